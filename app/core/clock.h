@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QDateTime>
+
+#include <chrono>
+
+namespace vlx {
+
+// The time source of every timed behaviour, so that tests can move time by hand.
+class Clock {
+public:
+    virtual ~Clock() = default;
+    // Wall-clock time (local zone), for stamps and records.
+    virtual QDateTime now() const = 0;
+    // Monotonic time, for measuring intervals.
+    virtual std::chrono::steady_clock::time_point steadyNow() const = 0;
+};
+
+class SystemClock final : public Clock {
+public:
+    QDateTime now() const override { return QDateTime::currentDateTime(); }
+    std::chrono::steady_clock::time_point steadyNow() const override { return std::chrono::steady_clock::now(); }
+
+    // The process-wide system clock.
+    static const SystemClock& instance();
+};
+
+}  // namespace vlx

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+
+#include <tl/expected.hpp>
+
+namespace vlx {
+
+// Writes `data` to "<path><tempSuffix>", flushes it to disk and renames it onto
+// `path`, so a reader sees either the old or the new content, never a mix.
+// The error is a plain sentence naming what failed.
+tl::expected<void, QString> writeFileAtomically(const QString& path, const QByteArray& data,
+                                                const QString& tempSuffix = QStringLiteral(".tmp"));
+
+// Reads a whole file. A missing file is an error too; callers that treat it as
+// "nothing stored" check for existence first.
+tl::expected<QByteArray, QString> readWholeFile(const QString& path);
+
+// The stamp used in names of set-aside files: local ISO-8601 time with every
+// ":" and "." replaced by "-".
+QString setAsideStamp(const QDateTime& localTime);
+
+// Renames an unreadable document to "<path>.unreadable-<stamp>" and yields the
+// new path.
+tl::expected<QString, QString> setAsideUnreadable(const QString& path, const QDateTime& localTime);
+
+}  // namespace vlx

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+#include <functional>
+
+namespace vlx::log {
+
+// Installs the one log sink of the process (a Qt message handler). Every line
+// goes through redactSecrets before it reaches standard error or an observer.
+// Code logs with qInfo()/qWarning(), each line starting with its class-name
+// prefix ("TrashService: " or "[AudioSync] ").
+void installSink();
+
+// Replaces the values of tokens, API keys, passwords, Authorization headers and
+// X-Plex-Token parameters with "<redacted>".
+QString redactSecrets(const QString& text);
+
+using Observer = std::function<void(QtMsgType, const QString&)>;
+
+// Observers see every redacted line; tests use them to read what was logged.
+int addObserver(Observer observer);
+void removeObserver(int id);
+
+}  // namespace vlx::log

@@ -1,0 +1,48 @@
+# vlx_add_area(<target> [UI] [DEPS <targets>...])
+# Builds one app area as a static library from the sources of the calling
+# folder, recursively. A service target takes every file outside the folder's
+# "ui/" subfolder and must not link QtGui or QtWidgets; the UI target (flag UI)
+# takes the "ui/" subfolder. Sources are globbed so that adding a file needs no
+# edit here; CONFIGURE_DEPENDS re-runs the glob on every build.
+function(vlx_add_area target)
+  cmake_parse_arguments(ARG "UI" "" "DEPS" ${ARGN})
+  if(ARG_UI)
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+         ${CMAKE_CURRENT_SOURCE_DIR}/ui/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/ui/*.h)
+  else()
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+         ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+    list(FILTER sources EXCLUDE REGEX "${CMAKE_CURRENT_SOURCE_DIR}/ui/")
+  endif()
+  add_library(${target} STATIC ${sources})
+  set_property(GLOBAL APPEND PROPERTY VLX_AREA_TARGETS ${target})
+  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${target} PUBLIC vlx_settings ${ARG_DEPS})
+  target_precompile_headers(${target} REUSE_FROM vlx_pch)
+endfunction()
+
+# vlx_add_test_area(<name> [GUI] LIBS <targets>...)
+# One GoogleTest executable per test folder; every test case becomes a CTest
+# test with a time limit, discovered when ctest runs.
+function(vlx_add_test_area name)
+  cmake_parse_arguments(ARG "GUI" "TIMEOUT" "LIBS" ${ARGN})
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 120)
+  endif()
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  set(exe vlx_tests_${name})
+  add_executable(${exe} ${sources})
+  if(ARG_GUI)
+    target_link_libraries(${exe} PRIVATE vlx_test_main_gui)
+  else()
+    target_link_libraries(${exe} PRIVATE vlx_test_main_core)
+  endif()
+  target_link_libraries(${exe} PRIVATE vlx_test_support ${ARG_LIBS})
+  target_precompile_headers(${exe} REUSE_FROM vlx_pch)
+  gtest_discover_tests(${exe}
+    DISCOVERY_MODE PRE_TEST
+    NO_PRETTY_VALUES
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES TIMEOUT ${ARG_TIMEOUT}
+               ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VLX_TEST_HELPERS=$<TARGET_FILE_DIR:vlx_test_helper>")
+endfunction()

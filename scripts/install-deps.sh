@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Installs the Debian 12 packages that Velmora needs to build, run and test.
+# This is the one place that lists system packages. It installs only what is
+# missing, so a second run is quick.
+set -euo pipefail
+
+PACKAGES=(
+  build-essential cmake ninja-build ccache pkg-config git
+  qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev qt6-charts-dev qt6-svg-dev
+  qt6-image-formats-plugins qt6-qpa-plugins libgl-dev
+  libsqlcipher-dev sqlcipher
+  nlohmann-json3-dev libcurl4-openssl-dev libssl-dev
+  libarchive-dev libexiv2-dev libuchardet-dev
+  qtkeychain-qt6-dev
+  libmpv-dev ffmpeg espeak-ng
+  libpocketsphinx-dev pocketsphinx-en-us libsentencepiece-dev
+  libexpected-dev
+  libgtest-dev libgmock-dev libcpp-httplib-dev libbenchmark-dev
+  xvfb xauth dbus
+)
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$p")
+  fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+  echo "install-deps: all packages present"
+  exit 0
+fi
+
+echo "install-deps: installing ${missing[*]}"
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -qq
+$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "app/core/clock.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <chrono>
+#include <mutex>
+
+namespace vlx::test {
+
+// A clock that moves only when the test says so.
+class ManualClock final : public Clock {
+public:
+    explicit ManualClock(QDateTime start = QDateTime(QDate(2026, 3, 14), QTime(9, 26, 53)));
+    QDateTime now() const override;
+    std::chrono::steady_clock::time_point steadyNow() const override;
+    void advance(std::chrono::milliseconds by);
+
+private:
+    mutable std::mutex mutex_;
+    QDateTime wall_;
+    std::chrono::steady_clock::time_point steady_;
+};
+
+// Collects the log lines written while it exists.
+class LogCapture {
+public:
+    LogCapture();
+    ~LogCapture();
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+    QStringList lines() const;
+    bool contains(const QString& fragment) const;
+
+private:
+    int id_;
+    mutable std::mutex mutex_;
+    QStringList lines_;
+};
+
+// Writes a file (and its folders) under a root; yields its absolute path.
+QString writeFile(const QString& root, const QString& relativePath, const QByteArray& content = {});
+QByteArray readFile(const QString& path);
+
+// The folder that holds the helper programs built for tests.
+QString helperProgram();
+
+}  // namespace vlx::test

@@ -1,0 +1,14 @@
+// Test entry for widget tests (run with QT_QPA_PLATFORM=offscreen).
+#include "app/core/log.h"
+
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    vlx::log::installSink();
+    return RUN_ALL_TESTS();
+}
