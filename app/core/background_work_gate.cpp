@@ -16,7 +16,9 @@ BackgroundWorkGate::RunSlot& BackgroundWorkGate::RunSlot::operator=(RunSlot&& ot
     return *this;
 }
 
-BackgroundWorkGate::RunSlot::~RunSlot() { release(); }
+BackgroundWorkGate::RunSlot::~RunSlot() {
+    release();
+}
 
 void BackgroundWorkGate::RunSlot::release() {
     if (BackgroundWorkGate* gate = std::exchange(gate_, nullptr)) gate->releaseSlot();

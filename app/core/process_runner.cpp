@@ -48,7 +48,9 @@ private:
     QByteArray pending_;
 };
 
-QString programName(const QString& program) { return QFileInfo(program).fileName(); }
+QString programName(const QString& program) {
+    return QFileInfo(program).fileName();
+}
 
 }  // namespace
 

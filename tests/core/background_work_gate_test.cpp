@@ -139,6 +139,7 @@ TEST_F(BackgroundWorkGateTest, FailingJobFreesItsSlotAndPassesItsErrorOn) {
     });
     ASSERT_TRUE(eventually([&] { return gate.runningJobLabels() == labels({"background job"}); }));
     auto jobB = startJob("B", b);
+    ASSERT_TRUE(eventually([&] { return gate.runningJobLabels().size() == 2; }));
     auto jobC = startJob("C", c, 3);
     ASSERT_TRUE(eventually([&] { return gate.slotWaiterCount() == 1; }));
 
@@ -360,8 +361,8 @@ TEST_F(BackgroundWorkGateTest, StalePlaybackHoldIsLoggedAndCleared) {
     EXPECT_EQ(gate.playbackHoldCount(), 1);
     EXPECT_TRUE(gate.releaseStalePlaybackHold(false));
     EXPECT_EQ(gate.playbackHoldCount(), 0);
-    EXPECT_TRUE(log.contains(QStringLiteral(
-        "Releasing a stale playback hold on the background-work gate — no player reports playing.")));
+    EXPECT_TRUE(log.contains(
+        QStringLiteral("Releasing a stale playback hold on the background-work gate — no player reports playing.")));
 }
 
 }  // namespace

@@ -94,7 +94,8 @@ TEST_F(ChildProcessesTest, UnpreparedProcessIsTrackedAndTheGapLogged) {
     process.start(helperProgram(), {QStringLiteral("sleep"), QStringLiteral("60000")});
     ASSERT_TRUE(process.waitForStarted(10000));
     registry.startTrackedProcess(&process);
-    EXPECT_TRUE(log.contains(QStringLiteral("ChildProcesses: process %1 was started without").arg(process.processId())));
+    EXPECT_TRUE(
+        log.contains(QStringLiteral("ChildProcesses: process %1 was started without").arg(process.processId())));
     EXPECT_EQ(registry.stopChildProcesses(), 1);
     ASSERT_TRUE(process.waitForFinished(10000));
 }

@@ -26,7 +26,9 @@ ProcessRequest helperRun(const QStringList& arguments, std::chrono::milliseconds
 }
 
 // The pid from a "ready <pid>" line of the helper.
-qint64 readyPid(const QString& line) { return line.section(u' ', 1).toLongLong(); }
+qint64 readyPid(const QString& line) {
+    return line.section(u' ', 1).toLongLong();
+}
 
 class ProcessRunnerTest : public ::testing::Test {
 protected:
@@ -100,12 +102,11 @@ TEST_P(ProcessRunnerEndTest, EveryRunEndsInOneResult) {
 
 INSTANTIATE_TEST_SUITE_P(
     Ends, ProcessRunnerEndTest,
-    ::testing::Values(EndCase{"NonZeroExit", {QStringLiteral("exit"), QStringLiteral("3")}, false, false,
-                              ProcessStatus::Finished, 3},
-                      EndCase{"Crash", {QStringLiteral("crash")}, false, false, ProcessStatus::Crashed, -1},
-                      EndCase{"MissingProgram", {}, true, false, ProcessStatus::FailedToStart, -1},
-                      EndCase{"MissingWorkingFolder", {QStringLiteral("pwd")}, false, true,
-                              ProcessStatus::FailedToStart, -1}),
+    ::testing::Values(
+        EndCase{"NonZeroExit", {QStringLiteral("exit"), QStringLiteral("3")}, false, false, ProcessStatus::Finished, 3},
+        EndCase{"Crash", {QStringLiteral("crash")}, false, false, ProcessStatus::Crashed, -1},
+        EndCase{"MissingProgram", {}, true, false, ProcessStatus::FailedToStart, -1},
+        EndCase{"MissingWorkingFolder", {QStringLiteral("pwd")}, false, true, ProcessStatus::FailedToStart, -1}),
     [](const ::testing::TestParamInfo<EndCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ProcessRunnerTest, CancelStopsTheProgramAndWhatItStarted) {
@@ -182,9 +183,7 @@ TEST_F(ProcessRunnerTest, TrackedRunIsRegisteredWhileItRuns) {
 }
 
 TEST_F(ProcessRunnerTest, RunsOnWorkerThreadsSideBySide) {
-    const auto runEcho = [this](const QString& text) {
-        return runner.run(helperRun({QStringLiteral("echo"), text}));
-    };
+    const auto runEcho = [this](const QString& text) { return runner.run(helperRun({QStringLiteral("echo"), text})); };
     auto first = std::async(std::launch::async, runEcho, QStringLiteral("first"));
     auto second = std::async(std::launch::async, runEcho, QStringLiteral("second"));
     ASSERT_EQ(first.wait_for(30s), std::future_status::ready);
