@@ -72,6 +72,10 @@ constexpr std::array kEnglishWords{
 
 constexpr int kLongestPiece = 24;
 
+bool isAsciiDigits(QStringView text) {
+    return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
 }  // namespace
 
 WordSegmenter::WordSegmenter() {
@@ -96,11 +100,10 @@ std::optional<double> WordSegmenter::weight(const QString& word) const {
 }
 
 double WordSegmenter::wordScore(QStringView piece) const {
-    static const QRegularExpression allDigits = compilePattern(u"^\\d+$");
     const auto it = weights_.constFind(piece.toString());
     if (it != weights_.constEnd()) return *it + 1.5 * double(piece.size());
     if (piece.size() == 1) return -3.0;
-    if (allDigits.match(piece).hasMatch()) return double(piece.size()) + 3.0;
+    if (isAsciiDigits(piece)) return double(piece.size()) + 3.0;
     return -2.5 * double(piece.size());
 }
 
@@ -128,8 +131,6 @@ QString WordSegmenter::segmentToken(const QString& token) const {
 QString WordSegmenter::segmentWords(const QString& text) const {
     static const QRegularExpression whiteRun = compilePattern(u"\\s+");
     static const QRegularExpression manyWhite = compilePattern(u"\\s{2,}");
-    static const QRegularExpression allDigits = compilePattern(u"^\\d+$");
-
     QString t = text;
     t.replace(u'.', u' ').replace(u'_', u' ').replace(u'-', u' ');
     t.replace(QStringLiteral("  "), QStringLiteral(" "));
@@ -139,7 +140,7 @@ QString WordSegmenter::segmentWords(const QString& text) const {
     for (const QString& piece : t.split(whiteRun)) {
         if (piece.isEmpty()) continue;
         const QString lower = piece.toLower();
-        if (allDigits.match(piece).hasMatch() || piece.size() <= 3 || weights_.contains(lower)) {
+        if (isAsciiDigits(piece) || piece.size() <= 3 || weights_.contains(lower)) {
             out << piece;
         } else {
             out << segmentToken(lower);
