@@ -21,34 +21,60 @@ struct NamedPath {
 };
 
 const QStringList kShows{
-    QStringLiteral("Breaking Bad"),     QStringLiteral("The Office (US)"),     QStringLiteral("Doctor Who (2005)"),
-    QStringLiteral("The 100"),          QStringLiteral("1923"),                QStringLiteral("Dual Survival"),
-    QStringLiteral("Game of Thrones"),  QStringLiteral("Law & Order SVU"),     QStringLiteral("Mr. Robot"),
-    QStringLiteral("Amélie's Garden"),  QStringLiteral("Les Revenants"),       QStringLiteral("進撃の巨人"),
-    QStringLiteral("Четыре сезона"),    QStringLiteral("Star Trek Discovery"), QStringLiteral("Planet Earth II"),
-    QStringLiteral("Extended Family"),  QStringLiteral("24"),                  QStringLiteral("House of the Dragon"),
+    QStringLiteral("Breaking Bad"),
+    QStringLiteral("The Office (US)"),
+    QStringLiteral("Doctor Who (2005)"),
+    QStringLiteral("The 100"),
+    QStringLiteral("1923"),
+    QStringLiteral("Dual Survival"),
+    QStringLiteral("Game of Thrones"),
+    QStringLiteral("Law & Order SVU"),
+    QStringLiteral("Mr. Robot"),
+    QStringLiteral("Amélie's Garden"),
+    QStringLiteral("Les Revenants"),
+    QStringLiteral("進撃の巨人"),
+    QStringLiteral("Четыре сезона"),
+    QStringLiteral("Star Trek Discovery"),
+    QStringLiteral("Planet Earth II"),
+    QStringLiteral("Extended Family"),
+    QStringLiteral("24"),
+    QStringLiteral("House of the Dragon"),
 };
 
 const QStringList kFilms{
-    QStringLiteral("Heat"),          QStringLiteral("2012"),          QStringLiteral("1917"),
-    QStringLiteral("Blade Runner"),  QStringLiteral("The Matrix"),    QStringLiteral("Far Runner 2049"),
-    QStringLiteral("Amélie"),        QStringLiteral("Spider-Man Far From Home"),
-    QStringLiteral("2001 A Space Odyssey"), QStringLiteral("Crouching Tiger, Hidden Dragon"),
-    QStringLiteral("Léon The Professional"), QStringLiteral("千と千尋の神隠し"),
+    QStringLiteral("Heat"),
+    QStringLiteral("2012"),
+    QStringLiteral("1917"),
+    QStringLiteral("Blade Runner"),
+    QStringLiteral("The Matrix"),
+    QStringLiteral("Far Runner 2049"),
+    QStringLiteral("Amélie"),
+    QStringLiteral("Spider-Man Far From Home"),
+    QStringLiteral("2001 A Space Odyssey"),
+    QStringLiteral("Crouching Tiger, Hidden Dragon"),
+    QStringLiteral("Léon The Professional"),
+    QStringLiteral("千と千尋の神隠し"),
 };
 
 const QStringList kReleaseTags{
-    QStringLiteral("720p.HDTV.x264-GRP"), QStringLiteral("1080p.WEB-DL.DDP5.1.H.264-NTb"),
-    QStringLiteral("2160p.BluRay.REMUX.HEVC.DTS-HD.MA.5.1-FGT"), QStringLiteral("WEBRip.x265.10bit-PSA"),
-    QStringLiteral("PROPER.1080p.AMZN.WEB-DL"), QStringLiteral(""),
+    QStringLiteral("720p.HDTV.x264-GRP"),
+    QStringLiteral("1080p.WEB-DL.DDP5.1.H.264-NTb"),
+    QStringLiteral("2160p.BluRay.REMUX.HEVC.DTS-HD.MA.5.1-FGT"),
+    QStringLiteral("WEBRip.x265.10bit-PSA"),
+    QStringLiteral("PROPER.1080p.AMZN.WEB-DL"),
+    QStringLiteral(""),
 };
 
 const QStringList kEditions{QStringLiteral(""), QStringLiteral(" Directors Cut"), QStringLiteral(" Extended"),
                             QStringLiteral(" IMAX Edition"), QStringLiteral(" Remastered")};
 
-QString dotted(const QString& text) { return QString(text).replace(u' ', u'.'); }
+QString dotted(const QString& text) {
+    return QString(text).replace(u' ', u'.');
+}
 
-QString twoDigits(int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); }
+QString twoDigits(int n) {
+    return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
+}
 
 NamedPath withFolder(const QString& folder, const QString& fileName) {
     return {fileName, folder + fileName};
@@ -84,28 +110,27 @@ std::vector<NamedPath> generatedLibrary(int count) {
                 names.push_back(withFolder(posixShow, twoDigits(episode) + QStringLiteral(" - Chapter Title.mp4")));
                 break;
             case 3:
-                names.push_back(withFolder(QStringLiteral("/downloads/"), dotted(show) + u'.' + se + u'-' +
-                                                                              twoDigits(episode + 1) + u'.' + tag +
-                                                                              QStringLiteral(".mkv")));
+                names.push_back(withFolder(
+                    QStringLiteral("/downloads/"),
+                    dotted(show) + u'.' + se + u'-' + twoDigits(episode + 1) + u'.' + tag + QStringLiteral(".mkv")));
                 break;
             case 4:
-                names.push_back(withFolder(QStringLiteral(R"(E:\dl\)"),
-                                           show + u' ' + QString::number(season) + twoDigits(episode) +
-                                               QStringLiteral(".avi")));
+                names.push_back(
+                    withFolder(QStringLiteral(R"(E:\dl\)"),
+                               show + u' ' + QString::number(season) + twoDigits(episode) + QStringLiteral(".avi")));
                 break;
             case 5:
-                names.push_back(withFolder(QStringLiteral("/srv/media/TV Shows/Season 3/"),
-                                           QStringLiteral("Episode ") + QString::number(episode) +
-                                               QStringLiteral(".mkv")));
+                names.push_back(
+                    withFolder(QStringLiteral("/srv/media/TV Shows/Season 3/"),
+                               QStringLiteral("Episode ") + QString::number(episode) + QStringLiteral(".mkv")));
                 break;
             default: {
                 const QString film = pick(kFilms);
                 const int year = 1950 + int(random() % 75);
                 const QString name = dotted(film) + u'.' + QString::number(year) + dotted(pick(kEditions)) + u'.' +
                                      tag + QStringLiteral(".mkv");
-                names.push_back(withFolder(i % 2 ? QStringLiteral("/srv/media/Movies/")
-                                                 : QStringLiteral(R"(D:\Films\)"),
-                                           name));
+                names.push_back(
+                    withFolder(i % 2 ? QStringLiteral("/srv/media/Movies/") : QStringLiteral(R"(D:\Films\)"), name));
                 break;
             }
         }

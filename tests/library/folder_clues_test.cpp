@@ -28,7 +28,9 @@ struct ShowNameCase {
     const char* show;
 };
 
-void PrintTo(const ShowNameCase& c, std::ostream* os) { *os << c.path; }
+void PrintTo(const ShowNameCase& c, std::ostream* os) {
+    *os << c.path;
+}
 
 class ShowNameFromFolders : public ::testing::TestWithParam<ShowNameCase> {};
 
@@ -44,10 +46,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ShowNameCase{"/tv/The_Show_S02/x.mkv", "The Show"},
                       ShowNameCase{"/tv/The Collection/x.mkv", "The Collection"},
                       ShowNameCase{"/tv/Show [1080p]/Specials/x.mkv", "Show"},
-                      ShowNameCase{"/tv/Café Society/CD 1 to 3/x.mkv", "Café Society"},
-                      ShowNameCase{R"(D:\x.mkv)", ""},
-                      ShowNameCase{"x.mkv", ""},
-                      ShowNameCase{"", ""},
+                      ShowNameCase{"/tv/Café Society/CD 1 to 3/x.mkv", "Café Society"}, ShowNameCase{R"(D:\x.mkv)", ""},
+                      ShowNameCase{"x.mkv", ""}, ShowNameCase{"", ""},
                       // Only four folders are examined; the show five levels up is never used.
                       ShowNameCase{"/tv/Show/Season 1/Disc 1/Part 1/Vol 1/x.mkv", ""},
                       ShowNameCase{"/tv/Show/Disc 1/Part 1/Vol 1/x.mkv", "Show"}));
@@ -105,7 +105,8 @@ TEST(FolderClues, LooksLikeReleaseName) {
     EXPECT_TRUE(looksLikeReleaseName(QStringLiteral("Show 1x02.mkv"), QStringLiteral("/home/Show 1x02.mkv")));
     EXPECT_TRUE(looksLikeReleaseName(QStringLiteral("Trip 1080p.mkv"), QStringLiteral("/home/Trip 1080p.mkv")));
     EXPECT_TRUE(looksLikeReleaseName(QStringLiteral("Trip.mkv"), QStringLiteral("/home/Disc 2/Trip.mkv")));
-    EXPECT_FALSE(looksLikeReleaseName(QStringLiteral("Birthday party.mp4"), QStringLiteral("/home/2019/Birthday party.mp4")));
+    EXPECT_FALSE(
+        looksLikeReleaseName(QStringLiteral("Birthday party.mp4"), QStringLiteral("/home/2019/Birthday party.mp4")));
 }
 
 TEST(FolderClues, HasEpisodeClue) {

@@ -87,7 +87,8 @@ TEST(NameKeys, TidySuggestedName) {
 }
 
 TEST(NameKeys, BestCandidateScoreAndTitle) {
-    const Json candidates = Json::parse(R"j([{"name":"The Office (US)"},{"name":"Office Space","aliases":["The Office"]},
+    const Json candidates =
+        Json::parse(R"j([{"name":"The Office (US)"},{"name":"Office Space","aliases":["The Office"]},
         {"title":""}])j");
     EXPECT_EQ(bestCandidateScore(QStringLiteral("The Office"), candidates), 100);
     EXPECT_EQ(bestCandidateTitle(QStringLiteral("The Office"), candidates), QStringLiteral("The Office"));

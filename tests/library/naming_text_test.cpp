@@ -17,8 +17,10 @@ TEST(NamingText, TitleCaseKeepsSmallWordsLowerInside) {
 }
 
 TEST(NamingText, TitleCaseByLanguage) {
-    EXPECT_EQ(titleCase(QStringLiteral("la casa de papel"), QStringLiteral("es-ES")), QStringLiteral("La Casa de Papel"));
-    EXPECT_EQ(titleCase(QStringLiteral("der herr der ringe"), QStringLiteral("DE")), QStringLiteral("Der Herr der Ringe"));
+    EXPECT_EQ(titleCase(QStringLiteral("la casa de papel"), QStringLiteral("es-ES")),
+              QStringLiteral("La Casa de Papel"));
+    EXPECT_EQ(titleCase(QStringLiteral("der herr der ringe"), QStringLiteral("DE")),
+              QStringLiteral("Der Herr der Ringe"));
     EXPECT_EQ(titleCase(QStringLiteral("the man of steel"), QStringLiteral("xx")), QStringLiteral("The Man of Steel"));
     EXPECT_EQ(titleCase(QStringLiteral("the man of steel"), QString()), QStringLiteral("The Man of Steel"));
 }

@@ -18,7 +18,9 @@ struct ParseCase {
     const char* expected;
 };
 
-void PrintTo(const ParseCase& c, std::ostream* os) { *os << c.path; }
+void PrintTo(const ParseCase& c, std::ostream* os) {
+    *os << c.path;
+}
 
 class ParseMediaName : public ::testing::TestWithParam<ParseCase> {};
 
@@ -29,6 +31,8 @@ TEST_P(ParseMediaName, GivesTheWholeMapForm) {
     EXPECT_EQ(parseMediaName(lastPathSegment(path), path, kind).toJson(), QString::fromUtf8(GetParam().expected));
 }
 
+// One case per line pair keeps the expected maps readable.
+// clang-format off
 // The TV token reading: type, showName, s, e, eEnd, allEpisodes, part, partLetter,
 // candidateTitle, seasonInferred, bareNumericSE, altSE, year (+ showNameFromPath).
 INSTANTIATE_TEST_SUITE_P(
@@ -182,12 +186,16 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"TV", "/media/TV Shows/Daily Show/2023 Review.mkv",
                   R"j({"type":"TV","showName":"Daily Show","showNameFromPath":true,"s":null,"e":null,"eEnd":null,"part":null,"partLetter":null,"candidateTitle":"","seasonInferred":false,"year":"2023"})j"}));
 
+// clang-format on
+
 struct KindCase {
     const char* path;
     const char* kind;
 };
 
-void PrintTo(const KindCase& c, std::ostream* os) { *os << c.path; }
+void PrintTo(const KindCase& c, std::ostream* os) {
+    *os << c.path;
+}
 
 class GuessMediaKind : public ::testing::TestWithParam<KindCase> {};
 
@@ -205,21 +213,16 @@ INSTANTIATE_TEST_SUITE_P(
                       KindCase{R"j(D:\Films\Harbor 1995.mkv)j", "Movie"},
                       KindCase{R"j(E:\Downloads\Harbor.1995.1080p.mkv)j", "Movie"},
                       KindCase{R"j(E:\Downloads\101 Puppies.mkv)j", "TV"},
-                      KindCase{R"j(E:\Downloads\2012 Meridian.mkv)j", "Movie"},
-                      KindCase{"/srv/Show - S2/x.mkv", "TV"},
-                      KindCase{"/srv/dl/Show 3x04.mkv", "TV"},
-                      KindCase{"/srv/movies/Show Season 2.mkv", "Movie"},
-                      KindCase{"/srv/dl/Show Season 2.mkv", "TV"},
-                      KindCase{"/srv/dl/Show - E05.mkv", "TV"},
-                      KindCase{"/srv/tv/Show/x.mkv", "TV"},
-                      KindCase{"/srv/anime/Show/x.mkv", "TV"},
-                      KindCase{"/srv/dl/Show Episode 12.mkv", "TV"},
-                      KindCase{"/srv/dl/Show Ep12.mkv", "TV"},
+                      KindCase{R"j(E:\Downloads\2012 Meridian.mkv)j", "Movie"}, KindCase{"/srv/Show - S2/x.mkv", "TV"},
+                      KindCase{"/srv/dl/Show 3x04.mkv", "TV"}, KindCase{"/srv/movies/Show Season 2.mkv", "Movie"},
+                      KindCase{"/srv/dl/Show Season 2.mkv", "TV"}, KindCase{"/srv/dl/Show - E05.mkv", "TV"},
+                      KindCase{"/srv/tv/Show/x.mkv", "TV"}, KindCase{"/srv/anime/Show/x.mkv", "TV"},
+                      KindCase{"/srv/dl/Show Episode 12.mkv", "TV"}, KindCase{"/srv/dl/Show Ep12.mkv", "TV"},
                       KindCase{"/srv/dl/Holiday.mkv", "Movie"}));
 
 TEST(ParseMediaName, ResultAcceptsNewKeysAndShowsThemInItsTextForm) {
-    vlx::ParsedContext parsed = parseMediaName(QStringLiteral("Heat.1995.mkv"), QStringLiteral("/m/Heat.1995.mkv"),
-                                               QStringLiteral("Movie"));
+    vlx::ParsedContext parsed =
+        parseMediaName(QStringLiteral("Heat.1995.mkv"), QStringLiteral("/m/Heat.1995.mkv"), QStringLiteral("Movie"));
     ASSERT_EQ(parsed.textValue(QStringLiteral("year")), QStringLiteral("1995"));
     parsed.set(QStringLiteral("tmdbId"), 949);
     EXPECT_EQ(parsed.toString(),

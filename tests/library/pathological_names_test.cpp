@@ -15,7 +15,9 @@ namespace {
 
 using namespace vlx;
 
-QString repeated(const QString& unit, int times) { return unit.repeated(times); }
+QString repeated(const QString& unit, int times) {
+    return unit.repeated(times);
+}
 
 class PathologicalName : public ::testing::TestWithParam<int> {};
 
@@ -28,7 +30,8 @@ QString pathologicalName(int which) {
         case 2:
             return repeated(QStringLiteral("1-"), 2500) + QStringLiteral(".mkv");
         case 3:
-            return repeated(QStringLiteral("("), 2500) + repeated(QStringLiteral("1080p "), 400) + QStringLiteral(".mkv");
+            return repeated(QStringLiteral("("), 2500) + repeated(QStringLiteral("1080p "), 400) +
+                   QStringLiteral(".mkv");
         case 4:
             return repeated(QStringLiteral(" "), 5000) + QStringLiteral("S01E01.mkv");
         case 5:

@@ -42,8 +42,7 @@ TEST(SearchTitleVariants, PrefixVariants) {
     EXPECT_EQ(titlePrefixVariants(QStringLiteral("Up 2009")), QStringList());
     EXPECT_EQ(titlePrefixVariants(QStringLiteral("the.dark.knight.2008")), texts({"the dark knight"}));
     EXPECT_EQ(titlePrefixVariants(QStringLiteral("one two three four five six seven")),
-              texts({"one two three four five six", "one two three four five", "one two three four",
-                     "one two three"}));
+              texts({"one two three four five six", "one two three four five", "one two three four", "one two three"}));
 }
 
 TEST(SearchTitleVariants, DropVariants) {
@@ -52,8 +51,7 @@ TEST(SearchTitleVariants, DropVariants) {
                      "The Lord of the Rings The of the Ring", "Lord of the Rings The Fellowship of the Ring"}));
     EXPECT_EQ(titleDropVariants(QStringLiteral("Blade Runner 2049")), QStringList());
     EXPECT_EQ(titleDropVariants(QStringLiteral("Up 2009")), QStringList());
-    EXPECT_EQ(titleDropVariants(QStringLiteral("Harry Potter Chamber")),
-              texts({"Potter Chamber", "Harry Chamber"}));
+    EXPECT_EQ(titleDropVariants(QStringLiteral("Harry Potter Chamber")), texts({"Potter Chamber", "Harry Chamber"}));
 }
 
 }  // namespace

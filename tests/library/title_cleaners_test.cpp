@@ -12,7 +12,9 @@ struct TextCase {
     const char* expected;
 };
 
-void PrintTo(const TextCase& c, std::ostream* os) { *os << c.input; }
+void PrintTo(const TextCase& c, std::ostream* os) {
+    *os << c.input;
+}
 
 class CleanTitleText : public ::testing::TestWithParam<TextCase> {};
 
@@ -22,9 +24,9 @@ TEST_P(CleanTitleText, RemovesReleaseDebris) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, CleanTitleText,
                          ::testing::Values(TextCase{"Show.Name", "Show Name"}, TextCase{"Show..Name", "Show Name"},
-                                           TextCase{"Show....Name", "Show Name"}, TextCase{"- Show Name -", "Show Name"},
-                                           TextCase{"Show (US)", "Show (US)"}, TextCase{"Show [UK]", "Show (UK)"},
-                                           TextCase{"Show (UK]", "Show (UK)"},
+                                           TextCase{"Show....Name", "Show Name"},
+                                           TextCase{"- Show Name -", "Show Name"}, TextCase{"Show (US)", "Show (US)"},
+                                           TextCase{"Show [UK]", "Show (UK)"}, TextCase{"Show (UK]", "Show (UK)"},
                                            TextCase{"Film (Director Cut)", "Film (Director Cut)"},
                                            TextCase{"Film (2010)", "Film"}, TextCase{"Film [1080p]", "Film"},
                                            TextCase{"Film (HDTV)", "Film"}, TextCase{"Film {x264}", "Film"},
@@ -44,8 +46,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, CleanEpisodeTitle,
                                            TextCase{"[The Long Night] 720p", "The Long Night"},
                                            TextCase{"[1080p] Pilot", ""}, TextCase{"  ", ""},
                                            TextCase{"[Der   lange Weg] mehr", "Der lange Weg"},
-                                           TextCase{"[1.5] The Half", "The Half"},
-                                           TextCase{"The.Pilot", "The Pilot"}));
+                                           TextCase{"[1.5] The Half", "The Half"}, TextCase{"The.Pilot", "The Pilot"}));
 
 TEST(TitleCleaners, FirstYearInIsAWholeWord) {
     EXPECT_EQ(firstYearIn(QStringLiteral("Show 1080p 2019")), QStringLiteral("2019"));

@@ -16,7 +16,9 @@ struct SimilarityCase {
     int score;
 };
 
-void PrintTo(const SimilarityCase& c, std::ostream* os) { *os << c.a << " | " << c.b; }
+void PrintTo(const SimilarityCase& c, std::ostream* os) {
+    *os << c.a << " | " << c.b;
+}
 
 class TitleSimilarity : public ::testing::TestWithParam<SimilarityCase> {};
 
@@ -39,11 +41,9 @@ INSTANTIATE_TEST_SUITE_P(
                       SimilarityCase{"one two three four five", "one two three four six", 70},
                       // Close words count as hits, and hits decide before the edit similarity would.
                       SimilarityCase{"Gravity Falls", "Gravity Fails", 60},
-                      SimilarityCase{"Moonlighting", "Moonlightning", 60},
-                      SimilarityCase{"Amélie", "amelie", 60},
+                      SimilarityCase{"Moonlighting", "Moonlightning", 60}, SimilarityCase{"Amélie", "amelie", 60},
                       // No word hit, but close in letters once the spaces are gone.
-                      SimilarityCase{"Spiderman", "Spider Men", 70},
-                      SimilarityCase{"Heat", "Ronin", 0},
+                      SimilarityCase{"Spiderman", "Spider Men", 70}, SimilarityCase{"Heat", "Ronin", 0},
                       // A title without letters or digits matches nothing, not even itself.
                       SimilarityCase{"!!!", "The Office", 0}, SimilarityCase{"The Office", "- -", 0},
                       SimilarityCase{"???", "???", 0}));

@@ -22,8 +22,8 @@ const QRegularExpression& seasonFolderPattern() {
 }
 
 const QRegularExpression& showRootStepPattern() {
-    static const QRegularExpression re = compilePattern(
-        u"^(season|series)[\\s._-]*\\d{0,3}$|^s\\d{1,3}$|^specials?$|^extras?$", MatchCase::Insensitive);
+    static const QRegularExpression re =
+        compilePattern(u"^(season|series)[\\s._-]*\\d{0,3}$|^s\\d{1,3}$|^specials?$|^extras?$", MatchCase::Insensitive);
     return re;
 }
 
@@ -178,8 +178,8 @@ QString showRootFolder(const QString& filePath) {
 
 bool looksLikeReleaseName(const QString& fileName, const QString& path) {
     static const QRegularExpression separators = compilePattern(u"[._\\-]+");
-    static const QRegularExpression episode =
-        compilePattern(u"s\\d{1,2}[ ._-]*e\\d{1,3}|\\b\\d{1,2}x\\d{1,3}\\b|\\bepisode[ ._-]*\\d+", MatchCase::Insensitive);
+    static const QRegularExpression episode = compilePattern(
+        u"s\\d{1,2}[ ._-]*e\\d{1,3}|\\b\\d{1,2}x\\d{1,3}\\b|\\bepisode[ ._-]*\\d+", MatchCase::Insensitive);
     static const QRegularExpression releaseWord = compilePattern(
         u"\\b(4|8)k\\b|\\b(360|480|540|576|720|1080|1440|2160)p\\b|blu[ ._-]?ray|b[rd]rip|web[ ._-]?rip|"
         u"web[ ._-]?dl|hdtv|dvd[ ._-]?rip|remux|x26[45]|h\\.?26[45]|hevc|xvid|divx|\\bac3\\b|\\bdts\\b|\\bddp?\\b|"
@@ -191,7 +191,8 @@ bool looksLikeReleaseName(const QString& fileName, const QString& path) {
     if (episode.match(base).hasMatch() || episode.match(spaced).hasMatch()) return true;
     if (releaseWord.match(spaced).hasMatch()) return true;
     const QStringList dotted = base.split(u'.');
-    const auto filled = std::count_if(dotted.begin(), dotted.end(), [](const QString& p) { return !p.trimmed().isEmpty(); });
+    const auto filled =
+        std::count_if(dotted.begin(), dotted.end(), [](const QString& p) { return !p.trimmed().isEmpty(); });
     if (filled >= 2) return true;
     for (const QString& segment : pathSegments(parentPath(path))) {
         if (structureFolderPattern().match(segment).hasMatch()) return true;

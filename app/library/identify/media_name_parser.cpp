@@ -53,9 +53,9 @@ MediaKind pickParserForPath(const QString& fileName, const QString& path) {
 }
 
 QString stripSiteTag(const QString& name) {
-    static const QRegularExpression siteTag = compilePattern(
-        u"^[\\s.\\-]*(?:[\\[(][^\\]).]*\\.[A-Za-z]{2,6}[\\])]|www\\.[\\w-]+(?:\\.[\\w-]+)+)[\\s.\\-]*",
-        MatchCase::Insensitive);
+    static const QRegularExpression siteTag =
+        compilePattern(u"^[\\s.\\-]*(?:[\\[(][^\\]).]*\\.[A-Za-z]{2,6}[\\])]|www\\.[\\w-]+(?:\\.[\\w-]+)+)[\\s.\\-]*",
+                       MatchCase::Insensitive);
     const QRegularExpressionMatch m = siteTag.match(name);
     if (!m.hasMatch()) return name;
     const QString rest = name.mid(m.capturedEnd());

@@ -29,7 +29,8 @@ bool isVideoFile(const QString& path) {
 }
 
 const QRegularExpression& partialDownloadPattern() {
-    static const QRegularExpression re = compilePattern(u"\\.(mkv|mp4|m4v)\\.tmp\\.(mkv|mp4|m4v)$", MatchCase::Insensitive);
+    static const QRegularExpression re =
+        compilePattern(u"\\.(mkv|mp4|m4v)\\.tmp\\.(mkv|mp4|m4v)$", MatchCase::Insensitive);
     return re;
 }
 
@@ -173,8 +174,9 @@ std::optional<QString> bestCandidateTitle(const QString& name, const nlohmann::o
 }
 
 QString formatSeasonEpisode(std::optional<int> season, std::optional<int> episode) {
-    return QStringLiteral("S%1E%2").arg(season.value_or(0), 2, 10, QLatin1Char('0')).arg(episode.value_or(0), 2, 10,
-                                                                                          QLatin1Char('0'));
+    return QStringLiteral("S%1E%2")
+        .arg(season.value_or(0), 2, 10, QLatin1Char('0'))
+        .arg(episode.value_or(0), 2, 10, QLatin1Char('0'));
 }
 
 }  // namespace vlx

@@ -40,7 +40,9 @@ void ParsedContext::set(const QString& key, ParsedValue value) {
     }
 }
 
-bool ParsedContext::contains(const QString& key) const { return find(key) != entries_.end(); }
+bool ParsedContext::contains(const QString& key) const {
+    return find(key) != entries_.end();
+}
 
 ParsedValue ParsedContext::putIfAbsent(const QString& key, const std::function<ParsedValue()>& ifAbsent) {
     const auto it = find(key);
@@ -73,7 +75,9 @@ void ParsedContext::removeWhere(const std::function<bool(const QString&, const P
     std::erase_if(entries_, [&](const Entry& e) { return test(e.first, e.second); });
 }
 
-void ParsedContext::clear() { entries_.clear(); }
+void ParsedContext::clear() {
+    entries_.clear();
+}
 
 QStringList ParsedContext::keys() const {
     QStringList out;
@@ -120,9 +124,15 @@ nlohmann::ordered_json toJsonValue(const ParsedValue& v) {
 
 }  // namespace
 
-std::optional<int> ParsedContext::intValue(const QString& key) const { return as<int>(value(key)); }
-std::optional<bool> ParsedContext::boolValue(const QString& key) const { return as<bool>(value(key)); }
-std::optional<QString> ParsedContext::textValue(const QString& key) const { return as<QString>(value(key)); }
+std::optional<int> ParsedContext::intValue(const QString& key) const {
+    return as<int>(value(key));
+}
+std::optional<bool> ParsedContext::boolValue(const QString& key) const {
+    return as<bool>(value(key));
+}
+std::optional<QString> ParsedContext::textValue(const QString& key) const {
+    return as<QString>(value(key));
+}
 std::optional<QList<int>> ParsedContext::intListValue(const QString& key) const {
     return as<QList<int>>(value(key));
 }
@@ -136,6 +146,8 @@ QString ParsedContext::toJson() const {
     return QString::fromStdString(doc.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
 }
 
-QString ParsedContext::toString() const { return QStringLiteral("ParsedContext(") + toJson() + QStringLiteral(")"); }
+QString ParsedContext::toString() const {
+    return QStringLiteral("ParsedContext(") + toJson() + QStringLiteral(")");
+}
 
 }  // namespace vlx

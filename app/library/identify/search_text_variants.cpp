@@ -26,7 +26,8 @@ private:
 }  // namespace
 
 QStringList searchTextVariants(const QString& text) {
-    static const QRegularExpression episodeTail = compilePattern(u"\\s*[sS]\\d{1,2}[eE]\\d{1,3}.*$", MatchCase::Insensitive);
+    static const QRegularExpression episodeTail =
+        compilePattern(u"\\s*[sS]\\d{1,2}[eE]\\d{1,3}.*$", MatchCase::Insensitive);
     static const std::array<std::pair<const char16_t*, const char16_t*>, 10> swaps{{
         {u"stein", u"stain"},
         {u"stain", u"stein"},
@@ -49,7 +50,8 @@ QStringList searchTextVariants(const QString& text) {
     const QString lower = t.toLower();
     for (const auto& [from, to] : swaps) {
         const QString fromText = QString::fromUtf16(from);
-        if (lower.contains(fromText)) variants.add(QString(t).replace(fromText, QString::fromUtf16(to), Qt::CaseInsensitive));
+        if (lower.contains(fromText))
+            variants.add(QString(t).replace(fromText, QString::fromUtf16(to), Qt::CaseInsensitive));
     }
     if (t.startsWith(u"the ")) {
         variants.add(t.mid(4));
@@ -62,8 +64,9 @@ QStringList searchTextVariants(const QString& text) {
 QStringList filmSearchTitles(const QString& title) {
     static const QRegularExpression bracketTail = compilePattern(u"\\s*\\([^)]*\\)\\s*$");
     static const QRegularExpression numbering = compilePattern(u"^\\d{1,3}\\s*[-–—.]?\\s+");
-    static const QRegularExpression trailingWord = compilePattern(
-        u"[\\s\\-–—]*\\b(original|remaster(?:ed)?|extended|uncut|redux|restored|remux)\\b\\s*$", MatchCase::Insensitive);
+    static const QRegularExpression trailingWord =
+        compilePattern(u"[\\s\\-–—]*\\b(original|remaster(?:ed)?|extended|uncut|redux|restored|remux)\\b\\s*$",
+                       MatchCase::Insensitive);
     static const QRegularExpression trailingPunctuation = compilePattern(u"[\\s\\-–—.]+$");
 
     if (title.isEmpty()) return {};
@@ -96,10 +99,10 @@ PathHints pathHints(const QString& path) {
     static const QRegularExpression whiteRun = compilePattern(u"\\s+");
     static const QRegularExpression allDigits = compilePattern(u"^\\d+$");
     static const QStringList keywordWords{
-        QStringLiteral("pbs"),     QStringLiteral("cbs"),   QStringLiteral("abc"),       QStringLiteral("nbc"),
-        QStringLiteral("fox"),     QStringLiteral("cw"),    QStringLiteral("hbo"),       QStringLiteral("amc"),
-        QStringLiteral("usa"),     QStringLiteral("syfy"),  QStringLiteral("tnt"),       QStringLiteral("tbs"),
-        QStringLiteral("cartoon"), QStringLiteral("anime"), QStringLiteral("tv series"), QStringLiteral("series"),
+        QStringLiteral("pbs"),     QStringLiteral("cbs"),    QStringLiteral("abc"),       QStringLiteral("nbc"),
+        QStringLiteral("fox"),     QStringLiteral("cw"),     QStringLiteral("hbo"),       QStringLiteral("amc"),
+        QStringLiteral("usa"),     QStringLiteral("syfy"),   QStringLiteral("tnt"),       QStringLiteral("tbs"),
+        QStringLiteral("cartoon"), QStringLiteral("anime"),  QStringLiteral("tv series"), QStringLiteral("series"),
         QStringLiteral("kids"),    QStringLiteral("family"),
     };
 
@@ -115,7 +118,8 @@ PathHints pathHints(const QString& path) {
         if (t.contains(word) && !hints.keywords.contains(word)) hints.keywords << word;
     }
     const QString folder = lastPathSegment(parentPath(path));
-    const QStringList pieces = QString(folder).replace(folderPunctuation, QStringLiteral(" ")).toLower().split(whiteRun);
+    const QStringList pieces =
+        QString(folder).replace(folderPunctuation, QStringLiteral(" ")).toLower().split(whiteRun);
     for (const QString& piece : pieces) {
         if (piece.size() >= 2 && !allDigits.match(piece).hasMatch() && !hints.keywords.contains(piece)) {
             hints.keywords << piece;

@@ -16,8 +16,8 @@ QStringList filmSearchTitles(const QString& title);
 
 // Years and network, genre and folder words of a path that help choose between series.
 struct PathHints {
-    QList<int> years;     // ascending, no repeats
-    QStringList keywords; // in the order found, no repeats
+    QList<int> years;      // ascending, no repeats
+    QStringList keywords;  // in the order found, no repeats
 };
 PathHints pathHints(const QString& path);
 

@@ -57,10 +57,10 @@ private:
 
 const QStringList& titleStopWords() {
     static const QStringList words{
-        QStringLiteral("the"), QStringLiteral("a"),    QStringLiteral("an"),   QStringLiteral("of"),
-        QStringLiteral("and"), QStringLiteral("&"),    QStringLiteral("in"),   QStringLiteral("on"),
-        QStringLiteral("at"),  QStringLiteral("to"),   QStringLiteral("for"),  QStringLiteral("with"),
-        QStringLiteral("from"), QStringLiteral("by"),  QStringLiteral("or"),   QStringLiteral("is"),
+        QStringLiteral("the"),  QStringLiteral("a"),  QStringLiteral("an"),  QStringLiteral("of"),
+        QStringLiteral("and"),  QStringLiteral("&"),  QStringLiteral("in"),  QStringLiteral("on"),
+        QStringLiteral("at"),   QStringLiteral("to"), QStringLiteral("for"), QStringLiteral("with"),
+        QStringLiteral("from"), QStringLiteral("by"), QStringLiteral("or"),  QStringLiteral("is"),
         QStringLiteral("-"),
     };
     return words;

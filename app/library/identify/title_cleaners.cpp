@@ -34,8 +34,7 @@ QString judgeBracketGroup(const QString& rawInner) {
     if (inner.isEmpty()) return {};
     if (yearWordPattern().match(inner).hasMatch()) return {};
     if (releaseWordPattern().match(inner.toLower()).hasMatch()) return {};
-    if (!resolutionWordPattern().match(inner).hasMatch() && inner.size() <= 12 &&
-        qualifier.match(inner).hasMatch()) {
+    if (!resolutionWordPattern().match(inner).hasMatch() && inner.size() <= 12 && qualifier.match(inner).hasMatch()) {
         return QStringLiteral("(") + inner + QStringLiteral(")");
     }
     return {};

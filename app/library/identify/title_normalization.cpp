@@ -10,10 +10,10 @@ namespace {
 
 const QHash<QString, QString>& titleAbbreviations() {
     static const QHash<QString, QString> table{
-        {QStringLiteral("dr"), QStringLiteral("doctor")},     {QStringLiteral("drs"), QStringLiteral("doctors")},
-        {QStringLiteral("mr"), QStringLiteral("mister")},     {QStringLiteral("mrs"), QStringLiteral("missus")},
+        {QStringLiteral("dr"), QStringLiteral("doctor")},      {QStringLiteral("drs"), QStringLiteral("doctors")},
+        {QStringLiteral("mr"), QStringLiteral("mister")},      {QStringLiteral("mrs"), QStringLiteral("missus")},
         {QStringLiteral("prof"), QStringLiteral("professor")}, {QStringLiteral("sgt"), QStringLiteral("sergeant")},
-        {QStringLiteral("capt"), QStringLiteral("captain")},  {QStringLiteral("vs"), QStringLiteral("versus")},
+        {QStringLiteral("capt"), QStringLiteral("captain")},   {QStringLiteral("vs"), QStringLiteral("versus")},
     };
     return table;
 }

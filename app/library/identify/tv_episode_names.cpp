@@ -40,8 +40,7 @@ void completeFromFolders(ParsedContext& result, const QString& fileName, const Q
         result.set(QStringLiteral("s"), *folderSeason);
     }
     if (result.boolValue(QStringLiteral("bareNumericSE")).value_or(false) && folderSeason) {
-        const QRegularExpressionMatch lead =
-            leadingNumber.match(withoutExtension(lastPathSegment(fileName)).trimmed());
+        const QRegularExpressionMatch lead = leadingNumber.match(withoutExtension(lastPathSegment(fileName)).trimmed());
         if (lead.hasMatch() && lead.captured(1).toInt() > 0) {
             const int episode = lead.captured(1).toInt();
             result.set(QStringLiteral("s"), *folderSeason);
@@ -94,7 +93,8 @@ std::optional<MarkerReading> fallbackMarker(const QString& name, const QString& 
         if (!m.hasMatch()) continue;
         std::optional<int> end;
         if (m.capturedLength(3) > 0) end = m.captured(3).toInt();
-        return MarkerReading{m.capturedStart(), m.capturedEnd(), m.captured(1).toInt(), m.captured(2).toInt(), end, false};
+        return MarkerReading{
+            m.capturedStart(), m.capturedEnd(), m.captured(1).toInt(), m.captured(2).toInt(), end, false};
     }
     for (const QRegularExpression& re : numberPatterns) {
         const QRegularExpressionMatch m = re.match(name);
@@ -108,16 +108,18 @@ std::optional<MarkerReading> fallbackMarker(const QString& name, const QString& 
     for (auto it = numberDashNumber.globalMatch(name); it.hasNext();) {
         const QRegularExpressionMatch m = it.next();
         if (m.captured(1) != seasonText) continue;
-        return MarkerReading{m.capturedStart(1), m.capturedEnd(2), *folderSeason, m.captured(2).toInt(), std::nullopt,
-                             false};
+        return MarkerReading{m.capturedStart(1),    m.capturedEnd(2), *folderSeason,
+                             m.captured(2).toInt(), std::nullopt,     false};
     }
     return std::nullopt;
 }
 
 ParsedContext parseFallback(QString name, const QString& path, bool tvFolderHint) {
-    static const QRegularExpression partPattern = compilePattern(u"\\b(?:pt|part|cd)[ .]?(\\d)\\b", MatchCase::Insensitive);
+    static const QRegularExpression partPattern =
+        compilePattern(u"\\b(?:pt|part|cd)[ .]?(\\d)\\b", MatchCase::Insensitive);
     static const QRegularExpression yearInName = compilePattern(u"[(]?\\b(19|20)\\d{2}\\b[)]?");
-    static const QRegularExpression moreEpisodes = compilePattern(u"^(?:[. \\-]*[eE]\\d{1,3})+", MatchCase::Insensitive);
+    static const QRegularExpression moreEpisodes =
+        compilePattern(u"^(?:[. \\-]*[eE]\\d{1,3})+", MatchCase::Insensitive);
     static const QRegularExpression episodeNumber = compilePattern(u"[eE](\\d{1,3})");
 
     std::optional<int> part;
@@ -148,7 +150,8 @@ ParsedContext parseFallback(QString name, const QString& path, bool tvFolderHint
         const QRegularExpressionMatch more = moreEpisodes.match(name.mid(markerEnd));
         if (more.hasMatch()) {
             int last = 0;
-            for (auto it = episodeNumber.globalMatch(more.captured(0)); it.hasNext();) last = it.next().captured(1).toInt();
+            for (auto it = episodeNumber.globalMatch(more.captured(0)); it.hasNext();)
+                last = it.next().captured(1).toInt();
             if (last > *episode) episodeEnd = last;
             markerEnd += more.capturedEnd();
         }

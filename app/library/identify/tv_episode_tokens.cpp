@@ -54,7 +54,8 @@ std::optional<QString> lowerLetter(const QRegularExpressionMatch& m, int group) 
 }
 
 qsizetype markerPieceIndex(const QString& name, const QStringList& pieces) {
-    static const QRegularExpression inName = compilePattern(u"\\bs\\d{1,2}[. \\-]*e\\d{1,3}\\b", MatchCase::Insensitive);
+    static const QRegularExpression inName =
+        compilePattern(u"\\bs\\d{1,2}[. \\-]*e\\d{1,3}\\b", MatchCase::Insensitive);
     static const QRegularExpression piece =
         compilePattern(u"^s\\d{1,2}([. \\-]*e\\d{1,3})?|^e\\d{1,3}|^\\d{1,2}x\\d{1,3}", MatchCase::Insensitive);
     if (!inName.match(name).hasMatch()) return -1;
@@ -243,8 +244,12 @@ QString showNameFrom(const QStringList& words) {
     return name;
 }
 
-ParsedValue optionalValue(const std::optional<int>& v) { return v ? ParsedValue(*v) : ParsedValue{}; }
-ParsedValue optionalValue(const std::optional<QString>& v) { return v ? ParsedValue(*v) : ParsedValue{}; }
+ParsedValue optionalValue(const std::optional<int>& v) {
+    return v ? ParsedValue(*v) : ParsedValue{};
+}
+ParsedValue optionalValue(const std::optional<QString>& v) {
+    return v ? ParsedValue(*v) : ParsedValue{};
+}
 
 }  // namespace
 
@@ -301,10 +306,11 @@ std::optional<ParsedContext> parseEpisodePatterns(const QString& name, bool tvFo
         }
     }
 
-    const bool onlyWebWords = !titleWords.isEmpty() && std::all_of(titleWords.begin(), titleWords.end(), [](const QString& w) {
-        const QString l = w.toLower();
-        return l == u"web" || l == u"dl" || l == u"rip";
-    });
+    const bool onlyWebWords =
+        !titleWords.isEmpty() && std::all_of(titleWords.begin(), titleWords.end(), [](const QString& w) {
+            const QString l = w.toLower();
+            return l == u"web" || l == u"dl" || l == u"rip";
+        });
     const QString candidateTitle = onlyWebWords ? QString() : cleanEpisodeTitle(titleWords.join(u' '));
 
     ParsedContext result;
