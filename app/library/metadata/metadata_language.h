@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace vlx {
+
+// A language as the hosted service takes it: trimmed, lower-cased and exactly
+// three letters a to z; anything else gives nothing.
+std::optional<QString> metadataLanguageParam(const std::optional<QString>& value);
+
+// A locale of the `language` setting ("en-US") as a service code ("eng").
+// Unlisted codes pass through lower-cased; a part shorter than two characters gives "eng".
+QString languageCode3(const QString& locale);
+
+// The likely languages of a text by its script: kana gives "jpn", Han
+// "zho" and "jpn", Cyrillic "rus" and "ukr", ...; an empty list for others.
+QStringList languagesForScript(const QString& text);
+
+}  // namespace vlx
