@@ -122,7 +122,8 @@ Json translationsOf(const Json& record) {
 
 bool matches(const Json& record, const QString& query) {
     if (lowerText(record.value("name", std::string())).contains(query)) return true;
-    for (const auto& [language, name] : translationsOf(record).items()) {
+    const Json names = translationsOf(record);
+    for (const auto& [language, name] : names.items()) {
         if (name.is_string() && lowerText(name.get<std::string>()).contains(query)) return true;
     }
     return false;
