@@ -100,12 +100,12 @@ std::string languageParam(const Json& params) {
 
 // A catalogue record as the service sends it, localized when it can be.
 Json localized(Json record, const std::string& language) {
-    if (const auto translations = record.find("_translations"); translations != record.end()) {
-        if (const auto entry = translations->find(language); entry != translations->end()) {
-            record["localized_name"] = (*entry)["name"];
-            record["localized_overview"] = (*entry)["overview"];
-        }
-        record.erase("_translations");
+    if (!record.contains("_translations")) return record;
+    const Json translations = record["_translations"];
+    record.erase("_translations");
+    if (translations.contains(language)) {
+        record["localized_name"] = translations[language]["name"];
+        record["localized_overview"] = translations[language]["overview"];
     }
     return record;
 }
