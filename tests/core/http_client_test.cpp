@@ -124,9 +124,8 @@ TEST_P(HttpClientRedirect, SendsCredentialsOnlyToTheOriginalOrigin) {
         response.set_content("landed", "text/plain");
     });
     std::string target;
-    origin.routes().Get("/start", [&](const httplib::Request&, httplib::Response& response) {
-        response.set_redirect(target, 302);
-    });
+    origin.routes().Get(
+        "/start", [&](const httplib::Request&, httplib::Response& response) { response.set_redirect(target, 302); });
     origin.start();
     other.start();
     target = (c.samePort ? origin.url("/land") : other.url("/land")).toStdString();

@@ -1,6 +1,8 @@
 #include "app/library/metadata/circuit_breaker.h"
 #include "tests/library/metadata_fixture.h"
 
+#include <future>
+
 namespace vlx::test {
 namespace {
 
@@ -29,7 +31,8 @@ TEST(MetadataCircuitBreaker, GoesThroughTheWholeCycle) {
     auto timer = std::make_unique<ManualTimer>();
     ManualTimer& probe = *timer;
     int refreshes = 0;
-    MetadataCircuitBreaker breaker(clock, [] { return 0.0; }, std::move(timer), [&] { ++refreshes; });
+    MetadataCircuitBreaker breaker(
+        clock, [] { return 0.0; }, std::move(timer), [&] { ++refreshes; });
     HealthLog published(breaker.healthState());
     const BackendError envelope = unreachableEnvelope();
 
@@ -74,7 +77,8 @@ TEST(MetadataCircuitBreaker, GoesThroughTheWholeCycle) {
 
 TEST(MetadataCircuitBreaker, ASuccessAfterOneFailureClosesWithoutPublishing) {
     ManualClock clock;
-    MetadataCircuitBreaker breaker(clock, [] { return 0.5; }, std::make_unique<ManualTimer>());
+    MetadataCircuitBreaker breaker(
+        clock, [] { return 0.5; }, std::make_unique<ManualTimer>());
     HealthLog published(breaker.healthState());
     breaker.recordFailure(QStringLiteral("Connection error"), {});
     breaker.recordSuccess();
@@ -137,6 +141,25 @@ TEST(MetadataCircuitBreaker, JitterStaysWithinTenPercent) {
     EXPECT_EQ(jitter(-1s, [] { return 0.0; }), -1s);
 }
 
+TEST(ThreadOneShotTimer, RunsTheLatestTaskOnceAndNothingAfterStop) {
+    ThreadOneShotTimer timer;
+    std::promise<int> fired;
+    std::atomic_int runs{0};
+    timer.start(1h, [&] { ++runs; });
+    timer.start(1ms, [&] {
+        ++runs;
+        fired.set_value(2);
+    });
+    auto result = fired.get_future();
+    ASSERT_EQ(result.wait_for(10s), std::future_status::ready);
+    EXPECT_EQ(result.get(), 2);
+
+    timer.start(1h, [&] { ++runs; });
+    timer.stop();
+    timer.start(0ms, [&] { ++runs; });
+    EXPECT_EQ(runs, 1);
+}
+
 struct BannerCase {
     const char* name;
     ProxyHealth health;
@@ -161,9 +184,7 @@ INSTANTIATE_TEST_SUITE_P(
         BannerCase{"ServiceNotice", degraded(QStringLiteral("Service error"), std::nullopt),
                    QStringLiteral("Lookups are paused for maintenance until 14:00"),
                    "Lookups are paused for maintenance until 14:00"},
-        BannerCase{"Envelope",
-                   degraded(QStringLiteral("Connection error"), unreachableEnvelope()),
-                   std::nullopt,
+        BannerCase{"Envelope", degraded(QStringLiteral("Connection error"), unreachableEnvelope()), std::nullopt,
                    "Metadata lookups degraded — Couldn't reach the VLX service. Check your internet connection and try "
                    "again. Results may be less accurate until the service recovers."},
         BannerCase{"MessageOnly", degraded(QStringLiteral("Service error"), std::nullopt), std::nullopt,

@@ -132,14 +132,15 @@ public:
         settings.setString(QString::fromLatin1(kMetadataServiceUrlKey), service.baseUrl());
         auto probe = std::make_unique<ManualTimer>();
         timer = probe.get();
-        transport = std::make_unique<MetadataTransport>(MetadataTransport::Collaborators{
-            settings, http, clock, tokens, sleeper, [] { return 0.5; },
-            [this](const ErrorReport& report) {
-                std::lock_guard lock(journalMutex);
-                journalEntries.push_back(report);
-            },
-            std::move(probe), [this] { ++statusRefreshes; }});
-        transport->setTimeLimits(HttpTimeLimits{std::chrono::seconds(2), std::chrono::seconds(2), std::chrono::seconds(5)});
+        transport = std::make_unique<MetadataTransport>(
+            MetadataTransport::Collaborators{settings, http, clock, tokens, sleeper, [] { return 0.5; },
+                                             [this](const ErrorReport& report) {
+                                                 std::lock_guard lock(journalMutex);
+                                                 journalEntries.push_back(report);
+                                             },
+                                             std::move(probe), [this] { ++statusRefreshes; }});
+        transport->setTimeLimits(
+            HttpTimeLimits{std::chrono::seconds(2), std::chrono::seconds(2), std::chrono::seconds(5)});
         proxy = std::make_unique<VlxProxy>(*transport, seasonStore, clock);
     }
 

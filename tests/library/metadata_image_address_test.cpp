@@ -23,19 +23,19 @@ TEST_P(PublicAddress, RefusesLocalPrivateAndReservedNetworks) {
     EXPECT_EQ(isPublicAddress(QString::fromLatin1(GetParam().address)), GetParam().isPublic) << GetParam().address;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Addresses, PublicAddress,
-    ::testing::Values(AddressCase{"93.184.216.34", true}, AddressCase{"2606:4700::1111", true},
-                      AddressCase{"127.0.0.1", false}, AddressCase{"127.8.9.10", false}, AddressCase{"10.1.2.3", false},
-                      AddressCase{"172.16.0.1", false}, AddressCase{"172.32.0.1", true},
-                      AddressCase{"192.168.1.10", false}, AddressCase{"169.254.169.254", false},
-                      AddressCase{"100.64.0.1", false}, AddressCase{"0.0.0.0", false},
-                      AddressCase{"224.0.0.1", false}, AddressCase{"255.255.255.255", false},
-                      AddressCase{"::1", false}, AddressCase{"::", false}, AddressCase{"::ffff:127.0.0.1", false},
-                      AddressCase{"::ffff:93.184.216.34", true}, AddressCase{"fe80::1", false},
-                      AddressCase{"fd00::1", false}, AddressCase{"ff02::1", false},
-                      AddressCase{"64:ff9b::a00:1", false}, AddressCase{"2002:c0a8:101::1", false},
-                      AddressCase{"not an address", false}));
+INSTANTIATE_TEST_SUITE_P(Addresses, PublicAddress,
+                         ::testing::Values(AddressCase{"93.184.216.34", true}, AddressCase{"2606:4700::1111", true},
+                                           AddressCase{"127.0.0.1", false}, AddressCase{"127.8.9.10", false},
+                                           AddressCase{"10.1.2.3", false}, AddressCase{"172.16.0.1", false},
+                                           AddressCase{"172.32.0.1", true}, AddressCase{"192.168.1.10", false},
+                                           AddressCase{"169.254.169.254", false}, AddressCase{"100.64.0.1", false},
+                                           AddressCase{"0.0.0.0", false}, AddressCase{"224.0.0.1", false},
+                                           AddressCase{"255.255.255.255", false}, AddressCase{"::1", false},
+                                           AddressCase{"::", false}, AddressCase{"::ffff:127.0.0.1", false},
+                                           AddressCase{"::ffff:93.184.216.34", true}, AddressCase{"fe80::1", false},
+                                           AddressCase{"fd00::1", false}, AddressCase{"ff02::1", false},
+                                           AddressCase{"64:ff9b::a00:1", false}, AddressCase{"2002:c0a8:101::1", false},
+                                           AddressCase{"not an address", false}));
 
 TEST(ImageAddressProblem, AllowsOnlyWebAddressesOfPublicHosts) {
     EXPECT_FALSE(imageAddressProblem(QUrl(QStringLiteral("https://artworks.example/p.jpg"))).has_value());
@@ -76,7 +76,8 @@ TEST(FetchPublicImage, NeverReachesALoopbackHostWhateverItsName) {
     ASSERT_GT(server.port(), 0);
     const HttpClient http;
     // A literal address, a name and a decimal spelling that all resolve to loopback.
-    for (const QString& host : {QStringLiteral("127.0.0.1"), QStringLiteral("localhost"), QStringLiteral("2130706433")}) {
+    for (const QString& host :
+         {QStringLiteral("127.0.0.1"), QStringLiteral("localhost"), QStringLiteral("2130706433")}) {
         const QUrl url(QStringLiteral("http://%1:%2/p.jpg").arg(host).arg(server.port()));
         const auto picture = fetchPublicImage(http, url);
         ASSERT_FALSE(picture.has_value()) << host.toStdString();

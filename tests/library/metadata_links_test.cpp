@@ -48,10 +48,12 @@ TEST(MatchKindOf, KnowsTheThreeWords) {
 TEST(SeriesWithoutTmdbList, ListsCheckedSeriesWithoutTmdbIdsByName) {
     const QDateTime checked(QDate(2026, 1, 2), QTime(3, 4));
     const std::vector<CachedSeriesSummary> cached = {
-        {1, std::nullopt, QStringLiteral("harbour Lights"), QStringLiteral("2004-09-12"), QStringLiteral("harbour-lights"), checked},
+        {1, std::nullopt, QStringLiteral("harbour Lights"), QStringLiteral("2004-09-12"),
+         QStringLiteral("harbour-lights"), checked},
         {2, 1411, QStringLiteral("Has Tmdb"), std::nullopt, std::nullopt, checked},
         {3, std::nullopt, QStringLiteral("Unchecked"), std::nullopt, std::nullopt, std::nullopt},
-        {4, std::nullopt, QStringLiteral("Blue Harbour"), QStringLiteral("201"), QStringLiteral("blue harbour"), checked},
+        {4, std::nullopt, QStringLiteral("Blue Harbour"), QStringLiteral("201"), QStringLiteral("blue harbour"),
+         checked},
         {5, std::nullopt, QStringLiteral("Harbour Lights"), QStringLiteral("2019"), std::nullopt, checked},
     };
     const SeriesWithoutTmdbList list = buildSeriesWithoutTmdbList({1, 2, 3, 4, 5, 6}, cached);

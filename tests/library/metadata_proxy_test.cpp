@@ -27,14 +27,13 @@ TEST_P(VlxProxySeriesLanguage, SendsOnlyAValidNonEnglishCode) {
     EXPECT_EQ(params["tvdb_id"], 81189);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Languages, VlxProxySeriesLanguage,
-    ::testing::Values(LanguageCase{"None", std::nullopt, std::nullopt},
-                      LanguageCase{"UpperEnglish", QStringLiteral("ENG"), std::nullopt},
-                      LanguageCase{"TwoLetters", QStringLiteral("en"), std::nullopt},
-                      LanguageCase{"Locale", QStringLiteral("en-US"), std::nullopt},
-                      LanguageCase{"Japanese", QStringLiteral(" jpn "), std::string("jpn")}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Languages, VlxProxySeriesLanguage,
+                         ::testing::Values(LanguageCase{"None", std::nullopt, std::nullopt},
+                                           LanguageCase{"UpperEnglish", QStringLiteral("ENG"), std::nullopt},
+                                           LanguageCase{"TwoLetters", QStringLiteral("en"), std::nullopt},
+                                           LanguageCase{"Locale", QStringLiteral("en-US"), std::nullopt},
+                                           LanguageCase{"Japanese", QStringLiteral(" jpn "), std::string("jpn")}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(VlxProxy, KeepsSeriesRecordsSixHoursPerLanguage) {
     MetadataStack stack;

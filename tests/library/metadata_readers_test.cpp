@@ -7,7 +7,9 @@
 namespace vlx {
 namespace {
 
-Json json(const char* text) { return Json::parse(text); }
+Json json(const char* text) {
+    return Json::parse(text);
+}
 
 struct ReleaseCase {
     const char* record;
@@ -25,13 +27,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ReleaseCase{R"({"first_air_date":"2004-09-12"})", "2004"},
                       ReleaseCase{R"({"firstAired":"TBA","year":2021})", ""},
                       ReleaseCase{R"({"firstAired":"TBA","year":2021,"releases":[{"date":"2022-03-01"}]})", "2022"},
-                      ReleaseCase{R"({"year":"2021"})", "2021"},
-                      ReleaseCase{R"({"first_air_date":"1869-12-31"})", ""},
+                      ReleaseCase{R"({"year":"2021"})", "2021"}, ReleaseCase{R"({"first_air_date":"1869-12-31"})", ""},
                       ReleaseCase{R"({"release_date":"2201"})", ""},
                       ReleaseCase{R"j({"release_date":"Aired 1999 (remastered 2019)"})j", "1999"},
                       ReleaseCase{R"({"releases":[{"theatricalReleaseDate":"1979-05-25"}]})", "1979"},
-                      ReleaseCase{R"({"releases":["1979"]})", ""},
-                      ReleaseCase{R"([1999])", ""}));
+                      ReleaseCase{R"({"releases":["1979"]})", ""}, ReleaseCase{R"([1999])", ""}));
 
 TEST(YearOf, ReadsNonOverlappingGroupsOfFourDigits) {
     EXPECT_EQ(yearOf(QStringLiteral("20190")), QStringLiteral("2019"));
@@ -121,7 +121,8 @@ TEST(LanguageCode3, TurnsLocalesIntoServiceCodes) {
 TEST(LanguagesForScript, GuessesByScriptWithKanaBeforeHan) {
     EXPECT_EQ(languagesForScript(QStringLiteral("青い港")), QStringList{QStringLiteral("jpn")});
     EXPECT_EQ(languagesForScript(QStringLiteral("青港")), (QStringList{QStringLiteral("zho"), QStringLiteral("jpn")}));
-    EXPECT_EQ(languagesForScript(QStringLiteral("Гавань")), (QStringList{QStringLiteral("rus"), QStringLiteral("ukr")}));
+    EXPECT_EQ(languagesForScript(QStringLiteral("Гавань")),
+              (QStringList{QStringLiteral("rus"), QStringLiteral("ukr")}));
     EXPECT_EQ(languagesForScript(QStringLiteral("항구")), QStringList{QStringLiteral("kor")});
     EXPECT_TRUE(languagesForScript(QStringLiteral("Café")).isEmpty());
 }
@@ -138,7 +139,8 @@ class PreferredTitleRule : public ::testing::TestWithParam<TitleCase> {};
 
 TEST_P(PreferredTitleRule, PicksTheTitleAndItsLanguage) {
     const Json record = json(GetParam().record);
-    EXPECT_EQ(preferredTitle(&record, QString::fromLatin1(GetParam().wanted), GetParam().original), GetParam().expected);
+    EXPECT_EQ(preferredTitle(&record, QString::fromLatin1(GetParam().wanted), GetParam().original),
+              GetParam().expected);
 }
 
 PreferredTitle title(const char* language, const char* text) {
@@ -150,16 +152,19 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         TitleCase{"OriginalFlag", R"({"primary_name":"青い港","originalLanguage":"JPN","name":"Blue Harbour"})", "eng",
                   true, title("jpn", "青い港")},
-        TitleCase{"OriginalFlagWithoutPrimary", R"({"name":"Blue Harbour"})", "eng", true, title("eng", "Blue Harbour")},
+        TitleCase{"OriginalFlagWithoutPrimary", R"({"name":"Blue Harbour"})", "eng", true,
+                  title("eng", "Blue Harbour")},
         TitleCase{"OriginalFlagUnknownLanguage", R"({"primary_name":"X"})", "eng", true, title("original", "X")},
         TitleCase{"Localized", R"({"localized_name":"Les Feux","name":"Lights","nameTranslations":["eng","fra"]})",
                   "fra", false, title("fra", "Les Feux")},
-        TitleCase{"AliasInWantedLanguage",
-                  R"({"name":"青い港","nameTranslations":["jpn"],"aliases":[{"language":"eng","name":"Blue Harbour"}]})",
-                  "eng", false, title("eng", "Blue Harbour")},
-        TitleCase{"EnglishAliasFallback",
-                  R"({"name":"青い港","nameTranslations":["jpn"],"aliases":[{"language":"eng","name":"Blue Harbour"}]})",
-                  "deu", false, title("eng", "Blue Harbour")},
+        TitleCase{
+            "AliasInWantedLanguage",
+            R"({"name":"青い港","nameTranslations":["jpn"],"aliases":[{"language":"eng","name":"Blue Harbour"}]})",
+            "eng", false, title("eng", "Blue Harbour")},
+        TitleCase{
+            "EnglishAliasFallback",
+            R"({"name":"青い港","nameTranslations":["jpn"],"aliases":[{"language":"eng","name":"Blue Harbour"}]})",
+            "deu", false, title("eng", "Blue Harbour")},
         TitleCase{"SourceLanguageName",
                   R"({"name":"青い港","primary_name":"青い港","originalLanguage":"jpn","nameTranslations":["jpn"]})",
                   "eng", false, title("jpn", "青い港")},
@@ -189,10 +194,12 @@ TEST(RecordNames, NameSearchHitsInTheClientLanguage) {
 
     // The primary name is only the English translation, so a name the caller holds wins.
     EXPECT_TRUE(primaryNameLooksTranslated(hit, QStringLiteral("ita")));
-    EXPECT_EQ(bestRecordName(hit, QStringLiteral("ita"), false, QStringLiteral("L'Estate")), QStringLiteral("L'Estate"));
+    EXPECT_EQ(bestRecordName(hit, QStringLiteral("ita"), false, QStringLiteral("L'Estate")),
+              QStringLiteral("L'Estate"));
     EXPECT_EQ(bestRecordName(hit, QStringLiteral("ita"), false, QStringLiteral("Letzter Sommer")),
               QStringLiteral("Last Summer"));
-    EXPECT_EQ(otherLanguageWithName(hit, QStringLiteral("Letzter Sommer"), QStringLiteral("ita")), QStringLiteral("deu"));
+    EXPECT_EQ(otherLanguageWithName(hit, QStringLiteral("Letzter Sommer"), QStringLiteral("ita")),
+              QStringLiteral("deu"));
 }
 
 }  // namespace

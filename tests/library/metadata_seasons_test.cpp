@@ -15,8 +15,9 @@ TEST(VlxProxySeasons, NormalizesEpisodesAndKeepsThemSixHours) {
     const auto episodes = stack.proxy->getSeasonEpisodes(81189, 1);
     ASSERT_TRUE(episodes.has_value());
     ASSERT_EQ(episodes->size(), 3u);
-    EXPECT_EQ((*episodes)[0].dump(),
-              R"({"season_number":1,"episode_number":1,"name":"The Keeper","air_date":"2004-09-12","tvdbEpisodeId":9001,"runtime":48})");
+    EXPECT_EQ(
+        (*episodes)[0].dump(),
+        R"({"season_number":1,"episode_number":1,"name":"The Keeper","air_date":"2004-09-12","tvdbEpisodeId":9001,"runtime":48})");
     EXPECT_EQ((*episodes)[1]["episode_number"], 2);  // sent as text
     EXPECT_EQ((*episodes)[1]["runtime"], 45);        // sent as text
     EXPECT_EQ((*episodes)[2]["name"], "Episode 3");

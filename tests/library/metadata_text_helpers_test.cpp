@@ -59,7 +59,8 @@ TEST(JsonReaders, ReadFlatObjectsAndListsOfObjects) {
     EXPECT_EQ(jsonObjectList(Json::parse(R"([{"a":1}, 2, "x", {"b":2}])")).size(), 2u);
     EXPECT_TRUE(jsonObjectList(Json::parse(R"({"a":1})")).empty());
 
-    const std::vector<Json> ordered = objectsWithIdsFirst(Json::parse(R"([{"id":"5"},{"id":2},{"n":1},{"id":0},{"id":7}])"));
+    const std::vector<Json> ordered =
+        objectsWithIdsFirst(Json::parse(R"([{"id":"5"},{"id":2},{"n":1},{"id":0},{"id":7}])"));
     ASSERT_EQ(ordered.size(), 5u);
     EXPECT_EQ(ordered[0]["id"], 2);
     EXPECT_EQ(ordered[1]["id"], 7);

@@ -229,14 +229,20 @@ TEST_P(MetadataTransportUnreadable, FailsWithAServiceErrorInsteadOfCrashing) {
 INSTANTIATE_TEST_SUITE_P(
     Replies, MetadataTransportUnreadable,
     ::testing::Values(
-        UnreadableCase{"TextPage", {200, "<html>maintenance</html>", 0ms, "text/html"}, "bad_response",
+        UnreadableCase{"TextPage",
+                       {200, "<html>maintenance</html>", 0ms, "text/html"},
+                       "bad_response",
                        "The metadata service sent an answer that could not be read (HTTP 200, not JSON)"},
-        UnreadableCase{"JsonList", {200, "[1,2]"}, "bad_response",
+        UnreadableCase{"JsonList",
+                       {200, "[1,2]"},
+                       "bad_response",
                        "The metadata service sent an answer that could not be read (HTTP 200, a list)"},
         UnreadableCase{"Empty", {200, ""}, "unknown_error", ""},
         UnreadableCase{"NoErrorText", {400, R"({"ok":false,"error":7,"detail":"odd"})"}, "unknown_error", "odd"},
         UnreadableCase{"OkNotTrue", {200, R"({"ok":"yes"})"}, "unknown_error", ""},
-        UnreadableCase{"Oversized", {}, "bad_response",
+        UnreadableCase{"Oversized",
+                       {},
+                       "bad_response",
                        "The metadata service sent an answer that could not be read (HTTP 200, too large)"}),
     [](const auto& info) { return std::string(info.param.name); });
 

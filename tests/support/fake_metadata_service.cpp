@@ -78,7 +78,9 @@ std::string envelope(const std::string& code, const std::string& detail) {
     return Json{{"ok", false}, {"error", code}, {"detail", detail}}.dump();
 }
 
-QString lowerText(const std::string& text) { return QString::fromStdString(text).toLower(); }
+QString lowerText(const std::string& text) {
+    return QString::fromStdString(text).toLower();
+}
 
 bool hasLetterOrDigit(const std::string& text) {
     const QList<uint> codePoints = QString::fromStdString(text).toUcs4();
@@ -289,7 +291,9 @@ FakeMetadataService::FakeMetadataService() : state_(std::make_unique<State>()) {
     });
 }
 
-FakeMetadataService::~FakeMetadataService() { stop(); }
+FakeMetadataService::~FakeMetadataService() {
+    stop();
+}
 
 bool FakeMetadataService::start() {
     state_->port = state_->server.bind_to_any_port("127.0.0.1");
@@ -309,7 +313,9 @@ void FakeMetadataService::stop() {
     if (state_->thread.joinable()) state_->thread.join();
 }
 
-QString FakeMetadataService::baseUrl() const { return QStringLiteral("http://127.0.0.1:%1").arg(state_->port); }
+QString FakeMetadataService::baseUrl() const {
+    return QStringLiteral("http://127.0.0.1:%1").arg(state_->port);
+}
 
 void FakeMetadataService::queueReply(Reply reply, const std::string& action) {
     std::lock_guard lock(state_->mutex);
@@ -349,8 +355,8 @@ std::vector<FakeMetadataService::Request> FakeMetadataService::requests() const 
 
 size_t FakeMetadataService::requestCount(const std::string& action) const {
     std::lock_guard lock(state_->mutex);
-    return static_cast<size_t>(std::count_if(state_->log.begin(), state_->log.end(),
-                                             [&](const Request& r) { return r.action == action; }));
+    return static_cast<size_t>(
+        std::count_if(state_->log.begin(), state_->log.end(), [&](const Request& r) { return r.action == action; }));
 }
 
 }  // namespace vlx::test

@@ -48,7 +48,9 @@ struct Hop {
     SteadyTime sentAt;
 };
 
-QString safeUrlText(const QUrl& url) { return log::redactSecrets(url.adjusted(QUrl::RemoveUserInfo).toString()); }
+QString safeUrlText(const QUrl& url) {
+    return log::redactSecrets(url.adjusted(QUrl::RemoveUserInfo).toString());
+}
 
 bool isHttpScheme(const QUrl& url) {
     const QString scheme = url.scheme().toLower();
@@ -66,7 +68,9 @@ bool isCredentialHeader(const QByteArray& name) {
     return lower == "authorization" || lower == "cookie" || lower == "proxy-authorization";
 }
 
-bool hasLineBreak(const QByteArray& text) { return text.contains('\r') || text.contains('\n'); }
+bool hasLineBreak(const QByteArray& text) {
+    return text.contains('\r') || text.contains('\n');
+}
 
 size_t onHeaderLine(char* data, size_t size, size_t count, void* user) {
     auto* hop = static_cast<Hop*>(user);
@@ -153,47 +157,66 @@ HttpErrorKind errorKindOf(CURLcode code, const Hop& hop) {
     if (hop.tooLarge) return HttpErrorKind::tooLarge;
     if (hop.blocked && !hop.connected) return HttpErrorKind::blockedAddress;
     switch (code) {
-    case CURLE_OK: return HttpErrorKind::none;
-    case CURLE_OPERATION_TIMEDOUT:
-        if (!hop.connected) return HttpErrorKind::connectTimeout;
-        return hop.sent ? HttpErrorKind::receiveTimeout : HttpErrorKind::sendTimeout;
-    case CURLE_UNSUPPORTED_PROTOCOL:
-    case CURLE_URL_MALFORMAT: return HttpErrorKind::invalidRequest;
-    case CURLE_COULDNT_RESOLVE_HOST:
-    case CURLE_COULDNT_RESOLVE_PROXY:
-    case CURLE_COULDNT_CONNECT:
-    case CURLE_SEND_ERROR:
-    case CURLE_RECV_ERROR:
-    case CURLE_GOT_NOTHING:
-    case CURLE_PARTIAL_FILE: return HttpErrorKind::connection;
-    case CURLE_PEER_FAILED_VERIFICATION:
-    case CURLE_SSL_CONNECT_ERROR:
-    case CURLE_SSL_CERTPROBLEM:
-    case CURLE_SSL_CIPHER:
-    case CURLE_SSL_CACERT_BADFILE:
-    case CURLE_SSL_ISSUER_ERROR:
-    case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
-    case CURLE_SSL_INVALIDCERTSTATUS: return HttpErrorKind::tls;
-    case CURLE_ABORTED_BY_CALLBACK: return HttpErrorKind::cancelled;
-    default: return HttpErrorKind::protocol;
+        case CURLE_OK:
+            return HttpErrorKind::none;
+        case CURLE_OPERATION_TIMEDOUT:
+            if (!hop.connected) return HttpErrorKind::connectTimeout;
+            return hop.sent ? HttpErrorKind::receiveTimeout : HttpErrorKind::sendTimeout;
+        case CURLE_UNSUPPORTED_PROTOCOL:
+        case CURLE_URL_MALFORMAT:
+            return HttpErrorKind::invalidRequest;
+        case CURLE_COULDNT_RESOLVE_HOST:
+        case CURLE_COULDNT_RESOLVE_PROXY:
+        case CURLE_COULDNT_CONNECT:
+        case CURLE_SEND_ERROR:
+        case CURLE_RECV_ERROR:
+        case CURLE_GOT_NOTHING:
+        case CURLE_PARTIAL_FILE:
+            return HttpErrorKind::connection;
+        case CURLE_PEER_FAILED_VERIFICATION:
+        case CURLE_SSL_CONNECT_ERROR:
+        case CURLE_SSL_CERTPROBLEM:
+        case CURLE_SSL_CIPHER:
+        case CURLE_SSL_CACERT_BADFILE:
+        case CURLE_SSL_ISSUER_ERROR:
+        case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+        case CURLE_SSL_INVALIDCERTSTATUS:
+            return HttpErrorKind::tls;
+        case CURLE_ABORTED_BY_CALLBACK:
+            return HttpErrorKind::cancelled;
+        default:
+            return HttpErrorKind::protocol;
     }
 }
 
 QString describe(HttpErrorKind kind) {
     switch (kind) {
-    case HttpErrorKind::none: return {};
-    case HttpErrorKind::invalidRequest: return QStringLiteral("The address cannot be requested");
-    case HttpErrorKind::blockedAddress: return QStringLiteral("The host's address is not allowed for this request");
-    case HttpErrorKind::connectTimeout: return QStringLiteral("No connection within the time limit");
-    case HttpErrorKind::sendTimeout: return QStringLiteral("The request could not be sent within the time limit");
-    case HttpErrorKind::receiveTimeout: return QStringLiteral("No complete answer within the time limit");
-    case HttpErrorKind::connection: return QStringLiteral("The connection failed");
-    case HttpErrorKind::tls: return QStringLiteral("The secure connection failed");
-    case HttpErrorKind::tooLarge: return QStringLiteral("The answer is larger than allowed");
-    case HttpErrorKind::redirectRefused: return QStringLiteral("A redirect to an unsafe address was refused");
-    case HttpErrorKind::tooManyRedirects: return QStringLiteral("Too many redirects");
-    case HttpErrorKind::cancelled: return QStringLiteral("The request was cancelled");
-    case HttpErrorKind::protocol: return QStringLiteral("The exchange failed");
+        case HttpErrorKind::none:
+            return {};
+        case HttpErrorKind::invalidRequest:
+            return QStringLiteral("The address cannot be requested");
+        case HttpErrorKind::blockedAddress:
+            return QStringLiteral("The host's address is not allowed for this request");
+        case HttpErrorKind::connectTimeout:
+            return QStringLiteral("No connection within the time limit");
+        case HttpErrorKind::sendTimeout:
+            return QStringLiteral("The request could not be sent within the time limit");
+        case HttpErrorKind::receiveTimeout:
+            return QStringLiteral("No complete answer within the time limit");
+        case HttpErrorKind::connection:
+            return QStringLiteral("The connection failed");
+        case HttpErrorKind::tls:
+            return QStringLiteral("The secure connection failed");
+        case HttpErrorKind::tooLarge:
+            return QStringLiteral("The answer is larger than allowed");
+        case HttpErrorKind::redirectRefused:
+            return QStringLiteral("A redirect to an unsafe address was refused");
+        case HttpErrorKind::tooManyRedirects:
+            return QStringLiteral("Too many redirects");
+        case HttpErrorKind::cancelled:
+            return QStringLiteral("The request was cancelled");
+        case HttpErrorKind::protocol:
+            return QStringLiteral("The exchange failed");
     }
     return {};
 }
@@ -208,7 +231,8 @@ void fail(HttpResponse& response, HttpErrorKind kind, const QUrl& url, const QSt
 // Checks the phase limits of a running hop; gives the time-out kind when one ran out.
 HttpErrorKind overdue(const Hop& hop, SteadyTime now) {
     const HttpTimeLimits& limits = hop.request->limits;
-    if (!hop.connected) return now - hop.startedAt > limits.connect ? HttpErrorKind::connectTimeout : HttpErrorKind::none;
+    if (!hop.connected)
+        return now - hop.startedAt > limits.connect ? HttpErrorKind::connectTimeout : HttpErrorKind::none;
     if (!hop.sent) return now - hop.connectedAt > limits.send ? HttpErrorKind::sendTimeout : HttpErrorKind::none;
     return now - hop.sentAt > limits.receive ? HttpErrorKind::receiveTimeout : HttpErrorKind::none;
 }
@@ -311,25 +335,40 @@ HttpErrorKind runHop(Hop& hop, QUrl& redirectTo, QString& detail) {
     return kind;
 }
 
-bool isRedirect(int status) { return status == 301 || status == 302 || status == 303 || status == 307 || status == 308; }
+bool isRedirect(int status) {
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
 
 }  // namespace
 
 QString httpErrorKindName(HttpErrorKind kind) {
     switch (kind) {
-    case HttpErrorKind::none: return QStringLiteral("none");
-    case HttpErrorKind::invalidRequest: return QStringLiteral("invalidRequest");
-    case HttpErrorKind::blockedAddress: return QStringLiteral("blockedAddress");
-    case HttpErrorKind::connectTimeout: return QStringLiteral("connectTimeout");
-    case HttpErrorKind::sendTimeout: return QStringLiteral("sendTimeout");
-    case HttpErrorKind::receiveTimeout: return QStringLiteral("receiveTimeout");
-    case HttpErrorKind::connection: return QStringLiteral("connection");
-    case HttpErrorKind::tls: return QStringLiteral("tls");
-    case HttpErrorKind::tooLarge: return QStringLiteral("tooLarge");
-    case HttpErrorKind::redirectRefused: return QStringLiteral("redirectRefused");
-    case HttpErrorKind::tooManyRedirects: return QStringLiteral("tooManyRedirects");
-    case HttpErrorKind::cancelled: return QStringLiteral("cancelled");
-    case HttpErrorKind::protocol: return QStringLiteral("protocol");
+        case HttpErrorKind::none:
+            return QStringLiteral("none");
+        case HttpErrorKind::invalidRequest:
+            return QStringLiteral("invalidRequest");
+        case HttpErrorKind::blockedAddress:
+            return QStringLiteral("blockedAddress");
+        case HttpErrorKind::connectTimeout:
+            return QStringLiteral("connectTimeout");
+        case HttpErrorKind::sendTimeout:
+            return QStringLiteral("sendTimeout");
+        case HttpErrorKind::receiveTimeout:
+            return QStringLiteral("receiveTimeout");
+        case HttpErrorKind::connection:
+            return QStringLiteral("connection");
+        case HttpErrorKind::tls:
+            return QStringLiteral("tls");
+        case HttpErrorKind::tooLarge:
+            return QStringLiteral("tooLarge");
+        case HttpErrorKind::redirectRefused:
+            return QStringLiteral("redirectRefused");
+        case HttpErrorKind::tooManyRedirects:
+            return QStringLiteral("tooManyRedirects");
+        case HttpErrorKind::cancelled:
+            return QStringLiteral("cancelled");
+        case HttpErrorKind::protocol:
+            return QStringLiteral("protocol");
     }
     return {};
 }
@@ -401,9 +440,8 @@ HttpResponse HttpClient::send(const HttpRequest& request) const {
         if (hop.status == 303 || ((hop.status == 301 || hop.status == 302) && hop.method.toUpper() == "POST")) {
             next.method = QByteArrayLiteral("GET");
             next.body.clear();
-            next.headers.removeIf([](const HttpHeader& h) {
-                return h.name.compare("content-type", Qt::CaseInsensitive) == 0;
-            });
+            next.headers.removeIf(
+                [](const HttpHeader& h) { return h.name.compare("content-type", Qt::CaseInsensitive) == 0; });
         }
         if (!sameOrigin(request.url, redirectTo))
             next.headers.removeIf([](const HttpHeader& h) { return isCredentialHeader(h.name); });

@@ -17,18 +17,28 @@ std::optional<qint64> retryAfterOf(const Json* reply) {
     return static_cast<qint64>(seconds);
 }
 
-QString orNull(const std::optional<QString>& text) { return text ? *text : QStringLiteral("null"); }
+QString orNull(const std::optional<QString>& text) {
+    return text ? *text : QStringLiteral("null");
+}
 
 QString transportKindName(const NetworkFailure& failure) {
     switch (failure.transportError) {
-    case HttpErrorKind::none: return QStringLiteral("badResponse");
-    case HttpErrorKind::connectTimeout: return QStringLiteral("connectionTimeout");
-    case HttpErrorKind::sendTimeout: return QStringLiteral("sendTimeout");
-    case HttpErrorKind::receiveTimeout: return QStringLiteral("receiveTimeout");
-    case HttpErrorKind::tls: return QStringLiteral("badCertificate");
-    case HttpErrorKind::cancelled: return QStringLiteral("cancel");
-    case HttpErrorKind::connection: return QStringLiteral("connectionError");
-    default: return QStringLiteral("unknown");
+        case HttpErrorKind::none:
+            return QStringLiteral("badResponse");
+        case HttpErrorKind::connectTimeout:
+            return QStringLiteral("connectionTimeout");
+        case HttpErrorKind::sendTimeout:
+            return QStringLiteral("sendTimeout");
+        case HttpErrorKind::receiveTimeout:
+            return QStringLiteral("receiveTimeout");
+        case HttpErrorKind::tls:
+            return QStringLiteral("badCertificate");
+        case HttpErrorKind::cancelled:
+            return QStringLiteral("cancel");
+        case HttpErrorKind::connection:
+            return QStringLiteral("connectionError");
+        default:
+            return QStringLiteral("unknown");
     }
 }
 
@@ -46,7 +56,8 @@ BackendError buildBackendError(const ErrorReporter& journal, std::optional<int> 
         envelope.code = defaultCode;
 
     const Json* retryable = object ? fieldOf(*object, "retryable") : nullptr;
-    envelope.retryable = retryable && retryable->is_boolean() ? retryable->get<bool>() : isRetryableCode(envelope.code, http);
+    envelope.retryable =
+        retryable && retryable->is_boolean() ? retryable->get<bool>() : isRetryableCode(envelope.code, http);
     if (object) {
         envelope.userMessage = nonEmptyTextOf(fieldOf(*object, "user_message"));
         envelope.incident = nonEmptyTextOf(fieldOf(*object, "incident"));
@@ -60,7 +71,8 @@ BackendError buildBackendError(const ErrorReporter& journal, std::optional<int> 
         if (http) message += QStringLiteral(" http=%1").arg(*http);
         message += envelope.retryable ? QStringLiteral(" retryable=true") : QStringLiteral(" retryable=false");
         if (envelope.detail) message += u' ' + *envelope.detail;
-        journal(ErrorReport{message, QStringLiteral("backend"), envelope.code, envelope.incident.value_or(QString()), {}});
+        journal(
+            ErrorReport{message, QStringLiteral("backend"), envelope.code, envelope.incident.value_or(QString()), {}});
     }
     return envelope;
 }
@@ -71,23 +83,31 @@ bool isRetryableCode(const QString& code, std::optional<int> http) {
 
 NetworkErrorKind classifyNetworkError(const NetworkFailure& failure) {
     switch (failure.transportError) {
-    case HttpErrorKind::none:
-        return failure.status && *failure.status >= 500 ? NetworkErrorKind::serverError : NetworkErrorKind::unexpected;
-    case HttpErrorKind::connectTimeout:
-    case HttpErrorKind::sendTimeout:
-    case HttpErrorKind::receiveTimeout:
-    case HttpErrorKind::connection: return NetworkErrorKind::connection;
-    case HttpErrorKind::tls: return NetworkErrorKind::insecure;
-    default: return NetworkErrorKind::unexpected;
+        case HttpErrorKind::none:
+            return failure.status && *failure.status >= 500 ? NetworkErrorKind::serverError
+                                                            : NetworkErrorKind::unexpected;
+        case HttpErrorKind::connectTimeout:
+        case HttpErrorKind::sendTimeout:
+        case HttpErrorKind::receiveTimeout:
+        case HttpErrorKind::connection:
+            return NetworkErrorKind::connection;
+        case HttpErrorKind::tls:
+            return NetworkErrorKind::insecure;
+        default:
+            return NetworkErrorKind::unexpected;
     }
 }
 
 QString networkFailureLabel(NetworkErrorKind kind) {
     switch (kind) {
-    case NetworkErrorKind::connection: return QStringLiteral("Connection error");
-    case NetworkErrorKind::insecure: return QStringLiteral("Secure connection failed");
-    case NetworkErrorKind::serverError: return QStringLiteral("Service error");
-    case NetworkErrorKind::unexpected: return QStringLiteral("Unexpected error");
+        case NetworkErrorKind::connection:
+            return QStringLiteral("Connection error");
+        case NetworkErrorKind::insecure:
+            return QStringLiteral("Secure connection failed");
+        case NetworkErrorKind::serverError:
+            return QStringLiteral("Service error");
+        case NetworkErrorKind::unexpected:
+            return QStringLiteral("Unexpected error");
     }
     return QStringLiteral("Unexpected error");
 }
@@ -106,11 +126,14 @@ BackendError backendErrorFromNetworkError(const ErrorReporter& journal, const Ne
         return buildBackendError(journal, failure.status, reply.is_object() ? &reply : nullptr, std::nullopt);
     }
     switch (classifyNetworkError(failure)) {
-    case NetworkErrorKind::connection: return buildBackendError(journal, std::nullopt, nullptr, std::nullopt);
-    case NetworkErrorKind::insecure:
-        return buildBackendError(journal, std::nullopt, nullptr, std::nullopt, QStringLiteral("insecure_connection"));
-    case NetworkErrorKind::serverError:
-    case NetworkErrorKind::unexpected: break;
+        case NetworkErrorKind::connection:
+            return buildBackendError(journal, std::nullopt, nullptr, std::nullopt);
+        case NetworkErrorKind::insecure:
+            return buildBackendError(journal, std::nullopt, nullptr, std::nullopt,
+                                     QStringLiteral("insecure_connection"));
+        case NetworkErrorKind::serverError:
+        case NetworkErrorKind::unexpected:
+            break;
     }
     return buildBackendError(journal, std::nullopt, nullptr, networkErrorText(failure), QStringLiteral("client_error"));
 }
@@ -169,8 +192,9 @@ BackendErrorNotice backendErrorNotice(const BackendError& envelope) {
 }
 
 void showBackendError(const BackendError& envelope, const std::function<void(const BackendErrorNotice&)>& present) {
-    qWarning().noquote() << QStringLiteral("[BackendError] code=%1 http=%2 retryable=%3 retryAfterSec=%4 incident=%5 "
-                                           "userMessage=%6")
+    qWarning().noquote() << QStringLiteral(
+                                "[BackendError] code=%1 http=%2 retryable=%3 retryAfterSec=%4 incident=%5 "
+                                "userMessage=%6")
                                 .arg(envelope.code,
                                      envelope.http ? QString::number(*envelope.http) : QStringLiteral("null"),
                                      envelope.retryable ? QStringLiteral("true") : QStringLiteral("false"),

@@ -60,7 +60,8 @@ using ErrorReporter = std::function<void(const ErrorReport&)>;
 // Builds the envelope from what the exchange gave and records it in the error
 // journal through `journal`.
 BackendError buildBackendError(const ErrorReporter& journal, std::optional<int> http, const Json* reply,
-                               std::optional<QString> detail, const QString& defaultCode = QStringLiteral("unreachable"));
+                               std::optional<QString> detail,
+                               const QString& defaultCode = QStringLiteral("unreachable"));
 bool isRetryableCode(const QString& code, std::optional<int> http);
 
 NetworkErrorKind classifyNetworkError(const NetworkFailure& failure);

@@ -32,7 +32,9 @@ MetadataCircuitBreaker::MetadataCircuitBreaker(const Clock& clock, UnitRandom ra
       probeTimer_(std::move(probeTimer)),
       refreshServiceStatus_(std::move(refreshServiceStatus)) {}
 
-MetadataCircuitBreaker::~MetadataCircuitBreaker() { dispose(); }
+MetadataCircuitBreaker::~MetadataCircuitBreaker() {
+    dispose();
+}
 
 void MetadataCircuitBreaker::setSelfTest(std::function<void()> selfTest) {
     std::lock_guard lock(mutex_);
@@ -51,7 +53,8 @@ void MetadataCircuitBreaker::recordFailure(const QString& label, const BackendEr
     const int count = ++failures_;
     if (count >= 3) {
         openUntil_ = clock_.steadyNow() + jitter(30s, random_);
-        qWarning().noquote() << QStringLiteral("[VlxProxy] %1 consecutive failures — opening circuit for 30s").arg(count);
+        qWarning().noquote()
+            << QStringLiteral("[VlxProxy] %1 consecutive failures — opening circuit for 30s").arg(count);
     }
     if (count < 2 || health_.state == ProxyDegradationState::degraded) return;
 

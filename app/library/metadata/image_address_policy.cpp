@@ -48,18 +48,20 @@ quint32 v4At(const unsigned char* bytes) {
 }
 
 bool isPublicV6(const unsigned char* b) {
-    const auto zeros = [&](int from, int to) { return std::all_of(b + from, b + to, [](unsigned char x) { return x == 0; }); };
+    const auto zeros = [&](int from, int to) {
+        return std::all_of(b + from, b + to, [](unsigned char x) { return x == 0; });
+    };
     if (zeros(0, 10) && b[10] == 0xFF && b[11] == 0xFF) return isPublicV4(v4At(b + 12));  // IPv4-mapped
     if (zeros(0, 12)) return false;  // unspecified, loopback and the old IPv4-compatible form
     if (b[0] == 0x00 && b[1] == 0x64 && b[2] == 0xFF && b[3] == 0x9B && zeros(4, 12))
-        return isPublicV4(v4At(b + 12));                             // NAT64
-    if (b[0] == 0x20 && b[1] == 0x02) return isPublicV4(v4At(b + 2));  // 6to4
-    if ((b[0] & 0xFE) == 0xFC) return false;                         // unique local
-    if (b[0] == 0xFE && (b[1] & 0xC0) == 0x80) return false;         // link-local
-    if (b[0] == 0xFE && (b[1] & 0xC0) == 0xC0) return false;         // old site-local
-    if (b[0] == 0xFF) return false;                                  // multicast
+        return isPublicV4(v4At(b + 12));                                             // NAT64
+    if (b[0] == 0x20 && b[1] == 0x02) return isPublicV4(v4At(b + 2));                // 6to4
+    if ((b[0] & 0xFE) == 0xFC) return false;                                         // unique local
+    if (b[0] == 0xFE && (b[1] & 0xC0) == 0x80) return false;                         // link-local
+    if (b[0] == 0xFE && (b[1] & 0xC0) == 0xC0) return false;                         // old site-local
+    if (b[0] == 0xFF) return false;                                                  // multicast
     if (b[0] == 0x20 && b[1] == 0x01 && b[2] == 0x0D && b[3] == 0xB8) return false;  // documentation
-    if (b[0] == 0x01 && zeros(1, 8)) return false;                   // discard prefix
+    if (b[0] == 0x01 && zeros(1, 8)) return false;                                   // discard prefix
     return true;
 }
 
@@ -103,7 +105,8 @@ tl::expected<QByteArray, QString> fetchPublicImage(const HttpClient& http, const
         return tl::unexpected(u"The picture address points to a private or local network. (" + shown + u')');
     if (!response.succeeded()) return tl::unexpected(response.errorText);
     if (response.status != 200)
-        return tl::unexpected(QStringLiteral("The picture could not be fetched (HTTP %1, %2)").arg(response.status).arg(shown));
+        return tl::unexpected(
+            QStringLiteral("The picture could not be fetched (HTTP %1, %2)").arg(response.status).arg(shown));
     return response.body;
 }
 

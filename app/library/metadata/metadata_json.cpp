@@ -15,7 +15,9 @@ QString textOf(const Json* value) {
     return toQString(value->dump());
 }
 
-QString trimmedTextOf(const Json* value) { return textOf(value).trimmed(); }
+QString trimmedTextOf(const Json* value) {
+    return textOf(value).trimmed();
+}
 
 std::optional<qint64> wholeNumberOf(const Json* value) {
     if (!value || value->is_null()) return std::nullopt;
@@ -36,9 +38,13 @@ std::optional<QString> nonEmptyTextOf(const Json* value) {
     return text;
 }
 
-QString toQString(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+QString toQString(const std::string& text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
 
-std::string toStdString(const QString& text) { return text.toStdString(); }
+std::string toStdString(const QString& text) {
+    return text.toStdString();
+}
 
 Json parseJson(const QByteArray& text) {
     return Json::parse(text.constData(), text.constData() + text.size(), nullptr, false);

@@ -15,7 +15,8 @@ const Json* seasonIn(const Json& series, int season) {
     const Json* seasons = fieldOf(series, "seasons");
     if (!seasons || !seasons->is_array()) return nullptr;
     for (const Json& entry : *seasons) {
-        if (entry.is_object() && wholeNumberOf(firstPresent(entry, {"number", "seasonNumber"})) == season) return &entry;
+        if (entry.is_object() && wholeNumberOf(firstPresent(entry, {"number", "seasonNumber"})) == season)
+            return &entry;
     }
     return nullptr;
 }

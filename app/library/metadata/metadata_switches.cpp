@@ -10,6 +10,8 @@ bool setOnlineMode(SettingsStore& settings, bool on) {
     return on || settings.setBool(QString::fromLatin1(kUseTvdbKey), false);
 }
 
-bool enableTvdbLookups(SettingsStore& settings) { return settings.setBool(QString::fromLatin1(kUseTvdbKey), true); }
+bool enableTvdbLookups(SettingsStore& settings) {
+    return settings.setBool(QString::fromLatin1(kUseTvdbKey), true);
+}
 
 }  // namespace vlx

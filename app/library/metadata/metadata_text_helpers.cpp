@@ -9,8 +9,7 @@ namespace {
 
 bool isInvisible(char16_t c) {
     return (c <= 0x08) || c == 0x0B || c == 0x0C || (c >= 0x0E && c <= 0x1F) || c == 0x7F ||
-           (c >= 0x200B && c <= 0x200F) || (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069) ||
-           c == 0xFEFF;
+           (c >= 0x200B && c <= 0x200F) || (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069) || c == 0xFEFF;
 }
 
 // Control, zero-width and bidirectional characters removed; cut to at most
@@ -45,8 +44,8 @@ std::optional<QString> artworkSidecarName(const QString& sidecarFileName, const 
     static const std::set<QString> fanart = {QStringLiteral("fanart"), QStringLiteral("backdrop"),
                                              QStringLiteral("background"), QStringLiteral("art")};
     static const std::set<QString> suffixed = {
-        QStringLiteral("banner"), QStringLiteral("clearart"), QStringLiteral("clearlogo"), QStringLiteral("disc"),
-        QStringLiteral("discart"), QStringLiteral("landscape"), QStringLiteral("logo"), QStringLiteral("thumb")};
+        QStringLiteral("banner"),  QStringLiteral("clearart"),  QStringLiteral("clearlogo"), QStringLiteral("disc"),
+        QStringLiteral("discart"), QStringLiteral("landscape"), QStringLiteral("logo"),      QStringLiteral("thumb")};
     if (plain.count(stem)) return newBaseName + extension;
     if (fanart.count(stem)) return newBaseName + u"-fanart" + extension;
     if (suffixed.count(stem)) return newBaseName + u'-' + stem + extension;
@@ -85,8 +84,8 @@ QString xmlEscapeText(const QString& text) {
     out.reserve(text.size());
     for (const QChar c : text) {
         const char16_t u = c.unicode();
-        const bool forbidden = u <= 0x08 || u == 0x0B || u == 0x0C || (u >= 0x0E && u <= 0x1F) || u == 0xFFFE ||
-                               u == 0xFFFF;
+        const bool forbidden =
+            u <= 0x08 || u == 0x0B || u == 0x0C || (u >= 0x0E && u <= 0x1F) || u == 0xFFFE || u == 0xFFFF;
         if (!forbidden) out.append(c);
     }
     out.replace(u'&', QStringLiteral("&amp;"));
@@ -104,9 +103,8 @@ QStringList splitEpisodeTitles(const std::optional<QString>& title, int count) {
     if (count > 1) {
         QStringList parts = title->split(QStringLiteral(" & "));
         for (QString& part : parts) part = part.trimmed();
-        const bool fits = parts.size() == count && std::none_of(parts.begin(), parts.end(), [](const QString& p) {
-                              return p.isEmpty();
-                          });
+        const bool fits = parts.size() == count &&
+                          std::none_of(parts.begin(), parts.end(), [](const QString& p) { return p.isEmpty(); });
         if (fits) return parts;
     }
     slots[0] = *title;

@@ -29,7 +29,9 @@ QString kindOfValue(const Json& value) {
 }
 
 QString unreadableMessage(int status, const QString& kind) {
-    return QStringLiteral("The metadata service sent an answer that could not be read (HTTP %1, %2)").arg(status).arg(kind);
+    return QStringLiteral("The metadata service sent an answer that could not be read (HTTP %1, %2)")
+        .arg(status)
+        .arg(kind);
 }
 
 // A failure on the first attempt that is worth one more try.
@@ -54,7 +56,9 @@ MetadataTransport::MetadataTransport(Collaborators c)
     breaker_.setSelfTest([this] { (void)callAction(QStringLiteral("search_series"), Json{{"query", "test"}}); });
 }
 
-MetadataTransport::~MetadataTransport() { dispose(); }
+MetadataTransport::~MetadataTransport() {
+    dispose();
+}
 
 void MetadataTransport::dispose() {
     disposed_ = true;
@@ -181,10 +185,10 @@ tl::expected<Json, MetadataCallError> MetadataTransport::readReply(const HttpRes
     }
     const Json* error = empty ? nullptr : fieldOf(reply, "error");
     const Json* detail = empty ? nullptr : fieldOf(reply, "detail");
-    return tl::unexpected(MetadataServiceError{
-        error && error->is_string() ? textOf(error) : QStringLiteral("unknown_error"),
-        detail && detail->is_string() ? textOf(detail) : QString(),
-        buildBackendError(journal_, status, empty ? nullptr : &reply, std::nullopt)});
+    return tl::unexpected(
+        MetadataServiceError{error && error->is_string() ? textOf(error) : QStringLiteral("unknown_error"),
+                             detail && detail->is_string() ? textOf(detail) : QString(),
+                             buildBackendError(journal_, status, empty ? nullptr : &reply, std::nullopt)});
 }
 
 }  // namespace vlx

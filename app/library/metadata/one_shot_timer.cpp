@@ -4,7 +4,9 @@ namespace vlx {
 
 ThreadOneShotTimer::ThreadOneShotTimer() : thread_([this] { run(); }) {}
 
-ThreadOneShotTimer::~ThreadOneShotTimer() { stop(); }
+ThreadOneShotTimer::~ThreadOneShotTimer() {
+    stop();
+}
 
 void ThreadOneShotTimer::start(std::chrono::microseconds delay, std::function<void()> task) {
     std::lock_guard lock(mutex_);

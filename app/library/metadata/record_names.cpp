@@ -50,8 +50,7 @@ bool keepsCachedName(const Json& record, const NamingSettings& naming) {
 std::optional<PreferredTitle> preferredTitle(const Json* record, const QString& wanted, bool originalLanguageTitles) {
     if (!record) return std::nullopt;
     const QString primary = trimmedTextOf(fieldOf(*record, "primary_name"));
-    const std::optional<QString> source =
-        metadataLanguageParam(trimmedTextOf(fieldOf(*record, "originalLanguage")));
+    const std::optional<QString> source = metadataLanguageParam(trimmedTextOf(fieldOf(*record, "originalLanguage")));
     if (originalLanguageTitles && !primary.isEmpty())
         return PreferredTitle{source.value_or(QStringLiteral("original")), primary};
 
@@ -62,7 +61,8 @@ std::optional<PreferredTitle> preferredTitle(const Json* record, const QString& 
 
     if (!hasNameInLanguage(*record, wanted)) {
         if (const auto alias = aliasNameIn(*record, wanted)) return PreferredTitle{wanted, *alias};
-        if (const auto alias = aliasNameIn(*record, QStringLiteral("eng"))) return PreferredTitle{QStringLiteral("eng"), *alias};
+        if (const auto alias = aliasNameIn(*record, QStringLiteral("eng")))
+            return PreferredTitle{QStringLiteral("eng"), *alias};
     }
     QString language = wanted;
     if (!primary.isEmpty() && name == primary && source && *source != wanted) language = *source;

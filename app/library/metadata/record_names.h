@@ -20,7 +20,8 @@ struct PreferredTitle {
 };
 
 // The title a record is shown with in the wanted language (nothing without a name).
-std::optional<PreferredTitle> preferredTitle(const Json* record, const QString& wantedLanguage, bool originalLanguageTitles);
+std::optional<PreferredTitle> preferredTitle(const Json* record, const QString& wantedLanguage,
+                                             bool originalLanguageTitles);
 // The title stored for a series in the cache.
 QString cachedSeriesTitle(const Json& series, const NamingSettings& naming);
 

@@ -8,7 +8,9 @@
 namespace vlx {
 namespace {
 
-bool isAsciiDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+bool isAsciiDigit(QChar c) {
+    return c >= u'0' && c <= u'9';
+}
 
 bool isWebAddress(const QString& text) {
     const QUrl url(text, QUrl::StrictMode);
@@ -36,7 +38,9 @@ std::optional<qint64> runtimeOf(const Json& record, bool truncateFractions) {
     return std::nullopt;
 }
 
-QString jsonArrayText(const Json& array) { return toQString(array.dump()); }
+QString jsonArrayText(const Json& array) {
+    return toQString(array.dump());
+}
 
 tl::expected<std::optional<QString>, QString> innerName(const Json& object, const char* what) {
     const Json* name = fieldOf(object, "name");
@@ -53,9 +57,13 @@ QString recordDisplayName(const Json& value) {
     return trimmedTextOf(fieldOf(value, "title"));
 }
 
-QString recordOverview(const Json& hit) { return trimmedTextOf(fieldOf(hit, "overview")); }
+QString recordOverview(const Json& hit) {
+    return trimmedTextOf(fieldOf(hit, "overview"));
+}
 
-QString recordOverviewText(const Json& film) { return trimmedTextOf(fieldOf(film, "overview")); }
+QString recordOverviewText(const Json& film) {
+    return trimmedTextOf(fieldOf(film, "overview"));
+}
 
 QString yearOf(const QString& text) {
     const QString trimmed = text.trimmed();
@@ -72,7 +80,9 @@ QString yearOf(const QString& text) {
     return {};
 }
 
-QString yearOf(const Json* value) { return value ? yearOf(textOf(value)) : QString(); }
+QString yearOf(const Json* value) {
+    return value ? yearOf(textOf(value)) : QString();
+}
 
 QString recordReleaseDate(const Json& record) {
     const Json* taken = nullptr;
@@ -113,7 +123,9 @@ std::optional<qint64> recordIdentifier(const Json& hit) {
     return id && *id != 0 ? id : std::nullopt;
 }
 
-std::optional<qint64> recordRuntimeMinutes(const Json& record) { return runtimeOf(record, false); }
+std::optional<qint64> recordRuntimeMinutes(const Json& record) {
+    return runtimeOf(record, false);
+}
 
 std::optional<qint64> runtimeMinutesOf(const Json* record) {
     return record ? runtimeOf(*record, true) : std::nullopt;
@@ -203,7 +215,8 @@ tl::expected<std::vector<int>, QString> seasonNumbersOf(const Json& series) {
             if (!typeId || !typeId->is_number_integer() || typeId->get<qint64>() != 1) continue;
         }
         const Json* number = fieldOf(entry, "number");
-        if (number && !number->is_number_integer()) return tl::unexpected(QStringLiteral("season number is not a whole number"));
+        if (number && !number->is_number_integer())
+            return tl::unexpected(QStringLiteral("season number is not a whole number"));
         const qint64 value = number ? number->get<qint64>() : 0;
         if (value >= 1 && value <= INT_MAX) numbers.insert(static_cast<int>(value));
     }

@@ -13,7 +13,8 @@ tl::expected<std::optional<ProxySeasonCache>, QString> InMemorySeasonCacheStore:
 tl::expected<qint64, QString> InMemorySeasonCacheStore::saveSeasonCache(const ProxySeasonCache& row) {
     std::lock_guard lock(mutex_);
     if (row.id > 0) {
-        const auto byId = std::find_if(rows_.begin(), rows_.end(), [&](const auto& entry) { return entry.second.id == row.id; });
+        const auto byId =
+            std::find_if(rows_.begin(), rows_.end(), [&](const auto& entry) { return entry.second.id == row.id; });
         if (byId == rows_.end()) return tl::unexpected(QStringLiteral("no season cache row %1").arg(row.id));
         rows_.erase(byId);
         rows_[Key{row.tvdbId, row.season, row.language}] = row;

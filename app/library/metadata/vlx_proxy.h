@@ -48,7 +48,8 @@ public:
     Lookup<std::optional<Json>> getMovie(qint64 filmId, const std::optional<QString>& language = std::nullopt);
     Lookup<std::vector<Json>> searchSeries(const QString& query);
     Lookup<std::vector<Json>> searchMovies(const QString& query, std::optional<int> year = std::nullopt);
-    Lookup<std::optional<LocalizedSeriesText>> localizedSeriesText(qint64 seriesId, const std::optional<QString>& language);
+    Lookup<std::optional<LocalizedSeriesText>> localizedSeriesText(qint64 seriesId,
+                                                                   const std::optional<QString>& language);
     Lookup<std::optional<PreferredTitle>> movieTitleById(qint64 filmId);
 
     // Search state for the screens that show results.

@@ -40,7 +40,9 @@ std::vector<Json> normalizedEpisodesOf(const Json& holder, int season) {
     return episodes;
 }
 
-QString seasonKey(qint64 seriesId, int season) { return QStringLiteral("%1:%2").arg(seriesId).arg(season); }
+QString seasonKey(qint64 seriesId, int season) {
+    return QStringLiteral("%1:%2").arg(seriesId).arg(season);
+}
 
 }  // namespace
 
@@ -77,8 +79,8 @@ std::vector<Json> parseCachedEpisodes(const QString& text) {
 
 Lookup<QString> VlxProxy::seasonLanguage(qint64 seriesId, const std::optional<QString>& language) {
     const NamingSettings settings = naming();
-    QString lang = metadataLanguageParam(language)
-                       .value_or(metadataLanguageParam(settings.language).value_or(QStringLiteral("eng")));
+    QString lang = metadataLanguageParam(language).value_or(
+        metadataLanguageParam(settings.language).value_or(QStringLiteral("eng")));
     if (!settings.originalLanguageTitles) return lang;
     const auto series = getSeries(seriesId);
     if (!series) return tl::unexpected(series.error());
@@ -197,8 +199,8 @@ Lookup<std::map<QString, std::vector<Json>>> VlxProxy::getSeasonsBatch(
             if (const auto* failure = std::get_if<NetworkFailure>(&reply.error())) return tl::unexpected(*failure);
             const auto& error = std::get<MetadataServiceError>(reply.error());
             if (error.code != u"offline")
-                qWarning().noquote() << QStringLiteral("[VlxProxy] getSeasonsBatch chunk failed: %1: %2")
-                                            .arg(error.code, error.message);
+                qWarning().noquote()
+                    << QStringLiteral("[VlxProxy] getSeasonsBatch chunk failed: %1: %2").arg(error.code, error.message);
             continue;
         }
         const Json* results = fieldOf(*reply, "results");
@@ -219,7 +221,8 @@ Lookup<std::map<QString, std::vector<Json>>> VlxProxy::getSeasonsBatch(
         }
     }
     if (notFound > 0)
-        qInfo().noquote() << QStringLiteral("[VlxProxy] get_seasons_batch: %1 season(s) not found (skipped)").arg(notFound);
+        qInfo().noquote()
+            << QStringLiteral("[VlxProxy] get_seasons_batch: %1 season(s) not found (skipped)").arg(notFound);
     return result;
 }
 
