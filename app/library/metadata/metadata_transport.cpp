@@ -45,7 +45,6 @@ bool isRetriedOnce(HttpErrorKind kind) {
 MetadataTransport::MetadataTransport(Collaborators c)
     : settings_(c.settings),
       http_(c.http),
-      clock_(c.clock),
       tokens_(c.tokens),
       sleeper_(c.sleeper),
       random_(c.random ? std::move(c.random) : systemUnitRandom()),

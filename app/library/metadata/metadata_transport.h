@@ -57,7 +57,6 @@ public:
     tl::expected<Json, MetadataCallError> callAction(const QString& action, const Json& params);
 
     MetadataCircuitBreaker& breaker() { return breaker_; }
-    const ErrorReporter& journal() const { return journal_; }
 
     // Send and receive limits per attempt (15 s each unless changed).
     void setTimeLimits(HttpTimeLimits limits);
@@ -72,7 +71,6 @@ private:
 
     SettingsStore& settings_;
     const HttpClient& http_;
-    const Clock& clock_;
     BearerTokenSource& tokens_;
     Sleeper& sleeper_;
     UnitRandom random_;
