@@ -182,6 +182,21 @@ TEST(MetadataTransport, RenewsTheTokenOnceOnUnauthorized) {
     EXPECT_EQ(stack.transport->breaker().consecutiveFailures(), 0);
 }
 
+TEST(MetadataTransport, NeverFollowsARedirectWithTheToken) {
+    MetadataStack stack;
+    FakeMetadataService elsewhere;
+    ASSERT_TRUE(elsewhere.start());
+    FakeMetadataService::Reply redirect{307, ""};
+    redirect.location = elsewhere.baseUrl().toStdString() + "/webhook/vlx-metadata";
+    stack.service.queueReply(redirect);
+
+    const auto reply = stack.transport->callAction(QStringLiteral("get_series"), Json{{"tvdb_id", 81189}});
+
+    ASSERT_FALSE(reply.has_value());
+    EXPECT_EQ(serviceError(reply).code, QStringLiteral("unknown_error"));
+    EXPECT_TRUE(elsewhere.requests().empty());
+}
+
 TEST(MetadataTransport, AnErrorReplyNeitherCountsNorResetsTheBreaker) {
     MetadataStack stack;
     stack.service.queueReply(FakeMetadataService::Reply{503, ""});

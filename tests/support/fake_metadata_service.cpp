@@ -282,6 +282,7 @@ void FakeMetadataService::State::handle(const httplib::Request& request, httplib
     }
     wait(delay + reply.delay);
     response.status = reply.status;
+    if (!reply.location.empty()) response.set_header("Location", reply.location);
     response.set_content(reply.body, reply.contentType.c_str());
 }
 

@@ -34,6 +34,7 @@ public:
         std::string body;
         std::chrono::milliseconds delay{0};
         std::string contentType = "application/json";
+        std::string location{};  // sent as the Location header when set
     };
 
     struct Request {
