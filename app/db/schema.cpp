@@ -10,11 +10,8 @@ namespace vlx {
 
 const std::vector<const TableDef*>& schemaTables() {
     static const std::vector<const TableDef*> tables{
-        &MediaItems::definition(),
-        &LibraryRoots::definition(),
-        &IgnoredFiles::definition(),
-        &TrackRecordEntries::definition(),
-        &AuditLogEntries::definition(),
+        &MediaItems::definition(),         &LibraryRoots::definition(),    &IgnoredFiles::definition(),
+        &TrackRecordEntries::definition(), &AuditLogEntries::definition(),
     };
     return tables;
 }

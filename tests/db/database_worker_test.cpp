@@ -73,8 +73,9 @@ TEST_F(DatabaseWorkerTest, NothingTouchesTheFileBeforeTheFirstStatement) {
 
     auto direct = test::openKeyed(databaseFile(), test::testKeyHex());
     EXPECT_EQ(test::queryInt(*direct, "PRAGMA user_version"), kSchemaVersion);
-    EXPECT_EQ(test::queryInt(*direct, "SELECT count(*) FROM sqlite_master WHERE type = 'index' AND "
-                                      "name = 'idx_audit_log_entries_operation'"),
+    EXPECT_EQ(test::queryInt(*direct,
+                             "SELECT count(*) FROM sqlite_master WHERE type = 'index' AND "
+                             "name = 'idx_audit_log_entries_operation'"),
               1);
 }
 
@@ -92,9 +93,8 @@ TEST_F(DatabaseWorkerTest, WritesOfAnyClientReachEveryWatcher) {
     // expanded by the change rules.
     auto removed = runOnDatabaseWorker(
         [id = first.id](LibraryDatabase& own) {
-            return own.run([id](DbSession& session) {
-                return deleteRowsByIds(session, MediaItems::definition(), {id});
-            });
+            return own.run(
+                [id](DbSession& session) { return deleteRowsByIds(session, MediaItems::definition(), {id}); });
         },
         database);
     removed.waitForFinished();

@@ -50,9 +50,10 @@ INSTANTIATE_TEST_SUITE_P(
         CreateCase{"library_roots",
                    R"(CREATE TABLE IF NOT EXISTS "library_roots" ("id" INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, )"
                    R"("path" TEXT NOT NULL, "type" TEXT NOT NULL, "last_scan" INTEGER NULL);)"},
-        CreateCase{"ignored_files",
-                   R"(CREATE TABLE IF NOT EXISTS "ignored_files" ("id" INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, )"
-                   R"("file_path" TEXT NOT NULL, "reason" TEXT NULL, "ignored_at" INTEGER NULL, UNIQUE ("file_path"));)"},
+        CreateCase{
+            "ignored_files",
+            R"(CREATE TABLE IF NOT EXISTS "ignored_files" ("id" INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, )"
+            R"("file_path" TEXT NOT NULL, "reason" TEXT NULL, "ignored_at" INTEGER NULL, UNIQUE ("file_path"));)"},
         CreateCase{"track_record_entries",
                    R"(CREATE TABLE IF NOT EXISTS "track_record_entries" ()"
                    R"("id" INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, "source_path" TEXT NOT NULL, )"
@@ -73,8 +74,9 @@ TEST(TableLayer, ConstraintTextDefaultsAndKeysShapeTheDefinition) {
               R"("preserved_path" TEXT NOT NULL UNIQUE, "name" TEXT NULL, "note" TEXT NOT NULL DEFAULT 'it''s', )"
               R"("created_at" INTEGER NOT NULL DEFAULT (CAST(strftime('%s', CURRENT_TIMESTAMP) AS INTEGER)), )"
               R"("score" REAL NULL DEFAULT 0.5, UNIQUE ("name", "note"));)");
-    EXPECT_EQ(TableDef::createIndexSql(QStringLiteral("samples"), Samples::definition().indexes().front()).toStdString(),
-              "CREATE INDEX IF NOT EXISTS idx_samples_name ON samples (name, created_at DESC) WHERE score IS NULL");
+    EXPECT_EQ(
+        TableDef::createIndexSql(QStringLiteral("samples"), Samples::definition().indexes().front()).toStdString(),
+        "CREATE INDEX IF NOT EXISTS idx_samples_name ON samples (name, created_at DESC) WHERE score IS NULL");
 }
 
 TEST(TableLayer, StandardIndexesFollowTheirOneOrder) {
@@ -85,8 +87,9 @@ TEST(TableLayer, StandardIndexesFollowTheirOneOrder) {
               "idx_track_record_entries_changed_at idx_track_record_entries_change_type "
               "idx_audit_log_entries_timestamp idx_audit_log_entries_operation idx_track_record_source "
               "idx_track_record_reverted idx_track_record_batch_id");
-    EXPECT_EQ(TableDef::createIndexSql(QStringLiteral("media_items"), MediaItems::definition().indexes().front()),
-              QStringLiteral("CREATE INDEX IF NOT EXISTS idx_media_items_original_path ON media_items (original_path)"));
+    EXPECT_EQ(
+        TableDef::createIndexSql(QStringLiteral("media_items"), MediaItems::definition().indexes().front()),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS idx_media_items_original_path ON media_items (original_path)"));
 }
 
 TEST(TableLayer, AsCompanionLeavesTheIdAbsentUntilAssignedAndKeepsNulls) {

@@ -286,8 +286,9 @@ protected:
     }
 
     std::vector<AuditLogEntry> entries() {
-        auto rows = database->run(
-            [](DbSession& session) { return session.select<AuditLogEntries>("SELECT * FROM audit_log_entries ORDER BY id"); });
+        auto rows = database->run([](DbSession& session) {
+            return session.select<AuditLogEntries>("SELECT * FROM audit_log_entries ORDER BY id");
+        });
         EXPECT_TRUE(rows.has_value());
         return rows ? *rows : std::vector<AuditLogEntry>{};
     }
