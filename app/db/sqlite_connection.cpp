@@ -59,7 +59,7 @@ DbResult<std::unique_ptr<SqliteConnection>> SqliteConnection::open(const QString
     }
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
-    return std::unique_ptr<SqliteConnection>(new SqliteConnection(db, path));
+    return std::unique_ptr<SqliteConnection>(new SqliteConnection(db));
 }
 
 DbResult<void> SqliteConnection::applyKey(const QByteArray& keyHex) {

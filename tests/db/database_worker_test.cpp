@@ -79,6 +79,15 @@ TEST_F(DatabaseWorkerTest, NothingTouchesTheFileBeforeTheFirstStatement) {
               1);
 }
 
+TEST_F(DatabaseWorkerTest, OnlySqlCipherIsLoaded) {
+    auto database = openCurrent();
+    ASSERT_TRUE(database->run(countItems).has_value());
+    const QByteArray maps = test::readFile(QStringLiteral("/proc/self/maps"));
+    EXPECT_TRUE(maps.contains("libsqlcipher"));
+    EXPECT_FALSE(maps.contains("libsqlite3"));
+    EXPECT_FALSE(maps.contains("libQt6Sql"));
+}
+
 TEST_F(DatabaseWorkerTest, WritesOfAnyClientReachEveryWatcher) {
     auto database = openCurrent();
     QSignalSpy spy(database->changes(), &DatabaseChangeFeed::tablesChanged);

@@ -73,7 +73,8 @@ TEST(TableLayer, ConstraintTextDefaultsAndKeysShapeTheDefinition) {
               R"(CREATE TABLE IF NOT EXISTS "samples" ("id" INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, )"
               R"("preserved_path" TEXT NOT NULL UNIQUE, "name" TEXT NULL, "note" TEXT NOT NULL DEFAULT 'it''s', )"
               R"("created_at" INTEGER NOT NULL DEFAULT (CAST(strftime('%s', CURRENT_TIMESTAMP) AS INTEGER)), )"
-              R"("score" REAL NULL DEFAULT 0.5, UNIQUE ("name", "note"));)");
+              R"("score" REAL NULL DEFAULT 0.5, "attempts" INTEGER NOT NULL DEFAULT 0, "label" TEXT NOT NULL, )"
+              R"(UNIQUE ("name", "note"));)");
     EXPECT_EQ(
         TableDef::createIndexSql(QStringLiteral("samples"), Samples::definition().indexes().front()).toStdString(),
         "CREATE INDEX IF NOT EXISTS idx_samples_name ON samples (name, created_at DESC) WHERE score IS NULL");
