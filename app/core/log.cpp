@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <mutex>
 
@@ -31,7 +32,17 @@ const char* levelName(QtMsgType type) {
     return "info";
 }
 
-void sink(QtMsgType type, const QMessageLogContext&, const QString& message) {
+std::function<void(const QString&)>& toolkitErrorHandler() {
+    static std::function<void(const QString&)> handler;
+    return handler;
+}
+
+bool isToolkitError(QtMsgType type, const QMessageLogContext& context) {
+    if (type != QtCriticalMsg && type != QtFatalMsg) return false;
+    return context.category && std::strncmp(context.category, "qt.", 3) == 0;
+}
+
+void sink(QtMsgType type, const QMessageLogContext& context, const QString& message) {
     const QString line = redactSecrets(message);
     const QByteArray text = QDateTime::currentDateTime().toString(Qt::ISODateWithMs).toUtf8() + ' ' +
                             levelName(type) + ' ' + line.toUtf8() + '\n';
@@ -44,6 +55,7 @@ void sink(QtMsgType type, const QMessageLogContext&, const QString& message) {
         copy = observers();
     }
     for (const auto& [id, observer] : copy) observer(type, line);
+    if (isToolkitError(type, context) && toolkitErrorHandler()) toolkitErrorHandler()(line);
 }
 
 struct Rule {
@@ -75,6 +87,10 @@ const std::vector<Rule>& rules() {
 }  // namespace
 
 void installSink() { qInstallMessageHandler(&sink); }
+
+void setToolkitErrorHandler(std::function<void(const QString& description)> handler) {
+    toolkitErrorHandler() = std::move(handler);
+}
 
 QString redactSecrets(const QString& text) {
     QString out = text;

@@ -17,6 +17,10 @@ void installSink();
 // X-Plex-Token parameters with "<redacted>".
 QString redactSecrets(const QString& text);
 
+// Receives the toolkit's own critical messages (categories beginning "qt."),
+// after they were logged; start-up routes them to the error journal.
+void setToolkitErrorHandler(std::function<void(const QString& description)> handler);
+
 using Observer = std::function<void(QtMsgType, const QString&)>;
 
 // Observers see every redacted line; tests use them to read what was logged.

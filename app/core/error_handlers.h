@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+namespace vlx {
+
+// What happens to an error that nothing else caught: it is logged with a
+// banner and kept in the error journal, and the program goes on.
+// An exception that escaped an event handler or a task ("async").
+void reportUncaughtError(const QString& text);
+// A critical message from the UI toolkit itself ("qt").
+void reportToolkitError(const QString& description);
+
+// Routes the toolkit's critical messages to reportToolkitError and makes an
+// exception that would end the process leave its trace in the log and the
+// journal first.
+void installErrorHandlers();
+
+}  // namespace vlx
