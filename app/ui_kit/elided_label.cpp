@@ -9,7 +9,7 @@ namespace vlx {
 ElidedLabel::ElidedLabel(const QString& text, int maxLines, QWidget* parent)
     : QLabel(parent), fullText_(text), maxLines_(maxLines) {
     setTextFormat(Qt::PlainText);
-    setWordWrap(true);
+    setWordWrap(maxLines_ <= 0);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     relayout();
 }
@@ -21,38 +21,41 @@ void ElidedLabel::setFullText(const QString& text) {
 
 void ElidedLabel::setMaxLines(int lines) {
     maxLines_ = std::max(0, lines);
+    setWordWrap(maxLines_ <= 0);
     relayout();
 }
 
 QString ElidedLabel::elidedFor(int width, bool* elided) const {
     *elided = false;
-    if (maxLines_ <= 0 || width <= 0) return fullText_;
+    if (maxLines_ <= 0) return fullText_;
     const QFontMetrics metrics(font());
-    QString shown;
+    if (width <= 0) width = metrics.horizontalAdvance(fullText_) + 1;
+    // The lines are laid out here and joined with explicit breaks, so the
+    // label shows exactly these lines; long words break anywhere.
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    QStringList lines;
     const QStringList paragraphs = fullText_.split(u'\n');
-    int linesLeft = maxLines_;
-    for (qsizetype p = 0; p < paragraphs.size() && linesLeft > 0; ++p) {
+    for (qsizetype p = 0; p < paragraphs.size() && !*elided; ++p) {
         QTextLayout layout(paragraphs[p], font());
+        layout.setTextOption(option);
         layout.beginLayout();
-        while (linesLeft > 0) {
-            QTextLine line = layout.createLine();
-            if (!line.isValid()) break;
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
             line.setLineWidth(width);
-            --linesLeft;
             const QString piece = paragraphs[p].mid(line.textStart(), line.textLength());
-            const bool moreInParagraph = line.textStart() + line.textLength() < paragraphs[p].size();
-            const bool moreAfter = moreInParagraph || p + 1 < paragraphs.size();
-            if (linesLeft == 0 && moreAfter) {
+            const bool moreAfter = line.textStart() + line.textLength() < paragraphs[p].size() || p + 1 < paragraphs.size();
+            if (static_cast<int>(lines.size()) + 1 == maxLines_ && moreAfter) {
                 *elided = true;
-                shown += metrics.elidedText(piece.trimmed() + QStringLiteral("…"), Qt::ElideRight, width);
+                lines.append(metrics.elidedText(piece.trimmed() + QStringLiteral("…"), Qt::ElideRight, width));
                 break;
             }
-            shown += piece;
+            qsizetype end = piece.size();
+            while (end > 0 && piece.at(end - 1).isSpace()) --end;  // the break's own space
+            lines.append(piece.left(end));
         }
         layout.endLayout();
-        if (linesLeft > 0 && p + 1 < paragraphs.size()) shown += u'\n';
     }
-    return shown;
+    return lines.join(u'\n');
 }
 
 void ElidedLabel::relayout() {
@@ -62,11 +65,11 @@ void ElidedLabel::relayout() {
 }
 
 int ElidedLabel::heightForWidth(int width) const {
-    const int natural = QLabel::heightForWidth(width);
-    if (maxLines_ <= 0) return natural;
-    const int limit = QFontMetrics(font()).lineSpacing() * maxLines_ + contentsMargins().top() +
-                      contentsMargins().bottom();
-    return std::min(natural, limit);
+    if (maxLines_ <= 0) return QLabel::heightForWidth(width);
+    bool elided = false;
+    const int lines = static_cast<int>(elidedFor(width - contentsMargins().left() - contentsMargins().right(), &elided)
+                                           .count(u'\n')) + 1;
+    return QFontMetrics(font()).lineSpacing() * lines + contentsMargins().top() + contentsMargins().bottom();
 }
 
 QSize ElidedLabel::minimumSizeHint() const {

@@ -82,4 +82,14 @@ QIcon glyphIcon(Glyph glyph, const QColor& colour, int size) {
     return QIcon(glyphPixmap(glyph, colour, size, ratio));
 }
 
+QPixmap tintedPixmap(const QIcon& icon, const QColor& colour, int size, qreal devicePixelRatio) {
+    const int side = std::max(1, size);
+    QPixmap pixmap = icon.pixmap(QSize(side, side), devicePixelRatio);
+    if (pixmap.isNull()) return pixmap;
+    QPainter painter(&pixmap);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    painter.fillRect(QRect(QPoint(0, 0), pixmap.size()), colour);
+    return pixmap;
+}
+
 }  // namespace vlx

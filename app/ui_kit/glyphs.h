@@ -13,4 +13,7 @@ enum class Glyph { Close, Copy, Info, Warning, Error, Success, Check, ArrowRight
 QPixmap glyphPixmap(Glyph glyph, const QColor& colour, int size, qreal devicePixelRatio = 1.0);
 QIcon glyphIcon(Glyph glyph, const QColor& colour, int size);
 
+// Any icon recoloured: its shape in one colour.
+QPixmap tintedPixmap(const QIcon& icon, const QColor& colour, int size, qreal devicePixelRatio = 1.0);
+
 }  // namespace vlx

@@ -32,6 +32,17 @@ QLabel* plainLabel(const QString& text, QWidget* parent) {
     return label;
 }
 
+void setSpacedText(QLabel* label, const QString& text, const QColor& colour, double pixelSize, int lineHeightPercent) {
+    label->setTextFormat(Qt::RichText);
+    label->setWordWrap(true);
+    label->setText(QStringLiteral("<p style=\"margin:0; white-space:pre-wrap; color:%1; font-size:%2px; "
+                                  "line-height:%3%;\">%4</p>")
+                       .arg(colour.name())
+                       .arg(std::max(1, px(pixelSize)))
+                       .arg(lineHeightPercent)
+                       .arg(text.toHtmlEscaped()));
+}
+
 void setTextColour(QWidget* widget, const QColor& colour) {
     QPalette palette = widget->palette();
     palette.setColor(QPalette::WindowText, colour);

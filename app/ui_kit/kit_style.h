@@ -26,6 +26,10 @@ QString cssColor(const QColor& colour);
 // service answers) must never be read as HTML.
 QLabel* plainLabel(const QString& text, QWidget* parent = nullptr);
 
+// Shows `text` literally (escaped, white space kept) with a colour, a pixel
+// size and a line height in per cent: the only way a Qt label spaces lines.
+void setSpacedText(QLabel* label, const QString& text, const QColor& colour, double pixelSize, int lineHeightPercent);
+
 // Sets the text colour of a label (or any widget) through its palette.
 void setTextColour(QWidget* widget, const QColor& colour);
 
