@@ -9,7 +9,9 @@ constexpr qsizetype kMaxLength = 110;
 constexpr qsizetype kHeadLength = 36;
 constexpr qsizetype kTailLength = 73;
 
-bool isSeparator(char32_t c) { return c == U'/' || c == U'\\'; }
+bool isSeparator(char32_t c) {
+    return c == U'/' || c == U'\\';
+}
 
 QString fromCodePoints(const QList<uint>& points, qsizetype from, qsizetype count) {
     const QList<uint> part = points.mid(from, count);

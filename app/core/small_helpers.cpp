@@ -25,15 +25,17 @@ qint64 jitteredDelay(qint64 delay, double r) {
     return std::llround(static_cast<double>(delay) * (1.0 + (2.0 * r - 1.0) * 0.1));
 }
 
-qint64 jitteredDelay(qint64 delay) { return jitteredDelay(delay, QRandomGenerator::global()->generateDouble()); }
+qint64 jitteredDelay(qint64 delay) {
+    return jitteredDelay(delay, QRandomGenerator::global()->generateDouble());
+}
 
 std::optional<QByteArray> encodeWindows1252(const QString& text) {
     // The 32 characters code page 1252 places at 0x80-0x9F; its five unused
     // bytes stand for the control characters of the same value.
-    static constexpr std::array<char16_t, 32> kHighRow{
-        0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-        0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+    static constexpr std::array<char16_t, 32> kHighRow{0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                                       0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                                                       0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                                       0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
     QByteArray bytes;
     bytes.reserve(text.size());
     for (const QChar c : text) {
@@ -54,8 +56,8 @@ QString escapeNfoText(const QString& value) {
     kept.reserve(value.size());
     for (const QChar c : value) {
         const char16_t u = c.unicode();
-        const bool forbidden = u <= 0x08 || u == 0x0B || u == 0x0C || (u >= 0x0E && u <= 0x1F) || u == 0xFFFE ||
-                               u == 0xFFFF;
+        const bool forbidden =
+            u <= 0x08 || u == 0x0B || u == 0x0C || (u >= 0x0E && u <= 0x1F) || u == 0xFFFE || u == 0xFFFF;
         if (!forbidden) kept.append(c);
     }
     kept.replace(u'&', QStringLiteral("&amp;"));
@@ -76,9 +78,13 @@ std::optional<QSize> thumbnailSizeFor(int width, int height) {
     return QSize(side(width), side(height));
 }
 
-QString temporaryNamePartFrom(quint32 random) { return QStringLiteral("%1").arg(random, 8, 16, QLatin1Char('0')); }
+QString temporaryNamePartFrom(quint32 random) {
+    return QStringLiteral("%1").arg(random, 8, 16, QLatin1Char('0'));
+}
 
-QString newTemporaryNamePart() { return temporaryNamePartFrom(QRandomGenerator::global()->generate()); }
+QString newTemporaryNamePart() {
+    return temporaryNamePartFrom(QRandomGenerator::global()->generate());
+}
 
 std::optional<QString> cleanServiceStatusId(const QString& raw) {
     QString cleaned;
@@ -116,7 +122,9 @@ QString errorTextAfterFirstSeparator(const QString& text) {
     return separator >= 0 ? text.mid(separator + 2) : text;
 }
 
-QByteArray withCsvByteOrderMark(const QByteArray& csv) { return QByteArrayLiteral("\xEF\xBB\xBF") + csv; }
+QByteArray withCsvByteOrderMark(const QByteArray& csv) {
+    return QByteArrayLiteral("\xEF\xBB\xBF") + csv;
+}
 
 QPointF coachTipCardPosition(const QRectF& anchor, const QSizeF& window) {
     constexpr double kWidth = 320.0;

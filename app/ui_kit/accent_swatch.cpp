@@ -13,7 +13,7 @@ QColor mixTowards(const QColor& base, double target, double amount) {
 }  // namespace
 
 std::optional<QColor> AccentSwatch::shade(QStringView key) const {
-    static const std::array<QStringView, 7> kKeys{u"darkest", u"darker", u"dark",    u"normal",
+    static const std::array<QStringView, 7> kKeys{u"darkest", u"darker",  u"dark",    u"normal",
                                                   u"light",   u"lighter", u"lightest"};
     for (size_t i = 0; i < kKeys.size(); ++i) {
         if (kKeys[i] == key) return shades_[i];

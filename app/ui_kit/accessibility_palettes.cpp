@@ -12,7 +12,9 @@ std::array<QColor, 14> colours(std::initializer_list<const char*> hex) {
     return result;
 }
 
-QColor hex(const char* h) { return QColor::fromString(QLatin1String(h)); }
+QColor hex(const char* h) {
+    return QColor::fromString(QLatin1String(h));
+}
 
 std::vector<AccessibilityPalette> makePalettes() {
     std::vector<AccessibilityPalette> list;
@@ -37,8 +39,8 @@ std::vector<AccessibilityPalette> makePalettes() {
                     colours({"#0E5E0E", "#B8E6B8", "#5C005C", "#E8B5E8", "#8B4500", "#FFD699", "#157F7F", "#F0FFFF",
                              "#3A4BE0", "#E8EBFF", "#33005C", "#C9B5E8", "#5C0000", "#F4A0A0"})});
     list.push_back({QStringLiteral("tritanopia"), QStringLiteral("Tritanopia-friendly"),
-                    QStringLiteral("For blue-yellow color vision deficiency. Red/green/cyan palette."),
-                    hex("#DC143C"), hex("#FF4D6A"),
+                    QStringLiteral("For blue-yellow color vision deficiency. Red/green/cyan palette."), hex("#DC143C"),
+                    hex("#FF4D6A"),
                     colours({"#2A8150", "#E0FFF0", "#8B008B", "#F8E0F8", "#FF69B4", "#1A0010", "#00CED1", "#001A1A",
                              "#AA4C4C", "#FFE4E4", "#7A5CB5", "#F5F0FF", "#B22222", "#FFE0E0"}),
                     colours({"#1A5C38", "#A3E6C8", "#5C005C", "#E8B5E8", "#A92A6A", "#FFCCE5", "#00787A", "#99FFFF",

@@ -25,7 +25,9 @@ constexpr std::array<DefaultPair, kPaletteRoleCount> kDefaults{{
 
 constexpr double kMinimumTintSaturation = 0.08;
 
-bool isSurfaceRole(PaletteRole role) { return role <= PaletteRole::ToolbarSurface; }
+bool isSurfaceRole(PaletteRole role) {
+    return role <= PaletteRole::ToolbarSurface;
+}
 
 }  // namespace
 
@@ -106,7 +108,9 @@ QColor AppPalette::accentTintedBorder(const QColor& colour, bool strong) const {
     return colorFromHsl(Hsl{accent.hue, strong ? 0.28 : 0.2, lightness, 1.0});
 }
 
-QColor AppPalette::shadowColor() const { return QColor::fromRgbF(0.0f, 0.0f, 0.0f, isDark() ? 0.40f : 0.12f); }
+QColor AppPalette::shadowColor() const {
+    return QColor::fromRgbF(0.0f, 0.0f, 0.0f, isDark() ? 0.40f : 0.12f);
+}
 
 QColor AppPalette::accentBorderColor() const {
     return blendColors(borderColor(), accentColor(), isDark() ? 0.35 : 0.25);

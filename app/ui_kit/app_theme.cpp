@@ -44,6 +44,8 @@ AppThemeApplier::AppThemeApplier(ThemeState& theme, QObject* parent) : QObject(p
     apply();
 }
 
-void AppThemeApplier::apply() { QApplication::setPalette(qtPaletteFor(theme_.currentPalette(), theme_.themeAccent())); }
+void AppThemeApplier::apply() {
+    QApplication::setPalette(qtPaletteFor(theme_.currentPalette(), theme_.themeAccent()));
+}
 
 }  // namespace vlx

@@ -71,10 +71,12 @@ public:
         const QFontMetrics captionMetrics(captionFont);
         const QColor text = option.palette.color(QPalette::Text);
         painter->save();
-        painter->setPen(option.state & QStyle::State_Enabled ? text : option.palette.color(QPalette::Disabled, QPalette::Text));
+        painter->setPen(
+            option.state & QStyle::State_Enabled ? text : option.palette.color(QPalette::Disabled, QPalette::Text));
         const int labelHeight = labelMetrics.height();
-        painter->drawText(QRect(area.left(), area.top(), area.width(), labelHeight), Qt::AlignLeft | Qt::AlignVCenter,
-                          labelMetrics.elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight, area.width()));
+        painter->drawText(
+            QRect(area.left(), area.top(), area.width(), labelHeight), Qt::AlignLeft | Qt::AlignVCenter,
+            labelMetrics.elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight, area.width()));
         painter->setFont(captionFont);
         painter->setPen(option.palette.color(QPalette::PlaceholderText));
         painter->drawText(QRect(area.left(), area.top() + labelHeight, area.width(), captionMetrics.height()),
@@ -150,7 +152,8 @@ void AppComboBox::restyle() {
     const AppPalette palette = paletteOf(this);
     const ResponsiveScale scale = responsiveScaleOf(this);
     if (config_.compact) setFont(fontOfSize(scale.scaleByBlend(12)));
-    if (const std::optional<double> design = designWidthOf(config_.width)) setFixedWidth(px(scale.scaleByWidth(*design)));
+    if (const std::optional<double> design = designWidthOf(config_.width))
+        setFixedWidth(px(scale.scaleByWidth(*design)));
     int widest = 0;
     for (int i = 0; i < count(); ++i) {
         const QList<QColor> swatches = itemData(i, kSwatchesRole).value<QList<QColor>>();

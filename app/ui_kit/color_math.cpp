@@ -69,8 +69,8 @@ QColor textColorOn(const QColor& fill) {
 
 QColor blendColors(const QColor& from, const QColor& to, double weight) {
     auto mix = [weight](float a, float b) { return static_cast<float>(a + (b - a) * weight); };
-    return QColor::fromRgbF(mix(from.redF(), to.redF()), mix(from.greenF(), to.greenF()),
-                            mix(from.blueF(), to.blueF()), mix(from.alphaF(), to.alphaF()));
+    return QColor::fromRgbF(mix(from.redF(), to.redF()), mix(from.greenF(), to.greenF()), mix(from.blueF(), to.blueF()),
+                            mix(from.alphaF(), to.alphaF()));
 }
 
 QColor withOpacity(const QColor& colour, double opacity) {

@@ -43,7 +43,8 @@ QString ElidedLabel::elidedFor(int width, bool* elided) const {
         for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
             line.setLineWidth(width);
             const QString piece = paragraphs[p].mid(line.textStart(), line.textLength());
-            const bool moreAfter = line.textStart() + line.textLength() < paragraphs[p].size() || p + 1 < paragraphs.size();
+            const bool moreAfter =
+                line.textStart() + line.textLength() < paragraphs[p].size() || p + 1 < paragraphs.size();
             if (static_cast<int>(lines.size()) + 1 == maxLines_ && moreAfter) {
                 *elided = true;
                 lines.append(metrics.elidedText(piece.trimmed() + QStringLiteral("…"), Qt::ElideRight, width));
@@ -67,8 +68,10 @@ void ElidedLabel::relayout() {
 int ElidedLabel::heightForWidth(int width) const {
     if (maxLines_ <= 0) return QLabel::heightForWidth(width);
     bool elided = false;
-    const int lines = static_cast<int>(elidedFor(width - contentsMargins().left() - contentsMargins().right(), &elided)
-                                           .count(u'\n')) + 1;
+    const int lines =
+        static_cast<int>(
+            elidedFor(width - contentsMargins().left() - contentsMargins().right(), &elided).count(u'\n')) +
+        1;
     return QFontMetrics(font()).lineSpacing() * lines + contentsMargins().top() + contentsMargins().bottom();
 }
 

@@ -111,15 +111,18 @@ bool isCautionMatchBadge(const QString& label) {
 }
 
 QString matchBadgeTooltip(const QString& label, const std::optional<QString>& reason) {
-    if (label == u"Check match") return QStringLiteral("The file name and the match disagree. Open Fix match to sort it out.");
+    if (label == u"Check match")
+        return QStringLiteral("The file name and the match disagree. Open Fix match to sort it out.");
     if (label.startsWith(QStringLiteral("Needs verification"))) {
         const QString why = reason && !reason->isEmpty() ? *reason : QStringLiteral("The match may be wrong.");
-        return why + QStringLiteral(" Open Fix match to confirm it or pick another; a match you confirm is never "
-                                    "questioned again.");
+        return why + QStringLiteral(
+                         " Open Fix match to confirm it or pick another; a match you confirm is never "
+                         "questioned again.");
     }
     if (label == u"Not a show?") {
-        return QStringLiteral("This name looks like a folder label, not a series. Open Fix match to move the episodes "
-                              "or send them back to the Switching Yard.");
+        return QStringLiteral(
+            "This name looks like a folder label, not a series. Open Fix match to move the episodes "
+            "or send them back to the Switching Yard.");
     }
     return QStringLiteral("Nothing matched this name; the rest of the folder did. Rename the file or fix the match.");
 }
@@ -138,8 +141,8 @@ void MatchBadge::restyle() {
     const AppPalette palette = paletteOf(this);
     const ResponsiveScale scale = responsiveScaleOf(this);
     const bool dark = palette.isDark();
-    const QColor colour = isCautionMatchBadge(label_) ? QColor(dark ? 0xFCD34D : 0x92400E)
-                                                      : QColor(dark ? 0xFCA5A5 : 0x991B1B);
+    const QColor colour =
+        isCautionMatchBadge(label_) ? QColor(dark ? 0xFCD34D : 0x92400E) : QColor(dark ? 0xFCA5A5 : 0x991B1B);
     setFont(fontOfSize(scale.scaleByBlend(9), QFont::DemiBold));
     setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border: 1px solid %3; border-radius: %4px;"
                                  " padding: 1px 6px; }")
@@ -158,8 +161,8 @@ AppComboBox* makeFilterDropDown(const QString& label, const QStringList& options
     AppComboBox::Config config;
     config.value = current;
     for (const QString& option : options) {
-        config.options.append({option, option == anyOption ? QStringLiteral("Any ") + label : option, std::nullopt,
-                               true, {}});
+        config.options.append(
+            {option, option == anyOption ? QStringLiteral("Any ") + label : option, std::nullopt, true, {}});
     }
     config.onChanged = std::move(onChanged);
     config.width = VlxComboWidth::Header;
@@ -190,7 +193,9 @@ StackThumbnail::StackThumbnail(const QList<QPixmap>& thumbnails, QWidget* parent
     });
 }
 
-double StackThumbnail::side() const { return responsiveScaleOf(this).scaleByWidth(36); }
+double StackThumbnail::side() const {
+    return responsiveScaleOf(this).scaleByWidth(36);
+}
 
 QSize StackThumbnail::sizeHint() const {
     const double s = side();
@@ -208,8 +213,8 @@ void StackThumbnail::paintEvent(QPaintEvent*) {
     const std::optional<QColor> customFill = custom ? custom->get(PaletteRole::SubtleSurface) : std::nullopt;
     const std::optional<QColor> customBorder = custom ? custom->get(PaletteRole::Border) : std::nullopt;
     const QColor fill = customFill ? *customFill : palette.accentTintedNeutral(QColor(dark ? 0x2B2B2F : 0xEDEDF0));
-    const QColor border = customBorder ? *customBorder
-                                       : palette.accentTintedBorder(QColor(dark ? 0x404043 : 0xD0D0D6), false);
+    const QColor border =
+        customBorder ? *customBorder : palette.accentTintedBorder(QColor(dark ? 0x404043 : 0xD0D0D6), false);
     const double s = side();
     const double radius = std::clamp((scale.widthScale() * 0.7 + scale.heightScale() * 0.3) * 3.0, 1.8, 6.0);
     QPainter painter(this);

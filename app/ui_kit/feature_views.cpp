@@ -113,8 +113,7 @@ MatchLogicText::MatchLogicText(const QString& log, QWidget* parent) : QLabel(par
     setText(log);
 }
 
-ConfidenceChip::ConfidenceChip(const QString& text, const QColor& background, const QColor& foreground,
-                               QWidget* parent)
+ConfidenceChip::ConfidenceChip(const QString& text, const QColor& background, const QColor& foreground, QWidget* parent)
     : QLabel(parent) {
     setTextFormat(Qt::PlainText);
     setText(text);
@@ -223,8 +222,7 @@ std::optional<QDateTime> pickFilterDate(QWidget* parent, const QString& chipTool
     return dialog.selectedMoment();
 }
 
-CoachTipCard::CoachTipCard(const QString& title, const QString& text, std::function<void()> onDismiss,
-                           QWidget* parent)
+CoachTipCard::CoachTipCard(const QString& title, const QString& text, std::function<void()> onDismiss, QWidget* parent)
     : PaintedPanel(parent), glyph_(new QLabel), title_(plainLabel(title)), text_(new QLabel), textValue_(text) {
     setFixedWidth(kWidth);
     setRadius(8);
@@ -258,7 +256,9 @@ CoachTipCard::CoachTipCard(const QString& title, const QString& text, std::funct
     new RestyleHook(this, [this] { restyle(); });
 }
 
-QPoint CoachTipCard::unanchoredPosition(const QSize& window) { return {window.width() - 24 - kWidth, 24}; }
+QPoint CoachTipCard::unanchoredPosition(const QSize& window) {
+    return {window.width() - 24 - kWidth, 24};
+}
 
 void CoachTipCard::restyle() {
     const AppPalette palette = paletteOf(this);

@@ -14,16 +14,14 @@ using Vec3 = std::array<double, 3>;
 using Mat3 = std::array<Vec3, 3>;
 
 // sRGB primaries with the D65 white, linear channels on a 0..100 scale.
-constexpr Mat3 kRgbToXyz{{{0.41233895, 0.35762064, 0.18051042},
-                          {0.2126, 0.7152, 0.0722},
-                          {0.01932141, 0.11916382, 0.95034478}}};
+constexpr Mat3 kRgbToXyz{
+    {{0.41233895, 0.35762064, 0.18051042}, {0.2126, 0.7152, 0.0722}, {0.01932141, 0.11916382, 0.95034478}}};
 constexpr Mat3 kXyzToRgb{{{3.2413774792388685, -1.5376652402851851, -0.49885366846268053},
                           {-0.9691452513005321, 1.8758853451067872, 0.04156585616912061},
                           {0.05562093689691305, -0.20395524564742123, 1.0571799111220335}}};
 // The CAM16 chromatic adaptation matrix and its inverse.
-constexpr Mat3 kXyzToCat16{{{0.401288, 0.650173, -0.051461},
-                            {-0.250268, 1.204414, 0.045854},
-                            {-0.002079, 0.048952, 0.953127}}};
+constexpr Mat3 kXyzToCat16{
+    {{0.401288, 0.650173, -0.051461}, {-0.250268, 1.204414, 0.045854}, {-0.002079, 0.048952, 0.953127}}};
 constexpr Mat3 kCat16ToXyz{{{1.86206786, -1.01125463, 0.14918677},
                             {0.38752654, 0.62144744, -0.00897398},
                             {-0.01584150, -0.03412294, 1.04996444}}};
@@ -37,7 +35,9 @@ Vec3 multiply(const Mat3& m, const Vec3& v) {
             m[2][0] * v[0] + m[2][1] * v[1] + m[2][2] * v[2]};
 }
 
-double signOf(double v) { return v < 0 ? -1.0 : (v > 0 ? 1.0 : 0.0); }
+double signOf(double v) {
+    return v < 0 ? -1.0 : (v > 0 ? 1.0 : 0.0);
+}
 
 double linearized(int channel) {
     const double n = channel / 255.0;
@@ -115,8 +115,7 @@ Vec3 linearFromJch(double j, double chroma, const HuePlane& plane) {
     const double ac = vc.aw * std::pow(j / 100.0, 1.0 / vc.c / vc.z);
     const double p1 = plane.eccentricity * (50000.0 / 13.0) * vc.nc * vc.ncb;
     const double p2 = ac / vc.nbb;
-    const double gamma =
-        23.0 * (p2 + 0.305) * t / (23.0 * p1 + 11.0 * t * plane.hueCos + 108.0 * t * plane.hueSin);
+    const double gamma = 23.0 * (p2 + 0.305) * t / (23.0 * p1 + 11.0 * t * plane.hueCos + 108.0 * t * plane.hueSin);
     const double a = gamma * plane.hueCos;
     const double b = gamma * plane.hueSin;
     const Vec3 adapted{(460.0 * p2 + 451.0 * a + 288.0 * b) / 1403.0, (460.0 * p2 - 891.0 * a - 261.0 * b) / 1403.0,
@@ -130,7 +129,9 @@ Vec3 linearFromJch(double j, double chroma, const HuePlane& plane) {
     return multiply(kXyzToRgb, multiply(kCat16ToXyz, cone));
 }
 
-double luminanceOf(const Vec3& linear) { return kRgbToXyz[1][0] * linear[0] + kRgbToXyz[1][1] * linear[1] + kRgbToXyz[1][2] * linear[2]; }
+double luminanceOf(const Vec3& linear) {
+    return kRgbToXyz[1][0] * linear[0] + kRgbToXyz[1][1] * linear[1] + kRgbToXyz[1][2] * linear[2];
+}
 
 bool inGamut(const Vec3& linear) {
     constexpr double kSlack = 1e-7;
@@ -149,7 +150,10 @@ Vec3 solveLightness(double chroma, const HuePlane& plane, double y, double start
         const double current = luminanceOf(linear);
         const double error = current - y;
         if (std::abs(error) < 1e-10 * std::max(1.0, y)) break;
-        if (error > 0) high = j; else low = j;
+        if (error > 0)
+            high = j;
+        else
+            low = j;
         double next = current > 0 ? j - error * j / (2.0 * current) : (low + high) / 2.0;
         if (!(next > low && next < high)) next = (low + high) / 2.0;
         j = next;

@@ -17,9 +17,13 @@ Qt::KeyboardModifiers heldKeyboardModifiers() {
     return QGuiApplication::queryKeyboardModifiers();
 }
 
-void setKeyboardStateSource(std::function<Qt::KeyboardModifiers()> replacement) { source() = std::move(replacement); }
+void setKeyboardStateSource(std::function<Qt::KeyboardModifiers()> replacement) {
+    source() = std::move(replacement);
+}
 
-bool shiftHeld() { return heldKeyboardModifiers().testFlag(Qt::ShiftModifier); }
+bool shiftHeld() {
+    return heldKeyboardModifiers().testFlag(Qt::ShiftModifier);
+}
 
 bool toggleHeld() {
     const Qt::KeyboardModifiers held = heldKeyboardModifiers();

@@ -8,7 +8,9 @@
 
 namespace vlx {
 
-int px(double length) { return std::max(0, static_cast<int>(std::lround(length))); }
+int px(double length) {
+    return std::max(0, static_cast<int>(std::lround(length)));
+}
 
 QFont fontOfSize(double pixelSize, int weight) {
     QFont font = QApplication::font();

@@ -28,7 +28,8 @@ QList<InlineRun> boldRuns(const QString& line, bool keepEmptyTail) {
     QRegularExpressionMatchIterator matches = boldPattern().globalMatch(line);
     while (matches.hasNext()) {
         const QRegularExpressionMatch match = matches.next();
-        if (match.capturedStart() > position) runs.append({line.mid(position, match.capturedStart() - position), false});
+        if (match.capturedStart() > position)
+            runs.append({line.mid(position, match.capturedStart() - position), false});
         runs.append({match.captured(1), true});
         position = match.capturedEnd();
     }
@@ -69,7 +70,9 @@ QList<ChangelogBlock> changelogBlocks(const QString& text) {
     return blocks;
 }
 
-QList<InlineRun> changelogInlineRuns(const QString& line) { return boldRuns(line, false); }
+QList<InlineRun> changelogInlineRuns(const QString& line) {
+    return boldRuns(line, false);
+}
 
 QStringList joinMarkdownParagraphs(const QString& text) {
     static const QRegularExpression numberedItem(QStringLiteral("^[0-9]+[.)]\\s"));

@@ -103,7 +103,8 @@ ChangelogView::ChangelogView(const QString& text, QWidget* parent)
 void ChangelogView::rebuild() {
     const AppPalette palette = paletteOf(this);
     const ResponsiveScale scale = responsiveScaleOf(this);
-    if (builtPalette_ == palette && builtWidthScale_ == scale.widthScale() && builtHeightScale_ == scale.heightScale()) {
+    if (builtPalette_ == palette && builtWidthScale_ == scale.widthScale() &&
+        builtHeightScale_ == scale.heightScale()) {
         return;
     }
     builtPalette_ = palette;
@@ -171,7 +172,8 @@ void MarkdownDocumentView::rebuild() {
                 auto* rule = new QFrame;
                 rule->setFrameShape(QFrame::HLine);
                 rule->setFixedHeight(1);
-                rule->setStyleSheet(QStringLiteral("background: %1; border: none;").arg(cssColor(palette.borderColor())));
+                rule->setStyleSheet(
+                    QStringLiteral("background: %1; border: none;").arg(cssColor(palette.borderColor())));
                 layout->addWidget(rule);
                 layout->addSpacing(6);
                 break;
@@ -181,7 +183,7 @@ void MarkdownDocumentView::rebuild() {
             case MarkdownBlockKind::Heading3: {
                 const double size = block.kind == MarkdownBlockKind::Heading1   ? 18
                                     : block.kind == MarkdownBlockKind::Heading2 ? 15
-                                                                                 : 14;
+                                                                                : 14;
                 layout->addSpacing(10);
                 layout->addWidget(headingLabel(block.text, size, palette.textPrimaryColor()));
                 layout->addSpacing(4);

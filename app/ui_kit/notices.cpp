@@ -72,9 +72,13 @@ NoticeBar::NoticeBar(const NoticeSpec& spec, std::function<void()> close, QWidge
     new RestyleHook(this, [this] { restyle(); });
 }
 
-QString NoticeBar::title() const { return title_->text(); }
+QString NoticeBar::title() const {
+    return title_->text();
+}
 
-QAbstractButton* NoticeBar::closeButton() const { return close_; }
+QAbstractButton* NoticeBar::closeButton() const {
+    return close_;
+}
 
 void NoticeBar::restyle() {
     const AppPalette palette = paletteOf(this);
@@ -109,9 +113,13 @@ NoticeHost* NoticeHost::of(QWidget* context) {
     return new NoticeHost(window);
 }
 
-void NoticeHost::setScheduler(Scheduler scheduler) { scheduler_ = std::move(scheduler); }
+void NoticeHost::setScheduler(Scheduler scheduler) {
+    scheduler_ = std::move(scheduler);
+}
 
-QList<NoticeBar*> NoticeHost::bars() const { return findChildren<NoticeBar*>(Qt::FindDirectChildrenOnly); }
+QList<NoticeBar*> NoticeHost::bars() const {
+    return findChildren<NoticeBar*>(Qt::FindDirectChildrenOnly);
+}
 
 NoticeBar* NoticeHost::show(const NoticeSpec& spec, std::chrono::milliseconds duration) {
     auto* bar = new NoticeBar(spec, {}, this);

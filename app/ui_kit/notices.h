@@ -63,7 +63,8 @@ class NoticeHost : public QWidget {
 public:
     // Runs `fire` after `delay` unless `context` is gone first. Tests install
     // one that fires by hand.
-    using Scheduler = std::function<void(std::chrono::milliseconds delay, QObject* context, std::function<void()> fire)>;
+    using Scheduler =
+        std::function<void(std::chrono::milliseconds delay, QObject* context, std::function<void()> fire)>;
     static constexpr std::chrono::milliseconds kDefaultDuration{5000};
 
     static NoticeHost* of(QWidget* context);

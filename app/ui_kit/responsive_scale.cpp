@@ -24,9 +24,13 @@ double ResponsiveScale::heightScale() const {
     return std::clamp(size.height(), 500.0, kReferenceHeight) / kReferenceHeight * factor;
 }
 
-double ResponsiveScale::scaledSpacing(double v) const { return limited(v * widthScale(), 0.4 * v, 2.5 * v); }
+double ResponsiveScale::scaledSpacing(double v) const {
+    return limited(v * widthScale(), 0.4 * v, 2.5 * v);
+}
 
-double ResponsiveScale::scaleByWidth(double v) const { return limited(v * widthScale(), 0.5 * v, 2.5 * v); }
+double ResponsiveScale::scaleByWidth(double v) const {
+    return limited(v * widthScale(), 0.5 * v, 2.5 * v);
+}
 
 double ResponsiveScale::scaleByBlend(double v) const {
     return limited(v * (0.7 * widthScale() + 0.3 * heightScale()), 0.5 * v, 2.0 * v);

@@ -36,8 +36,8 @@ SelectableTextArea* adoptingArea(QObject* watched) {
 
 void applySelectable(QLabel* label, bool selectable) {
     const Qt::TextInteractionFlags flags = label->textInteractionFlags();
-    const Qt::TextInteractionFlags wanted = selectable ? (flags | Qt::TextSelectableByMouse) & ~Qt::TextSelectableByKeyboard
-                                                       : flags & ~kSelectionFlags;
+    const Qt::TextInteractionFlags wanted =
+        selectable ? (flags | Qt::TextSelectableByMouse) & ~Qt::TextSelectableByKeyboard : flags & ~kSelectionFlags;
     if (wanted != flags) label->setTextInteractionFlags(wanted);
     // A label that took the focus would drop its selection when the focus
     // moves on; selection must survive so Ctrl+C works from anywhere.
@@ -74,10 +74,13 @@ void SelectionRegistry::routePushed() {
 void SelectionRegistry::openCopyMenu(const QPoint& globalAnchor) {
     if (menu_) menu_->close();
     QWidget* parent = ownerLabel_ ? ownerLabel_->window() : nullptr;
-    menu_ = showCopyContextMenu(globalAnchor, [this] { copySelection(); }, parent);
+    menu_ = showCopyContextMenu(
+        globalAnchor, [this] { copySelection(); }, parent);
 }
 
-void SelectionRegistry::add(SelectableTextArea* area) { areas_.insert(area); }
+void SelectionRegistry::add(SelectableTextArea* area) {
+    areas_.insert(area);
+}
 
 void SelectionRegistry::remove(SelectableTextArea* area) {
     areas_.remove(area);
@@ -162,7 +165,9 @@ SelectableTextArea::SelectableTextArea(QWidget* child, QWidget* parent) : QWidge
     new RestyleHook(this, [this] { restyle(); });
 }
 
-SelectableTextArea::~SelectableTextArea() { SelectionRegistry::instance().remove(this); }
+SelectableTextArea::~SelectableTextArea() {
+    SelectionRegistry::instance().remove(this);
+}
 
 bool SelectableTextArea::adopts(const QLabel* label) const {
     for (const QWidget* w = label->parentWidget(); w != nullptr && w != this; w = w->parentWidget()) {
@@ -180,8 +185,8 @@ void SelectableTextArea::refresh() {
 
 void SelectableTextArea::restyle() {
     const ThemeState* theme = themeStateOf(this);
-    const QColor accent = theme != nullptr ? theme->themeAccent().color()
-                                           : QApplication::palette().color(QPalette::Highlight);
+    const QColor accent =
+        theme != nullptr ? theme->themeAccent().color() : QApplication::palette().color(QPalette::Highlight);
     QColor selection = accent;
     selection.setAlphaF(0.35f);
     QPalette own;
@@ -225,8 +230,8 @@ void RowSelectionScope::setSelectable(bool selectable) {
 QMenu* showCopyContextMenu(const QPoint& globalAnchor, std::function<void()> onCopy, QWidget* parent) {
     auto* menu = new QMenu(parent);
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    QAction* copy = menu->addAction(glyphIcon(Glyph::Copy, menu->palette().color(QPalette::Text), 16),
-                                    QStringLiteral("Copy"));
+    QAction* copy =
+        menu->addAction(glyphIcon(Glyph::Copy, menu->palette().color(QPalette::Text), 16), QStringLiteral("Copy"));
     copy->setShortcut(QKeySequence(QStringLiteral("Ctrl+C")));
     copy->setShortcutContext(Qt::WidgetShortcut);
     QObject::connect(copy, &QAction::triggered, menu, [fn = std::move(onCopy)] { fn(); });

@@ -180,12 +180,15 @@ void SettingsCategoryEntry::restyle() {
     setTextColour(label_, palette.textPrimaryColor());
     if (pill_ != nullptr) {
         pill_->setFont(fontOfSize(9, QFont::DemiBold));
-        pill_->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border-radius: 8px; padding: 1px 6px; }")
-                                 .arg(cssColor(palette.warningTextColor()), cssColor(palette.warningBackgroundColor())));
+        pill_->setStyleSheet(
+            QStringLiteral("QLabel { color: %1; background: %2; border-radius: 8px; padding: 1px 6px; }")
+                .arg(cssColor(palette.warningTextColor()), cssColor(palette.warningBackgroundColor())));
     }
 }
 
-void SettingsCategoryEntry::mousePressEvent(QMouseEvent* event) { event->accept(); }
+void SettingsCategoryEntry::mousePressEvent(QMouseEvent* event) {
+    event->accept();
+}
 
 void SettingsCategoryEntry::mouseReleaseEvent(QMouseEvent* event) {
     event->accept();

@@ -7,8 +7,7 @@ namespace vlx {
 ThemeSettings readThemeSettings(const SettingsStore& store) {
     ThemeSettings settings;
     settings.complementaryAccents = store.getBool(theme_keys::kComplementaryAccents).value_or(false);
-    settings.themeMode =
-        store.getString(theme_keys::kThemeMode) == u"light" ? ThemeMode::Light : ThemeMode::Dark;
+    settings.themeMode = store.getString(theme_keys::kThemeMode) == u"light" ? ThemeMode::Light : ThemeMode::Dark;
     settings.accentScheme = store.getString(theme_keys::kAccentScheme).value_or(QStringLiteral("ocean"));
     if (const std::optional<qint64> custom = store.getInt(theme_keys::kCustomAccent)) {
         settings.customAccent = static_cast<quint32>(*custom & 0xFFFFFFFF);
@@ -52,7 +51,8 @@ AccentSwatch resolveThemeAccent(const ThemeSettings& settings, const AccentSwatc
     if (const std::optional<ColorPalette> palette = selectColorPalette(settings, seedPalette)) {
         const std::optional<PaletteColors>& variant = dark ? palette->dark : palette->light;
         if (variant) {
-            if (const std::optional<QColor> accent = variant->get(PaletteRole::Accent)) return accentSwatchFrom(*accent);
+            if (const std::optional<QColor> accent = variant->get(PaletteRole::Accent))
+                return accentSwatchFrom(*accent);
         }
     }
     if (settings.accessibilityPalette != u"default") {

@@ -20,7 +20,9 @@ const AppPalette& ThemeState::currentPalette() const {
     return settings_.themeMode == ThemeMode::Dark ? dark_ : light_;
 }
 
-void ThemeState::load() { apply(readThemeSettings(store_)); }
+void ThemeState::load() {
+    apply(readThemeSettings(store_));
+}
 
 void ThemeState::apply(const ThemeSettings& settings) {
     if (settings == settings_) return;
@@ -40,8 +42,8 @@ void ThemeState::apply(const ThemeSettings& settings) {
 }
 
 bool ThemeState::setThemeMode(ThemeMode mode) {
-    const bool stored =
-        store_.setString(theme_keys::kThemeMode, mode == ThemeMode::Dark ? QStringLiteral("dark") : QStringLiteral("light"));
+    const bool stored = store_.setString(theme_keys::kThemeMode,
+                                         mode == ThemeMode::Dark ? QStringLiteral("dark") : QStringLiteral("light"));
     ThemeSettings next = settings_;
     next.themeMode = mode;
     apply(next);

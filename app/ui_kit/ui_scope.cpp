@@ -30,9 +30,13 @@ void installUiScope(QWidget* root, ThemeState* theme, UiScaleState* scale) {
     root->setProperty(kScaleProperty, QVariant::fromValue(static_cast<QObject*>(scale)));
 }
 
-ThemeState* themeStateOf(const QWidget* widget) { return nearestScope<ThemeState>(widget, kThemeProperty); }
+ThemeState* themeStateOf(const QWidget* widget) {
+    return nearestScope<ThemeState>(widget, kThemeProperty);
+}
 
-UiScaleState* uiScaleStateOf(const QWidget* widget) { return nearestScope<UiScaleState>(widget, kScaleProperty); }
+UiScaleState* uiScaleStateOf(const QWidget* widget) {
+    return nearestScope<UiScaleState>(widget, kScaleProperty);
+}
 
 AppPalette paletteOf(const QWidget* widget) {
     if (const ThemeState* theme = themeStateOf(widget)) return theme->currentPalette();

@@ -20,7 +20,9 @@ ZoomShortcuts::ZoomShortcuts(UiScaleState& scale, SettingsStore& store, QWidget*
     qApp->installEventFilter(this);
 }
 
-ZoomShortcuts::~ZoomShortcuts() { qApp->removeEventFilter(this); }
+ZoomShortcuts::~ZoomShortcuts() {
+    qApp->removeEventFilter(this);
+}
 
 bool ZoomShortcuts::coversTarget(QObject* watched) const {
     if (!watched->isWidgetType()) return false;

@@ -13,9 +13,13 @@ using vlx::AppPalette;
 using vlx::Brightness;
 using vlx::ThemeSettings;
 
-QColor hex(const char* h) { return QColor::fromString(QLatin1String(h)); }
+QColor hex(const char* h) {
+    return QColor::fromString(QLatin1String(h));
+}
 
-const vlx::AccentSwatch& ocean() { return vlx::accentSchemes().front().swatch; }
+const vlx::AccentSwatch& ocean() {
+    return vlx::accentSchemes().front().swatch;
+}
 
 AppPalette paletteFor(const ThemeSettings& settings, Brightness brightness) {
     const vlx::AccentSwatch accent = vlx::resolveUserAccent(settings);
@@ -132,7 +136,8 @@ TEST(AppPalette, DerivedHelpers) {
 
     const QLinearGradient gradient = vlx::surfaceGradient(hex("#808080"), true);
     ASSERT_EQ(gradient.stops().size(), 3);
-    EXPECT_NEAR(vlx::hslOf(gradient.stops().at(0).second).lightness, vlx::hslOf(hex("#808080")).lightness + 0.035, 2e-3);
+    EXPECT_NEAR(vlx::hslOf(gradient.stops().at(0).second).lightness, vlx::hslOf(hex("#808080")).lightness + 0.035,
+                2e-3);
     EXPECT_DOUBLE_EQ(gradient.stops().at(1).first, 0.45);
     EXPECT_NEAR(vlx::hslOf(gradient.stops().at(2).second).lightness, vlx::hslOf(hex("#808080")).lightness - 0.03, 2e-3);
 }

@@ -5,4 +5,6 @@
 #include <ostream>
 
 // Readable colours in test failures (#AARRGGBB).
-inline void PrintTo(const QColor& colour, std::ostream* os) { *os << colour.name(QColor::HexArgb).toStdString(); }
+inline void PrintTo(const QColor& colour, std::ostream* os) {
+    *os << colour.name(QColor::HexArgb).toStdString();
+}

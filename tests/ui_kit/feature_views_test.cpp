@@ -1,6 +1,6 @@
+#include "app/ui_kit/feature_views.h"
 #include "app/ui_kit/choice_controls.h"
 #include "app/ui_kit/feature_cards.h"
-#include "app/ui_kit/feature_views.h"
 #include "app/ui_kit/ui_scope.h"
 
 #include <QAbstractButton>
@@ -82,7 +82,8 @@ TEST(FeatureViews, DateFilterDialog) {
 
 TEST(FeatureViews, CoachTipCardDismissesFromBothControls) {
     int dismissed = 0;
-    vlx::CoachTipCard card(QStringLiteral("Drag files here"), QStringLiteral("Drop <folders> too."), [&] { ++dismissed; });
+    vlx::CoachTipCard card(QStringLiteral("Drag files here"), QStringLiteral("Drop <folders> too."),
+                           [&] { ++dismissed; });
     EXPECT_EQ(card.width(), 340);
     EXPECT_EQ(card.dismissControl()->toolTip(), QStringLiteral("Dismiss"));
     EXPECT_EQ(card.gotItButton()->text(), QStringLiteral("Got it"));
@@ -100,7 +101,8 @@ TEST(FeatureCards, MatchBadgeColoursAndTooltips) {
                     .startsWith(QStringLiteral("Year differs. Open Fix match")));
     EXPECT_TRUE(vlx::matchBadgeTooltip(QStringLiteral("Needs verification"), std::nullopt)
                     .startsWith(QStringLiteral("The match may be wrong. ")));
-    EXPECT_TRUE(vlx::matchBadgeTooltip(QStringLiteral("Unmatched"), std::nullopt).startsWith(QStringLiteral("Nothing matched")));
+    EXPECT_TRUE(vlx::matchBadgeTooltip(QStringLiteral("Unmatched"), std::nullopt)
+                    .startsWith(QStringLiteral("Nothing matched")));
     vlx::MatchBadge badge(QStringLiteral("Needs verification"), std::nullopt, [] {});
     badge.show();
     const bool dark = vlx::paletteOf(&badge).isDark();
@@ -109,9 +111,9 @@ TEST(FeatureCards, MatchBadgeColoursAndTooltips) {
 
 TEST(FeatureCards, FilterDropDownAndChoiceCard) {
     QString picked;
-    std::unique_ptr<vlx::AppComboBox> box(vlx::makeFilterDropDown(
-        QStringLiteral("genre"), {QStringLiteral("All"), QStringLiteral("Drama")}, QStringLiteral("All"),
-        QStringLiteral("Drama"), [&](const QString& v) { picked = v; }));
+    std::unique_ptr<vlx::AppComboBox> box(
+        vlx::makeFilterDropDown(QStringLiteral("genre"), {QStringLiteral("All"), QStringLiteral("Drama")},
+                                QStringLiteral("All"), QStringLiteral("Drama"), [&](const QString& v) { picked = v; }));
     EXPECT_EQ(box->toolTip(), QStringLiteral("Filter by genre"));
     EXPECT_EQ(box->itemText(0), QStringLiteral("Any genre"));
     EXPECT_EQ(box->currentIndex(), 1);

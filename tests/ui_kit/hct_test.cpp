@@ -18,7 +18,9 @@ QJsonObject referenceValues() {
     return QJsonDocument::fromJson(file.readAll()).object();
 }
 
-QRgb rgbOf(const QJsonValue& hex) { return QColor::fromString(hex.toString()).rgb(); }
+QRgb rgbOf(const QJsonValue& hex) {
+    return QColor::fromString(hex.toString()).rgb();
+}
 
 // Largest difference of one channel, in byte steps.
 int channelDistance(QRgb a, QRgb b) {

@@ -151,10 +151,10 @@ TEST(PageScaffolding, EscapeClosesThroughOnCloseAndFocusWaitsForDialogs) {
     int extra = 0;
     int other = 0;
     QWidget window;
-    auto* page = new vlx::ShortcutPage([&] { ++closed; }, new QLabel(QStringLiteral("content")),
-                                       {{QKeySequence(Qt::Key_Escape), [&] { ++extra; }},
-                                        {QKeySequence(Qt::CTRL | Qt::Key_F), [&] { ++other; }}},
-                                       &window);
+    auto* page = new vlx::ShortcutPage(
+        [&] { ++closed; }, new QLabel(QStringLiteral("content")),
+        {{QKeySequence(Qt::Key_Escape), [&] { ++extra; }}, {QKeySequence(Qt::CTRL | Qt::Key_F), [&] { ++other; }}},
+        &window);
     window.resize(400, 300);
     window.show();
     window.activateWindow();
@@ -181,7 +181,10 @@ TEST(ComboBox, SelectsByValueOrShowsThePlaceholder) {
     vlx::AppComboBox::Config config;
     config.value = QStringLiteral("missing");
     config.options = {{QStringLiteral("dark"), QStringLiteral("Dark"), std::nullopt, true, {}},
-                      {QStringLiteral("light"), QStringLiteral("Light"), QStringLiteral("Bright surfaces"), false,
+                      {QStringLiteral("light"),
+                       QStringLiteral("Light"),
+                       QStringLiteral("Bright surfaces"),
+                       false,
                        {QColor(Qt::white), QColor(Qt::gray)}}};
     config.onChanged = [&](const QString& value) { chosen.push_back(value); };
     config.placeholder = QStringLiteral("Pick a theme");

@@ -24,7 +24,8 @@ std::optional<MaintenanceRunRecord> run(bool ok) {
 }
 
 TEST(MaintenanceStatus, SummaryByTheLatestRuns) {
-    EXPECT_EQ(vlx::summarizeMaintenanceStatus({}).text, QStringLiteral("No scheduled jobs are registered on this build"));
+    EXPECT_EQ(vlx::summarizeMaintenanceStatus({}).text,
+              QStringLiteral("No scheduled jobs are registered on this build"));
     EXPECT_EQ(vlx::summarizeMaintenanceStatus({std::nullopt, std::nullopt}).text,
               QStringLiteral("No maintenance has run yet"));
     EXPECT_EQ(vlx::summarizeMaintenanceStatus({std::nullopt, run(true)}).text,

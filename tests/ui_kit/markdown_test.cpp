@@ -48,7 +48,8 @@ TEST(Changelog, InlineBoldRuns) {
                                 {QStringLiteral(" scans and "), false},
                                 {QStringLiteral("less"), true},
                                 {QStringLiteral(" memory"), false}}));
-    EXPECT_EQ(vlx::changelogInlineRuns(QStringLiteral("a ** b")), (QList<InlineRun>{{QStringLiteral("a ** b"), false}}));
+    EXPECT_EQ(vlx::changelogInlineRuns(QStringLiteral("a ** b")),
+              (QList<InlineRun>{{QStringLiteral("a ** b"), false}}));
     EXPECT_TRUE(vlx::changelogInlineRuns(QString()).isEmpty());
 }
 
@@ -84,9 +85,8 @@ TEST(MarkdownDocument, HeadingsByTheirMarks) {
 
 TEST(MarkdownDocument, LinksShowOnlyTheirText) {
     EXPECT_EQ(vlx::markdownInlineRuns(QStringLiteral("See [the terms](https://x.test/t) and **this**")),
-              (QList<InlineRun>{{QStringLiteral("See the terms and "), false},
-                                {QStringLiteral("this"), true},
-                                {QString(), false}}));
+              (QList<InlineRun>{
+                  {QStringLiteral("See the terms and "), false}, {QStringLiteral("this"), true}, {QString(), false}}));
 }
 
 // Markup in the text is shown as typed: nothing but the two grammars is read.

@@ -1,5 +1,5 @@
-#include "app/ui_kit/elided_label.h"
 #include "app/ui_kit/notices.h"
+#include "app/ui_kit/elided_label.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -79,7 +79,8 @@ TEST_F(NoticesTest, TitleOnlyNoticeExpiresAfterItsTime) {
 }
 
 TEST_F(NoticesTest, CloseButtonRemovesTheBarAndTheLateTimerDoesNothing) {
-    QPointer<NoticeBar> bar = vlx::showTextNotice(&window, QStringLiteral("Nothing was exported"), options(std::nullopt, std::nullopt, 1000ms));
+    QPointer<NoticeBar> bar = vlx::showTextNotice(&window, QStringLiteral("Nothing was exported"),
+                                                  options(std::nullopt, std::nullopt, 1000ms));
     QSignalSpy closed(bar.data(), &NoticeBar::closed);
     bar->closeButton()->click();
     EXPECT_EQ(closed.count(), 1);
@@ -103,7 +104,8 @@ TEST_F(NoticesTest, ContentFollowsHintAndErrorDetail) {
     auto* row = both->content()->findChild<vlx::ErrorDetailsRow*>();
     ASSERT_NE(row, nullptr);
     EXPECT_EQ(row->errorText(), QStringLiteral("disk full"));
-    EXPECT_EQ(both->content()->findChild<QLabel*>(QStringLiteral("vlxNoticeNext"))->text(), QStringLiteral("Free space."));
+    EXPECT_EQ(both->content()->findChild<QLabel*>(QStringLiteral("vlxNoticeNext"))->text(),
+              QStringLiteral("Free space."));
 }
 
 TEST_F(NoticesTest, LongErrorShowsThreeLinesButCopiesAll) {

@@ -19,7 +19,9 @@ namespace {
 
 using vlx::PaletteRole;
 
-QColor hex(const char* h) { return QColor::fromString(QLatin1String(h)); }
+QColor hex(const char* h) {
+    return QColor::fromString(QLatin1String(h));
+}
 
 TEST(AccentSwatch, MixesTowardsBlackAndWhiteWithoutRounding) {
     const vlx::AccentSwatch white = vlx::accentSwatchFrom(Qt::white);
@@ -95,7 +97,8 @@ int channelDistance(QRgb a, QRgb b) {
 TEST(SeedPalette, MatchesTheReferenceValues) {
     QFile file(QStringLiteral(VLX_UI_KIT_FIXTURES "/hct_reference.json"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QJsonArray cases = QJsonDocument::fromJson(file.readAll()).object().value(QStringLiteral("seed_palettes")).toArray();
+    const QJsonArray cases =
+        QJsonDocument::fromJson(file.readAll()).object().value(QStringLiteral("seed_palettes")).toArray();
     ASSERT_FALSE(cases.isEmpty());
     int compared = 0;
     int exact = 0;
@@ -105,8 +108,8 @@ TEST(SeedPalette, MatchesTheReferenceValues) {
         const bool complementary = o.value(QStringLiteral("complementary")).toBool();
         const vlx::ColorPalette palette = vlx::buildSeedPalette(QColor::fromString(seed), complementary);
         EXPECT_EQ(palette.id, QStringLiteral("seed"));
-        for (const auto& [variantName, variant] : {std::pair{QStringLiteral("light"), palette.light},
-                                                   std::pair{QStringLiteral("dark"), palette.dark}}) {
+        for (const auto& [variantName, variant] :
+             {std::pair{QStringLiteral("light"), palette.light}, std::pair{QStringLiteral("dark"), palette.dark}}) {
             const QJsonObject expected = o.value(variantName).toObject();
             for (int r = 0; r < vlx::kPaletteRoleCount; ++r) {
                 const auto role = static_cast<PaletteRole>(r);

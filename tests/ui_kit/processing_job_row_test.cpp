@@ -1,6 +1,6 @@
+#include "app/ui_kit/processing_job_row.h"
 #include "app/core/processing_job_text.h"
 #include "app/ui_kit/elided_label.h"
-#include "app/ui_kit/processing_job_row.h"
 #include "app/ui_kit/ui_scope.h"
 
 #include "tests/support/fixtures.h"
@@ -20,8 +20,8 @@ using vlx::ProcessingState;
 
 const QDateTime kNow(QDate(2026, 3, 14), QTime(12, 0, 0));
 
-ProcessingJob job(ProcessingState state, qint64 done, std::optional<qint64> total, std::optional<qint64> startedAgoS = {},
-                  bool percent = false) {
+ProcessingJob job(ProcessingState state, qint64 done, std::optional<qint64> total,
+                  std::optional<qint64> startedAgoS = {}, bool percent = false) {
     ProcessingJob j;
     j.title = QStringLiteral("Renaming files");
     j.state = state;
@@ -58,25 +58,24 @@ ProcessingJob ended(ProcessingState state, std::optional<qint64> agoS) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, JobText,
-    ::testing::Values(
-        JobCase{"counted", job(ProcessingState::Running, 7, 20), QStringLiteral("7 of 20"), QStringLiteral("7 of 20"),
-                JobStatusTone::Running},
-        JobCase{"percent", job(ProcessingState::Running, 42, 100, std::nullopt, true), QStringLiteral("42%"),
-                QStringLiteral("42%"), JobStatusTone::Running},
-        JobCase{"no_total", job(ProcessingState::Running, 5, std::nullopt), QStringLiteral("5"), QStringLiteral("5"),
-                JobStatusTone::Running},
-        JobCase{"nothing_yet", job(ProcessingState::Running, 0, std::nullopt), QString(), QString(),
-                JobStatusTone::Running},
-        JobCase{"estimate", job(ProcessingState::Running, 25, 100, 60), QStringLiteral("25 of 100"),
-                QStringLiteral("25 of 100 · about 3 min left"), JobStatusTone::Running},
-        JobCase{"queued", job(ProcessingState::Queued, 0, 10), QStringLiteral("0 of 10"), QStringLiteral("waiting"),
-                JobStatusTone::Muted},
-        JobCase{"failed", ended(ProcessingState::Failed, 3 * 3600), QStringLiteral("4 of 10"),
-                QStringLiteral("failed · 3 h ago"), JobStatusTone::Failed},
-        JobCase{"cancelled", ended(ProcessingState::Cancelled, 12 * 60), QStringLiteral("4 of 10"),
-                QStringLiteral("stopped · 12 min ago"), JobStatusTone::Muted},
-        JobCase{"done_without_end", ended(ProcessingState::Done, std::nullopt), QStringLiteral("4 of 10"),
-                QStringLiteral("done · "), JobStatusTone::Muted}),
+    ::testing::Values(JobCase{"counted", job(ProcessingState::Running, 7, 20), QStringLiteral("7 of 20"),
+                              QStringLiteral("7 of 20"), JobStatusTone::Running},
+                      JobCase{"percent", job(ProcessingState::Running, 42, 100, std::nullopt, true),
+                              QStringLiteral("42%"), QStringLiteral("42%"), JobStatusTone::Running},
+                      JobCase{"no_total", job(ProcessingState::Running, 5, std::nullopt), QStringLiteral("5"),
+                              QStringLiteral("5"), JobStatusTone::Running},
+                      JobCase{"nothing_yet", job(ProcessingState::Running, 0, std::nullopt), QString(), QString(),
+                              JobStatusTone::Running},
+                      JobCase{"estimate", job(ProcessingState::Running, 25, 100, 60), QStringLiteral("25 of 100"),
+                              QStringLiteral("25 of 100 · about 3 min left"), JobStatusTone::Running},
+                      JobCase{"queued", job(ProcessingState::Queued, 0, 10), QStringLiteral("0 of 10"),
+                              QStringLiteral("waiting"), JobStatusTone::Muted},
+                      JobCase{"failed", ended(ProcessingState::Failed, 3 * 3600), QStringLiteral("4 of 10"),
+                              QStringLiteral("failed · 3 h ago"), JobStatusTone::Failed},
+                      JobCase{"cancelled", ended(ProcessingState::Cancelled, 12 * 60), QStringLiteral("4 of 10"),
+                              QStringLiteral("stopped · 12 min ago"), JobStatusTone::Muted},
+                      JobCase{"done_without_end", ended(ProcessingState::Done, std::nullopt), QStringLiteral("4 of 10"),
+                              QStringLiteral("done · "), JobStatusTone::Muted}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(JobEstimate, NeedsThreeItemsTenSecondsAndWorkLeft) {

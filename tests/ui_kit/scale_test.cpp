@@ -34,17 +34,16 @@ TEST_P(ResponsiveScaleCases, ScalesAndLimits) {
     EXPECT_NEAR(scale.scaleByBlend(c.length), c.byBlend, 1e-9);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ResponsiveScaleCases,
-    ::testing::Values(ScaleCase{"reference", 1280, 720, 1.0, 16, 16, 16, 16},
-                      ScaleCase{"larger_window_same", 2560, 1440, 1.0, 16, 16, 16, 16},
-                      ScaleCase{"narrow_800", 800, 720, 1.0, 16, 10, 10, 16 * (0.7 * 0.625 + 0.3)},
-                      ScaleCase{"small_at_0_6", 800, 500, 0.6, 10, 4, 5, 5},
-                      ScaleCase{"large_at_2", 1920, 1080, 2.0, 10, 20, 20, 20},
-                      ScaleCase{"zero_length", 900, 600, 1.3, 0, 0, 0, 0},
-                      ScaleCase{"below_minimum_window", 400, 300, 1.0, 20, 12.5, 12.5,
-                                20 * (0.7 * 0.625 + 0.3 * 500.0 / 720.0)}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, ResponsiveScaleCases,
+                         ::testing::Values(ScaleCase{"reference", 1280, 720, 1.0, 16, 16, 16, 16},
+                                           ScaleCase{"larger_window_same", 2560, 1440, 1.0, 16, 16, 16, 16},
+                                           ScaleCase{"narrow_800", 800, 720, 1.0, 16, 10, 10, 16 * (0.7 * 0.625 + 0.3)},
+                                           ScaleCase{"small_at_0_6", 800, 500, 0.6, 10, 4, 5, 5},
+                                           ScaleCase{"large_at_2", 1920, 1080, 2.0, 10, 20, 20, 20},
+                                           ScaleCase{"zero_length", 900, 600, 1.3, 0, 0, 0, 0},
+                                           ScaleCase{"below_minimum_window", 400, 300, 1.0, 20, 12.5, 12.5,
+                                                     20 * (0.7 * 0.625 + 0.3 * 500.0 / 720.0)}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ResponsiveScale, FactorsAndFloorSixty) {
     const ResponsiveScale small{QSizeF(800, 500), 0.6};

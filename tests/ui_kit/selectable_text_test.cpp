@@ -1,5 +1,5 @@
-#include "app/ui_kit/scroll_pane.h"
 #include "app/ui_kit/selectable_text.h"
+#include "app/ui_kit/scroll_pane.h"
 #include "app/ui_kit/view_helpers.h"
 
 #include <QApplication>
@@ -170,7 +170,8 @@ TEST(ViewHelpers, ScaledInsetsAndCallbackAction) {
     EXPECT_EQ(vlx::scaledInsets(scale, 16), QMargins(10, 0, 10, 0));
     EXPECT_EQ(vlx::scaledInsets(scale, 24, 12), QMargins(15, 8, 15, 8));
     int calls = 0;
-    vlx::CallbackAction action(QKeySequence(Qt::Key_J), [&] { ++calls; }, nullptr);
+    vlx::CallbackAction action(
+        QKeySequence(Qt::Key_J), [&] { ++calls; }, nullptr);
     action.trigger();
     EXPECT_EQ(calls, 1);
 }

@@ -53,7 +53,8 @@ TEST(SmallHelpers, ThumbnailSize) {
 }
 
 TEST(SmallHelpers, ServiceStatusIdsAndDismissedLists) {
-    EXPECT_EQ(vlx::cleanServiceStatusId(QStringLiteral("maint-2026.03 <script>")), QStringLiteral("maint-2026.03script"));
+    EXPECT_EQ(vlx::cleanServiceStatusId(QStringLiteral("maint-2026.03 <script>")),
+              QStringLiteral("maint-2026.03script"));
     EXPECT_EQ(vlx::cleanServiceStatusId(QString(300, u'a'))->size(), 64);
     EXPECT_FALSE(vlx::cleanServiceStatusId(QStringLiteral("<>!")).has_value());
     // Characters past 256 never count, even allowed ones.
@@ -75,7 +76,8 @@ TEST(SmallHelpers, ErrorLineShorteners) {
     EXPECT_EQ(vlx::errorTextAfterFirstSeparator(QStringLiteral("FileSystemException: Cannot delete: busy")),
               QStringLiteral("Cannot delete: busy"));
     EXPECT_EQ(vlx::errorTextAfterFirstSeparator(QStringLiteral("plain")), QStringLiteral("plain"));
-    EXPECT_EQ(vlx::withCsvByteOrderMark("a,b\n"), QByteArray("\xEF\xBB\xBF" "a,b\n"));
+    EXPECT_EQ(vlx::withCsvByteOrderMark("a,b\n"), QByteArray("\xEF\xBB\xBF"
+                                                             "a,b\n"));
 }
 
 TEST(SmallHelpers, CoachTipPlacement) {

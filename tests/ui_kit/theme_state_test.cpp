@@ -1,7 +1,7 @@
+#include "app/ui_kit/theme_state.h"
 #include "app/core/settings_store.h"
 #include "app/ui_kit/app_theme.h"
 #include "app/ui_kit/seed_palette.h"
-#include "app/ui_kit/theme_state.h"
 
 #include "tests/ui_kit/colour_printing.h"
 
@@ -17,7 +17,9 @@ using vlx::SettingsStore;
 using vlx::ThemeMode;
 using vlx::ThemeState;
 
-QColor hex(const char* h) { return QColor::fromString(QLatin1String(h)); }
+QColor hex(const char* h) {
+    return QColor::fromString(QLatin1String(h));
+}
 
 class ThemeStateTest : public ::testing::Test {
 protected:
