@@ -1,4 +1,5 @@
 #include "app/library/identify/title_similarity.h"
+#include "app/library/metadata/record_names.h"
 #include "tests/library/qt_printing.h"
 
 #include <nlohmann/json.hpp>
@@ -74,7 +75,7 @@ TEST(TitleSimilarity, RecordNamesInOrderWithoutRepeats) {
 TEST(TitleSimilarity, RecordPrimaryName) {
     EXPECT_EQ(recordPrimaryName(Json::parse(R"j({"primary_name":" P ","name":"N"})j")), QStringLiteral("P"));
     EXPECT_EQ(recordPrimaryName(Json::parse(R"j({"primary_name":"","name":"N","title":"T"})j")), QStringLiteral("N"));
-    EXPECT_EQ(recordPrimaryName(Json::parse(R"j({"name":"","title":"T"})j")), QString());
+    EXPECT_EQ(recordPrimaryName(Json::parse(R"j({"name":"","title":"T"})j")), QStringLiteral("T"));
     EXPECT_EQ(recordPrimaryName(Json::parse(R"j({"title":"T"})j")), QStringLiteral("T"));
 }
 

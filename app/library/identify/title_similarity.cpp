@@ -1,5 +1,7 @@
 #include "app/library/identify/title_similarity.h"
 
+#include "app/library/metadata/record_names.h"
+
 #include "app/library/identify/identify_regex.h"
 
 #include <nlohmann/json.hpp>
@@ -134,14 +136,6 @@ QStringList recordNames(const nlohmann::ordered_json& record) {
         for (const auto& alias : *it) add(alias.is_object() ? fieldText(alias, "name") : jsonText(alias));
     }
     return names;
-}
-
-QString recordPrimaryName(const nlohmann::ordered_json& record) {
-    const QString primary = fieldText(record, "primary_name");
-    if (!primary.isEmpty()) return primary;
-    const bool hasName = record.is_object() && record.contains("name") && !record.at("name").is_null();
-    if (hasName) return fieldText(record, "name");
-    return fieldText(record, "title");
 }
 
 TitleMatch bestTitleMatch(const QString& text, const nlohmann::ordered_json& record) {

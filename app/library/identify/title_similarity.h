@@ -23,9 +23,6 @@ TitleMatch bestTitleMatch(const QString& text, const nlohmann::ordered_json& rec
 // translations, then aliases (texts or objects with a name), in that order.
 QStringList recordNames(const nlohmann::ordered_json& record);
 
-// The display name of a record: primary_name, else name, else title (only when name is absent).
-QString recordPrimaryName(const nlohmann::ordered_json& record);
-
 // Levenshtein distance over UTF-16 code units.
 int editDistance(const QString& s, const QString& t);
 // 1 - distance / longer length; 1.0 for two empty texts.

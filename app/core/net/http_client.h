@@ -1,0 +1,92 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QUrl>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+
+namespace vlx {
+
+struct HttpHeader {
+    QByteArray name;
+    QByteArray value;
+};
+
+// Why a request produced no usable response. A response with any HTTP status
+// (4xx and 5xx included) is not an error of the client.
+enum class HttpErrorKind {
+    none,
+    invalidRequest,    // not an http(s) address, or an address the client cannot use
+    blockedAddress,    // every address of the host was refused by the request's address filter
+    connectTimeout,    // no connection within the connect limit
+    sendTimeout,       // the request was not sent within the send limit
+    receiveTimeout,    // the response did not arrive within the receive limit
+    connection,        // refused, reset, name not resolved, closed without a reply
+    tls,               // certificate rejected or secure connection failed
+    tooLarge,          // the response body exceeded the request's maximum size
+    redirectRefused,   // a redirect to another scheme or from https to http
+    tooManyRedirects,  // more redirects than the request allows
+    cancelled,         // the request's cancel flag was raised
+    protocol,          // any other failure of the exchange
+};
+
+QString httpErrorKindName(HttpErrorKind kind);
+
+// Time limits of one exchange. The send limit runs from the established
+// connection until the request body is handed over; the receive limit from
+// then until the whole response has arrived. Each redirect hop gets the same
+// limits again.
+struct HttpTimeLimits {
+    std::chrono::milliseconds connect{10000};
+    std::chrono::milliseconds send{15000};
+    std::chrono::milliseconds receive{15000};
+};
+
+struct HttpRequest {
+    QByteArray method = QByteArrayLiteral("GET");
+    QUrl url;
+    QList<HttpHeader> headers;
+    QByteArray body;
+    HttpTimeLimits limits;
+    qint64 maxResponseBytes = 8 * 1024 * 1024;
+    // Redirects are returned as responses unless this allows following them.
+    // A followed redirect never leaves http(s), never goes from https to
+    // http, and drops credentials (Authorization, Cookie) when it leaves the
+    // original scheme, host and port.
+    int maxRedirects = 0;
+    // When set, every address the client is about to connect to is offered to
+    // the filter first, in numeric form ("203.0.113.7", "2001:db8::1"); a
+    // refused address is never connected to. Proxies from the environment are
+    // not used for such requests.
+    std::function<bool(const QString& numericAddress)> allowAddress;
+    // Raised by another thread to abandon the exchange.
+    const std::atomic_bool* cancel = nullptr;
+};
+
+struct HttpResponse {
+    int status = 0;  // 0 when no response was received
+    QList<HttpHeader> headers;
+    QByteArray body;
+    QUrl finalUrl;
+    HttpErrorKind error = HttpErrorKind::none;
+    QString errorText;  // safe to log: secrets and URL credentials are removed
+
+    bool succeeded() const { return error == HttpErrorKind::none; }
+    // The value of the first header of that name (case-insensitive), or empty.
+    QByteArray header(const QByteArray& name) const;
+};
+
+// The program's one HTTP client (libcurl). Blocking; every call is
+// independent, so one instance can be used from any number of threads at once.
+// Tokens and other header values are never logged.
+class HttpClient {
+public:
+    HttpClient();
+    HttpResponse send(const HttpRequest& request) const;
+};
+
+}  // namespace vlx

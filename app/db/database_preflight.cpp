@@ -1,0 +1,102 @@
+#include "app/db/database_preflight.h"
+
+#include "app/core/clock.h"
+#include "app/db/library_database.h"
+#include "app/db/open_time_work.h"
+#include "app/db/plaintext_encryption.h"
+#include "app/db/sqlite_connection.h"
+
+#include <QDebug>
+#include <QFile>
+#include <QFileInfo>
+
+namespace vlx {
+
+namespace {
+
+const QStringList kCompanionSuffixes{QStringLiteral("-wal"), QStringLiteral("-shm")};
+
+DbPreflightFailure openFailed(const QString& cause) {
+    return {DbPreflightFailure::kOpenFailed,
+            QStringLiteral("The database could not be unlocked with the stored encryption key."), cause};
+}
+
+}  // namespace
+
+tl::expected<int, DbPreflightFailure> testOpenDatabase(const QString& path, const QByteArray& keyHex) {
+    auto opened = SqliteConnection::open(path);
+    if (!opened) return tl::make_unexpected(openFailed(opened.error().message));
+    SqliteConnection& connection = **opened;
+    if (auto keyed = connection.applyKey(keyHex); !keyed) return tl::make_unexpected(openFailed(keyed.error().message));
+    auto counted = connection.queryValue("SELECT count(*) FROM sqlite_master;");
+    if (!counted) return tl::make_unexpected(openFailed(counted.error().message));
+    return readUserVersion(connection);
+}
+
+tl::expected<void, DatabaseStartupFailure> preflightDatabase(const PreflightContext& context) {
+    auto located = locateDatabaseFile(context.folders);
+    if (!located) return tl::make_unexpected(DatabaseStartupFailure(located.error()));
+    const QString databaseFile = *located;
+
+    // A conversion that stopped between its renames counts as an existing
+    // file: its data is there and its key must not be replaced.
+    const bool interrupted = encryptionWasInterrupted(databaseFile);
+    const bool existed = QFileInfo::exists(databaseFile) || interrupted;
+    auto key = loadDatabaseKey(
+        *context.keyStore, [existed] { return existed; }, context.keyReading);
+    if (!key) return tl::make_unexpected(DatabaseStartupFailure(key.error()));
+
+    if (existed) {
+        const QByteArray keyHex = databaseKeyHex(*key);
+        if (interrupted) {
+            if (auto recovered = recoverInterruptedEncryption(databaseFile, keyHex); !recovered) {
+                return tl::make_unexpected(DatabaseStartupFailure(recovered.error()));
+            }
+        }
+        if (isPlaintextDatabase(databaseFile)) {
+            if (auto converted = encryptPlaintextDatabase(databaseFile, keyHex, *context.clock); !converted) {
+                return tl::make_unexpected(DatabaseStartupFailure(converted.error()));
+            }
+        }
+        auto version = testOpenDatabase(databaseFile, keyHex);
+        if (!version) return tl::make_unexpected(DatabaseStartupFailure(version.error()));
+        if (*version > kSchemaVersion) {
+            return tl::make_unexpected(DatabaseStartupFailure(DbPreflightFailure{
+                DbPreflightFailure::kNewerSchema, QStringLiteral("The database was written by a newer version of VLX."),
+                QStringLiteral("its schema version is %1; this version reads up to %2")
+                    .arg(*version)
+                    .arg(kSchemaVersion)}));
+        }
+        purgePreEncryptionBackup(databaseFile, *context.clock);
+    }
+    removeStaleKeyFiles(databaseFile, context.folders.documents());
+    return {};
+}
+
+tl::expected<std::optional<QString>, QString> sidelineDatabase(const DatabaseFolders& folders, const Clock& clock) {
+    auto located = locateDatabaseFile(folders);
+    if (!located) return tl::make_unexpected(located.error());
+    const QString databaseFile = *located;
+    if (!QFileInfo::exists(databaseFile)) return std::nullopt;
+
+    QString sidelined = databaseFile + QStringLiteral(".bak");
+    if (QFileInfo::exists(sidelined)) {
+        sidelined = databaseFile + QStringLiteral(".bak-") + QString::number(clock.now().toMSecsSinceEpoch());
+    }
+    QFile file(databaseFile);
+    if (!file.rename(sidelined)) {
+        return tl::make_unexpected(
+            QStringLiteral("%1 could not be renamed to %2: %3").arg(databaseFile, sidelined, file.errorString()));
+    }
+    for (const QString& suffix : kCompanionSuffixes) {
+        QFile companion(databaseFile + suffix);
+        if (companion.exists() && !companion.rename(sidelined + suffix)) {
+            return tl::make_unexpected(QStringLiteral("%1 could not be renamed to %2: %3")
+                                           .arg(databaseFile + suffix, sidelined + suffix, companion.errorString()));
+        }
+    }
+    qInfo().noquote() << "VLX: database sidelined to" << sidelined << "for fresh start";
+    return sidelined;
+}
+
+}  // namespace vlx

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "app/db/db_error.h"
+#include "app/db/db_session.h"
+#include "app/db/sqlite_connection.h"
+
+#include <QStringList>
+#include <QThread>
+
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+
+namespace vlx {
+
+// A piece of work for the database worker. It receives the session, or, when
+// the database could not be opened or is shutting down, the failure instead.
+using DatabaseJob = std::function<void(DbSession* session, const DbError* failure)>;
+
+// The thread that owns the one connection to the library database. It opens
+// the file as its first step, then runs jobs one at a time in the order they
+// arrive. After each job that wrote, it reports the tables the job touched,
+// expanded by the change rules.
+class DatabaseWorker final : public QThread {
+    Q_OBJECT
+
+public:
+    using Opener = std::function<DbResult<std::unique_ptr<SqliteConnection>>()>;
+
+    // The opener runs on the worker thread before the first job.
+    explicit DatabaseWorker(Opener opener);
+    // Shuts down and waits for the thread to end.
+    ~DatabaseWorker() override;
+
+    // Queues a job behind every job queued before it. After shutdown the job
+    // receives the "closed" failure at once, on the caller's thread.
+    void enqueue(DatabaseJob job);
+    // Lets the queued jobs finish, then closes the database file and ends.
+    void shutdown();
+    // Whether the caller runs on this worker's thread (inside one of its jobs).
+    bool isCurrentThread() const;
+
+Q_SIGNALS:
+    // The tables that a finished job wrote, sorted.
+    void tablesChanged(const QStringList& tables);
+
+protected:
+    void run() override;
+
+private:
+    std::optional<DatabaseJob> nextJob();
+
+    Opener opener_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<DatabaseJob> jobs_;
+    bool stopping_ = false;
+};
+
+DbError databaseClosedError();
+
+}  // namespace vlx

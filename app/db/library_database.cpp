@@ -1,0 +1,149 @@
+#include "app/db/library_database.h"
+
+#include "app/db/schema.h"
+
+#include <QAbstractEventDispatcher>
+
+#include <thread>
+
+namespace vlx {
+
+namespace {
+
+std::mutex processWideMutex;
+std::shared_ptr<LibraryDatabase> currentInstance;
+std::shared_ptr<DatabaseWorker> workerHandle;
+
+}  // namespace
+
+DatabaseClient::DatabaseClient(std::shared_ptr<DatabaseWorker> worker) : worker_(std::move(worker)) {}
+
+DatabaseClient::DatabaseClient(WorkerStarter starter) : starter_(std::move(starter)) {}
+
+void DatabaseClient::submit(DatabaseJob job) {
+    std::shared_ptr<DatabaseWorker> worker;
+    std::function<void(const std::shared_ptr<DatabaseWorker>&)> started;
+    {
+        std::lock_guard lock(mutex_);
+        if (!closed_) {
+            if (!worker_ && starter_) {
+                worker_ = starter_();
+                started = started_;
+            }
+            worker = worker_;
+        }
+    }
+    if (!worker) {
+        const DbError closed = databaseClosedError();
+        job(nullptr, &closed);
+        return;
+    }
+    if (started) started(worker);
+    worker->enqueue(std::move(job));
+}
+
+void DatabaseClient::close() {
+    std::lock_guard lock(mutex_);
+    closed_ = true;
+}
+
+bool DatabaseClient::isClosed() const {
+    std::lock_guard lock(mutex_);
+    return closed_;
+}
+
+std::shared_ptr<DatabaseWorker> DatabaseClient::worker() const {
+    std::lock_guard lock(mutex_);
+    return worker_;
+}
+
+void DatabaseClient::onWorkerStarted(std::function<void(const std::shared_ptr<DatabaseWorker>&)> callback) {
+    std::lock_guard lock(mutex_);
+    started_ = std::move(callback);
+}
+
+LibraryDatabase::LibraryDatabase(std::shared_ptr<DatabaseClient> client)
+    : client_(std::move(client)), feed_(std::make_unique<DatabaseChangeFeed>()) {
+    // Notices are delivered to the thread that created the instance; a thread
+    // without an event loop (a one-off worker thread) would only pile them up.
+    if (!QAbstractEventDispatcher::instance()) return;
+    if (auto worker = client_->worker()) {
+        connectFeed(worker);
+    } else {
+        client_->onWorkerStarted([this](const std::shared_ptr<DatabaseWorker>& started) { connectFeed(started); });
+    }
+}
+
+LibraryDatabase::~LibraryDatabase() {
+    client_->onWorkerStarted({});
+    QObject::disconnect(feedConnection_);
+}
+
+const std::vector<const TableDef*>& LibraryDatabase::tables() {
+    return schemaTables();
+}
+
+void LibraryDatabase::connectFeed(const std::shared_ptr<DatabaseWorker>& worker) {
+    feedConnection_ = QObject::connect(worker.get(), &DatabaseWorker::tablesChanged, feed_.get(),
+                                       &DatabaseChangeFeed::tablesChanged, Qt::QueuedConnection);
+}
+
+void LibraryDatabase::close() {
+    if (client_->isClosed()) return;
+    client_->onWorkerStarted({});
+    QObject::disconnect(feedConnection_);
+    Q_EMIT feed_->closed();
+    client_->close();
+}
+
+bool LibraryDatabase::isClosed() const {
+    return client_->isClosed();
+}
+
+std::shared_ptr<LibraryDatabase> currentDatabase() {
+    std::lock_guard lock(processWideMutex);
+    return currentInstance;
+}
+
+void setCurrentDatabase(std::shared_ptr<LibraryDatabase> database) {
+    std::lock_guard lock(processWideMutex);
+    currentInstance = std::move(database);
+}
+
+std::shared_ptr<DatabaseWorker> databaseWorkerHandle() {
+    std::lock_guard lock(processWideMutex);
+    return workerHandle;
+}
+
+void setDatabaseWorkerHandle(std::shared_ptr<DatabaseWorker> worker) {
+    std::lock_guard lock(processWideMutex);
+    workerHandle = std::move(worker);
+}
+
+std::shared_ptr<LibraryDatabase> connectToDatabaseWorker(const std::shared_ptr<DatabaseWorker>& handle) {
+    return std::make_shared<LibraryDatabase>(std::make_shared<DatabaseClient>(handle));
+}
+
+DbResult<void> closeLibraryDatabase(const std::shared_ptr<LibraryDatabase>& database, std::chrono::milliseconds limit) {
+    database->close();
+    const std::shared_ptr<DatabaseWorker> handle = databaseWorkerHandle();
+    if (!handle || database != currentDatabase()) return {};
+    setDatabaseWorkerHandle(nullptr);
+    handle->shutdown();
+    if (!handle->wait(QDeadlineTimer(limit))) {
+        return dbFailure(
+            DbError::Kind::TimedOut,
+            QStringLiteral("The database did not close within %1 s.").arg(static_cast<double>(limit.count()) / 1000));
+    }
+    return {};
+}
+
+namespace detail {
+
+void startOneOffThread(std::function<void()> body) {
+    std::thread(std::move(body)).detach();
+}
+
+}  // namespace detail
+
+}  // namespace vlx

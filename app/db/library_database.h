@@ -1,0 +1,220 @@
+#pragma once
+
+#include "app/db/database_worker.h"
+#include "app/db/db_error.h"
+#include "app/db/db_session.h"
+#include "app/db/row_writes.h"
+
+#include <QFuture>
+#include <QObject>
+#include <QPromise>
+#include <QStringList>
+
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <type_traits>
+
+namespace vlx {
+
+class TableDef;
+
+// The schema version this program writes and reads.
+inline constexpr int kSchemaVersion = 54;
+// How long a blocking call waits for the database unless told otherwise.
+inline constexpr std::chrono::milliseconds kDatabaseWaitLimit{30000};
+// How long the close sequence waits for the database to close.
+inline constexpr std::chrono::milliseconds kDatabaseCloseLimit{3000};
+
+// One client of the database worker: its own way of sending work there. A
+// lazy client starts the worker (through its opener) on its first job.
+class DatabaseClient {
+public:
+    using WorkerStarter = std::function<std::shared_ptr<DatabaseWorker>()>;
+
+    explicit DatabaseClient(std::shared_ptr<DatabaseWorker> worker);
+    explicit DatabaseClient(WorkerStarter starter);
+
+    void submit(DatabaseJob job);
+    // No further job is accepted; jobs already queued still run.
+    void close();
+    bool isClosed() const;
+    // The worker, once started.
+    std::shared_ptr<DatabaseWorker> worker() const;
+    // Called (on the starting thread) when the lazy client has started its worker.
+    void onWorkerStarted(std::function<void(const std::shared_ptr<DatabaseWorker>&)> callback);
+
+private:
+    mutable std::mutex mutex_;
+    std::shared_ptr<DatabaseWorker> worker_;
+    WorkerStarter starter_;
+    std::function<void(const std::shared_ptr<DatabaseWorker>&)> started_;
+    bool closed_ = false;
+};
+
+// The table-change notices of one database instance. Whole-library lists and
+// watched queries re-run when a table they follow is named.
+class DatabaseChangeFeed final : public QObject {
+    Q_OBJECT
+
+public:
+    using QObject::QObject;
+
+Q_SIGNALS:
+    // Tables written by a finished unit of work (of any client of the worker),
+    // expanded by the change rules, sorted.
+    void tablesChanged(const QStringList& tables);
+    // The instance was closed; no further notices come.
+    void closed();
+};
+
+// The one typed handle to the library database. Every statement runs on the
+// database worker; an instance is one client of it. Work is a callable taking
+// a DbSession& and returning a DbResult; `submit` hands back a future and
+// `run` blocks with a time limit.
+class LibraryDatabase {
+public:
+    explicit LibraryDatabase(std::shared_ptr<DatabaseClient> client);
+    ~LibraryDatabase();
+    LibraryDatabase(const LibraryDatabase&) = delete;
+    LibraryDatabase& operator=(const LibraryDatabase&) = delete;
+
+    // The tables of the schema in their fixed order.
+    static const std::vector<const TableDef*>& tables();
+
+    template <class F>
+    auto submit(F work) -> QFuture<std::invoke_result_t<F&, DbSession&>>;
+
+    // Waits at most `limit` for the work. On time-out the work is not
+    // withdrawn and may still run later; the caller gets a TimedOut error.
+    // Called from inside work on the worker, it runs at once in that session.
+    template <class F>
+    auto run(F work, std::chrono::milliseconds limit = kDatabaseWaitLimit) -> std::invoke_result_t<F&, DbSession&>;
+
+    DatabaseChangeFeed* changes() const { return feed_.get(); }
+    // Ends the change notices, then this instance's client; queued work still runs.
+    void close();
+    bool isClosed() const;
+    const std::shared_ptr<DatabaseClient>& client() const { return client_; }
+
+private:
+    void connectFeed(const std::shared_ptr<DatabaseWorker>& worker);
+
+    std::shared_ptr<DatabaseClient> client_;
+    std::unique_ptr<DatabaseChangeFeed> feed_;
+    QMetaObject::Connection feedConnection_;
+};
+
+// Process-wide references; set and read by start-up and close on the UI thread.
+std::shared_ptr<LibraryDatabase> currentDatabase();
+void setCurrentDatabase(std::shared_ptr<LibraryDatabase> database);
+std::shared_ptr<DatabaseWorker> databaseWorkerHandle();
+void setDatabaseWorkerHandle(std::shared_ptr<DatabaseWorker> worker);
+
+// A new client of the running worker, with its own change feed.
+std::shared_ptr<LibraryDatabase> connectToDatabaseWorker(const std::shared_ptr<DatabaseWorker>& handle);
+
+// Closes `database`. When it is the current database, the worker is shut down
+// too (after the work already queued) and the handle cleared; this waits up to
+// `limit` for the worker to end and reports a TimedOut error when it did not.
+DbResult<void> closeLibraryDatabase(const std::shared_ptr<LibraryDatabase>& database,
+                                    std::chrono::milliseconds limit = kDatabaseCloseLimit);
+
+// Runs `callback(LibraryDatabase&)` on a one-off thread with its own client of
+// the running worker, closed afterwards also when the callback fails, so only
+// the result reaches the caller. Before the worker exists, it runs at once on
+// the calling thread with `database`.
+template <class F>
+auto runOnDatabaseWorker(F callback, const std::shared_ptr<LibraryDatabase>& database)
+    -> QFuture<std::invoke_result_t<F&, LibraryDatabase&>>;
+
+namespace detail {
+void startOneOffThread(std::function<void()> body);
+}
+
+template <class F>
+auto LibraryDatabase::submit(F work) -> QFuture<std::invoke_result_t<F&, DbSession&>> {
+    using Result = std::invoke_result_t<F&, DbSession&>;
+    auto promise = std::make_shared<QPromise<Result>>();
+    QFuture<Result> future = promise->future();
+    promise->start();
+    client_->submit([promise, work = std::move(work)](DbSession* session, const DbError* failure) mutable {
+        if (session) {
+            promise->addResult(work(*session));
+        } else {
+            promise->addResult(Result(tl::make_unexpected(*failure)));
+        }
+        promise->finish();
+    });
+    return future;
+}
+
+template <class F>
+auto LibraryDatabase::run(F work, std::chrono::milliseconds limit) -> std::invoke_result_t<F&, DbSession&> {
+    using Result = std::invoke_result_t<F&, DbSession&>;
+    const auto worker = client_->worker();
+    if (DbSession* session = DbSession::current(); session && worker && worker->isCurrentThread()) {
+        if (client_->isClosed()) return tl::make_unexpected(databaseClosedError());
+        return work(*session);
+    }
+    struct Waiter {
+        std::mutex mutex;
+        std::condition_variable done;
+        std::optional<Result> result;
+    };
+    auto waiter = std::make_shared<Waiter>();
+    client_->submit([waiter, work = std::move(work)](DbSession* session, const DbError* failure) mutable {
+        Result result = session ? work(*session) : Result(tl::make_unexpected(*failure));
+        std::lock_guard lock(waiter->mutex);
+        waiter->result = std::move(result);
+        waiter->done.notify_all();
+    });
+    std::unique_lock lock(waiter->mutex);
+    if (!waiter->done.wait_for(lock, limit, [&] { return waiter->result.has_value(); })) {
+        return tl::make_unexpected(DbError::of(
+            DbError::Kind::TimedOut,
+            QStringLiteral("The database did not answer within %1 s.").arg(static_cast<double>(limit.count()) / 1000)));
+    }
+    return std::move(*waiter->result);
+}
+
+template <class F>
+auto runOnDatabaseWorker(F callback, const std::shared_ptr<LibraryDatabase>& database)
+    -> QFuture<std::invoke_result_t<F&, LibraryDatabase&>> {
+    using Result = std::invoke_result_t<F&, LibraryDatabase&>;
+    const std::shared_ptr<DatabaseWorker> handle = databaseWorkerHandle();
+    if (!handle) return QtFuture::makeReadyFuture(callback(*database));
+    auto promise = std::make_shared<QPromise<Result>>();
+    QFuture<Result> future = promise->future();
+    promise->start();
+    detail::startOneOffThread([promise, handle, callback = std::move(callback)]() mutable {
+        const std::shared_ptr<LibraryDatabase> own = connectToDatabaseWorker(handle);
+        try {
+            promise->addResult(callback(*own));
+        } catch (...) {
+            promise->setException(std::current_exception());
+        }
+        (void)closeLibraryDatabase(own);
+        promise->finish();
+    });
+    return future;
+}
+
+}  // namespace vlx
+
+namespace vlx {
+
+// Saves `row` with `save` (a session-level save that writes the id into the
+// row it is given) on the database worker, waiting at most the default limit,
+// and writes the resulting id back into `row`. On a time-out nothing is
+// written back, even if the save completes later.
+template <class Row, class Save>
+DbResult<SaveOutcome> saveOnWorker(LibraryDatabase& database, Row& row, Save save) {
+    auto outcome = database.run([copy = row, save](DbSession& session) mutable { return save(session, copy); });
+    if (outcome) row.id = outcome->id;
+    return outcome;
+}
+
+}  // namespace vlx

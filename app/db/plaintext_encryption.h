@@ -1,0 +1,45 @@
+#pragma once
+
+#include "app/db/database_startup_failure.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <tl/expected.hpp>
+
+namespace vlx {
+
+class Clock;
+
+// Names beside the database file, formed by appending to its full path.
+QString encryptingTempPath(const QString& databaseFile);
+QString preEncryptionBackupPath(const QString& databaseFile);
+
+// True when the file exists and starts with the 16 bytes of the SQLite file
+// header ("SQLite format 3" and a zero byte). An encrypted file does not.
+bool isPlaintextDatabase(const QString& path);
+
+// Converts a plaintext database into an encrypted file under the key (64 hex
+// digits) and swaps the two: the plaintext file (with its "-wal" and "-shm")
+// is kept as "<db>.pre-encryption.bak" (or "<db>.pre-encryption.bak.<ms>"
+// when that name is taken), stamped with the time of the conversion so that
+// it is kept for 7 days from then. The plaintext file is not touched until a
+// verified encrypted copy exists; any failure leaves it as it was.
+tl::expected<void, DbPreflightFailure> encryptPlaintextDatabase(const QString& databaseFile, const QByteArray& keyHex,
+                                                                const Clock& clock);
+
+// True when a conversion stopped between its renames: the database file is
+// missing while the encrypted copy and a plaintext backup are there.
+bool encryptionWasInterrupted(const QString& databaseFile);
+// Finishes such a conversion: the encrypted copy moves into place when it
+// opens with the key; otherwise the newest plaintext backup moves back (and
+// is converted again by the pre-flight).
+tl::expected<void, DbPreflightFailure> recoverInterruptedEncryption(const QString& databaseFile,
+                                                                    const QByteArray& keyHex);
+
+// Once "<db>.pre-encryption.bak" is 7 days old, overwrites it with zeros and
+// deletes it. Never fails; problems are logged.
+void purgePreEncryptionBackup(const QString& databaseFile, const Clock& clock);
+
+}  // namespace vlx

@@ -1,0 +1,29 @@
+#include "app/db/schema.h"
+
+#include "app/db/tables/library_roots_ignored_files.h"
+#include "app/db/tables/media_items.h"
+#include "app/db/tables/track_record_audit_log.h"
+
+#include <algorithm>
+
+namespace vlx {
+
+const std::vector<const TableDef*>& schemaTables() {
+    static const std::vector<const TableDef*> tables{
+        &MediaItems::definition(),         &LibraryRoots::definition(),    &IgnoredFiles::definition(),
+        &TrackRecordEntries::definition(), &AuditLogEntries::definition(),
+    };
+    return tables;
+}
+
+std::vector<TableIndex> standardIndexes() {
+    std::vector<TableIndex> indexes;
+    for (const TableDef* table : schemaTables()) {
+        for (const IndexDef& index : table->indexes()) indexes.push_back({table, index});
+    }
+    std::stable_sort(indexes.begin(), indexes.end(),
+                     [](const TableIndex& a, const TableIndex& b) { return a.index.order < b.index.order; });
+    return indexes;
+}
+
+}  // namespace vlx

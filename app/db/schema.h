@@ -1,0 +1,21 @@
+#pragma once
+
+#include "app/db/table_def.h"
+
+#include <vector>
+
+namespace vlx {
+
+// The tables of the schema in their fixed order; a new file gets them created
+// in this order.
+const std::vector<const TableDef*>& schemaTables();
+
+struct TableIndex {
+    const TableDef* table;
+    IndexDef index;
+};
+
+// The standard indexes of every table, in the one creation order of the schema.
+std::vector<TableIndex> standardIndexes();
+
+}  // namespace vlx

@@ -1,0 +1,166 @@
+#include "app/db/sqlite_connection.h"
+
+#include <sqlcipher/sqlite3.h>
+
+#include <QRegularExpression>
+
+namespace vlx {
+
+namespace {
+
+// Distinct statement texts kept prepared; chunked statements with many
+// placeholder counts would otherwise grow the cache without end.
+constexpr qsizetype kStatementCacheLimit = 256;
+constexpr int kBusyTimeoutMs = 5000;
+
+int bindParams(sqlite3_stmt* statement, const SqlParams& params) {
+    int index = 1;
+    for (const SqlValue& value : params) {
+        int rc = SQLITE_OK;
+        if (const auto* integer = std::get_if<qint64>(&value)) {
+            rc = sqlite3_bind_int64(statement, index, *integer);
+        } else if (const auto* real = std::get_if<double>(&value)) {
+            rc = sqlite3_bind_double(statement, index, *real);
+        } else if (const auto* text = std::get_if<QString>(&value)) {
+            const QByteArray utf8 = text->toUtf8();
+            rc = sqlite3_bind_text(statement, index, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT);
+        } else {
+            rc = sqlite3_bind_null(statement, index);
+        }
+        if (rc != SQLITE_OK) return rc;
+        ++index;
+    }
+    return SQLITE_OK;
+}
+
+}  // namespace
+
+QString sqliteMessageWithoutSql(const char* message) {
+    static const QRegularExpression quoted(QStringLiteral("near \".*\": "),
+                                           QRegularExpression::InvertedGreedinessOption);
+    QString text = QString::fromUtf8(message ? message : "unknown error");
+    text.remove(quoted);
+    return text;
+}
+
+SqliteConnection::~SqliteConnection() {
+    for (const CachedStatement& cached : std::as_const(statements_)) sqlite3_finalize(cached.statement);
+    sqlite3_close_v2(db_);
+}
+
+DbResult<std::unique_ptr<SqliteConnection>> SqliteConnection::open(const QString& path) {
+    sqlite3* db = nullptr;
+    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK) {
+        DbError error = DbError::sqlite(rc, sqliteMessageWithoutSql(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)));
+        sqlite3_close_v2(db);
+        return tl::make_unexpected(std::move(error));
+    }
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    return std::unique_ptr<SqliteConnection>(new SqliteConnection(db));
+}
+
+DbResult<void> SqliteConnection::applyKey(const QByteArray& keyHex) {
+    QByteArray rawKey = QByteArrayLiteral("x'") + keyHex + QByteArrayLiteral("'");
+    const int rc = sqlite3_key(db_, rawKey.constData(), static_cast<int>(rawKey.size()));
+    rawKey.fill('\0');
+    if (rc != SQLITE_OK) return tl::make_unexpected(lastError(rc));
+    return {};
+}
+
+DbResult<void> SqliteConnection::execute(const QByteArray& sql, const SqlParams& params) {
+    return run(sql, params, nullptr);
+}
+
+DbResult<void> SqliteConnection::query(const QByteArray& sql, const SqlParams& params, const RowCallback& onRow) {
+    return run(sql, params, &onRow);
+}
+
+DbResult<std::optional<SqlValue>> SqliteConnection::queryValue(const QByteArray& sql, const SqlParams& params) {
+    std::optional<SqlValue> first;
+    auto done = query(sql, params, [&](const ResultRow& row) {
+        first = row.value(0);
+        return false;
+    });
+    if (!done) return tl::make_unexpected(done.error());
+    return first;
+}
+
+qint64 SqliteConnection::lastInsertRowId() const {
+    return sqlite3_last_insert_rowid(db_);
+}
+
+int SqliteConnection::changes() const {
+    return sqlite3_changes(db_);
+}
+
+bool SqliteConnection::inTransaction() const {
+    return sqlite3_get_autocommit(db_) == 0;
+}
+
+DbError SqliteConnection::lastError(int code) const {
+    return DbError::sqlite(code & 0xff, sqliteMessageWithoutSql(sqlite3_errmsg(db_)));
+}
+
+DbResult<void> SqliteConnection::run(const QByteArray& sql, const SqlParams& params, const RowCallback* onRow) {
+    // A statement already running (a query issued from inside the row callback
+    // of the same text) gets a private copy for the nested run.
+    sqlite3_stmt* statement = nullptr;
+    bool cached = false;
+    auto found = statements_.find(sql);
+    if (found != statements_.end() && !found->inUse) {
+        statement = found->statement;
+        found->inUse = true;
+        cached = true;
+    } else {
+        const int rc = sqlite3_prepare_v2(db_, sql.constData(), static_cast<int>(sql.size()), &statement, nullptr);
+        if (rc != SQLITE_OK) return tl::make_unexpected(lastError(rc));
+        if (found == statements_.end()) {
+            if (statements_.size() >= kStatementCacheLimit) {
+                for (auto it = statements_.begin(); it != statements_.end();) {
+                    if (it->inUse) {
+                        ++it;
+                    } else {
+                        sqlite3_finalize(it->statement);
+                        it = statements_.erase(it);
+                    }
+                }
+            }
+            statements_.insert(sql, CachedStatement{statement, true});
+            cached = true;
+        }
+    }
+    auto release = [&]() {
+        sqlite3_reset(statement);
+        sqlite3_clear_bindings(statement);
+        if (cached) {
+            statements_[sql].inUse = false;
+        } else {
+            sqlite3_finalize(statement);
+        }
+    };
+
+    if (const int rc = bindParams(statement, params); rc != SQLITE_OK) {
+        DbError error = lastError(rc);
+        release();
+        return tl::make_unexpected(std::move(error));
+    }
+    RowLayoutCache layouts;
+    for (;;) {
+        const int rc = sqlite3_step(statement);
+        if (rc == SQLITE_DONE) break;
+        if (rc == SQLITE_ROW) {
+            if (onRow && !(*onRow)(ResultRow(statement, &layouts))) break;
+            continue;
+        }
+        DbError error = lastError(rc);
+        release();
+        return tl::make_unexpected(std::move(error));
+    }
+    release();
+    return {};
+}
+
+}  // namespace vlx

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "app/db/db_error.h"
+#include "app/db/result_row.h"
+#include "app/db/sql_value.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace vlx {
+
+// Called for each result row; return false to stop reading.
+using RowCallback = std::function<bool(const ResultRow&)>;
+
+// One SQLCipher connection, used by one thread at a time. Statements are
+// prepared once per SQL text and reused. Errors carry SQLite's message without
+// the statement text.
+class SqliteConnection {
+public:
+    ~SqliteConnection();
+    SqliteConnection(const SqliteConnection&) = delete;
+    SqliteConnection& operator=(const SqliteConnection&) = delete;
+
+    // Opens (creating when missing) the file for reading and writing.
+    static DbResult<std::unique_ptr<SqliteConnection>> open(const QString& path);
+
+    // Unlocks the file with a raw 256-bit key given as 64 hex digits. The key
+    // goes through the key function, never through statement text.
+    DbResult<void> applyKey(const QByteArray& keyHex);
+
+    // Runs a statement to its end, ignoring rows it returns.
+    DbResult<void> execute(const QByteArray& sql, const SqlParams& params = {});
+    DbResult<void> query(const QByteArray& sql, const SqlParams& params, const RowCallback& onRow);
+    // The first column of the first row, or nothing when there is no row.
+    DbResult<std::optional<SqlValue>> queryValue(const QByteArray& sql, const SqlParams& params = {});
+
+    qint64 lastInsertRowId() const;
+    int changes() const;
+    bool inTransaction() const;
+
+private:
+    explicit SqliteConnection(sqlite3* db) : db_(db) {}
+    struct CachedStatement {
+        sqlite3_stmt* statement = nullptr;
+        bool inUse = false;
+    };
+    DbResult<void> run(const QByteArray& sql, const SqlParams& params, const RowCallback* onRow);
+    DbError lastError(int code) const;
+
+    sqlite3* db_;
+    QHash<QByteArray, CachedStatement> statements_;
+};
+
+// A message of SQLite for logs and error details: the part that quotes the
+// statement ('near "...": ') is left out.
+QString sqliteMessageWithoutSql(const char* message);
+
+}  // namespace vlx

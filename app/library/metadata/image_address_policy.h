@@ -1,0 +1,32 @@
+#pragma once
+
+#include "app/core/net/http_client.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QUrl>
+
+#include <tl/expected.hpp>
+
+namespace vlx {
+
+// Picture addresses come from the hosted service and from media servers, so
+// they are outside input: they may be fetched only over http(s) from public
+// hosts. Loopback, private, link-local, carrier-grade NAT, multicast, reserved
+// and unspecified addresses are refused, in every spelling: the check runs on
+// each address the host name resolves to, at the moment of connecting, and
+// again after every redirect.
+
+// Whether a numeric IPv4 or IPv6 address ("203.0.113.7", "::ffff:10.0.0.1")
+// belongs to the public internet.
+bool isPublicAddress(const QString& numericAddress);
+
+// Why the address must not be fetched as a picture, judged without resolving
+// the host (scheme, host, credentials, literal addresses); nothing when it may be tried.
+std::optional<QString> imageAddressProblem(const QUrl& url);
+
+// Fetches a picture with the rules above; the error is a sentence safe to log.
+tl::expected<QByteArray, QString> fetchPublicImage(const HttpClient& http, const QUrl& url,
+                                                   qint64 maxBytes = 20 * 1024 * 1024);
+
+}  // namespace vlx

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "app/library/metadata/record_ttl_cache.h"
+#include "app/library/metadata/vlx_proxy.h"
+
+namespace vlx {
+
+// The look-ups the review screens use, through the shared RecordTtlCache:
+// a season's episodes (falling back to the seasons inside the series record)
+// and the series record. Blocking; call from a worker thread.
+class MetadataLookupService {
+public:
+    MetadataLookupService(VlxProxy& proxy, RecordTtlCache& cache);
+
+    Lookup<std::vector<Json>> seasonEpisodesCached(qint64 seriesId, int season);
+    Lookup<std::optional<Json>> seriesExtendedCached(qint64 seriesId);
+    Lookup<std::optional<Json>> seriesRecordCached(qint64 seriesId);
+
+private:
+    Lookup<std::optional<Json>> seriesUnder(const QString& key, qint64 seriesId);
+
+    VlxProxy& proxy_;
+    RecordTtlCache& cache_;
+};
+
+}  // namespace vlx

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "app/library/metadata/metadata_json.h"
+
+#include <optional>
+
+namespace vlx {
+
+// The client's naming settings: the metadata language (three-letter code)
+// and whether titles are shown in their original language.
+struct NamingSettings {
+    QString language = QStringLiteral("eng");
+    bool originalLanguageTitles = false;
+};
+
+struct PreferredTitle {
+    QString language;
+    QString title;
+    bool operator==(const PreferredTitle&) const = default;
+};
+
+// The title a record is shown with in the wanted language (nothing without a name).
+std::optional<PreferredTitle> preferredTitle(const Json* record, const QString& wantedLanguage,
+                                             bool originalLanguageTitles);
+// The title stored for a series in the cache.
+QString cachedSeriesTitle(const Json& series, const NamingSettings& naming);
+
+// Series-detail helpers of the naming rules.
+bool hasNameInLanguage(const Json& record, const QString& language);
+std::optional<QString> aliasNameIn(const Json& record, const QString& language);
+bool lacksUsableName(const Json& record, const QString& language);
+// Whether the series cache keeps the name it has instead of the service's.
+bool keepsCachedName(const Json& record, const NamingSettings& naming);
+
+// Search-hit helpers.
+QString recordPrimaryName(const Json& hit);
+std::optional<QString> translationIn(const Json& hit, const QString& language);
+std::optional<QString> otherLanguageWithName(const Json& hit, const QString& name, const QString& language);
+bool primaryNameLooksTranslated(const Json& hit, const QString& language);
+// The name to show for a hit; a hint (a name the caller already holds) wins
+// when the hit's primary name is only another language's translation.
+QString bestRecordName(const Json& hit, const QString& language, bool originalLanguageTitles,
+                       const std::optional<QString>& hint = std::nullopt);
+// The name of a search hit in the client's language.
+QString localizedRecordName(const Json& hit, const NamingSettings& naming);
+
+}  // namespace vlx

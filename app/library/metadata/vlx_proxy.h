@@ -1,0 +1,118 @@
+#pragma once
+
+#include "app/core/clock.h"
+#include "app/library/metadata/backend_error.h"
+#include "app/library/metadata/metadata_json.h"
+#include "app/library/metadata/record_names.h"
+
+#include <QStringList>
+
+#include <future>
+#include <map>
+#include <mutex>
+#include <vector>
+
+namespace vlx {
+
+class MetadataTransport;
+class SeasonCacheStore;
+
+// A look-up result, or the network failure that the caller must handle. Error
+// replies of the service give an empty result and are logged.
+template <typename T>
+using Lookup = tl::expected<T, NetworkFailure>;
+
+struct LocalizedSeriesText {
+    QString name;
+    QString overview;
+    QString language;
+};
+
+// The client of the hosted metadata service: series, film, search and season
+// look-ups, each with its short-lived cache. Blocking and thread-safe; call it
+// from worker threads. Returned records are copies.
+class VlxProxy {
+public:
+    VlxProxy(MetadataTransport& transport, SeasonCacheStore& seasonCache, const Clock& clock);
+    ~VlxProxy();
+    VlxProxy(const VlxProxy&) = delete;
+    VlxProxy& operator=(const VlxProxy&) = delete;
+
+    // The client's language (three-letter code, "eng" by default) and the
+    // original-language title flag, put in at start-up and by the settings page.
+    void setClientLanguage(const QString& code);
+    void setTitleOriginalLanguage(bool on);
+    NamingSettings naming() const;
+
+    Lookup<std::optional<Json>> getSeries(qint64 seriesId, const std::optional<QString>& language = std::nullopt);
+    Lookup<std::optional<Json>> getMovie(qint64 filmId, const std::optional<QString>& language = std::nullopt);
+    Lookup<std::vector<Json>> searchSeries(const QString& query);
+    Lookup<std::vector<Json>> searchMovies(const QString& query, std::optional<int> year = std::nullopt);
+    Lookup<std::optional<LocalizedSeriesText>> localizedSeriesText(qint64 seriesId,
+                                                                   const std::optional<QString>& language);
+    Lookup<std::optional<PreferredTitle>> movieTitleById(qint64 filmId);
+
+    // Search state for the screens that show results.
+    QStringList lastTriedLanguages() const;
+    std::optional<QString> lastSearchErrorCode() const;
+    // The code of the last failure of a search, keyed "ss:<text>" or "sm:<text>".
+    std::optional<QString> searchFailure(const QString& key) const;
+    void clearTriedLanguages();
+
+    // Season look-ups: normalized episode objects, kept in the season cache
+    // store for 6 hours (1 hour for a season the service does not know).
+    Lookup<std::vector<Json>> getSeasonEpisodes(qint64 seriesId, int season,
+                                                const std::optional<QString>& language = std::nullopt);
+    Lookup<std::optional<Json>> episodeRecordByNumber(qint64 seriesId, int season, int episode,
+                                                      const std::optional<QString>& language = std::nullopt);
+    // Many seasons in requests of 20, in English; keyed "<series id>:<season>".
+    // A key is missing when its request failed; an empty list means not found.
+    Lookup<std::map<QString, std::vector<Json>>> getSeasonsBatch(const std::vector<std::pair<qint64, int>>& pairs);
+
+private:
+    struct TimedRecord {
+        Json value;
+        std::chrono::steady_clock::time_point expiresAt;
+    };
+    struct TimedSearch {
+        std::vector<Json> results;
+        QStringList triedLanguages;
+        std::chrono::steady_clock::time_point expiresAt;
+    };
+    using SeasonResult = Lookup<std::vector<Json>>;
+
+    Lookup<std::optional<Json>> getRecord(const char* action, const char* replyField, const char* logName,
+                                          std::map<QString, TimedRecord>& cache, qint64 id,
+                                          const std::optional<QString>& language);
+    Lookup<std::vector<Json>> search(const char* action, const QString& prefix, const char* logName,
+                                     const QString& query, std::optional<int> keptYear);
+    Lookup<QString> seasonLanguage(qint64 seriesId, const std::optional<QString>& language);
+    SeasonResult fetchSeason(qint64 seriesId, int season, const QString& language);
+    void saveSeason(qint64 seriesId, int season, const QString& language, const std::vector<Json>& episodes,
+                    std::chrono::hours lifetime);
+    std::optional<std::vector<Json>> freshSeason(qint64 seriesId, int season, const QString& language);
+
+    MetadataTransport& transport_;
+    SeasonCacheStore& seasonCache_;
+    const Clock& clock_;
+
+    mutable std::mutex mutex_;
+    NamingSettings naming_;
+    std::map<QString, TimedRecord> seriesCache_;
+    std::map<QString, TimedRecord> movieCache_;
+    std::map<QString, TimedSearch> searchCache_;
+    QStringList lastTriedLanguages_;
+    std::optional<QString> lastSearchErrorCode_;
+    std::map<QString, QString> searchFailures_;
+    std::map<QString, std::shared_future<SeasonResult>> pendingSeasons_;
+};
+
+// The language parameter added to an action's parameters, unless it is English.
+Json withLanguage(Json params, const std::optional<QString>& language);
+
+// An episode record of the service in the shape every season look-up gives.
+Json normalizeEpisode(const Json& record, int season);
+// A stored episode list; unreadable text logs and gives an empty list.
+std::vector<Json> parseCachedEpisodes(const QString& text);
+
+}  // namespace vlx

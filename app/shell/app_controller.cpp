@@ -1,0 +1,305 @@
+#include "app/shell/app_controller.h"
+
+#include "app/core/online_mode.h"
+#include "app/core/secure_storage.h"
+#include "app/core/settings_store.h"
+#include "app/db/library_database.h"
+#include "app/db/tables/media_items.h"
+#include "app/library/metadata/metadata_language.h"
+#include "app/rename/naming_presets.h"
+#include "app/rename/trash_settings.h"
+
+#include <QDebug>
+
+namespace vlx {
+namespace {
+
+constexpr qint64 kDefaultCustomAccent = 0xff0078d4;
+
+const QString kProcessing = QStringLiteral("Processing...");
+
+// Keys the reset removes, in this order.
+const char* const kResetKeys[] = {
+    "api_key", "naming_preset", "format", "language", "organize_pattern", "organize_tv", "organize_movies",
+    "platform", "theme_mode", "allow_web", "use_tvdb", "movies_include_year", "photo_append_dimensions",
+    "capture_date_format", "naming_append_text", "naming_rules_photo", "naming_rules_audio", "naming_rules_other",
+    "deep_search_provider", "use_online_mode", "accent_scheme", "custom_accent", "accessibility_palette",
+    // The palette and its accent variant follow the other theme keys back to
+    // their defaults, so a reset never leaves a stale palette behind.
+    "color_palette", "experimental_complementary_accents"};
+
+}  // namespace
+
+AppController::AppController(SettingsStore& settings, VlxSecureStorage* secrets,
+                             std::shared_ptr<LibraryDatabase> database, AppControllerHooks hooks, QObject* parent)
+    : QObject(parent), settings_(settings), secrets_(secrets), database_(std::move(database)), hooks_(std::move(hooks)) {}
+
+QString AppController::text(const char* key, const QString& fallback) const {
+    return settings_.getString(QString::fromLatin1(key)).value_or(fallback);
+}
+
+bool AppController::flag(const char* key, bool fallback) const {
+    return settings_.getBool(QString::fromLatin1(key)).value_or(fallback);
+}
+
+bool AppController::useOnlineMode() const { return readUseOnlineMode(settings_); }
+QString AppController::wordCapitalization() const { return text("word_capitalization", QStringLiteral("as_matched")); }
+QString AppController::multiEpisodeTitleMode() const { return text("multi_ep_title_mode", QStringLiteral("first")); }
+bool AppController::moviesIncludeYear() const { return flag("movies_include_year", true); }
+bool AppController::useTvdb() const { return flag("use_tvdb", false); }
+OrganiseLayoutChoice AppController::organizeSettings() const { return organizeLayoutSettings(settings_); }
+QString AppController::metadataLanguage() const { return text("language", QStringLiteral("en-US")); }
+QString AppController::namingPlatform() const { return text("platform", QStringLiteral("Plex")); }
+QString AppController::namingFormat() const { return text("format", QStringLiteral("Plex")); }
+QString AppController::namingAppendText() const { return text("naming_append_text", QString()); }
+bool AppController::photoAppendDimensions() const { return flag("photo_append_dimensions", true); }
+QString AppController::namingDropCharacters() const { return text("naming_drop_characters", QString()); }
+bool AppController::onboardingCompleted() const { return flag("onboarding_completed", false); }
+
+QString AppController::namingPreset() const {
+    const QString stored = text("naming_preset", QString());
+    if (!stored.isEmpty()) return stored;
+    return presetIdFor(namingFormat(), namingPlatform());
+}
+
+CaptureDateFormat AppController::captureDateFormat() const {
+    const QString stored = text("capture_date_format", QString());
+    if (stored == QLatin1String("compact")) return CaptureDateFormat::Compact;
+    if (stored == QLatin1String("dotted")) return CaptureDateFormat::Dotted;
+    if (stored == QLatin1String("dateOnly")) return CaptureDateFormat::DateOnly;
+    return CaptureDateFormat::Iso;
+}
+
+std::vector<qint64> AppController::namingRuleIds(const QString& kind) const {
+    std::vector<qint64> ids;
+    const auto stored = settings_.getStringList(QStringLiteral("naming_rules_") + kind);
+    if (!stored) return ids;
+    for (const QString& entry : *stored) {
+        bool ok = false;
+        const qint64 id = entry.toLongLong(&ok);
+        if (ok) ids.push_back(id);
+    }
+    return ids;
+}
+
+ThemeSelection AppController::themeSelection() const {
+    ThemeSelection theme;
+    theme.themeMode = text("theme_mode", QStringLiteral("dark"));
+    theme.accentScheme = text("accent_scheme", QStringLiteral("ocean"));
+    theme.customAccent = settings_.getInt(QStringLiteral("custom_accent"));
+    theme.accessibilityPalette = text("accessibility_palette", QStringLiteral("default"));
+    theme.colorPalette = text("color_palette", QStringLiteral("default"));
+    return theme;
+}
+
+void AppController::setBusy(bool busy) {
+    if (busy_ == busy) return;
+    busy_ = busy;
+    Q_EMIT busyChanged(busy);
+}
+
+void AppController::start() {
+    settings_.reload();
+    if (hooks_.applyTheme) hooks_.applyTheme(themeSelection());
+    if (!flag("legacy_tmdb_key_removed", false)) {
+        auto purged = secrets_ ? secrets_->deleteSecret(QStringLiteral("tmdb_api_key"))
+                               : tl::expected<void, SecureStoreError>();
+        if (!purged) {
+            qWarning().noquote() << QStringLiteral("AppController.init: legacy TMDB key purge failed (%1)")
+                                        .arg(purged.error().message);
+        } else {
+            settings_.remove(QStringLiteral("api_key"));
+            settings_.setBool(QStringLiteral("legacy_tmdb_key_removed"), true);
+        }
+    }
+    if (hooks_.configureMetadataClient) {
+        hooks_.configureMetadataClient(flag("title_original_language", false), languageCode3(metadataLanguage()));
+    }
+    recoverOrphanedProcessing();
+    Q_EMIT changed();
+}
+
+tl::expected<int, QString> AppController::recoverOrphanedProcessing() {
+    if (!database_) return 0;
+    auto recovered = database_->run([](DbSession& session) -> DbResult<int> {
+        auto rows = session.select<MediaItems>("SELECT * FROM media_items WHERE status = ?", {toSqlValue(kProcessing)});
+        if (!rows) return tl::make_unexpected(rows.error());
+        int count = 0;
+        for (MediaItem& item : *rows) {
+            item.status = QStringLiteral("Pending");
+            if (item.newName == QLatin1String("Fetching details...") || item.newName == QLatin1String("Queued...")) {
+                item.newName.reset();
+            }
+            auto saved = saveMediaItem(session, item);
+            if (!saved) return tl::make_unexpected(saved.error());
+            ++count;
+        }
+        return count;
+    });
+    if (!recovered) {
+        qWarning().noquote() << QStringLiteral("[Startup] orphaned-processing recovery failed: ") +
+                                    recovered.error().message;
+        return tl::make_unexpected(recovered.error().message);
+    }
+    if (*recovered > 0) {
+        qInfo().noquote() << QStringLiteral("[Startup] Recovered %1 orphaned \"Processing\" item(s) → Pending.")
+                                 .arg(*recovered);
+    }
+    return *recovered;
+}
+
+tl::expected<void, QString> AppController::store(bool written, const char* key) {
+    if (written) return {};
+    return tl::make_unexpected(QStringLiteral("The setting \"%1\" could not be saved. Check that the settings "
+                                              "folder is writable and try again.")
+                                   .arg(QString::fromLatin1(key)));
+}
+
+tl::expected<void, QString> AppController::resetTvItemsInError() {
+    if (!database_) return {};
+    auto reset = database_->run([](DbSession& session) -> DbResult<int> {
+        auto rows = session.select<MediaItems>("SELECT * FROM media_items WHERE type = ? AND status = ?",
+                                               {toSqlValue(QStringLiteral("TV")), toSqlValue(QStringLiteral("Error"))});
+        if (!rows) return tl::make_unexpected(rows.error());
+        for (MediaItem& item : *rows) {
+            item.status = QStringLiteral("Pending");
+            item.errorLog.reset();
+            item.newName.reset();
+            item.tvdbId.reset();
+            item.tmdbId.reset();
+            item.candidatesJson.reset();
+            auto saved = saveMediaItem(session, item);
+            if (!saved) return tl::make_unexpected(saved.error());
+        }
+        return static_cast<int>(rows->size());
+    });
+    if (!reset) return tl::make_unexpected(reset.error().message);
+    if (*reset > 0 && hooks_.enrichQueueItems) hooks_.enrichQueueItems();
+    return {};
+}
+
+tl::expected<void, QString> AppController::saveGeneralSettings(const GeneralSettings& s) {
+    settings_.reload();
+    const QString oldFormat = namingFormat();
+    const QString oldPlatform = namingPlatform();
+    const QString oldCapitalization = wordCapitalization();
+    const QString oldMultiEpisode = multiEpisodeTitleMode();
+
+    const OrganiseLayoutChoice layouts = parseOrganiseLayout(s.organize);
+    const std::pair<const char*, bool> writes[] = {
+        {"naming_preset", settings_.setString(QStringLiteral("naming_preset"), s.namingPreset)},
+        {"format", settings_.setString(QStringLiteral("format"), s.format)},
+        {"language", settings_.setString(QStringLiteral("language"), s.language)},
+        {"organize_tv", saveOrganiseLayouts(settings_, layouts)},
+        {"platform", settings_.setString(QStringLiteral("platform"), s.platform)},
+        {"theme_mode", settings_.setString(QStringLiteral("theme_mode"), s.themeMode)},
+        {"use_tvdb", settings_.setBool(QStringLiteral("use_tvdb"), s.useTvdb)},
+        {"use_online_mode", settings_.setBool(QStringLiteral("use_online_mode"), s.useOnlineMode)},
+        {"multi_ep_title_mode", settings_.setString(QStringLiteral("multi_ep_title_mode"), s.multiEpisodeTitleMode)},
+        {"word_capitalization", settings_.setString(QStringLiteral("word_capitalization"), s.wordCapitalization)},
+    };
+    for (const auto& [key, written] : writes) {
+        if (auto ok = store(written, key); !ok) return ok;
+    }
+    const bool namingChanged = s.format != oldFormat || s.platform != oldPlatform ||
+                               s.wordCapitalization != oldCapitalization ||
+                               s.multiEpisodeTitleMode != oldMultiEpisode;
+
+    if (auto ok = store(settings_.setString(QStringLiteral("accent_scheme"), s.accentScheme), "accent_scheme"); !ok)
+        return ok;
+    if (s.customAccent) {
+        if (auto ok = store(settings_.setInt(QStringLiteral("custom_accent"), *s.customAccent), "custom_accent"); !ok)
+            return ok;
+    }
+    if (auto ok = store(settings_.setString(QStringLiteral("accessibility_palette"), s.accessibilityPalette),
+                        "accessibility_palette");
+        !ok)
+        return ok;
+    if (auto ok = store(settings_.setString(QStringLiteral("color_palette"), s.colorPalette), "color_palette"); !ok)
+        return ok;
+    if (hooks_.applyTheme) {
+        ThemeSelection theme = themeSelection();
+        theme.themeMode = s.themeMode == QLatin1String("light") ? QStringLiteral("light") : QStringLiteral("dark");
+        hooks_.applyTheme(theme);
+    }
+
+    if (s.useTvdb) {
+        if (auto ok = resetTvItemsInError(); !ok) return ok;
+    }
+    if (hooks_.regenerateNames) hooks_.regenerateNames();
+    if (namingChanged && hooks_.invalidateCompliance) hooks_.invalidateCompliance();
+    Q_EMIT changed();
+    return {};
+}
+
+tl::expected<void, QString> AppController::applyFirstRunChoices(const FirstRunChoices& c) {
+    const NamingPreset preset =
+        findNamingPreset(c.namingPreset).value_or(*findNamingPreset(QStringLiteral("plex_standard")));
+
+    OrganiseLayoutChoice layouts = organizeSettings();
+    if (c.tvLayout == QLatin1String("Show")) {
+        layouts.tv = TvFolderLayout::Show;
+    } else if (c.tvLayout == QLatin1String("Season")) {
+        layouts.tv = TvFolderLayout::ShowSeason;
+    } else {
+        layouts.tv = TvFolderLayout::InPlace;
+    }
+
+    GeneralSettings general;
+    general.format = preset.format;
+    general.language = metadataLanguage();
+    general.organize = organiseLayoutText(layouts);
+    general.platform = preset.platform;
+    general.themeMode = c.themeMode;
+    general.useTvdb = c.useTvdb;
+    general.accentScheme = c.accentScheme;
+    general.accessibilityPalette = c.accessibilityPalette;
+    general.colorPalette = c.colorPalette;
+    if (c.accentScheme == QLatin1String("custom")) general.customAccent = c.customAccent.value_or(kDefaultCustomAccent);
+    general.multiEpisodeTitleMode = c.multiEpisodeTitleMode;
+    general.namingPreset = c.namingPreset;
+    general.useOnlineMode = c.useOnlineMode;
+    general.wordCapitalization = c.wordCapitalization;
+    if (auto saved = saveGeneralSettings(general); !saved) return saved;
+
+    const bool telemetryStored = settings_.setBool(QStringLiteral("crash_reporting_opt_in"), c.crashReporting) &&
+                                 settings_.setBool(QStringLiteral("telemetry_opt_in"), c.telemetry);
+    if (auto ok = store(telemetryStored, "telemetry_opt_in"); !ok) return ok;
+    qInfo().noquote() << QStringLiteral("TelemetryService: preferences updated (crash=%1, telemetry=%2)")
+                             .arg(c.crashReporting ? QStringLiteral("true") : QStringLiteral("false"),
+                                  c.telemetry ? QStringLiteral("true") : QStringLiteral("false"));
+    if (auto ok = store(settings_.setString(QStringLiteral("installation_context"), c.installationContext),
+                        "installation_context");
+        !ok)
+        return ok;
+    if (auto ok = store(setTrashEnabled(settings_, c.trashEnabled), "trash_enabled"); !ok) return ok;
+    if (auto ok = store(setTrashRetentionDays(settings_, c.trashRetentionDays), "trash_retention_days"); !ok)
+        return ok;
+    if (auto ok = store(settings_.setBool(QStringLiteral("onboarding_completed"), true), "onboarding_completed"); !ok)
+        return ok;
+    Q_EMIT changed();
+    return {};
+}
+
+tl::expected<void, QString> AppController::resetSettings() {
+    settings_.reload();
+    if (secrets_) {
+        if (auto deleted = secrets_->deleteSecret(QStringLiteral("tmdb_api_key")); !deleted) {
+            return tl::make_unexpected(deleted.error().message);
+        }
+    }
+    for (const char* key : kResetKeys) {
+        if (auto ok = store(settings_.remove(QString::fromLatin1(key)), key); !ok) return ok;
+    }
+    if (auto ok = store(settings_.setBool(QStringLiteral("onboarding_completed"), false), "onboarding_completed"); !ok)
+        return ok;
+    if (hooks_.configureMetadataClient) hooks_.configureMetadataClient(false, QStringLiteral("eng"));
+    if (hooks_.applyTheme) {
+        hooks_.applyTheme(ThemeSelection{QStringLiteral("dark"), QStringLiteral("ocean"), std::nullopt,
+                                         QStringLiteral("default"), QStringLiteral("default")});
+    }
+    Q_EMIT changed();
+    return {};
+}
+
+}  // namespace vlx

@@ -1,0 +1,141 @@
+#pragma once
+
+#include "app/rename/organise_layouts.h"
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include <tl/expected.hpp>
+
+namespace vlx {
+
+class LibraryDatabase;
+class SettingsStore;
+class VlxSecureStorage;
+
+enum class CaptureDateFormat { Iso, Compact, Dotted, DateOnly };
+
+// The theme choices the settings carry; the theme layer applies them.
+struct ThemeSelection {
+    QString themeMode;  // "light" or "dark"
+    QString accentScheme;
+    std::optional<qint64> customAccent;  // ARGB
+    QString accessibilityPalette;
+    QString colorPalette;
+};
+
+// What the general settings page saves in one go.
+struct GeneralSettings {
+    QString format;
+    QString language;
+    QString organize;  // "tv=<layout>;movie=<layout>"
+    QString platform;
+    QString themeMode;
+    bool useTvdb = false;
+    QString accentScheme;
+    QString accessibilityPalette;
+    QString colorPalette;
+    std::optional<qint64> customAccent;
+    QString multiEpisodeTitleMode;
+    QString namingPreset;
+    bool useOnlineMode = true;
+    QString wordCapitalization;
+};
+
+// What the user chose in first-run setup.
+struct FirstRunChoices {
+    QString namingPreset;
+    QString tvLayout;  // "Show", "Season", anything else keeps files in place
+    QString themeMode;
+    bool useTvdb = false;
+    QString accentScheme;
+    std::optional<qint64> customAccent;
+    QString accessibilityPalette;
+    QString colorPalette;
+    QString multiEpisodeTitleMode;
+    bool useOnlineMode = true;
+    QString wordCapitalization;
+    bool crashReporting = false;
+    bool telemetry = false;
+    QString installationContext;  // "single_machine", "multi_machine_sync", ...
+    bool trashEnabled = true;
+    int trashRetentionDays = 30;
+};
+
+// What the settings set going in parts of the program that own the work.
+// Parts that are not present stay empty and are skipped.
+struct AppControllerHooks {
+    std::function<void(const ThemeSelection&)> applyTheme;
+    std::function<void()> enrichQueueItems;       // Switching Yard items put back to "Pending"
+    std::function<void()> regenerateNames;        // proposed names after a naming change
+    std::function<void()> invalidateCompliance;   // naming-compliance result after a naming change
+    std::function<void(bool originalLanguageTitles, const QString& languageCode)> configureMetadataClient;
+};
+
+// The settings facade: typed getters with their defaults over the settings
+// store, the save of the general settings, the application of the first-run
+// choices and the reset to defaults. Saves touch the database and the disk:
+// call them off the UI thread.
+class AppController : public QObject {
+    Q_OBJECT
+public:
+    AppController(SettingsStore& settings, VlxSecureStorage* secrets, std::shared_ptr<LibraryDatabase> database,
+                  AppControllerHooks hooks = {}, QObject* parent = nullptr);
+
+    bool useOnlineMode() const;
+    QString wordCapitalization() const;
+    QString multiEpisodeTitleMode() const;
+    bool moviesIncludeYear() const;
+    bool useTvdb() const;
+    OrganiseLayoutChoice organizeSettings() const;
+    QString metadataLanguage() const;
+    QString namingPlatform() const;
+    QString namingFormat() const;
+    QString namingPreset() const;
+    QString namingAppendText() const;
+    CaptureDateFormat captureDateFormat() const;
+    bool photoAppendDimensions() const;
+    std::vector<qint64> namingRuleIds(const QString& kind) const;  // kind: photo, audio or other
+    QString namingDropCharacters() const;
+    bool onboardingCompleted() const;
+    ThemeSelection themeSelection() const;
+
+    bool busy() const { return busy_; }
+    void setBusy(bool busy);
+
+    // The controller's part of start-up: settings reloaded, theme applied, the
+    // old TMDB key removed once, the metadata client configured, and items a
+    // previous run left "Processing..." put back to "Pending".
+    void start();
+
+    tl::expected<void, QString> saveGeneralSettings(const GeneralSettings& settings);
+    tl::expected<void, QString> applyFirstRunChoices(const FirstRunChoices& choices);
+    tl::expected<void, QString> resetSettings();
+
+    // Media items left "Processing..." by a run that ended mid-way go back to
+    // "Pending"; placeholder proposals are cleared. Yields how many.
+    tl::expected<int, QString> recoverOrphanedProcessing();
+
+Q_SIGNALS:
+    void changed();
+    void busyChanged(bool busy);
+
+private:
+    QString text(const char* key, const QString& fallback) const;
+    bool flag(const char* key, bool fallback) const;
+    tl::expected<void, QString> store(bool written, const char* key);
+    tl::expected<void, QString> resetTvItemsInError();
+
+    SettingsStore& settings_;
+    VlxSecureStorage* secrets_;
+    std::shared_ptr<LibraryDatabase> database_;
+    AppControllerHooks hooks_;
+    bool busy_ = false;
+};
+
+}  // namespace vlx

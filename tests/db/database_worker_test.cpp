@@ -1,0 +1,261 @@
+// The database worker, its clients, change notices and the lazy opener, on
+// real encrypted files.
+#include "app/db/database_opener.h"
+#include "app/db/library_database.h"
+#include "app/db/tables/media_items.h"
+#include "tests/db/db_test_support.h"
+#include "tests/support/fixtures.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <latch>
+
+namespace {
+
+using namespace vlx;
+using namespace std::chrono_literals;
+
+class DatabaseWorkerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        test::storeKey(*store, test::testKey());
+    }
+    void TearDown() override {
+        if (auto current = currentDatabase()) (void)closeLibraryDatabase(current);
+        setCurrentDatabase(nullptr);
+        setDatabaseWorkerHandle(nullptr);
+    }
+
+    QString databaseFile() const { return dir.filePath(QStringLiteral("velmora.sqlite")); }
+
+    std::shared_ptr<LibraryDatabase> openCurrent() {
+        DatabaseOpenConfig config;
+        config.folders.appDataFolder = dir.path();
+        config.keyStore = store;
+        config.keyReading = test::instantKeyReading();
+        auto database = std::make_shared<LibraryDatabase>(openDatabaseConnection(std::move(config)));
+        setCurrentDatabase(database);
+        return database;
+    }
+
+    static DbResult<qint64> countItems(DbSession& session) {
+        auto value = session.queryValue("SELECT count(*) FROM media_items");
+        if (!value) return tl::make_unexpected(value.error());
+        return std::get<qint64>(**value);
+    }
+
+    static MediaItem item(const QString& path) {
+        MediaItem item;
+        item.originalPath = path;
+        item.fileName = path.section(QLatin1Char('/'), -1);
+        item.extension = QStringLiteral(".mkv");
+        return item;
+    }
+
+    QTemporaryDir dir;
+    std::shared_ptr<test::FakeKeyStore> store = std::make_shared<test::FakeKeyStore>();
+};
+
+TEST_F(DatabaseWorkerTest, NothingTouchesTheFileBeforeTheFirstStatement) {
+    auto database = openCurrent();
+    EXPECT_FALSE(QFileInfo::exists(databaseFile()));
+    EXPECT_EQ(databaseWorkerHandle(), nullptr);
+
+    auto count = database->run(countItems);
+    ASSERT_TRUE(count.has_value()) << count.error().message.toStdString();
+    EXPECT_EQ(*count, 0);
+    EXPECT_NE(databaseWorkerHandle(), nullptr);
+
+    auto direct = test::openKeyed(databaseFile(), test::testKeyHex());
+    EXPECT_EQ(test::queryInt(*direct, "PRAGMA user_version"), kSchemaVersion);
+    EXPECT_EQ(test::queryInt(*direct,
+                             "SELECT count(*) FROM sqlite_master WHERE type = 'index' AND "
+                             "name = 'idx_audit_log_entries_operation'"),
+              1);
+}
+
+TEST_F(DatabaseWorkerTest, OnlySqlCipherIsLoaded) {
+    auto database = openCurrent();
+    ASSERT_TRUE(database->run(countItems).has_value());
+    const QByteArray maps = test::readFile(QStringLiteral("/proc/self/maps"));
+    EXPECT_TRUE(maps.contains("libsqlcipher"));
+    EXPECT_FALSE(maps.contains("libsqlite3"));
+    EXPECT_FALSE(maps.contains("libQt6Sql"));
+}
+
+TEST_F(DatabaseWorkerTest, WritesOfAnyClientReachEveryWatcher) {
+    auto database = openCurrent();
+    QSignalSpy spy(database->changes(), &DatabaseChangeFeed::tablesChanged);
+    MediaItem first = item(QStringLiteral("/in/a.mkv"));
+    auto saved = saveMediaItem(*database, first);
+    ASSERT_TRUE(saved.has_value()) << saved.error().message.toStdString();
+    EXPECT_GT(first.id, 0);
+    ASSERT_TRUE(spy.wait(5000));
+    EXPECT_EQ(spy.takeFirst().at(0).toStringList(), QStringList{QStringLiteral("media_items")});
+
+    // A delete through a one-off client also reaches the first instance,
+    // expanded by the change rules.
+    auto removed = runOnDatabaseWorker(
+        [id = first.id](LibraryDatabase& own) {
+            return own.run(
+                [id](DbSession& session) { return deleteRowsByIds(session, MediaItems::definition(), {id}); });
+        },
+        database);
+    removed.waitForFinished();
+    ASSERT_TRUE(removed.result().has_value());
+    EXPECT_EQ(*removed.result(), 1);
+    ASSERT_TRUE(spy.wait(5000));
+    EXPECT_EQ(spy.takeFirst().at(0).toStringList(),
+              (QStringList{QStringLiteral("media_items"), QStringLiteral("media_relations")}));
+}
+
+TEST_F(DatabaseWorkerTest, OneOffWorkRunsInlineBeforeTheWorkerAndBesideItAfterwards) {
+    auto database = openCurrent();
+    auto inline_ = runOnDatabaseWorker([](LibraryDatabase&) { return QThread::currentThread(); }, database);
+    EXPECT_EQ(inline_.result(), QThread::currentThread());
+
+    ASSERT_TRUE(database->run(countItems));
+    std::shared_ptr<DatabaseClient> ownClient;
+    auto beside = runOnDatabaseWorker(
+        [&ownClient](LibraryDatabase& own) {
+            ownClient = own.client();
+            MediaItem added = item(QStringLiteral("/in/b.mkv"));
+            auto saved = saveMediaItem(own, added);
+            return saved ? added.id : qint64{-1};
+        },
+        database);
+    beside.waitForFinished();
+    EXPECT_GT(beside.result(), 0);
+    ASSERT_NE(ownClient, nullptr);
+    EXPECT_TRUE(ownClient->isClosed());
+    EXPECT_EQ(*database->run(countItems), 1);
+}
+
+TEST_F(DatabaseWorkerTest, AFailingCallbackStillClosesItsOwnClient) {
+    auto database = openCurrent();
+    ASSERT_TRUE(database->run(countItems));
+    std::shared_ptr<DatabaseClient> ownClient;
+    auto failed = runOnDatabaseWorker(
+        [&ownClient](LibraryDatabase& own) -> DbResult<int> {
+            ownClient = own.client();
+            return dbFailure(DbError::Kind::Failed, QStringLiteral("scan failed"));
+        },
+        database);
+    failed.waitForFinished();
+    ASSERT_FALSE(failed.result().has_value());
+    EXPECT_EQ(failed.result().error().message, QStringLiteral("scan failed"));
+    EXPECT_TRUE(ownClient->isClosed());
+    // The worker lives on.
+    EXPECT_TRUE(database->run(countItems).has_value());
+}
+
+TEST_F(DatabaseWorkerTest, ClosingTheCurrentDatabaseEndsTheWorkerOthersDoNot) {
+    auto database = openCurrent();
+    ASSERT_TRUE(database->run(countItems));
+    auto worker = databaseWorkerHandle();
+
+    auto other = connectToDatabaseWorker(worker);
+    ASSERT_TRUE(closeLibraryDatabase(other).has_value());
+    EXPECT_EQ(other->run(countItems).error().kind, DbError::Kind::Closed);
+    EXPECT_FALSE(worker->isFinished());
+    EXPECT_TRUE(database->run(countItems).has_value());
+
+    QSignalSpy closed(database->changes(), &DatabaseChangeFeed::closed);
+    ASSERT_TRUE(closeLibraryDatabase(database).has_value());
+    EXPECT_EQ(closed.count(), 1);
+    EXPECT_TRUE(worker->isFinished());
+    EXPECT_EQ(databaseWorkerHandle(), nullptr);
+    EXPECT_EQ(database->run(countItems).error().kind, DbError::Kind::Closed);
+    // With no worker, one-off work runs at once on the calling thread.
+    auto inline_ = runOnDatabaseWorker([](LibraryDatabase&) { return QThread::currentThread(); }, database);
+    EXPECT_EQ(inline_.result(), QThread::currentThread());
+}
+
+TEST_F(DatabaseWorkerTest, WorkQueuedBeforeCloseStillRunsAndACallerStopsWaitingAtItsLimit) {
+    auto database = openCurrent();
+    ASSERT_TRUE(database->run(countItems));
+    std::latch release(1);
+    auto blocker = database->submit([&release](DbSession&) -> DbResult<void> {
+        release.wait();
+        return {};
+    });
+    auto late = database->run(countItems, 50ms);
+    ASSERT_FALSE(late.has_value());
+    EXPECT_EQ(late.error().kind, DbError::Kind::TimedOut);
+
+    MediaItem queued = item(QStringLiteral("/in/queued.mkv"));
+    auto save = database->submit([queued](DbSession& session) mutable { return saveMediaItem(session, queued); });
+    release.count_down();
+    ASSERT_TRUE(closeLibraryDatabase(database).has_value());
+    EXPECT_TRUE(save.result().has_value());
+    auto direct = test::openKeyed(databaseFile(), test::testKeyHex());
+    EXPECT_EQ(test::queryInt(*direct, "SELECT count(*) FROM media_items"), 1);
+}
+
+TEST_F(DatabaseWorkerTest, WorkOnTheWorkerThreadRunsNestedCallsInItsOwnSession) {
+    auto database = openCurrent();
+    auto nested = database->run([&database](DbSession&) { return database->run(countItems, 50ms); });
+    ASSERT_TRUE(nested.has_value()) << nested.error().message.toStdString();
+    EXPECT_EQ(*nested, 0);
+}
+
+TEST_F(DatabaseWorkerTest, AWrongKeyFailsEveryStatementWithoutShowingTheKey) {
+    test::createLibraryFile(databaseFile(), test::testKeyHex('w'));
+    test::LogCapture log;
+    auto database = openCurrent();
+    auto failed = database->run(countItems);
+    ASSERT_FALSE(failed.has_value());
+    EXPECT_EQ(failed.error().kind, DbError::Kind::Sqlite);
+    EXPECT_TRUE(failed.error().message.contains(QStringLiteral("not a database")));
+    for (const QByteArray& hex : {test::testKeyHex(), test::testKeyHex('w')}) {
+        EXPECT_FALSE(failed.error().message.contains(QString::fromLatin1(hex)));
+        EXPECT_FALSE(log.contains(QString::fromLatin1(hex)));
+    }
+    EXPECT_FALSE(database->run(countItems).has_value());
+}
+
+TEST_F(DatabaseWorkerTest, ANewerSchemaIsRefusedAndNeverStampedDown) {
+    test::createLibraryFile(databaseFile(), test::testKeyHex());
+    {
+        auto direct = test::openKeyed(databaseFile(), test::testKeyHex());
+        test::exec(*direct, "PRAGMA user_version = 57");
+    }
+    auto database = openCurrent();
+    auto refused = database->run(countItems);
+    ASSERT_FALSE(refused.has_value());
+    EXPECT_EQ(refused.error().kind, DbError::Kind::SchemaTooNew);
+    ASSERT_TRUE(closeLibraryDatabase(database).has_value());
+    auto direct = test::openKeyed(databaseFile(), test::testKeyHex());
+    EXPECT_EQ(test::queryInt(*direct, "PRAGMA user_version"), 57);
+}
+
+TEST_F(DatabaseWorkerTest, ACurrentFileGetsNoIndexWorkButAMissingKeyStopsTheOpen) {
+    test::createLibraryFile(databaseFile(), test::testKeyHex());
+    {
+        auto direct = test::openKeyed(databaseFile(), test::testKeyHex());
+        test::exec(*direct, "DROP INDEX idx_media_items_type");
+    }
+    {
+        auto database = openCurrent();
+        ASSERT_TRUE(database->run(countItems).has_value());
+        auto present = database->run([](DbSession& session) {
+            return session.queryValue("SELECT 1 FROM sqlite_master WHERE name = 'idx_media_items_type'");
+        });
+        ASSERT_TRUE(present.has_value());
+        EXPECT_FALSE(present->has_value());
+        ASSERT_TRUE(closeLibraryDatabase(database).has_value());
+    }
+    store = std::make_shared<test::FakeKeyStore>();
+    auto database = openCurrent();
+    auto refused = database->run(countItems);
+    ASSERT_FALSE(refused.has_value());
+    EXPECT_EQ(refused.error().kind, DbError::Kind::KeyUnavailable);
+    EXPECT_TRUE(store->entryNames().isEmpty());
+}
+
+}  // namespace

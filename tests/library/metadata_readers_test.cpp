@@ -1,0 +1,206 @@
+#include "app/library/metadata/metadata_language.h"
+#include "app/library/metadata/record_names.h"
+#include "app/library/metadata/record_readers.h"
+
+#include <gtest/gtest.h>
+
+namespace vlx {
+namespace {
+
+Json json(const char* text) {
+    return Json::parse(text);
+}
+
+struct ReleaseCase {
+    const char* record;
+    const char* year;
+};
+
+class RecordReleaseDate : public ::testing::TestWithParam<ReleaseCase> {};
+
+TEST_P(RecordReleaseDate, FindsTheYear) {
+    EXPECT_EQ(recordReleaseDate(json(GetParam().record)), QString::fromLatin1(GetParam().year));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Records, RecordReleaseDate,
+    ::testing::Values(ReleaseCase{R"({"first_air_date":"2004-09-12"})", "2004"},
+                      ReleaseCase{R"({"firstAired":"TBA","year":2021})", ""},
+                      ReleaseCase{R"({"firstAired":"TBA","year":2021,"releases":[{"date":"2022-03-01"}]})", "2022"},
+                      ReleaseCase{R"({"year":"2021"})", "2021"}, ReleaseCase{R"({"first_air_date":"1869-12-31"})", ""},
+                      ReleaseCase{R"({"release_date":"2201"})", ""},
+                      ReleaseCase{R"j({"release_date":"Aired 1999 (remastered 2019)"})j", "1999"},
+                      ReleaseCase{R"({"releases":[{"theatricalReleaseDate":"1979-05-25"}]})", "1979"},
+                      ReleaseCase{R"({"releases":["1979"]})", ""}, ReleaseCase{R"([1999])", ""}));
+
+TEST(YearOf, ReadsNonOverlappingGroupsOfFourDigits) {
+    EXPECT_EQ(yearOf(QStringLiteral("20190")), QStringLiteral("2019"));
+    EXPECT_EQ(yearOf(QStringLiteral("12345678")), QString());
+    EXPECT_EQ(yearOf(QStringLiteral("x1234 2001")), QStringLiteral("2001"));
+    const Json number = 1984;
+    EXPECT_EQ(yearOf(&number), QStringLiteral("1984"));
+}
+
+TEST(RecordReaders, ReadIdentifiersAndRuntimes) {
+    EXPECT_FALSE(recordIdentifier(json(R"({"id":0})")).has_value());
+    EXPECT_FALSE(recordIdentifier(json(R"({"id":"0"})")).has_value());
+    EXPECT_EQ(recordIdentifier(json(R"({"id":"123"})")), 123);
+    EXPECT_EQ(recordIdentifier(json(R"({"tvdb_id":" 77 "})")), 77);
+    EXPECT_FALSE(recordIdentifier(json(R"({"id":"12a"})")).has_value());
+
+    EXPECT_FALSE(recordRuntimeMinutes(json(R"({"runtime":"45 min"})")).has_value());
+    EXPECT_EQ(recordRuntimeMinutes(json(R"({"runtime":0,"runtime_minutes":52})")), 52);
+    EXPECT_EQ(recordRuntimeMinutes(json(R"({"runtimeMinutes":" 45 "})")), 45);
+    EXPECT_FALSE(recordRuntimeMinutes(json(R"({"runtime":42.0})")).has_value());
+    const Json film = json(R"({"runtime":42.7})");
+    EXPECT_EQ(runtimeMinutesOf(&film), 42);
+    EXPECT_FALSE(runtimeMinutesOf(nullptr).has_value());
+}
+
+TEST(RecordReaders, ReadNamesOverviewsAndPictures) {
+    EXPECT_EQ(recordDisplayName(json(R"({"title":" Northern Signal "})")), QStringLiteral("Northern Signal"));
+    EXPECT_EQ(recordDisplayName(json(R"({"name":"A","title":"B"})")), QStringLiteral("A"));
+    EXPECT_EQ(recordDisplayName(json(R"("A")")), QString());
+    EXPECT_EQ(recordOverview(json(R"({"overview":"  x "})")), QStringLiteral("x"));
+
+    EXPECT_EQ(searchRecordImageUrl(json(R"({"image_url":" https://img.example/a.jpg "})")),
+              QStringLiteral("https://img.example/a.jpg"));
+    EXPECT_FALSE(searchRecordImageUrl(json(R"({"image_url":"httpfoo"})")).has_value());
+    EXPECT_EQ(recordImageUrl(json(R"({"image":"","poster":"http://img.example/p.png"})")),
+              QStringLiteral("http://img.example/p.png"));
+    EXPECT_FALSE(recordImageUrl(json(R"({"image_url":"file:///etc/passwd"})")).has_value());
+    EXPECT_EQ(recordImageUrl(json(R"({"image_url":"file:///etc/passwd","artwork":"https://img.example/b.jpg"})")),
+              QStringLiteral("https://img.example/b.jpg"));
+}
+
+TEST(RecordReaders, ReadGenres) {
+    const Json record = json(R"({"genres":[{"name":" Drama "}, " Mystery ", {"name":""}, null, 7, {"id":3}]})");
+    EXPECT_EQ(recordGenres(record), QStringLiteral(R"(["Drama","Mystery"])"));
+    EXPECT_EQ(firstGenreName(&record), QStringLiteral("Drama"));
+    EXPECT_EQ(seriesGenresJson(record), QStringLiteral(R"([" Drama "," Mystery ","","7"])"));
+    EXPECT_FALSE(recordGenres(json(R"({"genres":"Drama"})")).has_value());
+    EXPECT_FALSE(recordGenres(json(R"({"genres":[{"name":" "}]})")).has_value());
+}
+
+TEST(RecordReaders, ReadStatusNetworkAndRemoteIds) {
+    EXPECT_EQ(seriesStatusOf(json(R"({"status":{"name":"Ended"}})")).value(), QStringLiteral("Ended"));
+    EXPECT_EQ(seriesStatusOf(json(R"({"status":"Continuing"})")).value(), QStringLiteral("Continuing"));
+    EXPECT_FALSE(seriesStatusOf(json(R"({})")).value().has_value());
+    EXPECT_FALSE(seriesStatusOf(json(R"({"status":{"name":3}})")).has_value());
+    EXPECT_EQ(seriesNetworkOf(json(R"({"originalNetwork":{"name":"Coastline One"}})")).value(),
+              QStringLiteral("Coastline One"));
+    EXPECT_FALSE(seriesNetworkOf(json(R"({"originalNetwork":"Coastline One"})")).value().has_value());
+
+    const Json remoteIds = json(R"([{"sourceName":"IMDB","id":"TT0412345"},{"sourceName":"imdb","id":"tt1234567890123"},
+        {"sourceName":"IMDb","id":" tt0412345 "},{"sourceName":"TheMovieDB.com","id":"x"},{"sourceName":"TheMovieDB","id":5}])");
+    EXPECT_EQ(imdbIdOf(remoteIds), QStringLiteral("tt0412345"));
+    EXPECT_FALSE(tmdbIdOf(remoteIds).has_value());  // the first moviedb entry decides
+    EXPECT_EQ(tmdbIdOf(json(R"([{"sourceName":"TheMovieDB.com","id":"1411"}])")), 1411);
+}
+
+TEST(RecordReaders, ListAiredSeasonNumbers) {
+    const Json series = json(R"({"seasons":[{"number":2,"type":{"id":1}},{"number":0,"type":{"id":1}},
+        {"number":1},{"number":3,"type":{"id":2}},{"number":2},"x"]})");
+    EXPECT_EQ(seasonNumbersOf(series).value(), (std::vector<int>{1, 2}));
+    EXPECT_TRUE(seasonNumbersOf(json(R"({})")).value().empty());
+    EXPECT_FALSE(seasonNumbersOf(json(R"({"seasons":{}})")).has_value());
+    EXPECT_FALSE(seasonNumbersOf(json(R"({"seasons":[{"number":"1"}]})")).has_value());
+}
+
+TEST(LanguageCode3, TurnsLocalesIntoServiceCodes) {
+    EXPECT_EQ(languageCode3(QString()), QStringLiteral("eng"));
+    EXPECT_EQ(languageCode3(QStringLiteral("e")), QStringLiteral("eng"));
+    EXPECT_EQ(languageCode3(QStringLiteral("en-GB")), QStringLiteral("eng"));
+    EXPECT_EQ(languageCode3(QStringLiteral("pt-BR")), QStringLiteral("por"));
+    EXPECT_EQ(languageCode3(QStringLiteral("nl-NL")), QStringLiteral("nl"));
+    EXPECT_EQ(languageCode3(QStringLiteral("en_US")), QStringLiteral("en_us"));
+    EXPECT_EQ(metadataLanguageParam(QStringLiteral(" JPN ")), QStringLiteral("jpn"));
+    EXPECT_FALSE(metadataLanguageParam(QStringLiteral("jp1")).has_value());
+}
+
+TEST(LanguagesForScript, GuessesByScriptWithKanaBeforeHan) {
+    EXPECT_EQ(languagesForScript(QStringLiteral("青い港")), QStringList{QStringLiteral("jpn")});
+    EXPECT_EQ(languagesForScript(QStringLiteral("青港")), (QStringList{QStringLiteral("zho"), QStringLiteral("jpn")}));
+    EXPECT_EQ(languagesForScript(QStringLiteral("Гавань")),
+              (QStringList{QStringLiteral("rus"), QStringLiteral("ukr")}));
+    EXPECT_EQ(languagesForScript(QStringLiteral("항구")), QStringList{QStringLiteral("kor")});
+    EXPECT_TRUE(languagesForScript(QStringLiteral("Café")).isEmpty());
+}
+
+struct TitleCase {
+    const char* name;
+    const char* record;
+    const char* wanted;
+    bool original;
+    std::optional<PreferredTitle> expected;
+};
+
+class PreferredTitleRule : public ::testing::TestWithParam<TitleCase> {};
+
+TEST_P(PreferredTitleRule, PicksTheTitleAndItsLanguage) {
+    const Json record = json(GetParam().record);
+    EXPECT_EQ(preferredTitle(&record, QString::fromLatin1(GetParam().wanted), GetParam().original),
+              GetParam().expected);
+}
+
+PreferredTitle title(const char* language, const char* text) {
+    return PreferredTitle{QString::fromLatin1(language), QString::fromUtf8(text)};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Records, PreferredTitleRule,
+    ::testing::Values(
+        TitleCase{"OriginalFlag", R"({"primary_name":"青い港","originalLanguage":"JPN","name":"Blue Harbour"})", "eng",
+                  true, title("jpn", "青い港")},
+        TitleCase{"OriginalFlagWithoutPrimary", R"({"name":"Blue Harbour"})", "eng", true,
+                  title("eng", "Blue Harbour")},
+        TitleCase{"OriginalFlagUnknownLanguage", R"({"primary_name":"X"})", "eng", true, title("original", "X")},
+        TitleCase{"Localized", R"({"localized_name":"Les Feux","name":"Lights","nameTranslations":["eng","fra"]})",
+                  "fra", false, title("fra", "Les Feux")},
+        TitleCase{
+            "AliasInWantedLanguage",
+            R"({"name":"青い港","nameTranslations":["jpn"],"aliases":[{"language":"eng","name":"Blue Harbour"}]})",
+            "eng", false, title("eng", "Blue Harbour")},
+        TitleCase{
+            "EnglishAliasFallback",
+            R"({"name":"青い港","nameTranslations":["jpn"],"aliases":[{"language":"eng","name":"Blue Harbour"}]})",
+            "deu", false, title("eng", "Blue Harbour")},
+        TitleCase{"SourceLanguageName",
+                  R"({"name":"青い港","primary_name":"青い港","originalLanguage":"jpn","nameTranslations":["jpn"]})",
+                  "eng", false, title("jpn", "青い港")},
+        TitleCase{"NoName", R"({"overview":"x"})", "eng", false, std::nullopt}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(RecordNames, KeepCachedNameOnlyWithoutAnyUsableName) {
+    const Json record = json(R"({"name":"X","nameTranslations":["deu"],"originalLanguage":"jpn"})");
+    EXPECT_TRUE(lacksUsableName(record, QStringLiteral("eng")));
+    EXPECT_TRUE(keepsCachedName(record, NamingSettings{}));
+    EXPECT_FALSE(keepsCachedName(record, NamingSettings{QStringLiteral("eng"), true}));
+    EXPECT_FALSE(lacksUsableName(json(R"({"name":"X","nameTranslations":["deu","jpn"],"originalLanguage":"jpn"})"),
+                                 QStringLiteral("eng")));
+    EXPECT_TRUE(hasNameInLanguage(json(R"({"primary_name":"A","localized_name":"A","originalLanguage":"eng"})"),
+                                  QStringLiteral("eng")));
+    EXPECT_FALSE(hasNameInLanguage(json(R"({"primary_name":"A","localized_name":"A","originalLanguage":"fra"})"),
+                                   QStringLiteral("eng")));
+    EXPECT_EQ(cachedSeriesTitle(json(R"({"title":" T "})"), NamingSettings{}), QStringLiteral("T"));
+}
+
+TEST(RecordNames, NameSearchHitsInTheClientLanguage) {
+    const Json hit = json(R"({"name":"Last Summer","primary_name":"Last Summer","primary_language":"fra",
+        "translations":{"fra":"L'Été Dernier","eng":"Last Summer","deu":"Letzter Sommer"}})");
+    EXPECT_EQ(localizedRecordName(hit, NamingSettings{QStringLiteral("deu"), false}), QStringLiteral("Letzter Sommer"));
+    EXPECT_EQ(localizedRecordName(hit, NamingSettings{QStringLiteral("ita"), false}), QStringLiteral("Last Summer"));
+    EXPECT_EQ(localizedRecordName(hit, NamingSettings{QStringLiteral("deu"), true}), QStringLiteral("Last Summer"));
+
+    // The primary name is only the English translation, so a name the caller holds wins.
+    EXPECT_TRUE(primaryNameLooksTranslated(hit, QStringLiteral("ita")));
+    EXPECT_EQ(bestRecordName(hit, QStringLiteral("ita"), false, QStringLiteral("L'Estate")),
+              QStringLiteral("L'Estate"));
+    EXPECT_EQ(bestRecordName(hit, QStringLiteral("ita"), false, QStringLiteral("Letzter Sommer")),
+              QStringLiteral("Last Summer"));
+    EXPECT_EQ(otherLanguageWithName(hit, QStringLiteral("Letzter Sommer"), QStringLiteral("ita")),
+              QStringLiteral("deu"));
+}
+
+}  // namespace
+}  // namespace vlx

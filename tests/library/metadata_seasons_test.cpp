@@ -1,0 +1,224 @@
+#include "app/library/metadata/metadata_lookup_service.h"
+#include "app/library/metadata/record_ttl_cache.h"
+#include "tests/library/metadata_fixture.h"
+
+#include <thread>
+
+namespace vlx::test {
+namespace {
+
+using namespace std::chrono_literals;
+using Json = vlx::Json;
+
+TEST(VlxProxySeasons, NormalizesEpisodesAndKeepsThemSixHours) {
+    MetadataStack stack;
+    const auto episodes = stack.proxy->getSeasonEpisodes(81189, 1);
+    ASSERT_TRUE(episodes.has_value());
+    ASSERT_EQ(episodes->size(), 3u);
+    EXPECT_EQ(
+        (*episodes)[0].dump(),
+        R"({"season_number":1,"episode_number":1,"name":"The Keeper","air_date":"2004-09-12","tvdbEpisodeId":9001,"runtime":48})");
+    EXPECT_EQ((*episodes)[1]["episode_number"], 2);  // sent as text
+    EXPECT_EQ((*episodes)[1]["runtime"], 45);        // sent as text
+    EXPECT_EQ((*episodes)[2]["name"], "Episode 3");
+    EXPECT_EQ((*episodes)[2]["air_date"], "2004-09-26");
+    EXPECT_TRUE((*episodes)[2]["runtime"].is_null());
+
+    const auto row = stack.seasonStore.readSeasonCache(81189, 1, QStringLiteral("eng"));
+    ASSERT_TRUE(row && *row);
+    EXPECT_EQ((*row)->expiresAt, stack.clock.now().addSecs(6 * 3600));
+    EXPECT_EQ(parseCachedEpisodes((*row)->dataJson), *episodes);
+
+    stack.clock.advance(6h);
+    ASSERT_TRUE(stack.proxy->getSeasonEpisodes(81189, 1));
+    EXPECT_EQ(stack.service.requestCount("get_season"), 1u);
+    stack.clock.advance(1s);
+    ASSERT_TRUE(stack.proxy->getSeasonEpisodes(81189, 1));
+    EXPECT_EQ(stack.service.requestCount("get_season"), 2u);
+}
+
+TEST(VlxProxySeasons, RemembersAnUnknownSeasonForAnHour) {
+    MetadataStack stack;
+    const auto missing = stack.proxy->getSeasonEpisodes(81189, 9);
+    ASSERT_TRUE(missing.has_value());
+    EXPECT_TRUE(missing->empty());
+    const auto row = stack.seasonStore.readSeasonCache(81189, 9, QStringLiteral("eng"));
+    ASSERT_TRUE(row && *row);
+    EXPECT_EQ((*row)->dataJson, QStringLiteral("[]"));
+    EXPECT_EQ((*row)->expiresAt, stack.clock.now().addSecs(3600));
+
+    ASSERT_TRUE(stack.proxy->getSeasonEpisodes(81189, 9));
+    EXPECT_EQ(stack.service.requestCount("get_season"), 1u);
+    stack.clock.advance(1h + 1s);
+    ASSERT_TRUE(stack.proxy->getSeasonEpisodes(81189, 9));
+    EXPECT_EQ(stack.service.requestCount("get_season"), 2u);
+}
+
+TEST(VlxProxySeasons, DoesNotCacheOtherServiceErrors) {
+    MetadataStack stack;
+    stack.service.queueServiceError(429, "rate_limited", "Slow down.", "get_season");
+    const auto refused = stack.proxy->getSeasonEpisodes(81189, 2);
+    ASSERT_TRUE(refused.has_value());
+    EXPECT_TRUE(refused->empty());
+    const auto row = stack.seasonStore.readSeasonCache(81189, 2, QStringLiteral("eng"));
+    ASSERT_TRUE(row.has_value());
+    EXPECT_FALSE(row->has_value());
+    const auto retried = stack.proxy->getSeasonEpisodes(81189, 2);
+    ASSERT_TRUE(retried.has_value());
+    EXPECT_EQ(retried->size(), 2u);
+}
+
+TEST(VlxProxySeasons, SharesOneRequestBetweenSimultaneousLookUps) {
+    MetadataStack stack;
+    stack.service.setLatency(300ms);
+    Lookup<std::vector<Json>> first = std::vector<Json>();
+    Lookup<std::vector<Json>> second = std::vector<Json>();
+    std::thread a([&] { first = stack.proxy->getSeasonEpisodes(81190, 1); });
+    std::thread b([&] { second = stack.proxy->getSeasonEpisodes(81190, 1); });
+    a.join();
+    b.join();
+    ASSERT_TRUE(first.has_value());
+    ASSERT_TRUE(second.has_value());
+    EXPECT_EQ(first->size(), 2u);
+    EXPECT_EQ(*first, *second);
+    EXPECT_EQ(stack.service.requestCount("get_season"), 1u);
+}
+
+TEST(VlxProxySeasons, UsesTheSeriesOriginalLanguageWhenTitlesAreShownInIt) {
+    MetadataStack stack;
+    stack.proxy->setTitleOriginalLanguage(true);
+    const auto episodes = stack.proxy->getSeasonEpisodes(90210, 1);
+    ASSERT_TRUE(episodes.has_value());
+    ASSERT_EQ(episodes->size(), 1u);
+    EXPECT_EQ((*episodes)[0]["name"], "港の朝");
+    const auto requests = stack.service.requests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[0].action, "get_series");
+    EXPECT_EQ(requests[1].params, (Json{{"tvdb_id", 90210}, {"season", 1}, {"language", "jpn"}}));
+    const auto row = stack.seasonStore.readSeasonCache(90210, 1, QStringLiteral("jpn"));
+    ASSERT_TRUE(row && *row);
+}
+
+TEST(VlxProxySeasons, FindsAnEpisodeByNumber) {
+    MetadataStack stack;
+    const auto found = stack.proxy->episodeRecordByNumber(81189, 2, 2);
+    ASSERT_TRUE(found && *found);
+    EXPECT_EQ((**found)["name"], "Salt & Stone");
+    const auto absent = stack.proxy->episodeRecordByNumber(81189, 2, 7);
+    ASSERT_TRUE(absent.has_value());
+    EXPECT_FALSE(absent->has_value());
+}
+
+TEST(VlxProxySeasons, BatchesInTwentiesAndSkipsFreshSeasons) {
+    MetadataStack stack;
+    std::vector<std::pair<qint64, int>> pairs;
+    for (int season = 1; season <= 44; ++season) pairs.emplace_back(70000, season);
+    pairs.emplace_back(81189, 1);
+    pairs.emplace_back(81189, 1);  // a repeat is asked once
+    for (int season = 40; season <= 44; ++season) {
+        ProxySeasonCache row;
+        row.tvdbId = 70000;
+        row.season = season;
+        row.dataJson = QStringLiteral(R"([{"episode_number":1}])");
+        row.cachedAt = stack.clock.now();
+        row.expiresAt = stack.clock.now().addSecs(60);
+        ASSERT_TRUE(stack.seasonStore.saveSeasonCache(row));
+    }
+    LogCapture log;
+
+    const auto result = stack.proxy->getSeasonsBatch(pairs);
+
+    ASSERT_TRUE(result.has_value());
+    EXPECT_EQ(result->size(), 45u);
+    const auto requests = stack.service.requests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[0].params["requests"].size(), 20u);
+    EXPECT_EQ(requests[1].params["requests"].size(), 20u);
+    EXPECT_FALSE(requests[0].params.contains("language"));
+    EXPECT_EQ(result->at(QStringLiteral("81189:1")).size(), 3u);
+    EXPECT_EQ(result->at(QStringLiteral("70000:42")).size(), 1u);  // from the fresh row
+    EXPECT_TRUE(result->at(QStringLiteral("70000:1")).empty());
+    EXPECT_TRUE(log.contains(QStringLiteral("[VlxProxy] get_seasons_batch: 39 season(s) not found (skipped)")));
+    const auto saved = stack.seasonStore.readSeasonCache(81189, 1, QStringLiteral("eng"));
+    ASSERT_TRUE(saved && *saved);
+    const auto notFoundRow = stack.seasonStore.readSeasonCache(70000, 1, QStringLiteral("eng"));
+    ASSERT_TRUE(notFoundRow.has_value());
+    EXPECT_FALSE(notFoundRow->has_value());
+}
+
+TEST(VlxProxySeasons, LeavesOutTheSeasonsOfAFailedChunk) {
+    MetadataStack stack;
+    std::vector<std::pair<qint64, int>> pairs;
+    for (int season = 1; season <= 21; ++season) pairs.emplace_back(81189, season);
+    stack.service.queueServiceError(400, "missing_fields", "Bad request.", "get_seasons_batch");
+
+    const auto result = stack.proxy->getSeasonsBatch(pairs);
+
+    ASSERT_TRUE(result.has_value());
+    EXPECT_EQ(result->size(), 1u);
+    EXPECT_TRUE(result->count(QStringLiteral("81189:21")));
+}
+
+TEST(VlxProxySeasons, ReadsUnreadableCachedTextAsAnEmptySeason) {
+    LogCapture log;
+    EXPECT_TRUE(parseCachedEpisodes(QStringLiteral("{not json")).empty());
+    EXPECT_TRUE(parseCachedEpisodes(QStringLiteral("[1, 2]")).empty());
+    EXPECT_TRUE(log.contains(QStringLiteral("[VlxProxy] Failed to parse cached episodes")));
+    EXPECT_EQ(parseCachedEpisodes(QStringLiteral(R"([{"name":"A"}])")).size(), 1u);
+}
+
+TEST(RecordTtlCache, EvictsTheLeastRecentlyUsedAndHidesEmptyValues) {
+    ManualClock clock;
+    RecordTtlCache cache(clock);
+    for (int i = 0; i < 513; ++i) cache.put(QStringLiteral("k%1").arg(i), Json{{"i", i}});
+    EXPECT_FALSE(cache.get(QStringLiteral("k0")).has_value());
+    EXPECT_EQ(cache.evictions(), 1);
+    EXPECT_EQ(cache.get(QStringLiteral("k1")), (Json{{"i", 1}}));
+
+    cache.put(QStringLiteral("k513"), Json::object());  // pushes out k2, not the recently read k1
+    EXPECT_TRUE(cache.get(QStringLiteral("k1")).has_value());
+    EXPECT_FALSE(cache.get(QStringLiteral("k2")).has_value());
+    EXPECT_FALSE(cache.get(QStringLiteral("k513")).has_value());
+    EXPECT_TRUE(cache.keys().contains(QStringLiteral("k513")));
+
+    clock.advance(5min);
+    EXPECT_FALSE(cache.keys().contains(QStringLiteral("k513")));
+    EXPECT_TRUE(cache.keys().contains(QStringLiteral("k1")));
+    clock.advance(55min);
+    EXPECT_TRUE(cache.keys().isEmpty());
+    EXPECT_FALSE(cache.remove(QStringLiteral("k1")).has_value());
+
+    cache.clear();
+    EXPECT_EQ(cache.hits() + cache.misses() + cache.evictions(), 0);
+}
+
+TEST(MetadataLookupService, FallsBackToTheSeasonsInsideTheSeriesRecord) {
+    MetadataStack stack;
+    RecordTtlCache cache(stack.clock);
+    MetadataLookupService lookups(*stack.proxy, cache);
+    stack.service.queueReply(
+        FakeMetadataService::Reply{
+            200, R"({"ok":true,"series":{"id":555,"name":"Quiet Bay","seasons":[{"seasonNumber":"3","episodes":[
+                {"episodeNumber":"4","episodeName":"Low Water","air_date":"2020-01-01"},{"episode":5}]}]}})"},
+        "get_series");
+
+    const auto episodes = lookups.seasonEpisodesCached(555, 3);
+
+    ASSERT_TRUE(episodes.has_value());
+    ASSERT_EQ(episodes->size(), 2u);
+    EXPECT_EQ((*episodes)[0].dump(),
+              R"({"season_number":3,"episode_number":4,"name":"Low Water","air_date":"2020-01-01"})");
+    EXPECT_EQ((*episodes)[1]["name"], "Episode 5");
+    ASSERT_TRUE(lookups.seasonEpisodesCached(555, 3));
+    ASSERT_TRUE(lookups.seriesExtendedCached(555));
+    EXPECT_EQ(stack.service.requestCount("get_series"), 1u);
+    EXPECT_EQ(stack.service.requestCount("get_season"), 1u);
+
+    const auto fromService = lookups.seasonEpisodesCached(81189, 2);
+    ASSERT_TRUE(fromService.has_value());
+    EXPECT_EQ(fromService->size(), 2u);
+    EXPECT_TRUE(cache.keys().contains(QStringLiteral("tvdb:81189:s2")));
+}
+
+}  // namespace
+}  // namespace vlx::test

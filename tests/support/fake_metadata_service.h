@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QString>
+
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vlx::test {
+
+// A local stand-in for the hosted metadata service: it answers every action
+// of the protocol (POST /webhook/vlx-metadata with {action, params}) from a
+// small catalogue, can be told to answer otherwise, and records what it was
+// asked. It listens on 127.0.0.1 on a port the system picks.
+//
+// The catalogue (ids are the service's):
+//   series 81189 "Harbour Lights" (2004), seasons 0 (specials), 1 and 2
+//   series 81190 "Harbour Lights" (2019), season 1
+//   series 72001 "Les Éclats du Café" (1998, French; English name "Café Fragments")
+//   series 90210 "青い港" (2012, Japanese; English name "Blue Harbour")
+//   films 5001 "Northern Signal" (1979), 5002 "Northern Signal" (2011),
+//   5003 "L'Été Dernier" (1998)
+class FakeMetadataService {
+public:
+    using Json = nlohmann::ordered_json;
+
+    // An answer given instead of the catalogue's.
+    struct Reply {
+        int status = 200;
+        std::string body;
+        std::chrono::milliseconds delay{0};
+        std::string contentType = "application/json";
+        std::string location{};  // sent as the Location header when set
+    };
+
+    struct Request {
+        std::string action;  // empty when the body was not a JSON object with an action
+        Json params;
+        std::string authorization;
+        std::string body;
+        std::chrono::steady_clock::time_point arrivedAt;
+    };
+
+    FakeMetadataService();
+    ~FakeMetadataService();
+    FakeMetadataService(const FakeMetadataService&) = delete;
+    FakeMetadataService& operator=(const FakeMetadataService&) = delete;
+
+    // Starts listening; false when no port could be bound.
+    bool start();
+    void stop();
+    // "http://127.0.0.1:<port>", the base address the client is given.
+    QString baseUrl() const;
+
+    // Answers queued here are used, in order, by the next requests (of one
+    // action only, when an action is named) before the catalogue answers.
+    void queueReply(Reply reply, const std::string& action = {});
+    void queueUnauthorized(const std::string& action = {});
+    // An error envelope {ok: false, error, detail} with that status.
+    void queueServiceError(int status, const std::string& code, const std::string& detail = {},
+                           const std::string& action = {});
+    void queueOversized(size_t bytes, const std::string& action = {});
+    // Every answer, the catalogue's included, waits this long first.
+    void setLatency(std::chrono::milliseconds latency);
+    // When set, requests without "Authorization: Bearer <token>" get 401.
+    void requireToken(std::optional<std::string> token);
+
+    std::vector<Request> requests() const;
+    size_t requestCount(const std::string& action) const;
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
+}  // namespace vlx::test
