@@ -1,0 +1,84 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QRectF>
+#include <QSize>
+#include <QSizeF>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace vlx {
+
+class Clock;
+
+// Small pure helpers that single features own but that need nothing of their
+// subsystem. Random parts draw from the process-wide generator.
+
+// An operation id: the time in microseconds since the epoch in base 36, "-",
+// and a random number from 0 to 1048575 in base 36 (lower case).
+QString operationIdFrom(qint64 microsecondsSinceEpoch, quint32 random);
+QString newOperationId();
+
+// A positive delay moved by up to 10 % either way (r uniform in [0, 1)),
+// rounded to a whole number; a delay of 0 or less is kept.
+qint64 jitteredDelay(qint64 delay, double r);
+qint64 jitteredDelay(qint64 delay);
+
+// The text in code page 1252, or nothing when a character has no byte there.
+std::optional<QByteArray> encodeWindows1252(const QString& text);
+
+// A value written between NFO (XML) tags: characters XML forbids removed,
+// then & < > " ' escaped.
+QString escapeNfoText(const QString& value);
+
+// The size a picture is reduced to for its thumbnail: both sides scaled so the
+// shorter is at most 480 and the longer at most 4096, each at least 1. No size
+// when the picture is small enough already or a side is 0 or less.
+std::optional<QSize> thumbnailSizeFor(int width, int height);
+
+// Eight lower-case hex digits of a 32-bit number, for temporary file names.
+QString temporaryNamePartFrom(quint32 random);
+QString newTemporaryNamePart();
+
+// An identifier from the service-status document: cut to 256, reduced to
+// A-Z a-z 0-9 . _ -, cut to 64; nothing when that leaves nothing.
+std::optional<QString> cleanServiceStatusId(const QString& raw);
+
+// Remembers one more dismissed id: added once, the last 20 kept.
+QStringList appendDismissedId(QStringList ids, const QString& id);
+
+// A line of probe error output without its leading "[...]" tag and, when
+// more than two characters follow it, without everything up to the first ": ".
+QString shortenProbeErrorLine(const QString& line);
+
+// An error text from after its first ": ", or the whole text without one.
+QString errorTextAfterFirstSeparator(const QString& text);
+
+// Every CSV export starts with the byte-order mark.
+QByteArray withCsvByteOrderMark(const QByteArray& csv);
+
+// Where an anchored coach tip card (320 wide) goes in a window: centred under
+// the anchor, or above it when the window is too short below.
+QPointF coachTipCardPosition(const QRectF& anchor, const QSizeF& window);
+
+// The widest a fetch-missing text may be in a space of `available` width:
+// 32 less, never below 40; unbounded (nothing) for an infinite or NaN width.
+std::optional<double> fetchMissingTextMaxWidth(double available);
+
+// The moment the pending queue last became non-empty: taken when the count
+// reaches 1 or more, kept while it stays there, dropped when it falls to 0.
+class PendingSinceClock {
+public:
+    explicit PendingSinceClock(const Clock& clock) : clock_(clock) {}
+    void update(qint64 pendingCount);
+    std::optional<QDateTime> since() const { return since_; }
+
+private:
+    const Clock& clock_;
+    std::optional<QDateTime> since_;
+};
+
+}  // namespace vlx

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "app/ui_kit/accent_swatch.h"
+#include "app/ui_kit/app_palette.h"
+
+#include <QObject>
+#include <QPalette>
+
+namespace vlx {
+
+class ThemeState;
+
+// The Qt palette that stands for an app palette: window and base from the
+// page and card surfaces, text from the text roles, the theme accent as the
+// highlight and link colour.
+QPalette qtPaletteFor(const AppPalette& palette, const AccentSwatch& themeAccent);
+
+// Gives the whole application the Fusion style and the Qt palette of the
+// theme's current palette, now and after every theme change.
+class AppThemeApplier : public QObject {
+    Q_OBJECT
+public:
+    explicit AppThemeApplier(ThemeState& theme, QObject* parent = nullptr);
+
+private:
+    void apply();
+
+    ThemeState& theme_;
+};
+
+}  // namespace vlx

@@ -1,0 +1,312 @@
+#include "app/ui_kit/feature_views.h"
+
+#include "app/ui_kit/color_math.h"
+#include "app/ui_kit/glyphs.h"
+#include "app/ui_kit/kit_style.h"
+#include "app/ui_kit/notices.h"
+#include "app/ui_kit/ui_scope.h"
+
+#include <QCalendarWidget>
+#include <QDialogButtonBox>
+#include <QFontDatabase>
+#include <QGraphicsDropShadowEffect>
+#include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QTimeZone>
+#include <QVBoxLayout>
+#include <QVariantAnimation>
+
+#include <cmath>
+
+namespace vlx {
+namespace {
+
+// "Consolas" where it exists, else the system's fixed-width font.
+QFont monospaceFont(double pixelSize, int weight = QFont::Normal) {
+    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    font.setFamilies({QStringLiteral("Consolas"), font.family()});
+    font.setPixelSize(std::max(1, px(pixelSize)));
+    font.setWeight(static_cast<QFont::Weight>(weight));
+    return font;
+}
+
+class Dot : public QWidget {
+public:
+    Dot(const QColor& colour, int diameter, QWidget* parent = nullptr) : QWidget(parent), colour_(colour) {
+        setFixedSize(diameter, diameter);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(colour_);
+        painter.drawEllipse(rect());
+    }
+
+private:
+    QColor colour_;
+};
+
+}  // namespace
+
+HoverCard::HoverCard(QWidget* child, std::function<void()> onTap, QWidget* parent)
+    : PaintedPanel(parent), onTap_(std::move(onTap)) {
+    setRadius(8);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 1, 0, 0);
+    if (child != nullptr) layout->addWidget(child);
+    setCursor(onTap_ ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    if (onTap_) {
+        shadow_ = new QGraphicsDropShadowEffect(this);
+        shadow_->setOffset(0, 0);
+        shadow_->setBlurRadius(0);
+        shadow_->setColor(Qt::transparent);
+        setGraphicsEffect(shadow_);
+        animation_ = new QVariantAnimation(this);
+        animation_->setDuration(150);
+        connect(animation_, &QVariantAnimation::valueChanged, this,
+                [this](const QVariant& value) { applyLift(value.toDouble()); });
+    }
+}
+
+void HoverCard::enterEvent(QEnterEvent* event) {
+    PaintedPanel::enterEvent(event);
+    if (onTap_) animateTo(1.0);
+}
+
+void HoverCard::leaveEvent(QEvent* event) {
+    PaintedPanel::leaveEvent(event);
+    if (onTap_) animateTo(0.0);
+}
+
+void HoverCard::mouseReleaseEvent(QMouseEvent* event) {
+    if (onTap_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) onTap_();
+}
+
+void HoverCard::animateTo(double target) {
+    target_ = target;
+    animation_->stop();
+    animation_->setStartValue(lift_);
+    animation_->setEndValue(target);
+    animation_->start();
+}
+
+void HoverCard::applyLift(double lift) {
+    lift_ = lift;
+    const int up = lift >= 0.5 ? 1 : 0;
+    layout()->setContentsMargins(0, 1 - up, 0, up);
+    shadow_->setColor(QColor::fromRgbF(0.0f, 0.0f, 0.0f, static_cast<float>(0.15 * lift)));
+    shadow_->setOffset(0, 2.0 * lift);
+    shadow_->setBlurRadius(8.0 * lift);
+}
+
+MatchLogicText::MatchLogicText(const QString& log, QWidget* parent) : QLabel(parent) {
+    setTextFormat(Qt::PlainText);
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    setWordWrap(true);
+    setTextInteractionFlags(Qt::TextSelectableByMouse);
+    setFont(monospaceFont(10));
+    setText(log);
+}
+
+ConfidenceChip::ConfidenceChip(const QString& text, const QColor& background, const QColor& foreground, QWidget* parent)
+    : QLabel(parent) {
+    setTextFormat(Qt::PlainText);
+    setText(text);
+    setFont(monospaceFont(10, QFont::DemiBold));
+    setStyleSheet(QStringLiteral("QLabel { background: %1; color: %2; border-radius: 3px; padding: 1px 5px; }")
+                      .arg(cssColor(background), cssColor(foreground)));
+}
+
+ConfidenceLegend::ConfidenceLegend(double threshold, const QColor& good, const QColor& warning, QWidget* parent)
+    : QWidget(parent) {
+    const QString percent = QString::number(std::lround(threshold * 100.0)) + u'%';
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(4);
+    ok_ = plainLabel(QStringLiteral("≥ ") + percent + QStringLiteral(" ok"));
+    flag_ = plainLabel(QStringLiteral("< ") + percent + QStringLiteral(" flag"));
+    for (auto [label, colour] : {std::pair{ok_, good}, std::pair{flag_, warning}}) {
+        label->setFont(fontOfSize(9));
+        setTextColour(label, colour);
+        row->addWidget(new Dot(colour, 7), 0, Qt::AlignVCenter);
+        row->addWidget(label);
+        row->addSpacing(6);
+    }
+    row->addStretch();
+}
+
+DuplicateBadgeIcon::DuplicateBadgeIcon(const QString& tooltip, std::function<void()> onTap,
+                                       std::optional<double> iconSize, QWidget* parent)
+    : QToolButton(parent), iconSize_(iconSize) {
+    setAutoRaise(true);
+    setToolTip(tooltip);
+    setAccessibleName(tooltip);
+    setCursor(Qt::PointingHandCursor);
+    if (onTap) connect(this, &QToolButton::clicked, this, [fn = std::move(onTap)] { fn(); });
+    new RestyleHook(this, [this] {
+        const int size = px(iconSize_.value_or(responsiveScaleOf(this).scaleByBlend(12)));
+        setIcon(glyphIcon(Glyph::Copy, paletteOf(this).dangerTextColor(), size));
+        setIconSize(QSize(size, size));
+    });
+}
+
+RightClickHint::RightClickHint(const QString& noun, QWidget* parent)
+    : QWidget(parent),
+      icon_(new QLabel),
+      text_(plainLabel(QStringLiteral("Right-click any ") + noun + QStringLiteral(" for more actions"))) {
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(icon_);
+    row->addWidget(text_, 1);
+    new RestyleHook(this, [this] {
+        const AppPalette palette = paletteOf(this);
+        const ResponsiveScale scale = responsiveScaleOf(this);
+        const double size = scale.scaleByBlend(11);
+        icon_->setPixmap(glyphPixmap(Glyph::Info, palette.textMutedColor(), px(size), devicePixelRatioF()));
+        text_->setFont(fontOfSize(size));
+        setTextColour(text_, palette.textMutedColor());
+        layout()->setSpacing(px(scale.scaledSpacing(4)));
+    });
+}
+
+LabelValueRow::LabelValueRow(const QString& label, const QString& value, bool monospace, QWidget* parent)
+    : QWidget(parent), label_(plainLabel(label)), value_(plainLabel(value)), monospace_(monospace) {
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 8);
+    label_->setFixedWidth(140);
+    value_->setWordWrap(true);
+    value_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    row->addWidget(label_, 0, Qt::AlignTop);
+    row->addWidget(value_, 1);
+    new RestyleHook(this, [this] {
+        const AppPalette palette = paletteOf(this);
+        label_->setFont(fontOfSize(12));
+        setTextColour(label_, palette.textSecondaryColor());
+        value_->setFont(monospace_ ? monospaceFont(12) : fontOfSize(12));
+        setTextColour(value_, palette.textPrimaryColor());
+    });
+}
+
+bool DateFilterDialog::isStartChip(const QString& chipTooltip) {
+    return chipTooltip.startsWith(QStringLiteral("From")) || chipTooltip == u"Filter from date";
+}
+
+DateFilterDialog::DateFilterDialog(const QString& chipTooltip, const QDateTime& now, QWidget* parent)
+    : QDialog(parent), now_(now), calendar_(new QCalendarWidget) {
+    setWindowTitle(isStartChip(chipTooltip) ? QStringLiteral("Select start date") : QStringLiteral("Select end date"));
+    setMaximumSize(368, 756);
+    calendar_->setSelectedDate(now.date());
+    auto* buttons = new QDialogButtonBox;
+    buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
+    buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto* column = new QVBoxLayout(this);
+    column->addWidget(calendar_);
+    column->addWidget(buttons);
+}
+
+QDateTime DateFilterDialog::selectedMoment() const {
+    if (calendar_->selectedDate() == now_.date()) return now_;
+    return QDateTime(calendar_->selectedDate(), QTime(0, 0), now_.timeZone());
+}
+
+std::optional<QDateTime> pickFilterDate(QWidget* parent, const QString& chipTooltip, const QDateTime& now) {
+    DateFilterDialog dialog(chipTooltip, now, parent);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return dialog.selectedMoment();
+}
+
+CoachTipCard::CoachTipCard(const QString& title, const QString& text, std::function<void()> onDismiss, QWidget* parent)
+    : PaintedPanel(parent), glyph_(new QLabel), title_(plainLabel(title)), text_(new QLabel), textValue_(text) {
+    setFixedWidth(kWidth);
+    setRadius(8);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(14, 12, 14, 12);
+    auto* header = new QHBoxLayout;
+    header->addWidget(glyph_);
+    title_->setWordWrap(true);
+    header->addWidget(title_, 1);
+    auto dismiss = std::make_shared<std::function<void()>>(std::move(onDismiss));
+    dismiss_ = dismissButton([dismiss] {
+        if (*dismiss) (*dismiss)();
+    });
+    header->addWidget(dismiss_, 0, Qt::AlignTop);
+    column->addLayout(header);
+    column->addWidget(text_);
+    auto* footer = new QHBoxLayout;
+    footer->addStretch();
+    auto* gotIt = new QPushButton(QStringLiteral("Got it"));
+    gotIt_ = gotIt;
+    connect(gotIt, &QPushButton::clicked, this, [dismiss] {
+        if (*dismiss) (*dismiss)();
+    });
+    footer->addWidget(gotIt);
+    column->addLayout(footer);
+    auto* shadow = new QGraphicsDropShadowEffect(this);
+    shadow->setBlurRadius(16);
+    shadow->setOffset(0, 4);
+    shadow->setColor(QColor::fromRgbF(0.0f, 0.0f, 0.0f, 0.25f));
+    setGraphicsEffect(shadow);
+    new RestyleHook(this, [this] { restyle(); });
+}
+
+QPoint CoachTipCard::unanchoredPosition(const QSize& window) {
+    return {window.width() - 24 - kWidth, 24};
+}
+
+void CoachTipCard::restyle() {
+    const AppPalette palette = paletteOf(this);
+    setFill(palette.surfaceColor());
+    setBorder(withOpacity(palette.accentColor(), 0.5), 1.5);
+    glyph_->setPixmap(glyphPixmap(Glyph::Tip, palette.accentColor(), 18, devicePixelRatioF()));
+    title_->setFont(fontOfSize(13, QFont::DemiBold));
+    setTextColour(title_, palette.textPrimaryColor());
+    setSpacedText(text_, textValue_, palette.textSecondaryColor(), 12, 140);
+}
+
+ProgressRing::ProgressRing(int diameter, qreal stroke, QWidget* parent) : QWidget(parent), stroke_(stroke) {
+    setFixedSize(diameter, diameter);
+}
+
+void ProgressRing::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (timer_ == 0) timer_ = startTimer(16);
+}
+
+void ProgressRing::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    if (timer_ != 0) killTimer(timer_);
+    timer_ = 0;
+}
+
+void ProgressRing::timerEvent(QTimerEvent*) {
+    angle_ = (angle_ + 6) % 360;
+    update();
+}
+
+void ProgressRing::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(paletteOf(this).accentColor(), stroke_, Qt::SolidLine, Qt::RoundCap));
+    const qreal inset = stroke_ / 2.0;
+    painter.drawArc(QRectF(rect()).adjusted(inset, inset, -inset, -inset), -angle_ * 16, 270 * 16);
+}
+
+CoachTipsLoadingRow::CoachTipsLoadingRow(QWidget* parent) : QWidget(parent) {
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+    row->addWidget(new ProgressRing(16, 2));
+    QLabel* text = plainLabel(QStringLiteral("Loading…"));
+    text->setFont(fontOfSize(12));
+    row->addWidget(text);
+    row->addStretch();
+}
+
+}  // namespace vlx

@@ -1,0 +1,178 @@
+#pragma once
+
+#include "app/ui_kit/painted_panel.h"
+
+#include <QDateTime>
+#include <QDialog>
+#include <QLabel>
+#include <QToolButton>
+
+#include <functional>
+#include <optional>
+
+class QCalendarWidget;
+class QGraphicsDropShadowEffect;
+class QVariantAnimation;
+
+namespace vlx {
+
+// Small views that single features own, built from the kit.
+
+// A card that lifts by 1 and casts a soft shadow while the pointer is over it,
+// when it has a tap action; without one it never lifts.
+class HoverCard : public PaintedPanel {
+    Q_OBJECT
+public:
+    HoverCard(QWidget* child, std::function<void()> onTap = {}, QWidget* parent = nullptr);
+    // 0 at rest, 1 fully lifted; animates over 150 ms towards its target.
+    double lift() const { return lift_; }
+    double targetLift() const { return target_; }
+
+protected:
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    void animateTo(double target);
+    void applyLift(double lift);
+
+    std::function<void()> onTap_;
+    QGraphicsDropShadowEffect* shadow_ = nullptr;
+    QVariantAnimation* animation_ = nullptr;
+    double lift_ = 0;
+    double target_ = 0;
+};
+
+// An item's full decision log as selectable monospace text.
+class MatchLogicText : public QLabel {
+    Q_OBJECT
+public:
+    explicit MatchLogicText(const QString& log, QWidget* parent = nullptr);
+    void setLog(const QString& log) { setText(log); }
+};
+
+// A small rounded label in caller-given colours, monospace.
+class ConfidenceChip : public QLabel {
+    Q_OBJECT
+public:
+    ConfidenceChip(const QString& text, const QColor& background, const QColor& foreground, QWidget* parent = nullptr);
+};
+
+// "≥ 80% ok" and "< 80% flag", each after a dot of its colour.
+class ConfidenceLegend : public QWidget {
+    Q_OBJECT
+public:
+    ConfidenceLegend(double threshold, const QColor& good, const QColor& warning, QWidget* parent = nullptr);
+    QLabel* okLabel() const { return ok_; }
+    QLabel* flagLabel() const { return flag_; }
+
+private:
+    QLabel* ok_;
+    QLabel* flag_;
+};
+
+// The clickable duplicate mark of a library row, in the danger colour.
+class DuplicateBadgeIcon : public QToolButton {
+    Q_OBJECT
+public:
+    DuplicateBadgeIcon(const QString& tooltip, std::function<void()> onTap, std::optional<double> iconSize = {},
+                       QWidget* parent = nullptr);
+
+private:
+    std::optional<double> iconSize_;
+};
+
+// "Right-click any <noun> for more actions" after an information glyph.
+class RightClickHint : public QWidget {
+    Q_OBJECT
+public:
+    explicit RightClickHint(const QString& noun, QWidget* parent = nullptr);
+    QLabel* textLabel() const { return text_; }
+
+private:
+    QLabel* icon_;
+    QLabel* text_;
+};
+
+// A label in a 140-wide column and its value as selectable text.
+class LabelValueRow : public QWidget {
+    Q_OBJECT
+public:
+    LabelValueRow(const QString& label, const QString& value, bool monospace = false, QWidget* parent = nullptr);
+    QLabel* valueLabel() const { return value_; }
+
+private:
+    QLabel* label_;
+    QLabel* value_;
+    bool monospace_;
+};
+
+// The date picker of a date filter chip: "Select start date" for the start
+// chip, "Select end date" otherwise. "OK" yields the picked day, or the
+// current moment when no other day was picked; "Cancel" yields nothing.
+class DateFilterDialog : public QDialog {
+    Q_OBJECT
+public:
+    DateFilterDialog(const QString& chipTooltip, const QDateTime& now, QWidget* parent = nullptr);
+    static bool isStartChip(const QString& chipTooltip);
+    QDateTime selectedMoment() const;
+    QCalendarWidget* calendar() const { return calendar_; }
+
+private:
+    QDateTime now_;
+    QCalendarWidget* calendar_;
+};
+
+// Opens the dialog and waits for it.
+std::optional<QDateTime> pickFilterDate(QWidget* parent, const QString& chipTooltip, const QDateTime& now);
+
+// The card of a coach tip: a tip glyph, the title, a dismiss control, the text
+// and "Got it"; both controls call the same dismiss callback.
+class CoachTipCard : public PaintedPanel {
+    Q_OBJECT
+public:
+    static constexpr int kWidth = 340;
+    CoachTipCard(const QString& title, const QString& text, std::function<void()> onDismiss, QWidget* parent = nullptr);
+    // Without an anchor: 24 from the top and 24 from the right of the window.
+    static QPoint unanchoredPosition(const QSize& window);
+    QToolButton* dismissControl() const { return dismiss_; }
+    QAbstractButton* gotItButton() const { return gotIt_; }
+
+private:
+    void restyle();
+
+    QLabel* glyph_;
+    QLabel* title_;
+    QLabel* text_;
+    QString textValue_;
+    QToolButton* dismiss_;
+    QAbstractButton* gotIt_;
+};
+
+// A spinning ring of a given diameter and stroke.
+class ProgressRing : public QWidget {
+    Q_OBJECT
+public:
+    ProgressRing(int diameter, qreal stroke, QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    qreal stroke_;
+    int angle_ = 0;
+    int timer_ = 0;
+    void timerEvent(QTimerEvent* event) override;
+};
+
+// The row shown while coach tips load: a 16 x 16 ring and "Loading…".
+class CoachTipsLoadingRow : public QWidget {
+    Q_OBJECT
+public:
+    explicit CoachTipsLoadingRow(QWidget* parent = nullptr);
+};
+
+}  // namespace vlx

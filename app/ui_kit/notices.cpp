@@ -1,0 +1,265 @@
+#include "app/ui_kit/notices.h"
+
+#include "app/ui_kit/color_math.h"
+#include "app/ui_kit/elided_label.h"
+#include "app/ui_kit/glyphs.h"
+#include "app/ui_kit/kit_style.h"
+#include "app/ui_kit/ui_scope.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace vlx {
+namespace {
+
+constexpr int kHostMargin = 16;
+constexpr int kMaxBarWidth = 560;
+
+struct SeverityLook {
+    QColor fill;
+    QColor text;
+    Glyph glyph;
+};
+
+SeverityLook lookOf(NoticeSeverity severity, const AppPalette& palette) {
+    switch (severity) {
+        case NoticeSeverity::Warning:
+            return {palette.warningBackgroundColor(), palette.warningTextColor(), Glyph::Warning};
+        case NoticeSeverity::Error:
+            return {palette.errorBackgroundColor(), palette.errorTextColor(), Glyph::Error};
+        case NoticeSeverity::Success:
+            return {palette.successBackgroundColor(), textColorOn(palette.successBackgroundColor()), Glyph::Success};
+        case NoticeSeverity::Info:
+            break;
+    }
+    return {palette.infoBackgroundColor(), palette.infoTextColor(), Glyph::Info};
+}
+
+void defaultScheduler(std::chrono::milliseconds delay, QObject* context, std::function<void()> fire) {
+    QTimer::singleShot(delay, context, std::move(fire));
+}
+
+}  // namespace
+
+NoticeBar::NoticeBar(const NoticeSpec& spec, std::function<void()> close, QWidget* parent)
+    : QFrame(parent), severity_(spec.severity), longContent_(spec.longContent), content_(spec.content) {
+    setObjectName(QStringLiteral("vlxNoticeBar"));
+    setFrameShape(QFrame::NoFrame);
+    auto* row = new QHBoxLayout(this);
+    icon_ = new QLabel;
+    title_ = plainLabel(spec.title);
+    title_->setWordWrap(true);
+    row->addWidget(icon_, 0, Qt::AlignTop);
+    if (content_ != nullptr && longContent_) {
+        auto* column = new QVBoxLayout;
+        column->addWidget(title_);
+        column->addWidget(content_);
+        row->addLayout(column, 1);
+    } else {
+        row->addWidget(title_, content_ != nullptr ? 0 : 1);
+        if (content_ != nullptr) row->addWidget(content_, 1);
+    }
+    if (spec.closable) {
+        close_ = dismissButton(std::move(close));
+        row->addWidget(close_, 0, Qt::AlignTop);
+    }
+    new RestyleHook(this, [this] { restyle(); });
+}
+
+QString NoticeBar::title() const {
+    return title_->text();
+}
+
+QAbstractButton* NoticeBar::closeButton() const {
+    return close_;
+}
+
+void NoticeBar::restyle() {
+    const AppPalette palette = paletteOf(this);
+    const ResponsiveScale scale = responsiveScaleOf(this);
+    const SeverityLook look = lookOf(severity_, palette);
+    setStyleSheet(QStringLiteral("#vlxNoticeBar { background: %1; border-radius: 6px; }").arg(cssColor(look.fill)));
+    const int iconSize = px(scale.scaleByBlend(18));
+    icon_->setPixmap(glyphPixmap(look.glyph, look.text, iconSize, devicePixelRatioF()));
+    title_->setFont(fontOfSize(scale.scaleByBlend(13), QFont::DemiBold));
+    setTextColour(title_, look.text);
+    if (content_ != nullptr) setTextColour(content_, look.text);
+    const int pad = px(scale.scaledSpacing(12));
+    layout()->setContentsMargins(pad, pad * 2 / 3, pad, pad * 2 / 3);
+    layout()->setSpacing(px(scale.scaledSpacing(10)));
+}
+
+NoticeHost::NoticeHost(QWidget* window) : QWidget(window), scheduler_(defaultScheduler) {
+    setObjectName(QStringLiteral("vlxNoticeHost"));
+    setAttribute(Qt::WA_TransparentForMouseEvents, false);
+    column_ = new QVBoxLayout(this);
+    column_->setContentsMargins(0, 0, 0, 0);
+    column_->setSpacing(8);
+    window->installEventFilter(this);
+    hide();
+}
+
+NoticeHost* NoticeHost::of(QWidget* context) {
+    QWidget* window = context->window();
+    if (auto* host = window->findChild<NoticeHost*>(QStringLiteral("vlxNoticeHost"), Qt::FindDirectChildrenOnly)) {
+        return host;
+    }
+    return new NoticeHost(window);
+}
+
+void NoticeHost::setScheduler(Scheduler scheduler) {
+    scheduler_ = std::move(scheduler);
+}
+
+QList<NoticeBar*> NoticeHost::bars() const {
+    return findChildren<NoticeBar*>(Qt::FindDirectChildrenOnly);
+}
+
+NoticeBar* NoticeHost::show(const NoticeSpec& spec, std::chrono::milliseconds duration) {
+    auto* bar = new NoticeBar(spec, {}, this);
+    // The close button and the timer both end in remove(); the pointer guards
+    // against a bar that is already gone.
+    QPointer<NoticeBar> guard(bar);
+    if (QAbstractButton* close = bar->closeButton()) {
+        connect(close, &QAbstractButton::clicked, this, [this, guard] {
+            if (guard) remove(guard);
+        });
+    }
+    column_->addWidget(bar);
+    scheduler_(duration, bar, [this, guard] {
+        if (guard) remove(guard);
+    });
+    place();
+    QWidget::show();
+    raise();
+    return bar;
+}
+
+void NoticeHost::remove(NoticeBar* bar) {
+    if (column_->indexOf(bar) < 0) return;  // already removed; its deletion is pending
+    column_->removeWidget(bar);
+    bar->hide();
+    Q_EMIT bar->closed();
+    bar->deleteLater();
+    if (column_->count() == 0) {
+        hide();
+    } else {
+        place();
+    }
+}
+
+void NoticeHost::place() {
+    QWidget* window = parentWidget();
+    const int width = std::min(kMaxBarWidth, std::max(0, window->width() - 2 * kHostMargin));
+    const int height = column_->sizeHint().height();
+    setGeometry((window->width() - width) / 2, std::max(0, window->height() - height - kHostMargin), width, height);
+    raise();
+}
+
+bool NoticeHost::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == parentWidget() && event->type() == QEvent::Resize && column_->count() > 0) place();
+    return false;
+}
+
+QPointer<NoticeBar> showTextNotice(QWidget* context, const QString& title, const TextNoticeOptions& options) {
+    const QString detail = options.error ? options.error->trimmed() : QString();
+    QWidget* content = nullptr;
+    if (options.next || !detail.isEmpty()) {
+        content = new QWidget;
+        auto* column = new QVBoxLayout(content);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(0);
+        if (options.next) {
+            QLabel* hint = plainLabel(*options.next);
+            hint->setObjectName(QStringLiteral("vlxNoticeNext"));
+            hint->setWordWrap(true);
+            column->addWidget(hint);
+        }
+        if (options.next && !detail.isEmpty()) column->addSpacing(4);
+        if (!detail.isEmpty()) column->addWidget(new ErrorDetailsRow(detail, 11, 3));
+    }
+    NoticeSpec spec;
+    spec.title = title;
+    spec.content = content;
+    spec.severity = NoticeSeverity::Error;
+    spec.longContent = options.next.has_value() && !detail.isEmpty();
+    spec.closable = true;
+    return NoticeHost::of(context)->show(spec, options.duration);
+}
+
+void showNoticeAfter(QWidget* context, const QString& text, const QString& label) {
+    QApplication::clipboard()->setText(text);
+    // The confirmation waits for the next turn of the event loop, so a view
+    // that closed meanwhile (or was destroyed) shows nothing.
+    QTimer::singleShot(0, context, [context, label] {
+        if (!context->isVisible()) return;
+        NoticeSpec spec;
+        spec.title = QStringLiteral("Copied ") + label;
+        spec.severity = NoticeSeverity::Success;
+        NoticeHost::of(context)->show(spec, std::chrono::milliseconds(3500));
+    });
+}
+
+QToolButton* dismissButton(std::function<void()> onPressed, QWidget* parent) {
+    auto* button = new QToolButton(parent);
+    button->setAutoRaise(true);
+    button->setToolTip(QStringLiteral("Dismiss"));
+    button->setAccessibleName(QStringLiteral("Dismiss"));
+    button->setCursor(Qt::PointingHandCursor);
+    new RestyleHook(button, [button] {
+        const ResponsiveScale scale = responsiveScaleOf(button);
+        const int size = px(scale.scaleByBlend(14));
+        button->setIcon(glyphIcon(Glyph::Close, button->palette().color(QPalette::ButtonText), size));
+        button->setIconSize(QSize(size, size));
+    });
+    if (onPressed) QObject::connect(button, &QToolButton::clicked, button, [fn = std::move(onPressed)] { fn(); });
+    return button;
+}
+
+ErrorDetailsRow::ErrorDetailsRow(const QString& errorText, double fontSize, std::optional<int> maxLines,
+                                 QWidget* parent)
+    : QWidget(parent), errorText_(errorText), fontSize_(fontSize) {
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(6);
+    label_ = new ElidedLabel(errorText, maxLines.value_or(0));
+    label_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    copy_ = new QToolButton;
+    copy_->setAutoRaise(true);
+    copy_->setToolTip(QStringLiteral("Copy error"));
+    copy_->setAccessibleName(QStringLiteral("Copy error"));
+    copy_->setCursor(Qt::PointingHandCursor);
+    row->addWidget(label_, 1, Qt::AlignTop);
+    row->addWidget(copy_, 0, Qt::AlignTop);
+    connect(copy_, &QToolButton::clicked, this, [this] {
+        QApplication::clipboard()->setText(errorText_);
+        QTimer::singleShot(0, this, [this] {
+            if (!isVisible()) return;
+            NoticeSpec spec;
+            spec.title = QStringLiteral("Error copied");
+            spec.severity = NoticeSeverity::Success;
+            spec.closable = true;
+            NoticeHost::of(this)->show(spec);
+        });
+    });
+    new RestyleHook(this, [this] { restyle(); });
+}
+
+void ErrorDetailsRow::restyle() {
+    const AppPalette palette = paletteOf(this);
+    const ResponsiveScale scale = responsiveScaleOf(this);
+    const double size = scale.scaleByBlend(fontSize_);
+    label_->setFont(fontOfSize(size));
+    setTextColour(label_, palette.dangerTextColor());
+    const int iconSize = px(scale.scaleByBlend(fontSize_ + 1));
+    copy_->setIcon(glyphIcon(Glyph::Copy, palette.textMutedColor(), iconSize));
+    copy_->setIconSize(QSize(iconSize, iconSize));
+}
+
+}  // namespace vlx

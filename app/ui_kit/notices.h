@@ -1,0 +1,126 @@
+#pragma once
+
+#include <QFrame>
+#include <QPointer>
+#include <QString>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+
+class QAbstractButton;
+class QLabel;
+class QToolButton;
+class QVBoxLayout;
+
+namespace vlx {
+
+class ElidedLabel;
+
+enum class NoticeSeverity { Info, Warning, Error, Success };
+
+// What a notice bar shows. Titles are shown as plain text.
+struct NoticeSpec {
+    QString title;
+    QWidget* content = nullptr;  // optional; the bar takes ownership
+    NoticeSeverity severity = NoticeSeverity::Info;
+    bool longContent = false;  // content below the title rather than beside it
+    bool closable = false;     // shows a close button
+};
+
+// One short-lived notice over the window: severity colour and icon, title,
+// optional content and close button.
+class NoticeBar : public QFrame {
+    Q_OBJECT
+public:
+    NoticeBar(const NoticeSpec& spec, std::function<void()> close, QWidget* parent = nullptr);
+
+    QString title() const;
+    NoticeSeverity severity() const { return severity_; }
+    bool isLongContent() const { return longContent_; }
+    QWidget* content() const { return content_; }
+    QAbstractButton* closeButton() const;
+
+Q_SIGNALS:
+    // The bar left the host (its time ran out or it was closed).
+    void closed();
+
+private:
+    void restyle();
+
+    NoticeSeverity severity_;
+    bool longContent_;
+    QLabel* icon_ = nullptr;
+    QLabel* title_ = nullptr;
+    QWidget* content_ = nullptr;
+    QToolButton* close_ = nullptr;
+};
+
+// Shows notice bars stacked at the bottom of one window and removes each when
+// its time has passed or it is closed. One host per window, made on first use.
+class NoticeHost : public QWidget {
+    Q_OBJECT
+public:
+    // Runs `fire` after `delay` unless `context` is gone first. Tests install
+    // one that fires by hand.
+    using Scheduler =
+        std::function<void(std::chrono::milliseconds delay, QObject* context, std::function<void()> fire)>;
+    static constexpr std::chrono::milliseconds kDefaultDuration{5000};
+
+    static NoticeHost* of(QWidget* context);
+
+    NoticeBar* show(const NoticeSpec& spec, std::chrono::milliseconds duration = kDefaultDuration);
+    QList<NoticeBar*> bars() const;
+    void setScheduler(Scheduler scheduler);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    explicit NoticeHost(QWidget* window);
+    void remove(NoticeBar* bar);
+    void place();
+
+    QVBoxLayout* column_;
+    Scheduler scheduler_;
+};
+
+struct TextNoticeOptions {
+    std::optional<QString> error;  // the error's text form
+    std::chrono::milliseconds duration{8000};
+    std::optional<QString> next;  // what the user can do next
+};
+
+// The standard error notice: the title, then the hint and the error details
+// when given. Yields the bar; it emits `closed` when it is gone.
+QPointer<NoticeBar> showTextNotice(QWidget* context, const QString& title, const TextNoticeOptions& options = {});
+
+// Copies `text` to the clipboard and then, only if `context` is still shown,
+// confirms it with "Copied <label>" for 3.5 s.
+void showNoticeAfter(QWidget* context, const QString& text, const QString& label);
+
+// An icon button with the close glyph and the tooltip "Dismiss".
+QToolButton* dismissButton(std::function<void()> onPressed, QWidget* parent = nullptr);
+
+// An error text in the danger colour that can be copied for a support request:
+// the text (optionally cut after `maxLines` lines) and a "Copy error" button.
+class ErrorDetailsRow : public QWidget {
+    Q_OBJECT
+public:
+    ErrorDetailsRow(const QString& errorText, double fontSize, std::optional<int> maxLines = std::nullopt,
+                    QWidget* parent = nullptr);
+
+    QString errorText() const { return errorText_; }
+    ElidedLabel* textLabel() const { return label_; }
+    QToolButton* copyButton() const { return copy_; }
+
+private:
+    void restyle();
+
+    QString errorText_;
+    double fontSize_;
+    ElidedLabel* label_;
+    QToolButton* copy_;
+};
+
+}  // namespace vlx

@@ -1,0 +1,91 @@
+#include "app/ui_kit/ui_scope.h"
+
+#include "app/ui_kit/theme_state.h"
+#include "app/ui_kit/ui_scale_state.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QPalette>
+#include <QWidget>
+
+namespace vlx {
+namespace {
+
+constexpr const char* kThemeProperty = "vlxThemeScope";
+constexpr const char* kScaleProperty = "vlxScaleScope";
+
+template <typename T>
+T* nearestScope(const QWidget* widget, const char* property) {
+    for (const QWidget* w = widget; w != nullptr; w = w->parentWidget()) {
+        const QVariant value = w->property(property);
+        if (value.isValid()) return qobject_cast<T*>(value.value<QObject*>());
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void installUiScope(QWidget* root, ThemeState* theme, UiScaleState* scale) {
+    root->setProperty(kThemeProperty, QVariant::fromValue(static_cast<QObject*>(theme)));
+    root->setProperty(kScaleProperty, QVariant::fromValue(static_cast<QObject*>(scale)));
+}
+
+ThemeState* themeStateOf(const QWidget* widget) {
+    return nearestScope<ThemeState>(widget, kThemeProperty);
+}
+
+UiScaleState* uiScaleStateOf(const QWidget* widget) {
+    return nearestScope<UiScaleState>(widget, kScaleProperty);
+}
+
+AppPalette paletteOf(const QWidget* widget) {
+    if (const ThemeState* theme = themeStateOf(widget)) return theme->currentPalette();
+    const QPalette qt = QApplication::palette();
+    const Brightness brightness = qt.color(QPalette::Window).lightnessF() < 0.5 ? Brightness::Dark : Brightness::Light;
+    return AppPalette(brightness, accentSwatchFrom(qt.color(QPalette::Highlight)));
+}
+
+double scaleFactorOf(const QWidget* widget) {
+    const UiScaleState* scale = uiScaleStateOf(widget);
+    return scale != nullptr ? scale->factor() : 1.0;
+}
+
+ResponsiveScale responsiveScaleOf(const QWidget* widget) {
+    const QWidget* window = widget->window();
+    return ResponsiveScale{QSizeF(window->size()), scaleFactorOf(widget)};
+}
+
+RestyleHook::RestyleHook(QWidget* owner, std::function<void()> restyle)
+    : QObject(owner), owner_(owner), restyle_(std::move(restyle)) {
+    owner_->installEventFilter(this);
+    rebind();
+}
+
+bool RestyleHook::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == owner_ && (event->type() == QEvent::ParentChange || event->type() == QEvent::Show)) {
+        rebind();
+    } else if (watched == window_ && event->type() == QEvent::Resize) {
+        restyle_();
+    }
+    return false;
+}
+
+void RestyleHook::rebind() {
+    disconnect(themeConnection_);
+    disconnect(scaleConnection_);
+    if (ThemeState* theme = themeStateOf(owner_)) {
+        themeConnection_ = connect(theme, &ThemeState::changed, this, [this] { restyle_(); });
+    }
+    if (UiScaleState* scale = uiScaleStateOf(owner_)) {
+        scaleConnection_ = connect(scale, &UiScaleState::changed, this, [this] { restyle_(); });
+    }
+    QWidget* window = owner_->window();
+    if (window != window_) {
+        if (window_) window_->removeEventFilter(this);
+        window_ = window;
+        if (window_ != owner_) window_->installEventFilter(this);
+    }
+    restyle_();
+}
+
+}  // namespace vlx

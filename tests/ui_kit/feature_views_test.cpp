@@ -1,0 +1,165 @@
+#include "app/ui_kit/feature_views.h"
+#include "app/ui_kit/choice_controls.h"
+#include "app/ui_kit/feature_cards.h"
+#include "app/ui_kit/ui_scope.h"
+
+#include <QAbstractButton>
+#include <QCalendarWidget>
+#include <QDialogButtonBox>
+#include <QEnterEvent>
+#include <QGraphicsEffect>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+void hover(QWidget* widget) {
+    QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), widget->mapToGlobal(QPointF(2, 2)));
+    QApplication::sendEvent(widget, &enter);
+}
+
+TEST(FeatureViews, HoverCardLiftsOnlyWithATapAction) {
+    vlx::HoverCard still(new QLabel(QStringLiteral("Total groups")));
+    EXPECT_EQ(still.cursor().shape(), Qt::ArrowCursor);
+    hover(&still);
+    EXPECT_EQ(still.targetLift(), 0.0);
+    EXPECT_EQ(still.graphicsEffect(), nullptr);
+
+    int taps = 0;
+    vlx::HoverCard card(new QLabel(QStringLiteral("Duplicates")), [&] { ++taps; });
+    card.resize(200, 80);
+    card.show();
+    EXPECT_EQ(card.cursor().shape(), Qt::PointingHandCursor);
+    hover(&card);
+    EXPECT_EQ(card.targetLift(), 1.0);
+    QTest::mouseClick(&card, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+    EXPECT_EQ(taps, 1);
+}
+
+TEST(FeatureViews, ConfidenceLegendReadsThePercentage) {
+    vlx::ConfidenceLegend legend(0.8, Qt::green, Qt::yellow);
+    EXPECT_EQ(legend.okLabel()->text(), QStringLiteral("≥ 80% ok"));
+    EXPECT_EQ(legend.flagLabel()->text(), QStringLiteral("< 80% flag"));
+    EXPECT_EQ(vlx::ConfidenceLegend(0.675, Qt::green, Qt::yellow).okLabel()->text(), QStringLiteral("≥ 68% ok"));
+}
+
+TEST(FeatureViews, SmallRowsShowOutsideTextPlainly) {
+    vlx::RightClickHint hint(QStringLiteral("episode"));
+    EXPECT_EQ(hint.textLabel()->text(), QStringLiteral("Right-click any episode for more actions"));
+    vlx::LabelValueRow row(QStringLiteral("Log folder"), QStringLiteral("<a href=x>/tmp/logs</a>"), true);
+    EXPECT_EQ(row.valueLabel()->textFormat(), Qt::PlainText);
+    EXPECT_TRUE(row.valueLabel()->textInteractionFlags() & Qt::TextSelectableByMouse);
+    vlx::MatchLogicText log(QStringLiteral("<b>score</b> 0.91"));
+    EXPECT_EQ(log.textFormat(), Qt::PlainText);
+    vlx::DuplicateBadgeIcon badge(QStringLiteral("2 copies"), [] {});
+    EXPECT_EQ(badge.toolTip(), QStringLiteral("2 copies"));
+    EXPECT_EQ(badge.accessibleName(), QStringLiteral("2 copies"));
+}
+
+TEST(FeatureViews, DateFilterDialog) {
+    const QDateTime now(QDate(2026, 3, 14), QTime(9, 30));
+    EXPECT_TRUE(vlx::DateFilterDialog::isStartChip(QStringLiteral("From 1 March")));
+    EXPECT_TRUE(vlx::DateFilterDialog::isStartChip(QStringLiteral("Filter from date")));
+    EXPECT_FALSE(vlx::DateFilterDialog::isStartChip(QStringLiteral("Filter to date")));
+    vlx::DateFilterDialog start(QStringLiteral("Filter from date"), now);
+    EXPECT_EQ(start.windowTitle(), QStringLiteral("Select start date"));
+    EXPECT_EQ(vlx::DateFilterDialog(QStringLiteral("To"), now).windowTitle(), QStringLiteral("Select end date"));
+    EXPECT_LE(start.maximumWidth(), 368);
+    EXPECT_EQ(start.selectedMoment(), now);  // OK without picking hands over the current moment
+    start.calendar()->setSelectedDate(QDate(2026, 3, 2));
+    EXPECT_EQ(start.selectedMoment(), QDateTime(QDate(2026, 3, 2), QTime(0, 0)));
+    QPushButton* cancel = nullptr;
+    for (QPushButton* b : start.findChildren<QPushButton*>()) {
+        if (b->text() == u"Cancel") cancel = b;
+    }
+    ASSERT_NE(cancel, nullptr);
+    start.show();
+    cancel->click();
+    EXPECT_EQ(start.result(), QDialog::Rejected);
+}
+
+TEST(FeatureViews, CoachTipCardDismissesFromBothControls) {
+    int dismissed = 0;
+    vlx::CoachTipCard card(QStringLiteral("Drag files here"), QStringLiteral("Drop <folders> too."),
+                           [&] { ++dismissed; });
+    EXPECT_EQ(card.width(), 340);
+    EXPECT_EQ(card.dismissControl()->toolTip(), QStringLiteral("Dismiss"));
+    EXPECT_EQ(card.gotItButton()->text(), QStringLiteral("Got it"));
+    card.dismissControl()->click();
+    card.gotItButton()->click();
+    EXPECT_EQ(dismissed, 2);
+    EXPECT_EQ(vlx::CoachTipCard::unanchoredPosition(QSize(1280, 720)), QPoint(916, 24));
+}
+
+TEST(FeatureCards, MatchBadgeColoursAndTooltips) {
+    EXPECT_TRUE(vlx::isCautionMatchBadge(QStringLiteral("Needs verification (low score)")));
+    EXPECT_TRUE(vlx::isCautionMatchBadge(QStringLiteral("Check match")));
+    EXPECT_FALSE(vlx::isCautionMatchBadge(QStringLiteral("No match")));
+    EXPECT_TRUE(vlx::matchBadgeTooltip(QStringLiteral("Needs verification now"), QStringLiteral("Year differs."))
+                    .startsWith(QStringLiteral("Year differs. Open Fix match")));
+    EXPECT_TRUE(vlx::matchBadgeTooltip(QStringLiteral("Needs verification"), std::nullopt)
+                    .startsWith(QStringLiteral("The match may be wrong. ")));
+    EXPECT_TRUE(vlx::matchBadgeTooltip(QStringLiteral("Unmatched"), std::nullopt)
+                    .startsWith(QStringLiteral("Nothing matched")));
+    vlx::MatchBadge badge(QStringLiteral("Needs verification"), std::nullopt, [] {});
+    badge.show();
+    const bool dark = vlx::paletteOf(&badge).isDark();
+    EXPECT_TRUE(badge.styleSheet().contains(QString::number(QColor(dark ? 0xFCD34D : 0x92400E).red())));
+}
+
+TEST(FeatureCards, FilterDropDownAndChoiceCard) {
+    QString picked;
+    std::unique_ptr<vlx::AppComboBox> box(
+        vlx::makeFilterDropDown(QStringLiteral("genre"), {QStringLiteral("All"), QStringLiteral("Drama")},
+                                QStringLiteral("All"), QStringLiteral("Drama"), [&](const QString& v) { picked = v; }));
+    EXPECT_EQ(box->toolTip(), QStringLiteral("Filter by genre"));
+    EXPECT_EQ(box->itemText(0), QStringLiteral("Any genre"));
+    EXPECT_EQ(box->currentIndex(), 1);
+    Q_EMIT box->activated(0);
+    EXPECT_EQ(picked, QStringLiteral("All"));
+
+    int pressed = 0;
+    vlx::ChoiceCard card(QStringLiteral("Portable"), QStringLiteral("Keep settings beside the program"), QIcon(), false,
+                         [&] { ++pressed; });
+    card.resize(300, 80);
+    card.show();
+    const vlx::AppPalette palette = vlx::paletteOf(&card);
+    EXPECT_EQ(card.targetFill(), palette.surfaceColor());
+    hover(&card);
+    EXPECT_EQ(card.targetFill(), palette.subtleSurfaceColor());
+    QTest::mouseClick(&card, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+    EXPECT_EQ(pressed, 1);
+    EXPECT_FALSE(card.checkMark()->isVisible());
+    vlx::ChoiceCard chosen(QStringLiteral("t"), QStringLiteral("s"), QIcon(), true, {});
+    EXPECT_EQ(chosen.borderWidth(), 2.0);
+}
+
+TEST(FeatureCards, StackThumbnailWidthFollowsItsItems) {
+    QWidget window;
+    window.resize(1280, 720);
+    auto* none = new vlx::StackThumbnail({}, &window);
+    auto* one = new vlx::StackThumbnail({QPixmap()}, &window);
+    auto* many = new vlx::StackThumbnail({QPixmap(), QPixmap(), QPixmap(), QPixmap()}, &window);
+    window.show();
+    EXPECT_EQ(none->size(), QSize(36, 36));
+    EXPECT_EQ(one->size(), QSize(36, 36));
+    EXPECT_EQ(many->width(), static_cast<int>(std::ceil(2 * 0.22 * 36 + 36)));  // only three cards
+    EXPECT_FALSE(many->grab().toImage().isNull());
+}
+
+TEST(FeatureCards, CardSurfaceRaisesOnHoverOrSelection) {
+    vlx::CardSurface card(new QLabel(QStringLiteral("Switching Yard")));
+    card.resize(200, 120);
+    card.show();
+    EXPECT_FALSE(card.isRaised());
+    EXPECT_FALSE(card.graphicsEffect()->isEnabled());
+    hover(&card);
+    EXPECT_TRUE(card.isRaised());
+    EXPECT_TRUE(card.graphicsEffect()->isEnabled());
+    vlx::CardSurface selected(nullptr, true);
+    EXPECT_TRUE(selected.isRaised());
+}
+
+}  // namespace

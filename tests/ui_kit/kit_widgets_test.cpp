@@ -1,0 +1,275 @@
+#include "app/core/path_display.h"
+#include "app/ui_kit/choice_controls.h"
+#include "app/ui_kit/elided_label.h"
+#include "app/ui_kit/keyboard_state.h"
+#include "app/ui_kit/list_rows.h"
+#include "app/ui_kit/notices.h"
+#include "app/ui_kit/page_scaffolding.h"
+#include "app/ui_kit/settings_blocks.h"
+#include "app/ui_kit/ui_scope.h"
+
+#include "tests/ui_kit/colour_printing.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QDialog>
+#include <QLabel>
+#include <QLayout>
+#include <QPixmapCache>
+#include <QStandardItemModel>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Holds modifier keys for the duration of a test.
+struct HeldKeys {
+    explicit HeldKeys(Qt::KeyboardModifiers held) {
+        vlx::setKeyboardStateSource([held] { return held; });
+    }
+    ~HeldKeys() { vlx::setKeyboardStateSource({}); }
+};
+
+TEST(SelectableCheckRow, ReportsHeldModifiersFromTheKeyboardState) {
+    std::vector<std::pair<bool, bool>> taps;
+    std::vector<bool> toggles;
+    auto* content = new QLabel(QStringLiteral("movie.mkv"));
+    vlx::SelectableCheckRow row(
+        true, [&](bool shift, bool toggle) { taps.emplace_back(shift, toggle); },
+        [&](bool shift) { toggles.push_back(shift); }, content, QStringLiteral("trash-check-7"));
+    row.resize(300, 30);
+    row.show();
+    EXPECT_EQ(row.checkBox()->objectName(), QStringLiteral("trash-check-7"));
+    EXPECT_TRUE(row.checkBox()->isChecked());
+    {
+        HeldKeys keys(Qt::ShiftModifier);
+        // The click itself carries no modifiers; the keyboard state does.
+        QTest::mouseClick(content, Qt::LeftButton, Qt::NoModifier, QPoint(3, 3));
+    }
+    {
+        HeldKeys keys(Qt::MetaModifier);
+        QTest::mouseClick(&row, Qt::LeftButton, Qt::NoModifier, QPoint(290, 15));
+    }
+    {
+        HeldKeys keys(Qt::ShiftModifier | Qt::ControlModifier);
+        row.checkBox()->click();
+    }
+    EXPECT_EQ(taps, (std::vector<std::pair<bool, bool>>{{true, false}, {false, true}}));
+    EXPECT_EQ(toggles, std::vector<bool>{true});
+    EXPECT_TRUE(row.checkBox()->isChecked());  // the screen decides, not the click
+}
+
+TEST(DangerButton, RedWhenEnabledAndPlainWhenDisabled) {
+    vlx::DangerButton enabled(QStringLiteral("Delete"), [] {});
+    vlx::DangerButton disabled(QStringLiteral("Delete"), nullptr);
+    EXPECT_TRUE(enabled.isEnabled());
+    EXPECT_FALSE(disabled.isEnabled());
+    const vlx::AppPalette palette = vlx::paletteOf(&enabled);
+    EXPECT_TRUE(enabled.styleSheet().contains(QStringLiteral("QPushButton:enabled")));
+    EXPECT_TRUE(enabled.styleSheet().contains(QString::number(palette.destructiveButtonColor().red())));
+    enabled.show();
+    disabled.show();
+    const QImage enabledLook = enabled.grab().toImage();
+    const QImage disabledLook = disabled.grab().toImage();
+    const QColor middleEnabled = enabledLook.pixelColor(enabledLook.width() / 2, 3);
+    EXPECT_EQ(middleEnabled.rgb(), palette.destructiveButtonColor().rgb());
+    EXPECT_NE(disabledLook.pixelColor(disabledLook.width() / 2, 3).rgb(), palette.destructiveButtonColor().rgb());
+}
+
+TEST(ToggleChip, DisabledChipStillShowsTheAccentWhenSelected) {
+    vlx::ToggleChip chip(QStringLiteral("All pages"), true, nullptr);
+    EXPECT_FALSE(chip.isEnabled());
+    chip.show();
+    const QImage look = chip.grab().toImage();
+    EXPECT_EQ(look.pixelColor(look.width() / 2, 3).rgb(), vlx::paletteOf(&chip).accentColor().rgb());
+}
+
+TEST(SettingsBlocks, SectionCardWithoutChildrenShowsOnlyItsTitle) {
+    vlx::SettingsSectionCard card(vlx::SettingsSectionCard::Variant::A, QStringLiteral("Library <roots>"), {});
+    EXPECT_EQ(card.titleLabel()->text(), QStringLiteral("Library <roots>"));
+    EXPECT_EQ(card.titleLabel()->textFormat(), Qt::PlainText);
+    EXPECT_EQ(card.findChildren<QWidget*>().size(), 2);  // the card and the title
+    EXPECT_EQ(card.layout()->contentsMargins().bottom(), 12);
+    vlx::SettingsSectionCard flush(vlx::SettingsSectionCard::Variant::B, QStringLiteral("t"), {new QLabel});
+    EXPECT_EQ(flush.layout()->contentsMargins().bottom(), 0);
+}
+
+TEST(SettingsBlocks, NamingRowStacksBelow480) {
+    vlx::LabelledSettingRow row(vlx::LabelledSettingRow::Variant::Naming, QStringLiteral("Format"), new QLabel);
+    row.resize(480, 40);
+    row.show();
+    EXPECT_FALSE(row.isStacked());
+    row.resize(479, 40);
+    EXPECT_TRUE(row.isStacked());
+    vlx::LabelledSettingRow general(vlx::LabelledSettingRow::Variant::General, QStringLiteral("Theme"), new QLabel);
+    general.resize(300, 40);
+    general.show();
+    EXPECT_FALSE(general.isStacked());
+    EXPECT_EQ(general.captionLabel()->width(), 180);
+}
+
+TEST(SettingsBlocks, CategoryEntryPillAndTooltip) {
+    int taps = 0;
+    vlx::SettingsCategory later{QStringLiteral("A very long category label that cannot fit in the list"), QIcon(), true,
+                                QString()};
+    vlx::SettingsCategoryEntry soon(later, false, [&] { ++taps; });
+    soon.resize(200, 30);
+    soon.show();
+    ASSERT_NE(soon.soonPill(), nullptr);
+    EXPECT_EQ(soon.soonPill()->text(), QStringLiteral("soon"));
+    EXPECT_TRUE(soon.toolTip().isEmpty());
+    EXPECT_TRUE(soon.soonPill()->isVisible());
+    EXPECT_TRUE(soon.textLabel()->isElided());
+    QTest::mouseClick(&soon, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    EXPECT_EQ(taps, 1);
+
+    vlx::SettingsCategory withHint = later;
+    withHint.hint = QStringLiteral("Arrives in a later version");
+    EXPECT_EQ(vlx::SettingsCategoryEntry(withHint, false, {}).toolTip(), withHint.hint);
+    vlx::SettingsCategory ready = withHint;
+    ready.comingLater = false;
+    vlx::SettingsCategoryEntry plain(ready, true, {});
+    EXPECT_EQ(plain.soonPill(), nullptr);
+    EXPECT_TRUE(plain.toolTip().isEmpty());
+    EXPECT_EQ(plain.fill(), vlx::paletteOf(&plain).surfaceVariantColor());
+}
+
+TEST(PageScaffolding, ImageCacheLimitOnlyGrows) {
+    QPixmapCache::setCacheLimit(10240);
+    vlx::raiseImageCacheLimit();
+    EXPECT_EQ(QPixmapCache::cacheLimit(), 262144);
+    QPixmapCache::setCacheLimit(524288);
+    vlx::raiseImageCacheLimit();
+    EXPECT_EQ(QPixmapCache::cacheLimit(), 524288);
+}
+
+TEST(PageScaffolding, EscapeClosesThroughOnCloseAndFocusWaitsForDialogs) {
+    int closed = 0;
+    int extra = 0;
+    int other = 0;
+    QWidget window;
+    auto* page = new vlx::ShortcutPage(
+        [&] { ++closed; }, new QLabel(QStringLiteral("content")),
+        {{QKeySequence(Qt::Key_Escape), [&] { ++extra; }}, {QKeySequence(Qt::CTRL | Qt::Key_F), [&] { ++other; }}},
+        &window);
+    window.resize(400, 300);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window, 2000));
+    QTRY_VERIFY_WITH_TIMEOUT(page->hasFocus(), 2000);
+    QTest::keyClick(page, Qt::Key_Escape);
+    QTest::keyClick(page, Qt::Key_F, Qt::ControlModifier);
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(extra, 0);
+    EXPECT_EQ(other, 1);
+
+    // A page shown under an open modal dialog leaves the focus with the dialog.
+    QDialog dialog(&window);
+    dialog.setModal(true);
+    dialog.show();
+    auto* covered = new vlx::ShortcutPage([] {}, new QLabel, {}, &window);
+    covered->show();
+    QTest::qWait(30);
+    EXPECT_FALSE(covered->hasFocus());
+}
+
+TEST(ComboBox, SelectsByValueOrShowsThePlaceholder) {
+    std::vector<QString> chosen;
+    vlx::AppComboBox::Config config;
+    config.value = QStringLiteral("missing");
+    config.options = {{QStringLiteral("dark"), QStringLiteral("Dark"), std::nullopt, true, {}},
+                      {QStringLiteral("light"),
+                       QStringLiteral("Light"),
+                       QStringLiteral("Bright surfaces"),
+                       false,
+                       {QColor(Qt::white), QColor(Qt::gray)}}};
+    config.onChanged = [&](const QString& value) { chosen.push_back(value); };
+    config.placeholder = QStringLiteral("Pick a theme");
+    vlx::AppComboBox box(config);
+    EXPECT_EQ(box.currentIndex(), -1);
+    EXPECT_EQ(box.placeholderText(), QStringLiteral("Pick a theme"));
+    EXPECT_TRUE(chosen.empty());
+    auto* model = static_cast<QStandardItemModel*>(box.model());
+    EXPECT_FALSE(model->item(1)->flags() & Qt::ItemIsEnabled);
+    box.show();
+    EXPECT_FALSE(box.itemIcon(1).isNull());  // swatches
+    Q_EMIT box.activated(0);
+    EXPECT_EQ(chosen, std::vector<QString>{QStringLiteral("dark")});
+    box.setValue(QStringLiteral("light"));
+    EXPECT_EQ(box.currentIndex(), 1);
+    // The standard width follows the window: 220 at 1280 wide, 137.5 at 800.
+    EXPECT_EQ(box.width(), qRound(vlx::responsiveScaleOf(&box).scaleByWidth(220)));
+    EXPECT_EQ(box.width(), 138);
+
+    config.onChanged = nullptr;
+    vlx::AppComboBox locked(config);
+    EXPECT_FALSE(locked.isEnabled());
+}
+
+TEST(ChoiceBar, PressingAButtonReportsItsIndex) {
+    std::vector<int> picked;
+    vlx::ChoiceBar bar(1, {QStringLiteral("Fix the match"), QStringLiteral("Not a show")},
+                       [&](int index) { picked.push_back(index); });
+    ASSERT_EQ(bar.buttons().size(), 2);
+    EXPECT_TRUE(bar.buttons()[1]->isChecked());
+    bar.buttons()[0]->click();
+    EXPECT_EQ(picked, std::vector<int>{0});
+}
+
+TEST(PathLine, ShowsAShortPathAndCopiesTheFullOne) {
+    QWidget window;
+    const QString path = QStringLiteral("/srv/media/") + QString(120, u'x') + QStringLiteral("/<b>file</b>.mkv");
+    auto* line = new vlx::PathLine(path, QStringLiteral("2 files"), &window);
+    window.resize(600, 60);
+    window.show();
+    EXPECT_EQ(line->textLabel()->toolTip(), path);
+    EXPECT_EQ(line->textLabel()->fullText(), vlx::shortenPathForDisplay(path) + QStringLiteral(" · 2 files"));
+    EXPECT_EQ(line->textLabel()->textFormat(), Qt::PlainText);
+    EXPECT_EQ(line->copyButton()->toolTip(), QStringLiteral("Copy path"));
+    line->copyButton()->click();
+    EXPECT_EQ(QApplication::clipboard()->text(), path);
+    QTRY_VERIFY_WITH_TIMEOUT(!vlx::NoticeHost::of(&window)->bars().isEmpty(), 2000);
+    EXPECT_EQ(vlx::NoticeHost::of(&window)->bars().first()->title(), QStringLiteral("Copied path"));
+}
+
+struct ShortenCase {
+    const char* name;
+    QString path;
+    QString expected;
+};
+
+class ShortenPath : public ::testing::TestWithParam<ShortenCase> {};
+
+TEST_P(ShortenPath, KeepsTheHeadAndAsMuchTailAsFits) {
+    const QString shortened = vlx::shortenPathForDisplay(GetParam().path);
+    EXPECT_EQ(shortened, GetParam().expected);
+    EXPECT_LE(shortened.toUcs4().size(), std::max<qsizetype>(110, GetParam().expected.toUcs4().size()));
+}
+
+// piece<from> ... piece<to - 1> joined by the separator.
+QString numbered(const char* piece, int from, int to, const char* separator) {
+    QStringList parts;
+    for (int i = from; i < to; ++i) parts.append(QLatin1String(piece) + QString::number(i));
+    return parts.join(QLatin1String(separator));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ShortenPath,
+    ::testing::Values(
+        ShortenCase{"fits_at_110", QString(110, u'a'), QString(110, u'a')},
+        ShortenCase{"two_pieces_at_111", QString(50, u'a') + u'/' + QString(60, u'b'),
+                    QString(36, u'a') + QStringLiteral("…") + QString(12, u'a') + u'/' + QString(60, u'b')},
+        ShortenCase{"windows_many_folders",
+                    QStringLiteral("C:\\") + numbered("Folder", 0, 20, "\\") + QStringLiteral("\\Episode.mkv"),
+                    QStringLiteral("C:\\…\\") + numbered("Folder", 10, 20, "\\") + QStringLiteral("\\Episode.mkv")},
+        ShortenCase{"long_file_name_kept_whole",
+                    QStringLiteral("C:\\TV\\Show\\") + QString(120, u'e') + QStringLiteral(".mkv"),
+                    QStringLiteral("C:\\…\\") + QString(120, u'e') + QStringLiteral(".mkv")},
+        ShortenCase{"unix_root_kept", QStringLiteral("/srv/") + numbered("dir", 0, 30, "/") + QStringLiteral("/a.mkv"),
+                    QStringLiteral("/srv/…/") + numbered("dir", 14, 30, "/") + QStringLiteral("/a.mkv")}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

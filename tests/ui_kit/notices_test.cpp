@@ -1,0 +1,171 @@
+#include "app/ui_kit/notices.h"
+#include "app/ui_kit/elided_label.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace std::chrono_literals;
+using vlx::NoticeBar;
+using vlx::NoticeHost;
+
+// Timers that fire only when the test says so.
+struct ManualScheduler {
+    struct Pending {
+        std::chrono::milliseconds delay;
+        QPointer<QObject> context;
+        std::function<void()> fire;
+    };
+    std::vector<Pending> pending;
+    NoticeHost::Scheduler function() {
+        return [this](std::chrono::milliseconds delay, QObject* context, std::function<void()> fire) {
+            pending.push_back({delay, context, std::move(fire)});
+        };
+    }
+    void fireAll() {
+        for (Pending& p : std::exchange(pending, {})) {
+            if (p.context) p.fire();
+        }
+    }
+};
+
+vlx::TextNoticeOptions options(std::optional<QString> error, std::optional<QString> next = std::nullopt,
+                               std::chrono::milliseconds duration = 8000ms) {
+    vlx::TextNoticeOptions o;
+    o.error = std::move(error);
+    o.next = std::move(next);
+    o.duration = duration;
+    return o;
+}
+
+class NoticesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        window.resize(900, 600);
+        window.show();
+        NoticeHost::of(&window)->setScheduler(timers.function());
+    }
+    NoticeHost* host() { return NoticeHost::of(&window); }
+    template <typename T>
+    T* find(NoticeBar* bar, const char* name = nullptr) {
+        return name ? bar->findChild<T*>(QLatin1String(name)) : bar->findChild<T*>();
+    }
+    QWidget window;
+    ManualScheduler timers;
+};
+
+TEST_F(NoticesTest, TitleOnlyNoticeExpiresAfterItsTime) {
+    QPointer<NoticeBar> bar = vlx::showTextNotice(&window, QStringLiteral("Could not back up the library"));
+    ASSERT_TRUE(bar);
+    EXPECT_EQ(bar->title(), QStringLiteral("Could not back up the library"));
+    EXPECT_EQ(bar->severity(), vlx::NoticeSeverity::Error);
+    EXPECT_EQ(bar->content(), nullptr);
+    EXPECT_NE(bar->closeButton(), nullptr);
+    ASSERT_EQ(timers.pending.size(), 1u);
+    EXPECT_EQ(timers.pending[0].delay, 8000ms);
+    QSignalSpy closed(bar.data(), &NoticeBar::closed);
+    timers.fireAll();
+    EXPECT_EQ(closed.count(), 1);
+    EXPECT_TRUE(host()->bars().isEmpty() || host()->bars().first()->isHidden());
+    QTRY_VERIFY_WITH_TIMEOUT(bar.isNull(), 2000);
+}
+
+TEST_F(NoticesTest, CloseButtonRemovesTheBarAndTheLateTimerDoesNothing) {
+    QPointer<NoticeBar> bar = vlx::showTextNotice(&window, QStringLiteral("Nothing was exported"),
+                                                  options(std::nullopt, std::nullopt, 1000ms));
+    QSignalSpy closed(bar.data(), &NoticeBar::closed);
+    bar->closeButton()->click();
+    EXPECT_EQ(closed.count(), 1);
+    timers.fireAll();
+    EXPECT_EQ(closed.count(), 1);
+}
+
+TEST_F(NoticesTest, ContentFollowsHintAndErrorDetail) {
+    QPointer<NoticeBar> blank = vlx::showTextNotice(&window, QStringLiteral("t"), options(QStringLiteral("  \n ")));
+    EXPECT_EQ(blank->content(), nullptr);
+
+    QPointer<NoticeBar> hintOnly =
+        vlx::showTextNotice(&window, QStringLiteral("t"), options(std::nullopt, QStringLiteral("Check the folder.")));
+    ASSERT_NE(hintOnly->content(), nullptr);
+    EXPECT_FALSE(hintOnly->isLongContent());
+    EXPECT_EQ(hintOnly->content()->findChild<vlx::ErrorDetailsRow*>(), nullptr);
+
+    QPointer<NoticeBar> both = vlx::showTextNotice(
+        &window, QStringLiteral("t"), options(QStringLiteral("  disk full \n"), QStringLiteral("Free space.")));
+    EXPECT_TRUE(both->isLongContent());
+    auto* row = both->content()->findChild<vlx::ErrorDetailsRow*>();
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->errorText(), QStringLiteral("disk full"));
+    EXPECT_EQ(both->content()->findChild<QLabel*>(QStringLiteral("vlxNoticeNext"))->text(),
+              QStringLiteral("Free space."));
+}
+
+TEST_F(NoticesTest, LongErrorShowsThreeLinesButCopiesAll) {
+    const QString error = QStringLiteral("line one\nline two\nline three\nline four\nline five");
+    QPointer<NoticeBar> bar = vlx::showTextNotice(&window, QStringLiteral("Failed"), options(error));
+    auto* row = bar->content()->findChild<vlx::ErrorDetailsRow*>();
+    ASSERT_NE(row, nullptr);
+    QTRY_VERIFY_WITH_TIMEOUT(row->textLabel()->width() > 0, 2000);
+    EXPECT_TRUE(row->textLabel()->isElided());
+    EXPECT_EQ(row->textLabel()->text().count(u'\n'), 2);
+    EXPECT_TRUE(row->textLabel()->text().endsWith(u'…'));
+    EXPECT_EQ(row->copyButton()->toolTip(), QStringLiteral("Copy error"));
+
+    timers.pending.clear();
+    row->copyButton()->click();
+    EXPECT_EQ(QApplication::clipboard()->text(), error);
+    QTRY_VERIFY_WITH_TIMEOUT(host()->bars().size() == 2, 2000);
+    NoticeBar* copied = host()->bars().last();
+    EXPECT_EQ(copied->title(), QStringLiteral("Error copied"));
+    EXPECT_EQ(copied->severity(), vlx::NoticeSeverity::Success);
+    EXPECT_NE(copied->closeButton(), nullptr);
+    ASSERT_EQ(timers.pending.size(), 1u);
+    EXPECT_EQ(timers.pending[0].delay, 5000ms);
+}
+
+TEST_F(NoticesTest, CopiedNoticeOnlyForAViewStillShown) {
+    vlx::showNoticeAfter(&window, QStringLiteral("/media/a.mkv"), QStringLiteral("file path"));
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("/media/a.mkv"));
+    QTRY_VERIFY_WITH_TIMEOUT(host()->bars().size() == 1, 2000);
+    EXPECT_EQ(host()->bars().first()->title(), QStringLiteral("Copied file path"));
+    EXPECT_EQ(host()->bars().first()->closeButton(), nullptr);
+    EXPECT_EQ(timers.pending.back().delay, 3500ms);
+
+    auto* dialog = new QWidget(&window, Qt::Dialog);
+    dialog->show();
+    vlx::showNoticeAfter(dialog, QStringLiteral("x.srt"), QStringLiteral("expected name"));
+    dialog->close();
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("x.srt"));
+    QTest::qWait(20);
+    EXPECT_TRUE(NoticeHost::of(dialog)->bars().isEmpty());
+}
+
+TEST_F(NoticesTest, OutsideTextIsShownAsPlainText) {
+    const QString title = QStringLiteral("Could not open <b>Show</b> <img src=x>");
+    QPointer<NoticeBar> bar = vlx::showTextNotice(&window, title, options(QStringLiteral("<i>boom</i>")));
+    const QList<QLabel*> labels = bar->findChildren<QLabel*>();
+    for (QLabel* label : labels) {
+        if (!label->text().isEmpty()) {
+            EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->text().toStdString();
+        }
+    }
+    EXPECT_EQ(bar->title(), title);
+}
+
+TEST(DismissButton, HasTooltipAndCallsBack) {
+    int pressed = 0;
+    std::unique_ptr<QToolButton> button(vlx::dismissButton([&] { ++pressed; }));
+    EXPECT_EQ(button->toolTip(), QStringLiteral("Dismiss"));
+    button->click();
+    EXPECT_EQ(pressed, 1);
+}
+
+}  // namespace

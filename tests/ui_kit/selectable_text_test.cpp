@@ -1,0 +1,179 @@
+#include "app/ui_kit/selectable_text.h"
+#include "app/ui_kit/scroll_pane.h"
+#include "app/ui_kit/view_helpers.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using vlx::SelectableTextArea;
+using vlx::SelectionRegistry;
+
+// Selects the first word of a label with a double click, as a user would.
+void selectFirstWord(QLabel* label) {
+    const QPoint inWord(label->contentsRect().left() + 3, label->contentsRect().center().y());
+    QTest::mouseDClick(label, Qt::LeftButton, Qt::NoModifier, inWord);
+    QCoreApplication::processEvents();
+}
+
+class SelectableTextTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        window.resize(800, 400);
+        auto* row = new QHBoxLayout(&window);
+        first = new QLabel(QStringLiteral("alpha beta gamma"));
+        second = new QLabel(QStringLiteral("delta epsilon"));
+        button = new QPushButton(QStringLiteral("Go"));
+        auto* left = new QWidget;
+        auto* leftLayout = new QVBoxLayout(left);
+        leftLayout->addWidget(first);
+        leftLayout->addWidget(button);
+        field = new QLineEdit(QStringLiteral("field text"));
+        leftLayout->addWidget(field);
+        areaOne = new SelectableTextArea(left);
+        areaTwo = new SelectableTextArea(second);
+        row->addWidget(areaOne);
+        row->addWidget(areaTwo);
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window, 2000));
+        QApplication::clipboard()->clear();
+    }
+    QWidget window;
+    QLabel* first = nullptr;
+    QLabel* second = nullptr;
+    QPushButton* button = nullptr;
+    QLineEdit* field = nullptr;
+    SelectableTextArea* areaOne = nullptr;
+    SelectableTextArea* areaTwo = nullptr;
+};
+
+TEST_F(SelectableTextTest, LabelsBecomeSelectableAndTheLastSelectionOwns) {
+    EXPECT_TRUE(first->textInteractionFlags() & Qt::TextSelectableByMouse);
+    EXPECT_EQ(SelectionRegistry::instance().owner(), nullptr);
+    selectFirstWord(second);
+    EXPECT_EQ(second->selectedText(), QStringLiteral("delta"));
+    EXPECT_EQ(SelectionRegistry::instance().owner(), areaTwo);
+    // An empty selection reported by another area leaves the owner alone.
+    QTest::mouseClick(first, Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(SelectionRegistry::instance().owner(), areaTwo);
+    // Disposing the owner empties the slot.
+    delete areaTwo;
+    areaTwo = nullptr;
+    EXPECT_EQ(SelectionRegistry::instance().owner(), nullptr);
+    EXPECT_FALSE(SelectionRegistry::instance().copySelection());
+}
+
+TEST_F(SelectableTextTest, CopyTakesTheOwnersSelectionWhereverTheFocusIs) {
+    selectFirstWord(second);
+    button->setFocus();
+    QTest::keyClick(button, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("delta"));
+    // A focused text field copies from itself.
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClick(field, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("field text"));
+}
+
+TEST_F(SelectableTextTest, SelectAllOutsideFieldsSelectsNothing) {
+    first->setFocus();
+    QTest::keyClick(first, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_FALSE(first->hasSelectedText());
+}
+
+TEST_F(SelectableTextTest, CopyMenuHasOneEntryAndClosesWhenADialogOpens) {
+    QContextMenuEvent noSelection(QContextMenuEvent::Mouse, QPoint(2, 2), first->mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(first, &noSelection);
+    EXPECT_EQ(SelectionRegistry::instance().openMenu(), nullptr);
+
+    selectFirstWord(first);
+    QContextMenuEvent onSelection(QContextMenuEvent::Mouse, QPoint(2, 2), first->mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(first, &onSelection);
+    QPointer<QMenu> menu = SelectionRegistry::instance().openMenu();
+    ASSERT_TRUE(menu);
+    ASSERT_EQ(menu->actions().size(), 1);
+    EXPECT_EQ(menu->actions().first()->text(), QStringLiteral("Copy"));
+    EXPECT_EQ(menu->actions().first()->shortcut().toString(), QStringLiteral("Ctrl+C"));
+    EXPECT_EQ(menu->pos(), first->mapToGlobal(QPoint(2, 2)) + QPoint(8, 8));
+    menu->actions().first()->trigger();
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("alpha"));
+
+    QApplication::sendEvent(first, &onSelection);
+    menu = SelectionRegistry::instance().openMenu();
+    ASSERT_TRUE(menu);
+    vlx::SelectionOverlayHost host(new QWidget);  // watches dialogs opening
+    QDialog dialog(&window);
+    dialog.show();
+    QTRY_VERIFY_WITH_TIMEOUT(!menu || !menu->isVisible(), 2000);
+    EXPECT_EQ(first->selectedText(), QStringLiteral("alpha"));
+}
+
+TEST_F(SelectableTextTest, RowMenusStartWithCopySelectedTextOnlyWithASelection) {
+    QMenu rowMenu;
+    rowMenu.addAction(QStringLiteral("Rename"));
+    EXPECT_FALSE(vlx::addCopySelectionMenuItems(&rowMenu));
+    EXPECT_EQ(rowMenu.actions().size(), 1);
+
+    selectFirstWord(second);
+    QMenu withSelection;
+    withSelection.addAction(QStringLiteral("Rename"));
+    EXPECT_TRUE(vlx::addCopySelectionMenuItems(&withSelection));
+    ASSERT_EQ(withSelection.actions().size(), 3);
+    EXPECT_EQ(withSelection.actions().at(0)->text(), QStringLiteral("Copy selected text"));
+    EXPECT_TRUE(withSelection.actions().at(1)->isSeparator());
+    withSelection.actions().at(0)->trigger();
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("delta"));
+}
+
+TEST_F(SelectableTextTest, NonSelectableRowsStayOut) {
+    auto* rowLabel = new QLabel(QStringLiteral("row text"));
+    auto* scope = new vlx::RowSelectionScope(false, rowLabel);
+    areaOne->layout()->addWidget(scope);
+    rowLabel->show();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(rowLabel->textInteractionFlags() & Qt::TextSelectableByMouse);
+    scope->setSelectable(true);
+    EXPECT_TRUE(rowLabel->textInteractionFlags() & Qt::TextSelectableByMouse);
+}
+
+TEST(ScrollPane, CanScrollOnlyWhenContentIsTaller) {
+    auto* content = new QWidget;
+    content->setMinimumHeight(100);
+    vlx::ScrollPane pane(content);
+    pane.resize(200, 300);
+    QSignalSpy changed(&pane, &vlx::ScrollPane::canScrollChanged);
+    pane.show();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(pane.canScroll());
+    content->setMinimumHeight(pane.viewport()->height() + 1);
+    QTRY_VERIFY_WITH_TIMEOUT(pane.canScroll(), 2000);
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(pane.horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+}
+
+TEST(ViewHelpers, ScaledInsetsAndCallbackAction) {
+    const vlx::ResponsiveScale scale{QSizeF(800, 720), 1.0};
+    EXPECT_EQ(vlx::scaledInsets(scale, 16), QMargins(10, 0, 10, 0));
+    EXPECT_EQ(vlx::scaledInsets(scale, 24, 12), QMargins(15, 8, 15, 8));
+    int calls = 0;
+    vlx::CallbackAction action(
+        QKeySequence(Qt::Key_J), [&] { ++calls; }, nullptr);
+    action.trigger();
+    EXPECT_EQ(calls, 1);
+}
+
+}  // namespace

@@ -1,0 +1,116 @@
+#include "app/core/small_helpers.h"
+
+#include "tests/support/fixtures.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+TEST(SmallHelpers, OperationIdAndTemporaryName) {
+    EXPECT_EQ(vlx::operationIdFrom(36, 35), QStringLiteral("10-z"));
+    EXPECT_EQ(vlx::operationIdFrom(1700000000000000, 1048575), QStringLiteral("gqll7vatq8-mh33"));
+    EXPECT_TRUE(vlx::newOperationId().contains(u'-'));
+    EXPECT_EQ(vlx::temporaryNamePartFrom(0xAB), QStringLiteral("000000ab"));
+    EXPECT_EQ(vlx::temporaryNamePartFrom(0xFFFFFFFF), QStringLiteral("ffffffff"));
+    EXPECT_EQ(vlx::newTemporaryNamePart().size(), 8);
+}
+
+TEST(SmallHelpers, JitterStaysWithinTenPercent) {
+    EXPECT_EQ(vlx::jitteredDelay(0, 0.3), 0);
+    EXPECT_EQ(vlx::jitteredDelay(-5, 0.3), -5);
+    EXPECT_EQ(vlx::jitteredDelay(10000, 0.0), 9000);
+    EXPECT_EQ(vlx::jitteredDelay(10000, 0.5), 10000);
+    EXPECT_EQ(vlx::jitteredDelay(10000, 0.99999), 11000);
+    for (int i = 0; i < 50; ++i) {
+        const qint64 d = vlx::jitteredDelay(10000);
+        EXPECT_GE(d, 9000);
+        EXPECT_LE(d, 11000);
+    }
+}
+
+TEST(SmallHelpers, Windows1252) {
+    EXPECT_EQ(vlx::encodeWindows1252(QStringLiteral("café")), QByteArray("caf\xE9"));
+    EXPECT_EQ(vlx::encodeWindows1252(QStringLiteral("€")), QByteArray("\x80"));
+    EXPECT_EQ(vlx::encodeWindows1252(QStringLiteral("“quoted” …")), QByteArray("\x93quoted\x94 \x85"));
+    EXPECT_FALSE(vlx::encodeWindows1252(QStringLiteral("Ā")).has_value());
+    EXPECT_FALSE(vlx::encodeWindows1252(QStringLiteral("日本")).has_value());
+}
+
+TEST(SmallHelpers, NfoEscaping) {
+    EXPECT_EQ(vlx::escapeNfoText(QStringLiteral("A & B <1>")), QStringLiteral("A &amp; B &lt;1&gt;"));
+    EXPECT_EQ(vlx::escapeNfoText(QStringLiteral("it's \"x\"")), QStringLiteral("it&apos;s &quot;x&quot;"));
+    EXPECT_EQ(vlx::escapeNfoText(QString(QChar(0x01)) + QStringLiteral("a\tb\nc") + QChar(0xFFFE)),
+              QStringLiteral("a\tb\nc"));
+}
+
+TEST(SmallHelpers, ThumbnailSize) {
+    EXPECT_EQ(vlx::thumbnailSizeFor(6000, 4000), QSize(720, 480));
+    EXPECT_FALSE(vlx::thumbnailSizeFor(300, 200).has_value());
+    EXPECT_EQ(vlx::thumbnailSizeFor(100000, 10), QSize(4096, 1));
+    EXPECT_FALSE(vlx::thumbnailSizeFor(0, 100).has_value());
+}
+
+TEST(SmallHelpers, ServiceStatusIdsAndDismissedLists) {
+    EXPECT_EQ(vlx::cleanServiceStatusId(QStringLiteral("maint-2026.03 <script>")),
+              QStringLiteral("maint-2026.03script"));
+    EXPECT_EQ(vlx::cleanServiceStatusId(QString(300, u'a'))->size(), 64);
+    EXPECT_FALSE(vlx::cleanServiceStatusId(QStringLiteral("<>!")).has_value());
+    // Characters past 256 never count, even allowed ones.
+    EXPECT_FALSE(vlx::cleanServiceStatusId(QString(256, u' ') + QStringLiteral("abc")).has_value());
+
+    QStringList ids;
+    for (int i = 0; i < 21; ++i) ids = vlx::appendDismissedId(ids, QString::number(i));
+    EXPECT_EQ(ids.size(), 20);
+    EXPECT_EQ(ids.first(), QStringLiteral("1"));
+    EXPECT_EQ(vlx::appendDismissedId(ids, QStringLiteral("5")), ids);
+}
+
+TEST(SmallHelpers, ErrorLineShorteners) {
+    EXPECT_EQ(vlx::shortenProbeErrorLine(QStringLiteral("[h264 @ 0x55d] error while decoding MB 3 4")),
+              QStringLiteral(" error while decoding MB 3 4"));
+    EXPECT_EQ(vlx::shortenProbeErrorLine(QStringLiteral("[mov] file.mp4: moov atom not found")),
+              QStringLiteral("moov atom not found"));
+    EXPECT_EQ(vlx::shortenProbeErrorLine(QStringLiteral("a: bc")), QStringLiteral("a: bc"));
+    EXPECT_EQ(vlx::errorTextAfterFirstSeparator(QStringLiteral("FileSystemException: Cannot delete: busy")),
+              QStringLiteral("Cannot delete: busy"));
+    EXPECT_EQ(vlx::errorTextAfterFirstSeparator(QStringLiteral("plain")), QStringLiteral("plain"));
+    EXPECT_EQ(vlx::withCsvByteOrderMark("a,b\n"), QByteArray("\xEF\xBB\xBF"
+                                                             "a,b\n"));
+}
+
+TEST(SmallHelpers, CoachTipPlacement) {
+    const QSizeF window(1000, 700);
+    EXPECT_EQ(vlx::coachTipCardPosition(QRectF(400, 100, 200, 40), window), QPointF(340, 148));
+    EXPECT_EQ(vlx::coachTipCardPosition(QRectF(0, 100, 40, 40), window).x(), 12);
+    EXPECT_EQ(vlx::coachTipCardPosition(QRectF(950, 100, 40, 40), window).x(), 668);
+    // Near the bottom the card goes above the anchor, never lower than 532 nor above 12.
+    EXPECT_EQ(vlx::coachTipCardPosition(QRectF(400, 600, 100, 40), window).y(), 432);
+    EXPECT_EQ(vlx::coachTipCardPosition(QRectF(400, 690, 100, 5), window).y(), 522);
+    EXPECT_EQ(vlx::coachTipCardPosition(QRectF(400, 150, 100, 400), QSizeF(1000, 300)).y(), 12);
+    EXPECT_EQ(vlx::fetchMissingTextMaxWidth(300), 268);
+    EXPECT_EQ(vlx::fetchMissingTextMaxWidth(50), 40);
+    EXPECT_FALSE(vlx::fetchMissingTextMaxWidth(std::numeric_limits<double>::infinity()).has_value());
+    EXPECT_FALSE(vlx::fetchMissingTextMaxWidth(std::nan("")).has_value());
+}
+
+TEST(SmallHelpers, PendingSinceClock) {
+    vlx::test::ManualClock clock;
+    vlx::PendingSinceClock since(clock);
+    since.update(0);
+    EXPECT_FALSE(since.since().has_value());
+    since.update(2);
+    const QDateTime first = clock.now();
+    EXPECT_EQ(since.since(), first);
+    clock.advance(5s);
+    since.update(3);
+    EXPECT_EQ(since.since(), first);
+    since.update(0);
+    EXPECT_FALSE(since.since().has_value());
+    clock.advance(5s);
+    since.update(1);
+    EXPECT_EQ(since.since(), clock.now());
+}
+
+}  // namespace
