@@ -1,24 +1,21 @@
 #include "app/app_main.h"
 
-#include "app/core/log.h"
+#include "app/shell/ui/application_startup.h"
 
-#include <QLabel>
 #include <QMainWindow>
 
 namespace vlx {
 
+std::unique_ptr<QApplication> createApplication(int& argc, char** argv) {
+    auto application = std::make_unique<VelmoraApplication>(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Velmora"));
+    QApplication::setOrganizationName(QStringLiteral("Velmora"));
+    return application;
+}
+
 std::optional<int> appMain(QMainWindow& window, const QStringList& arguments) {
-    Q_UNUSED(arguments);
-    log::installSink();
-    // Until the shell exists the window shows a plain title page.
-    auto* title = new QLabel(QStringLiteral("Velmora"), &window);
-    title->setTextFormat(Qt::PlainText);
-    title->setAlignment(Qt::AlignCenter);
-    QFont font = title->font();
-    font.setPointSize(font.pointSize() * 3);
-    title->setFont(font);
-    window.setCentralWidget(title);
-    return std::nullopt;
+    auto* startup = new ApplicationStartup(window);
+    return startup->run(arguments);
 }
 
 }  // namespace vlx

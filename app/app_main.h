@@ -2,11 +2,16 @@
 
 #include <QStringList>
 
+#include <memory>
 #include <optional>
 
+class QApplication;
 class QMainWindow;
 
 namespace vlx {
+
+// The application object the runner starts the event loop on.
+std::unique_ptr<QApplication> createApplication(int& argc, char** argv);
 
 // The application's entry point, called by the runner once the host window
 // exists (hidden). `arguments` are the command-line arguments after the

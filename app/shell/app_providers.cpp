@@ -1,0 +1,79 @@
+#include "app/shell/app_providers.h"
+
+#include "app/core/background_work_gate.h"
+#include "app/core/maintenance_jobs.h"
+#include "app/core/processing_center.h"
+#include "app/core/settings_store.h"
+#include "app/db/library_database.h"
+#include "app/shell/app_controller.h"
+
+#include <QDir>
+
+namespace vlx {
+
+void CountState::setValue(int value) {
+    if (value_ == value) return;
+    value_ = value;
+    Q_EMIT changed(value);
+}
+
+AppProviders::AppProviders(Services services, QObject* parent)
+    : QObject(parent), services_(std::move(services)), controllerHooks_(std::make_unique<AppControllerHooks>()) {}
+
+AppProviders::~AppProviders() = default;
+
+void AppProviders::bindDatabase(std::shared_ptr<LibraryDatabase> database) { database_ = std::move(database); }
+
+LibraryDatabase& AppProviders::database() const {
+    if (!database_) throw DatabaseNotBound();
+    return *database_;
+}
+
+const std::shared_ptr<LibraryDatabase>& AppProviders::databaseHandle() const { return database_; }
+
+void AppProviders::setAppControllerHooks(const AppControllerHooks& hooks) { *controllerHooks_ = hooks; }
+
+AppController& AppProviders::appController() {
+    if (!controller_) {
+        controller_ = std::make_unique<AppController>(services_.settings, services_.secrets, database_,
+                                                      *controllerHooks_);
+    }
+    return *controller_;
+}
+
+ProcessingCenter& AppProviders::processingCenter() {
+    if (!processing_) {
+        const QString history = services_.appDataFolder.isEmpty()
+                                    ? QString()
+                                    : QDir(services_.appDataFolder).filePath(QStringLiteral("processing_history.json"));
+        processing_ = std::make_unique<ProcessingCenter>(history, &services_.clock);
+        processing_->loadProcessingHistory();
+    }
+    return *processing_;
+}
+
+BackgroundMaintenanceScheduler& AppProviders::maintenanceScheduler() {
+    if (!scheduler_) {
+        ProcessingCenter& center = processingCenter();
+        auto hook = [&center](const QString& id, const QString& title, const QString& event, const QString& error) {
+            if (event == QLatin1String("start")) {
+                center.startProcessingJob(id, title);
+            } else if (event == QLatin1String("done")) {
+                center.finishProcessingJob(id);
+            } else {
+                center.finishProcessingJob(id, error.isEmpty() ? QStringLiteral("failed") : error);
+            }
+        };
+        scheduler_ = std::make_unique<BackgroundMaintenanceScheduler>(services_.settings, services_.gate,
+                                                                       services_.clock, hook);
+        registerBuiltInMaintenanceJobs(*scheduler_, services_.settings, MaintenanceJobBodies{});
+        scheduler_->startScheduler();
+    }
+    return *scheduler_;
+}
+
+bool AppProviders::onboardingCompleted() const {
+    return services_.settings.getBool(QStringLiteral("onboarding_completed")).value_or(false);
+}
+
+}  // namespace vlx

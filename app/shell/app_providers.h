@@ -1,0 +1,95 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <memory>
+#include <stdexcept>
+
+namespace vlx {
+
+class AppController;
+class BackgroundMaintenanceScheduler;
+class BackgroundWorkGate;
+class ChildProcesses;
+class Clock;
+class LibraryDatabase;
+class ProcessingCenter;
+class SettingsStore;
+class VlxSecureStorage;
+struct AppControllerHooks;
+
+// Reading the database before start-up bound it.
+class DatabaseNotBound : public std::logic_error {
+public:
+    DatabaseNotBound() : std::logic_error("the library database was read before start-up opened it") {}
+};
+
+// A whole number that screens watch, such as the unread support replies.
+class CountState : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    int value() const { return value_; }
+    void setValue(int value);
+Q_SIGNALS:
+    void changed(int value);
+
+private:
+    int value_ = 0;
+};
+
+// The application's services, created once for the life of the process. Each
+// shared service is made at its first read; reading is how the start list
+// brings services up, in its order. Process-wide objects (settings, secure
+// store, work gate, child processes) are handed in by start-up.
+class AppProviders : public QObject {
+    Q_OBJECT
+public:
+    struct Services {
+        SettingsStore& settings;
+        VlxSecureStorage* secrets;
+        BackgroundWorkGate& gate;
+        ChildProcesses& children;
+        const Clock& clock;
+        QString appDataFolder;
+    };
+
+    explicit AppProviders(Services services, QObject* parent = nullptr);
+    ~AppProviders() override;
+
+    SettingsStore& settings() const { return services_.settings; }
+    VlxSecureStorage* secrets() const { return services_.secrets; }
+    BackgroundWorkGate& gate() const { return services_.gate; }
+    ChildProcesses& children() const { return services_.children; }
+    const Clock& clock() const { return services_.clock; }
+    const QString& appDataFolder() const { return services_.appDataFolder; }
+
+    // Start-up binds the opened database for the whole graph.
+    void bindDatabase(std::shared_ptr<LibraryDatabase> database);
+    LibraryDatabase& database() const;
+    const std::shared_ptr<LibraryDatabase>& databaseHandle() const;
+
+    // Hooks that later layers (theme, Switching Yard) give the settings facade;
+    // set before the controller's first read.
+    void setAppControllerHooks(const AppControllerHooks& hooks);
+    AppController& appController();
+    ProcessingCenter& processingCenter();
+    // Created with the built-in jobs whose work this build has, and started.
+    BackgroundMaintenanceScheduler& maintenanceScheduler();
+    bool hasMaintenanceScheduler() const { return scheduler_ != nullptr; }
+    CountState& supportUnreadCount() { return supportUnread_; }
+
+    bool onboardingCompleted() const;
+
+private:
+    Services services_;
+    std::shared_ptr<LibraryDatabase> database_;
+    std::unique_ptr<AppControllerHooks> controllerHooks_;
+    std::unique_ptr<AppController> controller_;
+    std::unique_ptr<ProcessingCenter> processing_;
+    std::unique_ptr<BackgroundMaintenanceScheduler> scheduler_;
+    CountState supportUnread_;
+};
+
+}  // namespace vlx

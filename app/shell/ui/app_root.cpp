@@ -1,0 +1,124 @@
+#include "app/shell/ui/app_root.h"
+
+#include "app/core/process_hooks.h"
+#include "app/core/window_geometry.h"
+#include "app/shell/app_controller.h"
+#include "app/shell/app_providers.h"
+#include "app/shell/ui/running_work_dialog.h"
+
+#include <QCloseEvent>
+#include <QDebug>
+#include <QMainWindow>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
+
+namespace vlx {
+namespace {
+
+bool askWithDialog(const RunningWorkQuestion& question, QWidget* parent) {
+    RunningWorkDialog dialog(question, parent);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+}  // namespace
+
+AppRoot::AppRoot(AppProviders& providers, QMainWindow& window, QWidget* screen, Options options)
+    : providers_(providers), window_(window), options_(std::move(options)) {
+    if (!options_.askAboutRunningWork) options_.askAboutRunningWork = &askWithDialog;
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    if (screen) layout->addWidget(screen);
+    shutdown_ = new Shutdown(options_.shutdown, std::chrono::seconds(8), this);
+    window_.installEventFilter(this);
+    processHooks().quitHook = [this] {
+        saveWindowGeometry();
+        confirmedClose_ = true;
+        shutdown_->run();
+    };
+}
+
+AppRoot::~AppRoot() {
+    window_.removeEventFilter(this);
+    processHooks().quitHook = {};
+}
+
+void AppRoot::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (startScheduled_) return;
+    startScheduled_ = true;
+    // After the first frame has been drawn.
+    QTimer::singleShot(0, this, &AppRoot::startServices);
+}
+
+void AppRoot::startServices() {
+    if (servicesStarted_) return;
+    AppController& controller = providers_.appController();
+    // The controller's start-up reads and writes the database: off the UI thread.
+    (void)QtConcurrent::run([&controller] { controller.start(); });
+    providers_.processingCenter();
+    providers_.maintenanceScheduler();
+    servicesStarted_ = true;
+    Q_EMIT servicesStartedChanged();
+}
+
+bool AppRoot::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == &window_) {
+        switch (event->type()) {
+        case QEvent::Close:
+            if (!shutdown_->started()) {
+                event->ignore();
+                QTimer::singleShot(0, this, &AppRoot::onCloseRequested);
+                return true;
+            }
+            break;
+        case QEvent::Move:
+        case QEvent::Resize:
+            saveWindowGeometry();
+            break;
+        default:
+            break;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void AppRoot::saveWindowGeometry() {
+    const QRect frame = window_.geometry();
+    vlx::saveWindowGeometry(providers_.settings(), frame.x(), frame.y(), frame.width(), frame.height());
+}
+
+void AppRoot::onCloseRequested() {
+    saveWindowGeometry();
+    if (closing_) return;
+    closing_ = true;
+    decideClose();
+    closing_ = false;
+}
+
+void AppRoot::decideClose() {
+    if (confirmedClose_) {
+        shutdown_->run();
+        return;
+    }
+    const auto running = runningJobs(providers_.processingCenter().jobs());
+    if (running.empty() || !isVisible()) {
+        confirmedClose_ = true;
+        shutdown_->run();
+        return;
+    }
+    bool closeAnyway = false;
+    try {
+        closeAnyway = options_.askAboutRunningWork(runningWorkQuestion(running), this);
+    } catch (const std::exception& error) {
+        qWarning().noquote() << QStringLiteral("onWindowClose: could not ask about running work — ") +
+                                    QString::fromUtf8(error.what());
+        closeAnyway = true;
+    }
+    if (closeAnyway) {
+        confirmedClose_ = true;
+        shutdown_->run();
+    }
+}
+
+}  // namespace vlx

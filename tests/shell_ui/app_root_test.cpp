@@ -1,0 +1,92 @@
+#include "app/core/background_work_gate.h"
+#include "app/core/child_processes.h"
+#include "app/core/maintenance_scheduler.h"
+#include "app/core/processing_center.h"
+#include "app/core/window_geometry.h"
+#include "app/shell/app_providers.h"
+#include "app/shell/ui/app_root.h"
+#include "tests/shell/shell_fixture.h"
+#include "tests/support/fixtures.h"
+
+#include <QLabel>
+#include <QMainWindow>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class AppRootTest : public vlx::test::ShellFixture {
+protected:
+    void SetUp() override {
+        ShellFixture::SetUp();
+        providers = std::make_unique<vlx::AppProviders>(
+            vlx::AppProviders::Services{*settings, secrets.get(), gate, children, clock, appData()});
+        providers->bindDatabase(database);
+    }
+
+    vlx::AppRoot* makeRoot() {
+        vlx::AppRoot::Options options;
+        options.shutdown.pauseBackgroundWork = [this] { steps << QStringLiteral("pause"); };
+        options.shutdown.exitApplication = [this] { steps << QStringLiteral("exit"); };
+        options.askAboutRunningWork = [this](const vlx::RunningWorkQuestion& q, QWidget*) {
+            questions << q.title;
+            return closeAnyway;
+        };
+        auto* root = new vlx::AppRoot(*providers, window, new QLabel(QStringLiteral("screen")), options);
+        window.setCentralWidget(root);
+        return root;
+    }
+
+    vlx::BackgroundWorkGate gate;
+    vlx::ChildProcesses children;
+    vlx::test::ManualClock clock;
+    std::unique_ptr<vlx::AppProviders> providers;
+    QMainWindow window;
+    QStringList steps;
+    QStringList questions;
+    bool closeAnyway = false;
+};
+
+TEST_F(AppRootTest, ServicesStartOnceAfterTheFirstFrame) {
+    vlx::AppRoot* root = makeRoot();
+    EXPECT_FALSE(root->servicesStarted());
+    window.show();
+    QTRY_VERIFY_WITH_TIMEOUT(root->servicesStarted(), 5000);
+    EXPECT_TRUE(providers->hasMaintenanceScheduler());
+    EXPECT_TRUE(providers->maintenanceScheduler().isStarted());
+    EXPECT_TRUE(providers->maintenanceScheduler().jobIds().contains(QStringLiteral("audio_balance_backfill")));
+    window.hide();
+    window.show();
+    QTest::qWait(20);
+    root->startServices();
+    EXPECT_EQ(providers->maintenanceScheduler().jobIds().size(), 1);
+}
+
+TEST_F(AppRootTest, ClosingWithNothingRunningShutsDownWithoutAsking) {
+    makeRoot();
+    window.show();
+    window.move(120, 80);
+    window.close();
+    QTRY_COMPARE_WITH_TIMEOUT(steps, (QStringList{QStringLiteral("pause"), QStringLiteral("exit")}), 5000);
+    EXPECT_TRUE(questions.isEmpty());
+    EXPECT_TRUE(vlx::readSavedWindowGeometry(*settings).width.has_value());
+}
+
+TEST_F(AppRootTest, RunningWorkIsAskedAboutUntilTheUserClosesAnyway) {
+    makeRoot();
+    window.show();
+    providers->processingCenter().startProcessingJob(QStringLiteral("index:/media/TV"), QStringLiteral("Indexing folder"));
+    window.close();
+    QTRY_COMPARE_WITH_TIMEOUT(questions.size(), 1, 5000);
+    EXPECT_EQ(questions.first(), QStringLiteral("Something is still running"));
+    EXPECT_TRUE(steps.isEmpty());
+    EXPECT_TRUE(window.isVisible());
+
+    closeAnyway = true;
+    window.close();
+    QTRY_COMPARE_WITH_TIMEOUT(steps.size(), 2, 5000);
+    EXPECT_EQ(questions.size(), 2);
+}
+
+}  // namespace
