@@ -1,6 +1,10 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <vector>
 
 namespace vlx {
 
@@ -17,5 +21,16 @@ QString prefixUpperBound(const QString& prefix);
 // agree, and on any error (a missing file, for one). Touches the disk: call it
 // off the UI thread.
 QString resolveOnDiskCase(const QString& path);
+
+// Carries a related path (a sidecar, a thumbnail) along with a moved file:
+// when `path` sits in the folder of `oldPath`, its file name in the folder of
+// `newPath` (nothing when `newPath` is empty); any other path comes back
+// unchanged apart from normalisation.
+std::optional<QString> followFolderMove(const QString& path, const QString& newPath, const QString& oldPath);
+
+// Whether each path exists, in input order. The paths are checked in chunks
+// of 1000, each on a worker thread, one chunk after another, so a long list
+// never holds one thread for long.
+std::vector<bool> pathsExist(const QStringList& paths);
 
 }  // namespace vlx

@@ -169,3 +169,31 @@ INSTANTIATE_TEST_SUITE_P(Table, PageIndex,
                                            PageCase{"", std::nullopt}, PageCase{" !! ", std::nullopt}));
 
 }  // namespace
+
+namespace {
+
+TEST(FollowFolderMove, CarriesPathsInTheOldFolderOnly) {
+    EXPECT_EQ(vlx::followFolderMove(QStringLiteral("/tv/Show/a.srt"), QStringLiteral("/tv/New/A.mkv"),
+                                    QStringLiteral("/tv/Show/a.mkv")),
+              QStringLiteral("/tv/New/a.srt"));
+    EXPECT_EQ(vlx::followFolderMove(QStringLiteral("/tv/Other//b.srt"), QStringLiteral("/tv/New/A.mkv"),
+                                    QStringLiteral("/tv/Show/a.mkv")),
+              QStringLiteral("/tv/Other/b.srt"));
+    EXPECT_FALSE(vlx::followFolderMove(QStringLiteral("/tv/Show/a.srt"), QString(), QStringLiteral("/tv/Show/a.mkv")));
+}
+
+TEST(PathsExist, AnswersInInputOrderAcrossChunks) {
+    QTemporaryDir dir;
+    QStringList paths;
+    for (int i = 0; i < 2500; ++i) paths << dir.filePath(QStringLiteral("f%1").arg(i));
+    QFile(paths[0]).open(QIODevice::WriteOnly);
+    QFile(paths[1999]).open(QIODevice::WriteOnly);
+    const auto exists = vlx::pathsExist(paths);
+    ASSERT_EQ(exists.size(), 2500u);
+    EXPECT_TRUE(exists[0]);
+    EXPECT_FALSE(exists[1]);
+    EXPECT_TRUE(exists[1999]);
+    EXPECT_EQ(std::count(exists.begin(), exists.end(), true), 2);
+}
+
+}  // namespace
