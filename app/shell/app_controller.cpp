@@ -8,8 +8,10 @@
 #include "app/library/metadata/metadata_language.h"
 #include "app/rename/naming_presets.h"
 #include "app/rename/trash_settings.h"
+#include "app/safety/telemetry_service.h"
 
 #include <QDebug>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace vlx {
 namespace {
@@ -33,6 +35,13 @@ const char* const kResetKeys[] = {
 AppController::AppController(SettingsStore& settings, VlxSecureStorage* secrets,
                              std::shared_ptr<LibraryDatabase> database, AppControllerHooks hooks, QObject* parent)
     : QObject(parent), settings_(settings), secrets_(secrets), database_(std::move(database)), hooks_(std::move(hooks)) {}
+
+AppController::~AppController() { starting_.waitForFinished(); }
+
+void AppController::startInBackground() {
+    if (starting_.isRunning()) return;
+    starting_ = QtConcurrent::run([this] { start(); });
+}
 
 QString AppController::text(const char* key, const QString& fallback) const {
     return settings_.getString(QString::fromLatin1(key)).value_or(fallback);
@@ -262,12 +271,9 @@ tl::expected<void, QString> AppController::applyFirstRunChoices(const FirstRunCh
     general.wordCapitalization = c.wordCapitalization;
     if (auto saved = saveGeneralSettings(general); !saved) return saved;
 
-    const bool telemetryStored = settings_.setBool(QStringLiteral("crash_reporting_opt_in"), c.crashReporting) &&
-                                 settings_.setBool(QStringLiteral("telemetry_opt_in"), c.telemetry);
-    if (auto ok = store(telemetryStored, "telemetry_opt_in"); !ok) return ok;
-    qInfo().noquote() << QStringLiteral("TelemetryService: preferences updated (crash=%1, telemetry=%2)")
-                             .arg(c.crashReporting ? QStringLiteral("true") : QStringLiteral("false"),
-                                  c.telemetry ? QStringLiteral("true") : QStringLiteral("false"));
+    TelemetryService telemetry(settings_);
+    if (auto ok = store(telemetry.setTelemetryPreferences(c.crashReporting, c.telemetry), "telemetry_opt_in"); !ok)
+        return ok;
     if (auto ok = store(settings_.setString(QStringLiteral("installation_context"), c.installationContext),
                         "installation_context");
         !ok)

@@ -2,6 +2,7 @@
 
 #include "app/rename/organise_layouts.h"
 
+#include <QFuture>
 #include <QObject>
 #include <QString>
 
@@ -86,6 +87,7 @@ class AppController : public QObject {
 public:
     AppController(SettingsStore& settings, VlxSecureStorage* secrets, std::shared_ptr<LibraryDatabase> database,
                   AppControllerHooks hooks = {}, QObject* parent = nullptr);
+    ~AppController() override;
 
     bool useOnlineMode() const;
     QString wordCapitalization() const;
@@ -112,6 +114,8 @@ public:
     // old TMDB key removed once, the metadata client configured, and items a
     // previous run left "Processing..." put back to "Pending".
     void start();
+    // start() on a worker thread; the controller waits for it when it goes away.
+    void startInBackground();
 
     tl::expected<void, QString> saveGeneralSettings(const GeneralSettings& settings);
     tl::expected<void, QString> applyFirstRunChoices(const FirstRunChoices& choices);
@@ -136,6 +140,7 @@ private:
     std::shared_ptr<LibraryDatabase> database_;
     AppControllerHooks hooks_;
     bool busy_ = false;
+    QFuture<void> starting_;
 };
 
 }  // namespace vlx

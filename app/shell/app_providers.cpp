@@ -5,6 +5,7 @@
 #include "app/core/processing_center.h"
 #include "app/core/settings_store.h"
 #include "app/db/library_database.h"
+#include "app/safety/telemetry_service.h"
 #include "app/shell/app_controller.h"
 
 #include <QDir>
@@ -70,6 +71,14 @@ BackgroundMaintenanceScheduler& AppProviders::maintenanceScheduler() {
         scheduler_->startScheduler();
     }
     return *scheduler_;
+}
+
+TelemetryService& AppProviders::telemetry() {
+    if (!telemetry_) {
+        telemetry_ = std::make_unique<TelemetryService>(services_.settings);
+        telemetry_->initialize();
+    }
+    return *telemetry_;
 }
 
 bool AppProviders::onboardingCompleted() const {

@@ -16,6 +16,7 @@ class Clock;
 class LibraryDatabase;
 class ProcessingCenter;
 class SettingsStore;
+class TelemetryService;
 class VlxSecureStorage;
 struct AppControllerHooks;
 
@@ -79,6 +80,8 @@ public:
     BackgroundMaintenanceScheduler& maintenanceScheduler();
     bool hasMaintenanceScheduler() const { return scheduler_ != nullptr; }
     CountState& supportUnreadCount() { return supportUnread_; }
+    // Created with the opt-ins read from the settings.
+    TelemetryService& telemetry();
 
     bool onboardingCompleted() const;
 
@@ -89,6 +92,7 @@ private:
     std::unique_ptr<AppController> controller_;
     std::unique_ptr<ProcessingCenter> processing_;
     std::unique_ptr<BackgroundMaintenanceScheduler> scheduler_;
+    std::unique_ptr<TelemetryService> telemetry_;
     CountState supportUnread_;
 };
 

@@ -11,7 +11,6 @@
 #include <QMainWindow>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <QtConcurrent/QtConcurrentRun>
 
 namespace vlx {
 namespace {
@@ -53,9 +52,8 @@ void AppRoot::showEvent(QShowEvent* event) {
 
 void AppRoot::startServices() {
     if (servicesStarted_) return;
-    AppController& controller = providers_.appController();
     // The controller's start-up reads and writes the database: off the UI thread.
-    (void)QtConcurrent::run([&controller] { controller.start(); });
+    providers_.appController().startInBackground();
     providers_.processingCenter();
     providers_.maintenanceScheduler();
     servicesStarted_ = true;

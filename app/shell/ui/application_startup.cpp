@@ -151,6 +151,7 @@ tl::expected<void, QString> ApplicationStartup::continueStartup() {
     setCurrentDatabase(database);
     providers_->bindDatabase(database);
     SettingsStore::shared().reload();
+    providers_->telemetry();
 
     AppControllerHooks hooks;
     hooks.applyTheme = [this](const ThemeSelection& selection) {
