@@ -11,6 +11,7 @@
 #include "app/core/settings_store.h"
 #include "app/core/ui_stall_watchdog.h"
 #include "app/core/window_geometry.h"
+#include "app/db/database_location.h"
 #include "app/db/database_opener.h"
 #include "app/db/database_preflight.h"
 #include "app/db/database_recovery.h"
@@ -23,6 +24,7 @@
 #include "app/shell/ui/app_root.h"
 #include "app/subtitles/backend_probe.h"
 #include "app/ui_kit/app_theme.h"
+#include "app/ui_kit/database_carried_forward_notice.h"
 #include "app/ui_kit/theme_state.h"
 #include "app/ui_kit/ui_scale_state.h"
 #include "app/ui_kit/ui_scope.h"
@@ -181,7 +183,10 @@ tl::expected<void, QString> ApplicationStartup::continueStartup() {
     };
     options.shutdown.exitApplication = [] { QCoreApplication::exit(0); };
     options.shutdown.forceExit = [] { ::_exit(0); };
-    window_.setCentralWidget(new AppRoot(*providers_, window_, titlePage(nullptr), std::move(options)));
+    // The marker of a database carried forward is read once; the notice keeps it for the run.
+    auto* screen = new DatabaseCarriedForwardNotice(readLegacyMigrationMarker(providers_->appDataFolder()),
+                                                    titlePage(nullptr));
+    window_.setCentralWidget(new AppRoot(*providers_, window_, screen, std::move(options)));
     return {};
 }
 
