@@ -1,28 +1,66 @@
 #include "app/db/schema.h"
 
+#include "app/db/tables/library_episodes.h"
 #include "app/db/tables/library_roots_ignored_files.h"
 #include "app/db/tables/media_items.h"
 #include "app/db/tables/track_record_audit_log.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace vlx {
 
+namespace {
+
+// The one order of the schema's tables: a new file gets them created in it.
+constexpr const char* kTableOrder[] = {
+    "media_items",           "library_roots",         "indexed_series",          "library_episodes",
+    "library_movies",        "subtitle_review_items", "ignored_files",           "stats_snapshots",
+    "server_connections",    "metadata_bundles",      "watch_events",            "storage_tiers",
+    "file_tier_assignments", "library_media_items",   "playlists",               "server_match_issues",
+    "cached_series",         "cached_episodes",       "proxy_season_caches",     "storage_source_configs",
+    "watchfolder_configs",   "track_record_entries",  "preserved_originals",     "rename_profiles",
+    "indexed_files",         "file_tags",             "audit_log_entries",       "transcode_profiles",
+    "transcode_queue_items", "offline_reports",       "subtitle_gen_jobs",       "subtitle_gen_chunks",
+    "audio_balance_reports", "library_snapshot_entries", "media_item_segments",  "workflow_rules",
+    "pipeline_templates",    "pipeline_runs",         "pipeline_triggers",       "pipeline_pending_items",
+    "media_relations",       "smart_rename_queue_items", "identify_attempts",    "server_audit_caches",
+    "duplicate_scan_snapshots", "home_move_snapshots", "title_overrides",
+};
+
+std::ptrdiff_t tablePosition(const TableDef* table) {
+    const auto found = std::find_if(std::begin(kTableOrder), std::end(kTableOrder),
+                                    [&](const char* name) { return table->sqlName() == QLatin1String(name); });
+    return std::distance(std::begin(kTableOrder), found);
+}
+
+std::vector<const TableDef*> inTableOrder(std::vector<const TableDef*> tables) {
+    std::stable_sort(tables.begin(), tables.end(),
+                     [](const TableDef* a, const TableDef* b) { return tablePosition(a) < tablePosition(b); });
+    return tables;
+}
+
+}  // namespace
+
 const std::vector<const TableDef*>& schemaTables() {
-    static const std::vector<const TableDef*> tables{
+    static const std::vector<const TableDef*> tables = inTableOrder({
         &MediaItems::definition(),
         &LibraryRoots::definition(),
         &IgnoredFiles::definition(),
         &TrackRecordEntries::definition(),
         &AuditLogEntries::definition(),
-    };
+        // The library tables.
+        &LibraryEpisodes::definition(),
+    });
     return tables;
 }
 
 std::vector<TableIndex> standardIndexes() {
     std::vector<TableIndex> indexes;
     for (const TableDef* table : schemaTables()) {
-        for (const IndexDef& index : table->indexes()) indexes.push_back({table, index});
+        for (const IndexDef& index : table->indexes()) {
+            if (index.order != kUpgradeStepIndex) indexes.push_back({table, index});
+        }
     }
     std::stable_sort(indexes.begin(), indexes.end(),
                      [](const TableIndex& a, const TableIndex& b) { return a.index.order < b.index.order; });

@@ -60,6 +60,10 @@ struct IndexDef {
     const char* where = nullptr;
 };
 
+// The `order` of an index that only the upgrade step adding its table
+// creates: it is not one of the standard indexes, so a new file lacks it.
+inline constexpr int kUpgradeStepIndex = 0;
+
 // How a save inserts a row that has no id yet.
 enum class InsertMode : quint8 { Plain, OrReplace, OrIgnore };
 

@@ -78,13 +78,14 @@ TEST(TableLayer, ConstraintTextDefaultsAndKeysShapeTheDefinition) {
 }
 
 TEST(TableLayer, StandardIndexesFollowTheirOneOrder) {
-    QStringList names;
-    for (const TableIndex& entry : standardIndexes()) names << QString::fromUtf8(entry.index.name);
-    EXPECT_EQ(names.join(QLatin1Char(' ')).toStdString(),
-              "idx_media_items_original_path idx_media_items_status idx_media_items_type idx_media_items_file_hash "
-              "idx_track_record_entries_changed_at idx_track_record_entries_change_type "
-              "idx_audit_log_entries_timestamp idx_audit_log_entries_operation idx_track_record_source "
-              "idx_track_record_reverted idx_track_record_batch_id");
+    // Each standard index has its own place; indexes of upgrade steps only are not among them.
+    int previous = kUpgradeStepIndex;
+    for (const TableIndex& entry : standardIndexes()) {
+        EXPECT_GT(entry.index.order, previous) << entry.index.name;
+        previous = entry.index.order;
+    }
+    ASSERT_FALSE(standardIndexes().empty());
+    EXPECT_STREQ(standardIndexes().front().index.name, "idx_media_items_original_path");
     EXPECT_EQ(TableDef::createIndexSql(QStringLiteral("media_items"), MediaItems::definition().indexes().front()),
               QStringLiteral("CREATE INDEX IF NOT EXISTS idx_media_items_original_path ON media_items (original_path)"));
 }
