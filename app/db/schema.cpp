@@ -1,6 +1,9 @@
 #include "app/db/schema.h"
 
+#include "app/db/tables/indexed_series.h"
 #include "app/db/tables/library_episodes.h"
+#include "app/db/tables/library_media_items.h"
+#include "app/db/tables/library_movies.h"
 #include "app/db/tables/library_roots_ignored_files.h"
 #include "app/db/tables/media_items.h"
 #include "app/db/tables/track_record_audit_log.h"
@@ -51,6 +54,9 @@ const std::vector<const TableDef*>& schemaTables() {
         &AuditLogEntries::definition(),
         // The library tables.
         &LibraryEpisodes::definition(),
+        &LibraryMovies::definition(),
+        &LibraryMediaItems::definition(),
+        &IndexedSeriesTable::definition(),
     });
     return tables;
 }
