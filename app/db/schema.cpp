@@ -6,6 +6,7 @@
 #include "app/db/tables/library_movies.h"
 #include "app/db/tables/library_roots_ignored_files.h"
 #include "app/db/tables/media_items.h"
+#include "app/db/tables/playlists.h"
 #include "app/db/tables/track_record_audit_log.h"
 
 #include <algorithm>
@@ -57,6 +58,7 @@ const std::vector<const TableDef*>& schemaTables() {
         &LibraryMovies::definition(),
         &LibraryMediaItems::definition(),
         &IndexedSeriesTable::definition(),
+        &Playlists::definition(),
     });
     return tables;
 }
