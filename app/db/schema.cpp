@@ -7,6 +7,7 @@
 #include "app/db/tables/library_roots_ignored_files.h"
 #include "app/db/tables/media_items.h"
 #include "app/db/tables/playlists.h"
+#include "app/db/tables/stats_library_snapshots.h"
 #include "app/db/tables/track_record_audit_log.h"
 
 #include <algorithm>
@@ -59,6 +60,8 @@ const std::vector<const TableDef*>& schemaTables() {
         &LibraryMediaItems::definition(),
         &IndexedSeriesTable::definition(),
         &Playlists::definition(),
+        &StatsSnapshots::definition(),
+        &LibrarySnapshotEntries::definition(),
     });
     return tables;
 }
