@@ -1,5 +1,6 @@
 #include "app/db/schema.h"
 
+#include "app/db/tables/identify_attempts_title_overrides.h"
 #include "app/db/tables/indexed_series.h"
 #include "app/db/tables/library_episodes.h"
 #include "app/db/tables/library_media_items.h"
@@ -62,6 +63,8 @@ const std::vector<const TableDef*>& schemaTables() {
         &Playlists::definition(),
         &StatsSnapshots::definition(),
         &LibrarySnapshotEntries::definition(),
+        &IdentifyAttempts::definition(),
+        &TitleOverrides::definition(),
     });
     return tables;
 }
