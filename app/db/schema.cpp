@@ -6,7 +6,9 @@
 #include "app/db/tables/library_media_items.h"
 #include "app/db/tables/library_movies.h"
 #include "app/db/tables/library_roots_ignored_files.h"
+#include "app/db/tables/media_item_segments.h"
 #include "app/db/tables/media_items.h"
+#include "app/db/tables/media_relations.h"
 #include "app/db/tables/playlists.h"
 #include "app/db/tables/stats_library_snapshots.h"
 #include "app/db/tables/track_record_audit_log.h"
@@ -65,6 +67,8 @@ const std::vector<const TableDef*>& schemaTables() {
         &LibrarySnapshotEntries::definition(),
         &IdentifyAttempts::definition(),
         &TitleOverrides::definition(),
+        &MediaItemSegments::definition(),
+        &MediaRelations::definition(),
     });
     return tables;
 }
