@@ -77,7 +77,7 @@ std::vector<TableIndex> standardIndexes() {
     std::vector<TableIndex> indexes;
     for (const TableDef* table : schemaTables()) {
         for (const IndexDef& index : table->indexes()) {
-            if (index.order != kUpgradeStepIndex) indexes.push_back({table, index});
+            if (index.order != kUpgradeOnlyIndex) indexes.push_back({table, index});
         }
     }
     std::stable_sort(indexes.begin(), indexes.end(),

@@ -52,17 +52,16 @@ struct ColumnDef {
 };
 
 // An index the database creates at every opening where the file was new or
-// upgraded. `order` places it in the one fixed creation order of the schema.
+// upgraded. `order` places it in the one fixed creation order of the schema;
+// an index of order kUpgradeOnlyIndex is not among those: only the upgrade
+// step that names it creates it, so a new file does not have it.
+inline constexpr int kUpgradeOnlyIndex = 0;
 struct IndexDef {
     int order;
     const char* name;
     const char* columns;  // as written inside the parentheses, "DESC" included
     const char* where = nullptr;
 };
-
-// The `order` of an index that only the upgrade step adding its table
-// creates: it is not one of the standard indexes, so a new file lacks it.
-inline constexpr int kUpgradeStepIndex = 0;
 
 // How a save inserts a row that has no id yet.
 enum class InsertMode : quint8 { Plain, OrReplace, OrIgnore };
@@ -72,8 +71,7 @@ enum class InsertMode : quint8 { Plain, OrReplace, OrIgnore };
 class TableDef {
 public:
     TableDef(const char* sqlName, const char* companionName, std::vector<ColumnDef> columns, InsertMode insertMode,
-             std::vector<QStringList> uniqueKeys = {}, std::vector<IndexDef> indexes = {},
-             QStringList primaryKey = {});
+             std::vector<QStringList> uniqueKeys = {}, std::vector<IndexDef> indexes = {}, QStringList primaryKey = {});
 
     const QString& sqlName() const { return sqlName_; }
     const QString& companionName() const { return companionName_; }

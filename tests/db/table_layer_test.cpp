@@ -50,9 +50,10 @@ INSTANTIATE_TEST_SUITE_P(
         CreateCase{"library_roots",
                    R"(CREATE TABLE IF NOT EXISTS "library_roots" ("id" INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, )"
                    R"("path" TEXT NOT NULL, "type" TEXT NOT NULL, "last_scan" INTEGER NULL);)"},
-        CreateCase{"ignored_files",
-                   R"(CREATE TABLE IF NOT EXISTS "ignored_files" ("id" INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, )"
-                   R"("file_path" TEXT NOT NULL, "reason" TEXT NULL, "ignored_at" INTEGER NULL, UNIQUE ("file_path"));)"},
+        CreateCase{
+            "ignored_files",
+            R"(CREATE TABLE IF NOT EXISTS "ignored_files" ("id" INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, )"
+            R"("file_path" TEXT NOT NULL, "reason" TEXT NULL, "ignored_at" INTEGER NULL, UNIQUE ("file_path"));)"},
         CreateCase{"track_record_entries",
                    R"(CREATE TABLE IF NOT EXISTS "track_record_entries" ()"
                    R"("id" INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, "source_path" TEXT NOT NULL, )"
@@ -72,22 +73,39 @@ TEST(TableLayer, ConstraintTextDefaultsAndKeysShapeTheDefinition) {
               R"(CREATE TABLE IF NOT EXISTS "samples" ("id" INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, )"
               R"("preserved_path" TEXT NOT NULL UNIQUE, "name" TEXT NULL, "note" TEXT NOT NULL DEFAULT 'it''s', )"
               R"("created_at" INTEGER NOT NULL DEFAULT (CAST(strftime('%s', CURRENT_TIMESTAMP) AS INTEGER)), )"
-              R"("score" REAL NULL DEFAULT 0.5, UNIQUE ("name", "note"));)");
-    EXPECT_EQ(TableDef::createIndexSql(QStringLiteral("samples"), Samples::definition().indexes().front()).toStdString(),
-              "CREATE INDEX IF NOT EXISTS idx_samples_name ON samples (name, created_at DESC) WHERE score IS NULL");
+              R"("score" REAL NULL DEFAULT 0.5, "attempts" INTEGER NOT NULL DEFAULT 0, "label" TEXT NOT NULL, )"
+              R"(UNIQUE ("name", "note"));)");
+    EXPECT_EQ(
+        TableDef::createIndexSql(QStringLiteral("samples"), Samples::definition().indexes().front()).toStdString(),
+        "CREATE INDEX IF NOT EXISTS idx_samples_name ON samples (name, created_at DESC) WHERE score IS NULL");
 }
 
 TEST(TableLayer, StandardIndexesFollowTheirOneOrder) {
-    // Each standard index has its own place; indexes of upgrade steps only are not among them.
-    int previous = kUpgradeStepIndex;
+    // Each place of the standard list is taken once, in rising order; these
+    // indexes stand in this order among the others.
+    QStringList names;
+    int lastOrder = 0;
     for (const TableIndex& entry : standardIndexes()) {
-        EXPECT_GT(entry.index.order, previous) << entry.index.name;
-        previous = entry.index.order;
+        EXPECT_GT(entry.index.order, lastOrder) << entry.index.name;
+        lastOrder = entry.index.order;
+        names << QString::fromUtf8(entry.index.name);
     }
-    ASSERT_FALSE(standardIndexes().empty());
-    EXPECT_STREQ(standardIndexes().front().index.name, "idx_media_items_original_path");
-    EXPECT_EQ(TableDef::createIndexSql(QStringLiteral("media_items"), MediaItems::definition().indexes().front()),
-              QStringLiteral("CREATE INDEX IF NOT EXISTS idx_media_items_original_path ON media_items (original_path)"));
+    const QStringList expected{
+        QStringLiteral("idx_media_items_original_path"),       QStringLiteral("idx_media_items_status"),
+        QStringLiteral("idx_media_items_type"),                QStringLiteral("idx_media_items_file_hash"),
+        QStringLiteral("idx_track_record_entries_changed_at"), QStringLiteral("idx_track_record_entries_change_type"),
+        QStringLiteral("idx_audit_log_entries_timestamp"),     QStringLiteral("idx_audit_log_entries_operation"),
+        QStringLiteral("idx_track_record_source"),             QStringLiteral("idx_track_record_reverted"),
+        QStringLiteral("idx_track_record_batch_id")};
+    qsizetype at = 0;
+    for (const QString& name : expected) {
+        const qsizetype found = names.indexOf(name, at);
+        EXPECT_GE(found, at) << name.toStdString();
+        at = std::max(at, found + 1);
+    }
+    EXPECT_EQ(
+        TableDef::createIndexSql(QStringLiteral("media_items"), MediaItems::definition().indexes().front()),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS idx_media_items_original_path ON media_items (original_path)"));
 }
 
 TEST(TableLayer, AsCompanionLeavesTheIdAbsentUntilAssignedAndKeepsNulls) {

@@ -10,8 +10,8 @@ const TableDef& MediaItemSegments::definition() {
     static const TableDef table("media_item_segments", "MediaItemSegmentsCompanion",
                                 {VLX_COLUMN_DEFS(VLX_MEDIA_ITEM_SEGMENTS_COLUMNS)}, InsertMode::Plain, {},
                                 {
-                                    {kUpgradeStepIndex, "idx_media_item_segments_file", "file_path"},
-                                    {kUpgradeStepIndex, "idx_media_item_segments_kind", "kind"},
+                                    {kUpgradeOnlyIndex, "idx_media_item_segments_file", "file_path"},
+                                    {kUpgradeOnlyIndex, "idx_media_item_segments_kind", "kind"},
                                 });
     return table;
 }

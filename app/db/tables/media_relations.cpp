@@ -12,9 +12,9 @@ const TableDef& MediaRelations::definition() {
         InsertMode::Plain,
         {{QStringLiteral("parent_item_id"), QStringLiteral("child_item_id"), QStringLiteral("relation_kind")}},
         {
-            {kUpgradeStepIndex, "idx_media_relations_parent", "parent_item_id, relation_kind"},
-            {kUpgradeStepIndex, "idx_media_relations_child", "child_item_id, relation_kind"},
-            {kUpgradeStepIndex, "idx_media_relations_run", "pipeline_run_id"},
+            {kUpgradeOnlyIndex, "idx_media_relations_parent", "parent_item_id, relation_kind"},
+            {kUpgradeOnlyIndex, "idx_media_relations_child", "child_item_id, relation_kind"},
+            {kUpgradeOnlyIndex, "idx_media_relations_run", "pipeline_run_id"},
         });
     return table;
 }

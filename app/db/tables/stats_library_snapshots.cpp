@@ -77,8 +77,8 @@ const TableDef& LibrarySnapshotEntries::definition() {
     static const TableDef table("library_snapshot_entries", "LibrarySnapshotEntriesCompanion",
                                 {VLX_COLUMN_DEFS(VLX_LIBRARY_SNAPSHOT_ENTRIES_COLUMNS)}, InsertMode::Plain, {},
                                 {
-                                    {kUpgradeStepIndex, "idx_library_snapshot_entries_batch", "batch_id"},
-                                    {kUpgradeStepIndex, "idx_library_snapshot_entries_path", "file_path"},
+                                    {kUpgradeOnlyIndex, "idx_library_snapshot_entries_batch", "batch_id"},
+                                    {kUpgradeOnlyIndex, "idx_library_snapshot_entries_path", "file_path"},
                                 });
     return table;
 }
