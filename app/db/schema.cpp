@@ -10,6 +10,8 @@
 #include "app/db/tables/media_items.h"
 #include "app/db/tables/media_relations.h"
 #include "app/db/tables/playlists.h"
+#include "app/db/tables/season_caches_metadata_bundles.h"
+#include "app/db/tables/series_episode_caches.h"
 #include "app/db/tables/stats_library_snapshots.h"
 #include "app/db/tables/track_record_audit_log.h"
 
@@ -69,6 +71,10 @@ const std::vector<const TableDef*>& schemaTables() {
         &TitleOverrides::definition(),
         &MediaItemSegments::definition(),
         &MediaRelations::definition(),
+        &CachedSeriesTable::definition(),
+        &CachedEpisodes::definition(),
+        &ProxySeasonCaches::definition(),
+        &MetadataBundles::definition(),
     });
     return tables;
 }
