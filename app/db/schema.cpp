@@ -1,6 +1,7 @@
 #include "app/db/schema.h"
 
 #include "app/db/tables/identify_attempts_title_overrides.h"
+#include "app/db/tables/indexed_files_file_tags.h"
 #include "app/db/tables/indexed_series.h"
 #include "app/db/tables/library_episodes.h"
 #include "app/db/tables/library_media_items.h"
@@ -14,6 +15,7 @@
 #include "app/db/tables/series_episode_caches.h"
 #include "app/db/tables/stats_library_snapshots.h"
 #include "app/db/tables/track_record_audit_log.h"
+#include "app/db/tables/watch_events.h"
 
 #include <algorithm>
 #include <iterator>
@@ -75,6 +77,9 @@ const std::vector<const TableDef*>& schemaTables() {
         &CachedEpisodes::definition(),
         &ProxySeasonCaches::definition(),
         &MetadataBundles::definition(),
+        &IndexedFiles::definition(),
+        &FileTags::definition(),
+        &WatchEvents::definition(),
     });
     return tables;
 }
