@@ -59,10 +59,10 @@ ColumnValue<T> presentUnlessNull(const std::optional<T>& value) {
 
 }  // namespace vlx
 
-#define VLX_GENERATED_RECORD_FUNCTIONS(Row, Companion)           \
-    QString toText(const Row& row);                              \
-    std::size_t qHash(const Row& row, std::size_t seed = 0);     \
-    Companion columnValuesOf(const Row& row);                    \
+#define VLX_GENERATED_RECORD_FUNCTIONS(Row, Companion)       \
+    QString toText(const Row& row);                          \
+    std::size_t qHash(const Row& row, std::size_t seed = 0); \
+    Companion columnValuesOf(const Row& row);                \
     nlohmann::ordered_json toJsonMap(const Row& row);
 
 #define VLX_RECORD_TEXT_FIELD(field, sql, kind, null, sqlDefault, rowDefault, extra) \
@@ -74,23 +74,23 @@ ColumnValue<T> presentUnlessNull(const std::optional<T>& value) {
 #define VLX_RECORD_JSON_FIELD(field, sql, kind, null, sqlDefault, rowDefault, extra) \
     json[#field] = ::vlx::recordJsonValue(row.field);
 
-#define VLX_GENERATED_RECORD_CODEC(Row, Companion, COLUMNS)                                        \
-    QString toText(const Row& row) {                                                               \
-        QStringList parts;                                                                         \
-        COLUMNS(VLX_RECORD_TEXT_FIELD)                                                             \
-        return QStringLiteral(#Row "(") + parts.join(QStringLiteral(", ")) + QLatin1Char(')');     \
-    }                                                                                              \
-    std::size_t qHash(const Row& row, std::size_t seed) {                                          \
-        COLUMNS(VLX_RECORD_HASH_FIELD)                                                             \
-        return seed;                                                                               \
-    }                                                                                              \
-    Companion columnValuesOf(const Row& row) {                                                     \
-        Companion companion;                                                                       \
-        COLUMNS(VLX_RECORD_COMPANION_FIELD)                                                        \
-        return companion;                                                                          \
-    }                                                                                              \
-    nlohmann::ordered_json toJsonMap(const Row& row) {                                             \
-        nlohmann::ordered_json json = nlohmann::ordered_json::object();                            \
-        COLUMNS(VLX_RECORD_JSON_FIELD)                                                             \
-        return json;                                                                               \
+#define VLX_GENERATED_RECORD_CODEC(Row, Companion, COLUMNS)                                    \
+    QString toText(const Row& row) {                                                           \
+        QStringList parts;                                                                     \
+        COLUMNS(VLX_RECORD_TEXT_FIELD)                                                         \
+        return QStringLiteral(#Row "(") + parts.join(QStringLiteral(", ")) + QLatin1Char(')'); \
+    }                                                                                          \
+    std::size_t qHash(const Row& row, std::size_t seed) {                                      \
+        COLUMNS(VLX_RECORD_HASH_FIELD)                                                         \
+        return seed;                                                                           \
+    }                                                                                          \
+    Companion columnValuesOf(const Row& row) {                                                 \
+        Companion companion;                                                                   \
+        COLUMNS(VLX_RECORD_COMPANION_FIELD)                                                    \
+        return companion;                                                                      \
+    }                                                                                          \
+    nlohmann::ordered_json toJsonMap(const Row& row) {                                         \
+        nlohmann::ordered_json json = nlohmann::ordered_json::object();                        \
+        COLUMNS(VLX_RECORD_JSON_FIELD)                                                         \
+        return json;                                                                           \
     }

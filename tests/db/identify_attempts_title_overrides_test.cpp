@@ -97,8 +97,8 @@ TEST(IdentifyDueRule, FollowsTheDueTimeAndTheFileThatStoodForTheItem) {
 
 TEST_F(IdentifyAttemptsTest, AManualMatchAndARootRemovalForgetMisses) {
     for (const char* key : {"A", "B"}) {
-        ASSERT_TRUE(recordIdentifyMiss(db(), QStringLiteral("show"), QString::fromLatin1(key), std::nullopt,
-                                       sampleTime(), 0));
+        ASSERT_TRUE(
+            recordIdentifyMiss(db(), QStringLiteral("show"), QString::fromLatin1(key), std::nullopt, sampleTime(), 0));
     }
     ASSERT_TRUE(recordIdentifyMiss(db(), QStringLiteral("movie"), QStringLiteral("A"), std::nullopt, sampleTime(), 0));
     auto deleted = deleteIdentifyAttemptsOfItem(db(), QStringLiteral("show"), QStringLiteral("A"));
@@ -141,8 +141,8 @@ TEST_F(TitleOverridesTest, ExportAndRestoreKeepEveryValueAndTheFirstOfTwo) {
     EXPECT_EQ(keysOf(toJsonMap(row)), (std::vector<std::string>{"id", "kind", "tvdbId", "tmdbId", "name", "origin",
                                                                 "serviceName", "updatedAt"}));
     const nlohmann::ordered_json json = titleOverrideExportJson(row);
-    EXPECT_EQ(keysOf(json), (std::vector<std::string>{"kind", "tvdbId", "tmdbId", "name", "origin", "serviceName",
-                                                      "updatedAt"}));
+    EXPECT_EQ(keysOf(json),
+              (std::vector<std::string>{"kind", "tvdbId", "tmdbId", "name", "origin", "serviceName", "updatedAt"}));
     auto restored = titleOverrideFromExportJson(nlohmann::ordered_json::parse(json.dump()));
     ASSERT_TRUE(restored.has_value()) << restored.error().toStdString();
     auto inserted = restoreTitleOverride(db(), *restored);
@@ -177,8 +177,13 @@ TEST_P(UnusableOverride, IsRefusedWithASentence) {
 }
 
 nlohmann::ordered_json usable() {
-    return {{"kind", "movie"}, {"tvdbId", nullptr}, {"tmdbId", 603}, {"name", "The Film"}, {"origin", "english"},
-            {"serviceName", nullptr}, {"updatedAt", "2024-03-01T14:22:05.000"}};
+    return {{"kind", "movie"},
+            {"tvdbId", nullptr},
+            {"tmdbId", 603},
+            {"name", "The Film"},
+            {"origin", "english"},
+            {"serviceName", nullptr},
+            {"updatedAt", "2024-03-01T14:22:05.000"}};
 }
 nlohmann::ordered_json with(const char* key, nlohmann::ordered_json value) {
     nlohmann::ordered_json object = usable();
@@ -186,14 +191,13 @@ nlohmann::ordered_json with(const char* key, nlohmann::ordered_json value) {
     return object;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Objects, UnusableOverride,
-    ::testing::Values(UnusableCase{"other_kind", with("kind", "book")},
-                      UnusableCase{"empty_name", with("name", "  ")},
-                      UnusableCase{"no_identifier", with("tmdbId", nullptr)},
-                      UnusableCase{"no_time", with("updatedAt", nullptr)},
-                      UnusableCase{"unreadable_time", with("updatedAt", "yesterday")},
-                      UnusableCase{"text_identifier", with("tmdbId", "603")}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Objects, UnusableOverride,
+                         ::testing::Values(UnusableCase{"other_kind", with("kind", "book")},
+                                           UnusableCase{"empty_name", with("name", "  ")},
+                                           UnusableCase{"no_identifier", with("tmdbId", nullptr)},
+                                           UnusableCase{"no_time", with("updatedAt", nullptr)},
+                                           UnusableCase{"unreadable_time", with("updatedAt", "yesterday")},
+                                           UnusableCase{"text_identifier", with("tmdbId", "603")}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

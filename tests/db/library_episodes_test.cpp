@@ -37,13 +37,16 @@ INSTANTIATE_TEST_SUITE_P(
             "CREATE INDEX IF NOT EXISTS idx_library_episodes_is_missing ON library_episodes (is_missing)",
             "CREATE INDEX IF NOT EXISTS idx_library_episodes_needs_probe ON library_episodes (is_missing) WHERE "
             "video_codec IS NULL OR video_codec = '' OR tracks_json IS NULL OR frame_rate IS NULL",
-            "CREATE INDEX IF NOT EXISTS idx_episodes_tvdb_season_ep ON library_episodes (series_tvdb_id, season, episode)",
-            "CREATE INDEX IF NOT EXISTS idx_episodes_tmdb_season_ep ON library_episodes (series_tmdb_id, season, episode)",
+            "CREATE INDEX IF NOT EXISTS idx_episodes_tvdb_season_ep ON library_episodes (series_tvdb_id, season, "
+            "episode)",
+            "CREATE INDEX IF NOT EXISTS idx_episodes_tmdb_season_ep ON library_episodes (series_tmdb_id, season, "
+            "episode)",
             "CREATE INDEX IF NOT EXISTS idx_episodes_added_at ON library_episodes (added_at DESC)",
             "CREATE INDEX IF NOT EXISTS idx_episodes_resolution ON library_episodes (resolution)",
             "CREATE INDEX IF NOT EXISTS idx_episodes_video_codec ON library_episodes (video_codec)",
             "CREATE INDEX IF NOT EXISTS idx_episodes_show_name ON library_episodes (show_name)",
-            "CREATE INDEX IF NOT EXISTS idx_episodes_show_summary ON library_episodes (show_name, series_tvdb_id, season)",
+            "CREATE INDEX IF NOT EXISTS idx_episodes_show_summary ON library_episodes (show_name, series_tvdb_id, "
+            "season)",
             "CREATE INDEX IF NOT EXISTS idx_episodes_quality_verdict ON library_episodes (quality_verdict)",
             "CREATE INDEX IF NOT EXISTS idx_episodes_match_status_added ON library_episodes (match_status, added_at)",
         }}));
@@ -92,7 +95,8 @@ TEST_F(LibraryEpisodesTest, TheBatchSaveInsertsAndUpdatesWithoutWritingIdsBack) 
     LibraryEpisode stored = newEpisode(QStringLiteral("/tv/a.mkv"));
     ASSERT_TRUE(saveLibraryEpisode(db(), stored));
     stored.matchStatus = QStringLiteral("Matched");
-    std::vector<LibraryEpisode> batch{stored, newEpisode(QStringLiteral("/tv/b.mkv")), newEpisode(QStringLiteral("/tv/c.mkv"))};
+    std::vector<LibraryEpisode> batch{stored, newEpisode(QStringLiteral("/tv/b.mkv")),
+                                      newEpisode(QStringLiteral("/tv/c.mkv"))};
     ASSERT_TRUE(saveLibraryEpisodes(db(), batch));
     EXPECT_EQ(batch[1].id, 0);
     const auto all = rows<LibraryEpisodes>();
@@ -106,15 +110,28 @@ TEST_F(LibraryEpisodesTest, TheBatchSaveInsertsAndUpdatesWithoutWritingIdsBack) 
 TEST(LibraryEpisodeExport, KeepsItsMemberOrderAndRestoresEveryValue) {
     LibraryEpisode episode = VLX_TEST_FILLED(LibraryEpisode, VLX_LIBRARY_EPISODES_COLUMNS);
     const nlohmann::ordered_json json = libraryEpisodeExportJson(episode);
-    EXPECT_EQ(keysOf(json),
-              (std::vector<std::string>{
-                  "filePath", "fileName", "extension", "displayPath", "seriesTmdbId", "seriesTvdbId", "showName",
-                  "season", "episode", "episodeTitle", "resolution", "fileSize", "fileHash", "hasSubtitle",
-                  "subtitleLanguage", "subtitlePath", "matchStatus", "suggestedName", "matchNotes", "integrityHash",
-                  "integrityStatus", "integrityCheckedAt", "videoCodec", "audioCodec", "audioChannels", "isHdr",
-                  "hdrFormat", "bitrateKbps", "addedAt", "serverSource", "fileIdentity", "linkCount", "tracksJson",
-                  "frameRate", "matchConfidence", "matchSource", "integrityDetail", "fileDataCheckedAt",
-                  "qualityVerdict", "qualityScore", "fileCreatedAt", "fileModifiedAt", "isMissing", "removalDueAt"}));
+    EXPECT_EQ(keysOf(json), (std::vector<std::string>{"filePath",         "fileName",
+                                                      "extension",        "displayPath",
+                                                      "seriesTmdbId",     "seriesTvdbId",
+                                                      "showName",         "season",
+                                                      "episode",          "episodeTitle",
+                                                      "resolution",       "fileSize",
+                                                      "fileHash",         "hasSubtitle",
+                                                      "subtitleLanguage", "subtitlePath",
+                                                      "matchStatus",      "suggestedName",
+                                                      "matchNotes",       "integrityHash",
+                                                      "integrityStatus",  "integrityCheckedAt",
+                                                      "videoCodec",       "audioCodec",
+                                                      "audioChannels",    "isHdr",
+                                                      "hdrFormat",        "bitrateKbps",
+                                                      "addedAt",          "serverSource",
+                                                      "fileIdentity",     "linkCount",
+                                                      "tracksJson",       "frameRate",
+                                                      "matchConfidence",  "matchSource",
+                                                      "integrityDetail",  "fileDataCheckedAt",
+                                                      "qualityVerdict",   "qualityScore",
+                                                      "fileCreatedAt",    "fileModifiedAt",
+                                                      "isMissing",        "removalDueAt"}));
     EXPECT_EQ(json["addedAt"], "2024-03-03T05:22:05.000");
     EXPECT_EQ(json["isMissing"], true);
 

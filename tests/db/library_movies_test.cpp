@@ -89,9 +89,9 @@ TEST_F(LibraryMoviesTest, OnlyPathNameAndExtensionAreRequiredOnInsert) {
     companion.filePath = QStringLiteral("/films/a.mkv");
     auto refused = insertRow(db(), LibraryMovies::definition(), LibraryMovies::cells(companion), InsertMode::OrIgnore);
     ASSERT_FALSE(refused.has_value());
-    EXPECT_TRUE(refused.error().message.endsWith(QStringLiteral(
-        "• fileName: This value was required, but isn't present\n"
-        "• extension: This value was required, but isn't present\n")));
+    EXPECT_TRUE(
+        refused.error().message.endsWith(QStringLiteral("• fileName: This value was required, but isn't present\n"
+                                                        "• extension: This value was required, but isn't present\n")));
 
     companion.fileName = QStringLiteral("a.mkv");
     companion.extension = QStringLiteral(".mkv");

@@ -33,9 +33,8 @@ protected:
 
     template <class Table>
     std::vector<typename Table::Row> rows(const QByteArray& where = "1", const SqlParams& params = {}) {
-        auto read = session_->select<Table>("SELECT * FROM \"" + Table::definition().sqlName().toUtf8() +
-                                            "\" WHERE " + where + " ORDER BY id",
-                                            params);
+        auto read = session_->select<Table>(
+            "SELECT * FROM \"" + Table::definition().sqlName().toUtf8() + "\" WHERE " + where + " ORDER BY id", params);
         EXPECT_TRUE(read.has_value()) << (read ? std::string() : read.error().message.toStdString());
         return read ? *read : std::vector<typename Table::Row>{};
     }
@@ -58,13 +57,21 @@ QDateTime sampleTime(int hoursLater = 0);
 // Sets every field to a value that differs from every default: texts to
 // "<field>-<n>", numbers to 100 + n (a real also gets a fraction), booleans
 // to true and date-times to n hours after the sample time. The id is set to 0.
-inline void fillField(qint64& out, const char*, int n) { out = 100 + n; }
-inline void fillField(double& out, const char*, int n) { out = 100 + n + 0.25; }
-inline void fillField(bool& out, const char*, int) { out = true; }
+inline void fillField(qint64& out, const char*, int n) {
+    out = 100 + n;
+}
+inline void fillField(double& out, const char*, int n) {
+    out = 100 + n + 0.25;
+}
+inline void fillField(bool& out, const char*, int) {
+    out = true;
+}
 inline void fillField(QString& out, const char* field, int n) {
     out = QString::fromUtf8(field) + QLatin1Char('-') + QString::number(n);
 }
-inline void fillField(QDateTime& out, const char*, int n) { out = sampleTime(n); }
+inline void fillField(QDateTime& out, const char*, int n) {
+    out = sampleTime(n);
+}
 template <class T>
 void fillField(std::optional<T>& out, const char* field, int n) {
     T value{};

@@ -33,11 +33,12 @@ TEST_F(SegmentsTest, TheRecordRoundTripsWithValueEqualityAndItsJsonMap) {
     const MediaItemSegment stored = onlyRow<MediaItemSegments>();
     EXPECT_EQ(stored, segment);
     EXPECT_EQ(qHash(stored), qHash(segment));
-    EXPECT_EQ(keysOf(toJsonMap(stored)), (std::vector<std::string>{"id", "filePath", "kind", "startMs", "endMs",
-                                                                   "confidence", "detectorSignalsJson", "detectedAt",
-                                                                   "reviewStatus"}));
+    EXPECT_EQ(keysOf(toJsonMap(stored)),
+              (std::vector<std::string>{"id", "filePath", "kind", "startMs", "endMs", "confidence",
+                                        "detectorSignalsJson", "detectedAt", "reviewStatus"}));
     EXPECT_EQ(toJsonMap(stored)["confidence"], 105.25);
-    EXPECT_TRUE(toText(stored).startsWith(QStringLiteral("MediaItemSegment(id: 3, filePath: filePath-1, kind: kind-2, ")));
+    EXPECT_TRUE(
+        toText(stored).startsWith(QStringLiteral("MediaItemSegment(id: 3, filePath: filePath-1, kind: kind-2, ")));
 
     // A record without signals leaves the column out of its insert.
     segment.detectorSignalsJson = std::nullopt;

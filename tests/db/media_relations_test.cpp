@@ -1,7 +1,7 @@
 // Media relations: declaration, the generated record through a real file, the
 // foreign keys to items and runs, the children of a parent, and the variant tags.
-#include "app/db/tables/media_items.h"
 #include "app/db/tables/media_relations.h"
+#include "app/db/tables/media_items.h"
 #include "tests/db/db_test_support.h"
 #include "tests/db/library_table_fixture.h"
 
@@ -33,8 +33,9 @@ protected:
     void SetUp() override {
         LibraryFileTest::SetUp();
         // The runs table, in the shape the links need, when the schema does not bring it.
-        exec(connection(), "CREATE TABLE IF NOT EXISTS pipeline_runs (id INTEGER PRIMARY KEY AUTOINCREMENT, "
-                           "template_name_snapshot TEXT, source_path TEXT, current_path TEXT, started_at INTEGER)");
+        exec(connection(),
+             "CREATE TABLE IF NOT EXISTS pipeline_runs (id INTEGER PRIMARY KEY AUTOINCREMENT, "
+             "template_name_snapshot TEXT, source_path TEXT, current_path TEXT, started_at INTEGER)");
         for (const char* path : {"/v/movie.mkv", "/v/movie.en.srt", "/v/movie.720p.mkv"}) items.push_back(item(path));
     }
     qint64 item(const char* path) {
@@ -46,8 +47,9 @@ protected:
         return row.id;
     }
     qint64 run() {
-        exec(connection(), "INSERT INTO pipeline_runs (template_name_snapshot, source_path, current_path, started_at) "
-                           "VALUES ('Subtitles', '/v/movie.mkv', '/v/movie.mkv', 0)");
+        exec(connection(),
+             "INSERT INTO pipeline_runs (template_name_snapshot, source_path, current_path, started_at) "
+             "VALUES ('Subtitles', '/v/movie.mkv', '/v/movie.mkv', 0)");
         return connection().lastInsertRowId();
     }
     std::vector<qint64> items;
@@ -64,9 +66,9 @@ TEST_F(RelationsTest, TheRecordRoundTripsWithValueEqualityAndItsJsonMap) {
     const MediaRelation stored = onlyRow<MediaRelations>();
     EXPECT_EQ(stored, relation);
     EXPECT_EQ(qHash(stored), qHash(relation));
-    EXPECT_EQ(keysOf(toJsonMap(stored)), (std::vector<std::string>{"id", "parentItemId", "childItemId", "relationKind",
-                                                                   "pipelineRunId", "variantTagsJson",
-                                                                   "divergentName", "createdAt"}));
+    EXPECT_EQ(keysOf(toJsonMap(stored)),
+              (std::vector<std::string>{"id", "parentItemId", "childItemId", "relationKind", "pipelineRunId",
+                                        "variantTagsJson", "divergentName", "createdAt"}));
     EXPECT_EQ(toJsonMap(stored)["createdAt"], sampleTime(7).toMSecsSinceEpoch());
 }
 
@@ -84,7 +86,8 @@ TEST_F(RelationsTest, AnInsertLeavesTheFlagAndTheTimeToTheDatabase) {
 
 TEST_F(RelationsTest, LinksFollowTheirItemsAndRunsThroughTheForeignKeys) {
     const qint64 madeBy = run();
-    ASSERT_TRUE(insertMediaRelation(db(), mediaRelationInsert(items[0], items[1], QStringLiteral("subtitle_of"), madeBy)));
+    ASSERT_TRUE(
+        insertMediaRelation(db(), mediaRelationInsert(items[0], items[1], QStringLiteral("subtitle_of"), madeBy)));
     ASSERT_TRUE(insertMediaRelation(db(), mediaRelationInsert(items[0], items[1], QStringLiteral("transcode_of"))));
     ASSERT_TRUE(insertMediaRelation(db(), mediaRelationInsert(items[2], items[1], QStringLiteral("subtitle_of"))));
     EXPECT_FALSE(insertMediaRelation(db(), mediaRelationInsert(items[0], items[1], QStringLiteral("subtitle_of"))));
@@ -119,7 +122,8 @@ TEST_F(RelationsTest, ADivergentChildNoLongerFollowsItsParent) {
 
 TEST(RelationVariantTags, RoundTripAndReadNothingFromOtherShapes) {
     const MediaRelationVariantTags subtitle{QStringLiteral("en"), true, std::nullopt, std::nullopt, std::nullopt};
-    const MediaRelationVariantTags transcode{std::nullopt, std::nullopt, QStringLiteral("1080p"), QStringLiteral("hevc"), 4};
+    const MediaRelationVariantTags transcode{std::nullopt, std::nullopt, QStringLiteral("1080p"),
+                                             QStringLiteral("hevc"), 4};
     EXPECT_EQ(variantTagsJson(subtitle), QStringLiteral(R"({"language":"en","forced":true})"));
     EXPECT_EQ(variantTagsJson(transcode), QStringLiteral(R"({"resolution":"1080p","codec":"hevc","profileId":4})"));
     EXPECT_EQ(readVariantTags(variantTagsJson(subtitle)), subtitle);

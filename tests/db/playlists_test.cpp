@@ -128,9 +128,9 @@ TEST(PlaylistLinks, PushesPerConnectionReplaceOnlyTheirOwnLink) {
 
 TEST(PlaylistLinks, ReadingDropsBrokenEntriesAndKnowsTheOlderSingleLink) {
     Playlist playlist = named(QStringLiteral("Read"));
-    playlist.serverLinksJson = QStringLiteral(
-        R"([{"connId":"7","type":"jellyfin","id":55},{"type":"plex","id":""},{"id":"x"},"text",)"
-        R"({"connId":"seven","type":"emby","id":"e"}])");
+    playlist.serverLinksJson =
+        QStringLiteral(R"([{"connId":"7","type":"jellyfin","id":55},{"type":"plex","id":""},{"id":"x"},"text",)"
+                       R"({"connId":"seven","type":"emby","id":"e"}])");
     const auto links = readPlaylistServerLinks(playlist);
     ASSERT_EQ(links.size(), 2u);
     EXPECT_EQ(links[0].connId, 7);
@@ -154,9 +154,9 @@ TEST(PlaylistLinks, ReadingDropsBrokenEntriesAndKnowsTheOlderSingleLink) {
 TEST(PlaylistExport, KeepsItsMemberOrderAndRestoresEveryValue) {
     Playlist playlist = VLX_TEST_FILLED(Playlist, VLX_PLAYLISTS_COLUMNS);
     const nlohmann::ordered_json json = playlistExportJson(playlist);
-    EXPECT_EQ(keysOf(json), (std::vector<std::string>{"name", "description", "mediaType", "itemsJson", "itemCount",
-                                                      "createdAt", "lastModified", "syncTarget", "serverPlaylistId",
-                                                      "serverLinksJson"}));
+    EXPECT_EQ(keysOf(json),
+              (std::vector<std::string>{"name", "description", "mediaType", "itemsJson", "itemCount", "createdAt",
+                                        "lastModified", "syncTarget", "serverPlaylistId", "serverLinksJson"}));
     auto restored = playlistFromExportJson(nlohmann::ordered_json::parse(json.dump()));
     ASSERT_TRUE(restored.has_value());
     EXPECT_EQ(modelText<Playlists>(*restored), modelText<Playlists>(playlist));

@@ -84,7 +84,8 @@ TEST_F(SeasonCachesTest, TheLanguageDefaultsToEnglishAndIsChecked) {
     companion.dataJson = QStringLiteral("[]");
     companion.cachedAt = sampleTime();
     companion.expiresAt = sampleTime(1);
-    ASSERT_TRUE(insertRow(db(), ProxySeasonCaches::definition(), ProxySeasonCaches::cells(companion), InsertMode::Plain));
+    ASSERT_TRUE(
+        insertRow(db(), ProxySeasonCaches::definition(), ProxySeasonCaches::cells(companion), InsertMode::Plain));
     EXPECT_EQ(onlyRow<ProxySeasonCaches>().language, QStringLiteral("eng"));
 
     for (const auto& [language, message] :
@@ -93,7 +94,8 @@ TEST_F(SeasonCachesTest, TheLanguageDefaultsToEnglishAndIsChecked) {
         ProxySeasonCache cache = answer(2, 1, QStringLiteral("[]"), sampleTime(), language);
         auto refused = saveSeasonCache(db(), cache);
         ASSERT_FALSE(refused.has_value());
-        EXPECT_TRUE(refused.error().message.endsWith(QString::fromUtf8(message))) << refused.error().message.toStdString();
+        EXPECT_TRUE(refused.error().message.endsWith(QString::fromUtf8(message)))
+            << refused.error().message.toStdString();
     }
     EXPECT_EQ(count("SELECT count(*) FROM proxy_season_caches"), 1);
 }

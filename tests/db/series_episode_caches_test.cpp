@@ -1,8 +1,8 @@
 // Series and episode caches: declarations, every column through a real file,
 // the merging save, staleness, replacing the episodes of seasons, and the
 // clean-up of repeated episode rows.
-#include "app/db/tables/library_episodes.h"
 #include "app/db/tables/series_episode_caches.h"
+#include "app/db/tables/library_episodes.h"
 #include "tests/db/library_table_fixture.h"
 
 namespace {
@@ -112,9 +112,11 @@ TEST_F(CachesTest, ASeriesRowGoesOnlyWhenNoLibraryEpisodeRefersToIt) {
 }
 
 TEST_F(CachesTest, WritingSeasonsReplacesOnlyThoseSeasonsOfThatSeries) {
-    ASSERT_TRUE(replaceCachedEpisodes(db(), 5, {episode(5, 1, 1, "old"), episode(5, 2, 1, "old"), episode(5, 3, 1, "kept")}));
+    ASSERT_TRUE(
+        replaceCachedEpisodes(db(), 5, {episode(5, 1, 1, "old"), episode(5, 2, 1, "old"), episode(5, 3, 1, "kept")}));
     ASSERT_TRUE(replaceCachedEpisodes(db(), 6, {episode(6, 1, 1, "other series")}));
-    ASSERT_TRUE(replaceCachedEpisodes(db(), 5, {episode(5, 1, 1, "new"), episode(5, 1, 2, "new"), episode(5, 2, 1, "new")}));
+    ASSERT_TRUE(
+        replaceCachedEpisodes(db(), 5, {episode(5, 1, 1, "new"), episode(5, 1, 2, "new"), episode(5, 2, 1, "new")}));
     ASSERT_TRUE(replaceCachedEpisodes(db(), 5, {}));
 
     auto stored = cachedEpisodesOfSeries(db(), 5);

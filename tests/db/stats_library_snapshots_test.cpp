@@ -1,9 +1,9 @@
 // Statistics snapshots and library snapshot captures: declarations, records
 // through a real file, the library counts, captures with their thinning and
 // batch order, the generated entry record and the snapshot export form.
+#include "app/db/tables/stats_library_snapshots.h"
 #include "app/db/tables/library_episodes.h"
 #include "app/db/tables/library_movies.h"
-#include "app/db/tables/stats_library_snapshots.h"
 #include "tests/db/library_table_fixture.h"
 
 #include <QHash>
@@ -22,15 +22,16 @@ INSTANTIATE_TEST_SUITE_P(
                 R"("movie_file_count" INTEGER NOT NULL DEFAULT 0, "tv_total_size_bytes" INTEGER NOT NULL DEFAULT 0, )"
                 R"("movie_total_size_bytes" INTEGER NOT NULL DEFAULT 0);)",
                 {"CREATE INDEX IF NOT EXISTS idx_stats_snapshots_date ON stats_snapshots (date)"}},
-        DdlCase{"library_snapshot_entries",
-                R"(CREATE TABLE IF NOT EXISTS "library_snapshot_entries" ()"
-                R"("id" INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, "batch_id" INTEGER NOT NULL, )"
-                R"("captured_at" INTEGER NOT NULL, "file_path" TEXT NOT NULL, "item_kind" TEXT NOT NULL, )"
-                R"("file_size" INTEGER NOT NULL DEFAULT 0, "mtime" INTEGER NULL, )"
-                R"("has_subtitle" INTEGER NOT NULL DEFAULT 0 CHECK ("has_subtitle" IN (0, 1)), )"
-                R"("match_status" TEXT NULL);)",
-                {"CREATE INDEX IF NOT EXISTS idx_library_snapshot_entries_batch ON library_snapshot_entries (batch_id)",
-                 "CREATE INDEX IF NOT EXISTS idx_library_snapshot_entries_path ON library_snapshot_entries (file_path)"}}),
+        DdlCase{
+            "library_snapshot_entries",
+            R"(CREATE TABLE IF NOT EXISTS "library_snapshot_entries" ()"
+            R"("id" INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, "batch_id" INTEGER NOT NULL, )"
+            R"("captured_at" INTEGER NOT NULL, "file_path" TEXT NOT NULL, "item_kind" TEXT NOT NULL, )"
+            R"("file_size" INTEGER NOT NULL DEFAULT 0, "mtime" INTEGER NULL, )"
+            R"("has_subtitle" INTEGER NOT NULL DEFAULT 0 CHECK ("has_subtitle" IN (0, 1)), )"
+            R"("match_status" TEXT NULL);)",
+            {"CREATE INDEX IF NOT EXISTS idx_library_snapshot_entries_batch ON library_snapshot_entries (batch_id)",
+             "CREATE INDEX IF NOT EXISTS idx_library_snapshot_entries_path ON library_snapshot_entries (file_path)"}}),
     [](const auto& info) { return std::string(info.param.table); });
 
 class SnapshotsTest : public LibraryFileTest {
@@ -54,7 +55,8 @@ protected:
         movie.matchStatus = QStringLiteral("Matched");
         ASSERT_TRUE(saveLibraryMovie(db(), movie));
     }
-    qint64 capture(const QDateTime& at, const FileTimeReader& reader = [](const QString&) { return std::nullopt; }) {
+    qint64 capture(
+        const QDateTime& at, const FileTimeReader& reader = [](const QString&) { return std::nullopt; }) {
         auto batch = captureLibrarySnapshot(db(), at, reader);
         EXPECT_TRUE(batch.has_value()) << (batch ? std::string() : batch.error().message.toStdString());
         return batch.value_or(0);
@@ -74,7 +76,8 @@ TEST_F(SnapshotsTest, AStatsSnapshotRoundTripsAndDefaultsItsCounts) {
               1);
     auto refused = insertRow(db(), StatsSnapshots::definition(), StatsSnapshots::cells({}), InsertMode::Plain);
     ASSERT_FALSE(refused.has_value());
-    EXPECT_TRUE(refused.error().message.endsWith(QStringLiteral("• date: This value was required, but isn't present\n")));
+    EXPECT_TRUE(
+        refused.error().message.endsWith(QStringLiteral("• date: This value was required, but isn't present\n")));
 
     auto all = allStatsSnapshots(db());
     ASSERT_TRUE(all.has_value());
@@ -110,8 +113,8 @@ TEST(StatsSnapshotExport, KeepsItsMemberOrderAndFillsWhatIsMissing) {
     ASSERT_TRUE(restored.has_value());
     EXPECT_EQ(modelText<StatsSnapshots>(*restored), modelText<StatsSnapshots>(snapshot));
 
-    for (const nlohmann::ordered_json& sparse :
-         {nlohmann::ordered_json{{"tvFileCount", 4}}, nlohmann::ordered_json{{"tvFileCount", 4}, {"date", "someday"}}}) {
+    for (const nlohmann::ordered_json& sparse : {nlohmann::ordered_json{{"tvFileCount", 4}},
+                                                 nlohmann::ordered_json{{"tvFileCount", 4}, {"date", "someday"}}}) {
         auto filled = statsSnapshotFromExportJson(sparse, sampleTime(50));
         ASSERT_TRUE(filled.has_value());
         EXPECT_EQ(filled->date, sampleTime(50));
@@ -134,11 +137,12 @@ TEST_F(SnapshotsTest, ACaptureRecordsEveryEpisodeThenEveryFilm) {
     auto entries = snapshotBatchEntries(db(), batch);
     ASSERT_TRUE(entries.has_value());
     ASSERT_EQ(entries->size(), 3u);
-    EXPECT_EQ(toText((*entries)[0]), QStringLiteral("LibrarySnapshotEntry(id: 1, batchId: %1, capturedAt: %2, "
-                                                    "filePath: /tv/1.mkv, itemKind: episode, fileSize: 0, mtime: %3, "
-                                                    "hasSubtitle: false, matchStatus: Unknown)")
-                                         .arg(batch)
-                                         .arg(sampleTime().toString(Qt::ISODate), sampleTime(-9).toString(Qt::ISODate)));
+    EXPECT_EQ(toText((*entries)[0]),
+              QStringLiteral("LibrarySnapshotEntry(id: 1, batchId: %1, capturedAt: %2, "
+                             "filePath: /tv/1.mkv, itemKind: episode, fileSize: 0, mtime: %3, "
+                             "hasSubtitle: false, matchStatus: Unknown)")
+                  .arg(batch)
+                  .arg(sampleTime().toString(Qt::ISODate), sampleTime(-9).toString(Qt::ISODate)));
     EXPECT_EQ((*entries)[1].mtime, sampleTime(-5));
     EXPECT_EQ((*entries)[2].itemKind, QStringLiteral("movie"));
     EXPECT_TRUE((*entries)[2].hasSubtitle);
@@ -197,8 +201,8 @@ TEST_F(SnapshotsTest, TheEntryRecordHasValueEqualityItsJsonMapAndItsInsertValues
     EXPECT_NE(other, first);
 
     const nlohmann::ordered_json json = toJsonMap(first);
-    EXPECT_EQ(keysOf(json), (std::vector<std::string>{"id", "batchId", "capturedAt", "filePath", "itemKind",
-                                                      "fileSize", "mtime", "hasSubtitle", "matchStatus"}));
+    EXPECT_EQ(keysOf(json), (std::vector<std::string>{"id", "batchId", "capturedAt", "filePath", "itemKind", "fileSize",
+                                                      "mtime", "hasSubtitle", "matchStatus"}));
     EXPECT_EQ(json["capturedAt"], sampleTime(2).toMSecsSinceEpoch());
     EXPECT_TRUE(json["mtime"].is_null());
     EXPECT_EQ(json["hasSubtitle"], true);

@@ -67,7 +67,8 @@ TEST(WatchEventExport, KeepsItsMembersAndRestoresAllButTheIds) {
     EXPECT_EQ(modelText<WatchEvents>(*restored), modelText<WatchEvents>(expected));
 
     for (const nlohmann::ordered_json& sparse :
-         {nlohmann::ordered_json{{"title", "x"}}, nlohmann::ordered_json{{"mediaType", nullptr}, {"watchedAt", "soon"}}}) {
+         {nlohmann::ordered_json{{"title", "x"}},
+          nlohmann::ordered_json{{"mediaType", nullptr}, {"watchedAt", "soon"}}}) {
         auto filled = watchEventFromExportJson(sparse, sampleTime(90));
         ASSERT_TRUE(filled.has_value());
         EXPECT_EQ(filled->mediaType, QStringLiteral("episode"));

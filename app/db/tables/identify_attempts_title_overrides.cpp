@@ -12,7 +12,7 @@ constexpr qint64 kHour = 3600;
 
 using O = TitleOverrideRow;
 constexpr ExportMember<O> kOverrideExportMembers[] = {
-    {"kind", &O::kind},     {"tvdbId", &O::tvdbId}, {"tmdbId", &O::tmdbId},           {"name", &O::name},
+    {"kind", &O::kind},     {"tvdbId", &O::tvdbId},           {"tmdbId", &O::tmdbId},       {"name", &O::name},
     {"origin", &O::origin}, {"serviceName", &O::serviceName}, {"updatedAt", &O::updatedAt},
 };
 
@@ -29,10 +29,9 @@ VLX_TABLE_CODEC(IdentifyAttempts, VLX_IDENTIFY_ATTEMPTS_COLUMNS)
 VLX_GENERATED_RECORD_CODEC(IdentifyAttempt, IdentifyAttemptsCompanion, VLX_IDENTIFY_ATTEMPTS_COLUMNS)
 
 const TableDef& TitleOverrides::definition() {
-    static const TableDef table("title_overrides", "TitleOverridesCompanion",
-                                {VLX_COLUMN_DEFS(VLX_TITLE_OVERRIDES_COLUMNS)}, InsertMode::Plain,
-                                {{QStringLiteral("kind"), QStringLiteral("tvdb_id")},
-                                 {QStringLiteral("kind"), QStringLiteral("tmdb_id")}});
+    static const TableDef table(
+        "title_overrides", "TitleOverridesCompanion", {VLX_COLUMN_DEFS(VLX_TITLE_OVERRIDES_COLUMNS)}, InsertMode::Plain,
+        {{QStringLiteral("kind"), QStringLiteral("tvdb_id")}, {QStringLiteral("kind"), QStringLiteral("tmdb_id")}});
     return table;
 }
 VLX_TABLE_AS_COMPANION(TitleOverrides, VLX_TITLE_OVERRIDES_COLUMNS)
@@ -71,8 +70,8 @@ DbResult<void> recordIdentifyMiss(DbSession& session, const QString& kind, const
         IdentifyAttemptsCompanion insert = update;
         insert.kind = kind;
         insert.itemKey = itemKey;
-        auto inserted = insertRow(session, IdentifyAttempts::definition(), IdentifyAttempts::cells(insert),
-                                  InsertMode::OrIgnore);
+        auto inserted =
+            insertRow(session, IdentifyAttempts::definition(), IdentifyAttempts::cells(insert), InsertMode::OrIgnore);
         if (!inserted) return tl::make_unexpected(inserted.error());
         return {};
     });

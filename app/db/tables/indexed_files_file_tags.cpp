@@ -11,9 +11,9 @@ namespace {
 
 using F = IndexedFile;
 constexpr ExportMember<F> kFileExportMembers[] = {
-    {"filePath", &F::filePath},   {"fileName", &F::fileName},         {"extension", &F::extension},
-    {"fileSize", &F::fileSize},   {"fileHash", &F::fileHash},         {"category", &F::category},
-    {"tagsJson", &F::tagsJson},   {"rating", &F::rating},             {"notes", &F::notes},
+    {"filePath", &F::filePath},         {"fileName", &F::fileName},   {"extension", &F::extension},
+    {"fileSize", &F::fileSize},         {"fileHash", &F::fileHash},   {"category", &F::category},
+    {"tagsJson", &F::tagsJson},         {"rating", &F::rating},       {"notes", &F::notes},
     {"metadataJson", &F::metadataJson}, {"profileId", &F::profileId}, {"indexedAt", &F::indexedAt},
     {"modifiedAt", &F::modifiedAt},
 };
@@ -54,7 +54,8 @@ DbResult<SaveOutcome> saveIndexedFile(DbSession& session, IndexedFile& file) {
 }
 
 DbResult<SaveOutcome> saveIndexedFile(LibraryDatabase& database, IndexedFile& file) {
-    return saveOnWorker(database, file, [](DbSession& session, IndexedFile& copy) { return saveIndexedFile(session, copy); });
+    return saveOnWorker(database, file,
+                        [](DbSession& session, IndexedFile& copy) { return saveIndexedFile(session, copy); });
 }
 
 DbResult<std::vector<IndexedFile>> allIndexedFiles(DbSession& session) {
@@ -66,8 +67,8 @@ DbResult<int> clearIndexedFiles(DbSession& session) {
 }
 
 DbResult<qint64> insertFileTag(DbSession& session, FileTag& tag) {
-    auto inserted = insertRow(session, FileTags::definition(), FileTags::cells(FileTags::asCompanion(tag)),
-                              InsertMode::Plain);
+    auto inserted =
+        insertRow(session, FileTags::definition(), FileTags::cells(FileTags::asCompanion(tag)), InsertMode::Plain);
     if (!inserted) return tl::make_unexpected(inserted.error());
     tag.id = inserted->rowId;
     return tag.id;
@@ -77,9 +78,13 @@ DbResult<std::vector<FileTag>> allFileTags(DbSession& session) {
     return session.select<FileTags>("SELECT * FROM file_tags");
 }
 
-nlohmann::ordered_json indexedFileExportJson(const IndexedFile& file) { return exportObject(file, kFileExportMembers); }
+nlohmann::ordered_json indexedFileExportJson(const IndexedFile& file) {
+    return exportObject(file, kFileExportMembers);
+}
 
-nlohmann::ordered_json fileTagExportJson(const FileTag& tag) { return exportObject(tag, kTagExportMembers); }
+nlohmann::ordered_json fileTagExportJson(const FileTag& tag) {
+    return exportObject(tag, kTagExportMembers);
+}
 
 tl::expected<IndexedFile, QString> indexedFileFromExportJson(const nlohmann::ordered_json& json) {
     ExportReader reader(json, QStringLiteral("indexed file"), UnreadableDateTime::LeftAsIs);

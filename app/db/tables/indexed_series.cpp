@@ -11,11 +11,11 @@ namespace {
 
 using S = IndexedSeriesTableData;
 constexpr ExportMember<S> kExportMembers[] = {
-    {"tmdbId", &S::tmdbId},         {"name", &S::name},
-    {"folderPath", &S::folderPath}, {"year", &S::year},
-    {"tvdbId", &S::tvdbId},         {"episodeCount", &S::episodeCount},
+    {"tmdbId", &S::tmdbId},           {"name", &S::name},
+    {"folderPath", &S::folderPath},   {"year", &S::year},
+    {"tvdbId", &S::tvdbId},           {"episodeCount", &S::episodeCount},
     {"seasonCount", &S::seasonCount}, {"serverSource", &S::serverSource},
-    {"posterUrl", &S::posterUrl},   {"backdropUrl", &S::backdropUrl},
+    {"posterUrl", &S::posterUrl},     {"backdropUrl", &S::backdropUrl},
 };
 
 }  // namespace

@@ -88,8 +88,8 @@ VLX_TABLE_AS_COMPANION(LibraryEpisodes, VLX_LIBRARY_EPISODES_COLUMNS)
 VLX_TABLE_CODEC(LibraryEpisodes, VLX_LIBRARY_EPISODES_COLUMNS)
 
 DbResult<SaveOutcome> saveLibraryEpisode(DbSession& session, LibraryEpisode& episode) {
-    return saveRow(session, LibraryEpisodes::definition(), LibraryEpisodes::cells(LibraryEpisodes::asCompanion(episode)),
-                   episode.id);
+    return saveRow(session, LibraryEpisodes::definition(),
+                   LibraryEpisodes::cells(LibraryEpisodes::asCompanion(episode)), episode.id);
 }
 
 DbResult<SaveOutcome> saveLibraryEpisode(LibraryDatabase& database, LibraryEpisode& episode) {

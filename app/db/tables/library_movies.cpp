@@ -8,8 +8,8 @@ using namespace vlx::col;
 
 const TableDef& LibraryMovies::definition() {
     static const TableDef table(
-        "library_movies", "LibraryMoviesCompanion", {VLX_COLUMN_DEFS(VLX_LIBRARY_MOVIES_COLUMNS)},
-        InsertMode::OrIgnore, {},
+        "library_movies", "LibraryMoviesCompanion", {VLX_COLUMN_DEFS(VLX_LIBRARY_MOVIES_COLUMNS)}, InsertMode::OrIgnore,
+        {},
         {
             {11, "idx_library_movies_file_path", "file_path"},
             {12, "idx_library_movies_tmdb_id", "tmdb_id"},

@@ -8,8 +8,7 @@ using namespace vlx::col;
 
 const TableDef& MediaRelations::definition() {
     static const TableDef table(
-        "media_relations", "MediaRelationsCompanion", {VLX_COLUMN_DEFS(VLX_MEDIA_RELATIONS_COLUMNS)},
-        InsertMode::Plain,
+        "media_relations", "MediaRelationsCompanion", {VLX_COLUMN_DEFS(VLX_MEDIA_RELATIONS_COLUMNS)}, InsertMode::Plain,
         {{QStringLiteral("parent_item_id"), QStringLiteral("child_item_id"), QStringLiteral("relation_kind")}},
         {
             {kUpgradeOnlyIndex, "idx_media_relations_parent", "parent_item_id, relation_kind"},

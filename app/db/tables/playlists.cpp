@@ -25,7 +25,9 @@ constexpr ExportMember<P> kExportMembers[] = {
     {"serverLinksJson", &P::serverLinksJson},
 };
 
-Json parsedOrNull(const QString& text) { return Json::parse(text.toStdString(), nullptr, false); }
+Json parsedOrNull(const QString& text) {
+    return Json::parse(text.toStdString(), nullptr, false);
+}
 
 // A text member as text: a string as it is, a number as its decimal text.
 std::optional<QString> textOf(const Json& object, const char* key) {
@@ -78,7 +80,8 @@ DbResult<SaveOutcome> savePlaylist(DbSession& session, Playlist& playlist) {
 }
 
 DbResult<SaveOutcome> savePlaylist(LibraryDatabase& database, Playlist& playlist) {
-    return saveOnWorker(database, playlist, [](DbSession& session, Playlist& copy) { return savePlaylist(session, copy); });
+    return saveOnWorker(database, playlist,
+                        [](DbSession& session, Playlist& copy) { return savePlaylist(session, copy); });
 }
 
 std::vector<PlaylistItem> readPlaylistItems(const QString& itemsJson) {
@@ -103,7 +106,8 @@ std::vector<PlaylistItem> readPlaylistItems(const QString& itemsJson) {
 QString playlistItemsJson(const std::vector<PlaylistItem>& items) {
     Json array = Json::array();
     for (const PlaylistItem& item : items) {
-        array.push_back(Json{{"type", item.type.toStdString()}, {"id", item.id}, {"title", recordJsonValue(item.title)}});
+        array.push_back(
+            Json{{"type", item.type.toStdString()}, {"id", item.id}, {"title", recordJsonValue(item.title)}});
     }
     return QString::fromStdString(array.dump());
 }
@@ -172,7 +176,9 @@ void recordPlaylistPush(Playlist& playlist, const PlaylistServerLink& link) {
     playlist.serverPlaylistId = link.id;
 }
 
-nlohmann::ordered_json playlistExportJson(const Playlist& playlist) { return exportObject(playlist, kExportMembers); }
+nlohmann::ordered_json playlistExportJson(const Playlist& playlist) {
+    return exportObject(playlist, kExportMembers);
+}
 
 tl::expected<Playlist, QString> playlistFromExportJson(const nlohmann::ordered_json& json) {
     Json object = json;

@@ -23,18 +23,30 @@ namespace vlx {
 
 using Json = nlohmann::ordered_json;
 
-inline Json recordJsonValue(qint64 value) { return value; }
-inline Json recordJsonValue(double value) { return value; }
-inline Json recordJsonValue(bool value) { return value; }
-inline Json recordJsonValue(const QString& value) { return value.toStdString(); }
-inline Json recordJsonValue(const QDateTime& value) { return value.toMSecsSinceEpoch(); }
+inline Json recordJsonValue(qint64 value) {
+    return value;
+}
+inline Json recordJsonValue(double value) {
+    return value;
+}
+inline Json recordJsonValue(bool value) {
+    return value;
+}
+inline Json recordJsonValue(const QString& value) {
+    return value.toStdString();
+}
+inline Json recordJsonValue(const QDateTime& value) {
+    return value.toMSecsSinceEpoch();
+}
 template <class T>
 Json recordJsonValue(const std::optional<T>& value) {
     return value ? recordJsonValue(*value) : Json(nullptr);
 }
 
 // Export texts of date-times are local time without a zone suffix.
-inline Json exportJsonValue(const QDateTime& value) { return isoDateTimeText(value.toLocalTime()).toStdString(); }
+inline Json exportJsonValue(const QDateTime& value) {
+    return isoDateTimeText(value.toLocalTime()).toStdString();
+}
 template <class T>
 Json exportJsonValue(const T& value) {
     return recordJsonValue(value);
@@ -57,8 +69,8 @@ struct ExportMember {
 
 // What a restore does with a date-time text that does not parse.
 enum class UnreadableDateTime : quint8 {
-    Fails,       // the object is refused with a sentence
-    LeftAsIs,    // the field keeps its value (a nullable field becomes null)
+    Fails,     // the object is refused with a sentence
+    LeftAsIs,  // the field keeps its value (a nullable field becomes null)
 };
 
 // Reads the members of one object of a restore and keeps the first problem as

@@ -89,7 +89,9 @@ DbResult<std::optional<ProxySeasonCache>> findSeasonCache(DbSession& session, qi
     return std::optional<ProxySeasonCache>(std::move(found->front()));
 }
 
-bool isSeasonCacheUsable(const ProxySeasonCache& cache, const QDateTime& now) { return now <= cache.expiresAt; }
+bool isSeasonCacheUsable(const ProxySeasonCache& cache, const QDateTime& now) {
+    return now <= cache.expiresAt;
+}
 
 QString seasonEpisodesJson(const std::vector<SeasonEpisode>& episodes) {
     Json array = Json::array();

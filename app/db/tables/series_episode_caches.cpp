@@ -105,24 +105,27 @@ DbResult<bool> deleteCachedSeriesIfUnreferenced(DbSession& session, qint64 tvdbI
     return *deleted > 0;
 }
 
-DbResult<void> replaceCachedEpisodes(DbSession& session, qint64 seriesTvdbId, const std::vector<CachedEpisode>& episodes) {
+DbResult<void> replaceCachedEpisodes(DbSession& session, qint64 seriesTvdbId,
+                                     const std::vector<CachedEpisode>& episodes) {
     if (episodes.empty()) return {};
     std::vector<qint64> seasons;
     std::vector<ColumnCells> rows;
     for (const CachedEpisode& episode : episodes) {
-        if (std::find(seasons.begin(), seasons.end(), episode.season) == seasons.end()) seasons.push_back(episode.season);
+        if (std::find(seasons.begin(), seasons.end(), episode.season) == seasons.end())
+            seasons.push_back(episode.season);
         rows.push_back(CachedEpisodes::cells(CachedEpisodes::asCompanion(episode)));
     }
     return session.transaction([&]() -> DbResult<void> {
-        auto cleared = forEachChunk<qint64>(seasons, chunkSizeFor(1, 1), [&](const std::vector<qint64>& chunk) -> DbResult<void> {
-            SqlParams params{seriesTvdbId};
-            params.insert(params.end(), chunk.begin(), chunk.end());
-            auto deleted = session.write("DELETE FROM cached_episodes WHERE series_tvdb_id = ? AND season IN (" +
-                                             placeholders(static_cast<int>(chunk.size())) + ')',
-                                         params, {{QStringLiteral("cached_episodes"), TableChangeKind::Delete}});
-            if (!deleted) return tl::make_unexpected(deleted.error());
-            return {};
-        });
+        auto cleared =
+            forEachChunk<qint64>(seasons, chunkSizeFor(1, 1), [&](const std::vector<qint64>& chunk) -> DbResult<void> {
+                SqlParams params{seriesTvdbId};
+                params.insert(params.end(), chunk.begin(), chunk.end());
+                auto deleted = session.write("DELETE FROM cached_episodes WHERE series_tvdb_id = ? AND season IN (" +
+                                                 placeholders(static_cast<int>(chunk.size())) + ')',
+                                             params, {{QStringLiteral("cached_episodes"), TableChangeKind::Delete}});
+                if (!deleted) return tl::make_unexpected(deleted.error());
+                return {};
+            });
         if (!cleared) return cleared;
         return saveRowsBatch(session, CachedEpisodes::definition(), rows, InsertMode::Plain);
     });
@@ -134,9 +137,10 @@ DbResult<std::vector<CachedEpisode>> cachedEpisodesOfSeries(DbSession& session, 
 }
 
 DbResult<int> deleteDuplicateCachedEpisodes(DbSession& session) {
-    return session.write("DELETE FROM cached_episodes WHERE id NOT IN (SELECT MAX(id) FROM cached_episodes GROUP BY "
-                         "series_tvdb_id, season, episode)",
-                         {}, {{QStringLiteral("cached_episodes"), TableChangeKind::Delete}});
+    return session.write(
+        "DELETE FROM cached_episodes WHERE id NOT IN (SELECT MAX(id) FROM cached_episodes GROUP BY "
+        "series_tvdb_id, season, episode)",
+        {}, {{QStringLiteral("cached_episodes"), TableChangeKind::Delete}});
 }
 
 }  // namespace vlx

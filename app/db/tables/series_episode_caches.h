@@ -82,7 +82,8 @@ DbResult<bool> deleteCachedSeriesIfUnreferenced(DbSession& session, qint64 tvdbI
 // Replaces, in one transaction, the stored episodes of the series in the
 // seasons that `episodes` covers with `episodes`; other seasons and other
 // series stay. An empty list changes nothing.
-DbResult<void> replaceCachedEpisodes(DbSession& session, qint64 seriesTvdbId, const std::vector<CachedEpisode>& episodes);
+DbResult<void> replaceCachedEpisodes(DbSession& session, qint64 seriesTvdbId,
+                                     const std::vector<CachedEpisode>& episodes);
 DbResult<std::vector<CachedEpisode>> cachedEpisodesOfSeries(DbSession& session, qint64 seriesTvdbId);
 // Keeps, of every series, season and episode, only the row written last.
 // Yields the number of rows deleted.

@@ -29,13 +29,14 @@ qint64 integerOf(const SqlValue& value) {
 
 DbResult<std::vector<SnapshotBatch>> batches(DbSession& session, const QByteArray& limit) {
     std::vector<SnapshotBatch> found;
-    auto done = session.query("SELECT batch_id, MAX(captured_at) AS captured_at FROM library_snapshot_entries "
-                              "GROUP BY batch_id " +
-                                  kBatchOrder.toByteArray() + limit,
-                              {}, [&](const ResultRow& row) {
-                                  found.push_back({row.integer(0), dateTimeFromStored(row.integer(1))});
-                                  return true;
-                              });
+    auto done = session.query(
+        "SELECT batch_id, MAX(captured_at) AS captured_at FROM library_snapshot_entries "
+        "GROUP BY batch_id " +
+            kBatchOrder.toByteArray() + limit,
+        {}, [&](const ResultRow& row) {
+            found.push_back({row.integer(0), dateTimeFromStored(row.integer(1))});
+            return true;
+        });
     if (!done) return tl::make_unexpected(done.error());
     return found;
 }
@@ -101,7 +102,8 @@ DbResult<std::vector<StatsSnapshot>> allStatsSnapshots(DbSession& session) {
 }
 
 DbResult<int> clearStatsSnapshots(DbSession& session) {
-    return session.write("DELETE FROM stats_snapshots", {}, {{QStringLiteral("stats_snapshots"), TableChangeKind::Delete}});
+    return session.write("DELETE FROM stats_snapshots", {},
+                         {{QStringLiteral("stats_snapshots"), TableChangeKind::Delete}});
 }
 
 DbResult<StatsSnapshot> currentLibraryStats(DbSession& session, const QDateTime& now) {
@@ -153,13 +155,15 @@ DbResult<qint64> captureLibrarySnapshot(DbSession& session, const QDateTime& cap
         const qint64 batchId = std::max(capturedAt.toMSecsSinceEpoch() * 1000, stored + 1);
 
         std::vector<ColumnCells> rows;
-        if (auto done = collectRows(session, "library_episodes", "episode", batchId, capturedAt, fileTime, rows); !done) {
+        if (auto done = collectRows(session, "library_episodes", "episode", batchId, capturedAt, fileTime, rows);
+            !done) {
             return tl::make_unexpected(done.error());
         }
         if (auto done = collectRows(session, "library_movies", "movie", batchId, capturedAt, fileTime, rows); !done) {
             return tl::make_unexpected(done.error());
         }
-        if (auto saved = saveRowsBatch(session, LibrarySnapshotEntries::definition(), rows, InsertMode::Plain); !saved) {
+        if (auto saved = saveRowsBatch(session, LibrarySnapshotEntries::definition(), rows, InsertMode::Plain);
+            !saved) {
             return tl::make_unexpected(saved.error());
         }
         auto pruned = session.write(
@@ -172,15 +176,17 @@ DbResult<qint64> captureLibrarySnapshot(DbSession& session, const QDateTime& cap
     });
 }
 
-DbResult<std::vector<SnapshotBatch>> snapshotBatches(DbSession& session) { return batches(session, {}); }
+DbResult<std::vector<SnapshotBatch>> snapshotBatches(DbSession& session) {
+    return batches(session, {});
+}
 
 DbResult<std::vector<SnapshotBatch>> newestSnapshotBatches(DbSession& session) {
     return batches(session, " LIMIT 2");
 }
 
 DbResult<std::vector<LibrarySnapshotEntry>> snapshotBatchEntries(DbSession& session, qint64 batchId) {
-    return session.select<LibrarySnapshotEntries>("SELECT * FROM library_snapshot_entries WHERE batch_id = ? ORDER BY id",
-                                                  {batchId});
+    return session.select<LibrarySnapshotEntries>(
+        "SELECT * FROM library_snapshot_entries WHERE batch_id = ? ORDER BY id", {batchId});
 }
 
 }  // namespace vlx

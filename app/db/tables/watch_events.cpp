@@ -47,7 +47,8 @@ DbResult<SaveOutcome> saveWatchEvent(DbSession& session, WatchEvent& event) {
 }
 
 DbResult<SaveOutcome> saveWatchEvent(LibraryDatabase& database, WatchEvent& event) {
-    return saveOnWorker(database, event, [](DbSession& session, WatchEvent& copy) { return saveWatchEvent(session, copy); });
+    return saveOnWorker(database, event,
+                        [](DbSession& session, WatchEvent& copy) { return saveWatchEvent(session, copy); });
 }
 
 DbResult<std::vector<WatchEvent>> allWatchEvents(DbSession& session) {
@@ -58,7 +59,9 @@ DbResult<int> clearWatchEvents(DbSession& session) {
     return session.write("DELETE FROM watch_events", {}, {{QStringLiteral("watch_events"), TableChangeKind::Delete}});
 }
 
-nlohmann::ordered_json watchEventExportJson(const WatchEvent& event) { return exportObject(event, kExportMembers); }
+nlohmann::ordered_json watchEventExportJson(const WatchEvent& event) {
+    return exportObject(event, kExportMembers);
+}
 
 tl::expected<WatchEvent, QString> watchEventFromExportJson(const nlohmann::ordered_json& json,
                                                            const QDateTime& restoredAt) {
@@ -79,27 +82,28 @@ DbResult<qint64> watchSecondsSince(DbSession& session, const QDateTime& since) {
 
 DbResult<std::vector<WatchTypeCount>> watchCountsByType(DbSession& session, const QDateTime& since) {
     std::vector<WatchTypeCount> counts;
-    auto done = session.query(
-        "SELECT media_type, COUNT(*) AS cnt FROM watch_events WHERE watched_at >= ? GROUP BY media_type",
-        {toSqlValue(since)}, [&](const ResultRow& row) {
-            counts.push_back({row.isNull(0) ? std::nullopt : std::optional(row.text(0)), row.integer(1)});
-            return true;
-        });
+    auto done =
+        session.query("SELECT media_type, COUNT(*) AS cnt FROM watch_events WHERE watched_at >= ? GROUP BY media_type",
+                      {toSqlValue(since)}, [&](const ResultRow& row) {
+                          counts.push_back({row.isNull(0) ? std::nullopt : std::optional(row.text(0)), row.integer(1)});
+                          return true;
+                      });
     if (!done) return tl::make_unexpected(done.error());
     return counts;
 }
 
 DbResult<std::vector<WatchSourceActivity>> watchSourcesSince(DbSession& session, const QDateTime& since) {
     std::vector<WatchSourceActivity> sources;
-    auto done = session.query("SELECT server_source AS src, COUNT(*) AS cnt, MAX(watched_at) AS last_at FROM "
-                              "watch_events WHERE watched_at >= ? GROUP BY server_source",
-                              {toSqlValue(since)}, [&](const ResultRow& row) {
-                                  const QString source = row.isNull(0) ? QString() : row.text(0);
-                                  if (!source.isEmpty()) {
-                                      sources.push_back({source, row.integer(1), dateTimeFromStored(row.integer(2))});
-                                  }
-                                  return true;
-                              });
+    auto done = session.query(
+        "SELECT server_source AS src, COUNT(*) AS cnt, MAX(watched_at) AS last_at FROM "
+        "watch_events WHERE watched_at >= ? GROUP BY server_source",
+        {toSqlValue(since)}, [&](const ResultRow& row) {
+            const QString source = row.isNull(0) ? QString() : row.text(0);
+            if (!source.isEmpty()) {
+                sources.push_back({source, row.integer(1), dateTimeFromStored(row.integer(2))});
+            }
+            return true;
+        });
     if (!done) return tl::make_unexpected(done.error());
     return sources;
 }
