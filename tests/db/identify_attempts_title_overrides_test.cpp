@@ -34,13 +34,14 @@ using TitleOverridesTest = LibraryFileTest;
 TEST_F(IdentifyAttemptsTest, TheRecordRoundTripsWithValueEqualityAndItsJsonMap) {
     IdentifyAttempt attempt = VLX_TEST_FILLED(IdentifyAttempt, VLX_IDENTIFY_ATTEMPTS_COLUMNS);
     attempt.id = 9;
-    ASSERT_TRUE(insertRow(db(), IdentifyAttempts::definition(), IdentifyAttempts::cells(columnValuesOf(attempt)),
-                          InsertMode::Plain));
+    ASSERT_TRUE(insertRow(db(), IdentifyAttempts::definition(),
+                          IdentifyAttempts::cells(IdentifyAttempts::asCompanion(attempt)), InsertMode::Plain));
     const IdentifyAttempt first = onlyRow<IdentifyAttempts>();
     const IdentifyAttempt second = onlyRow<IdentifyAttempts>();
     EXPECT_EQ(first, attempt);
     EXPECT_EQ(qHash(first), qHash(second));
-    EXPECT_TRUE(toText(first).startsWith(QStringLiteral("IdentifyAttempt(id: 9, kind: kind-1, itemKey: itemKey-2, ")));
+    EXPECT_TRUE(
+        recordText(first).startsWith(QStringLiteral("IdentifyAttempt(id: 9, kind: kind-1, itemKey: itemKey-2, ")));
     const nlohmann::ordered_json json = toJsonMap(first);
     EXPECT_EQ(keysOf(json), (std::vector<std::string>{"id", "kind", "itemKey", "attemptedAt", "attemptCount",
                                                       "nextDueAt", "fileName"}));

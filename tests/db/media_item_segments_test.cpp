@@ -28,8 +28,8 @@ const QString kVideo = QStringLiteral("/tv/show/S01E01.mkv");
 TEST_F(SegmentsTest, TheRecordRoundTripsWithValueEqualityAndItsJsonMap) {
     MediaItemSegment segment = VLX_TEST_FILLED(MediaItemSegment, VLX_MEDIA_ITEM_SEGMENTS_COLUMNS);
     segment.id = 3;
-    ASSERT_TRUE(insertRow(db(), MediaItemSegments::definition(), MediaItemSegments::cells(columnValuesOf(segment)),
-                          InsertMode::Plain));
+    ASSERT_TRUE(insertRow(db(), MediaItemSegments::definition(),
+                          MediaItemSegments::cells(MediaItemSegments::asCompanion(segment)), InsertMode::Plain));
     const MediaItemSegment stored = onlyRow<MediaItemSegments>();
     EXPECT_EQ(stored, segment);
     EXPECT_EQ(qHash(stored), qHash(segment));
@@ -38,11 +38,11 @@ TEST_F(SegmentsTest, TheRecordRoundTripsWithValueEqualityAndItsJsonMap) {
                                         "detectorSignalsJson", "detectedAt", "reviewStatus"}));
     EXPECT_EQ(toJsonMap(stored)["confidence"], 105.25);
     EXPECT_TRUE(
-        toText(stored).startsWith(QStringLiteral("MediaItemSegment(id: 3, filePath: filePath-1, kind: kind-2, ")));
+        recordText(stored).startsWith(QStringLiteral("MediaItemSegment(id: 3, filePath: filePath-1, kind: kind-2, ")));
 
     // A record without signals leaves the column out of its insert.
     segment.detectorSignalsJson = std::nullopt;
-    EXPECT_TRUE(columnValuesOf(segment).detectorSignalsJson.isAbsent());
+    EXPECT_TRUE(MediaItemSegments::asCompanion(segment).detectorSignalsJson.isAbsent());
 }
 
 TEST_F(SegmentsTest, ANewDetectionReplacesEverySegmentOfTheFileOnly) {

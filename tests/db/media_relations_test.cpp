@@ -61,8 +61,8 @@ TEST_F(RelationsTest, TheRecordRoundTripsWithValueEqualityAndItsJsonMap) {
     relation.parentItemId = items[0];
     relation.childItemId = items[1];
     relation.pipelineRunId = run();
-    ASSERT_TRUE(insertRow(db(), MediaRelations::definition(), MediaRelations::cells(columnValuesOf(relation)),
-                          InsertMode::Plain));
+    ASSERT_TRUE(insertRow(db(), MediaRelations::definition(),
+                          MediaRelations::cells(MediaRelations::asCompanion(relation)), InsertMode::Plain));
     const MediaRelation stored = onlyRow<MediaRelations>();
     EXPECT_EQ(stored, relation);
     EXPECT_EQ(qHash(stored), qHash(relation));

@@ -137,12 +137,12 @@ TEST_F(SnapshotsTest, ACaptureRecordsEveryEpisodeThenEveryFilm) {
     auto entries = snapshotBatchEntries(db(), batch);
     ASSERT_TRUE(entries.has_value());
     ASSERT_EQ(entries->size(), 3u);
-    EXPECT_EQ(toText((*entries)[0]),
+    EXPECT_EQ(recordText((*entries)[0]),
               QStringLiteral("LibrarySnapshotEntry(id: 1, batchId: %1, capturedAt: %2, "
                              "filePath: /tv/1.mkv, itemKind: episode, fileSize: 0, mtime: %3, "
                              "hasSubtitle: false, matchStatus: Unknown)")
                   .arg(batch)
-                  .arg(sampleTime().toString(Qt::ISODate), sampleTime(-9).toString(Qt::ISODate)));
+                  .arg(isoDateTimeText(sampleTime()), isoDateTimeText(sampleTime(-9))));
     EXPECT_EQ((*entries)[1].mtime, sampleTime(-5));
     EXPECT_EQ((*entries)[2].itemKind, QStringLiteral("movie"));
     EXPECT_TRUE((*entries)[2].hasSubtitle);
@@ -185,7 +185,7 @@ TEST_F(SnapshotsTest, TheEntryRecordHasValueEqualityItsJsonMapAndItsInsertValues
     entry.id = 4;
     entry.mtime = std::nullopt;
     entry.matchStatus = std::nullopt;
-    const LibrarySnapshotEntriesCompanion values = columnValuesOf(entry);
+    const LibrarySnapshotEntriesCompanion values = LibrarySnapshotEntries::asCompanion(entry);
     EXPECT_TRUE(values.mtime.isAbsent());
     EXPECT_TRUE(values.matchStatus.isAbsent());
     ASSERT_TRUE(insertRow(db(), LibrarySnapshotEntries::definition(), LibrarySnapshotEntries::cells(values),
@@ -206,8 +206,8 @@ TEST_F(SnapshotsTest, TheEntryRecordHasValueEqualityItsJsonMapAndItsInsertValues
     EXPECT_EQ(json["capturedAt"], sampleTime(2).toMSecsSinceEpoch());
     EXPECT_TRUE(json["mtime"].is_null());
     EXPECT_EQ(json["hasSubtitle"], true);
-    EXPECT_TRUE(toText(first).startsWith(QStringLiteral("LibrarySnapshotEntry(id: 4, batchId: 101, ")));
-    EXPECT_TRUE(toText(first).endsWith(QStringLiteral(", hasSubtitle: true, matchStatus: null)")));
+    EXPECT_TRUE(recordText(first).startsWith(QStringLiteral("LibrarySnapshotEntry(id: 4, batchId: 101, ")));
+    EXPECT_TRUE(recordText(first).endsWith(QStringLiteral(", hasSubtitle: true, matchStatus: null)")));
 }
 
 }  // namespace

@@ -24,9 +24,7 @@ const TableDef& IdentifyAttempts::definition() {
                                 {{QStringLiteral("kind"), QStringLiteral("item_key")}});
     return table;
 }
-VLX_TABLE_AS_COMPANION(IdentifyAttempts, VLX_IDENTIFY_ATTEMPTS_COLUMNS)
-VLX_TABLE_CODEC(IdentifyAttempts, VLX_IDENTIFY_ATTEMPTS_COLUMNS)
-VLX_GENERATED_RECORD_CODEC(IdentifyAttempt, IdentifyAttemptsCompanion, VLX_IDENTIFY_ATTEMPTS_COLUMNS)
+VLX_GENERATED_RECORD_CODEC(IdentifyAttempts, IdentifyAttempt, VLX_IDENTIFY_ATTEMPTS_COLUMNS)
 
 const TableDef& TitleOverrides::definition() {
     static const TableDef table(
@@ -34,9 +32,7 @@ const TableDef& TitleOverrides::definition() {
         {{QStringLiteral("kind"), QStringLiteral("tvdb_id")}, {QStringLiteral("kind"), QStringLiteral("tmdb_id")}});
     return table;
 }
-VLX_TABLE_AS_COMPANION(TitleOverrides, VLX_TITLE_OVERRIDES_COLUMNS)
-VLX_TABLE_CODEC(TitleOverrides, VLX_TITLE_OVERRIDES_COLUMNS)
-VLX_GENERATED_RECORD_CODEC(TitleOverrideRow, TitleOverridesCompanion, VLX_TITLE_OVERRIDES_COLUMNS)
+VLX_GENERATED_RECORD_CODEC(TitleOverrides, TitleOverrideRow, VLX_TITLE_OVERRIDES_COLUMNS)
 
 qint64 identifyRetryPauseSeconds(qint64 missesInARow) {
     if (missesInARow <= 1) return kHour;
@@ -120,9 +116,7 @@ tl::expected<TitleOverridesCompanion, QString> titleOverrideFromExportJson(const
         return tl::make_unexpected(QStringLiteral("The title override has no time of its last change."));
     }
     if (!isTitleOverrideOrigin(row.origin)) row.origin = QStringLiteral("typed");
-    TitleOverridesCompanion companion = columnValuesOf(row);
-    companion.id = ColumnValue<qint64>::absent();
-    return companion;
+    return TitleOverrides::asCompanion(row);
 }
 
 DbResult<InsertOutcome> restoreTitleOverride(DbSession& session, const TitleOverridesCompanion& companion) {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/db/generated_record.h"
 #include "app/db/table_declaration.h"
 #include "app/db/tables/conventions.h"
+#include "app/db/tables/generated_record.h"
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -40,23 +40,23 @@ namespace vlx {
 
 struct IdentifyAttempt {
     VLX_ROW_FIELDS(VLX_IDENTIFY_ATTEMPTS_COLUMNS)
-    bool operator==(const IdentifyAttempt&) const = default;
+    VLX_GENERATED_RECORD_EQUALITY(IdentifyAttempt)
 };
 struct IdentifyAttemptsCompanion {
     VLX_COMPANION_FIELDS(VLX_IDENTIFY_ATTEMPTS_COLUMNS)
 };
 VLX_TABLE_CLASS(IdentifyAttempts, IdentifyAttempt, IdentifyAttemptsCompanion)
-VLX_GENERATED_RECORD_FUNCTIONS(IdentifyAttempt, IdentifyAttemptsCompanion)
+VLX_GENERATED_RECORD_FUNCTIONS(IdentifyAttempt)
 
 struct TitleOverrideRow {
     VLX_ROW_FIELDS(VLX_TITLE_OVERRIDES_COLUMNS)
-    bool operator==(const TitleOverrideRow&) const = default;
+    VLX_GENERATED_RECORD_EQUALITY(TitleOverrideRow)
 };
 struct TitleOverridesCompanion {
     VLX_COMPANION_FIELDS(VLX_TITLE_OVERRIDES_COLUMNS)
 };
 VLX_TABLE_CLASS(TitleOverrides, TitleOverrideRow, TitleOverridesCompanion)
-VLX_GENERATED_RECORD_FUNCTIONS(TitleOverrideRow, TitleOverridesCompanion)
+VLX_GENERATED_RECORD_FUNCTIONS(TitleOverrideRow)
 
 // The pause after the n-th miss in a row: 1 hour, 4 hours, 1 day, then 7 days.
 qint64 identifyRetryPauseSeconds(qint64 missesInARow);

@@ -15,9 +15,7 @@ const TableDef& MediaItemSegments::definition() {
                                 });
     return table;
 }
-VLX_TABLE_AS_COMPANION(MediaItemSegments, VLX_MEDIA_ITEM_SEGMENTS_COLUMNS)
-VLX_TABLE_CODEC(MediaItemSegments, VLX_MEDIA_ITEM_SEGMENTS_COLUMNS)
-VLX_GENERATED_RECORD_CODEC(MediaItemSegment, MediaItemSegmentsCompanion, VLX_MEDIA_ITEM_SEGMENTS_COLUMNS)
+VLX_GENERATED_RECORD_CODEC(MediaItemSegments, MediaItemSegment, VLX_MEDIA_ITEM_SEGMENTS_COLUMNS)
 
 MediaItemSegmentsCompanion mediaItemSegmentInsert(const QString& filePath, const QString& kind, qint64 startMs,
                                                   qint64 endMs, double confidence, const QDateTime& detectedAt,

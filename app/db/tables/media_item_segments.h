@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/db/generated_record.h"
 #include "app/db/table_declaration.h"
 #include "app/db/tables/conventions.h"
+#include "app/db/tables/generated_record.h"
 
 #include <QDateTime>
 #include <QString>
@@ -30,13 +30,13 @@ namespace vlx {
 
 struct MediaItemSegment {
     VLX_ROW_FIELDS(VLX_MEDIA_ITEM_SEGMENTS_COLUMNS)
-    bool operator==(const MediaItemSegment&) const = default;
+    VLX_GENERATED_RECORD_EQUALITY(MediaItemSegment)
 };
 struct MediaItemSegmentsCompanion {
     VLX_COMPANION_FIELDS(VLX_MEDIA_ITEM_SEGMENTS_COLUMNS)
 };
 VLX_TABLE_CLASS(MediaItemSegments, MediaItemSegment, MediaItemSegmentsCompanion)
-VLX_GENERATED_RECORD_FUNCTIONS(MediaItemSegment, MediaItemSegmentsCompanion)
+VLX_GENERATED_RECORD_FUNCTIONS(MediaItemSegment)
 
 // The insert form: the six required values; the signals when given; the id
 // and the review state left to the database.

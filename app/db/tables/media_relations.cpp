@@ -17,9 +17,7 @@ const TableDef& MediaRelations::definition() {
         });
     return table;
 }
-VLX_TABLE_AS_COMPANION(MediaRelations, VLX_MEDIA_RELATIONS_COLUMNS)
-VLX_TABLE_CODEC(MediaRelations, VLX_MEDIA_RELATIONS_COLUMNS)
-VLX_GENERATED_RECORD_CODEC(MediaRelation, MediaRelationsCompanion, VLX_MEDIA_RELATIONS_COLUMNS)
+VLX_GENERATED_RECORD_CODEC(MediaRelations, MediaRelation, VLX_MEDIA_RELATIONS_COLUMNS)
 
 std::optional<QString> variantTagsJson(const MediaRelationVariantTags& tags) {
     Json object = Json::object();

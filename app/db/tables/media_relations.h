@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/db/generated_record.h"
 #include "app/db/table_declaration.h"
 #include "app/db/tables/conventions.h"
+#include "app/db/tables/generated_record.h"
 
 #include <QDateTime>
 #include <QString>
@@ -30,13 +30,13 @@ namespace vlx {
 
 struct MediaRelation {
     VLX_ROW_FIELDS(VLX_MEDIA_RELATIONS_COLUMNS)
-    bool operator==(const MediaRelation&) const = default;
+    VLX_GENERATED_RECORD_EQUALITY(MediaRelation)
 };
 struct MediaRelationsCompanion {
     VLX_COMPANION_FIELDS(VLX_MEDIA_RELATIONS_COLUMNS)
 };
 VLX_TABLE_CLASS(MediaRelations, MediaRelation, MediaRelationsCompanion)
-VLX_GENERATED_RECORD_FUNCTIONS(MediaRelation, MediaRelationsCompanion)
+VLX_GENERATED_RECORD_FUNCTIONS(MediaRelation)
 
 // The variant tags of a child: a subtitle's language and forced flag, a
 // transcode's resolution, codec and profile; each only when known.

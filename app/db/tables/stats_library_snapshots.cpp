@@ -83,9 +83,7 @@ const TableDef& LibrarySnapshotEntries::definition() {
                                 });
     return table;
 }
-VLX_TABLE_AS_COMPANION(LibrarySnapshotEntries, VLX_LIBRARY_SNAPSHOT_ENTRIES_COLUMNS)
-VLX_TABLE_CODEC(LibrarySnapshotEntries, VLX_LIBRARY_SNAPSHOT_ENTRIES_COLUMNS)
-VLX_GENERATED_RECORD_CODEC(LibrarySnapshotEntry, LibrarySnapshotEntriesCompanion, VLX_LIBRARY_SNAPSHOT_ENTRIES_COLUMNS)
+VLX_GENERATED_RECORD_CODEC(LibrarySnapshotEntries, LibrarySnapshotEntry, VLX_LIBRARY_SNAPSHOT_ENTRIES_COLUMNS)
 
 DbResult<SaveOutcome> saveStatsSnapshot(DbSession& session, StatsSnapshot& snapshot) {
     return saveRow(session, StatsSnapshots::definition(), StatsSnapshots::cells(StatsSnapshots::asCompanion(snapshot)),

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/db/generated_record.h"
 #include "app/db/table_declaration.h"
 #include "app/db/tables/conventions.h"
+#include "app/db/tables/generated_record.h"
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -49,13 +49,13 @@ VLX_TABLE_CLASS(StatsSnapshots, StatsSnapshot, StatsSnapshotsCompanion)
 
 struct LibrarySnapshotEntry {
     VLX_ROW_FIELDS(VLX_LIBRARY_SNAPSHOT_ENTRIES_COLUMNS)
-    bool operator==(const LibrarySnapshotEntry&) const = default;
+    VLX_GENERATED_RECORD_EQUALITY(LibrarySnapshotEntry)
 };
 struct LibrarySnapshotEntriesCompanion {
     VLX_COMPANION_FIELDS(VLX_LIBRARY_SNAPSHOT_ENTRIES_COLUMNS)
 };
 VLX_TABLE_CLASS(LibrarySnapshotEntries, LibrarySnapshotEntry, LibrarySnapshotEntriesCompanion)
-VLX_GENERATED_RECORD_FUNCTIONS(LibrarySnapshotEntry, LibrarySnapshotEntriesCompanion)
+VLX_GENERATED_RECORD_FUNCTIONS(LibrarySnapshotEntry)
 
 // Update by id, otherwise a plain insert; the new id is written back.
 DbResult<SaveOutcome> saveStatsSnapshot(DbSession& session, StatsSnapshot& snapshot);
