@@ -94,7 +94,7 @@ tl::expected<IndexedFile, QString> indexedFileFromExportJson(const nlohmann::ord
 }
 
 tl::expected<FileTag, QString> fileTagFromExportJson(const nlohmann::ordered_json& json, QSet<qint64>& idsSeen) {
-    Json object = json;
+    RecordJson object = json;
     std::optional<qint64> ownId;
     if (object.is_object()) {
         if (const auto id = object.find("id"); id != object.end()) {

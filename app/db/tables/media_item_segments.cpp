@@ -52,19 +52,19 @@ DbResult<std::vector<MediaItemSegment>> segmentsOfFile(DbSession& session, const
 }
 
 QString detectorSignalsJson(const QStringList& signalNames) {
-    Json names = Json::array();
+    RecordJson names = RecordJson::array();
     for (const QString& name : signalNames) names.push_back(name.toStdString());
-    return QString::fromStdString(Json{{"signals", names}}.dump());
+    return QString::fromStdString(RecordJson{{"signals", names}}.dump());
 }
 
 QStringList readDetectorSignals(const std::optional<QString>& detectorSignalsJson) {
     QStringList names;
     if (!detectorSignalsJson) return names;
-    const Json parsed = Json::parse(detectorSignalsJson->toStdString(), nullptr, false);
+    const RecordJson parsed = RecordJson::parse(detectorSignalsJson->toStdString(), nullptr, false);
     if (!parsed.is_object()) return names;
     const auto signalList = parsed.find("signals");
     if (signalList == parsed.end() || !signalList->is_array()) return names;
-    for (const Json& name : *signalList) {
+    for (const RecordJson& name : *signalList) {
         if (name.is_string()) names << QString::fromStdString(name.get<std::string>());
     }
     return names;

@@ -20,7 +20,7 @@ const TableDef& MediaRelations::definition() {
 VLX_GENERATED_RECORD_CODEC(MediaRelations, MediaRelation, VLX_MEDIA_RELATIONS_COLUMNS)
 
 std::optional<QString> variantTagsJson(const MediaRelationVariantTags& tags) {
-    Json object = Json::object();
+    RecordJson object = RecordJson::object();
     if (tags.language) object["language"] = tags.language->toStdString();
     if (tags.forced) object["forced"] = *tags.forced;
     if (tags.resolution) object["resolution"] = tags.resolution->toStdString();
@@ -33,7 +33,7 @@ std::optional<QString> variantTagsJson(const MediaRelationVariantTags& tags) {
 MediaRelationVariantTags readVariantTags(const std::optional<QString>& variantTagsJson) {
     MediaRelationVariantTags tags;
     if (!variantTagsJson || variantTagsJson->isEmpty()) return tags;
-    const Json parsed = Json::parse(variantTagsJson->toStdString(), nullptr, false);
+    const RecordJson parsed = RecordJson::parse(variantTagsJson->toStdString(), nullptr, false);
     if (!parsed.is_object()) return tags;
     auto text = [&](const char* key) -> std::optional<QString> {
         const auto found = parsed.find(key);

@@ -25,12 +25,12 @@ constexpr ExportMember<P> kExportMembers[] = {
     {"serverLinksJson", &P::serverLinksJson},
 };
 
-Json parsedOrNull(const QString& text) {
-    return Json::parse(text.toStdString(), nullptr, false);
+RecordJson parsedOrNull(const QString& text) {
+    return RecordJson::parse(text.toStdString(), nullptr, false);
 }
 
 // A text member as text: a string as it is, a number as its decimal text.
-std::optional<QString> textOf(const Json& object, const char* key) {
+std::optional<QString> textOf(const RecordJson& object, const char* key) {
     const auto found = object.find(key);
     if (found == object.end()) return std::nullopt;
     if (found->is_string()) return QString::fromStdString(found->get<std::string>());
@@ -39,7 +39,7 @@ std::optional<QString> textOf(const Json& object, const char* key) {
     return std::nullopt;
 }
 
-std::optional<qint64> connectionOf(const Json& object) {
+std::optional<qint64> connectionOf(const RecordJson& object) {
     const auto found = object.find("connId");
     if (found == object.end()) return std::nullopt;
     if (found->is_number_integer()) return found->get<qint64>();
@@ -86,9 +86,9 @@ DbResult<SaveOutcome> savePlaylist(LibraryDatabase& database, Playlist& playlist
 
 std::vector<PlaylistItem> readPlaylistItems(const QString& itemsJson) {
     std::vector<PlaylistItem> items;
-    const Json parsed = parsedOrNull(itemsJson);
+    const RecordJson parsed = parsedOrNull(itemsJson);
     if (!parsed.is_array()) return items;
-    for (const Json& entry : parsed) {
+    for (const RecordJson& entry : parsed) {
         if (!entry.is_object()) continue;
         PlaylistItem item;
         if (auto type = entry.find("type"); type != entry.end() && type->is_string()) {
@@ -104,10 +104,10 @@ std::vector<PlaylistItem> readPlaylistItems(const QString& itemsJson) {
 }
 
 QString playlistItemsJson(const std::vector<PlaylistItem>& items) {
-    Json array = Json::array();
+    RecordJson array = RecordJson::array();
     for (const PlaylistItem& item : items) {
         array.push_back(
-            Json{{"type", item.type.toStdString()}, {"id", item.id}, {"title", recordJsonValue(item.title)}});
+            RecordJson{{"type", item.type.toStdString()}, {"id", item.id}, {"title", recordJsonValue(item.title)}});
     }
     return QString::fromStdString(array.dump());
 }
@@ -135,9 +135,9 @@ int addPlaylistItems(Playlist& playlist, const std::vector<PlaylistItem>& items,
 
 std::vector<PlaylistServerLink> readPlaylistServerLinks(const Playlist& playlist) {
     std::vector<PlaylistServerLink> links;
-    const Json parsed = parsedOrNull(playlist.serverLinksJson);
+    const RecordJson parsed = parsedOrNull(playlist.serverLinksJson);
     if (parsed.is_array()) {
-        for (const Json& entry : parsed) {
+        for (const RecordJson& entry : parsed) {
             if (!entry.is_object()) continue;
             const std::optional<QString> type = textOf(entry, "type");
             const std::optional<QString> id = textOf(entry, "id");
@@ -153,9 +153,9 @@ std::vector<PlaylistServerLink> readPlaylistServerLinks(const Playlist& playlist
 }
 
 QString playlistServerLinksJson(const std::vector<PlaylistServerLink>& links) {
-    Json array = Json::array();
+    RecordJson array = RecordJson::array();
     for (const PlaylistServerLink& link : links) {
-        Json object = Json::object();
+        RecordJson object = RecordJson::object();
         if (link.connId) object["connId"] = *link.connId;
         object["type"] = link.type.toStdString();
         object["id"] = link.id.toStdString();
@@ -181,7 +181,7 @@ nlohmann::ordered_json playlistExportJson(const Playlist& playlist) {
 }
 
 tl::expected<Playlist, QString> playlistFromExportJson(const nlohmann::ordered_json& json) {
-    Json object = json;
+    RecordJson object = json;
     if (object.is_object() && object.contains("serverLinksJson") && !object["serverLinksJson"].is_string()) {
         object["serverLinksJson"] = "[]";
     }

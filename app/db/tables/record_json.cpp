@@ -6,7 +6,7 @@ namespace vlx {
 
 namespace {
 
-std::optional<qint64> wholeNumber(const Json& value) {
+std::optional<qint64> wholeNumber(const RecordJson& value) {
     if (value.is_number_integer()) return value.get<qint64>();
     if (value.is_number_float()) {
         const double number = value.get<double>();
@@ -19,12 +19,12 @@ std::optional<qint64> wholeNumber(const Json& value) {
 
 }  // namespace
 
-ExportReader::ExportReader(const Json& json, QString what, UnreadableDateTime unreadable)
+ExportReader::ExportReader(const RecordJson& json, QString what, UnreadableDateTime unreadable)
     : json_(json), what_(std::move(what)), unreadable_(unreadable) {
     if (!json_.is_object()) error_ = QStringLiteral("The %1 is not a JSON object.").arg(what_);
 }
 
-const Json* ExportReader::member(const char* key) const {
+const RecordJson* ExportReader::member(const char* key) const {
     if (!json_.is_object()) return nullptr;
     const auto found = json_.find(key);
     if (found == json_.end() || found->is_null()) return nullptr;
@@ -45,7 +45,7 @@ void ExportReader::fail(const char* key, const char* problem) {
 }
 
 bool ExportReader::readValue(const char* key, QString& out) {
-    const Json* value = member(key);
+    const RecordJson* value = member(key);
     if (!value) return false;
     if (!value->is_string()) {
         fail(key, "is not a text");
@@ -56,7 +56,7 @@ bool ExportReader::readValue(const char* key, QString& out) {
 }
 
 bool ExportReader::readValue(const char* key, qint64& out) {
-    const Json* value = member(key);
+    const RecordJson* value = member(key);
     if (!value) return false;
     const std::optional<qint64> number = wholeNumber(*value);
     if (!number) {
@@ -68,7 +68,7 @@ bool ExportReader::readValue(const char* key, qint64& out) {
 }
 
 bool ExportReader::readValue(const char* key, double& out) {
-    const Json* value = member(key);
+    const RecordJson* value = member(key);
     if (!value) return false;
     if (!value->is_number()) {
         fail(key, "is not a number");
@@ -79,7 +79,7 @@ bool ExportReader::readValue(const char* key, double& out) {
 }
 
 bool ExportReader::readValue(const char* key, bool& out) {
-    const Json* value = member(key);
+    const RecordJson* value = member(key);
     if (!value) return false;
     if (!value->is_boolean()) {
         fail(key, "is not true or false");
@@ -90,7 +90,7 @@ bool ExportReader::readValue(const char* key, bool& out) {
 }
 
 bool ExportReader::readValue(const char* key, QDateTime& out) {
-    const Json* value = member(key);
+    const RecordJson* value = member(key);
     if (!value) return false;
     std::optional<QDateTime> parsed;
     if (value->is_string()) parsed = parseIsoDateTime(QString::fromStdString(value->get<std::string>()));

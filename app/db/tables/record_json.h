@@ -2,13 +2,14 @@
 
 // The JSON forms of row records, for the tables' own source files only (it
 // brings in the JSON library):
-// - the JSON map of a generated record: date-times as milliseconds since the epoch;
+// - a field as JSON, as in the JSON map of a generated record;
 // - the export form of the library export: a fixed list of members, each naming
 //   a record field, written in that order with date-times as local ISO-8601
 //   texts, and read back by a restore where a missing member (or a null one for
 //   a field that cannot be null) leaves the record's value as it was.
 
 #include "app/db/tables/conventions.h"
+#include "app/db/tables/generated_record.h"
 
 #include <nlohmann/json.hpp>
 
@@ -21,39 +22,25 @@
 
 namespace vlx {
 
-using Json = nlohmann::ordered_json;
+using RecordJson = nlohmann::ordered_json;
 
-inline Json recordJsonValue(qint64 value) {
-    return value;
-}
-inline Json recordJsonValue(double value) {
-    return value;
-}
-inline Json recordJsonValue(bool value) {
-    return value;
-}
-inline Json recordJsonValue(const QString& value) {
-    return value.toStdString();
-}
-inline Json recordJsonValue(const QDateTime& value) {
-    return value.toMSecsSinceEpoch();
-}
+// A field as JSON: date-times as milliseconds since the epoch, null as null.
 template <class T>
-Json recordJsonValue(const std::optional<T>& value) {
-    return value ? recordJsonValue(*value) : Json(nullptr);
+RecordJson recordJsonValue(const T& value) {
+    return record::jsonValue<RecordJson>(value);
 }
 
 // Export texts of date-times are local time without a zone suffix.
-inline Json exportJsonValue(const QDateTime& value) {
+inline RecordJson exportJsonValue(const QDateTime& value) {
     return isoDateTimeText(value.toLocalTime()).toStdString();
 }
 template <class T>
-Json exportJsonValue(const T& value) {
+RecordJson exportJsonValue(const T& value) {
     return recordJsonValue(value);
 }
 template <class T>
-Json exportJsonValue(const std::optional<T>& value) {
-    return value ? exportJsonValue(*value) : Json(nullptr);
+RecordJson exportJsonValue(const std::optional<T>& value) {
+    return value ? exportJsonValue(*value) : RecordJson(nullptr);
 }
 
 template <class R>
@@ -77,7 +64,7 @@ enum class UnreadableDateTime : quint8 {
 // a sentence ("The watch event has a member "season" that is not a whole number.").
 class ExportReader {
 public:
-    ExportReader(const Json& json, QString what, UnreadableDateTime unreadable = UnreadableDateTime::Fails);
+    ExportReader(const RecordJson& json, QString what, UnreadableDateTime unreadable = UnreadableDateTime::Fails);
 
     // Each reader leaves `out` as it is when the member is missing, or null
     // for a field that cannot be null; a null sets a nullable field to null.
@@ -101,7 +88,7 @@ public:
     }
 
     // The member, or nothing when it is missing or null.
-    const Json* member(const char* key) const;
+    const RecordJson* member(const char* key) const;
     bool failed() const { return !error_.isEmpty(); }
     const QString& error() const { return error_; }
     void fail(const char* key, const char* problem);
@@ -115,15 +102,15 @@ private:
     bool readValue(const char* key, QDateTime& out);
     bool isNull(const char* key) const;
 
-    const Json& json_;
+    const RecordJson& json_;
     QString what_;
     UnreadableDateTime unreadable_;
     QString error_;
 };
 
 template <class R, std::size_t N>
-Json exportObject(const R& record, const ExportMember<R> (&members)[N]) {
-    Json json = Json::object();
+RecordJson exportObject(const R& record, const ExportMember<R> (&members)[N]) {
+    RecordJson json = RecordJson::object();
     for (const ExportMember<R>& member : members) {
         std::visit([&](auto field) { json[member.key] = exportJsonValue(record.*field); }, member.field);
     }

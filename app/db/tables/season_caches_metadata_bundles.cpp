@@ -11,12 +11,12 @@ namespace {
 
 constexpr QByteArrayView kSeasonKey = "tvdb_id = ? AND season = ? AND language = ?";
 
-qint64 wholeOr(const Json& object, const char* key, qint64 fallback) {
+qint64 wholeOr(const RecordJson& object, const char* key, qint64 fallback) {
     const auto found = object.find(key);
     return found != object.end() && found->is_number_integer() ? found->get<qint64>() : fallback;
 }
 
-QString textOr(const Json& object, const char* key) {
+QString textOr(const RecordJson& object, const char* key) {
     const auto found = object.find(key);
     return found != object.end() && found->is_string() ? QString::fromStdString(found->get<std::string>()) : QString();
 }
@@ -94,9 +94,9 @@ bool isSeasonCacheUsable(const ProxySeasonCache& cache, const QDateTime& now) {
 }
 
 QString seasonEpisodesJson(const std::vector<SeasonEpisode>& episodes) {
-    Json array = Json::array();
+    RecordJson array = RecordJson::array();
     for (const SeasonEpisode& episode : episodes) {
-        Json object = Json::object();
+        RecordJson object = RecordJson::object();
         object["season_number"] = episode.seasonNumber;
         object["episode_number"] = episode.episodeNumber;
         object["name"] = episode.name.toStdString();
@@ -111,10 +111,10 @@ QString seasonEpisodesJson(const std::vector<SeasonEpisode>& episodes) {
 }
 
 std::optional<std::vector<SeasonEpisode>> readSeasonEpisodes(const QString& dataJson) {
-    const Json parsed = Json::parse(dataJson.toStdString(), nullptr, false);
+    const RecordJson parsed = RecordJson::parse(dataJson.toStdString(), nullptr, false);
     if (!parsed.is_array()) return std::nullopt;
     std::vector<SeasonEpisode> episodes;
-    for (const Json& entry : parsed) {
+    for (const RecordJson& entry : parsed) {
         if (!entry.is_object()) continue;
         SeasonEpisode episode;
         episode.seasonNumber = wholeOr(entry, "season_number", 0);
