@@ -1,3 +1,15 @@
+# When the globbed file list of a target changes, Ninja does not re-run moc on
+# its own (the new header is not among the recorded dependencies), so a new
+# QObject header would link without its meta-object code. Dropping the moc
+# step's timestamp makes the next build run it.
+function(vlx_refresh_autogen_on_new_files target files)
+  string(SHA1 digest "${files}")
+  if(DEFINED VLX_FILES_DIGEST_${target} AND NOT VLX_FILES_DIGEST_${target} STREQUAL digest)
+    file(REMOVE ${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/timestamp)
+  endif()
+  set(VLX_FILES_DIGEST_${target} ${digest} CACHE INTERNAL "")
+endfunction()
+
 # vlx_add_area(<target> [UI] [DEPS <targets>...])
 # Builds one app area as a static library from the sources of the calling
 # folder, recursively. A service target takes every file outside the folder's
@@ -15,6 +27,7 @@ function(vlx_add_area target)
     list(FILTER sources EXCLUDE REGEX "${CMAKE_CURRENT_SOURCE_DIR}/ui/")
   endif()
   add_library(${target} STATIC ${sources})
+  vlx_refresh_autogen_on_new_files(${target} "${sources}")
   set_property(GLOBAL APPEND PROPERTY VLX_AREA_TARGETS ${target})
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${target} PUBLIC vlx_settings ${ARG_DEPS})
@@ -32,6 +45,7 @@ function(vlx_add_test_area name)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   set(exe vlx_tests_${name})
   add_executable(${exe} ${sources})
+  vlx_refresh_autogen_on_new_files(${exe} "${sources}")
   if(ARG_GUI)
     target_link_libraries(${exe} PRIVATE vlx_test_main_gui)
   else()

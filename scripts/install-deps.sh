@@ -11,7 +11,7 @@ PACKAGES=(
   libsqlcipher-dev sqlcipher
   nlohmann-json3-dev libcurl4-openssl-dev libssl-dev
   libarchive-dev libexiv2-dev libuchardet-dev
-  qtkeychain-qt6-dev
+  qtkeychain-qt6-dev libsecret-1-0
   libmpv-dev ffmpeg espeak-ng
   libpocketsphinx-dev pocketsphinx-en-us libsentencepiece-dev
   libexpected-dev

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+#include <chrono>
+#include <functional>
+
+namespace vlx {
+
+using WaitFunction = std::function<void(std::chrono::milliseconds)>;
+
+// Factory reset: deletes the application's state files from `folder` (the
+// application-data folder) in a fixed order, then "track_record.json" from the
+// user's documents folder. The secure-store file is not one of them. A file
+// that resists deletion is tried 10 times, 200 ms apart (`wait` sleeps between
+// attempts), and is then left for the next launch with a log line. Blocks for
+// the attempts: run it off the UI thread.
+void deleteAppStateFiles(const QString& folder, const QString& documentsFolder, const WaitFunction& wait);
+
+// The same with the user's documents folder and a real sleep.
+void deleteAppStateFiles(const QString& folder);
+
+}  // namespace vlx

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "app/core/clock.h"
+
+#include <QFuture>
+#include <QString>
+
+namespace vlx {
+
+// Files of this size and above are hashed by samples of their two ends.
+inline constexpr qint64 kSampledHashThreshold = 1'048'576;
+inline constexpr qint64 kHashSampleSize = 16'384;
+
+// The file identity hash: 64 lower-case hexadecimal digits of SHA-256. A file
+// below 1 MiB is hashed whole; a larger one by its size in decimal digits
+// followed by its first and last 16 KiB, so hashing costs two short reads
+// whatever the size. Yields the empty text when there is no file at the path
+// (also when it vanishes while being hashed) and "hash_error_<epoch ms>",
+// which never equals another hash, when reading fails. Never fails itself.
+QString computeFileHash(const QString& path, const Clock& clock = SystemClock::instance());
+
+// computeFileHash on a one-off worker thread; the UI thread never hashes.
+QFuture<QString> hashFileInBackground(const QString& path);
+
+}  // namespace vlx

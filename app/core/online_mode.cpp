@@ -1,0 +1,11 @@
+#include "app/core/online_mode.h"
+
+#include "app/core/settings_store.h"
+
+namespace vlx {
+
+bool readUseOnlineMode(const SettingsStore& settings) {
+    return settings.getBool(QStringLiteral("use_online_mode")).value_or(true);
+}
+
+}  // namespace vlx

@@ -1,0 +1,384 @@
+#include "app/core/secure_storage.h"
+
+#include "app/core/clock.h"
+#include "app/core/file_io.h"
+#include "app/platform/data_protection.h"
+#include "app/platform/file_lock.h"
+#include "app/platform/keyring_qtkeychain.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringDecoder>
+
+#include <nlohmann/json.hpp>
+
+#include <array>
+#include <cerrno>
+#include <condition_variable>
+#include <cstdio>
+#include <cstring>
+#include <mutex>
+#include <thread>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace vlx {
+
+namespace {
+
+using Document = nlohmann::ordered_json;
+using std::chrono::milliseconds;
+
+constexpr std::array<milliseconds, 5> kRetryDelays = {milliseconds(40), milliseconds(80), milliseconds(160),
+                                                      milliseconds(320), milliseconds(640)};
+constexpr int kAttempts = 6;
+const QString kEmptyStoreText = QStringLiteral("the store is empty");
+
+tl::unexpected<SecureStoreError> fail(SecureStoreErrorKind kind, QString message, QString path = {}) {
+    return tl::make_unexpected(SecureStoreError{kind, std::move(message), std::move(path)});
+}
+
+QString systemError() {
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
+
+// The name of a decoding failure as the error journal shows it.
+QString kindName(SecureStoreErrorKind kind) {
+    switch (kind) {
+        case SecureStoreErrorKind::Decryption:
+            return QStringLiteral("decryption failure");
+        case SecureStoreErrorKind::TextDecoding:
+            return QStringLiteral("text decoding failure");
+        case SecureStoreErrorKind::Format:
+            return QStringLiteral("format failure");
+        case SecureStoreErrorKind::FileSystem:
+            return QStringLiteral("file-system failure");
+        case SecureStoreErrorKind::KeyUnavailable:
+            return QStringLiteral("master key failure");
+        case SecureStoreErrorKind::Protection:
+            return QStringLiteral("protection failure");
+    }
+    return QStringLiteral("failure");
+}
+
+// Failures that mean the file was read and cannot be decoded, as opposed to
+// failures that may pass (file system, keyring).
+bool isDecodingFailure(SecureStoreErrorKind kind) {
+    return kind == SecureStoreErrorKind::Decryption || kind == SecureStoreErrorKind::TextDecoding ||
+           kind == SecureStoreErrorKind::Format;
+}
+
+SecureStoreErrorKind kindOf(platform::ProtectionFailure failure) {
+    switch (failure) {
+        case platform::ProtectionFailure::KeyUnavailable:
+            return SecureStoreErrorKind::KeyUnavailable;
+        case platform::ProtectionFailure::Decryption:
+            return SecureStoreErrorKind::Decryption;
+        case platform::ProtectionFailure::Encryption:
+            return SecureStoreErrorKind::Protection;
+        case platform::ProtectionFailure::FileSystem:
+            return SecureStoreErrorKind::FileSystem;
+    }
+    return SecureStoreErrorKind::Protection;
+}
+
+// Decodes the unprotected bytes into the entries whose name and value are texts.
+tl::expected<Document, SecureStoreError> decodeDocument(const QByteArray& plain) {
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    (void)QString(utf8.decode(plain));
+    if (utf8.hasError()) return fail(SecureStoreErrorKind::TextDecoding, QStringLiteral("the store is not UTF-8 text"));
+    const Document parsed = Document::parse(plain.constData(), plain.constData() + plain.size(), nullptr, false);
+    if (parsed.is_discarded()) return fail(SecureStoreErrorKind::Format, QStringLiteral("not valid JSON"));
+    if (!parsed.is_object()) return fail(SecureStoreErrorKind::Format, QStringLiteral("not a JSON object"));
+    Document entries = Document::object();
+    for (const auto& [name, value] : parsed.items()) {
+        if (value.is_string()) entries[name] = value;
+    }
+    return entries;
+}
+
+QString toQString(const std::string& text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+}  // namespace
+
+SecureStoreTransforms userProtectionTransforms(std::shared_ptr<platform::UserDataProtection> protection) {
+    const auto adapt =
+        [](tl::expected<QByteArray, platform::ProtectionError> result) -> tl::expected<QByteArray, SecureStoreError> {
+        if (!result) return fail(kindOf(result.error().failure), result.error().message);
+        return std::move(*result);
+    };
+    return SecureStoreTransforms{
+        [protection, adapt](const QByteArray& plain) { return adapt(protection->protect(plain)); },
+        [protection, adapt](const QByteArray& sealed) { return adapt(protection->unprotect(sealed)); },
+    };
+}
+
+struct VlxSecureStorage::Impl {
+    QString folder;
+    QString storePath;
+    SecureStoreTransforms transforms;
+    SecureStoreErrorReporter reportError;
+    const Clock& clock;
+    SecureStoreTiming timing;
+
+    // Operations take a ticket and run when it is served, in request order.
+    std::mutex queueMutex;
+    std::condition_variable turnChanged;
+    quint64 nextTicket = 0;
+    quint64 servingTicket = 0;
+
+    Impl(QString supportFolder, SecureStoreTransforms t, SecureStoreErrorReporter reporter, const Clock* c,
+         SecureStoreTiming tm)
+        : folder(std::move(supportFolder)),
+          storePath(QDir(folder).filePath(storeFileName())),
+          transforms(std::move(t)),
+          reportError(std::move(reporter)),
+          clock(c ? *c : SystemClock::instance()),
+          timing(std::move(tm)) {}
+
+    void wait(milliseconds delay) const {
+        if (timing.wait) {
+            timing.wait(delay);
+        } else {
+            std::this_thread::sleep_for(delay);
+        }
+    }
+
+    template <typename Operation>
+    auto withStoreLock(Operation operation) -> decltype(operation()) {
+        using Result = decltype(operation());
+        quint64 ticket = 0;
+        {
+            std::unique_lock lock(queueMutex);
+            ticket = nextTicket++;
+            turnChanged.wait(lock, [&] { return servingTicket == ticket; });
+        }
+        struct TurnEnd {
+            Impl& impl;
+            ~TurnEnd() {
+                {
+                    std::lock_guard lock(impl.queueMutex);
+                    ++impl.servingTicket;
+                }
+                impl.turnChanged.notify_all();
+            }
+        } turnEnd{*this};
+
+        if (!QDir().mkpath(folder)) {
+            return Result(fail(SecureStoreErrorKind::FileSystem,
+                               QStringLiteral("Could not create the folder %1").arg(folder), storePath));
+        }
+        auto fileLock = platform::FileLock::acquire(storePath + QStringLiteral(".lock"), timing.lockDeadline);
+        if (!fileLock) {
+            if (fileLock.error().failure == platform::FileLock::Failure::TimedOut) {
+                return Result(fail(SecureStoreErrorKind::FileSystem,
+                                   QStringLiteral("Another program has held the secure store locked for 10 seconds; "
+                                                  "try again in a moment"),
+                                   storePath));
+            }
+            return Result(fail(SecureStoreErrorKind::FileSystem,
+                               QStringLiteral("Could not lock the secure store: %1").arg(fileLock.error().message),
+                               storePath));
+        }
+        return operation();
+    }
+
+    tl::expected<Document, SecureStoreError> readDocument() {
+        std::optional<SecureStoreError> lastError;
+        for (int attempt = 0; attempt < kAttempts; ++attempt) {
+            if (attempt > 0) wait(kRetryDelays[static_cast<size_t>(attempt - 1)]);
+            if (!QFileInfo::exists(storePath)) return Document::object();
+            const auto bytes = readWholeFile(storePath);
+            if (!bytes) {
+                lastError = SecureStoreError{SecureStoreErrorKind::FileSystem, bytes.error(), storePath};
+                continue;
+            }
+            if (bytes->isEmpty()) {
+                lastError.reset();
+                continue;
+            }
+            auto plain = transforms.unprotect(*bytes);
+            if (!plain) {
+                // The key may come back later; only the file's own content is retried and set aside.
+                if (!isDecodingFailure(plain.error().kind))
+                    return fail(plain.error().kind, plain.error().message, storePath);
+                lastError = plain.error();
+                continue;
+            }
+            auto document = decodeDocument(*plain);
+            if (document) return document;
+            lastError = document.error();
+        }
+        if (lastError && lastError->kind == SecureStoreErrorKind::FileSystem) return tl::make_unexpected(*lastError);
+        return setAside(lastError);
+    }
+
+    // Renames the unreadable store out of the way; `lastError` is empty when the store was empty.
+    tl::expected<Document, SecureStoreError> setAside(const std::optional<SecureStoreError>& lastError) {
+        const QString errorText = lastError ? lastError->message : kEmptyStoreText;
+        const QString kind = lastError ? kindName(lastError->kind) : kEmptyStoreText;
+        const auto moved = setAsideUnreadable(storePath, clock.now());
+        if (!moved) {
+            return fail(SecureStoreErrorKind::FileSystem,
+                        QStringLiteral("The secure store could not be read (%1) or set aside (%2)")
+                            .arg(errorText, moved.error()),
+                        storePath);
+        }
+        qWarning().noquote() << QStringLiteral(
+                                    "VlxSecureStorage: the secure store could not be read (%1); it was kept as %2 "
+                                    "and a new one started")
+                                    .arg(errorText, *moved);
+        if (reportError) {
+            reportError(QStringLiteral("The secure store could not be read (%1); it was set aside as an .unreadable "
+                                       "file and a new one started.")
+                            .arg(kind),
+                        QStringLiteral("secure_store"), QStringLiteral("set_aside"));
+        }
+        return Document::object();
+    }
+
+    tl::expected<void, SecureStoreError> writeDocument(const Document& document) {
+        const std::string text = document.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+        const auto sealed = transforms.protect(QByteArray(text.data(), static_cast<qsizetype>(text.size())));
+        if (!sealed) return fail(sealed.error().kind, sealed.error().message, storePath);
+
+        const QString tempPath = storePath + QStringLiteral(".tmp");
+        const QByteArray nativeTemp = QFile::encodeName(tempPath);
+        const int fd = ::open(nativeTemp.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        if (fd < 0) {
+            return fail(SecureStoreErrorKind::FileSystem,
+                        QStringLiteral("Could not create %1: %2").arg(tempPath, systemError()), storePath);
+        }
+        qsizetype written = 0;
+        while (written < sealed->size()) {
+            const ssize_t n = ::write(fd, sealed->constData() + written, static_cast<size_t>(sealed->size() - written));
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            written += n;
+        }
+        const bool flushed = written == sealed->size() && ::fsync(fd) == 0;
+        if (::close(fd) != 0 || !flushed) {
+            return fail(SecureStoreErrorKind::FileSystem,
+                        QStringLiteral("Could not write %1: %2").arg(tempPath, systemError()), storePath);
+        }
+
+        const QByteArray nativeStore = QFile::encodeName(storePath);
+        QString renameError;
+        for (int attempt = 0; attempt < kAttempts; ++attempt) {
+            if (attempt > 0) wait(kRetryDelays[static_cast<size_t>(attempt - 1)]);
+            if (std::rename(nativeTemp.constData(), nativeStore.constData()) == 0) return {};
+            renameError = systemError();
+        }
+        return fail(SecureStoreErrorKind::FileSystem,
+                    QStringLiteral("Could not replace %1: %2").arg(storePath, renameError), storePath);
+    }
+};
+
+VlxSecureStorage::VlxSecureStorage(QString supportFolder, SecureStoreTransforms transforms,
+                                   SecureStoreErrorReporter reportError, const Clock* clock, SecureStoreTiming timing)
+    : impl_(std::make_unique<Impl>(std::move(supportFolder), std::move(transforms), std::move(reportError), clock,
+                                   std::move(timing))) {}
+
+VlxSecureStorage::~VlxSecureStorage() = default;
+
+QString VlxSecureStorage::storeFileName() {
+    return QStringLiteral("vlx_secure_store.dat");
+}
+
+QString VlxSecureStorage::storeFilePath() const {
+    return impl_->storePath;
+}
+
+tl::expected<std::optional<QString>, SecureStoreError> VlxSecureStorage::readSecret(const QString& key) {
+    return impl_->withStoreLock([&]() -> tl::expected<std::optional<QString>, SecureStoreError> {
+        const auto document = impl_->readDocument();
+        if (!document) return tl::make_unexpected(document.error());
+        const auto found = document->find(key.toStdString());
+        if (found == document->end()) return std::optional<QString>();
+        return std::optional<QString>(toQString(found->get<std::string>()));
+    });
+}
+
+tl::expected<QMap<QString, QString>, SecureStoreError> VlxSecureStorage::readAllSecrets() {
+    return impl_->withStoreLock([&]() -> tl::expected<QMap<QString, QString>, SecureStoreError> {
+        const auto document = impl_->readDocument();
+        if (!document) return tl::make_unexpected(document.error());
+        QMap<QString, QString> secrets;
+        for (const auto& [name, value] : document->items())
+            secrets.insert(toQString(name), toQString(value.get<std::string>()));
+        return secrets;
+    });
+}
+
+tl::expected<void, SecureStoreError> VlxSecureStorage::writeSecret(const QString& key, const QString& value) {
+    return impl_->withStoreLock([&]() -> tl::expected<void, SecureStoreError> {
+        auto document = impl_->readDocument();
+        if (!document) return tl::make_unexpected(document.error());
+        (*document)[key.toStdString()] = value.toStdString();
+        return impl_->writeDocument(*document);
+    });
+}
+
+tl::expected<void, SecureStoreError> VlxSecureStorage::deleteSecret(const QString& key) {
+    return impl_->withStoreLock([&]() -> tl::expected<void, SecureStoreError> {
+        auto document = impl_->readDocument();
+        if (!document) return tl::make_unexpected(document.error());
+        if (document->erase(key.toStdString()) == 0) return {};
+        return impl_->writeDocument(*document);
+    });
+}
+
+tl::expected<void, SecureStoreError> VlxSecureStorage::deleteAllSecrets() {
+    return impl_->withStoreLock([&]() -> tl::expected<void, SecureStoreError> {
+        if (::unlink(QFile::encodeName(impl_->storePath).constData()) != 0 && errno != ENOENT) {
+            return fail(SecureStoreErrorKind::FileSystem,
+                        QStringLiteral("Could not delete %1: %2").arg(impl_->storePath, systemError()),
+                        impl_->storePath);
+        }
+        return {};
+    });
+}
+
+std::unique_ptr<VlxSecureStorage> VlxSecureStorage::createForCurrentUser(const QString& supportFolder,
+                                                                         const QString& configFolder,
+                                                                         SecureStoreErrorReporter reportError) {
+    struct UserKeys {
+        platform::QtKeychainKeyring keyring;
+        platform::UserDataProtection protection;
+        UserKeys(const QString& keyFile, const QString& marker) : protection(keyring, keyFile, marker) {}
+    };
+    const QString storePath = QDir(supportFolder).filePath(storeFileName());
+    auto keys = std::make_shared<UserKeys>(QDir(configFolder).filePath(QStringLiteral("vlx_master.key")),
+                                           storePath + QStringLiteral(".keysource"));
+    std::shared_ptr<platform::UserDataProtection> protection(keys, &keys->protection);
+    return std::make_unique<VlxSecureStorage>(supportFolder, userProtectionTransforms(std::move(protection)),
+                                              std::move(reportError));
+}
+
+namespace {
+std::mutex sharedMutex;
+std::unique_ptr<VlxSecureStorage> sharedStorage;
+}  // namespace
+
+void VlxSecureStorage::installShared(std::unique_ptr<VlxSecureStorage> storage) {
+    std::lock_guard lock(sharedMutex);
+    sharedStorage = std::move(storage);
+}
+
+VlxSecureStorage& VlxSecureStorage::shared() {
+    std::lock_guard lock(sharedMutex);
+    Q_ASSERT_X(sharedStorage, "VlxSecureStorage::shared", "no secure store installed");
+    return *sharedStorage;
+}
+
+bool VlxSecureStorage::hasShared() {
+    std::lock_guard lock(sharedMutex);
+    return sharedStorage != nullptr;
+}
+
+}  // namespace vlx

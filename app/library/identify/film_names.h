@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QList>
+#include <QRegularExpression>
+#include <QString>
+
+namespace vlx {
+
+class ParsedContext;
+
+// The ordered patterns of resolution, codec, source, audio, HDR, release and edition words
+// that mark where a title ends in a release name.
+const QList<QRegularExpression>& filmJunkPatterns();
+
+// Edition words of a film name ("Director's Cut", "Extended" is not one, "IMAX Edition" is).
+const QRegularExpression& filmEditionPattern();
+
+// Where the title part of a text ends by the film junk list: the earliest junk match that has
+// non-blank text before it, else the text's length.
+qsizetype junkCutIndex(const QString& text);
+
+// The film reading of a file name: type "Movie", the title in showName and candidateTitle, the
+// year (never later than currentYear + 1) and the edition words. The path is not needed.
+ParsedContext parseMovieTitle(const QString& fileName, int currentYear);
+// The same with the current year of the local clock.
+ParsedContext parseMovieTitle(const QString& fileName);
+
+}  // namespace vlx

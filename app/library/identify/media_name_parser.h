@@ -1,0 +1,34 @@
+#pragma once
+
+#include "app/library/identify/parsed_context.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace vlx {
+
+// The single entry that reads a media file: fileName is the name as shown (the last segment
+// of path, extension included), path the full path with either separator, type an optional
+// kind name. Without a type the kind is guessed; "TV" runs the TV parser, any other kind the
+// film parser. Pure and never fails.
+ParsedContext parseMediaName(const QString& fileName, const QString& path,
+                             const std::optional<QString>& type = std::nullopt);
+
+// The parse operation of a kind: the TV kind reads the name as an episode, every other kind
+// as a film (the result's type is then "Movie").
+ParsedContext parseAs(MediaKind kind, const QString& fileName, const QString& path);
+
+// "TV" or "Movie" from folder words, episode markers and leading numbers of a file name.
+QString guessMediaKind(const QString& fileName, const QString& path);
+MediaKind pickParserForPath(const QString& fileName, const QString& path);
+
+// The name without a leading web-site tag ("[site.org] ", "www.site.com - "), unless that
+// would leave nothing.
+QString stripSiteTag(const QString& name);
+
+// The name the parsers work on: the last segment of fileName without its extension and site
+// tag, with "_" read as a space.
+QString preparedBaseName(const QString& fileName);
+
+}  // namespace vlx

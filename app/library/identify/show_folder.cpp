@@ -1,0 +1,75 @@
+#include "app/library/identify/show_folder.h"
+
+#include "app/library/identify/identify_regex.h"
+#include "app/library/identify/path_text.h"
+
+#include <vector>
+
+namespace vlx {
+
+namespace {
+
+bool isSeparator(QChar c) {
+    return c == u'/' || c == u'\\';
+}
+
+struct Component {
+    QString name;
+    qsizetype end = 0;  // where the component ends in the path
+    bool isRoot = false;
+};
+
+// The folder components of a file path, root first, each with its end in the original text
+// so that a folder's path is the original prefix (its separators as written).
+std::vector<Component> folderComponents(const QString& filePath) {
+    static const QRegularExpression drive = compilePattern(u"^[a-zA-Z]:$");
+    const QString folder = parentPath(filePath);
+    std::vector<Component> components;
+    qsizetype i = 0;
+    if (!folder.isEmpty() && isSeparator(folder[0])) {
+        while (i < folder.size() && isSeparator(folder[i])) ++i;
+        components.push_back({folder.left(i), i, true});
+    }
+    while (i < folder.size()) {
+        const qsizetype start = i;
+        while (i < folder.size() && !isSeparator(folder[i])) ++i;
+        const QString name = folder.mid(start, i - start);
+        components.push_back({name, i, components.empty() && drive.match(name).hasMatch()});
+        while (i < folder.size() && isSeparator(folder[i])) ++i;
+    }
+    return components;
+}
+
+std::optional<size_t> showFolderIndex(const std::vector<Component>& components) {
+    static const QRegularExpression seasonFolder =
+        compilePattern(u"^season\\s*\\d+$|^s\\d{1,2}$|^specials?$", MatchCase::Insensitive);
+    static const QStringList genericNames{QStringLiteral("tv shows"), QStringLiteral("tv"), QStringLiteral("series"),
+                                          QStringLiteral("shows")};
+    if (components.size() < 2) return std::nullopt;
+    for (size_t i = components.size() - 1; i >= 1; --i) {
+        if (!seasonFolder.match(components[i].name.trimmed()).hasMatch()) continue;
+        const Component& above = components[i - 1];
+        const QString name = above.name.trimmed();
+        if (name.isEmpty() || above.isRoot || genericNames.contains(name.toLower())) continue;
+        return i - 1;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<QString> showFolderNameOf(const QString& filePath) {
+    const std::vector<Component> components = folderComponents(filePath);
+    const std::optional<size_t> index = showFolderIndex(components);
+    if (!index) return std::nullopt;
+    return components[*index].name.trimmed();
+}
+
+std::optional<QString> showFolderPathOf(const QString& filePath) {
+    const std::vector<Component> components = folderComponents(filePath);
+    const std::optional<size_t> index = showFolderIndex(components);
+    if (!index) return std::nullopt;
+    return parentPath(filePath).left(components[*index].end);
+}
+
+}  // namespace vlx

@@ -1,0 +1,117 @@
+#include "app/library/identify/title_cleaners.h"
+
+#include "app/library/identify/identify_regex.h"
+
+namespace vlx {
+
+const QRegularExpression& yearWordPattern() {
+    static const QRegularExpression re = compilePattern(u"^(19|20)\\d{2}$");
+    return re;
+}
+
+const QRegularExpression& resolutionWordPattern() {
+    static const QRegularExpression re = compilePattern(u"^\\d{3,4}[pki]$|^[48]k$", MatchCase::Insensitive);
+    return re;
+}
+
+const QRegularExpression& releaseWordPattern() {
+    static const QRegularExpression re = compilePattern(
+        u"^(?:bluray|blu\\-?ray|web\\-?dl|web\\-?rip|hdtv|dvdrip|bdrip|remux|x264|x265|h\\.?264|h\\.?265|hevc|av1|vp9|"
+        u"proper|repack|internal|subbed|dubbed|extended|uncut|remastered|rerip|aac|ac3|eac3|dts|truehd|atmos|hdr10?|"
+        u"dv|dovi|10bit|multi|dual|\\d\\.\\dch?|flac|opus)$",
+        MatchCase::Insensitive);
+    return re;
+}
+
+namespace {
+
+// What a bracket group of a title turns into: kept as "(inner)" when it reads like a short
+// qualifier such as (US) or (Director Cut), removed when it holds a year, a release word or
+// anything longer or stranger.
+QString judgeBracketGroup(const QString& rawInner) {
+    static const QRegularExpression qualifier = compilePattern(u"^[A-Za-z][A-Za-z0-9 .]*$");
+    const QString inner = rawInner.trimmed();
+    if (inner.isEmpty()) return {};
+    if (yearWordPattern().match(inner).hasMatch()) return {};
+    if (releaseWordPattern().match(inner.toLower()).hasMatch()) return {};
+    if (!resolutionWordPattern().match(inner).hasMatch() && inner.size() <= 12 && qualifier.match(inner).hasMatch()) {
+        return QStringLiteral("(") + inner + QStringLiteral(")");
+    }
+    return {};
+}
+
+}  // namespace
+
+QString cleanTitleText(const QString& text) {
+    static const QRegularExpression apostrophe =
+        compilePattern(u"(\\w)_(s\\b|t\\b|re\\b|d\\b|ll\\b|ve\\b|m\\b)", MatchCase::Insensitive);
+    static const QRegularExpression manyDots = compilePattern(u"\\.{4,}");
+    static const QRegularExpression twoDots = compilePattern(u"\\.{2}");
+    static const QRegularExpression bracketGroup = compilePattern(u"[\\[\\(\\{](.*?)[\\]\\}\\)]");
+    static const QRegularExpression edgeDashes = compilePattern(u"^[-]+|[-]+$");
+    static const QRegularExpression whiteRun = compilePattern(u"\\s+");
+
+    QString t = text;
+    t.replace(apostrophe, QStringLiteral("\\1'\\2"));
+    t.replace(manyDots, QStringLiteral("."));
+    t.replace(twoDots, QStringLiteral("."));
+    t.replace(u'.', u' ');
+
+    QString judged;
+    judged.reserve(t.size());
+    qsizetype last = 0;
+    for (auto it = bracketGroup.globalMatch(t); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        judged += QStringView(t).mid(last, m.capturedStart() - last);
+        judged += judgeBracketGroup(m.captured(1));
+        last = m.capturedEnd();
+    }
+    judged += QStringView(t).mid(last);
+
+    judged = judged.trimmed();
+    judged.remove(edgeDashes);
+    judged = judged.trimmed();
+    judged.replace(whiteRun, QStringLiteral(" "));
+    return judged;
+}
+
+QString cleanEpisodeTitle(const QString& text) {
+    static const QRegularExpression releaseGroupTail = compilePattern(
+        u"\\s*[(\\[][^)\\]]*\\b(?:\\d{3,4}[pki]|[48]k|(?:x|h)\\.?26\\d|hevc|av1|web-?dl|web-?rip|bluray|blu-ray|hdtv|"
+        u"dvdrip|bdrip|remux|aac|ac3|dts|truehd|atmos|hdr(?:10)?|dovi|dv|repack|proper|edge\\d*|rarbg|yify|yts|psa|"
+        u"tigole)\\b.*$",
+        MatchCase::Insensitive);
+    static const QRegularExpression leadingGroup = compilePattern(u"^\\s*[(\\[]\\s*(.+?)\\s*[)\\]]");
+    static const QRegularExpression letter = compilePattern(u"\\p{L}");
+    static const QRegularExpression releaseInner =
+        compilePattern(u"^\\d{3,4}[pki]|^\\d+\\.\\d+|x264|hevc|webrip", MatchCase::Insensitive);
+    static const QRegularExpression whiteRun = compilePattern(u"\\s+");
+
+    QString t = text.trimmed();
+    if (t.isEmpty()) return {};
+    t.remove(releaseGroupTail);
+    t = t.trimmed();
+
+    const QRegularExpressionMatch lead = leadingGroup.match(t);
+    if (lead.hasMatch()) {
+        QString inner = lead.captured(1).trimmed();
+        if (inner.size() >= 2 && letter.match(inner).hasMatch() && !releaseInner.match(inner).hasMatch()) {
+            return inner.replace(whiteRun, QStringLiteral(" "));
+        }
+    }
+    return cleanTitleText(t);
+}
+
+std::optional<QString> firstYearIn(const QString& text) {
+    static const QRegularExpression year = compilePattern(u"\\b(19|20)\\d{2}\\b");
+    const QRegularExpressionMatch m = year.match(text);
+    if (!m.hasMatch()) return std::nullopt;
+    return m.captured(0);
+}
+
+QString alnumKey(const QString& text) {
+    static const QRegularExpression other = compilePattern(u"[^\\p{L}\\p{N}]");
+    return text.toLower().remove(other);
+}
+
+}  // namespace vlx

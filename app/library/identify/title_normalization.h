@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+namespace vlx {
+
+// Full-width forms U+FF01..U+FF5E folded onto ASCII, the ideographic space onto a space.
+QString foldFullWidth(const QString& text);
+
+// The lower-cased words of a title separated by single spaces (letters, marks and digits of
+// any script form words; everything else separates).
+QString titleWordsKey(const QString& text);
+
+// The equality and grouping key of show, film and folder names: folded, lower-cased, without
+// a leading article, "&" and "+" read as "and", common abbreviations expanded, and the words
+// joined without spaces ("The Dr. Who & Friends" -> "doctorwhoandfriends"). Empty when the
+// name holds no letter or digit.
+QString titleComparisonKey(const QString& text);
+
+// An ASCII-only key (a-z and 0-9 words without a leading article) for telling whether a
+// media server's title differs from the local one.
+QString simpleTitleKey(const std::optional<QString>& text);
+
+}  // namespace vlx

@@ -1,0 +1,157 @@
+#include "app/library/identify/title_similarity.h"
+
+#include "app/library/identify/identify_regex.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QSet>
+
+#include <vector>
+
+namespace vlx {
+
+namespace {
+
+const QRegularExpression& nonLetterOrDigit() {
+    static const QRegularExpression re = compilePattern(u"[^\\p{L}\\p{N}]");
+    return re;
+}
+
+const QRegularExpression& nonLetterOrDigitRun() {
+    static const QRegularExpression re = compilePattern(u"[^\\p{L}\\p{N}]+");
+    return re;
+}
+
+QSet<QString> wordSet(const QString& text) {
+    QSet<QString> words;
+    const QStringList pieces = text.toLower().split(nonLetterOrDigitRun());
+    for (const QString& piece : pieces) {
+        if (piece.size() >= 2) words.insert(piece);
+    }
+    return words;
+}
+
+QString jsonText(const nlohmann::ordered_json& value) {
+    if (value.is_null()) return {};
+    if (value.is_string()) return QString::fromStdString(value.get<std::string>());
+    if (value.is_boolean()) return value.get<bool>() ? QStringLiteral("true") : QStringLiteral("false");
+    return QString::fromStdString(value.dump());
+}
+
+QString fieldText(const nlohmann::ordered_json& record, const char* key) {
+    if (!record.is_object()) return {};
+    const auto it = record.find(key);
+    return it == record.end() ? QString() : jsonText(*it).trimmed();
+}
+
+}  // namespace
+
+int titleSimilarity(const QString& a, const QString& b) {
+    if (a.isEmpty() || b.isEmpty()) return 0;
+    const QString na = a.toLower().remove(nonLetterOrDigit());
+    const QString nb = b.toLower().remove(nonLetterOrDigit());
+    // A title of punctuation only would otherwise equal or be contained in everything.
+    if (na.isEmpty() || nb.isEmpty()) return 0;
+    if (na == nb) return 100;
+    if (na.contains(nb) || nb.contains(na)) return 80;
+
+    const QSet<QString> wordsA = wordSet(a);
+    const QSet<QString> wordsB = wordSet(b);
+    if (!wordsA.isEmpty() && !wordsB.isEmpty()) {
+        const qsizetype common = QSet<QString>(wordsA).intersect(wordsB).size();
+        const qsizetype all = QSet<QString>(wordsA).unite(wordsB).size();
+        const double jaccard = double(common) / double(all);
+        if (jaccard >= 0.8) return 85;
+        if (jaccard >= 0.6) return 70;
+        if (jaccard >= 0.4) return 60;
+    }
+
+    const QString lb = b.toLower();
+    int hits = 0;
+    for (const QString& w : wordsA) {
+        if (w.size() >= 3 && lb.contains(w)) {
+            ++hits;
+        } else if (w.size() >= 4 && hasCloseWord(w, lb)) {
+            ++hits;
+        }
+    }
+    if (hits >= 1 && double(hits) >= double(wordsA.size()) / 2.0) return 60;
+
+    if (na.size() >= 5 && nb.size() >= 5 && editSimilarity(na, nb) >= 0.85) return 70;
+    return 0;
+}
+
+bool hasCloseWord(const QString& word, const QString& text) {
+    if (word.size() < 4) return false;
+    const QStringList pieces = text.split(nonLetterOrDigitRun());
+    for (const QString& piece : pieces) {
+        if (piece.size() >= 4 && editSimilarity(word, piece) >= 0.8) return true;
+    }
+    return false;
+}
+
+double editSimilarity(const QString& s, const QString& t) {
+    if (s.isEmpty() && t.isEmpty()) return 1.0;
+    if (s.isEmpty() || t.isEmpty()) return 0.0;
+    return 1.0 - double(editDistance(s, t)) / double(std::max(s.size(), t.size()));
+}
+
+int editDistance(const QString& s, const QString& t) {
+    if (s.isEmpty()) return int(t.size());
+    if (t.isEmpty()) return int(s.size());
+    std::vector<int> previous(size_t(t.size()) + 1);
+    std::vector<int> current(size_t(t.size()) + 1);
+    for (size_t j = 0; j < previous.size(); ++j) previous[j] = int(j);
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        current[0] = int(i) + 1;
+        for (qsizetype j = 0; j < t.size(); ++j) {
+            const int cost = s[i] == t[j] ? 0 : 1;
+            const size_t col = size_t(j) + 1;
+            current[col] = std::min({current[col - 1] + 1, previous[col] + 1, previous[col - 1] + cost});
+        }
+        std::swap(previous, current);
+    }
+    return previous.back();
+}
+
+QStringList recordNames(const nlohmann::ordered_json& record) {
+    QStringList names;
+    QSet<QString> seen;
+    const auto add = [&](const QString& raw) {
+        const QString name = raw.trimmed();
+        if (name.isEmpty() || seen.contains(name)) return;
+        seen.insert(name);
+        names << name;
+    };
+    if (!record.is_object()) return names;
+    add(fieldText(record, "name"));
+    add(fieldText(record, "title"));
+    add(fieldText(record, "primary_name"));
+    if (const auto it = record.find("translations"); it != record.end() && it->is_object()) {
+        for (const auto& item : it->items()) add(jsonText(item.value()));
+    }
+    if (const auto it = record.find("aliases"); it != record.end() && it->is_array()) {
+        for (const auto& alias : *it) add(alias.is_object() ? fieldText(alias, "name") : jsonText(alias));
+    }
+    return names;
+}
+
+QString recordPrimaryName(const nlohmann::ordered_json& record) {
+    const QString primary = fieldText(record, "primary_name");
+    if (!primary.isEmpty()) return primary;
+    const bool hasName = record.is_object() && record.contains("name") && !record.at("name").is_null();
+    if (hasName) return fieldText(record, "name");
+    return fieldText(record, "title");
+}
+
+TitleMatch bestTitleMatch(const QString& text, const nlohmann::ordered_json& record) {
+    TitleMatch best{-1, recordPrimaryName(record)};
+    for (const QString& name : recordNames(record)) {
+        const int score = titleSimilarity(text, name);
+        if (score > best.score) best = {score, name};
+    }
+    if (best.score < 0) best.score = 0;
+    return best;
+}
+
+}  // namespace vlx

@@ -1,0 +1,220 @@
+// The TV reading of a file name: the token reading first, completed from the folders; when it
+// finds no episode, a fallback of ordered patterns on the whole name.
+#include "app/library/identify/tv_episode_names.h"
+
+#include "app/library/identify/film_names.h"
+#include "app/library/identify/folder_clues.h"
+#include "app/library/identify/identify_regex.h"
+#include "app/library/identify/media_name_parser.h"
+#include "app/library/identify/path_text.h"
+#include "app/library/identify/title_cleaners.h"
+
+namespace vlx {
+
+namespace {
+
+const QString kShowNameFromPath = QStringLiteral("showNameFromPath");
+
+// Fills what the token reading could not know from the name alone: an episode end written as
+// a later "E<n>", the show name and the season of the folders.
+void completeFromFolders(ParsedContext& result, const QString& fileName, const QString& name, const QString& path,
+                         bool tvFolderHint) {
+    static const QRegularExpression leadingNumber = compilePattern(u"^(\\d{1,2})(?!\\d)");
+
+    if (!result.episodeEnd()) {
+        if (const std::optional<int> end = lastEpisodeMarker(name, result.season(), result.episode())) {
+            result.set(QStringLiteral("eEnd"), *end);
+        }
+    }
+    const QString show = result.showName().value_or(QString()).trimmed();
+    if (show.isEmpty() || isGenericShowName(show)) {
+        const QString fromFolders = showNameFromFolders(path);
+        if (!fromFolders.isEmpty()) {
+            result.set(QStringLiteral("showName"), fromFolders);
+            result.set(kShowNameFromPath, true);
+        }
+    }
+    if (!tvFolderHint) return;
+    const std::optional<int> folderSeason = seasonWordInPath(path);
+    if (result.boolValue(QStringLiteral("seasonInferred")).value_or(false) && folderSeason) {
+        result.set(QStringLiteral("s"), *folderSeason);
+    }
+    if (result.boolValue(QStringLiteral("bareNumericSE")).value_or(false) && folderSeason) {
+        const QRegularExpressionMatch lead = leadingNumber.match(withoutExtension(lastPathSegment(fileName)).trimmed());
+        if (lead.hasMatch() && lead.captured(1).toInt() > 0) {
+            const int episode = lead.captured(1).toInt();
+            result.set(QStringLiteral("s"), *folderSeason);
+            result.set(QStringLiteral("e"), episode);
+            result.set(QStringLiteral("eEnd"), std::monostate{});
+            result.set(QStringLiteral("allEpisodes"), QList<int>{episode});
+            result.set(QStringLiteral("seasonInferred"), false);
+        }
+    }
+}
+
+struct MarkerReading {
+    qsizetype start = 0;
+    qsizetype end = 0;
+    int season = 0;
+    int episode = 0;
+    std::optional<int> episodeEnd;
+    bool seasonInferred = false;
+};
+
+// One or two digits are an episode of season 1; three digits season and two-digit episode;
+// four digits two and two.
+MarkerReading numberReading(const QRegularExpressionMatch& m) {
+    const QString digits = m.captured(1);
+    MarkerReading r{m.capturedStart(), m.capturedEnd(), 1, digits.toInt(), std::nullopt, true};
+    if (digits.size() >= 3) {
+        const qsizetype cut = digits.size() - 2;
+        r.season = digits.left(cut).toInt();
+        r.episode = digits.mid(cut).toInt();
+    }
+    return r;
+}
+
+std::optional<MarkerReading> fallbackMarker(const QString& name, const QString& path, bool tvFolderHint) {
+    static const QRegularExpression seMarker = compilePattern(
+        u"\\bs(\\d{1,2})[. \\-]*[eExX](\\d{1,3})(?:[. \\-]*[eExX](\\d{1,3}))?([a-d])?\\b", MatchCase::Insensitive);
+    static const QRegularExpression crossed =
+        compilePattern(u"\\b(\\d{1,2})x(\\d{1,2})(?:-\\d{1,2}x(\\d{1,2}))?\\b", MatchCase::Insensitive);
+    // A four-digit year at the start of a name is never read as a season and episode.
+    static const QList<QRegularExpression> numberPatterns{
+        compilePattern(u"\\s[-–—]?\\s*[eE](\\d{1,3})\\b", MatchCase::Insensitive),
+        compilePattern(u"^(?:-| )\\s*e(\\d{1,3})\\b", MatchCase::Insensitive),
+        compilePattern(u"^(?!(?:19|20)\\d{2}[\\s.+\\-])(\\d{3,4})[\\s.+\\-]", MatchCase::Insensitive),
+        compilePattern(u"^(?!(?:19|20)\\d{2}[A-Za-z])(\\d{3,4})(?=[A-Za-z])"),
+    };
+    static const QRegularExpression numberDashNumber = compilePattern(u"\\b(\\d+)(?=-(\\d{1,3})\\b)");
+
+    for (const QRegularExpression* re : {&seMarker, &crossed}) {
+        const QRegularExpressionMatch m = re->match(name);
+        if (!m.hasMatch()) continue;
+        std::optional<int> end;
+        if (m.capturedLength(3) > 0) end = m.captured(3).toInt();
+        return MarkerReading{
+            m.capturedStart(), m.capturedEnd(), m.captured(1).toInt(), m.captured(2).toInt(), end, false};
+    }
+    for (const QRegularExpression& re : numberPatterns) {
+        const QRegularExpressionMatch m = re.match(name);
+        if (m.hasMatch()) return numberReading(m);
+    }
+    if (!tvFolderHint) return std::nullopt;
+    const std::optional<int> folderSeason = seasonWordInPath(path);
+    if (!folderSeason) return std::nullopt;
+    // "<season>-<episode>" with the folder's season number, as in "Show - 2-07" under "Season 2".
+    const QString seasonText = QString::number(*folderSeason);
+    for (auto it = numberDashNumber.globalMatch(name); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        if (m.captured(1) != seasonText) continue;
+        return MarkerReading{m.capturedStart(1),    m.capturedEnd(2), *folderSeason,
+                             m.captured(2).toInt(), std::nullopt,     false};
+    }
+    return std::nullopt;
+}
+
+ParsedContext parseFallback(QString name, const QString& path, bool tvFolderHint) {
+    static const QRegularExpression partPattern =
+        compilePattern(u"\\b(?:pt|part|cd)[ .]?(\\d)\\b", MatchCase::Insensitive);
+    static const QRegularExpression yearInName = compilePattern(u"[(]?\\b(19|20)\\d{2}\\b[)]?");
+    static const QRegularExpression moreEpisodes =
+        compilePattern(u"^(?:[. \\-]*[eE]\\d{1,3})+", MatchCase::Insensitive);
+    static const QRegularExpression episodeNumber = compilePattern(u"[eE](\\d{1,3})");
+
+    std::optional<int> part;
+    const QRegularExpressionMatch partMatch = partPattern.match(name);
+    if (partMatch.hasMatch()) {
+        part = partMatch.captured(1).toInt();
+        name.remove(partMatch.capturedStart(), partMatch.capturedLength());
+    }
+
+    const std::optional<MarkerReading> marker = fallbackMarker(name, path, tvFolderHint);
+    QString show;
+    QString titleText;
+    std::optional<int> season;
+    std::optional<int> episode;
+    std::optional<int> episodeEnd;
+    bool seasonInferred = false;
+    if (marker) {
+        season = marker->season;
+        episode = marker->episode;
+        episodeEnd = marker->episodeEnd;
+        seasonInferred = marker->seasonInferred;
+        if (marker->start > 0) {
+            show = name.left(marker->start);
+            if (show.size() > 6) show.remove(yearInName);
+            show = cleanTitleText(show);
+        }
+        qsizetype markerEnd = marker->end;
+        const QRegularExpressionMatch more = moreEpisodes.match(name.mid(markerEnd));
+        if (more.hasMatch()) {
+            int last = 0;
+            for (auto it = episodeNumber.globalMatch(more.captured(0)); it.hasNext();)
+                last = it.next().captured(1).toInt();
+            if (last > *episode) episodeEnd = last;
+            markerEnd += more.capturedEnd();
+        }
+        if (!episodeEnd) {
+            if (const std::optional<EpisodeRange> range = episodeRangeAfter(name, *season, *episode)) {
+                episodeEnd = range->episodes.back();
+                markerEnd = std::max(markerEnd, range->end);
+            }
+        }
+        titleText = name.mid(markerEnd);
+        qsizetype cut = titleText.size();
+        for (const QRegularExpression& junk : filmJunkPatterns()) {
+            const QRegularExpressionMatch j = junk.match(titleText);
+            if (j.hasMatch()) cut = std::min(cut, j.capturedStart());
+        }
+        titleText.truncate(cut);
+        if (!episodeEnd) episodeEnd = lastEpisodeMarker(name, season, episode);
+    }
+
+    bool fromPath = false;
+    if (show.trimmed().isEmpty()) {
+        const QString fromFolders = showNameFromFolders(path);
+        fromPath = !fromFolders.isEmpty();
+        show = fromPath ? fromFolders : QString();
+    }
+    if (!season) {
+        season = seasonFromFolders(path);
+        if (season) seasonInferred = true;
+    }
+
+    const auto optionalInt = [](const std::optional<int>& v) { return v ? ParsedValue(*v) : ParsedValue{}; };
+    const std::optional<QString> year = firstYearIn(name);
+    ParsedContext result;
+    result.set(QStringLiteral("type"), QStringLiteral("TV"));
+    result.set(QStringLiteral("showName"), show);
+    result.set(kShowNameFromPath, fromPath);
+    result.set(QStringLiteral("s"), optionalInt(season));
+    result.set(QStringLiteral("e"), optionalInt(episode));
+    result.set(QStringLiteral("eEnd"), optionalInt(episodeEnd));
+    result.set(QStringLiteral("part"), optionalInt(part));
+    result.set(QStringLiteral("partLetter"), std::monostate{});
+    result.set(QStringLiteral("candidateTitle"), cleanEpisodeTitle(titleText));
+    result.set(QStringLiteral("seasonInferred"), seasonInferred);
+    result.set(QStringLiteral("year"), year ? ParsedValue(*year) : ParsedValue{});
+    return result;
+}
+
+}  // namespace
+
+bool hasTvFolderHint(const QString& path) {
+    const QString folders = path.toLower().replace(u'\\', u'/');
+    return folders.contains(u"/tv shows") || folders.contains(u"tv series") || folders.contains(u"/series") ||
+           folders.contains(u"/season");
+}
+
+ParsedContext parseTvName(const QString& fileName, const QString& path) {
+    const QString name = preparedBaseName(fileName);
+    const bool hint = hasTvFolderHint(path);
+    if (std::optional<ParsedContext> tokens = parseEpisodePatterns(name, hint)) {
+        completeFromFolders(*tokens, fileName, name, path, hint);
+        return *tokens;
+    }
+    return parseFallback(name, path, hint);
+}
+
+}  // namespace vlx

@@ -1,0 +1,368 @@
+// The token reading of TV episode names: the name is split into words, each word is given a
+// class (plain word, episode marker, year, release word, bare number, ...) and the reading is
+// assembled from the classes.
+#include "app/library/identify/identify_regex.h"
+#include "app/library/identify/naming_text.h"
+#include "app/library/identify/title_cleaners.h"
+#include "app/library/identify/tv_episode_names.h"
+
+#include <vector>
+
+namespace vlx {
+
+namespace {
+
+enum class Cls { W, SE, S, E, N, P, Q, Y, T, D };
+
+struct Entry {
+    Entry(Cls c, QString t, int s = 0, QList<int> eps = {}, std::optional<QString> letter = std::nullopt, int p = 0)
+        : cls(c), text(std::move(t)), season(s), episodes(std::move(eps)), partLetter(std::move(letter)), part(p) {}
+
+    Cls cls;
+    QString text;
+    int season;
+    QList<int> episodes;
+    std::optional<QString> partLetter;
+    int part;
+
+    bool isMarker() const { return cls == Cls::SE || cls == Cls::S || cls == Cls::E || cls == Cls::N; }
+};
+
+const QRegularExpression& yearShowNamePattern() {
+    static const QRegularExpression re = compilePattern(u"[(]?\\b(19|20)\\d{2}\\b[)]?");
+    return re;
+}
+
+// Season.episode written with a dot ("01.05", "1.05"). A month and day after a year
+// ("2023.01.15") is a date and never reads as season 1, episode 15.
+const QRegularExpression& dottedEpisodePattern() {
+    static const QRegularExpression re =
+        compilePattern(u"(?<!\\d)(?<!(?:19|20)\\d\\d[.\\-])(\\d{1,2})\\.(\\d{2})(?!\\.?\\d)");
+    return re;
+}
+
+QList<int> episodeNumbers(const QString& piece) {
+    static const QRegularExpression re = compilePattern(u"[eE](\\d{1,3})");
+    QList<int> numbers;
+    for (auto it = re.globalMatch(piece); it.hasNext();) numbers << it.next().captured(1).toInt();
+    return numbers;
+}
+
+std::optional<QString> lowerLetter(const QRegularExpressionMatch& m, int group) {
+    if (m.captured(group).isEmpty()) return std::nullopt;
+    return m.captured(group).toLower();
+}
+
+qsizetype markerPieceIndex(const QString& name, const QStringList& pieces) {
+    static const QRegularExpression inName =
+        compilePattern(u"\\bs\\d{1,2}[. \\-]*e\\d{1,3}\\b", MatchCase::Insensitive);
+    static const QRegularExpression piece =
+        compilePattern(u"^s\\d{1,2}([. \\-]*e\\d{1,3})?|^e\\d{1,3}|^\\d{1,2}x\\d{1,3}", MatchCase::Insensitive);
+    if (!inName.match(name).hasMatch()) return -1;
+    for (qsizetype i = 0; i < pieces.size(); ++i) {
+        if (piece.match(pieces[i]).hasMatch()) return i;
+    }
+    return -1;
+}
+
+// Gives each piece its class; a word run together with a marker ("showS01E02") gives two.
+std::vector<Entry> classify(const QStringList& pieces, qsizetype markerPos) {
+    static const QRegularExpression digits14 = compilePattern(u"^\\d{1,4}$");
+    static const QRegularExpression se =
+        compilePattern(u"^S(\\d{1,2})E(\\d{1,3})((?:E\\d{1,3})*)([a-d])?$", MatchCase::Insensitive);
+    static const QRegularExpression multiE = compilePattern(u"^E(\\d{1,3})((?:E\\d{1,3})+)$", MatchCase::Insensitive);
+    static const QRegularExpression seasonOnly = compilePattern(u"^S(\\d{1,2})$", MatchCase::Insensitive);
+    static const QRegularExpression singleE = compilePattern(u"^E(\\d{1,3})([a-d])?$", MatchCase::Insensitive);
+    static const QRegularExpression crossed = compilePattern(u"^(\\d{1,2})x(\\d{2,3})$", MatchCase::Insensitive);
+    static const QRegularExpression partWord = compilePattern(u"^(?:pt|part|cd)(\\d)$", MatchCase::Insensitive);
+    static const QRegularExpression groupName = compilePattern(u"^[A-Z0-9]{2,10}$");
+    static const QRegularExpression bareNumber = compilePattern(u"^\\d{3,4}$");
+    static const QRegularExpression gluedMarker =
+        compilePattern(u"^([a-z].*?)s(\\d{1,2})e(\\d{1,3})([a-d])?$", MatchCase::Insensitive);
+
+    std::vector<Entry> entries;
+    entries.reserve(size_t(pieces.size()));
+    for (qsizetype i = 0; i < pieces.size(); ++i) {
+        const QString& p = pieces[i];
+        const bool isYear = yearWordPattern().match(p).hasMatch();
+        QRegularExpressionMatch m;
+        if (markerPos > 0 && i < markerPos && digits14.match(p).hasMatch() && (i == 0 || !isYear)) {
+            entries.push_back(Entry(Cls::W, p));
+        } else if ((m = se.match(p)).hasMatch()) {
+            entries.push_back(Entry(Cls::SE, p, m.captured(1).toInt(), episodeNumbers(p), lowerLetter(m, 4)));
+        } else if ((m = multiE.match(p)).hasMatch()) {
+            entries.push_back(Entry(Cls::E, p, 0, episodeNumbers(p)));
+        } else if ((m = seasonOnly.match(p)).hasMatch()) {
+            entries.push_back(Entry(Cls::S, p, m.captured(1).toInt()));
+        } else if ((m = singleE.match(p)).hasMatch()) {
+            entries.push_back(Entry(Cls::E, p, 0, {m.captured(1).toInt()}, lowerLetter(m, 2)));
+        } else if ((m = crossed.match(p)).hasMatch()) {
+            entries.push_back(Entry(Cls::N, p, m.captured(1).toInt(), {m.captured(2).toInt()}));
+        } else if ((m = partWord.match(p)).hasMatch()) {
+            entries.push_back(Entry(Cls::P, p, 0, {}, std::nullopt, m.captured(1).toInt()));
+        } else if (resolutionWordPattern().match(p).hasMatch()) {
+            entries.push_back(Entry(Cls::Q, p));
+        } else if (isYear) {
+            entries.push_back(Entry(Cls::Y, p));
+        } else if (releaseWordPattern().match(p.toLower()).hasMatch()) {
+            entries.push_back(Entry(Cls::T, p));
+        } else if (!entries.empty() && (entries.back().cls == Cls::Q || entries.back().cls == Cls::T) &&
+                   groupName.match(p).hasMatch()) {
+            entries.push_back(Entry(Cls::T, p));
+        } else if (bareNumber.match(p).hasMatch()) {
+            entries.push_back(Entry(Cls::D, p));
+        } else if ((m = gluedMarker.match(p)).hasMatch()) {
+            entries.push_back(Entry(Cls::W, m.captured(1)));
+            entries.push_back(Entry(Cls::SE, p, m.captured(2).toInt(), {m.captured(3).toInt()}, lowerLetter(m, 4)));
+        } else {
+            entries.push_back(Entry(Cls::W, p));
+        }
+    }
+    return entries;
+}
+
+// Release words standing before an explicit episode marker belong to the show's name
+// ("Dual Survival S01E01", "The Extended Family S01E02"): release names put them after it.
+void keepReleaseWordsOfShowName(std::vector<Entry>& entries) {
+    const auto marker = std::find_if(entries.begin(), entries.end(), [](const Entry& e) { return e.isMarker(); });
+    if (marker == entries.end()) return;
+    for (auto it = entries.begin(); it != marker; ++it) {
+        if (it->cls == Cls::T) it->cls = Cls::W;
+    }
+}
+
+struct Assembly {
+    std::optional<int> season;
+    QList<int> episodes;
+    std::optional<QString> partLetter;
+    std::optional<int> part;
+    std::optional<QString> year;
+    qsizetype qualityStart = 0;
+    qsizetype markerFirst = 0;
+    qsizetype markerLast = -1;
+    bool leadingBare = false;
+    bool bare = false;
+
+    void widenMarker(qsizetype from, qsizetype to) {
+        markerFirst = std::min(markerFirst, from);
+        markerLast = std::max(markerLast, to);
+    }
+};
+
+Assembly assemble(const std::vector<Entry>& entries) {
+    Assembly a;
+    const auto count = qsizetype(entries.size());
+    a.qualityStart = count;
+    a.markerFirst = count;
+    for (qsizetype i = 0; i < count; ++i) {
+        const Entry& e = entries[size_t(i)];
+        if (e.isMarker()) {
+            if (e.cls != Cls::E && !a.season) a.season = e.season;
+            a.episodes += e.episodes;
+            if ((e.cls == Cls::SE || e.cls == Cls::E) && !a.partLetter) a.partLetter = e.partLetter;
+            a.widenMarker(i, i);
+        } else if (e.cls == Cls::P) {
+            if (!a.part) a.part = e.part;
+        } else if (e.cls == Cls::Y) {
+            if (!a.year) a.year = e.text;
+        } else if (e.cls == Cls::Q || e.cls == Cls::T) {
+            a.qualityStart = std::min(a.qualityStart, i);
+        }
+    }
+    return a;
+}
+
+// A three- or four-digit number read as season and episode (105, 1012), with a second one
+// for a double episode (101 102).
+bool readBareNumbers(const std::vector<Entry>& entries, Assembly& a) {
+    const auto split = [](const QString& digits) {
+        const int cut = digits.size() == 3 ? 1 : 2;
+        return std::pair{digits.left(cut).toInt(), digits.mid(cut).toInt()};
+    };
+    for (size_t i = 0; i < entries.size(); ++i) {
+        if (entries[i].cls != Cls::D) continue;
+        const auto [season, episode] = split(entries[i].text);
+        if (season <= 0 || episode <= 0) continue;
+        a.season = season;
+        a.episodes << episode;
+        size_t last = i;
+        if (i + 1 < entries.size() && entries[i + 1].cls == Cls::D) {
+            const auto [nextSeason, nextEpisode] = split(entries[i + 1].text);
+            if (nextSeason == season && nextEpisode > episode) {
+                a.episodes << nextEpisode;
+                last = i + 1;
+            }
+        }
+        a.bare = true;
+        a.leadingBare = i == 0;
+        a.widenMarker(qsizetype(i), qsizetype(last));
+        return true;
+    }
+    return false;
+}
+
+bool readDottedNumbers(const QString& name, bool tvFolderHint, const std::vector<Entry>& entries, Assembly& a) {
+    const QRegularExpressionMatch m = dottedEpisodePattern().match(name);
+    if (!m.hasMatch()) return false;
+    const int season = m.captured(1).toInt();
+    const int episode = m.captured(2).toInt();
+    if (season <= 0 || episode <= 0 || (m.captured(1).size() != 2 && !tvFolderHint)) return false;
+    a.season = season;
+    a.episodes << episode;
+    a.bare = true;
+    for (size_t i = 0; i + 1 < entries.size(); ++i) {
+        if (entries[i].text == m.captured(1) && entries[i + 1].text == m.captured(2)) {
+            a.widenMarker(qsizetype(i), qsizetype(i) + 1);
+            break;
+        }
+    }
+    return true;
+}
+
+bool readLeadingNumber(bool tvFolderHint, const std::vector<Entry>& entries, Assembly& a) {
+    static const QRegularExpression shortNumber = compilePattern(u"^\\d{1,2}$");
+    if (!tvFolderHint || entries.empty() || entries.front().cls != Cls::W) return false;
+    const QString& first = entries.front().text;
+    if (!shortNumber.match(first).hasMatch() || first.toInt() <= 0) return false;
+    a.episodes << first.toInt();
+    a.bare = true;
+    a.leadingBare = true;
+    a.markerFirst = 0;
+    a.markerLast = 0;
+    return true;
+}
+
+QString showNameFrom(const QStringList& words) {
+    const QString cleaned = cleanTitleText(words.join(u' '));
+    QString name = cleaned;
+    if (name.size() > 6) {
+        name = name.remove(yearShowNamePattern()).trimmed();
+        if (name.isEmpty()) name = cleaned;
+    }
+    const bool hasUpper = std::any_of(name.begin(), name.end(), [](QChar c) { return c.isUpper(); });
+    if (!name.isEmpty() && !hasUpper) name = titleCase(name);
+    return name;
+}
+
+ParsedValue optionalValue(const std::optional<int>& v) {
+    return v ? ParsedValue(*v) : ParsedValue{};
+}
+ParsedValue optionalValue(const std::optional<QString>& v) {
+    return v ? ParsedValue(*v) : ParsedValue{};
+}
+
+}  // namespace
+
+std::optional<ParsedContext> parseEpisodePatterns(const QString& name, bool tvFolderHint) {
+    static const QRegularExpression splitter = compilePattern(u"[.\\s\\-_]+");
+    QStringList pieces;
+    for (const QString& piece : name.split(splitter)) {
+        if (!piece.trimmed().isEmpty()) pieces << piece.trimmed();
+    }
+    if (pieces.isEmpty()) return std::nullopt;
+
+    std::vector<Entry> entries = classify(pieces, markerPieceIndex(name, pieces));
+    keepReleaseWordsOfShowName(entries);
+    Assembly a = assemble(entries);
+
+    if (a.episodes.size() == 1 && a.season && a.markerLast >= 0) {
+        if (const std::optional<EpisodeRange> range = episodeRangeAfter(name, *a.season, a.episodes.front())) {
+            a.episodes += range->episodes;
+            a.markerLast += range->episodes.size();
+        }
+    }
+    if (a.episodes.isEmpty() && !readBareNumbers(entries, a) && !readDottedNumbers(name, tvFolderHint, entries, a) &&
+        !readLeadingNumber(tvFolderHint, entries, a)) {
+        return std::nullopt;
+    }
+
+    const bool seasonInferred = !a.season;
+    const int season = a.season.value_or(1);
+    const int episode = a.episodes.front();
+    std::optional<int> episodeEnd;
+    if (a.episodes.size() >= 2 && a.episodes.back() > episode) episodeEnd = a.episodes.back();
+
+    QStringList showWords;
+    QStringList titleWords;
+    const qsizetype showEnd = std::min(a.markerFirst, a.qualityStart);
+    for (qsizetype i = 0; i < qsizetype(entries.size()); ++i) {
+        const Entry& e = entries[size_t(i)];
+        if (e.cls != Cls::W) continue;
+        if (i < showEnd) showWords << e.text;
+        if (i > a.markerLast && i < a.qualityStart) titleWords << e.text;
+    }
+    if (showWords.isEmpty() && !a.leadingBare) {
+        for (qsizetype i = 0; i < a.qualityStart; ++i) {
+            if (entries[size_t(i)].cls == Cls::W) showWords << entries[size_t(i)].text;
+        }
+    }
+
+    ParsedValue altSE;
+    if (a.bare || seasonInferred) {
+        const QRegularExpressionMatch dotted = dottedEpisodePattern().match(name);
+        if (dotted.hasMatch()) {
+            const SeasonEpisode alt{dotted.captured(1).toInt(), dotted.captured(2).toInt()};
+            if (alt.s >= 1 && alt.e >= 1 && (alt.s != season || alt.e != episode)) altSE = alt;
+        }
+    }
+
+    const bool onlyWebWords =
+        !titleWords.isEmpty() && std::all_of(titleWords.begin(), titleWords.end(), [](const QString& w) {
+            const QString l = w.toLower();
+            return l == u"web" || l == u"dl" || l == u"rip";
+        });
+    const QString candidateTitle = onlyWebWords ? QString() : cleanEpisodeTitle(titleWords.join(u' '));
+
+    ParsedContext result;
+    result.set(QStringLiteral("type"), QStringLiteral("TV"));
+    result.set(QStringLiteral("showName"), showNameFrom(showWords));
+    result.set(QStringLiteral("s"), season);
+    result.set(QStringLiteral("e"), episode);
+    result.set(QStringLiteral("eEnd"), optionalValue(episodeEnd));
+    result.set(QStringLiteral("allEpisodes"), a.episodes);
+    result.set(QStringLiteral("part"), optionalValue(a.part));
+    result.set(QStringLiteral("partLetter"), optionalValue(a.partLetter));
+    result.set(QStringLiteral("candidateTitle"), candidateTitle);
+    result.set(QStringLiteral("seasonInferred"), seasonInferred);
+    result.set(QStringLiteral("bareNumericSE"), a.bare);
+    result.set(QStringLiteral("altSE"), altSE);
+    result.set(QStringLiteral("year"), optionalValue(a.year ? a.year : firstYearIn(name)));
+    return result;
+}
+
+std::optional<EpisodeRange> episodeRangeAfter(const QString& name, int season, int episode) {
+    static const QRegularExpression range = compilePattern(
+        u"(?<![a-z0-9])(?:s(\\d{1,2})[. ]?e(\\d{1,3})|(\\d{1,2})x(\\d{1,3}))((?:-\\d{2,3}(?![0-9a-z]))+)"
+        u"(-(?:19|20)\\d{2}(?![0-9a-z]))?",
+        MatchCase::Insensitive);
+    static const QRegularExpression digitRun = compilePattern(u"\\d+");
+    constexpr int kMaxSpan = 10;
+
+    for (auto it = range.globalMatch(name); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        const int s = (m.capturedLength(1) > 0 ? m.captured(1) : m.captured(3)).toInt();
+        const int e = (m.capturedLength(2) > 0 ? m.captured(2) : m.captured(4)).toInt();
+        if (s != season || e != episode || m.capturedLength(6) > 0) continue;
+        EpisodeRange result{m.capturedEnd(), {}};
+        int previous = episode;
+        for (auto d = digitRun.globalMatch(m.captured(5)); d.hasNext();) {
+            const int n = d.next().captured(0).toInt();
+            if (n <= previous || n - episode + 1 > kMaxSpan) return std::nullopt;
+            result.episodes << n;
+            previous = n;
+        }
+        return result;
+    }
+    return std::nullopt;
+}
+
+std::optional<int> lastEpisodeMarker(const QString& name, std::optional<int> season, std::optional<int> episode) {
+    static const QRegularExpression marker = compilePattern(u"(?<![A-Za-z])[eE](\\d{1,3})", MatchCase::Insensitive);
+    if (!season || !episode) return std::nullopt;
+    QList<int> numbers;
+    for (auto it = marker.globalMatch(name); it.hasNext();) numbers << it.next().captured(1).toInt();
+    if (numbers.size() >= 2 && numbers.back() > *episode) return numbers.back();
+    return std::nullopt;
+}
+
+}  // namespace vlx

@@ -1,0 +1,219 @@
+// How fast file names are read: every scanned file passes through the parser, so a library of
+// tens of thousands of files must parse in well under a second, and no single name may take
+// pathological time.
+#include "app/library/identify/media_name_parser.h"
+#include "app/library/identify/path_text.h"
+#include "app/library/identify/title_similarity.h"
+#include "app/library/identify/word_segmentation.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QStringList>
+
+#include <chrono>
+#include <random>
+
+namespace {
+
+struct NamedPath {
+    QString fileName;
+    QString path;
+};
+
+const QStringList kShows{
+    QStringLiteral("Breaking Bad"),
+    QStringLiteral("The Office (US)"),
+    QStringLiteral("Doctor Who (2005)"),
+    QStringLiteral("The 100"),
+    QStringLiteral("1923"),
+    QStringLiteral("Dual Survival"),
+    QStringLiteral("Game of Thrones"),
+    QStringLiteral("Law & Order SVU"),
+    QStringLiteral("Mr. Robot"),
+    QStringLiteral("Amélie's Garden"),
+    QStringLiteral("Les Revenants"),
+    QStringLiteral("進撃の巨人"),
+    QStringLiteral("Четыре сезона"),
+    QStringLiteral("Star Trek Discovery"),
+    QStringLiteral("Planet Earth II"),
+    QStringLiteral("Extended Family"),
+    QStringLiteral("24"),
+    QStringLiteral("House of the Dragon"),
+};
+
+const QStringList kFilms{
+    QStringLiteral("Heat"),
+    QStringLiteral("2012"),
+    QStringLiteral("1917"),
+    QStringLiteral("Blade Runner"),
+    QStringLiteral("The Matrix"),
+    QStringLiteral("Far Runner 2049"),
+    QStringLiteral("Amélie"),
+    QStringLiteral("Spider-Man Far From Home"),
+    QStringLiteral("2001 A Space Odyssey"),
+    QStringLiteral("Crouching Tiger, Hidden Dragon"),
+    QStringLiteral("Léon The Professional"),
+    QStringLiteral("千と千尋の神隠し"),
+};
+
+const QStringList kReleaseTags{
+    QStringLiteral("720p.HDTV.x264-GRP"),
+    QStringLiteral("1080p.WEB-DL.DDP5.1.H.264-NTb"),
+    QStringLiteral("2160p.BluRay.REMUX.HEVC.DTS-HD.MA.5.1-FGT"),
+    QStringLiteral("WEBRip.x265.10bit-PSA"),
+    QStringLiteral("PROPER.1080p.AMZN.WEB-DL"),
+    QStringLiteral(""),
+};
+
+const QStringList kEditions{QStringLiteral(""), QStringLiteral(" Directors Cut"), QStringLiteral(" Extended"),
+                            QStringLiteral(" IMAX Edition"), QStringLiteral(" Remastered")};
+
+QString dotted(const QString& text) {
+    return QString(text).replace(u' ', u'.');
+}
+
+QString twoDigits(int n) {
+    return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
+}
+
+NamedPath withFolder(const QString& folder, const QString& fileName) {
+    return {fileName, folder + fileName};
+}
+
+// A mixed library: release-named and hand-named episodes, season folders with and without a
+// show folder, multi-episode files, films with years, editions and release tags, on Windows
+// and POSIX paths. Fixed seed: every run parses the same names.
+std::vector<NamedPath> generatedLibrary(int count) {
+    std::mt19937 random(20260314);
+    const auto pick = [&](const QStringList& list) { return list[int(random() % list.size())]; };
+    std::vector<NamedPath> names;
+    names.reserve(size_t(count));
+    for (int i = 0; i < count; ++i) {
+        const QString show = pick(kShows);
+        const int season = int(random() % 12) + 1;
+        const int episode = int(random() % 24) + 1;
+        const QString tag = pick(kReleaseTags);
+        const QString se = QStringLiteral("S") + twoDigits(season) + QStringLiteral("E") + twoDigits(episode);
+        const QString posixShow = QStringLiteral("/srv/media/TV Shows/") + show + QStringLiteral("/Season ") +
+                                  QString::number(season) + QStringLiteral("/");
+        const QString windowsShow = QStringLiteral(R"(D:\Media\TV\)") + show + QStringLiteral(R"(\Season )") +
+                                    twoDigits(season) + QStringLiteral(R"(\)");
+        switch (i % 10) {
+            case 0:
+                names.push_back(withFolder(posixShow, dotted(show) + u'.' + se + u'.' + tag + QStringLiteral(".mkv")));
+                break;
+            case 1:
+                names.push_back(withFolder(windowsShow, show + QStringLiteral(" - ") + QString::number(season) + u'x' +
+                                                            twoDigits(episode) + QStringLiteral(" - The Episode.mkv")));
+                break;
+            case 2:
+                names.push_back(withFolder(posixShow, twoDigits(episode) + QStringLiteral(" - Chapter Title.mp4")));
+                break;
+            case 3:
+                names.push_back(withFolder(
+                    QStringLiteral("/downloads/"),
+                    dotted(show) + u'.' + se + u'-' + twoDigits(episode + 1) + u'.' + tag + QStringLiteral(".mkv")));
+                break;
+            case 4:
+                names.push_back(
+                    withFolder(QStringLiteral(R"(E:\dl\)"),
+                               show + u' ' + QString::number(season) + twoDigits(episode) + QStringLiteral(".avi")));
+                break;
+            case 5:
+                names.push_back(
+                    withFolder(QStringLiteral("/srv/media/TV Shows/Season 3/"),
+                               QStringLiteral("Episode ") + QString::number(episode) + QStringLiteral(".mkv")));
+                break;
+            default: {
+                const QString film = pick(kFilms);
+                const int year = 1950 + int(random() % 75);
+                const QString name = dotted(film) + u'.' + QString::number(year) + dotted(pick(kEditions)) + u'.' +
+                                     tag + QStringLiteral(".mkv");
+                names.push_back(
+                    withFolder(i % 2 ? QStringLiteral("/srv/media/Movies/") : QStringLiteral(R"(D:\Films\)"), name));
+                break;
+            }
+        }
+    }
+    return names;
+}
+
+const std::vector<NamedPath>& library() {
+    static const std::vector<NamedPath> names = generatedLibrary(20000);
+    return names;
+}
+
+void BM_ParseMixedLibrary(benchmark::State& state) {
+    const std::vector<NamedPath>& names = library();
+    for (auto _ : state) {
+        for (const NamedPath& n : names) benchmark::DoNotOptimize(vlx::parseMediaName(n.fileName, n.path));
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(names.size()));
+}
+BENCHMARK(BM_ParseMixedLibrary)->Unit(benchmark::kMillisecond);
+
+// Times every name on its own and reports the slowest one (its time and the name).
+void BM_SlowestSingleName(benchmark::State& state) {
+    const std::vector<NamedPath>& names = library();
+    double slowestMicros = 0;
+    QString slowest;
+    for (auto _ : state) {
+        for (const NamedPath& n : names) {
+            const auto start = std::chrono::steady_clock::now();
+            benchmark::DoNotOptimize(vlx::parseMediaName(n.fileName, n.path));
+            const double micros =
+                std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+            if (micros > slowestMicros) {
+                slowestMicros = micros;
+                slowest = n.fileName;
+            }
+        }
+    }
+    state.counters["slowest_us"] = slowestMicros;
+    state.SetLabel(slowest.toStdString());
+}
+BENCHMARK(BM_SlowestSingleName)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+QString pathologicalName(int which) {
+    switch (which) {
+        case 0:  // a long run of digits
+            return QStringLiteral("1").repeated(5000) + QStringLiteral(".mkv");
+        case 1:  // a long run of dotted numbers
+            return QStringLiteral("12.").repeated(1700) + QStringLiteral("mkv");
+        case 2:  // digits and dashes, like an endless range
+            return QStringLiteral("1-").repeated(2500) + QStringLiteral(".mkv");
+        case 3:  // unclosed brackets before release words
+            return QStringLiteral("(").repeated(2500) + QStringLiteral("1080p ").repeated(400) + QStringLiteral(".mkv");
+        case 4:  // 5,000 characters of words around a marker
+            return QStringLiteral("Word ").repeated(1000) + QStringLiteral("S01E01 ") +
+                   QStringLiteral("Title ").repeated(800) + QStringLiteral(".mkv");
+        default:  // white space before a marker
+            return QStringLiteral(" ").repeated(5000) + QStringLiteral("S01E01.mkv");
+    }
+}
+
+void BM_PathologicalName(benchmark::State& state) {
+    const QString name = pathologicalName(int(state.range(0)));
+    const QString path = QStringLiteral("/srv/media/TV Shows/Show/Season 1/") + name;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(vlx::parseMediaName(name, path, QStringLiteral("TV")));
+        benchmark::DoNotOptimize(vlx::parseMediaName(name, path, QStringLiteral("Movie")));
+    }
+    state.SetLabel(QStringLiteral("%1 characters").arg(name.size()).toStdString());
+}
+BENCHMARK(BM_PathologicalName)->DenseRange(0, 5)->Unit(benchmark::kMicrosecond);
+
+void BM_TitleSimilarity30(benchmark::State& state) {
+    const QString a = QStringLiteral("The Curious Case Of Benjamin B");
+    const QString b = QStringLiteral("Curious Kase of Benjamen Butto");
+    for (auto _ : state) benchmark::DoNotOptimize(vlx::titleSimilarity(a, b));
+}
+BENCHMARK(BM_TitleSimilarity30);
+
+void BM_SegmentToken30(benchmark::State& state) {
+    const QString token = QStringLiteral("thelostkingdomofthedarkforests");
+    for (auto _ : state) benchmark::DoNotOptimize(vlx::segmentToken(token));
+}
+BENCHMARK(BM_SegmentToken30);
+
+}  // namespace

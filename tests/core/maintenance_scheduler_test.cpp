@@ -1,0 +1,231 @@
+#include "app/core/background_work_gate.h"
+#include "app/core/maintenance_jobs.h"
+#include "app/core/maintenance_scheduler.h"
+#include "app/core/settings_store.h"
+#include "tests/support/fixtures.h"
+
+#include <QTemporaryDir>
+
+#include <atomic>
+#include <future>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace std::chrono_literals;
+using vlx::BackgroundMaintenanceScheduler;
+using vlx::MaintenanceJob;
+
+class SchedulerTest : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    vlx::SettingsStore settings{dir.filePath(QStringLiteral("settings.json"))};
+    vlx::BackgroundWorkGate gate;
+    vlx::test::ManualClock clock;
+    QStringList events;
+    std::mutex eventsMutex;
+    BackgroundMaintenanceScheduler scheduler{settings, gate, clock,
+                                             [this](const QString& id, const QString&, const QString& event,
+                                                    const QString& error) {
+                                                 std::lock_guard lock(eventsMutex);
+                                                 events << id + QLatin1Char(':') + event +
+                                                               (error.isEmpty() ? QString() : QLatin1Char(':') + error);
+                                             }};
+    QStringList ran;
+    std::mutex ranMutex;
+
+    MaintenanceJob::Body recordingBody(const QString& id, std::optional<qint64> count = std::nullopt) {
+        return [this, id, count](std::stop_token) {
+            std::lock_guard lock(ranMutex);
+            ran << id;
+            return count;
+        };
+    }
+    void add(const char* id, std::chrono::minutes interval, bool needsOnline = false, bool skipsSlot = false) {
+        const QString name = QString::fromLatin1(id);
+        scheduler.registerMaintenanceJob({name, name + QStringLiteral(" title"), interval, needsOnline, skipsSlot,
+                                          recordingBody(name)});
+    }
+    QStringList ranJobs() {
+        std::lock_guard lock(ranMutex);
+        return ran;
+    }
+    qint64 nowMs() const { return clock.now().toMSecsSinceEpoch(); }
+};
+
+TEST_F(SchedulerTest, FirstTickRunsEveryJobOnlineModeAllows) {
+    add("a", 60min);
+    add("online", 60min, true);
+    add("skip", 60min, false, true);
+    add("b", 60min);
+    scheduler.runTick();
+    ASSERT_TRUE(scheduler.waitForIdle(10s));
+    // Slot-taking jobs run first, in registration order; the skipping job after.
+    EXPECT_EQ(ranJobs(), (QStringList{QStringLiteral("a"), QStringLiteral("online"), QStringLiteral("b"),
+                                      QStringLiteral("skip")}));
+    EXPECT_EQ(settings.getInt(QStringLiteral("vlx_bg_job_a_last_run_ms")), nowMs());
+    EXPECT_TRUE(events.contains(QStringLiteral("a:start")));
+    EXPECT_TRUE(events.contains(QStringLiteral("a:done")));
+}
+
+TEST_F(SchedulerTest, OnlineJobsWaitForOnlineMode) {
+    settings.setBool(QStringLiteral("use_online_mode"), false);
+    add("offline", 60min);
+    add("online", 60min, true);
+    scheduler.runTick();
+    ASSERT_TRUE(scheduler.waitForIdle(10s));
+    EXPECT_EQ(ranJobs(), QStringList{QStringLiteral("offline")});
+}
+
+struct DueCase {
+    int minutesSinceLastRun;
+    bool due;
+};
+
+class DueRule : public SchedulerTest, public ::testing::WithParamInterface<DueCase> {};
+
+TEST_P(DueRule, HalfATickOfGrace) {
+    add("hourly", 60min);
+    settings.setInt(QStringLiteral("vlx_bg_job_hourly_last_run_ms"),
+                    nowMs() - GetParam().minutesSinceLastRun * 60'000LL);
+    scheduler.runTick();
+    ASSERT_TRUE(scheduler.waitForIdle(10s));
+    EXPECT_EQ(ranJobs().contains(QStringLiteral("hourly")), GetParam().due);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DueRule, ::testing::Values(DueCase{53, true}, DueCase{52, false}, DueCase{0, false},
+                                                           DueCase{600, true}));
+
+TEST_F(SchedulerTest, StoredIntervalAndEnabledFlagsRule) {
+    add("a", 60min);
+    add("b", 60min);
+    settings.setInt(QStringLiteral("vlx_bg_job_a_interval_min"), 10);
+    settings.setInt(QStringLiteral("vlx_bg_job_a_last_run_ms"), nowMs() - 5 * 60'000LL);
+    settings.setBool(QStringLiteral("vlx_bg_job_b_enabled"), false);
+    scheduler.runTick();
+    ASSERT_TRUE(scheduler.waitForIdle(10s));
+    EXPECT_EQ(ranJobs(), QStringList{QStringLiteral("a")});
+}
+
+TEST_F(SchedulerTest, DisabledSchedulerRunsNothingButRunJobNowStillRuns) {
+    add("a", 60min);
+    settings.setBool(QStringLiteral("vlx_bg_scheduler_enabled"), false);
+    scheduler.runTick();
+    ASSERT_TRUE(scheduler.waitForIdle(10s));
+    EXPECT_TRUE(ranJobs().isEmpty());
+    scheduler.runJobNow(QStringLiteral("a"));
+    scheduler.runJobNow(QStringLiteral("unknown"));
+    ASSERT_TRUE(scheduler.waitForIdle(10s));
+    EXPECT_EQ(ranJobs(), QStringList{QStringLiteral("a")});
+}
+
+TEST_F(SchedulerTest, FailingJobKeepsItsLastRunAndIsRecorded) {
+    vlx::test::LogCapture log;
+    settings.setInt(QStringLiteral("vlx_bg_job_bad_last_run_ms"), 1234);
+    scheduler.registerMaintenanceJob({QStringLiteral("bad"), QStringLiteral("Bad"), 1min, false, false,
+                                      [](std::stop_token) -> std::optional<qint64> {
+                                          throw std::runtime_error("disk gone");
+                                      }});
+    scheduler.runTick();
+    ASSERT_TRUE(scheduler.waitForIdle(10s));
+    EXPECT_EQ(settings.getInt(QStringLiteral("vlx_bg_job_bad_last_run_ms")), 1234);
+    EXPECT_TRUE(log.contains(QStringLiteral("BackgroundMaintenanceScheduler: job bad failed: disk gone")));
+    EXPECT_TRUE(events.contains(QStringLiteral("bad:failed:disk gone")));
+    const auto runs = vlx::readMaintenanceRuns(settings, QStringLiteral("bad"));
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_FALSE(runs[0].ok);
+    EXPECT_EQ(runs[0].error, QStringLiteral("disk gone"));
+}
+
+TEST_F(SchedulerTest, RunHistoryKeepsTenRecordsWithCounts) {
+    scheduler.registerMaintenanceJob({QStringLiteral("count"), QStringLiteral("Count"), 1min, false, false,
+                                      recordingBody(QStringLiteral("count"), 7)});
+    for (int i = 0; i < 12; ++i) scheduler.runMaintenanceJob(QStringLiteral("count"));
+    const auto runs = vlx::readMaintenanceRuns(settings, QStringLiteral("count"));
+    ASSERT_EQ(runs.size(), 10u);
+    EXPECT_TRUE(runs.back().ok);
+    EXPECT_EQ(runs.back().count, 7);
+    EXPECT_EQ(scheduler.revision(), 24);
+}
+
+TEST_F(SchedulerTest, AJobNeverRunsTwiceAtOnce) {
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    std::atomic<int> runs{0};
+    scheduler.registerMaintenanceJob({QStringLiteral("slow"), QStringLiteral("Slow"), 1min, false, false,
+                                      [&](std::stop_token) -> std::optional<qint64> {
+                                          ++runs;
+                                          released.wait_for(10s);
+                                          return std::nullopt;
+                                      }});
+    scheduler.runJobNow(QStringLiteral("slow"));
+    for (int i = 0; i < 200 && !scheduler.isRunning(QStringLiteral("slow")); ++i) std::this_thread::sleep_for(10ms);
+    ASSERT_TRUE(scheduler.isRunning(QStringLiteral("slow")));
+    scheduler.runTick();
+    scheduler.runMaintenanceJob(QStringLiteral("slow"));
+    release.set_value();
+    ASSERT_TRUE(scheduler.waitForIdle(10s));
+    EXPECT_EQ(runs.load(), 1);
+}
+
+TEST_F(SchedulerTest, BuiltInTableRegistersOnlySuppliedBodiesInOrder) {
+    vlx::MaintenanceJobBodies bodies;
+    bodies.trashCleanup = recordingBody(QStringLiteral("trash_cleanup"));
+    bodies.subtitleSweep = recordingBody(QStringLiteral("subtitle_sweep"));
+    bodies.matchConfidenceBackfill = recordingBody(QStringLiteral("match_confidence_backfill"));
+    vlx::registerBuiltInMaintenanceJobs(scheduler, settings, bodies);
+    EXPECT_EQ(scheduler.jobIds(), (QStringList{QStringLiteral("audio_balance_backfill"),
+                                               QStringLiteral("subtitle_sweep"), QStringLiteral("trash_cleanup"),
+                                               QStringLiteral("match_confidence_backfill")}));
+    EXPECT_TRUE(scheduler.job(QStringLiteral("match_confidence_backfill"))->skipsRunSlot);
+    EXPECT_EQ(scheduler.job(QStringLiteral("trash_cleanup"))->defaultInterval, 24h);
+
+    // Before first-run setup the sweep does nothing; with the trash off, neither
+    // does the clean-up. Both still count as runs.
+    settings.setBool(QStringLiteral("trash_enabled"), false);
+    scheduler.runTick();
+    ASSERT_TRUE(scheduler.waitForIdle(10s));
+    EXPECT_EQ(ranJobs(), QStringList{QStringLiteral("match_confidence_backfill")});
+    EXPECT_TRUE(settings.getInt(QStringLiteral("vlx_bg_job_audio_balance_backfill_last_run_ms")).has_value());
+    EXPECT_TRUE(settings.getInt(QStringLiteral("vlx_bg_job_subtitle_sweep_last_run_ms")).has_value());
+}
+
+TEST(ProbeBacklogDrain, StopsWhenNothingIsLeftOrNoProgressIsMade) {
+    QTemporaryDir dir;
+    vlx::SettingsStore settings(dir.filePath(QStringLiteral("settings.json")));
+    qint64 pending = 5;
+    int batches = 0;
+    vlx::ProbeBacklogDrain drain(settings, [&] { return pending; }, [&] {
+        ++batches;
+        const qint64 handled = std::min<qint64>(pending, 2);
+        pending -= handled;
+        return handled;
+    });
+    drain.drainProbeBacklog();
+    EXPECT_EQ(pending, 0);
+    EXPECT_EQ(batches, 4);
+    EXPECT_FALSE(settings.contains(QStringLiteral("probe_drain_pending")));
+
+    qint64 stuck = 3;
+    int stuckBatches = 0;
+    vlx::ProbeBacklogDrain noProgress(settings, [&] { return stuck; }, [&] { return ++stuckBatches, qint64(1); });
+    noProgress.drainProbeBacklog();
+    EXPECT_EQ(stuckBatches, 1);
+}
+
+TEST(ProbeBacklogDrain, AnErrorLeavesTheDrainPendingForTheNextStart) {
+    QTemporaryDir dir;
+    vlx::SettingsStore settings(dir.filePath(QStringLiteral("settings.json")));
+    vlx::test::LogCapture log;
+    vlx::ProbeBacklogDrain drain(settings, [] { return qint64(4); },
+                                 []() -> qint64 { throw std::runtime_error("ffprobe missing"); });
+    drain.drainProbeBacklog();
+    EXPECT_TRUE(log.contains(QStringLiteral("drainProbeBacklog stopped: ffprobe missing")));
+    EXPECT_EQ(settings.getBool(QStringLiteral("probe_drain_pending")), true);
+    EXPECT_FALSE(drain.shouldResume());
+    settings.setBool(QStringLiteral("onboarding_completed"), true);
+    EXPECT_TRUE(drain.shouldResume());
+}
+
+}  // namespace

@@ -1,0 +1,81 @@
+// Names that could make a pattern backtrack for a very long time. These tests only check that
+// every entry returns (the test time limit guards a hang) and gives a sane reading; the
+// benchmark measures how long they take.
+#include "app/library/identify/film_names.h"
+#include "app/library/identify/media_name_parser.h"
+#include "app/library/identify/search_text_variants.h"
+#include "app/library/identify/title_normalization.h"
+#include "app/library/identify/title_similarity.h"
+#include "app/library/identify/word_segmentation.h"
+#include "tests/library/qt_printing.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace vlx;
+
+QString repeated(const QString& unit, int times) {
+    return unit.repeated(times);
+}
+
+class PathologicalName : public ::testing::TestWithParam<int> {};
+
+QString pathologicalName(int which) {
+    switch (which) {
+        case 0:
+            return repeated(QStringLiteral("1"), 5000) + QStringLiteral(".mkv");
+        case 1:
+            return repeated(QStringLiteral("12."), 1700) + QStringLiteral("mkv");
+        case 2:
+            return repeated(QStringLiteral("1-"), 2500) + QStringLiteral(".mkv");
+        case 3:
+            return repeated(QStringLiteral("("), 2500) + repeated(QStringLiteral("1080p "), 400) +
+                   QStringLiteral(".mkv");
+        case 4:
+            return repeated(QStringLiteral(" "), 5000) + QStringLiteral("S01E01.mkv");
+        case 5:
+            return repeated(QStringLiteral("Word "), 1000) + QStringLiteral("S01E01 ") +
+                   repeated(QStringLiteral("Title "), 800) + QStringLiteral(".mkv");
+        case 6:
+            return repeated(QStringLiteral("S01E01"), 800) + QStringLiteral(".mkv");
+        case 7:
+            return repeated(QStringLiteral("a"), 5000) + QStringLiteral(".mkv");
+        case 8:
+            return repeated(QStringLiteral("[www."), 1000) + QStringLiteral(".mkv");
+        case 9:
+            return repeated(QStringLiteral("."), 5000) + QStringLiteral("mkv");
+        case 10:
+            return repeated(QStringLiteral("E01-"), 1250) + QStringLiteral(".mkv");
+        default:
+            return repeated(QStringLiteral("2019 "), 1000) + QStringLiteral(".mkv");
+    }
+}
+
+TEST_P(PathologicalName, ParsesAsTvAndFilmAndReturns) {
+    const QString name = pathologicalName(GetParam());
+    const QString path = QStringLiteral("/media/TV Shows/") + repeated(QStringLiteral("Season 1 "), 200) +
+                         QStringLiteral("/Season 1/") + name;
+    const ParsedContext tv = parseMediaName(name, path, QStringLiteral("TV"));
+    const ParsedContext film = parseMediaName(name, path, QStringLiteral("Movie"));
+    EXPECT_TRUE(tv.isTv());
+    EXPECT_EQ(film.type(), QStringLiteral("Movie"));
+    EXPECT_FALSE(guessMediaKind(name, path).isEmpty());
+    EXPECT_LE(junkCutIndex(name), name.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, PathologicalName, ::testing::Range(0, 12));
+
+TEST(PathologicalText, TextHelpersReturnOnLongInput) {
+    const QString letters = repeated(QStringLiteral("abcdefghij"), 500);
+    const QString capitals = repeated(QStringLiteral("A"), 5000);
+    EXPECT_EQ(titleSimilarity(letters, letters), 100);
+    EXPECT_EQ(titleSimilarity(letters, letters + QStringLiteral("x y")), 80);
+    EXPECT_EQ(segmentToken(letters.toLower()).remove(u' '), letters);
+    EXPECT_EQ(splitCamelCase(capitals), capitals);
+    EXPECT_EQ(titleComparisonKey(letters), letters);
+    EXPECT_FALSE(searchTextVariants(letters).isEmpty());
+    EXPECT_FALSE(filmSearchTitles(repeated(QStringLiteral("(x "), 2000)).isEmpty());
+}
+
+}  // namespace
