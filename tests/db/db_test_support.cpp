@@ -2,6 +2,9 @@
 
 #include "app/db/library_database.h"
 
+#include <QFile>
+#include <QFileInfo>
+
 #include <gtest/gtest.h>
 
 namespace vlx::test {
@@ -105,6 +108,39 @@ qint64 queryInt(SqliteConnection& connection, const QByteArray& sql, const SqlPa
     EXPECT_TRUE(value.has_value()) << (value ? std::string() : value.error().message.toStdString());
     if (!value || !*value || !std::holds_alternative<qint64>(**value)) return -1;
     return std::get<qint64>(**value);
+}
+
+}  // namespace vlx::test
+
+namespace vlx::test {
+
+void createPlaintextDatabaseWithWal(const QString& path, int rows, int userVersion) {
+    const QString scratch = path + QStringLiteral(".scratch");
+    auto writer = openPlain(scratch);
+    ASSERT_NE(writer, nullptr);
+    exec(*writer, "PRAGMA journal_mode=WAL");
+    exec(*writer, "PRAGMA wal_autocheckpoint=0");
+    DbSession session(*writer);
+    ASSERT_TRUE(onDatabaseCreate(session).has_value());
+    exec(*writer, "PRAGMA user_version = " + QByteArray::number(userVersion));
+    for (int i = 0; i < rows; ++i) {
+        exec(*writer, "INSERT INTO media_items (original_path, file_name, extension) VALUES (?, ?, '.mkv')",
+             {QStringLiteral("/in/%1.mkv").arg(i), QStringLiteral("%1.mkv").arg(i)});
+    }
+    // Copies taken while the writer is open keep the rows in the log only.
+    ASSERT_TRUE(QFile::copy(scratch, path));
+    ASSERT_TRUE(QFile::copy(scratch + QStringLiteral("-wal"), path + QStringLiteral("-wal")));
+    ASSERT_GT(QFileInfo(path + QStringLiteral("-wal")).size(), 0);
+    writer.reset();
+    for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")}) {
+        QFile::remove(scratch + suffix);
+    }
+}
+
+void setModified(const QString& path, const QDateTime& time) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(file.setFileTime(time, QFileDevice::FileModificationTime));
 }
 
 }  // namespace vlx::test

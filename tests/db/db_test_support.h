@@ -59,3 +59,13 @@ void exec(SqliteConnection& connection, const QByteArray& sql, const SqlParams& 
 qint64 queryInt(SqliteConnection& connection, const QByteArray& sql, const SqlParams& params = {});
 
 }  // namespace vlx::test
+
+namespace vlx::test {
+
+// A plaintext library file (schema of this program, `userVersion` stamped)
+// whose `rows` media items live only in its write-ahead log "-wal".
+void createPlaintextDatabaseWithWal(const QString& path, int rows, int userVersion = 54);
+// Sets a file's last-modification time.
+void setModified(const QString& path, const QDateTime& time);
+
+}  // namespace vlx::test

@@ -1,0 +1,180 @@
+// In-place encryption of a plaintext database, recovery of an interrupted
+// conversion, and the purge of the plaintext backup.
+#include "app/db/database_preflight.h"
+#include "app/db/plaintext_encryption.h"
+#include "tests/db/db_test_support.h"
+#include "tests/support/fixtures.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+namespace {
+
+using namespace vlx;
+using namespace std::chrono_literals;
+
+constexpr auto kDay = std::chrono::hours(24);
+
+class PlaintextEncryption : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
+
+    QString database() const { return dir.filePath(QStringLiteral("velmora.sqlite")); }
+    qint64 itemsIn(const QString& path, const QByteArray& keyHex) {
+        auto connection = keyHex.isEmpty() ? test::openPlain(path) : test::openKeyed(path, keyHex);
+        return test::queryInt(*connection, "SELECT count(*) FROM media_items");
+    }
+
+    QTemporaryDir dir;
+    test::ManualClock clock;
+};
+
+TEST_F(PlaintextEncryption, APlaintextFileWithRowsInItsLogBecomesEncrypted) {
+    test::createPlaintextDatabaseWithWal(database(), 25, 31);
+    ASSERT_TRUE(isPlaintextDatabase(database()));
+    test::LogCapture log;
+
+    ASSERT_TRUE(encryptPlaintextDatabase(database(), test::testKeyHex(), clock).has_value());
+
+    EXPECT_FALSE(isPlaintextDatabase(database()));
+    EXPECT_EQ(itemsIn(database(), test::testKeyHex()), 25);
+    auto encrypted = test::openKeyed(database(), test::testKeyHex());
+    EXPECT_EQ(test::queryInt(*encrypted, "PRAGMA user_version"), 31);
+    const QString backup = preEncryptionBackupPath(database());
+    EXPECT_TRUE(isPlaintextDatabase(backup));
+    EXPECT_EQ(itemsIn(backup, {}), 25);
+    EXPECT_FALSE(QFileInfo::exists(database() + QStringLiteral("-wal")));
+    EXPECT_FALSE(QFileInfo::exists(encryptingTempPath(database())));
+    for (const char* line : {"[db-migrate] step 1/4: opening plaintext DB (no key)",
+                             "[db-migrate] source schema version: 31", "[db-migrate] step 3/4: verifying encrypted copy opens",
+                             "[db-migrate] migration complete; plaintext original kept at"}) {
+        EXPECT_TRUE(log.contains(QString::fromUtf8(line))) << line;
+    }
+    EXPECT_TRUE(log.contains(QStringLiteral("[db-migrate] step 4/4: swapping files (original → ") + backup + QLatin1Char(')')));
+    EXPECT_FALSE(log.contains(QString::fromLatin1(test::testKeyHex())));
+}
+
+TEST_F(PlaintextEncryption, APathWithAQuoteAndASecondConversionKeepTheFirstBackup) {
+    const QString quoted = dir.filePath(QStringLiteral("it's here/velmora.sqlite"));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(quoted).absolutePath()));
+    test::createPlaintextDatabaseWithWal(quoted, 3);
+    ASSERT_TRUE(encryptPlaintextDatabase(quoted, test::testKeyHex(), clock).has_value());
+    EXPECT_EQ(itemsIn(quoted, test::testKeyHex()), 3);
+
+    QFile::remove(quoted);
+    test::createPlaintextDatabaseWithWal(quoted, 4);
+    ASSERT_TRUE(encryptPlaintextDatabase(quoted, test::testKeyHex(), clock).has_value());
+    const QString second = preEncryptionBackupPath(quoted) + QLatin1Char('.') +
+                           QString::number(clock.now().toMSecsSinceEpoch());
+    EXPECT_EQ(itemsIn(preEncryptionBackupPath(quoted), {}), 3);
+    EXPECT_EQ(itemsIn(second, {}), 4);
+}
+
+TEST_F(PlaintextEncryption, AFailedExportLeavesThePlaintextFileUntouched) {
+    QByteArray broken("SQLite format 3\0", 16);
+    broken += QByteArray(4096, '\x5a');
+    test::writeFile(dir.path(), QStringLiteral("velmora.sqlite"), broken);
+    test::writeFile(dir.path(), QStringLiteral("velmora.sqlite.encrypting.tmp"), "left by a crash");
+
+    auto failed = encryptPlaintextDatabase(database(), test::testKeyHex(), clock);
+    ASSERT_FALSE(failed.has_value());
+    EXPECT_EQ(failed.error().kind, DbPreflightFailure::kMigrationFailed);
+    EXPECT_EQ(failed.error().message,
+              QStringLiteral("Migrating the unencrypted database to encrypted storage failed."));
+    EXPECT_EQ(test::readFile(database()), broken);
+    EXPECT_FALSE(QFileInfo::exists(encryptingTempPath(database())));
+    EXPECT_FALSE(QFileInfo::exists(preEncryptionBackupPath(database())));
+}
+
+struct InterruptedCase {
+    const char* name;
+    bool encryptedCopyIsWhole;
+};
+
+class InterruptedConversion : public PlaintextEncryption, public ::testing::WithParamInterface<InterruptedCase> {};
+
+// The state a crash between the two renames leaves: no database file, the
+// plaintext file already renamed to its backup name, the encrypted copy still
+// under its temporary name.
+TEST_P(InterruptedConversion, IsRecoveredBeforeAnEmptyLibraryCouldBeCreated) {
+    const QString scratch = dir.filePath(QStringLiteral("scratch/velmora.sqlite"));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(scratch).absolutePath()));
+    test::createPlaintextDatabaseWithWal(scratch, 12);
+    ASSERT_TRUE(encryptPlaintextDatabase(scratch, test::testKeyHex(), clock).has_value());
+    ASSERT_TRUE(QFile::rename(preEncryptionBackupPath(scratch), preEncryptionBackupPath(database())));
+    if (GetParam().encryptedCopyIsWhole) {
+        ASSERT_TRUE(QFile::rename(scratch, encryptingTempPath(database())));
+    } else {
+        test::writeFile(dir.path(), QFileInfo(encryptingTempPath(database())).fileName(), QByteArray(600, '\x11'));
+    }
+
+    test::FakeKeyStore store;
+    test::storeKey(store, test::testKey());
+    PreflightContext context{{dir.path()}, &store, &clock, test::instantKeyReading()};
+    auto done = preflightDatabase(context);
+    ASSERT_TRUE(done.has_value()) << failureText(done.error()).toStdString();
+
+    EXPECT_FALSE(isPlaintextDatabase(database()));
+    EXPECT_EQ(itemsIn(database(), test::testKeyHex()), 12);
+    EXPECT_FALSE(QFileInfo::exists(encryptingTempPath(database())));
+    EXPECT_EQ(itemsIn(preEncryptionBackupPath(database()), {}), 12);
+}
+
+INSTANTIATE_TEST_SUITE_P(Crash, InterruptedConversion,
+                         ::testing::Values(InterruptedCase{"encrypted_copy_whole", true},
+                                           InterruptedCase{"encrypted_copy_unusable", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PlaintextEncryption, TheBackupIsKeptSevenDaysFromTheConversion) {
+    test::createPlaintextDatabaseWithWal(database(), 2);
+    // The plaintext file was last changed long before the conversion.
+    test::setModified(database(), clock.now().addDays(-30));
+    test::FakeKeyStore store;
+    test::storeKey(store, test::testKey());
+    PreflightContext context{{dir.path()}, &store, &clock, test::instantKeyReading()};
+    ASSERT_TRUE(preflightDatabase(context).has_value());
+    const QString backup = preEncryptionBackupPath(database());
+    ASSERT_TRUE(QFileInfo::exists(backup));
+
+    clock.advance(7 * kDay - 1h);
+    purgePreEncryptionBackup(database(), clock);
+    EXPECT_TRUE(QFileInfo::exists(backup));
+    clock.advance(1h);
+    purgePreEncryptionBackup(database(), clock);
+    EXPECT_FALSE(QFileInfo::exists(backup));
+}
+
+TEST_F(PlaintextEncryption, AnOldBackupIsZeroedBeforeItIsDeleted) {
+    const QString backup = preEncryptionBackupPath(database());
+    const qint64 size = 10 * 1024 * 1024;
+    test::writeFile(dir.path(), QFileInfo(backup).fileName(), QByteArray(size, '\x7f'));
+    // A second name for the same file shows its content after the delete.
+    const QString witness = dir.filePath(QStringLiteral("witness"));
+    ASSERT_EQ(::link(QFile::encodeName(backup).constData(), QFile::encodeName(witness).constData()), 0);
+
+    test::setModified(backup, clock.now().addDays(-6).addSecs(-23 * 3600));
+    purgePreEncryptionBackup(database(), clock);
+    EXPECT_TRUE(QFileInfo::exists(backup));
+
+    test::setModified(backup, clock.now().addDays(-7));
+    test::LogCapture log;
+    purgePreEncryptionBackup(database(), clock);
+    EXPECT_FALSE(QFileInfo::exists(backup));
+    EXPECT_EQ(test::readFile(witness), QByteArray(size, '\0'));
+    EXPECT_TRUE(log.contains(QStringLiteral("preflightDatabase: purged stale pre-encryption backup (10.0 MB, 7 days old)")));
+}
+
+TEST(PlaintextTest, ShortAndEncryptedFilesAreNotPlaintext) {
+    QTemporaryDir dir;
+    EXPECT_FALSE(isPlaintextDatabase(dir.filePath(QStringLiteral("missing"))));
+    EXPECT_FALSE(isPlaintextDatabase(test::writeFile(dir.path(), QStringLiteral("short"), "SQLite format")));
+    const QString encrypted = dir.filePath(QStringLiteral("encrypted.sqlite"));
+    test::createLibraryFile(encrypted, test::testKeyHex());
+    EXPECT_FALSE(isPlaintextDatabase(encrypted));
+}
+
+}  // namespace
