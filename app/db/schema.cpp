@@ -3,6 +3,8 @@
 #include "app/db/tables/library_roots_ignored_files.h"
 #include "app/db/tables/media_items.h"
 #include "app/db/tables/track_record_audit_log.h"
+// Feature tables.
+#include "app/db/tables/transcode_profiles.h"
 
 #include <algorithm>
 
@@ -15,6 +17,8 @@ const std::vector<const TableDef*>& schemaTables() {
         &IgnoredFiles::definition(),
         &TrackRecordEntries::definition(),
         &AuditLogEntries::definition(),
+        // Feature tables, in the order of the table registry.
+        &TranscodeProfiles::definition(),
     };
     return tables;
 }
@@ -22,7 +26,9 @@ const std::vector<const TableDef*>& schemaTables() {
 std::vector<TableIndex> standardIndexes() {
     std::vector<TableIndex> indexes;
     for (const TableDef* table : schemaTables()) {
-        for (const IndexDef& index : table->indexes()) indexes.push_back({table, index});
+        for (const IndexDef& index : table->indexes()) {
+            if (index.order != kUpgradeOnlyIndex) indexes.push_back({table, index});
+        }
     }
     std::stable_sort(indexes.begin(), indexes.end(),
                      [](const TableIndex& a, const TableIndex& b) { return a.index.order < b.index.order; });

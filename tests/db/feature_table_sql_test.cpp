@@ -1,0 +1,102 @@
+// The SQL of the feature tables: each CREATE TABLE and CREATE INDEX text is
+// written out here from the tables' documented declarations and compared
+// with what the declarations in code generate.
+#include "app/db/schema.h"
+#include "tests/db/feature_db_fixture.h"
+
+namespace {
+
+using namespace vlx;
+
+const TableDef* tableNamed(const char* name) {
+    for (const TableDef* table : schemaTables()) {
+        if (table->sqlName() == QLatin1String(name)) return table;
+    }
+    return nullptr;
+}
+
+struct CreateCase {
+    const char* table;
+    const char* expected;
+};
+
+class FeatureCreateTable : public ::testing::TestWithParam<CreateCase> {};
+
+TEST_P(FeatureCreateTable, MatchesTheDeclaration) {
+    const TableDef* table = tableNamed(GetParam().table);
+    ASSERT_NE(table, nullptr) << GetParam().table;
+    EXPECT_EQ(table->createTableSql().toStdString(), std::string(GetParam().expected));
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(
+    Tables, FeatureCreateTable,
+    ::testing::Values(
+        CreateCase{"transcode_profiles",
+                   R"(CREATE TABLE IF NOT EXISTS "transcode_profiles" ("id" INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, )"
+                   R"("name" TEXT NOT NULL, "description" TEXT NULL, )"
+                   R"("is_built_in" INTEGER NOT NULL DEFAULT 0 CHECK ("is_built_in" IN (0, 1)), )"
+                   R"("engine_id" TEXT NOT NULL DEFAULT 'ffmpeg_bundled', "target_video_codec" TEXT NULL, )"
+                   R"("video_codec_key" TEXT NULL, "quality_value" INTEGER NULL, "video_bitrate_kbps" INTEGER NULL, )"
+                   R"("preset_key" TEXT NULL, "target_resolution" TEXT NULL, "aspect_ratio_mode" TEXT NOT NULL DEFAULT 'keep', )"
+                   R"("use_gpu_acceleration" INTEGER NOT NULL DEFAULT 1 CHECK ("use_gpu_acceleration" IN (0, 1)), )"
+                   R"("audio_handling" TEXT NOT NULL DEFAULT 'copy', "audio_bitrate_kbps" INTEGER NULL, )"
+                   R"("subtitle_handling" TEXT NOT NULL DEFAULT 'copy', )"
+                   R"("tone_map" INTEGER NOT NULL DEFAULT 0 CHECK ("tone_map" IN (0, 1)), )"
+                   R"("preserve_hdr_metadata" INTEGER NOT NULL DEFAULT 1 CHECK ("preserve_hdr_metadata" IN (0, 1)), )"
+                   R"("output_container" TEXT NOT NULL DEFAULT 'mkv', "extra_args" TEXT NULL, )"
+                   R"("output_mode" TEXT NOT NULL DEFAULT 'replaceOriginal', "version_tag" TEXT NULL, )"
+                   R"("created_at" INTEGER NULL);)"}),
+    [](const auto& info) { return std::string(info.param.table); });
+// clang-format on
+
+struct IndexCase {
+    const char* table;
+    const char* name;
+    const char* expected;
+    int order;  // the place in the standard list, or kUpgradeOnlyIndex
+};
+
+class FeatureIndexes : public ::testing::TestWithParam<IndexCase> {};
+
+TEST_P(FeatureIndexes, MatchTheDeclarationAndTheirPlace) {
+    const TableDef* table = tableNamed(GetParam().table);
+    ASSERT_NE(table, nullptr) << GetParam().table;
+    const IndexDef* found = nullptr;
+    for (const IndexDef& index : table->indexes()) {
+        if (QLatin1String(index.name) == QLatin1String(GetParam().name)) found = &index;
+    }
+    ASSERT_NE(found, nullptr) << GetParam().name;
+    EXPECT_EQ(TableDef::createIndexSql(table->sqlName(), *found).toStdString(), std::string(GetParam().expected));
+    EXPECT_EQ(found->order, GetParam().order);
+    bool standard = false;
+    for (const TableIndex& entry : standardIndexes()) {
+        if (QLatin1String(entry.index.name) == QLatin1String(GetParam().name)) standard = true;
+    }
+    EXPECT_EQ(standard, GetParam().order != kUpgradeOnlyIndex);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(
+    Indexes, FeatureIndexes,
+    ::testing::Values(
+        IndexCase{"transcode_profiles", "idx_transcode_profiles_is_built_in",
+                  "CREATE INDEX IF NOT EXISTS idx_transcode_profiles_is_built_in ON transcode_profiles (is_built_in)", 35}),
+    [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
+
+class FeatureSchemaFile : public vlx::test::FeatureDb {};
+
+TEST_F(FeatureSchemaFile, ANewFileHasTheStandardIndexesAndNotTheUpgradeOnlyOnes) {
+    for (const TableDef* table : schemaTables()) {
+        for (const IndexDef& index : table->indexes()) {
+            const qint64 present = count("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name = ?",
+                                         {QString::fromUtf8(index.name)});
+            EXPECT_EQ(present, index.order == kUpgradeOnlyIndex ? 0 : 1) << index.name;
+            // Every declared index, the upgrade-only ones included, is valid SQL for this file.
+            test::exec(*connection, TableDef::createIndexSql(table->sqlName(), index).toUtf8());
+        }
+    }
+}
+
+}  // namespace
