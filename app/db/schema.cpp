@@ -5,6 +5,7 @@
 #include "app/db/tables/track_record_audit_log.h"
 // Feature tables.
 #include "app/db/tables/transcode_profiles.h"
+#include "app/db/tables/transcode_queue_items.h"
 
 #include <algorithm>
 
@@ -19,6 +20,7 @@ const std::vector<const TableDef*>& schemaTables() {
         &AuditLogEntries::definition(),
         // Feature tables, in the order of the table registry.
         &TranscodeProfiles::definition(),
+        &TranscodeQueueItems::definition(),
     };
     return tables;
 }

@@ -46,7 +46,19 @@ INSTANTIATE_TEST_SUITE_P(
                    R"("preserve_hdr_metadata" INTEGER NOT NULL DEFAULT 1 CHECK ("preserve_hdr_metadata" IN (0, 1)), )"
                    R"("output_container" TEXT NOT NULL DEFAULT 'mkv', "extra_args" TEXT NULL, )"
                    R"("output_mode" TEXT NOT NULL DEFAULT 'replaceOriginal', "version_tag" TEXT NULL, )"
-                   R"("created_at" INTEGER NULL);)"}),
+                   R"("created_at" INTEGER NULL);)"},
+        CreateCase{"transcode_queue_items",
+                   R"(CREATE TABLE IF NOT EXISTS "transcode_queue_items" ("id" INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, )"
+                   R"("input_path" TEXT NOT NULL, "output_path" TEXT NOT NULL, "profile_id" INTEGER NOT NULL, )"
+                   R"("profile_name" TEXT NOT NULL, "status" TEXT NOT NULL DEFAULT 'queued', )"
+                   R"("output_mode" TEXT NOT NULL DEFAULT 'replaceOriginal', "version_tag" TEXT NULL, )"
+                   R"("progress" REAL NOT NULL DEFAULT 0.0, "speed" REAL NULL, "error_message" TEXT NULL, )"
+                   R"("input_size_bytes" INTEGER NULL, "output_size_bytes" INTEGER NULL, "estimated_size_bytes" INTEGER NULL, )"
+                   R"("started_at" INTEGER NULL, "completed_at" INTEGER NULL, "queued_at" INTEGER NOT NULL, )"
+                   R"("audio_preset" TEXT NULL, "source_bitrate_kbps" INTEGER NULL, "source_duration_sec" REAL NULL, )"
+                   R"("source_codec" TEXT NULL, "source_fps" REAL NULL, "source_height" INTEGER NULL, )"
+                   R"("kind" TEXT NOT NULL DEFAULT 'transcode', "surgery_json" TEXT NULL, )"
+                   R"("hdr_lost" INTEGER NOT NULL DEFAULT 0 CHECK ("hdr_lost" IN (0, 1)));)"}),
     [](const auto& info) { return std::string(info.param.table); });
 // clang-format on
 
@@ -81,7 +93,11 @@ INSTANTIATE_TEST_SUITE_P(
     Indexes, FeatureIndexes,
     ::testing::Values(
         IndexCase{"transcode_profiles", "idx_transcode_profiles_is_built_in",
-                  "CREATE INDEX IF NOT EXISTS idx_transcode_profiles_is_built_in ON transcode_profiles (is_built_in)", 35}),
+                  "CREATE INDEX IF NOT EXISTS idx_transcode_profiles_is_built_in ON transcode_profiles (is_built_in)", 35},
+        IndexCase{"transcode_queue_items", "idx_transcode_queue_items_status",
+                  "CREATE INDEX IF NOT EXISTS idx_transcode_queue_items_status ON transcode_queue_items (status)", 36},
+        IndexCase{"transcode_queue_items", "idx_transcode_queue_status_time",
+                  "CREATE INDEX IF NOT EXISTS idx_transcode_queue_status_time ON transcode_queue_items (status, queued_at)", 50}),
     [](const auto& info) { return std::string(info.param.name); });
 // clang-format on
 
