@@ -4,6 +4,7 @@
 #include "app/db/tables/media_items.h"
 #include "app/db/tables/track_record_audit_log.h"
 // Feature tables.
+#include "app/db/tables/audio_balance_reports.h"
 #include "app/db/tables/transcode_profiles.h"
 #include "app/db/tables/transcode_queue_items.h"
 
@@ -21,6 +22,7 @@ const std::vector<const TableDef*>& schemaTables() {
         // Feature tables, in the order of the table registry.
         &TranscodeProfiles::definition(),
         &TranscodeQueueItems::definition(),
+        &AudioBalanceReports::definition(),
     };
     return tables;
 }

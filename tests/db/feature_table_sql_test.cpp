@@ -58,7 +58,13 @@ INSTANTIATE_TEST_SUITE_P(
                    R"("audio_preset" TEXT NULL, "source_bitrate_kbps" INTEGER NULL, "source_duration_sec" REAL NULL, )"
                    R"("source_codec" TEXT NULL, "source_fps" REAL NULL, "source_height" INTEGER NULL, )"
                    R"("kind" TEXT NOT NULL DEFAULT 'transcode', "surgery_json" TEXT NULL, )"
-                   R"("hdr_lost" INTEGER NOT NULL DEFAULT 0 CHECK ("hdr_lost" IN (0, 1)));)"}),
+                   R"("hdr_lost" INTEGER NOT NULL DEFAULT 0 CHECK ("hdr_lost" IN (0, 1)));)"},
+        CreateCase{"audio_balance_reports",
+                   R"(CREATE TABLE IF NOT EXISTS "audio_balance_reports" ("id" INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, )"
+                   R"("media_item_id" INTEGER NULL, "audio_path" TEXT NOT NULL UNIQUE, "report_json" TEXT NOT NULL, )"
+                   R"("severity" TEXT NOT NULL DEFAULT 'none', )"
+                   R"("suppressed" INTEGER NOT NULL DEFAULT 0 CHECK ("suppressed" IN (0, 1)), )"
+                   R"("measured_at" INTEGER NOT NULL);)"}),
     [](const auto& info) { return std::string(info.param.table); });
 // clang-format on
 
@@ -97,7 +103,13 @@ INSTANTIATE_TEST_SUITE_P(
         IndexCase{"transcode_queue_items", "idx_transcode_queue_items_status",
                   "CREATE INDEX IF NOT EXISTS idx_transcode_queue_items_status ON transcode_queue_items (status)", 36},
         IndexCase{"transcode_queue_items", "idx_transcode_queue_status_time",
-                  "CREATE INDEX IF NOT EXISTS idx_transcode_queue_status_time ON transcode_queue_items (status, queued_at)", 50}),
+                  "CREATE INDEX IF NOT EXISTS idx_transcode_queue_status_time ON transcode_queue_items (status, queued_at)", 50},
+        IndexCase{"audio_balance_reports", "idx_audio_balance_severity",
+                  "CREATE INDEX IF NOT EXISTS idx_audio_balance_severity ON audio_balance_reports (severity) WHERE suppressed = 0",
+                  kUpgradeOnlyIndex},
+        IndexCase{"audio_balance_reports", "idx_audio_balance_media_item",
+                  "CREATE INDEX IF NOT EXISTS idx_audio_balance_media_item ON audio_balance_reports (media_item_id)",
+                  kUpgradeOnlyIndex}),
     [](const auto& info) { return std::string(info.param.name); });
 // clang-format on
 
