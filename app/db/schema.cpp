@@ -5,6 +5,7 @@
 #include "app/db/tables/track_record_audit_log.h"
 // Feature tables.
 #include "app/db/tables/audio_balance_reports.h"
+#include "app/db/tables/preserved_originals.h"
 #include "app/db/tables/transcode_profiles.h"
 #include "app/db/tables/transcode_queue_items.h"
 
@@ -20,6 +21,7 @@ const std::vector<const TableDef*>& schemaTables() {
         &TrackRecordEntries::definition(),
         &AuditLogEntries::definition(),
         // Feature tables, in the order of the table registry.
+        &PreservedOriginalsTable::definition(),
         &TranscodeProfiles::definition(),
         &TranscodeQueueItems::definition(),
         &AudioBalanceReports::definition(),

@@ -64,7 +64,14 @@ INSTANTIATE_TEST_SUITE_P(
                    R"("media_item_id" INTEGER NULL, "audio_path" TEXT NOT NULL UNIQUE, "report_json" TEXT NOT NULL, )"
                    R"("severity" TEXT NOT NULL DEFAULT 'none', )"
                    R"("suppressed" INTEGER NOT NULL DEFAULT 0 CHECK ("suppressed" IN (0, 1)), )"
-                   R"("measured_at" INTEGER NOT NULL);)"}),
+                   R"("measured_at" INTEGER NOT NULL);)"},
+        CreateCase{"preserved_originals",
+                   R"(CREATE TABLE IF NOT EXISTS "preserved_originals" ("id" INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, )"
+                   R"("source_feature" TEXT NOT NULL, "track_record_entry_id" INTEGER NULL, "original_path" TEXT NOT NULL, )"
+                   R"("preserved_path" TEXT NOT NULL UNIQUE, "size_bytes" INTEGER NOT NULL DEFAULT 0, )"
+                   R"("created_at" INTEGER NOT NULL, "retention_until" INTEGER NULL, )"
+                   R"("user_marked_keep" INTEGER NOT NULL DEFAULT 0 CHECK ("user_marked_keep" IN (0, 1)), )"
+                   R"("notes" TEXT NULL);)"}),
     [](const auto& info) { return std::string(info.param.table); });
 // clang-format on
 
@@ -109,7 +116,12 @@ INSTANTIATE_TEST_SUITE_P(
                   kUpgradeOnlyIndex},
         IndexCase{"audio_balance_reports", "idx_audio_balance_media_item",
                   "CREATE INDEX IF NOT EXISTS idx_audio_balance_media_item ON audio_balance_reports (media_item_id)",
-                  kUpgradeOnlyIndex}),
+                  kUpgradeOnlyIndex},
+        IndexCase{"preserved_originals", "idx_preserved_source_feature",
+                  "CREATE INDEX IF NOT EXISTS idx_preserved_source_feature ON preserved_originals (source_feature)", 63},
+        IndexCase{"preserved_originals", "idx_preserved_retention",
+                  "CREATE INDEX IF NOT EXISTS idx_preserved_retention ON preserved_originals (retention_until) "
+                  "WHERE user_marked_keep = 0", 64}),
     [](const auto& info) { return std::string(info.param.name); });
 // clang-format on
 
