@@ -6,6 +6,7 @@
 // Feature tables.
 #include "app/db/tables/audio_balance_reports.h"
 #include "app/db/tables/preserved_originals.h"
+#include "app/db/tables/rename_profiles.h"
 #include "app/db/tables/transcode_profiles.h"
 #include "app/db/tables/transcode_queue_items.h"
 
@@ -22,6 +23,7 @@ const std::vector<const TableDef*>& schemaTables() {
         &AuditLogEntries::definition(),
         // Feature tables, in the order of the table registry.
         &PreservedOriginalsTable::definition(),
+        &RenameProfiles::definition(),
         &TranscodeProfiles::definition(),
         &TranscodeQueueItems::definition(),
         &AudioBalanceReports::definition(),

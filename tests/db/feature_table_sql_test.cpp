@@ -71,7 +71,14 @@ INSTANTIATE_TEST_SUITE_P(
                    R"("preserved_path" TEXT NOT NULL UNIQUE, "size_bytes" INTEGER NOT NULL DEFAULT 0, )"
                    R"("created_at" INTEGER NOT NULL, "retention_until" INTEGER NULL, )"
                    R"("user_marked_keep" INTEGER NOT NULL DEFAULT 0 CHECK ("user_marked_keep" IN (0, 1)), )"
-                   R"("notes" TEXT NULL);)"}),
+                   R"("notes" TEXT NULL);)"},
+        CreateCase{"rename_profiles",
+                   R"(CREATE TABLE IF NOT EXISTS "rename_profiles" ("id" INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, )"
+                   R"("name" TEXT NOT NULL, "description" TEXT NOT NULL DEFAULT '', )"
+                   R"("extension_filters" TEXT NOT NULL DEFAULT '["*"]', "rules_json" TEXT NOT NULL DEFAULT '[]', )"
+                   R"("auto_apply" INTEGER NOT NULL DEFAULT 0 CHECK ("auto_apply" IN (0, 1)), )"
+                   R"("is_built_in" INTEGER NOT NULL DEFAULT 0 CHECK ("is_built_in" IN (0, 1)), )"
+                   R"("created_at" INTEGER NULL, "updated_at" INTEGER NULL);)"}),
     [](const auto& info) { return std::string(info.param.table); });
 // clang-format on
 

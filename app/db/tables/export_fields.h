@@ -154,3 +154,34 @@ inline std::vector<const nlohmann::ordered_json*> objectsWithIdFirst(const nlohm
 }
 
 }  // namespace vlx
+
+namespace vlx {
+
+// The entries of a list that the restore reads strictly: a missing or null
+// list is empty; a value that is not a list, or an entry that is not an
+// object, fails the restore.
+inline DbResult<std::vector<const nlohmann::ordered_json*>> strictObjectsOf(const nlohmann::ordered_json& list,
+                                                                            const char* key) {
+    std::vector<const nlohmann::ordered_json*> objects;
+    if (list.is_null()) return objects;
+    if (!list.is_array()) {
+        return dbFailure(DbError::Kind::Failed,
+                         QStringLiteral("The backup's \"%1\" is not a list.").arg(QLatin1String(key)));
+    }
+    for (const auto& entry : list) {
+        if (!entry.is_object()) {
+            return dbFailure(DbError::Kind::Failed,
+                             QStringLiteral("The backup's \"%1\" holds an entry that is not an object.")
+                                 .arg(QLatin1String(key)));
+        }
+        objects.push_back(&entry);
+    }
+    return objects;
+}
+
+// The failure of a restore entry that a strict reader refused.
+inline tl::unexpected<DbError> refusedEntry(const ExportFields& fields) {
+    return dbFailure(DbError::Kind::Failed, fields.error());
+}
+
+}  // namespace vlx
