@@ -5,6 +5,7 @@
 #include "app/db/tables/track_record_audit_log.h"
 // Feature tables.
 #include "app/db/tables/audio_balance_reports.h"
+#include "app/db/tables/pipeline_templates_triggers.h"
 #include "app/db/tables/preserved_originals.h"
 #include "app/db/tables/rename_profiles.h"
 #include "app/db/tables/transcode_profiles.h"
@@ -27,6 +28,8 @@ const std::vector<const TableDef*>& schemaTables() {
         &TranscodeProfiles::definition(),
         &TranscodeQueueItems::definition(),
         &AudioBalanceReports::definition(),
+        &PipelineTemplates::definition(),
+        &PipelineTriggers::definition(),
     };
     return tables;
 }

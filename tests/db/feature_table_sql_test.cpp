@@ -78,7 +78,18 @@ INSTANTIATE_TEST_SUITE_P(
                    R"("extension_filters" TEXT NOT NULL DEFAULT '["*"]', "rules_json" TEXT NOT NULL DEFAULT '[]', )"
                    R"("auto_apply" INTEGER NOT NULL DEFAULT 0 CHECK ("auto_apply" IN (0, 1)), )"
                    R"("is_built_in" INTEGER NOT NULL DEFAULT 0 CHECK ("is_built_in" IN (0, 1)), )"
-                   R"("created_at" INTEGER NULL, "updated_at" INTEGER NULL);)"}),
+                   R"("created_at" INTEGER NULL, "updated_at" INTEGER NULL);)"},
+        CreateCase{"pipeline_templates",
+                   R"(CREATE TABLE IF NOT EXISTS "pipeline_templates" ("id" INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, )"
+                   R"("name" TEXT NOT NULL, "description" TEXT NOT NULL DEFAULT '', "steps_json" TEXT NOT NULL DEFAULT '[]', )"
+                   R"("is_built_in" INTEGER NOT NULL DEFAULT 0 CHECK ("is_built_in" IN (0, 1)), )"
+                   R"("created_at" INTEGER NULL, "updated_at" INTEGER NULL);)"},
+        CreateCase{"pipeline_triggers",
+                   R"(CREATE TABLE IF NOT EXISTS "pipeline_triggers" ("id" INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, )"
+                   R"("template_id" INTEGER NOT NULL, "kind" TEXT NOT NULL, )"
+                   R"("enabled" INTEGER NOT NULL DEFAULT 1 CHECK ("enabled" IN (0, 1)), )"
+                   R"("config_json" TEXT NOT NULL DEFAULT '{}', "created_at" INTEGER NOT NULL, )"
+                   R"("last_fired_at" INTEGER NULL, "last_result" TEXT NULL);)"}),
     [](const auto& info) { return std::string(info.param.table); });
 // clang-format on
 
