@@ -5,9 +5,11 @@
 #include "app/db/tables/track_record_audit_log.h"
 // Feature tables.
 #include "app/db/tables/audio_balance_reports.h"
+#include "app/db/tables/pipeline_runs_pending_items.h"
 #include "app/db/tables/pipeline_templates_triggers.h"
 #include "app/db/tables/preserved_originals.h"
 #include "app/db/tables/rename_profiles.h"
+#include "app/db/tables/smart_rename_queue.h"
 #include "app/db/tables/transcode_profiles.h"
 #include "app/db/tables/transcode_queue_items.h"
 
@@ -29,7 +31,10 @@ const std::vector<const TableDef*>& schemaTables() {
         &TranscodeQueueItems::definition(),
         &AudioBalanceReports::definition(),
         &PipelineTemplates::definition(),
+        &PipelineRuns::definition(),
         &PipelineTriggers::definition(),
+        &PipelinePendingItems::definition(),
+        &SmartRenameQueueItems::definition(),
     };
     return tables;
 }

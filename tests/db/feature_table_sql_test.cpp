@@ -89,7 +89,31 @@ INSTANTIATE_TEST_SUITE_P(
                    R"("template_id" INTEGER NOT NULL, "kind" TEXT NOT NULL, )"
                    R"("enabled" INTEGER NOT NULL DEFAULT 1 CHECK ("enabled" IN (0, 1)), )"
                    R"("config_json" TEXT NOT NULL DEFAULT '{}', "created_at" INTEGER NOT NULL, )"
-                   R"("last_fired_at" INTEGER NULL, "last_result" TEXT NULL);)"}),
+                   R"("last_fired_at" INTEGER NULL, "last_result" TEXT NULL);)"},
+        CreateCase{"pipeline_runs",
+                   R"(CREATE TABLE IF NOT EXISTS "pipeline_runs" ("id" INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, )"
+                   R"("template_id" INTEGER NULL, "template_name_snapshot" TEXT NOT NULL, "source_path" TEXT NOT NULL, )"
+                   R"("current_path" TEXT NOT NULL, "status" TEXT NOT NULL DEFAULT 'pending', )"
+                   R"("step_statuses_json" TEXT NOT NULL DEFAULT '[]', "failed_step_index" INTEGER NULL, )"
+                   R"("error_message" TEXT NULL, "started_at" INTEGER NOT NULL, "finished_at" INTEGER NULL, )"
+                   R"("cancel_reason" TEXT NULL, "partial_success_pending_count" INTEGER NULL, "started_by" TEXT NULL);)"},
+        CreateCase{"pipeline_pending_items",
+                   R"(CREATE TABLE IF NOT EXISTS "pipeline_pending_items" ("id" INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, )"
+                   R"("pipeline_run_id" INTEGER NOT NULL REFERENCES pipeline_runs(id) ON DELETE CASCADE, )"
+                   R"("item_path" TEXT NOT NULL, "step_index" INTEGER NOT NULL, "reason" TEXT NOT NULL, )"
+                   R"("confidence" REAL NULL, "proposed_name" TEXT NULL, "candidates_json" TEXT NULL, )"
+                   R"("status" TEXT NOT NULL DEFAULT 'waiting', )"
+                   R"("created_at" INTEGER NOT NULL DEFAULT (CAST(strftime('%s', CURRENT_TIMESTAMP) AS INTEGER)), )"
+                   R"("last_activity_at" INTEGER NOT NULL DEFAULT (CAST(strftime('%s', CURRENT_TIMESTAMP) AS INTEGER)), )"
+                   R"("resolved_at" INTEGER NULL, "resolution_json" TEXT NULL);)"},
+        CreateCase{"smart_rename_queue_items",
+                   R"(CREATE TABLE IF NOT EXISTS "smart_rename_queue_items" ("id" INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, )"
+                   R"("item_path" TEXT NOT NULL, "state" TEXT NOT NULL, "source" TEXT NOT NULL, )"
+                   R"("pipeline_run_id" INTEGER REFERENCES pipeline_runs(id) ON DELETE SET NULL, )"
+                   R"("pending_item_id" INTEGER REFERENCES pipeline_pending_items(id) ON DELETE SET NULL, )"
+                   R"("proposed_name" TEXT NULL, "confidence" REAL NULL, "error_message" TEXT NULL, "cancel_reason" TEXT NULL, )"
+                   R"("created_at" INTEGER NOT NULL DEFAULT (CAST(strftime('%s', CURRENT_TIMESTAMP) AS INTEGER)), )"
+                   R"("last_activity_at" INTEGER NOT NULL DEFAULT (CAST(strftime('%s', CURRENT_TIMESTAMP) AS INTEGER)));)"}),
     [](const auto& info) { return std::string(info.param.table); });
 // clang-format on
 
@@ -139,7 +163,27 @@ INSTANTIATE_TEST_SUITE_P(
                   "CREATE INDEX IF NOT EXISTS idx_preserved_source_feature ON preserved_originals (source_feature)", 63},
         IndexCase{"preserved_originals", "idx_preserved_retention",
                   "CREATE INDEX IF NOT EXISTS idx_preserved_retention ON preserved_originals (retention_until) "
-                  "WHERE user_marked_keep = 0", 64}),
+                  "WHERE user_marked_keep = 0", 64},
+        IndexCase{"pipeline_runs", "idx_pipeline_runs_status",
+                  "CREATE INDEX IF NOT EXISTS idx_pipeline_runs_status ON pipeline_runs (status)", kUpgradeOnlyIndex},
+        IndexCase{"pipeline_runs", "idx_pipeline_runs_started_at",
+                  "CREATE INDEX IF NOT EXISTS idx_pipeline_runs_started_at ON pipeline_runs (started_at)", kUpgradeOnlyIndex},
+        IndexCase{"pipeline_runs", "idx_pipeline_runs_template",
+                  "CREATE INDEX IF NOT EXISTS idx_pipeline_runs_template ON pipeline_runs (template_id)", kUpgradeOnlyIndex},
+        IndexCase{"pipeline_pending_items", "idx_pending_items_status",
+                  "CREATE INDEX IF NOT EXISTS idx_pending_items_status ON pipeline_pending_items (status, last_activity_at)",
+                  kUpgradeOnlyIndex},
+        IndexCase{"pipeline_pending_items", "idx_pending_items_run",
+                  "CREATE INDEX IF NOT EXISTS idx_pending_items_run ON pipeline_pending_items (pipeline_run_id)",
+                  kUpgradeOnlyIndex},
+        IndexCase{"smart_rename_queue_items", "idx_queue_state",
+                  "CREATE INDEX IF NOT EXISTS idx_queue_state ON smart_rename_queue_items (state, last_activity_at)",
+                  kUpgradeOnlyIndex},
+        IndexCase{"smart_rename_queue_items", "idx_queue_source",
+                  "CREATE INDEX IF NOT EXISTS idx_queue_source ON smart_rename_queue_items (source)", kUpgradeOnlyIndex},
+        IndexCase{"smart_rename_queue_items", "idx_queue_run",
+                  "CREATE INDEX IF NOT EXISTS idx_queue_run ON smart_rename_queue_items (pipeline_run_id)",
+                  kUpgradeOnlyIndex}),
     [](const auto& info) { return std::string(info.param.name); });
 // clang-format on
 
