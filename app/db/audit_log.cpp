@@ -28,7 +28,8 @@ QFuture<DbResult<qint64>> AuditLog::record(const QString& operation, const std::
     return database_.submit([entry](DbSession& session) mutable -> DbResult<qint64> {
         auto saved = saveAuditLogEntry(session, entry);
         if (!saved) return tl::make_unexpected(saved.error());
-        qInfo().noquote() << QStringLiteral("AuditLog: %1 %2").arg(entry.operation, entry.targetPath.value_or(QString()));
+        qInfo().noquote()
+            << QStringLiteral("AuditLog: %1 %2").arg(entry.operation, entry.targetPath.value_or(QString()));
         return saved->id;
     });
 }

@@ -24,9 +24,11 @@ const QString& entryName() {
 StoredKey decode(const QString& text) {
     auto decoded = QByteArray::fromBase64Encoding(text.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded || decoded.decoded.size() != kDatabaseKeyLength) {
-        return {StoredKeyState::Damaged, {}, text,
-                QStringLiteral("The stored database key is not the Base64 text of a %1-byte key.")
-                    .arg(kDatabaseKeyLength)};
+        return {
+            StoredKeyState::Damaged,
+            {},
+            text,
+            QStringLiteral("The stored database key is not the Base64 text of a %1-byte key.").arg(kDatabaseKeyLength)};
     }
     return {StoredKeyState::Valid, decoded.decoded, text, {}};
 }
@@ -75,7 +77,8 @@ StoredKey readDatabaseKey(DatabaseKeyStore& store, const DatabaseKeyReading& rea
         } else if (read.state == SecretRead::State::Failed) {
             failedOnce = true;
             lastProblem = read.error;
-            qWarning().noquote() << QStringLiteral("PinService: db-key read attempt %1 failed: %2").arg(attempt).arg(read.error);
+            qWarning().noquote()
+                << QStringLiteral("PinService: db-key read attempt %1 failed: %2").arg(attempt).arg(read.error);
         }
         if (attempt < kReadAttempts) {
             const std::chrono::milliseconds wait = kPauseStep * attempt;
@@ -101,11 +104,13 @@ tl::expected<QByteArray, DbKeyUnavailable> loadDatabaseKey(DatabaseKeyStore& sto
     const std::optional<bool> exists = databaseExists ? std::optional<bool>(databaseExists()) : std::nullopt;
     switch (decideDbKeyAction(stored.state, exists)) {
         case DbKeyAction::useExisting:
-            return tl::make_unexpected(DbKeyUnavailable{QStringLiteral("decideDbKeyAction returned useExisting for a null key")});
+            return tl::make_unexpected(
+                DbKeyUnavailable{QStringLiteral("decideDbKeyAction returned useExisting for a null key")});
         case DbKeyAction::failUnavailable:
             if (stored.state == StoredKeyState::Damaged) {
                 return tl::make_unexpected(DbKeyUnavailable{
-                    stored.problem + QStringLiteral(" Refusing to generate a new key (it would orphan the database).")});
+                    stored.problem +
+                    QStringLiteral(" Refusing to generate a new key (it would orphan the database).")});
             }
             if (stored.state == StoredKeyState::Unreadable && !exists.value_or(true)) {
                 return tl::make_unexpected(DbKeyUnavailable{QStringLiteral(
@@ -124,12 +129,14 @@ tl::expected<QByteArray, DbKeyUnavailable> loadDatabaseKey(DatabaseKeyStore& sto
         const QString kept = entryName() + QStringLiteral(".prev-") + QString::number(now);
         if (auto written = store.write(kept, stored.text); !written) {
             return tl::make_unexpected(DbKeyUnavailable{
-                QStringLiteral("The damaged database key could not be kept aside in secure storage: ") + written.error()});
+                QStringLiteral("The damaged database key could not be kept aside in secure storage: ") +
+                written.error()});
         }
     }
     QByteArray key(kDatabaseKeyLength, '\0');
     if (RAND_bytes(reinterpret_cast<unsigned char*>(key.data()), kDatabaseKeyLength) != 1) {
-        return tl::make_unexpected(DbKeyUnavailable{QStringLiteral("The system could not supply random bytes for a new database key.")});
+        return tl::make_unexpected(
+            DbKeyUnavailable{QStringLiteral("The system could not supply random bytes for a new database key.")});
     }
     if (auto written = store.write(entryName(), QString::fromLatin1(key.toBase64())); !written) {
         return tl::make_unexpected(DbKeyUnavailable{
@@ -138,7 +145,9 @@ tl::expected<QByteArray, DbKeyUnavailable> loadDatabaseKey(DatabaseKeyStore& sto
     return key;
 }
 
-QByteArray databaseKeyHex(const QByteArray& key) { return key.toHex(); }
+QByteArray databaseKeyHex(const QByteArray& key) {
+    return key.toHex();
+}
 
 void removeStaleKeyFiles(const QString& databaseFile, const std::optional<QString>& documentsFolder) {
     const QString besideDatabase = QFileInfo(databaseFile).absolutePath() + QStringLiteral("/.vlx_db_key");

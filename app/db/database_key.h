@@ -70,14 +70,14 @@ struct DbKeyUnavailable {
 struct DatabaseKeyReading {
     std::chrono::milliseconds attemptLimit{5000};
     std::function<void(std::chrono::milliseconds)> pause;  // sleeps by default
-    std::function<qint64()> nowMs;                          // the time for names of kept keys; the wall clock by default
+    std::function<qint64()> nowMs;                         // the time for names of kept keys; the wall clock by default
 };
 
 struct StoredKey {
     StoredKeyState state = StoredKeyState::Absent;
-    QByteArray key;    // the 32 bytes when Valid
-    QString text;      // the stored text when Valid or Damaged
-    QString problem;   // why it is Unreadable or Damaged
+    QByteArray key;   // the 32 bytes when Valid
+    QString text;     // the stored text when Valid or Damaged
+    QString problem;  // why it is Unreadable or Damaged
 };
 
 StoredKey readDatabaseKey(DatabaseKeyStore& store, const DatabaseKeyReading& reading = {});

@@ -55,7 +55,9 @@ std::optional<QString> DatabaseFolders::documents() const {
     return *documentsFolder;
 }
 
-QString databaseFilePath(const DatabaseFolders& folders) { return QDir(folders.appDataFolder).filePath(kFileName); }
+QString databaseFilePath(const DatabaseFolders& folders) {
+    return QDir(folders.appDataFolder).filePath(kFileName);
+}
 
 QStringList legacyDatabaseCandidates(const DatabaseFolders& folders) {
     QStringList candidates;
@@ -77,8 +79,8 @@ QStringList legacyDatabaseCandidates(const DatabaseFolders& folders) {
 
 tl::expected<QString, QString> locateDatabaseFile(const DatabaseFolders& folders) {
     if (!QDir().mkpath(folders.appDataFolder)) {
-        return tl::make_unexpected(QStringLiteral("The application-data folder %1 could not be created.")
-                                       .arg(folders.appDataFolder));
+        return tl::make_unexpected(
+            QStringLiteral("The application-data folder %1 could not be created.").arg(folders.appDataFolder));
     }
     const QString database = databaseFilePath(folders);
     if (QFileInfo::exists(database)) return database;
@@ -86,8 +88,8 @@ tl::expected<QString, QString> locateDatabaseFile(const DatabaseFolders& folders
     for (const QString& candidate : legacyDatabaseCandidates(folders)) {
         if (!QFileInfo::exists(candidate)) continue;
         if (auto copied = copyWithCompanions(candidate, database); !copied) {
-            qWarning().noquote() << QStringLiteral("VLX: legacy db migration attempt failed at %1: %2")
-                                        .arg(candidate, copied.error());
+            qWarning().noquote()
+                << QStringLiteral("VLX: legacy db migration attempt failed at %1: %2").arg(candidate, copied.error());
             continue;
         }
         qInfo().noquote() << QStringLiteral("VLX: migrated database from %1 to %2").arg(candidate, database);

@@ -42,7 +42,8 @@ tl::expected<void, DatabaseStartupFailure> preflightDatabase(const PreflightCont
     // file: its data is there and its key must not be replaced.
     const bool interrupted = encryptionWasInterrupted(databaseFile);
     const bool existed = QFileInfo::exists(databaseFile) || interrupted;
-    auto key = loadDatabaseKey(*context.keyStore, [existed] { return existed; }, context.keyReading);
+    auto key = loadDatabaseKey(
+        *context.keyStore, [existed] { return existed; }, context.keyReading);
     if (!key) return tl::make_unexpected(DatabaseStartupFailure(key.error()));
 
     if (existed) {
@@ -61,9 +62,10 @@ tl::expected<void, DatabaseStartupFailure> preflightDatabase(const PreflightCont
         if (!version) return tl::make_unexpected(DatabaseStartupFailure(version.error()));
         if (*version > kSchemaVersion) {
             return tl::make_unexpected(DatabaseStartupFailure(DbPreflightFailure{
-                DbPreflightFailure::kNewerSchema,
-                QStringLiteral("The database was written by a newer version of VLX."),
-                QStringLiteral("its schema version is %1; this version reads up to %2").arg(*version).arg(kSchemaVersion)}));
+                DbPreflightFailure::kNewerSchema, QStringLiteral("The database was written by a newer version of VLX."),
+                QStringLiteral("its schema version is %1; this version reads up to %2")
+                    .arg(*version)
+                    .arg(kSchemaVersion)}));
         }
         purgePreEncryptionBackup(databaseFile, *context.clock);
     }

@@ -4,7 +4,9 @@
 
 namespace vlx {
 
-DbError databaseClosedError() { return DbError::of(DbError::Kind::Closed, QStringLiteral("The database is closed.")); }
+DbError databaseClosedError() {
+    return DbError::of(DbError::Kind::Closed, QStringLiteral("The database is closed."));
+}
 
 DatabaseWorker::DatabaseWorker(Opener opener) : opener_(std::move(opener)) {
     setObjectName(QStringLiteral("DatabaseWorker"));
@@ -34,7 +36,9 @@ void DatabaseWorker::shutdown() {
     wake_.notify_one();
 }
 
-bool DatabaseWorker::isCurrentThread() const { return QThread::currentThread() == this; }
+bool DatabaseWorker::isCurrentThread() const {
+    return QThread::currentThread() == this;
+}
 
 std::optional<DatabaseJob> DatabaseWorker::nextJob() {
     std::unique_lock lock(mutex_);

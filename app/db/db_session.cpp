@@ -33,7 +33,9 @@ void DbSession::noteChanges(const std::vector<TableChange>& changes) {
     changes_.insert(changes_.end(), changes.begin(), changes.end());
 }
 
-std::vector<TableChange> DbSession::takeChanges() { return std::exchange(changes_, {}); }
+std::vector<TableChange> DbSession::takeChanges() {
+    return std::exchange(changes_, {});
+}
 
 DbResult<void> DbSession::begin() {
     const QByteArray sql = depth_ == 0 ? QByteArrayLiteral("BEGIN IMMEDIATE")
@@ -66,10 +68,16 @@ void DbSession::rollback(std::size_t keepChanges) {
     changes_.resize(std::min(changes_.size(), keepChanges));
 }
 
-DbSession* DbSession::current() { return currentSession; }
+DbSession* DbSession::current() {
+    return currentSession;
+}
 
-DbSession::Scope::Scope(DbSession& session) : previous_(currentSession) { currentSession = &session; }
+DbSession::Scope::Scope(DbSession& session) : previous_(currentSession) {
+    currentSession = &session;
+}
 
-DbSession::Scope::~Scope() { currentSession = previous_; }
+DbSession::Scope::~Scope() {
+    currentSession = previous_;
+}
 
 }  // namespace vlx

@@ -79,7 +79,9 @@ LibraryDatabase::~LibraryDatabase() {
     QObject::disconnect(feedConnection_);
 }
 
-const std::vector<const TableDef*>& LibraryDatabase::tables() { return schemaTables(); }
+const std::vector<const TableDef*>& LibraryDatabase::tables() {
+    return schemaTables();
+}
 
 void LibraryDatabase::connectFeed(const std::shared_ptr<DatabaseWorker>& worker) {
     feedConnection_ = QObject::connect(worker.get(), &DatabaseWorker::tablesChanged, feed_.get(),
@@ -94,7 +96,9 @@ void LibraryDatabase::close() {
     client_->close();
 }
 
-bool LibraryDatabase::isClosed() const { return client_->isClosed(); }
+bool LibraryDatabase::isClosed() const {
+    return client_->isClosed();
+}
 
 std::shared_ptr<LibraryDatabase> currentDatabase() {
     std::lock_guard lock(processWideMutex);
@@ -120,23 +124,25 @@ std::shared_ptr<LibraryDatabase> connectToDatabaseWorker(const std::shared_ptr<D
     return std::make_shared<LibraryDatabase>(std::make_shared<DatabaseClient>(handle));
 }
 
-DbResult<void> closeLibraryDatabase(const std::shared_ptr<LibraryDatabase>& database,
-                                    std::chrono::milliseconds limit) {
+DbResult<void> closeLibraryDatabase(const std::shared_ptr<LibraryDatabase>& database, std::chrono::milliseconds limit) {
     database->close();
     const std::shared_ptr<DatabaseWorker> handle = databaseWorkerHandle();
     if (!handle || database != currentDatabase()) return {};
     setDatabaseWorkerHandle(nullptr);
     handle->shutdown();
     if (!handle->wait(QDeadlineTimer(limit))) {
-        return dbFailure(DbError::Kind::TimedOut, QStringLiteral("The database did not close within %1 s.")
-                                                      .arg(static_cast<double>(limit.count()) / 1000));
+        return dbFailure(
+            DbError::Kind::TimedOut,
+            QStringLiteral("The database did not close within %1 s.").arg(static_cast<double>(limit.count()) / 1000));
     }
     return {};
 }
 
 namespace detail {
 
-void startOneOffThread(std::function<void()> body) { std::thread(std::move(body)).detach(); }
+void startOneOffThread(std::function<void()> body) {
+    std::thread(std::move(body)).detach();
+}
 
 }  // namespace detail
 

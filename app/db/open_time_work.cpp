@@ -29,7 +29,8 @@ void runIntegrityCheck(DbSession& session) {
         qWarning().noquote() << "WARNING: database integrity check returned:" << result.error().message;
         return;
     }
-    const QString verdict = *result && std::holds_alternative<QString>(**result) ? std::get<QString>(**result) : QString();
+    const QString verdict =
+        *result && std::holds_alternative<QString>(**result) ? std::get<QString>(**result) : QString();
     if (verdict != QLatin1String("ok")) {
         qWarning().noquote() << "WARNING: database integrity check returned:" << verdict;
     }

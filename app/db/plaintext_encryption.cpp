@@ -22,7 +22,8 @@ const QByteArray kSqliteHeader("SQLite format 3\0", 16);
 tl::expected<void, QString> renameFile(const QString& from, const QString& to) {
     QFile file(from);
     if (!file.rename(to)) {
-        return tl::make_unexpected(QStringLiteral("%1 could not be renamed to %2: %3").arg(from, to, file.errorString()));
+        return tl::make_unexpected(
+            QStringLiteral("%1 could not be renamed to %2: %3").arg(from, to, file.errorString()));
     }
     return {};
 }
@@ -55,7 +56,8 @@ QStringList preEncryptionBackups(const QString& databaseFile) {
     QStringList backups;
     const QFileInfoList found = QDir(info.absolutePath()).entryInfoList({pattern}, QDir::Files, QDir::Time);
     for (const QFileInfo& candidate : found) {
-        if (!candidate.fileName().endsWith(QLatin1String("-wal")) && !candidate.fileName().endsWith(QLatin1String("-shm"))) {
+        if (!candidate.fileName().endsWith(QLatin1String("-wal")) &&
+            !candidate.fileName().endsWith(QLatin1String("-shm"))) {
             backups << candidate.absoluteFilePath();
         }
     }
@@ -101,7 +103,9 @@ tl::expected<void, QString> exportEncryptedCopy(const QString& databaseFile, con
 
 }  // namespace
 
-QString encryptingTempPath(const QString& databaseFile) { return databaseFile + QStringLiteral(".encrypting.tmp"); }
+QString encryptingTempPath(const QString& databaseFile) {
+    return databaseFile + QStringLiteral(".encrypting.tmp");
+}
 
 QString preEncryptionBackupPath(const QString& databaseFile) {
     return databaseFile + QStringLiteral(".pre-encryption.bak");
@@ -111,7 +115,8 @@ bool isPlaintextDatabase(const QString& path) {
     if (!QFileInfo::exists(path)) return false;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        qWarning().noquote() << QStringLiteral("[db-preflight] header read failed for %1: %2").arg(path, file.errorString());
+        qWarning().noquote()
+            << QStringLiteral("[db-preflight] header read failed for %1: %2").arg(path, file.errorString());
         return false;
     }
     const QByteArray header = file.read(16);
@@ -182,7 +187,8 @@ tl::expected<void, DbPreflightFailure> recoverInterruptedEncryption(const QStrin
             return tl::make_unexpected(
                 DbPreflightFailure{DbPreflightFailure::kMigrationFailed, kGenericMigrationMessage, placed.error()});
         }
-        qInfo().noquote() << "[db-migrate] finished an interrupted migration: the encrypted copy is now" << databaseFile;
+        qInfo().noquote() << "[db-migrate] finished an interrupted migration: the encrypted copy is now"
+                          << databaseFile;
         return {};
     }
     const QString backup = preEncryptionBackups(databaseFile).value(0);
@@ -223,7 +229,8 @@ void purgePreEncryptionBackup(const QString& databaseFile, const Clock& clock) {
         return;
     }
     if (!QFile::remove(backup)) {
-        qWarning().noquote() << "preflightDatabase: pre-encryption backup purge skipped — the file could not be deleted";
+        qWarning().noquote()
+            << "preflightDatabase: pre-encryption backup purge skipped — the file could not be deleted";
         return;
     }
     qInfo().noquote() << QStringLiteral("preflightDatabase: purged stale pre-encryption backup (%1 MB, %2 days old)")

@@ -6,7 +6,9 @@
 
 namespace vlx {
 
-int ResultRow::columnCount() const { return sqlite3_column_count(statement_); }
+int ResultRow::columnCount() const {
+    return sqlite3_column_count(statement_);
+}
 
 QString ResultRow::columnName(int column) const {
     return QString::fromUtf8(sqlite3_column_name(statement_, column));
@@ -24,9 +26,13 @@ bool ResultRow::isNull(int column) const {
     return column < 0 || sqlite3_column_type(statement_, column) == SQLITE_NULL;
 }
 
-qint64 ResultRow::integer(int column) const { return sqlite3_column_int64(statement_, column); }
+qint64 ResultRow::integer(int column) const {
+    return sqlite3_column_int64(statement_, column);
+}
 
-double ResultRow::real(int column) const { return sqlite3_column_double(statement_, column); }
+double ResultRow::real(int column) const {
+    return sqlite3_column_double(statement_, column);
+}
 
 QString ResultRow::text(int column) const {
     const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(statement_, column));
@@ -102,10 +108,18 @@ static bool readNullable(const ResultRow& row, int column, std::optional<T>& out
     return true;
 }
 
-bool readColumn(const ResultRow& row, int column, std::optional<qint64>& out) { return readNullable(row, column, out); }
-bool readColumn(const ResultRow& row, int column, std::optional<double>& out) { return readNullable(row, column, out); }
-bool readColumn(const ResultRow& row, int column, std::optional<bool>& out) { return readNullable(row, column, out); }
-bool readColumn(const ResultRow& row, int column, std::optional<QString>& out) { return readNullable(row, column, out); }
+bool readColumn(const ResultRow& row, int column, std::optional<qint64>& out) {
+    return readNullable(row, column, out);
+}
+bool readColumn(const ResultRow& row, int column, std::optional<double>& out) {
+    return readNullable(row, column, out);
+}
+bool readColumn(const ResultRow& row, int column, std::optional<bool>& out) {
+    return readNullable(row, column, out);
+}
+bool readColumn(const ResultRow& row, int column, std::optional<QString>& out) {
+    return readNullable(row, column, out);
+}
 bool readColumn(const ResultRow& row, int column, std::optional<QDateTime>& out) {
     return readNullable(row, column, out);
 }

@@ -4,8 +4,12 @@ namespace vlx {
 
 namespace {
 
-QByteArray quoted(const char* identifier) { return '"' + QByteArray(identifier) + '"'; }
-QByteArray quoted(const QString& identifier) { return '"' + identifier.toUtf8() + '"'; }
+QByteArray quoted(const char* identifier) {
+    return '"' + QByteArray(identifier) + '"';
+}
+QByteArray quoted(const QString& identifier) {
+    return '"' + identifier.toUtf8() + '"';
+}
 
 tl::unexpected<DbError> refused(const TableDef& table, const ColumnCells& cells,
                                 const std::vector<WriteProblem>& problems) {

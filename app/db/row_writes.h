@@ -26,7 +26,8 @@ QByteArray placeholders(int count);
 // Splits `items` into consecutive chunks of at most `size` and calls `each`
 // with every chunk, stopping at the first failure.
 template <class T>
-DbResult<void> forEachChunk(const std::vector<T>& items, int size, const std::function<DbResult<void>(const std::vector<T>&)>& each) {
+DbResult<void> forEachChunk(const std::vector<T>& items, int size,
+                            const std::function<DbResult<void>(const std::vector<T>&)>& each) {
     for (std::size_t start = 0; start < items.size(); start += static_cast<std::size_t>(size)) {
         const std::size_t end = std::min(items.size(), start + static_cast<std::size_t>(size));
         if (auto done = each(std::vector<T>(items.begin() + static_cast<std::ptrdiff_t>(start),

@@ -15,21 +15,37 @@ using SqlParams = std::vector<SqlValue>;
 
 // Stored forms of the column kinds: booleans as 0/1, date-times as whole
 // seconds since the epoch (milliseconds divided by 1000, the remainder dropped).
-inline SqlValue toSqlValue(qint64 value) { return value; }
-inline SqlValue toSqlValue(int value) { return qint64{value}; }
-inline SqlValue toSqlValue(double value) { return value; }
-inline SqlValue toSqlValue(bool value) { return qint64{value ? 1 : 0}; }
-inline SqlValue toSqlValue(const QString& value) { return value; }
-inline SqlValue toSqlValue(const QDateTime& value) { return qint64{value.toMSecsSinceEpoch() / 1000}; }
+inline SqlValue toSqlValue(qint64 value) {
+    return value;
+}
+inline SqlValue toSqlValue(int value) {
+    return qint64{value};
+}
+inline SqlValue toSqlValue(double value) {
+    return value;
+}
+inline SqlValue toSqlValue(bool value) {
+    return qint64{value ? 1 : 0};
+}
+inline SqlValue toSqlValue(const QString& value) {
+    return value;
+}
+inline SqlValue toSqlValue(const QDateTime& value) {
+    return qint64{value.toMSecsSinceEpoch() / 1000};
+}
 template <class T>
 SqlValue toSqlValue(const std::optional<T>& value) {
     return value ? toSqlValue(*value) : SqlValue{};
 }
 
-inline bool isSqlNull(const SqlValue& value) { return std::holds_alternative<std::monostate>(value); }
+inline bool isSqlNull(const SqlValue& value) {
+    return std::holds_alternative<std::monostate>(value);
+}
 
 // A date-time read back from its stored seconds, in local time.
-inline QDateTime dateTimeFromStored(qint64 seconds) { return QDateTime::fromSecsSinceEpoch(seconds); }
+inline QDateTime dateTimeFromStored(qint64 seconds) {
+    return QDateTime::fromSecsSinceEpoch(seconds);
+}
 
 // One column of one write: absent (the write leaves the column alone), null,
 // or a value in its stored form.

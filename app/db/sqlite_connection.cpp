@@ -59,7 +59,7 @@ DbResult<std::unique_ptr<SqliteConnection>> SqliteConnection::open(const QString
     }
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
-    return std::unique_ptr<SqliteConnection>(new SqliteConnection(db, path));
+    return std::unique_ptr<SqliteConnection>(new SqliteConnection(db));
 }
 
 DbResult<void> SqliteConnection::applyKey(const QByteArray& keyHex) {
@@ -88,11 +88,17 @@ DbResult<std::optional<SqlValue>> SqliteConnection::queryValue(const QByteArray&
     return first;
 }
 
-qint64 SqliteConnection::lastInsertRowId() const { return sqlite3_last_insert_rowid(db_); }
+qint64 SqliteConnection::lastInsertRowId() const {
+    return sqlite3_last_insert_rowid(db_);
+}
 
-int SqliteConnection::changes() const { return sqlite3_changes(db_); }
+int SqliteConnection::changes() const {
+    return sqlite3_changes(db_);
+}
 
-bool SqliteConnection::inTransaction() const { return sqlite3_get_autocommit(db_) == 0; }
+bool SqliteConnection::inTransaction() const {
+    return sqlite3_get_autocommit(db_) == 0;
+}
 
 DbError SqliteConnection::lastError(int code) const {
     return DbError::sqlite(code & 0xff, sqliteMessageWithoutSql(sqlite3_errmsg(db_)));

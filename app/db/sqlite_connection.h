@@ -45,10 +45,9 @@ public:
     qint64 lastInsertRowId() const;
     int changes() const;
     bool inTransaction() const;
-    const QString& path() const { return path_; }
 
 private:
-    SqliteConnection(sqlite3* db, QString path) : db_(db), path_(std::move(path)) {}
+    explicit SqliteConnection(sqlite3* db) : db_(db) {}
     struct CachedStatement {
         sqlite3_stmt* statement = nullptr;
         bool inUse = false;
@@ -57,7 +56,6 @@ private:
     DbError lastError(int code) const;
 
     sqlite3* db_;
-    QString path_;
     QHash<QByteArray, CachedStatement> statements_;
 };
 

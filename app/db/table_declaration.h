@@ -33,14 +33,26 @@ namespace vlx::col {
 inline constexpr SqlDefault NoDefault{};
 inline constexpr SqlDefault AutoId{SqlDefault::Kind::AutoId};
 inline constexpr SqlDefault DefaultNow{SqlDefault::Kind::CurrentTime};
-constexpr SqlDefault DefaultText(const char* text) { return {SqlDefault::Kind::Text, text}; }
-constexpr SqlDefault DefaultInt(qint64 value) { return {SqlDefault::Kind::Integer, nullptr, value}; }
-constexpr SqlDefault DefaultBool(bool value) { return {SqlDefault::Kind::Boolean, nullptr, value ? 1 : 0}; }
-constexpr SqlDefault DefaultReal(double value) { return {SqlDefault::Kind::Real, nullptr, 0, value}; }
+constexpr SqlDefault DefaultText(const char* text) {
+    return {SqlDefault::Kind::Text, text};
+}
+constexpr SqlDefault DefaultInt(qint64 value) {
+    return {SqlDefault::Kind::Integer, nullptr, value};
+}
+constexpr SqlDefault DefaultBool(bool value) {
+    return {SqlDefault::Kind::Boolean, nullptr, value ? 1 : 0};
+}
+constexpr SqlDefault DefaultReal(double value) {
+    return {SqlDefault::Kind::Real, nullptr, 0, value};
+}
 
 inline constexpr ColumnExtra NoExtra{};
-constexpr ColumnExtra Constraint(const char* text) { return {text}; }
-constexpr ColumnExtra Length(int minimum, int maximum) { return {nullptr, minimum, maximum}; }
+constexpr ColumnExtra Constraint(const char* text) {
+    return {text};
+}
+constexpr ColumnExtra Length(int minimum, int maximum) {
+    return {nullptr, minimum, maximum};
+}
 inline constexpr ColumnExtra NotRequiredOnInsert{nullptr, 0, 0, true};
 
 }  // namespace vlx::col
@@ -93,49 +105,51 @@ DbError unmappableRow(const TableDef& table, std::size_t index, QStringView pref
 
 // The table object: the table's description and the conversions between its
 // row record, its companion and result rows.
-#define VLX_TABLE_CLASS(Table, RowType, CompanionType)                                          \
-    class Table {                                                                               \
-    public:                                                                                     \
-        using Row = RowType;                                                                    \
-        using Companion = CompanionType;                                                        \
-        static const ::vlx::TableDef& definition();                                             \
-        /* The companion for saving: every column present, the id only once assigned. */       \
-        static Companion asCompanion(const Row& row);                                           \
-        static ::vlx::ColumnCells cells(const Companion& companion);                            \
-        static QString text(const Companion& companion) {                                       \
-            return ::vlx::companionText(definition(), cells(companion));                        \
-        }                                                                                       \
-        /* Reads the row's columns by SQL name (or "<prefix>.<SQL name>" when given). */        \
+#define VLX_TABLE_CLASS(Table, RowType, CompanionType)                                            \
+    class Table {                                                                                 \
+    public:                                                                                       \
+        using Row = RowType;                                                                      \
+        using Companion = CompanionType;                                                          \
+        static const ::vlx::TableDef& definition();                                               \
+        /* The companion for saving: every column present, the id only once assigned. */          \
+        static Companion asCompanion(const Row& row);                                             \
+        static ::vlx::ColumnCells cells(const Companion& companion);                              \
+        static QString text(const Companion& companion) {                                         \
+            return ::vlx::companionText(definition(), cells(companion));                          \
+        }                                                                                         \
+        /* Reads the row's columns by SQL name (or "<prefix>.<SQL name>" when given). */          \
         static ::vlx::DbResult<Row> mapRow(const ::vlx::ResultRow& row, QStringView prefix = {}); \
     };
 
 #define VLX_CODEC_TO_COMPANION(field, sql, kind, null, sqlDefault, rowDefault, extra) \
     companion.field = ::vlx::columnValueOf(row.field, sqlDefault);
-#define VLX_CODEC_TO_CELL(field, sql, kind, null, sqlDefault, rowDefault, extra) cells.push_back(companion.field.cell());
-#define VLX_CODEC_READ(field, sql, kind, null, sqlDefault, rowDefault, extra)                  \
-    if (!::vlx::readColumn(row, layout[index], out.field)) return tl::make_unexpected(::vlx::unmappableRow(definition(), index, prefix)); \
+#define VLX_CODEC_TO_CELL(field, sql, kind, null, sqlDefault, rowDefault, extra) \
+    cells.push_back(companion.field.cell());
+#define VLX_CODEC_READ(field, sql, kind, null, sqlDefault, rowDefault, extra)          \
+    if (!::vlx::readColumn(row, layout[index], out.field))                             \
+        return tl::make_unexpected(::vlx::unmappableRow(definition(), index, prefix)); \
     ++index;
 
 // In the table's source file (with `using namespace vlx::col;`): cells and mapRow.
 #define VLX_TABLE_CODEC(Table, COLUMNS)                                                          \
-    ::vlx::ColumnCells Table::cells(const Companion& companion) {                               \
-        ::vlx::ColumnCells cells;                                                               \
-        cells.reserve(definition().columns().size());                                           \
-        COLUMNS(VLX_CODEC_TO_CELL)                                                              \
-        return cells;                                                                           \
-    }                                                                                           \
+    ::vlx::ColumnCells Table::cells(const Companion& companion) {                                \
+        ::vlx::ColumnCells cells;                                                                \
+        cells.reserve(definition().columns().size());                                            \
+        COLUMNS(VLX_CODEC_TO_CELL)                                                               \
+        return cells;                                                                            \
+    }                                                                                            \
     ::vlx::DbResult<Table::Row> Table::mapRow(const ::vlx::ResultRow& row, QStringView prefix) { \
-        const std::vector<int>& layout = row.layoutFor(definition(), prefix);                   \
-        Row out;                                                                                \
-        std::size_t index = 0;                                                                  \
-        COLUMNS(VLX_CODEC_READ)                                                                 \
-        return out;                                                                             \
+        const std::vector<int>& layout = row.layoutFor(definition(), prefix);                    \
+        Row out;                                                                                 \
+        std::size_t index = 0;                                                                   \
+        COLUMNS(VLX_CODEC_READ)                                                                  \
+        return out;                                                                              \
     }
 
 // The standard asCompanion: every column present, the id absent below 1.
-#define VLX_TABLE_AS_COMPANION(Table, COLUMNS)              \
-    Table::Companion Table::asCompanion(const Row& row) {  \
-        Companion companion;                                \
-        COLUMNS(VLX_CODEC_TO_COMPANION)                     \
-        return companion;                                   \
+#define VLX_TABLE_AS_COMPANION(Table, COLUMNS)            \
+    Table::Companion Table::asCompanion(const Row& row) { \
+        Companion companion;                              \
+        COLUMNS(VLX_CODEC_TO_COMPANION)                   \
+        return companion;                                 \
     }

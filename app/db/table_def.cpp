@@ -6,7 +6,9 @@ namespace vlx {
 
 namespace {
 
-QString quoted(const QString& identifier) { return QLatin1Char('"') + identifier + QLatin1Char('"'); }
+QString quoted(const QString& identifier) {
+    return QLatin1Char('"') + identifier + QLatin1Char('"');
+}
 
 QString sqlType(ColumnKind kind) {
     switch (kind) {
@@ -154,8 +156,9 @@ QString companionText(const TableDef& table, const ColumnCells& cells) {
     const auto& columns = table.columns();
     for (std::size_t i = 0; i < columns.size(); ++i) {
         const ColumnCell& cell = i < cells.size() ? cells[i] : ColumnCell{};
-        const QString value = cell.isPresent() ? QStringLiteral("Value(") + cellText(columns[i], cell) + QLatin1Char(')')
-                                               : QStringLiteral("Value.absent()");
+        const QString value = cell.isPresent()
+                                  ? QStringLiteral("Value(") + cellText(columns[i], cell) + QLatin1Char(')')
+                                  : QStringLiteral("Value.absent()");
         parts << QString::fromUtf8(columns[i].fieldName) + QStringLiteral(": ") + value;
     }
     return table.companionName() + QLatin1Char('(') + parts.join(QStringLiteral(", ")) + QLatin1Char(')');
@@ -173,9 +176,9 @@ QString refusalMessage(const TableDef& table, const ColumnCells& cells, const st
 DbError unmappableRow(const TableDef& table, std::size_t index, QStringView prefix) {
     const QString column = QString::fromUtf8(table.columns().at(index).sqlName);
     const QString qualified = prefix.isEmpty() ? column : prefix.toString() + QLatin1Char('.') + column;
-    return DbError::of(DbError::Kind::UnmappableRow,
-                       QStringLiteral("A row of %1 has no value for the required column %2.")
-                           .arg(table.sqlName(), qualified));
+    return DbError::of(
+        DbError::Kind::UnmappableRow,
+        QStringLiteral("A row of %1 has no value for the required column %2.").arg(table.sqlName(), qualified));
 }
 
 }  // namespace vlx

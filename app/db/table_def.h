@@ -71,8 +71,7 @@ enum class InsertMode : quint8 { Plain, OrReplace, OrIgnore };
 class TableDef {
 public:
     TableDef(const char* sqlName, const char* companionName, std::vector<ColumnDef> columns, InsertMode insertMode,
-             std::vector<QStringList> uniqueKeys = {}, std::vector<IndexDef> indexes = {},
-             QStringList primaryKey = {});
+             std::vector<QStringList> uniqueKeys = {}, std::vector<IndexDef> indexes = {}, QStringList primaryKey = {});
 
     const QString& sqlName() const { return sqlName_; }
     const QString& companionName() const { return companionName_; }

@@ -32,16 +32,15 @@ TEST_P(KeyDecision, FollowsTheTable) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, KeyDecision,
-    ::testing::Values(DecisionCase{"valid_with_file", StoredKeyState::Valid, true, DbKeyAction::useExisting},
-                      DecisionCase{"valid_no_callback", StoredKeyState::Valid, std::nullopt, DbKeyAction::useExisting},
-                      DecisionCase{"absent_with_file", StoredKeyState::Absent, true, DbKeyAction::failUnavailable},
-                      DecisionCase{"absent_no_callback", StoredKeyState::Absent, std::nullopt,
-                                   DbKeyAction::failUnavailable},
-                      DecisionCase{"absent_no_file", StoredKeyState::Absent, false, DbKeyAction::generate},
-                      DecisionCase{"unreadable_no_file", StoredKeyState::Unreadable, false,
-                                   DbKeyAction::failUnavailable},
-                      DecisionCase{"damaged_with_file", StoredKeyState::Damaged, true, DbKeyAction::failUnavailable},
-                      DecisionCase{"damaged_no_file", StoredKeyState::Damaged, false, DbKeyAction::generate}),
+    ::testing::Values(
+        DecisionCase{"valid_with_file", StoredKeyState::Valid, true, DbKeyAction::useExisting},
+        DecisionCase{"valid_no_callback", StoredKeyState::Valid, std::nullopt, DbKeyAction::useExisting},
+        DecisionCase{"absent_with_file", StoredKeyState::Absent, true, DbKeyAction::failUnavailable},
+        DecisionCase{"absent_no_callback", StoredKeyState::Absent, std::nullopt, DbKeyAction::failUnavailable},
+        DecisionCase{"absent_no_file", StoredKeyState::Absent, false, DbKeyAction::generate},
+        DecisionCase{"unreadable_no_file", StoredKeyState::Unreadable, false, DbKeyAction::failUnavailable},
+        DecisionCase{"damaged_with_file", StoredKeyState::Damaged, true, DbKeyAction::failUnavailable},
+        DecisionCase{"damaged_no_file", StoredKeyState::Damaged, false, DbKeyAction::generate}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class DatabaseKeyTest : public ::testing::Test {
@@ -58,7 +57,8 @@ protected:
 };
 
 TEST_F(DatabaseKeyTest, AFirstStartMakesAKeyAfterThreeEmptyReadsAndKeepsIt) {
-    auto key = loadDatabaseKey(store, [] { return false; }, reading());
+    auto key = loadDatabaseKey(
+        store, [] { return false; }, reading());
     ASSERT_TRUE(key.has_value()) << key.error().text().toStdString();
     EXPECT_EQ(key->size(), kDatabaseKeyLength);
     EXPECT_EQ(store.reads(), 3);
@@ -67,13 +67,15 @@ TEST_F(DatabaseKeyTest, AFirstStartMakesAKeyAfterThreeEmptyReadsAndKeepsIt) {
     ASSERT_TRUE(store.entry(kEntry).has_value());
     EXPECT_EQ(store.entry(kEntry)->size(), 44);
 
-    auto again = loadDatabaseKey(store, [] { return true; }, reading());
+    auto again = loadDatabaseKey(
+        store, [] { return true; }, reading());
     ASSERT_TRUE(again.has_value());
     EXPECT_EQ(*again, *key);
 }
 
 TEST_F(DatabaseKeyTest, AMissingKeyBesideAnExistingFileIsRefusedAndNothingWritten) {
-    auto key = loadDatabaseKey(store, [] { return true; }, reading());
+    auto key = loadDatabaseKey(
+        store, [] { return true; }, reading());
     ASSERT_FALSE(key.has_value());
     EXPECT_EQ(key.error().text(),
               QStringLiteral("DbKeyUnavailableException: Database encryption key could not be read from secure "
@@ -90,7 +92,8 @@ TEST_F(DatabaseKeyTest, ASlowStoreIsRetriedAndLogged) {
     test::storeKey(store, test::testKey());
     store.scriptReads({SecretRead::timedOut(), SecretRead::timedOut()});
     test::LogCapture log;
-    auto key = loadDatabaseKey(store, [] { return true; }, reading());
+    auto key = loadDatabaseKey(
+        store, [] { return true; }, reading());
     ASSERT_TRUE(key.has_value());
     EXPECT_EQ(*key, test::testKey());
     EXPECT_EQ(pauses, (std::vector<std::chrono::milliseconds>{150ms, 300ms}));
@@ -101,10 +104,11 @@ TEST_F(DatabaseKeyTest, ASlowStoreIsRetriedAndLogged) {
 }
 
 TEST_F(DatabaseKeyTest, AStoreThatCouldNotBeReadNeverGetsANewKey) {
-    store.scriptReads({SecretRead::failed(QStringLiteral("collection is locked")), SecretRead::absent(),
-                       SecretRead::absent()});
+    store.scriptReads(
+        {SecretRead::failed(QStringLiteral("collection is locked")), SecretRead::absent(), SecretRead::absent()});
     test::LogCapture log;
-    auto key = loadDatabaseKey(store, [] { return false; }, reading());
+    auto key = loadDatabaseKey(
+        store, [] { return false; }, reading());
     ASSERT_FALSE(key.has_value());
     EXPECT_TRUE(key.error().message.contains(QStringLiteral("Refusing to generate a new key")));
     EXPECT_TRUE(store.entryNames().isEmpty());
@@ -113,14 +117,16 @@ TEST_F(DatabaseKeyTest, AStoreThatCouldNotBeReadNeverGetsANewKey) {
 
 TEST_F(DatabaseKeyTest, TheKeyLengthIsCheckedOnEveryRead) {
     store.setEntry(kEntry, QString::fromLatin1(QByteArray(16, 'x').toBase64()));
-    auto refused = loadDatabaseKey(store, [] { return true; }, reading());
+    auto refused = loadDatabaseKey(
+        store, [] { return true; }, reading());
     ASSERT_FALSE(refused.has_value());
     EXPECT_TRUE(refused.error().message.contains(QStringLiteral("not the Base64 text of a 32-byte key")));
     EXPECT_EQ(store.entryNames(), QStringList{kEntry});
 
     // Without a database file the damaged entry is kept aside, never lost.
     const QString damaged = *store.entry(kEntry);
-    auto fresh = loadDatabaseKey(store, [] { return false; }, reading());
+    auto fresh = loadDatabaseKey(
+        store, [] { return false; }, reading());
     ASSERT_TRUE(fresh.has_value());
     EXPECT_EQ(fresh->size(), kDatabaseKeyLength);
     EXPECT_EQ(store.entry(kEntry + QStringLiteral(".prev-1700000000123")), damaged);
@@ -129,7 +135,8 @@ TEST_F(DatabaseKeyTest, TheKeyLengthIsCheckedOnEveryRead) {
 
 TEST_F(DatabaseKeyTest, AKeyThatCannotBeStoredIsNotUsed) {
     store.setFailWrites(true);
-    auto key = loadDatabaseKey(store, [] { return false; }, reading());
+    auto key = loadDatabaseKey(
+        store, [] { return false; }, reading());
     ASSERT_FALSE(key.has_value());
     EXPECT_EQ(key.error().message,
               QStringLiteral("The database key could not be stored in secure storage: the keyring is locked"));

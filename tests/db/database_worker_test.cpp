@@ -73,9 +73,19 @@ TEST_F(DatabaseWorkerTest, NothingTouchesTheFileBeforeTheFirstStatement) {
 
     auto direct = test::openKeyed(databaseFile(), test::testKeyHex());
     EXPECT_EQ(test::queryInt(*direct, "PRAGMA user_version"), kSchemaVersion);
-    EXPECT_EQ(test::queryInt(*direct, "SELECT count(*) FROM sqlite_master WHERE type = 'index' AND "
-                                      "name = 'idx_audit_log_entries_operation'"),
+    EXPECT_EQ(test::queryInt(*direct,
+                             "SELECT count(*) FROM sqlite_master WHERE type = 'index' AND "
+                             "name = 'idx_audit_log_entries_operation'"),
               1);
+}
+
+TEST_F(DatabaseWorkerTest, OnlySqlCipherIsLoaded) {
+    auto database = openCurrent();
+    ASSERT_TRUE(database->run(countItems).has_value());
+    const QByteArray maps = test::readFile(QStringLiteral("/proc/self/maps"));
+    EXPECT_TRUE(maps.contains("libsqlcipher"));
+    EXPECT_FALSE(maps.contains("libsqlite3"));
+    EXPECT_FALSE(maps.contains("libQt6Sql"));
 }
 
 TEST_F(DatabaseWorkerTest, WritesOfAnyClientReachEveryWatcher) {
@@ -92,9 +102,8 @@ TEST_F(DatabaseWorkerTest, WritesOfAnyClientReachEveryWatcher) {
     // expanded by the change rules.
     auto removed = runOnDatabaseWorker(
         [id = first.id](LibraryDatabase& own) {
-            return own.run([id](DbSession& session) {
-                return deleteRowsByIds(session, MediaItems::definition(), {id});
-            });
+            return own.run(
+                [id](DbSession& session) { return deleteRowsByIds(session, MediaItems::definition(), {id}); });
         },
         database);
     removed.waitForFinished();

@@ -65,9 +65,13 @@ std::chrono::milliseconds FakeKeyStore::lastTimeLimit() const {
     return lastLimit_;
 }
 
-QByteArray testKey(char fill) { return QByteArray(kDatabaseKeyLength, fill); }
+QByteArray testKey(char fill) {
+    return QByteArray(kDatabaseKeyLength, fill);
+}
 
-QByteArray testKeyHex(char fill) { return databaseKeyHex(testKey(fill)); }
+QByteArray testKeyHex(char fill) {
+    return databaseKeyHex(testKey(fill));
+}
 
 void storeKey(FakeKeyStore& store, const QByteArray& key) {
     store.setEntry(QString::fromLatin1(kDatabaseKeyEntry), QString::fromLatin1(key.toBase64()));

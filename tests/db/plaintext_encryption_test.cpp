@@ -1,7 +1,7 @@
 // In-place encryption of a plaintext database, recovery of an interrupted
 // conversion, and the purge of the plaintext backup.
-#include "app/db/database_preflight.h"
 #include "app/db/plaintext_encryption.h"
+#include "app/db/database_preflight.h"
 #include "tests/db/db_test_support.h"
 #include "tests/support/fixtures.h"
 
@@ -49,12 +49,14 @@ TEST_F(PlaintextEncryption, APlaintextFileWithRowsInItsLogBecomesEncrypted) {
     EXPECT_EQ(itemsIn(backup, {}), 25);
     EXPECT_FALSE(QFileInfo::exists(database() + QStringLiteral("-wal")));
     EXPECT_FALSE(QFileInfo::exists(encryptingTempPath(database())));
-    for (const char* line : {"[db-migrate] step 1/4: opening plaintext DB (no key)",
-                             "[db-migrate] source schema version: 31", "[db-migrate] step 3/4: verifying encrypted copy opens",
-                             "[db-migrate] migration complete; plaintext original kept at"}) {
+    for (const char* line :
+         {"[db-migrate] step 1/4: opening plaintext DB (no key)", "[db-migrate] source schema version: 31",
+          "[db-migrate] step 3/4: verifying encrypted copy opens",
+          "[db-migrate] migration complete; plaintext original kept at"}) {
         EXPECT_TRUE(log.contains(QString::fromUtf8(line))) << line;
     }
-    EXPECT_TRUE(log.contains(QStringLiteral("[db-migrate] step 4/4: swapping files (original → ") + backup + QLatin1Char(')')));
+    EXPECT_TRUE(
+        log.contains(QStringLiteral("[db-migrate] step 4/4: swapping files (original → ") + backup + QLatin1Char(')')));
     EXPECT_FALSE(log.contains(QString::fromLatin1(test::testKeyHex())));
 }
 
@@ -68,8 +70,8 @@ TEST_F(PlaintextEncryption, APathWithAQuoteAndASecondConversionKeepTheFirstBacku
     QFile::remove(quoted);
     test::createPlaintextDatabaseWithWal(quoted, 4);
     ASSERT_TRUE(encryptPlaintextDatabase(quoted, test::testKeyHex(), clock).has_value());
-    const QString second = preEncryptionBackupPath(quoted) + QLatin1Char('.') +
-                           QString::number(clock.now().toMSecsSinceEpoch());
+    const QString second =
+        preEncryptionBackupPath(quoted) + QLatin1Char('.') + QString::number(clock.now().toMSecsSinceEpoch());
     EXPECT_EQ(itemsIn(preEncryptionBackupPath(quoted), {}), 3);
     EXPECT_EQ(itemsIn(second, {}), 4);
 }
@@ -165,7 +167,8 @@ TEST_F(PlaintextEncryption, AnOldBackupIsZeroedBeforeItIsDeleted) {
     purgePreEncryptionBackup(database(), clock);
     EXPECT_FALSE(QFileInfo::exists(backup));
     EXPECT_EQ(test::readFile(witness), QByteArray(size, '\0'));
-    EXPECT_TRUE(log.contains(QStringLiteral("preflightDatabase: purged stale pre-encryption backup (10.0 MB, 7 days old)")));
+    EXPECT_TRUE(
+        log.contains(QStringLiteral("preflightDatabase: purged stale pre-encryption backup (10.0 MB, 7 days old)")));
 }
 
 TEST(PlaintextTest, ShortAndEncryptedFilesAreNotPlaintext) {

@@ -126,13 +126,15 @@ TEST_F(RowWrites, AnIgnoredInsertNeverTakesTheIdOfAnEarlierInsert) {
 
     test::Sample duplicate = makeSample(QStringLiteral("/keep/one"));
     duplicate.note = QStringLiteral("second");
-    auto ignored = saveRow(*session, Samples::definition(), Samples::cells(Samples::asCompanion(duplicate)), duplicate.id);
+    auto ignored =
+        saveRow(*session, Samples::definition(), Samples::cells(Samples::asCompanion(duplicate)), duplicate.id);
     ASSERT_TRUE(ignored.has_value());
     EXPECT_EQ(ignored->kind, SaveOutcome::Kind::Ignored);
     EXPECT_EQ(duplicate.id, original.id);
 
     // The save that follows rewrites the stored row with that path, no other.
-    auto saved = saveRow(*session, Samples::definition(), Samples::cells(Samples::asCompanion(duplicate)), duplicate.id);
+    auto saved =
+        saveRow(*session, Samples::definition(), Samples::cells(Samples::asCompanion(duplicate)), duplicate.id);
     ASSERT_TRUE(saved.has_value());
     EXPECT_EQ(saved->kind, SaveOutcome::Kind::Updated);
     auto rows = session->select<Samples>("SELECT * FROM samples");
@@ -216,17 +218,17 @@ TEST_F(RowWrites, MappingNeedsEveryRequiredColumnAndHonoursPrefixes) {
     EXPECT_TRUE(joined.error().message.contains(QStringLiteral("manual_override")));
 
     std::optional<MediaItem> viaPrefix;
-    auto done = session->query(
-        R"(SELECT m.id AS "m.id", m.original_path AS "m.original_path", m.file_name AS "m.file_name", )"
-        R"(m.extension AS "m.extension", m.type AS "m.type", m.status AS "m.status", )"
-        R"(m.manual_override AS "m.manual_override", m.custom_name_applied AS "m.custom_name_applied", )"
-        R"(m.new_name AS "m.new_name" FROM media_items m)",
-        {}, [&](const ResultRow& row) {
-            auto mapped = MediaItems::mapRow(row, u"m");
-            EXPECT_TRUE(mapped.has_value());
-            if (mapped) viaPrefix = *mapped;
-            return true;
-        });
+    auto done =
+        session->query(R"(SELECT m.id AS "m.id", m.original_path AS "m.original_path", m.file_name AS "m.file_name", )"
+                       R"(m.extension AS "m.extension", m.type AS "m.type", m.status AS "m.status", )"
+                       R"(m.manual_override AS "m.manual_override", m.custom_name_applied AS "m.custom_name_applied", )"
+                       R"(m.new_name AS "m.new_name" FROM media_items m)",
+                       {}, [&](const ResultRow& row) {
+                           auto mapped = MediaItems::mapRow(row, u"m");
+                           EXPECT_TRUE(mapped.has_value());
+                           if (mapped) viaPrefix = *mapped;
+                           return true;
+                       });
     ASSERT_TRUE(done.has_value());
     ASSERT_TRUE(viaPrefix.has_value());
     EXPECT_EQ(viaPrefix->id, stored.id);
@@ -291,7 +293,9 @@ INSTANTIATE_TEST_SUITE_P(
                       {QStringLiteral("pipeline_runs"), TableChangeKind::Delete},
                       {QStringLiteral("media_relations"), QStringLiteral("pipeline_pending_items"),
                        QStringLiteral("pipeline_runs"), QStringLiteral("smart_rename_queue_items")}},
-        ExpansionCase{"run_update", {QStringLiteral("pipeline_runs"), TableChangeKind::Update}, {QStringLiteral("pipeline_runs")}},
+        ExpansionCase{"run_update",
+                      {QStringLiteral("pipeline_runs"), TableChangeKind::Update},
+                      {QStringLiteral("pipeline_runs")}},
         ExpansionCase{"run_any",
                       {QStringLiteral("pipeline_runs"), TableChangeKind::Any},
                       {QStringLiteral("media_relations"), QStringLiteral("pipeline_pending_items"),
@@ -299,7 +303,8 @@ INSTANTIATE_TEST_SUITE_P(
         ExpansionCase{"item_delete",
                       {QStringLiteral("media_items"), TableChangeKind::Delete},
                       {QStringLiteral("media_items"), QStringLiteral("media_relations")}},
-        ExpansionCase{"item_insert", {QStringLiteral("media_items"), TableChangeKind::Insert}, {QStringLiteral("media_items")}},
+        ExpansionCase{
+            "item_insert", {QStringLiteral("media_items"), TableChangeKind::Insert}, {QStringLiteral("media_items")}},
         ExpansionCase{"pending_delete",
                       {QStringLiteral("pipeline_pending_items"), TableChangeKind::Delete},
                       {QStringLiteral("pipeline_pending_items"), QStringLiteral("smart_rename_queue_items")}}),

@@ -6,7 +6,8 @@ namespace vlx::test {
 
 // A table that uses the declarations no table of the schema needs yet: a
 // column constraint text, length checks, a quoted text default, the current
-// time as default, a real, a table-level unique key, a partial index, and the
+// time as default, a real, an integer default, a non-nullable column an insert
+// may leave out, a table-level unique key, a partial index, and the
 // insert-or-ignore mode.
 // clang-format off
 #define VLX_SAMPLE_COLUMNS(COL) \
@@ -15,7 +16,9 @@ namespace vlx::test {
     COL(name,          "name",           Text,     Nullable, NoDefault,           {}, Length(1, 5)) \
     COL(note,          "note",           Text,     NotNull,  DefaultText("it's"), {}, NoExtra) \
     COL(createdAt,     "created_at",     DateTime, NotNull,  DefaultNow,          {}, NoExtra) \
-    COL(score,         "score",          Real,     Nullable, DefaultReal(0.5),    {}, NoExtra)
+    COL(score,         "score",          Real,     Nullable, DefaultReal(0.5),    {}, NoExtra) \
+    COL(attempts,      "attempts",       Integer,  NotNull,  DefaultInt(0),       0,  NoExtra) \
+    COL(label,         "label",          Text,     NotNull,  NoDefault,           {}, NotRequiredOnInsert)
 // clang-format on
 
 struct Sample {

@@ -50,9 +50,10 @@ INSTANTIATE_TEST_SUITE_P(
         CreateCase{"library_roots",
                    R"(CREATE TABLE IF NOT EXISTS "library_roots" ("id" INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, )"
                    R"("path" TEXT NOT NULL, "type" TEXT NOT NULL, "last_scan" INTEGER NULL);)"},
-        CreateCase{"ignored_files",
-                   R"(CREATE TABLE IF NOT EXISTS "ignored_files" ("id" INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, )"
-                   R"("file_path" TEXT NOT NULL, "reason" TEXT NULL, "ignored_at" INTEGER NULL, UNIQUE ("file_path"));)"},
+        CreateCase{
+            "ignored_files",
+            R"(CREATE TABLE IF NOT EXISTS "ignored_files" ("id" INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, )"
+            R"("file_path" TEXT NOT NULL, "reason" TEXT NULL, "ignored_at" INTEGER NULL, UNIQUE ("file_path"));)"},
         CreateCase{"track_record_entries",
                    R"(CREATE TABLE IF NOT EXISTS "track_record_entries" ()"
                    R"("id" INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, "source_path" TEXT NOT NULL, )"
@@ -72,9 +73,11 @@ TEST(TableLayer, ConstraintTextDefaultsAndKeysShapeTheDefinition) {
               R"(CREATE TABLE IF NOT EXISTS "samples" ("id" INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, )"
               R"("preserved_path" TEXT NOT NULL UNIQUE, "name" TEXT NULL, "note" TEXT NOT NULL DEFAULT 'it''s', )"
               R"("created_at" INTEGER NOT NULL DEFAULT (CAST(strftime('%s', CURRENT_TIMESTAMP) AS INTEGER)), )"
-              R"("score" REAL NULL DEFAULT 0.5, UNIQUE ("name", "note"));)");
-    EXPECT_EQ(TableDef::createIndexSql(QStringLiteral("samples"), Samples::definition().indexes().front()).toStdString(),
-              "CREATE INDEX IF NOT EXISTS idx_samples_name ON samples (name, created_at DESC) WHERE score IS NULL");
+              R"("score" REAL NULL DEFAULT 0.5, "attempts" INTEGER NOT NULL DEFAULT 0, "label" TEXT NOT NULL, )"
+              R"(UNIQUE ("name", "note"));)");
+    EXPECT_EQ(
+        TableDef::createIndexSql(QStringLiteral("samples"), Samples::definition().indexes().front()).toStdString(),
+        "CREATE INDEX IF NOT EXISTS idx_samples_name ON samples (name, created_at DESC) WHERE score IS NULL");
 }
 
 TEST(TableLayer, StandardIndexesFollowTheirOneOrder) {

@@ -17,7 +17,9 @@ namespace vlx {
 inline nlohmann::ordered_json jsonText(const std::optional<QString>& text) {
     return text ? nlohmann::ordered_json(text->toStdString()) : nlohmann::ordered_json(nullptr);
 }
-inline nlohmann::ordered_json jsonDateTime(const QDateTime& time) { return isoDateTimeText(time).toStdString(); }
+inline nlohmann::ordered_json jsonDateTime(const QDateTime& time) {
+    return isoDateTimeText(time).toStdString();
+}
 inline nlohmann::ordered_json jsonDateTime(const std::optional<QDateTime>& time) {
     return time ? jsonDateTime(*time) : nlohmann::ordered_json(nullptr);
 }
@@ -70,7 +72,8 @@ private:
     }
     std::optional<QDateTime> dateTime(const char* key, const QString& text) {
         auto parsed = parseIsoDateTime(text);
-        if (!parsed) fail(QStringLiteral("has a member \"%1\" that is not an ISO-8601 date-time").arg(QLatin1String(key)));
+        if (!parsed)
+            fail(QStringLiteral("has a member \"%1\" that is not an ISO-8601 date-time").arg(QLatin1String(key)));
         return parsed;
     }
     void fail(const QString& problem) {

@@ -30,7 +30,8 @@ DbResult<SaveOutcome> saveLibraryRoot(DbSession& session, LibraryRoot& root) {
 }
 
 DbResult<SaveOutcome> saveLibraryRoot(LibraryDatabase& database, LibraryRoot& root) {
-    return saveOnWorker(database, root, [](DbSession& session, LibraryRoot& copy) { return saveLibraryRoot(session, copy); });
+    return saveOnWorker(database, root,
+                        [](DbSession& session, LibraryRoot& copy) { return saveLibraryRoot(session, copy); });
 }
 
 DbResult<int> recordLibraryRootScan(DbSession& session, qint64 rootId, const QDateTime& scannedAt) {
@@ -44,7 +45,8 @@ DbResult<SaveOutcome> saveIgnoredFile(DbSession& session, IgnoredFile& file) {
 }
 
 DbResult<SaveOutcome> saveIgnoredFile(LibraryDatabase& database, IgnoredFile& file) {
-    return saveOnWorker(database, file, [](DbSession& session, IgnoredFile& copy) { return saveIgnoredFile(session, copy); });
+    return saveOnWorker(database, file,
+                        [](DbSession& session, IgnoredFile& copy) { return saveIgnoredFile(session, copy); });
 }
 
 nlohmann::ordered_json libraryRootExportJson(const LibraryRoot& root) {

@@ -28,7 +28,8 @@ DbResult<SaveOutcome> saveMediaItem(DbSession& session, MediaItem& item) {
 }
 
 DbResult<SaveOutcome> saveMediaItem(LibraryDatabase& database, MediaItem& item) {
-    return saveOnWorker(database, item, [](DbSession& session, MediaItem& copy) { return saveMediaItem(session, copy); });
+    return saveOnWorker(database, item,
+                        [](DbSession& session, MediaItem& copy) { return saveMediaItem(session, copy); });
 }
 
 namespace {

@@ -45,8 +45,8 @@ DbResult<SaveOutcome> saveTrackRecordEntry(LibraryDatabase& database, TrackRecor
 }
 
 DbResult<SaveOutcome> saveAuditLogEntry(DbSession& session, AuditLogEntry& entry) {
-    return saveRow(session, AuditLogEntries::definition(),
-                   AuditLogEntries::cells(AuditLogEntries::asCompanion(entry)), entry.id);
+    return saveRow(session, AuditLogEntries::definition(), AuditLogEntries::cells(AuditLogEntries::asCompanion(entry)),
+                   entry.id);
 }
 
 DbResult<SaveOutcome> saveAuditLogEntry(LibraryDatabase& database, AuditLogEntry& entry) {
