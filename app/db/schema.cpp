@@ -12,6 +12,7 @@
 #include "app/db/tables/smart_rename_queue.h"
 #include "app/db/tables/transcode_profiles.h"
 #include "app/db/tables/transcode_queue_items.h"
+#include "app/db/tables/workflow_rules.h"
 
 #include <algorithm>
 
@@ -30,6 +31,7 @@ const std::vector<const TableDef*>& schemaTables() {
         &TranscodeProfiles::definition(),
         &TranscodeQueueItems::definition(),
         &AudioBalanceReports::definition(),
+        &WorkflowRules::definition(),
         &PipelineTemplates::definition(),
         &PipelineRuns::definition(),
         &PipelineTriggers::definition(),

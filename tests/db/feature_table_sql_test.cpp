@@ -79,6 +79,13 @@ INSTANTIATE_TEST_SUITE_P(
                    R"("auto_apply" INTEGER NOT NULL DEFAULT 0 CHECK ("auto_apply" IN (0, 1)), )"
                    R"("is_built_in" INTEGER NOT NULL DEFAULT 0 CHECK ("is_built_in" IN (0, 1)), )"
                    R"("created_at" INTEGER NULL, "updated_at" INTEGER NULL);)"},
+        CreateCase{"workflow_rules",
+                   R"(CREATE TABLE IF NOT EXISTS "workflow_rules" ("id" INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, )"
+                   R"("name" TEXT NOT NULL, "trigger" TEXT NOT NULL, "conditions_json" TEXT NOT NULL, )"
+                   R"("actions_json" TEXT NOT NULL, "scope_json" TEXT NOT NULL, )"
+                   R"("enabled" INTEGER NOT NULL DEFAULT 1 CHECK ("enabled" IN (0, 1)), )"
+                   R"("is_built_in" INTEGER NOT NULL DEFAULT 0 CHECK ("is_built_in" IN (0, 1)), )"
+                   R"("created_at" INTEGER NOT NULL, "updated_at" INTEGER NOT NULL);)"},
         CreateCase{"pipeline_templates",
                    R"(CREATE TABLE IF NOT EXISTS "pipeline_templates" ("id" INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, )"
                    R"("name" TEXT NOT NULL, "description" TEXT NOT NULL DEFAULT '', "steps_json" TEXT NOT NULL DEFAULT '[]', )"
@@ -164,6 +171,10 @@ INSTANTIATE_TEST_SUITE_P(
         IndexCase{"preserved_originals", "idx_preserved_retention",
                   "CREATE INDEX IF NOT EXISTS idx_preserved_retention ON preserved_originals (retention_until) "
                   "WHERE user_marked_keep = 0", 64},
+        IndexCase{"workflow_rules", "idx_workflow_rules_trigger",
+                  "CREATE INDEX IF NOT EXISTS idx_workflow_rules_trigger ON workflow_rules (trigger)", kUpgradeOnlyIndex},
+        IndexCase{"workflow_rules", "idx_workflow_rules_enabled",
+                  "CREATE INDEX IF NOT EXISTS idx_workflow_rules_enabled ON workflow_rules (enabled)", kUpgradeOnlyIndex},
         IndexCase{"pipeline_runs", "idx_pipeline_runs_status",
                   "CREATE INDEX IF NOT EXISTS idx_pipeline_runs_status ON pipeline_runs (status)", kUpgradeOnlyIndex},
         IndexCase{"pipeline_runs", "idx_pipeline_runs_started_at",
