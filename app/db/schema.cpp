@@ -9,6 +9,8 @@
 #include "app/db/tables/pipeline_templates_triggers.h"
 #include "app/db/tables/preserved_originals.h"
 #include "app/db/tables/rename_profiles.h"
+#include "app/db/tables/server_connections.h"
+#include "app/db/tables/server_match_issues_audit_caches.h"
 #include "app/db/tables/smart_rename_queue.h"
 #include "app/db/tables/transcode_profiles.h"
 #include "app/db/tables/transcode_queue_items.h"
@@ -26,6 +28,8 @@ const std::vector<const TableDef*>& schemaTables() {
         &TrackRecordEntries::definition(),
         &AuditLogEntries::definition(),
         // Feature tables, in the order of the table registry.
+        &ServerConnections::definition(),
+        &ServerMatchIssues::definition(),
         &PreservedOriginalsTable::definition(),
         &RenameProfiles::definition(),
         &TranscodeProfiles::definition(),
@@ -37,6 +41,7 @@ const std::vector<const TableDef*>& schemaTables() {
         &PipelineTriggers::definition(),
         &PipelinePendingItems::definition(),
         &SmartRenameQueueItems::definition(),
+        &ServerAuditCaches::definition(),
     };
     return tables;
 }

@@ -32,6 +32,27 @@ TEST_P(FeatureCreateTable, MatchesTheDeclaration) {
 INSTANTIATE_TEST_SUITE_P(
     Tables, FeatureCreateTable,
     ::testing::Values(
+        CreateCase{"server_connections",
+                   R"(CREATE TABLE IF NOT EXISTS "server_connections" ("id" INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, )"
+                   R"("server_type" TEXT NOT NULL, "name" TEXT NOT NULL, "url" TEXT NOT NULL, "token_key" TEXT NULL, )"
+                   R"("use_server_metadata" INTEGER NOT NULL DEFAULT 1 CHECK ("use_server_metadata" IN (0, 1)), )"
+                   R"("is_local" INTEGER NOT NULL DEFAULT 0 CHECK ("is_local" IN (0, 1)), "media_path_prefix" TEXT NULL, )"
+                   R"("allow_self_signed_cert" INTEGER NOT NULL DEFAULT 0 CHECK ("allow_self_signed_cert" IN (0, 1)), )"
+                   R"("pinned_cert_sha256" TEXT NULL, "pending_cert_sha256" TEXT NULL);)"},
+        CreateCase{"server_match_issues",
+                   R"(CREATE TABLE IF NOT EXISTS "server_match_issues" ("id" INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, )"
+                   R"("file_path" TEXT NOT NULL, "server_type" TEXT NOT NULL, "server_name" TEXT NOT NULL, )"
+                   R"("server_title" TEXT NULL, "server_season" INTEGER NULL, "server_episode" INTEGER NULL, )"
+                   R"("server_tmdb_id" INTEGER NULL, "server_tvdb_id" INTEGER NULL, "server_guid" TEXT NULL, )"
+                   R"("local_title" TEXT NULL, "local_season" INTEGER NULL, "local_episode" INTEGER NULL, )"
+                   R"("local_tmdb_id" INTEGER NULL, "local_tvdb_id" INTEGER NULL, "local_file_path" TEXT NULL, )"
+                   R"("issue_type" TEXT NOT NULL, "suggested_name" TEXT NULL, "notes" TEXT NULL, )"
+                   R"("status" TEXT NOT NULL DEFAULT 'open', "detected_at" INTEGER NULL);)"},
+        CreateCase{"server_audit_caches",
+                   R"(CREATE TABLE IF NOT EXISTS "server_audit_caches" ("id" INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, )"
+                   R"("server_key" TEXT NOT NULL, "server_name" TEXT NOT NULL, "server_type" TEXT NOT NULL, )"
+                   R"("results_json" TEXT NOT NULL, "scanned" INTEGER NOT NULL DEFAULT 0, )"
+                   R"("skipped" INTEGER NOT NULL DEFAULT 0, "scanned_at" INTEGER NOT NULL, UNIQUE ("server_key"));)"},
         CreateCase{"transcode_profiles",
                    R"(CREATE TABLE IF NOT EXISTS "transcode_profiles" ("id" INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, )"
                    R"("name" TEXT NOT NULL, "description" TEXT NULL, )"
@@ -154,6 +175,15 @@ TEST_P(FeatureIndexes, MatchTheDeclarationAndTheirPlace) {
 INSTANTIATE_TEST_SUITE_P(
     Indexes, FeatureIndexes,
     ::testing::Values(
+        IndexCase{"server_match_issues", "idx_server_match_issues_status",
+                  "CREATE INDEX IF NOT EXISTS idx_server_match_issues_status ON server_match_issues (status)", 23},
+        IndexCase{"server_match_issues", "idx_server_match_issues_file_path",
+                  "CREATE INDEX IF NOT EXISTS idx_server_match_issues_file_path ON server_match_issues (file_path)", 24},
+        IndexCase{"server_match_issues", "idx_match_issues_type",
+                  "CREATE INDEX IF NOT EXISTS idx_match_issues_type ON server_match_issues (issue_type)", 51},
+        IndexCase{"server_match_issues", "idx_server_match_issues_path_type_status",
+                  "CREATE INDEX IF NOT EXISTS idx_server_match_issues_path_type_status ON server_match_issues "
+                  "(file_path, server_type, status)", 60},
         IndexCase{"transcode_profiles", "idx_transcode_profiles_is_built_in",
                   "CREATE INDEX IF NOT EXISTS idx_transcode_profiles_is_built_in ON transcode_profiles (is_built_in)", 35},
         IndexCase{"transcode_queue_items", "idx_transcode_queue_items_status",
