@@ -12,6 +12,8 @@
 #include "app/db/tables/server_connections.h"
 #include "app/db/tables/server_match_issues_audit_caches.h"
 #include "app/db/tables/smart_rename_queue.h"
+#include "app/db/tables/subtitle_gen_jobs_chunks.h"
+#include "app/db/tables/subtitle_review_items.h"
 #include "app/db/tables/transcode_profiles.h"
 #include "app/db/tables/transcode_queue_items.h"
 #include "app/db/tables/workflow_rules.h"
@@ -28,12 +30,15 @@ const std::vector<const TableDef*>& schemaTables() {
         &TrackRecordEntries::definition(),
         &AuditLogEntries::definition(),
         // Feature tables, in the order of the table registry.
+        &SubtitleReviewItems::definition(),
         &ServerConnections::definition(),
         &ServerMatchIssues::definition(),
         &PreservedOriginalsTable::definition(),
         &RenameProfiles::definition(),
         &TranscodeProfiles::definition(),
         &TranscodeQueueItems::definition(),
+        &SubtitleGenJobs::definition(),
+        &SubtitleGenChunks::definition(),
         &AudioBalanceReports::definition(),
         &WorkflowRules::definition(),
         &PipelineTemplates::definition(),

@@ -51,5 +51,11 @@ T valueOf(DbResult<T> result) {
     if (!result) return T{};
     return std::move(*result);
 }
+template <class T>
+T valueOf(tl::expected<T, QString> result) {
+    EXPECT_TRUE(result.has_value()) << (result ? std::string() : result.error().toStdString());
+    if (!result) return T{};
+    return std::move(*result);
+}
 
 }  // namespace vlx::test

@@ -32,6 +32,24 @@ TEST_P(FeatureCreateTable, MatchesTheDeclaration) {
 INSTANTIATE_TEST_SUITE_P(
     Tables, FeatureCreateTable,
     ::testing::Values(
+        CreateCase{"subtitle_review_items",
+                   R"(CREATE TABLE IF NOT EXISTS "subtitle_review_items" ("id" INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, )"
+                   R"("video_path" TEXT NOT NULL, "video_file_name" TEXT NOT NULL, "subtitle_content" TEXT NOT NULL, )"
+                   R"("format" TEXT NOT NULL, "language" TEXT NOT NULL, "provider_file_id" TEXT NULL, )"
+                   R"("status" TEXT NOT NULL DEFAULT 'Pending', "downloaded_at" INTEGER NULL, "reviewed_at" INTEGER NULL, )"
+                   R"("timeshift_offset" REAL NULL, "segment_confidence_json" TEXT NULL);)"},
+        CreateCase{"subtitle_gen_jobs",
+                   R"(CREATE TABLE IF NOT EXISTS "subtitle_gen_jobs" ("id" INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, )"
+                   R"("media_item_id" INTEGER NOT NULL, "status" TEXT NOT NULL DEFAULT 'pending', )"
+                   R"("model_profile_id" TEXT NOT NULL, "audio_path" TEXT NOT NULL, "settings_json" TEXT NOT NULL DEFAULT '{}', )"
+                   R"("total_duration_ms" INTEGER NOT NULL DEFAULT 0, "total_super_chunks" INTEGER NOT NULL DEFAULT 0, )"
+                   R"("last_error" TEXT NULL, "created_at" INTEGER NOT NULL, "updated_at" INTEGER NOT NULL);)"},
+        CreateCase{"subtitle_gen_chunks",
+                   R"(CREATE TABLE IF NOT EXISTS "subtitle_gen_chunks" ("id" INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, )"
+                   R"("job_id" INTEGER NOT NULL, "super_chunk_index" INTEGER NOT NULL, "start_ms" INTEGER NOT NULL, )"
+                   R"("end_ms" INTEGER NOT NULL, "status" TEXT NOT NULL DEFAULT 'pending', "srt_json" TEXT NULL, )"
+                   R"("confidence" REAL NULL, "retry_count" INTEGER NOT NULL DEFAULT 0, "last_error" TEXT NULL, )"
+                   R"("updated_at" INTEGER NOT NULL);)"},
         CreateCase{"server_connections",
                    R"(CREATE TABLE IF NOT EXISTS "server_connections" ("id" INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, )"
                    R"("server_type" TEXT NOT NULL, "name" TEXT NOT NULL, "url" TEXT NOT NULL, "token_key" TEXT NULL, )"
@@ -175,6 +193,16 @@ TEST_P(FeatureIndexes, MatchTheDeclarationAndTheirPlace) {
 INSTANTIATE_TEST_SUITE_P(
     Indexes, FeatureIndexes,
     ::testing::Values(
+        IndexCase{"subtitle_review_items", "idx_subtitle_review_items_status",
+                  "CREATE INDEX IF NOT EXISTS idx_subtitle_review_items_status ON subtitle_review_items (status)", 18},
+        IndexCase{"subtitle_gen_jobs", "idx_subtitle_jobs_status",
+                  "CREATE INDEX IF NOT EXISTS idx_subtitle_jobs_status ON subtitle_gen_jobs (status)", kUpgradeOnlyIndex},
+        IndexCase{"subtitle_gen_jobs", "idx_subtitle_jobs_media_item",
+                  "CREATE INDEX IF NOT EXISTS idx_subtitle_jobs_media_item ON subtitle_gen_jobs (media_item_id)",
+                  kUpgradeOnlyIndex},
+        IndexCase{"subtitle_gen_chunks", "idx_subtitle_chunks_job",
+                  "CREATE INDEX IF NOT EXISTS idx_subtitle_chunks_job ON subtitle_gen_chunks (job_id, super_chunk_index)",
+                  kUpgradeOnlyIndex},
         IndexCase{"server_match_issues", "idx_server_match_issues_status",
                   "CREATE INDEX IF NOT EXISTS idx_server_match_issues_status ON server_match_issues (status)", 23},
         IndexCase{"server_match_issues", "idx_server_match_issues_file_path",
