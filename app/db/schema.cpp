@@ -13,9 +13,11 @@
 #include "app/db/tables/server_match_issues_audit_caches.h"
 #include "app/db/tables/smart_rename_queue.h"
 #include "app/db/tables/subtitle_gen_jobs_chunks.h"
+#include "app/db/tables/storage_tiers_sources.h"
 #include "app/db/tables/subtitle_review_items.h"
 #include "app/db/tables/transcode_profiles.h"
 #include "app/db/tables/transcode_queue_items.h"
+#include "app/db/tables/watchfolder_configs.h"
 #include "app/db/tables/workflow_rules.h"
 
 #include <algorithm>
@@ -32,7 +34,11 @@ const std::vector<const TableDef*>& schemaTables() {
         // Feature tables, in the order of the table registry.
         &SubtitleReviewItems::definition(),
         &ServerConnections::definition(),
+        &StorageTiers::definition(),
+        &FileTierAssignments::definition(),
         &ServerMatchIssues::definition(),
+        &StorageSourceConfigs::definition(),
+        &WatchfolderConfigs::definition(),
         &PreservedOriginalsTable::definition(),
         &RenameProfiles::definition(),
         &TranscodeProfiles::definition(),

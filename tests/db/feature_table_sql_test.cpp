@@ -57,6 +57,30 @@ INSTANTIATE_TEST_SUITE_P(
                    R"("is_local" INTEGER NOT NULL DEFAULT 0 CHECK ("is_local" IN (0, 1)), "media_path_prefix" TEXT NULL, )"
                    R"("allow_self_signed_cert" INTEGER NOT NULL DEFAULT 0 CHECK ("allow_self_signed_cert" IN (0, 1)), )"
                    R"("pinned_cert_sha256" TEXT NULL, "pending_cert_sha256" TEXT NULL);)"},
+        CreateCase{"storage_tiers",
+                   R"(CREATE TABLE IF NOT EXISTS "storage_tiers" ("id" INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, )"
+                   R"("name" TEXT NOT NULL, "mount_path" TEXT NOT NULL, "tier_type" TEXT NOT NULL, )"
+                   R"("capacity_bytes" INTEGER NULL, "sort_order" INTEGER NOT NULL DEFAULT 0, )"
+                   R"("is_default" INTEGER NOT NULL DEFAULT 0 CHECK ("is_default" IN (0, 1)), "color_hex" TEXT NULL);)"},
+        CreateCase{"file_tier_assignments",
+                   R"(CREATE TABLE IF NOT EXISTS "file_tier_assignments" ("id" INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, )"
+                   R"("file_path" TEXT NOT NULL, "tier_id" INTEGER NULL, "assigned_at" INTEGER NULL, )"
+                   R"("move_pending" INTEGER NOT NULL DEFAULT 0 CHECK ("move_pending" IN (0, 1)), )"
+                   R"("pending_target_path" TEXT NULL, UNIQUE ("file_path"));)"},
+        CreateCase{"storage_source_configs",
+                   R"(CREATE TABLE IF NOT EXISTS "storage_source_configs" ("id" INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, )"
+                   R"("name" TEXT NOT NULL, "source_type" TEXT NOT NULL, "mount_path" TEXT NOT NULL, )"
+                   R"("credential_key" TEXT NULL, )"
+                   R"("auto_download_enabled" INTEGER NOT NULL DEFAULT 0 CHECK ("auto_download_enabled" IN (0, 1)), )"
+                   R"("auto_download_policy" TEXT NULL, "connection_string" TEXT NULL, )"
+                   R"("is_connected" INTEGER NOT NULL DEFAULT 0 CHECK ("is_connected" IN (0, 1)), "last_sync_at" INTEGER NULL);)"},
+        CreateCase{"watchfolder_configs",
+                   R"(CREATE TABLE IF NOT EXISTS "watchfolder_configs" ("id" INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, )"
+                   R"("source_path" TEXT NOT NULL, "destination_root_path" TEXT NULL, "naming_preset_id" TEXT NULL, )"
+                   R"("auto_rename_on_match" INTEGER NOT NULL DEFAULT 0 CHECK ("auto_rename_on_match" IN (0, 1)), )"
+                   R"("quiet_period_seconds" INTEGER NULL, "enabled" INTEGER NOT NULL DEFAULT 1 CHECK ("enabled" IN (0, 1)), )"
+                   R"("last_triggered_at" INTEGER NULL, "processed_count" INTEGER NULL, "pipeline_template_id" INTEGER NULL, )"
+                   R"(UNIQUE ("source_path"));)"},
         CreateCase{"server_match_issues",
                    R"(CREATE TABLE IF NOT EXISTS "server_match_issues" ("id" INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, )"
                    R"("file_path" TEXT NOT NULL, "server_type" TEXT NOT NULL, "server_name" TEXT NOT NULL, )"
