@@ -16,6 +16,22 @@
 #include "app/db/tables/stats_library_snapshots.h"
 #include "app/db/tables/track_record_audit_log.h"
 #include "app/db/tables/watch_events.h"
+// Feature tables.
+#include "app/db/tables/audio_balance_reports.h"
+#include "app/db/tables/pipeline_runs_pending_items.h"
+#include "app/db/tables/pipeline_templates_triggers.h"
+#include "app/db/tables/preserved_originals.h"
+#include "app/db/tables/rename_profiles.h"
+#include "app/db/tables/server_connections.h"
+#include "app/db/tables/server_match_issues_audit_caches.h"
+#include "app/db/tables/smart_rename_queue.h"
+#include "app/db/tables/subtitle_gen_jobs_chunks.h"
+#include "app/db/tables/storage_tiers_sources.h"
+#include "app/db/tables/subtitle_review_items.h"
+#include "app/db/tables/transcode_profiles.h"
+#include "app/db/tables/transcode_queue_items.h"
+#include "app/db/tables/watchfolder_configs.h"
+#include "app/db/tables/workflow_rules.h"
 
 #include <algorithm>
 #include <iterator>
@@ -115,6 +131,28 @@ const std::vector<const TableDef*>& schemaTables() {
         &IndexedFiles::definition(),
         &FileTags::definition(),
         &WatchEvents::definition(),
+        // The feature tables.
+        &SubtitleReviewItems::definition(),
+        &ServerConnections::definition(),
+        &StorageTiers::definition(),
+        &FileTierAssignments::definition(),
+        &ServerMatchIssues::definition(),
+        &StorageSourceConfigs::definition(),
+        &WatchfolderConfigs::definition(),
+        &PreservedOriginalsTable::definition(),
+        &RenameProfiles::definition(),
+        &TranscodeProfiles::definition(),
+        &TranscodeQueueItems::definition(),
+        &SubtitleGenJobs::definition(),
+        &SubtitleGenChunks::definition(),
+        &AudioBalanceReports::definition(),
+        &WorkflowRules::definition(),
+        &PipelineTemplates::definition(),
+        &PipelineRuns::definition(),
+        &PipelineTriggers::definition(),
+        &PipelinePendingItems::definition(),
+        &SmartRenameQueueItems::definition(),
+        &ServerAuditCaches::definition(),
     });
     return tables;
 }

@@ -103,9 +103,8 @@ TEST(TableLayer, StandardIndexesFollowTheirOneOrder) {
         EXPECT_GE(found, at) << name.toStdString();
         at = std::max(at, found + 1);
     }
-    EXPECT_EQ(
-        TableDef::createIndexSql(QStringLiteral("media_items"), MediaItems::definition().indexes().front()),
-        QStringLiteral("CREATE INDEX IF NOT EXISTS idx_media_items_original_path ON media_items (original_path)"));
+    EXPECT_EQ(TableDef::createIndexSql(QStringLiteral("media_items"), MediaItems::definition().indexes().front()),
+              QStringLiteral("CREATE INDEX IF NOT EXISTS idx_media_items_original_path ON media_items (original_path)"));
 }
 
 TEST(TableLayer, AsCompanionLeavesTheIdAbsentUntilAssignedAndKeepsNulls) {
