@@ -15,7 +15,8 @@ struct TableIndex {
     IndexDef index;
 };
 
-// The standard indexes of every table, in the one creation order of the schema.
+// The standard indexes of every table, in the one creation order of the schema
+// (indexes that only an upgrade step creates are left out).
 std::vector<TableIndex> standardIndexes();
 
 }  // namespace vlx

@@ -52,7 +52,10 @@ struct ColumnDef {
 };
 
 // An index the database creates at every opening where the file was new or
-// upgraded. `order` places it in the one fixed creation order of the schema.
+// upgraded. `order` places it in the one fixed creation order of the schema;
+// an index of order kUpgradeOnlyIndex is not among those: only the upgrade
+// step that names it creates it, so a new file does not have it.
+inline constexpr int kUpgradeOnlyIndex = 0;
 struct IndexDef {
     int order;
     const char* name;

@@ -81,16 +81,30 @@ TEST(TableLayer, ConstraintTextDefaultsAndKeysShapeTheDefinition) {
 }
 
 TEST(TableLayer, StandardIndexesFollowTheirOneOrder) {
+    // Each place of the standard list is taken once, in rising order; these
+    // indexes stand in this order among the others.
     QStringList names;
-    for (const TableIndex& entry : standardIndexes()) names << QString::fromUtf8(entry.index.name);
-    EXPECT_EQ(names.join(QLatin1Char(' ')).toStdString(),
-              "idx_media_items_original_path idx_media_items_status idx_media_items_type idx_media_items_file_hash "
-              "idx_track_record_entries_changed_at idx_track_record_entries_change_type "
-              "idx_audit_log_entries_timestamp idx_audit_log_entries_operation idx_track_record_source "
-              "idx_track_record_reverted idx_track_record_batch_id");
-    EXPECT_EQ(
-        TableDef::createIndexSql(QStringLiteral("media_items"), MediaItems::definition().indexes().front()),
-        QStringLiteral("CREATE INDEX IF NOT EXISTS idx_media_items_original_path ON media_items (original_path)"));
+    int lastOrder = 0;
+    for (const TableIndex& entry : standardIndexes()) {
+        EXPECT_GT(entry.index.order, lastOrder) << entry.index.name;
+        lastOrder = entry.index.order;
+        names << QString::fromUtf8(entry.index.name);
+    }
+    const QStringList expected{
+        QStringLiteral("idx_media_items_original_path"),       QStringLiteral("idx_media_items_status"),
+        QStringLiteral("idx_media_items_type"),                QStringLiteral("idx_media_items_file_hash"),
+        QStringLiteral("idx_track_record_entries_changed_at"), QStringLiteral("idx_track_record_entries_change_type"),
+        QStringLiteral("idx_audit_log_entries_timestamp"),     QStringLiteral("idx_audit_log_entries_operation"),
+        QStringLiteral("idx_track_record_source"),             QStringLiteral("idx_track_record_reverted"),
+        QStringLiteral("idx_track_record_batch_id")};
+    qsizetype at = 0;
+    for (const QString& name : expected) {
+        const qsizetype found = names.indexOf(name, at);
+        EXPECT_GE(found, at) << name.toStdString();
+        at = std::max(at, found + 1);
+    }
+    EXPECT_EQ(TableDef::createIndexSql(QStringLiteral("media_items"), MediaItems::definition().indexes().front()),
+              QStringLiteral("CREATE INDEX IF NOT EXISTS idx_media_items_original_path ON media_items (original_path)"));
 }
 
 TEST(TableLayer, AsCompanionLeavesTheIdAbsentUntilAssignedAndKeepsNulls) {

@@ -1,0 +1,44 @@
+#include "app/db/tables/library_movies.h"
+
+#include "app/db/library_database.h"
+
+namespace vlx {
+
+using namespace vlx::col;
+
+const TableDef& LibraryMovies::definition() {
+    static const TableDef table(
+        "library_movies", "LibraryMoviesCompanion", {VLX_COLUMN_DEFS(VLX_LIBRARY_MOVIES_COLUMNS)}, InsertMode::OrIgnore,
+        {},
+        {
+            {11, "idx_library_movies_file_path", "file_path"},
+            {12, "idx_library_movies_tmdb_id", "tmdb_id"},
+            {13, "idx_library_movies_match_status", "match_status"},
+            {14, "idx_library_movies_integrity_status", "integrity_status"},
+            {15, "idx_library_movies_is_missing", "is_missing"},
+            {17, "idx_library_movies_needs_probe", "is_missing",
+             "video_codec IS NULL OR video_codec = '' OR tracks_json IS NULL OR frame_rate IS NULL"},
+            {40, "idx_movies_added_at", "added_at DESC"},
+            {43, "idx_movies_resolution", "resolution"},
+            {44, "idx_movies_video_codec", "video_codec"},
+            {53, "idx_movies_title", "title"},
+            {55, "idx_movies_title_summary", "title, year, tmdb_id"},
+            {59, "idx_movies_quality_verdict", "quality_verdict"},
+            {62, "idx_movies_match_status_added", "match_status, added_at"},
+        });
+    return table;
+}
+VLX_TABLE_AS_COMPANION(LibraryMovies, VLX_LIBRARY_MOVIES_COLUMNS)
+VLX_TABLE_CODEC(LibraryMovies, VLX_LIBRARY_MOVIES_COLUMNS)
+
+DbResult<SaveOutcome> saveLibraryMovie(DbSession& session, LibraryMovie& movie) {
+    return saveRow(session, LibraryMovies::definition(), LibraryMovies::cells(LibraryMovies::asCompanion(movie)),
+                   movie.id);
+}
+
+DbResult<SaveOutcome> saveLibraryMovie(LibraryDatabase& database, LibraryMovie& movie) {
+    return saveOnWorker(database, movie,
+                        [](DbSession& session, LibraryMovie& copy) { return saveLibraryMovie(session, copy); });
+}
+
+}  // namespace vlx

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "app/db/table_declaration.h"
+#include "app/db/tables/conventions.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <optional>
+
+namespace vlx {
+
+// One row per film file of the library: where it is, what identification
+// found, what probing and the integrity check found, and whether the file is
+// still there.
+// clang-format off
+#define VLX_LIBRARY_MOVIES_COLUMNS(COL) \
+    COL(id,                 "id",                   Integer,  NotNull,  AutoId,                 0,                         NoExtra) \
+    COL(filePath,           "file_path",            Text,     NotNull,  NoDefault,              {},                        NoExtra) \
+    COL(displayPath,        "display_path",         Text,     Nullable, NoDefault,              {},                        NoExtra) \
+    COL(fileName,           "file_name",            Text,     NotNull,  NoDefault,              {},                        NoExtra) \
+    COL(extension,          "extension",            Text,     NotNull,  NoDefault,              {},                        NoExtra) \
+    COL(tmdbId,             "tmdb_id",              Integer,  Nullable, NoDefault,              {},                        NoExtra) \
+    COL(tvdbId,             "tvdb_id",              Integer,  Nullable, NoDefault,              {},                        NoExtra) \
+    COL(title,              "title",                Text,     Nullable, NoDefault,              {},                        NoExtra) \
+    COL(year,               "year",                 Text,     Nullable, NoDefault,              {},                        NoExtra) \
+    COL(overview,           "overview",             Text,     Nullable, NoDefault,              {},                        NoExtra) \
+    COL(runtimeMinutes,     "runtime_minutes",      Integer,  Nullable, NoDefault,              {},                        NoExtra) \
+    COL(genresJson,         "genres_json",          Text,     Nullable, NoDefault,              {},                        NoExtra) \
+    COL(resolution,         "resolution",           Text,     Nullable, NoDefault,              {},                        NoExtra) \
+    COL(fileSize,           "file_size",            Integer,  Nullable, NoDefault,              {},                        NoExtra) \
+    COL(fileHash,           "file_hash",            Text,     Nullable, NoDefault,              {},                        NoExtra) \
+    COL(fileIdentity,       "file_identity",        Text,     Nullable, NoDefault,              {},                        NoExtra) \
+    COL(linkCount,          "link_count",           Integer,  Nullable, NoDefault,              {},                        NoExtra) \
+    COL(tracksJson,         "tracks_json",          Text,     Nullable, NoDefault,              {},                        NoExtra) \
+    COL(frameRate,          "frame_rate",           Real,     Nullable, NoDefault,              {},                        NoExtra) \
+    COL(posterUrl,          "poster_url",           Text,     Nullable, NoDefault,              {},                        NoExtra) \
+    COL(backdropUrl,        "backdrop_url",         Text,     Nullable, NoDefault,              {},                        NoExtra) \
+    COL(hasSubtitle,        "has_subtitle",         Boolean,  NotNull,  DefaultBool(false),     false,                     NoExtra) \
+    COL(subtitleLanguage,   "subtitle_language",    Text,     Nullable, NoDefault,              {},                        NoExtra) \
+    COL(subtitlePath,       "subtitle_path",        Text,     Nullable, NoDefault,              {},                        NoExtra) \
+    COL(matchStatus,        "match_status",         Text,     NotNull,  DefaultText("Unknown"), QStringLiteral("Unknown"), NoExtra) \
+    COL(suggestedName,      "suggested_name",       Text,     Nullable, NoDefault,              {},                        NoExtra) \
+    COL(matchNotes,         "match_notes",          Text,     Nullable, NoDefault,              {},                        NoExtra) \
+    COL(matchConfidence,    "match_confidence",     Integer,  Nullable, NoDefault,              {},                        NoExtra) \
+    COL(matchSource,        "match_source",         Text,     Nullable, NoDefault,              {},                        NoExtra) \
+    COL(integrityHash,      "integrity_hash",       Text,     Nullable, NoDefault,              {},                        NoExtra) \
+    COL(integrityStatus,    "integrity_status",     Text,     NotNull,  DefaultText("Unknown"), QStringLiteral("Unknown"), NoExtra) \
+    COL(integrityDetail,    "integrity_detail",     Text,     Nullable, NoDefault,              {},                        NoExtra) \
+    COL(integrityCheckedAt, "integrity_checked_at", DateTime, Nullable, NoDefault,              {},                        NoExtra) \
+    COL(fileDataCheckedAt,  "file_data_checked_at", DateTime, Nullable, NoDefault,              {},                        NoExtra) \
+    COL(videoCodec,         "video_codec",          Text,     Nullable, NoDefault,              {},                        NoExtra) \
+    COL(audioCodec,         "audio_codec",          Text,     Nullable, NoDefault,              {},                        NoExtra) \
+    COL(audioChannels,      "audio_channels",       Integer,  Nullable, NoDefault,              {},                        NoExtra) \
+    COL(isHdr,              "is_hdr",               Boolean,  NotNull,  DefaultBool(false),     false,                     NoExtra) \
+    COL(hdrFormat,          "hdr_format",           Text,     Nullable, NoDefault,              {},                        NoExtra) \
+    COL(bitrateKbps,        "bitrate_kbps",         Integer,  Nullable, NoDefault,              {},                        NoExtra) \
+    COL(qualityVerdict,     "quality_verdict",      Text,     NotNull,  DefaultText("unknown"), QStringLiteral("unknown"), NoExtra) \
+    COL(qualityScore,       "quality_score",        Real,     Nullable, NoDefault,              {},                        NoExtra) \
+    COL(addedAt,            "added_at",             DateTime, Nullable, NoDefault,              {},                        NoExtra) \
+    COL(fileCreatedAt,      "file_created_at",      DateTime, Nullable, NoDefault,              {},                        NoExtra) \
+    COL(fileModifiedAt,     "file_modified_at",     DateTime, Nullable, NoDefault,              {},                        NoExtra) \
+    COL(serverSource,       "server_source",        Text,     Nullable, NoDefault,              {},                        NoExtra) \
+    COL(isMissing,          "is_missing",           Boolean,  NotNull,  DefaultBool(false),     false,                     NoExtra) \
+    COL(removalDueAt,       "removal_due_at",       DateTime, Nullable, NoDefault,              {},                        NoExtra)
+// clang-format on
+
+// A record with id 0 has not been stored yet; `fileName` and `extension`
+// start as empty texts.
+struct LibraryMovie {
+    VLX_ROW_FIELDS(VLX_LIBRARY_MOVIES_COLUMNS)
+};
+struct LibraryMoviesCompanion {
+    VLX_COMPANION_FIELDS(VLX_LIBRARY_MOVIES_COLUMNS)
+};
+VLX_TABLE_CLASS(LibraryMovies, LibraryMovie, LibraryMoviesCompanion)
+
+// Update by id (every column, nulls included), otherwise insert or ignore; the
+// new id is written back, or, when a stored row with the same unique path made
+// the insert be ignored, that row's id.
+DbResult<SaveOutcome> saveLibraryMovie(DbSession& session, LibraryMovie& movie);
+DbResult<SaveOutcome> saveLibraryMovie(LibraryDatabase& database, LibraryMovie& movie);
+
+}  // namespace vlx

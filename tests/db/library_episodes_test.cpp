@@ -1,0 +1,161 @@
+// Library episodes: declaration, every column through a real file, the
+// export form and its restore, and the batch save.
+#include "app/db/tables/library_episodes.h"
+#include "tests/db/library_table_fixture.h"
+
+namespace {
+
+using namespace vlx;
+using namespace vlx::test;
+
+INSTANTIATE_TEST_SUITE_P(
+    Episodes, LibraryTableDdl,
+    ::testing::Values(DdlCase{
+        "library_episodes",
+        R"(CREATE TABLE IF NOT EXISTS "library_episodes" ("id" INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, )"
+        R"("file_path" TEXT NOT NULL, "display_path" TEXT NULL, "file_name" TEXT NOT NULL, "extension" TEXT NOT NULL, )"
+        R"("series_tmdb_id" INTEGER NULL, "series_tvdb_id" INTEGER NULL, "show_name" TEXT NULL, "season" INTEGER NULL, )"
+        R"("episode" INTEGER NULL, "episode_title" TEXT NULL, "resolution" TEXT NULL, "file_size" INTEGER NULL, )"
+        R"("file_hash" TEXT NULL, "file_identity" TEXT NULL, "link_count" INTEGER NULL, "tracks_json" TEXT NULL, )"
+        R"("frame_rate" REAL NULL, "has_subtitle" INTEGER NOT NULL DEFAULT 0 CHECK ("has_subtitle" IN (0, 1)), )"
+        R"("subtitle_language" TEXT NULL, "subtitle_path" TEXT NULL, "match_status" TEXT NOT NULL DEFAULT 'Unknown', )"
+        R"("suggested_name" TEXT NULL, "match_notes" TEXT NULL, "match_confidence" INTEGER NULL, )"
+        R"("match_source" TEXT NULL, "integrity_hash" TEXT NULL, "integrity_status" TEXT NOT NULL DEFAULT 'Unknown', )"
+        R"("integrity_detail" TEXT NULL, "integrity_checked_at" INTEGER NULL, "file_data_checked_at" INTEGER NULL, )"
+        R"("video_codec" TEXT NULL, "audio_codec" TEXT NULL, "audio_channels" INTEGER NULL, )"
+        R"("is_hdr" INTEGER NOT NULL DEFAULT 0 CHECK ("is_hdr" IN (0, 1)), "hdr_format" TEXT NULL, )"
+        R"("bitrate_kbps" INTEGER NULL, "quality_verdict" TEXT NOT NULL DEFAULT 'unknown', "quality_score" REAL NULL, )"
+        R"("added_at" INTEGER NULL, "file_created_at" INTEGER NULL, "file_modified_at" INTEGER NULL, )"
+        R"("server_source" TEXT NULL, "is_missing" INTEGER NOT NULL DEFAULT 0 CHECK ("is_missing" IN (0, 1)), )"
+        R"("removal_due_at" INTEGER NULL);)",
+        {
+            "CREATE INDEX IF NOT EXISTS idx_library_episodes_file_path ON library_episodes (file_path)",
+            "CREATE INDEX IF NOT EXISTS idx_library_episodes_series_tvdb_id ON library_episodes (series_tvdb_id)",
+            "CREATE INDEX IF NOT EXISTS idx_library_episodes_series_tmdb_id ON library_episodes (series_tmdb_id)",
+            "CREATE INDEX IF NOT EXISTS idx_library_episodes_match_status ON library_episodes (match_status)",
+            "CREATE INDEX IF NOT EXISTS idx_library_episodes_integrity_status ON library_episodes (integrity_status)",
+            "CREATE INDEX IF NOT EXISTS idx_library_episodes_is_missing ON library_episodes (is_missing)",
+            "CREATE INDEX IF NOT EXISTS idx_library_episodes_needs_probe ON library_episodes (is_missing) WHERE "
+            "video_codec IS NULL OR video_codec = '' OR tracks_json IS NULL OR frame_rate IS NULL",
+            "CREATE INDEX IF NOT EXISTS idx_episodes_tvdb_season_ep ON library_episodes (series_tvdb_id, season, "
+            "episode)",
+            "CREATE INDEX IF NOT EXISTS idx_episodes_tmdb_season_ep ON library_episodes (series_tmdb_id, season, "
+            "episode)",
+            "CREATE INDEX IF NOT EXISTS idx_episodes_added_at ON library_episodes (added_at DESC)",
+            "CREATE INDEX IF NOT EXISTS idx_episodes_resolution ON library_episodes (resolution)",
+            "CREATE INDEX IF NOT EXISTS idx_episodes_video_codec ON library_episodes (video_codec)",
+            "CREATE INDEX IF NOT EXISTS idx_episodes_show_name ON library_episodes (show_name)",
+            "CREATE INDEX IF NOT EXISTS idx_episodes_show_summary ON library_episodes (show_name, series_tvdb_id, "
+            "season)",
+            "CREATE INDEX IF NOT EXISTS idx_episodes_quality_verdict ON library_episodes (quality_verdict)",
+            "CREATE INDEX IF NOT EXISTS idx_episodes_match_status_added ON library_episodes (match_status, added_at)",
+        }}));
+
+using LibraryEpisodesTest = LibraryFileTest;
+
+LibraryEpisode newEpisode(const QString& path) {
+    LibraryEpisode episode;
+    episode.filePath = path;
+    episode.fileName = path.section(QLatin1Char('/'), -1);
+    episode.extension = QStringLiteral(".mkv");
+    return episode;
+}
+
+TEST_F(LibraryEpisodesTest, EveryColumnRoundTripsAndASecondSaveRewritesIt) {
+    LibraryEpisode episode = VLX_TEST_FILLED(LibraryEpisode, VLX_LIBRARY_EPISODES_COLUMNS);
+    auto saved = saveLibraryEpisode(db(), episode);
+    ASSERT_TRUE(saved.has_value()) << saved.error().message.toStdString();
+    EXPECT_EQ(saved->kind, SaveOutcome::Kind::Inserted);
+    ASSERT_GT(episode.id, 0);
+    EXPECT_EQ(modelText<LibraryEpisodes>(onlyRow<LibraryEpisodes>()), modelText<LibraryEpisodes>(episode));
+
+    // Storing the record again updates the same row with every column, nulls included.
+    const qint64 id = episode.id;
+    episode.episodeTitle = std::nullopt;
+    episode.isMissing = false;
+    saved = saveLibraryEpisode(db(), episode);
+    ASSERT_TRUE(saved.has_value());
+    EXPECT_EQ(saved->kind, SaveOutcome::Kind::Updated);
+    EXPECT_EQ(episode.id, id);
+    EXPECT_EQ(modelText<LibraryEpisodes>(onlyRow<LibraryEpisodes>()), modelText<LibraryEpisodes>(episode));
+}
+
+TEST_F(LibraryEpisodesTest, ANewRecordTakesTheColumnDefaults) {
+    LibraryEpisode episode = newEpisode(QStringLiteral("/tv/Show/S01E01.mkv"));
+    ASSERT_TRUE(saveLibraryEpisode(db(), episode));
+    const LibraryEpisode stored = onlyRow<LibraryEpisodes>();
+    EXPECT_EQ(stored.matchStatus, QStringLiteral("Unknown"));
+    EXPECT_EQ(stored.integrityStatus, QStringLiteral("Unknown"));
+    EXPECT_EQ(stored.qualityVerdict, QStringLiteral("unknown"));
+    EXPECT_FALSE(stored.hasSubtitle || stored.isHdr || stored.isMissing);
+    EXPECT_EQ(count("SELECT count(*) FROM library_episodes WHERE display_path IS NULL AND season IS NULL"), 1);
+}
+
+TEST_F(LibraryEpisodesTest, TheBatchSaveInsertsAndUpdatesWithoutWritingIdsBack) {
+    LibraryEpisode stored = newEpisode(QStringLiteral("/tv/a.mkv"));
+    ASSERT_TRUE(saveLibraryEpisode(db(), stored));
+    stored.matchStatus = QStringLiteral("Matched");
+    std::vector<LibraryEpisode> batch{stored, newEpisode(QStringLiteral("/tv/b.mkv")),
+                                      newEpisode(QStringLiteral("/tv/c.mkv"))};
+    ASSERT_TRUE(saveLibraryEpisodes(db(), batch));
+    EXPECT_EQ(batch[1].id, 0);
+    const auto all = rows<LibraryEpisodes>();
+    ASSERT_EQ(all.size(), 3u);
+    EXPECT_EQ(all[0].matchStatus, QStringLiteral("Matched"));
+    EXPECT_EQ(all[2].filePath, QStringLiteral("/tv/c.mkv"));
+    ASSERT_TRUE(saveLibraryEpisodes(db(), {}));
+    EXPECT_EQ(rows<LibraryEpisodes>().size(), 3u);
+}
+
+TEST(LibraryEpisodeExport, KeepsItsMemberOrderAndRestoresEveryValue) {
+    LibraryEpisode episode = VLX_TEST_FILLED(LibraryEpisode, VLX_LIBRARY_EPISODES_COLUMNS);
+    const nlohmann::ordered_json json = libraryEpisodeExportJson(episode);
+    EXPECT_EQ(keysOf(json), (std::vector<std::string>{"filePath",         "fileName",
+                                                      "extension",        "displayPath",
+                                                      "seriesTmdbId",     "seriesTvdbId",
+                                                      "showName",         "season",
+                                                      "episode",          "episodeTitle",
+                                                      "resolution",       "fileSize",
+                                                      "fileHash",         "hasSubtitle",
+                                                      "subtitleLanguage", "subtitlePath",
+                                                      "matchStatus",      "suggestedName",
+                                                      "matchNotes",       "integrityHash",
+                                                      "integrityStatus",  "integrityCheckedAt",
+                                                      "videoCodec",       "audioCodec",
+                                                      "audioChannels",    "isHdr",
+                                                      "hdrFormat",        "bitrateKbps",
+                                                      "addedAt",          "serverSource",
+                                                      "fileIdentity",     "linkCount",
+                                                      "tracksJson",       "frameRate",
+                                                      "matchConfidence",  "matchSource",
+                                                      "integrityDetail",  "fileDataCheckedAt",
+                                                      "qualityVerdict",   "qualityScore",
+                                                      "fileCreatedAt",    "fileModifiedAt",
+                                                      "isMissing",        "removalDueAt"}));
+    EXPECT_EQ(json["addedAt"], "2024-03-03T05:22:05.000");
+    EXPECT_EQ(json["isMissing"], true);
+
+    // Through the document's text, as a backup file carries it.
+    auto restored = libraryEpisodeFromExportJson(nlohmann::ordered_json::parse(json.dump()));
+    ASSERT_TRUE(restored.has_value()) << restored.error().toStdString();
+    EXPECT_EQ(restored->id, 0);
+    EXPECT_EQ(modelText<LibraryEpisodes>(*restored), modelText<LibraryEpisodes>(episode));
+}
+
+TEST(LibraryEpisodeExport, MissingOrNullMembersTakeTheRecordDefaults) {
+    auto restored = libraryEpisodeFromExportJson(
+        nlohmann::ordered_json{{"filePath", "/tv/x.mkv"}, {"isMissing", nullptr}, {"season", nullptr}});
+    ASSERT_TRUE(restored.has_value());
+    EXPECT_EQ(restored->filePath, QStringLiteral("/tv/x.mkv"));
+    EXPECT_EQ(restored->fileName, QString());
+    EXPECT_FALSE(restored->isMissing);
+    EXPECT_EQ(restored->matchStatus, QStringLiteral("Unknown"));
+    EXPECT_EQ(restored->season, std::nullopt);
+
+    auto wrongKind = libraryEpisodeFromExportJson(nlohmann::ordered_json{{"fileSize", "large"}});
+    ASSERT_FALSE(wrongKind.has_value());
+    EXPECT_EQ(wrongKind.error(),
+              QStringLiteral("The library episode has a member \"fileSize\" that is not a whole number."));
+}
+
+}  // namespace

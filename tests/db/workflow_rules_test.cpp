@@ -1,0 +1,141 @@
+// Workflow rules: seeding once, the engine's reads, switching, name checks and
+// the condition, action and scope documents.
+#include "app/db/tables/table_helpers.h"
+#include "app/db/tables/workflow_rules.h"
+#include "tests/db/feature_db_fixture.h"
+
+#include <QJsonArray>
+
+namespace {
+
+using namespace vlx;
+using vlx::test::valueOf;
+
+class WorkflowRulesTable : public vlx::test::FeatureDb {
+protected:
+    const QDateTime now{QDate(2025, 8, 8), QTime(8, 8, 8)};
+};
+
+TEST_F(WorkflowRulesTable, AnEmptyTableGetsTheThreeBuiltInRulesOnce) {
+    EXPECT_EQ(valueOf(seedBuiltInWorkflowRules(*session, now)), 3);
+    EXPECT_EQ(valueOf(seedBuiltInWorkflowRules(*session, now.addDays(1))), 0);
+    const auto rules = valueOf(allWorkflowRules(*session));
+    ASSERT_EQ(rules.size(), 3u);
+    EXPECT_LT(rules[0].id, rules[1].id);
+    EXPECT_LT(rules[1].id, rules[2].id);
+    EXPECT_EQ(rules[0].name, QStringLiteral("Auto-approve high-confidence English"));
+    EXPECT_EQ(rules[0].trigger, QStringLiteral("subtitle.generation.completed"));
+    EXPECT_EQ(rules[0].conditionsJson,
+              QStringLiteral(R"({"and":[{"eq":["track.language","en"]},{"gte":["track.avg_word_confidence",0.85]}]})"));
+    EXPECT_EQ(rules[1].name, QStringLiteral("Auto-approve high-confidence CJK + RTL"));
+    EXPECT_EQ(rules[1].conditionsJson,
+              QStringLiteral(R"({"and":[{"in":["track.language",["ja","zh","ko","ar","he","fa"]]},)"
+                             R"({"gte":["track.avg_word_confidence",0.9]}]})"));
+    EXPECT_EQ(rules[2].name, QStringLiteral("Route low-confidence subtitles to review"));
+    EXPECT_EQ(rules[2].trigger, QStringLiteral("subtitle.confidence.below_threshold"));
+    EXPECT_EQ(rules[2].conditionsJson, QStringLiteral("true"));
+    EXPECT_EQ(rules[2].actionsJson, QStringLiteral(R"([{"type":"route_to_review"}])"));
+    for (const WorkflowRule& rule : rules) {
+        EXPECT_EQ(rule.scopeJson, QStringLiteral(R"({"type":"global"})"));
+        EXPECT_TRUE(rule.enabled);
+        EXPECT_TRUE(rule.isBuiltIn);
+        EXPECT_EQ(rule.createdAt, now);
+        EXPECT_EQ(rule.updatedAt, now);
+    }
+}
+
+TEST_F(WorkflowRulesTable, AnyExistingRuleEvenDisabledStopsTheSeeding) {
+    test::exec(*connection,
+               "INSERT INTO workflow_rules (name, \"trigger\", conditions_json, actions_json, scope_json, enabled, "
+               "created_at, updated_at) VALUES ('Mine', 'x', 'true', '[]', '{}', 0, 0, 0)");
+    EXPECT_EQ(valueOf(seedBuiltInWorkflowRules(*session, now)), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM workflow_rules"), 1);
+}
+
+TEST_F(WorkflowRulesTable, SwitchedOffRulesAreNotReadAndSwitchingTouchesOnlyTwoColumns) {
+    ASSERT_EQ(valueOf(seedBuiltInWorkflowRules(*session, now)), 3);
+    const qint64 english = valueOf(allWorkflowRules(*session))[0].id;
+    ASSERT_EQ(valueOf(setWorkflowRuleEnabled(*session, english, false, now.addDays(1))).kind, SaveOutcome::Kind::Updated);
+    auto completed = valueOf(enabledRulesForEvent(*session, QStringLiteral("subtitle.generation.completed")));
+    ASSERT_EQ(completed.size(), 1u);
+    EXPECT_EQ(completed[0].name, QStringLiteral("Auto-approve high-confidence CJK + RTL"));
+
+    const WorkflowRule before = valueOf(allWorkflowRules(*session))[0];
+    ASSERT_TRUE(setWorkflowRuleEnabled(*session, english, true, now.addDays(2)).has_value());
+    WorkflowRule after = valueOf(allWorkflowRules(*session))[0];
+    EXPECT_TRUE(after.enabled);
+    EXPECT_EQ(after.updatedAt, now.addDays(2));
+    after.enabled = before.enabled;
+    after.updatedAt = before.updatedAt;
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(valueOf(setWorkflowRuleEnabled(*session, english + 10, true, now)).kind, SaveOutcome::Kind::Missing);
+}
+
+TEST_F(WorkflowRulesTable, NamesMustHoldOneToTwoHundredCharacters) {
+    const struct {
+        int length;
+        const char* problem;  // nullptr: accepted
+    } cases[] = {{0, "Must at least be 1 characters long."}, {200, nullptr}, {201, "Must at most be 200 characters long."}};
+    for (const auto& c : cases) {
+        WorkflowRulesCompanion companion;
+        companion.name = QString(c.length, QLatin1Char('n'));
+        companion.trigger = QStringLiteral("e");
+        companion.conditionsJson = QStringLiteral("true");
+        companion.actionsJson = QStringLiteral("[]");
+        companion.scopeJson = QStringLiteral("{}");
+        companion.createdAt = now;
+        companion.updatedAt = now;
+        auto inserted = insertCompanion<WorkflowRules>(*session, companion);
+        if (!c.problem) {
+            EXPECT_TRUE(inserted.has_value()) << c.length;
+        } else {
+            ASSERT_FALSE(inserted.has_value()) << c.length;
+            EXPECT_TRUE(inserted.error().message.contains(QStringLiteral("• name: ") + QLatin1String(c.problem)));
+        }
+    }
+}
+
+struct ConditionCase {
+    const char* text;
+    bool readable;
+};
+
+class RuleConditionDocuments : public ::testing::TestWithParam<ConditionCase> {};
+
+TEST_P(RuleConditionDocuments, ReadAndWriteBackTheSameText) {
+    const auto condition = decodeRuleCondition(QString::fromUtf8(GetParam().text));
+    ASSERT_EQ(condition.has_value(), GetParam().readable);
+    if (condition) {
+        EXPECT_EQ(encodeRuleCondition(*condition).toStdString(), std::string(GetParam().text));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Conditions, RuleConditionDocuments,
+    ::testing::Values(ConditionCase{"false", true}, ConditionCase{R"({"and":[]})", true},
+                      ConditionCase{R"({"or":[{"neq":["track.source","ai_generated"]},{"not":{"lt":[2,3]}}]})", true},
+                      ConditionCase{R"({"matches":["track.video_path","S\\d+E\\d+"]})", true},
+                      ConditionCase{R"({"in":["episode.confidence",[1,2.5,null]]})", true},
+                      ConditionCase{R"({"gte":["track.language"]})", false},
+                      ConditionCase{R"({"xor":[true,false]})", false},
+                      ConditionCase{R"({"and":[true],"or":[]})", false}, ConditionCase{R"({"and":[{"eq":[{},1]}]})", false},
+                      ConditionCase{"5", false}, ConditionCase{"{not json", false}));
+
+TEST(RuleDocuments, ActionsAndScopesReadTheirOwnFormsOnly) {
+    const auto actions = decodeRuleActions(
+        QStringLiteral(R"([{"type":"auto_approve","continue":true},{"continue":true},7,{"type":"discard"}])"));
+    ASSERT_EQ(actions.size(), 2u);
+    EXPECT_EQ(actions[0], (WorkflowRuleAction{QStringLiteral("auto_approve"), true}));
+    EXPECT_EQ(encodeRuleActions(actions), QStringLiteral(R"([{"type":"auto_approve","continue":true},{"type":"discard"}])"));
+    EXPECT_TRUE(decodeRuleActions(QStringLiteral(R"({"type":"discard"})")).empty());
+
+    const auto scope = decodeRuleScope(QStringLiteral(R"({"type":"series","id":81189})"));
+    ASSERT_TRUE(scope.has_value());
+    EXPECT_EQ(scope->type, QStringLiteral("series"));
+    EXPECT_EQ(scope->id.toInteger(), 81189);
+    EXPECT_EQ(encodeRuleScope(*scope), QStringLiteral(R"({"type":"series","id":81189})"));
+    EXPECT_FALSE(decodeRuleScope(QStringLiteral(R"(["global"])")).has_value());
+    EXPECT_FALSE(decodeRuleScope(QStringLiteral(R"({"id":1})")).has_value());
+}
+
+}  // namespace
