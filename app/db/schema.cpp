@@ -5,6 +5,8 @@
 #include "app/db/tables/track_record_audit_log.h"
 // Feature tables.
 #include "app/db/tables/audio_balance_reports.h"
+#include "app/db/tables/duplicate_scan_home_move_snapshots.h"
+#include "app/db/tables/offline_reports.h"
 #include "app/db/tables/pipeline_runs_pending_items.h"
 #include "app/db/tables/pipeline_templates_triggers.h"
 #include "app/db/tables/preserved_originals.h"
@@ -43,6 +45,7 @@ const std::vector<const TableDef*>& schemaTables() {
         &RenameProfiles::definition(),
         &TranscodeProfiles::definition(),
         &TranscodeQueueItems::definition(),
+        &OfflineReports::definition(),
         &SubtitleGenJobs::definition(),
         &SubtitleGenChunks::definition(),
         &AudioBalanceReports::definition(),
@@ -53,6 +56,8 @@ const std::vector<const TableDef*>& schemaTables() {
         &PipelinePendingItems::definition(),
         &SmartRenameQueueItems::definition(),
         &ServerAuditCaches::definition(),
+        &DuplicateScanSnapshots::definition(),
+        &HomeMoveSnapshots::definition(),
     };
     return tables;
 }
