@@ -28,8 +28,9 @@ TEST_F(SnapshotTables, PersistingTwiceLeavesTheSecondSnapshotAndAFailureKeepsThe
     EXPECT_EQ(count("SELECT COUNT(*) FROM duplicate_scan_snapshots"), 1);
     EXPECT_EQ(valueOf(firstDuplicateScanSnapshot(*session))->groupCount, 4);
 
-    test::exec(*connection,
-               "CREATE TEMP TRIGGER refuse BEFORE INSERT ON duplicate_scan_snapshots BEGIN SELECT RAISE(ABORT, 'x'); END");
+    test::exec(
+        *connection,
+        "CREATE TEMP TRIGGER refuse BEFORE INSERT ON duplicate_scan_snapshots BEGIN SELECT RAISE(ABORT, 'x'); END");
     EXPECT_FALSE(replaceDuplicateScanSnapshot(*session, payload, 9, now).has_value());
     EXPECT_EQ(valueOf(firstDuplicateScanSnapshot(*session))->groupCount, 4);
 }
@@ -44,17 +45,21 @@ TEST(DuplicateScanPayload, IsUsedOnlyForItsSchemaUpToVersionThree) {
                  {R"({"schema":"other","version":1})", false},
                  {R"(["vlx-duplicate-scan"])", false},
                  {"not json", false}};
-    for (const auto& c : cases) EXPECT_EQ(isUsableDuplicateScanPayload(QString::fromUtf8(c.payload)), c.usable) << c.payload;
+    for (const auto& c : cases)
+        EXPECT_EQ(isUsableDuplicateScanPayload(QString::fromUtf8(c.payload)), c.usable) << c.payload;
 }
 
 TEST_F(SnapshotTables, TheOlderSnapshotOfAPathStaysAndLookUpsFindPathsAndFolders) {
     EXPECT_EQ(valueOf(insertHomeMoveSnapshots(*session, {})), 0);
-    EXPECT_EQ(valueOf(insertHomeMoveSnapshots(
-                  *session, {snapshot(QStringLiteral("/tv/Show/a.mkv"), now), snapshot(QStringLiteral("/tv/Show/b.mkv"), now),
-                             snapshot(QStringLiteral("/tv/Showcase/c.mkv"), now), snapshot(QStringLiteral("/movies/d.mkv"), now, "movie")})),
+    EXPECT_EQ(valueOf(insertHomeMoveSnapshots(*session, {snapshot(QStringLiteral("/tv/Show/a.mkv"), now),
+                                                         snapshot(QStringLiteral("/tv/Show/b.mkv"), now),
+                                                         snapshot(QStringLiteral("/tv/Showcase/c.mkv"), now),
+                                                         snapshot(QStringLiteral("/movies/d.mkv"), now, "movie")})),
               4);
-    EXPECT_EQ(valueOf(insertHomeMoveSnapshots(*session, {snapshot(QStringLiteral("/tv/Show/a.mkv"), now.addDays(1))})), 0);
-    const auto a = valueOf(homeMoveSnapshotsByPaths(*session, {QStringLiteral("/tv/Show/a.mkv"), QStringLiteral("/nowhere")}));
+    EXPECT_EQ(valueOf(insertHomeMoveSnapshots(*session, {snapshot(QStringLiteral("/tv/Show/a.mkv"), now.addDays(1))})),
+              0);
+    const auto a =
+        valueOf(homeMoveSnapshotsByPaths(*session, {QStringLiteral("/tv/Show/a.mkv"), QStringLiteral("/nowhere")}));
     ASSERT_EQ(a.size(), 1u);
     EXPECT_EQ(a[0].movedAt, now);
 
@@ -97,13 +102,25 @@ TEST_F(SnapshotTables, ExportThenRestoreKeepsTheGoodEntries) {
     for (const auto& row : valueOf(homeMoveSnapshotsByPaths(*session, {QStringLiteral("/tv/a.mkv")}))) {
         list.push_back(homeMoveSnapshotExportJson(row));
     }
-    list.push_back({{"filePath", ""}, {"source", "episode"}, {"rowJson", R"({"file_path":""})"}, {"movedAt", "2025-01-01T00:00:00.000"}});
-    list.push_back({{"filePath", std::string(4097, 'p')}, {"source", "episode"}, {"rowJson", R"({"file_path":"x"})"},
+    list.push_back({{"filePath", ""},
+                    {"source", "episode"},
+                    {"rowJson", R"({"file_path":""})"},
                     {"movedAt", "2025-01-01T00:00:00.000"}});
-    list.push_back({{"filePath", "/tv/b.mkv"}, {"source", "episode"}, {"rowJson", R"({"file_path":"/tv/b.mkv"})"}, {"movedAt", "soon"}});
-    list.push_back({{"filePath", "/tv/c.mkv"}, {"source", "movie"}, {"rowJson", R"({"file_path":"/tv/c.mkv","n":[1]})"},
+    list.push_back({{"filePath", std::string(4097, 'p')},
+                    {"source", "episode"},
+                    {"rowJson", R"({"file_path":"x"})"},
                     {"movedAt", "2025-01-01T00:00:00.000"}});
-    list.push_back({{"filePath", "/tv/d.mkv"}, {"source", "movie"}, {"rowJson", R"({"file_path": "/tv/d.mkv", "x": 2.5})"},
+    list.push_back({{"filePath", "/tv/b.mkv"},
+                    {"source", "episode"},
+                    {"rowJson", R"({"file_path":"/tv/b.mkv"})"},
+                    {"movedAt", "soon"}});
+    list.push_back({{"filePath", "/tv/c.mkv"},
+                    {"source", "movie"},
+                    {"rowJson", R"({"file_path":"/tv/c.mkv","n":[1]})"},
+                    {"movedAt", "2025-01-01T00:00:00.000"}});
+    list.push_back({{"filePath", "/tv/d.mkv"},
+                    {"source", "movie"},
+                    {"rowJson", R"({"file_path": "/tv/d.mkv", "x": 2.5})"},
                     {"movedAt", "2025-01-01T00:00:00.000"}});
 
     auto target = openFreshLibrary(QStringLiteral("target.sqlite"));

@@ -19,7 +19,9 @@ protected:
         companion.createdAt = createdAt;
         return valueOf(insertCompanion<OfflineReports>(*session, companion));
     }
-    OfflineReport stored(qint64 id) { return valueOf(selectById<OfflineReports>(*session, id)).value_or(OfflineReport{}); }
+    OfflineReport stored(qint64 id) {
+        return valueOf(selectById<OfflineReports>(*session, id)).value_or(OfflineReport{});
+    }
     const QDateTime now{QDate(2025, 2, 2), QTime(2, 2, 2)};
 };
 

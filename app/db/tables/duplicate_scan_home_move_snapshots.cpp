@@ -129,10 +129,9 @@ DbResult<int> deleteHomeMoveSnapshotsByPaths(DbSession& session, const QStringLi
     int deleted = 0;
     const std::vector<QString> list(paths.begin(), paths.end());
     auto done = forEachChunk<QString>(list, kPreferredChunk, [&](const std::vector<QString>& chunk) -> DbResult<void> {
-        auto count = session.write("DELETE FROM home_move_snapshots WHERE file_path IN (" +
-                                       placeholders(static_cast<int>(chunk.size())) + ')',
-                                   SqlParams(chunk.begin(), chunk.end()),
-                                   {{QStringLiteral("home_move_snapshots"), TableChangeKind::Delete}});
+        auto count = session.write(
+            "DELETE FROM home_move_snapshots WHERE file_path IN (" + placeholders(static_cast<int>(chunk.size())) + ')',
+            SqlParams(chunk.begin(), chunk.end()), {{QStringLiteral("home_move_snapshots"), TableChangeKind::Delete}});
         if (!count) return tl::make_unexpected(count.error());
         deleted += *count;
         return {};

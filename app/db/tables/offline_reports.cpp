@@ -9,8 +9,8 @@ namespace vlx {
 using namespace vlx::col;
 
 const TableDef& OfflineReports::definition() {
-    static const TableDef table("offline_reports", "OfflineReportsCompanion", {VLX_COLUMN_DEFS(VLX_OFFLINE_REPORTS_COLUMNS)},
-                                InsertMode::Plain, {},
+    static const TableDef table("offline_reports", "OfflineReportsCompanion",
+                                {VLX_COLUMN_DEFS(VLX_OFFLINE_REPORTS_COLUMNS)}, InsertMode::Plain, {},
                                 {
                                     {56, "idx_offline_reports_status", "status"},
                                     {57, "idx_offline_reports_created_at", "created_at"},
@@ -30,7 +30,8 @@ DbResult<SaveOutcome> markOfflineReportSynced(DbSession& session, qint64 id, con
     return updateById<OfflineReports>(session, companion, id);
 }
 
-DbResult<SaveOutcome> recordOfflineReportFailure(DbSession& session, qint64 id, qint64 attemptsBefore, const QString& error) {
+DbResult<SaveOutcome> recordOfflineReportFailure(DbSession& session, qint64 id, qint64 attemptsBefore,
+                                                 const QString& error) {
     OfflineReportsCompanion companion;
     const qint64 attempts = attemptsBefore + 1;
     if (attempts >= kMaxOfflineReportAttempts) companion.status = QStringLiteral("failed");

@@ -48,6 +48,7 @@ DbResult<std::vector<OfflineReport>> pendingOfflineReports(DbSession& session);
 DbResult<SaveOutcome> markOfflineReportSynced(DbSession& session, qint64 id, const QDateTime& now);
 // A failed attempt of a report that had `attemptsBefore` failures: the new
 // count and the error, and "failed" once the count reaches five.
-DbResult<SaveOutcome> recordOfflineReportFailure(DbSession& session, qint64 id, qint64 attemptsBefore, const QString& error);
+DbResult<SaveOutcome> recordOfflineReportFailure(DbSession& session, qint64 id, qint64 attemptsBefore,
+                                                 const QString& error);
 
 }  // namespace vlx
