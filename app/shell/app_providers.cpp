@@ -1,13 +1,16 @@
 #include "app/shell/app_providers.h"
 
 #include "app/core/background_work_gate.h"
+#include "app/core/clock.h"
 #include "app/core/maintenance_jobs.h"
 #include "app/core/processing_center.h"
 #include "app/core/settings_store.h"
 #include "app/db/library_database.h"
+#include "app/db/tables/workflow_rules.h"
 #include "app/safety/telemetry_service.h"
 #include "app/shell/app_controller.h"
 
+#include <QDebug>
 #include <QDir>
 
 namespace vlx {
@@ -79,6 +82,16 @@ TelemetryService& AppProviders::telemetry() {
         telemetry_->initialize();
     }
     return *telemetry_;
+}
+
+void AppProviders::seedBuiltInRules() {
+    if (!database_) return;
+    const QDateTime now = services_.clock.now();
+    database_->submit([now](DbSession& session) {
+        auto seeded = seedBuiltInWorkflowRules(session, now);
+        if (!seeded) qWarning().noquote() << QStringLiteral("WorkflowRules: seeding failed: ") + seeded.error().message;
+        return seeded;
+    });
 }
 
 bool AppProviders::onboardingCompleted() const {

@@ -85,6 +85,10 @@ public:
 
     bool onboardingCompleted() const;
 
+    // Puts the built-in automation rules in place when no rule exists yet;
+    // runs on the database worker and returns at once.
+    void seedBuiltInRules();
+
 private:
     Services services_;
     std::shared_ptr<LibraryDatabase> database_;

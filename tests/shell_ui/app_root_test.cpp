@@ -3,6 +3,7 @@
 #include "app/core/maintenance_scheduler.h"
 #include "app/core/processing_center.h"
 #include "app/core/window_geometry.h"
+#include "app/db/library_database.h"
 #include "app/shell/app_providers.h"
 #include "app/shell/ui/app_root.h"
 #include "tests/shell/shell_fixture.h"
@@ -61,6 +62,11 @@ TEST_F(AppRootTest, ServicesStartOnceAfterTheFirstFrame) {
     QTest::qWait(20);
     root->startServices();
     EXPECT_EQ(providers->maintenanceScheduler().jobIds().size(), 1);
+    const auto rules = database->run([](vlx::DbSession& session) {
+        return session.queryValue("SELECT COUNT(*) FROM workflow_rules");
+    });
+    ASSERT_TRUE(rules && *rules);
+    EXPECT_EQ(std::get<qint64>(**rules), 3);
 }
 
 TEST_F(AppRootTest, ClosingWithNothingRunningShutsDownWithoutAsking) {

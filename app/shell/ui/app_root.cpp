@@ -56,6 +56,7 @@ void AppRoot::startServices() {
     providers_.appController().startInBackground();
     providers_.processingCenter();
     providers_.maintenanceScheduler();
+    providers_.seedBuiltInRules();
     servicesStarted_ = true;
     Q_EMIT servicesStartedChanged();
 }
