@@ -29,6 +29,10 @@ AppRoot::AppRoot(AppProviders& providers, QMainWindow& window, QWidget* screen, 
     layout->setContentsMargins(0, 0, 0, 0);
     if (screen) layout->addWidget(screen);
     shutdown_ = new Shutdown(options_.shutdown, std::chrono::seconds(8), this);
+    geometrySave_ = new QTimer(this);
+    geometrySave_->setSingleShot(true);
+    geometrySave_->setInterval(300);
+    connect(geometrySave_, &QTimer::timeout, this, &AppRoot::saveWindowGeometry);
     window_.installEventFilter(this);
     processHooks().quitHook = [this] {
         saveWindowGeometry();
@@ -73,7 +77,7 @@ bool AppRoot::eventFilter(QObject* watched, QEvent* event) {
             break;
         case QEvent::Move:
         case QEvent::Resize:
-            saveWindowGeometry();
+            geometrySave_->start();
             break;
         default:
             break;
@@ -88,6 +92,7 @@ void AppRoot::saveWindowGeometry() {
 }
 
 void AppRoot::onCloseRequested() {
+    geometrySave_->stop();
     saveWindowGeometry();
     if (closing_) return;
     closing_ = true;

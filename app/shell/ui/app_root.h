@@ -8,6 +8,7 @@
 #include <functional>
 
 class QMainWindow;
+class QTimer;
 
 namespace vlx {
 
@@ -52,6 +53,9 @@ private:
     QMainWindow& window_;
     Options options_;
     Shutdown* shutdown_ = nullptr;
+    // Moves and resizes come in bursts while the user drags: the geometry is
+    // written once the window has been still for a moment.
+    QTimer* geometrySave_ = nullptr;
     bool servicesStarted_ = false;
     bool startScheduled_ = false;
     bool closing_ = false;
