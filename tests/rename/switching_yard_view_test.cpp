@@ -1,0 +1,74 @@
+#include "app/rename/switching_yard_view.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using vlx::MediaItem;
+using vlx::SwitchingYardFilter;
+
+MediaItem item(qint64 id, const char* file, const char* status, const char* type = "TV",
+               std::optional<QString> newName = std::nullopt) {
+    MediaItem m;
+    m.id = id;
+    m.fileName = QString::fromLatin1(file);
+    m.status = QString::fromLatin1(status);
+    m.type = QString::fromLatin1(type);
+    m.newName = std::move(newName);
+    return m;
+}
+
+struct RankCase {
+    const char* status;
+    int rank;
+};
+
+class StatusRank : public ::testing::TestWithParam<RankCase> {};
+
+TEST_P(StatusRank, OrdersTheStatuses) {
+    EXPECT_EQ(vlx::switchingYardStatusRank(QString::fromLatin1(GetParam().status)), GetParam().rank);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, StatusRank,
+                         ::testing::Values(RankCase{"Error", 0}, RankCase{"Name Conflict", 0}, RankCase{"Duplicate", 1},
+                                           RankCase{"Version Conflict", 2}, RankCase{"Ambiguous", 3},
+                                           RankCase{"Review", 4}, RankCase{"Ready (auto)", 5},
+                                           RankCase{"No Action", 6}, RankCase{"Pending", 7}));
+
+TEST(SwitchingYardFilter, TypeStatusFamilyAndSearch) {
+    const std::vector<MediaItem> items{item(1, "Alpha.mkv", "Ready", "TV"),
+                                       item(2, "beta.mkv", "Ambiguous", "Movie", QStringLiteral("Beta (2001).mkv")),
+                                       item(3, "Gamma.mkv", "Version Conflict", "Movie"),
+                                       item(4, "delta.mkv", "Error", "TV")};
+    auto ids = [&](const SwitchingYardFilter& f) {
+        QList<qint64> out;
+        for (const auto& m : vlx::visibleMediaItems(items, f)) out << m.id;
+        return out;
+    };
+    SwitchingYardFilter f;
+    EXPECT_EQ(ids(f), (QList<qint64>{1, 2, 4, 3}));  // by file name, case-insensitive
+    f.type = QStringLiteral("Movie");
+    EXPECT_EQ(ids(f), (QList<qint64>{2, 3}));
+    f = {};
+    f.statusFamily = QStringLiteral("Review");
+    EXPECT_EQ(ids(f), QList<qint64>{2});
+    f.statusFamily = QStringLiteral("Duplicate");
+    EXPECT_EQ(ids(f), QList<qint64>{3});
+    f = {};
+    f.search = QStringLiteral("2001");
+    EXPECT_EQ(ids(f), QList<qint64>{2});
+    f = {};
+    f.sortKey = QStringLiteral("status");
+    f.ascending = false;
+    EXPECT_EQ(ids(f), (QList<qint64>{1, 2, 3, 4}));
+}
+
+TEST(SwitchingYardSelection, KeepsTheSameSelectionWhenAllAreShown) {
+    const std::vector<MediaItem> visible{item(3, "a", "Ready"), item(9, "b", "Ready")};
+    const QSet<qint64> selection{3, 9};
+    EXPECT_EQ(vlx::visibleSelection(selection, visible), selection);
+    EXPECT_EQ(vlx::visibleSelection(selection, {item(3, "a", "Ready")}), QSet<qint64>{3});
+    EXPECT_TRUE(vlx::visibleSelection({}, visible).isEmpty());
+}
+
+}  // namespace
