@@ -158,11 +158,11 @@ TEST_F(PlaintextEncryption, AnOldBackupIsZeroedBeforeItIsDeleted) {
     const QString witness = dir.filePath(QStringLiteral("witness"));
     ASSERT_EQ(::link(QFile::encodeName(backup).constData(), QFile::encodeName(witness).constData()), 0);
 
-    test::setModified(backup, clock.now().addDays(-6).addSecs(-23 * 3600));
+    test::setModified(backup, clock.now().addSecs(-(6 * 24 + 23) * 3600));
     purgePreEncryptionBackup(database(), clock);
     EXPECT_TRUE(QFileInfo::exists(backup));
 
-    test::setModified(backup, clock.now().addDays(-7));
+    test::setModified(backup, clock.now().addSecs(-7 * 24 * 3600));
     test::LogCapture log;
     purgePreEncryptionBackup(database(), clock);
     EXPECT_FALSE(QFileInfo::exists(backup));
