@@ -105,7 +105,7 @@ TEST(AgoCompact, Formats) {
     EXPECT_EQ(formatAgoCompact(kNow.addSecs(-(59 * 60 + 59)), kNow), QStringLiteral("59 min ago"));
     EXPECT_EQ(formatAgoCompact(kNow.addSecs(-(23 * 3600 + 59 * 60)), kNow), QStringLiteral("23 h ago"));
     EXPECT_EQ(formatAgoCompact(kNow.addSecs(-24 * 3600), kNow), QStringLiteral("1 d ago"));
-    EXPECT_EQ(formatAgoCompact(kNow.addDays(-9), kNow), QStringLiteral("9 d ago"));
+    EXPECT_EQ(formatAgoCompact(kNow.addSecs(-9 * 24 * 3600), kNow), QStringLiteral("9 d ago"));
 }
 
 // ---- durations --------------------------------------------------------------
