@@ -23,7 +23,8 @@ std::unique_ptr<CoachTipController> CoachTipController::load(SettingsStore& sett
         if (auto decoded = decodeCoachTipState(*stored)) {
             state = *decoded;
         } else {
-            qWarning().noquote() << QStringLiteral("CoachTipController: failed to decode state (%1); resetting to defaults")
+            qWarning().noquote() << QStringLiteral(
+                                        "CoachTipController: failed to decode state (%1); resetting to defaults")
                                         .arg(decoded.error());
         }
     }

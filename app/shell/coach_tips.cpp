@@ -48,7 +48,8 @@ tl::expected<QStringList, QString> idsFromJson(const Json& document, const char*
 tl::expected<bool, QString> flagFromJson(const Json& document, const char* key, bool fallback) {
     const auto found = document.find(key);
     if (found == document.end()) return fallback;
-    if (!found->is_boolean()) return tl::make_unexpected(QStringLiteral("\"%1\" is not true or false").arg(QLatin1String(key)));
+    if (!found->is_boolean())
+        return tl::make_unexpected(QStringLiteral("\"%1\" is not true or false").arg(QLatin1String(key)));
     return found->get<bool>();
 }
 
@@ -94,8 +95,8 @@ QString encodeCoachTipState(const CoachTipState& state) {
     document["schemaVersion"] = state.schemaVersion;
     document["shownIds"] = idsToJson(state.shownIds);
     document["queuedIds"] = idsToJson(state.queuedIds);
-    document["lastShownAt"] = state.lastShownAt ? Json(state.lastShownAt->toUTC().toString(Qt::ISODateWithMs).toStdString())
-                                                : Json(nullptr);
+    document["lastShownAt"] =
+        state.lastShownAt ? Json(state.lastShownAt->toUTC().toString(Qt::ISODateWithMs).toStdString()) : Json(nullptr);
     document["globallyEnabled"] = state.globallyEnabled;
     document["firstDismissRecorded"] = state.firstDismissRecorded;
     return QString::fromStdString(document.dump());
@@ -108,7 +109,8 @@ tl::expected<CoachTipState, QString> decodeCoachTipState(const QString& text) {
 
     CoachTipState state;
     if (const auto version = document.find("schemaVersion"); version != document.end()) {
-        if (!version->is_number_integer()) return tl::make_unexpected(QStringLiteral("\"schemaVersion\" is not a number"));
+        if (!version->is_number_integer())
+            return tl::make_unexpected(QStringLiteral("\"schemaVersion\" is not a number"));
         if (version->get<int>() != CoachTipState::kSchemaVersion) {
             return tl::make_unexpected(QStringLiteral("unsupported schema version %1").arg(version->get<int>()));
         }

@@ -12,7 +12,8 @@ using Json = nlohmann::ordered_json;
 tl::expected<void, QString> stored(bool ok, const QString& key) {
     if (ok) return {};
     return tl::make_unexpected(
-        QStringLiteral("The setting \"%1\" could not be saved. Check that the settings folder is writable and try again.")
+        QStringLiteral(
+            "The setting \"%1\" could not be saved. Check that the settings folder is writable and try again.")
             .arg(key));
 }
 
@@ -44,14 +45,14 @@ void SetupWizardChoices::removeFolder(std::size_t index) {
 
 const std::vector<std::pair<QString, QString>>& subtitleLanguageChoices() {
     static const std::vector<std::pair<QString, QString>> languages = {
-        {QStringLiteral("en"), QStringLiteral("English")},    {QStringLiteral("es"), QStringLiteral("Spanish")},
-        {QStringLiteral("fr"), QStringLiteral("French")},     {QStringLiteral("de"), QStringLiteral("German")},
-        {QStringLiteral("it"), QStringLiteral("Italian")},    {QStringLiteral("pt"), QStringLiteral("Portuguese")},
-        {QStringLiteral("nl"), QStringLiteral("Dutch")},      {QStringLiteral("sv"), QStringLiteral("Swedish")},
-        {QStringLiteral("da"), QStringLiteral("Danish")},     {QStringLiteral("no"), QStringLiteral("Norwegian")},
-        {QStringLiteral("fi"), QStringLiteral("Finnish")},    {QStringLiteral("pl"), QStringLiteral("Polish")},
-        {QStringLiteral("ru"), QStringLiteral("Russian")},    {QStringLiteral("ja"), QStringLiteral("Japanese")},
-        {QStringLiteral("ko"), QStringLiteral("Korean")},     {QStringLiteral("zh"), QStringLiteral("Chinese")},
+        {QStringLiteral("en"), QStringLiteral("English")}, {QStringLiteral("es"), QStringLiteral("Spanish")},
+        {QStringLiteral("fr"), QStringLiteral("French")},  {QStringLiteral("de"), QStringLiteral("German")},
+        {QStringLiteral("it"), QStringLiteral("Italian")}, {QStringLiteral("pt"), QStringLiteral("Portuguese")},
+        {QStringLiteral("nl"), QStringLiteral("Dutch")},   {QStringLiteral("sv"), QStringLiteral("Swedish")},
+        {QStringLiteral("da"), QStringLiteral("Danish")},  {QStringLiteral("no"), QStringLiteral("Norwegian")},
+        {QStringLiteral("fi"), QStringLiteral("Finnish")}, {QStringLiteral("pl"), QStringLiteral("Polish")},
+        {QStringLiteral("ru"), QStringLiteral("Russian")}, {QStringLiteral("ja"), QStringLiteral("Japanese")},
+        {QStringLiteral("ko"), QStringLiteral("Korean")},  {QStringLiteral("zh"), QStringLiteral("Chinese")},
     };
     return languages;
 }
@@ -95,8 +96,8 @@ std::optional<QString> PendingLibraryRoots::addLibraryRoot(const QString& path, 
 }
 
 tl::expected<QStringList, QString> finishFirstRunSetup(SettingsStore& settings, AppController& controller,
-                                                       const FirstRunChoices& choices,
-                                                       const SetupWizardChoices& wizard, LibraryRootIntake& roots) {
+                                                       const FirstRunChoices& choices, const SetupWizardChoices& wizard,
+                                                       LibraryRootIntake& roots) {
     QStringList refused;
     for (const SetupFolder& folder : wizard.folders) {
         if (const auto refusal = roots.addLibraryRoot(folder.path, folder.kind)) {
@@ -117,12 +118,14 @@ tl::expected<QStringList, QString> finishFirstRunSetup(SettingsStore& settings, 
         const QString intervalKey = QStringLiteral("backup_schedule_interval_hours");
         if (auto ok = stored(settings.setInt(intervalKey, *wizard.backupIntervalHours), intervalKey); !ok)
             return tl::make_unexpected(ok.error());
-        if (auto ok = stored(settings.setBool(enabledKey, true), enabledKey); !ok) return tl::make_unexpected(ok.error());
+        if (auto ok = stored(settings.setBool(enabledKey, true), enabledKey); !ok)
+            return tl::make_unexpected(ok.error());
     } else {
         if (auto ok = stored(settings.setBool(enabledKey, false), enabledKey); !ok)
             return tl::make_unexpected(ok.error());
     }
-    if (settings.contains(QString(kErasedAfterWrongAttemptsKey))) settings.remove(QString(kErasedAfterWrongAttemptsKey));
+    if (settings.contains(QString(kErasedAfterWrongAttemptsKey)))
+        settings.remove(QString(kErasedAfterWrongAttemptsKey));
 
     if (auto applied = controller.applyFirstRunChoices(choices); !applied) return tl::make_unexpected(applied.error());
     return refused;

@@ -73,8 +73,8 @@ private:
 // applied, which marks onboarding completed. Touches the database: run it off
 // the UI thread. Fails with the first setting that could not be saved.
 tl::expected<QStringList, QString> finishFirstRunSetup(SettingsStore& settings, AppController& controller,
-                                                       const FirstRunChoices& choices,
-                                                       const SetupWizardChoices& wizard, LibraryRootIntake& roots);
+                                                       const FirstRunChoices& choices, const SetupWizardChoices& wizard,
+                                                       LibraryRootIntake& roots);
 
 // The settings key that marks a start after the app erased its data.
 inline constexpr QLatin1StringView kErasedAfterWrongAttemptsKey{"vlx_erased_after_wrong_attempts"};

@@ -3,7 +3,6 @@
 #include "app/core/clock.h"
 #include "app/core/settings_store.h"
 
-
 namespace vlx {
 namespace {
 
@@ -15,7 +14,8 @@ constexpr qint64 kAgreementVersion = 1;
 tl::expected<void, QString> written(bool ok, const QString& key) {
     if (ok) return {};
     return tl::make_unexpected(
-        QStringLiteral("The setting \"%1\" could not be saved. Check that the settings folder is writable and try again.")
+        QStringLiteral(
+            "The setting \"%1\" could not be saved. Check that the settings folder is writable and try again.")
             .arg(key));
 }
 

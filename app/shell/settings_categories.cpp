@@ -45,7 +45,9 @@ const std::vector<SettingsCategory>& allSettingsCategories() {
     return all;
 }
 
-QString settingsCategoryId(SettingsCategory category) { return QString::fromLatin1(textOf(category).id); }
+QString settingsCategoryId(SettingsCategory category) {
+    return QString::fromLatin1(textOf(category).id);
+}
 
 std::optional<SettingsCategory> settingsCategoryFromId(const QString& id) {
     for (const CategoryText& text : kCategories) {
@@ -54,6 +56,8 @@ std::optional<SettingsCategory> settingsCategoryFromId(const QString& id) {
     return std::nullopt;
 }
 
-QString settingsCategoryLabel(SettingsCategory category) { return QString::fromUtf8(textOf(category).label); }
+QString settingsCategoryLabel(SettingsCategory category) {
+    return QString::fromUtf8(textOf(category).label);
+}
 
 }  // namespace vlx

@@ -34,7 +34,8 @@ const std::vector<RootKindChoice>& rootKindChoices() {
          QStringLiteral("One film per file or folder. Each file is matched to a film.")},
         {QStringLiteral("Home"), QStringLiteral("Home media"),
          QStringLiteral("Your own photos and videos. Nothing here is looked up or matched.")},
-        {QStringLiteral("Media"), QStringLiteral("Mixed"), QStringLiteral("A bit of everything. VLX decides file by file.")},
+        {QStringLiteral("Media"), QStringLiteral("Mixed"),
+         QStringLiteral("A bit of everything. VLX decides file by file.")},
     };
     return choices;
 }

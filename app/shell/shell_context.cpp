@@ -32,8 +32,12 @@ LibraryRootIntake& ShellContext::libraryRoots() {
     return *roots_;
 }
 
-void ShellContext::setLibraryRoots(std::unique_ptr<LibraryRootIntake> intake) { roots_ = std::move(intake); }
+void ShellContext::setLibraryRoots(std::unique_ptr<LibraryRootIntake> intake) {
+    roots_ = std::move(intake);
+}
 
-void ShellContext::showCoachTipFor(const QString& event) { coachTipController().showCoachTipFor(event); }
+void ShellContext::showCoachTipFor(const QString& event) {
+    coachTipController().showCoachTipFor(event);
+}
 
 }  // namespace vlx

@@ -1,5 +1,5 @@
-#include "app/core/settings_store.h"
 #include "app/shell/coach_tip_controller.h"
+#include "app/core/settings_store.h"
 #include "tests/support/fixtures.h"
 
 #include <QSignalSpy>
@@ -23,8 +23,8 @@ protected:
                        QStringLiteral("Revert"), QStringLiteral("Undo a change."), 30});
         catalogue.add({QStringLiteral("track-record.search"), QStringLiteral("trackRecordOpened"),
                        QStringLiteral("Search"), QStringLiteral("Find a change."), 10});
-        catalogue.add({QStringLiteral("tips.after-first"), QStringLiteral("firstTipDismissed"),
-                       QStringLiteral("More"), QStringLiteral("There is more."), 0});
+        catalogue.add({QStringLiteral("tips.after-first"), QStringLiteral("firstTipDismissed"), QStringLiteral("More"),
+                       QStringLiteral("There is more."), 0});
     }
 
     std::unique_ptr<CoachTipController> load() { return CoachTipController::load(*settings, clock, catalogue); }

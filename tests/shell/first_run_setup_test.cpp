@@ -1,5 +1,5 @@
-#include "app/shell/app_controller.h"
 #include "app/shell/first_run_setup.h"
+#include "app/shell/app_controller.h"
 #include "app/shell/setup_folder_kinds.h"
 #include "tests/shell/shell_fixture.h"
 
@@ -97,16 +97,13 @@ TEST_P(RootKindGuessTest, GuessesFromTheFolderAndItsParent) {
     EXPECT_EQ(vlx::defaultRootKindFor(QString::fromUtf8(c.path)), QString::fromUtf8(c.preselected));
 }
 
-INSTANTIATE_TEST_SUITE_P(Folders, RootKindGuessTest,
-                         ::testing::Values(KindCase{"/media/Home Videos", "Home", "Home"},
-                                           KindCase{"/media/2019-07", "Home", "Home"},
-                                           KindCase{"/media/Telephone", "Home", "Home"},
-                                           KindCase{"/Photos/Trip", "Home", "Home"},
-                                           KindCase{"/media/Showcase", "TV", "TV"},
-                                           KindCase{"/media/Films/", "Movie", "Movie"},
-                                           KindCase{"/srv/Movies/Extras", "Movie", "Movie"},
-                                           KindCase{"/srv/Music", "Media", "Media"},
-                                           KindCase{"/srv/Stuff", "All", "Media"}));
+INSTANTIATE_TEST_SUITE_P(
+    Folders, RootKindGuessTest,
+    ::testing::Values(KindCase{"/media/Home Videos", "Home", "Home"}, KindCase{"/media/2019-07", "Home", "Home"},
+                      KindCase{"/media/Telephone", "Home", "Home"}, KindCase{"/Photos/Trip", "Home", "Home"},
+                      KindCase{"/media/Showcase", "TV", "TV"}, KindCase{"/media/Films/", "Movie", "Movie"},
+                      KindCase{"/srv/Movies/Extras", "Movie", "Movie"}, KindCase{"/srv/Music", "Media", "Media"},
+                      KindCase{"/srv/Stuff", "All", "Media"}));
 
 TEST(RootKindLabelTest, OldMixedValueReadsAsMixed) {
     EXPECT_EQ(vlx::rootKindLabel(QStringLiteral("All")), QStringLiteral("Mixed"));

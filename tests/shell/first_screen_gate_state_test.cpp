@@ -1,5 +1,5 @@
-#include "app/core/settings_store.h"
 #include "app/shell/first_screen_gate_state.h"
+#include "app/core/settings_store.h"
 #include "tests/support/fixtures.h"
 
 #include <QTemporaryDir>

@@ -21,6 +21,7 @@
 #include "app/shell/app_controller.h"
 #include "app/shell/app_providers.h"
 #include "app/shell/ui/app_root.h"
+#include "app/shell/ui/application_screen.h"
 #include "app/subtitles/backend_probe.h"
 #include "app/ui_kit/app_theme.h"
 #include "app/ui_kit/theme_state.h"
@@ -29,7 +30,6 @@
 
 #include <QDebug>
 #include <QDir>
-#include <QLabel>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QScreen>
@@ -42,16 +42,6 @@ namespace {
 
 QString supportFolder() { return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation); }
 QString configFolder() { return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation); }
-
-QWidget* titlePage(QWidget* parent) {
-    auto* title = new QLabel(QStringLiteral("Velmora"), parent);
-    title->setTextFormat(Qt::PlainText);
-    title->setAlignment(Qt::AlignCenter);
-    QFont font = title->font();
-    font.setPointSize(font.pointSize() * 3);
-    title->setFont(font);
-    return title;
-}
 
 }  // namespace
 
@@ -180,7 +170,10 @@ tl::expected<void, QString> ApplicationStartup::continueStartup() {
     };
     options.shutdown.exitApplication = [] { QCoreApplication::exit(0); };
     options.shutdown.forceExit = [] { ::_exit(0); };
-    window_.setCentralWidget(new AppRoot(*providers_, window_, titlePage(nullptr), std::move(options)));
+    ShellScreens screens;
+    registerShellPages(screens);
+    QWidget* screen = createApplicationScreen(*providers_, *scale_, std::move(screens));
+    window_.setCentralWidget(new AppRoot(*providers_, window_, screen, std::move(options)));
     return {};
 }
 
