@@ -13,6 +13,9 @@
 #include "app/shell/whats_new.h"
 #include "app/ui_kit/feature_views.h"
 #include "app/ui_kit/markdown_views.h"
+#include "app/ui_kit/painted_panel.h"
+#include "app/ui_kit/theme_state.h"
+#include "app/ui_kit/ui_scope.h"
 #include "tests/shell_ui/shell_ui_fixture.h"
 
 #include <QCheckBox>
@@ -76,6 +79,18 @@ TEST_F(ShellScreensTest, HomeShellListsOnlyRegisteredPagesAndFollowsTheSelection
     EXPECT_EQ(qobject_cast<QLabel*>(home->currentPage()), nullptr);
     QTest::mouseClick(entries[1], Qt::LeftButton);
     EXPECT_EQ(shell->pages().selectedPage(), *vlx::navigationIndexOfPage(QStringLiteral("Duplicates")));
+}
+
+TEST_F(ShellScreensTest, HomeShellFollowsAThemeChange) {
+    vlx::ThemeState theme(*settings);
+    vlx::installUiScope(window.get(), &theme, nullptr);
+    auto* home = new vlx::AppShell(*shell, screens().pages);
+    showInWindow(home);
+    auto* titleBar = home->findChild<vlx::PaintedPanel*>(QStringLiteral("homeTitleBar"));
+    ASSERT_NE(titleBar, nullptr);
+    EXPECT_EQ(titleBar->fill(), theme.currentPalette().toolbarSurfaceColor());
+    theme.setThemeMode(vlx::ThemeMode::Light);
+    EXPECT_EQ(titleBar->fill(), theme.lightPalette().toolbarSurfaceColor());
 }
 
 TEST_F(ShellScreensTest, LaunchAndDashboardMilestonesShowTheirTipOnce) {

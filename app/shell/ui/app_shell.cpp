@@ -68,6 +68,7 @@ AppShell::AppShell(ShellContext& shell, const ShellPageRegistry& pages, QWidget*
     column->setSpacing(0);
 
     auto* titleBar = new PaintedPanel;
+    titleBar->setObjectName(QStringLiteral("homeTitleBar"));
     auto* titleRow = new QHBoxLayout(titleBar);
     titleRow->setContentsMargins(16, 8, 12, 8);
     titleRow->addWidget(new AppLogo(28, true), 0, Qt::AlignVCenter);
@@ -105,9 +106,11 @@ QWidget* AppShell::homeView() {
     column->setContentsMargins(40, 36, 40, 36);
     column->setSpacing(10);
     column->addWidget(toneLabel(QStringLiteral("Welcome to Velmora"), 24, TextTone::Primary, 700));
-    column->addWidget(toneLabel(QStringLiteral("Your preferences are set. Settings and Help are in the bar above; "
-                                               "the pages of this version are listed on the left."),
-                                14, TextTone::Secondary));
+    const QString pages =
+        registry_.indexes().empty() ? QString() : QStringLiteral(" The pages of this version are listed on the left.");
+    column->addWidget(
+        toneLabel(QStringLiteral("Your preferences are set. Settings and Help are in the bar above.") + pages, 14,
+                  TextTone::Secondary));
     column->addStretch(1);
     return view;
 }

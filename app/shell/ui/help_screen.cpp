@@ -36,7 +36,8 @@ HelpSettingsLink::HelpSettingsLink(const QString& label, SettingsCategory catego
     : QPushButton(label, parent), category_(category) {
     setFlat(true);
     setCursor(Qt::PointingHandCursor);
-    setAutoDefault(true);
+    // Not the help window's default button: Return there opens nothing.
+    setAutoDefault(false);
     new RestyleHook(this, [this] {
         setFont(fontOfSize(12));
         setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; padding: 2px 0; text-align: left; }")

@@ -17,7 +17,10 @@ namespace vlx {
 WhatsNewDialog::WhatsNewDialog(QString assetPath, QWidget* parent)
     : QDialog(parent), assetPath_(std::move(assetPath)), title_(toneLabel({}, 18, TextTone::Primary, 600)) {
     setModal(true);
-    resize(620, 560);
+    // The notes scale with the dialog's own size: make it roomy, within the main window.
+    QSize size(960, 680);
+    if (parent) size = size.boundedTo(parent->window()->size());
+    resize(size);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(24, 20, 24, 16);
     column->setSpacing(12);
