@@ -116,6 +116,34 @@ TEST_F(ShellScreensTest, LaunchAndDashboardMilestonesShowTheirTipOnce) {
     EXPECT_FALSE(tips.currentTip().has_value());
 }
 
+TEST_F(ShellScreensTest, AnAnchoredTipSitsUnderItsAnchor) {
+    vlx::CoachTip tip{QStringLiteral("screen.button"), QStringLiteral("libraryOpened"), QStringLiteral("Press F5"),
+                      QStringLiteral("Rescan any time."), 0};
+    tip.anchored = true;
+    shell->coachTips().add(tip);
+    auto* area = new QWidget;
+    auto* older =
+        new vlx::CoachTipAnchor(QStringLiteral("screen.button"), new QPushButton(QStringLiteral("old")), area);
+    auto* anchor =
+        new vlx::CoachTipAnchor(QStringLiteral("screen.button"), new QPushButton(QStringLiteral("Scan")), area);
+    delete older;  // the newer anchor keeps the registration
+    EXPECT_EQ(vlx::CoachTipAnchor::find(QStringLiteral("screen.button")), anchor);
+    anchor->setGeometry(600, 300, 120, 32);
+    showInWindow(area);
+
+    vlx::CoachTipHost host(shell->coachTipController(), area);
+    host.setAllowed(true);
+    shell->showCoachTipFor(QStringLiteral("libraryOpened"));
+    ASSERT_NE(host.card(), nullptr);
+    EXPECT_EQ(host.geometry(), area->rect());  // the layer over the whole area takes the clicks
+    EXPECT_EQ(host.card()->pos(), QPoint(600 + 60 - 160, 300 + 32 + 8));
+
+    host.setAllowed(false);
+    EXPECT_EQ(host.card(), nullptr);
+    delete anchor;
+    EXPECT_EQ(vlx::CoachTipAnchor::find(QStringLiteral("screen.button")), nullptr);
+}
+
 TEST_F(ShellScreensTest, FeatureTipsCardCountsDismissedTipsAndResetsOnlyWhenConfirmed) {
     vlx::CoachTipState state;
     state.shownIds = {QStringLiteral("a"), QStringLiteral("b")};
