@@ -33,7 +33,6 @@ public:
     const CoachTipState& state() const { return state_; }
     // The tip on screen, or nothing when none is due.
     std::optional<CoachTip> currentTip() const;
-    int tipsShownThisSession() const { return shownThisSession_; }
 
     // An event happened: its tips join the queue (unless shown, queued or on
     // screen already), and the first queued tip shows when none is on screen

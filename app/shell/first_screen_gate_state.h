@@ -34,8 +34,6 @@ public:
     FirstScreenGateState(SettingsStore& settings, const Clock& clock, QObject* parent = nullptr);
 
     FirstScreen screen() const;
-    bool agreementNeeded() const { return agreementNeeded_; }
-    bool onboardingCompleted() const { return onboardingCompleted_; }
 
     // Read the look-ups again; `changed` follows when the screen may differ.
     void refreshAgreement();

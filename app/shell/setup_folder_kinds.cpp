@@ -70,12 +70,4 @@ QString defaultRootKindFor(const QString& path) {
     return QStringLiteral("Media");
 }
 
-QString rootKindLabel(const QString& value) {
-    if (value == QLatin1String("All")) return QStringLiteral("Mixed");
-    for (const RootKindChoice& choice : rootKindChoices()) {
-        if (choice.value == value) return choice.label;
-    }
-    return value;
-}
-
 }  // namespace vlx

@@ -23,7 +23,5 @@ QString guessRootKind(const QString& path);
 // The guess when it is one of the four kinds, else "Media": what the kind
 // question starts with.
 QString defaultRootKindFor(const QString& path);
-// "Mixed" for the older value "All", else the kind's label, else the value.
-QString rootKindLabel(const QString& value);
 
 }  // namespace vlx

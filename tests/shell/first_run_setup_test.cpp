@@ -105,10 +105,4 @@ INSTANTIATE_TEST_SUITE_P(
                       KindCase{"/srv/Movies/Extras", "Movie", "Movie"}, KindCase{"/srv/Music", "Media", "Media"},
                       KindCase{"/srv/Stuff", "All", "Media"}));
 
-TEST(RootKindLabelTest, OldMixedValueReadsAsMixed) {
-    EXPECT_EQ(vlx::rootKindLabel(QStringLiteral("All")), QStringLiteral("Mixed"));
-    EXPECT_EQ(vlx::rootKindLabel(QStringLiteral("TV")), QStringLiteral("TV shows"));
-    EXPECT_EQ(vlx::rootKindLabel(QStringLiteral("Other")), QStringLiteral("Other"));
-}
-
 }  // namespace

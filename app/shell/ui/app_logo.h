@@ -13,8 +13,6 @@ class AppLogo : public QWidget {
 public:
     explicit AppLogo(int size, bool withName = false, QWidget* parent = nullptr);
 
-    QLabel* nameLabel() const { return name_; }
-
 private:
     void restyle();
 

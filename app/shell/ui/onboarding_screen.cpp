@@ -163,7 +163,6 @@ void OnboardingScreen::onFinishDone(const tl::expected<QStringList, QString>& ou
         spec.closable = true;
         NoticeHost::of(this)->show(spec);
     }
-    Q_EMIT finished();
     shell_.gate().refreshOnboarding();
 }
 

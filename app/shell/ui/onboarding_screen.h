@@ -37,9 +37,6 @@ public:
     QPushButton* continueButton() const { return continue_; }
     NoticeBar* erasedNotice() const { return erasedNotice_; }
 
-Q_SIGNALS:
-    void finished();
-
 private:
     QWidget* welcomePage();
     QWidget* preferencesPage();

@@ -163,7 +163,6 @@ void SetupWizard::showStep() {
     next_->setEnabled(!busy_);
     ring_->setVisible(busy_);
     if (!busy_ && isVisible()) focusWhenShown(next_);
-    Q_EMIT stepChanged(step_);
 }
 
 }  // namespace vlx

@@ -22,7 +22,6 @@ public:
 
     StepStripItem(int index, const QString& name, QWidget* parent = nullptr);
     void setState(State state);
-    State state() const { return state_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -61,7 +60,6 @@ public:
 
 Q_SIGNALS:
     void finishRequested();
-    void stepChanged(int step);
 
 protected:
     void showEvent(QShowEvent* event) override;
