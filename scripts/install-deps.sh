@@ -16,7 +16,7 @@ PACKAGES=(
   libpocketsphinx-dev pocketsphinx-en-us libsentencepiece-dev
   libexpected-dev
   libgtest-dev libgmock-dev libcpp-httplib-dev libbenchmark-dev
-  xvfb xauth dbus
+  xvfb xauth dbus xdotool x11-apps
 )
 
 missing=()

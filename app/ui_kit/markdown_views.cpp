@@ -68,9 +68,12 @@ private:
     QColor colour_;
 };
 
+// Old blocks go at once: a deferred deletion asked for while the window is
+// first shown, before the event loop runs, can be left pending for good, and
+// the old blocks would then stay on screen under the new ones.
 void clearLayout(QLayout* layout) {
     while (QLayoutItem* item = layout->takeAt(0)) {
-        if (QWidget* widget = item->widget()) widget->deleteLater();
+        if (QWidget* widget = item->widget()) delete widget;
         if (QLayout* child = item->layout()) clearLayout(child);
         delete item;
     }

@@ -151,7 +151,7 @@ void SettingsBulletLine::restyle() {
     setSpacedText(label_, text_, palette.textPrimaryColor(), 11, 140);
 }
 
-SettingsCategoryEntry::SettingsCategoryEntry(const SettingsCategory& category, bool selected,
+SettingsCategoryEntry::SettingsCategoryEntry(const SettingsCategoryRecord& category, bool selected,
                                              std::function<void()> onTap, QWidget* parent)
     : PaintedPanel(parent), category_(category), selected_(selected), onTap_(std::move(onTap)) {
     auto* row = new QHBoxLayout(this);

@@ -100,7 +100,7 @@ private:
 };
 
 // A category of the settings shell's list.
-struct SettingsCategory {
+struct SettingsCategoryRecord {
     QString label;
     QIcon icon;
     bool comingLater = false;
@@ -112,7 +112,7 @@ struct SettingsCategory {
 class SettingsCategoryEntry : public PaintedPanel {
     Q_OBJECT
 public:
-    SettingsCategoryEntry(const SettingsCategory& category, bool selected, std::function<void()> onTap,
+    SettingsCategoryEntry(const SettingsCategoryRecord& category, bool selected, std::function<void()> onTap,
                           QWidget* parent = nullptr);
 
     ElidedLabel* textLabel() const { return label_; }
@@ -125,7 +125,7 @@ protected:
 private:
     void restyle();
 
-    SettingsCategory category_;
+    SettingsCategoryRecord category_;
     bool selected_;
     std::function<void()> onTap_;
     QLabel* icon_;

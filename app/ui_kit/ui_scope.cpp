@@ -81,7 +81,9 @@ void RestyleHook::rebind() {
     }
     QWidget* window = owner_->window();
     if (window != window_) {
-        if (window_) window_->removeEventFilter(this);
+        // While the owner was its own window the filter on it is the owner's
+        // own, which must stay.
+        if (window_ && window_ != owner_) window_->removeEventFilter(this);
         window_ = window;
         if (window_ != owner_) window_->installEventFilter(this);
     }

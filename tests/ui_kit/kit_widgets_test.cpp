@@ -113,8 +113,8 @@ TEST(SettingsBlocks, NamingRowStacksBelow480) {
 
 TEST(SettingsBlocks, CategoryEntryPillAndTooltip) {
     int taps = 0;
-    vlx::SettingsCategory later{QStringLiteral("A very long category label that cannot fit in the list"), QIcon(), true,
-                                QString()};
+    vlx::SettingsCategoryRecord later{QStringLiteral("A very long category label that cannot fit in the list"), QIcon(),
+                                      true, QString()};
     vlx::SettingsCategoryEntry soon(later, false, [&] { ++taps; });
     soon.resize(200, 30);
     soon.show();
@@ -126,10 +126,10 @@ TEST(SettingsBlocks, CategoryEntryPillAndTooltip) {
     QTest::mouseClick(&soon, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
     EXPECT_EQ(taps, 1);
 
-    vlx::SettingsCategory withHint = later;
+    vlx::SettingsCategoryRecord withHint = later;
     withHint.hint = QStringLiteral("Arrives in a later version");
     EXPECT_EQ(vlx::SettingsCategoryEntry(withHint, false, {}).toolTip(), withHint.hint);
-    vlx::SettingsCategory ready = withHint;
+    vlx::SettingsCategoryRecord ready = withHint;
     ready.comingLater = false;
     vlx::SettingsCategoryEntry plain(ready, true, {});
     EXPECT_EQ(plain.soonPill(), nullptr);

@@ -22,6 +22,7 @@
 #include "app/shell/app_controller.h"
 #include "app/shell/app_providers.h"
 #include "app/shell/ui/app_root.h"
+#include "app/shell/ui/application_screen.h"
 #include "app/subtitles/backend_probe.h"
 #include "app/ui_kit/app_theme.h"
 #include "app/ui_kit/database_carried_forward_notice.h"
@@ -31,7 +32,6 @@
 
 #include <QDebug>
 #include <QDir>
-#include <QLabel>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QScreen>
@@ -44,16 +44,6 @@ namespace {
 
 QString supportFolder() { return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation); }
 QString configFolder() { return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation); }
-
-QWidget* titlePage(QWidget* parent) {
-    auto* title = new QLabel(QStringLiteral("Velmora"), parent);
-    title->setTextFormat(Qt::PlainText);
-    title->setAlignment(Qt::AlignCenter);
-    QFont font = title->font();
-    font.setPointSize(font.pointSize() * 3);
-    title->setFont(font);
-    return title;
-}
 
 }  // namespace
 
@@ -183,9 +173,11 @@ tl::expected<void, QString> ApplicationStartup::continueStartup() {
     };
     options.shutdown.exitApplication = [] { QCoreApplication::exit(0); };
     options.shutdown.forceExit = [] { ::_exit(0); };
+    ShellScreens screens;
+    registerShellPages(screens);
     // The marker of a database carried forward is read once; the notice keeps it for the run.
     auto* screen = new DatabaseCarriedForwardNotice(readLegacyMigrationMarker(providers_->appDataFolder()),
-                                                    titlePage(nullptr));
+                                                    createApplicationScreen(*providers_, *scale_, std::move(screens)));
     window_.setCentralWidget(new AppRoot(*providers_, window_, screen, std::move(options)));
     return {};
 }

@@ -1,0 +1,139 @@
+#include "app/shell/first_run_setup.h"
+
+#include "app/core/settings_store.h"
+
+#include <nlohmann/json.hpp>
+
+namespace vlx {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+tl::expected<void, QString> stored(bool ok, const QString& key) {
+    if (ok) return {};
+    return tl::make_unexpected(
+        QStringLiteral(
+            "The setting \"%1\" could not be saved. Check that the settings folder is writable and try again.")
+            .arg(key));
+}
+
+Json foldersToJson(const std::vector<SetupFolder>& folders) {
+    Json list = Json::array();
+    for (const SetupFolder& folder : folders) {
+        list.push_back(Json{{"path", folder.path.toStdString()}, {"kind", folder.kind.toStdString()}});
+    }
+    return list;
+}
+
+}  // namespace
+
+bool SetupWizardChoices::addFolder(const QString& path, const QString& kind) {
+    for (const SetupFolder& folder : folders) {
+        if (folder.path == path) return false;
+    }
+    folders.push_back({path, kind});
+    return true;
+}
+
+void SetupWizardChoices::setFolderKind(std::size_t index, const QString& kind) {
+    if (index < folders.size()) folders[index].kind = kind;
+}
+
+void SetupWizardChoices::removeFolder(std::size_t index) {
+    if (index < folders.size()) folders.erase(folders.begin() + static_cast<std::ptrdiff_t>(index));
+}
+
+const std::vector<std::pair<QString, QString>>& subtitleLanguageChoices() {
+    static const std::vector<std::pair<QString, QString>> languages = {
+        {QStringLiteral("en"), QStringLiteral("English")}, {QStringLiteral("es"), QStringLiteral("Spanish")},
+        {QStringLiteral("fr"), QStringLiteral("French")},  {QStringLiteral("de"), QStringLiteral("German")},
+        {QStringLiteral("it"), QStringLiteral("Italian")}, {QStringLiteral("pt"), QStringLiteral("Portuguese")},
+        {QStringLiteral("nl"), QStringLiteral("Dutch")},   {QStringLiteral("sv"), QStringLiteral("Swedish")},
+        {QStringLiteral("da"), QStringLiteral("Danish")},  {QStringLiteral("no"), QStringLiteral("Norwegian")},
+        {QStringLiteral("fi"), QStringLiteral("Finnish")}, {QStringLiteral("pl"), QStringLiteral("Polish")},
+        {QStringLiteral("ru"), QStringLiteral("Russian")}, {QStringLiteral("ja"), QStringLiteral("Japanese")},
+        {QStringLiteral("ko"), QStringLiteral("Korean")},  {QStringLiteral("zh"), QStringLiteral("Chinese")},
+    };
+    return languages;
+}
+
+const std::vector<std::pair<int, QString>>& backupIntervalChoices() {
+    static const std::vector<std::pair<int, QString>> intervals = {
+        {24, QStringLiteral("Daily (24 hours)")},   {48, QStringLiteral("Every 2 days")},
+        {168, QStringLiteral("Weekly (7 days)")},   {336, QStringLiteral("Every 2 weeks")},
+        {720, QStringLiteral("Monthly (30 days)")}, {0, QStringLiteral("Manual only")},
+    };
+    return intervals;
+}
+
+std::vector<SetupFolder> PendingLibraryRoots::read(const SettingsStore& settings) {
+    std::vector<SetupFolder> folders;
+    const auto text = settings.getString(QString(kKey));
+    if (!text) return folders;
+    const Json list = Json::parse(text->toStdString(), nullptr, false);
+    if (!list.is_array()) return folders;
+    for (const Json& entry : list) {
+        if (!entry.is_object() || !entry.contains("path") || !entry["path"].is_string() || !entry.contains("kind") ||
+            !entry["kind"].is_string()) {
+            continue;
+        }
+        folders.push_back({QString::fromStdString(entry["path"].get<std::string>()),
+                           QString::fromStdString(entry["kind"].get<std::string>())});
+    }
+    return folders;
+}
+
+std::optional<QString> PendingLibraryRoots::addLibraryRoot(const QString& path, const QString& kind) {
+    std::vector<SetupFolder> folders = read(settings_);
+    for (const SetupFolder& folder : folders) {
+        if (folder.path == path) return std::nullopt;
+    }
+    folders.push_back({path, kind});
+    if (!settings_.setString(QString(kKey), QString::fromStdString(foldersToJson(folders).dump()))) {
+        return QStringLiteral("The folder could not be kept: the settings file could not be written.");
+    }
+    return std::nullopt;
+}
+
+tl::expected<QStringList, QString> finishFirstRunSetup(SettingsStore& settings, AppController& controller,
+                                                       const FirstRunChoices& choices, const SetupWizardChoices& wizard,
+                                                       LibraryRootIntake& roots) {
+    QStringList refused;
+    for (const SetupFolder& folder : wizard.folders) {
+        if (const auto refusal = roots.addLibraryRoot(folder.path, folder.kind)) {
+            refused << folder.path + QStringLiteral(" — ") + *refusal;
+        }
+    }
+
+    const std::pair<QString, QString> texts[] = {
+        {QStringLiteral("cvn_subtitle_language"), wizard.subtitleLanguage},
+        {QStringLiteral("cvn_target_server"), wizard.namingTarget},
+        {QStringLiteral("cvn_backup_folder"), wizard.backupFolder.trimmed()},
+    };
+    for (const auto& [key, value] : texts) {
+        if (auto ok = stored(settings.setString(key, value), key); !ok) return tl::make_unexpected(ok.error());
+    }
+    const QString enabledKey = QStringLiteral("backup_schedule_enabled");
+    if (wizard.backupIntervalHours && *wizard.backupIntervalHours > 0) {
+        const QString intervalKey = QStringLiteral("backup_schedule_interval_hours");
+        if (auto ok = stored(settings.setInt(intervalKey, *wizard.backupIntervalHours), intervalKey); !ok)
+            return tl::make_unexpected(ok.error());
+        if (auto ok = stored(settings.setBool(enabledKey, true), enabledKey); !ok)
+            return tl::make_unexpected(ok.error());
+    } else {
+        if (auto ok = stored(settings.setBool(enabledKey, false), enabledKey); !ok)
+            return tl::make_unexpected(ok.error());
+    }
+    if (settings.contains(QString(kErasedAfterWrongAttemptsKey)))
+        settings.remove(QString(kErasedAfterWrongAttemptsKey));
+
+    if (auto applied = controller.applyFirstRunChoices(choices); !applied) return tl::make_unexpected(applied.error());
+    return refused;
+}
+
+QString refusedFoldersTitle(int count) {
+    if (count == 1) return QStringLiteral("One folder was not added");
+    return QStringLiteral("%1 folders were not added").arg(count);
+}
+
+}  // namespace vlx

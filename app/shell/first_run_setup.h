@@ -1,0 +1,85 @@
+#pragma once
+
+#include "app/shell/app_controller.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include <tl/expected.hpp>
+
+namespace vlx {
+
+class SettingsStore;
+
+// A media folder chosen during setup, with what it holds ("TV", "Movie",
+// "Home" or "Media").
+struct SetupFolder {
+    QString path;
+    QString kind;
+    bool operator==(const SetupFolder&) const = default;
+};
+
+// The choices of the setup wizard's four steps.
+struct SetupWizardChoices {
+    std::vector<SetupFolder> folders;
+    QString subtitleLanguage = QStringLiteral("en");
+    QString namingTarget = QStringLiteral("plex");  // "plex", "jellyfin" or "generic"
+    QString backupFolder;
+    std::optional<int> backupIntervalHours = 168;  // none: manual backups only
+
+    // Appends the folder unless its path is listed already; false then.
+    bool addFolder(const QString& path, const QString& kind);
+    void setFolderKind(std::size_t index, const QString& kind);
+    void removeFolder(std::size_t index);
+};
+
+// Languages the subtitle step offers, code and name, English first.
+const std::vector<std::pair<QString, QString>>& subtitleLanguageChoices();
+// The automatic-backup intervals the backup step offers, hours and label; 0 is manual only.
+const std::vector<std::pair<int, QString>>& backupIntervalChoices();
+
+// Takes the chosen media folders in as library roots. Yields the refusal text
+// for a folder that is not taken, nothing when it is.
+class LibraryRootIntake {
+public:
+    virtual ~LibraryRootIntake() = default;
+    virtual std::optional<QString> addLibraryRoot(const QString& path, const QString& kind) = 0;
+};
+
+// Keeps the folders for the library: while this build has no library-roots
+// service, they wait in the settings under "pending_library_roots" (a JSON
+// list of {"path", "kind"} objects, in the order they were chosen) for it to
+// take them in.
+class PendingLibraryRoots : public LibraryRootIntake {
+public:
+    static constexpr QLatin1StringView kKey{"pending_library_roots"};
+
+    explicit PendingLibraryRoots(SettingsStore& settings) : settings_(settings) {}
+    std::optional<QString> addLibraryRoot(const QString& path, const QString& kind) override;
+
+    static std::vector<SetupFolder> read(const SettingsStore& settings);
+
+private:
+    SettingsStore& settings_;
+};
+
+// The end of first-run setup: every chosen folder goes to the library (each
+// refusal is kept as "<path> — <reason>"), the subtitle and backup choices
+// are stored, the erase notice key is removed, and the first-run choices are
+// applied, which marks onboarding completed. Touches the database: run it off
+// the UI thread. Fails with the first setting that could not be saved.
+tl::expected<QStringList, QString> finishFirstRunSetup(SettingsStore& settings, AppController& controller,
+                                                       const FirstRunChoices& choices, const SetupWizardChoices& wizard,
+                                                       LibraryRootIntake& roots);
+
+// The settings key that marks a start after the app erased its data.
+inline constexpr QLatin1StringView kErasedAfterWrongAttemptsKey{"vlx_erased_after_wrong_attempts"};
+
+// The title of the notice that lists the folders not added.
+QString refusedFoldersTitle(int count);
+
+}  // namespace vlx

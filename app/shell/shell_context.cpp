@@ -1,0 +1,43 @@
+#include "app/shell/shell_context.h"
+
+#include "app/shell/app_providers.h"
+#include "app/shell/coach_tip_controller.h"
+#include "app/shell/first_run_setup.h"
+#include "app/shell/first_screen_gate_state.h"
+#include "app/shell/shell_page_provider.h"
+
+namespace vlx {
+
+ShellContext::ShellContext(AppProviders& providers, QObject* parent) : QObject(parent), providers_(providers) {}
+
+ShellContext::~ShellContext() = default;
+
+FirstScreenGateState& ShellContext::gate() {
+    if (!gate_) gate_ = std::make_unique<FirstScreenGateState>(providers_.settings(), providers_.clock());
+    return *gate_;
+}
+
+ShellPageProvider& ShellContext::pages() {
+    if (!pages_) pages_ = std::make_unique<ShellPageProvider>();
+    return *pages_;
+}
+
+CoachTipController& ShellContext::coachTipController() {
+    if (!coachTips_) coachTips_ = CoachTipController::load(providers_.settings(), providers_.clock(), catalogue_);
+    return *coachTips_;
+}
+
+LibraryRootIntake& ShellContext::libraryRoots() {
+    if (!roots_) roots_ = std::make_unique<PendingLibraryRoots>(providers_.settings());
+    return *roots_;
+}
+
+void ShellContext::setLibraryRoots(std::unique_ptr<LibraryRootIntake> intake) {
+    roots_ = std::move(intake);
+}
+
+void ShellContext::showCoachTipFor(const QString& event) {
+    coachTipController().showCoachTipFor(event);
+}
+
+}  // namespace vlx

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "app/shell/coach_tips.h"
+
+#include <QObject>
+
+#include <memory>
+
+namespace vlx {
+
+class AppProviders;
+class CoachTipController;
+class FirstScreenGateState;
+class LibraryRootIntake;
+class ShellPageProvider;
+
+// The shell's own shared state for the main window, beside the application's
+// services: the first-screen gate's look-ups, the selected home-shell page, the
+// coach tips this build knows and their controller, and where the folders
+// chosen in first-run setup go. Each object is made at its first read.
+class ShellContext : public QObject {
+    Q_OBJECT
+public:
+    explicit ShellContext(AppProviders& providers, QObject* parent = nullptr);
+    ~ShellContext() override;
+
+    AppProviders& providers() const { return providers_; }
+
+    FirstScreenGateState& gate();
+    ShellPageProvider& pages();
+    // Features add their tips here before the controller's first read.
+    CoachTipCatalogue& coachTips() { return catalogue_; }
+    CoachTipController& coachTipController();
+    // The library-roots service once one is wired in; until then the folders
+    // wait in the settings for it.
+    LibraryRootIntake& libraryRoots();
+    void setLibraryRoots(std::unique_ptr<LibraryRootIntake> intake);
+
+    // Fire and forget: tells the coach-tip controller an event happened.
+    void showCoachTipFor(const QString& event);
+
+private:
+    AppProviders& providers_;
+    CoachTipCatalogue catalogue_;
+    std::unique_ptr<FirstScreenGateState> gate_;
+    std::unique_ptr<ShellPageProvider> pages_;
+    std::unique_ptr<CoachTipController> coachTips_;
+    std::unique_ptr<LibraryRootIntake> roots_;
+};
+
+}  // namespace vlx

@@ -1,0 +1,182 @@
+#include "app/shell/ui/app_shell.h"
+
+#include "app/shell/shell_context.h"
+#include "app/shell/shell_page_provider.h"
+#include "app/shell/ui/app_logo.h"
+#include "app/shell/ui/help_screen.h"
+#include "app/shell/ui/settings_shell.h"
+#include "app/shell/ui/shell_registry.h"
+#include "app/shell/ui/shell_widgets.h"
+#include "app/ui_kit/glyphs.h"
+#include "app/ui_kit/kit_style.h"
+#include "app/ui_kit/painted_panel.h"
+#include "app/ui_kit/ui_scope.h"
+
+#include <QButtonGroup>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace vlx {
+namespace {
+
+QPushButton* navigationEntry(const QString& label, const QIcon& icon) {
+    auto* entry = new QPushButton(label);
+    entry->setCheckable(true);
+    entry->setFlat(true);
+    entry->setAutoDefault(true);
+    entry->setCursor(Qt::PointingHandCursor);
+    new RestyleHook(entry, [entry, icon] {
+        const AppPalette palette = paletteOf(entry);
+        entry->setIcon(QIcon(tintedPixmap(icon, palette.textSecondaryColor(), 16, entry->devicePixelRatioF())));
+        entry->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding: 7px 10px; border: none; "
+                                            "border-radius: 4px; color: %1; }"
+                                            "QPushButton:checked { background: %2; font-weight: 600; }"
+                                            "QPushButton:hover:!checked { background: %3; }")
+                                 .arg(cssColor(palette.textPrimaryColor()), cssColor(palette.surfaceVariantColor()),
+                                      cssColor(palette.hoverSurfaceColor())));
+    });
+    return entry;
+}
+
+QPushButton* titleBarButton(const QString& label, const QString& icon) {
+    QPushButton* button = secondaryButton(label);
+    button->setFlat(true);
+    button->setCursor(Qt::PointingHandCursor);
+    new RestyleHook(button, [button, icon] {
+        button->setIcon(QIcon(
+            tintedPixmap(shellIcon(icon), paletteOf(button).textSecondaryColor(), 16, button->devicePixelRatioF())));
+    });
+    return button;
+}
+
+}  // namespace
+
+AppShell::AppShell(ShellContext& shell, const ShellPageRegistry& pages, QWidget* parent)
+    : QWidget(parent),
+      shell_(shell),
+      registry_(pages),
+      settings_(titleBarButton(QStringLiteral("Settings"), QStringLiteral("settings"))),
+      help_(titleBarButton(QStringLiteral("Help"), QStringLiteral("help"))),
+      content_(new QStackedWidget),
+      home_(homeView()) {
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    auto* titleBar = new PaintedPanel;
+    titleBar->setObjectName(QStringLiteral("homeTitleBar"));
+    auto* titleRow = new QHBoxLayout(titleBar);
+    titleRow->setContentsMargins(16, 8, 12, 8);
+    titleRow->addWidget(new AppLogo(28, true), 0, Qt::AlignVCenter);
+    titleRow->addStretch(1);
+    titleRow->addWidget(help_);
+    titleRow->addWidget(settings_);
+    new RestyleHook(titleBar, [titleBar] { titleBar->setFill(paletteOf(titleBar).toolbarSurfaceColor()); });
+    column->addWidget(titleBar);
+
+    auto* body = new QHBoxLayout;
+    body->setContentsMargins(0, 0, 0, 0);
+    body->setSpacing(0);
+    auto* pane = new PaintedPanel;
+    pane->setFixedWidth(220);
+    auto* paneColumn = new QVBoxLayout(pane);
+    paneColumn->setContentsMargins(10, 12, 10, 12);
+    paneColumn->setSpacing(2);
+    buildNavigation(paneColumn);
+    paneColumn->addStretch(1);
+    new RestyleHook(pane, [pane] { pane->setFill(paletteOf(pane).panelSurfaceColor()); });
+    body->addWidget(pane);
+    content_->addWidget(home_);
+    body->addWidget(content_, 1);
+    column->addLayout(body, 1);
+
+    connect(settings_, &QPushButton::clicked, this, [this] { openSettingsDialog(this); });
+    connect(help_, &QPushButton::clicked, this, [this] { openHelp(this); });
+    connect(&shell_.pages(), &ShellPageProvider::changed, this, &AppShell::showSelectedPage);
+    showSelectedPage();
+}
+
+QWidget* AppShell::homeView() {
+    auto* view = new QWidget;
+    auto* column = new QVBoxLayout(view);
+    column->setContentsMargins(40, 36, 40, 36);
+    column->setSpacing(10);
+    column->addWidget(toneLabel(QStringLiteral("Welcome to Velmora"), 24, TextTone::Primary, 700));
+    const QString pages =
+        registry_.indexes().empty() ? QString() : QStringLiteral(" The pages of this version are listed on the left.");
+    column->addWidget(
+        toneLabel(QStringLiteral("Your preferences are set. Settings and Help are in the bar above.") + pages, 14,
+                  TextTone::Secondary));
+    column->addStretch(1);
+    return view;
+}
+
+void AppShell::buildNavigation(QVBoxLayout* pane) {
+    auto* group = new QButtonGroup(this);
+    group->setExclusive(true);
+    QPushButton* home = navigationEntry(QStringLiteral("Home"), shellIcon(QStringLiteral("home")));
+    entries_[ShellPageProvider::kHome] = home;
+    group->addButton(home);
+    pane->addWidget(home);
+    connect(home, &QPushButton::clicked, this, [this] { shell_.pages().setSelectedPage(ShellPageProvider::kHome); });
+
+    QString heading;
+    for (int index : registry_.indexes()) {
+        const ShellPage* page = registry_.page(index);
+        if (shellPageGroup(index) != heading) {
+            heading = shellPageGroup(index);
+            QLabel* label = toneLabel(heading.toUpper(), 10, TextTone::Muted, 600);
+            label->setContentsMargins(10, 12, 0, 4);
+            pane->addWidget(label);
+        }
+        QPushButton* entry = navigationEntry(page->name, page->icon);
+        entries_[index] = entry;
+        group->addButton(entry);
+        pane->addWidget(entry);
+        connect(entry, &QPushButton::clicked, this, [this, index] { shell_.pages().setSelectedPage(index); });
+    }
+}
+
+QList<QPushButton*> AppShell::navigationEntries() const {
+    QList<QPushButton*> list;
+    for (const auto& entry : entries_) list << entry.second;
+    return list;
+}
+
+QWidget* AppShell::currentPage() const {
+    return content_->currentWidget();
+}
+
+void AppShell::showSelectedPage() {
+    const int index = shell_.pages().selectedPage();
+    const ShellPage* page = registry_.page(index);
+    if (page == nullptr) {
+        // A page this build does not have: the home view stands in.
+        content_->setCurrentWidget(home_);
+        entries_.at(ShellPageProvider::kHome)->setChecked(true);
+        return;
+    }
+    auto found = pages_.find(index);
+    if (found == pages_.end()) {
+        QWidget* view = page->create(shell_);
+        content_->addWidget(view);
+        found = pages_.emplace(index, view).first;
+    }
+    content_->setCurrentWidget(found->second);
+    entries_.at(index)->setChecked(true);
+}
+
+void AppShell::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (firstFrameReported_) return;
+    firstFrameReported_ = true;
+    QTimer::singleShot(0, this, [this] {
+        if (isVisible()) shell_.showCoachTipFor(QStringLiteral("dashboardOpened"));
+    });
+}
+
+}  // namespace vlx

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QWidget>
+
+#include <map>
+
+class QPushButton;
+class QStackedWidget;
+class QVBoxLayout;
+
+namespace vlx {
+
+class ShellContext;
+class ShellPageRegistry;
+
+// The home shell: a title bar with Help and Settings, the navigation pane with
+// Home and every page this build registers (grouped under their headings), and
+// the selected page. The selection lives in the shell's page provider, so any
+// screen can switch pages. Reports `dashboardOpened` after its first frame.
+class AppShell : public QWidget {
+    Q_OBJECT
+public:
+    AppShell(ShellContext& shell, const ShellPageRegistry& pages, QWidget* parent = nullptr);
+
+    QPushButton* settingsButton() const { return settings_; }
+    QPushButton* helpButton() const { return help_; }
+    QWidget* currentPage() const;
+    // The navigation entries, in order; the first is Home.
+    QList<QPushButton*> navigationEntries() const;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QWidget* homeView();
+    void buildNavigation(QVBoxLayout* pane);
+    void showSelectedPage();
+
+    ShellContext& shell_;
+    const ShellPageRegistry& registry_;
+    QPushButton* settings_;
+    QPushButton* help_;
+    QStackedWidget* content_;
+    QWidget* home_;
+    std::map<int, QWidget*> pages_;
+    std::map<int, QPushButton*> entries_;
+    bool firstFrameReported_ = false;
+};
+
+}  // namespace vlx

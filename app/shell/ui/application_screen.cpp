@@ -1,0 +1,24 @@
+#include "app/shell/ui/application_screen.h"
+
+#include "app/shell/app_providers.h"
+#include "app/shell/shell_context.h"
+#include "app/shell/ui/first_screen_gate.h"
+#include "app/shell/ui/general_settings_page.h"
+#include "app/ui_kit/zoom_shortcuts.h"
+
+namespace vlx {
+
+void registerShellPages(ShellScreens& screens) {
+    screens.settingsPages.add(SettingsCategory::General,
+                              [](ShellContext& shell) -> QWidget* { return new GeneralSettingsPage(shell); });
+}
+
+QWidget* createApplicationScreen(AppProviders& providers, UiScaleState& scale, ShellScreens screens) {
+    auto* shell = new ShellContext(providers);
+    auto* gate = new FirstScreenGate(*shell, std::move(screens));
+    auto* zoom = new ZoomShortcuts(scale, providers.settings(), gate);
+    shell->setParent(zoom);
+    return zoom;
+}
+
+}  // namespace vlx

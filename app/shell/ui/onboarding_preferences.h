@@ -1,0 +1,70 @@
+#pragma once
+
+#include "app/shell/app_controller.h"
+
+#include <QIcon>
+#include <QWidget>
+
+#include <functional>
+
+class QCheckBox;
+class QHBoxLayout;
+class QSpinBox;
+
+namespace vlx {
+
+class AppearanceControls;
+
+// A question answered by clicking one of a few choice cards.
+class ChoiceCardRow : public QWidget {
+    Q_OBJECT
+public:
+    struct Option {
+        QString value;
+        QString title;
+        QString subtitle;
+        QIcon icon;
+    };
+
+    ChoiceCardRow(QList<Option> options, QString selected, std::function<void(const QString&)> onChanged,
+                  QWidget* parent = nullptr);
+
+    QString selected() const { return selected_; }
+    void select(const QString& value);
+
+private:
+    void rebuild();
+
+    QList<Option> options_;
+    QString selected_;
+    std::function<void(const QString&)> onChanged_;
+    QHBoxLayout* row_;
+};
+
+// The preferences of first-run setup: where Velmora runs, how it looks titles
+// up, how files are named, how it looks, what it may report and the trash.
+// Appearance changes show at once.
+class OnboardingPreferences : public QWidget {
+    Q_OBJECT
+public:
+    explicit OnboardingPreferences(QWidget* parent = nullptr);
+
+    const FirstRunChoices& choices() const { return choices_; }
+
+    ChoiceCardRow* installationChoice() const { return installation_; }
+    ChoiceCardRow* lookupChoice() const { return lookups_; }
+    AppearanceControls* appearance() const { return appearance_; }
+
+private:
+    QWidget* namingSection();
+    QWidget* appearanceSection();
+    QWidget* privacySection();
+    QWidget* trashSection();
+
+    FirstRunChoices choices_;
+    ChoiceCardRow* installation_ = nullptr;
+    ChoiceCardRow* lookups_ = nullptr;
+    AppearanceControls* appearance_ = nullptr;
+};
+
+}  // namespace vlx

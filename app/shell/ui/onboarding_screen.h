@@ -1,0 +1,57 @@
+#pragma once
+
+#include "app/shell/ui/setup_steps.h"
+
+#include <QFutureWatcher>
+#include <QStringList>
+#include <QWidget>
+
+#include <tl/expected.hpp>
+
+class QPushButton;
+class QStackedWidget;
+
+namespace vlx {
+
+class NoticeBar;
+class OnboardingPreferences;
+class SetupWizard;
+class ShellContext;
+
+// First-run setup: a welcome page, the preferences, then the four-step setup
+// wizard. "Finish" adds the chosen folders, stores every choice and marks
+// onboarding completed; the gate then shows the home shell. After the app
+// erased its data it first says so.
+class OnboardingScreen : public QWidget {
+    Q_OBJECT
+public:
+    enum Page { Welcome, Preferences, Wizard };
+
+    OnboardingScreen(ShellContext& shell, SetupFolderQuestions questions, QWidget* parent = nullptr);
+    ~OnboardingScreen() override;
+
+    int page() const;
+    OnboardingPreferences* preferences() const { return preferences_; }
+    SetupWizard* wizard() const { return wizard_; }
+    QPushButton* startButton() const { return start_; }
+    QPushButton* continueButton() const { return continue_; }
+    NoticeBar* erasedNotice() const { return erasedNotice_; }
+
+private:
+    QWidget* welcomePage();
+    QWidget* preferencesPage();
+    void showPage(Page page);
+    void finish();
+    void onFinishDone(const tl::expected<QStringList, QString>& outcome);
+
+    ShellContext& shell_;
+    QStackedWidget* pages_;
+    QPushButton* start_ = nullptr;
+    QPushButton* continue_ = nullptr;
+    OnboardingPreferences* preferences_ = nullptr;
+    SetupWizard* wizard_ = nullptr;
+    NoticeBar* erasedNotice_ = nullptr;
+    QFutureWatcher<tl::expected<QStringList, QString>> finishing_;
+};
+
+}  // namespace vlx

@@ -1,0 +1,108 @@
+#include "app/shell/first_run_setup.h"
+#include "app/shell/app_controller.h"
+#include "app/shell/setup_folder_kinds.h"
+#include "tests/shell/shell_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using vlx::SetupFolder;
+
+// A library that refuses folders under /refused.
+class RefusingIntake : public vlx::LibraryRootIntake {
+public:
+    std::optional<QString> addLibraryRoot(const QString& path, const QString& kind) override {
+        added.push_back({path, kind});
+        if (path.startsWith(QLatin1String("/refused"))) return QStringLiteral("That folder is already a library root.");
+        return std::nullopt;
+    }
+    std::vector<SetupFolder> added;
+};
+
+class FirstRunSetupTest : public vlx::test::ShellFixture {};
+
+TEST_F(FirstRunSetupTest, FinishingStoresTheChoicesAndReportsRefusedFolders) {
+    vlx::AppController controller(*settings, secrets.get(), database);
+    ASSERT_TRUE(settings->setString(QString(vlx::kErasedAfterWrongAttemptsKey), QStringLiteral("2026-01-01T00:00:00")));
+
+    vlx::SetupWizardChoices wizard;
+    EXPECT_TRUE(wizard.addFolder(QStringLiteral("/media/TV"), QStringLiteral("TV")));
+    EXPECT_FALSE(wizard.addFolder(QStringLiteral("/media/TV"), QStringLiteral("Movie")));
+    EXPECT_TRUE(wizard.addFolder(QStringLiteral("/refused/Films"), QStringLiteral("Movie")));
+    EXPECT_TRUE(wizard.addFolder(QStringLiteral("/refused/Mixed"), QStringLiteral("Media")));
+    wizard.setFolderKind(1, QStringLiteral("Home"));
+    wizard.subtitleLanguage = QStringLiteral("de");
+    wizard.namingTarget = QStringLiteral("jellyfin");
+    wizard.backupFolder = QStringLiteral(" /backups ");
+    wizard.backupIntervalHours = 48;
+
+    vlx::FirstRunChoices choices;
+    choices.namingPreset = QStringLiteral("jellyfin");
+    choices.tvLayout = QStringLiteral("Season");
+    choices.themeMode = QStringLiteral("light");
+    choices.accentScheme = QStringLiteral("ocean");
+    choices.installationContext = QStringLiteral("single_machine");
+
+    RefusingIntake intake;
+    const auto refused = vlx::finishFirstRunSetup(*settings, controller, choices, wizard, intake);
+    ASSERT_TRUE(refused.has_value()) << refused.error().toStdString();
+    EXPECT_EQ(intake.added, (std::vector<SetupFolder>{{QStringLiteral("/media/TV"), QStringLiteral("TV")},
+                                                      {QStringLiteral("/refused/Films"), QStringLiteral("Home")},
+                                                      {QStringLiteral("/refused/Mixed"), QStringLiteral("Media")}}));
+    EXPECT_EQ(*refused, (QStringList{QStringLiteral("/refused/Films — That folder is already a library root."),
+                                     QStringLiteral("/refused/Mixed — That folder is already a library root.")}));
+    EXPECT_EQ(vlx::refusedFoldersTitle(static_cast<int>(refused->size())), QStringLiteral("2 folders were not added"));
+    EXPECT_EQ(settings->getString(QStringLiteral("cvn_subtitle_language")), QStringLiteral("de"));
+    EXPECT_EQ(settings->getString(QStringLiteral("cvn_target_server")), QStringLiteral("jellyfin"));
+    EXPECT_EQ(settings->getString(QStringLiteral("cvn_backup_folder")), QStringLiteral("/backups"));
+    EXPECT_EQ(settings->getInt(QStringLiteral("backup_schedule_interval_hours")), 48);
+    EXPECT_EQ(settings->getBool(QStringLiteral("backup_schedule_enabled")), true);
+    EXPECT_FALSE(settings->contains(QString(vlx::kErasedAfterWrongAttemptsKey)));
+    EXPECT_TRUE(controller.onboardingCompleted());
+    EXPECT_EQ(controller.namingPreset(), QStringLiteral("jellyfin"));
+}
+
+TEST_F(FirstRunSetupTest, ManualBackupsOnlySwitchTheScheduleOff) {
+    vlx::AppController controller(*settings, secrets.get(), database);
+    vlx::SetupWizardChoices wizard;
+    wizard.backupIntervalHours.reset();
+    vlx::PendingLibraryRoots pending(*settings);
+    ASSERT_TRUE(vlx::finishFirstRunSetup(*settings, controller, {}, wizard, pending).has_value());
+    EXPECT_EQ(settings->getBool(QStringLiteral("backup_schedule_enabled")), false);
+    EXPECT_FALSE(settings->contains(QStringLiteral("backup_schedule_interval_hours")));
+}
+
+TEST_F(FirstRunSetupTest, PendingRootsWaitInTheSettingsInOrderWithoutRepeats) {
+    vlx::PendingLibraryRoots pending(*settings);
+    EXPECT_FALSE(pending.addLibraryRoot(QStringLiteral("/media/Shows"), QStringLiteral("TV")).has_value());
+    EXPECT_FALSE(pending.addLibraryRoot(QStringLiteral("/media/Films"), QStringLiteral("Movie")).has_value());
+    EXPECT_FALSE(pending.addLibraryRoot(QStringLiteral("/media/Shows"), QStringLiteral("Media")).has_value());
+    EXPECT_EQ(vlx::PendingLibraryRoots::read(*settings),
+              (std::vector<SetupFolder>{{QStringLiteral("/media/Shows"), QStringLiteral("TV")},
+                                        {QStringLiteral("/media/Films"), QStringLiteral("Movie")}}));
+}
+
+struct KindCase {
+    const char* path;
+    const char* guess;
+    const char* preselected;
+};
+
+class RootKindGuessTest : public ::testing::TestWithParam<KindCase> {};
+
+TEST_P(RootKindGuessTest, GuessesFromTheFolderAndItsParent) {
+    const KindCase& c = GetParam();
+    EXPECT_EQ(vlx::guessRootKind(QString::fromUtf8(c.path)), QString::fromUtf8(c.guess));
+    EXPECT_EQ(vlx::defaultRootKindFor(QString::fromUtf8(c.path)), QString::fromUtf8(c.preselected));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Folders, RootKindGuessTest,
+    ::testing::Values(KindCase{"/media/Home Videos", "Home", "Home"}, KindCase{"/media/2019-07", "Home", "Home"},
+                      KindCase{"/media/Telephone", "Home", "Home"}, KindCase{"/Photos/Trip", "Home", "Home"},
+                      KindCase{"/media/Showcase", "TV", "TV"}, KindCase{"/media/Films/", "Movie", "Movie"},
+                      KindCase{"/srv/Movies/Extras", "Movie", "Movie"}, KindCase{"/srv/Music", "Media", "Media"},
+                      KindCase{"/srv/Stuff", "All", "Media"}));
+
+}  // namespace

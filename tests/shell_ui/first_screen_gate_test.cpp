@@ -1,0 +1,109 @@
+#include "app/shell/ui/first_screen_gate.h"
+#include "app/core/settings_store.h"
+#include "app/shell/first_run_setup.h"
+#include "app/shell/first_screen_gate_state.h"
+#include "app/shell/ui/agreement_screen.h"
+#include "app/shell/ui/app_shell.h"
+#include "app/shell/ui/general_settings_page.h"
+#include "app/shell/ui/onboarding_preferences.h"
+#include "app/shell/ui/onboarding_screen.h"
+#include "app/shell/ui/settings_shell.h"
+#include "app/shell/ui/setup_wizard.h"
+#include "app/ui_kit/notices.h"
+#include "tests/shell_ui/shell_ui_fixture.h"
+
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using vlx::FirstScreen;
+
+class FirstScreenGateTest : public vlx::test::ShellUiFixture {
+protected:
+    vlx::FirstScreenGate* makeGate() {
+        auto* gate = new vlx::FirstScreenGate(*shell, screens());
+        showInWindow(gate);
+        return gate;
+    }
+};
+
+TEST_F(FirstScreenGateTest, AgreementThenSetupThenHomeShell) {
+    vlx::FirstScreenGate* gate = makeGate();
+    ASSERT_EQ(gate->shownScreen(), FirstScreen::Agreement);
+    auto* agreement = qobject_cast<vlx::AgreementScreen*>(gate->currentScreen());
+    ASSERT_NE(agreement, nullptr);
+    QTest::mouseClick(agreement->agreeButton(), Qt::LeftButton);
+    ASSERT_EQ(gate->shownScreen(), FirstScreen::Onboarding);
+    EXPECT_EQ(settings->getBool(QStringLiteral("eula_accepted")), true);
+
+    auto* onboarding = qobject_cast<vlx::OnboardingScreen*>(gate->currentScreen());
+    ASSERT_NE(onboarding, nullptr);
+    QTest::mouseClick(onboarding->startButton(), Qt::LeftButton);
+    EXPECT_EQ(onboarding->page(), vlx::OnboardingScreen::Preferences);
+    // The first choice card of the lookup question answers "Online"; pick "Offline".
+    onboarding->preferences()->lookupChoice()->select(QStringLiteral("offline"));
+    onboarding->preferences()->installationChoice()->select(QStringLiteral("multi_machine_sync"));
+    QTest::mouseClick(onboarding->continueButton(), Qt::LeftButton);
+    ASSERT_EQ(onboarding->page(), vlx::OnboardingScreen::Wizard);
+
+    pickedFolders = {QStringLiteral("/media/Shows")};
+    answeredKinds = {QStringLiteral("TV")};
+    vlx::SetupWizard* wizard = onboarding->wizard();
+    QTest::mouseClick(qobject_cast<vlx::MediaLocationStep*>(wizard->stepBody(0))->addButton(), Qt::LeftButton);
+    for (int i = 0; i < 4; ++i) QTest::mouseClick(wizard->nextButton(), Qt::LeftButton);
+
+    QTRY_COMPARE_WITH_TIMEOUT(gate->shownScreen(), std::optional<FirstScreen>(FirstScreen::Home), 10000);
+    EXPECT_NE(qobject_cast<vlx::AppShell*>(gate->currentScreen()), nullptr);
+    EXPECT_EQ(settings->getBool(QStringLiteral("onboarding_completed")), true);
+    EXPECT_EQ(settings->getBool(QStringLiteral("use_online_mode")), false);
+    EXPECT_EQ(settings->getString(QStringLiteral("installation_context")), QStringLiteral("multi_machine_sync"));
+    EXPECT_EQ(vlx::PendingLibraryRoots::read(*settings),
+              (std::vector<vlx::SetupFolder>{{QStringLiteral("/media/Shows"), QStringLiteral("TV")}}));
+}
+
+TEST_F(FirstScreenGateTest, DecliningTheAgreementStoresNothing) {
+    vlx::FirstScreenGate* gate = makeGate();
+    auto* agreement = qobject_cast<vlx::AgreementScreen*>(gate->currentScreen());
+    ASSERT_NE(agreement, nullptr);
+    QTest::mouseClick(agreement->declineButton(), Qt::LeftButton);
+    EXPECT_EQ(declined, 1);
+    EXPECT_FALSE(settings->contains(QStringLiteral("eula_accepted")));
+    EXPECT_EQ(gate->shownScreen(), FirstScreen::Agreement);
+}
+
+TEST_F(FirstScreenGateTest, ResettingThePreferencesBringsSetupBack) {
+    completeOnboarding();
+    vlx::FirstScreenGate* gate = makeGate();
+    ASSERT_EQ(gate->shownScreen(), FirstScreen::Home);
+
+    vlx::GeneralSettingsPage page(*shell);
+    page.setResetQuestion([](QWidget*) { return false; });
+    QTest::mouseClick(page.resetButton(), Qt::LeftButton);
+    QTest::qWait(50);
+    EXPECT_EQ(gate->shownScreen(), FirstScreen::Home);
+
+    page.setResetQuestion([](QWidget*) { return true; });
+    QTest::mouseClick(page.resetButton(), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(gate->shownScreen(), std::optional<FirstScreen>(FirstScreen::Onboarding), 10000);
+    EXPECT_EQ(settings->getBool(QStringLiteral("onboarding_completed")), false);
+    // The agreement stays accepted.
+    EXPECT_FALSE(vlx::eulaAcceptanceNeeded(*settings));
+}
+
+TEST_F(FirstScreenGateTest, AfterAnEraseSetupSaysSoUntilTheNoticeIsClosed) {
+    ASSERT_TRUE(settings->setBool(QStringLiteral("eula_accepted"), true));
+    ASSERT_TRUE(settings->setInt(QStringLiteral("eula_accepted_version"), 1));
+    ASSERT_TRUE(settings->setString(QString(vlx::kErasedAfterWrongAttemptsKey), QStringLiteral("2026-03-01T10:00:00")));
+    vlx::FirstScreenGate* gate = makeGate();
+    auto* onboarding = qobject_cast<vlx::OnboardingScreen*>(gate->currentScreen());
+    ASSERT_NE(onboarding, nullptr);
+    ASSERT_NE(onboarding->erasedNotice(), nullptr);
+    QTest::mouseClick(onboarding->erasedNotice()->closeButton(), Qt::LeftButton);
+    EXPECT_FALSE(settings->contains(QString(vlx::kErasedAfterWrongAttemptsKey)));
+    EXPECT_FALSE(onboarding->erasedNotice()->isVisible());
+}
+
+}  // namespace

@@ -1,0 +1,207 @@
+#include "app/core/page_navigation.h"
+#include "app/core/settings_store.h"
+#include "app/shell/coach_tip_controller.h"
+#include "app/shell/shell_page_provider.h"
+#include "app/shell/ui/app_shell.h"
+#include "app/shell/ui/coach_tip_host.h"
+#include "app/shell/ui/feature_tips_card.h"
+#include "app/shell/ui/first_screen_gate.h"
+#include "app/shell/ui/general_settings_page.h"
+#include "app/shell/ui/help_screen.h"
+#include "app/shell/ui/settings_shell.h"
+#include "app/shell/ui/whats_new_dialog.h"
+#include "app/shell/whats_new.h"
+#include "app/ui_kit/feature_views.h"
+#include "app/ui_kit/markdown_views.h"
+#include "app/ui_kit/painted_panel.h"
+#include "app/ui_kit/theme_state.h"
+#include "app/ui_kit/ui_scope.h"
+#include "tests/shell_ui/shell_ui_fixture.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using vlx::SettingsCategory;
+
+class ShellScreensTest : public vlx::test::ShellUiFixture {};
+
+TEST_F(ShellScreensTest, SettingsOpenAtTheAskedCategory) {
+    vlx::ShellScreens registered = screens();
+    registered.settingsPages.add(SettingsCategory::StorageBackups,
+                                 [](vlx::ShellContext&) -> QWidget* { return new QLabel(QStringLiteral("backups")); });
+
+    vlx::SettingsShell atBackups(*shell, registered.settingsPages, SettingsCategory::StorageBackups);
+    EXPECT_EQ(atBackups.selectedCategory(), SettingsCategory::StorageBackups);
+    auto* page = qobject_cast<QLabel*>(atBackups.currentPage());
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->text(), QStringLiteral("backups"));
+    EXPECT_EQ(atBackups.listedCategories(),
+              (std::vector<SettingsCategory>{SettingsCategory::General, SettingsCategory::StorageBackups}));
+    atBackups.selectCategory(SettingsCategory::General);
+    EXPECT_NE(qobject_cast<vlx::GeneralSettingsPage*>(atBackups.currentPage()), nullptr);
+
+    vlx::SettingsShell byDefault(*shell, registered.settingsPages, std::nullopt);
+    EXPECT_EQ(byDefault.selectedCategory(), SettingsCategory::General);
+
+    vlx::SettingsShell atAbout(*shell, registered.settingsPages, SettingsCategory::About);
+    EXPECT_NE(qobject_cast<vlx::ReservedCategoryPage*>(atAbout.currentPage()), nullptr);
+}
+
+TEST_F(ShellScreensTest, HomeShellListsOnlyRegisteredPagesAndFollowsTheSelection) {
+    vlx::ShellScreens registered = screens();
+    EXPECT_FALSE(registered.pages.add({QStringLiteral("Coming soon"), {}, {}}));
+    ASSERT_TRUE(registered.pages.add({QStringLiteral("Duplicates"), {}, [](vlx::ShellContext&) -> QWidget* {
+                                          return new QLabel(QStringLiteral("dup"));
+                                      }}));
+    completeOnboarding();
+    auto* home = new vlx::AppShell(*shell, registered.pages);
+    showInWindow(home);
+
+    const QList<QPushButton*> entries = home->navigationEntries();
+    ASSERT_EQ(entries.size(), 2);
+    EXPECT_EQ(entries[0]->text(), QStringLiteral("Home"));
+    EXPECT_EQ(entries[1]->text(), QStringLiteral("Duplicates"));
+
+    EXPECT_TRUE(shell->pages().selectPageNamed(QStringLiteral("duplicates")));
+    auto* page = qobject_cast<QLabel*>(home->currentPage());
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->text(), QStringLiteral("dup"));
+    EXPECT_TRUE(entries[1]->isChecked());
+
+    // A page this build does not have leaves the home view in place.
+    shell->pages().selectPageNamed(QStringLiteral("Movies"));
+    EXPECT_EQ(qobject_cast<QLabel*>(home->currentPage()), nullptr);
+    QTest::mouseClick(entries[1], Qt::LeftButton);
+    EXPECT_EQ(shell->pages().selectedPage(), *vlx::navigationIndexOfPage(QStringLiteral("Duplicates")));
+}
+
+TEST_F(ShellScreensTest, HomeShellFollowsAThemeChange) {
+    vlx::ThemeState theme(*settings);
+    vlx::installUiScope(window.get(), &theme, nullptr);
+    auto* home = new vlx::AppShell(*shell, screens().pages);
+    showInWindow(home);
+    auto* titleBar = home->findChild<vlx::PaintedPanel*>(QStringLiteral("homeTitleBar"));
+    ASSERT_NE(titleBar, nullptr);
+    EXPECT_EQ(titleBar->fill(), theme.currentPalette().toolbarSurfaceColor());
+    theme.setThemeMode(vlx::ThemeMode::Light);
+    EXPECT_EQ(titleBar->fill(), theme.lightPalette().toolbarSurfaceColor());
+}
+
+TEST_F(ShellScreensTest, LaunchAndDashboardMilestonesShowTheirTipOnce) {
+    shell->coachTips().add({QStringLiteral("home.launch"), QStringLiteral("appLaunch"), QStringLiteral("Welcome back"),
+                            QStringLiteral("Settings and Help are at the top."), 0});
+    shell->coachTips().add({QStringLiteral("home.dashboard"), QStringLiteral("dashboardOpened"),
+                            QStringLiteral("Your home"), QStringLiteral("Every page starts here."), 5});
+    completeOnboarding();
+    auto* gate = new vlx::FirstScreenGate(*shell, screens());
+    showInWindow(gate);
+
+    vlx::CoachTipController& tips = shell->coachTipController();
+    QTRY_VERIFY_WITH_TIMEOUT(gate->coachTipHost()->card() != nullptr, 5000);
+    EXPECT_EQ(gate->coachTipHost()->shownTip(), QStringLiteral("home.launch"));
+    QTRY_VERIFY_WITH_TIMEOUT(tips.state().lastShownAt.has_value(), 5000);
+    EXPECT_EQ(tips.state().queuedIds, QStringList{QStringLiteral("home.dashboard")});
+
+    QTest::mouseClick(gate->coachTipHost()->card()->gotItButton(), Qt::LeftButton);
+    EXPECT_EQ(tips.state().shownIds, QStringList{QStringLiteral("home.launch")});
+    EXPECT_TRUE(tips.state().firstDismissRecorded);
+    // One tip per run: the dashboard tip waits for the next run.
+    EXPECT_EQ(gate->coachTipHost()->card(), nullptr);
+    EXPECT_FALSE(tips.currentTip().has_value());
+}
+
+TEST_F(ShellScreensTest, AnAnchoredTipSitsUnderItsAnchor) {
+    vlx::CoachTip tip{QStringLiteral("screen.button"), QStringLiteral("libraryOpened"), QStringLiteral("Press F5"),
+                      QStringLiteral("Rescan any time."), 0};
+    tip.anchored = true;
+    shell->coachTips().add(tip);
+    auto* area = new QWidget;
+    auto* older =
+        new vlx::CoachTipAnchor(QStringLiteral("screen.button"), new QPushButton(QStringLiteral("old")), area);
+    auto* anchor =
+        new vlx::CoachTipAnchor(QStringLiteral("screen.button"), new QPushButton(QStringLiteral("Scan")), area);
+    delete older;  // the newer anchor keeps the registration
+    EXPECT_EQ(vlx::CoachTipAnchor::find(QStringLiteral("screen.button")), anchor);
+    anchor->setGeometry(600, 300, 120, 32);
+    showInWindow(area);
+
+    vlx::CoachTipHost host(shell->coachTipController(), area);
+    host.setAllowed(true);
+    shell->showCoachTipFor(QStringLiteral("libraryOpened"));
+    ASSERT_NE(host.card(), nullptr);
+    EXPECT_EQ(host.geometry(), area->rect());  // the layer over the whole area takes the clicks
+    EXPECT_EQ(host.card()->pos(), QPoint(600 + 60 - 160, 300 + 32 + 8));
+
+    host.setAllowed(false);
+    EXPECT_EQ(host.card(), nullptr);
+    delete anchor;
+    EXPECT_EQ(vlx::CoachTipAnchor::find(QStringLiteral("screen.button")), nullptr);
+}
+
+TEST_F(ShellScreensTest, FeatureTipsCardCountsDismissedTipsAndResetsOnlyWhenConfirmed) {
+    vlx::CoachTipState state;
+    state.shownIds = {QStringLiteral("a"), QStringLiteral("b")};
+    vlx::CoachTipController tips(*settings, clock, shell->coachTips(), state);
+    bool answer = false;
+    vlx::FeatureTipsCard card(tips, [&answer](QWidget*) { return answer; });
+    EXPECT_EQ(card.statusLabel()->text(), QStringLiteral("2 tips dismissed and won't re-appear."));
+    EXPECT_EQ(vlx::FeatureTipsCard::statusText(1), QStringLiteral("1 tip dismissed and won't re-appear."));
+    EXPECT_TRUE(card.resetButton()->isEnabled());
+
+    card.resetButton()->click();
+    EXPECT_EQ(tips.state().shownIds.size(), 2);
+    answer = true;
+    card.resetButton()->click();
+    EXPECT_TRUE(tips.state().shownIds.isEmpty());
+    EXPECT_EQ(card.statusLabel()->text(), QStringLiteral("No tips dismissed yet."));
+    EXPECT_FALSE(card.resetButton()->isEnabled());
+
+    card.enabledSwitch()->click();
+    EXPECT_FALSE(tips.state().globallyEnabled);
+    tips.setTipsEnabled(true);
+    EXPECT_TRUE(card.enabledSwitch()->isChecked());
+}
+
+TEST_F(ShellScreensTest, WhatsNewShowsTheNotesOrSaysTheyCouldNotBeLoaded) {
+    vlx::WhatsNewDialog notes{QString(vlx::kWhatsNewAsset)};
+    EXPECT_TRUE(notes.loading());
+    notes.show();
+    QTRY_VERIFY_WITH_TIMEOUT(!notes.loading(), 5000);
+    ASSERT_TRUE(notes.text().has_value());
+    EXPECT_TRUE(notes.text()->contains(QStringLiteral("## ")));
+    EXPECT_EQ(notes.titleText(), QStringLiteral("What's new — v") + vlx::lookupAppVersion());
+    EXPECT_NE(notes.findChild<vlx::ChangelogView*>(), nullptr);
+
+    vlx::test::LogCapture log;
+    vlx::WhatsNewDialog missing(dir.filePath(QStringLiteral("absent.md")));
+    missing.show();
+    QTRY_VERIFY_WITH_TIMEOUT(!missing.loading(), 5000);
+    EXPECT_FALSE(missing.text().has_value());
+    EXPECT_TRUE(log.contains(QStringLiteral("Failed to load WHATS_NEW.md: ")));
+    bool saysSo = false;
+    for (QLabel* label : missing.findChildren<QLabel*>())
+        saysSo |= label->text() == QStringLiteral("Could not load changelog.");
+    EXPECT_TRUE(saysSo);
+}
+
+TEST_F(ShellScreensTest, HelpListsTheTopicsItHasArticlesFor) {
+    vlx::HelpScreen help;
+    EXPECT_EQ(help.selectedTopic(), vlx::HelpTopic::GettingStarted);
+    ASSERT_NE(help.viewer(), nullptr);
+    // The getting-started article links to the General settings.
+    const auto links = help.viewer()->findChildren<vlx::HelpSettingsLink*>();
+    ASSERT_EQ(links.size(), 1);
+    EXPECT_EQ(links.first()->category(), SettingsCategory::General);
+    help.selectTopic(vlx::HelpTopic::PrivacyDataFlow);
+    EXPECT_EQ(help.viewer()->topic(), vlx::HelpTopic::PrivacyDataFlow);
+    const auto topics = vlx::availableHelpTopics();
+    EXPECT_EQ(std::find(topics.begin(), topics.end(), vlx::HelpTopic::ApiMcp), topics.end());
+}
+
+}  // namespace
