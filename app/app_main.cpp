@@ -10,6 +10,7 @@ std::unique_ptr<QApplication> createApplication(int& argc, char** argv) {
     auto application = std::make_unique<VelmoraApplication>(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velmora"));
     QApplication::setOrganizationName(QStringLiteral("Velmora"));
+    QApplication::setApplicationVersion(QStringLiteral(VLX_VERSION));
     return application;
 }
 
