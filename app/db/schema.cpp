@@ -18,6 +18,8 @@
 #include "app/db/tables/watch_events.h"
 // Feature tables.
 #include "app/db/tables/audio_balance_reports.h"
+#include "app/db/tables/duplicate_scan_home_move_snapshots.h"
+#include "app/db/tables/offline_reports.h"
 #include "app/db/tables/pipeline_runs_pending_items.h"
 #include "app/db/tables/pipeline_templates_triggers.h"
 #include "app/db/tables/preserved_originals.h"
@@ -25,8 +27,8 @@
 #include "app/db/tables/server_connections.h"
 #include "app/db/tables/server_match_issues_audit_caches.h"
 #include "app/db/tables/smart_rename_queue.h"
-#include "app/db/tables/subtitle_gen_jobs_chunks.h"
 #include "app/db/tables/storage_tiers_sources.h"
+#include "app/db/tables/subtitle_gen_jobs_chunks.h"
 #include "app/db/tables/subtitle_review_items.h"
 #include "app/db/tables/transcode_profiles.h"
 #include "app/db/tables/transcode_queue_items.h"
@@ -143,6 +145,7 @@ const std::vector<const TableDef*>& schemaTables() {
         &RenameProfiles::definition(),
         &TranscodeProfiles::definition(),
         &TranscodeQueueItems::definition(),
+        &OfflineReports::definition(),
         &SubtitleGenJobs::definition(),
         &SubtitleGenChunks::definition(),
         &AudioBalanceReports::definition(),
@@ -153,6 +156,8 @@ const std::vector<const TableDef*>& schemaTables() {
         &PipelinePendingItems::definition(),
         &SmartRenameQueueItems::definition(),
         &ServerAuditCaches::definition(),
+        &DuplicateScanSnapshots::definition(),
+        &HomeMoveSnapshots::definition(),
     });
     return tables;
 }

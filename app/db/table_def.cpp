@@ -58,7 +58,8 @@ QString SqlDefault::sql() const {
         case Kind::Real: {
             // A real literal keeps its decimal point, also for a whole value (0.0).
             const QString text = QString::number(real);
-            return text.contains(QLatin1Char('.')) || text.contains(QLatin1Char('e')) ? text : text + QStringLiteral(".0");
+            return text.contains(QLatin1Char('.')) || text.contains(QLatin1Char('e')) ? text
+                                                                                      : text + QStringLiteral(".0");
         }
         case Kind::CurrentTime:
             return QStringLiteral("(CAST(strftime('%s', CURRENT_TIMESTAMP) AS INTEGER))");

@@ -30,8 +30,8 @@ TEST_F(AudioBalanceTable, TheThreeRequiredColumnsAloneTakeTheDefaults) {
 }
 
 TEST_F(AudioBalanceTable, MeasuringAgainUpdatesTheReportAndKeepsSuppressionAndMediaItem) {
-    const qint64 id = valueOf(storeAudioBalanceReport(*session, QStringLiteral("/tv/a.mkv"), QStringLiteral(R"({"v":1})"),
-                                                      QStringLiteral("strong"), measured));
+    const qint64 id = valueOf(storeAudioBalanceReport(
+        *session, QStringLiteral("/tv/a.mkv"), QStringLiteral(R"({"v":1})"), QStringLiteral("strong"), measured));
     test::exec(*connection, "UPDATE audio_balance_reports SET media_item_id = 9");
     EXPECT_EQ(valueOf(setAudioBalanceSuppressed(*session, {QStringLiteral("/tv/a.mkv")}, true)), 1);
     EXPECT_EQ(valueOf(storeAudioBalanceReport(*session, QStringLiteral("/tv/a.mkv"), QStringLiteral(R"({"v":2})"),
@@ -52,7 +52,10 @@ TEST_F(AudioBalanceTable, TheListsHoldFindingsByTheirSuppressionInSeverityAndTim
         const char* path;
         const char* severity;
         int day;
-    } rows[] = {{"/a.mkv", "mild", 1}, {"/b.mkv", "severe", 1}, {"/c.mkv", "none", 1}, {"/d.mkv", "mild", 3},
+    } rows[] = {{"/a.mkv", "mild", 1},
+                {"/b.mkv", "severe", 1},
+                {"/c.mkv", "none", 1},
+                {"/d.mkv", "mild", 3},
                 {"/A.mkv", "strong", 2}};
     for (const auto& row : rows) {
         ASSERT_TRUE(storeAudioBalanceReport(*session, QLatin1String(row.path), QStringLiteral("{}"),

@@ -38,6 +38,19 @@ INSTANTIATE_TEST_SUITE_P(
                    R"("format" TEXT NOT NULL, "language" TEXT NOT NULL, "provider_file_id" TEXT NULL, )"
                    R"("status" TEXT NOT NULL DEFAULT 'Pending', "downloaded_at" INTEGER NULL, "reviewed_at" INTEGER NULL, )"
                    R"("timeshift_offset" REAL NULL, "segment_confidence_json" TEXT NULL);)"},
+        CreateCase{"offline_reports",
+                   R"(CREATE TABLE IF NOT EXISTS "offline_reports" ("id" INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, )"
+                   R"("report_type" TEXT NOT NULL, "title" TEXT NOT NULL, "body" TEXT NOT NULL DEFAULT '', )"
+                   R"("app_version" TEXT NOT NULL DEFAULT '', "os_info" TEXT NOT NULL DEFAULT '', )"
+                   R"("status" TEXT NOT NULL DEFAULT 'pending', "error_type" TEXT NULL, "stack_snippet" TEXT NULL, )"
+                   R"("created_at" INTEGER NOT NULL, "synced_at" INTEGER NULL, "sync_attempts" INTEGER NOT NULL DEFAULT 0, )"
+                   R"("last_sync_error" TEXT NULL);)"},
+        CreateCase{"duplicate_scan_snapshots",
+                   R"(CREATE TABLE IF NOT EXISTS "duplicate_scan_snapshots" ("id" INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, )"
+                   R"("payload_json" TEXT NOT NULL, "group_count" INTEGER NOT NULL DEFAULT 0, "scanned_at" INTEGER NOT NULL);)"},
+        CreateCase{"home_move_snapshots",
+                   R"(CREATE TABLE IF NOT EXISTS "home_move_snapshots" ("file_path" TEXT NOT NULL, "source" TEXT NOT NULL, )"
+                   R"("row_json" TEXT NOT NULL, "moved_at" INTEGER NOT NULL, PRIMARY KEY ("file_path"));)"},
         CreateCase{"subtitle_gen_jobs",
                    R"(CREATE TABLE IF NOT EXISTS "subtitle_gen_jobs" ("id" INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, )"
                    R"("media_item_id" INTEGER NOT NULL, "status" TEXT NOT NULL DEFAULT 'pending', )"
@@ -236,6 +249,10 @@ INSTANTIATE_TEST_SUITE_P(
         IndexCase{"server_match_issues", "idx_server_match_issues_path_type_status",
                   "CREATE INDEX IF NOT EXISTS idx_server_match_issues_path_type_status ON server_match_issues "
                   "(file_path, server_type, status)", 60},
+        IndexCase{"offline_reports", "idx_offline_reports_status",
+                  "CREATE INDEX IF NOT EXISTS idx_offline_reports_status ON offline_reports (status)", 56},
+        IndexCase{"offline_reports", "idx_offline_reports_created_at",
+                  "CREATE INDEX IF NOT EXISTS idx_offline_reports_created_at ON offline_reports (created_at)", 57},
         IndexCase{"transcode_profiles", "idx_transcode_profiles_is_built_in",
                   "CREATE INDEX IF NOT EXISTS idx_transcode_profiles_is_built_in ON transcode_profiles (is_built_in)", 35},
         IndexCase{"transcode_queue_items", "idx_transcode_queue_items_status",

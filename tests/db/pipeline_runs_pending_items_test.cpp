@@ -134,9 +134,10 @@ TEST(PipelineStepStatuses, WriteOnlyTheSetMembersAndReadBackSkippingBrokenEntrie
     failed.error = QStringLiteral("no space");
     failed.fallbackSteps = {2};
     const QString text = stepStatusesJson({renamed, failed});
-    EXPECT_EQ(text, QStringLiteral(R"([{"kind":"rename","status":"succeeded","startedAt":"2025-01-01T10:00:00.000Z",)"
-                                   R"("finishedAt":"2025-01-01T10:00:02.000Z","newPath":"/lib/B.mkv"},)"
-                                   R"({"kind":"transcode","status":"failed","error":"no space","fallbackSteps":[2]}])"));
+    EXPECT_EQ(text,
+              QStringLiteral(R"([{"kind":"rename","status":"succeeded","startedAt":"2025-01-01T10:00:00.000Z",)"
+                             R"("finishedAt":"2025-01-01T10:00:02.000Z","newPath":"/lib/B.mkv"},)"
+                             R"({"kind":"transcode","status":"failed","error":"no space","fallbackSteps":[2]}])"));
     const auto back = readStepStatuses(text);
     ASSERT_EQ(back.size(), 2u);
     EXPECT_EQ(back[1], failed);
@@ -149,16 +150,16 @@ TEST(PipelineRunRecord, HasItsJsonKeysInColumnOrder) {
     const auto runJson = toJsonMap(PipelineRun{});
     std::vector<std::string> keys;
     for (const auto& [key, value] : runJson.items()) keys.push_back(key);
-    EXPECT_EQ(keys, (std::vector<std::string>{"id", "templateId", "templateNameSnapshot", "sourcePath", "currentPath",
-                                              "status", "stepStatusesJson", "failedStepIndex", "errorMessage",
-                                              "startedAt", "finishedAt", "cancelReason", "partialSuccessPendingCount",
-                                              "startedBy"}));
+    EXPECT_EQ(keys,
+              (std::vector<std::string>{"id", "templateId", "templateNameSnapshot", "sourcePath", "currentPath",
+                                        "status", "stepStatusesJson", "failedStepIndex", "errorMessage", "startedAt",
+                                        "finishedAt", "cancelReason", "partialSuccessPendingCount", "startedBy"}));
     const auto itemJson = toJsonMap(PipelinePendingItem{});
     keys.clear();
     for (const auto& [key, value] : itemJson.items()) keys.push_back(key);
     EXPECT_EQ(keys, (std::vector<std::string>{"id", "pipelineRunId", "itemPath", "stepIndex", "reason", "confidence",
-                                              "proposedName", "candidatesJson", "status", "createdAt",
-                                              "lastActivityAt", "resolvedAt", "resolutionJson"}));
+                                              "proposedName", "candidatesJson", "status", "createdAt", "lastActivityAt",
+                                              "resolvedAt", "resolutionJson"}));
 }
 
 }  // namespace

@@ -83,8 +83,9 @@ TEST_F(PipelineTables, ATemplateGoesWithItsTriggersOrNotAtAll) {
     valueOf(insertPipelineTrigger(*session, trigger(doomed.id)));
 
     // When the triggers cannot go, the template stays too.
-    test::exec(*connection,
-               "CREATE TEMP TRIGGER refuse BEFORE DELETE ON pipeline_triggers BEGIN SELECT RAISE(ABORT, 'locked'); END");
+    test::exec(
+        *connection,
+        "CREATE TEMP TRIGGER refuse BEFORE DELETE ON pipeline_triggers BEGIN SELECT RAISE(ABORT, 'locked'); END");
     EXPECT_FALSE(deletePipelineTemplate(*session, doomed.id).has_value());
     EXPECT_EQ(count("SELECT COUNT(*) FROM pipeline_templates"), 2);
     test::exec(*connection, "DROP TRIGGER refuse");
@@ -114,7 +115,8 @@ TEST_F(PipelineTables, TriggerWritesTouchOnlyTheirColumns) {
     EXPECT_TRUE(row->enabled);
     EXPECT_EQ(row->lastFiredAt, now.addDays(3));
     EXPECT_EQ(row->lastResult, QStringLiteral("Running 4 files…"));
-    EXPECT_EQ(valueOf(recordTriggerResult(*session, id + 9, now, QStringLiteral("x"))).kind, SaveOutcome::Kind::Missing);
+    EXPECT_EQ(valueOf(recordTriggerResult(*session, id + 9, now, QStringLiteral("x"))).kind,
+              SaveOutcome::Kind::Missing);
 
     PipelineTrigger changed = trigger(pipeline.id);
     changed.id = id;
@@ -176,10 +178,12 @@ INSTANTIATE_TEST_SUITE_P(
                    R"({"serial":"ABC123","folder":""})"},
         ConfigCase{"DriveFull", "drive_attached", R"({"serial":"S:1","label":"Cam","partition":2,"folder":"DCIM/100"})",
                    R"({"serial":"S:1","label":"Cam","partition":2,"folder":"DCIM/100"})"},
-        ConfigCase{"SerialTooLong", "drive_attached",
-                   "{\"serial\":\"AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA"
-                   "AAAAAAAAAAAAAAAAAAAAAAAAAAAA\"}",
-                   nullptr},
+        ConfigCase{
+            "SerialTooLong", "drive_attached",
+            "{\"serial\":"
+            "\"AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA"
+            "AAAAAAAAAAAAAAAAAAAAAAAAAAAA\"}",
+            nullptr},
         ConfigCase{"SerialWithSlash", "drive_attached", R"({"serial":"AB/12"})", nullptr},
         ConfigCase{"PartitionTooHigh", "drive_attached", R"({"serial":"AB","partition":129})", nullptr},
         ConfigCase{"FolderWithDriveLetter", "drive_attached", R"({"serial":"AB","folder":"C:stuff"})", nullptr},
@@ -205,7 +209,9 @@ std::optional<PipelineTemplate> readDocument(const Json& document) {
 }
 
 Json documentOf(const PipelineTemplate& pipeline) {
-    return {{"schema", "vlx-pipeline-template"}, {"version", 7}, {"name", pipeline.name.toStdString()},
+    return {{"schema", "vlx-pipeline-template"},
+            {"version", 7},
+            {"name", pipeline.name.toStdString()},
             {"steps", Json::parse(pipeline.stepsJson.toStdString())}};
 }
 
@@ -220,12 +226,11 @@ TEST_F(PipelineTables, ARestorePointsEveryStepAtTheProfileItRanBefore) {
     ASSERT_TRUE(saveRenameProfile(*session, scene).has_value());
     ASSERT_TRUE(saveRenameProfile(*session, dots).has_value());
     ASSERT_TRUE(saveTranscodeProfile(*session, small).has_value());
-    const QString steps = QStringLiteral(
-                              R"([{"kind":"regex_rename","settings":{"renameProfileId":%1}},)"
-                              R"({"kind":"regex_rename","settings":{"renameProfileId":%2.0}},)"
-                              R"({"kind":"regex_rename","settings":{"renameProfileId":404}},)"
-                              R"({"kind":"transcode","settings":{"profileId":%3}},)"
-                              R"({"kind":"transcode","settings":{"profileId":-1}}])")
+    const QString steps = QStringLiteral(R"([{"kind":"regex_rename","settings":{"renameProfileId":%1}},)"
+                                         R"({"kind":"regex_rename","settings":{"renameProfileId":%2.0}},)"
+                                         R"({"kind":"regex_rename","settings":{"renameProfileId":404}},)"
+                                         R"({"kind":"transcode","settings":{"profileId":%3}},)"
+                                         R"({"kind":"transcode","settings":{"profileId":-1}}])")
                               .arg(scene.id)
                               .arg(dots.id)
                               .arg(small.id);
@@ -233,7 +238,8 @@ TEST_F(PipelineTables, ARestorePointsEveryStepAtTheProfileItRanBefore) {
 
     Json document = Json::object();
     for (const char* key : {"renameProfiles", "transcodeProfiles", "pipelineTemplates"}) document[key] = Json::array();
-    for (const auto& row : valueOf(allRenameProfiles(*session))) document["renameProfiles"].push_back(renameProfileExportJson(row));
+    for (const auto& row : valueOf(allRenameProfiles(*session)))
+        document["renameProfiles"].push_back(renameProfileExportJson(row));
     for (const auto& row : valueOf(allTranscodeProfiles(*session))) {
         document["transcodeProfiles"].push_back(transcodeProfileExportJson(row));
     }

@@ -89,10 +89,11 @@ TEST_F(RenameProfilesTable, ExportThenRestoreBringsBackTheCustomProfilesWithNewI
     ASSERT_TRUE(saveRenameProfile(*session, custom).has_value());
     nlohmann::ordered_json list = nlohmann::ordered_json::array();
     for (const auto& row : valueOf(allRenameProfiles(*session))) list.push_back(renameProfileExportJson(row));
-    EXPECT_EQ(list[1].dump(), R"({"id":2,"name":"Scene clean","description":"strips tags","extensionFilters":"[\".mkv\"]",)"
-                              R"("rulesJson":"[{\"type\":\"remove\",\"pattern\":\"x\"}]","autoApply":true,)"
-                              R"("isBuiltIn":false,"createdAt":")" +
-                                  isoDateTimeText(now).toStdString() + R"(","updatedAt":null})");
+    EXPECT_EQ(list[1].dump(),
+              R"({"id":2,"name":"Scene clean","description":"strips tags","extensionFilters":"[\".mkv\"]",)"
+              R"("rulesJson":"[{\"type\":\"remove\",\"pattern\":\"x\"}]","autoApply":true,)"
+              R"("isBuiltIn":false,"createdAt":")" +
+                  isoDateTimeText(now).toStdString() + R"(","updatedAt":null})");
 
     auto target = openFreshLibrary(QStringLiteral("target.sqlite"));
     ASSERT_NE(target, nullptr);

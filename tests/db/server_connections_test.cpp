@@ -28,7 +28,9 @@ protected:
         EXPECT_TRUE(writeServerConnectionRow(*session, row).has_value());
         return row;
     }
-    ServerConnectionRow stored(qint64 id) { return valueOf(serverConnectionById(*session, id)).value_or(ServerConnectionRow{}); }
+    ServerConnectionRow stored(qint64 id) {
+        return valueOf(serverConnectionById(*session, id)).value_or(ServerConnectionRow{});
+    }
     void finding(const QString& type, const QString& status) {
         test::exec(*connection,
                    "INSERT INTO server_match_issues (file_path, server_type, server_name, issue_type, status) "
@@ -140,7 +142,8 @@ TEST_F(ServerConnectionsTable, ARestoreKeepsTokensOfKnownServersAndOnlyValidPins
     EXPECT_FALSE(rows[0].pendingCertSha256.has_value());
 
     // A version-3 document takes the certificate settings from the earlier connection.
-    const Json older = Json::parse(R"([{"serverType": "plex", "url": "https://plex.local", "pinnedCertSha256": null}])");
+    const Json older =
+        Json::parse(R"([{"serverType": "plex", "url": "https://plex.local", "pinnedCertSha256": null}])");
     EXPECT_EQ(valueOf(restoreServerConnections(*session, older, 3)), 1);
     const auto after = valueOf(allServerConnections(*session));
     ASSERT_EQ(after.size(), 1u);

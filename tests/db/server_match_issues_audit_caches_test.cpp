@@ -50,7 +50,8 @@ TEST_F(ServerMatchTables, AFindingWithoutStatusIsOpenAndStatusChangesAreReported
     companion.issueType = QStringLiteral("no_match");
     const qint64 id = valueOf(insertCompanion<ServerMatchIssues>(*session, companion));
     EXPECT_EQ(valueOf(serverMatchIssueById(*session, id))->status, QStringLiteral("open"));
-    EXPECT_EQ(valueOf(setServerMatchIssueStatus(*session, id, QStringLiteral("renamed"))).kind, SaveOutcome::Kind::Updated);
+    EXPECT_EQ(valueOf(setServerMatchIssueStatus(*session, id, QStringLiteral("renamed"))).kind,
+              SaveOutcome::Kind::Updated);
     EXPECT_EQ(valueOf(setServerMatchIssueStatus(*session, id + 1, QStringLiteral("renamed"))).kind,
               SaveOutcome::Kind::Missing);
     ServerMatchIssue second = fullIssue();
@@ -109,16 +110,16 @@ TEST_P(ServerMatchPush, PushabilityAndTitleComparison) {
     EXPECT_EQ(issue.isSafeToPush(), GetParam().pushable && !GetParam().differ);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Findings, ServerMatchPush,
-    ::testing::Values(PushCase{"ArticleGoes", "g", true, "The Office", "office", true, false},
-                      PushCase{"EmptyTitle", "g", true, "", "Office", true, false},
-                      PushCase{"NoTitle", "g", true, nullptr, "Office", true, false},
-                      PushCase{"ApostropheSplitsAWord", "g", true, "Grey's Anatomy", "Greys Anatomy", true, true},
-                      PushCase{"EmptyServerGuid", "", true, "A", "A", false, false},
-                      PushCase{"NoLocalIds", "g", false, "A", "A", false, false},
-                      PushCase{"DifferentShows", "g", true, "An Apple", "Pear", true, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Findings, ServerMatchPush,
+                         ::testing::Values(PushCase{"ArticleGoes", "g", true, "The Office", "office", true, false},
+                                           PushCase{"EmptyTitle", "g", true, "", "Office", true, false},
+                                           PushCase{"NoTitle", "g", true, nullptr, "Office", true, false},
+                                           PushCase{"ApostropheSplitsAWord", "g", true, "Grey's Anatomy",
+                                                    "Greys Anatomy", true, true},
+                                           PushCase{"EmptyServerGuid", "", true, "A", "A", false, false},
+                                           PushCase{"NoLocalIds", "g", false, "A", "A", false, false},
+                                           PushCase{"DifferentShows", "g", true, "An Apple", "Pear", true, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ServerMatchTables, TheAuditCacheHoldsOneRowAndAFailedReplaceKeepsTheEarlierOne) {
     ServerAuditCacheSnapshot snapshot;
@@ -145,8 +146,9 @@ TEST_F(ServerMatchTables, TheAuditCacheHoldsOneRowAndAFailedReplaceKeepsTheEarli
     ASSERT_EQ(read->issues.size(), 1u);
     EXPECT_EQ(read->issues[0].serverGuid, QStringLiteral("plex://episode/5"));
 
-    test::exec(*connection,
-               "CREATE TEMP TRIGGER refuse BEFORE INSERT ON server_audit_caches BEGIN SELECT RAISE(ABORT, 'full'); END");
+    test::exec(
+        *connection,
+        "CREATE TEMP TRIGGER refuse BEFORE INSERT ON server_audit_caches BEGIN SELECT RAISE(ABORT, 'full'); END");
     EXPECT_FALSE(saveAuditSnapshot(*session, QStringLiteral("{}"), 1, 1, now).has_value());
     EXPECT_EQ(valueOf(loadAuditSnapshot(*session))->scanned, 12);
 }
@@ -157,8 +159,10 @@ TEST_F(ServerMatchTables, SettlingAFindingDropsItFromTheStoredResult) {
     kept.serverGuid = QStringLiteral("plex://episode/6");
     snapshot.issues = {fullIssue(), kept};
     ASSERT_TRUE(saveAuditSnapshot(*session, serverAuditSnapshotJson(snapshot), 1, 0, now).has_value());
-    EXPECT_FALSE(valueOf(dropIssueFromAuditSnapshot(*session, QStringLiteral("/other.mkv"), QStringLiteral("plex://episode/5"))));
-    EXPECT_TRUE(valueOf(dropIssueFromAuditSnapshot(*session, fullIssue().filePath, QStringLiteral("plex://episode/5"))));
+    EXPECT_FALSE(valueOf(
+        dropIssueFromAuditSnapshot(*session, QStringLiteral("/other.mkv"), QStringLiteral("plex://episode/5"))));
+    EXPECT_TRUE(
+        valueOf(dropIssueFromAuditSnapshot(*session, fullIssue().filePath, QStringLiteral("plex://episode/5"))));
     const auto read = readServerAuditSnapshot(valueOf(loadAuditSnapshot(*session))->resultsJson);
     ASSERT_EQ(read->issues.size(), 1u);
     EXPECT_EQ(read->issues[0].serverGuid, kept.serverGuid);

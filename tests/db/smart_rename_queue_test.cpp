@@ -1,6 +1,6 @@
 // The smart rename queue: its retention sweep and the links to runs and pending items.
-#include "app/db/tables/pipeline_runs_pending_items.h"
 #include "app/db/tables/smart_rename_queue.h"
+#include "app/db/tables/pipeline_runs_pending_items.h"
 #include "app/db/tables/table_helpers.h"
 #include "tests/db/feature_db_fixture.h"
 

@@ -25,24 +25,26 @@ protected:
 };
 
 TEST_F(StorageTables, TheDialogsAddTiersAndSourcesWithTheirFixedValues) {
-    ASSERT_TRUE(addStorageTier(*session, QStringLiteral("Fast"), QStringLiteral("/mnt/ssd"), QStringLiteral("ssd")).has_value());
-    const StorageTier tier = valueOf(addStorageTier(*session, QStringLiteral("Archive"), QStringLiteral("/mnt/hdd"),
-                                                    QStringLiteral("hdd")));
+    ASSERT_TRUE(addStorageTier(*session, QStringLiteral("Fast"), QStringLiteral("/mnt/ssd"), QStringLiteral("ssd"))
+                    .has_value());
+    const StorageTier tier =
+        valueOf(addStorageTier(*session, QStringLiteral("Archive"), QStringLiteral("/mnt/hdd"), QStringLiteral("hdd")));
     const auto stored = valueOf(storageTierById(*session, tier.id));
     ASSERT_TRUE(stored.has_value());
     EXPECT_EQ(stored->sortOrder, 0);
     EXPECT_FALSE(stored->isDefault);
     EXPECT_FALSE(stored->capacityBytes || stored->colorHex);
 
-    const StorageSourceConfig source = valueOf(
-        addStorageSource(*session, QStringLiteral("NAS"), QStringLiteral("smb"), QStringLiteral("/mnt/nas"), QString()));
+    const StorageSourceConfig source = valueOf(addStorageSource(*session, QStringLiteral("NAS"), QStringLiteral("smb"),
+                                                                QStringLiteral("/mnt/nas"), QString()));
     const auto back = valueOf(storageSourceById(*session, source.id));
     ASSERT_TRUE(back.has_value());
     EXPECT_FALSE(back->connectionString.has_value());
     EXPECT_FALSE(back->autoDownloadEnabled || back->isConnected);
     EXPECT_FALSE(back->credentialKey || back->autoDownloadPolicy || back->lastSyncAt);
-    const StorageSourceConfig withAddress = valueOf(addStorageSource(
-        *session, QStringLiteral("Cloud"), QStringLiteral("webdav"), QStringLiteral("/mnt/dav"), QStringLiteral("https://dav")));
+    const StorageSourceConfig withAddress =
+        valueOf(addStorageSource(*session, QStringLiteral("Cloud"), QStringLiteral("webdav"),
+                                 QStringLiteral("/mnt/dav"), QStringLiteral("https://dav")));
     EXPECT_EQ(valueOf(storageSourceById(*session, withAddress.id))->connectionString, QStringLiteral("https://dav"));
     EXPECT_EQ(valueOf(allStorageSourceConfigs(*session)).size(), 2u);
 }
@@ -60,8 +62,10 @@ TEST_F(StorageTables, ANewAssignmentOfAFileReplacesItsOldOne) {
 }
 
 TEST_F(StorageTables, ARestoreKeepsEveryFileInTheTierItWasIn) {
-    const StorageTier fast = valueOf(addStorageTier(*session, QStringLiteral("Fast"), QStringLiteral("/ssd"), QStringLiteral("ssd")));
-    StorageTier archive = valueOf(addStorageTier(*session, QStringLiteral("Archive"), QStringLiteral("/hdd"), QStringLiteral("hdd")));
+    const StorageTier fast =
+        valueOf(addStorageTier(*session, QStringLiteral("Fast"), QStringLiteral("/ssd"), QStringLiteral("ssd")));
+    StorageTier archive =
+        valueOf(addStorageTier(*session, QStringLiteral("Archive"), QStringLiteral("/hdd"), QStringLiteral("hdd")));
     archive.capacityBytes = 4000000000000;
     archive.colorHex = QStringLiteral("#336699");
     archive.isDefault = true;
@@ -73,14 +77,16 @@ TEST_F(StorageTables, ARestoreKeepsEveryFileInTheTierItWasIn) {
     Json tiers = Json::array();
     for (const auto& tier : valueOf(allStorageTiers(*session))) tiers.push_back(storageTierExportJson(tier));
     Json assignments = Json::array();
-    for (const auto& row : valueOf(allFileTierAssignments(*session))) assignments.push_back(fileTierAssignmentExportJson(row));
+    for (const auto& row : valueOf(allFileTierAssignments(*session)))
+        assignments.push_back(fileTierAssignmentExportJson(row));
     EXPECT_FALSE(assignments[0].contains("id"));
 
     // In the target, the exported tier ids belong to other tiers.
     auto target = openFreshLibrary(QStringLiteral("target.sqlite"));
     ASSERT_NE(target, nullptr);
-    test::exec(*target, "INSERT INTO storage_tiers (name, mount_path, tier_type) VALUES ('x', '/x', 'hdd'), "
-                        "('y', '/y', 'hdd'), ('z', '/z', 'hdd')");
+    test::exec(*target,
+               "INSERT INTO storage_tiers (name, mount_path, tier_type) VALUES ('x', '/x', 'hdd'), "
+               "('y', '/y', 'hdd'), ('z', '/z', 'hdd')");
     DbSession restoreSession(*target);
     RestoredIds restored;
     ASSERT_EQ(valueOf(restoreStorageTiers(restoreSession, tiers, 5, restored)), 2);

@@ -88,7 +88,8 @@ TEST_F(SubtitleJobStore, UnfinishedJobsArePendingRunningOrPaused) {
     ASSERT_TRUE(setSubtitleJobStatus(*session, newer.id, QStringLiteral("completed"), now.addSecs(90)).has_value());
     test::exec(*connection, "UPDATE subtitle_gen_jobs SET status = 'paused', updated_at = ? WHERE id = ?",
                {now.addSecs(120).toSecsSinceEpoch(), other.id});
-    ASSERT_EQ(valueOf(failSubtitleJob(*session, other.id + 5, QStringLiteral("x"), now)).kind, SaveOutcome::Kind::Missing);
+    ASSERT_EQ(valueOf(failSubtitleJob(*session, other.id + 5, QStringLiteral("x"), now)).kind,
+              SaveOutcome::Kind::Missing);
 
     EXPECT_EQ(valueOf(unfinishedSubtitleJobFor(*session, 1, QStringLiteral("/a.mkv")))->id, older.id);
     const auto unfinished = valueOf(unfinishedSubtitleJobs(*session));

@@ -24,7 +24,9 @@ protected:
         item.downloadedAt = now;
         return valueOf(addGeneratedReviewItem(*session, item));
     }
-    SubtitleReviewItem stored(qint64 id) { return valueOf(subtitleReviewItemById(*session, id)).value_or(SubtitleReviewItem{}); }
+    SubtitleReviewItem stored(qint64 id) {
+        return valueOf(subtitleReviewItemById(*session, id)).value_or(SubtitleReviewItem{});
+    }
     const QDateTime now = QDateTime(QDate(2025, 6, 6), QTime(6, 6, 6), Qt::UTC);
 };
 
@@ -38,7 +40,8 @@ TEST_F(SubtitleReviewTable, AGeneratedSubtitleIsStoredWithItsOrigin) {
     EXPECT_EQ(item.segmentConfidenceJson, QStringLiteral(R"([{"start_ms":0,"confidence":0.9}])"));
     EXPECT_EQ(generatedSidecarPath(item), QStringLiteral("/movies/Film (2020)/Film.en.srt"));
     EXPECT_EQ(generatedContentHash(item),
-              QString::fromLatin1(QCryptographicHash::hash(item.subtitleContent.toUtf8(), QCryptographicHash::Sha256).toHex()));
+              QString::fromLatin1(
+                  QCryptographicHash::hash(item.subtitleContent.toUtf8(), QCryptographicHash::Sha256).toHex()));
 }
 
 TEST_F(SubtitleReviewTable, SavingAnEditedItemKeepsItsConfidenceArray) {
@@ -59,7 +62,8 @@ TEST_F(SubtitleReviewTable, OnlyExactlyPendingRowsArePendingAndOnlyRejectionsAre
     const qint64 pending = generated(QStringLiteral("Pending"));
     const qint64 approved = generated(QStringLiteral("Approved"));
     const qint64 rejected = generated(QStringLiteral("Pending"));
-    test::exec(*connection, "UPDATE subtitle_review_items SET status = 'Rejected', reviewed_at = 5 WHERE id = ?", {rejected});
+    test::exec(*connection, "UPDATE subtitle_review_items SET status = 'Rejected', reviewed_at = 5 WHERE id = ?",
+               {rejected});
     const qint64 lowerCase = generated(QStringLiteral("pending"));
     auto list = valueOf(pendingReviewItems(*session));
     ASSERT_EQ(list.size(), 1u);

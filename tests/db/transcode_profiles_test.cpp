@@ -1,6 +1,6 @@
 // Custom transcode profiles: defaults, saves, the custom list, export and restore.
-#include "app/db/tables/table_helpers.h"
 #include "app/db/tables/transcode_profiles.h"
+#include "app/db/tables/table_helpers.h"
 #include "tests/db/feature_db_fixture.h"
 
 #include <nlohmann/json.hpp>

@@ -1,6 +1,6 @@
 // Transcode queue rows: defaults, saves, the restart load and its work files, adoption.
-#include "app/db/tables/table_helpers.h"
 #include "app/db/tables/transcode_queue_items.h"
+#include "app/db/tables/table_helpers.h"
 #include "tests/db/feature_db_fixture.h"
 #include "tests/support/fixtures.h"
 

@@ -1,7 +1,7 @@
 // Watch folders: adding, replacing, switching, stamping handled files and the
 // restore that keeps each folder on the pipeline it ran.
-#include "app/db/tables/table_helpers.h"
 #include "app/db/tables/watchfolder_configs.h"
+#include "app/db/tables/table_helpers.h"
 #include "tests/db/feature_db_fixture.h"
 
 #include <nlohmann/json.hpp>
@@ -28,7 +28,8 @@ protected:
 TEST_F(WatchfolderTable, AFolderOfItsPathAloneTakesTheDefaults) {
     WatchfolderConfigsCompanion companion;
     companion.sourcePath = QStringLiteral("/downloads");
-    const auto row = valueOf(watchfolderConfigById(*session, valueOf(insertCompanion<WatchfolderConfigs>(*session, companion))));
+    const auto row =
+        valueOf(watchfolderConfigById(*session, valueOf(insertCompanion<WatchfolderConfigs>(*session, companion))));
     ASSERT_TRUE(row.has_value());
     EXPECT_TRUE(row->enabled);
     EXPECT_FALSE(row->autoRenameOnMatch);

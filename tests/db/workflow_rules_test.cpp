@@ -1,7 +1,7 @@
 // Workflow rules: seeding once, the engine's reads, switching, name checks and
 // the condition, action and scope documents.
-#include "app/db/tables/table_helpers.h"
 #include "app/db/tables/workflow_rules.h"
+#include "app/db/tables/table_helpers.h"
 #include "tests/db/feature_db_fixture.h"
 
 #include <QJsonArray>
@@ -55,7 +55,8 @@ TEST_F(WorkflowRulesTable, AnyExistingRuleEvenDisabledStopsTheSeeding) {
 TEST_F(WorkflowRulesTable, SwitchedOffRulesAreNotReadAndSwitchingTouchesOnlyTwoColumns) {
     ASSERT_EQ(valueOf(seedBuiltInWorkflowRules(*session, now)), 3);
     const qint64 english = valueOf(allWorkflowRules(*session))[0].id;
-    ASSERT_EQ(valueOf(setWorkflowRuleEnabled(*session, english, false, now.addDays(1))).kind, SaveOutcome::Kind::Updated);
+    ASSERT_EQ(valueOf(setWorkflowRuleEnabled(*session, english, false, now.addDays(1))).kind,
+              SaveOutcome::Kind::Updated);
     auto completed = valueOf(enabledRulesForEvent(*session, QStringLiteral("subtitle.generation.completed")));
     ASSERT_EQ(completed.size(), 1u);
     EXPECT_EQ(completed[0].name, QStringLiteral("Auto-approve high-confidence CJK + RTL"));
@@ -75,7 +76,8 @@ TEST_F(WorkflowRulesTable, NamesMustHoldOneToTwoHundredCharacters) {
     const struct {
         int length;
         const char* problem;  // nullptr: accepted
-    } cases[] = {{0, "Must at least be 1 characters long."}, {200, nullptr}, {201, "Must at most be 200 characters long."}};
+    } cases[] = {
+        {0, "Must at least be 1 characters long."}, {200, nullptr}, {201, "Must at most be 200 characters long."}};
     for (const auto& c : cases) {
         WorkflowRulesCompanion companion;
         companion.name = QString(c.length, QLatin1Char('n'));
@@ -118,15 +120,17 @@ INSTANTIATE_TEST_SUITE_P(
                       ConditionCase{R"({"in":["episode.confidence",[1,2.5,null]]})", true},
                       ConditionCase{R"({"gte":["track.language"]})", false},
                       ConditionCase{R"({"xor":[true,false]})", false},
-                      ConditionCase{R"({"and":[true],"or":[]})", false}, ConditionCase{R"({"and":[{"eq":[{},1]}]})", false},
-                      ConditionCase{"5", false}, ConditionCase{"{not json", false}));
+                      ConditionCase{R"({"and":[true],"or":[]})", false},
+                      ConditionCase{R"({"and":[{"eq":[{},1]}]})", false}, ConditionCase{"5", false},
+                      ConditionCase{"{not json", false}));
 
 TEST(RuleDocuments, ActionsAndScopesReadTheirOwnFormsOnly) {
     const auto actions = decodeRuleActions(
         QStringLiteral(R"([{"type":"auto_approve","continue":true},{"continue":true},7,{"type":"discard"}])"));
     ASSERT_EQ(actions.size(), 2u);
     EXPECT_EQ(actions[0], (WorkflowRuleAction{QStringLiteral("auto_approve"), true}));
-    EXPECT_EQ(encodeRuleActions(actions), QStringLiteral(R"([{"type":"auto_approve","continue":true},{"type":"discard"}])"));
+    EXPECT_EQ(encodeRuleActions(actions),
+              QStringLiteral(R"([{"type":"auto_approve","continue":true},{"type":"discard"}])"));
     EXPECT_TRUE(decodeRuleActions(QStringLiteral(R"({"type":"discard"})")).empty());
 
     const auto scope = decodeRuleScope(QStringLiteral(R"({"type":"series","id":81189})"));

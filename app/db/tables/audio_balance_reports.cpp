@@ -51,16 +51,17 @@ DbResult<qint64> storeAudioBalanceReport(DbSession& session, const QString& audi
 DbResult<int> setAudioBalanceSuppressed(DbSession& session, const QStringList& audioPaths, bool suppressed) {
     int changed = 0;
     const std::vector<QString> paths(audioPaths.begin(), audioPaths.end());
-    auto done = forEachChunk<QString>(paths, chunkSizeFor(1, 1), [&](const std::vector<QString>& chunk) -> DbResult<void> {
-        AudioBalanceReportsCompanion companion;
-        companion.suppressed = suppressed;
-        auto count = updateRows(session, AudioBalanceReports::definition(), AudioBalanceReports::cells(companion),
-                                "audio_path IN (" + placeholders(static_cast<int>(chunk.size())) + ')',
-                                SqlParams(chunk.begin(), chunk.end()));
-        if (!count) return tl::make_unexpected(count.error());
-        changed += *count;
-        return {};
-    });
+    auto done =
+        forEachChunk<QString>(paths, chunkSizeFor(1, 1), [&](const std::vector<QString>& chunk) -> DbResult<void> {
+            AudioBalanceReportsCompanion companion;
+            companion.suppressed = suppressed;
+            auto count = updateRows(session, AudioBalanceReports::definition(), AudioBalanceReports::cells(companion),
+                                    "audio_path IN (" + placeholders(static_cast<int>(chunk.size())) + ')',
+                                    SqlParams(chunk.begin(), chunk.end()));
+            if (!count) return tl::make_unexpected(count.error());
+            changed += *count;
+            return {};
+        });
     if (!done) return tl::make_unexpected(done.error());
     return changed;
 }
@@ -73,7 +74,8 @@ DbResult<std::vector<AudioBalanceReport>> suppressedAudioBalanceReports(DbSessio
     return selectWhere<AudioBalanceReports>(session, "WHERE " + kFindings + " AND suppressed = 1" + kFindingOrder);
 }
 
-DbResult<QHash<QString, AudioBalanceReport>> audioBalanceReportsByPath(DbSession& session, const QStringList& audioPaths) {
+DbResult<QHash<QString, AudioBalanceReport>> audioBalanceReportsByPath(DbSession& session,
+                                                                       const QStringList& audioPaths) {
     QHash<QString, AudioBalanceReport> byPath;
     const std::vector<QString> paths(audioPaths.begin(), audioPaths.end());
     auto done = forEachChunk<QString>(paths, 400, [&](const std::vector<QString>& chunk) -> DbResult<void> {

@@ -51,6 +51,7 @@ DbResult<std::vector<AudioBalanceReport>> audioBalanceIssues(DbSession& session)
 // The same findings among the suppressed rows.
 DbResult<std::vector<AudioBalanceReport>> suppressedAudioBalanceReports(DbSession& session);
 // The rows of these paths by path, looked up in groups of 400.
-DbResult<QHash<QString, AudioBalanceReport>> audioBalanceReportsByPath(DbSession& session, const QStringList& audioPaths);
+DbResult<QHash<QString, AudioBalanceReport>> audioBalanceReportsByPath(DbSession& session,
+                                                                       const QStringList& audioPaths);
 
 }  // namespace vlx

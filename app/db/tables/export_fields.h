@@ -170,9 +170,9 @@ inline DbResult<std::vector<const nlohmann::ordered_json*>> strictObjectsOf(cons
     }
     for (const auto& entry : list) {
         if (!entry.is_object()) {
-            return dbFailure(DbError::Kind::Failed,
-                             QStringLiteral("The backup's \"%1\" holds an entry that is not an object.")
-                                 .arg(QLatin1String(key)));
+            return dbFailure(
+                DbError::Kind::Failed,
+                QStringLiteral("The backup's \"%1\" holds an entry that is not an object.").arg(QLatin1String(key)));
         }
         objects.push_back(&entry);
     }

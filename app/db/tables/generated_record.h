@@ -25,17 +25,29 @@
 
 namespace vlx::record {
 
-inline QString valueText(qint64 value) { return QString::number(value); }
-inline QString valueText(double value) { return QString::number(value); }
-inline QString valueText(bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); }
-inline QString valueText(const QString& value) { return value; }
-inline QString valueText(const QDateTime& value) { return isoDateTimeText(value); }
+inline QString valueText(qint64 value) {
+    return QString::number(value);
+}
+inline QString valueText(double value) {
+    return QString::number(value);
+}
+inline QString valueText(bool value) {
+    return value ? QStringLiteral("true") : QStringLiteral("false");
+}
+inline QString valueText(const QString& value) {
+    return value;
+}
+inline QString valueText(const QDateTime& value) {
+    return isoDateTimeText(value);
+}
 template <class T>
 QString valueText(const std::optional<T>& value) {
     return value ? valueText(*value) : QStringLiteral("null");
 }
 
-inline size_t combine(size_t seed, size_t hash) { return seed ^ (hash + 0x9e3779b9 + (seed << 6) + (seed >> 2)); }
+inline size_t combine(size_t seed, size_t hash) {
+    return seed ^ (hash + 0x9e3779b9 + (seed << 6) + (seed >> 2));
+}
 template <class T>
 size_t hashField(size_t seed, const T& value) {
     return combine(seed, qHash(value));
@@ -89,9 +101,9 @@ ColumnValue<T> insertableValue(const std::optional<T>& value, const SqlDefault&)
 
 #define VLX_GENERATED_RECORD_EQUALITY(RowType) friend bool operator==(const RowType&, const RowType&) = default;
 
-#define VLX_GENERATED_RECORD_FUNCTIONS(RowType)                          \
-    QString recordText(const RowType& row);                              \
-    size_t qHash(const RowType& row, size_t seed = 0) noexcept;         \
+#define VLX_GENERATED_RECORD_FUNCTIONS(RowType)                 \
+    QString recordText(const RowType& row);                     \
+    size_t qHash(const RowType& row, size_t seed = 0) noexcept; \
     nlohmann::ordered_json toJsonMap(const RowType& row);
 
 #define VLX_RECORD_TEXT_PART(field, sql, kind, null, sqlDefault, rowDefault, extra) \
@@ -103,24 +115,24 @@ ColumnValue<T> insertableValue(const std::optional<T>& value, const SqlDefault&)
 #define VLX_RECORD_TO_COMPANION(field, sql, kind, null, sqlDefault, rowDefault, extra) \
     companion.field = ::vlx::record::insertableValue(row.field, sqlDefault);
 
-#define VLX_GENERATED_RECORD_CODEC(Table, RowType, COLUMNS)                     \
-    VLX_TABLE_CODEC(Table, COLUMNS)                                             \
-    Table::Companion Table::asCompanion(const Row& row) {                       \
-        Companion companion;                                                    \
-        COLUMNS(VLX_RECORD_TO_COMPANION)                                        \
-        return companion;                                                       \
-    }                                                                           \
-    QString recordText(const RowType& row) {                                    \
-        QStringList parts;                                                      \
-        COLUMNS(VLX_RECORD_TEXT_PART)                                           \
+#define VLX_GENERATED_RECORD_CODEC(Table, RowType, COLUMNS)                                        \
+    VLX_TABLE_CODEC(Table, COLUMNS)                                                                \
+    Table::Companion Table::asCompanion(const Row& row) {                                          \
+        Companion companion;                                                                       \
+        COLUMNS(VLX_RECORD_TO_COMPANION)                                                           \
+        return companion;                                                                          \
+    }                                                                                              \
+    QString recordText(const RowType& row) {                                                       \
+        QStringList parts;                                                                         \
+        COLUMNS(VLX_RECORD_TEXT_PART)                                                              \
         return QStringLiteral(#RowType "(") + parts.join(QStringLiteral(", ")) + QLatin1Char(')'); \
-    }                                                                           \
-    size_t qHash(const RowType& row, size_t seed) noexcept {                    \
-        COLUMNS(VLX_RECORD_HASH_PART)                                           \
-        return seed;                                                            \
-    }                                                                           \
-    nlohmann::ordered_json toJsonMap(const RowType& row) {                      \
-        nlohmann::ordered_json json = nlohmann::ordered_json::object();         \
-        COLUMNS(VLX_RECORD_JSON_PART)                                           \
-        return json;                                                            \
+    }                                                                                              \
+    size_t qHash(const RowType& row, size_t seed) noexcept {                                       \
+        COLUMNS(VLX_RECORD_HASH_PART)                                                              \
+        return seed;                                                                               \
+    }                                                                                              \
+    nlohmann::ordered_json toJsonMap(const RowType& row) {                                         \
+        nlohmann::ordered_json json = nlohmann::ordered_json::object();                            \
+        COLUMNS(VLX_RECORD_JSON_PART)                                                              \
+        return json;                                                                               \
     }

@@ -87,7 +87,8 @@ std::vector<PipelineStepStatus> readStepStatuses(const QString& json) {
         step.waitingFor = textMember(object, "waitingFor");
         if (const auto fallbacks = object.find("fallbackSteps"); fallbacks != object.end() && fallbacks->is_array()) {
             for (const Json& index : *fallbacks) {
-                if (index.is_number_integer() && index.get<qint64>() >= 0) step.fallbackSteps.push_back(index.get<int>());
+                if (index.is_number_integer() && index.get<qint64>() >= 0)
+                    step.fallbackSteps.push_back(index.get<int>());
             }
         }
         steps.push_back(std::move(step));
@@ -97,8 +98,8 @@ std::vector<PipelineStepStatus> readStepStatuses(const QString& json) {
 
 DbResult<qint64> startPipelineRun(DbSession& session, const PipelineRunStart& start) {
     PipelineRunsCompanion companion;
-    companion.templateId =
-        start.templateId && *start.templateId >= 1 ? ColumnValue<qint64>(*start.templateId) : ColumnValue<qint64>(std::nullopt);
+    companion.templateId = start.templateId && *start.templateId >= 1 ? ColumnValue<qint64>(*start.templateId)
+                                                                      : ColumnValue<qint64>(std::nullopt);
     companion.templateNameSnapshot = start.templateName;
     companion.sourcePath = start.path;
     companion.currentPath = start.path;

@@ -71,7 +71,8 @@ VLX_GENERATED_RECORD_FUNCTIONS(PipelinePendingItem)
 // The state of one step inside `step_statuses_json`.
 struct PipelineStepStatus {
     QString kind;
-    QString status = QStringLiteral("pending");  // pending, waiting, running, succeeded, failed, skipped, review, cancelled, notTaken
+    QString status = QStringLiteral(
+        "pending");  // pending, waiting, running, succeeded, failed, skipped, review, cancelled, notTaken
     std::optional<QDateTime> startedAt;
     std::optional<QDateTime> finishedAt;
     std::optional<QString> error;

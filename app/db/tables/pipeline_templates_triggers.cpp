@@ -84,15 +84,16 @@ DbResult<bool> deletePipelineTemplate(DbSession& session, qint64 id) {
     return session.transaction([&]() -> DbResult<bool> {
         auto deleted = deleteRowsByIds(session, PipelineTemplates::definition(), {id});
         if (!deleted) return tl::make_unexpected(deleted.error());
-        if (auto triggers = deleteTemplateTriggers(session, id); !triggers) return tl::make_unexpected(triggers.error());
+        if (auto triggers = deleteTemplateTriggers(session, id); !triggers)
+            return tl::make_unexpected(triggers.error());
         return *deleted > 0;
     });
 }
 
 DbResult<qint64> insertPipelineTrigger(DbSession& session, const PipelineTrigger& trigger) {
     return session.transaction([&]() -> DbResult<qint64> {
-        auto existing = session.queryValue("SELECT COUNT(*) FROM pipeline_triggers WHERE template_id = ?",
-                                           {trigger.templateId});
+        auto existing =
+            session.queryValue("SELECT COUNT(*) FROM pipeline_triggers WHERE template_id = ?", {trigger.templateId});
         if (!existing) return tl::make_unexpected(existing.error());
         if (*existing && std::get<qint64>(**existing) >= kMaxTriggersPerTemplate) {
             return dbFailure(DbError::Kind::Failed, QStringLiteral("A pipeline can have at most 8 triggers."));
@@ -123,7 +124,8 @@ DbResult<SaveOutcome> setPipelineTriggerEnabled(DbSession& session, qint64 id, b
     return updateById<PipelineTriggers>(session, companion, id);
 }
 
-DbResult<SaveOutcome> recordTriggerResult(DbSession& session, qint64 id, const QDateTime& firedAt, const QString& result) {
+DbResult<SaveOutcome> recordTriggerResult(DbSession& session, qint64 id, const QDateTime& firedAt,
+                                          const QString& result) {
     PipelineTriggersCompanion companion;
     companion.lastFiredAt = firedAt;
     companion.lastResult = result;
@@ -219,15 +221,17 @@ nlohmann::ordered_json pipelineTemplateExportJson(const PipelineTemplate& pipeli
 }
 
 DbResult<int> restorePipelineTemplates(DbSession& session, const nlohmann::ordered_json& list, int documentVersion,
-                                       const PipelineTemplateReader& read, const QDateTime& now, RestoredIds& restored) {
+                                       const PipelineTemplateReader& read, const QDateTime& now,
+                                       RestoredIds& restored) {
     return session.transaction([&]() -> DbResult<int> {
         if (documentVersion >= 4) {
             if (auto cleared = deleteAllRows<PipelineTemplates>(session); !cleared) return cleared;
         }
         // Triggers of templates that are gone would start whichever restored
         // template takes their number.
-        auto orphans = session.write("DELETE FROM pipeline_triggers WHERE template_id NOT IN (SELECT id FROM pipeline_templates)",
-                                     {}, kTriggerDeletes);
+        auto orphans =
+            session.write("DELETE FROM pipeline_triggers WHERE template_id NOT IN (SELECT id FROM pipeline_templates)",
+                          {}, kTriggerDeletes);
         if (!orphans) return orphans;
         int stored = 0;
         for (const Json* entry : objectsWithIdFirst(list)) {

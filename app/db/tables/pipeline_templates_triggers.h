@@ -87,7 +87,8 @@ DbResult<qint64> insertPipelineTrigger(DbSession& session, const PipelineTrigger
 DbResult<SaveOutcome> updatePipelineTrigger(DbSession& session, const PipelineTrigger& trigger);
 // Switches a trigger; switching it on also sets `last_fired_at` to `now`.
 DbResult<SaveOutcome> setPipelineTriggerEnabled(DbSession& session, qint64 id, bool enabled, const QDateTime& now);
-DbResult<SaveOutcome> recordTriggerResult(DbSession& session, qint64 id, const QDateTime& firedAt, const QString& result);
+DbResult<SaveOutcome> recordTriggerResult(DbSession& session, qint64 id, const QDateTime& firedAt,
+                                          const QString& result);
 DbResult<int> deletePipelineTrigger(DbSession& session, qint64 id);
 DbResult<int> deleteTemplateTriggers(DbSession& session, qint64 templateId);
 // The rows of all triggers, or of one template, in id order.

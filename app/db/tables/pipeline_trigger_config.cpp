@@ -87,7 +87,8 @@ QString pipelineTriggerKindKey(PipelineTriggerKind kind) {
 }
 
 std::optional<PipelineTriggerKind> triggerKindFromWire(const QString& key) {
-    for (auto kind : {PipelineTriggerKind::Schedule, PipelineTriggerKind::NewFiles, PipelineTriggerKind::DriveAttached}) {
+    for (auto kind :
+         {PipelineTriggerKind::Schedule, PipelineTriggerKind::NewFiles, PipelineTriggerKind::DriveAttached}) {
         if (pipelineTriggerKindKey(kind) == key) return kind;
     }
     return std::nullopt;

@@ -26,12 +26,12 @@ struct PipelineTrigger {
     PipelineTriggerKind kind = PipelineTriggerKind::Schedule;
     bool enabled = true;
     ScheduleCadence cadence = ScheduleCadence::DailyAt;
-    int intervalHours = 24;     // 1 to 168
-    int dailyAtMinutes = 180;   // minutes after local midnight, 0 to 1439
-    QString folder;             // at most 1024 characters
-    QString serial;             // drive triggers: 1 to 128 characters
-    QString label;              // drive triggers: at most 128 characters
-    int partition = 0;          // drive triggers: 0 (any) to 128
+    int intervalHours = 24;    // 1 to 168
+    int dailyAtMinutes = 180;  // minutes after local midnight, 0 to 1439
+    QString folder;            // at most 1024 characters
+    QString serial;            // drive triggers: 1 to 128 characters
+    QString label;             // drive triggers: at most 128 characters
+    int partition = 0;         // drive triggers: 0 (any) to 128
     QDateTime createdAt;
     std::optional<QDateTime> lastFiredAt;
     std::optional<QString> lastResult;

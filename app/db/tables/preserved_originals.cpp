@@ -24,8 +24,9 @@ DbResult<SaveOutcome> registerPreservedOriginal(DbSession& session, PreservedOri
 }
 
 DbResult<SaveOutcome> registerPreservedOriginal(LibraryDatabase& database, PreservedOriginal& original) {
-    return saveOnWorker(database, original,
-                        [](DbSession& session, PreservedOriginal& copy) { return registerPreservedOriginal(session, copy); });
+    return saveOnWorker(database, original, [](DbSession& session, PreservedOriginal& copy) {
+        return registerPreservedOriginal(session, copy);
+    });
 }
 
 DbResult<std::optional<PreservedOriginal>> preservedOriginalById(DbSession& session, qint64 id) {

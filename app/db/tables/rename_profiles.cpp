@@ -11,8 +11,8 @@ namespace vlx {
 using namespace vlx::col;
 
 const TableDef& RenameProfiles::definition() {
-    static const TableDef table("rename_profiles", "RenameProfilesCompanion", {VLX_COLUMN_DEFS(VLX_RENAME_PROFILES_COLUMNS)},
-                                InsertMode::Plain);
+    static const TableDef table("rename_profiles", "RenameProfilesCompanion",
+                                {VLX_COLUMN_DEFS(VLX_RENAME_PROFILES_COLUMNS)}, InsertMode::Plain);
     return table;
 }
 VLX_TABLE_AS_COMPANION(RenameProfiles, VLX_RENAME_PROFILES_COLUMNS)

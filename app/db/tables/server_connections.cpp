@@ -99,13 +99,13 @@ DbResult<std::optional<ServerConnectionRow>> removeServerConnectionRow(DbSession
         if (auto deleted = deleteRowsByIds(session, ServerConnections::definition(), {id}); !deleted) {
             return tl::make_unexpected(deleted.error());
         }
-        auto others = session.queryValue("SELECT COUNT(*) FROM server_connections WHERE server_type = ?",
-                                         {(*row)->serverType});
+        auto others =
+            session.queryValue("SELECT COUNT(*) FROM server_connections WHERE server_type = ?", {(*row)->serverType});
         if (!others) return tl::make_unexpected(others.error());
         if (*others && std::get<qint64>(**others) == 0) {
-            auto issues = session.write("DELETE FROM server_match_issues WHERE server_type = ? AND status = 'open'",
-                                        {(*row)->serverType},
-                                        {{QStringLiteral("server_match_issues"), TableChangeKind::Delete}});
+            auto issues =
+                session.write("DELETE FROM server_match_issues WHERE server_type = ? AND status = 'open'",
+                              {(*row)->serverType}, {{QStringLiteral("server_match_issues"), TableChangeKind::Delete}});
             if (!issues) return tl::make_unexpected(issues.error());
         }
         return row;
@@ -132,7 +132,9 @@ nlohmann::ordered_json serverConnectionExportJson(const ServerConnectionRow& con
 
 namespace {
 
-QString connectionKey(const QString& serverType, const QString& url) { return serverType + QLatin1Char('\n') + url; }
+QString connectionKey(const QString& serverType, const QString& url) {
+    return serverType + QLatin1Char('\n') + url;
+}
 
 // The earlier connection of each type and address: the first that has a
 // token key, or else the last one.

@@ -122,7 +122,8 @@ tl::expected<QMap<QString, QString>, QString> readTextMap(const Json& json, cons
     const auto found = json.find(key);
     if (found == json.end() || found->is_null()) return map;
     if (!found->is_object()) {
-        return tl::make_unexpected(QStringLiteral("The audit result's \"%1\" is not an object.").arg(QLatin1String(key)));
+        return tl::make_unexpected(
+            QStringLiteral("The audit result's \"%1\" is not an object.").arg(QLatin1String(key)));
     }
     for (const auto& [name, value] : found->items()) {
         if (!value.is_string()) {
@@ -196,7 +197,8 @@ tl::expected<ServerAuditCacheSnapshot, QString> readServerAuditSnapshot(const QS
     }
     ServerAuditCacheSnapshot snapshot;
     if (const auto issues = json.find("issues"); issues != json.end() && !issues->is_null()) {
-        if (!issues->is_array()) return tl::make_unexpected(QStringLiteral("The audit result's \"issues\" is not a list."));
+        if (!issues->is_array())
+            return tl::make_unexpected(QStringLiteral("The audit result's \"issues\" is not a list."));
         for (const Json& entry : *issues) {
             auto issue = serverMatchIssueFromJson(entry);
             if (!issue) return tl::make_unexpected(issue.error());
@@ -212,7 +214,8 @@ tl::expected<ServerAuditCacheSnapshot, QString> readServerAuditSnapshot(const QS
     }
     if (const auto skipped = json.find("onlineChecksSkipped"); skipped != json.end() && !skipped->is_null()) {
         if (!skipped->is_boolean()) {
-            return tl::make_unexpected(QStringLiteral("The audit result's \"onlineChecksSkipped\" is not true or false."));
+            return tl::make_unexpected(
+                QStringLiteral("The audit result's \"onlineChecksSkipped\" is not true or false."));
         }
         snapshot.onlineChecksSkipped = skipped->get<bool>();
     }
@@ -222,7 +225,8 @@ tl::expected<ServerAuditCacheSnapshot, QString> readServerAuditSnapshot(const QS
 DbResult<qint64> saveAuditSnapshot(DbSession& session, const QString& resultsJson, qint64 scanned, qint64 skipped,
                                    const QDateTime& now) {
     return session.transaction([&]() -> DbResult<qint64> {
-        if (auto cleared = deleteAllRows<ServerAuditCaches>(session); !cleared) return tl::make_unexpected(cleared.error());
+        if (auto cleared = deleteAllRows<ServerAuditCaches>(session); !cleared)
+            return tl::make_unexpected(cleared.error());
         ServerAuditCachesCompanion companion;
         companion.serverKey = QString::fromLatin1(kAuditCacheKey);
         companion.serverName = QStringLiteral("all");
@@ -258,7 +262,8 @@ DbResult<bool> dropIssueFromAuditSnapshot(DbSession& session, const QString& fil
         const std::size_t before = issues->size();
         issues->erase(std::remove_if(issues->begin(), issues->end(),
                                      [&](const Json& issue) {
-                                         return issue.is_object() && issue.value("filePath", Json()) == filePath.toStdString() &&
+                                         return issue.is_object() &&
+                                                issue.value("filePath", Json()) == filePath.toStdString() &&
                                                 issue.value("serverGuid", Json()) == guid;
                                      }),
                       issues->end());

@@ -108,7 +108,7 @@ struct ServerAuditCacheSnapshot {
     QMap<QString, QString> machineIds;      // server name to Plex machine identifier
     QMap<QString, QString> serverBaseUrls;  // server name to Jellyfin or Emby base URL
     bool onlineChecksSkipped = false;
-    QMap<QString, QString> audited;         // server item key to its last audited signature
+    QMap<QString, QString> audited;  // server item key to its last audited signature
 };
 QString serverAuditSnapshotJson(const ServerAuditCacheSnapshot& snapshot);
 // Reads a result; missing "issues" and missing or null maps read as empty.

@@ -61,7 +61,8 @@ DbResult<std::optional<SweptPendingItem>> sweepOne(DbSession& session, qint64 id
 
 }  // namespace
 
-DbResult<std::vector<SweptPendingItem>> sweepStaleQueueItems(DbSession& session, const QDateTime& now, int retentionDays) {
+DbResult<std::vector<SweptPendingItem>> sweepStaleQueueItems(DbSession& session, const QDateTime& now,
+                                                             int retentionDays) {
     auto stale = staleQueueItems(session, now.addSecs(-qint64{retentionDays} * 86400));
     if (!stale) return tl::make_unexpected(stale.error());
     std::vector<SweptPendingItem> swept;

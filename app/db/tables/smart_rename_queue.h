@@ -61,6 +61,7 @@ struct SweptPendingItem {
 // transaction, cancelled ("cancelled", reason "retention_sweep", last active
 // at `now`) together with its pending item while that one is "waiting".
 // Yields the pending items so resolved.
-DbResult<std::vector<SweptPendingItem>> sweepStaleQueueItems(DbSession& session, const QDateTime& now, int retentionDays);
+DbResult<std::vector<SweptPendingItem>> sweepStaleQueueItems(DbSession& session, const QDateTime& now,
+                                                             int retentionDays);
 
 }  // namespace vlx

@@ -38,7 +38,8 @@ DbResult<SaveOutcome> saveStorageTier(DbSession& session, StorageTier& tier) {
 }
 
 DbResult<SaveOutcome> saveStorageTier(LibraryDatabase& database, StorageTier& tier) {
-    return saveOnWorker(database, tier, [](DbSession& session, StorageTier& copy) { return saveStorageTier(session, copy); });
+    return saveOnWorker(database, tier,
+                        [](DbSession& session, StorageTier& copy) { return saveStorageTier(session, copy); });
 }
 
 DbResult<SaveOutcome> saveFileTierAssignment(DbSession& session, FileTierAssignment& assignment) {
@@ -50,8 +51,9 @@ DbResult<SaveOutcome> saveStorageSourceConfig(DbSession& session, StorageSourceC
 }
 
 DbResult<SaveOutcome> saveStorageSourceConfig(LibraryDatabase& database, StorageSourceConfig& source) {
-    return saveOnWorker(database, source,
-                        [](DbSession& session, StorageSourceConfig& copy) { return saveStorageSourceConfig(session, copy); });
+    return saveOnWorker(database, source, [](DbSession& session, StorageSourceConfig& copy) {
+        return saveStorageSourceConfig(session, copy);
+    });
 }
 
 DbResult<StorageTier> addStorageTier(DbSession& session, const QString& name, const QString& mountPath,
@@ -140,8 +142,8 @@ DbResult<int> restoreStorageTiers(DbSession& session, const nlohmann::ordered_js
             tier.isDefault = fields.flag("isDefault", false);
             tier.colorHex = fields.textOrNull("colorHex");
             if (fields.failed()) return refusedEntry(fields);
-            auto inserted =
-                insertRestoredRow<StorageTiers>(session, tier, exportedId(*entry), RestoredId::New, restored.storageTiers);
+            auto inserted = insertRestoredRow<StorageTiers>(session, tier, exportedId(*entry), RestoredId::New,
+                                                            restored.storageTiers);
             if (!inserted) return tl::make_unexpected(inserted.error());
             ++stored;
         }
@@ -168,7 +170,8 @@ DbResult<int> restoreFileTierAssignments(DbSession& session, const nlohmann::ord
             assignment.pendingTargetPath = fields.textOrNull("pendingTargetPath");
             if (fields.failed()) return refusedEntry(fields);
             if (exportedTier) assignment.tierId = RestoredIds::lookUp(restored.storageTiers, *exportedTier);
-            if (auto saved = saveFileTierAssignment(session, assignment); !saved) return tl::make_unexpected(saved.error());
+            if (auto saved = saveFileTierAssignment(session, assignment); !saved)
+                return tl::make_unexpected(saved.error());
             ++stored;
         }
         return stored;

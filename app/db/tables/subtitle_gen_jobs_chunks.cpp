@@ -70,7 +70,8 @@ QString segmentsJson(const std::vector<GeneratedSegment>& segments) {
         if (!segment.words.empty()) {
             Json words = Json::array();
             for (const GeneratedWord& word : segment.words) {
-                words.push_back({{"start_ms", word.startMs}, {"end_ms", word.endMs}, {"text", word.text.toStdString()}});
+                words.push_back(
+                    {{"start_ms", word.startMs}, {"end_ms", word.endMs}, {"text", word.text.toStdString()}});
             }
             entry["words"] = std::move(words);
         }
@@ -115,7 +116,8 @@ std::optional<double> meanSegmentConfidence(const std::vector<GeneratedSegment>&
 }
 
 bool isUnfinishedSubtitleJobStatus(const QString& status) {
-    return status == QLatin1String("pending") || status == QLatin1String("running") || status == QLatin1String("paused");
+    return status == QLatin1String("pending") || status == QLatin1String("running") ||
+           status == QLatin1String("paused");
 }
 
 DbResult<SubtitleGenJob> createSubtitleJob(DbSession& session, const NewSubtitleJob& job, const QDateTime& now) {
@@ -132,7 +134,8 @@ DbResult<SubtitleGenJob> createSubtitleJob(DbSession& session, const NewSubtitle
     if (!id) return tl::make_unexpected(id.error());
     auto stored = subtitleJobById(session, *id);
     if (!stored) return tl::make_unexpected(stored.error());
-    if (!*stored) return dbFailure(DbError::Kind::Failed, QStringLiteral("The new subtitle job could not be read back."));
+    if (!*stored)
+        return dbFailure(DbError::Kind::Failed, QStringLiteral("The new subtitle job could not be read back."));
     return **stored;
 }
 
@@ -171,7 +174,8 @@ DbResult<int> insertSubtitleJobChunks(DbSession& session, qint64 jobId, const st
     });
 }
 
-DbResult<SaveOutcome> setSubtitleJobStatus(DbSession& session, qint64 jobId, const QString& status, const QDateTime& now) {
+DbResult<SaveOutcome> setSubtitleJobStatus(DbSession& session, qint64 jobId, const QString& status,
+                                           const QDateTime& now) {
     SubtitleGenJobsCompanion companion;
     companion.status = status;
     companion.updatedAt = now;
@@ -230,7 +234,8 @@ DbResult<std::vector<SubtitleGenJob>> unfinishedSubtitleJobs(DbSession& session)
 }
 
 DbResult<std::optional<SubtitleGenJob>> newestSubtitleJobOf(DbSession& session, qint64 mediaItemId) {
-    auto rows = selectWhere<SubtitleGenJobs>(session, "WHERE media_item_id = ? ORDER BY id DESC LIMIT 1", {mediaItemId});
+    auto rows =
+        selectWhere<SubtitleGenJobs>(session, "WHERE media_item_id = ? ORDER BY id DESC LIMIT 1", {mediaItemId});
     if (!rows) return tl::make_unexpected(rows.error());
     return firstOf(*rows);
 }
@@ -241,11 +246,12 @@ DbResult<std::vector<SubtitleGenChunk>> subtitleJobChunks(DbSession& session, qi
 
 DbResult<QSet<qint64>> completedSubtitleChunkIndexes(DbSession& session, qint64 jobId) {
     QSet<qint64> indexes;
-    auto done = session.query("SELECT super_chunk_index FROM subtitle_gen_chunks WHERE job_id = ? AND status = 'completed'",
-                              {jobId}, [&](const ResultRow& row) {
-                                  indexes.insert(row.integer(0));
-                                  return true;
-                              });
+    auto done =
+        session.query("SELECT super_chunk_index FROM subtitle_gen_chunks WHERE job_id = ? AND status = 'completed'",
+                      {jobId}, [&](const ResultRow& row) {
+                          indexes.insert(row.integer(0));
+                          return true;
+                      });
     if (!done) return tl::make_unexpected(done.error());
     return indexes;
 }

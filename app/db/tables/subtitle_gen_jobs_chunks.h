@@ -114,7 +114,8 @@ struct PlannedSuperChunk {
 // has no chunks yet; yields the number inserted.
 DbResult<int> insertSubtitleJobChunks(DbSession& session, qint64 jobId, const std::vector<PlannedSuperChunk>& plan,
                                       const QDateTime& now);
-DbResult<SaveOutcome> setSubtitleJobStatus(DbSession& session, qint64 jobId, const QString& status, const QDateTime& now);
+DbResult<SaveOutcome> setSubtitleJobStatus(DbSession& session, qint64 jobId, const QString& status,
+                                           const QDateTime& now);
 DbResult<SaveOutcome> failSubtitleJob(DbSession& session, qint64 jobId, const QString& error, const QDateTime& now);
 // Chunk writes by job and index; each yields the rows changed.
 DbResult<int> markSubtitleChunkRunning(DbSession& session, qint64 jobId, qint64 index, const QDateTime& now);

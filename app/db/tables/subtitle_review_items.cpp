@@ -38,8 +38,9 @@ DbResult<SaveOutcome> saveSubtitleReviewItem(DbSession& session, SubtitleReviewI
 }
 
 DbResult<SaveOutcome> saveSubtitleReviewItem(LibraryDatabase& database, SubtitleReviewItem& item) {
-    return saveOnWorker(database, item,
-                        [](DbSession& session, SubtitleReviewItem& copy) { return saveSubtitleReviewItem(session, copy); });
+    return saveOnWorker(database, item, [](DbSession& session, SubtitleReviewItem& copy) {
+        return saveSubtitleReviewItem(session, copy);
+    });
 }
 
 DbResult<std::optional<SubtitleReviewItem>> subtitleReviewItemById(DbSession& session, qint64 id) {

@@ -52,7 +52,7 @@ DbResult<bool> undoReviewRejection(DbSession& session, qint64 id);
 
 // A subtitle that generation wrote beside its video.
 struct GeneratedReviewItem {
-    QString status;                        // "Approved" or "Pending"
+    QString status;  // "Approved" or "Pending"
     QString language;
     std::optional<QString> segmentConfidenceJson;
     QString sidecarFileName;

@@ -63,8 +63,8 @@ DbResult<std::optional<typename Table::Row>> selectById(DbSession& session, qint
 // Whether a row of the table has `id`.
 template <class Table>
 DbResult<bool> idTaken(DbSession& session, qint64 id) {
-    auto found = session.queryValue("SELECT 1 FROM \"" + Table::definition().sqlName().toUtf8() + "\" WHERE \"id\" = ?",
-                                    {id});
+    auto found =
+        session.queryValue("SELECT 1 FROM \"" + Table::definition().sqlName().toUtf8() + "\" WHERE \"id\" = ?", {id});
     if (!found) return tl::make_unexpected(found.error());
     return found->has_value();
 }

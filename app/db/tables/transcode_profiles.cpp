@@ -22,8 +22,9 @@ DbResult<SaveOutcome> saveTranscodeProfile(DbSession& session, TranscodeProfileR
 }
 
 DbResult<SaveOutcome> saveTranscodeProfile(LibraryDatabase& database, TranscodeProfileRow& profile) {
-    return saveOnWorker(database, profile,
-                        [](DbSession& session, TranscodeProfileRow& copy) { return saveTranscodeProfile(session, copy); });
+    return saveOnWorker(database, profile, [](DbSession& session, TranscodeProfileRow& copy) {
+        return saveTranscodeProfile(session, copy);
+    });
 }
 
 DbResult<std::vector<TranscodeProfileRow>> allTranscodeProfiles(DbSession& session) {
@@ -116,9 +117,9 @@ DbResult<int> restoreTranscodeProfiles(DbSession& session, const nlohmann::order
             const ExportFields fields(*entry, QStringLiteral("transcode profile"));
             const QString name = fields.cleaned("name", 256).value_or(QString());
             if (name.isEmpty()) continue;
-            auto inserted = insertRestoredRow<TranscodeProfiles>(session, restoredProfile(fields, name),
-                                                                 exportedId(*entry), RestoredId::KeepWhenFree,
-                                                                 restored.transcodeProfiles);
+            auto inserted =
+                insertRestoredRow<TranscodeProfiles>(session, restoredProfile(fields, name), exportedId(*entry),
+                                                     RestoredId::KeepWhenFree, restored.transcodeProfiles);
             if (!inserted) return tl::make_unexpected(inserted.error());
             ++stored;
         }

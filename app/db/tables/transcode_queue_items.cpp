@@ -29,8 +29,9 @@ DbResult<SaveOutcome> saveTranscodeQueueItem(DbSession& session, TranscodeQueueI
 }
 
 DbResult<SaveOutcome> saveTranscodeQueueItem(LibraryDatabase& database, TranscodeQueueItem& item) {
-    return saveOnWorker(database, item,
-                        [](DbSession& session, TranscodeQueueItem& copy) { return saveTranscodeQueueItem(session, copy); });
+    return saveOnWorker(database, item, [](DbSession& session, TranscodeQueueItem& copy) {
+        return saveTranscodeQueueItem(session, copy);
+    });
 }
 
 DbResult<std::vector<TranscodeQueueItem>> allTranscodeQueueItems(DbSession& session) {
@@ -88,13 +89,15 @@ void removeInterruptedWorkFiles(const std::vector<RestartedTranscodeJob>& jobs) 
                                      "from the start.")
                                      .arg(*job.interruptedWorkFile);
         } else {
-            qWarning().noquote() << QStringLiteral("TranscodeQueueService: could not delete the interrupted output at %1: %2")
+            qWarning().noquote() << QStringLiteral(
+                                        "TranscodeQueueService: could not delete the interrupted output at %1: %2")
                                         .arg(*job.interruptedWorkFile, file.errorString());
         }
     }
 }
 
-DbResult<std::vector<TranscodeQueueItem>> adoptableTranscodeQueueItems(DbSession& session, const QSet<qint64>& heldIds) {
+DbResult<std::vector<TranscodeQueueItem>> adoptableTranscodeQueueItems(DbSession& session,
+                                                                       const QSet<qint64>& heldIds) {
     auto rows = selectWhere<TranscodeQueueItems>(session, "WHERE status = 'queued' ORDER BY id");
     if (!rows) return rows;
     std::erase_if(*rows, [&](const TranscodeQueueItem& row) { return heldIds.contains(row.id); });

@@ -22,8 +22,9 @@ DbResult<SaveOutcome> saveWatchfolderConfig(DbSession& session, WatchfolderConfi
 }
 
 DbResult<SaveOutcome> saveWatchfolderConfig(LibraryDatabase& database, WatchfolderConfig& folder) {
-    return saveOnWorker(database, folder,
-                        [](DbSession& session, WatchfolderConfig& copy) { return saveWatchfolderConfig(session, copy); });
+    return saveOnWorker(database, folder, [](DbSession& session, WatchfolderConfig& copy) {
+        return saveWatchfolderConfig(session, copy);
+    });
 }
 
 DbResult<std::vector<WatchfolderConfig>> allWatchfolderConfigs(DbSession& session) {

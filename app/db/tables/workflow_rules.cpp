@@ -13,8 +13,8 @@ namespace vlx {
 using namespace vlx::col;
 
 const TableDef& WorkflowRules::definition() {
-    static const TableDef table("workflow_rules", "WorkflowRulesCompanion", {VLX_COLUMN_DEFS(VLX_WORKFLOW_RULES_COLUMNS)},
-                                InsertMode::Plain, {},
+    static const TableDef table("workflow_rules", "WorkflowRulesCompanion",
+                                {VLX_COLUMN_DEFS(VLX_WORKFLOW_RULES_COLUMNS)}, InsertMode::Plain, {},
                                 {
                                     {kUpgradeOnlyIndex, "idx_workflow_rules_trigger", "trigger"},
                                     {kUpgradeOnlyIndex, "idx_workflow_rules_enabled", "enabled"},
@@ -27,9 +27,9 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-const QStringList kCompareOps{QStringLiteral("eq"),  QStringLiteral("neq"), QStringLiteral("gte"),
-                              QStringLiteral("gt"),  QStringLiteral("lte"), QStringLiteral("lt"),
-                              QStringLiteral("in"),  QStringLiteral("matches")};
+const QStringList kCompareOps{QStringLiteral("eq"), QStringLiteral("neq"),    QStringLiteral("gte"),
+                              QStringLiteral("gt"), QStringLiteral("lte"),    QStringLiteral("lt"),
+                              QStringLiteral("in"), QStringLiteral("matches")};
 
 Json toJson(const QJsonValue& value) {
     switch (value.type()) {
@@ -100,7 +100,8 @@ std::optional<WorkflowRuleCondition> readCondition(const Json& json) {
         condition.parts.push_back(std::move(*part));
         return condition;
     }
-    if (!kCompareOps.contains(QString::fromStdString(key)) || !value.is_array() || value.size() != 2) return std::nullopt;
+    if (!kCompareOps.contains(QString::fromStdString(key)) || !value.is_array() || value.size() != 2)
+        return std::nullopt;
     auto left = fromJson(value[0]);
     auto right = fromJson(value[1]);
     if (!left || !right) return std::nullopt;
@@ -139,8 +140,9 @@ std::vector<BuiltInRule> builtInRules() {
     for (const char* code : {"ja", "zh", "ko", "ar", "he", "fa"}) cjkAndRtl.append(QString::fromLatin1(code));
     return {
         {"Auto-approve high-confidence English", "subtitle.generation.completed",
-         WorkflowRuleCondition::all({WorkflowRuleCondition::compare(QStringLiteral("eq"), language, QStringLiteral("en")),
-                                     WorkflowRuleCondition::compare(QStringLiteral("gte"), confidence, 0.85)}),
+         WorkflowRuleCondition::all(
+             {WorkflowRuleCondition::compare(QStringLiteral("eq"), language, QStringLiteral("en")),
+              WorkflowRuleCondition::compare(QStringLiteral("gte"), confidence, 0.85)}),
          "auto_approve"},
         {"Auto-approve high-confidence CJK + RTL", "subtitle.generation.completed",
          WorkflowRuleCondition::all({WorkflowRuleCondition::compare(QStringLiteral("in"), language, cjkAndRtl),
@@ -153,7 +155,8 @@ std::vector<BuiltInRule> builtInRules() {
 
 }  // namespace
 
-WorkflowRuleCondition WorkflowRuleCondition::compare(const QString& op, const QJsonValue& left, const QJsonValue& right) {
+WorkflowRuleCondition WorkflowRuleCondition::compare(const QString& op, const QJsonValue& left,
+                                                     const QJsonValue& right) {
     WorkflowRuleCondition condition;
     condition.form = Form::Compare;
     condition.op = op;

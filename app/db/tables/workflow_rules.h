@@ -77,7 +77,7 @@ QString encodeRuleCondition(const WorkflowRuleCondition& condition);
 
 // One entry of `actions_json`.
 struct WorkflowRuleAction {
-    QString type;              // auto_approve, route_to_review or discard
+    QString type;                // auto_approve, route_to_review or discard
     bool continueAfter = false;  // "continue": run the next action even after this one succeeded
 
     friend bool operator==(const WorkflowRuleAction&, const WorkflowRuleAction&) = default;
