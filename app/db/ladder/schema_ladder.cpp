@@ -292,7 +292,7 @@ std::vector<LadderStep> buildSteps() {
     steps.push_back(
         {38, {declaredColumn("library_movies", "overview"), declaredColumn("library_movies", "runtime_minutes")}});
     steps.push_back({39, {declaredColumn("playlists", "server_links_json")}});
-    // Step 40 was written after 41 to 43 had shipped; files run it after them.
+    // Step 40 runs after steps 41 to 43.
     steps.push_back({41, {declaredColumn("library_movies", "genres_json")}});
     steps.push_back({42, {createTable("home_move_snapshots")}});
     steps.push_back({43, {dataFix(markIdentifiedRowsMatched)}});
