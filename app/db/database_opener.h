@@ -2,8 +2,11 @@
 
 #include "app/db/database_key.h"
 #include "app/db/database_location.h"
+#include "app/db/ladder/schema_ladder.h"
 #include "app/db/library_database.h"
 #include "app/db/open_time_work.h"
+
+#include "app/core/clock.h"
 
 #include <memory>
 
@@ -13,7 +16,7 @@ struct DatabaseOpenConfig {
     DatabaseFolders folders;
     std::shared_ptr<DatabaseKeyStore> keyStore;
     // The migration ladder for files older than the current schema version.
-    SchemaUpgrade upgrade;
+    SchemaUpgrade upgrade = schemaLadder(SystemClock::instance());
     DatabaseKeyReading keyReading;
 };
 

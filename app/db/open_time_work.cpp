@@ -1,5 +1,6 @@
 #include "app/db/open_time_work.h"
 
+#include "app/db/ladder/schema_repairs.h"
 #include "app/db/library_database.h"
 #include "app/db/schema.h"
 
@@ -124,6 +125,11 @@ DbResult<void> onDatabaseOpen(DbSession& session, const OpenDetails& details) {
         qWarning().noquote() << "PRAGMA optimize unavailable:" << optimized.error().message;
     }
     reportEncryption(session);
+    repairQualityColumns(session);
+    if (details.versionNow >= 46) {
+        if (auto repaired = repairTitleOverrides(session); !repaired) return repaired;
+        if (auto repaired = repairSeasonCache(session); !repaired) return repaired;
+    }
     if (!details.versionBefore || *details.versionBefore != details.versionNow) {
         if (auto done = createStandardIndexes(session); !done) return done;
         runIntegrityCheck(session);

@@ -34,8 +34,9 @@ int readUserVersion(SqliteConnection& connection);
 
 // Creates every table of the schema in its order.
 DbResult<void> onDatabaseCreate(DbSession& session);
-// The work of every open: connection settings, the encryption report, and,
-// for a new or upgraded file, the standard indexes and an integrity check.
+// The work of every open: connection settings, the encryption report, the
+// repairs of known gaps in older files, and, for a new or upgraded file, the
+// standard indexes and an integrity check.
 DbResult<void> onDatabaseOpen(DbSession& session, const OpenDetails& details);
 
 // Schema helpers, shared with the migration ladder.

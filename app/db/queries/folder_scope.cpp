@@ -1,0 +1,64 @@
+#include "app/db/queries/folder_scope.h"
+
+#include "app/core/path_helpers.h"
+
+#include <QDir>
+
+namespace vlx {
+
+PathStyle pathStyleOf(const QString& path) {
+    const bool drive = path.size() >= 3 && path.at(0).isLetter() && path.at(0).unicode() < 128 &&
+                       path.at(1) == QLatin1Char(':') &&
+                       (path.at(2) == QLatin1Char('\\') || path.at(2) == QLatin1Char('/'));
+    return drive || path.startsWith(QLatin1String("\\\\")) ? PathStyle::Windows : PathStyle::Posix;
+}
+
+QChar separatorOf(PathStyle style) {
+    return style == PathStyle::Windows ? QLatin1Char('\\') : QLatin1Char('/');
+}
+
+QString folderPrefix(const QString& folder, PathStyle style) {
+    const QChar separator = separatorOf(style);
+    return folder.endsWith(separator) ? folder : folder + separator;
+}
+
+QString normalisedFolderPrefix(const QString& folder, PathStyle style) {
+    if (style == PathStyle::Posix) return folderPrefix(QDir::cleanPath(folder), style);
+    QString forward = folder;
+    forward.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    const bool share = forward.startsWith(QLatin1String("//"));
+    QString cleaned = QDir::cleanPath(forward);
+    if (share && !cleaned.startsWith(QLatin1String("//"))) cleaned.prepend(QLatin1Char('/'));
+    cleaned.replace(QLatin1Char('/'), QLatin1Char('\\'));
+    return folderPrefix(cleaned, style);
+}
+
+SqlCondition beginsWith(const QByteArray& column, const QString& prefix, PathStyle style) {
+    if (style == PathStyle::Posix) {
+        return {column + " >= ? AND " + column + " < ?", {prefix, prefixUpperBound(prefix)}};
+    }
+    QString pattern;
+    pattern.reserve(prefix.size() + 8);
+    for (const QChar c : prefix) {
+        if (c == QLatin1Char('\\') || c == QLatin1Char('%') || c == QLatin1Char('_')) pattern += QLatin1Char('\\');
+        pattern += c;
+    }
+    pattern += QLatin1Char('%');
+    return {column + " LIKE ? ESCAPE '\\'", {pattern}};
+}
+
+SqlCondition underFolders(const std::optional<QStringList>& folders, const QByteArray& column) {
+    if (!folders) return {"1", {}};
+    if (folders->isEmpty()) return {"0", {}};
+    SqlCondition condition;
+    for (const QString& folder : *folders) {
+        const QString prefix = normalisedFolderPrefix(folder, pathStyleOf(folder));
+        if (!condition.sql.isEmpty()) condition.sql += " OR ";
+        condition.sql += '(' + column + " >= ? AND " + column + " < ?)";
+        condition.params.push_back(prefix);
+        condition.params.push_back(prefixUpperBound(prefix));
+    }
+    return condition;
+}
+
+}  // namespace vlx

@@ -1,0 +1,116 @@
+#include "app/db/queries/library_group_writes.h"
+
+#include "app/db/row_writes.h"
+
+#include <QSet>
+
+namespace vlx {
+
+namespace {
+
+constexpr const char* kFileTables[] = {"library_media_items", "library_episodes", "library_movies"};
+
+std::vector<TableChange> changeOf(const QByteArray& table, TableChangeKind kind) {
+    return {{QString::fromLatin1(table), kind}};
+}
+
+}  // namespace
+
+DbResult<int> resetReadabilityStamps(DbSession& session, qint64 minimumKbps) {
+    return session.transaction([&]() -> DbResult<int> {
+        int changed = 0;
+        for (const char* name : {"library_episodes", "library_movies"}) {
+            const QByteArray table(name);
+            auto reset =
+                session.write("UPDATE " + table +
+                                  " SET integrity_status = 'Unknown', integrity_checked_at = NULL WHERE "
+                                  "integrity_status = 'OK' AND (bitrate_kbps < ? OR file_size < ?)",
+                              {minimumKbps, kReadabilityRecheckBytes}, changeOf(table, TableChangeKind::Update));
+            if (!reset) return reset;
+            changed += *reset;
+        }
+        return changed;
+    });
+}
+
+DbResult<int> deleteJunkFileRows(DbSession& session) {
+    return session.transaction([&]() -> DbResult<int> {
+        int deleted = 0;
+        for (const char* name : kFileTables) {
+            const QByteArray table(name);
+            auto removed = session.write("DELETE FROM " + table +
+                                             " WHERE substr(file_name, 1, 2) = '._' OR lower(file_name) IN "
+                                             "('thumbs.db', 'desktop.ini', '.ds_store')",
+                                         {}, changeOf(table, TableChangeKind::Delete));
+            if (!removed) return removed;
+            deleted += *removed;
+        }
+        return deleted;
+    });
+}
+
+DbResult<int> removeRowsUnderFolder(DbSession& session, const QString& folder) {
+    return removeRowsUnderFolder(session, folder, pathStyleOf(folder));
+}
+
+DbResult<int> removeRowsUnderFolder(DbSession& session, const QString& folder, PathStyle style) {
+    const QString prefix = folderPrefix(folder, style);
+    auto removeWhere = [&](const QByteArray& table, const QByteArrayList& columns) -> DbResult<int> {
+        QByteArray condition;
+        SqlParams params;
+        for (const QByteArray& column : columns) {
+            const SqlCondition begins = beginsWith(column, prefix, style);
+            if (!condition.isEmpty()) condition += " OR ";
+            condition += '(' + begins.sql + ')';
+            params.insert(params.end(), begins.params.begin(), begins.params.end());
+        }
+        return session.write("DELETE FROM " + table + " WHERE " + condition, params,
+                             changeOf(table, TableChangeKind::Delete));
+    };
+    int deleted = 0;
+    for (const char* table : {"library_episodes", "library_movies", "library_media_items"}) {
+        auto removed = removeWhere(table, {"file_path"});
+        if (!removed) return removed;
+        deleted += *removed;
+    }
+    const std::pair<const char*, QByteArrayList> related[] = {
+        {"server_match_issues", {"file_path", "local_file_path"}},
+        {"media_item_segments", {"file_path"}},
+        {"ignored_files", {"file_path"}},
+        {"indexed_files", {"file_path"}},
+        {"subtitle_review_items", {"video_path"}},
+        {"audio_balance_reports", {"audio_path"}},
+    };
+    for (const auto& [table, columns] : related) {
+        if (auto removed = removeWhere(table, columns); !removed) return removed;
+    }
+    return deleted;
+}
+
+DbResult<int> assignSeriesToEpisodes(DbSession& session, qint64 seriesTvdbId, const std::vector<qint64>& episodeIds) {
+    std::vector<qint64> ids;
+    QSet<qint64> seen;
+    for (const qint64 id : episodeIds) {
+        if (id > 0 && !seen.contains(id)) {
+            seen.insert(id);
+            ids.push_back(id);
+        }
+    }
+    int changed = 0;
+    auto done = forEachChunk<qint64>(ids, chunkSizeFor(1, 1), [&](const std::vector<qint64>& chunk) -> DbResult<void> {
+        SqlParams params{seriesTvdbId};
+        params.insert(params.end(), chunk.begin(), chunk.end());
+        auto updated = session.write(
+            "UPDATE library_episodes SET series_tvdb_id = ?, match_status = CASE WHEN match_status = 'Unknown' THEN "
+            "'Matched' ELSE match_status END WHERE id IN (" +
+                placeholders(static_cast<int>(chunk.size())) + ')',
+            params, {{QStringLiteral("library_episodes"), TableChangeKind::Update}});
+        if (!updated) return tl::make_unexpected(updated.error());
+        changed += *updated;
+        return {};
+    });
+    if (!done) return tl::make_unexpected(done.error());
+    return changed;
+}
+
+}  // namespace vlx

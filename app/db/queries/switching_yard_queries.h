@@ -1,0 +1,27 @@
+#pragma once
+
+#include "app/db/db_session.h"
+#include "app/db/tables/media_items.h"
+
+#include <QHash>
+#include <QStringList>
+
+#include <optional>
+
+namespace vlx {
+
+// Queries on the Switching Yard's items.
+
+DbResult<std::optional<MediaItem>> mediaItemById(DbSession& session, qint64 id);
+DbResult<int> deleteMediaItem(DbSession& session, qint64 id);
+// The newest item (highest id) taken in from this path, or nothing.
+DbResult<std::optional<MediaItem>> latestMediaItemByOriginalPath(DbSession& session, const QString& path);
+// The oldest item other than `itemId` with the same content hash, or nothing.
+DbResult<std::optional<MediaItem>> mediaItemWithSameHash(DbSession& session, const QString& hash, qint64 itemId);
+// The items taken in from these paths, by path (a later row for a path
+// replaces an earlier one); duplicates count once, 500 paths per statement.
+DbResult<QHash<QString, MediaItem>> mediaItemsByOriginalPaths(DbSession& session, const QStringList& paths);
+// Deletes every item of the path but the one with `keptId`; yields the count.
+DbResult<int> deleteOtherMediaItemsWithPath(DbSession& session, const QString& path, qint64 keptId);
+
+}  // namespace vlx

@@ -1,0 +1,39 @@
+#pragma once
+
+// Library files as older schema versions left them, made from what the ladder
+// says each step adds: a file at version V has every table and column of the
+// current schema except those that a step above V creates or adds.
+
+#include "app/db/sqlite_connection.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <map>
+#include <set>
+
+namespace vlx::test {
+
+struct HistoricOptions {
+    // The library tables declare `file_path` without NOT NULL, as some old
+    // builds did.
+    bool nullablePaths = false;
+};
+
+// Creates an encrypted file at `path` in the shape of schema `version`
+// (1 to 53), stamped with that version, and leaves it closed.
+void createHistoricLibraryFile(const QString& path, const QByteArray& keyHex, int version,
+                               const HistoricOptions& options = {});
+
+// The shape of a file: per table, per column, its declared type, NOT NULL and
+// default; and the names of its indexes.
+struct SchemaShape {
+    std::map<QString, std::map<QString, QString>> columns;
+    std::set<QString> indexes;
+};
+SchemaShape readSchemaShape(SqliteConnection& connection);
+
+// The text of every schema object, to tell whether an open changed anything.
+QStringList schemaObjects(SqliteConnection& connection);
+
+}  // namespace vlx::test

@@ -1,0 +1,195 @@
+// The library's live lists over a real database worker, the missing-rows
+// summary and the cached statistics summary.
+#include "app/db/streams/library_providers.h"
+
+#include "app/core/background_work_gate.h"
+#include "app/db/database_opener.h"
+#include "app/db/streams/stats_summary_cache.h"
+#include "tests/db/db_test_support.h"
+#include "tests/support/fixtures.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace vlx;
+using namespace vlx::test;
+using namespace std::chrono_literals;
+
+// Fires at once on the next turn of the event loop, whatever the delay.
+class ImmediateTimer final : public StreamTimer {
+public:
+    void start(std::chrono::milliseconds, std::function<void()> fire) override {
+        pending_ = true;
+        QMetaObject::invokeMethod(
+            &context_,
+            [this, fire = std::move(fire)] {
+                if (!pending_) return;
+                pending_ = false;
+                fire();
+            },
+            Qt::QueuedConnection);
+    }
+    void cancel() override { pending_ = false; }
+    bool isPending() const override { return pending_; }
+
+private:
+    QObject context_;
+    bool pending_ = false;
+};
+
+bool waitFor(const std::function<bool()>& done, std::chrono::milliseconds limit = 10s) {
+    const auto until = std::chrono::steady_clock::now() + limit;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > until) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
+}
+
+class LibraryLists : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        storeKey(*store, testKey());
+        DatabaseOpenConfig config;
+        config.folders.appDataFolder = dir.path();
+        config.keyStore = store;
+        config.keyReading = instantKeyReading();
+        database = std::make_shared<LibraryDatabase>(openDatabaseConnection(std::move(config)));
+        setCurrentDatabase(database);
+        ASSERT_TRUE(database->run([](DbSession& session) { return session.execute("SELECT 1"); }).has_value());
+    }
+    void TearDown() override {
+        delete owner;
+        (void)closeLibraryDatabase(database);
+        setCurrentDatabase(nullptr);
+    }
+    void addMovie(const QString& path, bool missing = false) {
+        auto saved = database->run([&](DbSession& session) {
+            LibraryMovie movie;
+            movie.filePath = path;
+            movie.fileName = path.section(QLatin1Char('/'), -1);
+            movie.extension = QStringLiteral(".mkv");
+            movie.isMissing = missing;
+            return saveLibraryMovie(session, movie);
+        });
+        ASSERT_TRUE(saved.has_value()) << saved.error().message.toStdString();
+    }
+
+    QTemporaryDir dir;
+    std::shared_ptr<FakeKeyStore> store = std::make_shared<FakeKeyStore>();
+    std::shared_ptr<LibraryDatabase> database;
+    QObject* owner = new QObject;
+};
+
+TEST_F(LibraryLists, AllFilmsFollowTheTableThroughOneOffWorkers) {
+    addMovie(QStringLiteral("/films/a.mkv"));
+    BackgroundWorkGate gate;
+    LibraryStreamContext context{database, &gate, {}, nullptr, [] { return std::make_unique<ImmediateTimer>(); }};
+    std::vector<std::size_t> sizes;
+    libraryMoviesStream(owner, context, [&](const DbResult<std::vector<LibraryMovie>>& movies) {
+        ASSERT_TRUE(movies.has_value()) << movies.error().message.toStdString();
+        sizes.push_back(movies->size());
+    });
+    ASSERT_TRUE(waitFor([&] { return sizes.size() == 1; }));
+    addMovie(QStringLiteral("/films/b.mkv"));
+    ASSERT_TRUE(waitFor([&] { return sizes.size() == 2; }));
+    EXPECT_EQ(sizes, (std::vector<std::size_t>{1, 2}));
+}
+
+TEST_F(LibraryLists, WatchedListsRunAgainWhenTheirTableChanges) {
+    std::vector<std::size_t> missing;
+    missingMoviesWatch(owner, database, [&](const DbResult<std::vector<LibraryMovie>>& movies) {
+        ASSERT_TRUE(movies.has_value());
+        missing.push_back(movies->size());
+    });
+    std::vector<qint64> totals;
+    preservedOriginalsTotalBytes(owner, database, [&](const DbResult<qint64>& total) {
+        ASSERT_TRUE(total.has_value());
+        totals.push_back(*total);
+    });
+    ASSERT_TRUE(waitFor([&] { return missing.size() == 1 && totals.size() == 1; }));
+    addMovie(QStringLiteral("/films/present.mkv"));
+    addMovie(QStringLiteral("/films/gone.mkv"), true);
+    ASSERT_TRUE(waitFor([&] { return !missing.empty() && missing.back() == 1; }));
+    EXPECT_EQ(missing.front(), 0u);
+    EXPECT_EQ(totals, std::vector<qint64>{0});
+}
+
+struct SummaryCase {
+    const char* name;
+    std::vector<std::optional<int>> episodeDueInDays;
+    std::vector<std::optional<int>> movieDueInDays;
+    std::optional<int> earliestInDays;
+    int without;
+    int with;
+};
+class MissingSummary : public ::testing::TestWithParam<SummaryCase> {};
+
+TEST_P(MissingSummary, CountsRowsWithAndWithoutARemovalTime) {
+    const QDateTime today(QDate(2026, 3, 14), QTime(9, 0));
+    auto due = [&](const std::optional<int>& days) {
+        return days ? std::optional<QDateTime>(today.addDays(*days)) : std::nullopt;
+    };
+    std::vector<LibraryEpisode> episodes;
+    for (const auto& days : GetParam().episodeDueInDays) episodes.emplace_back().removalDueAt = due(days);
+    std::vector<LibraryMovie> movies;
+    for (const auto& days : GetParam().movieDueInDays) movies.emplace_back().removalDueAt = due(days);
+    EXPECT_EQ(summarizeMissingRows(episodes, movies),
+              (MissingRowsSummary{due(GetParam().earliestInDays), GetParam().without, GetParam().with}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MissingSummary,
+                         ::testing::Values(SummaryCase{"nothing_missing", {}, {}, std::nullopt, 0, 0},
+                                           SummaryCase{"film_due_today_wins", {1}, {0}, 0, 0, 2},
+                                           SummaryCase{"mixed", {std::nullopt, 3}, {std::nullopt, 5}, 3, 2, 2}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct CacheCase {
+    const char* name;
+    std::optional<QString> cached;  // "%1" stands for a time `ageMinutes` ago
+    int ageMinutes;
+    bool showsCached;
+    bool rebuilds;
+};
+class StatsSummaryLoad : public ::testing::TestWithParam<CacheCase> {};
+
+TEST_P(StatsSummaryLoad, ShowsTheCacheAtOnceAndRebuildsItWhenStale) {
+    ManualClock clock;
+    std::optional<QString> cached = GetParam().cached;
+    if (cached && cached->contains(QStringLiteral("%1")))
+        *cached = cached->arg(clock.now().addSecs(-60 * GetParam().ageMinutes).toMSecsSinceEpoch());
+    int computed = 0;
+    int invalidated = 0;
+    std::function<void()> finishRebuild;
+    StatsSummarySource source{[&] { return cached; },
+                              [&] {
+                                  ++computed;
+                                  return QStringLiteral(R"({"computed":true})");
+                              },
+                              [&](std::function<void()> rebuilt) { finishRebuild = std::move(rebuilt); }};
+    const QString shown = loadStatsSummary(source, clock, [&] { ++invalidated; });
+    EXPECT_EQ(shown, GetParam().showsCached ? *cached : QStringLiteral(R"({"computed":true})"));
+    EXPECT_EQ(computed, GetParam().showsCached ? 0 : 1);
+    ASSERT_EQ(static_cast<bool>(finishRebuild), GetParam().rebuilds);
+    if (finishRebuild) {
+        EXPECT_EQ(invalidated, 0);
+        finishRebuild();
+        EXPECT_EQ(invalidated, 1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StatsSummaryLoad,
+    ::testing::Values(CacheCase{"nothing_cached", std::nullopt, 0, false, false},
+                      CacheCase{"unreadable", QStringLiteral("{broken"), 0, false, false},
+                      CacheCase{"fresh", QStringLiteral(R"({"files":3,"_cachedAt":%1})"), 29, true, false},
+                      CacheCase{"stale", QStringLiteral(R"({"files":3,"_cachedAt":%1})"), 30, true, true},
+                      CacheCase{"no_time", QStringLiteral(R"({"files":3})"), 0, true, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
