@@ -1,0 +1,133 @@
+#include "app/db/queries/path_maintenance.h"
+
+#include "app/core/path_helpers.h"
+#include "app/db/queries/folder_scope.h"
+
+#include <QSet>
+
+namespace vlx {
+namespace {
+
+constexpr const char* kFileTables[] = {"library_episodes", "library_movies", "library_media_items"};
+
+// Each path binds three parameters in these statements; 333 keep one statement
+// within SQLite's limit of 999.
+constexpr qsizetype kPathsPerStatement = 333;
+
+std::vector<TableChange> fileTableChanges(TableChangeKind kind) {
+    std::vector<TableChange> changes;
+    for (const char* table : kFileTables) changes.push_back({QString::fromLatin1(table), kind});
+    return changes;
+}
+
+QByteArray placeholders(qsizetype count) {
+    QByteArray list;
+    for (qsizetype i = 0; i < count; ++i) list += i == 0 ? "?" : ",?";
+    return list;
+}
+
+DbResult<QStringList> duplicatePaths(DbSession& session, const QByteArray& table) {
+    QStringList paths;
+    auto read = session.query("SELECT file_path FROM " + table + " GROUP BY file_path HAVING COUNT(*) > 1", {},
+                              [&](const ResultRow& row) {
+                                  if (!row.isNull(0)) paths << row.text(0);
+                                  return true;
+                              });
+    if (!read) return tl::make_unexpected(read.error());
+    return paths;
+}
+
+}  // namespace
+
+DbResult<QStringList> duplicateMoviePaths(DbSession& session) { return duplicatePaths(session, "library_movies"); }
+
+DbResult<QStringList> duplicateEpisodePaths(DbSession& session) { return duplicatePaths(session, "library_episodes"); }
+
+DbResult<int> dedupeCachedEpisodes(DbSession& session) {
+    return session.write(
+        "DELETE FROM cached_episodes WHERE id NOT IN "
+        "(SELECT MAX(id) FROM cached_episodes GROUP BY series_tvdb_id, season, episode)",
+        {}, {{QStringLiteral("cached_episodes"), TableChangeKind::Delete}});
+}
+
+DbResult<int> backfillDisplayPaths(DbSession& session, const std::vector<std::pair<QString, QString>>& displayPaths) {
+    if (displayPaths.empty()) return 0;
+    return session.transaction([&]() -> DbResult<int> {
+        int changed = 0;
+        for (size_t start = 0; start < displayPaths.size(); start += kPathsPerStatement) {
+            const size_t end = std::min(displayPaths.size(), start + static_cast<size_t>(kPathsPerStatement));
+            QByteArray cases;
+            SqlParams params;
+            for (size_t i = start; i < end; ++i) {
+                cases += " WHEN ? THEN ?";
+                params.push_back(displayPaths[i].first);
+                params.push_back(displayPaths[i].second);
+            }
+            for (size_t i = start; i < end; ++i) params.push_back(displayPaths[i].first);
+            const QByteArray list = placeholders(static_cast<qsizetype>(end - start));
+            for (const char* table : kFileTables) {
+                auto written = session.write(QByteArray("UPDATE ") + table + " SET display_path = CASE file_path" +
+                                                 cases + " END WHERE display_path IS NULL AND file_path IN (" + list +
+                                                 ")",
+                                             params, fileTableChanges(TableChangeKind::Update));
+                if (!written) return written;
+                changed += *written;
+            }
+        }
+        return changed;
+    });
+}
+
+DbResult<bool> hasMissingDisplayPaths(DbSession& session, const QString& rootFolder) {
+    const QString low = normalisedFolderPrefix(rootFolder, pathStyleOf(rootFolder));
+    const QString high = prefixUpperBound(low);
+    for (const char* table : kFileTables) {
+        auto count = session.queryValue(QByteArray("SELECT COUNT(*) AS n FROM ") + table +
+                                            " WHERE display_path IS NULL AND file_path >= ? AND file_path < ?",
+                                        {low, high});
+        if (!count) return tl::make_unexpected(count.error());
+        if (*count && std::holds_alternative<qint64>(**count) && std::get<qint64>(**count) > 0) return true;
+    }
+    return false;
+}
+
+DbResult<QMap<QString, QString>> displayPathsFor(DbSession& session, const QStringList& filePaths) {
+    QStringList unique;
+    QSet<QString> seen;
+    for (const QString& path : filePaths) {
+        if (!seen.contains(path)) {
+            seen.insert(path);
+            unique << path;
+        }
+    }
+    QMap<QString, QString> found;
+    for (qsizetype start = 0; start < unique.size(); start += kPathsPerStatement) {
+        const QStringList chunk = unique.mid(start, kPathsPerStatement);
+        const QByteArray list = placeholders(chunk.size());
+        SqlParams params;
+        for (int copy = 0; copy < 3; ++copy) {
+            for (const QString& path : chunk) params.push_back(path);
+        }
+        QByteArray sql;
+        for (const char* table : kFileTables) {
+            if (!sql.isEmpty()) sql += " UNION ALL ";
+            sql += QByteArray("SELECT file_path, display_path FROM ") + table +
+                   " WHERE display_path IS NOT NULL AND file_path IN (" + list + ")";
+        }
+        auto read = session.query(sql, params, [&](const ResultRow& row) {
+            if (row.isNull(0) || row.isNull(1)) return true;
+            const QString display = row.text(1);
+            if (!display.isEmpty()) found.insert(row.text(0), display);
+            return true;
+        });
+        if (!read) return tl::make_unexpected(read.error());
+    }
+    return found;
+}
+
+DbResult<void> clearPendingCertificate(DbSession& session, qint64 connectionId) {
+    return session.execute("UPDATE server_connections SET pending_cert_sha256 = NULL WHERE id = ?", {connectionId},
+                           {{QStringLiteral("server_connections"), TableChangeKind::Update}});
+}
+
+}  // namespace vlx
