@@ -6,6 +6,7 @@
 #include "app/library/scan/file_kinds.h"
 
 #include <QDebug>
+#include <QRegularExpression>
 
 namespace vlx {
 
@@ -87,6 +88,41 @@ std::optional<QString> protectedFolderReason(const QString& path) {
         if (canonical == text || canonical.startsWith(text + QLatin1Char('/'))) return reason(text);
     }
     return std::nullopt;
+}
+
+namespace {
+
+bool hasParentSegment(const QString& path) {
+    static const QRegularExpression parent(QStringLiteral("(^|[\\\\/])\\.\\.([\\\\/]|$)"));
+    return parent.match(path).hasMatch();
+}
+
+}  // namespace
+
+std::optional<QString> rejectPathReason(const QString& path) {
+    if (path.isEmpty()) return QStringLiteral("Path is empty.");
+    if (path.contains(QChar(0))) return QStringLiteral("Path contains invalid characters.");
+    if (hasParentSegment(path)) return QStringLiteral("Path contains a directory traversal sequence (../).");
+    const QString extension = fileExtension(path);
+    if (isBlockedExtension(extension)) {
+        return QStringLiteral("File type \"%1\" is not permitted for import.").arg(extension);
+    }
+    return std::nullopt;
+}
+
+bool isSafeVideoPath(const QString& path) {
+    static const QStringList probeVideo{
+        QStringLiteral(".mp4"), QStringLiteral(".mkv"), QStringLiteral(".avi"),  QStringLiteral(".mov"),
+        QStringLiteral(".wmv"), QStringLiteral(".flv"), QStringLiteral(".webm"), QStringLiteral(".m4v"),
+        QStringLiteral(".ts"),  QStringLiteral(".m2ts"), QStringLiteral(".vob"), QStringLiteral(".divx"),
+        QStringLiteral(".ogv"), QStringLiteral(".3gp"), QStringLiteral(".3g2"),  QStringLiteral(".asf"),
+        QStringLiteral(".rm"),  QStringLiteral(".rmvb")};
+    static const QRegularExpression temporary(QStringLiteral("\\.(mkv|mp4|m4v)\\.tmp\\.(mkv|mp4|m4v)$"),
+                                              QRegularExpression::CaseInsensitiveOption);
+    if (path.isEmpty() || hasParentSegment(path)) return false;
+    const QString extension = fileExtension(path);
+    if (isBlockedExtension(extension) || !probeVideo.contains(extension.toLower())) return false;
+    return !temporary.match(path).hasMatch();
 }
 
 }  // namespace vlx
