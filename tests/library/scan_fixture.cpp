@@ -24,7 +24,7 @@ tl::expected<MediaQualityReport, QString> FakeProbe::scoreFile(const QString&, s
     ++calls_;
     ++held_;
     changed_.notify_all();
-    changed_.wait_for(lock, stop, std::chrono::seconds(20), [&] { return !holding_; });
+    changed_.wait_for(lock, ignoreStop_ ? std::stop_token() : stop, std::chrono::seconds(20), [&] { return !holding_; });
     --held_;
     MediaQualityReport report;
     report.videoCodec = QStringLiteral("h264");
@@ -39,9 +39,10 @@ tl::expected<MediaQualityReport, QString> FakeProbe::scoreFile(const QString&, s
     return report;
 }
 
-void FakeProbe::hold() {
+void FakeProbe::hold(bool ignoreStop) {
     std::lock_guard lock(mutex_);
     holding_ = true;
+    ignoreStop_ = ignoreStop;
 }
 
 void FakeProbe::release() {
@@ -160,6 +161,7 @@ qint64 ScanTest::count(const QByteArray& sql, const SqlParams& params) {
 }
 
 bool makeClip(const QString& path, double seconds) {
+    QDir().mkpath(QFileInfo(path).path());
     const ProcessRunner runner;
     const QString length = QString::number(seconds);
     ProcessRequest request(QStringLiteral("ffmpeg"),
