@@ -273,6 +273,28 @@ TEST_F(ScanRootTest, FilmRowUnderASeasonFolderBecomesAnEpisodeUnlessMatchedByHan
                              QStringLiteral(" movie → TV (removed stale movie row)")));
 }
 
+TEST_F(ScanRootTest, FailedWriteOfTheNewRowKeepsTheOldRowOfTheOtherKind) {
+    const QString path = put(QStringLiteral("Mixed/Show/Season 1/Show.S01E01.mkv"));
+    const LibraryRoot root = addRoot(mixed(), QStringLiteral("Media"));
+    LibraryMovie film;
+    film.filePath = path;
+    film.fileName = QStringLiteral("Show.S01E01.mkv");
+    film.extension = QStringLiteral(".mkv");
+    film.tmdbId = 77;
+    film.matchStatus = QStringLiteral("Matched");
+    ASSERT_TRUE(saveLibraryMovie(*database, film).has_value());
+    exec("CREATE TRIGGER refuse_episodes BEFORE INSERT ON library_episodes BEGIN SELECT RAISE(ABORT, 'refused'); END");
+
+    const RootScanResult result = scan(root);
+    EXPECT_EQ(result.status, RootScanStatus::stopped);
+    EXPECT_TRUE(result.error.has_value());
+    ASSERT_EQ(movies().size(), 1u);
+    EXPECT_EQ(movies()[0].tmdbId, 77);
+    EXPECT_EQ(movies()[0].matchStatus, QStringLiteral("Matched"));
+    EXPECT_TRUE(episodes().empty());
+    EXPECT_EQ(count("SELECT COUNT(*) FROM library_roots WHERE last_scan IS NOT NULL"), 0);
+}
+
 TEST_F(ScanRootTest, HomeRootFilesEveryVideoAsHomeMediaAndSweepsOldRows) {
     const QString clip = put(QStringLiteral("Home/Trip/beach.mp4"));
     const QString old = put(QStringLiteral("Home/Trip/Old.S01E01.mkv"));

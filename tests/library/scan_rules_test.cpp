@@ -92,7 +92,6 @@ TEST(ScanHelpers, SmallPathAndNameRules) {
     EXPECT_FALSE(isInsideFolder(QStringLiteral("/m/TV"), QStringLiteral("/m/TV")));
     EXPECT_FALSE(isInsideFolder(QStringLiteral("/m/tv/a.mkv"), QStringLiteral("/m/TV")));
     EXPECT_FALSE(isInsideFolder(QStringLiteral("/m/TV Archive/a.mkv"), QStringLiteral("/m/TV")));
-    EXPECT_EQ(escapeLikePattern(QStringLiteral("TV_1%\\")), QStringLiteral("TV\\_1\\%\\\\"));
     EXPECT_EQ(resolutionFromName(QStringLiteral("Some.Film.2160p.mkv")), QStringLiteral("4K"));
     EXPECT_EQ(resolutionFromName(QStringLiteral("Kids4Kids.mkv")), QStringLiteral("4K"));
     EXPECT_EQ(resolutionFromName(QStringLiteral("Plain.mkv")), std::nullopt);

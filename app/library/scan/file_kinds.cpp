@@ -148,14 +148,4 @@ bool isInsideFolder(const QString& path, const QString& folder) {
     return path.size() > prefix.size() && path.startsWith(prefix);
 }
 
-QString escapeLikePattern(const QString& text) {
-    QString escaped;
-    escaped.reserve(text.size());
-    for (const QChar c : text) {
-        if (c == QLatin1Char('\\') || c == QLatin1Char('%') || c == QLatin1Char('_')) escaped += QLatin1Char('\\');
-        escaped += c;
-    }
-    return escaped;
-}
-
 }  // namespace vlx

@@ -122,6 +122,18 @@ std::optional<RootScanResult> refusalFromProbe(StorageProbeAnswer answer) {
 
 }  // namespace
 
+namespace {
+
+RootScanResult failedScan(RootScanHandle& handle, const QString& rootPath, int found, const QString& error) {
+    handle.buffers.clear();
+    RootScanResult result = scanStopResult(handle.stopReason(), found);
+    result.error = error;
+    qWarning().noquote() << QStringLiteral("scanLibraryRoot: the scan of %1 stopped on an error — %2").arg(rootPath, error);
+    return result;
+}
+
+}  // namespace
+
 RootScanResult scanStopResult(std::optional<ScanStop> reason, int found) {
     RootScanResult result;
     result.status = RootScanStatus::stopped;
@@ -214,11 +226,9 @@ RootScanResult LibraryScanner::scanLibraryRoot(const LibraryRoot& root, const Ro
         if (junk > 0) qInfo().noquote() << QStringLiteral("scanRoot: removed %1 desktop-junk rows").arg(junk);
         result = runRootScan(*handle, root, options, foundSoFar);
     } catch (const ScanFailure& failure) {
-        handle->buffers.clear();
-        result = scanStopResult(handle->stopReason(), foundSoFar);
-        result.error = failure.message;
-        qWarning().noquote() << QStringLiteral("scanLibraryRoot: the scan of %1 stopped on an error — %2")
-                                    .arg(root.path, failure.message);
+        result = failedScan(*handle, root.path, foundSoFar, failure.message);
+    } catch (const std::exception& failure) {
+        result = failedScan(*handle, root.path, foundSoFar, QString::fromLocal8Bit(failure.what()));
     }
     finishHandle(handle, root.id, result);
     handle->complete(result);
@@ -377,15 +387,19 @@ RootScanResult LibraryScanner::runRootScan(RootScanHandle& handle, const Library
     followUp(QStringLiteral("post-index jobs failed for %1: ").arg(rootPath),
              hooks.postIndexJobs ? std::function<void()>([&] { hooks.postIndexJobs(root.path, found); }) : nullptr);
     if (found > 0) {
-        if (hooks.notifyScanComplete) hooks.notifyScanComplete(root.path, found);
-        if (hooks.libraryScanHook) hooks.libraryScanHook(root.path, found);
+        followUp(QStringLiteral("scan-complete notice failed for %1: ").arg(rootPath),
+                 hooks.notifyScanComplete ? std::function<void()>([&] { hooks.notifyScanComplete(root.path, found); })
+                                          : nullptr);
+        followUp(QStringLiteral("library-scan hook failed for %1: ").arg(rootPath),
+                 hooks.libraryScanHook ? std::function<void()>([&] { hooks.libraryScanHook(root.path, found); })
+                                       : nullptr);
     }
     followUp(QStringLiteral("post-scan show-name repair failed for %1: ").arg(rootPath), [&] {
         must(database.run([](DbSession& session) { return consolidateShowNames(session); }));
         if (found > 0 && hooks.refreshStatsCache) hooks.refreshStatsCache();
     });
     if (found > 0) {
-        if (hooks.takeDailyStatsSnapshot) hooks.takeDailyStatsSnapshot();
+        followUp(QStringLiteral("daily statistics snapshot failed for %1: ").arg(rootPath), hooks.takeDailyStatsSnapshot);
         followUp(QStringLiteral("post-scan snapshot failed for %1: ").arg(rootPath), hooks.takeLibrarySnapshot);
     }
 
