@@ -111,20 +111,34 @@ struct Library {
             add(QStringLiteral("Movies/Film %1 (%2)/poster.txt").arg(film).arg(1950 + film % 70), false);
         }
         for (int photo = 0; photo < 10000; ++photo) {
-            add(QStringLiteral("Photos/%1/IMG_%2.jpg").arg(2000 + photo / 500).arg(photo, 5, 10, QLatin1Char('0')), true);
+            add(QStringLiteral("Photos/%1/IMG_%2.jpg").arg(2000 + photo / 500).arg(photo, 5, 10, QLatin1Char('0')),
+                true);
         }
         for (int song = 0; song < 5000; ++song) {
-            add(QStringLiteral("Music/Artist %1/Album %2/%3 - Track.flac").arg(song / 100).arg(song / 10 % 10).arg(song),
+            add(QStringLiteral("Music/Artist %1/Album %2/%3 - Track.flac")
+                    .arg(song / 100)
+                    .arg(song / 10 % 10)
+                    .arg(song),
                 true);
         }
         for (int other = 0; other < 2000; ++other) add(QStringLiteral("Other/doc%1.pdf").arg(other), false);
         for (int skipped = 0; skipped < 5000; ++skipped) {
             switch (skipped % 5) {
-                case 0: add(QStringLiteral("TV/.git/objects/o%1.mkv").arg(skipped), false); break;
-                case 1: add(QStringLiteral("Movies/_originals/f%1.mkv").arg(skipped), false); break;
-                case 2: add(QStringLiteral("Photos/junk/._IMG_%1.jpg").arg(skipped), false); break;
-                case 3: add(QStringLiteral("Other/setup%1.exe").arg(skipped), false); break;
-                default: add(QStringLiteral("Other/clip%1.ts").arg(skipped), false); break;
+                case 0:
+                    add(QStringLiteral("TV/.git/objects/o%1.mkv").arg(skipped), false);
+                    break;
+                case 1:
+                    add(QStringLiteral("Movies/_originals/f%1.mkv").arg(skipped), false);
+                    break;
+                case 2:
+                    add(QStringLiteral("Photos/junk/._IMG_%1.jpg").arg(skipped), false);
+                    break;
+                case 3:
+                    add(QStringLiteral("Other/setup%1.exe").arg(skipped), false);
+                    break;
+                default:
+                    add(QStringLiteral("Other/clip%1.ts").arg(skipped), false);
+                    break;
             }
         }
     }
@@ -154,9 +168,9 @@ struct ScanRig {
         config.folders.appDataFolder = dir.filePath(QStringLiteral("appdata"));
         config.keyStore = std::make_shared<FixedKeyStore>();
         database = std::make_shared<LibraryDatabase>(openDatabaseConnection(std::move(config)));
-        scanner = std::make_unique<LibraryScanner>(LibraryScannerServices{
-            database, settings, gate, SystemClock::instance(), probe, localFileSystem(), storage, guard, state,
-            dir.filePath(QStringLiteral("appdata"))});
+        scanner = std::make_unique<LibraryScanner>(
+            LibraryScannerServices{database, settings, gate, SystemClock::instance(), probe, localFileSystem(), storage,
+                                   guard, state, dir.filePath(QStringLiteral("appdata"))});
         root.path = library().root;
         root.type = QStringLiteral("Media");
         (void)saveLibraryRoot(*database, root);

@@ -6,8 +6,8 @@
 #include "app/core/processing_center.h"
 #include "app/core/settings_store.h"
 #include "app/db/library_database.h"
-#include "app/library/scan/library_rescan.h"
 #include "app/db/tables/workflow_rules.h"
+#include "app/library/scan/library_rescan.h"
 #include "app/safety/telemetry_service.h"
 #include "app/shell/app_controller.h"
 

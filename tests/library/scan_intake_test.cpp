@@ -123,7 +123,8 @@ TEST(RescanDue, RootsDueByLastScanAndExclusion) {
     roots[2].path = QStringLiteral("/old");
     roots[2].lastScan = now.addSecs(-301);
     roots[3].path = QStringLiteral("/excluded");
-    const auto due = rootsDueForRescan(roots, now, [](const QString& path) { return path == QLatin1String("/excluded"); });
+    const auto due =
+        rootsDueForRescan(roots, now, [](const QString& path) { return path == QLatin1String("/excluded"); });
     ASSERT_EQ(due.size(), 2u);
     EXPECT_EQ(due[0].path, QStringLiteral("/never"));
     EXPECT_EQ(due[1].path, QStringLiteral("/old"));

@@ -45,7 +45,8 @@ TEST_F(ScanProbeTest, ScannedVideoGetsItsFactsAndABrokenOneStillGetsARow) {
     EXPECT_FALSE(rows[0].videoCodec.has_value());
     EXPECT_FALSE(rows[0].fileDataCheckedAt.has_value());
     EXPECT_EQ(rows[0].integrityStatus, QStringLiteral("Unknown"));
-    EXPECT_TRUE(log.contains(QStringLiteral("scanLibraryRoot: FFprobe/quality scoring failed for ") + rows[0].filePath));
+    EXPECT_TRUE(
+        log.contains(QStringLiteral("scanLibraryRoot: FFprobe/quality scoring failed for ") + rows[0].filePath));
     EXPECT_TRUE(rows[1].videoCodec.has_value());
     EXPECT_EQ(rows[1].resolution, QStringLiteral("240p"));
     EXPECT_EQ(rows[1].audioChannels, 1);

@@ -1,7 +1,7 @@
+#include "app/library/scan/scan_rows.h"
 #include "app/db/row_writes.h"
 #include "app/library/scan/library_queries.h"
 #include "app/library/scan/maintenance_row_ops.h"
-#include "app/library/scan/scan_rows.h"
 #include "app/library/scan/show_name_merge.h"
 #include "tests/library/scan_fixture.h"
 
@@ -59,25 +59,26 @@ TEST_F(ScanRowsTest, MissingFlagsOverManyIdsAndTheirRemovalTimes) {
     QStringList paths;
     for (int i = 0; i < 1234; ++i) paths << QStringLiteral("/m/TV/e%1.mkv").arg(i);
     const auto ids = insert("library_episodes", paths);
-    EXPECT_EQ(*onDb([&](DbSession& session) { return setRowsMissing(session, LibraryRowKind::episode, ids, true); }), 1234);
+    EXPECT_EQ(*onDb([&](DbSession& session) { return setRowsMissing(session, LibraryRowKind::episode, ids, true); }),
+              1234);
     const QDateTime now = QDateTime::fromSecsSinceEpoch(1'700'000'000);
     const std::vector<qint64> some(ids.begin(), ids.begin() + 501);
     EXPECT_EQ(*onDb([&](DbSession& session) { return scheduleMissingForRemoval(session, some, {}, now); }), 501);
     EXPECT_EQ(count("SELECT COUNT(DISTINCT removal_due_at) FROM library_episodes WHERE removal_due_at IS NOT NULL"), 1);
     EXPECT_EQ(count("SELECT MIN(removal_due_at) FROM library_episodes"), now.addDays(15).toSecsSinceEpoch());
     EXPECT_EQ(*onDb([&](DbSession& session) { return scheduleAllMissingForRemoval(session, now.addDays(1)); }), 733);
-    EXPECT_EQ(count("SELECT COUNT(*) FROM library_episodes WHERE removal_due_at = ?",
-                    {now.addDays(15).toSecsSinceEpoch()}),
-              501);
+    EXPECT_EQ(
+        count("SELECT COUNT(*) FROM library_episodes WHERE removal_due_at = ?", {now.addDays(15).toSecsSinceEpoch()}),
+        501);
     EXPECT_EQ(*onDb([&](DbSession& session) { return setRowsMissing(session, LibraryRowKind::episode, ids, false); }),
               1234);
     EXPECT_EQ(count("SELECT COUNT(*) FROM library_episodes WHERE removal_due_at IS NOT NULL OR is_missing = 1"), 0);
 }
 
 TEST_F(ScanRowsTest, PruneMatchesWholeFolderNamesOnlyAndStaysInsideTheRoot) {
-    insert("library_movies", {QStringLiteral("/m/TV/Show/_originals/a.mkv"), QStringLiteral("/m/TV/Show/myoriginals/b.mkv"),
-                              QStringLiteral("/m/TV/.vlx-trash/c.mkv"), QStringLiteral("/m/TV/x.vlx_trashy/d.mkv"),
-                              QStringLiteral("/m/Other/_originals/e.mkv")});
+    insert("library_movies", {QStringLiteral("/m/TV/Show/_originals/a.mkv"),
+                              QStringLiteral("/m/TV/Show/myoriginals/b.mkv"), QStringLiteral("/m/TV/.vlx-trash/c.mkv"),
+                              QStringLiteral("/m/TV/x.vlx_trashy/d.mkv"), QStringLiteral("/m/Other/_originals/e.mkv")});
     insert("library_media_items", {QStringLiteral("/m/TV/.VLX_TRASH/f.jpg")});
     EXPECT_EQ(*onDb([](DbSession& session) { return pruneRowsInVlxFolders(session, QStringLiteral("/m/TV")); }), 3);
     EXPECT_EQ(count("SELECT COUNT(*) FROM library_movies"), 3);
@@ -85,8 +86,8 @@ TEST_F(ScanRowsTest, PruneMatchesWholeFolderNamesOnlyAndStaysInsideTheRoot) {
 }
 
 TEST_F(ScanRowsTest, JunkPurgeReadsUnderscoreLiterally) {
-    insert("library_episodes", {QStringLiteral("/m/TV/._e1.mkv"), QStringLiteral("/m/TV/.xe2.mkv"),
-                                QStringLiteral("/m/TV/Thumbs.db")});
+    insert("library_episodes",
+           {QStringLiteral("/m/TV/._e1.mkv"), QStringLiteral("/m/TV/.xe2.mkv"), QStringLiteral("/m/TV/Thumbs.db")});
     EXPECT_EQ(*onDb([](DbSession& session) { return purgeDesktopJunkRows(session); }), 2);
     EXPECT_EQ(count("SELECT COUNT(*) FROM library_episodes WHERE file_name = '.xe2.mkv'"), 1);
 }
@@ -94,7 +95,8 @@ TEST_F(ScanRowsTest, JunkPurgeReadsUnderscoreLiterally) {
 TEST_F(ScanRowsTest, RootRangesTreatUnderscoreAndPercentAsLetters) {
     insert("library_episodes", {QStringLiteral("/m/TV_1/a.mkv"), QStringLiteral("/m/TVx1/b.mkv"),
                                 QStringLiteral("/m/TV%1/c.mkv"), QStringLiteral("/m/tv_1/d.mkv")});
-    const auto rows = onDb([](DbSession& session) { return missingCheckRowsUnder(session, QStringLiteral("/m/TV_1")); });
+    const auto rows =
+        onDb([](DbSession& session) { return missingCheckRowsUnder(session, QStringLiteral("/m/TV_1")); });
     ASSERT_EQ(rows->size(), 1u);
     EXPECT_EQ(rows->front().filePath, QStringLiteral("/m/TV_1/a.mkv"));
 }
@@ -104,7 +106,8 @@ TEST_F(ScanRowsTest, DeletingByKindNeverReachesAnotherTable) {
     const auto home = insert("library_media_items", {QStringLiteral("/m/h.mkv")});
     ASSERT_EQ(film, home);  // the same id in two tables
     EXPECT_EQ(*onDb([&](DbSession& session) {
-        return deleteLibraryRowsByKind(session, {{QStringLiteral("home"), home[0]}, {QStringLiteral("Movie"), film[0]}});
+        return deleteLibraryRowsByKind(session,
+                                       {{QStringLiteral("home"), home[0]}, {QStringLiteral("Movie"), film[0]}});
     }),
               1);
     EXPECT_EQ(count("SELECT COUNT(*) FROM library_movies"), 1);
@@ -114,7 +117,8 @@ TEST_F(ScanRowsTest, DeletingByKindNeverReachesAnotherTable) {
 }
 
 TEST_F(ScanRowsTest, ReadabilityRepairResetsOnlySuspiciousOkStamps) {
-    insert("library_movies", {QStringLiteral("/m/small.mkv"), QStringLiteral("/m/big.mkv"), QStringLiteral("/m/bad.mkv")},
+    insert("library_movies",
+           {QStringLiteral("/m/small.mkv"), QStringLiteral("/m/big.mkv"), QStringLiteral("/m/bad.mkv")},
            QStringLiteral("file_size"), {qint64{12} << 20, qint64{2} << 30, qint64{1} << 20});
     exec("UPDATE library_movies SET integrity_status = 'OK', bitrate_kbps = 4000");
     exec("UPDATE library_movies SET integrity_status = 'StructuralError' WHERE file_path = '/m/bad.mkv'");
@@ -146,7 +150,8 @@ TEST_F(ScanRowsTest, ShowNameSpellingsMergeOntoTheMatchedOne) {
     insert("library_episodes", {QStringLiteral("/a/1.mkv"), QStringLiteral("/b/2.mkv")}, QStringLiteral("show_name"),
            {QStringLiteral("Mr Foxs Den"), QStringLiteral("Mr. Fox's Den")});
     int changed = 0;
-    EXPECT_EQ(*onDb([&](DbSession& session) { return mergeShowNameGroups(session, loose, folderShowKey, changed); }), 0);
+    EXPECT_EQ(*onDb([&](DbSession& session) { return mergeShowNameGroups(session, loose, folderShowKey, changed); }),
+              0);
     EXPECT_EQ(*onDb([&](DbSession& session) { return mergeShowNameGroups(session, loose, looseShowKey, changed); }), 1);
     EXPECT_EQ(count("SELECT COUNT(*) FROM library_episodes WHERE show_name = 'Mr. Fox''s Den'"), 2);
 

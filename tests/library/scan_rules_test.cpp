@@ -28,19 +28,19 @@ TEST_P(FileKindTest, ExtensionDecidesTheKind) {
     EXPECT_EQ(nonVideoMediaKind(path), test.nonVideo);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Names, FileKindTest,
-    ::testing::Values(KindCase{"/tv/Show.S01E01.MKV", "video", false, true, std::nullopt},
-                      KindCase{"/tv/clip.MPG", "video", false, true, std::nullopt},
-                      KindCase{"/tv/a.ts", "video", true, false, LibraryFileKind::other},
-                      KindCase{"/x/x.tar.gz", "archive", true, false, LibraryFileKind::other},
-                      KindCase{"/x/README", "other", false, false, LibraryFileKind::other},
-                      KindCase{"/x/.hidden", "other", false, false, LibraryFileKind::other},
-                      KindCase{"/x/logo.svg", "image", false, false, LibraryFileKind::photo},
-                      KindCase{"/x/raw.cr2", "image", false, false, LibraryFileKind::photo},
-                      KindCase{"/x/song.mka", "audio", false, false, LibraryFileKind::audio},
-                      KindCase{"/x/manual.pdf", "document", false, false, LibraryFileKind::other},
-                      KindCase{"/x/setup.exe", "executable", true, false, LibraryFileKind::other}));
+INSTANTIATE_TEST_SUITE_P(Names, FileKindTest,
+                         ::testing::Values(KindCase{"/tv/Show.S01E01.MKV", "video", false, true, std::nullopt},
+                                           KindCase{"/tv/clip.MPG", "video", false, true, std::nullopt},
+                                           KindCase{"/tv/a.ts", "video", true, false, LibraryFileKind::other},
+                                           KindCase{"/x/x.tar.gz", "archive", true, false, LibraryFileKind::other},
+                                           KindCase{"/x/README", "other", false, false, LibraryFileKind::other},
+                                           KindCase{"/x/.hidden", "other", false, false, LibraryFileKind::other},
+                                           KindCase{"/x/logo.svg", "image", false, false, LibraryFileKind::photo},
+                                           KindCase{"/x/raw.cr2", "image", false, false, LibraryFileKind::photo},
+                                           KindCase{"/x/song.mka", "audio", false, false, LibraryFileKind::audio},
+                                           KindCase{"/x/manual.pdf", "document", false, false, LibraryFileKind::other},
+                                           KindCase{"/x/setup.exe", "executable", true, false,
+                                                    LibraryFileKind::other}));
 
 struct SkipCase {
     const char* path;
@@ -49,15 +49,17 @@ struct SkipCase {
 
 class SkipRuleTest : public ::testing::TestWithParam<SkipCase> {};
 
-TEST_P(SkipRuleTest, SkipPatterns) { EXPECT_EQ(isScannerSkippedPath(QString::fromUtf8(GetParam().path)), GetParam().skipped); }
+TEST_P(SkipRuleTest, SkipPatterns) {
+    EXPECT_EQ(isScannerSkippedPath(QString::fromUtf8(GetParam().path)), GetParam().skipped);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Paths, SkipRuleTest,
     ::testing::Values(SkipCase{"D:\\Media\\Windows\\clip.mp4", true}, SkipCase{"d:/tv/.git/x.mkv", true},
-                      SkipCase{"/media/tv/Show/Recovery/e01.mkv", true}, SkipCase{"/media/Windows Backup/clip.mp4", false},
-                      SkipCase{"/media/Bootleg/clip.mp4", false}, SkipCase{"/media/BOOT/clip.mp4", true},
-                      SkipCase{"/tv/Show/._S01E01.mkv", true}, SkipCase{"/tv/Show/thumbs.db", true},
-                      SkipCase{"/films/Movie_transcoding (2).mkv", true},
+                      SkipCase{"/media/tv/Show/Recovery/e01.mkv", true},
+                      SkipCase{"/media/Windows Backup/clip.mp4", false}, SkipCase{"/media/Bootleg/clip.mp4", false},
+                      SkipCase{"/media/BOOT/clip.mp4", true}, SkipCase{"/tv/Show/._S01E01.mkv", true},
+                      SkipCase{"/tv/Show/thumbs.db", true}, SkipCase{"/films/Movie_transcoding (2).mkv", true},
                       SkipCase{"/films/Movie_transcoding_notes.txt", false},
                       SkipCase{"/home/me/AppData/Videos/clip.mkv", true}, SkipCase{"/media/Windows", false},
                       SkipCase{"/tv/Show/_originals/e1.mkv", true}, SkipCase{"/tv/Show/myoriginals/e1.mkv", false}));
@@ -77,8 +79,7 @@ INSTANTIATE_TEST_SUITE_P(Names, CameraNameTest,
                          ::testing::Values(CameraCase{"PXL_20230101_120000.mp4", true},
                                            CameraCase{"VID_20230101_S01E02.mp4", false},
                                            CameraCase{"20230101_120000.mp4", true}, CameraCase{"GOPR0042.MP4", true},
-                                           CameraCase{"Heat.1995.mkv", false},
-                                           CameraCase{"1234567890.mov", true}));
+                                           CameraCase{"Heat.1995.mkv", false}, CameraCase{"1234567890.mov", true}));
 
 TEST(ScanHelpers, SmallPathAndNameRules) {
     EXPECT_EQ(lastSegmentOfPath(QStringLiteral("C:\\TV\\Show\\")), QString());
@@ -134,7 +135,8 @@ TEST(ScanHelpers, ProtectedAndRejectedPaths) {
     EXPECT_FALSE(protectedFolderReason(QStringLiteral("/etcetera")).has_value());
     EXPECT_EQ(rejectPathReason(QStringLiteral("/a/../b.mkv")),
               QStringLiteral("Path contains a directory traversal sequence (../)."));
-    EXPECT_EQ(rejectPathReason(QStringLiteral("/a/b.exe")), QStringLiteral("File type \".exe\" is not permitted for import."));
+    EXPECT_EQ(rejectPathReason(QStringLiteral("/a/b.exe")),
+              QStringLiteral("File type \".exe\" is not permitted for import."));
     EXPECT_TRUE(isSafeVideoPath(QStringLiteral("/a/b.mkv")));
     EXPECT_FALSE(isSafeVideoPath(QStringLiteral("/a/b.mpg")));
     EXPECT_FALSE(isSafeVideoPath(QStringLiteral("/a/b.mkv.tmp.mkv")));

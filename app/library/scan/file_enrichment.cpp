@@ -93,8 +93,8 @@ DbResult<qint64> countFilesForEnrichment(DbSession& session, bool onlyMissing,
         QByteArray condition = onlyMissing ? "is_missing = 0 AND file_data_checked_at IS NULL" : "is_missing = 0";
         SqlParams params;
         appendRootFilter(condition, params, roots);
-        auto count = session.queryValue(QByteArrayLiteral("SELECT COUNT(*) AS n FROM ") + table + " WHERE " + condition,
-                                        params);
+        auto count =
+            session.queryValue(QByteArrayLiteral("SELECT COUNT(*) AS n FROM ") + table + " WHERE " + condition, params);
         if (!count) return tl::make_unexpected(count.error());
         if (*count && std::holds_alternative<qint64>(**count)) total += std::get<qint64>(**count);
     }
@@ -167,8 +167,9 @@ void FileEnrichment::runTable(bool episodes, bool onlyMissing, const std::option
     SqlParams conditionParams;
     appendRootFilter(condition, conditionParams, roots);
     if (onlyMissing) {
-        condition += " AND file_data_checked_at IS NULL AND (video_codec IS NULL OR video_codec = '' OR bitrate_kbps "
-                     "IS NULL OR frame_rate IS NULL OR tracks_json IS NULL OR hdr_format IS NULL OR hdr_format = '')";
+        condition +=
+            " AND file_data_checked_at IS NULL AND (video_codec IS NULL OR video_codec = '' OR bitrate_kbps "
+            "IS NULL OR frame_rate IS NULL OR tracks_json IS NULL OR hdr_format IS NULL OR hdr_format = '')";
     }
     const std::stop_token stop = stop_.get_token();
     qint64 cursor = 0;

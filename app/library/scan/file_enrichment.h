@@ -42,8 +42,7 @@ struct FileEnrichmentState {
 // The rows a run would look at: present rows (only those never checked, with
 // `onlyMissing`) under the given roots (all rows when absent; none for an
 // empty list).
-DbResult<qint64> countFilesForEnrichment(DbSession& session, bool onlyMissing,
-                                         const std::optional<QStringList>& roots);
+DbResult<qint64> countFilesForEnrichment(DbSession& session, bool onlyMissing, const std::optional<QStringList>& roots);
 
 // Fills the technical facts of library files that a scan could not give
 // (codecs, channels, HDR, bitrate, frame rate, tracks, resolution, quality),

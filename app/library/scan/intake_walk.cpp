@@ -77,9 +77,8 @@ void walkFolder(const QString& folder, const IntakeEntryCallback& entry, const S
         QString file;
         {
             std::unique_lock lock(listing->mutex);
-            const bool ready = listing->changed.wait_for(lock, entryLimit, [&] {
-                return !listing->files.empty() || listing->done || listing->failed;
-            });
+            const bool ready = listing->changed.wait_for(
+                lock, entryLimit, [&] { return !listing->files.empty() || listing->done || listing->failed; });
             if (!ready || listing->failed) {
                 listing->stop.request_stop();
                 ++state.counts.unreadable;
@@ -109,9 +108,9 @@ IntakeCounts& IntakeCounts::operator+=(const IntakeCounts& other) {
     return *this;
 }
 
-IntakeResult collectIntakeFiles(const QStringList& paths, const QStringList& knownPaths,
-                                const QStringList& knownHashes, const IntakeEntryCallback& entry,
-                                const ScanFileSystem& fileSystem, std::chrono::milliseconds entryLimit) {
+IntakeResult collectIntakeFiles(const QStringList& paths, const QStringList& knownPaths, const QStringList& knownHashes,
+                                const IntakeEntryCallback& entry, const ScanFileSystem& fileSystem,
+                                std::chrono::milliseconds entryLimit) {
     IntakeState state;
     state.knownPaths = QSet<QString>(knownPaths.begin(), knownPaths.end());
     state.knownHashes = QSet<QString>(knownHashes.begin(), knownHashes.end());
@@ -138,7 +137,8 @@ IntakeEntryCallback switchingYardIntakeEntry(const Clock& clock, std::chrono::mi
             ++state.counts.alreadyQueued;
             return;
         }
-        const auto hash = withinLimit<QString>([canonical, &clock] { return computeFileHash(canonical, clock); }, limit);
+        const auto hash =
+            withinLimit<QString>([canonical, &clock] { return computeFileHash(canonical, clock); }, limit);
         const auto size = withinLimit<qint64>([canonical] { return QFileInfo(canonical).size(); }, limit);
         if (!hash || hash->isEmpty() || hash->startsWith(QLatin1String("hash_error_")) || !size) {
             ++state.counts.unreadable;

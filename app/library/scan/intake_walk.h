@@ -49,9 +49,8 @@ struct IntakeResult {
 // rules leave alone are counted and the others go to the callback. A folder
 // listing that gives no entry for `entryLimit`, or fails, counts one
 // unreadable and ends that folder. Protected system folders are skipped.
-IntakeResult collectIntakeFiles(const QStringList& paths, const QStringList& knownPaths,
-                                const QStringList& knownHashes, const IntakeEntryCallback& entry,
-                                const ScanFileSystem& fileSystem,
+IntakeResult collectIntakeFiles(const QStringList& paths, const QStringList& knownPaths, const QStringList& knownHashes,
+                                const IntakeEntryCallback& entry, const ScanFileSystem& fileSystem,
                                 std::chrono::milliseconds entryLimit = std::chrono::seconds(60));
 
 // The Switching Yard's entry: refuses what is not a safe video (counted only

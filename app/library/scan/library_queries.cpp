@@ -31,12 +31,11 @@ DbResult<std::vector<std::pair<QString, qint64>>> pathsAndIds(DbSession& session
 template <class Table>
 DbResult<std::vector<typename Table::Row>> rowsByIds(DbSession& session, const std::vector<qint64>& ids,
                                                      const QByteArray& condition = {}) {
-    return queryInChunks<qint64, typename Table::Row>(
-        ids, [&](const std::vector<qint64>& chunk) {
-            return session.select<Table>("SELECT * FROM " + Table::definition().sqlName().toUtf8() + " WHERE id IN (" +
-                                             placeholders(static_cast<int>(chunk.size())) + ')' + condition,
-                                         SqlParams(chunk.begin(), chunk.end()));
-        });
+    return queryInChunks<qint64, typename Table::Row>(ids, [&](const std::vector<qint64>& chunk) {
+        return session.select<Table>("SELECT * FROM " + Table::definition().sqlName().toUtf8() + " WHERE id IN (" +
+                                         placeholders(static_cast<int>(chunk.size())) + ')' + condition,
+                                     SqlParams(chunk.begin(), chunk.end()));
+    });
 }
 
 }  // namespace
@@ -91,9 +90,9 @@ DbResult<int> deleteLibraryRowsByKind(DbSession& session, const std::vector<Libr
     if (episodes.empty() && films.empty() && homeItems.empty()) return 0;
     return session.transaction([&]() -> DbResult<int> {
         int deleted = 0;
-        for (const auto& [table, ids] : {std::pair{&LibraryEpisodes::definition(), &episodes},
-                                         std::pair{&LibraryMovies::definition(), &films},
-                                         std::pair{&LibraryMediaItems::definition(), &homeItems}}) {
+        for (const auto& [table, ids] :
+             {std::pair{&LibraryEpisodes::definition(), &episodes}, std::pair{&LibraryMovies::definition(), &films},
+              std::pair{&LibraryMediaItems::definition(), &homeItems}}) {
             auto count = deleteRowsByIds(session, *table, *ids);
             if (!count) return tl::make_unexpected(count.error());
             deleted += *count;
@@ -138,7 +137,8 @@ bool folderHasEntries(const ScanFileSystem& fileSystem, const QString& folder) {
 DbResult<QSet<QString>> buriedDialoguePaths(DbSession& session) {
     QSet<QString> paths;
     auto done = session.query(
-        "SELECT audio_path FROM audio_balance_reports WHERE severity IN ('mild', 'strong', 'severe') AND suppressed = 0",
+        "SELECT audio_path FROM audio_balance_reports WHERE severity IN ('mild', 'strong', 'severe') AND suppressed = "
+        "0",
         {}, [&](const ResultRow& row) {
             paths.insert(row.text(0));
             return true;
@@ -177,7 +177,8 @@ DbResult<QSet<QString>> foldersHoldingIdentifiedFiles(DbSession& session) {
         return true;
     };
     auto episodes = session.query(
-        "SELECT file_path FROM library_episodes WHERE series_tvdb_id IS NOT NULL OR series_tmdb_id IS NOT NULL", {}, add);
+        "SELECT file_path FROM library_episodes WHERE series_tvdb_id IS NOT NULL OR series_tmdb_id IS NOT NULL", {},
+        add);
     if (!episodes) return tl::make_unexpected(episodes.error());
     auto films =
         session.query("SELECT file_path FROM library_movies WHERE tmdb_id IS NOT NULL OR tvdb_id IS NOT NULL", {}, add);

@@ -19,9 +19,9 @@ class ScanFileSystem;
 
 // (file_path, id) pairs of the table in its stored order, at most `limit`.
 DbResult<std::vector<std::pair<QString, qint64>>> movieFilePathsAndIds(DbSession& session,
-                                                                      std::optional<int> limit = std::nullopt);
+                                                                       std::optional<int> limit = std::nullopt);
 DbResult<std::vector<std::pair<QString, qint64>>> episodeFilePathsAndIds(DbSession& session,
-                                                                        std::optional<int> limit = std::nullopt);
+                                                                         std::optional<int> limit = std::nullopt);
 
 // Present rows whose subtitle_path is set and not empty.
 DbResult<std::vector<LibraryMovie>> moviesWithSubtitles(DbSession& session);

@@ -135,11 +135,11 @@ std::vector<WatchedLibraryFolder> libraryFoldersToWatch(const std::vector<Librar
 
 QString manageFoldersCategory(const QStringList& folderLabels) {
     return folderLabels.contains(QStringLiteral("Backup folder")) ? QStringLiteral("storageBackups")
-                                                                   : QStringLiteral("library");
+                                                                  : QStringLiteral("library");
 }
 
-MoveCandidateIndex searchMoveCandidates(const ScanFileSystem& fileSystem,
-                                                               const QStringList& folders, const QSet<qint64>& sizes) {
+MoveCandidateIndex searchMoveCandidates(const ScanFileSystem& fileSystem, const QStringList& folders,
+                                        const QSet<qint64>& sizes) {
     std::vector<QString> stack;
     for (const QString& folder : folders) {
         if (fileSystem.isFolder(folder)) stack.push_back(folder);

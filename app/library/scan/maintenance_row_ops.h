@@ -84,8 +84,8 @@ struct MoveCandidateIndex {
 };
 // Lists the folders (links not followed, unreadable ones skipped) for video
 // files safe to handle; a given folder that is not there adds nothing.
-MoveCandidateIndex searchMoveCandidates(const ScanFileSystem& fileSystem,
-                                                               const QStringList& folders, const QSet<qint64>& sizes);
+MoveCandidateIndex searchMoveCandidates(const ScanFileSystem& fileSystem, const QStringList& folders,
+                                        const QSet<qint64>& sizes);
 // The listing filters around a missing file: a file beside it must carry its
 // extension exactly; a file of equal size its extension in any case.
 bool qualifiesBesideMissingFile(const QString& candidate, const QString& missingPath);

@@ -12,10 +12,10 @@ DbResult<int> deleteByPaths(DbSession& session, const QByteArray& table, const Q
     int deleted = 0;
     const std::vector<QString> list(paths.begin(), paths.end());
     auto done = forEachChunk<QString>(list, chunkSizeFor(1), [&](const std::vector<QString>& chunk) -> DbResult<void> {
-        auto count = session.write("DELETE FROM " + table + " WHERE file_path IN (" +
-                                       placeholders(static_cast<int>(chunk.size())) + ')' + extraCondition,
-                                   SqlParams(chunk.begin(), chunk.end()),
-                                   {{QString::fromUtf8(table), TableChangeKind::Delete}});
+        auto count =
+            session.write("DELETE FROM " + table + " WHERE file_path IN (" +
+                              placeholders(static_cast<int>(chunk.size())) + ')' + extraCondition,
+                          SqlParams(chunk.begin(), chunk.end()), {{QString::fromUtf8(table), TableChangeKind::Delete}});
         if (!count) return tl::make_unexpected(count.error());
         deleted += *count;
         return {};
