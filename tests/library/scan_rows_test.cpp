@@ -1,9 +1,13 @@
 #include "app/library/scan/scan_rows.h"
 #include "app/db/row_writes.h"
+#include "app/library/scan/buried_dialogue_files.h"
 #include "app/library/scan/library_queries.h"
 #include "app/library/scan/maintenance_row_ops.h"
 #include "app/library/scan/show_name_merge.h"
 #include "tests/library/scan_fixture.h"
+
+#include <QSignalSpy>
+#include <QTest>
 
 namespace vlx::test {
 namespace {
@@ -185,6 +189,25 @@ TEST(ScanMaintenanceHelpers, SmallRules) {
     EXPECT_EQ(manageFoldersCategory({QStringLiteral("Backup folder")}), QStringLiteral("storageBackups"));
     EXPECT_EQ(payloadFileName(QStringLiteral("/m/TV/Show")), QStringLiteral("Show"));
     EXPECT_EQ(payloadFileName(QString()), std::nullopt);
+}
+
+}  // namespace
+}  // namespace vlx::test
+
+namespace vlx::test {
+namespace {
+
+TEST_F(ScanRowsTest, BuriedDialogueSetFollowsTheReportsTable) {
+    BuriedDialogueFiles files(database);
+    QSignalSpy changed(&files, &BuriedDialogueFiles::changed);
+    exec(
+        "INSERT INTO audio_balance_reports (audio_path, report_json, severity, suppressed, measured_at) "
+        "VALUES ('/m/a.mkv', '{}', 'strong', 0, 1), ('/m/b.mkv', '{}', 'none', 0, 1), "
+        "('/m/c.mkv', '{}', 'severe', 1, 1)");
+    QTRY_COMPARE_WITH_TIMEOUT(files.paths(), QSet<QString>{QStringLiteral("/m/a.mkv")}, 5000);
+    exec("UPDATE audio_balance_reports SET suppressed = 1");
+    QTRY_VERIFY_WITH_TIMEOUT(files.paths().isEmpty(), 5000);
+    EXPECT_GE(changed.count(), 2);
 }
 
 }  // namespace
