@@ -2,6 +2,7 @@
 
 #include "app/core/storage_problem.h"
 
+#include <QDir>
 #include <QRegularExpression>
 #include <QSet>
 
