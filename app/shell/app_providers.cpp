@@ -5,14 +5,17 @@
 #include "app/core/maintenance_jobs.h"
 #include "app/core/processing_center.h"
 #include "app/core/settings_store.h"
+#include "app/db/ladder/schema_history_record.h"
 #include "app/db/library_database.h"
 #include "app/db/tables/workflow_rules.h"
 #include "app/library/scan/library_rescan.h"
+#include "app/library/scan/library_scanner.h"
 #include "app/safety/telemetry_service.h"
 #include "app/shell/app_controller.h"
 
 #include <QDebug>
 #include <QDir>
+#include <QThreadPool>
 
 namespace vlx {
 
@@ -23,9 +26,15 @@ void CountState::setValue(int value) {
 }
 
 AppProviders::AppProviders(Services services, QObject* parent)
-    : QObject(parent), services_(std::move(services)), controllerHooks_(std::make_unique<AppControllerHooks>()) {}
+    : QObject(parent),
+      services_(std::move(services)),
+      controllerHooks_(std::make_unique<AppControllerHooks>()),
+      background_(std::make_unique<QThreadPool>()) {}
 
-AppProviders::~AppProviders() = default;
+AppProviders::~AppProviders() {
+    stopWork_.request_stop();
+    background_->waitForDone();
+}
 
 void AppProviders::bindDatabase(std::shared_ptr<LibraryDatabase> database) { database_ = std::move(database); }
 
@@ -72,10 +81,7 @@ BackgroundMaintenanceScheduler& AppProviders::maintenanceScheduler() {
         scheduler_ = std::make_unique<BackgroundMaintenanceScheduler>(services_.settings, services_.gate,
                                                                        services_.clock, hook);
         MaintenanceJobBodies bodies;
-        bodies.libraryRescan = libraryRescanJobBody([this]() -> LibraryScanner& {
-            return applicationLibraryScanner(databaseHandle(), services_.settings, services_.gate, services_.clock,
-                                             services_.appDataFolder);
-        });
+        bodies.libraryRescan = libraryRescanJobBody([this]() -> LibraryScanner& { return libraryScanner(); });
         registerBuiltInMaintenanceJobs(*scheduler_, services_.settings, bodies);
         scheduler_->startScheduler();
     }
@@ -88,6 +94,21 @@ TelemetryService& AppProviders::telemetry() {
         telemetry_->initialize();
     }
     return *telemetry_;
+}
+
+LibraryScanner& AppProviders::libraryScanner() {
+    return applicationLibraryScanner(databaseHandle(), services_.settings, services_.gate, services_.clock,
+                                     services_.appDataFolder);
+}
+
+void AppProviders::resumeIncompleteScans() {
+    if (!database_) return;
+    LibraryScanner& scanner = libraryScanner();
+    background_->start([&scanner, stop = stopWork_.get_token()] { scanner.resumeIncompleteScans(stop); });
+}
+
+void AppProviders::recordSchemaHistory(const QString& appVersion) {
+    background_->start([this, appVersion] { vlx::recordSchemaHistory(services_.settings, appVersion, services_.clock); });
 }
 
 void AppProviders::seedBuiltInRules() {

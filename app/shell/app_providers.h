@@ -5,6 +5,9 @@
 
 #include <memory>
 #include <stdexcept>
+#include <stop_token>
+
+class QThreadPool;
 
 namespace vlx {
 
@@ -14,6 +17,7 @@ class BackgroundWorkGate;
 class ChildProcesses;
 class Clock;
 class LibraryDatabase;
+class LibraryScanner;
 class ProcessingCenter;
 class SettingsStore;
 class TelemetryService;
@@ -85,6 +89,14 @@ public:
 
     bool onboardingCompleted() const;
 
+    // The one scanner every scan of the program goes through.
+    LibraryScanner& libraryScanner();
+    // Scans, on a worker, the roots whose first scan never completed; stopped
+    // and waited for when the graph goes away.
+    void resumeIncompleteScans();
+    // Records the schema version under the application's version, on a worker.
+    void recordSchemaHistory(const QString& appVersion);
+
     // Puts the built-in automation rules in place when no rule exists yet;
     // runs on the database worker and returns at once.
     void seedBuiltInRules();
@@ -98,6 +110,8 @@ private:
     std::unique_ptr<BackgroundMaintenanceScheduler> scheduler_;
     std::unique_ptr<TelemetryService> telemetry_;
     CountState supportUnread_;
+    std::stop_source stopWork_;
+    std::unique_ptr<QThreadPool> background_;
 };
 
 }  // namespace vlx

@@ -61,6 +61,7 @@ void AppRoot::startServices() {
     providers_.processingCenter();
     providers_.maintenanceScheduler();
     providers_.seedBuiltInRules();
+    providers_.resumeIncompleteScans();
     servicesStarted_ = true;
     Q_EMIT servicesStartedChanged();
 }

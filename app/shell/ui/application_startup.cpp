@@ -143,6 +143,7 @@ tl::expected<void, QString> ApplicationStartup::continueStartup() {
     setCurrentDatabase(database);
     providers_->bindDatabase(database);
     SettingsStore::shared().reload();
+    providers_->recordSchemaHistory(QCoreApplication::applicationVersion());
     providers_->telemetry();
 
     AppControllerHooks hooks;
