@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QString>
+
+#include <tl/expected.hpp>
+
+#include <chrono>
+#include <optional>
+#include <stop_token>
+
+namespace vlx {
+
+class ProcessRunner;
+
+enum class QualityVerdict { good, overCompressed, largerThanNeeded, unknown };
+enum class HdrFormat { none, hdr10, hlg, dolbyVision };
+
+QString qualityVerdictName(QualityVerdict verdict);
+QString hdrFormatName(HdrFormat format);
+
+// What probing one media file tells.
+struct MediaQualityReport {
+    QString videoCodec;
+    QString audioCodec;
+    std::optional<int> audioChannels;
+    QString resolution;  // "4K", "1080p", "720p", "480p" or the height followed by "p"; empty without video
+    int width = 0;
+    int height = 0;
+    std::optional<qint64> bitrateKbps;
+    QualityVerdict verdict = QualityVerdict::unknown;
+    HdrFormat hdr = HdrFormat::none;
+    std::optional<QString> tracksJson;  // the track inventory document
+    std::optional<double> frameRate;
+};
+
+// The quality score kept with a library row.
+double codecEfficiency(const MediaQualityReport& report);
+
+// The resolution label of a picture height.
+QString resolutionLabelForHeight(int height);
+
+// Probes media files. Implementations are safe to call from several worker
+// threads at once; a call blocks its thread.
+class MediaProbe {
+public:
+    virtual ~MediaProbe() = default;
+    // The report of the file, or a plain sentence why it could not be probed.
+    virtual tl::expected<MediaQualityReport, QString> scoreFile(const QString& path, std::stop_token stop = {}) = 0;
+};
+
+// The probe that runs the `ffprobe` program (JSON output, one child process
+// per file, with a time limit). Files with a blocked extension are refused
+// without starting anything.
+class FfprobeMediaProbe final : public MediaProbe {
+public:
+    static constexpr std::chrono::seconds kTimeLimit{30};
+
+    explicit FfprobeMediaProbe(const ProcessRunner& runner, QString program = QStringLiteral("ffprobe"),
+                               std::chrono::milliseconds timeLimit = kTimeLimit);
+
+    tl::expected<MediaQualityReport, QString> scoreFile(const QString& path, std::stop_token stop = {}) override;
+
+private:
+    const ProcessRunner& runner_;
+    QString program_;
+    std::chrono::milliseconds timeLimit_;
+};
+
+// Reads the JSON that `ffprobe -show_format -show_streams` prints.
+tl::expected<MediaQualityReport, QString> parseFfprobeReport(const QByteArray& json);
+
+// A plain explanation of a probe error for the user, cut to a readable length.
+QString readErrorExplanation(const QString& error);
+
+}  // namespace vlx

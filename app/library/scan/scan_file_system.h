@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+#include <tl/expected.hpp>
+
+#include <optional>
+#include <vector>
+
+namespace vlx {
+
+enum class FsEntryType { file, folder, link, other };
+
+// One entry of a folder listing; symbolic links are reported as links, never
+// as what they point to.
+struct FsEntry {
+    QString name;
+    FsEntryType type = FsEntryType::other;
+};
+
+// What the scan reads of one file.
+struct FileFacts {
+    qint64 size = 0;
+    QDateTime modified;
+    std::optional<QDateTime> created;  // when the file system keeps it
+};
+
+// The file-system calls of the scan, behind one layer so that tests can make a
+// folder unreadable. Every call is safe from any thread and never follows a
+// symbolic link in the last component.
+class ScanFileSystem {
+public:
+    virtual ~ScanFileSystem() = default;
+    // The entries of one folder (not recursive), or a sentence why it cannot be listed.
+    virtual tl::expected<std::vector<FsEntry>, QString> listFolder(const QString& folder) const = 0;
+    virtual std::optional<FileFacts> fileFacts(const QString& path) const = 0;
+    virtual bool isFolder(const QString& path) const = 0;
+    virtual bool exists(const QString& path) const = 0;
+};
+
+// The real file system of this machine.
+const ScanFileSystem& localFileSystem();
+
+}  // namespace vlx
