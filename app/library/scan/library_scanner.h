@@ -2,10 +2,12 @@
 
 #include "app/db/tables/library_roots_ignored_files.h"
 #include "app/library/scan/library_scan_state.h"
+#include "app/library/scan/tree_walk.h"
 
 #include <QString>
 
 #include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <map>
 #include <memory>
@@ -103,6 +105,7 @@ struct LibraryScannerServices {
 
 class MediaKindVerifier;
 struct RootScanHandle;
+struct ScanContext;
 
 // Owns library scanning: the scan of one root, the map of running scans (one
 // scan per root at a time; scans of different roots may overlap), stopping a
@@ -156,18 +159,32 @@ public:
 
     LibraryScanState& state() const { return services_.state; }
     const LibraryScannerServices& services() const { return services_; }
+    // The listing figures of the last walk that ended (for measurements).
+    WalkStats lastWalkStats() const;
 
 private:
-    RootScanResult runRootScan(RootScanHandle& handle, const LibraryRoot& root, const RootScanOptions& options);
+    RootScanResult runRootScan(RootScanHandle& handle, const LibraryRoot& root, const RootScanOptions& options,
+                               int& foundSoFar);
+    std::optional<RootScanResult> checkRootBeforeWalk(const LibraryRoot& root, const QString& rootPath);
+    void walkRoot(ScanContext& context, const QString& rootPath, std::vector<FsEntry> rootEntries,
+                  const RootScanOptions& options, const LibraryScanHooks& hooks);
     void finishHandle(const std::shared_ptr<RootScanHandle>& handle, qint64 rootId, const RootScanResult& result);
     LibraryScanHooks hooks() const;
     std::shared_ptr<MediaKindVerifier> kindVerifier() const;
 
     LibraryScannerServices services_;
     mutable std::mutex mutex_;
+    std::condition_variable idle_;
+    int activeScans_ = 0;
     LibraryScanHooks hooks_;
     std::shared_ptr<MediaKindVerifier> kindVerifier_;
     std::map<qint64, std::shared_ptr<RootScanHandle>> running_;
+    WalkStats lastWalk_;
 };
+
+// The roots, in list order, whose last scan is absent or older than 300 s
+// before `now` and whose path `excluded` (may be empty) does not exclude.
+std::vector<LibraryRoot> rootsDueForRescan(const std::vector<LibraryRoot>& roots, const QDateTime& now,
+                                           const std::function<bool(const QString& path)>& excluded);
 
 }  // namespace vlx

@@ -1,0 +1,227 @@
+#include "app/library/scan/episode_film_writer.h"
+
+#include "app/core/clock.h"
+#include "app/core/file_hash.h"
+#include "app/db/library_database.h"
+#include "app/db/db_session.h"
+#include "app/library/identify/media_name_parser.h"
+#include "app/library/scan/file_kinds.h"
+#include "app/library/scan/media_probe.h"
+#include "app/library/scan/scan_context.h"
+#include "app/library/scan/scan_file_system.h"
+
+#include <QDebug>
+#include <QFile>
+#include <QRegularExpression>
+
+#include <sys/stat.h>
+
+namespace vlx {
+namespace {
+
+// The facts both kinds of row share, filled the same way.
+template <class Row>
+tl::expected<void, QString> fillCommonFacts(ScanContext& context, const ScannedFile& file, Row& row,
+                                            bool logDateFailure) {
+    const LibraryScannerServices& services = context.services;
+    const std::optional<FileFacts> facts = services.fileSystem.fileFacts(file.canonical);
+    if (!facts) return tl::make_unexpected(QStringLiteral("the file's size could not be read"));
+    const QDateTime now = services.clock.now();
+    row.filePath = file.canonical;
+    row.displayPath = file.path;
+    row.fileName = file.name;
+    row.extension = fileExtension(file.path);
+    row.fileSize = facts->size;
+    row.fileHash = computeFileHash(file.canonical, services.clock);
+    if (const std::optional<FileIdentity> identity = readFileIdentity(file.canonical)) {
+        row.fileIdentity = identity->identity;
+        row.linkCount = identity->linkCount;
+        // A file with one link has no sibling rows to correct.
+        if (identity->linkCount > 1) {
+            auto refreshed = services.database->run([identity = *identity](DbSession& session) {
+                return refreshSiblingLinkCounts(session, identity.identity, identity.linkCount);
+            });
+            if (!refreshed) return tl::make_unexpected(refreshed.error().message);
+        }
+    }
+    if (facts->modified.isValid()) {
+        row.fileModifiedAt = facts->modified;
+        row.fileCreatedAt = facts->created;
+    } else if (logDateFailure) {
+        qWarning().noquote() << QStringLiteral("stat() failed for %1: no modified time").arg(file.canonical);
+    }
+    row.addedAt = now;
+    row.isMissing = false;
+    const std::vector<SubtitleSidecar> sidecars = findSubtitleSidecars(services.fileSystem, file.canonical);
+    if (!sidecars.empty()) {
+        row.hasSubtitle = true;
+        row.subtitleLanguage = sidecars.front().language;
+        row.subtitlePath = sidecars.front().path;
+    }
+    row.resolution = resolutionFromName(file.name);
+    const auto report = services.probe.scoreFile(file.canonical, context.stop);
+    if (report) {
+        row.videoCodec = report->videoCodec.isEmpty() ? std::nullopt : std::optional<QString>(report->videoCodec);
+        row.audioCodec = report->audioCodec.isEmpty() ? std::nullopt : std::optional<QString>(report->audioCodec);
+        row.audioChannels = report->audioChannels ? std::optional<qint64>(*report->audioChannels) : std::nullopt;
+        row.bitrateKbps = report->bitrateKbps;
+        row.isHdr = report->hdr != HdrFormat::none;
+        row.hdrFormat = hdrFormatName(report->hdr);
+        row.qualityVerdict = qualityVerdictName(report->verdict);
+        row.qualityScore = codecEfficiency(*report);
+        row.tracksJson = report->tracksJson;
+        row.frameRate = report->frameRate;
+        if (!report->resolution.isEmpty()) row.resolution = report->resolution;
+        row.fileDataCheckedAt = now;
+    } else {
+        qWarning().noquote() << QStringLiteral("scanLibraryRoot: FFprobe/quality scoring failed for %1 — %2")
+                                    .arg(file.canonical, report.error());
+    }
+    // The quick integrity verdict belongs to the integrity check; until it
+    // has looked, a new row's integrity is unknown.
+    row.integrityStatus = QStringLiteral("Unknown");
+    return {};
+}
+
+QString trimmedText(const std::optional<QString>& text) { return text ? text->trimmed() : QString(); }
+
+}  // namespace
+
+tl::expected<int, QString> writeFilmRow(ScanContext& context, const ScannedFile& file, bool removeFromMediaItems) {
+    const auto snapshot = context.existing.find(file.canonical);
+    const bool known = snapshot != context.existing.end();
+    if ((known && snapshot->second.hasEpisodeRow && snapshot->second.episodeIsManual) || context.buffers.isDiscarded()) {
+        return 0;
+    }
+    const QString staleEpisode = known && snapshot->second.hasEpisodeRow ? file.canonical : QString();
+    if (!staleEpisode.isEmpty()) {
+        qInfo().noquote() << QStringLiteral("scan: reclassified %1 TV → movie (removed stale episode row)")
+                                 .arg(file.canonical);
+    }
+    if (known && snapshot->second.hasMovieRow) {
+        if (!staleEpisode.isEmpty()) context.buffers.queueStaleRow(staleEpisode, true);
+        return 0;
+    }
+    const ParsedContext parsed = parseMediaName(file.name, file.path, QStringLiteral("Movie"));
+    LibraryMovie film;
+    if (auto filled = fillCommonFacts(context, file, film, false); !filled) return tl::make_unexpected(filled.error());
+    const QString title = trimmedText(parsed.showName());
+    if (!title.isEmpty()) film.title = title;
+    if (const auto year = parsed.textValue(QStringLiteral("year")); year && !year->isEmpty()) film.year = *year;
+    if (title.isEmpty()) {
+        film.matchStatus = QStringLiteral("Unidentified");
+        film.matchNotes = QStringLiteral("Could not parse movie title from filename");
+    }
+    if (!context.buffers.queueFilm(std::move(film), staleEpisode, removeFromMediaItems)) return 0;
+    if (auto flushed = context.buffers.flushPendingRows(false); !flushed) {
+        return tl::make_unexpected(flushed.error().message);
+    }
+    return 1;
+}
+
+tl::expected<int, QString> writeEpisodeRow(ScanContext& context, const ScannedFile& file, bool removeFromMediaItems,
+                                           const std::optional<QString>& canonicalShowName) {
+    const auto snapshot = context.existing.find(file.canonical);
+    const bool known = snapshot != context.existing.end();
+    if ((known && snapshot->second.hasMovieRow && snapshot->second.movieIsManual) || context.buffers.isDiscarded()) {
+        return 0;
+    }
+    const QString staleMovie = known && snapshot->second.hasMovieRow ? file.canonical : QString();
+    if (!staleMovie.isEmpty()) {
+        qInfo().noquote() << QStringLiteral("scan: reclassified %1 movie → TV (removed stale movie row)")
+                                 .arg(file.canonical);
+    }
+    if (known && snapshot->second.hasEpisodeRow) {
+        if (!staleMovie.isEmpty()) context.buffers.queueStaleRow(staleMovie, false);
+        return 0;
+    }
+    const ParsedContext parsed = parseMediaName(file.name, file.path);
+    LibraryEpisode episode;
+    if (auto filled = fillCommonFacts(context, file, episode, true); !filled) {
+        return tl::make_unexpected(filled.error());
+    }
+    const QString show = canonicalShowName ? *canonicalShowName : trimmedText(parsed.showName());
+    if (!show.isEmpty()) episode.showName = show;
+    if (const auto season = parsed.season()) episode.season = *season;
+    if (const auto number = parsed.episode()) episode.episode = *number;
+    episode.episodeTitle = parsed.textValue(QStringLiteral("candidateTitle"));
+    if (show.isEmpty() || !episode.season || !episode.episode) {
+        episode.matchStatus = QStringLiteral("Unidentified");
+        episode.matchNotes = show.isEmpty() ? QStringLiteral("Could not parse show name from filename")
+                                            : QStringLiteral("Missing season/episode number");
+    }
+    if (!context.buffers.queueEpisode(std::move(episode), staleMovie, removeFromMediaItems)) return 0;
+    if (auto flushed = context.buffers.flushPendingRows(false); !flushed) {
+        return tl::make_unexpected(flushed.error().message);
+    }
+    return 1;
+}
+
+std::optional<QString> resolutionFromName(const QString& fileName) {
+    const QString lower = fileName.toLower();
+    if (lower.contains(QLatin1String("2160p")) || lower.contains(QLatin1String("4k"))) return QStringLiteral("4K");
+    if (lower.contains(QLatin1String("1080p"))) return QStringLiteral("1080p");
+    if (lower.contains(QLatin1String("720p"))) return QStringLiteral("720p");
+    if (lower.contains(QLatin1String("480p"))) return QStringLiteral("480p");
+    return std::nullopt;
+}
+
+std::optional<FileIdentity> readFileIdentity(const QString& path) {
+    struct stat facts {};
+    if (::stat(QFile::encodeName(path).constData(), &facts) != 0) return std::nullopt;
+    return FileIdentity{QStringLiteral("%1:%2")
+                            .arg(static_cast<qulonglong>(facts.st_dev), 0, 16)
+                            .arg(static_cast<qulonglong>(facts.st_ino), 0, 16),
+                        static_cast<qint64>(facts.st_nlink)};
+}
+
+DbResult<int> refreshSiblingLinkCounts(DbSession& session, const QString& identity, qint64 linkCount) {
+    return session.transaction([&]() -> DbResult<int> {
+        int changed = 0;
+        for (const char* table : {"library_episodes", "library_movies"}) {
+            auto count = session.write(QByteArrayLiteral("UPDATE ") + table +
+                                           " SET link_count = ? WHERE file_identity = ?",
+                                       {linkCount, identity},
+                                       {{QString::fromLatin1(table), TableChangeKind::Update}});
+            if (!count) return tl::make_unexpected(count.error());
+            changed += *count;
+        }
+        return changed;
+    });
+}
+
+std::vector<SubtitleSidecar> findSubtitleSidecars(const ScanFileSystem& fileSystem, const QString& videoPath) {
+    static const QRegularExpression languagePattern(QStringLiteral("^[A-Za-z]{2,3}$"));
+    const qsizetype cut = videoPath.lastIndexOf(QLatin1Char('/'));
+    if (cut < 0) return {};
+    const QString folder = cut == 0 ? QStringLiteral("/") : videoPath.left(cut);
+    const QString name = videoPath.mid(cut + 1);
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    const QString stem = dot > 0 ? name.left(dot) : name;
+    const auto entries = fileSystem.listFolder(folder);
+    if (!entries) return {};
+    std::vector<SubtitleSidecar> sidecars;
+    for (const FsEntry& entry : *entries) {
+        if (entry.type != FsEntryType::file) continue;
+        const QString extension = fileExtension(entry.name).toLower();
+        static const QStringList subtitleExtensions{QStringLiteral(".srt"), QStringLiteral(".ass"),
+                                                    QStringLiteral(".ssa"), QStringLiteral(".vtt"),
+                                                    QStringLiteral(".smi"), QStringLiteral(".sub")};
+        if (!subtitleExtensions.contains(extension)) continue;
+        const QString subtitleStem = entry.name.left(entry.name.size() - extension.size());
+        std::optional<QString> language;
+        if (subtitleStem == stem) {
+            sidecars.push_back({folder + QLatin1Char('/') + entry.name, std::nullopt});
+        } else if (subtitleStem.startsWith(stem + QLatin1Char('.'))) {
+            const QString rest = subtitleStem.mid(stem.size() + 1);
+            const QString code = rest.section(QLatin1Char('.'), 0, 0);
+            if (languagePattern.match(code).hasMatch()) language = code.toLower();
+            sidecars.push_back({folder + QLatin1Char('/') + entry.name, language});
+        }
+    }
+    std::sort(sidecars.begin(), sidecars.end(),
+              [](const SubtitleSidecar& a, const SubtitleSidecar& b) { return a.path < b.path; });
+    return sidecars;
+}
+
+}  // namespace vlx

@@ -1,0 +1,266 @@
+#include "app/library/scan/file_indexer.h"
+
+#include "app/core/background_work_gate.h"
+#include "app/core/clock.h"
+#include "app/db/library_database.h"
+#include "app/library/identify/media_name_parser.h"
+#include "app/library/identify/title_similarity.h"
+#include "app/library/scan/file_kinds.h"
+#include "app/library/scan/home_media_rows.h"
+#include "app/library/scan/media_kind_verifier.h"
+#include "app/library/scan/scan_file_system.h"
+
+#include <QDebug>
+#include <QRegularExpression>
+
+namespace vlx {
+namespace {
+
+QStringList folderNamesOf(const QString& path) {
+    QString folder = path;
+    folder.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    const qsizetype cut = folder.lastIndexOf(QLatin1Char('/'));
+    if (cut < 0) return {};
+    return folder.left(cut).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+}
+
+bool anyFolderMatches(const QString& path, const QRegularExpression& pattern) {
+    for (const QString& name : folderNamesOf(path)) {
+        if (pattern.match(name).hasMatch()) return true;
+    }
+    return false;
+}
+
+bool isIndexableKind(const QString& extension) {
+    if (isBlockedExtension(extension)) return false;
+    const QString kind = classifyFileByExtension(extension);
+    return kind == QLatin1String("video") || kind == QLatin1String("audio") || kind == QLatin1String("image");
+}
+
+}  // namespace
+
+bool isUnchangedSinceIndexed(const ExistingRowSnapshot& snapshot, const FileFacts& facts) {
+    if (!snapshot.fileSize || *snapshot.fileSize != facts.size) return false;
+    if (!snapshot.fileModifiedAt) return true;
+    return std::llabs(snapshot.fileModifiedAt->msecsTo(facts.modified)) < 2000;
+}
+
+QString stripEpisodeSuffix(const QString& text) {
+    static const QRegularExpression suffix(QStringLiteral("\\s*[-–—]\\s*E\\d{1,3}\\b"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    return QString(text).remove(suffix).trimmed().toLower();
+}
+
+std::optional<QString> findCanonicalShowName(const QString& showName, const QString& path,
+                                             const std::vector<IndexedSeriesName>& series) {
+    if (series.empty()) return std::nullopt;
+    const QString lowerPath = path.toLower();
+    for (const IndexedSeriesName& entry : series) {
+        if (!entry.folderPath.isEmpty() && lowerPath.startsWith(entry.folderPath.toLower())) return entry.name;
+    }
+    const QString stripped = stripEpisodeSuffix(showName);
+    if (stripped.isEmpty()) return std::nullopt;
+    for (const IndexedSeriesName& entry : series) {
+        const QString name = stripEpisodeSuffix(entry.name);
+        if (name.isEmpty()) continue;
+        if (name == stripped || titleSimilarity(entry.name, showName) >= 80) return entry.name;
+    }
+    return std::nullopt;
+}
+
+bool isCameraNamed(const QString& fileName) {
+    static const QRegularExpression camera(
+        QStringLiteral("^(?:(?:pxl|img|vid|mvimg|dsc[nf]?|gopr|gh\\d\\d|dji|mov|mvi|dcim|screen[ _-]?recording|"
+                       "whatsapp[ _]video|signal|snapchat|trim|video)[ _-]?\\d|\\d{8}[ _-]?\\d{6}|\\d{9,}|"
+                       "[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-)"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression marker(QStringLiteral("[Ss]\\d{1,3}[ ._-]?[Ee]\\d{1,4}|\\b\\d{1,2}x\\d{2,3}\\b"));
+    return camera.match(fileName).hasMatch() && !marker.match(fileName).hasMatch();
+}
+
+bool pathHasSeasonFolder(const QString& path) {
+    static const QRegularExpression season(
+        QStringLiteral("^(?:seasons?|series|s|specials?|disc|disk|cd|dvd|part|pt|vol(?:ume)?)[\\s._-]*\\d*"
+                       "(?:\\s*[-–—to]+\\s*\\d+)?$"),
+        QRegularExpression::CaseInsensitiveOption);
+    return anyFolderMatches(path, season);
+}
+
+bool pathHasFilmFolder(const QString& path) {
+    static const QRegularExpression film(QStringLiteral("^(?:movies?|films?|cinema)$"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    return anyFolderMatches(path, film);
+}
+
+void FileIndexer::indexOneFile(const QString& path) {
+    if (!context_.services.gate.waitIfPaused(context_.stop)) return;
+    if (context_.stopping()) return;
+    if (isScannerSkippedPath(path) || context_.isExcluded(path)) return;
+    const QString extension = fileExtension(path);
+    if (!isIndexableKind(extension)) return;
+    const ScannedFile file{path, canonicalLibraryPath(path), lastSegmentOfPath(path)};
+    if (context_.collectDisplayPaths) {
+        std::lock_guard lock(context_.mutex);
+        context_.displayPaths[file.canonical] = file.path;
+    }
+    bool report = true;
+    try {
+        const auto handled = indexMediaFile(file, isLibraryVideoFile(path));
+        if (handled) {
+            report = *handled;
+        } else {
+            qWarning().noquote() << QStringLiteral("scanLibraryRoot: error on %1 — %2").arg(path, handled.error());
+        }
+    } catch (const std::exception& error) {
+        qWarning().noquote()
+            << QStringLiteral("scanLibraryRoot: error on %1 — %2").arg(path, QString::fromLocal8Bit(error.what()));
+    }
+    if (report && context_.reportProgress) context_.reportProgress(context_.found.load(), path);
+}
+
+tl::expected<bool, QString> FileIndexer::indexMediaFile(const ScannedFile& file, bool isVideo) {
+    const bool homeRoot = context_.rootKind == QLatin1String("Home");
+    const bool isMediaItem = context_.mediaItemPaths.contains(file.canonical);
+    if (!isVideo || homeRoot) {
+        if (isMediaItem) return true;
+        const auto written = isVideo ? writeHomeMediaItem(file, kInHomeMediaFolderNote, true)
+                                     : writeHomeMediaItem(file, std::nullopt, false);
+        if (!written) return tl::make_unexpected(written.error());
+        context_.found += *written;
+        return true;
+    }
+
+    const bool cameraNamed = isCameraNamed(file.name);
+    bool removeFromMediaItems = false;
+    if (isMediaItem) {
+        if (!context_.homeDerivedPaths.contains(file.canonical) || context_.buffers.isDiscarded()) return false;
+        if (cameraNamed) {
+            auto updated = context_.services.database->run([path = file.canonical](DbSession& session) {
+                return session.write("UPDATE library_media_items SET description = ? WHERE file_path = ?",
+                                     {kCameraNamedNote, path}, {{QStringLiteral("library_media_items"),
+                                                                 TableChangeKind::Update}});
+            });
+            if (!updated) return tl::make_unexpected(updated.error().message);
+            return true;
+        }
+        removeFromMediaItems = true;
+    } else if (cameraNamed) {
+        const auto written = writeHomeMediaItem(file, kCameraNamedNote, true);
+        if (!written) return tl::make_unexpected(written.error());
+        context_.found += *written;
+        return true;
+    }
+
+    const auto snapshot = context_.existing.find(file.canonical);
+    const bool known = snapshot != context_.existing.end() && !snapshot->second.inBothTables;
+    const bool sameName = known && snapshot->second.fileName == file.name;
+    bool keepStoredKind = false;
+    if (known) {
+        const ExistingRowSnapshot& stored = snapshot->second;
+        const std::optional<FileFacts> facts = context_.services.fileSystem.fileFacts(file.canonical);
+        if (!facts) return tl::make_unexpected(QStringLiteral("the file's size and date could not be read"));
+        bool unchanged = isUnchangedSinceIndexed(stored, *facts);
+        if (sameName && (!stored.fileSize || !stored.fileModifiedAt) && (unchanged || !stored.fileSize)) {
+            std::lock_guard lock(context_.mutex);
+            context_.sizesAndDates[file.canonical] = SizeAndDate{stored.isEpisode, facts->modified, facts->size};
+            unchanged = true;
+        }
+        const bool pathSaysTv = pathHasSeasonFolder(file.path) ||
+                                (guessMediaKind(file.name, file.path) == QLatin1String("TV") &&
+                                 !pathHasFilmFolder(file.path));
+        if (unchanged && pathSaysTv == stored.isEpisode) return true;
+        keepStoredKind = sameName && pathSaysTv == stored.isEpisode;
+    }
+
+    QString kind = keepStoredKind ? (snapshot->second.isEpisode ? QStringLiteral("TV") : QStringLiteral("Movie"))
+                                  : guessMediaKind(file.name, file.path);
+    const ParsedContext parsed = parseMediaName(file.name, file.path);
+    const QString showName = parsed.showName().value_or(QString()).trimmed();
+
+    if (context_.onlineMode && context_.useTvdb && !showName.isEmpty() && !sameName) {
+        const bool explicitEpisode = parsed.season() && parsed.episode() &&
+                                     parsed.boolValue(QStringLiteral("seasonInferred")) != true;
+        const auto year = parsed.textValue(QStringLiteral("year"));
+        const bool yearWithoutSeason = year && !year->isEmpty() && !parsed.season();
+        const bool seasonFolder = pathHasSeasonFolder(file.path);
+        const bool filmFolder = pathHasFilmFolder(file.path);
+        const bool skipFilm = explicitEpisode || seasonFolder;
+        bool skipSeries = false;
+        if (yearWithoutSeason && !seasonFolder) {
+            skipSeries = true;
+        } else if ((context_.rootKind == QLatin1String("Movie") || filmFolder) && !explicitEpisode && !seasonFolder) {
+            skipSeries = true;
+        }
+        kind = verifiedKind(showName, kind, skipFilm, skipSeries);
+    }
+
+    std::optional<QString> canonicalShow;
+    if (!showName.isEmpty()) {
+        std::unique_lock lock(context_.mutex);
+        const auto known = context_.canonicalShowNames.find(showName);
+        if (known != context_.canonicalShowNames.end()) {
+            canonicalShow = known->second;
+        } else {
+            lock.unlock();
+            canonicalShow = findCanonicalShowName(showName, file.path, context_.indexedSeries);
+            if (canonicalShow) {
+                lock.lock();
+                context_.canonicalShowNames[showName] = *canonicalShow;
+            }
+        }
+    }
+
+    const auto written = kind == QLatin1String("TV")
+                             ? writeEpisodeRow(context_, file, removeFromMediaItems, canonicalShow)
+                             : writeFilmRow(context_, file, removeFromMediaItems);
+    if (!written) return tl::make_unexpected(written.error());
+    context_.found += *written;
+    return true;
+}
+
+QString FileIndexer::verifiedKind(const QString& showName, const QString& kind, bool skipFilmSearch,
+                                  bool skipSeriesSearch) {
+    if (!context_.kindVerifier) return kind;
+    const QString key = showName.toLower();
+    {
+        std::lock_guard lock(context_.mutex);
+        const auto cached = context_.kindVerdicts.find(key);
+        if (cached != context_.kindVerdicts.end()) {
+            if (cached->second == QLatin1String("Movie") && skipFilmSearch) return QStringLiteral("TV");
+            if (cached->second == QLatin1String("TV") && skipSeriesSearch) return QStringLiteral("Movie");
+            return cached->second;
+        }
+    }
+    const MediaKindAnswer answer = context_.kindVerifier->verifyKind(showName, kind, skipFilmSearch, skipSeriesSearch);
+    std::lock_guard lock(context_.mutex);
+    context_.kindVerdicts[key] = answer.kind;
+    if (answer.canonicalShowName) context_.canonicalShowNames[showName] = *answer.canonicalShowName;
+    return answer.kind;
+}
+
+tl::expected<int, QString> FileIndexer::writeHomeMediaItem(const ScannedFile& file, const std::optional<QString>& note,
+                                                           bool libraryRowCheck) {
+    const auto snapshot = context_.existing.find(file.canonical);
+    const bool hasLibraryRows = libraryRowCheck && snapshot != context_.existing.end();
+    if (hasLibraryRows && (snapshot->second.episodeIsManual || snapshot->second.movieIsManual)) return 0;
+    const std::optional<FileFacts> facts = context_.services.fileSystem.fileFacts(file.canonical);
+    if (!facts) return tl::make_unexpected(QStringLiteral("the file's size could not be read"));
+    const QDateTime now = context_.services.clock.now();
+    LibraryMediaItem item = buildHomeMediaItem({file.canonical, file.path, facts->size, facts->modified}, note, now);
+    if (context_.buffers.isDiscarded()) return 0;
+    if (hasLibraryRows) {
+        const bool recordSnapshots = note == kInHomeMediaFolderNote;
+        auto moved = context_.services.database->run([item, recordSnapshots, now](DbSession& session) {
+            return replaceLibraryRowsWithHomeItem(session, item, recordSnapshots, now);
+        });
+        if (!moved) return tl::make_unexpected(moved.error().message);
+        return 1;
+    }
+    if (!context_.buffers.queueMediaItem(std::move(item))) return 0;
+    if (auto flushed = context_.buffers.flushPendingRows(false); !flushed) {
+        return tl::make_unexpected(flushed.error().message);
+    }
+    return 1;
+}
+
+}  // namespace vlx

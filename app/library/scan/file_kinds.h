@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+namespace vlx {
+
+// The kind of a file that is not a video.
+enum class LibraryFileKind { photo, audio, other };
+
+// "LibraryFileKind.photo" and so on.
+QString libraryFileKindText(LibraryFileKind kind);
+
+// The part of the last path segment from its last dot on, dot included, as
+// written; empty when the name has no dot or only a leading one.
+QString fileExtension(const QString& path);
+
+// "video", "audio", "image", "document", "archive", "executable" or "other"
+// for an extension (any case, dot included).
+QString classifyFileByExtension(const QString& extension);
+bool isBlockedExtension(const QString& extension);
+// Not empty, not blocked, and of kind "video".
+bool isLibraryVideoFile(const QString& path);
+// Nothing for a video file; otherwise photo (images), audio, or other.
+std::optional<LibraryFileKind> nonVideoMediaKind(const QString& path);
+// Whether the walk leaves a path alone: system, tool, trash and kept-originals
+// folders, desktop junk files and the transcoder's temporary outputs. Takes a
+// full path, or a separator followed by a path below a walked folder.
+bool isScannerSkippedPath(const QString& path);
+// Names of folder entries that are never media: dot names, recycle bins and
+// the like (compared in lower case).
+bool isJunkEntryName(const QString& name);
+
+QString trimLower(const QString& text);
+// The piece after the last "/" or "\"; empty when the path ends with one.
+QString lastSegmentOfPath(const QString& path);
+
+// The key form of a path in the library tables: absolute, "." and ".."
+// resolved, "/" separators, letter case kept (two names that differ only in
+// case are two files).
+QString canonicalLibraryPath(const QString& path);
+// The canonical folder followed by one "/"; the prefix of everything inside it.
+QString ensureTrailingSeparator(const QString& folder);
+// Whether `path` lies strictly below `folder` (both canonical).
+bool isInsideFolder(const QString& path, const QString& folder);
+
+// A LIKE pattern that matches `text` literally, for use with ESCAPE '\'.
+QString escapeLikePattern(const QString& text);
+
+}  // namespace vlx

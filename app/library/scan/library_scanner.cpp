@@ -1,0 +1,527 @@
+#include "app/library/scan/library_scanner.h"
+
+#include "app/core/app_paths.h"
+#include "app/core/background_work_gate.h"
+#include "app/core/clock.h"
+#include "app/core/settings_store.h"
+#include "app/db/library_database.h"
+#include "app/db/tables/indexed_series.h"
+#include "app/library/scan/file_indexer.h"
+#include "app/library/scan/file_kinds.h"
+#include "app/library/scan/home_media_rows.h"
+#include "app/library/scan/media_kind_verifier.h"
+#include "app/library/scan/missing_files.h"
+#include "app/library/scan/path_access_guard.h"
+#include "app/library/scan/scan_storage.h"
+#include "app/library/scan/show_name_merge.h"
+#include "app/library/scan/tree_walk.h"
+
+#include <QDebug>
+
+#include <condition_variable>
+#include <thread>
+
+namespace vlx {
+
+// One running scan: what stopRootScan and the scan itself share.
+struct RootScanHandle {
+    RootScanHandle(QString path, LibraryDatabase& database, const Clock& clock)
+        : rootPath(std::move(path)), buffers(database, clock) {}
+
+    QString rootPath;
+    RootScanBuffers buffers;
+    std::stop_source stopSource;
+
+    std::mutex mutex;
+    std::condition_variable doneSignal;
+    std::optional<ScanStop> reason;
+    std::optional<RootScanResult> result;
+    bool letGo = false;
+
+    void requestStop(ScanStop why) {
+        {
+            std::lock_guard lock(mutex);
+            if (!reason) reason = why;
+            if (why == ScanStop::removed) buffers.discard();
+        }
+        stopSource.request_stop();
+    }
+    std::optional<ScanStop> stopReason() {
+        std::lock_guard lock(mutex);
+        return reason;
+    }
+    bool isLetGo() {
+        std::lock_guard lock(mutex);
+        return letGo;
+    }
+    void complete(const RootScanResult& value) {
+        std::lock_guard lock(mutex);
+        if (!result) result = value;
+        doneSignal.notify_all();
+    }
+};
+
+namespace {
+
+// A database failure inside a scan; the scan ends with "Stopped on an error".
+struct ScanFailure {
+    QString message;
+};
+
+template <class T>
+T must(DbResult<T> result) {
+    if (!result) throw ScanFailure{result.error().message};
+    if constexpr (!std::is_void_v<T>) return std::move(*result);
+}
+
+RootScanResult refused(const QString& title, const QString& detail) {
+    RootScanResult result;
+    result.status = RootScanStatus::refused;
+    result.title = title;
+    result.detail = detail;
+    return result;
+}
+
+QString rootKindOf(const QString& type) {
+    if (type == QLatin1String("TV") || type == QLatin1String("Movie") || type == QLatin1String("Home")) return type;
+    return QStringLiteral("Media");
+}
+
+// Runs a follow-up step, logging its failure with `what`.
+void followUp(const QString& what, const std::function<void()>& step) {
+    if (!step) return;
+    try {
+        step();
+    } catch (const std::exception& error) {
+        qWarning().noquote() << what + QString::fromLocal8Bit(error.what());
+    } catch (const ScanFailure& failure) {
+        qWarning().noquote() << what + failure.message;
+    }
+}
+
+std::optional<RootScanResult> refusalFromProbe(StorageProbeAnswer answer) {
+    switch (answer) {
+        case StorageProbeAnswer::ok:
+        case StorageProbeAnswer::empty: return std::nullopt;
+        case StorageProbeAnswer::missing:
+            return refused(QStringLiteral("Folder not found"),
+                           QStringLiteral("The folder cannot be found. It may have been renamed, moved or deleted."));
+        case StorageProbeAnswer::anchorMissing:
+            return refused(QStringLiteral("Drive not connected"), QStringLiteral("The drive it is on is not connected."));
+        case StorageProbeAnswer::denied:
+            return refused(QStringLiteral("No permission"),
+                           QStringLiteral("VLX is not allowed to open it. Check the sign-in for the share and the "
+                                          "folder's permissions."));
+        case StorageProbeAnswer::failed:
+        case StorageProbeAnswer::timedOut: break;
+    }
+    return refused(QStringLiteral("Network share not answering"),
+                   QStringLiteral("The network share it is on is not answering. It may be asleep, switched off or off "
+                                  "the network."));
+}
+
+}  // namespace
+
+RootScanResult scanStopResult(std::optional<ScanStop> reason, int found) {
+    RootScanResult result;
+    result.status = RootScanStatus::stopped;
+    result.found = found;
+    if (!reason) {
+        result.title = QStringLiteral("Stopped on an error");
+        result.detail = QStringLiteral("It stopped on an error. Try scanning it again.");
+        return result;
+    }
+    switch (*reason) {
+        case ScanStop::removed:
+            result.title = QStringLiteral("Removed");
+            result.detail = QStringLiteral("The library root was removed.");
+            break;
+        case ScanStop::retyped:
+            result.title = QStringLiteral("Kind changed");
+            result.detail = QStringLiteral("Its kind changed, so it is being scanned again.");
+            break;
+        case ScanStop::cancelled:
+            result.title = QStringLiteral("Stopped");
+            result.detail = QStringLiteral("The scan was stopped before it finished; what it found so far is kept.");
+            break;
+    }
+    return result;
+}
+
+LibraryScanner::LibraryScanner(LibraryScannerServices services, LibraryScanHooks hooks)
+    : services_(std::move(services)), hooks_(std::move(hooks)) {}
+
+LibraryScanner::~LibraryScanner() {
+    std::unique_lock lock(mutex_);
+    for (auto& [id, handle] : running_) handle->requestStop(ScanStop::cancelled);
+    idle_.wait(lock, [&] { return activeScans_ == 0; });
+}
+
+void LibraryScanner::setHooks(LibraryScanHooks hooks) {
+    std::lock_guard lock(mutex_);
+    hooks_ = std::move(hooks);
+}
+
+void LibraryScanner::setKindVerifier(std::shared_ptr<MediaKindVerifier> verifier) {
+    std::lock_guard lock(mutex_);
+    kindVerifier_ = std::move(verifier);
+}
+
+LibraryScanHooks LibraryScanner::hooks() const {
+    std::lock_guard lock(mutex_);
+    return hooks_;
+}
+
+std::shared_ptr<MediaKindVerifier> LibraryScanner::kindVerifier() const {
+    std::lock_guard lock(mutex_);
+    return kindVerifier_;
+}
+
+bool LibraryScanner::isScanRunning() const {
+    std::lock_guard lock(mutex_);
+    return !running_.empty();
+}
+
+bool LibraryScanner::isRootScanRunning(qint64 rootId) const {
+    std::lock_guard lock(mutex_);
+    return running_.count(rootId) > 0;
+}
+
+RootScanResult LibraryScanner::scanLibraryRoot(const LibraryRoot& root, const RootScanOptions& options,
+                                               std::stop_token stop) {
+    std::shared_ptr<RootScanHandle> handle;
+    {
+        std::lock_guard lock(mutex_);
+        if (running_.count(root.id) > 0) {
+            qInfo().noquote() << QStringLiteral(
+                                     "scanLibraryRoot: scan already running for %1 — skipping duplicate request (#333)")
+                                     .arg(root.path);
+            RootScanResult result;
+            result.status = RootScanStatus::alreadyRunning;
+            return result;
+        }
+        handle = std::make_shared<RootScanHandle>(root.path, *services_.database, services_.clock);
+        running_[root.id] = handle;
+        ++activeScans_;
+    }
+    const std::stop_callback onCallerStop(stop, [handle] { handle->requestStop(ScanStop::cancelled); });
+    services_.state.markStarted(root.id, services_.clock.now());
+
+    RootScanResult result;
+    int foundSoFar = 0;
+    try {
+        const int junk = must(services_.database->run([](DbSession& session) { return purgeDesktopJunkRows(session); }));
+        if (junk > 0) qInfo().noquote() << QStringLiteral("scanRoot: removed %1 desktop-junk rows").arg(junk);
+        result = runRootScan(*handle, root, options, foundSoFar);
+    } catch (const ScanFailure& failure) {
+        handle->buffers.clear();
+        result = scanStopResult(handle->stopReason(), foundSoFar);
+        result.error = failure.message;
+        qWarning().noquote() << QStringLiteral("scanLibraryRoot: the scan of %1 stopped on an error — %2")
+                                    .arg(root.path, failure.message);
+    }
+    finishHandle(handle, root.id, result);
+    handle->complete(result);
+    {
+        std::lock_guard lock(mutex_);
+        --activeScans_;
+    }
+    idle_.notify_all();
+    return result;
+}
+
+void LibraryScanner::finishHandle(const std::shared_ptr<RootScanHandle>& handle, qint64 rootId,
+                                  const RootScanResult& result) {
+    if (handle->isLetGo()) return;
+    {
+        std::lock_guard lock(mutex_);
+        const auto entry = running_.find(rootId);
+        if (entry != running_.end() && entry->second == handle) running_.erase(entry);
+    }
+    const bool titled = result.status == RootScanStatus::refused || result.error.has_value();
+    services_.state.markEnded(rootId, result.found, titled ? result.title : std::nullopt);
+}
+
+int LibraryScanner::scanLibraryRootFoundCount(const LibraryRoot& root, std::stop_token stop) {
+    return scanLibraryRoot(root, {}, std::move(stop)).found;
+}
+
+void LibraryScanner::stopRootScan(qint64 rootId, ScanStop reason, std::chrono::milliseconds limit) {
+    std::shared_ptr<RootScanHandle> handle;
+    {
+        std::lock_guard lock(mutex_);
+        const auto entry = running_.find(rootId);
+        if (entry == running_.end()) return;
+        handle = entry->second;
+    }
+    handle->requestStop(reason);
+    std::unique_lock waitLock(handle->mutex);
+    if (handle->doneSignal.wait_for(waitLock, limit, [&] { return handle->result.has_value(); })) return;
+    qWarning().noquote() << QStringLiteral("scanLibraryRoot: the scan of %1 did not stop in %2 s; letting go of it")
+                                .arg(handle->rootPath)
+                                .arg(std::chrono::duration_cast<std::chrono::seconds>(limit).count());
+    handle->letGo = true;
+    handle->result = scanStopResult(handle->reason, 0);
+    handle->doneSignal.notify_all();
+    waitLock.unlock();
+    handle->buffers.discard();
+    {
+        std::lock_guard lock(mutex_);
+        const auto entry = running_.find(rootId);
+        if (entry != running_.end() && entry->second == handle) running_.erase(entry);
+    }
+    services_.state.markEnded(rootId, std::nullopt, std::nullopt);
+}
+
+RootScanResult LibraryScanner::runRootScan(RootScanHandle& handle, const LibraryRoot& requested,
+                                           const RootScanOptions& options, int& foundSoFar) {
+    const LibraryScanHooks hooks = this->hooks();
+    const std::stop_token stop = handle.stopSource.get_token();
+    LibraryDatabase& database = *services_.database;
+
+    if (hooks.waitForRootOperations) hooks.waitForRootOperations(requested.id, stop);
+    if (const auto reason = handle.stopReason()) return scanStopResult(reason, 0);
+
+    const std::optional<LibraryRoot> stored =
+        must(database.run([id = requested.id](DbSession& session) { return readLibraryRootById(session, id); }));
+    if (!stored) return refused(QStringLiteral("Removed"), QStringLiteral("It is no longer in the library."));
+    const LibraryRoot root = *stored;
+    const QString rootPath = canonicalLibraryPath(root.path);
+
+    ScanContext context(services_, handle.buffers);
+    context.kindVerifier = kindVerifier();
+    context.root = root;
+    context.rootKind = rootKindOf(root.type);
+    context.stop = stop;
+    context.stopReason = [&handle] { return handle.stopReason(); };
+
+    if (context.rootKind == QLatin1String("Home")) {
+        followUp(QStringLiteral("scanLibraryRoot: home boundary sweep failed — "), [&] {
+            const auto moved = must(database.run([rootPath, now = services_.clock.now()](DbSession& session) {
+                return moveRootRowsToHome(session, rootPath, now);
+            }));
+            if (moved.first + moved.second > 0) {
+                qInfo().noquote() << QStringLiteral("scanLibraryRoot: moved %1 video(s) under %2 to Home media")
+                                         .arg(moved.first + moved.second)
+                                         .arg(rootPath);
+            }
+        });
+    }
+    if (hooks.loadScanExclusions) context.excluded = hooks.loadScanExclusions();
+    context.onlineMode = services_.settings.getBool(QStringLiteral("use_online_mode")).value_or(true);
+    context.useTvdb = services_.settings.getBool(QStringLiteral("use_tvdb")).value_or(false);
+
+    must(database.run([&](DbSession& session) -> DbResult<void> {
+        auto series = session.select<IndexedSeriesTable>("SELECT * FROM indexed_series ORDER BY id");
+        if (!series) return tl::make_unexpected(series.error());
+        for (const auto& row : *series) context.indexedSeries.push_back({row.name, row.folderPath});
+        auto existing = loadExistingRowSnapshots(session);
+        if (!existing) return tl::make_unexpected(existing.error());
+        context.existing = std::move(*existing);
+        auto mediaItems = loadMediaItemPaths(session);
+        if (!mediaItems) return tl::make_unexpected(mediaItems.error());
+        context.mediaItemPaths = std::move(*mediaItems);
+        auto lacking = rowsUnderRootLackDisplayPath(session, rootPath);
+        if (!lacking) return tl::make_unexpected(lacking.error());
+        context.collectDisplayPaths = *lacking;
+        if (context.rootKind != QLatin1String("Home")) {
+            auto derived = homeFiledDerivedPaths(session, rootPath);
+            if (!derived) return tl::make_unexpected(derived.error());
+            context.homeDerivedPaths = std::move(*derived);
+        }
+        return {};
+    }));
+
+    // From here on every way out leaves the buffers empty.
+    struct ClearBuffers {
+        RootScanBuffers& buffers;
+        ~ClearBuffers() { buffers.clear(); }
+    } clearOnExit{handle.buffers};
+
+    if (auto refusal = checkRootBeforeWalk(root, rootPath)) return *refusal;
+    auto rootEntries = services_.fileSystem.listFolder(rootPath);
+    if (!rootEntries) {
+        qWarning().noquote() << QStringLiteral("scanLibraryRoot: cannot list %1 — %2").arg(rootPath, rootEntries.error());
+        return refused(QStringLiteral("Could not read the folder"), QStringLiteral("Its contents could not be listed."));
+    }
+
+    walkRoot(context, rootPath, std::move(*rootEntries), options, hooks);
+    foundSoFar = context.found.load();
+
+    if (const auto reason = handle.stopReason()) {
+        if (*reason != ScanStop::removed) must(handle.buffers.flushPendingRows(true));
+        return scanStopResult(reason, context.found.load());
+    }
+    must(handle.buffers.flushPendingRows(true));
+    const int found = context.found.load();
+
+    if (!context.displayPaths.empty()) {
+        const int filled = must(database.run([&](DbSession& session) { return fillDisplayPaths(session, context.displayPaths); }));
+        if (filled > 0) qInfo().noquote() << QStringLiteral("scan: display_path filled on %1 rows").arg(filled);
+    }
+    if (!context.sizesAndDates.empty()) {
+        must(database.run([&](DbSession& session) { return stampSizesAndDates(session, context.sizesAndDates); }));
+        qInfo().noquote()
+            << QStringLiteral("scan: size and date stamped on %1 rows").arg(static_cast<int>(context.sizesAndDates.size()));
+    }
+    must(database.run([id = root.id, now = services_.clock.now()](DbSession& session) {
+        return recordLibraryRootScan(session, id, now);
+    }));
+    followUp(QStringLiteral("pruneRowsInVlxFolders failed for %1: ").arg(rootPath), [&] {
+        const int pruned =
+            must(database.run([rootPath](DbSession& session) { return pruneRowsInVlxFolders(session, rootPath); }));
+        if (pruned > 0) {
+            qInfo().noquote() << QStringLiteral("pruneRowsInVlxFolders: removed %1 rows under %2").arg(pruned).arg(rootPath);
+        }
+    });
+    followUp(QStringLiteral("post-index jobs failed for %1: ").arg(rootPath),
+             hooks.postIndexJobs ? std::function<void()>([&] { hooks.postIndexJobs(root.path, found); }) : nullptr);
+    if (found > 0) {
+        if (hooks.notifyScanComplete) hooks.notifyScanComplete(root.path, found);
+        if (hooks.libraryScanHook) hooks.libraryScanHook(root.path, found);
+    }
+    followUp(QStringLiteral("post-scan show-name repair failed for %1: ").arg(rootPath), [&] {
+        must(database.run([](DbSession& session) { return consolidateShowNames(session); }));
+        if (found > 0 && hooks.refreshStatsCache) hooks.refreshStatsCache();
+    });
+    if (found > 0) {
+        if (hooks.takeDailyStatsSnapshot) hooks.takeDailyStatsSnapshot();
+        followUp(QStringLiteral("post-scan snapshot failed for %1: ").arg(rootPath), hooks.takeLibrarySnapshot);
+    }
+
+    RootScanResult result;
+    result.status = RootScanStatus::ran;
+    result.found = found;
+    if (options.detectMissing) {
+        const auto counts = must(markMissingAndBack(database, services_.fileSystem, services_.storage, services_.gate,
+                                                    rootPath, stop, hooks.refreshStatsCache));
+        result.missing = counts.first;
+        result.back = counts.second;
+    }
+    return result;
+}
+
+std::optional<RootScanResult> LibraryScanner::checkRootBeforeWalk(const LibraryRoot& root, const QString& rootPath) {
+    if (services_.storage.knownProblem(rootPath)) {
+        services_.storage.runStorageCheck();
+        if (const auto problem = services_.storage.knownProblem(rootPath)) return refused(problem->label, problem->advice);
+    }
+    if (isNetworkLocation(root.path)) {
+        if (auto refusal = refusalFromProbe(services_.storage.probeFolder(rootPath))) return refusal;
+    }
+    if (!services_.fileSystem.isFolder(rootPath)) {
+        return refused(QStringLiteral("Folder not found"),
+                       QStringLiteral("The folder cannot be found. It may have been renamed, moved or deleted."));
+    }
+    if (protectedFolderReason(rootPath)) {
+        qWarning().noquote() << QStringLiteral("scanLibraryRoot: blocked — %1 is a protected system path").arg(rootPath);
+        return refused(QStringLiteral("Protected system folder"),
+                       QStringLiteral("It is a protected system folder, which VLX never scans."));
+    }
+    // A guard whose folders were never collected would allow everything.
+    if (!services_.guard.isActive()) {
+        collectAllowedRoots(services_.guard, *services_.database, services_.settings, services_.appDataFolder);
+    }
+    if (const auto denied = services_.guard.checkPathAccess(rootPath)) {
+        qWarning().noquote() << QStringLiteral("scanLibraryRoot: blocked — %1").arg(*denied);
+        return refused(QStringLiteral("Not an allowed folder"),
+                       QStringLiteral("It is outside the folders VLX is allowed to read. Restart VLX and scan it "
+                                      "again."));
+    }
+    return std::nullopt;
+}
+
+void LibraryScanner::walkRoot(ScanContext& context, const QString& rootPath, std::vector<FsEntry> rootEntries,
+                              const RootScanOptions& options, const LibraryScanHooks& hooks) {
+    const qint64 rootId = context.root.id;
+    const auto startedAt = services_.clock.steadyNow();
+    std::mutex publishMutex;
+    int processed = 0;
+    int publications = 0;
+    std::optional<std::chrono::steady_clock::time_point> lastPublication;
+    auto lastStatsRefresh = startedAt;
+    context.reportProgress = [&](int found, const QString& path) {
+        std::unique_lock lock(publishMutex);
+        ++processed;
+        const auto now = services_.clock.steadyNow();
+        if (lastPublication && now - *lastPublication < std::chrono::milliseconds(100)) return;
+        lastPublication = now;
+        const int processedNow = processed;
+        ++publications;
+        const bool refreshStats = publications >= 250 && now - lastStatsRefresh > std::chrono::seconds(5);
+        if (refreshStats) {
+            publications = 0;
+            lastStatsRefresh = now;
+        }
+        lock.unlock();
+        if (options.onProgress) options.onProgress(found, path);
+        services_.state.setProgress(rootId, found, path, processedNow);
+        if (refreshStats && hooks.refreshStatsCache) hooks.refreshStatsCache();
+    };
+
+    std::jthread countPass([&](std::stop_token) {
+        countIndexableFiles(services_.fileSystem, rootPath, context.stop, context.excluded,
+                            [&](int count, bool final) { services_.state.setTotal(rootId, count, final); });
+    });
+    FileIndexer indexer(context);
+    const int workers = services_.workerCount > 0 ? services_.workerCount : forcedConcurrency();
+    const WalkStats stats = walkRootTree(services_.fileSystem, rootPath, std::move(rootEntries), workers, context.stop,
+                                         [&](const QString& path) { indexer.indexOneFile(path); });
+    std::lock_guard lock(mutex_);
+    lastWalk_ = stats;
+}
+
+WalkStats LibraryScanner::lastWalkStats() const {
+    std::lock_guard lock(mutex_);
+    return lastWalk_;
+}
+
+qint64 LibraryScanner::rescanLibraryRoots(std::stop_token stop) {
+    if (isScanRunning()) return 0;
+    collectAllowedRoots(services_.guard, *services_.database, services_.settings, services_.appDataFolder);
+    const auto roots = services_.database->run([](DbSession& session) { return loadLibraryRoots(session); });
+    if (!roots) throw std::runtime_error(roots.error().message.toStdString());
+    const QDateTime now = services_.clock.now();
+    if (rootsDueForRescan(*roots, now, {}).empty()) return 0;
+    services_.storage.checkStorageIfStale();
+    const auto due = rootsDueForRescan(*roots, now, [this](const QString& path) {
+        return services_.storage.knownProblem(canonicalLibraryPath(path)).has_value();
+    });
+    qint64 found = 0;
+    for (const LibraryRoot& root : due) {
+        if (stop.stop_requested()) break;
+        found += scanLibraryRootFoundCount(root, stop);
+    }
+    return found;
+}
+
+void LibraryScanner::resumeIncompleteScans(std::stop_token stop) {
+    const auto roots = services_.database->run([](DbSession& session) { return loadLibraryRoots(session); });
+    if (!roots) {
+        qWarning().noquote() << QStringLiteral("Startup index resume failed: %1").arg(roots.error().message);
+        return;
+    }
+    for (const LibraryRoot& root : *roots) {
+        if (stop.stop_requested()) return;
+        if (root.lastScan) continue;
+        qInfo().noquote() << QStringLiteral("Startup: resuming incomplete index for %1").arg(root.path);
+        const RootScanResult result = scanLibraryRoot(root, {}, stop);
+        if (result.error) {
+            qWarning().noquote() << QStringLiteral("Startup index resume failed for %1: %2").arg(root.path, *result.error);
+        }
+    }
+}
+
+std::vector<LibraryRoot> rootsDueForRescan(const std::vector<LibraryRoot>& roots, const QDateTime& now,
+                                           const std::function<bool(const QString& path)>& excluded) {
+    std::vector<LibraryRoot> due;
+    const QDateTime freshSince = now.addSecs(-LibraryScanner::kRescanFreshness.count());
+    for (const LibraryRoot& root : roots) {
+        if (root.lastScan && *root.lastScan >= freshSince) continue;
+        if (excluded && excluded(root.path)) continue;
+        due.push_back(root);
+    }
+    return due;
+}
+
+}  // namespace vlx

@@ -1,0 +1,192 @@
+#include "app/library/scan/media_probe.h"
+
+#include "app/core/process_runner.h"
+#include "app/library/scan/file_kinds.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+
+namespace vlx {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+QString textOf(const Json& object, const char* key) {
+    const auto found = object.find(key);
+    if (found == object.end() || !found->is_string()) return {};
+    return QString::fromStdString(found->get<std::string>());
+}
+
+std::optional<qint64> numberOf(const Json& object, const char* key) {
+    const auto found = object.find(key);
+    if (found == object.end()) return std::nullopt;
+    if (found->is_number_integer()) return found->get<qint64>();
+    if (found->is_string()) {
+        bool ok = false;
+        const qint64 value = QString::fromStdString(found->get<std::string>()).toLongLong(&ok);
+        if (ok) return value;
+    }
+    return std::nullopt;
+}
+
+std::optional<double> frameRateOf(const QString& rate) {
+    const QStringList parts = rate.split(QLatin1Char('/'));
+    if (parts.size() != 2) return std::nullopt;
+    const double numerator = parts[0].toDouble();
+    const double denominator = parts[1].toDouble();
+    if (numerator <= 0 || denominator <= 0) return std::nullopt;
+    return std::round(numerator / denominator * 1000.0) / 1000.0;
+}
+
+HdrFormat hdrOf(const Json& stream) {
+    if (const auto sideData = stream.find("side_data_list"); sideData != stream.end() && sideData->is_array()) {
+        for (const Json& entry : *sideData) {
+            if (textOf(entry, "side_data_type").contains(QLatin1String("DOVI"), Qt::CaseInsensitive)) {
+                return HdrFormat::dolbyVision;
+            }
+        }
+    }
+    const QString transfer = textOf(stream, "color_transfer");
+    if (transfer == QLatin1String("smpte2084")) return HdrFormat::hdr10;
+    if (transfer == QLatin1String("arib-std-b67")) return HdrFormat::hlg;
+    return HdrFormat::none;
+}
+
+}  // namespace
+
+QString qualityVerdictName(QualityVerdict verdict) {
+    switch (verdict) {
+        case QualityVerdict::good: return QStringLiteral("good");
+        case QualityVerdict::overCompressed: return QStringLiteral("overCompressed");
+        case QualityVerdict::largerThanNeeded: return QStringLiteral("largerThanNeeded");
+        case QualityVerdict::unknown: break;
+    }
+    return QStringLiteral("unknown");
+}
+
+QString hdrFormatName(HdrFormat format) {
+    switch (format) {
+        case HdrFormat::hdr10: return QStringLiteral("hdr10");
+        case HdrFormat::hlg: return QStringLiteral("hlg");
+        case HdrFormat::dolbyVision: return QStringLiteral("dolbyVision");
+        case HdrFormat::none: break;
+    }
+    return QStringLiteral("none");
+}
+
+double codecEfficiency(const MediaQualityReport& report) {
+    double score = report.height / 100.0;
+    const QString codec = report.videoCodec.toLower();
+    if (codec.contains(QLatin1String("av1")) || codec.contains(QLatin1String("av01"))) {
+        score += 30;
+    } else if (codec.contains(QLatin1String("hevc")) || codec.contains(QLatin1String("h265")) ||
+               codec.contains(QLatin1String("hev1"))) {
+        score += 20;
+    } else if (codec.contains(QLatin1String("h264")) || codec.contains(QLatin1String("avc"))) {
+        score += 10;
+    }
+    if (report.hdr != HdrFormat::none) score += 5;
+    if (report.verdict == QualityVerdict::overCompressed) score -= 15;
+    if (report.verdict == QualityVerdict::largerThanNeeded) score -= 5;
+    return score;
+}
+
+QString resolutionLabelForHeight(int height) {
+    if (height <= 0) return {};
+    if (height >= 2160) return QStringLiteral("4K");
+    if (height >= 1080) return QStringLiteral("1080p");
+    if (height >= 720) return QStringLiteral("720p");
+    if (height >= 480) return QStringLiteral("480p");
+    return QString::number(height) + QLatin1Char('p');
+}
+
+tl::expected<MediaQualityReport, QString> parseFfprobeReport(const QByteArray& json) {
+    const Json document = Json::parse(json.constData(), json.constData() + json.size(), nullptr, false);
+    if (!document.is_object()) return tl::make_unexpected(QStringLiteral("The probe printed no readable report."));
+    const auto streams = document.find("streams");
+    if (streams == document.end() || !streams->is_array() || streams->empty()) {
+        return tl::make_unexpected(QStringLiteral("The file holds no audio or video streams."));
+    }
+    MediaQualityReport report;
+    Json tracks = Json::array();
+    bool videoSeen = false;
+    bool audioSeen = false;
+    for (const Json& stream : *streams) {
+        if (!stream.is_object()) continue;
+        const QString type = textOf(stream, "codec_type");
+        const QString codec = textOf(stream, "codec_name");
+        Json track = Json::object();
+        track["index"] = numberOf(stream, "index").value_or(0);
+        track["type"] = type.toStdString();
+        track["codec"] = codec.toStdString();
+        if (const auto tags = stream.find("tags"); tags != stream.end() && tags->is_object()) {
+            const QString language = textOf(*tags, "language");
+            if (!language.isEmpty()) track["language"] = language.toStdString();
+        }
+        if (type == QLatin1String("video")) {
+            const bool attachedPicture = stream.contains("disposition") && stream["disposition"].is_object() &&
+                                         numberOf(stream["disposition"], "attached_pic").value_or(0) == 1;
+            if (!videoSeen && !attachedPicture) {
+                videoSeen = true;
+                report.videoCodec = codec;
+                report.width = static_cast<int>(numberOf(stream, "width").value_or(0));
+                report.height = static_cast<int>(numberOf(stream, "height").value_or(0));
+                report.resolution = resolutionLabelForHeight(report.height);
+                report.frameRate = frameRateOf(textOf(stream, "avg_frame_rate"));
+                if (!report.frameRate) report.frameRate = frameRateOf(textOf(stream, "r_frame_rate"));
+                report.hdr = hdrOf(stream);
+            }
+            track["width"] = numberOf(stream, "width").value_or(0);
+            track["height"] = numberOf(stream, "height").value_or(0);
+        } else if (type == QLatin1String("audio")) {
+            const auto channels = numberOf(stream, "channels");
+            if (!audioSeen) {
+                audioSeen = true;
+                report.audioCodec = codec;
+                if (channels) report.audioChannels = static_cast<int>(*channels);
+            }
+            if (channels) track["channels"] = *channels;
+        }
+        tracks.push_back(std::move(track));
+    }
+    if (!videoSeen && !audioSeen) return tl::make_unexpected(QStringLiteral("The file holds no audio or video streams."));
+    if (const auto format = document.find("format"); format != document.end() && format->is_object()) {
+        if (const auto bitRate = numberOf(*format, "bit_rate")) report.bitrateKbps = *bitRate / 1000;
+    }
+    report.tracksJson = QString::fromStdString(tracks.dump());
+    return report;
+}
+
+QString readErrorExplanation(const QString& error) {
+    const QString firstLine = error.trimmed().section(QLatin1Char('\n'), 0, 0).trimmed();
+    const QString text = firstLine.isEmpty() ? QStringLiteral("The file could not be read.") : firstLine;
+    return text.size() > 200 ? text.left(199) + QStringLiteral("…") : text;
+}
+
+FfprobeMediaProbe::FfprobeMediaProbe(const ProcessRunner& runner, QString program, std::chrono::milliseconds timeLimit)
+    : runner_(runner), program_(std::move(program)), timeLimit_(timeLimit) {}
+
+tl::expected<MediaQualityReport, QString> FfprobeMediaProbe::scoreFile(const QString& path, std::stop_token stop) {
+    if (isBlockedExtension(fileExtension(path))) {
+        return tl::make_unexpected(QStringLiteral("Files of type \"%1\" are not probed.").arg(fileExtension(path)));
+    }
+    // A name that begins with "-" would read as an option.
+    const QString input = path.startsWith(QLatin1Char('/')) ? path : QStringLiteral("file:") + path;
+    ProcessRequest request(program_,
+                           {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-print_format"),
+                            QStringLiteral("json"), QStringLiteral("-show_format"), QStringLiteral("-show_streams"),
+                            input},
+                           timeLimit_);
+    request.stopToken = stop;
+    const ProcessResult result = runner_.run(request);
+    if (result.status != ProcessStatus::Finished) return tl::make_unexpected(result.errorMessage);
+    if (result.exitCode != 0) {
+        const QString error = QString::fromUtf8(result.standardError).trimmed();
+        return tl::make_unexpected(error.isEmpty() ? QStringLiteral("ffprobe ended with code %1.").arg(result.exitCode)
+                                                   : error);
+    }
+    return parseFfprobeReport(result.standardOutput);
+}
+
+}  // namespace vlx

@@ -1,0 +1,148 @@
+#include "app/library/scan/scan_buffers.h"
+
+#include "app/core/clock.h"
+#include "app/db/library_database.h"
+#include "app/db/row_writes.h"
+
+namespace vlx {
+namespace {
+
+DbResult<int> deleteByPaths(DbSession& session, const QByteArray& table, const QByteArray& extraCondition,
+                            const QStringList& paths) {
+    int deleted = 0;
+    const std::vector<QString> list(paths.begin(), paths.end());
+    auto done = forEachChunk<QString>(list, chunkSizeFor(1), [&](const std::vector<QString>& chunk) -> DbResult<void> {
+        auto count = session.write("DELETE FROM " + table + " WHERE file_path IN (" +
+                                       placeholders(static_cast<int>(chunk.size())) + ')' + extraCondition,
+                                   SqlParams(chunk.begin(), chunk.end()),
+                                   {{QString::fromUtf8(table), TableChangeKind::Delete}});
+        if (!count) return tl::make_unexpected(count.error());
+        deleted += *count;
+        return {};
+    });
+    if (!done) return tl::make_unexpected(done.error());
+    return deleted;
+}
+
+}  // namespace
+
+DbResult<void> saveLibraryMovies(DbSession& session, const std::vector<LibraryMovie>& films) {
+    if (films.empty()) return {};
+    std::vector<ColumnCells> rows;
+    rows.reserve(films.size());
+    for (const LibraryMovie& film : films) rows.push_back(LibraryMovies::cells(LibraryMovies::asCompanion(film)));
+    return saveRowsBatch(session, LibraryMovies::definition(), rows, InsertMode::OrIgnore);
+}
+
+DbResult<void> saveLibraryMediaItems(DbSession& session, const std::vector<LibraryMediaItem>& items) {
+    if (items.empty()) return {};
+    std::vector<ColumnCells> rows;
+    rows.reserve(items.size());
+    for (const LibraryMediaItem& item : items) {
+        rows.push_back(LibraryMediaItems::cells(LibraryMediaItems::asCompanion(item)));
+    }
+    return saveRowsBatch(session, LibraryMediaItems::definition(), rows, InsertMode::OrReplace);
+}
+
+DbResult<int> deleteNonManualRowsByPaths(DbSession& session, bool episodes, const QStringList& paths) {
+    return deleteByPaths(session, episodes ? "library_episodes" : "library_movies",
+                         " AND (match_source IS NULL OR match_source != 'user')", paths);
+}
+
+DbResult<int> deleteMediaItemsByPaths(DbSession& session, const QStringList& paths) {
+    return deleteByPaths(session, "library_media_items", {}, paths);
+}
+
+RootScanBuffers::RootScanBuffers(LibraryDatabase& database, const Clock& clock)
+    : database_(database), clock_(clock), lastFlush_(clock.steadyNow()) {}
+
+bool RootScanBuffers::queueEpisode(LibraryEpisode episode, const QString& staleMoviePath, bool removeFromMediaItems) {
+    std::lock_guard lock(mutex_);
+    if (discarded_) return false;
+    if (removeFromMediaItems) pending_.mediaItemPathsToDelete << episode.filePath;
+    if (!staleMoviePath.isEmpty()) pending_.staleMoviePaths << staleMoviePath;
+    pending_.episodes.push_back(std::move(episode));
+    return true;
+}
+
+bool RootScanBuffers::queueFilm(LibraryMovie film, const QString& staleEpisodePath, bool removeFromMediaItems) {
+    std::lock_guard lock(mutex_);
+    if (discarded_) return false;
+    if (removeFromMediaItems) pending_.mediaItemPathsToDelete << film.filePath;
+    if (!staleEpisodePath.isEmpty()) pending_.staleEpisodePaths << staleEpisodePath;
+    pending_.films.push_back(std::move(film));
+    return true;
+}
+
+bool RootScanBuffers::queueMediaItem(LibraryMediaItem item) {
+    std::lock_guard lock(mutex_);
+    if (discarded_) return false;
+    pending_.mediaItems.push_back(std::move(item));
+    return true;
+}
+
+bool RootScanBuffers::queueStaleRow(const QString& path, bool episodeRow) {
+    std::lock_guard lock(mutex_);
+    if (discarded_) return false;
+    (episodeRow ? pending_.staleEpisodePaths : pending_.staleMoviePaths) << path;
+    return true;
+}
+
+DbResult<void> RootScanBuffers::flushPendingRows(bool force) {
+    Pending taken;
+    {
+        std::lock_guard lock(mutex_);
+        if (discarded_) {
+            pending_ = {};
+            return {};
+        }
+        const auto now = clock_.steadyNow();
+        const bool due = force || pending_.rowCount() >= static_cast<std::size_t>(kRowsPerWrite) ||
+                         (!pending_.empty() && now - lastFlush_ >= kWriteInterval);
+        if (!due || pending_.empty()) return {};
+        lastFlush_ = now;
+        std::swap(taken, pending_);
+        ++writes_;
+    }
+    return database_.run([taken = std::move(taken)](DbSession& session) {
+        return session.transaction([&]() -> DbResult<void> {
+            if (auto done = saveLibraryEpisodes(session, taken.episodes); !done) return done;
+            if (auto done = saveLibraryMovies(session, taken.films); !done) return done;
+            if (auto done = saveLibraryMediaItems(session, taken.mediaItems); !done) return done;
+            // The replaced rows go only after their successors are written.
+            if (auto done = deleteNonManualRowsByPaths(session, true, taken.staleEpisodePaths); !done) {
+                return DbResult<void>(tl::make_unexpected(done.error()));
+            }
+            if (auto done = deleteNonManualRowsByPaths(session, false, taken.staleMoviePaths); !done) {
+                return DbResult<void>(tl::make_unexpected(done.error()));
+            }
+            if (auto done = deleteMediaItemsByPaths(session, taken.mediaItemPathsToDelete); !done) {
+                return DbResult<void>(tl::make_unexpected(done.error()));
+            }
+            return DbResult<void>{};
+        });
+    });
+}
+
+void RootScanBuffers::discard() {
+    std::lock_guard lock(mutex_);
+    discarded_ = true;
+    pending_ = {};
+}
+
+bool RootScanBuffers::isDiscarded() const {
+    std::lock_guard lock(mutex_);
+    return discarded_;
+}
+
+void RootScanBuffers::clear() {
+    std::lock_guard lock(mutex_);
+    pending_ = {};
+}
+
+int RootScanBuffers::writes() const {
+    std::lock_guard lock(mutex_);
+    return writes_;
+}
+
+}  // namespace vlx

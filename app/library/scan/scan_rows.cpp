@@ -1,0 +1,325 @@
+#include "app/library/scan/scan_rows.h"
+
+#include "app/core/path_helpers.h"
+#include "app/db/db_session.h"
+#include "app/db/row_writes.h"
+#include "app/db/tables/library_episodes.h"
+#include "app/db/tables/library_media_items.h"
+#include "app/db/tables/library_movies.h"
+#include "app/library/scan/file_kinds.h"
+
+#include <QRegularExpression>
+
+namespace vlx {
+namespace {
+
+QByteArray tableName(LibraryRowKind kind) { return libraryTableOf(kind).sqlName().toUtf8(); }
+
+std::vector<TableChange> changeOf(LibraryRowKind kind, TableChangeKind change) {
+    return {{libraryTableOf(kind).sqlName(), change}};
+}
+
+SqlParams rangeParams(const QString& rootPath) {
+    const QString prefix = ensureTrailingSeparator(rootPath);
+    return {prefix, prefixUpperBound(prefix)};
+}
+
+std::optional<QDateTime> storedDate(const ResultRow& row, int column) {
+    if (row.isNull(column)) return std::nullopt;
+    return dateTimeFromStored(row.integer(column));
+}
+
+// The name title the scanner gives a Home video: the name without extension,
+// runs of dots and underscores read as one blank.
+QString derivedTitle(const QString& fileName) {
+    static const QRegularExpression runs(QStringLiteral("[._]+"));
+    const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
+    const QString stem = dot > 0 ? fileName.left(dot) : fileName;
+    const QString title = QString(stem).replace(runs, QStringLiteral(" ")).trimmed();
+    return title.isEmpty() ? stem : title;
+}
+
+}  // namespace
+
+const TableDef& libraryTableOf(LibraryRowKind kind) {
+    switch (kind) {
+        case LibraryRowKind::episode: return LibraryEpisodes::definition();
+        case LibraryRowKind::movie: return LibraryMovies::definition();
+        case LibraryRowKind::home: break;
+    }
+    return LibraryMediaItems::definition();
+}
+
+QString libraryRowKindName(LibraryRowKind kind) {
+    switch (kind) {
+        case LibraryRowKind::episode: return QStringLiteral("episode");
+        case LibraryRowKind::movie: return QStringLiteral("movie");
+        case LibraryRowKind::home: break;
+    }
+    return QStringLiteral("home");
+}
+
+DbResult<int> purgeDesktopJunkRows(DbSession& session) {
+    return session.transaction([&]() -> DbResult<int> {
+        int deleted = 0;
+        for (const LibraryRowKind kind : {LibraryRowKind::home, LibraryRowKind::episode, LibraryRowKind::movie}) {
+            // substr, not LIKE: "_" would match any character.
+            auto changed = session.write(
+                "DELETE FROM " + tableName(kind) +
+                    " WHERE substr(file_name, 1, 2) = '._'"
+                    " OR lower(file_name) IN ('thumbs.db', 'desktop.ini', '.ds_store')",
+                {}, changeOf(kind, TableChangeKind::Delete));
+            if (!changed) return tl::make_unexpected(changed.error());
+            deleted += *changed;
+        }
+        return deleted;
+    });
+}
+
+DbResult<std::optional<LibraryRoot>> readLibraryRootById(DbSession& session, qint64 id) {
+    auto rows = session.select<LibraryRoots>("SELECT * FROM library_roots WHERE id = ?", {id});
+    if (!rows) return tl::make_unexpected(rows.error());
+    if (rows->empty()) return std::optional<LibraryRoot>{};
+    return std::optional<LibraryRoot>{rows->front()};
+}
+
+DbResult<std::vector<LibraryRoot>> loadLibraryRoots(DbSession& session) {
+    return session.select<LibraryRoots>("SELECT * FROM library_roots ORDER BY id");
+}
+
+DbResult<ExistingRowSnapshots> loadExistingRowSnapshots(DbSession& session) {
+    ExistingRowSnapshots snapshots;
+    for (const bool episodes : {true, false}) {
+        const QByteArray sql = QByteArrayLiteral("SELECT file_path, file_name, file_size, file_modified_at, "
+                                                 "match_source FROM ") +
+                               (episodes ? "library_episodes" : "library_movies");
+        auto done = session.query(sql, {}, [&](const ResultRow& row) {
+            if (row.isNull(0)) return true;
+            const QString path = row.text(0);
+            if (path.isEmpty()) return true;
+            const bool manual = !row.isNull(4) && row.text(4) == QLatin1String("user");
+            auto [entry, fresh] = snapshots.try_emplace(path);
+            ExistingRowSnapshot& snapshot = entry->second;
+            if (!fresh && (episodes ? snapshot.hasEpisodeRow : snapshot.hasMovieRow)) {
+                // A second row of the same path in one table: keep the first one's facts.
+                (episodes ? snapshot.episodeIsManual : snapshot.movieIsManual) |= manual;
+                return true;
+            }
+            if (episodes) {
+                snapshot.hasEpisodeRow = true;
+                snapshot.episodeIsManual = manual;
+            } else {
+                snapshot.hasMovieRow = true;
+                snapshot.movieIsManual = manual;
+            }
+            if (snapshot.hasEpisodeRow && snapshot.hasMovieRow) {
+                snapshot.inBothTables = true;
+                snapshot.isEpisode = false;
+                snapshot.fileName.reset();
+                snapshot.fileSize.reset();
+                snapshot.fileModifiedAt.reset();
+                return true;
+            }
+            snapshot.isEpisode = episodes;
+            if (!row.isNull(1)) snapshot.fileName = row.text(1);
+            if (!row.isNull(2)) snapshot.fileSize = row.integer(2);
+            snapshot.fileModifiedAt = storedDate(row, 3);
+            return true;
+        });
+        if (!done) return tl::make_unexpected(done.error());
+    }
+    return snapshots;
+}
+
+DbResult<QSet<QString>> loadMediaItemPaths(DbSession& session) {
+    QSet<QString> paths;
+    auto done = session.query("SELECT file_path FROM library_media_items", {}, [&](const ResultRow& row) {
+        if (!row.isNull(0)) paths.insert(row.text(0));
+        return true;
+    });
+    if (!done) return tl::make_unexpected(done.error());
+    return paths;
+}
+
+DbResult<bool> rowsUnderRootLackDisplayPath(DbSession& session, const QString& rootPath) {
+    for (const LibraryRowKind kind : {LibraryRowKind::episode, LibraryRowKind::movie, LibraryRowKind::home}) {
+        auto count = session.queryValue("SELECT COUNT(*) AS n FROM " + tableName(kind) +
+                                            " WHERE display_path IS NULL AND file_path >= ? AND file_path < ?",
+                                        rangeParams(rootPath));
+        if (!count) return tl::make_unexpected(count.error());
+        if (*count && std::holds_alternative<qint64>(**count) && std::get<qint64>(**count) > 0) return true;
+    }
+    return false;
+}
+
+DbResult<QSet<QString>> homeFiledDerivedPaths(DbSession& session, const QString& rootPath) {
+    QSet<QString> kept;
+    auto done = session.query(
+        "SELECT file_path, file_name, title, album, tags_json, artist, genre FROM library_media_items"
+        " WHERE media_type = 'HomeVideo' AND description = 'In a Home media folder.'"
+        " AND file_path >= ? AND file_path < ?",
+        rangeParams(rootPath), [&](const ResultRow& row) {
+            const QString path = row.text(0);
+            const QString fileName = row.text(1);
+            const QString title = row.isNull(2) ? QString() : row.text(2);
+            const QString album = row.isNull(3) ? QString() : row.text(3);
+            const QString tags = row.isNull(4) ? QString() : row.text(4).trimmed();
+            const QString folder = lastSegmentOfPath(path.left(std::max<qsizetype>(0, path.lastIndexOf(QLatin1Char('/')))));
+            if (title == derivedTitle(fileName) && album.toLower() == folder.toLower() &&
+                (tags.isEmpty() || tags == QLatin1String("[]")) && row.isNull(5) && row.isNull(6)) {
+                kept.insert(path);
+            }
+            return true;
+        });
+    if (!done) return tl::make_unexpected(done.error());
+    return kept;
+}
+
+DbResult<int> setRowsMissing(DbSession& session, LibraryRowKind kind, const std::vector<qint64>& ids, bool missing) {
+    QByteArray assignment = missing ? "is_missing = 1" : "is_missing = 0";
+    if (!missing && kind != LibraryRowKind::home) assignment += ", removal_due_at = NULL";
+    int changed = 0;
+    auto done = forEachChunk<qint64>(ids, chunkSizeFor(1), [&](const std::vector<qint64>& chunk) -> DbResult<void> {
+        auto count = session.write("UPDATE " + tableName(kind) + " SET " + assignment + " WHERE id IN (" +
+                                       placeholders(static_cast<int>(chunk.size())) + ')',
+                                   SqlParams(chunk.begin(), chunk.end()), changeOf(kind, TableChangeKind::Update));
+        if (!count) return tl::make_unexpected(count.error());
+        changed += *count;
+        return {};
+    });
+    if (!done) return tl::make_unexpected(done.error());
+    return changed;
+}
+
+DbResult<int> deleteLibraryEpisodesByIds(DbSession& session, const std::vector<qint64>& ids) {
+    return deleteRowsByIds(session, LibraryEpisodes::definition(), ids);
+}
+
+DbResult<int> deleteLibraryMoviesByIds(DbSession& session, const std::vector<qint64>& ids) {
+    return deleteRowsByIds(session, LibraryMovies::definition(), ids);
+}
+
+DbResult<int> pruneRowsInVlxFolders(DbSession& session, const QString& rootPath) {
+    static const QRegularExpression keptFolder(QStringLiteral("[\\\\/](_originals|\\.vlx-trash|\\.vlx_trash)[\\\\/]"),
+                                               QRegularExpression::CaseInsensitiveOption);
+    const QString root = canonicalLibraryPath(rootPath);
+    return session.transaction([&]() -> DbResult<int> {
+        int total = 0;
+        for (const LibraryRowKind kind : {LibraryRowKind::episode, LibraryRowKind::movie, LibraryRowKind::home}) {
+            std::vector<qint64> ids;
+            // instr, not LIKE: "_" in a LIKE pattern would match any character.
+            auto done = session.query("SELECT id, file_path FROM " + tableName(kind) +
+                                          " WHERE (instr(lower(file_path), '_originals') > 0"
+                                          " OR instr(lower(file_path), '.vlx-trash') > 0"
+                                          " OR instr(lower(file_path), '.vlx_trash') > 0)"
+                                          " AND file_path >= ? AND file_path < ?",
+                                      rangeParams(root), [&](const ResultRow& row) {
+                                          const QString path = row.text(1);
+                                          if (isInsideFolder(path, root) && keptFolder.match(path).hasMatch()) {
+                                              ids.push_back(row.integer(0));
+                                          }
+                                          return true;
+                                      });
+            if (!done) return tl::make_unexpected(done.error());
+            auto deleted = deleteRowsByIds(session, libraryTableOf(kind), ids);
+            if (!deleted) return tl::make_unexpected(deleted.error());
+            total += *deleted;
+        }
+        return total;
+    });
+}
+
+DbResult<int> fillDisplayPaths(DbSession& session, const std::map<QString, QString>& displayPaths) {
+    if (displayPaths.empty()) return 0;
+    const std::vector<std::pair<QString, QString>> entries(displayPaths.begin(), displayPaths.end());
+    // Three parameters per path (two in the CASE, one in the IN list).
+    const int chunk = chunkSizeFor(3, 0, 400);
+    return session.transaction([&]() -> DbResult<int> {
+        int changed = 0;
+        auto done = forEachChunk<std::pair<QString, QString>>(
+            entries, chunk, [&](const std::vector<std::pair<QString, QString>>& part) -> DbResult<void> {
+                QByteArray cases;
+                SqlParams params;
+                for (const auto& [path, display] : part) {
+                    cases += " WHEN ? THEN ?";
+                    params.emplace_back(path);
+                    params.emplace_back(display);
+                }
+                for (const auto& entry : part) params.emplace_back(entry.first);
+                for (const LibraryRowKind kind :
+                     {LibraryRowKind::episode, LibraryRowKind::movie, LibraryRowKind::home}) {
+                    auto count = session.write("UPDATE " + tableName(kind) + " SET display_path = CASE file_path" +
+                                                   cases + " END WHERE display_path IS NULL AND file_path IN (" +
+                                                   placeholders(static_cast<int>(part.size())) + ')',
+                                               params, changeOf(kind, TableChangeKind::Update));
+                    if (!count) return tl::make_unexpected(count.error());
+                    changed += *count;
+                }
+                return {};
+            });
+        if (!done) return tl::make_unexpected(done.error());
+        return changed;
+    });
+}
+
+DbResult<void> stampSizesAndDates(DbSession& session, const std::map<QString, SizeAndDate>& entries) {
+    if (entries.empty()) return {};
+    return session.transaction([&]() -> DbResult<void> {
+        for (const auto& [path, entry] : entries) {
+            const LibraryRowKind kind = entry.isEpisode ? LibraryRowKind::episode : LibraryRowKind::movie;
+            auto done = session.write("UPDATE " + tableName(kind) +
+                                          " SET file_size = ?, file_modified_at = ? WHERE file_path = ?",
+                                      {entry.size, toSqlValue(entry.modified), path},
+                                      changeOf(kind, TableChangeKind::Update));
+            if (!done) return tl::make_unexpected(done.error());
+        }
+        return {};
+    });
+}
+
+DbResult<std::vector<MissingCheckRow>> missingCheckRowsUnder(DbSession& session, const QString& rootPath) {
+    const QString root = canonicalLibraryPath(rootPath);
+    std::vector<MissingCheckRow> rows;
+    for (const LibraryRowKind kind : {LibraryRowKind::episode, LibraryRowKind::movie, LibraryRowKind::home}) {
+        auto done = session.query("SELECT id, file_path, is_missing FROM " + tableName(kind) +
+                                      " WHERE file_path >= ? AND file_path < ?",
+                                  rangeParams(root), [&](const ResultRow& row) {
+                                      if (row.isNull(0) || row.isNull(1)) return true;
+                                      const QString path = row.text(1);
+                                      if (!isInsideFolder(path, root)) return true;
+                                      rows.push_back({row.integer(0), !row.isNull(2) && row.integer(2) != 0, path, kind});
+                                      return true;
+                                  });
+        if (!done) return tl::make_unexpected(done.error());
+    }
+    return rows;
+}
+
+void addIdOfKind(IdsByKind& lists, LibraryRowKind kind, qint64 id) {
+    for (auto& [listKind, ids] : lists) {
+        if (listKind == kind) {
+            ids.push_back(id);
+            return;
+        }
+    }
+    lists.push_back({kind, {id}});
+}
+
+DbResult<std::pair<int, int>> applyMissingAndBack(DbSession& session, const IdsByKind& missing, const IdsByKind& back) {
+    return session.transaction([&]() -> DbResult<std::pair<int, int>> {
+        std::pair<int, int> counts{0, 0};
+        for (const auto& [kind, ids] : missing) {
+            auto changed = setRowsMissing(session, kind, ids, true);
+            if (!changed) return tl::make_unexpected(changed.error());
+            counts.first += *changed;
+        }
+        for (const auto& [kind, ids] : back) {
+            auto changed = setRowsMissing(session, kind, ids, false);
+            if (!changed) return tl::make_unexpected(changed.error());
+            counts.second += *changed;
+        }
+        return counts;
+    });
+}
+
+}  // namespace vlx

@@ -1,0 +1,102 @@
+#pragma once
+
+#include "app/db/db_error.h"
+#include "app/db/tables/library_roots_ignored_files.h"
+
+#include <QDateTime>
+#include <QSet>
+#include <QString>
+
+#include <map>
+#include <optional>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace vlx {
+
+class DbSession;
+class TableDef;
+
+// The three kinds of library row and their tables: episode (library_episodes),
+// movie (library_movies) and home (library_media_items).
+enum class LibraryRowKind { episode, movie, home };
+const TableDef& libraryTableOf(LibraryRowKind kind);
+QString libraryRowKindName(LibraryRowKind kind);
+
+// What the scan knows of a stored episode or film row before it walks.
+struct ExistingRowSnapshot {
+    bool isEpisode = false;
+    std::optional<QString> fileName;
+    std::optional<qint64> fileSize;
+    std::optional<QDateTime> fileModifiedAt;
+    bool inBothTables = false;  // then the three facts above are absent and isEpisode is false
+    bool episodeIsManual = false;  // the episode row's match_source is "user"
+    bool movieIsManual = false;    // the film row's match_source is "user"
+    bool hasEpisodeRow = false;
+    bool hasMovieRow = false;
+};
+using ExistingRowSnapshots = std::unordered_map<QString, ExistingRowSnapshot>;
+
+// A size and a date the scan writes into a row that lacked them.
+struct SizeAndDate {
+    bool isEpisode = false;
+    QDateTime modified;
+    qint64 size = 0;
+};
+
+// One row that the missing-file check looks at.
+struct MissingCheckRow {
+    qint64 id = 0;
+    bool markedMissing = false;
+    QString filePath;
+    LibraryRowKind kind = LibraryRowKind::episode;
+};
+
+// Deletes, in one transaction, the rows of desktop junk files ("._" names,
+// Thumbs.db, desktop.ini, .DS_Store) from all three tables; yields the count.
+DbResult<int> purgeDesktopJunkRows(DbSession& session);
+
+DbResult<std::optional<LibraryRoot>> readLibraryRootById(DbSession& session, qint64 id);
+DbResult<std::vector<LibraryRoot>> loadLibraryRoots(DbSession& session);
+
+DbResult<ExistingRowSnapshots> loadExistingRowSnapshots(DbSession& session);
+DbResult<QSet<QString>> loadMediaItemPaths(DbSession& session);
+
+// Whether any row under the root (canonical) lacks its display path.
+DbResult<bool> rowsUnderRootLackDisplayPath(DbSession& session, const QString& rootPath);
+
+// The Home video rows "In a Home media folder." under the root whose title,
+// album, tags, artist and genre still hold only what the scanner derived.
+DbResult<QSet<QString>> homeFiledDerivedPaths(DbSession& session, const QString& rootPath);
+
+// Sets is_missing on rows of one kind, 500 ids to a statement; clearing it on
+// an episode or film also cancels its pending removal. Yields the rows changed.
+DbResult<int> setRowsMissing(DbSession& session, LibraryRowKind kind, const std::vector<qint64>& ids, bool missing);
+
+DbResult<int> deleteLibraryEpisodesByIds(DbSession& session, const std::vector<qint64>& ids);
+DbResult<int> deleteLibraryMoviesByIds(DbSession& session, const std::vector<qint64>& ids);
+
+// Deletes the rows under the root whose path passes through a folder named
+// "_originals", ".vlx-trash" or ".vlx_trash" (any case); yields the count.
+DbResult<int> pruneRowsInVlxFolders(DbSession& session, const QString& rootPath);
+
+// Fills display_path where it is NULL, from a map of file path to display
+// path; yields the rows changed.
+DbResult<int> fillDisplayPaths(DbSession& session, const std::map<QString, QString>& displayPaths);
+
+// Writes file_size and file_modified_at of the rows in the map.
+DbResult<void> stampSizesAndDates(DbSession& session, const std::map<QString, SizeAndDate>& entries);
+
+// The rows of all three tables strictly below the root, in table order.
+DbResult<std::vector<MissingCheckRow>> missingCheckRowsUnder(DbSession& session, const QString& rootPath);
+
+// Ids grouped by kind, kinds in the order their first id was added.
+using IdsByKind = std::vector<std::pair<LibraryRowKind, std::vector<qint64>>>;
+void addIdOfKind(IdsByKind& lists, LibraryRowKind kind, qint64 id);
+
+// Marks the missing ids missing and the back ids present, in one transaction;
+// yields (missing, back) counts.
+DbResult<std::pair<int, int>> applyMissingAndBack(DbSession& session, const IdsByKind& missing, const IdsByKind& back);
+
+}  // namespace vlx

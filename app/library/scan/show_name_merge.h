@@ -1,0 +1,59 @@
+#pragma once
+
+#include "app/db/db_error.h"
+
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+namespace vlx {
+
+class DbSession;
+
+// One spelling of a show name among the episode rows.
+struct ShowNameStat {
+    QString name;
+    int count = 0;
+    bool matched = false;   // at least one of its rows is "Matched"
+    QString sampleFolder;   // lower-case folder of its smallest file path; empty when it has none
+};
+
+using ShowNameKey = std::function<QString(const ShowNameStat&)>;
+
+// The name in lower case with everything but a to z and 0 to 9 removed.
+QString looseShowKey(const ShowNameStat& stat);
+// The sample folder, "|" and the normalised name (no leading article, no
+// trailing year, letters and digits only); empty without a sample folder.
+QString folderShowKey(const ShowNameStat& stat);
+
+// Reads the spellings of show names with their counts.
+DbResult<std::vector<ShowNameStat>> readShowNameStats(DbSession& session);
+
+// Renames the rows of every other spelling in a group of the same key to the
+// group's best spelling (matched first, then most rows, then most punctuation,
+// then text order). Stops before an update once `changedSoFar` (shared by the
+// calls of one run) has reached `cap`. Yields this call's rows changed.
+DbResult<int> mergeShowNameGroups(DbSession& session, const std::vector<ShowNameStat>& stats, const ShowNameKey& key,
+                                  int& changedSoFar, int cap = 20000);
+
+// Merges spellings of one show in the same folder, then spellings that differ
+// only in case, punctuation and blanks; logs the total when above 0. Yields it.
+DbResult<int> consolidateShowNames(DbSession& session);
+
+// Runs `query` on consecutive chunks of at most 500 keys and joins the results.
+template <class Key, class Row>
+DbResult<std::vector<Row>> queryInChunks(const std::vector<Key>& keys,
+                                         const std::function<DbResult<std::vector<Row>>(const std::vector<Key>&)>& query) {
+    std::vector<Row> rows;
+    for (std::size_t start = 0; start < keys.size(); start += 500) {
+        const std::size_t end = std::min(keys.size(), start + 500);
+        auto part = query(std::vector<Key>(keys.begin() + static_cast<std::ptrdiff_t>(start),
+                                           keys.begin() + static_cast<std::ptrdiff_t>(end)));
+        if (!part) return tl::make_unexpected(part.error());
+        rows.insert(rows.end(), std::make_move_iterator(part->begin()), std::make_move_iterator(part->end()));
+    }
+    return rows;
+}
+
+}  // namespace vlx

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "app/library/scan/scan_file_system.h"
+
+#include <QString>
+
+#include <functional>
+#include <stop_token>
+#include <vector>
+
+namespace vlx {
+
+// The bounds of the walk's queue: the listing pauses when this many files wait
+// and goes on when fewer than `resumeBelow` wait.
+struct WalkQueueLimits {
+    int pauseAt = 512;
+    int resumeBelow = 256;
+};
+
+struct WalkStats {
+    int filesListed = 0;
+    int largestQueue = 0;
+};
+
+// Walks a folder tree: a listing thread (links never followed) feeds a bounded
+// queue and `workers` threads hand each file to `handle`, until the listing is
+// done and the queue empty, or `stop` fires (files still queued are then not
+// handled). A folder that cannot be listed is logged as "scanLibraryRoot:
+// skipping inaccessible path — <error>" and the rest of the tree is walked.
+// `rootEntries` is the root's own listing, already read.
+WalkStats walkRootTree(const ScanFileSystem& fileSystem, const QString& root, std::vector<FsEntry> rootEntries,
+                       int workers, std::stop_token stop, const std::function<void(const QString& path)>& handle,
+                       WalkQueueLimits limits = {});
+
+// Lists a folder tree depth first without following links and calls `onFile`
+// for every file, until it returns false or `stop` fires; folders that cannot
+// be listed go to `onError` (may be empty). Yields whether it ran to the end.
+bool listTreeFiles(const ScanFileSystem& fileSystem, const QString& root, std::stop_token stop,
+                   const std::function<bool(const QString& path)>& onFile,
+                   const std::function<void(const QString& error)>& onError = {},
+                   std::vector<FsEntry> rootEntries = {});
+
+// Counts the files of the tree that indexing would look at (video, audio and
+// image files that no skip rule or exclusion leaves out), reporting the
+// running count after every 250th file with final = false, and the end count
+// with final = true unless `stop` fired. Listing errors only shorten the count.
+int countIndexableFiles(const ScanFileSystem& fileSystem, const QString& root, std::stop_token stop,
+                        const std::function<bool(const QString& path)>& excluded,
+                        const std::function<void(int count, bool final)>& onCount);
+
+}  // namespace vlx

@@ -1,0 +1,300 @@
+#include "tests/library/scan_fixture.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <future>
+
+namespace vlx::test {
+namespace {
+
+QStringList pathsOf(const auto& rows) {
+    QStringList paths;
+    for (const auto& row : rows) paths << row.filePath;
+    return paths;
+}
+
+class ScanRootTest : public ScanTest {
+protected:
+    // A mixed tree: a show in season folders, films, a photo, music, a phone
+    // clip, and files and folders that the scan must leave alone.
+    void makeMixedTree() {
+        put(QStringLiteral("Mixed/The Fox Den/Season 01/The.Fox.Den.S01E01.mkv"));
+        put(QStringLiteral("Mixed/The Fox Den/Season 01/The.Fox.Den.S01E01.en.srt"), "1\n");
+        put(QStringLiteral("Mixed/The Fox Den/Season 01/The.Fox.Den.S01E02.mkv"));
+        put(QStringLiteral("Mixed/The Fox Den/Season 02/The.Fox.Den.S02E01.mkv"));
+        put(QStringLiteral("Mixed/Films/Heat (1995)/Heat.1995.1080p.mkv"));
+        put(QStringLiteral("Mixed/Films/Case/clip.mkv"));
+        put(QStringLiteral("Mixed/Films/Case/Clip.mkv"));
+        put(QStringLiteral("Mixed/Photos/holiday.JPG"));
+        put(QStringLiteral("Mixed/Music/song.flac"));
+        put(QStringLiteral("Mixed/Phone/PXL_20230101_120000.mp4"));
+        for (const char* skipped : {"Mixed/Other/notes.txt", "Mixed/Other/setup.exe", "Mixed/Other/clip.ts",
+                                    "Mixed/Other/archive.tar.gz", "Mixed/.git/x.mkv", "Mixed/Show/_originals/e1.mkv",
+                                    "Mixed/Show/Thumbs.db", "Mixed/Show/._S01E01.mkv",
+                                    "Mixed/Films/Movie_transcoding (2).mkv"}) {
+            put(QString::fromLatin1(skipped));
+        }
+        const QString outside = writeFile(dir.filePath(QStringLiteral("outside")), QStringLiteral("Far/away.mkv"));
+        QFile::link(outside, library() + QStringLiteral("/Mixed/linked.mkv"));
+        QFile::link(dir.filePath(QStringLiteral("outside/Far")), library() + QStringLiteral("/Mixed/LinkedFolder"));
+    }
+    QString mixed() const { return library() + QStringLiteral("/Mixed"); }
+};
+
+TEST_F(ScanRootTest, FirstScanIndexesEachKindAndLeavesTheRestAlone) {
+    makeMixedTree();
+    const LibraryRoot root = addRoot(mixed(), QStringLiteral("Media"));
+    int reports = 0;
+    RootScanOptions options;
+    options.onProgress = [&](int, const QString&) { ++reports; };
+    const RootScanResult result = scanner->scanLibraryRoot(root, options);
+
+    EXPECT_EQ(result.status, RootScanStatus::ran);
+    EXPECT_EQ(result.found, 9);
+    const auto shows = episodes();
+    ASSERT_EQ(shows.size(), 3u);
+    EXPECT_EQ(shows[0].filePath, mixed() + QStringLiteral("/The Fox Den/Season 01/The.Fox.Den.S01E01.mkv"));
+    EXPECT_EQ(shows[0].showName, QStringLiteral("The Fox Den"));
+    EXPECT_EQ(shows[0].season, 1);
+    EXPECT_EQ(shows[0].episode, 1);
+    EXPECT_EQ(shows[0].matchStatus, QStringLiteral("Unknown"));
+    EXPECT_TRUE(shows[0].hasSubtitle);
+    EXPECT_EQ(shows[0].subtitleLanguage, QStringLiteral("en"));
+    EXPECT_EQ(shows[0].videoCodec, QStringLiteral("h264"));
+    EXPECT_FALSE(shows[1].hasSubtitle);
+    EXPECT_EQ(shows[2].season, 2);
+
+    // Names that differ only in case are two files.
+    EXPECT_EQ(pathsOf(movies()), (QStringList{mixed() + QStringLiteral("/Films/Case/Clip.mkv"),
+                                              mixed() + QStringLiteral("/Films/Case/clip.mkv"),
+                                              mixed() + QStringLiteral("/Films/Heat (1995)/Heat.1995.1080p.mkv")}));
+    EXPECT_EQ(movies()[2].title, QStringLiteral("Heat"));
+    EXPECT_EQ(movies()[2].year, QStringLiteral("1995"));
+
+    const auto items = mediaItems();
+    ASSERT_EQ(items.size(), 3u);
+    EXPECT_EQ(items[0].filePath, mixed() + QStringLiteral("/Music/song.flac"));
+    EXPECT_EQ(items[0].mediaType, QStringLiteral("Music"));
+    EXPECT_EQ(items[1].mediaType, QStringLiteral("HomeVideo"));
+    EXPECT_EQ(items[1].description, QStringLiteral("Named like a phone or camera recording."));
+    EXPECT_EQ(items[2].mediaType, QStringLiteral("Image"));
+    EXPECT_EQ(items[2].album, QStringLiteral("Photos"));
+
+    EXPECT_EQ(count("SELECT COUNT(*) FROM library_roots WHERE last_scan IS NOT NULL"), 1);
+    EXPECT_FALSE(state.isScanning(root.id));
+    EXPECT_EQ(state.lastResult(root.id), (RootScanSummary{9, std::nullopt}));
+    EXPECT_GE(reports, 1);
+}
+
+TEST_F(ScanRootTest, RescanWithoutChangesWritesAndProbesNothing) {
+    makeMixedTree();
+    const LibraryRoot root = addRoot(mixed(), QStringLiteral("Media"));
+    ASSERT_EQ(scan(root).found, 9);
+    const int probes = probe.calls();
+    const qint64 changesBefore = count("SELECT total_changes()");
+
+    const RootScanResult again = scan(root);
+    EXPECT_EQ(again.status, RootScanStatus::ran);
+    EXPECT_EQ(again.found, 0);
+    EXPECT_EQ(probe.calls(), probes);
+    // Only the root's scan stamp was written.
+    EXPECT_EQ(count("SELECT total_changes()") - changesBefore, 1);
+}
+
+TEST_F(ScanRootTest, RemovedFileIsMarkedMissingAndReturnedFileBack) {
+    const QString episode = put(QStringLiteral("TV/Show/Season 1/Show.S01E01.mkv"));
+    put(QStringLiteral("TV/Show/Season 1/Show.S01E02.mkv"));
+    const LibraryRoot root = addRoot(library() + QStringLiteral("/TV"), QStringLiteral("TV"));
+    ASSERT_EQ(scan(root, true).found, 2);
+    exec("UPDATE library_episodes SET removal_due_at = 5 WHERE file_path = ?", {episode});
+
+    ASSERT_TRUE(QFile::rename(episode, episode + QStringLiteral(".away")));
+    const RootScanResult gone = scan(root, true);
+    EXPECT_EQ(gone.missing, 1);
+    EXPECT_EQ(gone.back, 0);
+    EXPECT_EQ(count("SELECT is_missing FROM library_episodes WHERE file_path = ?", {episode}), 1);
+    EXPECT_EQ(count("SELECT removal_due_at FROM library_episodes WHERE file_path = ?", {episode}), 5);
+
+    ASSERT_TRUE(QFile::rename(episode + QStringLiteral(".away"), episode));
+    const RootScanResult back = scan(root, true);
+    EXPECT_EQ(back.missing, 0);
+    EXPECT_EQ(back.back, 1);
+    EXPECT_EQ(count("SELECT is_missing FROM library_episodes WHERE file_path = ?", {episode}), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM library_episodes WHERE removal_due_at IS NOT NULL"), 0);
+    EXPECT_EQ(back.found, 0);
+}
+
+TEST_F(ScanRootTest, KnownStorageProblemKeepsRowsAsTheyAre) {
+    const QString episode = put(QStringLiteral("TV/Show/Season 1/Show.S01E01.mkv"));
+    const LibraryRoot root = addRoot(library() + QStringLiteral("/TV"), QStringLiteral("TV"));
+    ASSERT_EQ(scan(root, true).found, 1);
+    QFile::remove(episode);
+    storage.setProblems({{library() + QStringLiteral("/TV/Show"), QStringLiteral("Drive not connected"),
+                          QStringLiteral("Connect it.")}});
+    const RootScanResult result = scan(root, true);
+    EXPECT_EQ(result.missing, 0);
+    EXPECT_EQ(count("SELECT is_missing FROM library_episodes"), 0);
+}
+
+TEST_F(ScanRootTest, UnreadableFolderIsSkippedAndTheRestIndexed) {
+    put(QStringLiteral("TV/Show/Season 1/Show.S01E01.mkv"));
+    put(QStringLiteral("TV/Locked/Season 1/Locked.S01E01.mkv"));
+    fileSystem.makeUnreadable(library() + QStringLiteral("/TV/Locked"));
+    const LibraryRoot root = addRoot(library() + QStringLiteral("/TV"), QStringLiteral("TV"));
+    LogCapture log;
+    const RootScanResult result = scan(root);
+    EXPECT_EQ(result.status, RootScanStatus::ran);
+    EXPECT_EQ(pathsOf(episodes()), QStringList{library() + QStringLiteral("/TV/Show/Season 1/Show.S01E01.mkv")});
+    EXPECT_TRUE(log.contains(QStringLiteral("scanLibraryRoot: skipping inaccessible path — ") + library() +
+                             QStringLiteral("/TV/Locked")));
+}
+
+TEST_F(ScanRootTest, SecondRequestForARunningRootReturnsAtOnce) {
+    put(QStringLiteral("TV/Show/Season 1/Show.S01E01.mkv"));
+    const LibraryRoot root = addRoot(library() + QStringLiteral("/TV"), QStringLiteral("TV"));
+    probe.hold();
+    auto first = std::async(std::launch::async, [&] { return scan(root); });
+    ASSERT_TRUE(probe.waitUntilHeld());
+    EXPECT_TRUE(scanner->isScanRunning());
+    EXPECT_TRUE(state.isScanning(root.id));
+
+    LogCapture log;
+    const RootScanResult second = scan(root);
+    RootScanResult expected;
+    expected.status = RootScanStatus::alreadyRunning;
+    EXPECT_EQ(second, expected);
+    EXPECT_TRUE(log.contains(QStringLiteral("skipping duplicate request (#333)")));
+
+    probe.release();
+    ASSERT_EQ(first.wait_for(std::chrono::seconds(30)), std::future_status::ready);
+    EXPECT_EQ(first.get().found, 1);
+    EXPECT_FALSE(scanner->isScanRunning());
+}
+
+struct StopCase {
+    const char* name;
+    std::optional<ScanStop> reason;  // none: the caller's stop token fires
+    const char* title;
+    std::size_t rowsKept;
+};
+
+class ScanStopTest : public ScanRootTest, public ::testing::WithParamInterface<StopCase> {};
+
+TEST_P(ScanStopTest, StopEndsTheScanWithItsResult) {
+    const StopCase& test = GetParam();
+    put(QStringLiteral("TV/Show/Season 1/Show.S01E01.mkv"));
+    put(QStringLiteral("TV/Show/Season 1/Show.S01E02.mkv"));
+    workers = 1;
+    makeScanner(probe);
+    const LibraryRoot root = addRoot(library() + QStringLiteral("/TV"), QStringLiteral("TV"));
+    probe.hold();
+    std::stop_source caller;
+    auto running = std::async(std::launch::async, [&] { return scanner->scanLibraryRoot(root, {}, caller.get_token()); });
+    ASSERT_TRUE(probe.waitUntilHeld());
+    if (test.reason) {
+        scanner->stopRootScan(root.id, *test.reason);
+    } else {
+        caller.request_stop();
+    }
+    ASSERT_EQ(running.wait_for(std::chrono::seconds(30)), std::future_status::ready);
+    const RootScanResult result = running.get();
+    EXPECT_EQ(result.status, RootScanStatus::stopped);
+    EXPECT_EQ(result.title, QString::fromUtf8(test.title));
+    EXPECT_EQ(episodes().size(), test.rowsKept);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM library_roots WHERE last_scan IS NOT NULL"), 0);
+    EXPECT_FALSE(scanner->isScanRunning());
+}
+
+INSTANTIATE_TEST_SUITE_P(Reasons, ScanStopTest,
+                         ::testing::Values(StopCase{"removed", ScanStop::removed, "Removed", 0},
+                                           StopCase{"retyped", ScanStop::retyped, "Kind changed", 1},
+                                           StopCase{"cancelled", std::nullopt, "Stopped", 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct RefusalCase {
+    const char* name;
+    const char* title;
+};
+
+class ScanRefusalTest : public ScanRootTest, public ::testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(ScanRefusalTest, RootIsNotWalked) {
+    const std::string name = GetParam().name;
+    put(QStringLiteral("TV/Show/Season 1/Show.S01E01.mkv"));
+    LibraryRoot root = addRoot(library() + QStringLiteral("/TV"), QStringLiteral("TV"));
+    if (name == "deleted") exec("DELETE FROM library_roots");
+    if (name == "missing") QDir(library() + QStringLiteral("/TV")).removeRecursively();
+    if (name == "protected") {
+        exec("UPDATE library_roots SET path = '/etc'");
+        root.path = QStringLiteral("/etc");
+    }
+    if (name == "outside") guard.setAllowedFolders({dir.filePath(QStringLiteral("appdata"))});
+    if (name == "storage") {
+        storage.setProblems({{library(), QStringLiteral("Drive not connected"), QStringLiteral("Connect it.")}});
+    }
+    if (name == "unlistable") fileSystem.makeUnreadable(library() + QStringLiteral("/TV"));
+
+    const RootScanResult result = scan(root);
+    EXPECT_EQ(result.status, RootScanStatus::refused);
+    EXPECT_EQ(result.title, QString::fromUtf8(GetParam().title));
+    EXPECT_TRUE(result.detail.has_value());
+    EXPECT_TRUE(episodes().empty());
+    EXPECT_EQ(state.lastResult(root.id), (RootScanSummary{0, result.title}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Checks, ScanRefusalTest,
+                         ::testing::Values(RefusalCase{"deleted", "Removed"}, RefusalCase{"missing", "Folder not found"},
+                                           RefusalCase{"protected", "Protected system folder"},
+                                           RefusalCase{"outside", "Not an allowed folder"},
+                                           RefusalCase{"storage", "Drive not connected"},
+                                           RefusalCase{"unlistable", "Could not read the folder"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ScanRootTest, FilmRowUnderASeasonFolderBecomesAnEpisodeUnlessMatchedByHand) {
+    const QString auto_ = put(QStringLiteral("Mixed/Show/Season 1/Show.S01E01.mkv"));
+    const QString manual = put(QStringLiteral("Mixed/Show/Season 1/Show.S01E02.mkv"));
+    const LibraryRoot root = addRoot(mixed(), QStringLiteral("Media"));
+    for (const QString& path : {auto_, manual}) {
+        LibraryMovie film;
+        film.filePath = path;
+        film.fileName = QFileInfo(path).fileName();
+        film.extension = QStringLiteral(".mkv");
+        film.tmdbId = 77;
+        film.matchSource = path == manual ? QStringLiteral("user") : QStringLiteral("auto");
+        ASSERT_TRUE(saveLibraryMovie(*database, film).has_value());
+    }
+    LogCapture log;
+    const RootScanResult result = scan(root);
+    EXPECT_EQ(result.found, 1);
+    EXPECT_EQ(pathsOf(episodes()), QStringList{auto_});
+    EXPECT_EQ(pathsOf(movies()), QStringList{manual});
+    EXPECT_TRUE(log.contains(QStringLiteral("scan: reclassified ") + auto_ +
+                             QStringLiteral(" movie → TV (removed stale movie row)")));
+}
+
+TEST_F(ScanRootTest, HomeRootFilesEveryVideoAsHomeMediaAndSweepsOldRows) {
+    const QString clip = put(QStringLiteral("Home/Trip/beach.mp4"));
+    const QString old = put(QStringLiteral("Home/Trip/Old.S01E01.mkv"));
+    LibraryEpisode episode;
+    episode.filePath = old;
+    episode.fileName = QStringLiteral("Old.S01E01.mkv");
+    episode.extension = QStringLiteral(".mkv");
+    episode.seriesTvdbId = 12;
+    ASSERT_TRUE(saveLibraryEpisode(*database, episode).has_value());
+    const LibraryRoot root = addRoot(library() + QStringLiteral("/Home"), QStringLiteral("Home"));
+
+    const RootScanResult result = scan(root);
+    EXPECT_EQ(result.status, RootScanStatus::ran);
+    EXPECT_TRUE(episodes().empty());
+    EXPECT_EQ(pathsOf(mediaItems()), (QStringList{old, clip}));
+    for (const LibraryMediaItem& item : mediaItems()) {
+        EXPECT_EQ(item.mediaType, QStringLiteral("HomeVideo"));
+        EXPECT_EQ(item.description, QStringLiteral("In a Home media folder."));
+    }
+    EXPECT_EQ(count("SELECT COUNT(*) FROM home_move_snapshots WHERE file_path = ? AND source = 'episode'", {old}), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM audit_log_entries WHERE operation = 'move_root_to_home'"), 1);
+}
+
+}  // namespace
+}  // namespace vlx::test
