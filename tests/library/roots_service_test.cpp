@@ -217,13 +217,14 @@ TEST(RootOperationQueue, OperationsOfOneRootRunInTurn) {
     std::stop_source stop;
     stop.request_stop();
     queue.waitForRootOperations(7, stop.get_token());
-    EXPECT_FALSE(secondRan.load());
+    auto waiter = std::async(std::launch::async, [&] { queue.waitForRootOperations(7); });
+    EXPECT_EQ(waiter.wait_for(std::chrono::milliseconds(50)), std::future_status::timeout);
 
     release.set_value();
-    queue.waitForRootOperations(7);
-    EXPECT_TRUE(secondRan.load());
+    EXPECT_EQ(waiter.wait_for(std::chrono::seconds(10)), std::future_status::ready);
     first.join();
     second.join();
+    EXPECT_TRUE(secondRan.load());
     EXPECT_FALSE(queue.hasPending(7));
     EXPECT_THROW(queue.runExclusiveForRoot(7, []() -> int { throw std::runtime_error("x"); }), std::runtime_error);
     EXPECT_FALSE(queue.hasPending(7));
