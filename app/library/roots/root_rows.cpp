@@ -140,11 +140,7 @@ SqlValue sqlValueOf(const Json& value) {
     return QString::fromStdString(value.dump());
 }
 
-DbResult<bool> copySnapshotRowBack(DbSession& session, LibraryRowKind kind, const Json& row) {
-    if (!row.is_object() || !isText(row, "file_path") || !isText(row, "file_name") || !isText(row, "extension")) {
-        return false;
-    }
-    const TableDef& table = libraryTableOf(kind);
+DbResult<bool> insertKeptRow(DbSession& session, const TableDef& table, const Json& row) {
     QByteArray columns;
     SqlParams params;
     for (const ColumnDef& column : table.columns()) {
@@ -161,18 +157,28 @@ DbResult<bool> copySnapshotRowBack(DbSession& session, LibraryRowKind kind, cons
         columns += QByteArray("\"") + column.sqlName + '"';
         params.push_back(sqlValueOf(*value));
     }
+    if (params.empty()) return false;
     const QByteArray sql = "INSERT INTO " + table.sqlName().toUtf8() + " (" + columns + ") VALUES (" +
                            placeholders(static_cast<int>(params.size())) + ')';
     auto inserted = session.transaction([&]() -> DbResult<int> {
         return session.write(sql, params, {{table.sqlName(), TableChangeKind::Insert}});
     });
+    if (!inserted) return tl::make_unexpected(inserted.error());
+    return *inserted > 0;
+}
+
+DbResult<bool> copySnapshotRowBack(DbSession& session, LibraryRowKind kind, const Json& row) {
+    if (!row.is_object() || !isText(row, "file_path") || !isText(row, "file_name") || !isText(row, "extension")) {
+        return false;
+    }
+    auto inserted = insertKeptRow(session, libraryTableOf(kind), row);
     if (!inserted) {
         qWarning().noquote() << QStringLiteral("restoreRootFromHome: %1 not put back: %2")
                                     .arg(QString::fromStdString(row["file_path"].get<std::string>()),
                                          inserted.error().message);
         return false;
     }
-    return *inserted > 0;
+    return *inserted;
 }
 
 DbResult<RestoredFromHome> restoreRootFromHome(DbSession& session, const QString& rootPath, const QDateTime& now) {

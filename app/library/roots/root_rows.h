@@ -15,6 +15,7 @@
 namespace vlx {
 
 class DbSession;
+class TableDef;
 
 // Row work of root removal and of the change of a root's kind. Each runs
 // inside the caller's transaction (as a savepoint where it needs its own).
@@ -44,6 +45,12 @@ struct RestoredFromHome {
 // manual match stands in the way and the file is still in the library, and
 // deletes the snapshots read (audit entry "restore_root_from_home").
 DbResult<RestoredFromHome> restoreRootFromHome(DbSession& session, const QString& rootPath, const QDateTime& now);
+
+// Inserts a row kept as a JSON object of column values into `table`: only the
+// table's own columns are written, the id only when no row has it (else the
+// database gives a new one). The insert runs as a savepoint; a failure is
+// rolled back and passed on.
+DbResult<bool> insertKeptRow(DbSession& session, const TableDef& table, const nlohmann::ordered_json& row);
 
 // Inserts a snapshotted row into `library_episodes` or `library_movies`: only
 // the table's own columns are kept, the id only when it is free. Yields false
