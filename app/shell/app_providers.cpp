@@ -7,6 +7,7 @@
 #include "app/core/settings_store.h"
 #include "app/db/library_database.h"
 #include "app/db/tables/workflow_rules.h"
+#include "app/library/scan/library_rescan.h"
 #include "app/safety/telemetry_service.h"
 #include "app/shell/app_controller.h"
 
@@ -70,7 +71,12 @@ BackgroundMaintenanceScheduler& AppProviders::maintenanceScheduler() {
         };
         scheduler_ = std::make_unique<BackgroundMaintenanceScheduler>(services_.settings, services_.gate,
                                                                        services_.clock, hook);
-        registerBuiltInMaintenanceJobs(*scheduler_, services_.settings, MaintenanceJobBodies{});
+        MaintenanceJobBodies bodies;
+        bodies.libraryRescan = libraryRescanJobBody([this]() -> LibraryScanner& {
+            return applicationLibraryScanner(databaseHandle(), services_.settings, services_.gate, services_.clock,
+                                             services_.appDataFolder);
+        });
+        registerBuiltInMaintenanceJobs(*scheduler_, services_.settings, bodies);
         scheduler_->startScheduler();
     }
     return *scheduler_;

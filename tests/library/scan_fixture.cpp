@@ -24,7 +24,8 @@ tl::expected<MediaQualityReport, QString> FakeProbe::scoreFile(const QString&, s
     ++calls_;
     ++held_;
     changed_.notify_all();
-    changed_.wait_for(lock, stop, std::chrono::seconds(20), [&] { return !holding_; });
+    changed_.wait_for(lock, ignoreStop_ ? std::stop_token() : stop, std::chrono::seconds(20),
+                      [&] { return !holding_; });
     --held_;
     MediaQualityReport report;
     report.videoCodec = QStringLiteral("h264");
@@ -39,9 +40,10 @@ tl::expected<MediaQualityReport, QString> FakeProbe::scoreFile(const QString&, s
     return report;
 }
 
-void FakeProbe::hold() {
+void FakeProbe::hold(bool ignoreStop) {
     std::lock_guard lock(mutex_);
     holding_ = true;
+    ignoreStop_ = ignoreStop;
 }
 
 void FakeProbe::release() {
@@ -77,9 +79,13 @@ std::optional<FileFacts> FaultyFileSystem::fileFacts(const QString& path) const 
     return localFileSystem().fileFacts(path);
 }
 
-bool FaultyFileSystem::isFolder(const QString& path) const { return localFileSystem().isFolder(path); }
+bool FaultyFileSystem::isFolder(const QString& path) const {
+    return localFileSystem().isFolder(path);
+}
 
-bool FaultyFileSystem::exists(const QString& path) const { return localFileSystem().exists(path); }
+bool FaultyFileSystem::exists(const QString& path) const {
+    return localFileSystem().exists(path);
+}
 
 void ScanTest::SetUp() {
     ASSERT_TRUE(dir.isValid());
@@ -102,9 +108,9 @@ void ScanTest::TearDown() {
 
 void ScanTest::makeScanner(MediaProbe& withProbe) {
     scanner.reset();
-    scanner = std::make_unique<LibraryScanner>(LibraryScannerServices{
-        database, *settings, gate, SystemClock::instance(), withProbe, fileSystem, storage, guard, state,
-        dir.filePath(QStringLiteral("appdata")), workers});
+    scanner = std::make_unique<LibraryScanner>(
+        LibraryScannerServices{database, *settings, gate, SystemClock::instance(), withProbe, fileSystem, storage,
+                               guard, state, dir.filePath(QStringLiteral("appdata")), workers});
 }
 
 QString ScanTest::put(const QString& relativePath, const QByteArray& content) {
@@ -127,15 +133,17 @@ RootScanResult ScanTest::scan(const LibraryRoot& root, bool detectMissing) {
 }
 
 std::vector<LibraryEpisode> ScanTest::episodes() {
-    auto rows = database->run(
-        [](DbSession& session) { return session.select<LibraryEpisodes>("SELECT * FROM library_episodes ORDER BY file_path"); });
+    auto rows = database->run([](DbSession& session) {
+        return session.select<LibraryEpisodes>("SELECT * FROM library_episodes ORDER BY file_path");
+    });
     EXPECT_TRUE(rows.has_value());
     return rows ? *rows : std::vector<LibraryEpisode>{};
 }
 
 std::vector<LibraryMovie> ScanTest::movies() {
-    auto rows = database->run(
-        [](DbSession& session) { return session.select<LibraryMovies>("SELECT * FROM library_movies ORDER BY file_path"); });
+    auto rows = database->run([](DbSession& session) {
+        return session.select<LibraryMovies>("SELECT * FROM library_movies ORDER BY file_path");
+    });
     EXPECT_TRUE(rows.has_value());
     return rows ? *rows : std::vector<LibraryMovie>{};
 }
@@ -160,6 +168,7 @@ qint64 ScanTest::count(const QByteArray& sql, const SqlParams& params) {
 }
 
 bool makeClip(const QString& path, double seconds) {
+    QDir().mkpath(QFileInfo(path).path());
     const ProcessRunner runner;
     const QString length = QString::number(seconds);
     ProcessRequest request(QStringLiteral("ffmpeg"),

@@ -30,7 +30,8 @@ namespace vlx::test {
 class FakeProbe final : public MediaProbe {
 public:
     tl::expected<MediaQualityReport, QString> scoreFile(const QString& path, std::stop_token stop) override;
-    void hold();
+    // With `ignoreStop` a held call waits for release() even when its scan is stopped.
+    void hold(bool ignoreStop = false);
     void release();
     // Waits (at most 10 s) until a call is being held.
     bool waitUntilHeld();
@@ -40,6 +41,7 @@ private:
     mutable std::mutex mutex_;
     std::condition_variable_any changed_;
     bool holding_ = false;
+    bool ignoreStop_ = false;
     int held_ = 0;
     int calls_ = 0;
 };

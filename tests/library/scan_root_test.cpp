@@ -29,10 +29,10 @@ protected:
         put(QStringLiteral("Mixed/Photos/holiday.JPG"));
         put(QStringLiteral("Mixed/Music/song.flac"));
         put(QStringLiteral("Mixed/Phone/PXL_20230101_120000.mp4"));
-        for (const char* skipped : {"Mixed/Other/notes.txt", "Mixed/Other/setup.exe", "Mixed/Other/clip.ts",
-                                    "Mixed/Other/archive.tar.gz", "Mixed/.git/x.mkv", "Mixed/Show/_originals/e1.mkv",
-                                    "Mixed/Show/Thumbs.db", "Mixed/Show/._S01E01.mkv",
-                                    "Mixed/Films/Movie_transcoding (2).mkv"}) {
+        for (const char* skipped :
+             {"Mixed/Other/notes.txt", "Mixed/Other/setup.exe", "Mixed/Other/clip.ts", "Mixed/Other/archive.tar.gz",
+              "Mixed/.git/x.mkv", "Mixed/Show/_originals/e1.mkv", "Mixed/Show/Thumbs.db", "Mixed/Show/._S01E01.mkv",
+              "Mixed/Films/Movie_transcoding (2).mkv"}) {
             put(QString::fromLatin1(skipped));
         }
         const QString outside = writeFile(dir.filePath(QStringLiteral("outside")), QStringLiteral("Far/away.mkv"));
@@ -190,7 +190,8 @@ TEST_P(ScanStopTest, StopEndsTheScanWithItsResult) {
     const LibraryRoot root = addRoot(library() + QStringLiteral("/TV"), QStringLiteral("TV"));
     probe.hold();
     std::stop_source caller;
-    auto running = std::async(std::launch::async, [&] { return scanner->scanLibraryRoot(root, {}, caller.get_token()); });
+    auto running =
+        std::async(std::launch::async, [&] { return scanner->scanLibraryRoot(root, {}, caller.get_token()); });
     ASSERT_TRUE(probe.waitUntilHeld());
     if (test.reason) {
         scanner->stopRootScan(root.id, *test.reason);
@@ -244,7 +245,8 @@ TEST_P(ScanRefusalTest, RootIsNotWalked) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Checks, ScanRefusalTest,
-                         ::testing::Values(RefusalCase{"deleted", "Removed"}, RefusalCase{"missing", "Folder not found"},
+                         ::testing::Values(RefusalCase{"deleted", "Removed"},
+                                           RefusalCase{"missing", "Folder not found"},
                                            RefusalCase{"protected", "Protected system folder"},
                                            RefusalCase{"outside", "Not an allowed folder"},
                                            RefusalCase{"storage", "Drive not connected"},
@@ -271,6 +273,28 @@ TEST_F(ScanRootTest, FilmRowUnderASeasonFolderBecomesAnEpisodeUnlessMatchedByHan
     EXPECT_EQ(pathsOf(movies()), QStringList{manual});
     EXPECT_TRUE(log.contains(QStringLiteral("scan: reclassified ") + auto_ +
                              QStringLiteral(" movie → TV (removed stale movie row)")));
+}
+
+TEST_F(ScanRootTest, FailedWriteOfTheNewRowKeepsTheOldRowOfTheOtherKind) {
+    const QString path = put(QStringLiteral("Mixed/Show/Season 1/Show.S01E01.mkv"));
+    const LibraryRoot root = addRoot(mixed(), QStringLiteral("Media"));
+    LibraryMovie film;
+    film.filePath = path;
+    film.fileName = QStringLiteral("Show.S01E01.mkv");
+    film.extension = QStringLiteral(".mkv");
+    film.tmdbId = 77;
+    film.matchStatus = QStringLiteral("Matched");
+    ASSERT_TRUE(saveLibraryMovie(*database, film).has_value());
+    exec("CREATE TRIGGER refuse_episodes BEFORE INSERT ON library_episodes BEGIN SELECT RAISE(ABORT, 'refused'); END");
+
+    const RootScanResult result = scan(root);
+    EXPECT_EQ(result.status, RootScanStatus::stopped);
+    EXPECT_TRUE(result.error.has_value());
+    ASSERT_EQ(movies().size(), 1u);
+    EXPECT_EQ(movies()[0].tmdbId, 77);
+    EXPECT_EQ(movies()[0].matchStatus, QStringLiteral("Matched"));
+    EXPECT_TRUE(episodes().empty());
+    EXPECT_EQ(count("SELECT COUNT(*) FROM library_roots WHERE last_scan IS NOT NULL"), 0);
 }
 
 TEST_F(ScanRootTest, HomeRootFilesEveryVideoAsHomeMediaAndSweepsOldRows) {

@@ -57,11 +57,12 @@ TEST_F(AppRootTest, ServicesStartOnceAfterTheFirstFrame) {
     EXPECT_TRUE(providers->hasMaintenanceScheduler());
     EXPECT_TRUE(providers->maintenanceScheduler().isStarted());
     EXPECT_TRUE(providers->maintenanceScheduler().jobIds().contains(QStringLiteral("audio_balance_backfill")));
+    EXPECT_TRUE(providers->maintenanceScheduler().jobIds().contains(QStringLiteral("library_rescan")));
     window.hide();
     window.show();
     QTest::qWait(20);
     root->startServices();
-    EXPECT_EQ(providers->maintenanceScheduler().jobIds().size(), 1);
+    EXPECT_EQ(providers->maintenanceScheduler().jobIds().size(), 2);
     const auto rules = database->run([](vlx::DbSession& session) {
         return session.queryValue("SELECT COUNT(*) FROM workflow_rules");
     });

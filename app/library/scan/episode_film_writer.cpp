@@ -2,8 +2,8 @@
 
 #include "app/core/clock.h"
 #include "app/core/file_hash.h"
-#include "app/db/library_database.h"
 #include "app/db/db_session.h"
+#include "app/db/library_database.h"
 #include "app/library/identify/media_name_parser.h"
 #include "app/library/scan/file_kinds.h"
 #include "app/library/scan/media_probe.h"
@@ -83,20 +83,23 @@ tl::expected<void, QString> fillCommonFacts(ScanContext& context, const ScannedF
     return {};
 }
 
-QString trimmedText(const std::optional<QString>& text) { return text ? text->trimmed() : QString(); }
+QString trimmedText(const std::optional<QString>& text) {
+    return text ? text->trimmed() : QString();
+}
 
 }  // namespace
 
 tl::expected<int, QString> writeFilmRow(ScanContext& context, const ScannedFile& file, bool removeFromMediaItems) {
     const auto snapshot = context.existing.find(file.canonical);
     const bool known = snapshot != context.existing.end();
-    if ((known && snapshot->second.hasEpisodeRow && snapshot->second.episodeIsManual) || context.buffers.isDiscarded()) {
+    if ((known && snapshot->second.hasEpisodeRow && snapshot->second.episodeIsManual) ||
+        context.buffers.isDiscarded()) {
         return 0;
     }
     const QString staleEpisode = known && snapshot->second.hasEpisodeRow ? file.canonical : QString();
     if (!staleEpisode.isEmpty()) {
-        qInfo().noquote() << QStringLiteral("scan: reclassified %1 TV → movie (removed stale episode row)")
-                                 .arg(file.canonical);
+        qInfo().noquote()
+            << QStringLiteral("scan: reclassified %1 TV → movie (removed stale episode row)").arg(file.canonical);
     }
     if (known && snapshot->second.hasMovieRow) {
         if (!staleEpisode.isEmpty()) context.buffers.queueStaleRow(staleEpisode, true);
@@ -128,8 +131,8 @@ tl::expected<int, QString> writeEpisodeRow(ScanContext& context, const ScannedFi
     }
     const QString staleMovie = known && snapshot->second.hasMovieRow ? file.canonical : QString();
     if (!staleMovie.isEmpty()) {
-        qInfo().noquote() << QStringLiteral("scan: reclassified %1 movie → TV (removed stale movie row)")
-                                 .arg(file.canonical);
+        qInfo().noquote()
+            << QStringLiteral("scan: reclassified %1 movie → TV (removed stale movie row)").arg(file.canonical);
     }
     if (known && snapshot->second.hasEpisodeRow) {
         if (!staleMovie.isEmpty()) context.buffers.queueStaleRow(staleMovie, false);
@@ -179,10 +182,9 @@ DbResult<int> refreshSiblingLinkCounts(DbSession& session, const QString& identi
     return session.transaction([&]() -> DbResult<int> {
         int changed = 0;
         for (const char* table : {"library_episodes", "library_movies"}) {
-            auto count = session.write(QByteArrayLiteral("UPDATE ") + table +
-                                           " SET link_count = ? WHERE file_identity = ?",
-                                       {linkCount, identity},
-                                       {{QString::fromLatin1(table), TableChangeKind::Update}});
+            auto count =
+                session.write(QByteArrayLiteral("UPDATE ") + table + " SET link_count = ? WHERE file_identity = ?",
+                              {linkCount, identity}, {{QString::fromLatin1(table), TableChangeKind::Update}});
             if (!count) return tl::make_unexpected(count.error());
             changed += *count;
         }

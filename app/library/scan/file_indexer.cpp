@@ -137,8 +137,8 @@ tl::expected<bool, QString> FileIndexer::indexMediaFile(const ScannedFile& file,
         if (cameraNamed) {
             auto updated = context_.services.database->run([path = file.canonical](DbSession& session) {
                 return session.write("UPDATE library_media_items SET description = ? WHERE file_path = ?",
-                                     {kCameraNamedNote, path}, {{QStringLiteral("library_media_items"),
-                                                                 TableChangeKind::Update}});
+                                     {kCameraNamedNote, path},
+                                     {{QStringLiteral("library_media_items"), TableChangeKind::Update}});
             });
             if (!updated) return tl::make_unexpected(updated.error().message);
             return true;
@@ -165,9 +165,9 @@ tl::expected<bool, QString> FileIndexer::indexMediaFile(const ScannedFile& file,
             context_.sizesAndDates[file.canonical] = SizeAndDate{stored.isEpisode, facts->modified, facts->size};
             unchanged = true;
         }
-        const bool pathSaysTv = pathHasSeasonFolder(file.path) ||
-                                (guessMediaKind(file.name, file.path) == QLatin1String("TV") &&
-                                 !pathHasFilmFolder(file.path));
+        const bool pathSaysTv =
+            pathHasSeasonFolder(file.path) ||
+            (guessMediaKind(file.name, file.path) == QLatin1String("TV") && !pathHasFilmFolder(file.path));
         if (unchanged && pathSaysTv == stored.isEpisode) return true;
         keepStoredKind = sameName && pathSaysTv == stored.isEpisode;
     }
@@ -178,8 +178,8 @@ tl::expected<bool, QString> FileIndexer::indexMediaFile(const ScannedFile& file,
     const QString showName = parsed.showName().value_or(QString()).trimmed();
 
     if (context_.onlineMode && context_.useTvdb && !showName.isEmpty() && !sameName) {
-        const bool explicitEpisode = parsed.season() && parsed.episode() &&
-                                     parsed.boolValue(QStringLiteral("seasonInferred")) != true;
+        const bool explicitEpisode =
+            parsed.season() && parsed.episode() && parsed.boolValue(QStringLiteral("seasonInferred")) != true;
         const auto year = parsed.textValue(QStringLiteral("year"));
         const bool yearWithoutSeason = year && !year->isEmpty() && !parsed.season();
         const bool seasonFolder = pathHasSeasonFolder(file.path);

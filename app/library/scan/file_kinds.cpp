@@ -2,6 +2,7 @@
 
 #include "app/core/storage_problem.h"
 
+#include <QDir>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -21,15 +22,15 @@ struct KindRow {
 
 const std::vector<KindRow>& kindRows() {
     static const std::vector<KindRow> rows{
-        {"video", setOf({".mp4", ".mkv", ".avi", ".mov", ".wmv", ".flv", ".webm", ".m4v", ".ts", ".m2ts", ".vob",
-                         ".divx", ".ogv", ".3gp", ".3g2", ".asf", ".rm", ".rmvb", ".mpg", ".mpeg"})},
+        {"video", setOf({".mp4", ".mkv",  ".avi", ".mov", ".wmv", ".flv", ".webm", ".m4v",  ".ts",  ".m2ts",
+                         ".vob", ".divx", ".ogv", ".3gp", ".3g2", ".asf", ".rm",   ".rmvb", ".mpg", ".mpeg"})},
         {"audio",
          setOf({".mp3", ".flac", ".wav", ".aac", ".ogg", ".wma", ".m4a", ".opus", ".alac", ".aiff", ".ape", ".mka"})},
         {"image", setOf({".jpg", ".jpeg", ".png", ".gif", ".bmp", ".tiff", ".tif", ".webp", ".svg", ".ico", ".raw",
                          ".cr2", ".nef", ".heic", ".heif", ".avif"})},
-        {"document", setOf({".pdf", ".doc", ".docx", ".txt", ".rtf", ".odt", ".xls", ".xlsx", ".ppt", ".pptx", ".csv",
-                            ".md", ".html", ".htm", ".epub", ".mobi", ".tex", ".log", ".xml", ".json", ".yaml", ".yml",
-                            ".ini", ".cfg"})},
+        {"document",
+         setOf({".pdf",  ".doc", ".docx", ".txt",  ".rtf", ".odt", ".xls", ".xlsx", ".ppt",  ".pptx", ".csv", ".md",
+                ".html", ".htm", ".epub", ".mobi", ".tex", ".log", ".xml", ".json", ".yaml", ".yml",  ".ini", ".cfg"})},
         {"archive", setOf({".zip", ".7z", ".rar", ".tar", ".gz", ".bz2", ".xz", ".iso", ".dmg", ".cab"})},
         {"executable", setOf({".exe", ".bat", ".cmd", ".com", ".msi", ".ps1", ".dll", ".scr", ".lnk", ".pif", ".vbs",
                               ".wsf", ".jar", ".apk", ".ipa", ".sh", ".py", ".rb", ".pl"})},
@@ -39,14 +40,14 @@ const std::vector<KindRow>& kindRows() {
 
 const QSet<QString>& blockedExtensions() {
     static const QSet<QString> blocked = setOf(
-        {".exe", ".bat",   ".cmd",  ".com", ".msi",  ".msp",  ".mst",  ".scr",      ".pif",  ".lnk",  ".cpl", ".hta",
-         ".inf", ".reg",   ".ps1",  ".psm1", ".psd1", ".ps2", ".sh",   ".bash",     ".zsh",  ".fish", ".csh", ".ksh",
-         ".js",  ".mjs",   ".cjs",  ".ts",  ".py",   ".pyc",  ".pyo",  ".pyw",      ".rb",   ".pl",   ".pm",  ".php",
-         ".lua", ".tcl",   ".vbs",  ".vbe", ".wsf",  ".wsh",  ".ws",   ".jar",      ".class", ".war", ".ear", ".dll",
-         ".so",  ".dylib", ".sys",  ".drv", ".ocx",  ".ax",   ".bin",  ".elf",      ".out",  ".run",  ".appimage",
-         ".apk", ".aab",   ".ipa",  ".xap", ".zip",  ".7z",   ".rar",  ".tar",      ".gz",   ".bz2",  ".xz",  ".cab",
-         ".iso", ".dmg",   ".img",  ".vhd", ".vhdx", ".sqlite", ".db", ".mdb",      ".accdb", ".url", ".desktop",
-         ".webloc"});
+        {".exe",   ".bat", ".cmd",   ".com",      ".msi",     ".msp",   ".mst", ".scr", ".pif",  ".lnk",  ".cpl",
+         ".hta",   ".inf", ".reg",   ".ps1",      ".psm1",    ".psd1",  ".ps2", ".sh",  ".bash", ".zsh",  ".fish",
+         ".csh",   ".ksh", ".js",    ".mjs",      ".cjs",     ".ts",    ".py",  ".pyc", ".pyo",  ".pyw",  ".rb",
+         ".pl",    ".pm",  ".php",   ".lua",      ".tcl",     ".vbs",   ".vbe", ".wsf", ".wsh",  ".ws",   ".jar",
+         ".class", ".war", ".ear",   ".dll",      ".so",      ".dylib", ".sys", ".drv", ".ocx",  ".ax",   ".bin",
+         ".elf",   ".out", ".run",   ".appimage", ".apk",     ".aab",   ".ipa", ".xap", ".zip",  ".7z",   ".rar",
+         ".tar",   ".gz",  ".bz2",   ".xz",       ".cab",     ".iso",   ".dmg", ".img", ".vhd",  ".vhdx", ".sqlite",
+         ".db",    ".mdb", ".accdb", ".url",      ".desktop", ".webloc"});
     return blocked;
 }
 
@@ -68,8 +69,9 @@ const QRegularExpression& junkFilePattern() {
 }
 
 const QRegularExpression& transcodeTemporaryPattern() {
-    static const QRegularExpression pattern(QStringLiteral("[\\\\/][^\\\\/]*_transcoding( \\(\\d+\\))?\\.[A-Za-z0-9]+$"),
-                                            QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression pattern(
+        QStringLiteral("[\\\\/][^\\\\/]*_transcoding( \\(\\d+\\))?\\.[A-Za-z0-9]+$"),
+        QRegularExpression::CaseInsensitiveOption);
     return pattern;
 }
 
@@ -77,9 +79,12 @@ const QRegularExpression& transcodeTemporaryPattern() {
 
 QString libraryFileKindText(LibraryFileKind kind) {
     switch (kind) {
-        case LibraryFileKind::photo: return QStringLiteral("LibraryFileKind.photo");
-        case LibraryFileKind::audio: return QStringLiteral("LibraryFileKind.audio");
-        case LibraryFileKind::other: break;
+        case LibraryFileKind::photo:
+            return QStringLiteral("LibraryFileKind.photo");
+        case LibraryFileKind::audio:
+            return QStringLiteral("LibraryFileKind.audio");
+        case LibraryFileKind::other:
+            break;
     }
     return QStringLiteral("LibraryFileKind.other");
 }
@@ -99,7 +104,9 @@ QString classifyFileByExtension(const QString& extension) {
     return QStringLiteral("other");
 }
 
-bool isBlockedExtension(const QString& extension) { return blockedExtensions().contains(extension.toLower()); }
+bool isBlockedExtension(const QString& extension) {
+    return blockedExtensions().contains(extension.toLower());
+}
 
 bool isLibraryVideoFile(const QString& path) {
     if (path.isEmpty()) return false;
@@ -129,14 +136,18 @@ bool isJunkEntryName(const QString& name) {
            lower == QLatin1String("@eadir") || lower == QLatin1String("_originals");
 }
 
-QString trimLower(const QString& text) { return text.trimmed().toLower(); }
+QString trimLower(const QString& text) {
+    return text.trimmed().toLower();
+}
 
 QString lastSegmentOfPath(const QString& path) {
     const qsizetype cut = std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
     return cut < 0 ? path : path.mid(cut + 1);
 }
 
-QString canonicalLibraryPath(const QString& path) { return canonicalizeInStyle(path, PathStyle::posix); }
+QString canonicalLibraryPath(const QString& path) {
+    return canonicalizeInStyle(path, PathStyle::posix);
+}
 
 QString ensureTrailingSeparator(const QString& folder) {
     const QString canonical = canonicalLibraryPath(folder);
@@ -146,16 +157,6 @@ QString ensureTrailingSeparator(const QString& folder) {
 bool isInsideFolder(const QString& path, const QString& folder) {
     const QString prefix = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
     return path.size() > prefix.size() && path.startsWith(prefix);
-}
-
-QString escapeLikePattern(const QString& text) {
-    QString escaped;
-    escaped.reserve(text.size());
-    for (const QChar c : text) {
-        if (c == QLatin1Char('\\') || c == QLatin1Char('%') || c == QLatin1Char('_')) escaped += QLatin1Char('\\');
-        escaped += c;
-    }
-    return escaped;
 }
 
 }  // namespace vlx

@@ -45,7 +45,4 @@ QString ensureTrailingSeparator(const QString& folder);
 // Whether `path` lies strictly below `folder` (both canonical).
 bool isInsideFolder(const QString& path, const QString& folder);
 
-// A LIKE pattern that matches `text` literally, for use with ESCAPE '\'.
-QString escapeLikePattern(const QString& text);
-
 }  // namespace vlx

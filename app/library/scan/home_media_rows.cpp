@@ -53,9 +53,12 @@ QString prettyFileStem(const QString& fileName) {
 QString homeMediaTypeFor(const QString& path) {
     if (isLibraryVideoFile(path)) return QStringLiteral("HomeVideo");
     switch (nonVideoMediaKind(path).value_or(LibraryFileKind::other)) {
-        case LibraryFileKind::photo: return QStringLiteral("Image");
-        case LibraryFileKind::audio: return QStringLiteral("Music");
-        case LibraryFileKind::other: break;
+        case LibraryFileKind::photo:
+            return QStringLiteral("Image");
+        case LibraryFileKind::audio:
+            return QStringLiteral("Music");
+        case LibraryFileKind::other:
+            break;
     }
     return QStringLiteral("Other");
 }

@@ -102,22 +102,38 @@ void followUp(const QString& what, const std::function<void()>& step) {
 std::optional<RootScanResult> refusalFromProbe(StorageProbeAnswer answer) {
     switch (answer) {
         case StorageProbeAnswer::ok:
-        case StorageProbeAnswer::empty: return std::nullopt;
+        case StorageProbeAnswer::empty:
+            return std::nullopt;
         case StorageProbeAnswer::missing:
             return refused(QStringLiteral("Folder not found"),
                            QStringLiteral("The folder cannot be found. It may have been renamed, moved or deleted."));
         case StorageProbeAnswer::anchorMissing:
-            return refused(QStringLiteral("Drive not connected"), QStringLiteral("The drive it is on is not connected."));
+            return refused(QStringLiteral("Drive not connected"),
+                           QStringLiteral("The drive it is on is not connected."));
         case StorageProbeAnswer::denied:
             return refused(QStringLiteral("No permission"),
                            QStringLiteral("VLX is not allowed to open it. Check the sign-in for the share and the "
                                           "folder's permissions."));
         case StorageProbeAnswer::failed:
-        case StorageProbeAnswer::timedOut: break;
+        case StorageProbeAnswer::timedOut:
+            break;
     }
     return refused(QStringLiteral("Network share not answering"),
                    QStringLiteral("The network share it is on is not answering. It may be asleep, switched off or off "
                                   "the network."));
+}
+
+}  // namespace
+
+namespace {
+
+RootScanResult failedScan(RootScanHandle& handle, const QString& rootPath, int found, const QString& error) {
+    handle.buffers.clear();
+    RootScanResult result = scanStopResult(handle.stopReason(), found);
+    result.error = error;
+    qWarning().noquote()
+        << QStringLiteral("scanLibraryRoot: the scan of %1 stopped on an error — %2").arg(rootPath, error);
+    return result;
 }
 
 }  // namespace
@@ -210,15 +226,14 @@ RootScanResult LibraryScanner::scanLibraryRoot(const LibraryRoot& root, const Ro
     RootScanResult result;
     int foundSoFar = 0;
     try {
-        const int junk = must(services_.database->run([](DbSession& session) { return purgeDesktopJunkRows(session); }));
+        const int junk =
+            must(services_.database->run([](DbSession& session) { return purgeDesktopJunkRows(session); }));
         if (junk > 0) qInfo().noquote() << QStringLiteral("scanRoot: removed %1 desktop-junk rows").arg(junk);
         result = runRootScan(*handle, root, options, foundSoFar);
     } catch (const ScanFailure& failure) {
-        handle->buffers.clear();
-        result = scanStopResult(handle->stopReason(), foundSoFar);
-        result.error = failure.message;
-        qWarning().noquote() << QStringLiteral("scanLibraryRoot: the scan of %1 stopped on an error — %2")
-                                    .arg(root.path, failure.message);
+        result = failedScan(*handle, root.path, foundSoFar, failure.message);
+    } catch (const std::exception& failure) {
+        result = failedScan(*handle, root.path, foundSoFar, QString::fromLocal8Bit(failure.what()));
     }
     finishHandle(handle, root.id, result);
     handle->complete(result);
@@ -341,8 +356,10 @@ RootScanResult LibraryScanner::runRootScan(RootScanHandle& handle, const Library
     if (auto refusal = checkRootBeforeWalk(root, rootPath)) return *refusal;
     auto rootEntries = services_.fileSystem.listFolder(rootPath);
     if (!rootEntries) {
-        qWarning().noquote() << QStringLiteral("scanLibraryRoot: cannot list %1 — %2").arg(rootPath, rootEntries.error());
-        return refused(QStringLiteral("Could not read the folder"), QStringLiteral("Its contents could not be listed."));
+        qWarning().noquote()
+            << QStringLiteral("scanLibraryRoot: cannot list %1 — %2").arg(rootPath, rootEntries.error());
+        return refused(QStringLiteral("Could not read the folder"),
+                       QStringLiteral("Its contents could not be listed."));
     }
 
     walkRoot(context, rootPath, std::move(*rootEntries), options, hooks);
@@ -356,13 +373,14 @@ RootScanResult LibraryScanner::runRootScan(RootScanHandle& handle, const Library
     const int found = context.found.load();
 
     if (!context.displayPaths.empty()) {
-        const int filled = must(database.run([&](DbSession& session) { return fillDisplayPaths(session, context.displayPaths); }));
+        const int filled =
+            must(database.run([&](DbSession& session) { return fillDisplayPaths(session, context.displayPaths); }));
         if (filled > 0) qInfo().noquote() << QStringLiteral("scan: display_path filled on %1 rows").arg(filled);
     }
     if (!context.sizesAndDates.empty()) {
         must(database.run([&](DbSession& session) { return stampSizesAndDates(session, context.sizesAndDates); }));
-        qInfo().noquote()
-            << QStringLiteral("scan: size and date stamped on %1 rows").arg(static_cast<int>(context.sizesAndDates.size()));
+        qInfo().noquote() << QStringLiteral("scan: size and date stamped on %1 rows")
+                                 .arg(static_cast<int>(context.sizesAndDates.size()));
     }
     must(database.run([id = root.id, now = services_.clock.now()](DbSession& session) {
         return recordLibraryRootScan(session, id, now);
@@ -371,21 +389,27 @@ RootScanResult LibraryScanner::runRootScan(RootScanHandle& handle, const Library
         const int pruned =
             must(database.run([rootPath](DbSession& session) { return pruneRowsInVlxFolders(session, rootPath); }));
         if (pruned > 0) {
-            qInfo().noquote() << QStringLiteral("pruneRowsInVlxFolders: removed %1 rows under %2").arg(pruned).arg(rootPath);
+            qInfo().noquote()
+                << QStringLiteral("pruneRowsInVlxFolders: removed %1 rows under %2").arg(pruned).arg(rootPath);
         }
     });
     followUp(QStringLiteral("post-index jobs failed for %1: ").arg(rootPath),
              hooks.postIndexJobs ? std::function<void()>([&] { hooks.postIndexJobs(root.path, found); }) : nullptr);
     if (found > 0) {
-        if (hooks.notifyScanComplete) hooks.notifyScanComplete(root.path, found);
-        if (hooks.libraryScanHook) hooks.libraryScanHook(root.path, found);
+        followUp(QStringLiteral("scan-complete notice failed for %1: ").arg(rootPath),
+                 hooks.notifyScanComplete ? std::function<void()>([&] { hooks.notifyScanComplete(root.path, found); })
+                                          : nullptr);
+        followUp(
+            QStringLiteral("library-scan hook failed for %1: ").arg(rootPath),
+            hooks.libraryScanHook ? std::function<void()>([&] { hooks.libraryScanHook(root.path, found); }) : nullptr);
     }
     followUp(QStringLiteral("post-scan show-name repair failed for %1: ").arg(rootPath), [&] {
         must(database.run([](DbSession& session) { return consolidateShowNames(session); }));
         if (found > 0 && hooks.refreshStatsCache) hooks.refreshStatsCache();
     });
     if (found > 0) {
-        if (hooks.takeDailyStatsSnapshot) hooks.takeDailyStatsSnapshot();
+        followUp(QStringLiteral("daily statistics snapshot failed for %1: ").arg(rootPath),
+                 hooks.takeDailyStatsSnapshot);
         followUp(QStringLiteral("post-scan snapshot failed for %1: ").arg(rootPath), hooks.takeLibrarySnapshot);
     }
 
@@ -404,7 +428,8 @@ RootScanResult LibraryScanner::runRootScan(RootScanHandle& handle, const Library
 std::optional<RootScanResult> LibraryScanner::checkRootBeforeWalk(const LibraryRoot& root, const QString& rootPath) {
     if (services_.storage.knownProblem(rootPath)) {
         services_.storage.runStorageCheck();
-        if (const auto problem = services_.storage.knownProblem(rootPath)) return refused(problem->label, problem->advice);
+        if (const auto problem = services_.storage.knownProblem(rootPath))
+            return refused(problem->label, problem->advice);
     }
     if (isNetworkLocation(root.path)) {
         if (auto refusal = refusalFromProbe(services_.storage.probeFolder(rootPath))) return refusal;
@@ -414,7 +439,8 @@ std::optional<RootScanResult> LibraryScanner::checkRootBeforeWalk(const LibraryR
                        QStringLiteral("The folder cannot be found. It may have been renamed, moved or deleted."));
     }
     if (protectedFolderReason(rootPath)) {
-        qWarning().noquote() << QStringLiteral("scanLibraryRoot: blocked — %1 is a protected system path").arg(rootPath);
+        qWarning().noquote()
+            << QStringLiteral("scanLibraryRoot: blocked — %1 is a protected system path").arg(rootPath);
         return refused(QStringLiteral("Protected system folder"),
                        QStringLiteral("It is a protected system folder, which VLX never scans."));
     }
@@ -507,7 +533,8 @@ void LibraryScanner::resumeIncompleteScans(std::stop_token stop) {
         qInfo().noquote() << QStringLiteral("Startup: resuming incomplete index for %1").arg(root.path);
         const RootScanResult result = scanLibraryRoot(root, {}, stop);
         if (result.error) {
-            qWarning().noquote() << QStringLiteral("Startup index resume failed for %1: %2").arg(root.path, *result.error);
+            qWarning().noquote()
+                << QStringLiteral("Startup index resume failed for %1: %2").arg(root.path, *result.error);
         }
     }
 }

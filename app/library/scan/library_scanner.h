@@ -43,9 +43,9 @@ enum class ScanStop {
 
 struct RootScanResult {
     RootScanStatus status = RootScanStatus::ran;
-    int found = 0;    // new library rows written by this scan
-    int missing = 0;  // rows newly marked missing (only with missing detection)
-    int back = 0;     // missing rows whose files are there again (same)
+    int found = 0;                  // new library rows written by this scan
+    int missing = 0;                // rows newly marked missing (only with missing detection)
+    int back = 0;                   // missing rows whose files are there again (same)
     std::optional<QString> title;   // set for refused and stopped
     std::optional<QString> detail;  // one sentence for the user, set with the title
     std::optional<QString> error;   // the error text of a scan that stopped on an error

@@ -57,20 +57,28 @@ HdrFormat hdrOf(const Json& stream) {
 
 QString qualityVerdictName(QualityVerdict verdict) {
     switch (verdict) {
-        case QualityVerdict::good: return QStringLiteral("good");
-        case QualityVerdict::overCompressed: return QStringLiteral("overCompressed");
-        case QualityVerdict::largerThanNeeded: return QStringLiteral("largerThanNeeded");
-        case QualityVerdict::unknown: break;
+        case QualityVerdict::good:
+            return QStringLiteral("good");
+        case QualityVerdict::overCompressed:
+            return QStringLiteral("overCompressed");
+        case QualityVerdict::largerThanNeeded:
+            return QStringLiteral("largerThanNeeded");
+        case QualityVerdict::unknown:
+            break;
     }
     return QStringLiteral("unknown");
 }
 
 QString hdrFormatName(HdrFormat format) {
     switch (format) {
-        case HdrFormat::hdr10: return QStringLiteral("hdr10");
-        case HdrFormat::hlg: return QStringLiteral("hlg");
-        case HdrFormat::dolbyVision: return QStringLiteral("dolbyVision");
-        case HdrFormat::none: break;
+        case HdrFormat::hdr10:
+            return QStringLiteral("hdr10");
+        case HdrFormat::hlg:
+            return QStringLiteral("hlg");
+        case HdrFormat::dolbyVision:
+            return QStringLiteral("dolbyVision");
+        case HdrFormat::none:
+            break;
     }
     return QStringLiteral("none");
 }
@@ -150,7 +158,8 @@ tl::expected<MediaQualityReport, QString> parseFfprobeReport(const QByteArray& j
         }
         tracks.push_back(std::move(track));
     }
-    if (!videoSeen && !audioSeen) return tl::make_unexpected(QStringLiteral("The file holds no audio or video streams."));
+    if (!videoSeen && !audioSeen)
+        return tl::make_unexpected(QStringLiteral("The file holds no audio or video streams."));
     if (const auto format = document.find("format"); format != document.end() && format->is_object()) {
         if (const auto bitRate = numberOf(*format, "bit_rate")) report.bitrateKbps = *bitRate / 1000;
     }
@@ -173,11 +182,11 @@ tl::expected<MediaQualityReport, QString> FfprobeMediaProbe::scoreFile(const QSt
     }
     // A name that begins with "-" would read as an option.
     const QString input = path.startsWith(QLatin1Char('/')) ? path : QStringLiteral("file:") + path;
-    ProcessRequest request(program_,
-                           {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-print_format"),
-                            QStringLiteral("json"), QStringLiteral("-show_format"), QStringLiteral("-show_streams"),
-                            input},
-                           timeLimit_);
+    ProcessRequest request(
+        program_,
+        {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-print_format"), QStringLiteral("json"),
+         QStringLiteral("-show_format"), QStringLiteral("-show_streams"), input},
+        timeLimit_);
     request.stopToken = stop;
     const ProcessResult result = runner_.run(request);
     if (result.status != ProcessStatus::Finished) return tl::make_unexpected(result.errorMessage);

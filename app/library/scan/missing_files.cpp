@@ -28,11 +28,14 @@ DbResult<std::pair<int, int>> markMissingAndBack(LibraryDatabase& database, cons
         if (present && row.markedMissing) addIdOfKind(back, row.kind, row.id);
     }
     if (missing.empty() && back.empty()) return std::pair<int, int>{0, 0};
-    auto counts = database.run([missing, back](DbSession& session) { return applyMissingAndBack(session, missing, back); });
+    auto counts =
+        database.run([missing, back](DbSession& session) { return applyMissingAndBack(session, missing, back); });
     if (!counts) return tl::make_unexpected(counts.error());
     if (counts->first > 0 || counts->second > 0) {
-        qInfo().noquote()
-            << QStringLiteral("scanRoot: %1: %2 now missing, %3 back").arg(rootPath).arg(counts->first).arg(counts->second);
+        qInfo().noquote() << QStringLiteral("scanRoot: %1: %2 now missing, %3 back")
+                                 .arg(rootPath)
+                                 .arg(counts->first)
+                                 .arg(counts->second);
         if (onChanged) onChanged();
     }
     return *counts;

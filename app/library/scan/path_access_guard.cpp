@@ -6,6 +6,7 @@
 #include "app/library/scan/file_kinds.h"
 
 #include <QDebug>
+#include <QRegularExpression>
 
 namespace vlx {
 
@@ -39,8 +40,9 @@ std::optional<QString> PathAccessGuard::checkPathAccess(const QString& path) con
     for (const QString& folder : folders_) {
         if (withSeparator.startsWith(folder)) return std::nullopt;
     }
-    return QStringLiteral("Access denied — \"%1\" is outside all configured library, storage, and backup directories. "
-                          "Add it as a library root or storage mount in Settings to grant access.")
+    return QStringLiteral(
+               "Access denied — \"%1\" is outside all configured library, storage, and backup directories. "
+               "Add it as a library root or storage mount in Settings to grant access.")
         .arg(path);
 }
 
@@ -75,8 +77,8 @@ std::optional<QString> protectedFolderReason(const QString& path) {
         return QStringLiteral("Protected system path — files in \"%1\" cannot be imported or renamed").arg(folder);
     };
     if (canonical == QLatin1String("/")) return reason(QStringLiteral("/"));
-    static const char* const systemFolders[] = {"/proc", "/sys",  "/dev",   "/boot",   "/etc",      "/usr",
-                                                "/bin",  "/sbin", "/lib",   "/lib32",  "/lib64",    "/libx32",
+    static const char* const systemFolders[] = {"/proc",    "/sys",       "/dev",     "/boot",  "/etc",   "/usr",
+                                                "/bin",     "/sbin",      "/lib",     "/lib32", "/lib64", "/libx32",
                                                 "/var/lib", "/var/cache", "/var/log", "/run"};
     // Removable drives and desktop network mounts live under /run.
     if (canonical.startsWith(QLatin1String("/run/media/")) || canonical.startsWith(QLatin1String("/run/user/"))) {
@@ -87,6 +89,41 @@ std::optional<QString> protectedFolderReason(const QString& path) {
         if (canonical == text || canonical.startsWith(text + QLatin1Char('/'))) return reason(text);
     }
     return std::nullopt;
+}
+
+namespace {
+
+bool hasParentSegment(const QString& path) {
+    static const QRegularExpression parent(QStringLiteral("(^|[\\\\/])\\.\\.([\\\\/]|$)"));
+    return parent.match(path).hasMatch();
+}
+
+}  // namespace
+
+std::optional<QString> rejectPathReason(const QString& path) {
+    if (path.isEmpty()) return QStringLiteral("Path is empty.");
+    if (path.contains(QChar(0))) return QStringLiteral("Path contains invalid characters.");
+    if (hasParentSegment(path)) return QStringLiteral("Path contains a directory traversal sequence (../).");
+    const QString extension = fileExtension(path);
+    if (isBlockedExtension(extension)) {
+        return QStringLiteral("File type \"%1\" is not permitted for import.").arg(extension);
+    }
+    return std::nullopt;
+}
+
+bool isSafeVideoPath(const QString& path) {
+    static const QStringList probeVideo{QStringLiteral(".mp4"),  QStringLiteral(".mkv"), QStringLiteral(".avi"),
+                                        QStringLiteral(".mov"),  QStringLiteral(".wmv"), QStringLiteral(".flv"),
+                                        QStringLiteral(".webm"), QStringLiteral(".m4v"), QStringLiteral(".ts"),
+                                        QStringLiteral(".m2ts"), QStringLiteral(".vob"), QStringLiteral(".divx"),
+                                        QStringLiteral(".ogv"),  QStringLiteral(".3gp"), QStringLiteral(".3g2"),
+                                        QStringLiteral(".asf"),  QStringLiteral(".rm"),  QStringLiteral(".rmvb")};
+    static const QRegularExpression temporary(QStringLiteral("\\.(mkv|mp4|m4v)\\.tmp\\.(mkv|mp4|m4v)$"),
+                                              QRegularExpression::CaseInsensitiveOption);
+    if (path.isEmpty() || hasParentSegment(path)) return false;
+    const QString extension = fileExtension(path);
+    if (isBlockedExtension(extension) || !probeVideo.contains(extension.toLower())) return false;
+    return !temporary.match(path).hasMatch();
 }
 
 }  // namespace vlx

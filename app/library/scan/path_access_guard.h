@@ -44,4 +44,13 @@ void collectAllowedRoots(PathAccessGuard& guard, LibraryDatabase& database, cons
 // one; nothing otherwise.
 std::optional<QString> protectedFolderReason(const QString& path);
 
+// Why a path may not be taken in ("Path is empty.", invalid characters, a ".."
+// segment, a blocked file type); nothing when it may.
+std::optional<QString> rejectPathReason(const QString& path);
+
+// A video file that is safe to hand to the probe and the renamer: no ".."
+// segment, an extension of the probe's video list that is not blocked, and not
+// a transcoder temporary.
+bool isSafeVideoPath(const QString& path);
+
 }  // namespace vlx

@@ -12,10 +12,10 @@ DbResult<int> deleteByPaths(DbSession& session, const QByteArray& table, const Q
     int deleted = 0;
     const std::vector<QString> list(paths.begin(), paths.end());
     auto done = forEachChunk<QString>(list, chunkSizeFor(1), [&](const std::vector<QString>& chunk) -> DbResult<void> {
-        auto count = session.write("DELETE FROM " + table + " WHERE file_path IN (" +
-                                       placeholders(static_cast<int>(chunk.size())) + ')' + extraCondition,
-                                   SqlParams(chunk.begin(), chunk.end()),
-                                   {{QString::fromUtf8(table), TableChangeKind::Delete}});
+        auto count =
+            session.write("DELETE FROM " + table + " WHERE file_path IN (" +
+                              placeholders(static_cast<int>(chunk.size())) + ')' + extraCondition,
+                          SqlParams(chunk.begin(), chunk.end()), {{QString::fromUtf8(table), TableChangeKind::Delete}});
         if (!count) return tl::make_unexpected(count.error());
         deleted += *count;
         return {};
@@ -99,12 +99,14 @@ DbResult<void> RootScanBuffers::flushPendingRows(bool force) {
         const auto now = clock_.steadyNow();
         const bool due = force || pending_.rowCount() >= static_cast<std::size_t>(kRowsPerWrite) ||
                          (!pending_.empty() && now - lastFlush_ >= kWriteInterval);
-        if (!due || pending_.empty()) return {};
+        if (!due || pending_.empty()) {
+            if (force && failure_) return tl::make_unexpected(*failure_);
+            return {};
+        }
         lastFlush_ = now;
         std::swap(taken, pending_);
-        ++writes_;
     }
-    return database_.run([taken = std::move(taken)](DbSession& session) {
+    auto written = database_.run([taken = std::move(taken)](DbSession& session) {
         return session.transaction([&]() -> DbResult<void> {
             if (auto done = saveLibraryEpisodes(session, taken.episodes); !done) return done;
             if (auto done = saveLibraryMovies(session, taken.films); !done) return done;
@@ -122,6 +124,13 @@ DbResult<void> RootScanBuffers::flushPendingRows(bool force) {
             return DbResult<void>{};
         });
     });
+    std::lock_guard lock(mutex_);
+    if (!written) {
+        failure_ = written.error();
+        return written;
+    }
+    if (force && failure_) return tl::make_unexpected(*failure_);
+    return written;
 }
 
 void RootScanBuffers::discard() {
@@ -138,11 +147,6 @@ bool RootScanBuffers::isDiscarded() const {
 void RootScanBuffers::clear() {
     std::lock_guard lock(mutex_);
     pending_ = {};
-}
-
-int RootScanBuffers::writes() const {
-    std::lock_guard lock(mutex_);
-    return writes_;
 }
 
 }  // namespace vlx

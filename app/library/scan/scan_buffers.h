@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <mutex>
+#include <optional>
 
 namespace vlx {
 
@@ -37,14 +38,14 @@ public:
     bool queueStaleRow(const QString& path, bool episodeRow);
 
     // Writes the pending rows when a write is due (or always with `force`).
+    // A forced write also reports an earlier write of this scan that failed,
+    // so that the scan does not end as if all its rows were stored.
     DbResult<void> flushPendingRows(bool force);
 
     // From now on pending rows are dropped and nothing is accepted.
     void discard();
     bool isDiscarded() const;
     void clear();
-    // Transactions written so far.
-    int writes() const;
 
 private:
     struct Pending {
@@ -67,7 +68,7 @@ private:
     Pending pending_;
     std::chrono::steady_clock::time_point lastFlush_;
     bool discarded_ = false;
-    int writes_ = 0;
+    std::optional<DbError> failure_;
 };
 
 // The batch savers of the scan: one transaction per list; a row whose id is

@@ -29,7 +29,8 @@ struct IndexedSeriesName {
 // before the walk and only read afterwards; the maps that indexing fills, and
 // the verdict caches, are guarded by `mutex`.
 struct ScanContext {
-    ScanContext(const LibraryScannerServices& services, RootScanBuffers& buffers) : services(services), buffers(buffers) {}
+    ScanContext(const LibraryScannerServices& services, RootScanBuffers& buffers)
+        : services(services), buffers(buffers) {}
 
     const LibraryScannerServices& services;
     RootScanBuffers& buffers;

@@ -2,11 +2,11 @@
 
 #include <QFile>
 
-#include <cerrno>
-#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <cerrno>
+#include <cstring>
 
 namespace vlx {
 namespace {
@@ -27,7 +27,9 @@ public:
     tl::expected<std::vector<FsEntry>, QString> listFolder(const QString& folder) const override {
         const QByteArray native = QFile::encodeName(folder);
         DIR* dir = ::opendir(native.constData());
-        if (!dir) return tl::make_unexpected(QStringLiteral("%1: %2").arg(folder, QString::fromLocal8Bit(std::strerror(errno))));
+        if (!dir)
+            return tl::make_unexpected(
+                QStringLiteral("%1: %2").arg(folder, QString::fromLocal8Bit(std::strerror(errno))));
         std::vector<FsEntry> entries;
         errno = 0;
         while (const dirent* entry = ::readdir(dir)) {
@@ -35,22 +37,31 @@ public:
             if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) continue;
             FsEntryType type = FsEntryType::other;
             switch (entry->d_type) {
-                case DT_REG: type = FsEntryType::file; break;
-                case DT_DIR: type = FsEntryType::folder; break;
-                case DT_LNK: type = FsEntryType::link; break;
+                case DT_REG:
+                    type = FsEntryType::file;
+                    break;
+                case DT_DIR:
+                    type = FsEntryType::folder;
+                    break;
+                case DT_LNK:
+                    type = FsEntryType::link;
+                    break;
                 case DT_UNKNOWN: {
                     struct stat facts {};
-                    if (::fstatat(::dirfd(dir), name, &facts, AT_SYMLINK_NOFOLLOW) == 0) type = typeOfMode(facts.st_mode);
+                    if (::fstatat(::dirfd(dir), name, &facts, AT_SYMLINK_NOFOLLOW) == 0)
+                        type = typeOfMode(facts.st_mode);
                     break;
                 }
-                default: break;
+                default:
+                    break;
             }
             entries.push_back({QFile::decodeName(name), type});
         }
         const int failure = errno;
         ::closedir(dir);
         if (failure != 0) {
-            return tl::make_unexpected(QStringLiteral("%1: %2").arg(folder, QString::fromLocal8Bit(std::strerror(failure))));
+            return tl::make_unexpected(
+                QStringLiteral("%1: %2").arg(folder, QString::fromLocal8Bit(std::strerror(failure))));
         }
         return entries;
     }

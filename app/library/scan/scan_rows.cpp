@@ -13,7 +13,9 @@
 namespace vlx {
 namespace {
 
-QByteArray tableName(LibraryRowKind kind) { return libraryTableOf(kind).sqlName().toUtf8(); }
+QByteArray tableName(LibraryRowKind kind) {
+    return libraryTableOf(kind).sqlName().toUtf8();
+}
 
 std::vector<TableChange> changeOf(LibraryRowKind kind, TableChangeKind change) {
     return {{libraryTableOf(kind).sqlName(), change}};
@@ -43,18 +45,24 @@ QString derivedTitle(const QString& fileName) {
 
 const TableDef& libraryTableOf(LibraryRowKind kind) {
     switch (kind) {
-        case LibraryRowKind::episode: return LibraryEpisodes::definition();
-        case LibraryRowKind::movie: return LibraryMovies::definition();
-        case LibraryRowKind::home: break;
+        case LibraryRowKind::episode:
+            return LibraryEpisodes::definition();
+        case LibraryRowKind::movie:
+            return LibraryMovies::definition();
+        case LibraryRowKind::home:
+            break;
     }
     return LibraryMediaItems::definition();
 }
 
 QString libraryRowKindName(LibraryRowKind kind) {
     switch (kind) {
-        case LibraryRowKind::episode: return QStringLiteral("episode");
-        case LibraryRowKind::movie: return QStringLiteral("movie");
-        case LibraryRowKind::home: break;
+        case LibraryRowKind::episode:
+            return QStringLiteral("episode");
+        case LibraryRowKind::movie:
+            return QStringLiteral("movie");
+        case LibraryRowKind::home:
+            break;
     }
     return QStringLiteral("home");
 }
@@ -64,11 +72,10 @@ DbResult<int> purgeDesktopJunkRows(DbSession& session) {
         int deleted = 0;
         for (const LibraryRowKind kind : {LibraryRowKind::home, LibraryRowKind::episode, LibraryRowKind::movie}) {
             // substr, not LIKE: "_" would match any character.
-            auto changed = session.write(
-                "DELETE FROM " + tableName(kind) +
-                    " WHERE substr(file_name, 1, 2) = '._'"
-                    " OR lower(file_name) IN ('thumbs.db', 'desktop.ini', '.ds_store')",
-                {}, changeOf(kind, TableChangeKind::Delete));
+            auto changed = session.write("DELETE FROM " + tableName(kind) +
+                                             " WHERE substr(file_name, 1, 2) = '._'"
+                                             " OR lower(file_name) IN ('thumbs.db', 'desktop.ini', '.ds_store')",
+                                         {}, changeOf(kind, TableChangeKind::Delete));
             if (!changed) return tl::make_unexpected(changed.error());
             deleted += *changed;
         }
@@ -90,8 +97,9 @@ DbResult<std::vector<LibraryRoot>> loadLibraryRoots(DbSession& session) {
 DbResult<ExistingRowSnapshots> loadExistingRowSnapshots(DbSession& session) {
     ExistingRowSnapshots snapshots;
     for (const bool episodes : {true, false}) {
-        const QByteArray sql = QByteArrayLiteral("SELECT file_path, file_name, file_size, file_modified_at, "
-                                                 "match_source FROM ") +
+        const QByteArray sql = QByteArrayLiteral(
+                                   "SELECT file_path, file_name, file_size, file_modified_at, "
+                                   "match_source FROM ") +
                                (episodes ? "library_episodes" : "library_movies");
         auto done = session.query(sql, {}, [&](const ResultRow& row) {
             if (row.isNull(0)) return true;
@@ -164,7 +172,8 @@ DbResult<QSet<QString>> homeFiledDerivedPaths(DbSession& session, const QString&
             const QString title = row.isNull(2) ? QString() : row.text(2);
             const QString album = row.isNull(3) ? QString() : row.text(3);
             const QString tags = row.isNull(4) ? QString() : row.text(4).trimmed();
-            const QString folder = lastSegmentOfPath(path.left(std::max<qsizetype>(0, path.lastIndexOf(QLatin1Char('/')))));
+            const QString folder =
+                lastSegmentOfPath(path.left(std::max<qsizetype>(0, path.lastIndexOf(QLatin1Char('/')))));
             if (title == derivedTitle(fileName) && album.toLower() == folder.toLower() &&
                 (tags.isEmpty() || tags == QLatin1String("[]")) && row.isNull(5) && row.isNull(6)) {
                 kept.insert(path);
@@ -236,27 +245,27 @@ DbResult<int> fillDisplayPaths(DbSession& session, const std::map<QString, QStri
     const int chunk = chunkSizeFor(3, 0, 400);
     return session.transaction([&]() -> DbResult<int> {
         int changed = 0;
-        auto done = forEachChunk<std::pair<QString, QString>>(
-            entries, chunk, [&](const std::vector<std::pair<QString, QString>>& part) -> DbResult<void> {
-                QByteArray cases;
-                SqlParams params;
-                for (const auto& [path, display] : part) {
-                    cases += " WHEN ? THEN ?";
-                    params.emplace_back(path);
-                    params.emplace_back(display);
-                }
-                for (const auto& entry : part) params.emplace_back(entry.first);
-                for (const LibraryRowKind kind :
-                     {LibraryRowKind::episode, LibraryRowKind::movie, LibraryRowKind::home}) {
-                    auto count = session.write("UPDATE " + tableName(kind) + " SET display_path = CASE file_path" +
-                                                   cases + " END WHERE display_path IS NULL AND file_path IN (" +
-                                                   placeholders(static_cast<int>(part.size())) + ')',
-                                               params, changeOf(kind, TableChangeKind::Update));
-                    if (!count) return tl::make_unexpected(count.error());
-                    changed += *count;
-                }
-                return {};
-            });
+        auto done = forEachChunk<std::pair<
+            QString,
+            QString>>(entries, chunk, [&](const std::vector<std::pair<QString, QString>>& part) -> DbResult<void> {
+            QByteArray cases;
+            SqlParams params;
+            for (const auto& [path, display] : part) {
+                cases += " WHEN ? THEN ?";
+                params.emplace_back(path);
+                params.emplace_back(display);
+            }
+            for (const auto& entry : part) params.emplace_back(entry.first);
+            for (const LibraryRowKind kind : {LibraryRowKind::episode, LibraryRowKind::movie, LibraryRowKind::home}) {
+                auto count = session.write("UPDATE " + tableName(kind) + " SET display_path = CASE file_path" + cases +
+                                               " END WHERE display_path IS NULL AND file_path IN (" +
+                                               placeholders(static_cast<int>(part.size())) + ')',
+                                           params, changeOf(kind, TableChangeKind::Update));
+                if (!count) return tl::make_unexpected(count.error());
+                changed += *count;
+            }
+            return {};
+        });
         if (!done) return tl::make_unexpected(done.error());
         return changed;
     });
@@ -267,10 +276,9 @@ DbResult<void> stampSizesAndDates(DbSession& session, const std::map<QString, Si
     return session.transaction([&]() -> DbResult<void> {
         for (const auto& [path, entry] : entries) {
             const LibraryRowKind kind = entry.isEpisode ? LibraryRowKind::episode : LibraryRowKind::movie;
-            auto done = session.write("UPDATE " + tableName(kind) +
-                                          " SET file_size = ?, file_modified_at = ? WHERE file_path = ?",
-                                      {entry.size, toSqlValue(entry.modified), path},
-                                      changeOf(kind, TableChangeKind::Update));
+            auto done = session.write(
+                "UPDATE " + tableName(kind) + " SET file_size = ?, file_modified_at = ? WHERE file_path = ?",
+                {entry.size, toSqlValue(entry.modified), path}, changeOf(kind, TableChangeKind::Update));
             if (!done) return tl::make_unexpected(done.error());
         }
         return {};
@@ -281,15 +289,15 @@ DbResult<std::vector<MissingCheckRow>> missingCheckRowsUnder(DbSession& session,
     const QString root = canonicalLibraryPath(rootPath);
     std::vector<MissingCheckRow> rows;
     for (const LibraryRowKind kind : {LibraryRowKind::episode, LibraryRowKind::movie, LibraryRowKind::home}) {
-        auto done = session.query("SELECT id, file_path, is_missing FROM " + tableName(kind) +
-                                      " WHERE file_path >= ? AND file_path < ?",
-                                  rangeParams(root), [&](const ResultRow& row) {
-                                      if (row.isNull(0) || row.isNull(1)) return true;
-                                      const QString path = row.text(1);
-                                      if (!isInsideFolder(path, root)) return true;
-                                      rows.push_back({row.integer(0), !row.isNull(2) && row.integer(2) != 0, path, kind});
-                                      return true;
-                                  });
+        auto done = session.query(
+            "SELECT id, file_path, is_missing FROM " + tableName(kind) + " WHERE file_path >= ? AND file_path < ?",
+            rangeParams(root), [&](const ResultRow& row) {
+                if (row.isNull(0) || row.isNull(1)) return true;
+                const QString path = row.text(1);
+                if (!isInsideFolder(path, root)) return true;
+                rows.push_back({row.integer(0), !row.isNull(2) && row.integer(2) != 0, path, kind});
+                return true;
+            });
         if (!done) return tl::make_unexpected(done.error());
     }
     return rows;

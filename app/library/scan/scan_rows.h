@@ -30,7 +30,7 @@ struct ExistingRowSnapshot {
     std::optional<QString> fileName;
     std::optional<qint64> fileSize;
     std::optional<QDateTime> fileModifiedAt;
-    bool inBothTables = false;  // then the three facts above are absent and isEpisode is false
+    bool inBothTables = false;     // then the three facts above are absent and isEpisode is false
     bool episodeIsManual = false;  // the episode row's match_source is "user"
     bool movieIsManual = false;    // the film row's match_source is "user"
     bool hasEpisodeRow = false;

@@ -7,9 +7,9 @@
 #include <QFileInfo>
 #include <QStorageInfo>
 
+#include <dirent.h>
 #include <cerrno>
 #include <condition_variable>
-#include <dirent.h>
 #include <memory>
 #include <thread>
 
@@ -17,9 +17,9 @@ namespace vlx {
 namespace {
 
 bool isNetworkFileSystem(const QByteArray& type) {
-    static const char* const kinds[] = {"nfs",        "nfs4",        "cifs",     "smb3",   "smbfs", "fuse.sshfs",
-                                        "fuse.rclone", "davfs",      "fuse.davfs2", "9p",  "afs",   "ceph",
-                                        "glusterfs",  "fuse.glusterfs", "ncpfs", "fuse.smbnetfs"};
+    static const char* const kinds[] = {
+        "nfs",         "nfs4", "cifs", "smb3", "smbfs",     "fuse.sshfs",     "fuse.rclone", "davfs",
+        "fuse.davfs2", "9p",   "afs",  "ceph", "glusterfs", "fuse.glusterfs", "ncpfs",       "fuse.smbnetfs"};
     for (const char* kind : kinds) {
         if (type == kind) return true;
     }
@@ -32,14 +32,16 @@ StorageProbeAnswer probeNow(const QString& path) {
     if (!dir) {
         switch (errno) {
             case EACCES:
-            case EPERM: return StorageProbeAnswer::denied;
+            case EPERM:
+                return StorageProbeAnswer::denied;
             case ENOENT:
             case ENOTDIR: {
                 const QStorageInfo storage(QFileInfo(path).absolutePath());
                 return storage.isValid() && storage.isReady() ? StorageProbeAnswer::missing
                                                               : StorageProbeAnswer::anchorMissing;
             }
-            default: return StorageProbeAnswer::failed;
+            default:
+                return StorageProbeAnswer::failed;
         }
     }
     bool any = false;

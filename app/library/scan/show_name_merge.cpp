@@ -28,7 +28,9 @@ int punctuationCount(const QString& name) {
 
 }  // namespace
 
-QString looseShowKey(const ShowNameStat& stat) { return lettersAndDigits(stat.name.toLower()); }
+QString looseShowKey(const ShowNameStat& stat) {
+    return lettersAndDigits(stat.name.toLower());
+}
 
 QString folderShowKey(const ShowNameStat& stat) {
     if (stat.sampleFolder.isEmpty()) return {};
@@ -92,9 +94,9 @@ DbResult<int> mergeShowNameGroups(DbSession& session, const std::vector<ShowName
         for (const ShowNameStat& member : members) {
             if (member.name == keep) continue;
             if (changedSoFar >= cap) return changed;
-            auto count = session.write("UPDATE library_episodes SET show_name = ? WHERE show_name = ?",
-                                       {keep, member.name},
-                                       {{QStringLiteral("library_episodes"), TableChangeKind::Update}});
+            auto count =
+                session.write("UPDATE library_episodes SET show_name = ? WHERE show_name = ?", {keep, member.name},
+                              {{QStringLiteral("library_episodes"), TableChangeKind::Update}});
             if (!count) return tl::make_unexpected(count.error());
             changed += *count;
             changedSoFar += *count;
@@ -114,8 +116,9 @@ DbResult<int> consolidateShowNames(DbSession& session) {
         total = runTotal;
     }
     if (total > 0) {
-        qInfo().noquote()
-            << QStringLiteral("consolidateShowNames: merged %1 episode rows onto their matched show spelling").arg(total);
+        qInfo().noquote() << QStringLiteral(
+                                 "consolidateShowNames: merged %1 episode rows onto their matched show spelling")
+                                 .arg(total);
     }
     return total;
 }

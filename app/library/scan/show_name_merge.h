@@ -15,8 +15,8 @@ class DbSession;
 struct ShowNameStat {
     QString name;
     int count = 0;
-    bool matched = false;   // at least one of its rows is "Matched"
-    QString sampleFolder;   // lower-case folder of its smallest file path; empty when it has none
+    bool matched = false;  // at least one of its rows is "Matched"
+    QString sampleFolder;  // lower-case folder of its smallest file path; empty when it has none
 };
 
 using ShowNameKey = std::function<QString(const ShowNameStat&)>;
@@ -43,8 +43,8 @@ DbResult<int> consolidateShowNames(DbSession& session);
 
 // Runs `query` on consecutive chunks of at most 500 keys and joins the results.
 template <class Key, class Row>
-DbResult<std::vector<Row>> queryInChunks(const std::vector<Key>& keys,
-                                         const std::function<DbResult<std::vector<Row>>(const std::vector<Key>&)>& query) {
+DbResult<std::vector<Row>> queryInChunks(
+    const std::vector<Key>& keys, const std::function<DbResult<std::vector<Row>>(const std::vector<Key>&)>& query) {
     std::vector<Row> rows;
     for (std::size_t start = 0; start < keys.size(); start += 500) {
         const std::size_t end = std::min(keys.size(), start + 500);

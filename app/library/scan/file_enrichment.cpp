@@ -1,0 +1,264 @@
+#include "app/library/scan/file_enrichment.h"
+
+#include "app/core/app_paths.h"
+#include "app/core/background_work_gate.h"
+#include "app/core/clock.h"
+#include "app/core/path_helpers.h"
+#include "app/db/library_database.h"
+#include "app/db/row_writes.h"
+#include "app/db/tables/library_episodes.h"
+#include "app/db/tables/library_movies.h"
+#include "app/library/scan/file_kinds.h"
+#include "app/library/scan/media_probe.h"
+#include "app/library/scan/scan_file_system.h"
+
+#include <QDebug>
+
+#include <thread>
+
+namespace vlx {
+namespace {
+
+// The root filter: rows stored under any of the roots.
+void appendRootFilter(QByteArray& condition, SqlParams& params, const std::optional<QStringList>& roots) {
+    if (!roots) return;
+    if (roots->isEmpty()) {
+        condition += " AND 0";
+        return;
+    }
+    QByteArrayList ranges;
+    for (const QString& root : *roots) {
+        const QString key = ensureTrailingSeparator(root);
+        ranges << "(file_path >= ? AND file_path < ?)";
+        params.emplace_back(key);
+        params.emplace_back(prefixUpperBound(key));
+    }
+    condition += " AND (" + ranges.join(" OR ") + ')';
+}
+
+struct Row {
+    qint64 id = 0;
+    QString path;
+    QString name;
+};
+
+struct Outcome {
+    bool episode = false;
+    qint64 id = 0;
+    QDateTime checkedAt;
+    std::optional<MediaQualityReport> report;
+    QString error;
+};
+
+// Only the columns enrichment owns are written, so that a match or rename made
+// while the probe ran is kept.
+template <class Table>
+DbResult<int> writeOutcome(DbSession& session, const Outcome& outcome) {
+    typename Table::Companion companion;
+    companion.fileDataCheckedAt = outcome.checkedAt;
+    if (outcome.report) {
+        const MediaQualityReport& report = *outcome.report;
+        companion.videoCodec = report.videoCodec.isEmpty() ? std::optional<QString>() : report.videoCodec;
+        companion.audioCodec = report.audioCodec.isEmpty() ? std::optional<QString>() : report.audioCodec;
+        companion.audioChannels =
+            report.audioChannels ? std::optional<qint64>(*report.audioChannels) : std::optional<qint64>();
+        companion.isHdr = report.hdr != HdrFormat::none;
+        companion.hdrFormat = hdrFormatName(report.hdr);
+        companion.bitrateKbps = report.bitrateKbps;
+        companion.qualityVerdict = qualityVerdictName(report.verdict);
+        companion.qualityScore = codecEfficiency(report);
+        if (report.tracksJson) companion.tracksJson = *report.tracksJson;
+        if (report.frameRate) companion.frameRate = *report.frameRate;
+        if (!report.resolution.isEmpty()) companion.resolution = report.resolution;
+    } else {
+        companion.integrityStatus = QStringLiteral("StructuralError");
+        companion.integrityDetail = readErrorExplanation(outcome.error);
+        companion.integrityCheckedAt = outcome.checkedAt;
+    }
+    return updateRowById(session, Table::definition(), Table::cells(companion), outcome.id);
+}
+
+}  // namespace
+
+struct FileEnrichment::Pending {
+    std::mutex mutex;
+    std::vector<Outcome> outcomes;
+    std::chrono::steady_clock::time_point lastFlush;
+};
+
+DbResult<qint64> countFilesForEnrichment(DbSession& session, bool onlyMissing,
+                                         const std::optional<QStringList>& roots) {
+    qint64 total = 0;
+    for (const char* table : {"library_episodes", "library_movies"}) {
+        QByteArray condition = onlyMissing ? "is_missing = 0 AND file_data_checked_at IS NULL" : "is_missing = 0";
+        SqlParams params;
+        appendRootFilter(condition, params, roots);
+        auto count =
+            session.queryValue(QByteArrayLiteral("SELECT COUNT(*) AS n FROM ") + table + " WHERE " + condition, params);
+        if (!count) return tl::make_unexpected(count.error());
+        if (*count && std::holds_alternative<qint64>(**count)) total += std::get<qint64>(**count);
+    }
+    return total;
+}
+
+FileEnrichment::FileEnrichment(Services services, QObject* parent) : QObject(parent), services_(std::move(services)) {}
+
+FileEnrichmentState FileEnrichment::state() const {
+    std::lock_guard lock(mutex_);
+    return state_;
+}
+
+void FileEnrichment::publish(const std::function<void(FileEnrichmentState&)>& change) {
+    {
+        std::lock_guard lock(mutex_);
+        change(state_);
+    }
+    Q_EMIT stateChanged();
+}
+
+void FileEnrichment::stop() {
+    std::lock_guard lock(mutex_);
+    stop_.request_stop();
+}
+
+void FileEnrichment::enrichFileData(bool onlyMissing, const std::optional<QStringList>& roots) {
+    if (running_.exchange(true)) return;
+    {
+        std::lock_guard lock(mutex_);
+        stop_ = std::stop_source();
+    }
+    const auto total = services_.database->run(
+        [&](DbSession& session) { return countFilesForEnrichment(session, onlyMissing, roots); });
+    publish([&](FileEnrichmentState& state) {
+        state = FileEnrichmentState{};
+        state.running = true;
+        state.onlyMissing = onlyMissing;
+        state.total = total ? static_cast<int>(*total) : 0;
+    });
+    Pending pending;
+    pending.lastFlush = services_.clock.steadyNow();
+    std::optional<QString> error;
+    try {
+        runTable(true, onlyMissing, roots, pending);
+        if (!stop_.stop_requested()) runTable(false, onlyMissing, roots, pending);
+    } catch (const std::exception& failure) {
+        error = QString::fromLocal8Bit(failure.what());
+    }
+    if (auto flushed = flush(pending, true); !flushed) {
+        qWarning().noquote() << QStringLiteral("FileEnrichment: final flush failed — %1").arg(flushed.error().message);
+    }
+    const bool stopped = stop_.stop_requested();
+    publish([&](FileEnrichmentState& state) {
+        state.current.clear();
+        state.stopped = stopped;
+        state.finishedAt = services_.clock.now();
+        state.running = false;
+    });
+    if (services_.fileDataStatsChanged) services_.fileDataStatsChanged();
+    if (state().updated > 0 && services_.refreshStatsCache) services_.refreshStatsCache();
+    if (error) qWarning().noquote() << QStringLiteral("FileEnrichment: the run stopped on an error — %1").arg(*error);
+    running_ = false;
+}
+
+void FileEnrichment::runTable(bool episodes, bool onlyMissing, const std::optional<QStringList>& roots,
+                              Pending& pending) {
+    const QByteArray table = episodes ? "library_episodes" : "library_movies";
+    QByteArray condition = "is_missing = 0";
+    SqlParams conditionParams;
+    appendRootFilter(condition, conditionParams, roots);
+    if (onlyMissing) {
+        condition +=
+            " AND file_data_checked_at IS NULL AND (video_codec IS NULL OR video_codec = '' OR bitrate_kbps "
+            "IS NULL OR frame_rate IS NULL OR tracks_json IS NULL OR hdr_format IS NULL OR hdr_format = '')";
+    }
+    const std::stop_token stop = stop_.get_token();
+    qint64 cursor = 0;
+    while (!stop.stop_requested()) {
+        std::vector<Row> page;
+        auto read = services_.database->run([&](DbSession& session) {
+            SqlParams params{cursor};
+            params.insert(params.end(), conditionParams.begin(), conditionParams.end());
+            params.emplace_back(qint64{kPageSize});
+            return session.query("SELECT id, file_path, file_name FROM " + table + " WHERE id > ? AND " + condition +
+                                     " ORDER BY id LIMIT ?",
+                                 params, [&](const ResultRow& row) {
+                                     page.push_back({row.integer(0), row.text(1), row.text(2)});
+                                     return true;
+                                 });
+        });
+        if (!read) throw std::runtime_error(read.error().message.toStdString());
+        if (page.empty()) return;
+        cursor = page.back().id;
+
+        std::atomic<std::size_t> next{0};
+        const int wanted = services_.workers > 0 ? services_.workers : forcedConcurrency();
+        const int count = std::max(1, std::min(wanted, static_cast<int>(page.size())));
+        std::vector<std::jthread> workers;
+        for (int i = 0; i < count; ++i) {
+            workers.emplace_back([&] {
+                for (std::size_t index = next++; index < page.size() && !stop.stop_requested(); index = next++) {
+                    const Row& row = page[index];
+                    if (!services_.gate.waitIfPaused(stop) || stop.stop_requested()) return;
+                    Outcome outcome{episodes, row.id, services_.clock.now(), std::nullopt, {}};
+                    bool onDisk = services_.fileSystem.exists(row.path);
+                    if (onDisk) {
+                        auto report = services_.probe.scoreFile(row.path, stop);
+                        if (report) {
+                            outcome.report = *report;
+                        } else {
+                            outcome.error = report.error();
+                            qWarning().noquote()
+                                << QStringLiteral("FileEnrichment: %1 failed — %2").arg(row.name, report.error());
+                        }
+                        {
+                            std::lock_guard lock(pending.mutex);
+                            pending.outcomes.push_back(outcome);
+                        }
+                        if (auto flushed = flush(pending, false); !flushed) {
+                            qWarning().noquote()
+                                << QStringLiteral("FileEnrichment: write failed — %1").arg(flushed.error().message);
+                        }
+                    }
+                    publish([&](FileEnrichmentState& state) {
+                        ++state.processed;
+                        state.current = row.name;
+                        if (!onDisk) {
+                            ++state.notOnDisk;
+                        } else if (outcome.report) {
+                            ++state.updated;
+                        } else {
+                            ++state.failed;
+                        }
+                    });
+                    std::this_thread::yield();
+                }
+            });
+        }
+    }
+}
+
+DbResult<void> FileEnrichment::flush(Pending& pending, bool final) {
+    std::vector<Outcome> taken;
+    {
+        std::lock_guard lock(pending.mutex);
+        const auto now = services_.clock.steadyNow();
+        const bool due = final || static_cast<int>(pending.outcomes.size()) >= kRowsPerWrite ||
+                         now - pending.lastFlush >= std::chrono::milliseconds(1500);
+        if (!due || pending.outcomes.empty()) return {};
+        pending.lastFlush = now;
+        taken.swap(pending.outcomes);
+    }
+    std::stable_partition(taken.begin(), taken.end(), [](const Outcome& outcome) { return outcome.episode; });
+    return services_.database->run([taken = std::move(taken)](DbSession& session) {
+        return session.transaction([&]() -> DbResult<void> {
+            for (const Outcome& outcome : taken) {
+                auto written = outcome.episode ? writeOutcome<LibraryEpisodes>(session, outcome)
+                                               : writeOutcome<LibraryMovies>(session, outcome);
+                if (!written) return tl::make_unexpected(written.error());
+            }
+            return {};
+        });
+    });
+}
+
+}  // namespace vlx

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "app/db/db_error.h"
+#include "app/db/tables/library_episodes.h"
+#include "app/db/tables/library_movies.h"
+#include "app/db/tables/media_items.h"
+
+#include <QSet>
+#include <QString>
+
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace vlx {
+
+class DbSession;
+class ScanFileSystem;
+
+// (file_path, id) pairs of the table in its stored order, at most `limit`.
+DbResult<std::vector<std::pair<QString, qint64>>> movieFilePathsAndIds(DbSession& session,
+                                                                       std::optional<int> limit = std::nullopt);
+DbResult<std::vector<std::pair<QString, qint64>>> episodeFilePathsAndIds(DbSession& session,
+                                                                         std::optional<int> limit = std::nullopt);
+
+// Present rows whose subtitle_path is set and not empty.
+DbResult<std::vector<LibraryMovie>> moviesWithSubtitles(DbSession& session);
+DbResult<std::vector<LibraryEpisode>> episodesWithSubtitles(DbSession& session);
+
+DbResult<std::optional<MediaItem>> mediaItemById(DbSession& session, qint64 id);
+
+// "library_episodes" for "episode", "library_movies" for "movie",
+// "library_media_items" for "home"; nothing for any other text (exact case).
+std::optional<QString> libraryTableForKind(const QString& kind);
+
+// One library row chosen for deletion: its kind ("episode", "movie", or
+// "home"/"media" for Home media) and id.
+struct LibraryRowRef {
+    QString kind;
+    qint64 id = 0;
+};
+// Deletes the rows in one transaction, each kind only from its own table; an
+// item of an unknown kind deletes nothing. Yields the number deleted.
+DbResult<int> deleteLibraryRowsByKind(DbSession& session, const std::vector<LibraryRowRef>& items);
+
+// Sends "OK" rows whose bitrate is below the floor or whose file is under
+// 16 MiB back to "Unknown"; yields the rows changed.
+DbResult<int> repairReadabilityStamps(DbSession& session, qint64 bitrateFloorKbps);
+
+// Whether the file's folder and up to two folders above it are all gone.
+bool folderChainMissing(const ScanFileSystem& fileSystem, const QString& filePath);
+// Whether the folder exists and holds at least one entry (a listing error counts as yes).
+bool folderHasEntries(const ScanFileSystem& fileSystem, const QString& folder);
+
+// The audio_path of every unsuppressed audio-balance report of severity
+// "mild", "strong" or "severe": the files with buried dialogue.
+DbResult<QSet<QString>> buriedDialoguePaths(DbSession& session);
+
+// Rows of the identification side's moves to Home media.
+DbResult<std::vector<LibraryMovie>> moviesByIds(DbSession& session, const std::vector<qint64>& ids);
+DbResult<std::vector<LibraryEpisode>> episodesByIds(DbSession& session, const std::vector<qint64>& ids);
+// Films among the ids with neither a TMDB nor a service id.
+DbResult<std::vector<LibraryMovie>> unmatchedMoviesByIds(DbSession& session, const std::vector<qint64>& ids);
+// Episodes of a show name with neither series id.
+DbResult<std::vector<LibraryEpisode>> unmatchedEpisodesOfShow(DbSession& session, const QString& showName);
+// The lower-case folders of identified files, and the folder above each that
+// is named like a season.
+DbResult<QSet<QString>> foldersHoldingIdentifiedFiles(DbSession& session);
+
+}  // namespace vlx

@@ -1,0 +1,203 @@
+#include "app/library/scan/maintenance_row_ops.h"
+
+#include "app/db/db_session.h"
+#include "app/db/row_writes.h"
+#include "app/library/scan/file_kinds.h"
+#include "app/library/scan/path_access_guard.h"
+#include "app/library/scan/scan_file_system.h"
+#include "app/library/scan/scan_rows.h"
+
+#include <QRegularExpression>
+
+#include <algorithm>
+
+namespace vlx {
+namespace {
+
+DbResult<int> scheduleIds(DbSession& session, const char* table, const std::vector<qint64>& ids, const QDateTime& due) {
+    int changed = 0;
+    auto done = forEachChunk<qint64>(ids, chunkSizeFor(1, 1), [&](const std::vector<qint64>& chunk) -> DbResult<void> {
+        SqlParams params{toSqlValue(due)};
+        params.insert(params.end(), chunk.begin(), chunk.end());
+        auto count = session.write(QByteArrayLiteral("UPDATE ") + table +
+                                       " SET is_missing = 1, removal_due_at = ? WHERE id IN (" +
+                                       placeholders(static_cast<int>(chunk.size())) + ')',
+                                   params, {{QString::fromLatin1(table), TableChangeKind::Update}});
+        if (!count) return tl::make_unexpected(count.error());
+        changed += *count;
+        return {};
+    });
+    if (!done) return tl::make_unexpected(done.error());
+    return changed;
+}
+
+DbResult<int> deleteEpisodesThenFilms(DbSession& session, const std::vector<qint64>& episodeIds,
+                                      const std::vector<qint64>& filmIds) {
+    return session.transaction([&]() -> DbResult<int> {
+        auto episodes = deleteLibraryEpisodesByIds(session, episodeIds);
+        if (!episodes) return tl::make_unexpected(episodes.error());
+        auto films = deleteLibraryMoviesByIds(session, filmIds);
+        if (!films) return tl::make_unexpected(films.error());
+        return *episodes + *films;
+    });
+}
+
+}  // namespace
+
+DbResult<std::pair<int, int>> markHomeMediaMissingAndBack(DbSession& session, const std::vector<qint64>& missingIds,
+                                                          const std::vector<qint64>& backIds) {
+    IdsByKind missing;
+    IdsByKind back;
+    if (!missingIds.empty()) missing.push_back({LibraryRowKind::home, missingIds});
+    if (!backIds.empty()) back.push_back({LibraryRowKind::home, backIds});
+    return applyMissingAndBack(session, missing, back);
+}
+
+DbResult<int> scheduleAllMissingForRemoval(DbSession& session, const QDateTime& now) {
+    const QDateTime due = now.addDays(kRemovalGraceDays);
+    return session.transaction([&]() -> DbResult<int> {
+        int changed = 0;
+        for (const char* table : {"library_episodes", "library_movies"}) {
+            auto count = session.write(QByteArrayLiteral("UPDATE ") + table +
+                                           " SET removal_due_at = ? WHERE is_missing = 1 AND removal_due_at IS NULL",
+                                       {toSqlValue(due)}, {{QString::fromLatin1(table), TableChangeKind::Update}});
+            if (!count) return tl::make_unexpected(count.error());
+            changed += *count;
+        }
+        return changed;
+    });
+}
+
+DbResult<int> scheduleMissingForRemoval(DbSession& session, const std::vector<qint64>& episodeIds,
+                                        const std::vector<qint64>& filmIds, const QDateTime& now) {
+    const QDateTime due = now.addDays(kRemovalGraceDays);
+    return session.transaction([&]() -> DbResult<int> {
+        auto episodes = scheduleIds(session, "library_episodes", episodeIds, due);
+        if (!episodes) return tl::make_unexpected(episodes.error());
+        auto films = scheduleIds(session, "library_movies", filmIds, due);
+        if (!films) return tl::make_unexpected(films.error());
+        return *episodes + *films;
+    });
+}
+
+DbResult<void> saveBackfilledDates(DbSession& session, std::vector<LibraryEpisode> episodes,
+                                   std::vector<LibraryMovie> films) {
+    return session.transaction([&]() -> DbResult<void> {
+        for (LibraryEpisode& episode : episodes) {
+            if (auto saved = saveLibraryEpisode(session, episode); !saved) return tl::make_unexpected(saved.error());
+        }
+        for (LibraryMovie& film : films) {
+            if (auto saved = saveLibraryMovie(session, film); !saved) return tl::make_unexpected(saved.error());
+        }
+        return {};
+    });
+}
+
+DbResult<std::vector<LibraryEpisode>> episodesLackingCreatedDate(DbSession& session) {
+    return session.select<LibraryEpisodes>("SELECT * FROM library_episodes WHERE file_created_at IS NULL ORDER BY id");
+}
+
+DbResult<int> deleteEpisodeRowsInRemoval(DbSession& session, const std::vector<qint64>& episodeIds) {
+    return deleteLibraryEpisodesByIds(session, episodeIds);
+}
+
+DbResult<int> deleteDuplicatePathRows(DbSession& session, const std::vector<qint64>& episodeIds,
+                                      const std::vector<qint64>& filmIds) {
+    return deleteEpisodesThenFilms(session, episodeIds, filmIds);
+}
+
+DbResult<int> deleteStaleRows(DbSession& session, const std::vector<qint64>& episodeIds,
+                              const std::vector<qint64>& filmIds) {
+    return deleteEpisodesThenFilms(session, episodeIds, filmIds);
+}
+
+std::vector<qint64> olderDuplicatePathIds(const std::vector<DuplicatePathRecord>& records) {
+    std::map<QString, std::vector<DuplicatePathRecord>> groups;
+    for (const DuplicatePathRecord& record : records) groups[record.filePath].push_back(record);
+    std::vector<qint64> older;
+    for (auto& [path, group] : groups) {
+        if (group.size() < 2) continue;
+        std::stable_sort(group.begin(), group.end(), [](const DuplicatePathRecord& a, const DuplicatePathRecord& b) {
+            const qint64 ta = a.addedAt ? a.addedAt->toMSecsSinceEpoch() : 0;
+            const qint64 tb = b.addedAt ? b.addedAt->toMSecsSinceEpoch() : 0;
+            return ta > tb;
+        });
+        for (std::size_t i = 1; i < group.size(); ++i) older.push_back(group[i].id);
+    }
+    return older;
+}
+
+std::vector<WatchedLibraryFolder> libraryFoldersToWatch(const std::vector<LibraryRoot>& roots) {
+    std::vector<WatchedLibraryFolder> folders;
+    for (const LibraryRoot& root : roots) folders.push_back({root.path, QStringLiteral("Library folder"), true});
+    return folders;
+}
+
+QString manageFoldersCategory(const QStringList& folderLabels) {
+    return folderLabels.contains(QStringLiteral("Backup folder")) ? QStringLiteral("storageBackups")
+                                                                  : QStringLiteral("library");
+}
+
+MoveCandidateIndex searchMoveCandidates(const ScanFileSystem& fileSystem, const QStringList& folders,
+                                        const QSet<qint64>& sizes) {
+    std::vector<QString> stack;
+    for (const QString& folder : folders) {
+        if (fileSystem.isFolder(folder)) stack.push_back(folder);
+    }
+    MoveCandidateIndex index;
+    while (!stack.empty()) {
+        const QString folder = stack.back();
+        stack.pop_back();
+        const auto entries = fileSystem.listFolder(folder);
+        if (!entries) continue;
+        for (const FsEntry& entry : *entries) {
+            const QString path = folder + QLatin1Char('/') + entry.name;
+            if (entry.type == FsEntryType::folder) {
+                stack.push_back(path);
+                continue;
+            }
+            if (entry.type != FsEntryType::file || !isSafeVideoPath(path)) continue;
+            index.byName[entry.name.toLower()] = path;
+            if (sizes.isEmpty()) continue;
+            const auto facts = fileSystem.fileFacts(path);
+            if (facts && sizes.contains(facts->size)) index.bySize[facts->size] << path;
+        }
+    }
+    return index;
+}
+
+bool qualifiesBesideMissingFile(const QString& candidate, const QString& missingPath) {
+    return fileExtension(candidate) == fileExtension(missingPath) && isSafeVideoPath(candidate);
+}
+
+bool qualifiesBySize(const QString& candidate, const QString& missingPath) {
+    return fileExtension(candidate).compare(fileExtension(missingPath), Qt::CaseInsensitive) == 0;
+}
+
+IntegrityFolderExclusion::IntegrityFolderExclusion(const QString& settingText)
+    : names_{QStringLiteral("incomplete"), QStringLiteral("downloading"), QStringLiteral("temp"),
+             QStringLiteral(".partial"), QStringLiteral("tmp")} {
+    for (const QString& entry : settingText.split(QLatin1Char(','))) {
+        const QString name = trimLower(entry);
+        if (!name.isEmpty()) names_.insert(name);
+    }
+}
+
+bool IntegrityFolderExclusion::excludes(const QString& path) const {
+    static const QRegularExpression separators(QStringLiteral("[\\\\/]"));
+    for (const QString& segment : path.toLower().split(separators)) {
+        if (names_.contains(segment)) return true;
+    }
+    return false;
+}
+
+std::optional<QString> payloadFileName(const QString& value) {
+    if (value.isEmpty()) return std::nullopt;
+    return lastSegmentOfPath(value);
+}
+
+void sortByTime(std::vector<std::pair<QDateTime, QString>>& pairs) {
+    std::stable_sort(pairs.begin(), pairs.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+}
+
+}  // namespace vlx

@@ -1,0 +1,112 @@
+#pragma once
+
+#include "app/db/db_error.h"
+#include "app/db/tables/library_episodes.h"
+#include "app/db/tables/library_movies.h"
+#include "app/db/tables/library_roots_ignored_files.h"
+
+#include <QDateTime>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <tl/expected.hpp>
+
+#include <map>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace vlx {
+
+class DbSession;
+class ScanFileSystem;
+
+// A missing row may be removed this long after it was scheduled.
+inline constexpr qint64 kRemovalGraceDays = 15;
+
+// Home media rows marked missing, then back, in one transaction; yields (missing, back).
+DbResult<std::pair<int, int>> markHomeMediaMissingAndBack(DbSession& session, const std::vector<qint64>& missingIds,
+                                                          const std::vector<qint64>& backIds);
+// Every missing episode and film without a due time gets now + 15 days.
+DbResult<int> scheduleAllMissingForRemoval(DbSession& session, const QDateTime& now);
+// The chosen rows are marked missing with the due time now + 15 days.
+DbResult<int> scheduleMissingForRemoval(DbSession& session, const std::vector<qint64>& episodeIds,
+                                        const std::vector<qint64>& filmIds, const QDateTime& now);
+// Saves the rows of the date backfill (update by id, else insert) in one transaction.
+DbResult<void> saveBackfilledDates(DbSession& session, std::vector<LibraryEpisode> episodes,
+                                   std::vector<LibraryMovie> films);
+DbResult<std::vector<LibraryEpisode>> episodesLackingCreatedDate(DbSession& session);
+
+// The subtitle facts of a row that Smart Purge re-pointed, before it is saved.
+template <class Row>
+void setMovedRowSubtitle(Row& row, bool hasSubtitle, const std::optional<QString>& language,
+                         const std::optional<QString>& path) {
+    row.hasSubtitle = hasSubtitle;
+    row.subtitleLanguage = language;
+    row.subtitlePath = path;
+}
+
+// Deletes chosen episode rows inside the caller's transaction (a removal from
+// the library); yields the count.
+DbResult<int> deleteEpisodeRowsInRemoval(DbSession& session, const std::vector<qint64>& episodeIds);
+// Deletes episode rows, then film rows, 500 ids a statement, in one transaction.
+DbResult<int> deleteDuplicatePathRows(DbSession& session, const std::vector<qint64>& episodeIds,
+                                      const std::vector<qint64>& filmIds);
+DbResult<int> deleteStaleRows(DbSession& session, const std::vector<qint64>& episodeIds,
+                              const std::vector<qint64>& filmIds);
+
+// One row of a path that several rows share.
+struct DuplicatePathRecord {
+    std::optional<QDateTime> addedAt;
+    qint64 id = 0;
+    QString filePath;
+};
+// The ids to delete so that each path keeps only its newest row.
+std::vector<qint64> olderDuplicatePathIds(const std::vector<DuplicatePathRecord>& records);
+
+// A folder that storage health watches for the library.
+struct WatchedLibraryFolder {
+    QString path;
+    QString label;                     // "Library folder"
+    bool emptyWhileIndexedIsAProblem;  // an empty folder that still has indexed files counts as a problem
+};
+std::vector<WatchedLibraryFolder> libraryFoldersToWatch(const std::vector<LibraryRoot>& roots);
+
+// Where the unreachable-folders banner's "Manage folders" leads: "storageBackups"
+// when a listed folder is exactly a "Backup folder", else "library".
+QString manageFoldersCategory(const QStringList& folderLabels);
+
+// Where missing files may have gone: lower-case file name to path, and size to paths.
+struct MoveCandidateIndex {
+    std::map<QString, QString> byName;
+    std::map<qint64, QStringList> bySize;
+};
+// Lists the folders (links not followed, unreadable ones skipped) for video
+// files safe to handle; a given folder that is not there adds nothing.
+MoveCandidateIndex searchMoveCandidates(const ScanFileSystem& fileSystem, const QStringList& folders,
+                                        const QSet<qint64>& sizes);
+// The listing filters around a missing file: a file beside it must carry its
+// extension exactly; a file of equal size its extension in any case.
+bool qualifiesBesideMissingFile(const QString& candidate, const QString& missingPath);
+bool qualifiesBySize(const QString& candidate, const QString& missingPath);
+
+// The integrity sweep's folder exclusion: the entries of the setting (comma
+// separated, trimmed, lower-cased) and the fixed download folders.
+class IntegrityFolderExclusion {
+public:
+    explicit IntegrityFolderExclusion(const QString& settingText);
+    bool excludes(const QString& path) const;
+
+private:
+    QSet<QString> names_;
+};
+
+// The file name of a notification payload value: the part after its last
+// separator; nothing for an empty value.
+std::optional<QString> payloadFileName(const QString& value);
+
+// (time, path) pairs ordered by time, earliest first.
+void sortByTime(std::vector<std::pair<QDateTime, QString>>& pairs);
+
+}  // namespace vlx

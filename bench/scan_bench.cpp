@@ -1,0 +1,260 @@
+// How fast a library root is scanned: a first scan of a generated library of
+// 50,000 files, a rescan when nothing changed, and a rescan with missing-file
+// detection after a tenth of the files were deleted, each in files per second
+// beside the plain walk of the same tree (the floor that any scanner pays).
+// Probing is replaced by a fixed report here, so the figures measure the scan
+// engine itself; BM_FfprobeOneFile gives the cost of one real probe.
+#include "app/core/background_work_gate.h"
+#include "app/core/clock.h"
+#include "app/core/process_runner.h"
+#include "app/core/settings_store.h"
+#include "app/db/database_key.h"
+#include "app/db/database_opener.h"
+#include "app/db/library_database.h"
+#include "app/library/scan/library_scanner.h"
+#include "app/library/scan/media_probe.h"
+#include "app/library/scan/path_access_guard.h"
+#include "app/library/scan/scan_file_system.h"
+#include "app/library/scan/scan_storage.h"
+#include "app/library/scan/tree_walk.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <fstream>
+#include <memory>
+#include <string>
+
+namespace {
+
+using namespace vlx;
+
+class FixedReportProbe final : public MediaProbe {
+public:
+    tl::expected<MediaQualityReport, QString> scoreFile(const QString&, std::stop_token) override {
+        MediaQualityReport report;
+        report.videoCodec = QStringLiteral("h264");
+        report.audioCodec = QStringLiteral("aac");
+        report.audioChannels = 2;
+        report.height = 1080;
+        report.resolution = QStringLiteral("1080p");
+        report.bitrateKbps = 4000;
+        report.frameRate = 23.976;
+        report.tracksJson = QStringLiteral("[]");
+        return report;
+    }
+};
+
+class FixedKeyStore final : public DatabaseKeyStore {
+public:
+    SecretRead read(const QString&, std::chrono::milliseconds) override {
+        return SecretRead::found(QString::fromLatin1(QByteArray(kDatabaseKeyLength, 'b').toBase64()));
+    }
+    tl::expected<void, QString> write(const QString&, const QString&) override { return {}; }
+};
+
+double peakMemoryMiB() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+    }
+    return 0;
+}
+
+void touch(const QString& path) {
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly)) file.write("0123456789abcdef");
+}
+
+// The generated library: 20,000 episodes of 200 shows in season folders,
+// 2,000 films, 10,000 photos, 5,000 music files, 8,000 other files and 5,000
+// files the scan skips (tool folders, kept originals, desktop junk).
+struct Library {
+    QTemporaryDir dir;
+    QString root;
+    QStringList files;
+    int indexable = 0;
+
+    Library() {
+        root = dir.filePath(QStringLiteral("Library"));
+        const auto add = [&](const QString& relative, bool counts) {
+            const QString path = root + QLatin1Char('/') + relative;
+            QDir().mkpath(QFileInfo(path).path());
+            touch(path);
+            files << path;
+            if (counts) ++indexable;
+        };
+        for (int show = 0; show < 200; ++show) {
+            const QString name = QStringLiteral("Show %1").arg(show, 3, 10, QLatin1Char('0'));
+            for (int season = 1; season <= 4; ++season) {
+                for (int episode = 1; episode <= 25; ++episode) {
+                    add(QStringLiteral("TV/%1/Season %2/%1.S%3E%4.mkv")
+                            .arg(name)
+                            .arg(season)
+                            .arg(season, 2, 10, QLatin1Char('0'))
+                            .arg(episode, 2, 10, QLatin1Char('0')),
+                        true);
+                }
+            }
+            for (int extra = 0; extra < 20; ++extra) {
+                add(QStringLiteral("TV/%1/Season 1/%1.S01E%2.en.srt").arg(name).arg(extra + 1, 2, 10, QLatin1Char('0')),
+                    false);
+            }
+        }
+        for (int film = 0; film < 2000; ++film) {
+            add(QStringLiteral("Movies/Film %1 (%2)/Film.%1.%2.1080p.mkv").arg(film).arg(1950 + film % 70), true);
+            add(QStringLiteral("Movies/Film %1 (%2)/Film.%1.%2.nfo").arg(film).arg(1950 + film % 70), false);
+            add(QStringLiteral("Movies/Film %1 (%2)/poster.txt").arg(film).arg(1950 + film % 70), false);
+        }
+        for (int photo = 0; photo < 10000; ++photo) {
+            add(QStringLiteral("Photos/%1/IMG_%2.jpg").arg(2000 + photo / 500).arg(photo, 5, 10, QLatin1Char('0')),
+                true);
+        }
+        for (int song = 0; song < 5000; ++song) {
+            add(QStringLiteral("Music/Artist %1/Album %2/%3 - Track.flac")
+                    .arg(song / 100)
+                    .arg(song / 10 % 10)
+                    .arg(song),
+                true);
+        }
+        for (int other = 0; other < 2000; ++other) add(QStringLiteral("Other/doc%1.pdf").arg(other), false);
+        for (int skipped = 0; skipped < 5000; ++skipped) {
+            switch (skipped % 5) {
+                case 0:
+                    add(QStringLiteral("TV/.git/objects/o%1.mkv").arg(skipped), false);
+                    break;
+                case 1:
+                    add(QStringLiteral("Movies/_originals/f%1.mkv").arg(skipped), false);
+                    break;
+                case 2:
+                    add(QStringLiteral("Photos/junk/._IMG_%1.jpg").arg(skipped), false);
+                    break;
+                case 3:
+                    add(QStringLiteral("Other/setup%1.exe").arg(skipped), false);
+                    break;
+                default:
+                    add(QStringLiteral("Other/clip%1.ts").arg(skipped), false);
+                    break;
+            }
+        }
+    }
+};
+
+Library& library() {
+    static Library generated;
+    return generated;
+}
+
+// One database and scanner for the three scans, which run in order.
+struct ScanRig {
+    QTemporaryDir dir;
+    SettingsStore settings{dir.filePath(QStringLiteral("settings.json"))};
+    std::shared_ptr<LibraryDatabase> database;
+    BackgroundWorkGate gate;
+    FixedReportProbe probe;
+    KnownProblemStorageHealth storage;
+    PathAccessGuard guard;
+    LibraryScanState state;
+    std::unique_ptr<LibraryScanner> scanner;
+    LibraryRoot root;
+
+    ScanRig() {
+        QDir().mkpath(dir.filePath(QStringLiteral("appdata")));
+        DatabaseOpenConfig config;
+        config.folders.appDataFolder = dir.filePath(QStringLiteral("appdata"));
+        config.keyStore = std::make_shared<FixedKeyStore>();
+        database = std::make_shared<LibraryDatabase>(openDatabaseConnection(std::move(config)));
+        scanner = std::make_unique<LibraryScanner>(
+            LibraryScannerServices{database, settings, gate, SystemClock::instance(), probe, localFileSystem(), storage,
+                                   guard, state, dir.filePath(QStringLiteral("appdata"))});
+        root.path = library().root;
+        root.type = QStringLiteral("Media");
+        (void)saveLibraryRoot(*database, root);
+    }
+    ~ScanRig() {
+        scanner.reset();
+        (void)closeLibraryDatabase(database);
+    }
+};
+
+ScanRig& rig() {
+    static ScanRig made;
+    return made;
+}
+
+void report(benchmark::State& state, int files, const RootScanResult& result) {
+    state.counters["files"] = files;
+    state.counters["files_per_s"] = benchmark::Counter(files, benchmark::Counter::kIsRate);
+    state.counters["found"] = result.found;
+    state.counters["missing"] = result.missing;
+    state.counters["largest_queue"] = rig().scanner->lastWalkStats().largestQueue;
+    state.counters["peak_rss_MiB"] = peakMemoryMiB();
+}
+
+void BM_PlainWalk(benchmark::State& state) {
+    const Library& tree = library();
+    int files = 0;
+    for (auto _ : state) {
+        files = 0;
+        listTreeFiles(localFileSystem(), tree.root, {}, [&](const QString&) {
+            ++files;
+            return true;
+        });
+    }
+    state.counters["files"] = files;
+    state.counters["files_per_s"] = benchmark::Counter(files, benchmark::Counter::kIsRate);
+    state.counters["peak_rss_MiB"] = peakMemoryMiB();
+}
+
+void BM_ScanFirst(benchmark::State& state) {
+    RootScanResult result;
+    for (auto _ : state) result = rig().scanner->scanLibraryRoot(rig().root);
+    report(state, static_cast<int>(library().files.size()), result);
+}
+
+void BM_ScanNoChange(benchmark::State& state) {
+    RootScanResult result;
+    for (auto _ : state) result = rig().scanner->scanLibraryRoot(rig().root);
+    report(state, static_cast<int>(library().files.size()), result);
+}
+
+void BM_ScanAfterDeletingTenPercent(benchmark::State& state) {
+    Library& tree = library();
+    int remaining = 0;
+    for (int i = 0; i < tree.files.size(); i += 10) QFile::remove(tree.files[i]);
+    remaining = static_cast<int>(tree.files.size() - (tree.files.size() + 9) / 10);
+    RootScanOptions options;
+    options.detectMissing = true;
+    RootScanResult result;
+    for (auto _ : state) result = rig().scanner->scanLibraryRoot(rig().root, options);
+    report(state, remaining, result);
+}
+
+void BM_FfprobeOneFile(benchmark::State& state) {
+    QTemporaryDir dir;
+    const QString clip = dir.filePath(QStringLiteral("clip.mkv"));
+    const ProcessRunner runner;
+    ProcessRequest make(QStringLiteral("ffmpeg"),
+                        {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-f"), QStringLiteral("lavfi"),
+                         QStringLiteral("-i"), QStringLiteral("smptebars=size=640x360:rate=25:duration=2"), clip},
+                        std::chrono::seconds(60));
+    if (!runner.run(make).succeeded()) {
+        state.SkipWithError("ffmpeg could not make a clip");
+        return;
+    }
+    FfprobeMediaProbe probe(runner);
+    for (auto _ : state) benchmark::DoNotOptimize(probe.scoreFile(clip));
+}
+
+// One pass each, in this order: the scans build on each other.
+BENCHMARK(BM_PlainWalk)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ScanFirst)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_ScanNoChange)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_ScanAfterDeletingTenPercent)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_FfprobeOneFile)->Unit(benchmark::kMillisecond)->Iterations(20)->UseRealTime();
+
+}  // namespace

@@ -1,0 +1,95 @@
+#include "app/core/process_runner.h"
+#include "app/library/scan/file_enrichment.h"
+#include "tests/library/scan_fixture.h"
+
+#include <QFile>
+
+namespace vlx::test {
+namespace {
+
+class ScanProbeTest : public ScanTest {
+protected:
+    ProcessRunner runner;
+    FfprobeMediaProbe ffprobe{runner};
+};
+
+TEST_F(ScanProbeTest, RealProbeReadsAGeneratedClip) {
+    const QString clip = library() + QStringLiteral("/clip.mkv");
+    ASSERT_TRUE(makeClip(clip));
+    const auto report = ffprobe.scoreFile(clip);
+    ASSERT_TRUE(report.has_value()) << report.error().toStdString();
+    EXPECT_FALSE(report->videoCodec.isEmpty());
+    EXPECT_FALSE(report->audioCodec.isEmpty());
+    EXPECT_EQ(report->audioChannels, 1);
+    EXPECT_EQ(report->height, 240);
+    EXPECT_EQ(report->resolution, QStringLiteral("240p"));
+    EXPECT_EQ(report->frameRate, 25.0);
+    EXPECT_TRUE(report->bitrateKbps.has_value());
+    EXPECT_TRUE(report->tracksJson->contains(QStringLiteral("\"type\":\"audio\"")));
+
+    put(QStringLiteral("broken.mkv"), QByteArray(4096, 'x'));
+    EXPECT_FALSE(ffprobe.scoreFile(library() + QStringLiteral("/broken.mkv")).has_value());
+    EXPECT_FALSE(ffprobe.scoreFile(library() + QStringLiteral("/clip.ts")).has_value());
+}
+
+TEST_F(ScanProbeTest, ScannedVideoGetsItsFactsAndABrokenOneStillGetsARow) {
+    ASSERT_TRUE(makeClip(library() + QStringLiteral("/Films/Heat (1995)/Heat.1995.mkv")));
+    put(QStringLiteral("Films/Broken (2001)/Broken.2001.mkv"), QByteArray(4096, 'x'));
+    makeScanner(ffprobe);
+    const LibraryRoot root = addRoot(library() + QStringLiteral("/Films"), QStringLiteral("Movie"));
+    LogCapture log;
+    ASSERT_EQ(scan(root).found, 2);
+    const auto rows = movies();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].title, QStringLiteral("Broken"));
+    EXPECT_FALSE(rows[0].videoCodec.has_value());
+    EXPECT_FALSE(rows[0].fileDataCheckedAt.has_value());
+    EXPECT_EQ(rows[0].integrityStatus, QStringLiteral("Unknown"));
+    EXPECT_TRUE(
+        log.contains(QStringLiteral("scanLibraryRoot: FFprobe/quality scoring failed for ") + rows[0].filePath));
+    EXPECT_TRUE(rows[1].videoCodec.has_value());
+    EXPECT_EQ(rows[1].resolution, QStringLiteral("240p"));
+    EXPECT_EQ(rows[1].audioChannels, 1);
+    EXPECT_TRUE(rows[1].fileDataCheckedAt.has_value());
+    EXPECT_EQ(rows[1].fileHash->size(), 64);
+}
+
+TEST_F(ScanProbeTest, EnrichmentFillsMissingFactsAndRecordsFailures) {
+    ASSERT_TRUE(makeClip(library() + QStringLiteral("/TV/Show/Season 1/Show.S01E01.mkv")));
+    put(QStringLiteral("TV/Show/Season 1/Show.S01E02.mkv"), QByteArray(4096, 'x'));
+    put(QStringLiteral("Elsewhere/Show.S01E03.mkv"));
+    const LibraryRoot root = addRoot(library() + QStringLiteral("/TV"), QStringLiteral("TV"));
+    ASSERT_EQ(scan(root).found, 2);  // the fake probe gave both rows their facts
+    exec("UPDATE library_episodes SET video_codec = NULL, file_data_checked_at = NULL");
+    exec("INSERT INTO library_episodes (file_path, file_name, extension) VALUES (?, 'gone.mkv', '.mkv')",
+         {library() + QStringLiteral("/TV/gone.mkv")});
+    exec("UPDATE library_episodes SET match_source = 'user', show_name = 'Kept'");
+
+    FileEnrichment enrichment({database, ffprobe, fileSystem, gate, SystemClock::instance(), 2, {}, {}});
+    enrichment.enrichFileData(true, QStringList{library() + QStringLiteral("/TV")});
+    const FileEnrichmentState done = enrichment.state();
+    EXPECT_FALSE(done.running);
+    EXPECT_EQ(done.total, 3);
+    EXPECT_EQ(done.processed, 3);
+    EXPECT_EQ(done.updated, 1);
+    EXPECT_EQ(done.failed, 1);
+    EXPECT_EQ(done.notOnDisk, 1);
+    EXPECT_TRUE(done.finishedAt.has_value());
+    const auto rows = episodes();
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_TRUE(rows[0].videoCodec.has_value());
+    EXPECT_EQ(rows[0].resolution, QStringLiteral("240p"));
+    EXPECT_EQ(rows[1].integrityStatus, QStringLiteral("StructuralError"));
+    EXPECT_TRUE(rows[1].fileDataCheckedAt.has_value());
+    EXPECT_FALSE(rows[2].fileDataCheckedAt.has_value());
+    for (const LibraryEpisode& row : rows) EXPECT_EQ(row.showName, QStringLiteral("Kept"));
+
+    // Checked rows are not looked at again in the only-missing mode; an empty root list selects nothing.
+    enrichment.enrichFileData(true, QStringList{library() + QStringLiteral("/TV")});
+    EXPECT_EQ(enrichment.state().processed, 1);
+    enrichment.enrichFileData(false, QStringList{});
+    EXPECT_EQ(enrichment.state().total, 0);
+}
+
+}  // namespace
+}  // namespace vlx::test

@@ -1,0 +1,152 @@
+#include "app/library/scan/episode_film_writer.h"
+#include "app/library/scan/file_indexer.h"
+#include "app/library/scan/file_kinds.h"
+#include "app/library/scan/path_access_guard.h"
+#include "app/library/scan/scan_file_system.h"
+
+#include <gtest/gtest.h>
+
+namespace vlx {
+namespace {
+
+struct KindCase {
+    const char* path;
+    const char* kind;  // classifyFileByExtension of its extension
+    bool blocked;
+    bool video;
+    std::optional<LibraryFileKind> nonVideo;
+};
+
+class FileKindTest : public ::testing::TestWithParam<KindCase> {};
+
+TEST_P(FileKindTest, ExtensionDecidesTheKind) {
+    const KindCase& test = GetParam();
+    const QString path = QString::fromUtf8(test.path);
+    EXPECT_EQ(classifyFileByExtension(fileExtension(path)), QString::fromLatin1(test.kind));
+    EXPECT_EQ(isBlockedExtension(fileExtension(path)), test.blocked);
+    EXPECT_EQ(isLibraryVideoFile(path), test.video);
+    EXPECT_EQ(nonVideoMediaKind(path), test.nonVideo);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, FileKindTest,
+                         ::testing::Values(KindCase{"/tv/Show.S01E01.MKV", "video", false, true, std::nullopt},
+                                           KindCase{"/tv/clip.MPG", "video", false, true, std::nullopt},
+                                           KindCase{"/tv/a.ts", "video", true, false, LibraryFileKind::other},
+                                           KindCase{"/x/x.tar.gz", "archive", true, false, LibraryFileKind::other},
+                                           KindCase{"/x/README", "other", false, false, LibraryFileKind::other},
+                                           KindCase{"/x/.hidden", "other", false, false, LibraryFileKind::other},
+                                           KindCase{"/x/logo.svg", "image", false, false, LibraryFileKind::photo},
+                                           KindCase{"/x/raw.cr2", "image", false, false, LibraryFileKind::photo},
+                                           KindCase{"/x/song.mka", "audio", false, false, LibraryFileKind::audio},
+                                           KindCase{"/x/manual.pdf", "document", false, false, LibraryFileKind::other},
+                                           KindCase{"/x/setup.exe", "executable", true, false,
+                                                    LibraryFileKind::other}));
+
+struct SkipCase {
+    const char* path;
+    bool skipped;
+};
+
+class SkipRuleTest : public ::testing::TestWithParam<SkipCase> {};
+
+TEST_P(SkipRuleTest, SkipPatterns) {
+    EXPECT_EQ(isScannerSkippedPath(QString::fromUtf8(GetParam().path)), GetParam().skipped);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, SkipRuleTest,
+    ::testing::Values(SkipCase{"D:\\Media\\Windows\\clip.mp4", true}, SkipCase{"d:/tv/.git/x.mkv", true},
+                      SkipCase{"/media/tv/Show/Recovery/e01.mkv", true},
+                      SkipCase{"/media/Windows Backup/clip.mp4", false}, SkipCase{"/media/Bootleg/clip.mp4", false},
+                      SkipCase{"/media/BOOT/clip.mp4", true}, SkipCase{"/tv/Show/._S01E01.mkv", true},
+                      SkipCase{"/tv/Show/thumbs.db", true}, SkipCase{"/films/Movie_transcoding (2).mkv", true},
+                      SkipCase{"/films/Movie_transcoding_notes.txt", false},
+                      SkipCase{"/home/me/AppData/Videos/clip.mkv", true}, SkipCase{"/media/Windows", false},
+                      SkipCase{"/tv/Show/_originals/e1.mkv", true}, SkipCase{"/tv/Show/myoriginals/e1.mkv", false}));
+
+struct CameraCase {
+    const char* name;
+    bool camera;
+};
+
+class CameraNameTest : public ::testing::TestWithParam<CameraCase> {};
+
+TEST_P(CameraNameTest, PhoneAndCameraNames) {
+    EXPECT_EQ(isCameraNamed(QString::fromUtf8(GetParam().name)), GetParam().camera);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, CameraNameTest,
+                         ::testing::Values(CameraCase{"PXL_20230101_120000.mp4", true},
+                                           CameraCase{"VID_20230101_S01E02.mp4", false},
+                                           CameraCase{"20230101_120000.mp4", true}, CameraCase{"GOPR0042.MP4", true},
+                                           CameraCase{"Heat.1995.mkv", false}, CameraCase{"1234567890.mov", true}));
+
+TEST(ScanHelpers, SmallPathAndNameRules) {
+    EXPECT_EQ(lastSegmentOfPath(QStringLiteral("C:\\TV\\Show\\")), QString());
+    EXPECT_EQ(lastSegmentOfPath(QStringLiteral("Show/S01")), QStringLiteral("S01"));
+    EXPECT_TRUE(isJunkEntryName(QStringLiteral(".cache")));
+    EXPECT_TRUE(isJunkEntryName(QStringLiteral("$Recycle.Bin")));
+    EXPECT_TRUE(isJunkEntryName(QStringLiteral("_Originals")));
+    EXPECT_FALSE(isJunkEntryName(QStringLiteral("originals")));
+    EXPECT_EQ(ensureTrailingSeparator(QStringLiteral("/m/TV/./Show/..")), QStringLiteral("/m/TV/"));
+    EXPECT_TRUE(isInsideFolder(QStringLiteral("/m/TV/a.mkv"), QStringLiteral("/m/TV")));
+    EXPECT_FALSE(isInsideFolder(QStringLiteral("/m/TV"), QStringLiteral("/m/TV")));
+    EXPECT_FALSE(isInsideFolder(QStringLiteral("/m/tv/a.mkv"), QStringLiteral("/m/TV")));
+    EXPECT_FALSE(isInsideFolder(QStringLiteral("/m/TV Archive/a.mkv"), QStringLiteral("/m/TV")));
+    EXPECT_EQ(resolutionFromName(QStringLiteral("Some.Film.2160p.mkv")), QStringLiteral("4K"));
+    EXPECT_EQ(resolutionFromName(QStringLiteral("Kids4Kids.mkv")), QStringLiteral("4K"));
+    EXPECT_EQ(resolutionFromName(QStringLiteral("Plain.mkv")), std::nullopt);
+    EXPECT_EQ(stripEpisodeSuffix(QStringLiteral("  The Fox Den – E12 ")), QStringLiteral("the fox den"));
+    EXPECT_EQ(stripEpisodeSuffix(QStringLiteral("   ")), QString());
+    EXPECT_TRUE(pathHasSeasonFolder(QStringLiteral("/tv/Show/Season 01/e.mkv")));
+    EXPECT_TRUE(pathHasSeasonFolder(QStringLiteral("/tv/Show/Seasons 1-3/e.mkv")));
+    EXPECT_FALSE(pathHasSeasonFolder(QStringLiteral("/tv/Show/Seasonal/e.mkv")));
+    EXPECT_TRUE(pathHasFilmFolder(QStringLiteral("/x/Movies/Heat.mkv")));
+}
+
+TEST(ScanHelpers, UnchangedAllowsLessThanTwoSecondsOfDateDrift) {
+    const QDateTime stored = QDateTime::fromSecsSinceEpoch(1'700'000'000);
+    ExistingRowSnapshot snapshot;
+    snapshot.fileSize = 10;
+    snapshot.fileModifiedAt = stored;
+    EXPECT_TRUE(isUnchangedSinceIndexed(snapshot, FileFacts{10, stored.addMSecs(1500), std::nullopt}));
+    EXPECT_FALSE(isUnchangedSinceIndexed(snapshot, FileFacts{10, stored.addMSecs(-2000), std::nullopt}));
+    EXPECT_FALSE(isUnchangedSinceIndexed(snapshot, FileFacts{11, stored, std::nullopt}));
+    snapshot.fileModifiedAt.reset();
+    EXPECT_TRUE(isUnchangedSinceIndexed(snapshot, FileFacts{10, stored, std::nullopt}));
+}
+
+TEST(ScanHelpers, CanonicalShowNameByFolderThenByName) {
+    const std::vector<IndexedSeriesName> series{{QStringLiteral("The Fox Den"), QStringLiteral("/TV/Fox")},
+                                                {QStringLiteral("Heat Wave"), QString()}};
+    EXPECT_EQ(findCanonicalShowName(QStringLiteral("anything"), QStringLiteral("/tv/fox/S01/e.mkv"), series),
+              QStringLiteral("The Fox Den"));
+    EXPECT_EQ(findCanonicalShowName(QStringLiteral("heat wave - E03"), QStringLiteral("/x/e.mkv"), series),
+              QStringLiteral("Heat Wave"));
+    EXPECT_EQ(findCanonicalShowName(QStringLiteral("Unrelated"), QStringLiteral("/x/e.mkv"), series), std::nullopt);
+    EXPECT_EQ(findCanonicalShowName(QStringLiteral("Heat Wave"), QStringLiteral("/x/e.mkv"), {}), std::nullopt);
+}
+
+TEST(ScanHelpers, ProtectedAndRejectedPaths) {
+    EXPECT_TRUE(protectedFolderReason(QStringLiteral("/etc")).has_value());
+    EXPECT_TRUE(protectedFolderReason(QStringLiteral("/usr/share/videos")).has_value());
+    EXPECT_FALSE(protectedFolderReason(QStringLiteral("/run/media/me/Drive/TV")).has_value());
+    EXPECT_FALSE(protectedFolderReason(QStringLiteral("/home/me/Videos")).has_value());
+    EXPECT_FALSE(protectedFolderReason(QStringLiteral("/etcetera")).has_value());
+    EXPECT_EQ(rejectPathReason(QStringLiteral("/a/../b.mkv")),
+              QStringLiteral("Path contains a directory traversal sequence (../)."));
+    EXPECT_EQ(rejectPathReason(QStringLiteral("/a/b.exe")),
+              QStringLiteral("File type \".exe\" is not permitted for import."));
+    EXPECT_TRUE(isSafeVideoPath(QStringLiteral("/a/b.mkv")));
+    EXPECT_FALSE(isSafeVideoPath(QStringLiteral("/a/b.mpg")));
+    EXPECT_FALSE(isSafeVideoPath(QStringLiteral("/a/b.mkv.tmp.mkv")));
+    PathAccessGuard guard;
+    EXPECT_FALSE(guard.checkPathAccess(QStringLiteral("/anywhere")).has_value());
+    guard.setAllowedFolders({QStringLiteral("/m/TV")});
+    EXPECT_FALSE(guard.checkPathAccess(QStringLiteral("/m/TV/Show")).has_value());
+    EXPECT_TRUE(guard.checkPathAccess(QStringLiteral("/m/TV Archive")).has_value());
+    EXPECT_TRUE(guard.checkPathAccess(QStringLiteral("/m/tv")).has_value());
+}
+
+}  // namespace
+}  // namespace vlx

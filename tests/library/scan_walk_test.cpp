@@ -1,0 +1,78 @@
+#include "app/library/scan/tree_walk.h"
+#include "tests/library/scan_fixture.h"
+
+#include <QDir>
+
+#include <atomic>
+#include <future>
+#include <thread>
+
+namespace vlx::test {
+namespace {
+
+class WalkTest : public ScanTest {};
+
+TEST_F(WalkTest, QueueStaysBoundedAndEveryFileIsHandledOnce) {
+    for (int i = 0; i < 1300; ++i) put(QStringLiteral("Flat/f%1.mkv").arg(i, 4, 10, QLatin1Char('0')), {});
+    std::mutex mutex;
+    QSet<QString> handled;
+    const WalkStats stats =
+        walkRootTree(localFileSystem(), library() + QStringLiteral("/Flat"), {}, 2, {}, [&](const QString& path) {
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+            std::lock_guard lock(mutex);
+            handled.insert(path);
+        });
+    EXPECT_EQ(handled.size(), 1300);
+    EXPECT_EQ(stats.filesListed, 1300);
+    EXPECT_LE(stats.largestQueue, 512);
+}
+
+TEST_F(WalkTest, CountPassReportsEveryTwoHundredFiftyAndTheFinalTotal) {
+    for (int i = 0; i < 600; ++i) put(QStringLiteral("Count/v%1.mkv").arg(i), {});
+    for (int i = 0; i < 400; ++i) put(QStringLiteral("Count/s%1.srt").arg(i), {});
+    put(QStringLiteral("Count/.git/hidden.mkv"), {});
+    std::vector<std::pair<int, bool>> reports;
+    const int total = countIndexableFiles(localFileSystem(), library() + QStringLiteral("/Count"), {}, {},
+                                          [&](int count, bool final) { reports.emplace_back(count, final); });
+    EXPECT_EQ(total, 600);
+    EXPECT_EQ(reports, (std::vector<std::pair<int, bool>>{{250, false}, {500, false}, {600, true}}));
+
+    QDir().mkpath(library() + QStringLiteral("/Empty"));
+    reports.clear();
+    EXPECT_EQ(countIndexableFiles(localFileSystem(), library() + QStringLiteral("/Empty"), {}, {},
+                                  [&](int count, bool final) { reports.emplace_back(count, final); }),
+              0);
+    EXPECT_EQ(reports, (std::vector<std::pair<int, bool>>{{0, true}}));
+}
+
+TEST_F(WalkTest, StopEndsWorkersAfterTheirCurrentFile) {
+    for (int i = 0; i < 50; ++i) put(QStringLiteral("Stop/f%1.mkv").arg(i), {});
+    std::stop_source stop;
+    std::atomic<int> handled{0};
+    walkRootTree(localFileSystem(), library() + QStringLiteral("/Stop"), {}, 1, stop.get_token(), [&](const QString&) {
+        if (++handled == 3) stop.request_stop();
+    });
+    EXPECT_EQ(handled.load(), 3);
+}
+
+TEST_F(WalkTest, ScanThatDoesNotStopInTimeIsLetGo) {
+    put(QStringLiteral("TV/Show/Season 1/Show.S01E01.mkv"));
+    const LibraryRoot root = addRoot(library() + QStringLiteral("/TV"), QStringLiteral("TV"));
+    probe.hold(/*ignoreStop=*/true);
+    auto late = std::async(std::launch::async, [&] { return scan(root); });
+    ASSERT_TRUE(probe.waitUntilHeld());
+    // The probe ignores the stop for now: the stop request runs out of time.
+    LogCapture log;
+    scanner->stopRootScan(root.id, ScanStop::removed, std::chrono::milliseconds(0));
+    EXPECT_FALSE(scanner->isRootScanRunning(root.id));
+    EXPECT_FALSE(state.isScanning(root.id));
+    EXPECT_TRUE(log.contains(QStringLiteral("did not stop in 0 s; letting go of it")));
+    probe.release();
+    ASSERT_EQ(late.wait_for(std::chrono::seconds(30)), std::future_status::ready);
+    EXPECT_EQ(late.get().status, RootScanStatus::stopped);
+    EXPECT_TRUE(episodes().empty());
+    EXPECT_EQ(state.lastResult(root.id), (RootScanSummary{0, std::nullopt}));
+}
+
+}  // namespace
+}  // namespace vlx::test
