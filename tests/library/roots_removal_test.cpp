@@ -276,6 +276,31 @@ TEST_F(LibraryRowOperationsTest, HomeItemsMoveBackAsTheirNamesRead) {
     EXPECT_EQ(movies()[0].year, QStringLiteral("1995"));
 }
 
+TEST_F(LibraryRowOperationsTest, LongListsStayWithinTheStatementParameterLimit) {
+    std::vector<LibraryEpisode> rows(1234);
+    QStringList shows;
+    for (int i = 0; i < 1234; ++i) {
+        rows[static_cast<std::size_t>(i)].filePath = base + QStringLiteral("/Many/e%1.mkv").arg(i);
+        rows[static_cast<std::size_t>(i)].fileName = QStringLiteral("e%1.mkv").arg(i);
+        rows[static_cast<std::size_t>(i)].extension = QStringLiteral(".mkv");
+        rows[static_cast<std::size_t>(i)].showName = QStringLiteral("Show %1").arg(i);
+        shows.append(QStringLiteral("Show %1").arg(i));
+    }
+    ASSERT_TRUE(saveLibraryEpisodes(*database, rows).has_value());
+    ASSERT_TRUE(
+        database->run([&](DbSession& session) { return confirmMatches(session, std::nullopt, std::nullopt, shows); })
+            .has_value());
+    EXPECT_EQ(count("SELECT COUNT(*) FROM library_episodes WHERE match_source = 'user'"), 1234);
+
+    std::vector<qint64> ids;
+    for (const LibraryEpisode& row : episodes()) ids.push_back(row.id);
+    const auto recorded =
+        removal->recordLibraryRemoval(LibraryRemovalTable::episode, ids, deleting(&deleteLibraryEpisode, ids), false);
+    ASSERT_TRUE(recorded.has_value()) << recorded.error().message.toStdString();
+    EXPECT_EQ(recorded->size(), 1234u);
+    EXPECT_TRUE(episodes().empty());
+}
+
 TEST(IntegrityBatchNotice, SaysWhatFailed) {
     EXPECT_EQ(integrityBatchNotice(1, 0, std::nullopt),
               (IntegrityBatchNotice{QStringLiteral("Checked 1 file"),

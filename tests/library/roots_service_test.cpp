@@ -87,7 +87,13 @@ TEST_F(RootServiceTest, AddingRefusesOverlapsAndScansTheNewRoot) {
     EXPECT_EQ(service->addLibraryRoot(library(), QStringLiteral("Media"))->value_or(QString()),
               rootOverlapMessage({RootOverlap::containsExisting, typed}));
     EXPECT_TRUE(log.contains(QStringLiteral("addLibraryRoot: refused \"") + library() + QStringLiteral("\" \u2014 ")));
+    // A folder that is not there yet stays a root although its first scan is refused.
     EXPECT_FALSE(service->addLibraryRoot(library() + QStringLiteral("/tv"), QStringLiteral("TV"))->has_value());
+    const auto refusedScan = service->awaitRunningScanFor(library() + QStringLiteral("/tv"));
+    if (refusedScan) {
+        ASSERT_TRUE(finishes(*refusedScan));
+        EXPECT_EQ(refusedScan->result().status, RootScanStatus::refused);
+    }
     EXPECT_EQ(count("SELECT COUNT(*) FROM library_roots"), 2);
 }
 
