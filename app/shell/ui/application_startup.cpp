@@ -7,6 +7,7 @@
 #include "app/core/error_handlers.h"
 #include "app/core/error_journal.h"
 #include "app/core/log.h"
+#include "app/core/process_hooks.h"
 #include "app/core/secure_storage.h"
 #include "app/core/settings_store.h"
 #include "app/core/ui_stall_watchdog.h"
@@ -18,6 +19,7 @@
 #include "app/db/library_database.h"
 #include "app/db/secure_store_key_store.h"
 #include "app/db/ui/database_recovery_window.h"
+#include "app/library/roots/post_index_jobs.h"
 #include "app/media/playback_library.h"
 #include "app/shell/app_controller.h"
 #include "app/shell/app_providers.h"
@@ -180,6 +182,10 @@ tl::expected<void, QString> ApplicationStartup::continueStartup() {
     auto* screen = new DatabaseCarriedForwardNotice(readLegacyMigrationMarker(providers_->appDataFolder()),
                                                     createApplicationScreen(*providers_, *scale_, std::move(screens)));
     window_.setCentralWidget(new AppRoot(*providers_, window_, screen, std::move(options)));
+    processHooks().postIndexHook = postIndexHookFor(*new PostIndexJobs(
+        {providers_->processingCenter(), providers_->settings(), providers_->gate(),
+         &providers_->maintenanceScheduler(), {}},
+        {}, this));
     return {};
 }
 

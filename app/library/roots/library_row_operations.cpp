@@ -1,0 +1,260 @@
+#include "app/library/roots/library_row_operations.h"
+
+#include "app/core/path_helpers.h"
+#include "app/db/library_database.h"
+#include "app/db/row_writes.h"
+#include "app/db/tables/library_episodes.h"
+#include "app/db/tables/library_movies.h"
+#include "app/db/tables/table_helpers.h"
+#include "app/library/identify/media_name_parser.h"
+#include "app/library/scan/file_kinds.h"
+#include "app/library/scan/scan_storage.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace vlx {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+Json textOrNull(const std::optional<QString>& text) {
+    return text ? Json(text->toStdString()) : Json();
+}
+
+std::vector<qint64> idsOfKind(const std::vector<LibraryItemChoice>& selection, LibraryItemKind kind) {
+    std::vector<qint64> ids;
+    for (const LibraryItemChoice& choice : selection) {
+        if (choice.kind == kind) ids.push_back(choice.id);
+    }
+    return ids;
+}
+
+template <class Table>
+DbResult<std::vector<typename Table::Row>> rowsWithIds(DbSession& session, const std::vector<qint64>& ids) {
+    std::vector<typename Table::Row> rows;
+    auto done = forEachChunk<qint64>(ids, chunkSizeFor(1), [&](const std::vector<qint64>& chunk) -> DbResult<void> {
+        auto found = selectWhere<Table>(session, "WHERE id IN (" + placeholders(static_cast<int>(chunk.size())) + ')',
+                                        SqlParams(chunk.begin(), chunk.end()));
+        if (!found) return tl::make_unexpected(found.error());
+        rows.insert(rows.end(), found->begin(), found->end());
+        return {};
+    });
+    if (!done) return tl::make_unexpected(done.error());
+    return rows;
+}
+
+const QByteArray kConfirmed =
+    "match_status = 'Matched', match_notes = NULL, match_confidence = 100, match_source = 'user'";
+
+}  // namespace
+
+DbResult<int> deleteLibraryEpisode(DbSession& session, qint64 id) {
+    return deleteRowsByIds(session, LibraryEpisodes::definition(), {id});
+}
+
+DbResult<int> deleteLibraryMovie(DbSession& session, qint64 id) {
+    return deleteRowsByIds(session, LibraryMovies::definition(), {id});
+}
+
+DbResult<int> deleteLibraryMediaItem(DbSession& session, qint64 id) {
+    return deleteRowsByIds(session, LibraryMediaItems::definition(), {id});
+}
+
+DbResult<std::vector<RemovalTarget>> buildRemovalTargets(DbSession& session,
+                                                         const std::vector<LibraryItemChoice>& selection,
+                                                         const QString& batch) {
+    std::vector<RemovalTarget> targets;
+    const std::string batchText = batch.toStdString();
+    const auto add = [&](LibraryItemKind kind, qint64 id, const QString& path, const QString& name,
+                         DbResult<int> (*deletion)(DbSession&, qint64), const Json& details) {
+        targets.push_back({kind, id, path, name, [deletion, id](DbSession& on) { return deletion(on, id); },
+                           QString::fromStdString(details.dump())});
+    };
+    if (const auto ids = idsOfKind(selection, LibraryItemKind::episode); !ids.empty()) {
+        auto rows = rowsWithIds<LibraryEpisodes>(session, ids);
+        if (!rows) return tl::make_unexpected(rows.error());
+        for (const LibraryEpisode& row : *rows) {
+            add(LibraryItemKind::episode, row.id, row.filePath, row.fileName, &deleteLibraryEpisode,
+                Json{{"type", "episode"}, {"showName", textOrNull(row.showName)}, {"batch", batchText}});
+        }
+    }
+    if (const auto ids = idsOfKind(selection, LibraryItemKind::movie); !ids.empty()) {
+        auto rows = rowsWithIds<LibraryMovies>(session, ids);
+        if (!rows) return tl::make_unexpected(rows.error());
+        for (const LibraryMovie& row : *rows) {
+            add(LibraryItemKind::movie, row.id, row.filePath, row.fileName, &deleteLibraryMovie,
+                Json{{"type", "movie"}, {"title", textOrNull(row.title)}, {"batch", batchText}});
+        }
+    }
+    if (const auto ids = idsOfKind(selection, LibraryItemKind::media); !ids.empty()) {
+        auto rows = rowsWithIds<LibraryMediaItems>(session, ids);
+        if (!rows) return tl::make_unexpected(rows.error());
+        for (const LibraryMediaItem& row : *rows) {
+            add(LibraryItemKind::media, row.id, row.filePath, row.fileName, &deleteLibraryMediaItem,
+                Json{{"type", "media"}, {"mediaType", row.mediaType.toStdString()}, {"batch", batchText}});
+        }
+    }
+    std::stable_sort(targets.begin(), targets.end(),
+                     [](const RemovalTarget& a, const RemovalTarget& b) { return a.filePath < b.filePath; });
+    return targets;
+}
+
+DbResult<void> confirmMatches(DbSession& session, std::optional<qint64> episodeId, std::optional<qint64> movieId,
+                              const QStringList& showNames) {
+    return session.transaction([&]() -> DbResult<void> {
+        const std::vector<QString> names(showNames.begin(), showNames.end());
+        auto shows = forEachChunk<QString>(names, chunkSizeFor(1), [&](const std::vector<QString>& chunk) {
+            auto done = session.write("UPDATE library_episodes SET " + kConfirmed + " WHERE show_name IN (" +
+                                          placeholders(static_cast<int>(chunk.size())) + ')',
+                                      SqlParams(chunk.begin(), chunk.end()),
+                                      {{QStringLiteral("library_episodes"), TableChangeKind::Update}});
+            return done ? DbResult<void>{} : tl::make_unexpected(done.error());
+        });
+        if (!shows) return shows;
+        if (episodeId) {
+            auto done = session.write("UPDATE library_episodes SET " + kConfirmed + " WHERE id = ?", {*episodeId},
+                                      {{QStringLiteral("library_episodes"), TableChangeKind::Update}});
+            if (!done) return tl::make_unexpected(done.error());
+        }
+        if (movieId) {
+            auto done = session.write("UPDATE library_movies SET " + kConfirmed + " WHERE id = ?", {*movieId},
+                                      {{QStringLiteral("library_movies"), TableChangeKind::Update}});
+            if (!done) return tl::make_unexpected(done.error());
+        }
+        return {};
+    });
+}
+
+namespace {
+
+// The new place of a relinked row: its path, file name and display path.
+struct Relinked {
+    QString path;
+    QString name;
+    std::optional<QString> displayPath;
+};
+
+Relinked relinkedPlace(const QString& newPath, const std::optional<QString>& oldDisplay, const QString& oldPath) {
+    const QString canonical = canonicalLibraryPath(newPath);
+    const QString name = lastSegmentOfPath(resolveOnDiskCase(canonical));
+    QString named = canonical;
+    const QString lastName = lastSegmentOfPath(canonical);
+    if (lastName != name && lastName.compare(name, Qt::CaseInsensitive) == 0) {
+        named = canonical.left(canonical.size() - lastName.size()) + name;
+    }
+    return {canonical, name, followFolderMove(named, oldDisplay.value_or(QString()), oldPath)};
+}
+
+template <class Table, class Save>
+DbResult<bool> relinkRow(LibraryDatabase& database, qint64 id, const QString& newPath, Save save) {
+    return database.run([&](DbSession& session) -> DbResult<bool> {
+        auto found = selectById<Table>(session, id);
+        if (!found) return tl::make_unexpected(found.error());
+        if (!*found) return false;
+        auto row = **found;
+        const Relinked place = relinkedPlace(newPath, row.displayPath, row.filePath);
+        row.displayPath = place.displayPath;
+        row.filePath = place.path;
+        row.fileName = place.name;
+        row.isMissing = false;
+        row.removalDueAt = std::nullopt;
+        auto saved = save(session, row);
+        if (!saved) return tl::make_unexpected(saved.error());
+        return saved->stored();
+    });
+}
+
+}  // namespace
+
+DbResult<bool> applySmartPurgeFinding(LibraryDatabase& database, ScanStorageHealth& storage,
+                                      const SmartPurgeFinding& finding, bool relink,
+                                      const std::function<void()>& refreshStatsCache) {
+    const bool episode = finding.kind == QLatin1String("episode");
+    if (relink) {
+        if (!finding.newPath || finding.newPath->isEmpty()) return false;
+        if (episode) {
+            return relinkRow<LibraryEpisodes>(
+                database, finding.id, *finding.newPath,
+                [](DbSession& s, LibraryEpisode& row) { return saveLibraryEpisode(s, row); });
+        }
+        return relinkRow<LibraryMovies>(database, finding.id, *finding.newPath,
+                                        [](DbSession& s, LibraryMovie& row) { return saveLibraryMovie(s, row); });
+    }
+    storage.checkStorageIfStale();
+    if (storage.knownProblem(finding.filePath)) return false;
+    auto deleted = database.run([&](DbSession& session) {
+        return episode ? deleteLibraryEpisode(session, finding.id) : deleteLibraryMovie(session, finding.id);
+    });
+    if (!deleted) return tl::make_unexpected(deleted.error());
+    if (refreshStatsCache) refreshStatsCache();
+    return true;
+}
+
+DbResult<int> moveHomeItemsToLibrary(DbSession& session, const std::vector<LibraryMediaItem>& items,
+                                     const QDateTime& now) {
+    return session.transaction([&]() -> DbResult<int> {
+        int moved = 0;
+        for (const LibraryMediaItem& item : items) {
+            const MediaKind kind = pickParserForPath(item.fileName, item.filePath);
+            const ParsedContext parsed = parseAs(kind, item.fileName, item.filePath);
+            QString showName = parsed.showName().value_or(QString()).trimmed();
+            if (showName.isEmpty()) showName = QFileInfo(item.fileName).completeBaseName();
+            DbResult<SaveOutcome> saved;
+            if (kind == MediaKind::TV) {
+                LibraryEpisode row;
+                row.filePath = item.filePath;
+                row.displayPath = item.displayPath;
+                row.fileName = item.fileName;
+                row.extension = item.extension;
+                row.fileSize = item.fileSize;
+                row.resolution = item.resolution;
+                row.showName = showName;
+                row.season = parsed.season();
+                row.episode = parsed.episode();
+                row.matchStatus = QStringLiteral("Unidentified");
+                row.addedAt = now;
+                saved = saveLibraryEpisode(session, row);
+            } else {
+                LibraryMovie row;
+                row.filePath = item.filePath;
+                row.displayPath = item.displayPath;
+                row.fileName = item.fileName;
+                row.extension = item.extension;
+                row.fileSize = item.fileSize;
+                row.resolution = item.resolution;
+                row.title = showName;
+                if (const auto year = parsed.textValue(QStringLiteral("year"))) {
+                    row.year = *year;
+                } else if (const auto number = parsed.intValue(QStringLiteral("year"))) {
+                    row.year = QString::number(*number);
+                }
+                row.matchStatus = QStringLiteral("Unidentified");
+                row.addedAt = now;
+                saved = saveLibraryMovie(session, row);
+            }
+            if (!saved) return tl::make_unexpected(saved.error());
+            if (auto deleted = deleteLibraryMediaItem(session, item.id); !deleted) {
+                return tl::make_unexpected(deleted.error());
+            }
+            ++moved;
+        }
+        return moved;
+    });
+}
+
+IntegrityBatchNotice integrityBatchNotice(int checked, int failed, const std::optional<QString>& extraSentence) {
+    IntegrityBatchNotice notice;
+    notice.title = QStringLiteral("Checked %1 file%2").arg(checked).arg(checked == 1 ? QString() : QStringLiteral("s"));
+    notice.body = failed > 0 ? QStringLiteral("%1 could not be opened.").arg(failed)
+                             : QStringLiteral("Everything checked in this batch opened fine.");
+    if (extraSentence) notice.body += QLatin1Char(' ') + *extraSentence;
+    notice.warning = failed > 0 || extraSentence.has_value();
+    return notice;
+}
+
+}  // namespace vlx

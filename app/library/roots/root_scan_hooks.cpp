@@ -1,0 +1,25 @@
+#include "app/library/roots/root_scan_hooks.h"
+
+#include "app/core/process_hooks.h"
+#include "app/library/roots/root_operation_queue.h"
+#include "app/library/roots/scan_exclusions.h"
+
+namespace vlx {
+
+LibraryScanHooks rootScanHooks(ScanExclusions& exclusions, RootOperationQueue& queue) {
+    LibraryScanHooks hooks;
+    hooks.loadScanExclusions = [&exclusions]() -> ScanExclusionTest {
+        return [matcher = ScanExclusionMatcher::build(exclusions.loadScanExclusions())](const QString& path) {
+            return matcher.isExcluded(path);
+        };
+    };
+    hooks.waitForRootOperations = [&queue](qint64 rootId, std::stop_token stop) {
+        queue.waitForRootOperations(rootId, std::move(stop));
+    };
+    hooks.postIndexJobs = [](const QString& rootPath, int found) {
+        if (const auto hook = processHooks().postIndexHook) hook(rootPath, found);
+    };
+    return hooks;
+}
+
+}  // namespace vlx

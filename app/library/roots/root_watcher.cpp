@@ -1,0 +1,242 @@
+#include "app/library/roots/root_watcher.h"
+
+#include "app/db/library_database.h"
+#include "app/library/roots/root_scan_launcher.h"
+#include "app/library/scan/file_kinds.h"
+#include "app/library/scan/scan_rows.h"
+#include "app/library/scan/scan_storage.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFileInfo>
+#include <QTimer>
+
+namespace vlx {
+
+namespace {
+
+// A quiet timer on the thread of the watcher's event loop.
+class QtQuietTimer final : public OneShotTimer {
+public:
+    QtQuietTimer() { timer_.setSingleShot(true); }
+
+    void start(std::chrono::microseconds delay, std::function<void()> task) override {
+        timer_.stop();
+        QObject::disconnect(connection_);
+        connection_ = QObject::connect(&timer_, &QTimer::timeout, &timer_, std::move(task));
+        timer_.start(std::chrono::duration_cast<std::chrono::milliseconds>(delay));
+    }
+    void cancel() override { timer_.stop(); }
+    void stop() override {
+        timer_.stop();
+        QObject::disconnect(connection_);
+    }
+
+private:
+    QTimer timer_;
+    QMetaObject::Connection connection_;
+};
+
+struct Listed {
+    QSet<QString> names;
+    QStringList folders;  // of the names, those that are real folders (not links)
+};
+
+std::optional<Listed> listFolder(const QString& folder) {
+    QDir dir(folder);
+    if (!dir.exists() || !dir.isReadable()) return std::nullopt;
+    Listed listed;
+    const QFileInfoList entries =
+        dir.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
+    for (const QFileInfo& entry : entries) {
+        listed.names.insert(entry.fileName());
+        if (entry.isDir() && !entry.isSymLink()) listed.folders.append(entry.absoluteFilePath());
+    }
+    return listed;
+}
+
+}  // namespace
+
+bool countsAsLibraryChange(const QString& path, bool isFolder) {
+    if (isScannerSkippedPath(path)) return false;
+    if (isFolder) return true;
+    const QString extension = fileExtension(path).toLower();
+    if (extension.isEmpty() || isBlockedExtension(extension)) return false;
+    const QString kind = classifyFileByExtension(extension);
+    return kind == QLatin1String("video") || kind == QLatin1String("image") || kind == QLatin1String("audio");
+}
+
+RecursiveFolderWatch::RecursiveFolderWatch(QString folder, QObject* parent)
+    : QObject(parent), folder_(QDir::cleanPath(std::move(folder))) {
+    connect(&watcher_, &QFileSystemWatcher::directoryChanged, this, &RecursiveFolderWatch::folderChanged);
+}
+
+std::optional<QString> RecursiveFolderWatch::open() {
+    if (!QFileInfo(folder_).isDir()) return QStringLiteral("it is not a folder");
+    return watchTree(folder_, false);
+}
+
+std::optional<QString> RecursiveFolderWatch::watchTree(const QString& folder, bool report) {
+    const auto listed = listFolder(folder);
+    if (!listed) return QStringLiteral("%1 cannot be listed").arg(folder);
+    if (!watcher_.addPath(folder)) return QStringLiteral("%1 cannot be watched").arg(folder);
+    entries_.insert(folder, listed->names);
+    for (const QString& name : listed->names) {
+        const QString path = folder + QLatin1Char('/') + name;
+        const bool isFolder = listed->folders.contains(path);
+        if (report) Q_EMIT entryAppeared(path, isFolder);
+        if (!isFolder) continue;
+        if (auto error = watchTree(path, report)) return error;
+    }
+    return std::nullopt;
+}
+
+void RecursiveFolderWatch::folderChanged(const QString& folder) {
+    const auto listed = listFolder(folder);
+    if (!listed) {
+        entries_.remove(folder);
+        watcher_.removePath(folder);
+        if (folder == folder_) Q_EMIT ended();
+        return;
+    }
+    const QSet<QString> before = entries_.value(folder);
+    entries_.insert(folder, listed->names);
+    for (const QString& name : listed->names) {
+        if (before.contains(name)) continue;
+        const QString path = folder + QLatin1Char('/') + name;
+        const bool isFolder = listed->folders.contains(path);
+        Q_EMIT entryAppeared(path, isFolder);
+        if (!isFolder) continue;
+        if (auto error = watchTree(path, true)) {
+            Q_EMIT failed(*error);
+            return;
+        }
+    }
+}
+
+LibraryRootWatcher::LibraryRootWatcher(ScanAction scan, TimerFactory timers, QObject* parent,
+                                       std::function<bool(const QString&)> isNetwork)
+    : QObject(parent), scan_(std::move(scan)), timers_(std::move(timers)), isNetwork_(std::move(isNetwork)) {
+    if (!timers_) timers_ = [] { return std::make_unique<QtQuietTimer>(); };
+    if (!isNetwork_) isNetwork_ = &isNetworkLocation;
+}
+
+LibraryRootWatcher::~LibraryRootWatcher() {
+    for (auto& [id, timer] : pending_) timer->stop();
+    pending_.clear();
+    watches_.clear();
+    paths_.clear();
+}
+
+void LibraryRootWatcher::reconcile(const std::vector<LibraryRoot>& roots) {
+    std::map<qint64, QString> wanted;
+    for (const LibraryRoot& root : roots) {
+        if (!isNetwork_(root.path)) wanted.emplace(root.id, root.path);
+    }
+    std::vector<qint64> gone;
+    for (const auto& [id, watch] : watches_) {
+        const auto kept = wanted.find(id);
+        if (kept == wanted.end() || kept->second != paths_[id]) gone.push_back(id);
+    }
+    for (qint64 id : gone) forget(id);
+    for (const auto& [id, path] : wanted) {
+        if (!watches_.count(id)) startWatching(id, path);
+    }
+}
+
+void LibraryRootWatcher::startWatching(qint64 rootId, const QString& path) {
+    paths_[rootId] = path;
+    auto watch = std::make_unique<RecursiveFolderWatch>(path);
+    if (const auto error = watch->open()) {
+        qWarning().noquote() << QStringLiteral("LibraryRootWatcher: cannot watch %1: %2").arg(path, *error);
+        paths_.erase(rootId);
+        return;
+    }
+    connect(watch.get(), &RecursiveFolderWatch::entryAppeared, this,
+            [this, rootId](const QString& entry, bool isFolder) { entryAppeared(rootId, entry, isFolder); });
+    connect(watch.get(), &RecursiveFolderWatch::failed, this, [this, rootId, path](const QString& error) {
+        qWarning().noquote() << QStringLiteral("LibraryRootWatcher: watch on %1 ended: %2").arg(path, error);
+        QMetaObject::invokeMethod(
+            this, [this, rootId] { forget(rootId); }, Qt::QueuedConnection);
+    });
+    connect(watch.get(), &RecursiveFolderWatch::ended, this, [this, rootId] {
+        QMetaObject::invokeMethod(
+            this, [this, rootId] { forget(rootId); }, Qt::QueuedConnection);
+    });
+    watches_[rootId] = std::move(watch);
+}
+
+void LibraryRootWatcher::forget(qint64 rootId) {
+    if (auto timer = pending_.find(rootId); timer != pending_.end()) {
+        timer->second->stop();
+        pending_.erase(timer);
+    }
+    watches_.erase(rootId);
+    paths_.erase(rootId);
+}
+
+void LibraryRootWatcher::entryAppeared(qint64 rootId, const QString& path, bool isFolder) {
+    if (!countsAsLibraryChange(path, isFolder)) return;
+    auto& timer = pending_[rootId];
+    if (!timer) timer = timers_();
+    timer->start(kQuietTime, [this, rootId] {
+        if (auto fired = pending_.find(rootId); fired != pending_.end()) {
+            // The timer is dropped after its task has returned, not inside it.
+            QMetaObject::invokeMethod(
+                this, [this, rootId] { pending_.erase(rootId); }, Qt::QueuedConnection);
+        }
+        scan_(rootId);
+    });
+}
+
+std::vector<qint64> LibraryRootWatcher::watchedRootIds() const {
+    std::vector<qint64> ids;
+    for (const auto& [id, watch] : watches_) ids.push_back(id);
+    return ids;
+}
+
+bool LibraryRootWatcher::hasPendingScan(qint64 rootId) const {
+    return pending_.count(rootId) > 0;
+}
+
+void LibraryRootWatcher::followRoots(const std::shared_ptr<LibraryDatabase>& database) {
+    database_ = database;
+    connect(database->changes(), &DatabaseChangeFeed::tablesChanged, this, [this](const QStringList& tables) {
+        if (tables.contains(QStringLiteral("library_roots"))) reloadRoots();
+    });
+    reloadRoots();
+}
+
+void LibraryRootWatcher::reloadRoots() {
+    database_->submit([](DbSession& session) { return loadLibraryRoots(session); })
+        .then(this, [this](const DbResult<std::vector<LibraryRoot>>& roots) {
+            if (roots) reconcile(*roots);
+        });
+}
+
+LibraryRootWatcher::ScanAction scanRootByIdAction(std::shared_ptr<LibraryDatabase> database,
+                                                  RootScanLauncher& launcher) {
+    return [database = std::move(database), &launcher](qint64 rootId) {
+        database->submit([](DbSession& session) { return loadLibraryRoots(session); })
+            .then([&launcher, rootId](const DbResult<std::vector<LibraryRoot>>& roots) {
+                if (!roots) {
+                    qWarning().noquote() << QStringLiteral("LibraryRootWatcher: scan of root %1 failed: %2")
+                                                .arg(rootId)
+                                                .arg(roots.error().message);
+                    return;
+                }
+                for (const LibraryRoot& root : *roots) {
+                    if (root.id != rootId) continue;
+                    launcher.startScan(root).onFailed([rootId](const std::exception& error) {
+                        qWarning().noquote() << QStringLiteral("LibraryRootWatcher: scan of root %1 failed: %2")
+                                                    .arg(rootId)
+                                                    .arg(QString::fromUtf8(error.what()));
+                        return scanStopResult(std::nullopt, 0);
+                    });
+                    return;
+                }
+            });
+    };
+}
+
+}  // namespace vlx

@@ -1,0 +1,74 @@
+#include "app/core/process_hooks.h"
+#include "app/library/roots/root_scan_hooks.h"
+#include "app/library/roots/scan_exclusions.h"
+#include "app/library/scan/file_kinds.h"
+#include "tests/library/qt_printing.h"
+#include "tests/library/roots_fixture.h"
+
+#include <future>
+
+namespace vlx::test {
+namespace {
+
+QStringList namesOf(const auto& rows) {
+    QStringList names;
+    for (const auto& row : rows) names << row.fileName;
+    return names;
+}
+
+class RootScanHooksTest : public RootsTest {
+protected:
+    void SetUp() override {
+        RootsTest::SetUp();
+        exclusions = std::make_unique<ScanExclusions>(*settings, clock);
+        scanner->setHooks(rootScanHooks(*exclusions, queue));
+    }
+    void TearDown() override {
+        processHooks().postIndexHook = nullptr;
+        RootsTest::TearDown();
+    }
+
+    std::unique_ptr<ScanExclusions> exclusions;
+};
+
+TEST_F(RootScanHooksTest, ScansLeaveExcludedFilesOutAndStartThePostIndexPass) {
+    put(QStringLiteral("Films/Heat (1995)/Heat.1995.mkv"));
+    put(QStringLiteral("Films/Heat (1995)/Extras/Making.Of.mkv"));
+    const QString ignored = put(QStringLiteral("Films/Alien (1979)/Alien.1979.mkv"));
+    put(QStringLiteral("Films/Brazil (1985)/Brazil.1985.mkv"));
+    exclusions->addTypedScanExclusion(QStringLiteral("extras"));
+    exclusions->addScanExclusions(
+        {{canonicalLibraryPath(ignored), ScanExclusionKind::file, ScanExclusionSource::removeAndIgnore, 1}});
+    std::vector<std::pair<QString, int>> passes;
+    processHooks().postIndexHook = [&](const QString& root, int found) { passes.emplace_back(root, found); };
+
+    const LibraryRoot root = addRoot(library() + QStringLiteral("/Films"), QStringLiteral("Movie"));
+    EXPECT_EQ(scan(root).found, 2);
+    EXPECT_EQ(namesOf(movies()), (QStringList{QStringLiteral("Brazil.1985.mkv"), QStringLiteral("Heat.1995.mkv")}));
+    ASSERT_EQ(passes.size(), 1u);
+    EXPECT_EQ(passes[0].second, 2);
+}
+
+TEST_F(RootScanHooksTest, ScanWaitsForAQueuedOperationOfItsRoot) {
+    put(QStringLiteral("TV/Show/Show.S01E01.mkv"));
+    const LibraryRoot root = addRoot(library() + QStringLiteral("/TV"), QStringLiteral("TV"));
+    std::promise<void> release;
+    std::promise<void> holding;
+    auto operation = std::async(std::launch::async, [&] {
+        queue.runExclusiveForRoot(root.id, [&] {
+            holding.set_value();
+            release.get_future().wait_for(std::chrono::seconds(20));
+        });
+    });
+    ASSERT_EQ(holding.get_future().wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    auto scanning = std::async(std::launch::async, [&] { return scan(root); });
+    EXPECT_EQ(scanning.wait_for(std::chrono::milliseconds(100)), std::future_status::timeout);
+    EXPECT_TRUE(episodes().empty());
+    release.set_value();
+    ASSERT_EQ(scanning.wait_for(std::chrono::seconds(20)), std::future_status::ready);
+    EXPECT_EQ(scanning.get().found, 1);
+    operation.get();
+}
+
+}  // namespace
+}  // namespace vlx::test
