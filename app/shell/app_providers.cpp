@@ -10,6 +10,11 @@
 #include "app/db/tables/workflow_rules.h"
 #include "app/library/scan/library_rescan.h"
 #include "app/library/scan/library_scanner.h"
+#include "app/library/roots/library_root_service.h"
+#include "app/library/roots/root_operation_queue.h"
+#include "app/library/roots/root_scan_hooks.h"
+#include "app/library/roots/root_scan_launcher.h"
+#include "app/library/roots/scan_exclusions.h"
 #include "app/safety/telemetry_service.h"
 #include "app/shell/app_controller.h"
 
@@ -34,6 +39,8 @@ AppProviders::AppProviders(Services services, QObject* parent)
 AppProviders::~AppProviders() {
     stopWork_.request_stop();
     background_->waitForDone();
+    // The scanner lives as long as the process; the hooks point into this graph.
+    if (scannerHooked_) libraryScanner().setHooks({});
 }
 
 void AppProviders::bindDatabase(std::shared_ptr<LibraryDatabase> database) { database_ = std::move(database); }
@@ -97,14 +104,42 @@ TelemetryService& AppProviders::telemetry() {
 }
 
 LibraryScanner& AppProviders::libraryScanner() {
-    return applicationLibraryScanner(databaseHandle(), services_.settings, services_.gate, services_.clock,
-                                     services_.appDataFolder);
+    LibraryScanner& scanner = applicationLibraryScanner(databaseHandle(), services_.settings, services_.gate,
+                                                        services_.clock, services_.appDataFolder);
+    if (!scannerHooked_) {
+        scannerHooked_ = true;
+        scanner.setHooks(rootScanHooks(scanExclusions(), rootOperations()));
+    }
+    return scanner;
+}
+
+ScanExclusions& AppProviders::scanExclusions() {
+    if (!exclusions_) exclusions_ = std::make_unique<ScanExclusions>(services_.settings, services_.clock);
+    return *exclusions_;
+}
+
+RootOperationQueue& AppProviders::rootOperations() {
+    if (!rootOperations_) rootOperations_ = std::make_unique<RootOperationQueue>();
+    return *rootOperations_;
+}
+
+LibraryRootService& AppProviders::libraryRoots() {
+    if (!roots_) {
+        LibraryScanner& scanner = libraryScanner();
+        rootScans_ = std::make_unique<RootScanLauncher>(scanner);
+        roots_ = std::make_unique<LibraryRootService>(*rootScans_, rootOperations(), services_.clock);
+    }
+    return *roots_;
 }
 
 void AppProviders::resumeIncompleteScans() {
     if (!database_) return;
     LibraryScanner& scanner = libraryScanner();
     background_->start([&scanner, stop = stopWork_.get_token()] { scanner.resumeIncompleteScans(stop); });
+}
+
+void AppProviders::runInBackground(std::function<void(std::stop_token)> work) {
+    background_->start([work = std::move(work), stop = stopWork_.get_token()] { work(stop); });
 }
 
 void AppProviders::recordSchemaHistory(const QString& appVersion) {

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <stop_token>
@@ -17,7 +18,11 @@ class BackgroundWorkGate;
 class ChildProcesses;
 class Clock;
 class LibraryDatabase;
+class LibraryRootService;
 class LibraryScanner;
+class RootOperationQueue;
+class RootScanLauncher;
+class ScanExclusions;
 class ProcessingCenter;
 class SettingsStore;
 class TelemetryService;
@@ -89,11 +94,20 @@ public:
 
     bool onboardingCompleted() const;
 
-    // The one scanner every scan of the program goes through.
+    // The one scanner every scan of the program goes through, tied to the
+    // user's scan exclusions, the queue of root operations and the post-index
+    // jobs.
     LibraryScanner& libraryScanner();
+    ScanExclusions& scanExclusions();
+    RootOperationQueue& rootOperations();
+    // Adding, removing and re-kinding library roots (blocking: use a worker).
+    LibraryRootService& libraryRoots();
     // Scans, on a worker, the roots whose first scan never completed; stopped
     // and waited for when the graph goes away.
     void resumeIncompleteScans();
+    // Runs work on the graph's background threads; it is asked to stop and
+    // waited for when the graph goes away.
+    void runInBackground(std::function<void(std::stop_token)> work);
     // Records the schema version under the application's version, on a worker.
     void recordSchemaHistory(const QString& appVersion);
 
@@ -110,6 +124,11 @@ private:
     std::unique_ptr<BackgroundMaintenanceScheduler> scheduler_;
     std::unique_ptr<TelemetryService> telemetry_;
     CountState supportUnread_;
+    std::unique_ptr<ScanExclusions> exclusions_;
+    std::unique_ptr<RootOperationQueue> rootOperations_;
+    std::unique_ptr<RootScanLauncher> rootScans_;
+    std::unique_ptr<LibraryRootService> roots_;
+    bool scannerHooked_ = false;
     std::stop_source stopWork_;
     std::unique_ptr<QThreadPool> background_;
 };

@@ -1,6 +1,6 @@
 #include "app/shell/first_run_setup.h"
 #include "app/shell/app_controller.h"
-#include "app/shell/setup_folder_kinds.h"
+#include "app/library/roots/root_kinds.h"
 #include "tests/shell/shell_fixture.h"
 
 #include <gtest/gtest.h>

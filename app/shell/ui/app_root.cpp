@@ -4,6 +4,7 @@
 #include "app/core/window_geometry.h"
 #include "app/shell/app_controller.h"
 #include "app/shell/app_providers.h"
+#include "app/shell/library_root_intake.h"
 #include "app/shell/ui/running_work_dialog.h"
 
 #include <QCloseEvent>
@@ -62,6 +63,8 @@ void AppRoot::startServices() {
     providers_.maintenanceScheduler();
     providers_.seedBuiltInRules();
     providers_.resumeIncompleteScans();
+    // Folders chosen at first-run setup by a build that could not add them yet.
+    providers_.runInBackground([this](std::stop_token) { LibraryServiceRootIntake(providers_).adoptPendingRoots(); });
     servicesStarted_ = true;
     Q_EMIT servicesStartedChanged();
 }

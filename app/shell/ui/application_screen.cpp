@@ -1,5 +1,7 @@
 #include "app/shell/ui/application_screen.h"
 
+#include "app/shell/library_root_intake.h"
+
 #include "app/shell/app_providers.h"
 #include "app/shell/shell_context.h"
 #include "app/shell/ui/first_screen_gate.h"
@@ -15,6 +17,7 @@ void registerShellPages(ShellScreens& screens) {
 
 QWidget* createApplicationScreen(AppProviders& providers, UiScaleState& scale, ShellScreens screens) {
     auto* shell = new ShellContext(providers);
+    shell->setLibraryRoots(std::make_unique<LibraryServiceRootIntake>(providers));
     auto* gate = new FirstScreenGate(*shell, std::move(screens));
     auto* zoom = new ZoomShortcuts(scale, providers.settings(), gate);
     shell->setParent(zoom);

@@ -1,6 +1,6 @@
 #include "app/shell/ui/setup_steps.h"
 
-#include "app/shell/setup_folder_kinds.h"
+#include "app/library/roots/root_kinds.h"
 #include "app/shell/ui/root_kind_dialog.h"
 #include "app/shell/ui/shell_widgets.h"
 #include "app/ui_kit/choice_controls.h"
