@@ -14,6 +14,7 @@
 #include "app/library/roots/root_operation_queue.h"
 #include "app/library/roots/root_scan_hooks.h"
 #include "app/library/roots/root_scan_launcher.h"
+#include "app/library/roots/root_watcher.h"
 #include "app/library/roots/scan_exclusions.h"
 #include "app/safety/telemetry_service.h"
 #include "app/shell/app_controller.h"
@@ -136,6 +137,15 @@ void AppProviders::resumeIncompleteScans() {
     if (!database_) return;
     LibraryScanner& scanner = libraryScanner();
     background_->start([&scanner, stop = stopWork_.get_token()] { scanner.resumeIncompleteScans(stop); });
+}
+
+LibraryRootWatcher& AppProviders::libraryRootWatcher() {
+    if (!watcher_) {
+        libraryRoots();
+        watcher_ = std::make_unique<LibraryRootWatcher>(scanRootByIdAction(database_, *rootScans_));
+        watcher_->followRoots(database_);
+    }
+    return *watcher_;
 }
 
 void AppProviders::runInBackground(std::function<void(std::stop_token)> work) {

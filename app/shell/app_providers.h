@@ -19,6 +19,7 @@ class ChildProcesses;
 class Clock;
 class LibraryDatabase;
 class LibraryRootService;
+class LibraryRootWatcher;
 class LibraryScanner;
 class RootOperationQueue;
 class RootScanLauncher;
@@ -102,6 +103,9 @@ public:
     RootOperationQueue& rootOperations();
     // Adding, removing and re-kinding library roots (blocking: use a worker).
     LibraryRootService& libraryRoots();
+    // Watches every library root and scans one after it has been quiet for a
+    // while; created only where automatic watching is switched on.
+    LibraryRootWatcher& libraryRootWatcher();
     // Scans, on a worker, the roots whose first scan never completed; stopped
     // and waited for when the graph goes away.
     void resumeIncompleteScans();
@@ -128,6 +132,7 @@ private:
     std::unique_ptr<RootOperationQueue> rootOperations_;
     std::unique_ptr<RootScanLauncher> rootScans_;
     std::unique_ptr<LibraryRootService> roots_;
+    std::unique_ptr<LibraryRootWatcher> watcher_;
     bool scannerHooked_ = false;
     std::stop_source stopWork_;
     std::unique_ptr<QThreadPool> background_;

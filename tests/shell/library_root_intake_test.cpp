@@ -1,6 +1,7 @@
 #include "app/core/background_work_gate.h"
 #include "app/core/child_processes.h"
 #include "app/db/tables/library_roots_ignored_files.h"
+#include "app/library/roots/root_watcher.h"
 #include "app/shell/app_providers.h"
 #include "app/shell/first_run_setup.h"
 #include "app/shell/library_root_intake.h"
@@ -68,6 +69,15 @@ TEST_F(LibraryRootIntakeTest, FoldersKeptByAnEarlierStartAreTakenIn) {
     ASSERT_EQ(refused.size(), 1);
     EXPECT_TRUE(refused.first().startsWith(films + QStringLiteral("/Classics — ")));
     EXPECT_FALSE(settings->contains(QString(vlx::PendingLibraryRoots::kKey)));
+}
+
+TEST_F(LibraryRootIntakeTest, TheWatcherFollowsTheRoots) {
+    QTemporaryDir media;
+    vlx::LibraryServiceRootIntake intake(*providers);
+    vlx::LibraryRootWatcher& watcher = providers->libraryRootWatcher();
+    EXPECT_TRUE(watcher.watchedRootIds().empty());
+    ASSERT_EQ(intake.addLibraryRoot(media.path(), QStringLiteral("Media")), std::nullopt);
+    QTRY_COMPARE_WITH_TIMEOUT(watcher.watchedRootIds().size(), size_t(1), 10000);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "app/core/process_hooks.h"
 #include "app/core/window_geometry.h"
+#include "app/library/roots/root_watcher.h"
 #include "app/shell/app_controller.h"
 #include "app/shell/app_providers.h"
 #include "app/shell/library_root_intake.h"
@@ -63,6 +64,7 @@ void AppRoot::startServices() {
     providers_.maintenanceScheduler();
     providers_.seedBuiltInRules();
     providers_.resumeIncompleteScans();
+    if constexpr (kAutomaticRootWatching) providers_.libraryRootWatcher();
     // Folders chosen at first-run setup by a build that could not add them yet.
     providers_.runInBackground([this](std::stop_token) { LibraryServiceRootIntake(providers_).adoptPendingRoots(); });
     servicesStarted_ = true;
