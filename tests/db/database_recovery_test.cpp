@@ -44,11 +44,14 @@ protected:
         return actions;
     }
 
-    // Runs one action and waits until the service is no longer busy.
+    // Runs one action and waits until the service is no longer busy. An
+    // attempt that ends before its continuation is attached finishes at once,
+    // so the busy state may already be over when the action returns; the
+    // service still announced it.
     static void settle(DatabaseRecoveryService& service, const std::function<void()>& action) {
         QSignalSpy changed(&service, &DatabaseRecoveryService::changed);
         action();
-        EXPECT_TRUE(service.busy());
+        EXPECT_GE(changed.count(), 1);
         while (service.busy()) ASSERT_TRUE(changed.wait(10000));
     }
 
