@@ -16,8 +16,18 @@ public:
         if (folder.endsWith(QLatin1String("/Asleep"))) {
             std::unique_lock lock(mutex_);
             woken_.wait(lock, [&] { return awake_; });
+            auto listed = localFileSystem().listFolder(folder);
+            sleeperDone_ = true;
+            woken_.notify_all();
+            return listed;
         }
         return localFileSystem().listFolder(folder);
+    }
+    // Waits until the listing that slept has returned, so no thread of the
+    // test outlives it.
+    bool waitForSleeper(std::chrono::milliseconds limit) const {
+        std::unique_lock lock(mutex_);
+        return woken_.wait_for(lock, limit, [&] { return sleeperDone_; });
     }
     std::optional<FileFacts> fileFacts(const QString& path) const override { return localFileSystem().fileFacts(path); }
     bool isFolder(const QString& path) const override { return localFileSystem().isFolder(path); }
@@ -32,6 +42,7 @@ private:
     mutable std::mutex mutex_;
     mutable std::condition_variable woken_;
     bool awake_ = false;
+    mutable bool sleeperDone_ = false;
 };
 
 class IntakeTest : public ::testing::Test {
@@ -73,9 +84,10 @@ TEST_F(IntakeTest, UnreadableAndSilentFoldersCountOnceAndKeepEarlierRows) {
 
     writeFile(dir.path(), QStringLiteral("Share/a.mkv"), "a");
     writeFile(dir.path(), QStringLiteral("Share/Asleep/b.mkv"), "b");
-    static SleepingShare share;  // its listing thread may outlive the test
+    SleepingShare share;
     const IntakeResult result = collect({at(QStringLiteral("Share"))}, share, std::chrono::milliseconds(200));
     share.wake();
+    ASSERT_TRUE(share.waitForSleeper(std::chrono::seconds(10)));
     EXPECT_EQ(result.rows.size(), 1u);
     EXPECT_EQ(result.counts.unreadable, 1);
 }
