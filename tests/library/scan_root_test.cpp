@@ -322,3 +322,36 @@ TEST_F(ScanRootTest, HomeRootFilesEveryVideoAsHomeMediaAndSweepsOldRows) {
 
 }  // namespace
 }  // namespace vlx::test
+
+namespace vlx::test {
+namespace {
+
+struct SkippedNameCase {
+    const char* name;
+    const char* parent;  // a folder above the root whose name the walk skips below a root
+};
+
+class RootUnderSkippedName : public ScanTest, public ::testing::WithParamInterface<SkippedNameCase> {};
+
+TEST_P(RootUnderSkippedName, IsScannedLikeAnyOtherRoot) {
+    const QString base = QString::fromLatin1(GetParam().parent) + QStringLiteral("/Films");
+    put(base + QStringLiteral("/Heat (1995)/Heat.1995.mkv"));
+    put(base + QStringLiteral("/Heat (1995)/_originals/Heat.1995.mkv"));
+    const LibraryRoot root = addRoot(library() + QLatin1Char('/') + base, QStringLiteral("Movie"));
+    const RootScanResult first = scan(root);
+    EXPECT_EQ(first.status, RootScanStatus::ran);
+    EXPECT_EQ(first.found, 1);
+    // A second scan prunes rows in kept-originals folders below the root only.
+    scan(root);
+    ASSERT_EQ(movies().size(), 1u);
+    EXPECT_TRUE(movies()[0].filePath.endsWith(QStringLiteral("/Heat (1995)/Heat.1995.mkv")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RootUnderSkippedName,
+                         ::testing::Values(SkippedNameCase{"windows_partition", "Windows/Users/me/Videos"},
+                                           SkippedNameCase{"cache_folder", ".cache/media"},
+                                           SkippedNameCase{"kept_originals", "_originals/archive"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace vlx::test

@@ -95,7 +95,7 @@ bool pathHasFilmFolder(const QString& path) {
 void FileIndexer::indexOneFile(const QString& path) {
     if (!context_.services.gate.waitIfPaused(context_.stop)) return;
     if (context_.stopping()) return;
-    if (isScannerSkippedPath(path) || context_.isExcluded(path)) return;
+    if (isScannerSkippedBelow(context_.root.path, path) || context_.isExcluded(path)) return;
     const QString extension = fileExtension(path);
     if (!isIndexableKind(extension)) return;
     const ScannedFile file{path, canonicalLibraryPath(path), lastSegmentOfPath(path)};

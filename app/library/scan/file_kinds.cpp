@@ -159,4 +159,10 @@ bool isInsideFolder(const QString& path, const QString& folder) {
     return path.size() > prefix.size() && path.startsWith(prefix);
 }
 
+bool isScannerSkippedBelow(const QString& root, const QString& path) {
+    const QString prefix = root.endsWith(QLatin1Char('/')) ? root : root + QLatin1Char('/');
+    if (!path.startsWith(prefix)) return isScannerSkippedPath(path);
+    return isScannerSkippedPath(QLatin1Char('/') + path.mid(prefix.size()));
+}
+
 }  // namespace vlx

@@ -28,6 +28,11 @@ std::optional<LibraryFileKind> nonVideoMediaKind(const QString& path);
 // folders, desktop junk files and the transcoder's temporary outputs. Takes a
 // full path, or a separator followed by a path below a walked folder.
 bool isScannerSkippedPath(const QString& path);
+// The same for a file found under a walked root: only the part below the root
+// counts, so a root that itself sits in a folder with a skipped name (a
+// Windows partition mounted at /mnt/Windows, a library under .cache) is still
+// scanned.
+bool isScannerSkippedBelow(const QString& root, const QString& path);
 // Names of folder entries that are never media: dot names, recycle bins and
 // the like (compared in lower case).
 bool isJunkEntryName(const QString& name);

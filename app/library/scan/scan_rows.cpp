@@ -224,7 +224,11 @@ DbResult<int> pruneRowsInVlxFolders(DbSession& session, const QString& rootPath)
                                           " AND file_path >= ? AND file_path < ?",
                                       rangeParams(root), [&](const ResultRow& row) {
                                           const QString path = row.text(1);
-                                          if (isInsideFolder(path, root) && keptFolder.match(path).hasMatch()) {
+                                          // Only folders below the root count: a root that
+                                          // itself lies in such a folder keeps its rows.
+                                          if (isInsideFolder(path, root) &&
+                                              keptFolder.match(QLatin1Char('/') + path.mid(root.size()))
+                                                  .hasMatch()) {
                                               ids.push_back(row.integer(0));
                                           }
                                           return true;

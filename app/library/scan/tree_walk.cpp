@@ -131,7 +131,7 @@ int countIndexableFiles(const ScanFileSystem& fileSystem, const QString& root, s
                         const std::function<void(int count, bool final)>& onCount) {
     int count = 0;
     listTreeFiles(fileSystem, root, stop, [&](const QString& path) {
-        if (isScannerSkippedPath(path) || (excluded && excluded(path))) return true;
+        if (isScannerSkippedBelow(root, path) || (excluded && excluded(path))) return true;
         const QString extension = fileExtension(path);
         if (isBlockedExtension(extension)) return true;
         const QString kind = classifyFileByExtension(extension);
