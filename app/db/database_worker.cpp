@@ -1,5 +1,7 @@
 #include "app/db/database_worker.h"
 
+#include <QDebug>
+
 #include "app/db/table_changes.h"
 
 namespace vlx {
@@ -60,7 +62,14 @@ void DatabaseWorker::run() {
     DbSession session(*connection);
     DbSession::Scope scope(session);
     while (auto job = nextJob()) {
-        (*job)(&session, nullptr);
+        try {
+            (*job)(&session, nullptr);
+        } catch (const std::exception& error) {
+            // A job that throws must not take the only connection down with it.
+            qWarning().noquote() << QStringLiteral("DatabaseWorker: a job failed: ") + QString::fromUtf8(error.what());
+        } catch (...) {
+            qWarning().noquote() << QStringLiteral("DatabaseWorker: a job failed with an unknown error");
+        }
         const std::vector<TableChange> changes = session.takeChanges();
         if (!changes.empty()) Q_EMIT tablesChanged(changedTableNames(expandTableChanges(changes)));
     }

@@ -60,7 +60,13 @@ public:
     auto transaction(F&& work) -> std::invoke_result_t<F> {
         const std::size_t noted = changes_.size();
         if (auto begun = begin(); !begun) return tl::make_unexpected(begun.error());
-        auto result = work();
+        std::invoke_result_t<F> result;
+        try {
+            result = work();
+        } catch (...) {
+            rollback(noted);
+            throw;
+        }
         if (!result) {
             rollback(noted);
             return result;

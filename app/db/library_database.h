@@ -87,8 +87,9 @@ public:
     template <class F>
     auto submit(F work) -> QFuture<std::invoke_result_t<F&, DbSession&>>;
 
-    // Waits at most `limit` for the work. On time-out the work is not
-    // withdrawn and may still run later; the caller gets a TimedOut error.
+    // Waits at most `limit` for the work to begin. Work that has not begun by
+    // then is withdrawn (it never runs) and the caller gets a TimedOut error;
+    // work that has begun is waited for until it ends.
     // Called from inside work on the worker, it runs at once in that session.
     template <class F>
     auto run(F work, std::chrono::milliseconds limit = kDatabaseWaitLimit) -> std::invoke_result_t<F&, DbSession&>;
@@ -141,10 +142,14 @@ auto LibraryDatabase::submit(F work) -> QFuture<std::invoke_result_t<F&, DbSessi
     QFuture<Result> future = promise->future();
     promise->start();
     client_->submit([promise, work = std::move(work)](DbSession* session, const DbError* failure) mutable {
-        if (session) {
-            promise->addResult(work(*session));
-        } else {
-            promise->addResult(Result(tl::make_unexpected(*failure)));
+        try {
+            if (session) {
+                promise->addResult(work(*session));
+            } else {
+                promise->addResult(Result(tl::make_unexpected(*failure)));
+            }
+        } catch (...) {
+            promise->setException(std::current_exception());
         }
         promise->finish();
     });
@@ -159,13 +164,23 @@ auto LibraryDatabase::run(F work, std::chrono::milliseconds limit) -> std::invok
         if (client_->isClosed()) return tl::make_unexpected(databaseClosedError());
         return work(*session);
     }
+    // The caller may give up waiting, but only while the work has not begun:
+    // work often refers to the caller's locals, so once it runs the caller
+    // waits for it to end, and work whose caller left is never run.
     struct Waiter {
         std::mutex mutex;
         std::condition_variable done;
         std::optional<Result> result;
+        bool started = false;
+        bool abandoned = false;
     };
     auto waiter = std::make_shared<Waiter>();
     client_->submit([waiter, work = std::move(work)](DbSession* session, const DbError* failure) mutable {
+        {
+            std::lock_guard lock(waiter->mutex);
+            if (waiter->abandoned) return;
+            waiter->started = true;
+        }
         Result result = session ? work(*session) : Result(tl::make_unexpected(*failure));
         std::lock_guard lock(waiter->mutex);
         waiter->result = std::move(result);
@@ -173,6 +188,11 @@ auto LibraryDatabase::run(F work, std::chrono::milliseconds limit) -> std::invok
     });
     std::unique_lock lock(waiter->mutex);
     if (!waiter->done.wait_for(lock, limit, [&] { return waiter->result.has_value(); })) {
+        if (waiter->started) {
+            waiter->done.wait(lock, [&] { return waiter->result.has_value(); });
+            return std::move(*waiter->result);
+        }
+        waiter->abandoned = true;
         return tl::make_unexpected(DbError::of(
             DbError::Kind::TimedOut,
             QStringLiteral("The database did not answer within %1 s.").arg(static_cast<double>(limit.count()) / 1000)));

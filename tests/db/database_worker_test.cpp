@@ -2,6 +2,8 @@
 // real encrypted files.
 #include "app/db/database_opener.h"
 #include "app/db/library_database.h"
+
+#include <future>
 #include "app/db/tables/media_items.h"
 #include "tests/db/db_test_support.h"
 #include "tests/support/fixtures.h"
@@ -256,6 +258,47 @@ TEST_F(DatabaseWorkerTest, ACurrentFileGetsNoIndexWorkButAMissingKeyStopsTheOpen
     ASSERT_FALSE(refused.has_value());
     EXPECT_EQ(refused.error().kind, DbError::Kind::KeyUnavailable);
     EXPECT_TRUE(store->entryNames().isEmpty());
+}
+
+TEST_F(DatabaseWorkerTest, WorkWhoseCallerGaveUpNeverRuns) {
+    auto database = openCurrent();
+    ASSERT_TRUE(database->run(countItems));
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    // Holds the worker busy so that the next work cannot begin in time.
+    auto blocker = database->submit([released](DbSession&) -> DbResult<void> {
+        released.wait_for(std::chrono::seconds(10));
+        return {};
+    });
+    auto ran = std::make_shared<std::atomic<bool>>(false);
+    auto timedOut = database->run(
+        [ran](DbSession&) -> DbResult<void> {
+            *ran = true;
+            return {};
+        },
+        std::chrono::milliseconds(50));
+    ASSERT_FALSE(timedOut.has_value());
+    EXPECT_EQ(timedOut.error().kind, DbError::Kind::TimedOut);
+    release.set_value();
+    blocker.waitForFinished();
+    ASSERT_TRUE(database->run(countItems));  // runs after the withdrawn work's turn
+    EXPECT_FALSE(ran->load());
+}
+
+TEST_F(DatabaseWorkerTest, AThrowingJobRollsBackAndTheConnectionLivesOn) {
+    auto database = openCurrent();
+    auto thrown = database->submit([](DbSession& session) -> DbResult<void> {
+        return session.transaction([&]() -> DbResult<void> {
+            MediaItem row = item(QStringLiteral("/tv/thrown.mkv"));
+            if (auto saved = saveMediaItem(session, row); !saved) return tl::make_unexpected(saved.error());
+            throw std::runtime_error("bad data");
+        });
+    });
+    EXPECT_THROW(thrown.waitForFinished(), std::runtime_error);
+    EXPECT_EQ(database->run(countItems), 0);
+    MediaItem row = item(QStringLiteral("/tv/after.mkv"));
+    ASSERT_TRUE(database->run([&](DbSession& session) { return saveMediaItem(session, row); }));
+    EXPECT_EQ(database->run(countItems), 1);
 }
 
 }  // namespace
