@@ -31,9 +31,14 @@ tl::expected<void, QString> writeFileAtomically(const QString& path, const QByte
         }
         written += n;
     }
-    if (::fsync(fd) != 0 || ::close(fd) != 0) {
+    const int synced = ::fsync(fd);
+    const int syncError = errno;
+    const int closed = ::close(fd);
+    if (synced != 0 || closed != 0) {
+        const int error = synced != 0 ? syncError : errno;
+        std::remove(nativeTemp.constData());
         return tl::make_unexpected(QStringLiteral("Could not flush %1: %2")
-                                       .arg(tempPath, QString::fromLocal8Bit(std::strerror(errno))));
+                                       .arg(tempPath, QString::fromLocal8Bit(std::strerror(error))));
     }
     if (std::rename(nativeTemp.constData(), QFile::encodeName(path).constData()) != 0) {
         return tl::make_unexpected(QStringLiteral("Could not replace %1: %2")

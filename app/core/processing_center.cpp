@@ -31,9 +31,12 @@ qint64 finishedKey(const ProcessingJob& job) {
 
 int stateRank(ProcessingState state) {
     switch (state) {
-    case ProcessingState::Running: return 0;
-    case ProcessingState::Queued: return 1;
-    default: return 2;
+        case ProcessingState::Running:
+            return 0;
+        case ProcessingState::Queued:
+            return 1;
+        default:
+            return 2;
     }
 }
 
@@ -84,34 +87,45 @@ ProcessingCenter::ProcessingCenter(QString historyFile, const Clock* clock, QObj
     impl_->writer.setMaxThreadCount(1);
 }
 
-ProcessingCenter::~ProcessingCenter() { impl_->writer.waitForDone(); }
+ProcessingCenter::~ProcessingCenter() {
+    impl_->writer.waitForDone();
+}
+
+namespace {
+
+// The list with `job` put in: any job of the same id leaves, the job goes to
+// the end, and of the finished jobs only the 40 that finished last stay.
+std::vector<ProcessingJob> withJob(const std::vector<ProcessingJob>& jobs, const ProcessingJob& job) {
+    std::vector<ProcessingJob> next;
+    next.reserve(jobs.size() + 1);
+    for (const ProcessingJob& existing : jobs) {
+        if (existing.id != job.id) next.push_back(existing);
+    }
+    next.push_back(job);
+
+    std::vector<size_t> finished;
+    for (size_t i = 0; i < next.size(); ++i) {
+        if (!next[i].isActive()) finished.push_back(i);
+    }
+    std::stable_sort(finished.begin(), finished.end(),
+                     [&](size_t a, size_t b) { return finishedKey(next[a]) > finishedKey(next[b]); });
+    finished.resize(std::min(finished.size(), kKeptFinishedJobs));
+    std::vector<bool> keep(next.size(), false);
+    for (size_t i : finished) keep[i] = true;
+
+    std::vector<ProcessingJob> kept;
+    for (size_t i = 0; i < next.size(); ++i) {
+        if (next[i].isActive() || keep[i]) kept.push_back(std::move(next[i]));
+    }
+    return kept;
+}
+
+}  // namespace
 
 void ProcessingCenter::putProcessingJob(const ProcessingJob& job) {
     {
         std::lock_guard lock(impl_->mutex);
-        std::vector<ProcessingJob> next;
-        next.reserve(impl_->jobs.size() + 1);
-        for (const ProcessingJob& existing : impl_->jobs) {
-            if (existing.id != job.id) next.push_back(existing);
-        }
-        next.push_back(job);
-
-        // Of the finished jobs only the 40 that finished last stay.
-        std::vector<size_t> finished;
-        for (size_t i = 0; i < next.size(); ++i) {
-            if (!next[i].isActive()) finished.push_back(i);
-        }
-        std::stable_sort(finished.begin(), finished.end(),
-                         [&](size_t a, size_t b) { return finishedKey(next[a]) > finishedKey(next[b]); });
-        finished.resize(std::min(finished.size(), kKeptFinishedJobs));
-        std::vector<bool> keep(next.size(), false);
-        for (size_t i : finished) keep[i] = true;
-
-        std::vector<ProcessingJob> kept;
-        for (size_t i = 0; i < next.size(); ++i) {
-            if (next[i].isActive() || keep[i]) kept.push_back(std::move(next[i]));
-        }
-        impl_->jobs = std::move(kept);
+        impl_->jobs = withJob(impl_->jobs, job);
     }
     Q_EMIT changed();
 }
@@ -136,27 +150,46 @@ void ProcessingCenter::queueProcessingJob(const QString& id, const QString& titl
 
 void ProcessingCenter::updateProcessingJob(const QString& id, const QString& step, std::optional<qint64> done,
                                            std::optional<qint64> total) {
-    auto existing = findProcessingJob(id);
-    if (!existing || existing->state != ProcessingState::Running) return;
     ProcessingJobChanges changes;
     changes.step = step;
     if (done) changes.done = *done;
     if (total) changes.total = std::optional<qint64>(*total);
-    putProcessingJob(copyProcessingJob(*existing, changes));
+    const bool changedAny = modifyJob(id, [&](const ProcessingJob& existing) -> std::optional<ProcessingJob> {
+        if (existing.state != ProcessingState::Running) return std::nullopt;
+        return copyProcessingJob(existing, changes);
+    });
+    if (changedAny) Q_EMIT changed();
+}
+
+bool ProcessingCenter::modifyJob(const QString& id,
+                                 const std::function<std::optional<ProcessingJob>(const ProcessingJob&)>& change) {
+    // Finding the job and putting its copy back happen under one lock, so a
+    // progress update racing a finish never puts back a stale running copy.
+    std::lock_guard lock(impl_->mutex);
+    const auto it =
+        std::find_if(impl_->jobs.begin(), impl_->jobs.end(), [&](const ProcessingJob& job) { return job.id == id; });
+    if (it == impl_->jobs.end()) return false;
+    const std::optional<ProcessingJob> next = change(*it);
+    if (!next) return false;
+    impl_->jobs = withJob(impl_->jobs, *next);
+    return true;
 }
 
 void ProcessingCenter::finishProcessingJob(const QString& id, const std::optional<QString>& error, bool cancelled,
                                            const std::optional<QString>& step) {
-    auto existing = findProcessingJob(id);
-    if (!existing) return;
     const QDateTime now = impl_->clock->now();
-    ProcessingJobChanges changes;
-    changes.state = cancelled ? ProcessingState::Cancelled : (error ? ProcessingState::Failed : ProcessingState::Done);
-    changes.startedAt = existing->startedAt ? existing->startedAt : std::optional<QDateTime>(now);
-    changes.finishedAt = std::optional<QDateTime>(now);
-    if (error) changes.error = std::optional<QString>(*error);
-    changes.step = step;
-    putProcessingJob(copyProcessingJob(*existing, changes));
+    const bool finished = modifyJob(id, [&](const ProcessingJob& existing) -> std::optional<ProcessingJob> {
+        ProcessingJobChanges changes;
+        changes.state =
+            cancelled ? ProcessingState::Cancelled : (error ? ProcessingState::Failed : ProcessingState::Done);
+        changes.startedAt = existing.startedAt ? existing.startedAt : std::optional<QDateTime>(now);
+        changes.finishedAt = std::optional<QDateTime>(now);
+        if (error) changes.error = std::optional<QString>(*error);
+        changes.step = step;
+        return copyProcessingJob(existing, changes);
+    });
+    if (!finished) return;
+    Q_EMIT changed();
     saveProcessingHistory();
 }
 
@@ -194,9 +227,8 @@ void ProcessingCenter::loadProcessingHistory() {
         if (!loaded.empty()) {
             std::vector<ProcessingJob> next;
             for (ProcessingJob& job : loaded) {
-                const bool activeNow = std::any_of(impl_->jobs.begin(), impl_->jobs.end(), [&](const auto& j) {
-                    return j.id == job.id && j.isActive();
-                });
+                const bool activeNow = std::any_of(impl_->jobs.begin(), impl_->jobs.end(),
+                                                   [&](const auto& j) { return j.id == job.id && j.isActive(); });
                 if (!activeNow) next.push_back(std::move(job));
             }
             next.insert(next.end(), impl_->jobs.begin(), impl_->jobs.end());

@@ -89,6 +89,9 @@ Q_SIGNALS:
     void changed();
 
 private:
+    // Applies `change` to the job with `id` under the lock; false when there
+    // is no such job or the change declines.
+    bool modifyJob(const QString& id, const std::function<std::optional<ProcessingJob>(const ProcessingJob&)>& change);
     void saveProcessingHistory();
     void writeHistory(const std::vector<ProcessingJob>& finished);
 

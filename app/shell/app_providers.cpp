@@ -38,6 +38,8 @@ AppProviders::AppProviders(Services services, QObject* parent)
       background_(std::make_unique<QThreadPool>()) {}
 
 AppProviders::~AppProviders() {
+    // The scheduler's jobs use the services below it; they stop first.
+    scheduler_.reset();
     stopWork_.request_stop();
     background_->waitForDone();
     // The scanner lives as long as the process; the hooks point into this graph.

@@ -3,9 +3,9 @@
 #include "app/core/processing_job_text.h"
 
 #include <QDebug>
-#include <QTimer>
 
 #include <exception>
+#include <thread>
 
 namespace vlx {
 namespace {
@@ -91,12 +91,16 @@ void Shutdown::run() {
             }
         });
     }
-    QTimer::singleShot(forcedExitAfter_, this, [this] {
+    // The forced exit runs on its own thread: once the event loop has ended no
+    // timer fires, and a destructor that waits too long must not keep a hidden
+    // window's process alive.
+    std::thread([delay = forcedExitAfter_, forceExit = steps_.forceExit] {
+        std::this_thread::sleep_for(delay);
         qWarning().noquote() << QStringLiteral(
             "onWindowClose: still alive 8s after asking to quit — exiting so the window cannot sit there "
             "unresponsive.");
-        if (steps_.forceExit) steps_.forceExit();
-    });
+        if (forceExit) forceExit();
+    }).detach();
     if (steps_.exitApplication) {
         guarded("exitApplication", steps_.exitApplication);
         qInfo().noquote() << QStringLiteral("onWindowClose: exitApplication answered exit");

@@ -74,6 +74,7 @@ PostIndexJobs::PostIndexJobs(PostIndexServices services, PostIndexJobBodies bodi
 }
 
 PostIndexJobs::~PostIndexJobs() {
+    stop_.request_stop();
     threads_->waitForDone();
 }
 
@@ -242,7 +243,8 @@ void PostIndexJobs::runPass(const PostIndexPass& request) {
             const PostIndexJobBody transcode = orNotInThisBuild(bodies_.transcodeAnalysis);
             runListed(4, skipWhenNothingNew, [&](PostIndexJobRun& run) {
                 if (!bodies_.transcodeAnalysis) return transcode(run);
-                services_.gate.runBackgroundJob([&] { transcode(run); }, QStringLiteral("Shrink & Convert analysis"));
+                services_.gate.runBackgroundJob([&] { transcode(run); }, QStringLiteral("Shrink & Convert analysis"),
+                                                stop_.get_token());
             });
             runListed(5, pass.setupComplete ? std::nullopt : std::optional<QString>(kWaitsForSetup),
                       orNotInThisBuild(bodies_.subtitleSync));

@@ -10,6 +10,7 @@
 #include <condition_variable>
 #include <functional>
 #include <memory>
+#include <stop_token>
 #include <mutex>
 #include <optional>
 #include <vector>
@@ -127,6 +128,8 @@ private:
     PostIndexServices services_;
     PostIndexJobBodies bodies_;
     std::unique_ptr<QThreadPool> threads_;
+    // Asked to stop when the jobs go away, so no pass waits at a paused gate forever.
+    std::stop_source stop_;
 
     mutable std::mutex mutex_;
     mutable std::condition_variable idle_;

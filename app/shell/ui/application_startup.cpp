@@ -62,9 +62,21 @@ bool VelmoraApplication::notify(QObject* receiver, QEvent* event) {
     return false;
 }
 
-ApplicationStartup::ApplicationStartup(QMainWindow& window) : QObject(&window), window_(window) {}
+ApplicationStartup::ApplicationStartup(QMainWindow& window) : QObject(&window), window_(window) {
+    connect(qApp, &QCoreApplication::aboutToQuit, this, &ApplicationStartup::tearDown);
+}
 
 ApplicationStartup::~ApplicationStartup() = default;
+
+void ApplicationStartup::tearDown() {
+    // Everything that holds on to the services goes before the services do:
+    // the post-index hook, the screens, this object's own helpers, and last
+    // the services themselves. Runs while the window is still whole.
+    processHooks().postIndexHook = {};
+    delete window_.takeCentralWidget();
+    qDeleteAll(children());
+    providers_.reset();
+}
 
 std::optional<int> ApplicationStartup::run(const QStringList& arguments) {
     if (const auto probe = probeRequestFrom(arguments)) {

@@ -43,6 +43,8 @@ public:
     std::optional<int> run(const QStringList& arguments);
 
 private:
+    // Takes the program apart in order when the event loop ends.
+    void tearDown();
     // Opens the database and shows the root view. Called after a passing
     // pre-flight, and by the recovery window after a retry that passed.
     tl::expected<void, QString> continueStartup();
