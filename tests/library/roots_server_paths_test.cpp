@@ -96,6 +96,9 @@ TEST(ServerPathInference, PrefixHelpers) {
     EXPECT_EQ(stripTrailingSeparators(QStringLiteral("/a\\//")), QStringLiteral("/a"));
     EXPECT_EQ(pickServerCandidate(QStringLiteral("/srv/data/x"), {QStringLiteral("/srv"), QStringLiteral("/srv/data")}),
               QStringLiteral("/srv/data"));
+    // A sibling folder whose name merely starts with a candidate's is not below it.
+    EXPECT_EQ(pickServerCandidate(QStringLiteral("/data/TV2/x"), {QStringLiteral("/data"), QStringLiteral("/data/TV")}),
+              QStringLiteral("/data"));
 }
 
 }  // namespace

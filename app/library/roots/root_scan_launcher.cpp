@@ -23,6 +23,9 @@ RootScanLauncher::RootScanLauncher(LibraryScanner& scanner)
 }
 
 RootScanLauncher::~RootScanLauncher() {
+    // A scan stopped midway leaves a consistent index and resumes at the next
+    // start; nobody waits for these scans, so closing must not.
+    stop_.request_stop();
     threads_->waitForDone();
 }
 
@@ -36,9 +39,9 @@ QFuture<RootScanResult> RootScanLauncher::startScan(const LibraryRoot& root, Roo
         sequence = nextSequence_++;
         started_[sequence] = Started{sequence, normaliseRootPath(root.path), future};
     }
-    threads_->start([this, promise, root, options = std::move(options), sequence] {
+    threads_->start([this, promise, root, options = std::move(options), sequence, stop = stop_.get_token()] {
         try {
-            promise->addResult(scanner_.scanLibraryRoot(root, options));
+            promise->addResult(scanner_.scanLibraryRoot(root, options, stop));
         } catch (const std::exception& error) {
             qWarning().noquote() << QStringLiteral("scanLibraryRoot: the scan of %1 failed: %2")
                                         .arg(root.path, QString::fromUtf8(error.what()));

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <map>
+#include <stop_token>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -21,7 +22,7 @@ namespace vlx {
 class RootScanLauncher {
 public:
     explicit RootScanLauncher(LibraryScanner& scanner);
-    // Waits for the scans it started.
+    // Stops the scans it started and waits for them to end.
     ~RootScanLauncher();
     RootScanLauncher(const RootScanLauncher&) = delete;
     RootScanLauncher& operator=(const RootScanLauncher&) = delete;
@@ -47,6 +48,7 @@ private:
     mutable std::mutex mutex_;
     qint64 nextSequence_ = 0;
     std::map<qint64, Started> started_;  // by sequence
+    std::stop_source stop_;
 };
 
 }  // namespace vlx

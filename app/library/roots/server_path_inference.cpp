@@ -102,7 +102,12 @@ QString pickServerCandidate(const QString& prefix, const QStringList& candidates
     }
     const QString* longest = nullptr;
     for (const QString& candidate : candidates) {
-        if (key.startsWith(slashedLower(candidate)) && (!longest || candidate.size() > longest->size())) {
+        const QString folder = slashedLower(candidate);
+        // A folder covers the paths below it, not a sibling that merely starts
+        // with its name (/data/TV is not above /data/TV2).
+        const bool covers = folder.endsWith(QLatin1Char('/')) ? key.startsWith(folder)
+                                                               : key.startsWith(folder + QLatin1Char('/'));
+        if (covers && (!longest || candidate.size() > longest->size())) {
             longest = &candidate;
         }
     }
