@@ -187,6 +187,22 @@ TEST_F(ThrottledStream, AFailedLoadIsReportedAndTheStreamGoesOn) {
     EXPECT_EQ(values[1].value(), 7);
 }
 
+TEST_F(ThrottledStream, ACancelledLoadStillLetsTheNextOneStart) {
+    create();
+    ASSERT_EQ(pending.size(), 1u);
+    auto cancelled = pending.front();
+    pending.pop_front();
+    cancelled->future().cancel();
+    cancelled->finish();
+    for (int i = 0; i < 50; ++i) QCoreApplication::processEvents();
+    clock.advance(1000ms);
+    notice();
+    if (shot->fire) fire();
+    finishLoad(3);
+    ASSERT_FALSE(values.empty());
+    EXPECT_EQ(values.back().value(), 3);
+}
+
 TEST_F(ThrottledStream, AfterDisposeNoValueComesAndNoTimerWaits) {
     create();
     finishLoad(1);

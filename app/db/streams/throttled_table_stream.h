@@ -4,6 +4,7 @@
 #include "app/db/streams/stream_timer.h"
 
 #include <QFuture>
+#include <QFutureWatcher>
 #include <QObject>
 #include <QStringList>
 
@@ -94,23 +95,27 @@ public:
 
 private:
     void startLoad() override {
-        load_()
-            .then(this,
-                  [this](const DbResult<T>& value) {
-                      deliver(value);
-                      loadFinished();
-                  })
-            .onFailed(this,
-                      [this](const std::exception& failure) {
-                          deliver(dbFailure(
-                              DbError::Kind::Failed,
-                              QStringLiteral("Loading the list failed: %1").arg(QString::fromUtf8(failure.what()))));
-                          loadFinished();
-                      })
-            .onFailed(this, [this] {
-                deliver(dbFailure(DbError::Kind::Failed, QStringLiteral("Loading the list failed.")));
-                loadFinished();
-            });
+        // The watcher also reports a load whose future was cancelled (the
+        // database closed under it): every load ends, or the stream would
+        // never load again.
+        auto* watcher = new QFutureWatcher<DbResult<T>>(this);
+        connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
+            const QFuture<DbResult<T>> future = watcher->future();
+            watcher->deleteLater();
+            if (!future.isCanceled()) {
+                try {
+                    deliver(future.result());
+                } catch (const std::exception& failure) {
+                    deliver(dbFailure(
+                        DbError::Kind::Failed,
+                        QStringLiteral("Loading the list failed: %1").arg(QString::fromUtf8(failure.what()))));
+                } catch (...) {
+                    deliver(dbFailure(DbError::Kind::Failed, QStringLiteral("Loading the list failed.")));
+                }
+            }
+            loadFinished();
+        });
+        watcher->setFuture(load_());
     }
     void deliver(const DbResult<T>& value) {
         if (!isDisposed()) sink_(value);
