@@ -362,12 +362,16 @@ std::unique_ptr<VlxSecureStorage> VlxSecureStorage::createForCurrentUser(const Q
 
 namespace {
 std::mutex sharedMutex;
-std::unique_ptr<VlxSecureStorage> sharedStorage;
+// Lives until the process ends and is never destroyed at exit: a key read
+// that outlived its time limit may still be waiting inside it on its own
+// thread, and must not find it gone.
+VlxSecureStorage* sharedStorage = nullptr;
 }  // namespace
 
 void VlxSecureStorage::installShared(std::unique_ptr<VlxSecureStorage> storage) {
     std::lock_guard lock(sharedMutex);
-    sharedStorage = std::move(storage);
+    delete sharedStorage;
+    sharedStorage = storage.release();
 }
 
 VlxSecureStorage& VlxSecureStorage::shared() {
