@@ -202,8 +202,10 @@ tl::expected<void, DbPreflightFailure> recoverInterruptedEncryption(const QStrin
     return {};
 }
 
-void purgePreEncryptionBackup(const QString& databaseFile, const Clock& clock) {
-    const QString backup = preEncryptionBackupPath(databaseFile);
+namespace {
+
+// Overwrites one stale plaintext backup with zeros and deletes it.
+void purgeOneBackup(const QString& backup, const Clock& clock) {
     const QFileInfo info(backup);
     if (!info.exists()) return;
     const qint64 ageMs = info.lastModified().msecsTo(clock.now());
@@ -236,6 +238,14 @@ void purgePreEncryptionBackup(const QString& databaseFile, const Clock& clock) {
     qInfo().noquote() << QStringLiteral("preflightDatabase: purged stale pre-encryption backup (%1 MB, %2 days old)")
                              .arg(static_cast<double>(size) / 1048576.0, 0, 'f', 1)
                              .arg(ageMs / (24LL * 60 * 60 * 1000));
+}
+
+}  // namespace
+
+void purgePreEncryptionBackup(const QString& databaseFile, const Clock& clock) {
+    // Every plaintext copy goes once it is old enough, including those a
+    // second conversion kept under a stamped name: none may stay unencrypted.
+    for (const QString& backup : preEncryptionBackups(databaseFile)) purgeOneBackup(backup, clock);
 }
 
 }  // namespace vlx

@@ -171,6 +171,18 @@ TEST_F(PlaintextEncryption, AnOldBackupIsZeroedBeforeItIsDeleted) {
         log.contains(QStringLiteral("preflightDatabase: purged stale pre-encryption backup (10.0 MB, 7 days old)")));
 }
 
+TEST_F(PlaintextEncryption, StampedBackupsOfALaterConversionArePurgedToo) {
+    const QString stamped = preEncryptionBackupPath(database()) + QStringLiteral(".1700000000000");
+    test::writeFile(dir.path(), QFileInfo(stamped).fileName(), QByteArray(4096, 'x'));
+    const QString fresh = preEncryptionBackupPath(database());
+    test::writeFile(dir.path(), QFileInfo(fresh).fileName(), QByteArray(4096, 'y'));
+    test::setModified(stamped, clock.now().addSecs(-8 * 24 * 3600));
+    test::setModified(fresh, clock.now().addSecs(-3600));
+    purgePreEncryptionBackup(database(), clock);
+    EXPECT_FALSE(QFileInfo::exists(stamped));
+    EXPECT_TRUE(QFileInfo::exists(fresh));
+}
+
 TEST(PlaintextTest, ShortAndEncryptedFilesAreNotPlaintext) {
     QTemporaryDir dir;
     EXPECT_FALSE(isPlaintextDatabase(dir.filePath(QStringLiteral("missing"))));
