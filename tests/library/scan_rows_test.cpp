@@ -1,6 +1,7 @@
 #include "app/library/scan/scan_rows.h"
 #include "app/db/row_writes.h"
 #include "app/library/scan/buried_dialogue_files.h"
+#include "app/library/scan/home_media_rows.h"
 #include "app/library/scan/library_queries.h"
 #include "app/library/scan/maintenance_row_ops.h"
 #include "app/library/scan/show_name_merge.h"
@@ -45,6 +46,19 @@ protected:
         return result;
     }
 };
+
+TEST_F(ScanRowsTest, MovingRowsToHomeKeepsAHomeItemTheFileAlreadyHas) {
+    const QString path = QStringLiteral("/media/Home/party.mkv");
+    insert("library_media_items", {path}, QStringLiteral("title"), {QStringLiteral("Anna's party")});
+    const auto episodes = insert("library_episodes", {path});
+    auto moved = onDb([&](DbSession& session) {
+        return moveRowsToHomeMedia(session, LibraryRowKind::episode, episodes, std::nullopt, QDateTime::currentDateTime());
+    });
+    ASSERT_TRUE(moved);
+    EXPECT_EQ(*moved, 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM library_episodes"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM library_media_items WHERE title = 'Anna''s party'"), 1);
+}
 
 TEST_F(ScanRowsTest, DisplayPathsOfAThousandFilesStayWithinTheParameterLimit) {
     QStringList paths;

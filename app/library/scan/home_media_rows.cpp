@@ -18,6 +18,16 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
+// Whether a Home media item already stands for the file. Saving a new item
+// for it would replace that row (the path is unique) and lose what the user
+// gave it: title, album, tags, rating.
+DbResult<bool> homeItemExists(DbSession& session, const QString& path) {
+    auto found = session.queryValue("SELECT COUNT(*) FROM library_media_items WHERE file_path = ?", {path});
+    if (!found) return tl::make_unexpected(found.error());
+    return *found && std::holds_alternative<qint64>(**found) && std::get<qint64>(**found) > 0;
+}
+
+
 Json jsonOfValue(const SqlValue& value) {
     if (const auto* integer = std::get_if<qint64>(&value)) return *integer;
     if (const auto* real = std::get_if<double>(&value)) return std::isfinite(*real) ? Json(*real) : Json();
@@ -119,12 +129,16 @@ DbResult<int> moveRowsToHomeMedia(DbSession& session, LibraryRowKind kind, const
                 date != moved.row.end() && date->is_number_integer()) {
                 file.date = dateTimeFromStored(date->get<qint64>());
             }
-            LibraryMediaItem item = buildHomeMediaItem(file, note, now);
-            item.mediaType = QStringLiteral("HomeVideo");
-            item.title = prettyFileStem(item.fileName);
-            item.description = note;
-            auto saved = saveLibraryMediaItem(session, item);
-            if (!saved) return tl::make_unexpected(saved.error());
+            auto exists = homeItemExists(session, path);
+            if (!exists) return tl::make_unexpected(exists.error());
+            if (!*exists) {
+                LibraryMediaItem item = buildHomeMediaItem(file, note, now);
+                item.mediaType = QStringLiteral("HomeVideo");
+                item.title = prettyFileStem(item.fileName);
+                item.description = note;
+                auto saved = saveLibraryMediaItem(session, item);
+                if (!saved) return tl::make_unexpected(saved.error());
+            }
             movedIds.push_back(moved.id);
         }
         if (auto kept = insertHomeMoveSnapshots(session, snapshots); !kept) return tl::make_unexpected(kept.error());
@@ -155,7 +169,11 @@ DbResult<int> replaceLibraryRowsWithHomeItem(DbSession& session, LibraryMediaIte
                                       });
             if (!read) return tl::make_unexpected(read.error());
         }
-        if (auto saved = saveLibraryMediaItem(session, item); !saved) return tl::make_unexpected(saved.error());
+        auto exists = item.id > 0 ? DbResult<bool>(false) : homeItemExists(session, item.filePath);
+        if (!exists) return tl::make_unexpected(exists.error());
+        if (!*exists) {
+            if (auto saved = saveLibraryMediaItem(session, item); !saved) return tl::make_unexpected(saved.error());
+        }
         if (recordSnapshots) {
             if (auto kept = insertHomeMoveSnapshots(session, snapshots); !kept) {
                 return tl::make_unexpected(kept.error());
