@@ -1,5 +1,7 @@
 #include "app/db/database_preflight.h"
 
+#include "app/db/database_files.h"
+
 #include "app/core/clock.h"
 #include "app/db/library_database.h"
 #include "app/db/open_time_work.h"
@@ -13,8 +15,6 @@
 namespace vlx {
 
 namespace {
-
-const QStringList kCompanionSuffixes{QStringLiteral("-wal"), QStringLiteral("-shm")};
 
 DbPreflightFailure openFailed(const QString& cause) {
     return {DbPreflightFailure::kOpenFailed,
@@ -83,17 +83,12 @@ tl::expected<std::optional<QString>, QString> sidelineDatabase(const DatabaseFol
     if (QFileInfo::exists(sidelined)) {
         sidelined = databaseFile + QStringLiteral(".bak-") + QString::number(clock.now().toMSecsSinceEpoch());
     }
-    QFile file(databaseFile);
-    if (!file.rename(sidelined)) {
-        return tl::make_unexpected(
-            QStringLiteral("%1 could not be renamed to %2: %3").arg(databaseFile, sidelined, file.errorString()));
-    }
-    for (const QString& suffix : kCompanionSuffixes) {
-        QFile companion(databaseFile + suffix);
-        if (companion.exists() && !companion.rename(sidelined + suffix)) {
-            return tl::make_unexpected(QStringLiteral("%1 could not be renamed to %2: %3")
-                                           .arg(databaseFile + suffix, sidelined + suffix, companion.errorString()));
-        }
+    // The companions move first, so the set-aside file never loses its
+    // write-ahead log and the fresh start never finds the old one's.
+    if (auto moved = moveCompanions(databaseFile, sidelined); !moved) return tl::make_unexpected(moved.error());
+    if (auto renamed = renameFile(databaseFile, sidelined); !renamed) {
+        (void)moveCompanions(sidelined, databaseFile);
+        return tl::make_unexpected(renamed.error());
     }
     qInfo().noquote() << "VLX: database sidelined to" << sidelined << "for fresh start";
     return sidelined;

@@ -1,5 +1,7 @@
 #include "app/db/plaintext_encryption.h"
 
+#include "app/db/database_files.h"
+
 #include "app/core/clock.h"
 #include "app/db/database_preflight.h"
 #include "app/db/open_time_work.h"
@@ -14,34 +16,9 @@ namespace vlx {
 
 namespace {
 
-const QStringList kCompanionSuffixes{QStringLiteral("-wal"), QStringLiteral("-shm")};
 constexpr qint64 kBackupKeepMs = 7LL * 24 * 60 * 60 * 1000;
 constexpr qint64 kZeroChunk = 4 * 1024 * 1024;
 const QByteArray kSqliteHeader("SQLite format 3\0", 16);
-
-tl::expected<void, QString> renameFile(const QString& from, const QString& to) {
-    QFile file(from);
-    if (!file.rename(to)) {
-        return tl::make_unexpected(
-            QStringLiteral("%1 could not be renamed to %2: %3").arg(from, to, file.errorString()));
-    }
-    return {};
-}
-
-// Moves the "-wal" and "-shm" of `from` to those of `to`; on failure moves
-// back what it moved.
-tl::expected<void, QString> moveCompanions(const QString& from, const QString& to) {
-    QStringList moved;
-    for (const QString& suffix : kCompanionSuffixes) {
-        if (!QFileInfo::exists(from + suffix)) continue;
-        if (auto done = renameFile(from + suffix, to + suffix); !done) {
-            for (const QString& back : moved) (void)renameFile(to + back, from + back);
-            return done;
-        }
-        moved << suffix;
-    }
-    return {};
-}
 
 QString chooseBackupPath(const QString& databaseFile, const Clock& clock) {
     const QString base = preEncryptionBackupPath(databaseFile);

@@ -128,6 +128,21 @@ TEST_F(Preflight, SettingAsideUsesBakThenATimeStampedName) {
     EXPECT_FALSE(QFileInfo::exists(database()));
 }
 
+TEST_F(Preflight, AFailedSetAsideLeavesTheDatabaseWithItsLog) {
+    const DatabaseFolders folders{appData()};
+    test::writeFile(appData(), QStringLiteral("velmora.sqlite"), "db");
+    test::writeFile(appData(), QStringLiteral("velmora.sqlite-shm"), "shared");
+    test::writeFile(appData(), QStringLiteral("velmora.sqlite-wal"), "log");
+    // A folder where the set-aside log would go makes that one move fail.
+    test::writeFile(appData(), QStringLiteral("velmora.sqlite.bak-wal/blocker"), "x");
+    auto failed = sidelineDatabase(folders, clock);
+    ASSERT_FALSE(failed.has_value());
+    EXPECT_EQ(test::readFile(database()), QByteArray("db"));
+    EXPECT_EQ(test::readFile(database() + QStringLiteral("-wal")), QByteArray("log"));
+    EXPECT_EQ(test::readFile(database() + QStringLiteral("-shm")), QByteArray("shared"));
+    EXPECT_FALSE(QFileInfo::exists(database() + QStringLiteral(".bak")));
+}
+
 class Location : public Preflight {
 protected:
     DatabaseFolders folders() const { return {appData(), documents()}; }

@@ -1,0 +1,35 @@
+#include "app/db/database_files.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace vlx {
+
+const QStringList& databaseCompanionSuffixes() {
+    static const QStringList suffixes{QStringLiteral("-wal"), QStringLiteral("-shm")};
+    return suffixes;
+}
+
+tl::expected<void, QString> renameFile(const QString& from, const QString& to) {
+    QFile file(from);
+    if (!file.rename(to)) {
+        return tl::make_unexpected(
+            QStringLiteral("%1 could not be renamed to %2: %3").arg(from, to, file.errorString()));
+    }
+    return {};
+}
+
+tl::expected<void, QString> moveCompanions(const QString& from, const QString& to) {
+    QStringList moved;
+    for (const QString& suffix : databaseCompanionSuffixes()) {
+        if (!QFileInfo::exists(from + suffix)) continue;
+        if (auto done = renameFile(from + suffix, to + suffix); !done) {
+            for (const QString& back : moved) (void)renameFile(to + back, from + back);
+            return done;
+        }
+        moved << suffix;
+    }
+    return {};
+}
+
+}  // namespace vlx
