@@ -1,5 +1,7 @@
 #include "app/db/database_location.h"
 
+#include "app/db/database_files.h"
+
 #include "app/core/file_io.h"
 
 #include <QDebug>
@@ -15,7 +17,6 @@ namespace {
 const QString kFileName = QStringLiteral("velmora.sqlite");
 const QString kMarkerName = QStringLiteral(".vlx-bundle-migration");
 const QString kMarkerPrefix = QStringLiteral("migrated_from:");
-const QStringList kCompanionSuffixes{QStringLiteral("-wal"), QStringLiteral("-shm")};
 
 // Copies the candidate and its companions; on failure removes what it copied.
 tl::expected<void, QString> copyWithCompanions(const QString& candidate, const QString& database) {
@@ -27,7 +28,7 @@ tl::expected<void, QString> copyWithCompanions(const QString& candidate, const Q
         return {};
     };
     auto result = copy(candidate, database);
-    for (const QString& suffix : kCompanionSuffixes) {
+    for (const QString& suffix : databaseCompanionSuffixes()) {
         if (!result) break;
         if (QFileInfo::exists(candidate + suffix)) result = copy(candidate + suffix, database + suffix);
     }
