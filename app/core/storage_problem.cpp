@@ -39,12 +39,8 @@ QString canonicalWindowsPath(const QString& path) {
 
 }  // namespace
 
-QChar separatorOf(PathStyle style) {
-    return style == PathStyle::windows ? QLatin1Char('\\') : QLatin1Char('/');
-}
-
 QString canonicalizeInStyle(const QString& path, PathStyle style) {
-    if (style == PathStyle::windows) return canonicalWindowsPath(path);
+    if (style == PathStyle::Windows) return canonicalWindowsPath(path);
     return QDir::cleanPath(QDir::current().absoluteFilePath(path));
 }
 

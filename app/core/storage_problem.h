@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/core/path_style.h"
+
 #include <QString>
 
 #include <optional>
@@ -7,23 +9,17 @@
 
 namespace vlx {
 
-// How a folder's paths are compared: case-sensitively with "/" (this
-// platform), or as on Windows, case-insensitively with "\" (folders recorded
-// by a Windows installation keep their style).
-enum class PathStyle { posix, windows };
 
 // One problem of a watched folder, as the storage-health service lists it.
 struct StorageProblem {
     QString folderPath;
-    PathStyle pathStyle = PathStyle::posix;
+    PathStyle pathStyle = PathStyle::Posix;
     QString canonicalPath;               // without a trailing separator (except a root)
     QString canonicalPathWithSeparator;  // the same, ending in the style's separator
 
     // A problem record for a folder, with its canonical forms filled in.
     static StorageProblem forFolder(const QString& folderPath, PathStyle style);
 };
-
-QChar separatorOf(PathStyle style);
 
 // The path made absolute (posix only), with "." and ".." resolved and
 // separators unified in the style; lower-cased in the Windows style.

@@ -1,6 +1,6 @@
 #include "app/rename/date_stamp.h"
 
-#include "app/core/text_sanitizer.h"
+#include "app/library/metadata/metadata_text_helpers.h"
 #include "app/library/identify/naming_text.h"
 
 #include <QRegularExpression>
@@ -18,12 +18,6 @@ QString separatorOf(DateStampStyle style) {
     return QString();
 }
 
-QString trimDashes(QString text) {
-    while (text.startsWith(QLatin1Char('-'))) text.remove(0, 1);
-    while (text.endsWith(QLatin1Char('-'))) text.chop(1);
-    return text;
-}
-
 }  // namespace
 
 std::optional<DateStampStyle> dateStampStyleFromName(const QString& name) {
@@ -32,13 +26,6 @@ std::optional<DateStampStyle> dateStampStyleFromName(const QString& name) {
     if (name == QLatin1String("dotted")) return DateStampStyle::Dotted;
     if (name == QLatin1String("dateOnly")) return DateStampStyle::DateOnly;
     return std::nullopt;
-}
-
-QString slugify(const QString& text) {
-    static const QRegularExpression others(QStringLiteral("[^a-z0-9]+"));
-    QString slug = stripInvisibleCharacters(text, 200, false).toLower();
-    slug.replace(others, QStringLiteral("-"));
-    return trimDashes(trimDashes(slug).left(40));
 }
 
 QString safeExtension(const QString& extension) {
@@ -66,8 +53,7 @@ QString formatDateStamp(const QDateTime& time, bool includeTime, const QString& 
                     .arg(clock.second(), 2, 10, QLatin1Char('0'));
     }
     if (label) {
-        const QString slug = slugify(*label);
-        if (!slug.isEmpty()) text += QLatin1Char('_') + slug;
+        if (const auto slug = slugify(*label)) text += QLatin1Char('_') + *slug;
     }
     return sanitizeFileName(text + safeExtension(extension));
 }

@@ -21,10 +21,6 @@ std::optional<DateStampStyle> dateStampStyleFromName(const QString& name);
 QString formatDateStamp(const QDateTime& time, bool includeTime, const QString& extension, DateStampStyle style,
                         const std::optional<QString>& label = std::nullopt);
 
-// "summer-trip" from "Summer  trip!": invisible characters removed, lower case,
-// every run of other characters than a-z and 0-9 one "-", at most 40
-// characters, no leading or trailing "-".
-QString slugify(const QString& text);
 // ".jpg" from "JPG" or ".Jp g"; ".dat" when nothing usable is left.
 QString safeExtension(const QString& extension);
 

@@ -43,10 +43,10 @@ struct ProblemCase {
 class StorageProblemLookup : public ::testing::TestWithParam<ProblemCase> {
 protected:
     const std::vector<StorageProblem> problems = {
-        StorageProblem::forFolder(QStringLiteral("/media/TV"), PathStyle::posix),
-        StorageProblem::forFolder(QStringLiteral("/media/TV/Archive/"), PathStyle::posix),
-        StorageProblem::forFolder(QStringLiteral("D:\\Media\\Films"), PathStyle::windows),
-        StorageProblem::forFolder(QStringLiteral("\\\\nas\\share\\"), PathStyle::windows),
+        StorageProblem::forFolder(QStringLiteral("/media/TV"), PathStyle::Posix),
+        StorageProblem::forFolder(QStringLiteral("/media/TV/Archive/"), PathStyle::Posix),
+        StorageProblem::forFolder(QStringLiteral("D:\\Media\\Films"), PathStyle::Windows),
+        StorageProblem::forFolder(QStringLiteral("\\\\nas\\share\\"), PathStyle::Windows),
     };
 };
 
@@ -74,13 +74,13 @@ INSTANTIATE_TEST_SUITE_P(
                       ProblemCase{"D:\\Media\\Films2\\x.mkv", std::nullopt}, ProblemCase{"\\\\NAS\\Share\\a.mkv", 3}));
 
 TEST(StorageProblem, CanonicalFormsFollowThePathStyle) {
-    const StorageProblem posix = StorageProblem::forFolder(QStringLiteral("/media//TV/./"), PathStyle::posix);
+    const StorageProblem posix = StorageProblem::forFolder(QStringLiteral("/media//TV/./"), PathStyle::Posix);
     EXPECT_EQ(posix.canonicalPath, QStringLiteral("/media/TV"));
     EXPECT_EQ(posix.canonicalPathWithSeparator, QStringLiteral("/media/TV/"));
-    const StorageProblem root = StorageProblem::forFolder(QStringLiteral("/"), PathStyle::posix);
+    const StorageProblem root = StorageProblem::forFolder(QStringLiteral("/"), PathStyle::Posix);
     EXPECT_EQ(root.canonicalPathWithSeparator, QStringLiteral("/"));
     EXPECT_TRUE(vlx::storageProblemForPath(QStringLiteral("/anything"), {root}));
-    const StorageProblem drive = StorageProblem::forFolder(QStringLiteral("E:/Shows/../TV"), PathStyle::windows);
+    const StorageProblem drive = StorageProblem::forFolder(QStringLiteral("E:/Shows/../TV"), PathStyle::Windows);
     EXPECT_EQ(drive.canonicalPath, QStringLiteral("e:\\tv"));
     EXPECT_EQ(drive.canonicalPathWithSeparator, QStringLiteral("e:\\tv\\"));
     EXPECT_FALSE(vlx::storageProblemForPath(QStringLiteral("/x"), {}));

@@ -38,9 +38,7 @@ INSTANTIATE_TEST_SUITE_P(
         StampCase{"no_extension", false, ".%%", DateStampStyle::Iso, std::nullopt, "2024-03-05.dat"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(DateStampPieces, SlugAndStyleNames) {
-    EXPECT_EQ(vlx::slugify(QStringLiteral("--A\u200Bb--")), QStringLiteral("ab"));
-    EXPECT_EQ(vlx::slugify(QString(60, QLatin1Char('x'))).size(), 40);
+TEST(DateStampPieces, StyleNames) {
     EXPECT_EQ(vlx::dateStampStyleFromName(QStringLiteral("dateOnly")), DateStampStyle::DateOnly);
     EXPECT_FALSE(vlx::dateStampStyleFromName(QStringLiteral("ISO")));
 }

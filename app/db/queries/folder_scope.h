@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/core/path_style.h"
 #include "app/db/sql_value.h"
 
 #include <QByteArray>
@@ -9,16 +10,6 @@
 #include <optional>
 
 namespace vlx {
-
-// How the paths of a library are written: POSIX paths ("/media/TV") separate
-// with "/" and tell letter case apart; Windows paths ("D:\TV") separate with
-// "\" and ignore the case of ASCII letters.
-enum class PathStyle : quint8 { Posix, Windows };
-
-// The style a path carries: Windows for a drive ("D:\", "D:/") or a network
-// share ("\\server"), POSIX otherwise.
-PathStyle pathStyleOf(const QString& path);
-QChar separatorOf(PathStyle style);
 
 // The folder with its separator at the end, as the start of the paths under it.
 QString folderPrefix(const QString& folder, PathStyle style);

@@ -2,6 +2,7 @@
 
 #include "app/core/path_helpers.h"
 #include "app/db/queries/folder_scope.h"
+#include "app/db/row_writes.h"
 
 #include <QSet>
 
@@ -18,12 +19,6 @@ std::vector<TableChange> fileTableChanges(TableChangeKind kind) {
     std::vector<TableChange> changes;
     for (const char* table : kFileTables) changes.push_back({QString::fromLatin1(table), kind});
     return changes;
-}
-
-QByteArray placeholders(qsizetype count) {
-    QByteArray list;
-    for (qsizetype i = 0; i < count; ++i) list += i == 0 ? "?" : ",?";
-    return list;
 }
 
 DbResult<QStringList> duplicatePaths(DbSession& session, const QByteArray& table) {
@@ -64,7 +59,7 @@ DbResult<int> backfillDisplayPaths(DbSession& session, const std::vector<std::pa
                 params.push_back(displayPaths[i].second);
             }
             for (size_t i = start; i < end; ++i) params.push_back(displayPaths[i].first);
-            const QByteArray list = placeholders(static_cast<qsizetype>(end - start));
+            const QByteArray list = placeholders(static_cast<int>(end - start));
             for (const char* table : kFileTables) {
                 auto written = session.write(QByteArray("UPDATE ") + table + " SET display_path = CASE file_path" +
                                                  cases + " END WHERE display_path IS NULL AND file_path IN (" + list +
@@ -103,7 +98,7 @@ DbResult<QMap<QString, QString>> displayPathsFor(DbSession& session, const QStri
     QMap<QString, QString> found;
     for (qsizetype start = 0; start < unique.size(); start += kPathsPerStatement) {
         const QStringList chunk = unique.mid(start, kPathsPerStatement);
-        const QByteArray list = placeholders(chunk.size());
+        const QByteArray list = placeholders(static_cast<int>(chunk.size()));
         SqlParams params;
         for (int copy = 0; copy < 3; ++copy) {
             for (const QString& path : chunk) params.push_back(path);

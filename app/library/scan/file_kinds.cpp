@@ -146,7 +146,7 @@ QString lastSegmentOfPath(const QString& path) {
 }
 
 QString canonicalLibraryPath(const QString& path) {
-    return canonicalizeInStyle(path, PathStyle::posix);
+    return canonicalizeInStyle(path, PathStyle::Posix);
 }
 
 QString ensureTrailingSeparator(const QString& folder) {

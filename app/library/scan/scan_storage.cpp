@@ -67,7 +67,7 @@ std::optional<KnownStorageProblem> KnownProblemStorageHealth::knownProblem(const
     std::vector<StorageProblem> folders;
     folders.reserve(problems_.size());
     for (const KnownStorageProblem& problem : problems_) {
-        folders.push_back(StorageProblem::forFolder(problem.folder, PathStyle::posix));
+        folders.push_back(StorageProblem::forFolder(problem.folder, PathStyle::Posix));
     }
     const std::optional<StorageProblem> hit = storageProblemForPath(path, folders);
     if (!hit) return std::nullopt;
