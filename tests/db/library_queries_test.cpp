@@ -123,6 +123,8 @@ INSTANTIATE_TEST_SUITE_P(
                    QStringList{QStringLiteral("/media/./TV//")},
                    {QStringLiteral("/media/TV/a.mkv"), QStringLiteral("/media/TV/") + kClef + QStringLiteral(".mkv")}},
         FolderCase{"windows_sibling", QStringList{QStringLiteral("D:\\TV")}, {QStringLiteral("D:\\TV\\d.mkv")}},
+        FolderCase{
+            "windows_ignores_ascii_case", QStringList{QStringLiteral("d:/tv")}, {QStringLiteral("D:\\TV\\d.mkv")}},
         FolderCase{"two_folders",
                    QStringList{QStringLiteral("/media/tv"), QStringLiteral("D:/TV2")},
                    {QStringLiteral("/media/tv/b.mkv"), QStringLiteral("D:\\TV2\\e.mkv")}}),

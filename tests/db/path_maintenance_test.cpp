@@ -53,6 +53,12 @@ TEST_F(PathMaintenance, MissingDisplayPathsAreLookedForUnderTheRootOnly) {
     EXPECT_EQ(hasMissingDisplayPaths(*session, QStringLiteral("/media/TV")), false);
     file("library_media_items", QStringLiteral("/media/TV/") + QString::fromUcs4(U"\U0001F3AC.mkv", 5));
     EXPECT_EQ(hasMissingDisplayPaths(*session, QStringLiteral("/media/TV/")), true);
+
+    // A folder recorded by Windows ignores the case of ASCII letters.
+    file("library_movies", QStringLiteral("D:\\Films2\\e.mkv"));
+    EXPECT_EQ(hasMissingDisplayPaths(*session, QStringLiteral("D:\\Films")), false);
+    file("library_movies", QStringLiteral("D:\\Films\\f.mkv"));
+    EXPECT_EQ(hasMissingDisplayPaths(*session, QStringLiteral("d:/films")), true);
 }
 
 TEST_F(PathMaintenance, DuplicatePathsAndCachedEpisodes) {

@@ -22,9 +22,10 @@ QString normalisedFolderPrefix(const QString& folder, PathStyle style) {
     return folderPrefix(cleaned, style);
 }
 
-SqlCondition beginsWith(const QByteArray& column, const QString& prefix, PathStyle style) {
+SqlCondition underFolder(const QByteArray& column, const QString& folder, PathStyle style) {
+    const QString prefix = folderPrefix(folder, style);
     if (style == PathStyle::Posix) {
-        return {column + " >= ? AND " + column + " < ?", {prefix, prefixUpperBound(prefix)}};
+        return {'(' + column + " >= ? AND " + column + " < ?)", {prefix, prefixUpperBound(prefix)}};
     }
     QString pattern;
     pattern.reserve(prefix.size() + 8);
@@ -33,7 +34,7 @@ SqlCondition beginsWith(const QByteArray& column, const QString& prefix, PathSty
         pattern += c;
     }
     pattern += QLatin1Char('%');
-    return {column + " LIKE ? ESCAPE '\\'", {pattern}};
+    return {'(' + column + " LIKE ? ESCAPE '\\')", {pattern}};
 }
 
 SqlCondition underFolders(const std::optional<QStringList>& folders, const QByteArray& column) {
@@ -41,12 +42,13 @@ SqlCondition underFolders(const std::optional<QStringList>& folders, const QByte
     if (folders->isEmpty()) return {"0", {}};
     SqlCondition condition;
     for (const QString& folder : *folders) {
-        const QString prefix = normalisedFolderPrefix(folder, pathStyleOf(folder));
+        const PathStyle style = pathStyleOf(folder);
+        const SqlCondition one = underFolder(column, normalisedFolderPrefix(folder, style), style);
         if (!condition.sql.isEmpty()) condition.sql += " OR ";
-        condition.sql += '(' + column + " >= ? AND " + column + " < ?)";
-        condition.params.push_back(prefix);
-        condition.params.push_back(prefixUpperBound(prefix));
+        condition.sql += one.sql;
+        condition.params.insert(condition.params.end(), one.params.begin(), one.params.end());
     }
+    condition.sql = '(' + condition.sql + ')';
     return condition;
 }
 

@@ -23,16 +23,20 @@ struct SqlCondition {
     SqlParams params;
 };
 
-// `column` begins with `prefix`: an exact range in the POSIX style (so that
-// /media/TV and /media/tv stay apart), a LIKE that ignores ASCII letter case
-// in the Windows style; "%" and "_" in the prefix are ordinary characters.
-SqlCondition beginsWith(const QByteArray& column, const QString& prefix, PathStyle style);
+// `column` holds a path below `folder` (the folder itself is not below it),
+// compared by the rules of `style`: in the POSIX style an exact range that the
+// column's index serves (so that /media/TV, /media/TV2 and /media/tv stay
+// apart), in the Windows style a LIKE that ignores ASCII letter case and reads
+// "%" and "_" as ordinary characters. The text comes in parentheses, ready to
+// join with AND or OR. The one place that writes this test.
+SqlCondition underFolder(const QByteArray& column, const QString& folder, PathStyle style);
 
 // The most folders one condition of underFolders takes (two parameters each).
 inline constexpr int kMaxFoldersPerCondition = 400;
 
-// `column` lies under one of `folders` (each normalised in its own style, as
-// a range): no list is always true, an empty list always false.
+// `column` lies under one of `folders`, each normalised and compared in its
+// own style (underFolder): no list is always true, an empty list always false.
+// The text comes in parentheses, as underFolder's does.
 SqlCondition underFolders(const std::optional<QStringList>& folders, const QByteArray& column = "file_path");
 
 }  // namespace vlx

@@ -57,7 +57,7 @@ RowsOf<Table> filesNeedingEnrichmentPage(DbSession& session, qint64 afterId, con
                              .arg(folders->size()));
     }
     const SqlCondition scope = underFolders(folders);
-    QByteArray condition = "is_missing = 0 AND (" + scope.sql + ')';
+    QByteArray condition = "is_missing = 0 AND " + scope.sql;
     if (onlyUnchecked) {
         condition +=
             " AND file_data_checked_at IS NULL AND (video_codec IS NULL OR video_codec = '' OR bitrate_kbps IS NULL OR "

@@ -54,15 +54,14 @@ DbResult<int> removeRowsUnderFolder(DbSession& session, const QString& folder) {
 }
 
 DbResult<int> removeRowsUnderFolder(DbSession& session, const QString& folder, PathStyle style) {
-    const QString prefix = folderPrefix(folder, style);
     auto removeWhere = [&](const QByteArray& table, const QByteArrayList& columns) -> DbResult<int> {
         QByteArray condition;
         SqlParams params;
         for (const QByteArray& column : columns) {
-            const SqlCondition begins = beginsWith(column, prefix, style);
+            const SqlCondition under = underFolder(column, folder, style);
             if (!condition.isEmpty()) condition += " OR ";
-            condition += '(' + begins.sql + ')';
-            params.insert(params.end(), begins.params.begin(), begins.params.end());
+            condition += under.sql;
+            params.insert(params.end(), under.params.begin(), under.params.end());
         }
         return session.write("DELETE FROM " + table + " WHERE " + condition, params,
                              changeOf(table, TableChangeKind::Delete));

@@ -1,6 +1,5 @@
 #include "app/db/queries/path_maintenance.h"
 
-#include "app/core/path_helpers.h"
 #include "app/db/queries/folder_scope.h"
 #include "app/db/row_writes.h"
 
@@ -74,12 +73,12 @@ DbResult<int> backfillDisplayPaths(DbSession& session, const std::vector<std::pa
 }
 
 DbResult<bool> hasMissingDisplayPaths(DbSession& session, const QString& rootFolder) {
-    const QString low = normalisedFolderPrefix(rootFolder, pathStyleOf(rootFolder));
-    const QString high = prefixUpperBound(low);
+    const PathStyle style = pathStyleOf(rootFolder);
+    const SqlCondition under = underFolder("file_path", normalisedFolderPrefix(rootFolder, style), style);
     for (const char* table : kFileTables) {
-        auto count = session.queryValue(QByteArray("SELECT COUNT(*) AS n FROM ") + table +
-                                            " WHERE display_path IS NULL AND file_path >= ? AND file_path < ?",
-                                        {low, high});
+        auto count = session.queryValue(
+            QByteArray("SELECT COUNT(*) AS n FROM ") + table + " WHERE display_path IS NULL AND " + under.sql,
+            under.params);
         if (!count) return tl::make_unexpected(count.error());
         if (*count && std::holds_alternative<qint64>(**count) && std::get<qint64>(**count) > 0) return true;
     }

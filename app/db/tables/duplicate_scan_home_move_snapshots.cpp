@@ -1,6 +1,6 @@
 #include "app/db/tables/duplicate_scan_home_move_snapshots.h"
 
-#include "app/core/path_helpers.h"
+#include "app/db/queries/folder_scope.h"
 #include "app/db/tables/export_fields.h"
 #include "app/db/tables/table_helpers.h"
 
@@ -29,10 +29,6 @@ using Json = nlohmann::ordered_json;
 
 constexpr int kPathLimit = 4096;
 constexpr int kRowJsonLimit = 1048576;
-
-QString folderPrefix(const QString& folder) {
-    return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
-}
 
 DbResult<std::vector<HomeMoveSnapshotRow>> snapshotsOfPaths(DbSession& session, const QStringList& paths) {
     std::vector<HomeMoveSnapshotRow> rows;
@@ -120,9 +116,8 @@ DbResult<std::vector<HomeMoveSnapshotRow>> homeMoveSnapshotsByPaths(DbSession& s
 }
 
 DbResult<std::vector<HomeMoveSnapshotRow>> homeMoveSnapshotsUnderFolder(DbSession& session, const QString& folder) {
-    const QString prefix = folderPrefix(folder);
-    return selectWhere<HomeMoveSnapshots>(session, "WHERE file_path >= ? AND file_path < ? ORDER BY file_path",
-                                          {prefix, prefixUpperBound(prefix)});
+    const SqlCondition under = underFolder("file_path", folder, PathStyle::Posix);
+    return selectWhere<HomeMoveSnapshots>(session, "WHERE " + under.sql + " ORDER BY file_path", under.params);
 }
 
 DbResult<int> deleteHomeMoveSnapshotsByPaths(DbSession& session, const QStringList& paths) {
@@ -141,9 +136,8 @@ DbResult<int> deleteHomeMoveSnapshotsByPaths(DbSession& session, const QStringLi
 }
 
 DbResult<int> deleteHomeMoveSnapshotsUnderFolder(DbSession& session, const QString& folder) {
-    const QString prefix = folderPrefix(folder);
-    return session.write("DELETE FROM home_move_snapshots WHERE file_path >= ? AND file_path < ?",
-                         {prefix, prefixUpperBound(prefix)},
+    const SqlCondition under = underFolder("file_path", folder, PathStyle::Posix);
+    return session.write("DELETE FROM home_move_snapshots WHERE " + under.sql, under.params,
                          {{QStringLiteral("home_move_snapshots"), TableChangeKind::Delete}});
 }
 

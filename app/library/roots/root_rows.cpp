@@ -1,7 +1,8 @@
 #include "app/library/roots/root_rows.h"
 
-#include "app/core/path_helpers.h"
 #include "app/db/db_session.h"
+#include "app/db/queries/folder_scope.h"
+#include "app/db/queries/library_group_writes.h"
 #include "app/db/row_writes.h"
 #include "app/db/tables/duplicate_scan_home_move_snapshots.h"
 #include "app/db/tables/track_record_audit_log.h"
@@ -21,32 +22,6 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-struct PathColumns {
-    const char* table;
-    std::vector<const char*> columns;
-    bool counted;
-};
-
-// In deletion order.
-const std::vector<PathColumns>& rootPathTables() {
-    static const std::vector<PathColumns> tables{
-        {"library_episodes", {"file_path"}, true},
-        {"library_movies", {"file_path"}, true},
-        {"library_media_items", {"file_path"}, true},
-        {"server_match_issues", {"file_path", "local_file_path"}, false},
-        {"media_item_segments", {"file_path"}, false},
-        {"ignored_files", {"file_path"}, false},
-        {"indexed_files", {"file_path"}, false},
-        {"subtitle_review_items", {"video_path"}, false},
-        {"audio_balance_reports", {"audio_path"}, false},
-    };
-    return tables;
-}
-
-QByteArray inRange(const char* column) {
-    return QByteArray("(") + column + " >= ? AND " + column + " < ?)";
-}
-
 struct LibraryRowRef {
     qint64 id = 0;
     LibraryRowKind kind = LibraryRowKind::episode;
@@ -58,25 +33,25 @@ struct LibraryStateUnderRoot {
     QHash<QString, std::vector<qint64>> homeItemsByPath;
 };
 
-DbResult<LibraryStateUnderRoot> libraryStateUnderRoot(DbSession& session, const QString& prefix) {
+DbResult<LibraryStateUnderRoot> libraryStateUnderRoot(DbSession& session, const QString& root) {
     LibraryStateUnderRoot state;
-    const SqlParams range{prefix, prefixUpperBound(prefix)};
+    const SqlCondition under = underFolder("file_path", root, PathStyle::Posix);
     for (const LibraryRowKind kind : {LibraryRowKind::episode, LibraryRowKind::movie}) {
         auto read = session.query(
             "SELECT id, file_path, match_source FROM " + libraryTableOf(kind).sqlName().toUtf8() + " WHERE " +
-                inRange("file_path"),
-            range, [&](const ResultRow& row) {
+                under.sql,
+            under.params, [&](const ResultRow& row) {
                 state.rowsByPath[row.text(1)].push_back({row.integer(0), kind, row.text(2) == QLatin1String("user")});
                 return true;
             });
         if (!read) return tl::make_unexpected(read.error());
     }
-    auto homes = session.query(
-        "SELECT id, file_path FROM library_media_items WHERE media_type = 'HomeVideo' AND " + inRange("file_path"),
-        range, [&](const ResultRow& row) {
-            state.homeItemsByPath[row.text(1)].push_back(row.integer(0));
-            return true;
-        });
+    auto homes =
+        session.query("SELECT id, file_path FROM library_media_items WHERE media_type = 'HomeVideo' AND " + under.sql,
+                      under.params, [&](const ResultRow& row) {
+                          state.homeItemsByPath[row.text(1)].push_back(row.integer(0));
+                          return true;
+                      });
     if (!homes) return tl::make_unexpected(homes.error());
     return state;
 }
@@ -89,24 +64,7 @@ bool isText(const Json& row, const char* key) {
 }  // namespace
 
 DbResult<int> deleteRowsUnderRoot(DbSession& session, const QString& rootPath) {
-    const QString prefix = ensureTrailingSeparator(rootPath);
-    const QString upper = prefixUpperBound(prefix);
-    int counted = 0;
-    for (const PathColumns& table : rootPathTables()) {
-        QByteArray where;
-        SqlParams params;
-        for (const char* column : table.columns) {
-            if (!where.isEmpty()) where += " OR ";
-            where += inRange(column);
-            params.push_back(prefix);
-            params.push_back(upper);
-        }
-        auto deleted = session.write(QByteArray("DELETE FROM ") + table.table + " WHERE " + where, params,
-                                     {{QString::fromLatin1(table.table), TableChangeKind::Delete}});
-        if (!deleted) return tl::make_unexpected(deleted.error());
-        if (table.counted) counted += *deleted;
-    }
-    return counted;
+    return removeRowsUnderFolder(session, canonicalLibraryPath(rootPath), PathStyle::Posix);
 }
 
 DbResult<int> deleteHomeMoveSnapshotsUnder(DbSession& session, const QString& rootPath) {
@@ -202,7 +160,7 @@ DbResult<RestoredFromHome> restoreRootFromHome(DbSession& session, const QString
         RestoredFromHome restored;
         if (snapshots.empty()) return restored;
 
-        auto state = libraryStateUnderRoot(session, ensureTrailingSeparator(canonicalRoot));
+        auto state = libraryStateUnderRoot(session, canonicalRoot);
         if (!state) return tl::make_unexpected(state.error());
         int keptUserMatch = 0;
         int noLongerInLibrary = 0;

@@ -3,8 +3,8 @@
 #include "app/core/app_paths.h"
 #include "app/core/background_work_gate.h"
 #include "app/core/clock.h"
-#include "app/core/path_helpers.h"
 #include "app/db/library_database.h"
+#include "app/db/queries/folder_scope.h"
 #include "app/db/row_writes.h"
 #include "app/db/tables/library_episodes.h"
 #include "app/db/tables/library_movies.h"
@@ -22,18 +22,9 @@ namespace {
 // The root filter: rows stored under any of the roots.
 void appendRootFilter(QByteArray& condition, SqlParams& params, const std::optional<QStringList>& roots) {
     if (!roots) return;
-    if (roots->isEmpty()) {
-        condition += " AND 0";
-        return;
-    }
-    QByteArrayList ranges;
-    for (const QString& root : *roots) {
-        const QString key = ensureTrailingSeparator(root);
-        ranges << "(file_path >= ? AND file_path < ?)";
-        params.emplace_back(key);
-        params.emplace_back(prefixUpperBound(key));
-    }
-    condition += " AND (" + ranges.join(" OR ") + ')';
+    const SqlCondition under = underFolders(roots);
+    condition += " AND " + under.sql;
+    params.insert(params.end(), under.params.begin(), under.params.end());
 }
 
 struct Row {

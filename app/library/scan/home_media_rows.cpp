@@ -1,7 +1,7 @@
 #include "app/library/scan/home_media_rows.h"
 
-#include "app/core/path_helpers.h"
 #include "app/db/db_session.h"
+#include "app/db/queries/folder_scope.h"
 #include "app/db/row_writes.h"
 #include "app/db/tables/duplicate_scan_home_move_snapshots.h"
 #include "app/db/tables/track_record_audit_log.h"
@@ -190,15 +190,14 @@ DbResult<int> replaceLibraryRowsWithHomeItem(DbSession& session, LibraryMediaIte
 }
 
 DbResult<std::pair<int, int>> moveRootRowsToHome(DbSession& session, const QString& rootPath, const QDateTime& now) {
-    const QString prefix = ensureTrailingSeparator(rootPath);
+    const SqlCondition under = underFolder("file_path", canonicalLibraryPath(rootPath), PathStyle::Posix);
     return session.transaction([&]() -> DbResult<std::pair<int, int>> {
         std::pair<int, int> moved{0, 0};
         for (const LibraryRowKind kind : {LibraryRowKind::episode, LibraryRowKind::movie}) {
             std::vector<qint64> ids;
-            auto found = session.query("SELECT id FROM " + libraryTableOf(kind).sqlName().toUtf8() +
-                                           " WHERE file_path >= ? AND file_path < ?"
-                                           " AND (match_source IS NULL OR match_source != 'user')",
-                                       {prefix, prefixUpperBound(prefix)}, [&](const ResultRow& row) {
+            auto found = session.query("SELECT id FROM " + libraryTableOf(kind).sqlName().toUtf8() + " WHERE " +
+                                           under.sql + " AND (match_source IS NULL OR match_source != 'user')",
+                                       under.params, [&](const ResultRow& row) {
                                            ids.push_back(row.integer(0));
                                            return true;
                                        });

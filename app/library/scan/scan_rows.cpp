@@ -1,7 +1,8 @@
 #include "app/library/scan/scan_rows.h"
 
-#include "app/core/path_helpers.h"
 #include "app/db/db_session.h"
+#include "app/db/queries/folder_scope.h"
+#include "app/db/queries/path_maintenance.h"
 #include "app/db/row_writes.h"
 #include "app/db/tables/library_episodes.h"
 #include "app/db/tables/library_media_items.h"
@@ -21,9 +22,9 @@ std::vector<TableChange> changeOf(LibraryRowKind kind, TableChangeKind change) {
     return {{libraryTableOf(kind).sqlName(), change}};
 }
 
-SqlParams rangeParams(const QString& rootPath) {
-    const QString prefix = ensureTrailingSeparator(rootPath);
-    return {prefix, prefixUpperBound(prefix)};
+// Rows stored under a root: library paths are canonical POSIX paths.
+SqlCondition underRoot(const QString& rootPath) {
+    return underFolder("file_path", canonicalLibraryPath(rootPath), PathStyle::Posix);
 }
 
 std::optional<QDateTime> storedDate(const ResultRow& row, int column) {
@@ -150,23 +151,17 @@ DbResult<QSet<QString>> loadMediaItemPaths(DbSession& session) {
 }
 
 DbResult<bool> rowsUnderRootLackDisplayPath(DbSession& session, const QString& rootPath) {
-    for (const LibraryRowKind kind : {LibraryRowKind::episode, LibraryRowKind::movie, LibraryRowKind::home}) {
-        auto count = session.queryValue("SELECT COUNT(*) AS n FROM " + tableName(kind) +
-                                            " WHERE display_path IS NULL AND file_path >= ? AND file_path < ?",
-                                        rangeParams(rootPath));
-        if (!count) return tl::make_unexpected(count.error());
-        if (*count && std::holds_alternative<qint64>(**count) && std::get<qint64>(**count) > 0) return true;
-    }
-    return false;
+    return hasMissingDisplayPaths(session, canonicalLibraryPath(rootPath));
 }
 
 DbResult<QSet<QString>> homeFiledDerivedPaths(DbSession& session, const QString& rootPath) {
     QSet<QString> kept;
+    const SqlCondition under = underRoot(rootPath);
     auto done = session.query(
         "SELECT file_path, file_name, title, album, tags_json, artist, genre FROM library_media_items"
-        " WHERE media_type = 'HomeVideo' AND description = 'In a Home media folder.'"
-        " AND file_path >= ? AND file_path < ?",
-        rangeParams(rootPath), [&](const ResultRow& row) {
+        " WHERE media_type = 'HomeVideo' AND description = 'In a Home media folder.' AND " +
+            under.sql,
+        under.params, [&](const ResultRow& row) {
             const QString path = row.text(0);
             const QString fileName = row.text(1);
             const QString title = row.isNull(2) ? QString() : row.text(2);
@@ -216,13 +211,14 @@ DbResult<int> pruneRowsInVlxFolders(DbSession& session, const QString& rootPath)
         int total = 0;
         for (const LibraryRowKind kind : {LibraryRowKind::episode, LibraryRowKind::movie, LibraryRowKind::home}) {
             std::vector<qint64> ids;
+            const SqlCondition under = underRoot(root);
             // instr, not LIKE: "_" in a LIKE pattern would match any character.
             auto done = session.query("SELECT id, file_path FROM " + tableName(kind) +
                                           " WHERE (instr(lower(file_path), '_originals') > 0"
                                           " OR instr(lower(file_path), '.vlx-trash') > 0"
-                                          " OR instr(lower(file_path), '.vlx_trash') > 0)"
-                                          " AND file_path >= ? AND file_path < ?",
-                                      rangeParams(root), [&](const ResultRow& row) {
+                                          " OR instr(lower(file_path), '.vlx_trash') > 0) AND " +
+                                          under.sql,
+                                      under.params, [&](const ResultRow& row) {
                                           const QString path = row.text(1);
                                           // Only folders below the root count: a root that
                                           // itself lies in such a folder keeps its rows.
@@ -293,15 +289,16 @@ DbResult<std::vector<MissingCheckRow>> missingCheckRowsUnder(DbSession& session,
     const QString root = canonicalLibraryPath(rootPath);
     std::vector<MissingCheckRow> rows;
     for (const LibraryRowKind kind : {LibraryRowKind::episode, LibraryRowKind::movie, LibraryRowKind::home}) {
-        auto done = session.query(
-            "SELECT id, file_path, is_missing FROM " + tableName(kind) + " WHERE file_path >= ? AND file_path < ?",
-            rangeParams(root), [&](const ResultRow& row) {
-                if (row.isNull(0) || row.isNull(1)) return true;
-                const QString path = row.text(1);
-                if (!isInsideFolder(path, root)) return true;
-                rows.push_back({row.integer(0), !row.isNull(2) && row.integer(2) != 0, path, kind});
-                return true;
-            });
+        const SqlCondition under = underRoot(root);
+        auto done =
+            session.query("SELECT id, file_path, is_missing FROM " + tableName(kind) + " WHERE " + under.sql,
+                          under.params, [&](const ResultRow& row) {
+                              if (row.isNull(0) || row.isNull(1)) return true;
+                              const QString path = row.text(1);
+                              if (!isInsideFolder(path, root)) return true;
+                              rows.push_back({row.integer(0), !row.isNull(2) && row.integer(2) != 0, path, kind});
+                              return true;
+                          });
         if (!done) return tl::make_unexpected(done.error());
     }
     return rows;
