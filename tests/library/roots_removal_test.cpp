@@ -63,9 +63,10 @@ TEST_F(LibraryRemovalTest, RemovedAndIgnoredEpisodesComeBackWithUndo) {
     const auto recorded =
         removal->recordLibraryRemoval(LibraryRemovalTable::episode, ids, deleting(&deleteLibraryEpisode, ids), true);
     ASSERT_TRUE(recorded.has_value()) << recorded.error().message.toStdString();
-    EXPECT_EQ(recorded->size(), 3u);
+    EXPECT_EQ(recorded->entryIds.size(), 3u);
+    EXPECT_TRUE(recorded->messages.isEmpty());
     EXPECT_TRUE(episodes().empty());
-    EXPECT_EQ(removal->lastRemoval()->second, *recorded);
+    EXPECT_EQ(removal->lastRemoval()->second, recorded->entryIds);
 
     const auto written = entries();
     ASSERT_EQ(written.size(), 3u);
@@ -121,6 +122,54 @@ TEST_F(LibraryRemovalTest, FolderExclusionIsWrittenOnceAndTakenOffByUndo) {
     }
     ASSERT_EQ(removal->undoLibraryRemoval(entries())->restored, 2);
     EXPECT_TRUE(exclusions->loadScanExclusions().empty());
+}
+
+TEST_F(LibraryRemovalTest, RemoveAndIgnoreSaysSoWhenTheExclusionCouldNotBeSaved) {
+    struct Case {
+        const char* name;
+        std::vector<QString> files;
+        bool folder;
+        QString said;
+    };
+    const QString notSaved = QStringLiteral(
+        "Removed from the library, but not put on Scan exclusions: the settings could not be saved. The next scan "
+        "adds %1 again.");
+    for (const Case& c :
+         {Case{"one file", {QStringLiteral("A/e1.mkv")}, false, notSaved.arg(QStringLiteral("it"))},
+          Case{"two files",
+               {QStringLiteral("B/e1.mkv"), QStringLiteral("B/e2.mkv")},
+               false,
+               notSaved.arg(QStringLiteral("them"))},
+          Case{"a folder", {QStringLiteral("C/e1.mkv")}, true, notSaved.arg(QStringLiteral("the folder"))}}) {
+        SCOPED_TRACE(c.name);
+        std::vector<qint64> ids;
+        for (const QString& file : c.files) ids.push_back(putEpisode(file));
+        // The settings cannot be locked, so no change of them can be saved.
+        const QString lock = settings->filePath() + QStringLiteral(".lock");
+        QFile::remove(lock);
+        ASSERT_TRUE(QDir().mkpath(lock));
+        const auto recorded = removal->recordLibraryRemoval(
+            LibraryRemovalTable::episode, ids, deleting(&deleteLibraryEpisode, ids), true,
+            c.folder ? std::optional<QString>(base + QLatin1Char('/') + c.files[0].section(QLatin1Char('/'), 0, 0))
+                     : std::nullopt);
+        ASSERT_TRUE(QDir(lock).removeRecursively());
+        ASSERT_TRUE(recorded.has_value()) << recorded.error().message.toStdString();
+        EXPECT_EQ(recorded->entryIds.size(), ids.size());
+        EXPECT_TRUE(episodes().empty());
+        EXPECT_TRUE(exclusions->loadScanExclusions().empty());
+        EXPECT_EQ(recorded->messages, QStringList{c.said});
+    }
+
+    // Already listed is not a failure.
+    const qint64 again = putEpisode(QStringLiteral("D/e1.mkv"));
+    ASSERT_FALSE(exclusions
+                     ->addScanExclusions({{base + QStringLiteral("/D/e1.mkv"), ScanExclusionKind::file,
+                                           ScanExclusionSource::removeAndIgnore, 1}})
+                     .empty());
+    const auto listed = removal->recordLibraryRemoval(LibraryRemovalTable::episode, {again},
+                                                      deleting(&deleteLibraryEpisode, {again}), true);
+    ASSERT_TRUE(listed.has_value());
+    EXPECT_TRUE(listed->messages.isEmpty());
 }
 
 TEST_F(LibraryRemovalTest, HomeRemovalLeavesRowsOfOtherKindsWithTheSameId) {
@@ -297,7 +346,7 @@ TEST_F(LibraryRowOperationsTest, LongListsStayWithinTheStatementParameterLimit) 
     const auto recorded =
         removal->recordLibraryRemoval(LibraryRemovalTable::episode, ids, deleting(&deleteLibraryEpisode, ids), false);
     ASSERT_TRUE(recorded.has_value()) << recorded.error().message.toStdString();
-    EXPECT_EQ(recorded->size(), 1234u);
+    EXPECT_EQ(recorded->entryIds.size(), 1234u);
     EXPECT_TRUE(episodes().empty());
 }
 

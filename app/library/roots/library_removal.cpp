@@ -12,7 +12,9 @@
 #include <nlohmann/json.hpp>
 
 #include <QDebug>
+#include <QSet>
 
+#include <algorithm>
 #include <cmath>
 
 namespace vlx {
@@ -76,6 +78,18 @@ DbResult<bool> restoreLibraryRow(DbSession& session, const LibraryRemovalDetails
     if (!present) return tl::make_unexpected(present.error());
     if (present->has_value()) return true;
     return insertKeptRow(session, table, *details.row);
+}
+
+// Adds the entries and tells whether every one of them is on the list now.
+// The list is read back because adding yields nothing both when everything
+// was listed already and when the list could not be saved.
+bool addAndConfirm(ScanExclusions& exclusions, const std::vector<ScanExclusionEntry>& entries) {
+    if (entries.empty()) return true;
+    exclusions.addScanExclusions(entries);
+    QSet<QString> listed;
+    for (const ScanExclusionEntry& entry : exclusions.loadScanExclusions()) listed.insert(exclusionKey(entry));
+    return std::all_of(entries.begin(), entries.end(),
+                       [&](const ScanExclusionEntry& entry) { return listed.contains(exclusionKey(entry)); });
 }
 
 bool isPlainValue(const Json& value) {
@@ -204,10 +218,9 @@ LibraryRemoval::LibraryRemoval(std::shared_ptr<LibraryDatabase> database, ScanEx
                                const Clock& clock)
     : database_(std::move(database)), exclusions_(exclusions), clock_(clock) {}
 
-DbResult<std::vector<qint64>> LibraryRemoval::recordLibraryRemoval(LibraryRemovalTable table,
-                                                                   const std::vector<qint64>& ids,
-                                                                   const Deletion& deletion, bool excludeFiles,
-                                                                   const std::optional<QString>& excludedFolder) {
+DbResult<LibraryRemoval::RemovalResult> LibraryRemoval::recordLibraryRemoval(
+    LibraryRemovalTable table, const std::vector<qint64>& ids, const Deletion& deletion, bool excludeFiles,
+    const std::optional<QString>& excludedFolder) {
     const LibraryRemovalStamp stamp{clock_.now(), newOperationId()};
     QStringList paths;
     auto recorded = database_->run([&](DbSession& session) {
@@ -221,24 +234,33 @@ DbResult<std::vector<qint64>> LibraryRemoval::recordLibraryRemoval(LibraryRemova
             return writeLibraryRemovalEntries(session, table, *snapshots, excludeFiles, excludedFolder, stamp);
         });
     });
-    if (!recorded) return recorded;
+    if (!recorded) return tl::make_unexpected(recorded.error());
 
     const qint64 now = clock_.now().toMSecsSinceEpoch();
+    std::vector<ScanExclusionEntry> exclusions;
     if (excludedFolder && !excludedFolder->isEmpty()) {
-        exclusions_.addScanExclusions({{ensureTrailingSeparator(*excludedFolder), ScanExclusionKind::folder,
-                                        ScanExclusionSource::removeAndIgnore, now}});
+        exclusions.push_back({ensureTrailingSeparator(*excludedFolder), ScanExclusionKind::folder,
+                              ScanExclusionSource::removeAndIgnore, now});
     } else if (excludeFiles) {
-        std::vector<ScanExclusionEntry> entries;
         for (const QString& path : paths) {
             if (!path.isEmpty()) {
-                entries.push_back({path, ScanExclusionKind::file, ScanExclusionSource::removeAndIgnore, now});
+                exclusions.push_back({path, ScanExclusionKind::file, ScanExclusionSource::removeAndIgnore, now});
             }
         }
-        exclusions_.addScanExclusions(entries);
+    }
+    RemovalResult result{*recorded, {}};
+    if (!addAndConfirm(exclusions_, exclusions)) {
+        qWarning().noquote() << QStringLiteral(
+            "LibraryRemoval.remove: Scan Exclusions not updated: the settings could not be saved");
+        QString what = exclusions.size() == 1 ? QStringLiteral("it") : QStringLiteral("them");
+        if (exclusions.front().kind == ScanExclusionKind::folder) what = QStringLiteral("the folder");
+        result.messages.append(QStringLiteral("Removed from the library, but not put on Scan exclusions: the settings "
+                                              "could not be saved. The next scan adds %1 again.")
+                                   .arg(what));
     }
     std::lock_guard lock(mutex_);
     last_ = std::make_pair(stamp.changedAt, *recorded);
-    return recorded;
+    return result;
 }
 
 DbResult<LibraryRemoval::UndoResult> LibraryRemoval::undoLibraryRemoval(const std::vector<TrackRecordEntry>& entries) {

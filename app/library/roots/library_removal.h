@@ -67,6 +67,13 @@ public:
     // of the library's row operations); yields the rows deleted.
     using Deletion = std::function<DbResult<int>(DbSession& session)>;
 
+    struct RemovalResult {
+        std::vector<qint64> entryIds;
+        // What the user should know: the scan exclusions asked for could
+        // not be saved, so the next scan adds the files again.
+        QStringList messages;
+    };
+
     struct UndoResult {
         QStringList messages;
         int restored = 0;
@@ -75,10 +82,11 @@ public:
     LibraryRemoval(std::shared_ptr<LibraryDatabase> database, ScanExclusions& exclusions, const Clock& clock);
 
     // Records the rows, runs the deletion and writes the entries in one
-    // transaction; then adds the scan exclusions asked for. Yields the entry ids.
-    DbResult<std::vector<qint64>> recordLibraryRemoval(LibraryRemovalTable table, const std::vector<qint64>& ids,
-                                                       const Deletion& deletion, bool excludeFiles,
-                                                       const std::optional<QString>& excludedFolder = std::nullopt);
+    // transaction; then adds the scan exclusions asked for. Yields the entry
+    // ids, and a message when the exclusions could not be saved.
+    DbResult<RemovalResult> recordLibraryRemoval(LibraryRemovalTable table, const std::vector<qint64>& ids,
+                                                 const Deletion& deletion, bool excludeFiles,
+                                                 const std::optional<QString>& excludedFolder = std::nullopt);
 
     // Puts the rows of these entries back and takes their exclusions off;
     // entries that cannot be put back stay unreverted and get a message.
