@@ -5,7 +5,9 @@
 #include "tests/library/qt_printing.h"
 #include "tests/library/roots_fixture.h"
 
+#include <atomic>
 #include <future>
+#include <thread>
 
 namespace vlx::test {
 namespace {
@@ -24,7 +26,7 @@ protected:
         scanner->setHooks(rootScanHooks(*exclusions, queue));
     }
     void TearDown() override {
-        processHooks().postIndexHook = nullptr;
+        processHooks().postIndexHook.remove();
         RootsTest::TearDown();
     }
 
@@ -40,13 +42,74 @@ TEST_F(RootScanHooksTest, ScansLeaveExcludedFilesOutAndStartThePostIndexPass) {
     exclusions->addScanExclusions(
         {{canonicalLibraryPath(ignored), ScanExclusionKind::file, ScanExclusionSource::removeAndIgnore, 1}});
     std::vector<std::pair<QString, int>> passes;
-    processHooks().postIndexHook = [&](const QString& root, int found) { passes.emplace_back(root, found); };
+    processHooks().postIndexHook.install([&](const QString& root, int found) { passes.emplace_back(root, found); });
 
     const LibraryRoot root = addRoot(library() + QStringLiteral("/Films"), QStringLiteral("Movie"));
     EXPECT_EQ(scan(root).found, 2);
     EXPECT_EQ(namesOf(movies()), (QStringList{QStringLiteral("Brazil.1985.mkv"), QStringLiteral("Heat.1995.mkv")}));
     ASSERT_EQ(passes.size(), 1u);
     EXPECT_EQ(passes[0].second, 2);
+}
+
+TEST_F(RootScanHooksTest, RemovingThePostIndexHookWaitsForTheCallUnderWayAndStopsLaterOnes) {
+    using namespace std::chrono_literals;
+    // What the hook works on; teardown deletes it as soon as the hook is removed.
+    struct Target {
+        std::atomic<bool> alive{true};
+        std::atomic<bool> usedWhenGone{false};
+        void use() {
+            if (!alive) usedWhenGone = true;
+        }
+    } target;
+    std::promise<void> entered;
+    std::promise<void> release;
+    const std::shared_future<void> released = release.get_future().share();
+    std::atomic<bool> first{true};
+    processHooks().postIndexHook.install([&](const QString&, int) {
+        target.use();
+        if (first.exchange(false)) {
+            entered.set_value();
+            released.wait_for(20s);
+        }
+        target.use();
+    });
+
+    // A scan thread that finishes pass after pass.
+    const LibraryScanHooks hooks = rootScanHooks(*exclusions, queue);
+    std::atomic<bool> stop{false};
+    std::atomic<int> callsAfterRemoval{0};
+    std::atomic<bool> removed{false};
+    std::thread scans([&] {
+        while (!stop) {
+            hooks.postIndexJobs(QStringLiteral("/m/TV"), 1);
+            if (removed) ++callsAfterRemoval;
+        }
+    });
+    ASSERT_EQ(entered.get_future().wait_for(20s), std::future_status::ready);
+
+    // Teardown removes the hook, then deletes what it used.
+    std::promise<void> tornDown;
+    std::thread teardown([&] {
+        processHooks().postIndexHook.remove();
+        target.alive = false;
+        removed = true;
+        tornDown.set_value();
+    });
+    auto done = tornDown.get_future();
+    // A removal that does not wait for the call under way finishes here and
+    // the call then finds its target gone.
+    done.wait_for(1s);
+    release.set_value();
+    ASSERT_EQ(done.wait_for(20s), std::future_status::ready);
+    teardown.join();
+
+    // Later calls find no hook.
+    const auto deadline = std::chrono::steady_clock::now() + 20s;
+    while (callsAfterRemoval < 1000 && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+    stop = true;
+    scans.join();
+    EXPECT_GE(callsAfterRemoval, 1000);
+    EXPECT_FALSE(target.usedWhenGone);
 }
 
 TEST_F(RootScanHooksTest, ScanWaitsForAQueuedOperationOfItsRoot) {

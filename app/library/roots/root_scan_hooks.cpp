@@ -17,7 +17,7 @@ LibraryScanHooks rootScanHooks(ScanExclusions& exclusions, RootOperationQueue& q
         queue.waitForRootOperations(rootId, std::move(stop));
     };
     hooks.postIndexJobs = [](const QString& rootPath, int found) {
-        if (const auto hook = processHooks().postIndexHook) hook(rootPath, found);
+        processHooks().postIndexHook.call(rootPath, found);
     };
     return hooks;
 }

@@ -72,7 +72,7 @@ void ApplicationStartup::tearDown() {
     // Everything that holds on to the services goes before the services do:
     // the post-index hook, the screens, this object's own helpers, and last
     // the services themselves. Runs while the window is still whole.
-    processHooks().postIndexHook = {};
+    processHooks().postIndexHook.remove();
     delete window_.takeCentralWidget();
     qDeleteAll(children());
     providers_.reset();
@@ -194,10 +194,13 @@ tl::expected<void, QString> ApplicationStartup::continueStartup() {
     auto* screen = new DatabaseCarriedForwardNotice(readLegacyMigrationMarker(providers_->appDataFolder()),
                                                     createApplicationScreen(*providers_, *scale_, std::move(screens)));
     window_.setCentralWidget(new AppRoot(*providers_, window_, screen, std::move(options)));
-    processHooks().postIndexHook = postIndexHookFor(*new PostIndexJobs(
-        {providers_->processingCenter(), providers_->settings(), providers_->gate(),
-         &providers_->maintenanceScheduler(), {}},
-        {}, this));
+    auto* postIndexJobs = new PostIndexJobs({providers_->processingCenter(),
+                                             providers_->settings(),
+                                             providers_->gate(),
+                                             &providers_->maintenanceScheduler(),
+                                             {}},
+                                            {}, this);
+    processHooks().postIndexHook.install(postIndexHookFor(*postIndexJobs));
     return {};
 }
 
