@@ -16,6 +16,29 @@
 namespace vlx {
 namespace {
 
+// Decodes the octal escapes of a mountinfo field ("\040" for a blank, "\011"
+// for a tab, "\012" for a line feed, "\134" for a backslash).
+QString unescapeMountField(const QByteArray& field) {
+    QByteArray bytes;
+    bytes.reserve(field.size());
+    for (qsizetype i = 0; i < field.size(); ++i) {
+        const auto isOctal = [&](qsizetype at) { return at < field.size() && field[at] >= '0' && field[at] <= '7'; };
+        if (field[i] == '\\' && isOctal(i + 1) && isOctal(i + 2) && isOctal(i + 3)) {
+            bytes +=
+                static_cast<char>(((field[i + 1] - '0') << 6) | ((field[i + 2] - '0') << 3) | (field[i + 3] - '0'));
+            i += 3;
+        } else {
+            bytes += field[i];
+        }
+    }
+    return QFile::decodeName(bytes);
+}
+
+bool holds(const QString& mountPoint, const QString& path) {
+    if (mountPoint == QLatin1String("/")) return true;
+    return path.startsWith(mountPoint) && (path.size() == mountPoint.size() || path.at(mountPoint.size()) == u'/');
+}
+
 bool isNetworkFileSystem(const QByteArray& type) {
     static const char* const kinds[] = {
         "nfs",         "nfs4", "cifs", "smb3", "smbfs",     "fuse.sshfs",     "fuse.rclone", "davfs",
@@ -81,12 +104,41 @@ StorageProbeAnswer KnownProblemStorageHealth::probeFolder(const QString& path) {
     return probeFolderWithin(path, std::chrono::seconds(6));
 }
 
+std::vector<MountEntry> parseMountInfo(const QByteArray& text) {
+    // "36 35 98:0 /root /mount/point rw,noatime master:1 - ext3 /dev/root rw": the
+    // mount point is the fifth field, the type follows the "-" that ends the
+    // optional fields.
+    std::vector<MountEntry> mounts;
+    for (const QByteArray& line : text.split('\n')) {
+        const QList<QByteArray> fields = line.split(' ');
+        if (fields.size() < 8) continue;
+        const qsizetype separator = fields.indexOf(QByteArrayLiteral("-"), 6);
+        if (separator < 0 || separator + 1 >= fields.size() || fields[4].isEmpty()) continue;
+        mounts.push_back({unescapeMountField(fields[4]), fields[separator + 1]});
+    }
+    return mounts;
+}
+
+bool isOnNetworkMount(const QString& path, const QByteArray& mountInfo) {
+    const QString trimmed = path.trimmed();
+    if (!QDir::isAbsolutePath(trimmed)) return false;
+    const QString cleaned = QDir::cleanPath(trimmed);
+    const MountEntry* deepest = nullptr;
+    const std::vector<MountEntry> mounts = parseMountInfo(mountInfo);
+    for (const MountEntry& mount : mounts) {
+        if (!holds(mount.mountPoint, cleaned)) continue;
+        if (!deepest || mount.mountPoint.size() >= deepest->mountPoint.size()) deepest = &mount;
+    }
+    return deepest && isNetworkFileSystem(deepest->fileSystemType);
+}
+
 bool isNetworkLocation(const QString& path) {
     const QString trimmed = path.trimmed();
     if (trimmed.startsWith(QLatin1String("//")) || trimmed.startsWith(QLatin1String("\\\\"))) return true;
     if (!QDir::isAbsolutePath(trimmed)) return false;
-    const QStorageInfo storage(trimmed);
-    return storage.isValid() && isNetworkFileSystem(storage.fileSystemType());
+    QFile table(QStringLiteral("/proc/self/mountinfo"));
+    if (!table.open(QIODevice::ReadOnly)) return false;
+    return isOnNetworkMount(trimmed, table.readAll());
 }
 
 StorageProbeAnswer probeFolderWithin(const QString& path, std::chrono::milliseconds limit) {

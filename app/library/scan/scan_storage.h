@@ -52,9 +52,28 @@ private:
     std::vector<KnownStorageProblem> problems_;
 };
 
+// One line of /proc/self/mountinfo: where a file system is mounted and its type.
+struct MountEntry {
+    QString mountPoint;  // escapes decoded ("\040" is a blank)
+    QByteArray fileSystemType;
+
+    bool operator==(const MountEntry&) const = default;
+};
+
+// The mounts in the text of /proc/self/mountinfo, in the order listed; lines
+// that do not have the fields of a mount are left out.
+std::vector<MountEntry> parseMountInfo(const QByteArray& text);
+
+// Whether `path` lies on a network file system (NFS, SMB/CIFS, SSHFS and the
+// like) by the mounts listed in `mountInfo`: the path's "." and ".." parts are
+// resolved as text, never on the disk, and the mount with the longest mount
+// point that holds it decides (the last one listed when mounts are stacked).
+bool isOnNetworkMount(const QString& path, const QByteArray& mountInfo);
+
 // Whether the path lies on a network location: a path that begins with two
-// slashes or backslashes, or one on a network file system (NFS, SMB/CIFS,
-// SSHFS and the like). Never fails; an unknown answer is false.
+// slashes or backslashes, or one on a network file system by this process's
+// mount table. Reads only /proc/self/mountinfo and never touches the path, so
+// a dead share cannot hang it. Never fails; an unknown answer is false.
 bool isNetworkLocation(const QString& path);
 
 // Probes a folder on a worker thread and answers within `limit` (timedOut
