@@ -8,6 +8,11 @@
 #include <QFile>
 #include <QTest>
 
+#include <future>
+#include <mutex>
+#include <set>
+#include <thread>
+
 namespace vlx::test {
 namespace {
 
@@ -116,25 +121,26 @@ TEST_F(RootWatcherTest, NewMediaUnderARootLeadsToOneScanAfterTheQuietTime) {
     const QString tv = folder(QStringLiteral("TV"));
     writeFile(tv, QStringLiteral("Show/old.mkv"));
     watcher.reconcile({rootAt(1, tv)});
-    EXPECT_EQ(watcher.watchedRootIds(), std::vector<qint64>{1});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return watcher.watchedRootIds() == std::vector<qint64>{1}; }, 5000));
 
     writeFile(tv, QStringLiteral("Show/notes.txt"));
     QFile::remove(tv + QStringLiteral("/Show/old.mkv"));
     settle();
     EXPECT_EQ(timers.starts, 0);
 
+    // Every new entry restarts the one quiet timer, each exactly once.
     for (int i = 1; i <= 5; ++i) writeFile(tv, QStringLiteral("Show/S01E0%1.mkv").arg(i));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return timers.armed() == 1; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return timers.starts == 5; }, 5000));
+    EXPECT_EQ(timers.armed(), 1);
     EXPECT_EQ(timers.lastDelay, LibraryRootWatcher::kQuietTime);
     EXPECT_TRUE(scans.empty());
 
-    // A folder that appears is watched too, together with what is already in it.
+    // A folder that appears is watched too, together with what is already in
+    // it: the folder, its season folder and the episode.
     writeFile(tv, QStringLiteral("New Show/Season 01/New.S01E01.mkv"));
-    const int before = timers.starts;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return timers.starts > before; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return timers.starts == 8; }, 5000));
     writeFile(tv, QStringLiteral("New Show/Season 01/New.S01E02.mkv"));
-    const int later = timers.starts;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return timers.starts > later; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return timers.starts == 9; }, 5000));
 
     timers.fireAll();
     EXPECT_EQ(scans, std::vector<qint64>{1});
@@ -148,6 +154,7 @@ TEST_F(RootWatcherTest, RemovingARootCancelsItsPendingScan) {
     const QString tv = folder(QStringLiteral("TV"));
     const QString films = folder(QStringLiteral("Films"));
     watcher.reconcile({rootAt(1, tv), rootAt(2, films)});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return watcher.watchedRootIds().size() == 2; }, 5000));
     writeFile(tv, QStringLiteral("a.mkv"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return watcher.hasPendingScan(1); }, 5000));
 
@@ -166,13 +173,78 @@ TEST_F(RootWatcherTest, NetworkRootsAreNeverWatchedAndMissingOnesAreTriedAgain) 
     LogCapture log;
     const QString later = dir.filePath(QStringLiteral("Later"));
     watcher.reconcile({rootAt(1, QStringLiteral("//server/share/TV")), rootAt(2, later)});
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return log.contains(QStringLiteral("LibraryRootWatcher: cannot watch ") + later +
+                                QStringLiteral(": it is not a folder"));
+        },
+        5000));
     EXPECT_TRUE(watcher.watchedRootIds().empty());
     EXPECT_FALSE(log.contains(QStringLiteral("//server/share")));
-    EXPECT_TRUE(log.contains(QStringLiteral("LibraryRootWatcher: cannot watch ") + later + QStringLiteral(": ")));
 
     QDir().mkpath(later);
     watcher.reconcile({rootAt(2, later)});
-    EXPECT_EQ(watcher.watchedRootIds(), std::vector<qint64>{2});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return watcher.watchedRootIds() == std::vector<qint64>{2}; }, 5000));
+}
+
+// The local file system, holding every listing until the test lets it go and
+// noting the threads that touched it.
+class HeldFileSystem final : public ScanFileSystem {
+public:
+    tl::expected<std::vector<FsEntry>, QString> listFolder(const QString& folder) const override {
+        touched();
+        released_.wait_for(std::chrono::seconds(10));
+        return localFileSystem().listFolder(folder);
+    }
+    std::optional<FileFacts> fileFacts(const QString& path) const override {
+        touched();
+        return localFileSystem().fileFacts(path);
+    }
+    bool isFolder(const QString& path) const override {
+        touched();
+        return localFileSystem().isFolder(path);
+    }
+    bool exists(const QString& path) const override {
+        touched();
+        return localFileSystem().exists(path);
+    }
+
+    void release() { release_.set_value(); }
+    bool touchedFrom(std::thread::id thread) const {
+        std::lock_guard lock(mutex_);
+        return threads_.count(thread) > 0;
+    }
+
+private:
+    void touched() const {
+        std::lock_guard lock(mutex_);
+        threads_.insert(std::this_thread::get_id());
+    }
+
+    std::promise<void> release_;
+    std::shared_future<void> released_ = release_.get_future().share();
+    mutable std::mutex mutex_;
+    mutable std::set<std::thread::id> threads_;
+};
+
+TEST(RootWatcherThreads, FoldersAreListedOffTheCallingThread) {
+    QTemporaryDir dir;
+    const QString tv = dir.filePath(QStringLiteral("TV"));
+    writeFile(tv, QStringLiteral("Show/old.mkv"));
+    HeldFileSystem fileSystem;
+    ManualTimers timers;
+    LibraryRootWatcher watcher([](qint64) {}, timers.factory(), nullptr, {}, fileSystem);
+
+    // Reconciling returns while the root's tree is still being listed.
+    watcher.reconcile({rootAt(1, tv)});
+    EXPECT_TRUE(watcher.watchedRootIds().empty());
+    fileSystem.release();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return watcher.watchedRootIds() == std::vector<qint64>{1}; }, 5000));
+
+    // A folder that appears is listed there too, and its news arrive here.
+    writeFile(tv, QStringLiteral("New Show/New.S01E01.mkv"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return timers.armed() == 1; }, 5000));
+    EXPECT_FALSE(fileSystem.touchedFrom(std::this_thread::get_id()));
 }
 
 class RootWatcherScanTest : public RootsTest {};

@@ -8,7 +8,6 @@
 
 #include <QDebug>
 #include <QDir>
-#include <QFileInfo>
 #include <QTimer>
 
 namespace vlx {
@@ -37,24 +36,6 @@ private:
     QMetaObject::Connection connection_;
 };
 
-struct Listed {
-    QSet<QString> names;
-    QStringList folders;  // of the names, those that are real folders (not links)
-};
-
-std::optional<Listed> listFolder(const QString& folder) {
-    QDir dir(folder);
-    if (!dir.exists() || !dir.isReadable()) return std::nullopt;
-    Listed listed;
-    const QFileInfoList entries =
-        dir.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
-    for (const QFileInfo& entry : entries) {
-        listed.names.insert(entry.fileName());
-        if (entry.isDir() && !entry.isSymLink()) listed.folders.append(entry.absoluteFilePath());
-    }
-    return listed;
-}
-
 }  // namespace
 
 bool countsAsLibraryChange(const QString& path, bool isFolder) {
@@ -66,24 +47,51 @@ bool countsAsLibraryChange(const QString& path, bool isFolder) {
     return kind == QLatin1String("video") || kind == QLatin1String("image") || kind == QLatin1String("audio");
 }
 
-RecursiveFolderWatch::RecursiveFolderWatch(QString folder, QObject* parent)
-    : QObject(parent), folder_(QDir::cleanPath(std::move(folder))) {
-    connect(&watcher_, &QFileSystemWatcher::directoryChanged, this, &RecursiveFolderWatch::folderChanged);
+RecursiveFolderWatch::RecursiveFolderWatch(QString folder, const ScanFileSystem& fileSystem)
+    : folder_(QDir::cleanPath(std::move(folder))), fileSystem_(fileSystem) {}
+
+void RecursiveFolderWatch::open() {
+    watcher_ = new QFileSystemWatcher(this);
+    connect(watcher_, &QFileSystemWatcher::directoryChanged, this, &RecursiveFolderWatch::folderChanged);
+    std::optional<QString> error;
+    if (!fileSystem_.isFolder(folder_)) {
+        error = QStringLiteral("it is not a folder");
+    } else {
+        error = watchTree(folder_, false);
+    }
+    if (error) {
+        Q_EMIT couldNotOpen(*error);
+    } else {
+        Q_EMIT watching();
+    }
 }
 
-std::optional<QString> RecursiveFolderWatch::open() {
-    if (!QFileInfo(folder_).isDir()) return QStringLiteral("it is not a folder");
-    return watchTree(folder_, false);
+void RecursiveFolderWatch::cancel() {
+    cancelled_ = true;
+}
+
+tl::expected<RecursiveFolderWatch::Listed, QString> RecursiveFolderWatch::list(const QString& folder) const {
+    auto entries = fileSystem_.listFolder(folder);
+    if (!entries) return tl::make_unexpected(entries.error());
+    Listed listed;
+    for (const FsEntry& entry : *entries) {
+        listed.names.insert(entry.name);
+        if (entry.type == FsEntryType::folder) listed.folders.insert(entry.name);
+    }
+    return listed;
 }
 
 std::optional<QString> RecursiveFolderWatch::watchTree(const QString& folder, bool report) {
-    const auto listed = listFolder(folder);
-    if (!listed) return QStringLiteral("%1 cannot be listed").arg(folder);
-    if (!watcher_.addPath(folder)) return QStringLiteral("%1 cannot be watched").arg(folder);
+    if (cancelled_) return QStringLiteral("the watch was given up");
+    // Watched before it is listed, so that an entry made in between is not
+    // lost: it is in the listing, or its notice arrives after it.
+    if (!watcher_->addPath(folder)) return QStringLiteral("%1 cannot be watched").arg(folder);
+    const auto listed = list(folder);
+    if (!listed) return QStringLiteral("%1 cannot be listed: %2").arg(folder, listed.error());
     entries_.insert(folder, listed->names);
     for (const QString& name : listed->names) {
         const QString path = folder + QLatin1Char('/') + name;
-        const bool isFolder = listed->folders.contains(path);
+        const bool isFolder = listed->folders.contains(name);
         if (report) Q_EMIT entryAppeared(path, isFolder);
         if (!isFolder) continue;
         if (auto error = watchTree(path, report)) return error;
@@ -92,10 +100,10 @@ std::optional<QString> RecursiveFolderWatch::watchTree(const QString& folder, bo
 }
 
 void RecursiveFolderWatch::folderChanged(const QString& folder) {
-    const auto listed = listFolder(folder);
+    const auto listed = list(folder);
     if (!listed) {
         entries_.remove(folder);
-        watcher_.removePath(folder);
+        watcher_->removePath(folder);
         if (folder == folder_) Q_EMIT ended();
         return;
     }
@@ -104,7 +112,7 @@ void RecursiveFolderWatch::folderChanged(const QString& folder) {
     for (const QString& name : listed->names) {
         if (before.contains(name)) continue;
         const QString path = folder + QLatin1Char('/') + name;
-        const bool isFolder = listed->folders.contains(path);
+        const bool isFolder = listed->folders.contains(name);
         Q_EMIT entryAppeared(path, isFolder);
         if (!isFolder) continue;
         if (auto error = watchTree(path, true)) {
@@ -114,18 +122,31 @@ void RecursiveFolderWatch::folderChanged(const QString& folder) {
     }
 }
 
+void LibraryRootWatcher::WatchDeleter::operator()(RecursiveFolderWatch* watch) const {
+    watch->cancel();
+    watch->deleteLater();
+}
+
 LibraryRootWatcher::LibraryRootWatcher(ScanAction scan, TimerFactory timers, QObject* parent,
-                                       std::function<bool(const QString&)> isNetwork)
-    : QObject(parent), scan_(std::move(scan)), timers_(std::move(timers)), isNetwork_(std::move(isNetwork)) {
+                                       std::function<bool(const QString&)> isNetwork, const ScanFileSystem& fileSystem)
+    : QObject(parent),
+      scan_(std::move(scan)),
+      timers_(std::move(timers)),
+      isNetwork_(std::move(isNetwork)),
+      fileSystem_(fileSystem) {
     if (!timers_) timers_ = [] { return std::make_unique<QtQuietTimer>(); };
     if (!isNetwork_) isNetwork_ = &isNetworkLocation;
+    watchThread_.setObjectName(QStringLiteral("LibraryRootWatcher"));
+    watchThread_.start();
 }
 
 LibraryRootWatcher::~LibraryRootWatcher() {
     for (auto& [id, timer] : pending_) timer->stop();
     pending_.clear();
+    // The watches are deleted by the watch thread as it finishes.
     watches_.clear();
-    paths_.clear();
+    watchThread_.quit();
+    watchThread_.wait();
 }
 
 void LibraryRootWatcher::reconcile(const std::vector<LibraryRoot>& roots) {
@@ -136,7 +157,7 @@ void LibraryRootWatcher::reconcile(const std::vector<LibraryRoot>& roots) {
     std::vector<qint64> gone;
     for (const auto& [id, watch] : watches_) {
         const auto kept = wanted.find(id);
-        if (kept == wanted.end() || kept->second != paths_[id]) gone.push_back(id);
+        if (kept == wanted.end() || kept->second != watch.path) gone.push_back(id);
     }
     for (qint64 id : gone) forget(id);
     for (const auto& [id, path] : wanted) {
@@ -145,25 +166,36 @@ void LibraryRootWatcher::reconcile(const std::vector<LibraryRoot>& roots) {
 }
 
 void LibraryRootWatcher::startWatching(qint64 rootId, const QString& path) {
-    paths_[rootId] = path;
-    auto watch = std::make_unique<RecursiveFolderWatch>(path);
-    if (const auto error = watch->open()) {
-        qWarning().noquote() << QStringLiteral("LibraryRootWatcher: cannot watch %1: %2").arg(path, *error);
-        paths_.erase(rootId);
-        return;
-    }
-    connect(watch.get(), &RecursiveFolderWatch::entryAppeared, this,
-            [this, rootId](const QString& entry, bool isFolder) { entryAppeared(rootId, entry, isFolder); });
-    connect(watch.get(), &RecursiveFolderWatch::failed, this, [this, rootId, path](const QString& error) {
+    const quint64 generation = ++generations_;
+    auto* watch = new RecursiveFolderWatch(path, fileSystem_);
+    watch->moveToThread(&watchThread_);
+    connect(watch, &RecursiveFolderWatch::watching, this, [this, rootId, generation] {
+        if (Watch* started = current(rootId, generation)) started->watching = true;
+    });
+    connect(watch, &RecursiveFolderWatch::couldNotOpen, this, [this, rootId, generation, path](const QString& error) {
+        if (!current(rootId, generation)) return;
+        qWarning().noquote() << QStringLiteral("LibraryRootWatcher: cannot watch %1: %2").arg(path, error);
+        forget(rootId);
+    });
+    connect(watch, &RecursiveFolderWatch::entryAppeared, this,
+            [this, rootId, generation](const QString& entry, bool isFolder) {
+                if (current(rootId, generation)) entryAppeared(rootId, entry, isFolder);
+            });
+    connect(watch, &RecursiveFolderWatch::failed, this, [this, rootId, generation, path](const QString& error) {
+        if (!current(rootId, generation)) return;
         qWarning().noquote() << QStringLiteral("LibraryRootWatcher: watch on %1 ended: %2").arg(path, error);
-        QMetaObject::invokeMethod(
-            this, [this, rootId] { forget(rootId); }, Qt::QueuedConnection);
+        forget(rootId);
     });
-    connect(watch.get(), &RecursiveFolderWatch::ended, this, [this, rootId] {
-        QMetaObject::invokeMethod(
-            this, [this, rootId] { forget(rootId); }, Qt::QueuedConnection);
+    connect(watch, &RecursiveFolderWatch::ended, this, [this, rootId, generation] {
+        if (current(rootId, generation)) forget(rootId);
     });
-    watches_[rootId] = std::move(watch);
+    watches_[rootId] = Watch{path, generation, false, std::unique_ptr<RecursiveFolderWatch, WatchDeleter>(watch)};
+    QMetaObject::invokeMethod(watch, &RecursiveFolderWatch::open, Qt::QueuedConnection);
+}
+
+LibraryRootWatcher::Watch* LibraryRootWatcher::current(qint64 rootId, quint64 generation) {
+    const auto found = watches_.find(rootId);
+    return found != watches_.end() && found->second.generation == generation ? &found->second : nullptr;
 }
 
 void LibraryRootWatcher::forget(qint64 rootId) {
@@ -172,7 +204,6 @@ void LibraryRootWatcher::forget(qint64 rootId) {
         pending_.erase(timer);
     }
     watches_.erase(rootId);
-    paths_.erase(rootId);
 }
 
 void LibraryRootWatcher::entryAppeared(qint64 rootId, const QString& path, bool isFolder) {
@@ -191,7 +222,9 @@ void LibraryRootWatcher::entryAppeared(qint64 rootId, const QString& path, bool 
 
 std::vector<qint64> LibraryRootWatcher::watchedRootIds() const {
     std::vector<qint64> ids;
-    for (const auto& [id, watch] : watches_) ids.push_back(id);
+    for (const auto& [id, watch] : watches_) {
+        if (watch.watching) ids.push_back(id);
+    }
     return ids;
 }
 

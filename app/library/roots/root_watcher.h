@@ -2,13 +2,18 @@
 
 #include "app/db/tables/library_roots_ignored_files.h"
 #include "app/library/metadata/one_shot_timer.h"
+#include "app/library/scan/scan_file_system.h"
 
 #include <QFileSystemWatcher>
 #include <QHash>
 #include <QObject>
 #include <QSet>
 #include <QString>
+#include <QThread>
 
+#include <tl/expected.hpp>
+
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <map>
@@ -32,16 +37,22 @@ bool countsAsLibraryChange(const QString& path, bool isFolder);
 // A watch of a folder and every folder below it (links are not followed),
 // reporting entries that appear: created files and folders, and the names
 // files and folders are renamed or moved to. Folders that appear are watched
-// too, and their contents reported. Lives on the thread of its event loop.
+// too, and their contents reported. Lists folders through `fileSystem`, so it
+// belongs on a worker thread: move it there before open() runs.
 class RecursiveFolderWatch : public QObject {
     Q_OBJECT
 public:
-    explicit RecursiveFolderWatch(QString folder, QObject* parent = nullptr);
+    RecursiveFolderWatch(QString folder, const ScanFileSystem& fileSystem);
 
-    // Starts watching; the reason when the folder cannot be watched.
-    std::optional<QString> open();
+    // Lists the tree and starts watching it; announces `watching` or
+    // `couldNotOpen`. Runs on the watch's own thread.
+    void open();
+    // Stops a listing under way at the next folder. Safe from any thread.
+    void cancel();
 
 Q_SIGNALS:
+    void watching();
+    void couldNotOpen(const QString& reason);
     void entryAppeared(const QString& path, bool isFolder);
     // A folder below could not be watched; the watch is no longer complete.
     void failed(const QString& error);
@@ -49,18 +60,27 @@ Q_SIGNALS:
     void ended();
 
 private:
+    struct Listed {
+        QSet<QString> names;
+        QSet<QString> folders;  // of the names, those that are real folders (not links)
+    };
+    tl::expected<Listed, QString> list(const QString& folder) const;
     void folderChanged(const QString& folder);
     // Watches `folder` and everything below it; reports the entries found when `report` is set.
     std::optional<QString> watchTree(const QString& folder, bool report);
 
     QString folder_;
-    QFileSystemWatcher watcher_;
+    const ScanFileSystem& fileSystem_;
+    std::atomic<bool> cancelled_{false};
+    QFileSystemWatcher* watcher_ = nullptr;  // made by open(), on the watch's thread
     QHash<QString, QSet<QString>> entries_;  // folder -> the names listed last
 };
 
 // Keeps the library current without a manual scan: watches every root that
 // is not on a network location and scans a root once nothing new has appeared
-// under it for the quiet time. Runs on the UI event loop.
+// under it for the quiet time. Runs on the UI event loop; the folders are
+// listed and watched on a thread of its own, so a large or slow tree never
+// holds the UI thread.
 class LibraryRootWatcher : public QObject {
     Q_OBJECT
 public:
@@ -70,23 +90,40 @@ public:
     using TimerFactory = std::function<std::unique_ptr<OneShotTimer>()>;
 
     // `timers` makes the per-root quiet timers (by default Qt timers on this
-    // thread); `isNetwork` tells roots that are never watched.
+    // thread); `isNetwork` tells roots that are never watched; `fileSystem`
+    // lists the folders (it must outlive the watcher).
     LibraryRootWatcher(ScanAction scan, TimerFactory timers = {}, QObject* parent = nullptr,
-                       std::function<bool(const QString&)> isNetwork = {});
-    // Cancels every pending timer and watch.
+                       std::function<bool(const QString&)> isNetwork = {},
+                       const ScanFileSystem& fileSystem = localFileSystem());
+    // Cancels every pending timer and watch; waits for a listing under way to
+    // stop at its next folder.
     ~LibraryRootWatcher() override;
 
-    // Brings the watches in line with the roots: new roots are watched, gone
-    // or moved ones forgotten.
+    // Brings the watches in line with the roots: new roots are watched (once
+    // their tree is listed), gone or moved ones forgotten.
     void reconcile(const std::vector<LibraryRoot>& roots);
     // Reconciles now and after every change of the roots table.
     void followRoots(const std::shared_ptr<LibraryDatabase>& database);
 
+    // The roots whose trees are listed and watched.
     std::vector<qint64> watchedRootIds() const;
     bool hasPendingScan(qint64 rootId) const;
 
 private:
+    // Cancels a watch and deletes it on its own thread.
+    struct WatchDeleter {
+        void operator()(RecursiveFolderWatch* watch) const;
+    };
+    struct Watch {
+        QString path;
+        quint64 generation = 0;
+        bool watching = false;
+        std::unique_ptr<RecursiveFolderWatch, WatchDeleter> watch;
+    };
+
     void startWatching(qint64 rootId, const QString& path);
+    // The watch of the root when it is the one started as `generation`.
+    Watch* current(qint64 rootId, quint64 generation);
     void forget(qint64 rootId);
     void entryAppeared(qint64 rootId, const QString& path, bool isFolder);
     void reloadRoots();
@@ -94,9 +131,11 @@ private:
     ScanAction scan_;
     TimerFactory timers_;
     std::function<bool(const QString&)> isNetwork_;
+    const ScanFileSystem& fileSystem_;
     std::shared_ptr<LibraryDatabase> database_;
-    std::map<qint64, QString> paths_;
-    std::map<qint64, std::unique_ptr<RecursiveFolderWatch>> watches_;
+    QThread watchThread_;
+    quint64 generations_ = 0;
+    std::map<qint64, Watch> watches_;
     std::map<qint64, std::unique_ptr<OneShotTimer>> pending_;
 };
 
