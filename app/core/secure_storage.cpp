@@ -9,7 +9,6 @@
 #include <QDebug>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QStringDecoder>
 
 #include <nlohmann/json.hpp>
@@ -23,6 +22,7 @@
 #include <thread>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace vlx {
@@ -192,7 +192,18 @@ struct VlxSecureStorage::Impl {
         std::optional<SecureStoreError> lastError;
         for (int attempt = 0; attempt < kAttempts; ++attempt) {
             if (attempt > 0) wait(kRetryDelays[static_cast<size_t>(attempt - 1)]);
-            if (!QFileInfo::exists(storePath)) return Document::object();
+            // Only a name that is not there at all means "no store yet". Any
+            // other failure (a link whose target cannot be reached, a network
+            // folder that stopped answering) may hide every secret, and a
+            // write on top of it would replace them all.
+            struct stat entry {};
+            if (::lstat(QFile::encodeName(storePath).constData(), &entry) != 0) {
+                if (errno == ENOENT) return Document::object();
+                lastError = SecureStoreError{SecureStoreErrorKind::FileSystem,
+                                             QStringLiteral("Could not look at %1: %2").arg(storePath, systemError()),
+                                             storePath};
+                continue;
+            }
             const auto bytes = readWholeFile(storePath);
             if (!bytes) {
                 lastError = SecureStoreError{SecureStoreErrorKind::FileSystem, bytes.error(), storePath};
