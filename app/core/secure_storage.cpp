@@ -20,6 +20,7 @@
 #include <cstring>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -373,27 +374,29 @@ std::unique_ptr<VlxSecureStorage> VlxSecureStorage::createForCurrentUser(const Q
 
 namespace {
 std::mutex sharedMutex;
-// Lives until the process ends and is never destroyed at exit: a key read
-// that outlived its time limit may still be waiting inside it on its own
-// thread, and must not find it gone.
-VlxSecureStorage* sharedStorage = nullptr;
+// Never destroyed at exit: a key read that outlived its time limit may still
+// be running on its own thread then, holding its own reference.
+std::shared_ptr<VlxSecureStorage>& sharedSlot() {
+    static auto* slot = new std::shared_ptr<VlxSecureStorage>();
+    return *slot;
+}
 }  // namespace
 
-void VlxSecureStorage::installShared(std::unique_ptr<VlxSecureStorage> storage) {
+void VlxSecureStorage::installShared(std::shared_ptr<VlxSecureStorage> storage) {
+    std::shared_ptr<VlxSecureStorage> previous;
     std::lock_guard lock(sharedMutex);
-    delete sharedStorage;
-    sharedStorage = storage.release();
+    previous = std::exchange(sharedSlot(), std::move(storage));
 }
 
-VlxSecureStorage& VlxSecureStorage::shared() {
+std::shared_ptr<VlxSecureStorage> VlxSecureStorage::shared() {
     std::lock_guard lock(sharedMutex);
-    Q_ASSERT_X(sharedStorage, "VlxSecureStorage::shared", "no secure store installed");
-    return *sharedStorage;
+    Q_ASSERT_X(sharedSlot(), "VlxSecureStorage::shared", "no secure store installed");
+    return sharedSlot();
 }
 
 bool VlxSecureStorage::hasShared() {
     std::lock_guard lock(sharedMutex);
-    return sharedStorage != nullptr;
+    return sharedSlot() != nullptr;
 }
 
 }  // namespace vlx

@@ -107,8 +107,11 @@ public:
 
     // The process-wide store; start-up installs it before anything reads a
     // secret. Calling shared() before installShared() is a programming error.
-    static void installShared(std::unique_ptr<VlxSecureStorage> storage);
-    static VlxSecureStorage& shared();
+    // Whoever runs an operation on its own thread holds the store it got, so
+    // installing another one never deletes a store still in use: the last
+    // holder does.
+    static void installShared(std::shared_ptr<VlxSecureStorage> storage);
+    static std::shared_ptr<VlxSecureStorage> shared();
     static bool hasShared();
 
 private:

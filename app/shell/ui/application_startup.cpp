@@ -110,7 +110,7 @@ std::optional<int> ApplicationStartup::run(const QStringList& arguments) {
     preflight_->clock = &SystemClock::instance();
 
     providers_ = std::make_unique<AppProviders>(AppProviders::Services{
-        SettingsStore::shared(), &VlxSecureStorage::shared(), BackgroundWorkGate::instance(),
+        SettingsStore::shared(), VlxSecureStorage::shared().get(), BackgroundWorkGate::instance(),
         ChildProcesses::instance(), SystemClock::instance(), appData});
     theme_ = std::make_unique<ThemeState>(SettingsStore::shared());
     theme_->load();
