@@ -17,6 +17,7 @@
 #include "app/db/database_preflight.h"
 #include "app/db/database_recovery.h"
 #include "app/db/library_database.h"
+#include "app/db/library_folder_lock.h"
 #include "app/db/secure_store_key_store.h"
 #include "app/db/ui/database_recovery_window.h"
 #include "app/library/roots/post_index_jobs.h"
@@ -47,6 +48,15 @@ namespace {
 QString supportFolder() { return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation); }
 QString configFolder() { return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation); }
 
+// A second launch ends without touching anything.
+int announceRunningCopy() {
+    qWarning().noquote() << "[Startup] Velmora is already running.";
+    QMessageBox::information(nullptr, QStringLiteral("Velmora is already running"),
+                             QStringLiteral("Velmora is already running for this user. Switch to its window, or "
+                                            "close it before you start Velmora again."));
+    return 1;
+}
+
 }  // namespace
 
 VelmoraApplication::VelmoraApplication(int& argc, char** argv) : QApplication(argc, argv) {}
@@ -71,11 +81,14 @@ ApplicationStartup::~ApplicationStartup() = default;
 void ApplicationStartup::tearDown() {
     // Everything that holds on to the services goes before the services do:
     // the post-index hook, the screens, this object's own helpers, and last
-    // the services themselves. Runs while the window is still whole.
+    // the services themselves. Runs while the window is still whole. The
+    // folder lock goes last, after the database has closed.
     processHooks().postIndexHook = {};
     delete window_.takeCentralWidget();
     qDeleteAll(children());
     providers_.reset();
+    preflight_.reset();
+    folderLock_.reset();
 }
 
 std::optional<int> ApplicationStartup::run(const QStringList& arguments) {
@@ -94,7 +107,22 @@ std::optional<int> ApplicationStartup::run(const QStringList& arguments) {
         return 1;
     }
 
+    // One running copy per user: the lock comes before anything is read or
+    // written, so a second launch leaves every file as it found it.
     const QString support = supportFolder();
+    auto lock = LibraryFolderLock::acquire(appDataFolderFor(support));
+    if (!lock) {
+        if (lock.error().failure == platform::FileLock::Failure::TimedOut) {
+            return announceRunningCopy();
+        }
+        const QString problem = QStringLiteral("The folder %1 could not be locked for Velmora: %2")
+                                    .arg(appDataFolderFor(support), lock.error().message);
+        qCritical().noquote() << QStringLiteral("[Startup] ") + problem;
+        QMessageBox::critical(nullptr, QStringLiteral("Velmora cannot start"), problem);
+        return 1;
+    }
+    folderLock_ = std::move(*lock);
+
     QDir().mkpath(support);
     SettingsStore::installShared(std::make_unique<SettingsStore>(QDir(support).filePath(QStringLiteral("settings.json"))));
     VlxSecureStorage::installShared(VlxSecureStorage::createForCurrentUser(
@@ -103,11 +131,11 @@ std::optional<int> ApplicationStartup::run(const QStringList& arguments) {
         }));
     const QString appData = appDataDirectory();
 
-    keyStore_ = std::make_unique<SecureStoreDatabaseKeys>(VlxSecureStorage::shared());
     preflight_ = std::make_unique<PreflightContext>();
     preflight_->folders = DatabaseFolders::withSystemDocuments(appData);
-    preflight_->keyStore = keyStore_.get();
+    preflight_->keyStore = std::make_shared<SecureStoreDatabaseKeys>(VlxSecureStorage::shared());
     preflight_->clock = &SystemClock::instance();
+    preflight_->folderLock = folderLock_;
 
     providers_ = std::make_unique<AppProviders>(AppProviders::Services{
         SettingsStore::shared(), VlxSecureStorage::shared().get(), BackgroundWorkGate::instance(),
@@ -119,28 +147,51 @@ std::optional<int> ApplicationStartup::run(const QStringList& arguments) {
     themeApplier_ = new AppThemeApplier(*theme_, this);
     installUiScope(&window_, theme_.get(), scale_.get());
 
-    auto checked = preflightDatabase(*preflight_);
+    onPreflightFinished(preflightDatabase(*preflight_));
+    return std::nullopt;
+}
+
+void ApplicationStartup::onPreflightFinished(const tl::expected<CheckedDatabase, DatabaseStartupFailure>& checked) {
     if (!checked) {
         const QString failure = failureText(checked.error());
         qWarning().noquote() << "=== DB pre-flight failed — showing recovery surface ===";
         qWarning().noquote() << failure;
         recovery_ = new DatabaseRecoveryService(
-            checked.error(), DatabaseRecoveryService::actionsFor(*preflight_, [this] { return continueStartup(); }),
+            checked.error(),
+            DatabaseRecoveryService::actionsFor(
+                *preflight_, [this](const CheckedDatabase& passed) { return continueStartup(passed); }),
             this);
         showRecoveryWindow(failure);
-        return std::nullopt;
+        return;
     }
-    if (auto continued = continueStartup(); !continued) {
+    if (auto continued = continueStartup(*checked); !continued) {
         showRecoveryWindow(continued.error());
     }
-    return std::nullopt;
+}
+
+ShutdownSteps ApplicationStartup::shutdownSteps() {
+    ShutdownSteps steps;
+    steps.pauseBackgroundWork = [] { BackgroundWorkGate::instance().setPaused(true); };
+    steps.stopChildProcesses = [] { return ChildProcesses::instance().stopChildProcesses(); };
+    steps.hideWindow = [this] { window_.hide(); };
+    steps.closeDatabase = [this]() -> QString {
+        const std::shared_ptr<LibraryDatabase>& database = providers_->databaseHandle();
+        if (!database) return {};
+        auto closed = closeLibraryDatabase(database, kDatabaseCloseLimit);
+        return closed ? QString() : closed.error().message;
+    };
+    steps.exitApplication = [] { QCoreApplication::exit(0); };
+    steps.forceExit = [] { ::_exit(0); };
+    return steps;
 }
 
 void ApplicationStartup::showRecoveryWindow(const QString& failure) {
     if (!recovery_) {
         recovery_ = new DatabaseRecoveryService(
             DatabaseStartupFailure(failure),
-            DatabaseRecoveryService::actionsFor(*preflight_, [this] { return continueStartup(); }), this);
+            DatabaseRecoveryService::actionsFor(
+                *preflight_, [this](const CheckedDatabase& passed) { return continueStartup(passed); }),
+            this);
     }
     const AppPalette& palette = theme_->currentPalette();
     auto* view = new DatabaseRecoveryWindow(
@@ -149,10 +200,11 @@ void ApplicationStartup::showRecoveryWindow(const QString& failure) {
     applyWindowOptions(true);
 }
 
-tl::expected<void, QString> ApplicationStartup::continueStartup() {
+tl::expected<void, QString> ApplicationStartup::continueStartup(const CheckedDatabase& checked) {
     DatabaseOpenConfig config;
     config.folders = preflight_->folders;
-    config.keyStore = std::make_shared<SecureStoreDatabaseKeys>(VlxSecureStorage::shared());
+    config.checkedKey = checked.key;
+    config.keyStore = preflight_->keyStore;
     auto database = std::make_shared<LibraryDatabase>(openDatabaseConnection(std::move(config)));
     setCurrentDatabase(database);
     providers_->bindDatabase(database);
@@ -173,27 +225,19 @@ tl::expected<void, QString> ApplicationStartup::continueStartup() {
     };
     providers_->setAppControllerHooks(hooks);
 
-    applyWindowOptions(false);
     watchdog_ = new UiStallWatchdog(QDir(providers_->appDataFolder()).filePath(QStringLiteral("ui_stalls.log")),
                                     SystemClock::instance(), BackgroundWorkGate::instance(), this);
     watchdog_->startStallWatchdog();
 
     AppRoot::Options options;
-    options.shutdown.pauseBackgroundWork = [] { BackgroundWorkGate::instance().setPaused(true); };
-    options.shutdown.stopChildProcesses = [] { return ChildProcesses::instance().stopChildProcesses(); };
-    options.shutdown.hideWindow = [this] { window_.hide(); };
-    options.shutdown.closeDatabase = [this]() -> QString {
-        auto closed = closeLibraryDatabase(providers_->databaseHandle(), kDatabaseCloseLimit);
-        return closed ? QString() : closed.error().message;
-    };
-    options.shutdown.exitApplication = [] { QCoreApplication::exit(0); };
-    options.shutdown.forceExit = [] { ::_exit(0); };
+    options.shutdown = shutdownSteps();
     ShellScreens screens;
     registerShellPages(screens);
     // The marker of a database carried forward is read once; the notice keeps it for the run.
     auto* screen = new DatabaseCarriedForwardNotice(readLegacyMigrationMarker(providers_->appDataFolder()),
                                                     createApplicationScreen(*providers_, *scale_, std::move(screens)));
     window_.setCentralWidget(new AppRoot(*providers_, window_, screen, std::move(options)));
+    applyWindowOptions(false);
     processHooks().postIndexHook = postIndexHookFor(*new PostIndexJobs(
         {providers_->processingCenter(), providers_->settings(), providers_->gate(),
          &providers_->maintenanceScheduler(), {}},
