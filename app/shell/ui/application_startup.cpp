@@ -20,8 +20,11 @@
 #include "app/db/library_folder_lock.h"
 #include "app/db/secure_store_key_store.h"
 #include "app/db/ui/database_recovery_window.h"
+#include "app/db/ui/library_preparing_view.h"
 #include "app/library/roots/post_index_jobs.h"
 #include "app/media/playback_library.h"
+#include "app/platform/activation_channel.h"
+#include "app/platform/termination_signals.h"
 #include "app/shell/app_controller.h"
 #include "app/shell/app_providers.h"
 #include "app/shell/ui/app_root.h"
@@ -39,6 +42,9 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <QStandardPaths>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <cstring>
 
 #include <unistd.h>
 
@@ -48,9 +54,17 @@ namespace {
 QString supportFolder() { return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation); }
 QString configFolder() { return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation); }
 
-// A second launch ends without touching anything.
-int announceRunningCopy() {
-    qWarning().noquote() << "[Startup] Velmora is already running.";
+// How long a second launch waits for the running copy to answer.
+constexpr std::chrono::seconds kActivationAnswerLimit{5};
+
+// A second launch: it asks the running copy to bring its window forward and
+// ends without touching anything.
+int announceRunningCopy(const QString& appDataFolder) {
+    if (platform::requestActivation(appDataFolder, kActivationAnswerLimit)) {
+        qInfo().noquote() << "[Startup] Velmora is already running; its window was brought forward.";
+        return 0;
+    }
+    qWarning().noquote() << "[Startup] Velmora is already running, but its window did not answer.";
     QMessageBox::information(nullptr, QStringLiteral("Velmora is already running"),
                              QStringLiteral("Velmora is already running for this user. Switch to its window, or "
                                             "close it before you start Velmora again."));
@@ -82,11 +96,13 @@ void ApplicationStartup::tearDown() {
     // Everything that holds on to the services goes before the services do:
     // the post-index hook, the screens, this object's own helpers, and last
     // the services themselves. Runs while the window is still whole. The
-    // folder lock goes last, after the database has closed.
+    // folder lock goes last, after the database has closed, and only after
+    // the channel that answers a second launch.
     processHooks().postIndexHook = {};
     delete window_.takeCentralWidget();
     qDeleteAll(children());
     providers_.reset();
+    activation_.reset();
     preflight_.reset();
     folderLock_.reset();
 }
@@ -113,7 +129,7 @@ std::optional<int> ApplicationStartup::run(const QStringList& arguments) {
     auto lock = LibraryFolderLock::acquire(appDataFolderFor(support));
     if (!lock) {
         if (lock.error().failure == platform::FileLock::Failure::TimedOut) {
-            return announceRunningCopy();
+            return announceRunningCopy(appDataFolderFor(support));
         }
         const QString problem = QStringLiteral("The folder %1 could not be locked for Velmora: %2")
                                     .arg(appDataFolderFor(support), lock.error().message);
@@ -122,6 +138,20 @@ std::optional<int> ApplicationStartup::run(const QStringList& arguments) {
         return 1;
     }
     folderLock_ = std::move(*lock);
+    if (auto listener = platform::ActivationListener::listen(appDataFolderFor(support)); listener) {
+        activation_ = std::move(*listener);
+        connect(activation_.get(), &platform::ActivationListener::activationRequested, this,
+                &ApplicationStartup::bringWindowForward);
+    } else {
+        qWarning().noquote() << "[Startup] a second launch cannot bring this window forward:" << listener.error();
+    }
+    if (auto handlers = platform::TerminationSignals::install(); handlers) {
+        termination_ = std::move(*handlers);
+        connect(termination_.get(), &platform::TerminationSignals::terminationRequested, this,
+                &ApplicationStartup::closeInOrder);
+    } else {
+        qWarning().noquote() << "[Startup] termination signals end the program at once:" << handlers.error();
+    }
 
     QDir().mkpath(support);
     SettingsStore::installShared(std::make_unique<SettingsStore>(QDir(support).filePath(QStringLiteral("settings.json"))));
@@ -147,11 +177,25 @@ std::optional<int> ApplicationStartup::run(const QStringList& arguments) {
     themeApplier_ = new AppThemeApplier(*theme_, this);
     installUiScope(&window_, theme_.get(), scale_.get());
 
-    onPreflightFinished(preflightDatabase(*preflight_));
+    // The key store may wait for the keyring and an old file may be
+    // converted: the window says so at once while that runs on a worker.
+    showPreparingWindow();
+    QtConcurrent::run([context = *preflight_] {
+        return preflightDatabase(context);
+    }).then(this, [this](const tl::expected<CheckedDatabase, DatabaseStartupFailure>& checked) {
+        onPreflightFinished(checked);
+    });
     return std::nullopt;
 }
 
+void ApplicationStartup::showPreparingWindow() {
+    window_.setCentralWidget(new LibraryPreparingView(theme_->currentPalette().textMutedColor(), &window_));
+    applyWindowOptions(true);
+    qInfo().noquote() << "[Startup] preparing the library";
+}
+
 void ApplicationStartup::onPreflightFinished(const tl::expected<CheckedDatabase, DatabaseStartupFailure>& checked) {
+    if (closeRequested_) return;
     if (!checked) {
         const QString failure = failureText(checked.error());
         qWarning().noquote() << "=== DB pre-flight failed — showing recovery surface ===";
@@ -167,6 +211,28 @@ void ApplicationStartup::onPreflightFinished(const tl::expected<CheckedDatabase,
     if (auto continued = continueStartup(*checked); !continued) {
         showRecoveryWindow(continued.error());
     }
+}
+
+void ApplicationStartup::bringWindowForward() {
+    qInfo().noquote() << "[Startup] another launch asked for this window; bringing it forward";
+    window_.setWindowState(window_.windowState() & ~Qt::WindowMinimized);
+    window_.show();
+    window_.raise();
+    window_.activateWindow();
+}
+
+void ApplicationStartup::closeInOrder(int signalNumber) {
+    if (closeRequested_) return;
+    closeRequested_ = true;
+    qInfo().noquote() << QStringLiteral("[Startup] %1 (signal %2); closing in order")
+                             .arg(QString::fromLocal8Bit(::strsignal(signalNumber)))
+                             .arg(signalNumber);
+    // The root view's close saves the window's place and asks nothing.
+    if (processHooks().quitHook) {
+        processHooks().quitHook();
+        return;
+    }
+    (new Shutdown(shutdownSteps(), std::chrono::seconds(8), this))->run();
 }
 
 ShutdownSteps ApplicationStartup::shutdownSteps() {
@@ -237,6 +303,8 @@ tl::expected<void, QString> ApplicationStartup::continueStartup(const CheckedDat
     auto* screen = new DatabaseCarriedForwardNotice(readLegacyMigrationMarker(providers_->appDataFolder()),
                                                     createApplicationScreen(*providers_, *scale_, std::move(screens)));
     window_.setCentralWidget(new AppRoot(*providers_, window_, screen, std::move(options)));
+    // The window is already up (the library was being prepared): it takes its
+    // saved place once the root view watches it, which then keeps that place.
     applyWindowOptions(false);
     processHooks().postIndexHook = postIndexHookFor(*new PostIndexJobs(
         {providers_->processingCenter(), providers_->settings(), providers_->gate(),

@@ -15,6 +15,11 @@ class QMainWindow;
 
 namespace vlx {
 
+namespace platform {
+class ActivationListener;
+class TerminationSignals;
+}  // namespace platform
+
 class AppProviders;
 class AppThemeApplier;
 class DatabaseRecoveryService;
@@ -33,9 +38,10 @@ public:
 
 // Everything the program does between the host window's creation and its
 // first frame: the folder lock that keeps this the only running copy, the
-// process-wide services, the database pre-flight with the recovery window
-// when it fails, and then the root view with its services. Lives as long as
-// the window.
+// process-wide services, the database pre-flight on a worker behind a window
+// that says the library is being prepared, the recovery window when it fails,
+// and then the root view with its services. SIGTERM, SIGINT and SIGHUP run
+// the orderly close. Lives as long as the window.
 class ApplicationStartup : public QObject {
     Q_OBJECT
 public:
@@ -49,6 +55,7 @@ public:
 private:
     // Takes the program apart in order when the event loop ends.
     void tearDown();
+    void showPreparingWindow();
     void onPreflightFinished(const tl::expected<CheckedDatabase, DatabaseStartupFailure>& checked);
     // Opens the database with the key the pre-flight proved and shows the
     // root view. Called after a passing pre-flight, and by the recovery window
@@ -56,10 +63,16 @@ private:
     tl::expected<void, QString> continueStartup(const CheckedDatabase& checked);
     void showRecoveryWindow(const QString& failure);
     void applyWindowOptions(bool recovery);
+    // What a second launch asks for.
+    void bringWindowForward();
+    // The close sequence without its question, for a termination signal.
+    void closeInOrder(int signalNumber);
     ShutdownSteps shutdownSteps();
 
     QMainWindow& window_;
     std::shared_ptr<const LibraryFolderLock> folderLock_;
+    std::unique_ptr<platform::ActivationListener> activation_;
+    std::unique_ptr<platform::TerminationSignals> termination_;
     std::unique_ptr<PreflightContext> preflight_;
     std::unique_ptr<AppProviders> providers_;
     std::unique_ptr<ThemeState> theme_;
@@ -67,6 +80,7 @@ private:
     AppThemeApplier* themeApplier_ = nullptr;
     UiStallWatchdog* watchdog_ = nullptr;
     DatabaseRecoveryService* recovery_ = nullptr;
+    bool closeRequested_ = false;
 };
 
 }  // namespace vlx
