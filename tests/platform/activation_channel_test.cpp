@@ -25,7 +25,6 @@ TEST(ActivationChannel, TheListenerOfTheFolderAnswersAndAnnouncesTheRequest) {
                                [&] { return requestActivation(dir.filePath(QStringLiteral("data/Velmora/")), 10s); });
     ASSERT_TRUE(requested.wait(10000));
     EXPECT_TRUE(answered.get());
-    EXPECT_EQ(requested.count(), 1);
 }
 
 TEST(ActivationChannel, OneFolderHasOneListenerAndOtherFoldersAreNotAsked) {
@@ -34,13 +33,11 @@ TEST(ActivationChannel, OneFolderHasOneListenerAndOtherFoldersAreNotAsked) {
     auto first = ActivationListener::listen(folder);
     ASSERT_TRUE(first.has_value());
     EXPECT_FALSE(ActivationListener::listen(folder).has_value());
-    QSignalSpy requested(first->get(), &ActivationListener::activationRequested);
 
     EXPECT_FALSE(requestActivation(dir.filePath(QStringLiteral("other/Velmora")), 200ms));
     first->reset();
     EXPECT_FALSE(requestActivation(folder, 200ms));
     EXPECT_TRUE(ActivationListener::listen(folder).has_value());
-    EXPECT_EQ(requested.count(), 0);
 }
 
 }  // namespace

@@ -126,19 +126,18 @@ std::optional<int> ApplicationStartup::run(const QStringList& arguments) {
     // One running copy per user: the lock comes before anything is read or
     // written, so a second launch leaves every file as it found it.
     const QString support = supportFolder();
-    auto lock = LibraryFolderLock::acquire(appDataFolderFor(support));
+    const QString lockedFolder = appDataFolderFor(support);
+    auto lock = LibraryFolderLock::acquire(lockedFolder);
     if (!lock) {
-        if (lock.error().failure == platform::FileLock::Failure::TimedOut) {
-            return announceRunningCopy(appDataFolderFor(support));
-        }
-        const QString problem = QStringLiteral("The folder %1 could not be locked for Velmora: %2")
-                                    .arg(appDataFolderFor(support), lock.error().message);
+        if (lock.error().failure == platform::FileLock::Failure::TimedOut) return announceRunningCopy(lockedFolder);
+        const QString problem =
+            QStringLiteral("The folder %1 could not be locked for Velmora: %2").arg(lockedFolder, lock.error().message);
         qCritical().noquote() << QStringLiteral("[Startup] ") + problem;
         QMessageBox::critical(nullptr, QStringLiteral("Velmora cannot start"), problem);
         return 1;
     }
     folderLock_ = std::move(*lock);
-    if (auto listener = platform::ActivationListener::listen(appDataFolderFor(support)); listener) {
+    if (auto listener = platform::ActivationListener::listen(lockedFolder); listener) {
         activation_ = std::move(*listener);
         connect(activation_.get(), &platform::ActivationListener::activationRequested, this,
                 &ApplicationStartup::bringWindowForward);
