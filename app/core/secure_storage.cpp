@@ -9,7 +9,6 @@
 #include <QDebug>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QStringDecoder>
 
 #include <nlohmann/json.hpp>
@@ -21,8 +20,10 @@
 #include <cstring>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace vlx {
@@ -192,7 +193,18 @@ struct VlxSecureStorage::Impl {
         std::optional<SecureStoreError> lastError;
         for (int attempt = 0; attempt < kAttempts; ++attempt) {
             if (attempt > 0) wait(kRetryDelays[static_cast<size_t>(attempt - 1)]);
-            if (!QFileInfo::exists(storePath)) return Document::object();
+            // Only a name that is not there at all means "no store yet". Any
+            // other failure (a link whose target cannot be reached, a network
+            // folder that stopped answering) may hide every secret, and a
+            // write on top of it would replace them all.
+            struct stat entry {};
+            if (::lstat(QFile::encodeName(storePath).constData(), &entry) != 0) {
+                if (errno == ENOENT) return Document::object();
+                lastError = SecureStoreError{SecureStoreErrorKind::FileSystem,
+                                             QStringLiteral("Could not look at %1: %2").arg(storePath, systemError()),
+                                             storePath};
+                continue;
+            }
             const auto bytes = readWholeFile(storePath);
             if (!bytes) {
                 lastError = SecureStoreError{SecureStoreErrorKind::FileSystem, bytes.error(), storePath};
@@ -362,27 +374,29 @@ std::unique_ptr<VlxSecureStorage> VlxSecureStorage::createForCurrentUser(const Q
 
 namespace {
 std::mutex sharedMutex;
-// Lives until the process ends and is never destroyed at exit: a key read
-// that outlived its time limit may still be waiting inside it on its own
-// thread, and must not find it gone.
-VlxSecureStorage* sharedStorage = nullptr;
+// Never destroyed at exit: a key read that outlived its time limit may still
+// be running on its own thread then, holding its own reference.
+std::shared_ptr<VlxSecureStorage>& sharedSlot() {
+    static auto* slot = new std::shared_ptr<VlxSecureStorage>();
+    return *slot;
+}
 }  // namespace
 
-void VlxSecureStorage::installShared(std::unique_ptr<VlxSecureStorage> storage) {
+void VlxSecureStorage::installShared(std::shared_ptr<VlxSecureStorage> storage) {
+    std::shared_ptr<VlxSecureStorage> previous;
     std::lock_guard lock(sharedMutex);
-    delete sharedStorage;
-    sharedStorage = storage.release();
+    previous = std::exchange(sharedSlot(), std::move(storage));
 }
 
-VlxSecureStorage& VlxSecureStorage::shared() {
+std::shared_ptr<VlxSecureStorage> VlxSecureStorage::shared() {
     std::lock_guard lock(sharedMutex);
-    Q_ASSERT_X(sharedStorage, "VlxSecureStorage::shared", "no secure store installed");
-    return *sharedStorage;
+    Q_ASSERT_X(sharedSlot(), "VlxSecureStorage::shared", "no secure store installed");
+    return sharedSlot();
 }
 
 bool VlxSecureStorage::hasShared() {
     std::lock_guard lock(sharedMutex);
-    return sharedStorage != nullptr;
+    return sharedSlot() != nullptr;
 }
 
 }  // namespace vlx

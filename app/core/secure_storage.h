@@ -75,7 +75,9 @@ struct SecureStoreTiming {
 // A store is set aside only when it was read but could not be decoded (empty,
 // not opening with the master key that was read, not UTF-8, not a JSON
 // object). A file-system error or a master key that cannot be had now is
-// returned to the caller and leaves the store untouched.
+// returned to the caller and leaves the store untouched; only a store name
+// that does not exist at all reads as an empty store, never one that is there
+// but cannot be reached.
 class VlxSecureStorage {
 public:
     VlxSecureStorage(QString supportFolder, SecureStoreTransforms transforms, SecureStoreErrorReporter reportError = {},
@@ -105,8 +107,11 @@ public:
 
     // The process-wide store; start-up installs it before anything reads a
     // secret. Calling shared() before installShared() is a programming error.
-    static void installShared(std::unique_ptr<VlxSecureStorage> storage);
-    static VlxSecureStorage& shared();
+    // Whoever runs an operation on its own thread holds the store it got, so
+    // installing another one never deletes a store still in use: the last
+    // holder does.
+    static void installShared(std::shared_ptr<VlxSecureStorage> storage);
+    static std::shared_ptr<VlxSecureStorage> shared();
     static bool hasShared();
 
 private:

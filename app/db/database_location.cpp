@@ -17,6 +17,16 @@ namespace {
 const QString kFileName = QStringLiteral("velmora.sqlite");
 const QString kMarkerName = QStringLiteral(".vlx-bundle-migration");
 const QString kMarkerPrefix = QStringLiteral("migrated_from:");
+// Stays once written: no legacy copy is carried forward after it.
+const QString kCarryForwardEndedName = QStringLiteral(".vlx-legacy-carry-forward-done");
+
+QString carryForwardEndedPath(const DatabaseFolders& folders) {
+    return QDir(folders.appDataFolder).filePath(kCarryForwardEndedName);
+}
+
+tl::expected<void, QString> recordCarryForwardEnded(const DatabaseFolders& folders, const QString& reason) {
+    return writeFileAtomically(carryForwardEndedPath(folders), (reason + QLatin1Char('\n')).toUtf8());
+}
 
 // Copies the candidate and its companions; on failure removes what it copied.
 tl::expected<void, QString> copyWithCompanions(const QString& candidate, const QString& database) {
@@ -84,7 +94,7 @@ tl::expected<QString, QString> locateDatabaseFile(const DatabaseFolders& folders
             QStringLiteral("The application-data folder %1 could not be created.").arg(folders.appDataFolder));
     }
     const QString database = databaseFilePath(folders);
-    if (QFileInfo::exists(database)) return database;
+    if (QFileInfo::exists(database) || QFileInfo::exists(carryForwardEndedPath(folders))) return database;
 
     for (const QString& candidate : legacyDatabaseCandidates(folders)) {
         if (!QFileInfo::exists(candidate)) continue;
@@ -94,12 +104,24 @@ tl::expected<QString, QString> locateDatabaseFile(const DatabaseFolders& folders
             continue;
         }
         qInfo().noquote() << QStringLiteral("VLX: migrated database from %1 to %2").arg(candidate, database);
+        if (auto ended = recordCarryForwardEnded(folders, kMarkerPrefix + candidate); !ended) {
+            qWarning().noquote() << "VLX: the end of the legacy carry-forward could not be recorded:" << ended.error();
+        }
         // Without the marker the carry-forward still counts; no notice then.
         (void)writeFileAtomically(QDir(folders.appDataFolder).filePath(kMarkerName),
                                   (kMarkerPrefix + candidate + QLatin1Char('\n')).toUtf8());
         break;
     }
     return database;
+}
+
+tl::expected<void, QString> endLegacyCarryForward(const DatabaseFolders& folders) {
+    if (QFileInfo::exists(carryForwardEndedPath(folders))) return {};
+    if (!QDir().mkpath(folders.appDataFolder)) {
+        return tl::make_unexpected(
+            QStringLiteral("The application-data folder %1 could not be created.").arg(folders.appDataFolder));
+    }
+    return recordCarryForwardEnded(folders, QStringLiteral("started_fresh"));
 }
 
 std::optional<QString> readLegacyMigrationMarker(const QString& appDataFolder) {

@@ -26,10 +26,15 @@ QStringList legacyDatabaseCandidates(const DatabaseFolders& folders);
 
 // The database file. When it does not exist yet, a copy an older build left
 // in a legacy place is carried forward (with its "-wal" and "-shm"), and the
-// marker ".vlx-bundle-migration" records where it came from. The file may
-// still not exist afterwards. Fails only when the application-data folder
-// cannot be created.
+// marker ".vlx-bundle-migration" records where it came from for the notice.
+// That happens at most once: the lasting marker
+// ".vlx-legacy-carry-forward-done" ends it. The file may still not exist
+// afterwards. Fails only when the application-data folder cannot be created.
 tl::expected<QString, QString> locateDatabaseFile(const DatabaseFolders& folders);
+
+// Records that no legacy copy may be carried forward any more (a fresh start
+// sets the database aside and must not get an old copy back in its place).
+tl::expected<void, QString> endLegacyCarryForward(const DatabaseFolders& folders);
 
 // The path recorded by the carry-forward marker, consuming the marker: nothing
 // without a marker or on any error; an empty text when no line records a path.

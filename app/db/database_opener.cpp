@@ -11,6 +11,9 @@ std::shared_ptr<DatabaseClient> openDatabaseConnection(DatabaseOpenConfig config
             auto located = locateDatabaseFile(shared->folders);
             if (!located) return dbFailure(DbError::Kind::Failed, located.error());
             const QString path = *located;
+            if (!shared->checkedKey.isEmpty()) {
+                return openLibraryFile(path, databaseKeyHex(shared->checkedKey), shared->upgrade);
+            }
             auto key = loadDatabaseKey(
                 *shared->keyStore, [path] { return QFileInfo::exists(path); }, shared->keyReading);
             if (!key) return dbFailure(DbError::Kind::KeyUnavailable, key.error().text());

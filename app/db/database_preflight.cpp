@@ -4,6 +4,7 @@
 
 #include "app/core/clock.h"
 #include "app/db/library_database.h"
+#include "app/db/library_folder_lock.h"
 #include "app/db/open_time_work.h"
 #include "app/db/plaintext_encryption.h"
 #include "app/db/sqlite_connection.h"
@@ -21,9 +22,23 @@ DbPreflightFailure openFailed(const QString& cause) {
             QStringLiteral("The database could not be unlocked with the stored encryption key."), cause};
 }
 
+// The pre-flight and a set-aside change the database's files; another copy of
+// the program working in the same folder must never see them half done.
+std::optional<QString> unlockedFolder(const PreflightContext& context) {
+    if (context.folderLock && context.folderLock->covers(context.folders.appDataFolder)) return std::nullopt;
+    return QStringLiteral(
+               "The library folder %1 is not locked for this copy of Velmora, so its database files were "
+               "left alone.")
+        .arg(context.folders.appDataFolder);
+}
+
 }  // namespace
 
 tl::expected<int, DbPreflightFailure> testOpenDatabase(const QString& path, const QByteArray& keyHex) {
+    // SQLite would take a missing or empty file for a new database and pass.
+    const QFileInfo file(path);
+    if (!file.isFile()) return tl::make_unexpected(openFailed(QStringLiteral("the database file is missing")));
+    if (file.size() == 0) return tl::make_unexpected(openFailed(QStringLiteral("the database file is empty")));
     auto opened = SqliteConnection::open(path);
     if (!opened) return tl::make_unexpected(openFailed(opened.error().message));
     SqliteConnection& connection = **opened;
@@ -33,7 +48,8 @@ tl::expected<int, DbPreflightFailure> testOpenDatabase(const QString& path, cons
     return readUserVersion(connection);
 }
 
-tl::expected<void, DatabaseStartupFailure> preflightDatabase(const PreflightContext& context) {
+tl::expected<CheckedDatabase, DatabaseStartupFailure> preflightDatabase(const PreflightContext& context) {
+    if (auto refused = unlockedFolder(context)) return tl::make_unexpected(DatabaseStartupFailure(*refused));
     auto located = locateDatabaseFile(context.folders);
     if (!located) return tl::make_unexpected(DatabaseStartupFailure(located.error()));
     const QString databaseFile = *located;
@@ -70,18 +86,20 @@ tl::expected<void, DatabaseStartupFailure> preflightDatabase(const PreflightCont
         purgePreEncryptionBackup(databaseFile, *context.clock);
     }
     removeStaleKeyFiles(databaseFile, context.folders.documents());
-    return {};
+    return CheckedDatabase{*key};
 }
 
-tl::expected<std::optional<QString>, QString> sidelineDatabase(const DatabaseFolders& folders, const Clock& clock) {
-    auto located = locateDatabaseFile(folders);
-    if (!located) return tl::make_unexpected(located.error());
-    const QString databaseFile = *located;
+tl::expected<std::optional<QString>, QString> sidelineDatabase(const PreflightContext& context) {
+    if (auto refused = unlockedFolder(context)) return tl::make_unexpected(*refused);
+    // A fresh start must not bring an old copy back in place of the file it
+    // sets aside; recorded first, so a failure here has moved nothing.
+    if (auto ended = endLegacyCarryForward(context.folders); !ended) return tl::make_unexpected(ended.error());
+    const QString databaseFile = databaseFilePath(context.folders);
     if (!QFileInfo::exists(databaseFile)) return std::nullopt;
 
     QString sidelined = databaseFile + QStringLiteral(".bak");
     if (QFileInfo::exists(sidelined)) {
-        sidelined = databaseFile + QStringLiteral(".bak-") + QString::number(clock.now().toMSecsSinceEpoch());
+        sidelined = databaseFile + QStringLiteral(".bak-") + QString::number(context.clock->now().toMSecsSinceEpoch());
     }
     // The companions move first, so the set-aside file never loses its
     // write-ahead log and the fresh start never finds the old one's.

@@ -9,31 +9,45 @@
 
 #include <tl/expected.hpp>
 
+#include <memory>
 #include <optional>
 
 namespace vlx {
 
 class Clock;
+class LibraryFolderLock;
 
 struct PreflightContext {
     DatabaseFolders folders;
-    DatabaseKeyStore* keyStore = nullptr;
+    // Shared with every attempt that may still run on a worker thread.
+    std::shared_ptr<DatabaseKeyStore> keyStore;
     const Clock* clock = nullptr;
     DatabaseKeyReading keyReading;
+    // The held lock of `folders.appDataFolder`; without it nothing runs.
+    std::shared_ptr<const LibraryFolderLock> folderLock;
 };
 
-// Opens the file with the key on a direct connection, reads the schema table
-// and yields the file's schema version. Any failure is "open-failed".
+// What a passing pre-flight proved: the key that opens the database file. The
+// database opens with this key; it is not read from the store again.
+struct CheckedDatabase {
+    QByteArray key;
+};
+
+// Opens the existing file with the key on a direct connection, reads the
+// schema table and yields the file's schema version. A missing or empty file
+// is refused and never created. Any failure is "open-failed".
 tl::expected<int, DbPreflightFailure> testOpenDatabase(const QString& path, const QByteArray& keyHex);
 
 // Everything before the database may open: find (or carry forward) the file,
 // load the key, finish an interrupted conversion, convert a plaintext file,
 // prove that the key opens the file and that its schema is not newer than
 // this program's, purge an old plaintext backup, and remove old key files.
-tl::expected<void, DatabaseStartupFailure> preflightDatabase(const PreflightContext& context);
+// Runs only under the folder lock.
+tl::expected<CheckedDatabase, DatabaseStartupFailure> preflightDatabase(const PreflightContext& context);
 
 // Sets the database file aside as "<db>.bak" (or "<db>.bak-<ms>" when taken)
-// with its companions; nothing when there is no file.
-tl::expected<std::optional<QString>, QString> sidelineDatabase(const DatabaseFolders& folders, const Clock& clock);
+// with its companions; nothing when there is no file. From then on no legacy
+// copy is carried forward in its place. Runs only under the folder lock.
+tl::expected<std::optional<QString>, QString> sidelineDatabase(const PreflightContext& context);
 
 }  // namespace vlx

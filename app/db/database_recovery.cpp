@@ -6,11 +6,11 @@
 
 namespace vlx {
 
-DatabaseRecoveryService::Actions DatabaseRecoveryService::actionsFor(
-    const PreflightContext& context, std::function<tl::expected<void, QString>()> continueStartup) {
+DatabaseRecoveryService::Actions DatabaseRecoveryService::actionsFor(const PreflightContext& context,
+                                                                     ContinueStartup continueStartup) {
     Actions actions;
     actions.preflight = [context] { return preflightDatabase(context); };
-    actions.sideline = [context] { return sidelineDatabase(context.folders, *context.clock); };
+    actions.sideline = [context] { return sidelineDatabase(context); };
     actions.keyStoreReadable = [context] {
         return readDatabaseKey(*context.keyStore, context.keyReading).state != StoredKeyState::Unreadable;
     };
@@ -20,6 +20,18 @@ DatabaseRecoveryService::Actions DatabaseRecoveryService::actionsFor(
 
 DatabaseRecoveryService::DatabaseRecoveryService(DatabaseStartupFailure failure, Actions actions, QObject* parent)
     : QObject(parent), initialFailure_(failure), currentFailure_(std::move(failure)), actions_(std::move(actions)) {}
+
+FailureWording DatabaseRecoveryService::wording() const {
+    FailureWording wording = wordingFor(initialFailure_);
+    if (setAside_) {
+        wording.body = QStringLiteral(
+                           "Your database file was set aside as %1 and is kept there; nothing was deleted. "
+                           "Starting with an empty library did not finish. The details below say what "
+                           "stopped it.")
+                           .arg(*setAside_);
+    }
+    return wording;
+}
 
 QString DatabaseRecoveryService::details() const {
     return QStringLiteral("Details: ") + failureText(currentFailure_);
@@ -37,8 +49,10 @@ void DatabaseRecoveryService::tryAgain() {
 void DatabaseRecoveryService::startFresh() {
     if (busy_) return;
     const Actions actions = actions_;
+    // Written by the attempt on its worker, read by the message once it ended.
+    auto keptAs = std::make_shared<std::optional<QString>>();
     run(
-        [actions]() -> tl::expected<void, DatabaseStartupFailure> {
+        [actions, keptAs]() -> tl::expected<CheckedDatabase, DatabaseStartupFailure> {
             if (!actions.keyStoreReadable()) {
                 return tl::make_unexpected(DatabaseStartupFailure(DbKeyUnavailable{QStringLiteral(
                     "The database key could not be read from secure storage, so starting fresh would replace a key "
@@ -46,12 +60,20 @@ void DatabaseRecoveryService::startFresh() {
             }
             auto sidelined = actions.sideline();
             if (!sidelined) return tl::make_unexpected(DatabaseStartupFailure(sidelined.error()));
-            if (auto checked = actions.preflight(); !checked) return checked;
+            *keptAs = *sidelined;
+            auto checked = actions.preflight();
+            if (!checked) return checked;
             qInfo().noquote() << "[db-recovery] fresh start; old DB kept at"
                               << sidelined->value_or(QStringLiteral("(no file)"));
-            return {};
+            return checked;
         },
-        [](const DatabaseStartupFailure&) { return QStringLiteral("Starting fresh failed — nothing was changed."); });
+        [this, keptAs](const DatabaseStartupFailure&) {
+            if (*keptAs) {
+                setAside_ = *keptAs;
+                return QStringLiteral("Starting fresh did not finish. Your old database was kept as %1.").arg(**keptAs);
+            }
+            return QStringLiteral("Starting fresh failed — nothing was changed.");
+        });
 }
 
 void DatabaseRecoveryService::run(Attempt attempt,
@@ -66,12 +88,12 @@ void DatabaseRecoveryService::run(Attempt attempt,
         Q_EMIT changed();
     };
     QtConcurrent::run(std::move(attempt))
-        .then(this, [this, fail](const tl::expected<void, DatabaseStartupFailure>& done) {
+        .then(this, [this, fail](const tl::expected<CheckedDatabase, DatabaseStartupFailure>& done) {
             if (!done) {
                 fail(done.error());
                 return;
             }
-            if (auto continued = actions_.continueStartup(); !continued) {
+            if (auto continued = actions_.continueStartup(*done); !continued) {
                 fail(DatabaseStartupFailure(continued.error()));
                 return;
             }

@@ -20,25 +20,28 @@ class DatabaseRecoveryService final : public QObject {
     Q_OBJECT
 
 public:
+    using ContinueStartup = std::function<tl::expected<void, QString>(const CheckedDatabase&)>;
     // The steps it runs. The first three run on a worker thread (they may
-    // wait for the secure store); continueStartup runs on the UI thread.
+    // wait for the secure store) and hold what they use themselves, so an
+    // attempt still running when the window goes finds it all there;
+    // continueStartup runs on the UI thread.
     struct Actions {
-        std::function<tl::expected<void, DatabaseStartupFailure>()> preflight;
+        std::function<tl::expected<CheckedDatabase, DatabaseStartupFailure>()> preflight;
         std::function<tl::expected<std::optional<QString>, QString>()> sideline;
         // Whether the secure store can be read (an absent key counts as
         // readable). A fresh start would otherwise replace a key it merely
         // could not read.
         std::function<bool()> keyStoreReadable;
-        std::function<tl::expected<void, QString>()> continueStartup;
+        ContinueStartup continueStartup;
     };
-    // The real steps over the pre-flight's folders, key store and clock.
-    static Actions actionsFor(const PreflightContext& context,
-                              std::function<tl::expected<void, QString>()> continueStartup);
+    // The real steps over the pre-flight's folders, key store, clock and lock.
+    static Actions actionsFor(const PreflightContext& context, ContinueStartup continueStartup);
 
     DatabaseRecoveryService(DatabaseStartupFailure failure, Actions actions, QObject* parent = nullptr);
 
-    // Title and body always describe the failure the window was opened with.
-    FailureWording wording() const { return wordingFor(initialFailure_); }
+    // Title and body describe the failure the window was opened with; once a
+    // fresh start has set the database file aside, the body says where it is.
+    FailureWording wording() const;
     // "Details: " and the latest failure's text form.
     QString details() const;
     QString message() const { return message_; }
@@ -47,7 +50,8 @@ public:
     // Runs the pre-flight again and, when it passes, continues start-up.
     void tryAgain();
     // Sets the database file aside and starts with an empty library. The
-    // caller has asked the user for confirmation.
+    // caller has asked the user for confirmation. When a later step fails,
+    // the message says where the old file was kept.
     void startFresh();
 
 Q_SIGNALS:
@@ -56,13 +60,14 @@ Q_SIGNALS:
     void succeeded();
 
 private:
-    using Attempt = std::function<tl::expected<void, DatabaseStartupFailure>()>;
+    using Attempt = std::function<tl::expected<CheckedDatabase, DatabaseStartupFailure>()>;
     void run(Attempt attempt, std::function<QString(const DatabaseStartupFailure&)> failureMessage);
 
     const DatabaseStartupFailure initialFailure_;
     DatabaseStartupFailure currentFailure_;
     Actions actions_;
     QString message_;
+    std::optional<QString> setAside_;
     bool busy_ = false;
 };
 

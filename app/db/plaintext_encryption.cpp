@@ -11,6 +11,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
+
+#include <cerrno>
+#include <cstring>
+
+#include <unistd.h>
 
 namespace vlx {
 
@@ -51,8 +57,68 @@ tl::expected<void, DbPreflightFailure> migrationFailed(const QString& tempPath, 
 const QString kGenericMigrationMessage =
     QStringLiteral("Migrating the unencrypted database to encrypted storage failed.");
 
-// Steps 1 and 2: the encrypted copy, written by SQLCipher's export through an
-// attached database whose path and key are bound, never spelled out in SQL.
+// The name and row count of every table of an open file, schema tables aside.
+tl::expected<QMap<QString, qint64>, QString> tableRowCounts(SqliteConnection& connection) {
+    QStringList tables;
+    auto listed = connection.query("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%';",
+                                   {}, [&](const ResultRow& row) {
+                                       tables << row.text(0);
+                                       return true;
+                                   });
+    if (!listed) return tl::make_unexpected(listed.error().message);
+    QMap<QString, qint64> counts;
+    for (const QString& table : tables) {
+        QString quoted = table;
+        quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+        qint64 rows = 0;
+        auto counted =
+            connection.query("SELECT count(*) FROM \"" + quoted.toUtf8() + "\";", {}, [&rows](const ResultRow& row) {
+                rows = row.integer(0);
+                return false;
+            });
+        if (!counted) return tl::make_unexpected(counted.error().message);
+        counts.insert(table, rows);
+    }
+    return counts;
+}
+
+tl::expected<QMap<QString, qint64>, QString> tableRowCounts(const QString& path, const QByteArray& keyHex) {
+    auto opened = SqliteConnection::open(path);
+    if (!opened) return tl::make_unexpected(opened.error().message);
+    if (!keyHex.isEmpty()) {
+        if (auto keyed = (*opened)->applyKey(keyHex); !keyed) return tl::make_unexpected(keyed.error().message);
+    }
+    return tableRowCounts(**opened);
+}
+
+// Why the copy does not hold what the original holds; nothing when it does.
+std::optional<QString> contentDifference(const QMap<QString, qint64>& original, const QMap<QString, qint64>& copy) {
+    if (original.keys() != copy.keys()) {
+        return QStringLiteral("the encrypted copy holds %1 tables where the original holds %2")
+            .arg(copy.size())
+            .arg(original.size());
+    }
+    for (auto table = original.cbegin(); table != original.cend(); ++table) {
+        if (copy.value(table.key()) != table.value()) {
+            return QStringLiteral("the encrypted copy holds %1 rows of %2 where the original holds %3")
+                .arg(copy.value(table.key()))
+                .arg(table.key())
+                .arg(table.value());
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+QString encryptingTempPath(const QString& databaseFile) {
+    return databaseFile + QStringLiteral(".encrypting.tmp");
+}
+
+QString preEncryptionBackupPath(const QString& databaseFile) {
+    return databaseFile + QStringLiteral(".pre-encryption.bak");
+}
+
 tl::expected<void, QString> exportEncryptedCopy(const QString& databaseFile, const QString& tempPath,
                                                 const QByteArray& keyHex) {
     qInfo().noquote() << "[db-migrate] step 1/4: opening plaintext DB (no key)";
@@ -78,16 +144,6 @@ tl::expected<void, QString> exportEncryptedCopy(const QString& databaseFile, con
     return {};
 }
 
-}  // namespace
-
-QString encryptingTempPath(const QString& databaseFile) {
-    return databaseFile + QStringLiteral(".encrypting.tmp");
-}
-
-QString preEncryptionBackupPath(const QString& databaseFile) {
-    return databaseFile + QStringLiteral(".pre-encryption.bak");
-}
-
 bool isPlaintextDatabase(const QString& path) {
     if (!QFileInfo::exists(path)) return false;
     QFile file(path);
@@ -101,7 +157,8 @@ bool isPlaintextDatabase(const QString& path) {
 }
 
 tl::expected<void, DbPreflightFailure> encryptPlaintextDatabase(const QString& databaseFile, const QByteArray& keyHex,
-                                                                const Clock& clock) {
+                                                                const Clock& clock,
+                                                                const EncryptedCopyWriter& writeCopy) {
     const QString tempPath = encryptingTempPath(databaseFile);
     qInfo().noquote() << "[db-migrate] plaintext legacy DB detected at" << databaseFile
                       << "— starting in-place encryption migration";
@@ -114,13 +171,21 @@ tl::expected<void, DbPreflightFailure> encryptPlaintextDatabase(const QString& d
     }
     // The connection closes before the next step, which also folds the
     // plaintext file's write-ahead log back into it.
-    if (auto exported = exportEncryptedCopy(databaseFile, tempPath, keyHex); !exported) {
+    if (auto exported = writeCopy(databaseFile, tempPath, keyHex); !exported) {
         return migrationFailed(tempPath, kGenericMigrationMessage, exported.error());
     }
 
     qInfo().noquote() << "[db-migrate] step 3/4: verifying encrypted copy opens";
     if (auto verified = testOpenDatabase(tempPath, keyHex); !verified) {
         return migrationFailed(tempPath, verified.error().message, verified.error().cause);
+    }
+    // The original goes only once the copy is known to hold all of it.
+    const auto original = tableRowCounts(databaseFile, {});
+    if (!original) return migrationFailed(tempPath, kGenericMigrationMessage, original.error());
+    const auto copied = tableRowCounts(tempPath, keyHex);
+    if (!copied) return migrationFailed(tempPath, kGenericMigrationMessage, copied.error());
+    if (const auto difference = contentDifference(*original, *copied)) {
+        return migrationFailed(tempPath, kGenericMigrationMessage, *difference);
     }
 
     const QString backup = chooseBackupPath(databaseFile, clock);
@@ -201,7 +266,13 @@ void purgeOneBackup(const QString& backup, const Clock& clock) {
         left -= chunk;
     }
     written = written && file.flush();
-    const QString writeError = file.errorString();
+    QString writeError = file.errorString();
+    // The zeros reach the disk before the name goes; otherwise the removal
+    // could leave the plaintext blocks where they were.
+    if (written && ::fsync(file.handle()) != 0) {
+        written = false;
+        writeError = QString::fromLocal8Bit(std::strerror(errno));
+    }
     file.close();
     if (!written) {
         qWarning().noquote() << "preflightDatabase: pre-encryption backup purge skipped —" << writeError;

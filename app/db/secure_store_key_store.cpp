@@ -8,8 +8,8 @@
 namespace vlx {
 
 SecretRead SecureStoreDatabaseKeys::read(const QString& entry, std::chrono::milliseconds timeLimit) {
-    auto task = std::make_shared<std::packaged_task<SecretRead()>>([&storage = storage_, entry] {
-        auto value = storage.readSecret(entry);
+    auto task = std::make_shared<std::packaged_task<SecretRead()>>([storage = storage_, entry] {
+        auto value = storage->readSecret(entry);
         if (!value) return SecretRead::failed(value.error().message);
         if (!*value) return SecretRead::absent();
         return SecretRead::found(**value);
@@ -21,7 +21,7 @@ SecretRead SecureStoreDatabaseKeys::read(const QString& entry, std::chrono::mill
 }
 
 tl::expected<void, QString> SecureStoreDatabaseKeys::write(const QString& entry, const QString& text) {
-    auto written = storage_.writeSecret(entry, text);
+    auto written = storage_->writeSecret(entry, text);
     if (!written) return tl::make_unexpected(written.error().message);
     return {};
 }

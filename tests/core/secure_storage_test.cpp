@@ -161,6 +161,47 @@ INSTANTIATE_TEST_SUITE_P(Cases, SecureStoreKeyringTrouble,
                                            KeyringTrouble{"key_missing", KeyringStatus::NotFound, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+struct UnreachableStore {
+    const char* name;
+    // Where the store's name points; relative to the support folder.
+    const char* linkTarget;
+};
+void PrintTo(const UnreachableStore& store, std::ostream* out) {
+    *out << store.name;
+}
+
+class SecureStoreUnreachable : public SecureStoreTest, public ::testing::WithParamInterface<UnreachableStore> {};
+
+// A store whose name is there but cannot be looked at (a network folder that
+// is not mounted, a link loop, a path through a file) is not an empty store:
+// reads and writes fail and leave it as it is, so one write during such a
+// glitch cannot replace every secret.
+TEST_P(SecureStoreUnreachable, IsAFileSystemErrorNotAnEmptyStore) {
+    vlx::test::writeFile(supportFolder(), QStringLiteral("blocker"), "a file, not a folder");
+    ASSERT_TRUE(QDir().mkpath(supportFolder()));
+    ASSERT_TRUE(QFile::link(QString::fromUtf8(GetParam().linkTarget), storePath()));
+
+    auto secrets = store(identityTransforms());
+    const auto read = secrets->readSecret(QStringLiteral("app_db_key"));
+    ASSERT_FALSE(read.has_value());
+    EXPECT_EQ(read.error().kind, SecureStoreErrorKind::FileSystem);
+    const auto written = secrets->writeSecret(QStringLiteral("tmdb_api_key"), QStringLiteral("new"));
+    ASSERT_FALSE(written.has_value());
+    EXPECT_EQ(written.error().kind, SecureStoreErrorKind::FileSystem);
+    EXPECT_EQ(written.error().path, storePath());
+
+    EXPECT_EQ(QFileInfo(storePath()).symLinkTarget(), QDir(supportFolder()).absoluteFilePath(
+                                                          QString::fromUtf8(GetParam().linkTarget)));
+    EXPECT_TRUE(setAsideFiles().isEmpty());
+    EXPECT_TRUE(reports.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SecureStoreUnreachable,
+                         ::testing::Values(UnreachableStore{"target_not_mounted", "unmounted/vlx_secure_store.dat"},
+                                           UnreachableStore{"link_loop", "vlx_secure_store.dat"},
+                                           UnreachableStore{"path_through_a_file", "blocker/vlx_secure_store.dat"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(SecureStoreTest, WrongMasterKeySetsTheStoreAsideAndReportsIt) {
     ASSERT_TRUE(store(userTransforms())->writeSecret(QStringLiteral("app_db_key"), QStringLiteral("v")).has_value());
     const QByteArray before = vlx::test::readFile(storePath());

@@ -4,9 +4,14 @@
 #include "app/db/library_database.h"
 #include "app/db/plaintext_encryption.h"
 #include "tests/db/db_test_support.h"
+#include "tests/db/preflight_context.h"
 #include "tests/support/fixtures.h"
 
+#include "app/db/database_opener.h"
+#include "app/db/library_folder_lock.h"
+
 #include <QDir>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -21,29 +26,34 @@ protected:
 
     QString appData() const { return dir.filePath(QStringLiteral("home/.local/share/Velmora")); }
     QString database() const { return appData() + QStringLiteral("/velmora.sqlite"); }
-    PreflightContext context() { return {{appData()}, &store, &clock, test::instantKeyReading()}; }
+    // Built once per test: it holds the folder's lock.
+    const PreflightContext& context() {
+        if (!context_) context_ = test::lockedPreflightContext(appData(), store, clock);
+        return *context_;
+    }
 
     QTemporaryDir dir;
-    test::FakeKeyStore store;
+    std::shared_ptr<test::FakeKeyStore> store = std::make_shared<test::FakeKeyStore>();
     test::ManualClock clock;
+    std::optional<PreflightContext> context_;
 };
 
 TEST_F(Preflight, AFirstStartMakesAKeyAndLeavesTheFileToTheFirstOpen) {
     auto done = preflightDatabase(context());
     ASSERT_TRUE(done.has_value()) << failureText(done.error()).toStdString();
-    EXPECT_TRUE(store.entry(QString::fromLatin1(kDatabaseKeyEntry)).has_value());
+    EXPECT_TRUE(store->entry(QString::fromLatin1(kDatabaseKeyEntry)).has_value());
     EXPECT_FALSE(QFileInfo::exists(database()));
 }
 
 TEST_F(Preflight, TheRightKeyOpensTheFile) {
-    test::storeKey(store, test::testKey());
+    test::storeKey(*store, test::testKey());
     ASSERT_TRUE(QDir().mkpath(appData()));
     test::createLibraryFile(database(), test::testKeyHex());
     EXPECT_TRUE(preflightDatabase(context()).has_value());
 }
 
 TEST_F(Preflight, AWrongKeyIsAnOpenFailureWhoseTextHoldsNoKey) {
-    test::storeKey(store, test::testKey());
+    test::storeKey(*store, test::testKey());
     ASSERT_TRUE(QDir().mkpath(appData()));
     test::createLibraryFile(database(), test::testKeyHex('o'));
     auto failed = preflightDatabase(context());
@@ -58,7 +68,7 @@ TEST_F(Preflight, AWrongKeyIsAnOpenFailureWhoseTextHoldsNoKey) {
 }
 
 TEST_F(Preflight, AFileShorterThanAHeaderIsNotConvertedAndDoesNotOpen) {
-    test::storeKey(store, test::testKey());
+    test::storeKey(*store, test::testKey());
     test::writeFile(appData(), QStringLiteral("velmora.sqlite"), "SQLite fo");
     auto failed = preflightDatabase(context());
     ASSERT_FALSE(failed.has_value());
@@ -69,7 +79,7 @@ TEST_F(Preflight, AFileShorterThanAHeaderIsNotConvertedAndDoesNotOpen) {
 }
 
 TEST_F(Preflight, ANewerSchemaIsRefusedThroughTheRecoveryWording) {
-    test::storeKey(store, test::testKey());
+    test::storeKey(*store, test::testKey());
     ASSERT_TRUE(QDir().mkpath(appData()));
     test::createLibraryFile(database(), test::testKeyHex());
     {
@@ -92,11 +102,11 @@ TEST_F(Preflight, AMissingKeyBesideAFileIsAKeyProblemAndWritesNothing) {
     ASSERT_FALSE(failed.has_value());
     ASSERT_TRUE(std::holds_alternative<DbKeyUnavailable>(failed.error()));
     EXPECT_TRUE(wordingFor(failed.error()).keyProblem);
-    EXPECT_TRUE(store.entryNames().isEmpty());
+    EXPECT_TRUE(store->entryNames().isEmpty());
 }
 
 TEST_F(Preflight, APlaintextFileIsConvertedWithTheRowsOfItsLog) {
-    test::storeKey(store, test::testKey());
+    test::storeKey(*store, test::testKey());
     ASSERT_TRUE(QDir().mkpath(appData()));
     test::createPlaintextDatabaseWithWal(database(), 40);
     auto done = preflightDatabase(context());
@@ -108,20 +118,19 @@ TEST_F(Preflight, APlaintextFileIsConvertedWithTheRowsOfItsLog) {
 }
 
 TEST_F(Preflight, SettingAsideUsesBakThenATimeStampedName) {
-    const DatabaseFolders folders{appData()};
-    auto nothing = sidelineDatabase(folders, clock);
+    auto nothing = sidelineDatabase(context());
     ASSERT_TRUE(nothing.has_value());
     EXPECT_FALSE(nothing->has_value());
 
     test::writeFile(appData(), QStringLiteral("velmora.sqlite"), "first");
     test::writeFile(appData(), QStringLiteral("velmora.sqlite-wal"), "first log");
-    auto first = sidelineDatabase(folders, clock);
+    auto first = sidelineDatabase(context());
     ASSERT_TRUE(first.has_value() && first->has_value());
     EXPECT_EQ(**first, database() + QStringLiteral(".bak"));
     EXPECT_EQ(test::readFile(database() + QStringLiteral(".bak-wal")), QByteArray("first log"));
 
     test::writeFile(appData(), QStringLiteral("velmora.sqlite"), "second");
-    auto second = sidelineDatabase(folders, clock);
+    auto second = sidelineDatabase(context());
     ASSERT_TRUE(second.has_value() && second->has_value());
     EXPECT_EQ(**second, database() + QStringLiteral(".bak-") + QString::number(clock.now().toMSecsSinceEpoch()));
     EXPECT_EQ(test::readFile(database() + QStringLiteral(".bak")), QByteArray("first"));
@@ -129,18 +138,98 @@ TEST_F(Preflight, SettingAsideUsesBakThenATimeStampedName) {
 }
 
 TEST_F(Preflight, AFailedSetAsideLeavesTheDatabaseWithItsLog) {
-    const DatabaseFolders folders{appData()};
     test::writeFile(appData(), QStringLiteral("velmora.sqlite"), "db");
     test::writeFile(appData(), QStringLiteral("velmora.sqlite-shm"), "shared");
     test::writeFile(appData(), QStringLiteral("velmora.sqlite-wal"), "log");
     // A folder where the set-aside log would go makes that one move fail.
     test::writeFile(appData(), QStringLiteral("velmora.sqlite.bak-wal/blocker"), "x");
-    auto failed = sidelineDatabase(folders, clock);
+    auto failed = sidelineDatabase(context());
     ASSERT_FALSE(failed.has_value());
     EXPECT_EQ(test::readFile(database()), QByteArray("db"));
     EXPECT_EQ(test::readFile(database() + QStringLiteral("-wal")), QByteArray("log"));
     EXPECT_EQ(test::readFile(database() + QStringLiteral("-shm")), QByteArray("shared"));
     EXPECT_FALSE(QFileInfo::exists(database() + QStringLiteral(".bak")));
+}
+
+// Another running copy holds the folder: its conversion's temporary file is
+// its work in progress, and nothing of the folder may be touched.
+TEST_F(Preflight, WhileAnotherCopyHoldsTheFolderNothingIsTouched) {
+    test::storeKey(*store, test::testKey());
+    ASSERT_TRUE(QDir().mkpath(appData()));
+    test::createPlaintextDatabaseWithWal(database(), 5);
+    const QString inProgress = test::writeFile(appData(), QStringLiteral("velmora.sqlite.encrypting.tmp"), "half");
+    QProcess holder;
+    holder.start(QFileInfo(test::helperProgram()).dir().filePath(QStringLiteral("vlx_secure_store_writer")),
+                 {QStringLiteral("hold"), LibraryFolderLock::lockFilePath(appData()), QStringLiteral("30000")});
+    ASSERT_TRUE(holder.waitForReadyRead(10000));
+    ASSERT_EQ(holder.readLine().trimmed(), QByteArrayLiteral("locked"));
+
+    const auto lock = LibraryFolderLock::acquire(appData());
+    ASSERT_FALSE(lock.has_value());
+    EXPECT_EQ(lock.error().failure, platform::FileLock::Failure::TimedOut);
+    auto refused = preflightDatabase(context());
+    auto notSetAside = sidelineDatabase(context());
+    holder.kill();
+    holder.waitForFinished(5000);
+
+    ASSERT_FALSE(refused.has_value());
+    EXPECT_TRUE(failureText(refused.error()).contains(QStringLiteral("is not locked for this copy of Velmora")));
+    EXPECT_FALSE(notSetAside.has_value());
+    EXPECT_EQ(test::readFile(inProgress), QByteArray("half"));
+    EXPECT_TRUE(isPlaintextDatabase(database()));
+    EXPECT_FALSE(QFileInfo::exists(preEncryptionBackupPath(database())));
+    EXPECT_FALSE(QFileInfo::exists(database() + QStringLiteral(".bak")));
+}
+
+struct UnopenableFile {
+    const char* name;
+    std::optional<QByteArray> content;  // nothing: no file at all
+    const char* cause;
+};
+
+class TestOpen : public Preflight, public ::testing::WithParamInterface<UnopenableFile> {};
+
+// SQLite takes a missing or empty file for a new, empty database; the test
+// open must neither pass it nor leave a file behind.
+TEST_P(TestOpen, RefusesAndNeverCreatesTheFile) {
+    const QString path = dir.filePath(QStringLiteral("velmora.sqlite"));
+    if (GetParam().content) test::writeFile(dir.path(), QStringLiteral("velmora.sqlite"), *GetParam().content);
+    const auto opened = testOpenDatabase(path, test::testKeyHex());
+    ASSERT_FALSE(opened.has_value());
+    EXPECT_EQ(opened.error().kind, DbPreflightFailure::kOpenFailed);
+    EXPECT_EQ(opened.error().cause, QString::fromUtf8(GetParam().cause));
+    EXPECT_EQ(QFileInfo::exists(path), GetParam().content.has_value());
+    EXPECT_EQ(QFileInfo(path).size(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, TestOpen,
+                         ::testing::Values(UnopenableFile{"missing", std::nullopt, "the database file is missing"},
+                                           UnopenableFile{"empty", QByteArray(), "the database file is empty"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The key store may answer differently a moment later (a keyring that locks
+// again); the database opens with the key the pre-flight proved.
+TEST_F(Preflight, TheDatabaseOpensWithTheKeyThePreflightProved) {
+    test::storeKey(*store, test::testKey());
+    ASSERT_TRUE(QDir().mkpath(appData()));
+    test::createLibraryFile(database(), test::testKeyHex());
+    auto checked = preflightDatabase(context());
+    ASSERT_TRUE(checked.has_value()) << failureText(checked.error()).toStdString();
+    store->scriptReads(std::vector<SecretRead>(3, SecretRead::failed(QStringLiteral("keyring locked"))));
+
+    DatabaseOpenConfig config;
+    config.folders = context().folders;
+    config.checkedKey = checked->key;
+    config.keyStore = store;
+    config.keyReading = test::instantKeyReading();
+    auto library = std::make_shared<LibraryDatabase>(openDatabaseConnection(std::move(config)));
+    setCurrentDatabase(library);
+    const auto version =
+        library->run([](DbSession& session) -> DbResult<int> { return readUserVersion(session.connection()); });
+    (void)closeLibraryDatabase(library);
+    setCurrentDatabase(nullptr);
+    ASSERT_TRUE(version.has_value()) << version.error().message.toStdString();
+    EXPECT_EQ(*version, kSchemaVersion);
 }
 
 class Location : public Preflight {
@@ -184,6 +273,20 @@ TEST_F(Location, WithoutDocumentsTheSecondPlaceIsTried) {
     ASSERT_TRUE(locateDatabaseFile(noDocuments).has_value());
     EXPECT_EQ(test::readFile(database()), QByteArray("from com.example"));
     EXPECT_TRUE(log.contains(QStringLiteral("DB: no Documents folder to look for an old database in: no such folder")));
+}
+
+// Once a copy was carried forward, a library that goes missing later (set
+// aside by a fresh start, say) is not replaced by the old copy again.
+TEST_F(Location, ALegacyCopyIsCarriedForwardAtMostOnce) {
+    test::writeFile(documents(), QStringLiteral("velmora.sqlite"), "from documents");
+    ASSERT_TRUE(locateDatabaseFile(folders()).has_value());
+    EXPECT_EQ(test::readFile(database()), QByteArray("from documents"));
+    EXPECT_TRUE(readLegacyMigrationMarker(appData()).has_value());
+
+    ASSERT_TRUE(QFile::rename(database(), database() + QStringLiteral(".bak")));
+    ASSERT_TRUE(locateDatabaseFile(folders()).has_value());
+    EXPECT_FALSE(QFileInfo::exists(database()));
+    EXPECT_EQ(test::readFile(documents() + QStringLiteral("/velmora.sqlite")), QByteArray("from documents"));
 }
 
 TEST_F(Location, AMarkerWithoutAPathLineStillCounts) {

@@ -2,14 +2,18 @@
 // steps and with the real pre-flight on real files.
 #include "app/db/database_recovery.h"
 #include "tests/db/db_test_support.h"
+#include "tests/db/preflight_context.h"
 #include "tests/support/fixtures.h"
 
+#include <QDir>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <semaphore>
 
 namespace {
 
@@ -27,17 +31,17 @@ class RecoveryService : public ::testing::Test {
 protected:
     DatabaseRecoveryService::Actions actions() {
         DatabaseRecoveryService::Actions actions;
-        actions.preflight = [this]() -> tl::expected<void, DatabaseStartupFailure> {
+        actions.preflight = [this]() -> tl::expected<CheckedDatabase, DatabaseStartupFailure> {
             ++preflights;
             if (preflightFails) return tl::make_unexpected(*preflightFails);
-            return {};
+            return CheckedDatabase{test::testKey()};
         };
         actions.sideline = [this]() -> tl::expected<std::optional<QString>, QString> {
             ++sidelines;
             return std::optional<QString>(QStringLiteral("/data/velmora.sqlite.bak"));
         };
         actions.keyStoreReadable = [this] { return keyReadable.load(); };
-        actions.continueStartup = [this]() -> tl::expected<void, QString> {
+        actions.continueStartup = [this](const CheckedDatabase&) -> tl::expected<void, QString> {
             ++continued;
             return {};
         };
@@ -118,9 +122,19 @@ TEST_F(RecoveryService, StartFreshSetsTheFileAsideAndContinues) {
     EXPECT_TRUE(log.contains(QStringLiteral("[db-recovery] fresh start; old DB kept at /data/velmora.sqlite.bak")));
 }
 
+TEST_F(RecoveryService, AFreshStartThatFailsAfterTheSetAsideSaysWhereTheOldFileIs) {
+    preflightFails = openFailed();
+    DatabaseRecoveryService service(openFailed(), actions());
+    settle(service, [&] { service.startFresh(); });
+    EXPECT_EQ(sidelines, 1);
+    EXPECT_EQ(service.message(),
+              QStringLiteral("Starting fresh did not finish. Your old database was kept as /data/velmora.sqlite.bak."));
+    EXPECT_EQ(continued, 0);
+}
+
 TEST_F(RecoveryService, AFailingContinuationLeavesTheWindowUsable) {
     auto steps = actions();
-    steps.continueStartup = []() -> tl::expected<void, QString> {
+    steps.continueStartup = [](const CheckedDatabase&) -> tl::expected<void, QString> {
         return tl::make_unexpected(QStringLiteral("window could not be prepared"));
     };
     DatabaseRecoveryService service(openFailed(), steps);
@@ -134,15 +148,16 @@ TEST_F(RecoveryService, AFailingContinuationLeavesTheWindowUsable) {
 // keeps the file as ".bak", makes a key and passes the pre-flight.
 TEST_F(RecoveryService, AFreshStartOnRealFilesKeepsTheOldFile) {
     QTemporaryDir dir;
-    test::FakeKeyStore store;
+    auto store = std::make_shared<test::FakeKeyStore>();
     test::ManualClock clock;
     const QString database = dir.filePath(QStringLiteral("velmora.sqlite"));
     test::createLibraryFile(database, test::testKeyHex());
-    const PreflightContext context{{dir.path()}, &store, &clock, test::instantKeyReading()};
+    const PreflightContext context = test::lockedPreflightContext(dir.path(), store, clock);
     auto first = preflightDatabase(context);
     ASSERT_FALSE(first.has_value());
 
-    DatabaseRecoveryService service(first.error(), DatabaseRecoveryService::actionsFor(context, [this] {
+    DatabaseRecoveryService service(first.error(),
+                                    DatabaseRecoveryService::actionsFor(context, [this](const CheckedDatabase&) {
                                         ++continued;
                                         return tl::expected<void, QString>();
                                     }));
@@ -151,7 +166,84 @@ TEST_F(RecoveryService, AFreshStartOnRealFilesKeepsTheOldFile) {
     EXPECT_FALSE(QFileInfo::exists(database));
     auto kept = test::openKeyed(database + QStringLiteral(".bak"), test::testKeyHex());
     EXPECT_EQ(test::queryInt(*kept, "PRAGMA user_version"), 54);
-    EXPECT_TRUE(store.entry(QString::fromLatin1(kDatabaseKeyEntry)).has_value());
+    EXPECT_TRUE(store->entry(QString::fromLatin1(kDatabaseKeyEntry)).has_value());
+}
+
+// A library carried forward from Documents whose key is gone: a fresh start
+// sets it aside and starts empty; the old copy is not carried forward again.
+TEST_F(RecoveryService, AFreshStartDoesNotBringTheLegacyCopyBack) {
+    QTemporaryDir dir;
+    auto store = std::make_shared<test::FakeKeyStore>();
+    test::ManualClock clock;
+    const QString documents = dir.filePath(QStringLiteral("Documents"));
+    const QString appData = dir.filePath(QStringLiteral("data/Velmora"));
+    ASSERT_TRUE(QDir().mkpath(documents));
+    test::createLibraryFile(documents + QStringLiteral("/velmora.sqlite"), test::testKeyHex('o'));
+    PreflightContext context = test::lockedPreflightContext(appData, store, clock);
+    context.folders.documentsFolder = documents;
+    auto first = preflightDatabase(context);
+    ASSERT_FALSE(first.has_value());
+    ASSERT_TRUE(QFileInfo::exists(appData + QStringLiteral("/velmora.sqlite")));
+
+    DatabaseRecoveryService service(first.error(),
+                                    DatabaseRecoveryService::actionsFor(context, [this](const CheckedDatabase&) {
+                                        ++continued;
+                                        return tl::expected<void, QString>();
+                                    }));
+    settle(service, [&] { service.startFresh(); });
+    EXPECT_EQ(continued, 1) << service.message().toStdString() << ' ' << service.details().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(appData + QStringLiteral("/velmora.sqlite")));
+    EXPECT_TRUE(QFileInfo::exists(appData + QStringLiteral("/velmora.sqlite.bak")));
+    EXPECT_TRUE(QFileInfo::exists(documents + QStringLiteral("/velmora.sqlite")));
+}
+
+// A key store whose first read waits until the test lets it go.
+class HeldKeyStore final : public DatabaseKeyStore {
+public:
+    explicit HeldKeyStore(std::shared_ptr<std::atomic<bool>> destroyed) : destroyed_(std::move(destroyed)) {}
+    ~HeldKeyStore() override { *destroyed_ = true; }
+
+    SecretRead read(const QString&, std::chrono::milliseconds) override {
+        if (!held_.exchange(true)) {
+            entered.release();
+            (void)release.try_acquire_for(std::chrono::seconds(10));
+        }
+        return SecretRead::absent();
+    }
+    tl::expected<void, QString> write(const QString&, const QString&) override { return {}; }
+
+    std::binary_semaphore entered{0};
+    std::binary_semaphore release{0};
+
+private:
+    std::shared_ptr<std::atomic<bool>> destroyed_;
+    std::atomic<bool> held_{false};
+};
+
+// The window (and start-up with it) may go while "Try again" still waits for
+// the key store on its worker: the attempt keeps the store and the folder's
+// lock until it ends, then lets them go.
+TEST_F(RecoveryService, AnAttemptStillRunningWhenTheWindowGoesKeepsWhatItUses) {
+    QTemporaryDir dir;
+    test::ManualClock clock;
+    auto destroyed = std::make_shared<std::atomic<bool>>(false);
+    auto store = std::make_shared<HeldKeyStore>(destroyed);
+    HeldKeyStore& held = *store;
+    auto service = std::make_unique<DatabaseRecoveryService>(
+        keyMissing(),
+        DatabaseRecoveryService::actionsFor(test::lockedPreflightContext(dir.path(), store, clock),
+                                            [](const CheckedDatabase&) { return tl::expected<void, QString>(); }));
+    service->tryAgain();
+    ASSERT_TRUE(held.entered.try_acquire_for(std::chrono::seconds(10)));
+    service.reset();
+    store.reset();
+
+    EXPECT_FALSE(*destroyed);
+    EXPECT_FALSE(LibraryFolderLock::acquire(dir.path()).has_value());
+    held.release.release();
+    ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(10000));
+    EXPECT_TRUE(*destroyed);
+    EXPECT_TRUE(LibraryFolderLock::acquire(dir.path()).has_value());
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "app/db/plaintext_encryption.h"
 #include "app/db/database_preflight.h"
 #include "tests/db/db_test_support.h"
+#include "tests/db/preflight_context.h"
 #include "tests/support/fixtures.h"
 
 #include <QDir>
@@ -10,7 +11,45 @@
 
 #include <gtest/gtest.h>
 
+#include <mutex>
+#include <string>
+
+#include <dlfcn.h>
 #include <unistd.h>
+
+namespace {
+
+// The files this test program flushed to the disk, by the name each had then.
+std::mutex syncedMutex;
+QStringList& syncedFiles() {
+    static QStringList files;
+    return files;
+}
+
+void recordSync(int fd) {
+    char target[4096];
+    const std::string link = "/proc/self/fd/" + std::to_string(fd);
+    const ssize_t length = ::readlink(link.c_str(), target, sizeof target);
+    if (length <= 0) return;
+    std::lock_guard lock(syncedMutex);
+    syncedFiles() << QString::fromLocal8Bit(target, static_cast<qsizetype>(length));
+}
+
+}  // namespace
+
+// Every flush of this test program passes through here on its way to the C
+// library, so a test can see which file was flushed before it was deleted.
+extern "C" int fsync(int fd) {
+    static const auto next = reinterpret_cast<int (*)(int)>(::dlsym(RTLD_NEXT, "fsync"));
+    recordSync(fd);
+    return next(fd);
+}
+
+extern "C" int fdatasync(int fd) {
+    static const auto next = reinterpret_cast<int (*)(int)>(::dlsym(RTLD_NEXT, "fdatasync"));
+    recordSync(fd);
+    return next(fd);
+}
 
 namespace {
 
@@ -92,6 +131,44 @@ TEST_F(PlaintextEncryption, AFailedExportLeavesThePlaintextFileUntouched) {
     EXPECT_FALSE(QFileInfo::exists(preEncryptionBackupPath(database())));
 }
 
+struct IncompleteCopy {
+    const char* name;
+    const char* damage;  // run on the encrypted copy after the export
+    const char* cause;
+};
+
+class IncompleteEncryptedCopy : public PlaintextEncryption, public ::testing::WithParamInterface<IncompleteCopy> {};
+
+// The original goes aside only for a copy that holds every table and row.
+TEST_P(IncompleteEncryptedCopy, IsRefusedAndTheOriginalStays) {
+    test::createPlaintextDatabaseWithWal(database(), 25);
+    const EncryptedCopyWriter exportThenDamage = [](const QString& source, const QString& copy,
+                                                    const QByteArray& keyHex) -> tl::expected<void, QString> {
+        auto exported = exportEncryptedCopy(source, copy, keyHex);
+        if (exported) test::exec(*test::openKeyed(copy, keyHex), GetParam().damage);
+        return exported;
+    };
+
+    auto failed = encryptPlaintextDatabase(database(), test::testKeyHex(), clock, exportThenDamage);
+    ASSERT_FALSE(failed.has_value());
+    EXPECT_EQ(failed.error().kind, DbPreflightFailure::kMigrationFailed);
+    EXPECT_TRUE(failed.error().cause.contains(QString::fromUtf8(GetParam().cause)))
+        << failed.error().cause.toStdString();
+    EXPECT_TRUE(isPlaintextDatabase(database()));
+    EXPECT_EQ(itemsIn(database(), {}), 25);
+    EXPECT_FALSE(QFileInfo::exists(encryptingTempPath(database())));
+    EXPECT_FALSE(QFileInfo::exists(preEncryptionBackupPath(database())));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Copies, IncompleteEncryptedCopy,
+    ::testing::Values(IncompleteCopy{"rows_missing",
+                                     "DELETE FROM media_items WHERE rowid IN (SELECT rowid FROM "
+                                     "media_items LIMIT 5)",
+                                     "the encrypted copy holds 20 rows of media_items where the original holds 25"},
+                      IncompleteCopy{"table_missing", "DROP TABLE media_items", "tables where the original holds"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 struct InterruptedCase {
     const char* name;
     bool encryptedCopyIsWhole;
@@ -114,9 +191,9 @@ TEST_P(InterruptedConversion, IsRecoveredBeforeAnEmptyLibraryCouldBeCreated) {
         test::writeFile(dir.path(), QFileInfo(encryptingTempPath(database())).fileName(), QByteArray(600, '\x11'));
     }
 
-    test::FakeKeyStore store;
-    test::storeKey(store, test::testKey());
-    PreflightContext context{{dir.path()}, &store, &clock, test::instantKeyReading()};
+    auto store = std::make_shared<test::FakeKeyStore>();
+    test::storeKey(*store, test::testKey());
+    const PreflightContext context = test::lockedPreflightContext(dir.path(), store, clock);
     auto done = preflightDatabase(context);
     ASSERT_TRUE(done.has_value()) << failureText(done.error()).toStdString();
 
@@ -135,9 +212,9 @@ TEST_F(PlaintextEncryption, TheBackupIsKeptSevenDaysFromTheConversion) {
     test::createPlaintextDatabaseWithWal(database(), 2);
     // The plaintext file was last changed long before the conversion.
     test::setModified(database(), clock.now().addDays(-30));
-    test::FakeKeyStore store;
-    test::storeKey(store, test::testKey());
-    PreflightContext context{{dir.path()}, &store, &clock, test::instantKeyReading()};
+    auto store = std::make_shared<test::FakeKeyStore>();
+    test::storeKey(*store, test::testKey());
+    const PreflightContext context = test::lockedPreflightContext(dir.path(), store, clock);
     ASSERT_TRUE(preflightDatabase(context).has_value());
     const QString backup = preEncryptionBackupPath(database());
     ASSERT_TRUE(QFileInfo::exists(backup));
@@ -150,7 +227,7 @@ TEST_F(PlaintextEncryption, TheBackupIsKeptSevenDaysFromTheConversion) {
     EXPECT_FALSE(QFileInfo::exists(backup));
 }
 
-TEST_F(PlaintextEncryption, AnOldBackupIsZeroedBeforeItIsDeleted) {
+TEST_F(PlaintextEncryption, AnOldBackupIsZeroedAndFlushedBeforeItIsDeleted) {
     const QString backup = preEncryptionBackupPath(database());
     const qint64 size = 10 * 1024 * 1024;
     test::writeFile(dir.path(), QFileInfo(backup).fileName(), QByteArray(size, '\x7f'));
@@ -163,10 +240,15 @@ TEST_F(PlaintextEncryption, AnOldBackupIsZeroedBeforeItIsDeleted) {
     EXPECT_TRUE(QFileInfo::exists(backup));
 
     test::setModified(backup, clock.now().addSecs(-7 * 24 * 3600));
+    const QString backupOnDisk = QFileInfo(backup).canonicalFilePath();
     test::LogCapture log;
     purgePreEncryptionBackup(database(), clock);
     EXPECT_FALSE(QFileInfo::exists(backup));
     EXPECT_EQ(test::readFile(witness), QByteArray(size, '\0'));
+    {
+        std::lock_guard lock(syncedMutex);
+        EXPECT_TRUE(syncedFiles().contains(backupOnDisk)) << "the zeros were not flushed while the file had its name";
+    }
     EXPECT_TRUE(
         log.contains(QStringLiteral("preflightDatabase: purged stale pre-encryption backup (10.0 MB, 7 days old)")));
 }

@@ -3,6 +3,7 @@
 
 #include <QTemporaryDir>
 
+#include <semaphore>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -21,8 +22,8 @@ vlx::SecureStoreTransform passThrough(std::chrono::milliseconds delay = 0ms) {
 
 TEST(SecureStoreDatabaseKeys, ReadsWhatWasWrittenAndTellsAbsentApart) {
     QTemporaryDir dir;
-    vlx::VlxSecureStorage storage(dir.path(), {passThrough(), passThrough()});
-    vlx::SecureStoreDatabaseKeys keys(storage);
+    vlx::SecureStoreDatabaseKeys keys(std::make_shared<vlx::VlxSecureStorage>(
+        dir.path(), vlx::SecureStoreTransforms{passThrough(), passThrough()}));
     EXPECT_EQ(keys.read(QStringLiteral("app_db_key"), 5s).state, SecretRead::State::Absent);
     ASSERT_TRUE(keys.write(QStringLiteral("app_db_key"), QStringLiteral("c2VjcmV0")));
     const SecretRead read = keys.read(QStringLiteral("app_db_key"), 5s);
@@ -40,8 +41,8 @@ TEST(SecureStoreDatabaseKeys, AStoreThatCannotBeReadIsAFailureNotAnAbsence) {
         vlx::VlxSecureStorage writer(dir.path(), {passThrough(), passThrough()});
         ASSERT_TRUE(writer.writeSecret(QStringLiteral("app_db_key"), QStringLiteral("x")));
     }
-    vlx::VlxSecureStorage storage(dir.path(), {passThrough(), locked});
-    vlx::SecureStoreDatabaseKeys keys(storage);
+    vlx::SecureStoreDatabaseKeys keys(
+        std::make_shared<vlx::VlxSecureStorage>(dir.path(), vlx::SecureStoreTransforms{passThrough(), locked}));
     const SecretRead read = keys.read(QStringLiteral("app_db_key"), 5s);
     EXPECT_EQ(read.state, SecretRead::State::Failed);
     EXPECT_TRUE(read.error.contains(QStringLiteral("keyring locked")));
@@ -53,11 +54,48 @@ TEST(SecureStoreDatabaseKeys, ASlowStoreTimesOut) {
         vlx::VlxSecureStorage writer(dir.path(), {passThrough(), passThrough()});
         ASSERT_TRUE(writer.writeSecret(QStringLiteral("app_db_key"), QStringLiteral("x")));
     }
-    vlx::VlxSecureStorage storage(dir.path(), {passThrough(), passThrough(400ms)});
-    vlx::SecureStoreDatabaseKeys keys(storage);
+    vlx::SecureStoreDatabaseKeys keys(std::make_shared<vlx::VlxSecureStorage>(
+        dir.path(), vlx::SecureStoreTransforms{passThrough(), passThrough(400ms)}));
     EXPECT_EQ(keys.read(QStringLiteral("app_db_key"), 20ms).state, SecretRead::State::TimedOut);
     // The abandoned read still finishes before the store goes away.
     EXPECT_EQ(keys.read(QStringLiteral("app_db_key"), 5s).state, SecretRead::State::Value);
+}
+
+// Start-up may install a new process-wide store while a key read that timed
+// out still runs inside the old one: the old store lives until that read ends.
+TEST(SecureStoreDatabaseKeys, AReplacedSharedStoreOutlivesTheReadStillRunningInIt) {
+    QTemporaryDir dir;
+    {
+        vlx::VlxSecureStorage writer(dir.path(), {passThrough(), passThrough()});
+        ASSERT_TRUE(writer.writeSecret(QStringLiteral("app_db_key"), QStringLiteral("x")));
+    }
+    std::binary_semaphore entered(0);
+    std::binary_semaphore release(0);
+    // Lives exactly as long as the store whose transform holds it.
+    auto witness = std::make_shared<int>(0);
+    const std::weak_ptr<int> storeAlive = witness;
+    vlx::VlxSecureStorage::installShared(std::make_shared<vlx::VlxSecureStorage>(
+        dir.path(), vlx::SecureStoreTransforms{passThrough(), [witness, &entered, &release](const QByteArray& bytes)
+                                                   -> tl::expected<QByteArray, vlx::SecureStoreError> {
+                                                   entered.release();
+                                                   (void)release.try_acquire_for(10s);
+                                                   return bytes;
+                                               }}));
+    witness.reset();
+
+    auto keys = std::make_unique<vlx::SecureStoreDatabaseKeys>(vlx::VlxSecureStorage::shared());
+    EXPECT_EQ(keys->read(QStringLiteral("app_db_key"), 20ms).state, SecretRead::State::TimedOut);
+    ASSERT_TRUE(entered.try_acquire_for(10s));
+    keys.reset();
+    vlx::VlxSecureStorage::installShared(std::make_shared<vlx::VlxSecureStorage>(
+        dir.path(), vlx::SecureStoreTransforms{passThrough(), passThrough()}));
+    EXPECT_FALSE(storeAlive.expired());
+
+    release.release();
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (!storeAlive.expired() && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(5ms);
+    EXPECT_TRUE(storeAlive.expired()) << "the old store is released once its last read has ended";
+    vlx::VlxSecureStorage::installShared(nullptr);
 }
 
 }  // namespace

@@ -21,7 +21,7 @@ class RecoveryWindow : public ::testing::Test {
 protected:
     DatabaseRecoveryService::Actions actions() {
         DatabaseRecoveryService::Actions actions;
-        actions.preflight = [this]() -> tl::expected<void, DatabaseStartupFailure> {
+        actions.preflight = [this]() -> tl::expected<CheckedDatabase, DatabaseStartupFailure> {
             if (gate) gate->wait();
             return tl::make_unexpected(DatabaseStartupFailure(DbKeyUnavailable{QStringLiteral("still no key")}));
         };
@@ -30,7 +30,7 @@ protected:
             return std::optional<QString>();
         };
         actions.keyStoreReadable = [] { return true; };
-        actions.continueStartup = [] { return tl::expected<void, QString>(); };
+        actions.continueStartup = [](const CheckedDatabase&) { return tl::expected<void, QString>(); };
         return actions;
     }
 
@@ -102,14 +102,43 @@ TEST_F(RecoveryWindow, StartFreshRunsOnlyAfterConfirmation) {
     EXPECT_FALSE(service.busy());
     EXPECT_EQ(sidelines, 0);
 
+    // Held inside the attempt, so the busy state cannot end before it is looked at.
+    std::latch release(1);
+    gate = &release;
     answer = true;
     QSignalSpy changed(&service, &DatabaseRecoveryService::changed);
     startFresh->click();
     EXPECT_TRUE(service.busy());
+    release.count_down();
     while (service.busy()) ASSERT_TRUE(changed.wait(10000));
     EXPECT_EQ(sidelines, 1);
     EXPECT_EQ(window.findChild<QLabel*>(QStringLiteral("recoveryMessage"))->text(),
               QStringLiteral("Starting fresh failed — nothing was changed."));
+}
+
+// Once the file was moved aside, no line of the window may still say that
+// nothing was changed; the body says where the old file is.
+TEST_F(RecoveryWindow, AfterTheFileWasSetAsideNoLineSaysNothingChanged) {
+    auto steps = actions();
+    steps.sideline = []() -> tl::expected<std::optional<QString>, QString> {
+        return std::optional<QString>(QStringLiteral("/data/velmora.sqlite.bak"));
+    };
+    DatabaseRecoveryService service(DbKeyUnavailable{QStringLiteral("no key")}, steps);
+    DatabaseRecoveryWindow window(service, colors);
+    window.setConfirmation([](QWidget*) { return true; });
+    QSignalSpy changed(&service, &DatabaseRecoveryService::changed);
+    find<QPushButton>(window, QStringLiteral("Start fresh (keeps the old file as .bak)"))->click();
+    while (service.busy()) ASSERT_TRUE(changed.wait(10000));
+
+    bool namesTheFile = false;
+    for (const QLabel* label : window.findChildren<QLabel*>()) {
+        EXPECT_FALSE(label->text().contains(QStringLiteral("not been changed"), Qt::CaseInsensitive) ||
+                     label->text().contains(QStringLiteral("nothing was changed"), Qt::CaseInsensitive) ||
+                     label->text().contains(QStringLiteral("nothing has been changed"), Qt::CaseInsensitive))
+            << label->text().toStdString();
+        namesTheFile = namesTheFile || label->text().contains(QStringLiteral("/data/velmora.sqlite.bak"));
+    }
+    EXPECT_TRUE(namesTheFile);
 }
 
 }  // namespace

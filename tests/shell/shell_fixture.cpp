@@ -15,11 +15,11 @@ void ShellFixture::SetUp() {
     ASSERT_TRUE(dir.isValid());
     QDir().mkpath(appData());
     settings = std::make_unique<SettingsStore>(dir.filePath(QStringLiteral("support/settings.json")));
-    secrets = std::make_unique<VlxSecureStorage>(dir.filePath(QStringLiteral("support")),
+    secrets = std::make_shared<VlxSecureStorage>(dir.filePath(QStringLiteral("support")),
                                                  SecureStoreTransforms{passThrough(), passThrough()});
     DatabaseOpenConfig config;
     config.folders.appDataFolder = appData();
-    config.keyStore = std::make_shared<SecureStoreDatabaseKeys>(*secrets);
+    config.keyStore = std::make_shared<SecureStoreDatabaseKeys>(secrets);
     database = std::make_shared<LibraryDatabase>(openDatabaseConnection(std::move(config)));
     setCurrentDatabase(database);
 }

@@ -24,7 +24,7 @@ protected:
 
     QTemporaryDir dir;
     std::unique_ptr<SettingsStore> settings;
-    std::unique_ptr<VlxSecureStorage> secrets;
+    std::shared_ptr<VlxSecureStorage> secrets;
     std::shared_ptr<LibraryDatabase> database;
 };
 

@@ -1,6 +1,7 @@
 #include "app/db/ui/database_recovery_window.h"
 
 #include "app/db/database_recovery.h"
+#include "app/db/ui/start_screen_layout.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -8,7 +9,6 @@
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -16,20 +16,7 @@ namespace vlx {
 
 namespace {
 
-constexpr int kColumnWidth = 560;
-constexpr int kPadding = 32;
 constexpr int kBadgeSize = 44;
-
-QLabel* textLabel(const QString& text, int pixelSize, QWidget* parent, bool semiBold = false) {
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    QFont font = label->font();
-    font.setPixelSize(pixelSize);
-    if (semiBold) font.setWeight(QFont::DemiBold);
-    label->setFont(font);
-    return label;
-}
 
 QPixmap errorBadge(const QColor& color, qreal ratio) {
     QPixmap pixmap(QSize(kBadgeSize, kBadgeSize) * ratio);
@@ -54,34 +41,18 @@ DatabaseRecoveryWindow::DatabaseRecoveryWindow(DatabaseRecoveryService& service,
     resize(1000, 700);
     setMinimumSize(800, 500);
 
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(scroll);
-
-    auto* page = new QWidget(scroll);
-    auto* centring = new QHBoxLayout(page);
-    auto* column = new QWidget(page);
-    column->setMaximumWidth(kColumnWidth);
-    centring->addStretch();
-    centring->addWidget(column, 1);
-    centring->addStretch();
-    scroll->setWidget(page);
-
-    auto* layout = new QVBoxLayout(column);
-    layout->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
-    layout->setSpacing(12);
+    QVBoxLayout* layout = startScreenColumn(this);
+    QWidget* column = layout->parentWidget();
 
     const FailureWording wording = service_.wording();
     auto* badge = new QLabel(column);
     badge->setPixmap(errorBadge(colors_.danger, devicePixelRatioF()));
     layout->addWidget(badge);
-    layout->addWidget(textLabel(wording.title, 24, column, true));
-    layout->addWidget(textLabel(wording.body, 14, column));
+    layout->addWidget(startScreenLabel(wording.title, 24, column, true));
+    body_ = startScreenLabel(wording.body, 14, column);
+    layout->addWidget(body_);
 
-    message_ = textLabel(QString(), 14, column);
+    message_ = startScreenLabel(QString(), 14, column);
     message_->setObjectName(QStringLiteral("recoveryMessage"));
     message_->setContentsMargins(12, 8, 12, 8);
     message_->setAutoFillBackground(true);
@@ -99,11 +70,11 @@ DatabaseRecoveryWindow::DatabaseRecoveryWindow(DatabaseRecoveryService& service,
     ringLayout->addWidget(tryAgainRing_, 0, Qt::AlignCenter);
     layout->addWidget(tryAgain_, 0, Qt::AlignLeft);
 
-    layout->addWidget(textLabel(QStringLiteral("Have a backup?"), 14, column, true));
+    layout->addWidget(startScreenLabel(QStringLiteral("Have a backup?"), 14, column, true));
     layout->addWidget(
-        textLabel(QStringLiteral("If you exported a backup from VLX before, choose \"Start fresh\" below, "
-                                 "then restore it from Settings once the app opens."),
-                  13, column));
+        startScreenLabel(QStringLiteral("If you exported a backup from VLX before, choose \"Start fresh\" below, "
+                                        "then restore it from Settings once the app opens."),
+                         13, column));
 
     advanced_ = new QToolButton(column);
     advanced_->setText(QStringLiteral("Advanced"));
@@ -115,9 +86,10 @@ DatabaseRecoveryWindow::DatabaseRecoveryWindow(DatabaseRecoveryService& service,
     advancedBody_ = new QWidget(column);
     auto* advancedLayout = new QVBoxLayout(advancedBody_);
     advancedLayout->setContentsMargins(0, 0, 0, 0);
-    advancedLayout->addWidget(textLabel(QStringLiteral("Start over with an empty library. The current database file is "
-                                                       "kept as a .bak file next to the new one and is never deleted."),
-                                        13, advancedBody_));
+    advancedLayout->addWidget(
+        startScreenLabel(QStringLiteral("Start over with an empty library. The current database file is "
+                                        "kept as a .bak file next to the new one and is never deleted."),
+                         13, advancedBody_));
     startFresh_ = new QPushButton(QStringLiteral("Start fresh (keeps the old file as .bak)"), advancedBody_);
     QPalette danger = startFresh_->palette();
     danger.setColor(QPalette::ButtonText, colors_.danger);
@@ -126,7 +98,7 @@ DatabaseRecoveryWindow::DatabaseRecoveryWindow(DatabaseRecoveryService& service,
     advancedBody_->setVisible(false);
     layout->addWidget(advancedBody_);
 
-    details_ = textLabel(QString(), 11, column);
+    details_ = startScreenLabel(QString(), 11, column);
     details_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     QPalette muted = details_->palette();
     muted.setColor(QPalette::WindowText, colors_.muted);
@@ -164,6 +136,7 @@ void DatabaseRecoveryWindow::onStartFresh() {
 
 void DatabaseRecoveryWindow::refresh() {
     const bool busy = service_.busy();
+    body_->setText(service_.wording().body);
     message_->setText(service_.message());
     message_->setVisible(!service_.message().isEmpty());
     tryAgain_->setEnabled(!busy);

@@ -42,6 +42,7 @@ private:
     DatabaseRecoveryService& service_;
     Colors colors_;
     Confirmation confirm_ = &DatabaseRecoveryWindow::askToStartFresh;
+    QLabel* body_ = nullptr;
     QLabel* message_ = nullptr;
     QPushButton* tryAgain_ = nullptr;
     QProgressBar* tryAgainRing_ = nullptr;

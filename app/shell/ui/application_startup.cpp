@@ -17,10 +17,14 @@
 #include "app/db/database_preflight.h"
 #include "app/db/database_recovery.h"
 #include "app/db/library_database.h"
+#include "app/db/library_folder_lock.h"
 #include "app/db/secure_store_key_store.h"
 #include "app/db/ui/database_recovery_window.h"
+#include "app/db/ui/library_preparing_view.h"
 #include "app/library/roots/post_index_jobs.h"
 #include "app/media/playback_library.h"
+#include "app/platform/activation_channel.h"
+#include "app/platform/termination_signals.h"
 #include "app/shell/app_controller.h"
 #include "app/shell/app_providers.h"
 #include "app/shell/ui/app_root.h"
@@ -38,6 +42,9 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <QStandardPaths>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <cstring>
 
 #include <unistd.h>
 
@@ -46,6 +53,23 @@ namespace {
 
 QString supportFolder() { return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation); }
 QString configFolder() { return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation); }
+
+// How long a second launch waits for the running copy to answer.
+constexpr std::chrono::seconds kActivationAnswerLimit{5};
+
+// A second launch: it asks the running copy to bring its window forward and
+// ends without touching anything.
+int announceRunningCopy(const QString& appDataFolder) {
+    if (platform::requestActivation(appDataFolder, kActivationAnswerLimit)) {
+        qInfo().noquote() << "[Startup] Velmora is already running; its window was brought forward.";
+        return 0;
+    }
+    qWarning().noquote() << "[Startup] Velmora is already running, but its window did not answer.";
+    QMessageBox::information(nullptr, QStringLiteral("Velmora is already running"),
+                             QStringLiteral("Velmora is already running for this user. Switch to its window, or "
+                                            "close it before you start Velmora again."));
+    return 1;
+}
 
 }  // namespace
 
@@ -71,11 +95,16 @@ ApplicationStartup::~ApplicationStartup() = default;
 void ApplicationStartup::tearDown() {
     // Everything that holds on to the services goes before the services do:
     // the post-index hook, the screens, this object's own helpers, and last
-    // the services themselves. Runs while the window is still whole.
+    // the services themselves. Runs while the window is still whole. The
+    // folder lock goes last, after the database has closed, and only after
+    // the channel that answers a second launch.
     processHooks().postIndexHook.remove();
     delete window_.takeCentralWidget();
     qDeleteAll(children());
     providers_.reset();
+    activation_.reset();
+    preflight_.reset();
+    folderLock_.reset();
 }
 
 std::optional<int> ApplicationStartup::run(const QStringList& arguments) {
@@ -94,7 +123,35 @@ std::optional<int> ApplicationStartup::run(const QStringList& arguments) {
         return 1;
     }
 
+    // One running copy per user: the lock comes before anything is read or
+    // written, so a second launch leaves every file as it found it.
     const QString support = supportFolder();
+    const QString lockedFolder = appDataFolderFor(support);
+    auto lock = LibraryFolderLock::acquire(lockedFolder);
+    if (!lock) {
+        if (lock.error().failure == platform::FileLock::Failure::TimedOut) return announceRunningCopy(lockedFolder);
+        const QString problem =
+            QStringLiteral("The folder %1 could not be locked for Velmora: %2").arg(lockedFolder, lock.error().message);
+        qCritical().noquote() << QStringLiteral("[Startup] ") + problem;
+        QMessageBox::critical(nullptr, QStringLiteral("Velmora cannot start"), problem);
+        return 1;
+    }
+    folderLock_ = std::move(*lock);
+    if (auto listener = platform::ActivationListener::listen(lockedFolder); listener) {
+        activation_ = std::move(*listener);
+        connect(activation_.get(), &platform::ActivationListener::activationRequested, this,
+                &ApplicationStartup::bringWindowForward);
+    } else {
+        qWarning().noquote() << "[Startup] a second launch cannot bring this window forward:" << listener.error();
+    }
+    if (auto handlers = platform::TerminationSignals::install(); handlers) {
+        termination_ = std::move(*handlers);
+        connect(termination_.get(), &platform::TerminationSignals::terminationRequested, this,
+                &ApplicationStartup::closeInOrder);
+    } else {
+        qWarning().noquote() << "[Startup] termination signals end the program at once:" << handlers.error();
+    }
+
     QDir().mkpath(support);
     SettingsStore::installShared(std::make_unique<SettingsStore>(QDir(support).filePath(QStringLiteral("settings.json"))));
     VlxSecureStorage::installShared(VlxSecureStorage::createForCurrentUser(
@@ -103,14 +160,14 @@ std::optional<int> ApplicationStartup::run(const QStringList& arguments) {
         }));
     const QString appData = appDataDirectory();
 
-    keyStore_ = std::make_unique<SecureStoreDatabaseKeys>(VlxSecureStorage::shared());
     preflight_ = std::make_unique<PreflightContext>();
     preflight_->folders = DatabaseFolders::withSystemDocuments(appData);
-    preflight_->keyStore = keyStore_.get();
+    preflight_->keyStore = std::make_shared<SecureStoreDatabaseKeys>(VlxSecureStorage::shared());
     preflight_->clock = &SystemClock::instance();
+    preflight_->folderLock = folderLock_;
 
     providers_ = std::make_unique<AppProviders>(AppProviders::Services{
-        SettingsStore::shared(), &VlxSecureStorage::shared(), BackgroundWorkGate::instance(),
+        SettingsStore::shared(), VlxSecureStorage::shared().get(), BackgroundWorkGate::instance(),
         ChildProcesses::instance(), SystemClock::instance(), appData});
     theme_ = std::make_unique<ThemeState>(SettingsStore::shared());
     theme_->load();
@@ -119,28 +176,87 @@ std::optional<int> ApplicationStartup::run(const QStringList& arguments) {
     themeApplier_ = new AppThemeApplier(*theme_, this);
     installUiScope(&window_, theme_.get(), scale_.get());
 
-    auto checked = preflightDatabase(*preflight_);
+    // The key store may wait for the keyring and an old file may be
+    // converted: the window says so at once while that runs on a worker.
+    showPreparingWindow();
+    QtConcurrent::run([context = *preflight_] {
+        return preflightDatabase(context);
+    }).then(this, [this](const tl::expected<CheckedDatabase, DatabaseStartupFailure>& checked) {
+        onPreflightFinished(checked);
+    });
+    return std::nullopt;
+}
+
+void ApplicationStartup::showPreparingWindow() {
+    window_.setCentralWidget(new LibraryPreparingView(theme_->currentPalette().textMutedColor(), &window_));
+    applyWindowOptions(true);
+    qInfo().noquote() << "[Startup] preparing the library";
+}
+
+void ApplicationStartup::onPreflightFinished(const tl::expected<CheckedDatabase, DatabaseStartupFailure>& checked) {
+    if (closeRequested_) return;
     if (!checked) {
         const QString failure = failureText(checked.error());
         qWarning().noquote() << "=== DB pre-flight failed — showing recovery surface ===";
         qWarning().noquote() << failure;
         recovery_ = new DatabaseRecoveryService(
-            checked.error(), DatabaseRecoveryService::actionsFor(*preflight_, [this] { return continueStartup(); }),
+            checked.error(),
+            DatabaseRecoveryService::actionsFor(
+                *preflight_, [this](const CheckedDatabase& passed) { return continueStartup(passed); }),
             this);
         showRecoveryWindow(failure);
-        return std::nullopt;
+        return;
     }
-    if (auto continued = continueStartup(); !continued) {
+    if (auto continued = continueStartup(*checked); !continued) {
         showRecoveryWindow(continued.error());
     }
-    return std::nullopt;
+}
+
+void ApplicationStartup::bringWindowForward() {
+    qInfo().noquote() << "[Startup] another launch asked for this window; bringing it forward";
+    window_.setWindowState(window_.windowState() & ~Qt::WindowMinimized);
+    window_.show();
+    window_.raise();
+    window_.activateWindow();
+}
+
+void ApplicationStartup::closeInOrder(int signalNumber) {
+    if (closeRequested_) return;
+    closeRequested_ = true;
+    qInfo().noquote() << QStringLiteral("[Startup] %1 (signal %2); closing in order")
+                             .arg(QString::fromLocal8Bit(::strsignal(signalNumber)))
+                             .arg(signalNumber);
+    // The root view's close saves the window's place and asks nothing.
+    if (processHooks().quitHook) {
+        processHooks().quitHook();
+        return;
+    }
+    (new Shutdown(shutdownSteps(), std::chrono::seconds(8), this))->run();
+}
+
+ShutdownSteps ApplicationStartup::shutdownSteps() {
+    ShutdownSteps steps;
+    steps.pauseBackgroundWork = [] { BackgroundWorkGate::instance().setPaused(true); };
+    steps.stopChildProcesses = [] { return ChildProcesses::instance().stopChildProcesses(); };
+    steps.hideWindow = [this] { window_.hide(); };
+    steps.closeDatabase = [this]() -> QString {
+        const std::shared_ptr<LibraryDatabase>& database = providers_->databaseHandle();
+        if (!database) return {};
+        auto closed = closeLibraryDatabase(database, kDatabaseCloseLimit);
+        return closed ? QString() : closed.error().message;
+    };
+    steps.exitApplication = [] { QCoreApplication::exit(0); };
+    steps.forceExit = [] { ::_exit(0); };
+    return steps;
 }
 
 void ApplicationStartup::showRecoveryWindow(const QString& failure) {
     if (!recovery_) {
         recovery_ = new DatabaseRecoveryService(
             DatabaseStartupFailure(failure),
-            DatabaseRecoveryService::actionsFor(*preflight_, [this] { return continueStartup(); }), this);
+            DatabaseRecoveryService::actionsFor(
+                *preflight_, [this](const CheckedDatabase& passed) { return continueStartup(passed); }),
+            this);
     }
     const AppPalette& palette = theme_->currentPalette();
     auto* view = new DatabaseRecoveryWindow(
@@ -149,10 +265,11 @@ void ApplicationStartup::showRecoveryWindow(const QString& failure) {
     applyWindowOptions(true);
 }
 
-tl::expected<void, QString> ApplicationStartup::continueStartup() {
+tl::expected<void, QString> ApplicationStartup::continueStartup(const CheckedDatabase& checked) {
     DatabaseOpenConfig config;
     config.folders = preflight_->folders;
-    config.keyStore = std::make_shared<SecureStoreDatabaseKeys>(VlxSecureStorage::shared());
+    config.checkedKey = checked.key;
+    config.keyStore = preflight_->keyStore;
     auto database = std::make_shared<LibraryDatabase>(openDatabaseConnection(std::move(config)));
     setCurrentDatabase(database);
     providers_->bindDatabase(database);
@@ -173,32 +290,23 @@ tl::expected<void, QString> ApplicationStartup::continueStartup() {
     };
     providers_->setAppControllerHooks(hooks);
 
-    applyWindowOptions(false);
     watchdog_ = new UiStallWatchdog(QDir(providers_->appDataFolder()).filePath(QStringLiteral("ui_stalls.log")),
                                     SystemClock::instance(), BackgroundWorkGate::instance(), this);
     watchdog_->startStallWatchdog();
 
     AppRoot::Options options;
-    options.shutdown.pauseBackgroundWork = [] { BackgroundWorkGate::instance().setPaused(true); };
-    options.shutdown.stopChildProcesses = [] { return ChildProcesses::instance().stopChildProcesses(); };
-    options.shutdown.hideWindow = [this] { window_.hide(); };
-    options.shutdown.closeDatabase = [this]() -> QString {
-        auto closed = closeLibraryDatabase(providers_->databaseHandle(), kDatabaseCloseLimit);
-        return closed ? QString() : closed.error().message;
-    };
-    options.shutdown.exitApplication = [] { QCoreApplication::exit(0); };
-    options.shutdown.forceExit = [] { ::_exit(0); };
+    options.shutdown = shutdownSteps();
     ShellScreens screens;
     registerShellPages(screens);
     // The marker of a database carried forward is read once; the notice keeps it for the run.
     auto* screen = new DatabaseCarriedForwardNotice(readLegacyMigrationMarker(providers_->appDataFolder()),
                                                     createApplicationScreen(*providers_, *scale_, std::move(screens)));
     window_.setCentralWidget(new AppRoot(*providers_, window_, screen, std::move(options)));
-    auto* postIndexJobs = new PostIndexJobs({providers_->processingCenter(),
-                                             providers_->settings(),
-                                             providers_->gate(),
-                                             &providers_->maintenanceScheduler(),
-                                             {}},
+    // The window is already up (the library was being prepared): it takes its
+    // saved place once the root view watches it, which then keeps that place.
+    applyWindowOptions(false);
+    auto* postIndexJobs = new PostIndexJobs({providers_->processingCenter(), providers_->settings(), providers_->gate(),
+                                             &providers_->maintenanceScheduler(), {}},
                                             {}, this);
     processHooks().postIndexHook.install(postIndexHookFor(*postIndexJobs));
     return {};
