@@ -33,16 +33,15 @@ struct SettingsStore::Impl {
     mutable std::mutex mutex;
     Json document = Json::object();
 
-    // Reads the document from disk; an unreadable one is set aside.
-    Json readFromDisk() const {
-        if (!QFileInfo::exists(path)) return Json::object();
-        auto bytes = readWholeFile(path);
-        if (!bytes) {
-            qWarning().noquote() << "SettingsStore: could not read the settings:" << bytes.error();
-            return document;  // a passing read failure keeps what we know
-        }
-        if (bytes->trimmed().isEmpty()) return Json::object();
-        Json parsed = Json::parse(bytes->constData(), bytes->constData() + bytes->size(), nullptr, false);
+    // Reads the document from disk; an unreadable one is set aside. Only a
+    // missing file means "no settings": a file that could not be looked at
+    // keeps what we know, and no write may replace it meanwhile.
+    tl::expected<Json, QString> readFromDisk() const {
+        auto bytes = readFileIfPresent(path);
+        if (!bytes) return tl::make_unexpected(bytes.error());
+        if (!*bytes || (*bytes)->trimmed().isEmpty()) return Json::object();
+        const QByteArray& text = **bytes;
+        Json parsed = Json::parse(text.constData(), text.constData() + text.size(), nullptr, false);
         if (!parsed.is_discarded() && parsed.is_object()) return parsed;
         auto moved = setAsideUnreadable(path, clock->now());
         if (moved) {
@@ -63,7 +62,12 @@ struct SettingsStore::Impl {
             qWarning().noquote() << "SettingsStore: could not lock the settings:" << lock.error().message;
             return false;
         }
-        Json next = readFromDisk();
+        auto read = readFromDisk();
+        if (!read) {
+            qWarning().noquote() << "SettingsStore: could not read the settings, so nothing was saved:" << read.error();
+            return false;
+        }
+        Json next = std::move(*read);
         change(next);
         const std::string text = next.dump(2);
         auto written = writeFileAtomically(path, QByteArray::fromStdString(text));
@@ -97,7 +101,12 @@ QString SettingsStore::filePath() const { return impl_->path; }
 
 void SettingsStore::reload() {
     std::lock_guard guard(impl_->mutex);
-    impl_->document = impl_->readFromDisk();
+    auto read = impl_->readFromDisk();
+    if (!read) {
+        qWarning().noquote() << "SettingsStore: could not read the settings; keeping those in memory:" << read.error();
+        return;
+    }
+    impl_->document = std::move(*read);
 }
 
 std::optional<bool> SettingsStore::getBool(const QString& key) const {

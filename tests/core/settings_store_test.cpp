@@ -2,10 +2,13 @@
 #include "tests/support/fixtures.h"
 
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 namespace {
 
@@ -74,5 +77,64 @@ TEST_F(SettingsStoreTest, TwoStoresOnOneFileKeepEachOthersKeys) {
     EXPECT_EQ(reader.getString(QStringLiteral("from_first")), QStringLiteral("1"));
     EXPECT_EQ(reader.getString(QStringLiteral("from_second")), QStringLiteral("2"));
 }
+
+// Ways the settings file can fail to be looked at while it is still there:
+// each breaks the path and puts it back.
+struct StatFault {
+    const char* name;
+    void (*breakPath)(const QString& folder);
+    void (*restorePath)(const QString& folder);
+};
+
+void printTo(const StatFault& fault, std::ostream* out) { *out << fault.name; }
+
+class SettingsStoreStatFault : public SettingsStoreTest, public ::testing::WithParamInterface<StatFault> {};
+
+// A glitch of the file system is not a missing file: the store keeps what it
+// knows and never writes a near-empty document over the user's settings.
+TEST_P(SettingsStoreStatFault, KeepsTheDocumentAndWritesNothingOverIt) {
+    SettingsStore store(path());
+    ASSERT_TRUE(store.setString(QStringLiteral("theme_mode"), QStringLiteral("light")));
+    ASSERT_TRUE(store.setInt(QStringLiteral("trash_retention_days"), 45));
+
+    GetParam().breakPath(dir.path());
+    store.reload();
+    EXPECT_EQ(store.getString(QStringLiteral("theme_mode")), QStringLiteral("light"));
+    EXPECT_FALSE(store.setBool(QStringLiteral("use_tvdb"), true));
+    GetParam().restorePath(dir.path());
+
+    ASSERT_TRUE(store.setBool(QStringLiteral("use_online_mode"), false));
+    SettingsStore reader(path());
+    EXPECT_EQ(reader.getString(QStringLiteral("theme_mode")), QStringLiteral("light"));
+    EXPECT_EQ(reader.getInt(QStringLiteral("trash_retention_days")), 45);
+    EXPECT_EQ(reader.getBool(QStringLiteral("use_online_mode")), false);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, SettingsStoreStatFault,
+    ::testing::Values(
+        // ELOOP: the file is a link that points at itself.
+        StatFault{"LinkLoop",
+                  [](const QString& folder) {
+                      const QString file = folder + QStringLiteral("/support/settings.json");
+                      ASSERT_TRUE(QFile::rename(file, file + QStringLiteral(".real")));
+                      ASSERT_EQ(::symlink("settings.json", QFile::encodeName(file).constData()), 0);
+                  },
+                  [](const QString& folder) {
+                      const QString file = folder + QStringLiteral("/support/settings.json");
+                      ASSERT_TRUE(QFile::remove(file));
+                      ASSERT_TRUE(QFile::rename(file + QStringLiteral(".real"), file));
+                  }},
+        // ENOTDIR: a folder on the way is a plain file.
+        StatFault{"FolderIsAFile",
+                  [](const QString& folder) {
+                      ASSERT_TRUE(QDir(folder).rename(QStringLiteral("support"), QStringLiteral("support.real")));
+                      vlx::test::writeFile(folder, QStringLiteral("support"), "not a folder");
+                  },
+                  [](const QString& folder) {
+                      ASSERT_TRUE(QFile::remove(folder + QStringLiteral("/support")));
+                      ASSERT_TRUE(QDir(folder).rename(QStringLiteral("support.real"), QStringLiteral("support")));
+                  }}),
+    [](const ::testing::TestParamInfo<StatFault>& info) { return std::string(info.param.name); });
 
 }  // namespace
