@@ -71,6 +71,41 @@ TEST_F(ScanExclusionsTest, MatcherKeepsPathCaseButMatchesTermsInAnyCase) {
     EXPECT_FALSE(matcher.isExcluded(QStringLiteral("/tv/a/film.part")));
 }
 
+struct WildcardCase {
+    const char* term;
+    QString path;
+    bool excluded;
+};
+
+void PrintTo(const WildcardCase& c, std::ostream* out) { *out << c.term << " in " << c.path.left(60).toStdString(); }
+
+class WildcardTerms : public ::testing::TestWithParam<WildcardCase> {};
+
+// A typed pattern matches anywhere in the path, in any letter case; "*" and "?"
+// pass over separators, "?" is one character, and a pattern that backtracks a
+// lot still gets an answer.
+TEST_P(WildcardTerms, MatchAnywhereInThePath) {
+    const auto matcher = ScanExclusionMatcher::build(
+        {{QString::fromUtf8(GetParam().term), ScanExclusionKind::pattern, ScanExclusionSource::typed, 1}});
+    EXPECT_EQ(matcher.isExcluded(GetParam().path), GetParam().excluded);
+}
+
+const QString kManyAs = QString(5000, QLatin1Char('a'));
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WildcardTerms,
+    ::testing::Values(WildcardCase{"s?1", QStringLiteral("/tv/s/1/e.mkv"), true},
+                      WildcardCase{"show*extras", QStringLiteral("/tv/Show/S01/Extras/x.mkv"), true},
+                      WildcardCase{"*SAMPLE*", QStringLiteral("/tv/film-Sample.mkv"), true},
+                      WildcardCase{"e0?.mkv", QStringLiteral("/tv/e01.mkv.part"), true},
+                      WildcardCase{"e0?.mkv", QStringLiteral("/tv/e1.mkv"), false},
+                      WildcardCase{"a?c", QStringLiteral("/x/a\U0001F600c"), true},
+                      WildcardCase{"a??c", QStringLiteral("/x/a\U0001F600c"), false},
+                      WildcardCase{"a.c*", QStringLiteral("/x/abc"), false},
+                      WildcardCase{"*a*a*a*a*a*a*a*b", QStringLiteral("/tv/aaaaaaab") + kManyAs, true},
+                      WildcardCase{"*a*a*a*a*a*a*a*b", QStringLiteral("/tv/") + kManyAs, false},
+                      WildcardCase{"*a*a*a*a*a*a*a*b", QStringLiteral("/tv/") + kManyAs + QStringLiteral("b"), true}));
+
 TEST_F(ScanExclusionsTest, StoredListIsReadLeniently) {
     nlohmann::ordered_json list = nlohmann::ordered_json::array();
     list.push_back({{"value", "/a/"}, {"kind", "folder"}, {"source", "removeAndIgnore"}, {"addedAt", 42}});

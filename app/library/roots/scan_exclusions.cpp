@@ -53,18 +53,61 @@ QString textOf(const Json& value) {
     return value.is_string() ? QString::fromStdString(value.get<std::string>()) : QString();
 }
 
-QRegularExpression wildcardTerm(const QString& term) {
-    QString pattern;
-    for (const QChar c : term) {
-        if (c == QLatin1Char('*')) {
-            pattern += QStringLiteral(".*");
-        } else if (c == QLatin1Char('?')) {
-            pattern += QLatin1Char('.');
+// The text as code points, so that "?" stands for one character as a reader
+// sees it. A lone surrogate stays a value of its own and matches only itself.
+std::u32string codePoints(const QString& text) {
+    std::u32string out;
+    out.reserve(static_cast<size_t>(text.size()));
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            out.push_back(QChar::surrogateToUcs4(c, text.at(i + 1)));
+            ++i;
         } else {
-            pattern += QRegularExpression::escape(QString(c));
+            out.push_back(c.unicode());
         }
     }
-    return QRegularExpression(pattern, QRegularExpression::DotMatchesEverythingOption);
+    return out;
+}
+
+// A typed term as a pattern that matches anywhere in a text: a "*" at each end,
+// runs of "*" collapsed into one.
+std::u32string wildcardTerm(const QString& term) {
+    std::u32string pattern = U"*";
+    for (const char32_t c : codePoints(term)) {
+        if (c == U'*' && pattern.back() == U'*') continue;
+        pattern.push_back(c);
+    }
+    if (pattern.back() != U'*') pattern.push_back(U'*');
+    return pattern;
+}
+
+// Whether `pattern` covers all of `text`: "*" any run of characters (separators
+// included), "?" any one character. When a character does not fit, the last
+// "*" takes one character more and matching resumes after it; an earlier "*"
+// never needs to take more, so the work is at most the product of both lengths
+// and every pattern gets an answer.
+bool wildcardMatches(const std::u32string& pattern, const std::u32string& text) {
+    size_t p = 0;
+    size_t t = 0;
+    std::optional<size_t> star;
+    size_t starText = 0;
+    while (t < text.size()) {
+        if (p < pattern.size() && pattern[p] == U'*') {
+            star = p++;
+            starText = t;
+        } else if (p < pattern.size() && (pattern[p] == U'?' || pattern[p] == text[t])) {
+            ++p;
+            ++t;
+        } else if (star) {
+            p = *star + 1;
+            t = ++starText;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == U'*') ++p;
+    return p == pattern.size();
 }
 
 }  // namespace
@@ -338,10 +381,10 @@ bool ScanExclusionMatcher::isExcluded(const QString& path) const {
     for (const QString& term : plainTerms_) {
         if (lower.contains(term)) return true;
     }
-    for (const QRegularExpression& term : wildcardTerms_) {
-        if (term.match(lower).hasMatch()) return true;
-    }
-    return false;
+    if (wildcardTerms_.empty()) return false;
+    const std::u32string text = codePoints(lower);
+    return std::any_of(wildcardTerms_.begin(), wildcardTerms_.end(),
+                       [&](const std::u32string& term) { return wildcardMatches(term, text); });
 }
 
 }  // namespace vlx

@@ -1,12 +1,12 @@
 #pragma once
 
 #include <QDateTime>
-#include <QRegularExpression>
 #include <QSet>
 #include <QString>
 
 #include <mutex>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace vlx {
@@ -96,9 +96,9 @@ private:
     QSet<QString> exactFileKeys_;
     std::vector<QString> folderPrefixes_;
     // Terms match anywhere in the lower-case path; "*" stands for any run of
-    // characters and "?" for one.
+    // characters and "?" for one, separators included.
     std::vector<QString> plainTerms_;
-    std::vector<QRegularExpression> wildcardTerms_;
+    std::vector<std::u32string> wildcardTerms_;
 };
 
 }  // namespace vlx
