@@ -4,12 +4,15 @@
 #include "app/core/settings_store.h"
 #include "tests/support/fixtures.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <atomic>
 #include <future>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -147,6 +150,30 @@ TEST_F(SchedulerTest, RunHistoryKeepsTenRecordsWithCounts) {
     EXPECT_TRUE(runs.back().ok);
     EXPECT_EQ(runs.back().count, 7);
     EXPECT_EQ(scheduler.revision(), 24);
+}
+
+// The histories grow with every run: they have a file of their own, which a
+// change of the user's settings does not rewrite.
+TEST_F(SchedulerTest, RunHistoriesAreKeptApartFromTheSettings) {
+    const auto inodeOf = [](const QString& path) {
+        struct stat info {};
+        return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_ino : 0;
+    };
+    scheduler.registerMaintenanceJob({QStringLiteral("count"), QStringLiteral("Count"), 1min, false, false,
+                                      recordingBody(QStringLiteral("count"), 7)});
+    scheduler.runMaintenanceJob(QStringLiteral("count"));
+    ASSERT_TRUE(settings.flush());
+    const QString histories = dir.filePath(QStringLiteral("settings-maintenance_runs.json"));
+    const ino_t historiesFile = inodeOf(histories);
+    ASSERT_NE(historiesFile, 0u);
+    EXPECT_FALSE(vlx::test::readFile(settings.filePath()).contains("_runs"));
+
+    settings.setString(QStringLiteral("theme_mode"), QStringLiteral("light"));
+    ASSERT_TRUE(settings.flush());
+    EXPECT_EQ(inodeOf(histories), historiesFile);
+    const vlx::SettingsStore reader(settings.filePath());
+    EXPECT_EQ(vlx::readMaintenanceRuns(reader, QStringLiteral("count")).at(0).count, 7);
+    EXPECT_EQ(reader.getInt(QStringLiteral("vlx_bg_job_count_last_run_ms")), nowMs());
 }
 
 TEST_F(SchedulerTest, AJobNeverRunsTwiceAtOnce) {

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace {
 
 using namespace vlx;
@@ -51,6 +53,34 @@ TEST_F(ScanExclusionsTest, TypedTextsAreGuessedAndKeptOnce) {
 
     exclusions.removeScanExclusion(*downloads);
     EXPECT_EQ(exclusions.loadScanExclusions().size(), 4u);
+}
+
+// The list has a file of its own: changing it rewrites none of the other
+// settings, and a change that cannot reach the disk is reported as not saved.
+TEST_F(ScanExclusionsTest, TheListIsSavedApartAndAFailedSaveIsReported) {
+    const auto inodeOf = [](const QString& path) {
+        struct stat info {};
+        return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_ino : 0;
+    };
+    settings.setString(QStringLiteral("theme_mode"), QStringLiteral("dark"));
+    ASSERT_TRUE(settings.flush());
+    const ino_t settingsFile = inodeOf(settings.filePath());
+    ASSERT_TRUE(exclusions.addTypedScanExclusion(QStringLiteral("sample")).has_value());
+    EXPECT_EQ(inodeOf(settings.filePath()), settingsFile);
+    EXPECT_FALSE(test::readFile(settings.filePath()).contains("sample"));
+    {
+        SettingsStore reader(settings.filePath());
+        EXPECT_EQ(ScanExclusions(reader, clock).loadScanExclusions().size(), 1u);
+    }
+
+    // The list's file stops answering (a link to itself).
+    const QString listFile = dir.filePath(QStringLiteral("settings-scan_exclusions.json"));
+    ASSERT_TRUE(QFile::remove(listFile));
+    ASSERT_TRUE(QFile::link(QStringLiteral("settings-scan_exclusions.json"), listFile));
+    const ScanExclusionEntry removed{QStringLiteral("/tv/a.mkv"), ScanExclusionKind::file,
+                                     ScanExclusionSource::removeAndIgnore, 1};
+    EXPECT_TRUE(exclusions.addScanExclusions({removed}).empty());
+    EXPECT_FALSE(exclusions.removeExclusionsByKey({removed.value}, &exclusionPathKey));
 }
 
 TEST_F(ScanExclusionsTest, MatcherKeepsPathCaseButMatchesTermsInAnyCase) {

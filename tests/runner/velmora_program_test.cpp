@@ -45,13 +45,15 @@ TEST(VelmoraProgram, FirstStartCreatesAnEncryptedLibraryAndItsSettings) {
     ASSERT_TRUE(velmora.waitForStarted(10000));
     const QString database = home.filePath(QStringLiteral("data/Velmora/velmora.sqlite"));
     QTRY_VERIFY_WITH_TIMEOUT(QFile(database).size() > 0, 20000);
+    // Settings are written a moment after they change.
+    const QString settings = home.filePath(QStringLiteral("data/Velmora/Velmora/settings.json"));
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(settings), 20000);
     velmora.kill();
     velmora.waitForFinished(10000);
 
     QFile file(database);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_FALSE(file.read(16).startsWith("SQLite format 3")) << "the library must not be stored in the clear";
-    EXPECT_TRUE(QFile::exists(home.filePath(QStringLiteral("data/Velmora/Velmora/settings.json"))));
     EXPECT_TRUE(QFile::exists(home.filePath(QStringLiteral("data/Velmora/Velmora/vlx_secure_store.dat"))));
 }
 

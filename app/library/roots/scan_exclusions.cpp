@@ -23,6 +23,10 @@ const QString kLegacyAllKey = QStringLiteral("cvn_scan_exclusions");
 const QString kLegacyFilesKey = QStringLiteral("cvn_scan_exclusions_files");
 const QString kLegacyFoldersKey = QStringLiteral("cvn_scan_exclusions_folders");
 
+// How long a change of the list may wait for the disk before it is reported
+// as not saved.
+constexpr std::chrono::seconds kSaveLimit{15};
+
 std::optional<ScanExclusionKind> kindNamed(const QString& name) {
     for (auto kind : {ScanExclusionKind::folder, ScanExclusionKind::file, ScanExclusionKind::pattern}) {
         if (scanExclusionKindName(kind) == name) return kind;
@@ -232,7 +236,16 @@ QString scanExclusionsToJson(const std::vector<ScanExclusionEntry>& entries) {
     return QString::fromStdString(list.dump());
 }
 
-ScanExclusions::ScanExclusions(SettingsStore& settings, const Clock& clock) : settings_(settings), clock_(clock) {}
+ScanExclusions::ScanExclusions(SettingsStore& settings, const Clock& clock) : settings_(settings), clock_(clock) {
+    // The list can hold thousands of paths: a change of another setting does
+    // not rewrite it, and a change of the list rewrites nothing else.
+    settings_.keepKeysApart(QStringLiteral("scan_exclusions"), [](const QString& key) { return key == kEntriesKey; });
+}
+
+bool ScanExclusions::save(const std::vector<ScanExclusionEntry>& entries) {
+    settings_.setString(kEntriesKey, scanExclusionsToJson(entries));
+    return settings_.flush(kSaveLimit);
+}
 
 qint64 ScanExclusions::nowMs() const {
     return clock_.now().toMSecsSinceEpoch();
@@ -284,17 +297,19 @@ std::vector<ScanExclusionEntry> ScanExclusions::loadLocked() {
         keys.insert(exclusionKey(entry));
         entries.push_back(entry);
     }
-    if (settings_.setString(kEntriesKey, scanExclusionsToJson(entries))) {
-        settings_.remove(kLegacyAllKey);
-        settings_.remove(kLegacyFilesKey);
-        settings_.remove(kLegacyFoldersKey);
-    }
+    // One change: the list's own document is written before the old lists go,
+    // so a write cut short leaves both, and the next load merges them again.
+    settings_.apply(SettingsChanges()
+                        .setString(kEntriesKey, scanExclusionsToJson(entries))
+                        .remove(kLegacyAllKey)
+                        .remove(kLegacyFilesKey)
+                        .remove(kLegacyFoldersKey));
     return entries;
 }
 
 bool ScanExclusions::saveScanExclusionEntries(const std::vector<ScanExclusionEntry>& entries) {
     std::lock_guard lock(mutex_);
-    return settings_.setString(kEntriesKey, scanExclusionsToJson(entries));
+    return save(entries);
 }
 
 std::vector<ScanExclusionEntry> ScanExclusions::addScanExclusions(const std::vector<ScanExclusionEntry>& entries) {
@@ -310,7 +325,7 @@ std::vector<ScanExclusionEntry> ScanExclusions::addScanExclusions(const std::vec
     }
     if (kept.empty()) return kept;
     all.insert(all.end(), kept.begin(), kept.end());
-    if (!settings_.setString(kEntriesKey, scanExclusionsToJson(all))) return {};
+    if (!save(all)) return {};
     return kept;
 }
 
@@ -345,7 +360,7 @@ bool ScanExclusions::removeExclusionsByKey(const QStringList& paths, QString (*k
     const auto before = all.size();
     std::erase_if(all, [&](const ScanExclusionEntry& entry) { return keys.contains(keyOf(entry.value)); });
     if (all.size() == before) return true;
-    return settings_.setString(kEntriesKey, scanExclusionsToJson(all));
+    return save(all);
 }
 
 ScanExclusionMatcher ScanExclusionMatcher::build(const std::vector<ScanExclusionEntry>& entries) {
