@@ -186,7 +186,11 @@ tl::expected<void, QString> ApplicationStartup::continueStartup() {
         auto closed = closeLibraryDatabase(providers_->databaseHandle(), kDatabaseCloseLimit);
         return closed ? QString() : closed.error().message;
     };
-    options.shutdown.exitApplication = [] { QCoreApplication::exit(0); };
+    options.shutdown.exitApplication = [] {
+        // Settings are written behind: what the user set reaches the disk first.
+        SettingsStore::shared().flush(std::chrono::seconds(3));
+        QCoreApplication::exit(0);
+    };
     options.shutdown.forceExit = [] { ::_exit(0); };
     ShellScreens screens;
     registerShellPages(screens);
