@@ -10,7 +10,9 @@
 
 namespace vlx::settings_documents {
 
-void Changes::put(const std::string& key, std::optional<Json> value) { values[key] = std::move(value); }
+void Changes::put(const std::string& key, std::optional<Json> value) {
+    values[key] = std::move(value);
+}
 
 void Changes::clear() {
     cleared = true;
