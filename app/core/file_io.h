@@ -17,7 +17,8 @@ tl::expected<void, QString> writeFileAtomically(const QString& path, const QByte
                                                 const QString& tempSuffix = QStringLiteral(".tmp"));
 
 // Reads a whole file. A missing file is an error too; callers that treat it as
-// "nothing stored" check for existence first.
+// "nothing stored" use readFileIfPresent, which tells it apart from a file
+// that could not be looked at.
 tl::expected<QByteArray, QString> readWholeFile(const QString& path);
 
 // Reads a whole file when it is there. Only a file that does not exist is

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <sys/stat.h>
 
 namespace {
@@ -216,6 +218,26 @@ TEST_F(FileNameIgnoreStoreTest, KeepsSortedKeysAcrossRestarts) {
     EXPECT_FALSE(reopened.load().contains(FileNameIgnoreStore::pathKey(QStringLiteral("/tv/show/s01e01.mkv"))));
     reopened.remove({QStringLiteral("/tv/Show/none.mkv")});
     EXPECT_EQ(document()["paths"].size(), 2u);
+}
+
+// A document that does not answer (here a link to itself) is not a missing
+// one: nothing is written over it, and it is read again once it answers.
+TEST_F(FileNameIgnoreStoreTest, ADocumentThatCannotBeReadIsNotWrittenOver) {
+    FileNameIgnoreStore(dir.path(), clock).add({QStringLiteral("/tv/a.mkv")});
+    ASSERT_TRUE(QFile::rename(file(), file() + QStringLiteral(".real")));
+    ASSERT_TRUE(QFile::link(QStringLiteral("filename_ignores.json"), file()));
+
+    LogCapture log;
+    FileNameIgnoreStore store(dir.path(), clock);
+    EXPECT_TRUE(store.load().isEmpty());
+    store.add({QStringLiteral("/tv/b.mkv")});
+    EXPECT_TRUE(QFileInfo(file()).isSymLink());
+    EXPECT_TRUE(log.contains(QStringLiteral("FileNameIgnoreStore: could not read: ")));
+
+    ASSERT_EQ(::rename(QFile::encodeName(file() + QStringLiteral(".real")).constData(),
+                       QFile::encodeName(file()).constData()),
+              0);
+    EXPECT_EQ(store.load(), QSet<QString>{FileNameIgnoreStore::pathKey(QStringLiteral("/tv/a.mkv"))});
 }
 
 TEST_F(FileNameIgnoreStoreTest, NewerOrForeignDocumentsAreIgnoredAndReplaced) {
