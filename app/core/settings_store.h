@@ -17,6 +17,8 @@ class Clock;
 // Changes to several settings that belong together (a window's position and
 // size, the choices of one settings page): applied at once, and written in one
 // write of the file, so that no reader or later start ever sees half of them.
+// (Keys kept in a document of their own, see keepKeysApart, are written in the
+// same go, their document first.)
 class SettingsChanges {
 public:
     SettingsChanges& setBool(const QString& key, bool value);
