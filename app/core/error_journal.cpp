@@ -96,7 +96,11 @@ QString cleanErrorMessage(const QString& message) {
     return truncateText(text, ErrorJournal::kMessageLimit);
 }
 
-ErrorJournal::ErrorJournal(SettingsStore& store, const Clock& clock) : store_(store), clock_(clock) {}
+ErrorJournal::ErrorJournal(SettingsStore& store, const Clock& clock) : store_(store), clock_(clock) {
+    // A journal line rewrites only the journal, never the user's settings.
+    store_.keepKeysApart(QStringLiteral("error_journal"),
+                         [](const QString& key) { return key == QLatin1String(kErrorJournalKey); });
+}
 
 void ErrorJournal::record(const QString& message, const QString& source, const QString& code, const QString& incident,
                           const QString& where) noexcept {
@@ -110,8 +114,6 @@ void ErrorJournal::record(const QString& message, const QString& source, const Q
         putIfGiven(entry, "where", where);
 
         std::lock_guard lock(journalMutex());
-        // Another running copy of the program may have added entries.
-        store_.reload();
         Json list = readList(store_);
         list.push_back(std::move(entry));
         while (list.size() > static_cast<size_t>(kCapacity)) list.erase(list.begin());
@@ -124,7 +126,6 @@ void ErrorJournal::record(const QString& message, const QString& source, const Q
 
 std::vector<ErrorJournalEntry> ErrorJournal::entries() const {
     std::vector<ErrorJournalEntry> result;
-    store_.reload();
     for (const Json& object : readList(store_)) {
         result.push_back({member(object, "ts"), member(object, "source"), member(object, "code"),
                           member(object, "incident"), member(object, "message"), member(object, "where")});

@@ -9,7 +9,8 @@ namespace vlx {
 class Clock;
 class SettingsStore;
 
-// The settings key that holds the journal: a JSON array of entries, oldest first.
+// The settings key that holds the journal: a JSON array of entries, oldest
+// first. The key is kept in a settings document of its own.
 inline constexpr auto kErrorJournalKey = "vlx_error_journal_v1";
 
 // One recorded error. `code`, `incident` and `where` are empty when not given

@@ -59,6 +59,30 @@ tl::expected<QByteArray, QString> readWholeFile(const QString& path) {
     return data;
 }
 
+tl::expected<std::optional<QByteArray>, QString> readFileIfPresent(const QString& path) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT) return std::optional<QByteArray>();
+        return tl::make_unexpected(QStringLiteral("Could not open %1: %2")
+                                       .arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+    }
+    QByteArray data;
+    char buffer[64 * 1024];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n == 0) break;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            const QString err = QString::fromLocal8Bit(std::strerror(errno));
+            ::close(fd);
+            return tl::make_unexpected(QStringLiteral("Could not read %1: %2").arg(path, err));
+        }
+        data.append(buffer, n);
+    }
+    ::close(fd);
+    return std::optional<QByteArray>(std::move(data));
+}
+
 QString setAsideStamp(const QDateTime& localTime) {
     QString stamp = localTime.toString(Qt::ISODateWithMs);
     stamp.replace(QLatin1Char(':'), QLatin1Char('-'));

@@ -6,6 +6,8 @@
 
 #include <tl/expected.hpp>
 
+#include <optional>
+
 namespace vlx {
 
 // Writes `data` to "<path><tempSuffix>", flushes it to disk and renames it onto
@@ -15,8 +17,15 @@ tl::expected<void, QString> writeFileAtomically(const QString& path, const QByte
                                                 const QString& tempSuffix = QStringLiteral(".tmp"));
 
 // Reads a whole file. A missing file is an error too; callers that treat it as
-// "nothing stored" check for existence first.
+// "nothing stored" use readFileIfPresent, which tells it apart from a file
+// that could not be looked at.
 tl::expected<QByteArray, QString> readWholeFile(const QString& path);
+
+// Reads a whole file when it is there. Only a file that does not exist is
+// "nothing stored" (nothing); any other failure to open or read it is an error,
+// so a passing fault of the file system (a network home folder that does not
+// answer, a loop of links) is never taken for an empty document.
+tl::expected<std::optional<QByteArray>, QString> readFileIfPresent(const QString& path);
 
 // The stamp used in names of set-aside files: local ISO-8601 time with every
 // ":" and "." replaced by "-".

@@ -2,59 +2,36 @@
 
 #include "app/core/maintenance_scheduler.h"
 
-#include <atomic>
+#include <functional>
+#include <vector>
 
 namespace vlx {
 
-// The work of the housekeeping jobs, supplied by the subsystems that own it.
-// A job whose body is not supplied is not registered, so the Processing Center
-// never lists work that this build cannot do.
-struct MaintenanceJobBodies {
-    MaintenanceJob::Body serverAudit;
-    MaintenanceJob::Body libraryRescan;
-    MaintenanceJob::Body moveDetection;
-    MaintenanceJob::Body duplicateScan;
-    MaintenanceJob::Body fileIdentityBackfill;
-    MaintenanceJob::Body codecBackfill;
-    MaintenanceJob::Body movieOverviewBackfill;
-    MaintenanceJob::Body subtitleSweep;
-    MaintenanceJob::Body localArtworkSweep;
-    MaintenanceJob::Body missingEpisodeScan;
-    MaintenanceJob::Body trashCleanup;
-    MaintenanceJob::Body preservedOriginalsPurge;
-    MaintenanceJob::Body artCachePurge;
-    MaintenanceJob::Body integritySweep;
-    MaintenanceJob::Body matchConfidenceBackfill;
-};
-
-// Registers the built-in jobs in their fixed order. Jobs that only make sense
-// after first-run setup check "onboarding_completed" when they run; the trash
-// clean-up runs only while the trash is enabled ("trash_enabled", on when
-// absent).
-void registerBuiltInMaintenanceJobs(BackgroundMaintenanceScheduler& scheduler, SettingsStore& settings,
-                                    const MaintenanceJobBodies& bodies);
-
-// Probes the files that still lack codec facts, batch by batch, until nothing
-// is left or a batch makes no progress. "probe_drain_pending" stays set until a
-// drain ends without error, so an interrupted drain resumes at the next start.
-class ProbeBacklogDrain {
+// The housekeeping jobs the areas of the program offer at start-up, in the
+// order they are offered. Each area describes its own jobs and supplies the
+// work it can do in this build; the registry hands those to the scheduler. A
+// job offered without work is not part of this build: it is logged and never
+// listed, so the Processing Center shows no work the build cannot do.
+class MaintenanceJobRegistry {
 public:
-    using CountPending = std::function<qint64()>;
-    using RunBatch = std::function<qint64()>;  // yields how many files it handled
+    // `setupComplete` tells whether first-run setup is done.
+    explicit MaintenanceJobRegistry(std::function<bool()> setupComplete);
 
-    ProbeBacklogDrain(SettingsStore& settings, CountPending countPending, RunBatch runBatch);
+    void offer(MaintenanceJob job);
+    // The work, done only once first-run setup is complete; before that a run
+    // does nothing (and still counts as a run). No work stays no work.
+    MaintenanceJob::Body afterSetup(MaintenanceJob::Body body) const;
 
-    // Returns at once when a drain is already running in this process.
-    void drainProbeBacklog(std::stop_token stop = {});
-    // Whether an interrupted drain should resume: a drain was pending and
-    // first-run setup is complete.
-    bool shouldResume() const;
+    // Registers the jobs that have work, in the order offered.
+    void registerWith(BackgroundMaintenanceScheduler& scheduler) const;
 
 private:
-    SettingsStore& settings_;
-    CountPending countPending_;
-    RunBatch runBatch_;
-    std::atomic<bool> running_{false};
+    std::function<bool()> setupComplete_;
+    std::vector<MaintenanceJob> jobs_;
 };
+
+// The work, done only while `condition` holds; otherwise a run does nothing
+// (and still counts as a run). No work stays no work.
+MaintenanceJob::Body runOnlyWhen(std::function<bool()> condition, MaintenanceJob::Body body);
 
 }  // namespace vlx

@@ -18,8 +18,11 @@ using Json = nlohmann::ordered_json;
 
 constexpr size_t kRunHistoryLimit = 10;
 
+const QString kJobKeyPrefix = QStringLiteral("vlx_bg_job_");
+const QString kRunsSuffix = QStringLiteral("_runs");
+
 QString jobKey(const QString& id, const char* suffix) {
-    return QStringLiteral("vlx_bg_job_") + id + QLatin1String(suffix);
+    return kJobKeyPrefix + id + QLatin1String(suffix);
 }
 
 }  // namespace
@@ -59,6 +62,11 @@ BackgroundMaintenanceScheduler::BackgroundMaintenanceScheduler(SettingsStore& se
     // Ticks wait for their jobs, and jobs that skip the run slot run alongside:
     // enough threads that neither starves the other.
     workers_->setMaxThreadCount(8);
+    // Each run adds to its job's history; that should not rewrite the user's
+    // settings, nor a settings change the histories.
+    settings_.keepKeysApart(QStringLiteral("maintenance_runs"), [](const QString& key) {
+        return key.startsWith(kJobKeyPrefix) && key.endsWith(kRunsSuffix);
+    });
 }
 
 BackgroundMaintenanceScheduler::~BackgroundMaintenanceScheduler() {
@@ -195,13 +203,11 @@ void BackgroundMaintenanceScheduler::runMaintenanceJob(const QString& id) {
     }
     record.finishedMs = clock_.now().toMSecsSinceEpoch();
 
-    if (record.ok) {
-        settings_.setInt(jobKey(job.id, "_last_run_ms"), record.finishedMs);
-    } else {
+    if (!record.ok) {
         qWarning().noquote() << QStringLiteral("BackgroundMaintenanceScheduler: job %1 failed: %2")
                                     .arg(job.id, *record.error);
     }
-    appendRunRecord(job.id, record);
+    recordRun(job.id, record);
     if (hook_) {
         hook_(job.id, job.title, record.ok ? QStringLiteral("done") : QStringLiteral("failed"),
               record.error.value_or(QString()));
@@ -213,7 +219,7 @@ void BackgroundMaintenanceScheduler::runMaintenanceJob(const QString& id) {
     bumpRevision();
 }
 
-void BackgroundMaintenanceScheduler::appendRunRecord(const QString& id, const MaintenanceRunRecord& record) {
+void BackgroundMaintenanceScheduler::recordRun(const QString& id, const MaintenanceRunRecord& record) {
     std::vector<MaintenanceRunRecord> runs = readMaintenanceRuns(settings_, id);
     runs.push_back(record);
     if (runs.size() > kRunHistoryLimit) runs.erase(runs.begin(), runs.end() - kRunHistoryLimit);
@@ -227,7 +233,10 @@ void BackgroundMaintenanceScheduler::appendRunRecord(const QString& id, const Ma
         if (run.error) item["e"] = run.error->toStdString();
         list.push_back(std::move(item));
     }
-    settings_.setString(jobKey(id, "_runs"), QString::fromStdString(list.dump()));
+    SettingsChanges changes;
+    if (record.ok) changes.setInt(jobKey(id, "_last_run_ms"), record.finishedMs);
+    changes.setString(jobKey(id, "_runs"), QString::fromStdString(list.dump()));
+    settings_.apply(changes);
 }
 
 bool BackgroundMaintenanceScheduler::isRunning(const QString& id) const {

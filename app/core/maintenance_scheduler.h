@@ -35,7 +35,8 @@ struct MaintenanceJob {
     Body body;
 };
 
-// One run of a job as kept in "vlx_bg_job_<id>_runs".
+// One run of a job as kept in "vlx_bg_job_<id>_runs" (the histories are kept in
+// a settings document of their own).
 struct MaintenanceRunRecord {
     qint64 startedMs = 0;
     qint64 finishedMs = 0;
@@ -105,7 +106,9 @@ Q_SIGNALS:
 private:
     bool isDue(const MaintenanceJob& job, bool onlineMode, qint64 nowMs) const;
     std::chrono::minutes intervalOf(const MaintenanceJob& job) const;
-    void appendRunRecord(const QString& id, const MaintenanceRunRecord& record);
+    // The run joins the job's history, and a successful one becomes its last
+    // run, in one change of the settings.
+    void recordRun(const QString& id, const MaintenanceRunRecord& record);
     void bumpRevision();
 
     SettingsStore& settings_;

@@ -20,9 +20,11 @@ SavedWindowGeometry readSavedWindowGeometry(const SettingsStore& settings) {
 }
 
 bool saveWindowGeometry(SettingsStore& settings, double x, double y, double width, double height) {
-    return settings.setDouble(QStringLiteral("window_x"), x) && settings.setDouble(QStringLiteral("window_y"), y) &&
-           settings.setDouble(QStringLiteral("window_w"), width) &&
-           settings.setDouble(QStringLiteral("window_h"), height);
+    return settings.apply(SettingsChanges()
+                              .setDouble(QStringLiteral("window_x"), x)
+                              .setDouble(QStringLiteral("window_y"), y)
+                              .setDouble(QStringLiteral("window_w"), width)
+                              .setDouble(QStringLiteral("window_h"), height));
 }
 
 WindowStartOptions mainWindowStartOptions(const SavedWindowGeometry& saved) {

@@ -157,11 +157,10 @@ tl::expected<int, QString> AppController::recoverOrphanedProcessing() {
     return *recovered;
 }
 
-tl::expected<void, QString> AppController::store(bool written, const char* key) {
-    if (written) return {};
-    return tl::make_unexpected(QStringLiteral("The setting \"%1\" could not be saved. Check that the settings "
-                                              "folder is writable and try again.")
-                                   .arg(QString::fromLatin1(key)));
+tl::expected<void, QString> AppController::saved() {
+    if (settings_.flush()) return {};
+    return tl::make_unexpected(QStringLiteral("Your settings could not be saved. Check that the settings folder is "
+                                              "writable; Velmora keeps your choices while it runs and tries again."));
 }
 
 tl::expected<void, QString> AppController::resetTvItemsInError() {
@@ -194,38 +193,28 @@ tl::expected<void, QString> AppController::saveGeneralSettings(const GeneralSett
     const QString oldCapitalization = wordCapitalization();
     const QString oldMultiEpisode = multiEpisodeTitleMode();
 
-    const OrganiseLayoutChoice layouts = parseOrganiseLayout(s.organize);
-    const std::pair<const char*, bool> writes[] = {
-        {"naming_preset", settings_.setString(QStringLiteral("naming_preset"), s.namingPreset)},
-        {"format", settings_.setString(QStringLiteral("format"), s.format)},
-        {"language", settings_.setString(QStringLiteral("language"), s.language)},
-        {"organize_tv", saveOrganiseLayouts(settings_, layouts)},
-        {"platform", settings_.setString(QStringLiteral("platform"), s.platform)},
-        {"theme_mode", settings_.setString(QStringLiteral("theme_mode"), s.themeMode)},
-        {"use_tvdb", settings_.setBool(QStringLiteral("use_tvdb"), s.useTvdb)},
-        {"use_online_mode", settings_.setBool(QStringLiteral("use_online_mode"), s.useOnlineMode)},
-        {"multi_ep_title_mode", settings_.setString(QStringLiteral("multi_ep_title_mode"), s.multiEpisodeTitleMode)},
-        {"word_capitalization", settings_.setString(QStringLiteral("word_capitalization"), s.wordCapitalization)},
-    };
-    for (const auto& [key, written] : writes) {
-        if (auto ok = store(written, key); !ok) return ok;
-    }
+    // The page's choices are one change of the settings.
+    SettingsChanges changes;
+    changes.setString(QStringLiteral("naming_preset"), s.namingPreset)
+        .setString(QStringLiteral("format"), s.format)
+        .setString(QStringLiteral("language"), s.language)
+        .setString(QStringLiteral("platform"), s.platform)
+        .setString(QStringLiteral("theme_mode"), s.themeMode)
+        .setBool(QStringLiteral("use_tvdb"), s.useTvdb)
+        .setBool(QStringLiteral("use_online_mode"), s.useOnlineMode)
+        .setString(QStringLiteral("multi_ep_title_mode"), s.multiEpisodeTitleMode)
+        .setString(QStringLiteral("word_capitalization"), s.wordCapitalization)
+        .setString(QStringLiteral("accent_scheme"), s.accentScheme)
+        .setString(QStringLiteral("accessibility_palette"), s.accessibilityPalette)
+        .setString(QStringLiteral("color_palette"), s.colorPalette);
+    if (s.customAccent) changes.setInt(QStringLiteral("custom_accent"), *s.customAccent);
+    settings_.apply(changes);
+    saveOrganiseLayouts(settings_, parseOrganiseLayout(s.organize));
+    if (auto ok = saved(); !ok) return ok;
     const bool namingChanged = s.format != oldFormat || s.platform != oldPlatform ||
                                s.wordCapitalization != oldCapitalization ||
                                s.multiEpisodeTitleMode != oldMultiEpisode;
 
-    if (auto ok = store(settings_.setString(QStringLiteral("accent_scheme"), s.accentScheme), "accent_scheme"); !ok)
-        return ok;
-    if (s.customAccent) {
-        if (auto ok = store(settings_.setInt(QStringLiteral("custom_accent"), *s.customAccent), "custom_accent"); !ok)
-            return ok;
-    }
-    if (auto ok = store(settings_.setString(QStringLiteral("accessibility_palette"), s.accessibilityPalette),
-                        "accessibility_palette");
-        !ok)
-        return ok;
-    if (auto ok = store(settings_.setString(QStringLiteral("color_palette"), s.colorPalette), "color_palette"); !ok)
-        return ok;
     if (hooks_.applyTheme) {
         ThemeSelection theme = themeSelection();
         theme.themeMode = s.themeMode == QLatin1String("light") ? QStringLiteral("light") : QStringLiteral("dark");
@@ -272,17 +261,13 @@ tl::expected<void, QString> AppController::applyFirstRunChoices(const FirstRunCh
     if (auto saved = saveGeneralSettings(general); !saved) return saved;
 
     TelemetryService telemetry(settings_);
-    if (auto ok = store(telemetry.setTelemetryPreferences(c.crashReporting, c.telemetry), "telemetry_opt_in"); !ok)
-        return ok;
-    if (auto ok = store(settings_.setString(QStringLiteral("installation_context"), c.installationContext),
-                        "installation_context");
-        !ok)
-        return ok;
-    if (auto ok = store(setTrashEnabled(settings_, c.trashEnabled), "trash_enabled"); !ok) return ok;
-    if (auto ok = store(setTrashRetentionDays(settings_, c.trashRetentionDays), "trash_retention_days"); !ok)
-        return ok;
-    if (auto ok = store(settings_.setBool(QStringLiteral("onboarding_completed"), true), "onboarding_completed"); !ok)
-        return ok;
+    telemetry.setTelemetryPreferences(c.crashReporting, c.telemetry);
+    setTrashEnabled(settings_, c.trashEnabled);
+    setTrashRetentionDays(settings_, c.trashRetentionDays);
+    settings_.apply(SettingsChanges()
+                        .setString(QStringLiteral("installation_context"), c.installationContext)
+                        .setBool(QStringLiteral("onboarding_completed"), true));
+    if (auto ok = saved(); !ok) return ok;
     Q_EMIT changed();
     return {};
 }
@@ -294,11 +279,11 @@ tl::expected<void, QString> AppController::resetSettings() {
             return tl::make_unexpected(deleted.error().message);
         }
     }
-    for (const char* key : kResetKeys) {
-        if (auto ok = store(settings_.remove(QString::fromLatin1(key)), key); !ok) return ok;
-    }
-    if (auto ok = store(settings_.setBool(QStringLiteral("onboarding_completed"), false), "onboarding_completed"); !ok)
-        return ok;
+    SettingsChanges changes;
+    for (const char* key : kResetKeys) changes.remove(QString::fromLatin1(key));
+    changes.setBool(QStringLiteral("onboarding_completed"), false);
+    settings_.apply(changes);
+    if (auto ok = saved(); !ok) return ok;
     if (hooks_.configureMetadataClient) hooks_.configureMetadataClient(false, QStringLiteral("eng"));
     if (hooks_.applyTheme) {
         hooks_.applyTheme(ThemeSelection{QStringLiteral("dark"), QStringLiteral("ocean"), std::nullopt,

@@ -132,7 +132,8 @@ Q_SIGNALS:
 private:
     QString text(const char* key, const QString& fallback) const;
     bool flag(const char* key, bool fallback) const;
-    tl::expected<void, QString> store(bool written, const char* key);
+    // Waits until every change is on disk; the error says so when it is not.
+    tl::expected<void, QString> saved();
     tl::expected<void, QString> resetTvItemsInError();
 
     SettingsStore& settings_;

@@ -2,7 +2,6 @@
 
 #include "app/core/background_work_gate.h"
 #include "app/core/clock.h"
-#include "app/core/maintenance_jobs.h"
 #include "app/core/processing_center.h"
 #include "app/core/settings_store.h"
 #include "app/db/ladder/schema_history_record.h"
@@ -18,6 +17,7 @@
 #include "app/library/roots/scan_exclusions.h"
 #include "app/safety/telemetry_service.h"
 #include "app/shell/app_controller.h"
+#include "app/shell/maintenance_job_registration.h"
 
 #include <QDebug>
 #include <QDir>
@@ -90,9 +90,8 @@ BackgroundMaintenanceScheduler& AppProviders::maintenanceScheduler() {
         };
         scheduler_ = std::make_unique<BackgroundMaintenanceScheduler>(services_.settings, services_.gate,
                                                                        services_.clock, hook);
-        MaintenanceJobBodies bodies;
-        bodies.libraryRescan = libraryRescanJobBody([this]() -> LibraryScanner& { return libraryScanner(); });
-        registerBuiltInMaintenanceJobs(*scheduler_, services_.settings, bodies);
+        registerMaintenanceJobs(*scheduler_, services_.settings, [this] { return onboardingCompleted(); },
+                                [this]() -> LibraryScanner& { return libraryScanner(); });
         scheduler_->startScheduler();
     }
     return *scheduler_;

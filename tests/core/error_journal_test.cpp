@@ -2,9 +2,12 @@
 #include "app/core/settings_store.h"
 #include "tests/support/fixtures.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -40,11 +43,32 @@ TEST_F(ErrorJournalTest, StoresOneObjectPerErrorWithOnlyTheGivenMembers) {
     clock.advance(std::chrono::seconds(5));
     journal.record(QStringLiteral("Proxy error"), QStringLiteral("backend"), QStringLiteral("rate_limited"));
     // A second store over the same file reads what the first wrote.
+    ASSERT_TRUE(store.flush());
     SettingsStore other(store.filePath());
     const std::vector<ErrorJournalEntry> entries = ErrorJournal(other, clock).entries();
     ASSERT_EQ(entries.size(), 2u);
     EXPECT_EQ(entries[1], (ErrorJournalEntry{stamp(), QStringLiteral("backend"), QStringLiteral("rate_limited"),
                                              QString(), QStringLiteral("Proxy error"), QString()}));
+}
+
+// The journal has a file of its own: a new line rewrites neither the user's
+// settings nor anything but the journal.
+TEST_F(ErrorJournalTest, ALineLeavesTheSettingsFileAlone) {
+    const auto inodeOf = [](const QString& path) {
+        struct stat info {};
+        return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_ino : 0;
+    };
+    store.setString(QStringLiteral("theme_mode"), QStringLiteral("dark"));
+    journal.record(QStringLiteral("first"), QStringLiteral("async"));
+    ASSERT_TRUE(store.flush());
+    const ino_t settingsFile = inodeOf(store.filePath());
+    ASSERT_NE(settingsFile, 0u);
+
+    journal.record(QStringLiteral("second"), QStringLiteral("async"));
+    ASSERT_TRUE(store.flush());
+    EXPECT_EQ(inodeOf(store.filePath()), settingsFile);
+    EXPECT_FALSE(vlx::test::readFile(store.filePath()).contains("second"));
+    EXPECT_EQ(SettingsStore(store.filePath()).getString(kKey), store.getString(kKey));
 }
 
 TEST_F(ErrorJournalTest, KeepsTheLastFiftyOldestFirst) {

@@ -4,12 +4,15 @@
 #include "app/core/settings_store.h"
 #include "tests/support/fixtures.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <atomic>
 #include <future>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -149,6 +152,30 @@ TEST_F(SchedulerTest, RunHistoryKeepsTenRecordsWithCounts) {
     EXPECT_EQ(scheduler.revision(), 24);
 }
 
+// The histories grow with every run: they have a file of their own, which a
+// change of the user's settings does not rewrite.
+TEST_F(SchedulerTest, RunHistoriesAreKeptApartFromTheSettings) {
+    const auto inodeOf = [](const QString& path) {
+        struct stat info {};
+        return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_ino : 0;
+    };
+    scheduler.registerMaintenanceJob({QStringLiteral("count"), QStringLiteral("Count"), 1min, false, false,
+                                      recordingBody(QStringLiteral("count"), 7)});
+    scheduler.runMaintenanceJob(QStringLiteral("count"));
+    ASSERT_TRUE(settings.flush());
+    const QString histories = dir.filePath(QStringLiteral("settings-maintenance_runs.json"));
+    const ino_t historiesFile = inodeOf(histories);
+    ASSERT_NE(historiesFile, 0u);
+    EXPECT_FALSE(vlx::test::readFile(settings.filePath()).contains("_runs"));
+
+    settings.setString(QStringLiteral("theme_mode"), QStringLiteral("light"));
+    ASSERT_TRUE(settings.flush());
+    EXPECT_EQ(inodeOf(histories), historiesFile);
+    const vlx::SettingsStore reader(settings.filePath());
+    EXPECT_EQ(vlx::readMaintenanceRuns(reader, QStringLiteral("count")).at(0).count, 7);
+    EXPECT_EQ(reader.getInt(QStringLiteral("vlx_bg_job_count_last_run_ms")), nowMs());
+}
+
 TEST_F(SchedulerTest, AJobNeverRunsTwiceAtOnce) {
     std::promise<void> release;
     std::shared_future<void> released = release.get_future().share();
@@ -169,63 +196,38 @@ TEST_F(SchedulerTest, AJobNeverRunsTwiceAtOnce) {
     EXPECT_EQ(runs.load(), 1);
 }
 
-TEST_F(SchedulerTest, BuiltInTableRegistersOnlySuppliedBodiesInOrder) {
-    vlx::MaintenanceJobBodies bodies;
-    bodies.trashCleanup = recordingBody(QStringLiteral("trash_cleanup"));
-    bodies.subtitleSweep = recordingBody(QStringLiteral("subtitle_sweep"));
-    bodies.matchConfidenceBackfill = recordingBody(QStringLiteral("match_confidence_backfill"));
-    vlx::registerBuiltInMaintenanceJobs(scheduler, settings, bodies);
-    EXPECT_EQ(scheduler.jobIds(), (QStringList{QStringLiteral("audio_balance_backfill"),
-                                               QStringLiteral("subtitle_sweep"), QStringLiteral("trash_cleanup"),
-                                               QStringLiteral("match_confidence_backfill")}));
-    EXPECT_TRUE(scheduler.job(QStringLiteral("match_confidence_backfill"))->skipsRunSlot);
-    EXPECT_EQ(scheduler.job(QStringLiteral("trash_cleanup"))->defaultInterval, 24h);
+// Jobs are registered in the order the areas offer them; a job without work
+// is not part of the build, and guarded work does nothing until its condition
+// holds, yet still counts as a run.
+TEST_F(SchedulerTest, RegistryRegistersOfferedJobsThatHaveWorkInOrder) {
+    vlx::test::LogCapture log;
+    bool setupDone = false;
+    bool enabled = false;
+    vlx::MaintenanceJobRegistry registry([&] { return setupDone; });
+    registry.offer({QStringLiteral("later"), QStringLiteral("Later"), 60min, false, false,
+                    registry.afterSetup(recordingBody(QStringLiteral("later")))});
+    registry.offer({QStringLiteral("absent"), QStringLiteral("Absent"), 60min, false, false,
+                    registry.afterSetup({})});
+    registry.offer({QStringLiteral("guarded"), QStringLiteral("Guarded"), 60min, false, false,
+                    vlx::runOnlyWhen([&] { return enabled; }, recordingBody(QStringLiteral("guarded")))});
+    registry.offer({QStringLiteral("plain"), QStringLiteral("Plain"), 60min, false, true,
+                    recordingBody(QStringLiteral("plain"))});
+    registry.registerWith(scheduler);
+    EXPECT_EQ(scheduler.jobIds(),
+              (QStringList{QStringLiteral("later"), QStringLiteral("guarded"), QStringLiteral("plain")}));
+    EXPECT_TRUE(log.contains(QStringLiteral("BackgroundMaintenanceScheduler: absent is not part of this build")));
 
-    // Before first-run setup the sweep does nothing; with the trash off, neither
-    // does the clean-up. Both still count as runs.
-    settings.setBool(QStringLiteral("trash_enabled"), false);
     scheduler.runTick();
     ASSERT_TRUE(scheduler.waitForIdle(10s));
-    EXPECT_EQ(ranJobs(), QStringList{QStringLiteral("match_confidence_backfill")});
-    EXPECT_TRUE(settings.getInt(QStringLiteral("vlx_bg_job_audio_balance_backfill_last_run_ms")).has_value());
-    EXPECT_TRUE(settings.getInt(QStringLiteral("vlx_bg_job_subtitle_sweep_last_run_ms")).has_value());
-}
+    EXPECT_EQ(ranJobs(), QStringList{QStringLiteral("plain")});
+    EXPECT_TRUE(settings.getInt(QStringLiteral("vlx_bg_job_later_last_run_ms")).has_value());
+    EXPECT_TRUE(settings.getInt(QStringLiteral("vlx_bg_job_guarded_last_run_ms")).has_value());
 
-TEST(ProbeBacklogDrain, StopsWhenNothingIsLeftOrNoProgressIsMade) {
-    QTemporaryDir dir;
-    vlx::SettingsStore settings(dir.filePath(QStringLiteral("settings.json")));
-    qint64 pending = 5;
-    int batches = 0;
-    vlx::ProbeBacklogDrain drain(settings, [&] { return pending; }, [&] {
-        ++batches;
-        const qint64 handled = std::min<qint64>(pending, 2);
-        pending -= handled;
-        return handled;
-    });
-    drain.drainProbeBacklog();
-    EXPECT_EQ(pending, 0);
-    EXPECT_EQ(batches, 4);
-    EXPECT_FALSE(settings.contains(QStringLiteral("probe_drain_pending")));
-
-    qint64 stuck = 3;
-    int stuckBatches = 0;
-    vlx::ProbeBacklogDrain noProgress(settings, [&] { return stuck; }, [&] { return ++stuckBatches, qint64(1); });
-    noProgress.drainProbeBacklog();
-    EXPECT_EQ(stuckBatches, 1);
-}
-
-TEST(ProbeBacklogDrain, AnErrorLeavesTheDrainPendingForTheNextStart) {
-    QTemporaryDir dir;
-    vlx::SettingsStore settings(dir.filePath(QStringLiteral("settings.json")));
-    vlx::test::LogCapture log;
-    vlx::ProbeBacklogDrain drain(settings, [] { return qint64(4); },
-                                 []() -> qint64 { throw std::runtime_error("ffprobe missing"); });
-    drain.drainProbeBacklog();
-    EXPECT_TRUE(log.contains(QStringLiteral("drainProbeBacklog stopped: ffprobe missing")));
-    EXPECT_EQ(settings.getBool(QStringLiteral("probe_drain_pending")), true);
-    EXPECT_FALSE(drain.shouldResume());
-    settings.setBool(QStringLiteral("onboarding_completed"), true);
-    EXPECT_TRUE(drain.shouldResume());
+    setupDone = true;
+    enabled = true;
+    scheduler.runMaintenanceJob(QStringLiteral("later"));
+    scheduler.runMaintenanceJob(QStringLiteral("guarded"));
+    EXPECT_EQ(ranJobs(), (QStringList{QStringLiteral("plain"), QStringLiteral("later"), QStringLiteral("guarded")}));
 }
 
 }  // namespace

@@ -12,6 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
+#include <sys/stat.h>
+
 namespace {
 
 using namespace vlx;
@@ -53,6 +57,34 @@ TEST_F(ScanExclusionsTest, TypedTextsAreGuessedAndKeptOnce) {
     EXPECT_EQ(exclusions.loadScanExclusions().size(), 4u);
 }
 
+// The list has a file of its own: changing it rewrites none of the other
+// settings, and a change that cannot reach the disk is reported as not saved.
+TEST_F(ScanExclusionsTest, TheListIsSavedApartAndAFailedSaveIsReported) {
+    const auto inodeOf = [](const QString& path) {
+        struct stat info {};
+        return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_ino : 0;
+    };
+    settings.setString(QStringLiteral("theme_mode"), QStringLiteral("dark"));
+    ASSERT_TRUE(settings.flush());
+    const ino_t settingsFile = inodeOf(settings.filePath());
+    ASSERT_TRUE(exclusions.addTypedScanExclusion(QStringLiteral("sample")).has_value());
+    EXPECT_EQ(inodeOf(settings.filePath()), settingsFile);
+    EXPECT_FALSE(test::readFile(settings.filePath()).contains("sample"));
+    {
+        SettingsStore reader(settings.filePath());
+        EXPECT_EQ(ScanExclusions(reader, clock).loadScanExclusions().size(), 1u);
+    }
+
+    // The list's file stops answering (a link to itself).
+    const QString listFile = dir.filePath(QStringLiteral("settings-scan_exclusions.json"));
+    ASSERT_TRUE(QFile::remove(listFile));
+    ASSERT_TRUE(QFile::link(QStringLiteral("settings-scan_exclusions.json"), listFile));
+    const ScanExclusionEntry removed{QStringLiteral("/tv/a.mkv"), ScanExclusionKind::file,
+                                     ScanExclusionSource::removeAndIgnore, 1};
+    EXPECT_TRUE(exclusions.addScanExclusions({removed}).empty());
+    EXPECT_FALSE(exclusions.removeExclusionsByKey({removed.value}, &exclusionPathKey));
+}
+
 TEST_F(ScanExclusionsTest, MatcherKeepsPathCaseButMatchesTermsInAnyCase) {
     const auto matcher = ScanExclusionMatcher::build({
         {QStringLiteral("Downloads"), ScanExclusionKind::pattern, ScanExclusionSource::typed, 1},
@@ -70,6 +102,41 @@ TEST_F(ScanExclusionsTest, MatcherKeepsPathCaseButMatchesTermsInAnyCase) {
     EXPECT_TRUE(matcher.isExcluded(QStringLiteral("/tv/a/film.PART1")));
     EXPECT_FALSE(matcher.isExcluded(QStringLiteral("/tv/a/film.part")));
 }
+
+struct WildcardCase {
+    const char* term;
+    QString path;
+    bool excluded;
+};
+
+void PrintTo(const WildcardCase& c, std::ostream* out) { *out << c.term << " in " << c.path.left(60).toStdString(); }
+
+class WildcardTerms : public ::testing::TestWithParam<WildcardCase> {};
+
+// A typed pattern matches anywhere in the path, in any letter case; "*" and "?"
+// pass over separators, "?" is one character, and a pattern that backtracks a
+// lot still gets an answer.
+TEST_P(WildcardTerms, MatchAnywhereInThePath) {
+    const auto matcher = ScanExclusionMatcher::build(
+        {{QString::fromUtf8(GetParam().term), ScanExclusionKind::pattern, ScanExclusionSource::typed, 1}});
+    EXPECT_EQ(matcher.isExcluded(GetParam().path), GetParam().excluded);
+}
+
+const QString kManyAs = QString(5000, QLatin1Char('a'));
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WildcardTerms,
+    ::testing::Values(WildcardCase{"s?1", QStringLiteral("/tv/s/1/e.mkv"), true},
+                      WildcardCase{"show*extras", QStringLiteral("/tv/Show/S01/Extras/x.mkv"), true},
+                      WildcardCase{"*SAMPLE*", QStringLiteral("/tv/film-Sample.mkv"), true},
+                      WildcardCase{"e0?.mkv", QStringLiteral("/tv/e01.mkv.part"), true},
+                      WildcardCase{"e0?.mkv", QStringLiteral("/tv/e1.mkv"), false},
+                      WildcardCase{"a?c", QStringLiteral("/x/a\U0001F600c"), true},
+                      WildcardCase{"a??c", QStringLiteral("/x/a\U0001F600c"), false},
+                      WildcardCase{"a.c*", QStringLiteral("/x/abc"), false},
+                      WildcardCase{"*a*a*a*a*a*a*a*b", QStringLiteral("/tv/aaaaaaab") + kManyAs, true},
+                      WildcardCase{"*a*a*a*a*a*a*a*b", QStringLiteral("/tv/") + kManyAs, false},
+                      WildcardCase{"*a*a*a*a*a*a*a*b", QStringLiteral("/tv/") + kManyAs + QStringLiteral("b"), true}));
 
 TEST_F(ScanExclusionsTest, StoredListIsReadLeniently) {
     nlohmann::ordered_json list = nlohmann::ordered_json::array();
@@ -151,6 +218,26 @@ TEST_F(FileNameIgnoreStoreTest, KeepsSortedKeysAcrossRestarts) {
     EXPECT_FALSE(reopened.load().contains(FileNameIgnoreStore::pathKey(QStringLiteral("/tv/show/s01e01.mkv"))));
     reopened.remove({QStringLiteral("/tv/Show/none.mkv")});
     EXPECT_EQ(document()["paths"].size(), 2u);
+}
+
+// A document that does not answer (here a link to itself) is not a missing
+// one: nothing is written over it, and it is read again once it answers.
+TEST_F(FileNameIgnoreStoreTest, ADocumentThatCannotBeReadIsNotWrittenOver) {
+    FileNameIgnoreStore(dir.path(), clock).add({QStringLiteral("/tv/a.mkv")});
+    ASSERT_TRUE(QFile::rename(file(), file() + QStringLiteral(".real")));
+    ASSERT_TRUE(QFile::link(QStringLiteral("filename_ignores.json"), file()));
+
+    LogCapture log;
+    FileNameIgnoreStore store(dir.path(), clock);
+    EXPECT_TRUE(store.load().isEmpty());
+    store.add({QStringLiteral("/tv/b.mkv")});
+    EXPECT_TRUE(QFileInfo(file()).isSymLink());
+    EXPECT_TRUE(log.contains(QStringLiteral("FileNameIgnoreStore: could not read: ")));
+
+    ASSERT_EQ(::rename(QFile::encodeName(file() + QStringLiteral(".real")).constData(),
+                       QFile::encodeName(file()).constData()),
+              0);
+    EXPECT_EQ(store.load(), QSet<QString>{FileNameIgnoreStore::pathKey(QStringLiteral("/tv/a.mkv"))});
 }
 
 TEST_F(FileNameIgnoreStoreTest, NewerOrForeignDocumentsAreIgnoredAndReplaced) {

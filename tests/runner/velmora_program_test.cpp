@@ -125,6 +125,8 @@ TEST_F(VelmoraProgram, FirstStartCreatesAnEncryptedLibraryAndItsSettings) {
     {
         Velmora velmora(isolatedEnvironment(home));
         QTRY_VERIFY_WITH_TIMEOUT(QFile(database()).size() > 0, 20000);
+        // Settings are written a moment after they change.
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(dataFolder() + QStringLiteral("/Velmora/settings.json")), 20000);
     }
     QFile file(database());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));

@@ -3,7 +3,11 @@
 #include "tests/shell/shell_fixture.h"
 #include "tests/support/fixtures.h"
 
+#include <QFile>
+
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 namespace {
 
@@ -195,6 +199,24 @@ TEST_F(AppControllerTest, ResetRestoresDefaultsAndKeepsOtherChoices) {
     ASSERT_FALSE(metadataConfigs.empty());
     EXPECT_EQ(metadataConfigs.back(), std::make_pair(false, QStringLiteral("eng")));
     EXPECT_EQ(themes.back().accentScheme, QStringLiteral("ocean"));
+}
+
+// Settings are written behind, yet a save says when the choices could not
+// reach the disk; they are kept for the next write.
+TEST_F(AppControllerTest, ASaveThatCannotReachTheDiskSaysSo) {
+    auto c = controller();
+    settings->setString(QStringLiteral("theme_mode"), QStringLiteral("dark"));
+    ASSERT_TRUE(settings->flush());
+    // The settings file stops answering (a link to itself).
+    const QString file = settings->filePath();
+    ASSERT_TRUE(QFile::rename(file, file + QStringLiteral(".real")));
+    ASSERT_EQ(::symlink("settings.json", QFile::encodeName(file).constData()), 0);
+
+    const auto saved = c->saveGeneralSettings(general());
+    ASSERT_FALSE(saved.has_value());
+    EXPECT_TRUE(saved.error().contains(QStringLiteral("could not be saved")));
+    EXPECT_EQ(settings->getString(QStringLiteral("theme_mode")), QStringLiteral("light"));
+    EXPECT_FALSE(c->resetSettings().has_value());
 }
 
 TEST_F(AppControllerTest, StartRecoversOrphanedProcessingOnce) {

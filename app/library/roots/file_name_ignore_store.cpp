@@ -32,18 +32,23 @@ QString FileNameIgnoreStore::pathKey(const QString& path) {
 
 QSet<QString> FileNameIgnoreStore::load() {
     std::lock_guard lock(mutex_);
-    return loadLocked();
+    return loadLocked().value_or(QSet<QString>());
 }
 
-QSet<QString> FileNameIgnoreStore::loadLocked() {
-    if (cached_) return *cached_;
+std::optional<QSet<QString>> FileNameIgnoreStore::loadLocked() {
+    if (cached_) return cached_;
+    auto bytes = readFileIfPresent(file_);
+    if (!bytes) {
+        // Not a missing file: what it holds is unknown, so nothing is cached
+        // and nothing may be written over it.
+        qWarning().noquote() << QStringLiteral("FileNameIgnoreStore: could not read: ") + bytes.error();
+        return std::nullopt;
+    }
     QSet<QString> paths;
-    const QFileInfo info(file_);
-    if (info.exists() && info.size() <= kMaxFileBytes) {
+    if (*bytes && (*bytes)->size() <= kMaxFileBytes) {
         try {
-            auto bytes = readWholeFile(file_);
-            if (!bytes) throw std::runtime_error(bytes.error().toStdString());
-            const Json document = Json::parse(bytes->constData(), bytes->constData() + bytes->size());
+            const QByteArray& text = **bytes;
+            const Json document = Json::parse(text.constData(), text.constData() + text.size());
             const bool usable = document.is_object() && document.value("schema", Json()) == kSchema &&
                                 document.contains("version") && document["version"].is_number_integer() &&
                                 document["version"].get<qint64>() <= kVersion && document.contains("paths") &&
@@ -66,7 +71,9 @@ QSet<QString> FileNameIgnoreStore::loadLocked() {
 
 void FileNameIgnoreStore::add(const QStringList& paths) {
     std::lock_guard lock(mutex_);
-    QSet<QString> next = loadLocked();
+    auto loaded = loadLocked();
+    if (!loaded) return;
+    QSet<QString> next = std::move(*loaded);
     for (const QString& path : paths) {
         if (!path.isEmpty()) next.insert(pathKey(path));
     }
@@ -75,7 +82,9 @@ void FileNameIgnoreStore::add(const QStringList& paths) {
 
 void FileNameIgnoreStore::remove(const QStringList& paths) {
     std::lock_guard lock(mutex_);
-    QSet<QString> next = loadLocked();
+    auto loaded = loadLocked();
+    if (!loaded) return;
+    QSet<QString> next = std::move(*loaded);
     for (const QString& path : paths) next.remove(pathKey(path));
     write(next);
 }

@@ -14,7 +14,9 @@ class Clock;
 // The files whose names the naming-compliance check should no longer report,
 // kept as path keys in "filename_ignores.json" in the application-data folder.
 // The set is read once and then served from memory; every change rewrites the
-// whole document. Safe to use from any thread.
+// whole document. A document that cannot be read (other than being absent)
+// reads as empty and is not written over: the change is dropped and logged.
+// Safe to use from any thread.
 class FileNameIgnoreStore {
 public:
     static constexpr qint64 kMaxFileBytes = 8 * 1024 * 1024;
@@ -30,7 +32,8 @@ public:
     static QString pathKey(const QString& path);
 
 private:
-    QSet<QString> loadLocked();
+    // Nothing when the document could not be read (other than being absent).
+    std::optional<QSet<QString>> loadLocked();
     void write(const QSet<QString>& paths);
 
     QString file_;

@@ -23,6 +23,10 @@ const QString kLegacyAllKey = QStringLiteral("cvn_scan_exclusions");
 const QString kLegacyFilesKey = QStringLiteral("cvn_scan_exclusions_files");
 const QString kLegacyFoldersKey = QStringLiteral("cvn_scan_exclusions_folders");
 
+// How long a change of the list may wait for the disk before it is reported
+// as not saved.
+constexpr std::chrono::seconds kSaveLimit{15};
+
 std::optional<ScanExclusionKind> kindNamed(const QString& name) {
     for (auto kind : {ScanExclusionKind::folder, ScanExclusionKind::file, ScanExclusionKind::pattern}) {
         if (scanExclusionKindName(kind) == name) return kind;
@@ -53,18 +57,61 @@ QString textOf(const Json& value) {
     return value.is_string() ? QString::fromStdString(value.get<std::string>()) : QString();
 }
 
-QRegularExpression wildcardTerm(const QString& term) {
-    QString pattern;
-    for (const QChar c : term) {
-        if (c == QLatin1Char('*')) {
-            pattern += QStringLiteral(".*");
-        } else if (c == QLatin1Char('?')) {
-            pattern += QLatin1Char('.');
+// The text as code points, so that "?" stands for one character as a reader
+// sees it. A lone surrogate stays a value of its own and matches only itself.
+std::u32string codePoints(const QString& text) {
+    std::u32string out;
+    out.reserve(static_cast<size_t>(text.size()));
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            out.push_back(QChar::surrogateToUcs4(c, text.at(i + 1)));
+            ++i;
         } else {
-            pattern += QRegularExpression::escape(QString(c));
+            out.push_back(c.unicode());
         }
     }
-    return QRegularExpression(pattern, QRegularExpression::DotMatchesEverythingOption);
+    return out;
+}
+
+// A typed term as a pattern that matches anywhere in a text: a "*" at each end,
+// runs of "*" collapsed into one.
+std::u32string wildcardTerm(const QString& term) {
+    std::u32string pattern = U"*";
+    for (const char32_t c : codePoints(term)) {
+        if (c == U'*' && pattern.back() == U'*') continue;
+        pattern.push_back(c);
+    }
+    if (pattern.back() != U'*') pattern.push_back(U'*');
+    return pattern;
+}
+
+// Whether `pattern` covers all of `text`: "*" any run of characters (separators
+// included), "?" any one character. When a character does not fit, the last
+// "*" takes one character more and matching resumes after it; an earlier "*"
+// never needs to take more, so the work is at most the product of both lengths
+// and every pattern gets an answer.
+bool wildcardMatches(const std::u32string& pattern, const std::u32string& text) {
+    size_t p = 0;
+    size_t t = 0;
+    std::optional<size_t> star;
+    size_t starText = 0;
+    while (t < text.size()) {
+        if (p < pattern.size() && pattern[p] == U'*') {
+            star = p++;
+            starText = t;
+        } else if (p < pattern.size() && (pattern[p] == U'?' || pattern[p] == text[t])) {
+            ++p;
+            ++t;
+        } else if (star) {
+            p = *star + 1;
+            t = ++starText;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == U'*') ++p;
+    return p == pattern.size();
 }
 
 }  // namespace
@@ -189,7 +236,16 @@ QString scanExclusionsToJson(const std::vector<ScanExclusionEntry>& entries) {
     return QString::fromStdString(list.dump());
 }
 
-ScanExclusions::ScanExclusions(SettingsStore& settings, const Clock& clock) : settings_(settings), clock_(clock) {}
+ScanExclusions::ScanExclusions(SettingsStore& settings, const Clock& clock) : settings_(settings), clock_(clock) {
+    // The list can hold thousands of paths: a change of another setting does
+    // not rewrite it, and a change of the list rewrites nothing else.
+    settings_.keepKeysApart(QStringLiteral("scan_exclusions"), [](const QString& key) { return key == kEntriesKey; });
+}
+
+bool ScanExclusions::save(const std::vector<ScanExclusionEntry>& entries) {
+    settings_.setString(kEntriesKey, scanExclusionsToJson(entries));
+    return settings_.flush(kSaveLimit);
+}
 
 qint64 ScanExclusions::nowMs() const {
     return clock_.now().toMSecsSinceEpoch();
@@ -241,17 +297,19 @@ std::vector<ScanExclusionEntry> ScanExclusions::loadLocked() {
         keys.insert(exclusionKey(entry));
         entries.push_back(entry);
     }
-    if (settings_.setString(kEntriesKey, scanExclusionsToJson(entries))) {
-        settings_.remove(kLegacyAllKey);
-        settings_.remove(kLegacyFilesKey);
-        settings_.remove(kLegacyFoldersKey);
-    }
+    // One change: the list's own document is written before the old lists go,
+    // so a write cut short leaves both, and the next load merges them again.
+    settings_.apply(SettingsChanges()
+                        .setString(kEntriesKey, scanExclusionsToJson(entries))
+                        .remove(kLegacyAllKey)
+                        .remove(kLegacyFilesKey)
+                        .remove(kLegacyFoldersKey));
     return entries;
 }
 
 bool ScanExclusions::saveScanExclusionEntries(const std::vector<ScanExclusionEntry>& entries) {
     std::lock_guard lock(mutex_);
-    return settings_.setString(kEntriesKey, scanExclusionsToJson(entries));
+    return save(entries);
 }
 
 std::vector<ScanExclusionEntry> ScanExclusions::addScanExclusions(const std::vector<ScanExclusionEntry>& entries) {
@@ -267,7 +325,7 @@ std::vector<ScanExclusionEntry> ScanExclusions::addScanExclusions(const std::vec
     }
     if (kept.empty()) return kept;
     all.insert(all.end(), kept.begin(), kept.end());
-    if (!settings_.setString(kEntriesKey, scanExclusionsToJson(all))) return {};
+    if (!save(all)) return {};
     return kept;
 }
 
@@ -302,7 +360,7 @@ bool ScanExclusions::removeExclusionsByKey(const QStringList& paths, QString (*k
     const auto before = all.size();
     std::erase_if(all, [&](const ScanExclusionEntry& entry) { return keys.contains(keyOf(entry.value)); });
     if (all.size() == before) return true;
-    return settings_.setString(kEntriesKey, scanExclusionsToJson(all));
+    return save(all);
 }
 
 ScanExclusionMatcher ScanExclusionMatcher::build(const std::vector<ScanExclusionEntry>& entries) {
@@ -338,10 +396,10 @@ bool ScanExclusionMatcher::isExcluded(const QString& path) const {
     for (const QString& term : plainTerms_) {
         if (lower.contains(term)) return true;
     }
-    for (const QRegularExpression& term : wildcardTerms_) {
-        if (term.match(lower).hasMatch()) return true;
-    }
-    return false;
+    if (wildcardTerms_.empty()) return false;
+    const std::u32string text = codePoints(lower);
+    return std::any_of(wildcardTerms_.begin(), wildcardTerms_.end(),
+                       [&](const std::u32string& term) { return wildcardMatches(term, text); });
 }
 
 }  // namespace vlx

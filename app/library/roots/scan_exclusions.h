@@ -1,12 +1,12 @@
 #pragma once
 
 #include <QDateTime>
-#include <QRegularExpression>
 #include <QSet>
 #include <QString>
 
 #include <mutex>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace vlx {
@@ -57,8 +57,12 @@ ScanExclusionKind guessExclusionKind(const QString& text);
 std::vector<ScanExclusionEntry> parseScanExclusionEntries(const QString& stored);
 QString scanExclusionsToJson(const std::vector<ScanExclusionEntry>& entries);
 
-// The exclusion list kept in the settings under "cvn_scan_exclusion_entries".
-// Every call reads the list afresh; changes are serialised within the process.
+// The exclusion list kept in the settings under "cvn_scan_exclusion_entries",
+// a settings document of its own. Every call reads the list afresh; changes
+// are serialised within the process. A change that reports whether it was
+// saved waits for the disk (at most 15 s): call it off the UI thread. A change
+// that was not saved stays in the list in memory and is saved once the
+// settings can be written again.
 class ScanExclusions {
 public:
     ScanExclusions(SettingsStore& settings, const Clock& clock);
@@ -78,6 +82,8 @@ public:
 
 private:
     std::vector<ScanExclusionEntry> loadLocked();
+    // Stores the list and waits until it is on disk.
+    bool save(const std::vector<ScanExclusionEntry>& entries);
     qint64 nowMs() const;
 
     SettingsStore& settings_;
@@ -96,9 +102,9 @@ private:
     QSet<QString> exactFileKeys_;
     std::vector<QString> folderPrefixes_;
     // Terms match anywhere in the lower-case path; "*" stands for any run of
-    // characters and "?" for one.
+    // characters and "?" for one, separators included.
     std::vector<QString> plainTerms_;
-    std::vector<QRegularExpression> wildcardTerms_;
+    std::vector<std::u32string> wildcardTerms_;
 };
 
 }  // namespace vlx

@@ -245,7 +245,11 @@ ShutdownSteps ApplicationStartup::shutdownSteps() {
         auto closed = closeLibraryDatabase(database, kDatabaseCloseLimit);
         return closed ? QString() : closed.error().message;
     };
-    steps.exitApplication = [] { QCoreApplication::exit(0); };
+    steps.exitApplication = [] {
+        // Settings are written behind: what the user set reaches the disk first.
+        SettingsStore::shared().flush(std::chrono::seconds(3));
+        QCoreApplication::exit(0);
+    };
     steps.forceExit = [] { ::_exit(0); };
     return steps;
 }

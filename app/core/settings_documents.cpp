@@ -1,0 +1,106 @@
+#include "app/core/settings_documents.h"
+
+#include "app/core/clock.h"
+#include "app/core/file_io.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+namespace vlx::settings_documents {
+
+void Changes::put(const std::string& key, std::optional<Json> value) {
+    values[key] = std::move(value);
+}
+
+void Changes::clear() {
+    cleared = true;
+    values.clear();
+}
+
+void Changes::append(const Changes& later) {
+    if (later.cleared) clear();
+    for (const auto& [key, value] : later.values) values[key] = value;
+}
+
+void Changes::applyTo(Json& document) const {
+    if (cleared) document = Json::object();
+    for (const auto& [key, value] : values) {
+        if (value) {
+            document[key] = *value;
+        } else {
+            document.erase(key);
+        }
+    }
+}
+
+void Document::refreshView() {
+    view = disk;
+    writing.applyTo(view);
+    waiting.applyTo(view);
+}
+
+void Document::put(const std::string& key, std::optional<Json> value) {
+    if (value) {
+        view[key] = *value;
+    } else {
+        view.erase(key);
+    }
+    waiting.put(key, std::move(value));
+}
+
+void Document::clear() {
+    view = Json::object();
+    waiting.clear();
+}
+
+void Document::takeBackWriting() {
+    Changes merged = std::move(writing);
+    merged.append(waiting);
+    waiting = std::move(merged);
+    writing = {};
+}
+
+bool isDocumentName(const QString& name) {
+    static const QRegularExpression pattern(QStringLiteral("^[a-z0-9_]+$"));
+    return pattern.match(name).hasMatch();
+}
+
+QString apartDocumentFile(const QString& mainFile, const QString& name) {
+    const QFileInfo info(mainFile);
+    const QString suffix = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
+    return info.dir().filePath(info.completeBaseName() + QLatin1Char('-') + name + suffix);
+}
+
+std::map<QString, QString> apartDocumentsOnDisk(const QString& mainFile) {
+    const QFileInfo info(mainFile);
+    const QString prefix = info.completeBaseName() + QLatin1Char('-');
+    const QString suffix = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
+    std::map<QString, QString> found;
+    const QStringList names = info.dir().entryList({prefix + QLatin1Char('*') + suffix}, QDir::Files);
+    for (const QString& fileName : names) {
+        const QString name = fileName.mid(prefix.size(), fileName.size() - prefix.size() - suffix.size());
+        if (isDocumentName(name)) found.emplace(name, info.dir().filePath(fileName));
+    }
+    return found;
+}
+
+tl::expected<Json, QString> readDocument(const QString& file, const Clock& clock) {
+    auto bytes = readFileIfPresent(file);
+    if (!bytes) return tl::make_unexpected(bytes.error());
+    if (!*bytes || (*bytes)->trimmed().isEmpty()) return Json::object();
+    const QByteArray& text = **bytes;
+    Json parsed = Json::parse(text.constData(), text.constData() + text.size(), nullptr, false);
+    if (!parsed.is_discarded() && parsed.is_object()) return parsed;
+    auto moved = setAsideUnreadable(file, clock.now());
+    if (moved) {
+        qWarning().noquote() << "SettingsStore: the settings could not be read; kept as" << *moved
+                             << "and started with defaults";
+    } else {
+        qWarning().noquote() << "SettingsStore: the settings could not be read or set aside:" << moved.error();
+    }
+    return Json::object();
+}
+
+}  // namespace vlx::settings_documents

@@ -1,0 +1,122 @@
+#include "app/shell/maintenance_job_registration.h"
+#include "app/core/background_work_gate.h"
+#include "app/core/maintenance_jobs.h"
+#include "app/core/settings_store.h"
+#include "app/library/library_maintenance_jobs.h"
+#include "app/media/media_maintenance_jobs.h"
+#include "app/rename/rename_maintenance_jobs.h"
+#include "app/subtitles/subtitle_maintenance_jobs.h"
+#include "tests/support/fixtures.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <mutex>
+
+namespace {
+
+using namespace std::chrono_literals;
+using vlx::MaintenanceJob;
+
+class MaintenanceJobCatalogue : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    vlx::SettingsStore settings{dir.filePath(QStringLiteral("settings.json"))};
+    vlx::BackgroundWorkGate gate;
+    vlx::test::ManualClock clock;
+    vlx::BackgroundMaintenanceScheduler scheduler{settings, gate, clock};
+    std::mutex ranMutex;
+    QStringList ran;
+
+    MaintenanceJob::Body body(const char* id) {
+        return [this, id](std::stop_token) {
+            std::lock_guard lock(ranMutex);
+            ran << QString::fromLatin1(id);
+            return std::optional<qint64>();
+        };
+    }
+};
+
+// The ids name the keys each job keeps in the settings; they and the defaults
+// stay as they are wherever the jobs are described.
+struct JobDefaults {
+    const char* id;
+    std::chrono::minutes interval;
+    bool needsOnline;
+    bool skipsRunSlot;
+};
+
+const JobDefaults kJobs[] = {
+    {"server_audit", 24h, true, false},
+    {"library_rescan", 1h, false, false},
+    {"move_detection", 24h, false, false},
+    {"duplicate_scan", 6h, false, false},
+    {"file_identity_backfill", 24h, false, false},
+    {"codec_backfill", 24h, false, false},
+    {"movie_overview_backfill", 6h, true, false},
+    {"local_artwork_sweep", 6h, false, false},
+    {"missing_episode_scan", 12h, true, false},
+    {"art_cache_purge", 24h, false, false},
+    {"integrity_sweep", 24h, false, false},
+    {"match_confidence_backfill", 12h, false, true},
+    {"audio_balance_backfill", 6h, false, false},
+    {"subtitle_sweep", 6h, false, false},
+    {"trash_cleanup", 24h, false, false},
+    {"preserved_originals_purge", 24h, false, false},
+};
+
+TEST_F(MaintenanceJobCatalogue, EveryAreaOffersItsJobsWithTheirDefaults) {
+    vlx::MaintenanceJobRegistry registry([] { return false; });
+    vlx::LibraryJobBodies library{body("server_audit"),
+                                  body("library_rescan"),
+                                  body("move_detection"),
+                                  body("duplicate_scan"),
+                                  body("file_identity_backfill"),
+                                  body("codec_backfill"),
+                                  body("movie_overview_backfill"),
+                                  body("local_artwork_sweep"),
+                                  body("missing_episode_scan"),
+                                  body("art_cache_purge"),
+                                  body("integrity_sweep"),
+                                  body("match_confidence_backfill")};
+    vlx::offerLibraryMaintenanceJobs(registry, library);
+    vlx::offerMediaMaintenanceJobs(registry);
+    vlx::offerSubtitleMaintenanceJobs(registry, body("subtitle_sweep"));
+    vlx::offerRenameMaintenanceJobs(registry, settings, {body("trash_cleanup"), body("preserved_originals_purge")});
+    registry.registerWith(scheduler);
+
+    QStringList ids;
+    for (const JobDefaults& expected : kJobs) {
+        const QString id = QString::fromLatin1(expected.id);
+        ids << id;
+        const auto job = scheduler.job(id);
+        ASSERT_TRUE(job.has_value()) << expected.id;
+        EXPECT_EQ(job->defaultInterval, expected.interval) << expected.id;
+        EXPECT_EQ(job->needsOnline, expected.needsOnline) << expected.id;
+        EXPECT_EQ(job->skipsRunSlot, expected.skipsRunSlot) << expected.id;
+    }
+    EXPECT_EQ(scheduler.jobIds(), ids);
+
+    // Before first-run setup the sweeps and backfills that wait for it do
+    // nothing; with the trash off, neither does the trash clean-up.
+    settings.setBool(QStringLiteral("trash_enabled"), false);
+    for (const char* id : {"movie_overview_backfill", "local_artwork_sweep", "missing_episode_scan", "subtitle_sweep",
+                           "trash_cleanup", "preserved_originals_purge"}) {
+        scheduler.runMaintenanceJob(QString::fromLatin1(id));
+    }
+    EXPECT_EQ(ran, QStringList{QStringLiteral("preserved_originals_purge")});
+}
+
+TEST_F(MaintenanceJobCatalogue, StartUpRegistersTheJobsThisBuildCanDo) {
+    vlx::test::LogCapture log;
+    vlx::registerMaintenanceJobs(
+        scheduler, settings, [] { return true; },
+        []() -> vlx::LibraryScanner& { throw std::logic_error("not asked for"); });
+    EXPECT_EQ(scheduler.jobIds(),
+              (QStringList{QStringLiteral("library_rescan"), QStringLiteral("audio_balance_backfill")}));
+    EXPECT_TRUE(
+        log.contains(QStringLiteral("BackgroundMaintenanceScheduler: subtitle_sweep is not part of this build")));
+}
+
+}  // namespace
