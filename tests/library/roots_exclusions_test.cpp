@@ -50,7 +50,7 @@ TEST_F(ScanExclusionsTest, TypedTextsAreGuessedAndKeptOnce) {
     // A path typed in lower case and the same path from Remove and ignore share one key.
     const ScanExclusionEntry removed{QStringLiteral("/media/x/clip.mkv"), ScanExclusionKind::file,
                                      ScanExclusionSource::removeAndIgnore, 5};
-    EXPECT_TRUE(exclusions.addScanExclusions({removed}).empty());
+    EXPECT_TRUE(exclusions.addScanExclusions({removed}).value().empty());
     EXPECT_EQ(exclusions.loadScanExclusions().size(), 5u);
 
     exclusions.removeScanExclusion(*downloads);
@@ -81,7 +81,7 @@ TEST_F(ScanExclusionsTest, TheListIsSavedApartAndAFailedSaveIsReported) {
     ASSERT_TRUE(QFile::link(QStringLiteral("settings-scan_exclusions.json"), listFile));
     const ScanExclusionEntry removed{QStringLiteral("/tv/a.mkv"), ScanExclusionKind::file,
                                      ScanExclusionSource::removeAndIgnore, 1};
-    EXPECT_TRUE(exclusions.addScanExclusions({removed}).empty());
+    EXPECT_FALSE(exclusions.addScanExclusions({removed}).has_value());
     EXPECT_FALSE(exclusions.removeExclusionsByKey({removed.value}, &exclusionPathKey));
 }
 

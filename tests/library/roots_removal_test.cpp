@@ -132,8 +132,8 @@ TEST_F(LibraryRemovalTest, RemoveAndIgnoreSaysSoWhenTheExclusionCouldNotBeSaved)
         QString said;
     };
     const QString notSaved = QStringLiteral(
-        "Removed from the library, but not put on Scan exclusions: the settings could not be saved. The next scan "
-        "adds %1 again.");
+        "Removed from the library, but Scan exclusions could not be saved: if Velmora closes before they are, the "
+        "next scan adds %1 again.");
     for (const Case& c :
          {Case{"one file", {QStringLiteral("A/e1.mkv")}, false, notSaved.arg(QStringLiteral("it"))},
           Case{"two files",
@@ -156,7 +156,6 @@ TEST_F(LibraryRemovalTest, RemoveAndIgnoreSaysSoWhenTheExclusionCouldNotBeSaved)
         ASSERT_TRUE(recorded.has_value()) << recorded.error().message.toStdString();
         EXPECT_EQ(recorded->entryIds.size(), ids.size());
         EXPECT_TRUE(episodes().empty());
-        EXPECT_TRUE(exclusions->loadScanExclusions().empty());
         EXPECT_EQ(recorded->messages, QStringList{c.said});
     }
 
@@ -165,6 +164,7 @@ TEST_F(LibraryRemovalTest, RemoveAndIgnoreSaysSoWhenTheExclusionCouldNotBeSaved)
     ASSERT_FALSE(exclusions
                      ->addScanExclusions({{base + QStringLiteral("/D/e1.mkv"), ScanExclusionKind::file,
                                            ScanExclusionSource::removeAndIgnore, 1}})
+                     .value()
                      .empty());
     const auto listed = removal->recordLibraryRemoval(LibraryRemovalTable::episode, {again},
                                                       deleting(&deleteLibraryEpisode, {again}), true);

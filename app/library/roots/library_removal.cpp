@@ -80,16 +80,10 @@ DbResult<bool> restoreLibraryRow(DbSession& session, const LibraryRemovalDetails
     return insertKeptRow(session, table, *details.row);
 }
 
-// Adds the entries and tells whether every one of them is on the list now.
-// The list is read back because adding yields nothing both when everything
-// was listed already and when the list could not be saved.
+// Adds the entries and tells whether the list reached the disk (entries
+// listed already need no save).
 bool addAndConfirm(ScanExclusions& exclusions, const std::vector<ScanExclusionEntry>& entries) {
-    if (entries.empty()) return true;
-    exclusions.addScanExclusions(entries);
-    QSet<QString> listed;
-    for (const ScanExclusionEntry& entry : exclusions.loadScanExclusions()) listed.insert(exclusionKey(entry));
-    return std::all_of(entries.begin(), entries.end(),
-                       [&](const ScanExclusionEntry& entry) { return listed.contains(exclusionKey(entry)); });
+    return entries.empty() || exclusions.addScanExclusions(entries).has_value();
 }
 
 bool isPlainValue(const Json& value) {
@@ -254,8 +248,8 @@ DbResult<LibraryRemoval::RemovalResult> LibraryRemoval::recordLibraryRemoval(
             "LibraryRemoval.remove: Scan Exclusions not updated: the settings could not be saved");
         QString what = exclusions.size() == 1 ? QStringLiteral("it") : QStringLiteral("them");
         if (exclusions.front().kind == ScanExclusionKind::folder) what = QStringLiteral("the folder");
-        result.messages.append(QStringLiteral("Removed from the library, but not put on Scan exclusions: the settings "
-                                              "could not be saved. The next scan adds %1 again.")
+        result.messages.append(QStringLiteral("Removed from the library, but Scan exclusions could not be saved: "
+                                              "if Velmora closes before they are, the next scan adds %1 again.")
                                    .arg(what));
     }
     std::lock_guard lock(mutex_);

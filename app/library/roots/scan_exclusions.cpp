@@ -312,7 +312,8 @@ bool ScanExclusions::saveScanExclusionEntries(const std::vector<ScanExclusionEnt
     return save(entries);
 }
 
-std::vector<ScanExclusionEntry> ScanExclusions::addScanExclusions(const std::vector<ScanExclusionEntry>& entries) {
+std::optional<std::vector<ScanExclusionEntry>> ScanExclusions::addScanExclusions(
+    const std::vector<ScanExclusionEntry>& entries) {
     std::lock_guard lock(mutex_);
     std::vector<ScanExclusionEntry> all = loadLocked();
     QSet<QString> keys;
@@ -325,7 +326,7 @@ std::vector<ScanExclusionEntry> ScanExclusions::addScanExclusions(const std::vec
     }
     if (kept.empty()) return kept;
     all.insert(all.end(), kept.begin(), kept.end());
-    if (!save(all)) return {};
+    if (!save(all)) return std::nullopt;
     return kept;
 }
 
@@ -334,8 +335,8 @@ std::optional<ScanExclusionEntry> ScanExclusions::addTypedScanExclusion(const QS
     if (value.isEmpty()) return std::nullopt;
     const ScanExclusionEntry entry{value, guessExclusionKind(value), ScanExclusionSource::typed, nowMs()};
     const auto added = addScanExclusions({entry});
-    if (added.empty()) return std::nullopt;
-    return added.front();
+    if (!added || added->empty()) return std::nullopt;
+    return added->front();
 }
 
 void ScanExclusions::removeScanExclusion(const ScanExclusionEntry& entry) {

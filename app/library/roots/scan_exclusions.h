@@ -70,8 +70,9 @@ public:
     // The entries, after moving the lists of earlier versions into the list.
     std::vector<ScanExclusionEntry> loadScanExclusions();
     bool saveScanExclusionEntries(const std::vector<ScanExclusionEntry>& entries);
-    // Appends the entries not yet listed (by key); yields those it added.
-    std::vector<ScanExclusionEntry> addScanExclusions(const std::vector<ScanExclusionEntry>& entries);
+    // Appends the entries not yet listed (by key); yields those it added, or
+    // nothing when the list could not be saved.
+    std::optional<std::vector<ScanExclusionEntry>> addScanExclusions(const std::vector<ScanExclusionEntry>& entries);
     // The entry added for a typed text; nothing when blank or already listed.
     std::optional<ScanExclusionEntry> addTypedScanExclusion(const QString& text);
     // Drops every entry with the same key, kind and source.
