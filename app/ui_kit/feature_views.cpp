@@ -1,6 +1,7 @@
 #include "app/ui_kit/feature_views.h"
 
 #include "app/ui_kit/color_math.h"
+#include "app/ui_kit/colour_dot.h"
 #include "app/ui_kit/glyphs.h"
 #include "app/ui_kit/kit_style.h"
 #include "app/ui_kit/notices.h"
@@ -31,25 +32,6 @@ QFont monospaceFont(double pixelSize, int weight = QFont::Normal) {
     font.setWeight(static_cast<QFont::Weight>(weight));
     return font;
 }
-
-class Dot : public QWidget {
-public:
-    Dot(const QColor& colour, int diameter, QWidget* parent = nullptr) : QWidget(parent), colour_(colour) {
-        setFixedSize(diameter, diameter);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(colour_);
-        painter.drawEllipse(rect());
-    }
-
-private:
-    QColor colour_;
-};
 
 }  // namespace
 
@@ -133,7 +115,7 @@ ConfidenceLegend::ConfidenceLegend(double threshold, const QColor& good, const Q
     for (auto [label, colour] : {std::pair{ok_, good}, std::pair{flag_, warning}}) {
         label->setFont(fontOfSize(9));
         setTextColour(label, colour);
-        row->addWidget(new Dot(colour, 7), 0, Qt::AlignVCenter);
+        row->addWidget(new ColourDot(colour, 7), 0, Qt::AlignVCenter);
         row->addWidget(label);
         row->addSpacing(6);
     }

@@ -1,5 +1,6 @@
 #include "app/ui_kit/feature_views.h"
 #include "app/ui_kit/choice_controls.h"
+#include "app/ui_kit/colour_dot.h"
 #include "app/ui_kit/feature_cards.h"
 #include "app/ui_kit/ui_scope.h"
 
@@ -42,6 +43,9 @@ TEST(FeatureViews, ConfidenceLegendReadsThePercentage) {
     vlx::ConfidenceLegend legend(0.8, Qt::green, Qt::yellow);
     EXPECT_EQ(legend.okLabel()->text(), QStringLiteral("≥ 80% ok"));
     EXPECT_EQ(legend.flagLabel()->text(), QStringLiteral("< 80% flag"));
+    QList<QColor> keys;
+    for (const vlx::ColourDot* dot : legend.findChildren<vlx::ColourDot*>()) keys << dot->colour();
+    EXPECT_EQ(keys, (QList<QColor>{Qt::green, Qt::yellow}));
     EXPECT_EQ(vlx::ConfidenceLegend(0.675, Qt::green, Qt::yellow).okLabel()->text(), QStringLiteral("≥ 68% ok"));
 }
 

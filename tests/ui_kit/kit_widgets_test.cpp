@@ -1,5 +1,6 @@
 #include "app/core/path_display.h"
 #include "app/ui_kit/choice_controls.h"
+#include "app/ui_kit/colour_dot.h"
 #include "app/ui_kit/elided_label.h"
 #include "app/ui_kit/keyboard_state.h"
 #include "app/ui_kit/list_rows.h"
@@ -174,6 +175,16 @@ TEST(PageScaffolding, EscapeClosesThroughOnCloseAndFocusWaitsForDialogs) {
     covered->show();
     QTest::qWait(30);
     EXPECT_FALSE(covered->hasFocus());
+}
+
+TEST(ColourDot, PaintsAFilledCircleOfItsColour) {
+    vlx::ColourDot dot(QColor(200, 40, 90), 9);
+    EXPECT_EQ(dot.size(), QSize(9, 9));
+    QImage image(dot.size(), QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    dot.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    EXPECT_EQ(image.pixelColor(4, 4), QColor(200, 40, 90));
+    EXPECT_EQ(image.pixelColor(0, 0).alpha(), 0) << "the corner lies outside the circle";
 }
 
 TEST(ComboBox, SelectsByValueOrShowsThePlaceholder) {
