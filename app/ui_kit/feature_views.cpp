@@ -242,6 +242,17 @@ QPoint CoachTipCard::unanchoredPosition(const QSize& window) {
     return {window.width() - 24 - kWidth, 24};
 }
 
+QPointF CoachTipCard::anchoredPosition(const QRectF& anchor, const QSizeF& window) {
+    constexpr double kPlacedWidth = 320.0;
+    const double left =
+        std::clamp(anchor.center().x() - kPlacedWidth / 2.0, 12.0, std::max(12.0, window.width() - 332.0));
+    double top = anchor.bottom() + 8.0;
+    if (window.height() < top + 160.0) {
+        top = std::clamp(anchor.top() - 168.0, 12.0, std::max(12.0, window.height() - 168.0));
+    }
+    return {left, top};
+}
+
 void CoachTipCard::restyle() {
     const AppPalette palette = paletteOf(this);
     setFill(palette.surfaceColor());

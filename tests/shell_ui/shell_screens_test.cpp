@@ -1,6 +1,6 @@
-#include "app/core/page_navigation.h"
 #include "app/core/settings_store.h"
 #include "app/shell/coach_tip_controller.h"
+#include "app/shell/page_navigation.h"
 #include "app/shell/shell_page_provider.h"
 #include "app/shell/ui/app_shell.h"
 #include "app/shell/ui/coach_tip_host.h"

@@ -49,6 +49,18 @@ TEST(FeatureViews, ConfidenceLegendReadsThePercentage) {
     EXPECT_EQ(vlx::ConfidenceLegend(0.675, Qt::green, Qt::yellow).okLabel()->text(), QStringLiteral("≥ 68% ok"));
 }
 
+TEST(FeatureViews, CoachTipCardSitsUnderItsAnchorOrAboveIt) {
+    using vlx::CoachTipCard;
+    const QSizeF window(1000, 700);
+    EXPECT_EQ(CoachTipCard::anchoredPosition(QRectF(400, 100, 200, 40), window), QPointF(340, 148));
+    EXPECT_EQ(CoachTipCard::anchoredPosition(QRectF(0, 100, 40, 40), window).x(), 12);
+    EXPECT_EQ(CoachTipCard::anchoredPosition(QRectF(950, 100, 40, 40), window).x(), 668);
+    // Near the bottom the card goes above the anchor, never lower than 532 nor above 12.
+    EXPECT_EQ(CoachTipCard::anchoredPosition(QRectF(400, 600, 100, 40), window).y(), 432);
+    EXPECT_EQ(CoachTipCard::anchoredPosition(QRectF(400, 690, 100, 5), window).y(), 522);
+    EXPECT_EQ(CoachTipCard::anchoredPosition(QRectF(400, 150, 100, 400), QSizeF(1000, 300)).y(), 12);
+}
+
 TEST(FeatureViews, SmallRowsShowOutsideTextPlainly) {
     vlx::RightClickHint hint(QStringLiteral("episode"));
     EXPECT_EQ(hint.textLabel()->text(), QStringLiteral("Right-click any episode for more actions"));

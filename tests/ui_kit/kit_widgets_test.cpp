@@ -1,4 +1,3 @@
-#include "app/core/path_display.h"
 #include "app/ui_kit/choice_controls.h"
 #include "app/ui_kit/colour_dot.h"
 #include "app/ui_kit/elided_label.h"
@@ -6,8 +5,10 @@
 #include "app/ui_kit/list_rows.h"
 #include "app/ui_kit/notices.h"
 #include "app/ui_kit/page_scaffolding.h"
+#include "app/ui_kit/path_display.h"
 #include "app/ui_kit/settings_blocks.h"
 #include "app/ui_kit/ui_scope.h"
+#include "app/ui_kit/view_helpers.h"
 
 #include "tests/ui_kit/colour_printing.h"
 
@@ -23,6 +24,9 @@
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
 
 namespace {
 
@@ -185,6 +189,13 @@ TEST(ColourDot, PaintsAFilledCircleOfItsColour) {
     dot.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
     EXPECT_EQ(image.pixelColor(4, 4), QColor(200, 40, 90));
     EXPECT_EQ(image.pixelColor(0, 0).alpha(), 0) << "the corner lies outside the circle";
+}
+
+TEST(ViewHelpers, FetchMissingTextLeavesRoomBesideIt) {
+    EXPECT_EQ(vlx::fetchMissingTextMaxWidth(300), 268);
+    EXPECT_EQ(vlx::fetchMissingTextMaxWidth(50), 40);
+    EXPECT_FALSE(vlx::fetchMissingTextMaxWidth(std::numeric_limits<double>::infinity()).has_value());
+    EXPECT_FALSE(vlx::fetchMissingTextMaxWidth(std::nan("")).has_value());
 }
 
 TEST(ComboBox, SelectsByValueOrShowsThePlaceholder) {
