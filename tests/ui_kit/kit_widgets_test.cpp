@@ -10,6 +10,7 @@
 #include "app/ui_kit/ui_scope.h"
 #include "app/ui_kit/view_helpers.h"
 
+#include "tests/support/fixtures.h"
 #include "tests/ui_kit/colour_printing.h"
 
 #include <QApplication>
@@ -164,7 +165,7 @@ TEST(PageScaffolding, EscapeClosesThroughOnCloseAndFocusWaitsForDialogs) {
     window.show();
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window, 2000));
-    QTRY_VERIFY_WITH_TIMEOUT(page->hasFocus(), 2000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->hasFocus(); }, 2000));
     QTest::keyClick(page, Qt::Key_Escape);
     QTest::keyClick(page, Qt::Key_F, Qt::ControlModifier);
     EXPECT_EQ(closed, 1);
@@ -177,8 +178,9 @@ TEST(PageScaffolding, EscapeClosesThroughOnCloseAndFocusWaitsForDialogs) {
     dialog.show();
     auto* covered = new vlx::ShortcutPage([] {}, new QLabel, {}, &window);
     covered->show();
-    QTest::qWait(30);
-    EXPECT_FALSE(covered->hasFocus());
+    ASSERT_TRUE(vlx::test::flushDeferredWork());
+    // The window is not active under the dialog, so only its focus child tells.
+    EXPECT_NE(window.focusWidget(), covered);
 }
 
 TEST(ColourDot, PaintsAFilledCircleOfItsColour) {
@@ -253,7 +255,7 @@ TEST(PathLine, ShowsAShortPathAndCopiesTheFullOne) {
     EXPECT_EQ(line->copyButton()->toolTip(), QStringLiteral("Copy path"));
     line->copyButton()->click();
     EXPECT_EQ(QApplication::clipboard()->text(), path);
-    QTRY_VERIFY_WITH_TIMEOUT(!vlx::NoticeHost::of(&window)->bars().isEmpty(), 2000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !vlx::NoticeHost::of(&window)->bars().isEmpty(); }, 2000));
     EXPECT_EQ(vlx::NoticeHost::of(&window)->bars().first()->title(), QStringLiteral("Copied path"));
 }
 
