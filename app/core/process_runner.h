@@ -52,10 +52,10 @@ enum class ProcessStatus { Finished, FailedToStart, Crashed, TimedOut, Cancelled
 
 struct ProcessResult {
     ProcessStatus status = ProcessStatus::FailedToStart;
-    int exitCode = -1;  // meaningful for Finished only
+    int exitCode = -1;          // meaningful for Finished only
     QByteArray standardOutput;  // whole, or its tail when its lines went to a callback
     QByteArray standardError;   // the same
-    QString errorMessage;  // a plain sentence for every status but Finished
+    QString errorMessage;       // a plain sentence for every status but Finished
 
     bool succeeded() const { return status == ProcessStatus::Finished && exitCode == 0; }
 };

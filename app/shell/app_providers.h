@@ -8,8 +8,8 @@
 #include <memory>
 #include <mutex>
 #include <stdexcept>
-#include <string>
 #include <stop_token>
+#include <string>
 
 class QThreadPool;
 

@@ -120,7 +120,8 @@ void ChangelogView::rebuild() {
                 auto* dotBox = new QWidget;
                 auto* dotLayout = new QVBoxLayout(dotBox);
                 dotLayout->setContentsMargins(0, px(fontSize * 0.55), 0, 0);
-                dotLayout->addWidget(new ColourDot(palette.textSecondaryColor(), std::max(1, px(scale.scaleByWidth(4)))));
+                dotLayout->addWidget(
+                    new ColourDot(palette.textSecondaryColor(), std::max(1, px(scale.scaleByWidth(4)))));
                 dotLayout->addStretch();
                 rowLayout->addWidget(dotBox, 0, Qt::AlignTop);
                 rowLayout->addWidget(richLabel(changelogInlineText(block.text, palette, fontSize)), 1);

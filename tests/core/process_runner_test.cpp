@@ -75,7 +75,7 @@ struct FloodCase {
     const char* name;
     QStringList arguments;
     bool standardError;
-    QByteArray keptEnd;  // how the kept output ends
+    QByteArray keptEnd;   // how the kept output ends
     QString lastLineEnd;  // how the last line the callback gets ends
 };
 

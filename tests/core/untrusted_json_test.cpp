@@ -28,19 +28,21 @@ TEST_P(UntrustedJsonDepth, RefusesOnlyDocumentsNestedPastTheLimit) {
     if (c.accepted) EXPECT_EQ(parsed, nlohmann::json::parse(c.text));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Documents, UntrustedJsonDepth,
-    ::testing::Values(
-        DepthCase{"AtTheLimit", nested(kUntrustedJsonDepthLimit, "1"), true},
-        DepthCase{"OneLevelTooDeep", nested(kUntrustedJsonDepthLimit + 1, "1"), false},
-        DepthCase{"HundredThousandLevels", nested(100000), false},
-        DepthCase{"ObjectsCountToo",
-                  std::string(kUntrustedJsonDepthLimit, '[') + R"({"a":1})" + std::string(kUntrustedJsonDepthLimit, ']'),
-                  false},
-        DepthCase{"BracketsInsideATextDoNotCount", R"({"name":")" + std::string(500, '[') + R"(\"{{{"})", true},
-        DepthCase{"AnEscapedBackslashEndsTheText", R"(["\\",)" + nested(kUntrustedJsonDepthLimit) + "]", false},
-        DepthCase{"NotJson", "{\"a\":", false}),
-    [](const ::testing::TestParamInfo<DepthCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Documents, UntrustedJsonDepth,
+                         ::testing::Values(DepthCase{"AtTheLimit", nested(kUntrustedJsonDepthLimit, "1"), true},
+                                           DepthCase{"OneLevelTooDeep", nested(kUntrustedJsonDepthLimit + 1, "1"),
+                                                     false},
+                                           DepthCase{"HundredThousandLevels", nested(100000), false},
+                                           DepthCase{"ObjectsCountToo",
+                                                     std::string(kUntrustedJsonDepthLimit, '[') + R"({"a":1})" +
+                                                         std::string(kUntrustedJsonDepthLimit, ']'),
+                                                     false},
+                                           DepthCase{"BracketsInsideATextDoNotCount",
+                                                     R"({"name":")" + std::string(500, '[') + R"(\"{{{"})", true},
+                                           DepthCase{"AnEscapedBackslashEndsTheText",
+                                                     R"(["\\",)" + nested(kUntrustedJsonDepthLimit) + "]", false},
+                                           DepthCase{"NotJson", "{\"a\":", false}),
+                         [](const ::testing::TestParamInfo<DepthCase>& info) { return std::string(info.param.name); });
 
 TEST(UntrustedJson, KeepsTheKeyOrderOfAnOrderedDocument) {
     const auto parsed = parseUntrustedJson<nlohmann::ordered_json>(QByteArray(R"({"z":1,"a":[2]})"));

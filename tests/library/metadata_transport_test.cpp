@@ -220,7 +220,8 @@ TEST(MetadataTransport, AnErrorReplyNeitherCountsNorResetsTheBreaker) {
 // being handed on for walks that would recurse once per level.
 TEST(MetadataTransport, RefusesAReplyNestedTooDeep) {
     MetadataStack stack;
-    stack.service.queueReply({200, R"({"ok":true,"series":)" + std::string(100000, '[') + std::string(100000, ']') + "}"});
+    stack.service.queueReply(
+        {200, R"({"ok":true,"series":)" + std::string(100000, '[') + std::string(100000, ']') + "}"});
 
     const auto reply = stack.transport->callAction(QStringLiteral("get_series"), Json{{"tvdb_id", 81189}});
 

@@ -1,7 +1,7 @@
+#include "app/shell/app_providers.h"
 #include "app/core/background_work_gate.h"
 #include "app/core/child_processes.h"
 #include "app/core/processing_center.h"
-#include "app/shell/app_providers.h"
 #include "tests/shell/shell_fixture.h"
 #include "tests/support/fixtures.h"
 

@@ -1,5 +1,5 @@
-#include "app/core/settings_store.h"
 #include "app/shell/window_geometry.h"
+#include "app/core/settings_store.h"
 
 #include <QTemporaryDir>
 
@@ -34,16 +34,15 @@ TEST_P(MainWindowGeometry, ClampsSizeAndChecksCorner) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, MainWindowGeometry,
-    ::testing::Values(GeometryCase{"nothing saved", {}, QSizeF(1280, 720), true},
-                      GeometryCase{"oversized and too short", {10, 10, 5000, 300}, QSizeF(4096, 500), false},
-                      GeometryCase{"corner far left of a 1000 wide window", {-1200, 10, 1000, 700},
-                                   QSizeF(1000, 700), true},
-                      GeometryCase{"corner just inside the limits", {7999, 3999, 1000, 700}, QSizeF(1000, 700), false},
-                      GeometryCase{"corner at the x limit", {8000, 0, 1000, 700}, QSizeF(1000, 700), true},
-                      GeometryCase{"corner above the screen", {0, -50, 1000, 700}, QSizeF(1000, 700), true},
-                      GeometryCase{"only a corner saved", {20, 20, std::nullopt, std::nullopt}, QSizeF(1280, 720),
-                                   false},
-                      GeometryCase{"size without a corner", {std::nullopt, 20, 900, 600}, QSizeF(900, 600), true}),
+    ::testing::Values(
+        GeometryCase{"nothing saved", {}, QSizeF(1280, 720), true},
+        GeometryCase{"oversized and too short", {10, 10, 5000, 300}, QSizeF(4096, 500), false},
+        GeometryCase{"corner far left of a 1000 wide window", {-1200, 10, 1000, 700}, QSizeF(1000, 700), true},
+        GeometryCase{"corner just inside the limits", {7999, 3999, 1000, 700}, QSizeF(1000, 700), false},
+        GeometryCase{"corner at the x limit", {8000, 0, 1000, 700}, QSizeF(1000, 700), true},
+        GeometryCase{"corner above the screen", {0, -50, 1000, 700}, QSizeF(1000, 700), true},
+        GeometryCase{"only a corner saved", {20, 20, std::nullopt, std::nullopt}, QSizeF(1280, 720), false},
+        GeometryCase{"size without a corner", {std::nullopt, 20, 900, 600}, QSizeF(900, 600), true}),
     [](const auto& info) {
         std::string name = info.param.name;
         for (char& ch : name) {

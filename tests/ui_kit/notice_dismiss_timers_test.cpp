@@ -20,7 +20,9 @@ public:
         QObject::connect(&timer_, &QTimer::timeout, [this] { fired_ = true; });
         timer_.start();
     }
-    bool waitUntilFired() { return QTest::qWaitFor([this] { return fired_; }, 5000); }
+    bool waitUntilFired() {
+        return QTest::qWaitFor([this] { return fired_; }, 5000);
+    }
 
 private:
     QTimer timer_;

@@ -131,8 +131,8 @@ void focusWhenShown(QWidget* widget) {
         // Says where keyboard input goes after a page switch, for a report of
         // a key that "did nothing" and for the walkthrough, which types only then.
         const auto* button = qobject_cast<const QAbstractButton*>(target.data());
-        qInfo().noquote() << QStringLiteral("Shell: \"%1\" has the keyboard")
-                                 .arg(button ? button->text() : target->accessibleName());
+        qInfo().noquote()
+            << QStringLiteral("Shell: \"%1\" has the keyboard").arg(button ? button->text() : target->accessibleName());
     });
 }
 
