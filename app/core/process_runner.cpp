@@ -142,8 +142,8 @@ ProcessResult ProcessRunner::run(const ProcessRequest& request) const {
     };
     // Output is taken as soon as it is read, also inside the waits below, so
     // the process object never holds more than one read of it.
-    QObject::connect(&process, &QProcess::readyReadStandardOutput, [&] { out.feed(process.readAllStandardOutput()); });
-    QObject::connect(&process, &QProcess::readyReadStandardError, [&] { err.feed(process.readAllStandardError()); });
+    QObject::connect(&process, &QProcess::readyReadStandardOutput, drain);
+    QObject::connect(&process, &QProcess::readyReadStandardError, drain);
 
     std::optional<ProcessStatus> stoppedAs;
     while (process.state() != QProcess::NotRunning) {
