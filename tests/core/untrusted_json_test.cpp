@@ -25,7 +25,9 @@ TEST_P(UntrustedJsonDepth, RefusesOnlyDocumentsNestedPastTheLimit) {
     const DepthCase& c = GetParam();
     const nlohmann::json parsed = parseUntrustedJson(c.text);
     EXPECT_EQ(!parsed.is_discarded(), c.accepted);
-    if (c.accepted) EXPECT_EQ(parsed, nlohmann::json::parse(c.text));
+    if (c.accepted) {
+        EXPECT_EQ(parsed, nlohmann::json::parse(c.text));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Documents, UntrustedJsonDepth,

@@ -49,8 +49,7 @@ TEST_F(LibraryRootIntakeTest, ChosenFolderBecomesARootAndIsScanned) {
     vlx::LibraryServiceRootIntake intake(*providers);
     EXPECT_EQ(intake.addLibraryRoot(tv, QStringLiteral("TV")), std::nullopt);
     EXPECT_EQ(rootPaths(), QStringList{tv});
-    QTest::qWaitFor([&] { return episodeCount() == qint64(1); }, 20000);
-    ASSERT_EQ(episodeCount(), qint64(1));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return episodeCount() == qint64(1); }, 20000));
     // A folder inside a root is refused with a sentence.
     EXPECT_TRUE(intake.addLibraryRoot(tv + QStringLiteral("/Harbour Lights"), QStringLiteral("TV")).has_value());
 }
@@ -78,8 +77,7 @@ TEST_F(LibraryRootIntakeTest, TheWatcherFollowsTheRoots) {
     vlx::LibraryRootWatcher& watcher = providers->libraryRootWatcher();
     EXPECT_TRUE(watcher.watchedRootIds().empty());
     ASSERT_EQ(intake.addLibraryRoot(media.path(), QStringLiteral("Media")), std::nullopt);
-    QTest::qWaitFor([&] { return watcher.watchedRootIds().size() == size_t(1); }, 10000);
-    ASSERT_EQ(watcher.watchedRootIds().size(), size_t(1));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return watcher.watchedRootIds().size() == size_t(1); }, 10000));
 }
 
 }  // namespace

@@ -57,8 +57,7 @@ TEST_F(FirstScreenGateTest, AgreementThenSetupThenHomeShell) {
     QTest::mouseClick(qobject_cast<vlx::MediaLocationStep*>(wizard->stepBody(0))->addButton(), Qt::LeftButton);
     for (int i = 0; i < 4; ++i) QTest::mouseClick(wizard->nextButton(), Qt::LeftButton);
 
-    QTest::qWaitFor([&] { return gate->shownScreen() == FirstScreen::Home; }, 10000);
-    ASSERT_EQ(gate->shownScreen(), FirstScreen::Home);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gate->shownScreen() == FirstScreen::Home; }, 10000));
     EXPECT_NE(qobject_cast<vlx::AppShell*>(gate->currentScreen()), nullptr);
     EXPECT_EQ(settings->getBool(QStringLiteral("onboarding_completed")), true);
     EXPECT_EQ(settings->getBool(QStringLiteral("use_online_mode")), false);
@@ -93,8 +92,7 @@ TEST_F(FirstScreenGateTest, ResettingThePreferencesBringsSetupBack) {
 
     page.setResetQuestion([](QWidget*) { return true; });
     QTest::mouseClick(page.resetButton(), Qt::LeftButton);
-    QTest::qWaitFor([&] { return gate->shownScreen() == FirstScreen::Onboarding; }, 10000);
-    ASSERT_EQ(gate->shownScreen(), FirstScreen::Onboarding);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gate->shownScreen() == FirstScreen::Onboarding; }, 10000));
     EXPECT_EQ(settings->getBool(QStringLiteral("onboarding_completed")), false);
     // The agreement stays accepted.
     EXPECT_FALSE(vlx::eulaAcceptanceNeeded(*settings));

@@ -52,8 +52,7 @@ TEST(NoticeDismissTimers, ADismissalMayShowTheNoticeAgain) {
         if (++dismissals == 1) timers.debounceKey(QStringLiteral("n1"), dismiss);
     };
     timers.debounceKey(QStringLiteral("n1"), dismiss);
-    QTest::qWaitFor([&] { return dismissals == 2; }, 5000);
-    EXPECT_EQ(dismissals, 2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dismissals == 2; }, 5000));
     EXPECT_FALSE(timers.hasPendingTimer(QStringLiteral("n1")));
 }
 
