@@ -71,7 +71,10 @@ bool BackgroundWorkGate::waitIfPaused(std::stop_token stop) {
     std::unique_lock lock(mutex_);
     if (!blockedLocked()) return true;
     const quint64 seen = pauseRelease_;
-    return wakeUp_.wait(lock, stop, [&] { return pauseRelease_ != seen; });
+    ++pauseWaiters_;
+    const bool released = wakeUp_.wait(lock, stop, [&] { return pauseRelease_ != seen; });
+    --pauseWaiters_;
+    return released;
 }
 
 BackgroundWorkGate::RunSlot BackgroundWorkGate::acquireRunSlot(std::stop_token stop) {
@@ -201,6 +204,11 @@ int BackgroundWorkGate::runSlotsInUse() const {
 int BackgroundWorkGate::slotWaiterCount() const {
     std::lock_guard lock(mutex_);
     return static_cast<int>(slotWaiters_.size());
+}
+
+int BackgroundWorkGate::pauseWaiterCount() const {
+    std::lock_guard lock(mutex_);
+    return pauseWaiters_;
 }
 
 }  // namespace vlx

@@ -104,7 +104,8 @@ public:
     QStringList waitingJobLabels() const;
     QStringList runningJobLabels() const;
     int runSlotsInUse() const;
-    int slotWaiterCount() const;  // callers in line for a run slot
+    int slotWaiterCount() const;   // callers in line for a run slot
+    int pauseWaiterCount() const;  // callers held in waitIfPaused
 
     static QString defaultJobLabel() { return QStringLiteral("background job"); }
 
@@ -142,6 +143,7 @@ private:
     QStringList runningLabels_;
     QStringList waitingLabels_;
     int holdCount_ = 0;
+    int pauseWaiters_ = 0;
     bool paused_ = false;
     // Raised whenever the pause waiters are released: a waiter that saw it
     // change goes on even if the gate closed again before it woke up.

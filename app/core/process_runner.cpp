@@ -16,7 +16,9 @@ constexpr int kWaitSliceMs = 50;
 // How long a killed program gets to disappear before the run gives up waiting.
 constexpr int kReapLimitMs = 5000;
 
-// Cuts a byte stream into lines for one callback.
+// Cuts a byte stream into lines for one callback. A line that grows past
+// kLongestOutputLineBytes without a line end is handed on in pieces, so an
+// endless line is never held whole.
 class LineSplitter {
 public:
     explicit LineSplitter(const std::function<void(const QString&)>& sink) : sink_(sink) {}
@@ -30,6 +32,11 @@ public:
             start = end + 1;
         }
         pending_.remove(0, start);
+        while (pending_.size() > kLongestOutputLineBytes) {
+            const qsizetype cut = pieceEnd(pending_);
+            emitLine(pending_.left(cut));
+            pending_.remove(0, cut);
+        }
     }
 
     void finish() {
@@ -39,6 +46,14 @@ public:
     }
 
 private:
+    // Where a piece of an overlong line ends: at the limit, moved back to the
+    // start of a UTF-8 sequence so that no character is split.
+    static qsizetype pieceEnd(const QByteArray& text) {
+        qsizetype cut = kLongestOutputLineBytes;
+        for (int back = 0; back < 3 && (static_cast<uchar>(text.at(cut)) & 0xC0) == 0x80; ++back) --cut;
+        return cut;
+    }
+
     void emitLine(QByteArray line) {
         if (line.endsWith('\r')) line.chop(1);
         sink_(QString::fromUtf8(line));
@@ -46,6 +61,39 @@ private:
 
     const std::function<void(const QString&)>& sink_;
     QByteArray pending_;
+};
+
+// Collects one output stream for the result: all of it, or, when its lines go
+// to a callback, only its last kKeptOutputTailBytes.
+class OutputCollector {
+public:
+    OutputCollector(QByteArray& kept, const std::function<void(const QString&)>& sink)
+        : kept_(kept), lines_(sink), tailOnly_(static_cast<bool>(sink)) {}
+
+    void feed(const QByteArray& chunk) {
+        kept_ += chunk;
+        // Trimmed in steps of at least the tail's size, so that a chatty program
+        // does not cost a move of the whole tail for every read.
+        if (tailOnly_ && kept_.size() > 2 * kKeptOutputTailBytes) keepTail();
+        lines_.feed(chunk);
+    }
+
+    void finish() {
+        if (tailOnly_ && kept_.size() > kKeptOutputTailBytes) keepTail();
+        lines_.finish();
+    }
+
+private:
+    // Keeps the tail from the first line start within it, when it has one.
+    void keepTail() {
+        kept_.remove(0, kept_.size() - kKeptOutputTailBytes);
+        const qsizetype lineEnd = kept_.indexOf('\n');
+        if (lineEnd >= 0 && lineEnd + 1 < kept_.size()) kept_.remove(0, lineEnd + 1);
+    }
+
+    QByteArray& kept_;
+    LineSplitter lines_;
+    bool tailOnly_;
 };
 
 QString programName(const QString& program) {
@@ -86,16 +134,16 @@ ProcessResult ProcessRunner::run(const ProcessRequest& request) const {
     if (request.tracked) registry_.startTrackedProcess(&process);
     process.closeWriteChannel();
 
-    LineSplitter outLines(request.onStandardOutputLine);
-    LineSplitter errLines(request.onStandardErrorLine);
+    OutputCollector out(result.standardOutput, request.onStandardOutputLine);
+    OutputCollector err(result.standardError, request.onStandardErrorLine);
     const auto drain = [&] {
-        const QByteArray out = process.readAllStandardOutput();
-        const QByteArray err = process.readAllStandardError();
-        result.standardOutput += out;
-        result.standardError += err;
-        outLines.feed(out);
-        errLines.feed(err);
+        out.feed(process.readAllStandardOutput());
+        err.feed(process.readAllStandardError());
     };
+    // Output is taken as soon as it is read, also inside the waits below, so
+    // the process object never holds more than one read of it.
+    QObject::connect(&process, &QProcess::readyReadStandardOutput, drain);
+    QObject::connect(&process, &QProcess::readyReadStandardError, drain);
 
     std::optional<ProcessStatus> stoppedAs;
     while (process.state() != QProcess::NotRunning) {
@@ -111,16 +159,22 @@ ProcessResult ProcessRunner::run(const ProcessRequest& request) const {
     }
 
     if (stoppedAs) {
+        // The program's lines still reach the callbacks while it has time to end.
         const qint64 pid = process.processId();
         (void)platform::signalProcessTree(pid, platform::StopSignal::Terminate);
-        if (!process.waitForFinished(static_cast<int>(request.killAfter.count()))) {
-            (void)platform::signalProcessTree(pid, platform::StopSignal::Kill);
-            process.waitForFinished(kReapLimitMs);
+        const auto askedAt = clock_.steadyNow();
+        while (process.state() != QProcess::NotRunning && !process.waitForFinished(kWaitSliceMs)) {
+            if (process.state() == QProcess::NotRunning) break;
+            if (clock_.steadyNow() - askedAt >= request.killAfter) {
+                (void)platform::signalProcessTree(pid, platform::StopSignal::Kill);
+                process.waitForFinished(kReapLimitMs);
+                break;
+            }
         }
     }
     drain();
-    outLines.finish();
-    errLines.finish();
+    out.finish();
+    err.finish();
 
     if (stoppedAs == ProcessStatus::Cancelled) {
         result.status = ProcessStatus::Cancelled;

@@ -13,6 +13,12 @@
 
 namespace vlx {
 
+// A stream whose lines go to a callback is kept in the result only as its end
+// (the part an error message needs): at most this many bytes, from a line start.
+inline constexpr qsizetype kKeptOutputTailBytes = 64 * 1024;
+// A longer line reaches its callback in pieces of at most this many bytes.
+inline constexpr qsizetype kLongestOutputLineBytes = 64 * 1024;
+
 // One run of an external program. Arguments are handed to the program as a
 // list, never through a shell.
 struct ProcessRequest {
@@ -26,6 +32,7 @@ struct ProcessRequest {
 
     // Called on the running thread for every line of output, without its line
     // end; a last line without a line end is delivered when the program ends.
+    // With a callback, the result keeps only the tail of that stream.
     std::function<void(const QString&)> onStandardOutputLine;
     std::function<void(const QString&)> onStandardErrorLine;
 
@@ -36,7 +43,8 @@ struct ProcessRequest {
     // close sequence kills them.
     bool tracked = false;
 
-    // How long a stopped program has between the polite request to end and the kill.
+    // How long a stopped program has between the polite request to end and the
+    // kill, measured on the runner's clock; its lines still reach the callbacks then.
     std::chrono::milliseconds killAfter{2000};
 };
 
@@ -44,10 +52,10 @@ enum class ProcessStatus { Finished, FailedToStart, Crashed, TimedOut, Cancelled
 
 struct ProcessResult {
     ProcessStatus status = ProcessStatus::FailedToStart;
-    int exitCode = -1;  // meaningful for Finished only
-    QByteArray standardOutput;
-    QByteArray standardError;
-    QString errorMessage;  // a plain sentence for every status but Finished
+    int exitCode = -1;          // meaningful for Finished only
+    QByteArray standardOutput;  // whole, or its tail when its lines went to a callback
+    QByteArray standardError;   // the same
+    QString errorMessage;       // a plain sentence for every status but Finished
 
     bool succeeded() const { return status == ProcessStatus::Finished && exitCode == 0; }
 };

@@ -126,21 +126,6 @@ QByteArray withCsvByteOrderMark(const QByteArray& csv) {
     return QByteArrayLiteral("\xEF\xBB\xBF") + csv;
 }
 
-QPointF coachTipCardPosition(const QRectF& anchor, const QSizeF& window) {
-    constexpr double kWidth = 320.0;
-    const double left = std::clamp(anchor.center().x() - kWidth / 2.0, 12.0, std::max(12.0, window.width() - 332.0));
-    double top = anchor.bottom() + 8.0;
-    if (window.height() < top + 160.0) {
-        top = std::clamp(anchor.top() - 168.0, 12.0, std::max(12.0, window.height() - 168.0));
-    }
-    return {left, top};
-}
-
-std::optional<double> fetchMissingTextMaxWidth(double available) {
-    if (!std::isfinite(available)) return std::nullopt;
-    return std::max(available - 32.0, 40.0);
-}
-
 void PendingSinceClock::update(qint64 pendingCount) {
     if (pendingCount < 1) {
         since_.reset();

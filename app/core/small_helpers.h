@@ -2,9 +2,7 @@
 
 #include <QByteArray>
 #include <QDateTime>
-#include <QRectF>
 #include <QSize>
-#include <QSizeF>
 #include <QString>
 #include <QStringList>
 
@@ -59,14 +57,6 @@ QString errorTextAfterFirstSeparator(const QString& text);
 
 // Every CSV export starts with the byte-order mark.
 QByteArray withCsvByteOrderMark(const QByteArray& csv);
-
-// Where an anchored coach tip card (320 wide) goes in a window: centred under
-// the anchor, or above it when the window is too short below.
-QPointF coachTipCardPosition(const QRectF& anchor, const QSizeF& window);
-
-// The widest a fetch-missing text may be in a space of `available` width:
-// 32 less, never below 40; unbounded (nothing) for an infinite or NaN width.
-std::optional<double> fetchMissingTextMaxWidth(double available);
 
 // The moment the pending queue last became non-empty: taken when the count
 // reaches 1 or more, kept while it stays there, dropped when it falls to 0.

@@ -21,6 +21,7 @@
 
 #include <QDebug>
 #include <QDir>
+#include <QThread>
 #include <QThreadPool>
 
 namespace vlx {
@@ -57,27 +58,34 @@ const std::shared_ptr<LibraryDatabase>& AppProviders::databaseHandle() const { r
 
 void AppProviders::setAppControllerHooks(const AppControllerHooks& hooks) { *controllerHooks_ = hooks; }
 
+void AppProviders::makeOnOwnThread(std::once_flag& once, const char* service, const std::function<void()>& make) {
+    std::call_once(once, [&] {
+        if (QThread::currentThread() != thread()) throw ServiceMadeOffItsThread(service);
+        make();
+    });
+}
+
 AppController& AppProviders::appController() {
-    if (!controller_) {
+    makeOnOwnThread(controllerOnce_, "The settings facade", [this] {
         controller_ = std::make_unique<AppController>(services_.settings, services_.secrets, database_,
                                                       *controllerHooks_);
-    }
+    });
     return *controller_;
 }
 
 ProcessingCenter& AppProviders::processingCenter() {
-    if (!processing_) {
+    makeOnOwnThread(processingOnce_, "The processing center", [this] {
         const QString history = services_.appDataFolder.isEmpty()
                                     ? QString()
                                     : QDir(services_.appDataFolder).filePath(QStringLiteral("processing_history.json"));
         processing_ = std::make_unique<ProcessingCenter>(history, &services_.clock);
         processing_->loadProcessingHistory();
-    }
+    });
     return *processing_;
 }
 
 BackgroundMaintenanceScheduler& AppProviders::maintenanceScheduler() {
-    if (!scheduler_) {
+    makeOnOwnThread(schedulerOnce_, "The maintenance scheduler", [this] {
         ProcessingCenter& center = processingCenter();
         auto hook = [&center](const QString& id, const QString& title, const QString& event, const QString& error) {
             if (event == QLatin1String("start")) {
@@ -93,44 +101,46 @@ BackgroundMaintenanceScheduler& AppProviders::maintenanceScheduler() {
         registerMaintenanceJobs(*scheduler_, services_.settings, [this] { return onboardingCompleted(); },
                                 [this]() -> LibraryScanner& { return libraryScanner(); });
         scheduler_->startScheduler();
-    }
+        schedulerMade_ = true;
+    });
     return *scheduler_;
 }
 
 TelemetryService& AppProviders::telemetry() {
-    if (!telemetry_) {
+    std::call_once(telemetryOnce_, [this] {
         telemetry_ = std::make_unique<TelemetryService>(services_.settings);
         telemetry_->initialize();
-    }
+    });
     return *telemetry_;
 }
 
 LibraryScanner& AppProviders::libraryScanner() {
     LibraryScanner& scanner = applicationLibraryScanner(databaseHandle(), services_.settings, services_.gate,
                                                         services_.clock, services_.appDataFolder);
-    if (!scannerHooked_) {
-        scannerHooked_ = true;
+    std::call_once(scannerHooksOnce_, [&] {
         scanner.setHooks(rootScanHooks(scanExclusions(), rootOperations()));
-    }
+        scannerHooked_ = true;
+    });
     return scanner;
 }
 
 ScanExclusions& AppProviders::scanExclusions() {
-    if (!exclusions_) exclusions_ = std::make_unique<ScanExclusions>(services_.settings, services_.clock);
+    std::call_once(exclusionsOnce_,
+                   [this] { exclusions_ = std::make_unique<ScanExclusions>(services_.settings, services_.clock); });
     return *exclusions_;
 }
 
 RootOperationQueue& AppProviders::rootOperations() {
-    if (!rootOperations_) rootOperations_ = std::make_unique<RootOperationQueue>();
+    std::call_once(rootOperationsOnce_, [this] { rootOperations_ = std::make_unique<RootOperationQueue>(); });
     return *rootOperations_;
 }
 
 LibraryRootService& AppProviders::libraryRoots() {
-    if (!roots_) {
+    std::call_once(rootsOnce_, [this] {
         LibraryScanner& scanner = libraryScanner();
         rootScans_ = std::make_unique<RootScanLauncher>(scanner);
         roots_ = std::make_unique<LibraryRootService>(*rootScans_, rootOperations(), services_.clock);
-    }
+    });
     return *roots_;
 }
 
@@ -141,11 +151,11 @@ void AppProviders::resumeIncompleteScans() {
 }
 
 LibraryRootWatcher& AppProviders::libraryRootWatcher() {
-    if (!watcher_) {
+    makeOnOwnThread(watcherOnce_, "The root watcher", [this] {
         libraryRoots();
         watcher_ = std::make_unique<LibraryRootWatcher>(scanRootByIdAction(database_, *rootScans_));
         watcher_->followRoots(database_);
-    }
+    });
     return *watcher_;
 }
 

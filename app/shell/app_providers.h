@@ -3,10 +3,13 @@
 #include <QObject>
 #include <QString>
 
+#include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <stdexcept>
 #include <stop_token>
+#include <string>
 
 class QThreadPool;
 
@@ -36,6 +39,14 @@ public:
     DatabaseNotBound() : std::logic_error("the library database was read before start-up opened it") {}
 };
 
+// A service that lives on the graph's own thread (it has signals or timers)
+// was first asked for from another thread.
+class ServiceMadeOffItsThread : public std::logic_error {
+public:
+    explicit ServiceMadeOffItsThread(const char* service)
+        : std::logic_error(std::string(service) + " is made on the thread of the application's services only") {}
+};
+
 // A whole number that screens watch, such as the unread support replies.
 class CountState : public QObject {
     Q_OBJECT
@@ -54,6 +65,13 @@ private:
 // shared service is made at its first read; reading is how the start list
 // brings services up, in its order. Process-wide objects (settings, secure
 // store, work gate, child processes) are handed in by start-up.
+//
+// The getters are safe from any thread: a service is made exactly once, and a
+// caller that asks while another thread makes it waits for that one. Services
+// with signals or timers (the settings facade, the processing center, the
+// maintenance scheduler, the root watcher) live on the graph's own thread, so
+// they are made only there; asking for one elsewhere before it exists throws
+// ServiceMadeOffItsThread.
 class AppProviders : public QObject {
     Q_OBJECT
 public:
@@ -88,7 +106,7 @@ public:
     ProcessingCenter& processingCenter();
     // Created with the built-in jobs whose work this build has, and started.
     BackgroundMaintenanceScheduler& maintenanceScheduler();
-    bool hasMaintenanceScheduler() const { return scheduler_ != nullptr; }
+    bool hasMaintenanceScheduler() const { return schedulerMade_; }
     CountState& supportUnreadCount() { return supportUnread_; }
     // Created with the opt-ins read from the settings.
     TelemetryService& telemetry();
@@ -120,6 +138,9 @@ public:
     void seedBuiltInRules();
 
 private:
+    // Runs `make` once, on the graph's own thread only.
+    void makeOnOwnThread(std::once_flag& once, const char* service, const std::function<void()>& make);
+
     Services services_;
     std::shared_ptr<LibraryDatabase> database_;
     std::unique_ptr<AppControllerHooks> controllerHooks_;
@@ -133,7 +154,17 @@ private:
     std::unique_ptr<RootScanLauncher> rootScans_;
     std::unique_ptr<LibraryRootService> roots_;
     std::unique_ptr<LibraryRootWatcher> watcher_;
-    bool scannerHooked_ = false;
+    std::once_flag controllerOnce_;
+    std::once_flag processingOnce_;
+    std::once_flag schedulerOnce_;
+    std::once_flag telemetryOnce_;
+    std::once_flag exclusionsOnce_;
+    std::once_flag rootOperationsOnce_;
+    std::once_flag rootsOnce_;
+    std::once_flag watcherOnce_;
+    std::once_flag scannerHooksOnce_;
+    std::atomic_bool schedulerMade_{false};
+    std::atomic_bool scannerHooked_{false};
     std::stop_source stopWork_;
     std::unique_ptr<QThreadPool> background_;
 };

@@ -1,6 +1,6 @@
 #include "app/shell/shell_page_provider.h"
 
-#include "app/core/page_navigation.h"
+#include "app/shell/page_navigation.h"
 
 namespace vlx {
 

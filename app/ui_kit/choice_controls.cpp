@@ -1,10 +1,10 @@
 #include "app/ui_kit/choice_controls.h"
 
-#include "app/core/path_display.h"
 #include "app/ui_kit/elided_label.h"
 #include "app/ui_kit/glyphs.h"
 #include "app/ui_kit/kit_style.h"
 #include "app/ui_kit/notices.h"
+#include "app/ui_kit/path_display.h"
 #include "app/ui_kit/ui_scope.h"
 
 #include <QAbstractItemView>

@@ -1,6 +1,7 @@
 #include "app/ui_kit/feature_views.h"
 
 #include "app/ui_kit/color_math.h"
+#include "app/ui_kit/colour_dot.h"
 #include "app/ui_kit/glyphs.h"
 #include "app/ui_kit/kit_style.h"
 #include "app/ui_kit/notices.h"
@@ -31,25 +32,6 @@ QFont monospaceFont(double pixelSize, int weight = QFont::Normal) {
     font.setWeight(static_cast<QFont::Weight>(weight));
     return font;
 }
-
-class Dot : public QWidget {
-public:
-    Dot(const QColor& colour, int diameter, QWidget* parent = nullptr) : QWidget(parent), colour_(colour) {
-        setFixedSize(diameter, diameter);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(colour_);
-        painter.drawEllipse(rect());
-    }
-
-private:
-    QColor colour_;
-};
 
 }  // namespace
 
@@ -133,7 +115,7 @@ ConfidenceLegend::ConfidenceLegend(double threshold, const QColor& good, const Q
     for (auto [label, colour] : {std::pair{ok_, good}, std::pair{flag_, warning}}) {
         label->setFont(fontOfSize(9));
         setTextColour(label, colour);
-        row->addWidget(new Dot(colour, 7), 0, Qt::AlignVCenter);
+        row->addWidget(new ColourDot(colour, 7), 0, Qt::AlignVCenter);
         row->addWidget(label);
         row->addSpacing(6);
     }
@@ -258,6 +240,17 @@ CoachTipCard::CoachTipCard(const QString& title, const QString& text, std::funct
 
 QPoint CoachTipCard::unanchoredPosition(const QSize& window) {
     return {window.width() - 24 - kWidth, 24};
+}
+
+QPointF CoachTipCard::anchoredPosition(const QRectF& anchor, const QSizeF& window) {
+    constexpr double kPlacedWidth = 320.0;
+    const double left =
+        std::clamp(anchor.center().x() - kPlacedWidth / 2.0, 12.0, std::max(12.0, window.width() - 332.0));
+    double top = anchor.bottom() + 8.0;
+    if (window.height() < top + 160.0) {
+        top = std::clamp(anchor.top() - 168.0, 12.0, std::max(12.0, window.height() - 168.0));
+    }
+    return {left, top};
 }
 
 void CoachTipCard::restyle() {

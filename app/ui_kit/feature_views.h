@@ -136,6 +136,9 @@ public:
     CoachTipCard(const QString& title, const QString& text, std::function<void()> onDismiss, QWidget* parent = nullptr);
     // Without an anchor: 24 from the top and 24 from the right of the window.
     static QPoint unanchoredPosition(const QSize& window);
+    // With an anchor (placed as 320 wide): centred under the anchor, or above
+    // it when the window is too short below.
+    static QPointF anchoredPosition(const QRectF& anchor, const QSizeF& window);
     QToolButton* dismissControl() const { return dismiss_; }
     QAbstractButton* gotItButton() const { return gotIt_; }
 

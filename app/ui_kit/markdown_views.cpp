@@ -1,13 +1,13 @@
 #include "app/ui_kit/markdown_views.h"
 
 #include "app/ui_kit/app_palette.h"
+#include "app/ui_kit/colour_dot.h"
 #include "app/ui_kit/kit_style.h"
 #include "app/ui_kit/ui_scope.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QVBoxLayout>
 
 namespace vlx {
@@ -49,24 +49,6 @@ QLabel* headingLabel(const QString& text, double size, const QColor& colour) {
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     return label;
 }
-
-// A filled circle, for bullets.
-class Dot : public QWidget {
-public:
-    Dot(const QColor& colour, int diameter) : colour_(colour) { setFixedSize(diameter, diameter); }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(colour_);
-        painter.drawEllipse(rect());
-    }
-
-private:
-    QColor colour_;
-};
 
 // Old blocks go at once: a deferred deletion asked for while the window is
 // first shown, before the event loop runs, can be left pending for good, and
@@ -138,7 +120,8 @@ void ChangelogView::rebuild() {
                 auto* dotBox = new QWidget;
                 auto* dotLayout = new QVBoxLayout(dotBox);
                 dotLayout->setContentsMargins(0, px(fontSize * 0.55), 0, 0);
-                dotLayout->addWidget(new Dot(palette.textSecondaryColor(), std::max(1, px(scale.scaleByWidth(4)))));
+                dotLayout->addWidget(
+                    new ColourDot(palette.textSecondaryColor(), std::max(1, px(scale.scaleByWidth(4)))));
                 dotLayout->addStretch();
                 rowLayout->addWidget(dotBox, 0, Qt::AlignTop);
                 rowLayout->addWidget(richLabel(changelogInlineText(block.text, palette, fontSize)), 1);

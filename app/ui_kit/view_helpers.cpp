@@ -2,12 +2,20 @@
 
 #include "app/ui_kit/kit_style.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace vlx {
 
 QMargins scaledInsets(const ResponsiveScale& scale, double horizontal, double vertical) {
     const int h = px(scale.scaledSpacing(horizontal));
     const int v = px(scale.scaledSpacing(vertical));
     return {h, v, h, v};
+}
+
+std::optional<double> fetchMissingTextMaxWidth(double available) {
+    if (!std::isfinite(available)) return std::nullopt;
+    return std::max(available - 32.0, 40.0);
 }
 
 CallbackAction::CallbackAction(const QKeySequence& keys, std::function<void()> callback, QObject* parent)

@@ -34,6 +34,7 @@ bool ready(const Future& future) {
     return future.wait_for(kLimit) == std::future_status::ready;
 }
 
+// For a caller that was seen blocked at the gate: it has not come through.
 template <typename Future>
 bool stillWaiting(const Future& future) {
     return future.wait_for(100ms) == std::future_status::timeout;
@@ -173,7 +174,7 @@ TEST_F(BackgroundWorkGateTest, PauseLetsRunningJobsFinishAndHoldsNewArrivals) {
     ASSERT_TRUE(ready(jobA) && ready(jobB));
 
     auto jobE = startJob("E", e, 5);
-    ASSERT_TRUE(eventually([&] { return gate.waitingJobLabels() == labels({"E"}); }));
+    ASSERT_TRUE(eventually([&] { return gate.waitingJobLabels() == labels({"E"}) && gate.pauseWaiterCount() == 1; }));
     EXPECT_TRUE(stillWaiting(jobE));
     EXPECT_EQ(gate.runSlotsInUse(), 0);
 
@@ -188,16 +189,19 @@ TEST_F(BackgroundWorkGateTest, PlaybackHoldsBlockUntilEveryHoldAndThePauseAreGon
     gate.takePlaybackHold();
     gate.takePlaybackHold();
     auto waiter = spawn([this] { return gate.waitIfPaused(); });
+    ASSERT_TRUE(eventually([&] { return gate.pauseWaiterCount() == 1; }));
     EXPECT_TRUE(stillWaiting(waiter));
     gate.releasePlaybackHold();
     EXPECT_TRUE(stillWaiting(waiter));
     gate.releasePlaybackHold();
     ASSERT_TRUE(ready(waiter));
     EXPECT_TRUE(waiter.get());
+    EXPECT_EQ(gate.pauseWaiterCount(), 0);
 
     gate.takePlaybackHold();
     gate.setPaused(true);
     auto pausedWaiter = spawn([this] { return gate.waitIfPaused(); });
+    ASSERT_TRUE(eventually([&] { return gate.pauseWaiterCount() == 1; }));
     gate.clearPlaybackHold();
     EXPECT_EQ(gate.playbackHoldCount(), 0);
     EXPECT_TRUE(stillWaiting(pausedWaiter));
@@ -272,6 +276,7 @@ TEST_F(BackgroundWorkGateTest, OnlyAHolderCanGiveItsSlotAway) {
     auto yielding = spawn([this, slot = std::move(first)]() mutable { return gate.yieldRunSlot(slot) && slot.held(); });
     ASSERT_TRUE(ready(third));
     EXPECT_TRUE(third.get().held());
+    ASSERT_TRUE(eventually([&] { return gate.slotWaiterCount() == 1; })) << "the yielder did not queue again";
     EXPECT_TRUE(stillWaiting(yielding));
     EXPECT_EQ(gate.runSlotsInUse(), 2);
     second.release();
@@ -348,6 +353,7 @@ TEST_F(BackgroundWorkGateTest, CancelledWaitersLeaveTheLine) {
     gate.setPaused(true);
     std::stop_source pauseStop;
     auto pausedWait = spawn([this, token = pauseStop.get_token()] { return gate.waitIfPaused(token); });
+    ASSERT_TRUE(eventually([&] { return gate.pauseWaiterCount() == 1; }));
     EXPECT_TRUE(stillWaiting(pausedWait));
     pauseStop.request_stop();
     ASSERT_TRUE(ready(pausedWait));

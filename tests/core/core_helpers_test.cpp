@@ -1,5 +1,4 @@
 #include "app/core/file_hash.h"
-#include "app/core/page_navigation.h"
 #include "app/core/path_helpers.h"
 #include "tests/support/fixtures.h"
 
@@ -145,32 +144,6 @@ TEST_F(FileHash, BackgroundHashYieldsTheSameText) {
     EXPECT_EQ(future.result(), vlx::computeFileHash(path));
     EXPECT_EQ(vlx::hashFileInBackground(dir.filePath(QStringLiteral("none"))).result(), QString());
 }
-
-// ---- navigationIndexOfPage ---------------------------------------------------
-
-struct PageCase {
-    const char* name;
-    std::optional<int> index;
-};
-
-class PageIndex : public ::testing::TestWithParam<PageCase> {};
-
-TEST_P(PageIndex, FindsThePageByName) {
-    EXPECT_EQ(vlx::navigationIndexOfPage(str(GetParam().name)), GetParam().index);
-}
-
-INSTANTIATE_TEST_SUITE_P(Table, PageIndex,
-                         ::testing::Values(PageCase{"TV Shows", 0}, PageCase{"  tv-shows ", 0}, PageCase{"Movies", 1},
-                                           PageCase{"Home media", 2}, PageCase{"home videos", 2},
-                                           PageCase{"HOME Videos", 2}, PageCase{"Dashboard", 4},
-                                           PageCase{"Duplicates", 7}, PageCase{"Subtitles", 9},
-                                           PageCase{"shrink and convert", 11}, PageCase{"Shrink & Convert", 11},
-                                           PageCase{"Maintenance", 15}, PageCase{"Settings", std::nullopt},
-                                           PageCase{"", std::nullopt}, PageCase{" !! ", std::nullopt}));
-
-}  // namespace
-
-namespace {
 
 TEST(FollowFolderMove, CarriesPathsInTheOldFolderOnly) {
     EXPECT_EQ(vlx::followFolderMove(QStringLiteral("/tv/Show/a.srt"), QStringLiteral("/tv/New/A.mkv"),

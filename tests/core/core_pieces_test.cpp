@@ -1,6 +1,5 @@
 #include "app/core/app_state_files.h"
 #include "app/core/away_clock.h"
-#include "app/core/notice_dismiss_timers.h"
 #include "app/core/secure_store_file.h"
 #include "app/core/storage_check_coordinator.h"
 #include "app/core/storage_problem.h"
@@ -135,35 +134,6 @@ TEST_F(StorageCheck, AFailedCheckCountsAsFinishedAndPassesItsError) {
     EXPECT_ANY_THROW(waiting.waitForFinished());
     EXPECT_TRUE(coordinator.lastFinished().has_value());
     EXPECT_FALSE(coordinator.isChecking());
-}
-
-// ---- debounceKey --------------------------------------------------------------
-
-TEST(NoticeDismissTimers, ShowingAgainRestartsTheTimerAndCancelStopsIt) {
-    vlx::NoticeDismissTimers timers(0ms);
-    QStringList dismissed;
-    timers.debounceKey(QStringLiteral("n1"), [&] { dismissed << QStringLiteral("n1 first"); });
-    timers.debounceKey(QStringLiteral("n1"), [&] { dismissed << QStringLiteral("n1 again"); });
-    timers.debounceKey(QStringLiteral("n2"), [&] { dismissed << QStringLiteral("n2"); });
-    timers.cancel(QStringLiteral("n2"));
-    EXPECT_TRUE(timers.hasPendingTimer(QStringLiteral("n1")));
-    EXPECT_FALSE(timers.hasPendingTimer(QStringLiteral("n2")));
-
-    ASSERT_TRUE(processEventsUntil([&] { return !dismissed.isEmpty(); }));
-    QCoreApplication::processEvents();
-    EXPECT_EQ(dismissed, QStringList{QStringLiteral("n1 again")});
-    EXPECT_FALSE(timers.hasPendingTimer(QStringLiteral("n1")));
-}
-
-TEST(NoticeDismissTimers, ADismissalMayShowTheNoticeAgain) {
-    vlx::NoticeDismissTimers timers(0ms);
-    int dismissals = 0;
-    std::function<void()> dismiss = [&] {
-        if (++dismissals == 1) timers.debounceKey(QStringLiteral("n1"), dismiss);
-    };
-    timers.debounceKey(QStringLiteral("n1"), dismiss);
-    ASSERT_TRUE(processEventsUntil([&] { return dismissals == 2; }));
-    EXPECT_FALSE(timers.hasPendingTimer(QStringLiteral("n1")));
 }
 
 // ---- deleteAppStateFiles ------------------------------------------------------

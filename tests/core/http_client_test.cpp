@@ -8,6 +8,11 @@
 #include <mutex>
 #include <thread>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -183,13 +188,37 @@ TEST(HttpClient, StopsASlowAnswerAtTheReceiveLimit) {
     EXPECT_EQ(response.status, 0);
 }
 
-TEST(HttpClient, ReportsARefusedConnectionWithoutLeakingSecretsFromTheAddress) {
-    int closedPort = 0;
-    {
-        LocalServer probe;
-        probe.start();
-        closedPort = probe.port();
+// A loopback port that refuses connections for as long as the object lives:
+// bound, so no other program can take it, but never listening.
+class ClosedPort {
+public:
+    ClosedPort() : socket_(::socket(AF_INET, SOCK_STREAM, 0)) {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (socket_ >= 0 && ::bind(socket_, reinterpret_cast<sockaddr*>(&address), length) == 0 &&
+            ::getsockname(socket_, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
+            port_ = ntohs(address.sin_port);
+        }
     }
+    ~ClosedPort() {
+        if (socket_ >= 0) ::close(socket_);
+    }
+    ClosedPort(const ClosedPort&) = delete;
+    ClosedPort& operator=(const ClosedPort&) = delete;
+
+    int port() const { return port_; }
+
+private:
+    int socket_;
+    int port_ = 0;
+};
+
+TEST(HttpClient, ReportsARefusedConnectionWithoutLeakingSecretsFromTheAddress) {
+    const ClosedPort closed;
+    ASSERT_GT(closed.port(), 0);
+    const int closedPort = closed.port();
     const QString url = QStringLiteral("http://user:pw-42@127.0.0.1:%1/x?token=abc987").arg(closedPort);
     const vlx::HttpResponse response = vlx::HttpClient().send(requestTo(url));
 

@@ -7,9 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <condition_variable>
 #include <future>
 #include <mutex>
 #include <stop_token>
+#include <thread>
 
 namespace {
 
@@ -68,6 +70,56 @@ TEST_F(ProcessRunnerTest, LinesReachTheCallbacksInOrderAndOutputIsCollected) {
     EXPECT_EQ(errLines, (QStringList{QStringLiteral("warn: é"), QStringLiteral("done")}));
     EXPECT_TRUE(errors.standardOutput.isEmpty());
 }
+
+struct FloodCase {
+    const char* name;
+    QStringList arguments;
+    bool standardError;
+    QByteArray keptEnd;   // how the kept output ends
+    QString lastLineEnd;  // how the last line the callback gets ends
+};
+
+class ProcessRunnerFloodTest : public ProcessRunnerTest, public ::testing::WithParamInterface<FloodCase> {};
+
+// A chatty program: every line reaches the callback, while the result holds
+// only the end of the stream, so memory does not grow with the output.
+TEST_P(ProcessRunnerFloodTest, ResultKeepsOnlyTheTailOfAStreamWhoseLinesGoToACallback) {
+    const FloodCase& flood = GetParam();
+    QString lastLine;
+    qsizetype longestLine = 0;
+    auto request = helperRun(flood.arguments);
+    const auto sink = [&](const QString& line) {
+        lastLine = line;
+        longestLine = std::max(longestLine, line.size());
+    };
+    (flood.standardError ? request.onStandardErrorLine : request.onStandardOutputLine) = sink;
+    const ProcessResult result = runner.run(request);
+    ASSERT_TRUE(result.succeeded()) << result.errorMessage.toStdString();
+    const QByteArray& kept = flood.standardError ? result.standardError : result.standardOutput;
+    EXPECT_LE(kept.size(), vlx::kKeptOutputTailBytes);
+    EXPECT_TRUE(kept.endsWith(flood.keptEnd)) << kept.right(40).toStdString();
+    EXPECT_TRUE(lastLine.endsWith(flood.lastLineEnd)) << lastLine.right(40).toStdString();
+    EXPECT_LE(longestLine, vlx::kLongestOutputLineBytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Floods, ProcessRunnerFloodTest,
+    ::testing::Values(FloodCase{"StandardOutputLines",
+                                {QStringLiteral("flood"), QStringLiteral("out"), QStringLiteral("24")},
+                                false,
+                                "\nlast line\n",
+                                QStringLiteral("last line")},
+                      FloodCase{"StandardErrorLines",
+                                {QStringLiteral("flood"), QStringLiteral("err"), QStringLiteral("24")},
+                                true,
+                                "\nlast line\n",
+                                QStringLiteral("last line")},
+                      FloodCase{"OneLineWithoutEnd",
+                                {QStringLiteral("flood-unbroken"), QStringLiteral("24")},
+                                false,
+                                "xxend",
+                                QStringLiteral("end")}),
+    [](const ::testing::TestParamInfo<FloodCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ProcessRunnerTest, RunsInTheGivenWorkingFolder) {
     auto request = helperRun({QStringLiteral("pwd")});
@@ -138,22 +190,39 @@ TEST_F(ProcessRunnerTest, CancelBeforeTheStartRunsNothing) {
     EXPECT_TRUE(result.standardOutput.isEmpty());
 }
 
+// The kill window is measured on the runner's clock, which the test moves only
+// once the program has answered the polite request: a handshake in place of a
+// race between the signal handler and a wall-clock window.
 TEST_F(ProcessRunnerTest, ProgramThatIgnoresTheRequestToEndIsKilled) {
     vlx::test::LogCapture log;
     std::stop_source stop;
     qint64 pid = 0;
+    bool answered = false;
     auto request = helperRun({QStringLiteral("ignore-term"), QStringLiteral("60000")});
     request.stopToken = stop.get_token();
-    request.killAfter = 300ms;
+    request.killAfter = 1h;
     request.onStandardOutputLine = [&](const QString& line) {
-        if (!line.startsWith(QStringLiteral("ready"))) return;
-        pid = readyPid(line);
-        stop.request_stop();
+        if (line.startsWith(QStringLiteral("ready"))) {
+            // The handler was installed before the program said it is ready.
+            pid = readyPid(line);
+            stop.request_stop();
+        } else if (line == QStringLiteral("got TERM")) {
+            answered = true;
+            clock.advance(request.killAfter);
+        }
     };
+    // Bounds the test when the polite request never comes: the window then passes by itself.
+    std::jthread bound([&](std::stop_token finished) {
+        std::mutex mutex;
+        std::unique_lock lock(mutex);
+        std::condition_variable_any().wait_for(lock, finished, 30s, [] { return false; });
+        if (!finished.stop_requested()) clock.advance(request.killAfter);
+    });
     const ProcessResult result = runner.run(request);
+    bound.request_stop();
     EXPECT_EQ(result.status, ProcessStatus::Cancelled);
-    EXPECT_TRUE(result.standardOutput.contains("got TERM")) << "the program was not asked politely first";
-    EXPECT_TRUE(vlx::test::processGone(pid));
+    EXPECT_TRUE(answered) << "the program was not asked politely first";
+    EXPECT_TRUE(vlx::test::waitUntilGone(pid));
     EXPECT_FALSE(log.contains(QStringLiteral("Destroyed while process"))) << "the runner left the kill to QProcess";
 }
 

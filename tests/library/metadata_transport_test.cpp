@@ -216,6 +216,21 @@ TEST(MetadataTransport, AnErrorReplyNeitherCountsNorResetsTheBreaker) {
     EXPECT_EQ(stack.journal().size(), 2u);
 }
 
+// A reply nested far past any real record is refused as unreadable instead of
+// being handed on for walks that would recurse once per level.
+TEST(MetadataTransport, RefusesAReplyNestedTooDeep) {
+    MetadataStack stack;
+    stack.service.queueReply(
+        {200, R"({"ok":true,"series":)" + std::string(100000, '[') + std::string(100000, ']') + "}"});
+
+    const auto reply = stack.transport->callAction(QStringLiteral("get_series"), Json{{"tvdb_id", 81189}});
+
+    ASSERT_FALSE(reply.has_value());
+    EXPECT_EQ(serviceError(reply).code, QStringLiteral("bad_response"));
+    EXPECT_EQ(serviceError(reply).message,
+              QStringLiteral("The metadata service sent an answer that could not be read (HTTP 200, not JSON)"));
+}
+
 struct UnreadableCase {
     const char* name;
     FakeMetadataService::Reply reply;

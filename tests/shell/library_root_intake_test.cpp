@@ -49,7 +49,7 @@ TEST_F(LibraryRootIntakeTest, ChosenFolderBecomesARootAndIsScanned) {
     vlx::LibraryServiceRootIntake intake(*providers);
     EXPECT_EQ(intake.addLibraryRoot(tv, QStringLiteral("TV")), std::nullopt);
     EXPECT_EQ(rootPaths(), QStringList{tv});
-    QTRY_COMPARE_WITH_TIMEOUT(episodeCount(), qint64(1), 20000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return episodeCount() == qint64(1); }, 20000));
     // A folder inside a root is refused with a sentence.
     EXPECT_TRUE(intake.addLibraryRoot(tv + QStringLiteral("/Harbour Lights"), QStringLiteral("TV")).has_value());
 }
@@ -77,7 +77,7 @@ TEST_F(LibraryRootIntakeTest, TheWatcherFollowsTheRoots) {
     vlx::LibraryRootWatcher& watcher = providers->libraryRootWatcher();
     EXPECT_TRUE(watcher.watchedRootIds().empty());
     ASSERT_EQ(intake.addLibraryRoot(media.path(), QStringLiteral("Media")), std::nullopt);
-    QTRY_COMPARE_WITH_TIMEOUT(watcher.watchedRootIds().size(), size_t(1), 10000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return watcher.watchedRootIds().size() == size_t(1); }, 10000));
 }
 
 }  // namespace

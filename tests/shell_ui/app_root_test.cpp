@@ -2,10 +2,10 @@
 #include "app/core/child_processes.h"
 #include "app/core/maintenance_scheduler.h"
 #include "app/core/processing_center.h"
-#include "app/core/window_geometry.h"
 #include "app/db/library_database.h"
 #include "app/shell/app_providers.h"
 #include "app/shell/ui/app_root.h"
+#include "app/shell/window_geometry.h"
 #include "tests/shell/shell_fixture.h"
 #include "tests/support/fixtures.h"
 

@@ -4,7 +4,8 @@
 # would: accept the agreement, "Get started", "Continue", then Next through the
 # four setup steps and Finish. Passes when the settings say the agreement was
 # accepted and setup completed, and the home shell has offered the release
-# notes. Every wait has a time limit.
+# notes. Every wait has a time limit, and a key is typed only once the program
+# has logged that the control meant for it has the keyboard.
 set -euo pipefail
 
 program="$1"
@@ -58,33 +59,57 @@ wait_for 30 find_window || fail "the main window did not appear"
 window="$(find_window)"
 # The database is open and the first screen drawn once the settings file holds the window's place.
 wait_for 30 grep -q '"window_w"' "$settings" || fail "the first screen did not come up"
-sleep 1
 timeout 10 xdotool windowfocus --sync "$window" || fail "the main window could not take the keyboard"
+
+# How many lines of the program's log earlier waits have used up.
+log_used=0
+
+# Waits until the program logs, after the lines already used, that the control
+# named $1 has the keyboard.
+await_focus() {
+  local deadline=$((SECONDS + 20)) found
+  while :; do
+    found="$(tail -n +"$((log_used + 1))" "$work/app.log" |
+      grep -n -m 1 -F "Shell: \"$1\" has the keyboard" | cut -d: -f1 || true)"
+    if [ -n "$found" ]; then
+      log_used=$((log_used + found))
+      return 0
+    fi
+    kill -0 "$app_pid" 2>/dev/null || fail "the program ended early"
+    [ "$SECONDS" -ge "$deadline" ] && fail "\"$1\" never took the keyboard"
+    sleep 0.1
+  done
+}
 
 press() {
   kill -0 "$app_pid" 2>/dev/null || fail "the program ended early"
   timeout 10 xdotool key --clearmodifiers "$1"
-  sleep 1
 }
 
-press Return   # "I agree"
+await_focus "I agree"
+press Return
 wait_for 10 grep -q '"eula_accepted": true' "$settings" || fail "the agreement was not recorded"
-press Return   # "Get started"
-press Return   # "Continue" after the preferences
-press Return   # Next: Media location
-press Return   # Next: Media Servers
-press Return   # Next: Subtitles
-press Return   # Finish: Backups
+await_focus "Get started"
+press Return
+await_focus "Continue"
+press Return
+# One button walks through the four steps: "Next" on Media location, Media
+# Servers and Subtitles, then "Finish" on Backups.
+for _ in 1 2 3; do
+  await_focus "Next"
+  press Return
+done
+await_focus "Finish"
+press Return
 wait_for 20 grep -q '"onboarding_completed": true' "$settings" || fail "first-run setup did not finish"
 
 # The home shell offers this version's release notes once.
 find_notes() { timeout 5 xdotool search --name "^What's new" | head -n 1; }
 wait_for 20 find_notes || fail "the home shell did not offer the release notes"
 notes="$(find_notes)"
-sleep 1
-if [ -n "$shot" ]; then xwd -root -silent >"$shot" 2>/dev/null || true; fi
 timeout 10 xdotool windowfocus --sync "$notes" || fail "the release notes could not take the keyboard"
-press Return   # "Close"
+if [ -n "$shot" ]; then xwd -root -silent >"$shot" 2>/dev/null || true; fi
+press Return   # "Close", which has the keyboard from the start
 wait_for 10 grep -q '"whats_new_last_seen_version"' "$settings" || fail "closing the release notes was not recorded"
 
 grep -q '"use_online_mode": true' "$settings" || fail "the default preferences were not stored"

@@ -11,9 +11,11 @@
 #include "app/shell/ui/setup_wizard.h"
 #include "app/ui_kit/notices.h"
 #include "tests/shell_ui/shell_ui_fixture.h"
+#include "tests/support/fixtures.h"
 
 #include <QPushButton>
 #include <QTest>
+#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
@@ -55,7 +57,7 @@ TEST_F(FirstScreenGateTest, AgreementThenSetupThenHomeShell) {
     QTest::mouseClick(qobject_cast<vlx::MediaLocationStep*>(wizard->stepBody(0))->addButton(), Qt::LeftButton);
     for (int i = 0; i < 4; ++i) QTest::mouseClick(wizard->nextButton(), Qt::LeftButton);
 
-    QTRY_COMPARE_WITH_TIMEOUT(gate->shownScreen(), std::optional<FirstScreen>(FirstScreen::Home), 10000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gate->shownScreen() == FirstScreen::Home; }, 10000));
     EXPECT_NE(qobject_cast<vlx::AppShell*>(gate->currentScreen()), nullptr);
     EXPECT_EQ(settings->getBool(QStringLiteral("onboarding_completed")), true);
     EXPECT_EQ(settings->getBool(QStringLiteral("use_online_mode")), false);
@@ -82,12 +84,15 @@ TEST_F(FirstScreenGateTest, ResettingThePreferencesBringsSetupBack) {
     vlx::GeneralSettingsPage page(*shell);
     page.setResetQuestion([](QWidget*) { return false; });
     QTest::mouseClick(page.resetButton(), Qt::LeftButton);
-    QTest::qWait(50);
+    // A reset runs on the shared pool and reports back through the event loop.
+    ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(10000));
+    ASSERT_TRUE(vlx::test::flushDeferredWork());
     EXPECT_EQ(gate->shownScreen(), FirstScreen::Home);
+    EXPECT_EQ(settings->getBool(QStringLiteral("onboarding_completed")), true);
 
     page.setResetQuestion([](QWidget*) { return true; });
     QTest::mouseClick(page.resetButton(), Qt::LeftButton);
-    QTRY_COMPARE_WITH_TIMEOUT(gate->shownScreen(), std::optional<FirstScreen>(FirstScreen::Onboarding), 10000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gate->shownScreen() == FirstScreen::Onboarding; }, 10000));
     EXPECT_EQ(settings->getBool(QStringLiteral("onboarding_completed")), false);
     // The agreement stays accepted.
     EXPECT_FALSE(vlx::eulaAcceptanceNeeded(*settings));

@@ -1,6 +1,6 @@
-#include "app/core/page_navigation.h"
 #include "app/core/settings_store.h"
 #include "app/shell/coach_tip_controller.h"
+#include "app/shell/page_navigation.h"
 #include "app/shell/shell_page_provider.h"
 #include "app/shell/ui/app_shell.h"
 #include "app/shell/ui/coach_tip_host.h"
@@ -103,9 +103,9 @@ TEST_F(ShellScreensTest, LaunchAndDashboardMilestonesShowTheirTipOnce) {
     showInWindow(gate);
 
     vlx::CoachTipController& tips = shell->coachTipController();
-    QTRY_VERIFY_WITH_TIMEOUT(gate->coachTipHost()->card() != nullptr, 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gate->coachTipHost()->card() != nullptr; }, 5000));
     EXPECT_EQ(gate->coachTipHost()->shownTip(), QStringLiteral("home.launch"));
-    QTRY_VERIFY_WITH_TIMEOUT(tips.state().lastShownAt.has_value(), 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tips.state().lastShownAt.has_value(); }, 5000));
     EXPECT_EQ(tips.state().queuedIds, QStringList{QStringLiteral("home.dashboard")});
 
     QTest::mouseClick(gate->coachTipHost()->card()->gotItButton(), Qt::LeftButton);
@@ -172,7 +172,7 @@ TEST_F(ShellScreensTest, WhatsNewShowsTheNotesOrSaysTheyCouldNotBeLoaded) {
     vlx::WhatsNewDialog notes{QString(vlx::kWhatsNewAsset)};
     EXPECT_TRUE(notes.loading());
     notes.show();
-    QTRY_VERIFY_WITH_TIMEOUT(!notes.loading(), 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !notes.loading(); }, 5000));
     ASSERT_TRUE(notes.text().has_value());
     EXPECT_TRUE(notes.text()->contains(QStringLiteral("## ")));
     EXPECT_EQ(notes.titleText(), QStringLiteral("What's new — v") + vlx::lookupAppVersion());
@@ -181,7 +181,7 @@ TEST_F(ShellScreensTest, WhatsNewShowsTheNotesOrSaysTheyCouldNotBeLoaded) {
     vlx::test::LogCapture log;
     vlx::WhatsNewDialog missing(dir.filePath(QStringLiteral("absent.md")));
     missing.show();
-    QTRY_VERIFY_WITH_TIMEOUT(!missing.loading(), 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !missing.loading(); }, 5000));
     EXPECT_FALSE(missing.text().has_value());
     EXPECT_TRUE(log.contains(QStringLiteral("Failed to load WHATS_NEW.md: ")));
     bool saysSo = false;

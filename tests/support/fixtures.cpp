@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTest>
+#include <QTimer>
 
 namespace vlx::test {
 
@@ -25,6 +27,13 @@ void ManualClock::advance(std::chrono::milliseconds by) {
     std::lock_guard lock(mutex_);
     wall_ = wall_.addMSecs(by.count());
     steady_ += by;
+}
+
+bool flushDeferredWork(std::chrono::milliseconds limit) {
+    QObject context;
+    bool fired = false;
+    QTimer::singleShot(0, &context, [&fired] { fired = true; });
+    return QTest::qWaitFor([&fired] { return fired; }, static_cast<int>(limit.count()));
 }
 
 LogCapture::LogCapture() {

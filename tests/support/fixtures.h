@@ -46,6 +46,12 @@ private:
 QString writeFile(const QString& root, const QString& relativePath, const QByteArray& content = {});
 QByteArray readFile(const QString& path);
 
+// Lets the work that the code under test put off to a later turn of the event
+// loop (zero-length single shots, queued calls) run before a test checks that
+// something did not happen: a zero-length single shot started now fires only
+// after everything deferred before it. False when it did not fire in time.
+bool flushDeferredWork(std::chrono::milliseconds limit = std::chrono::seconds(5));
+
 // The folder that holds the helper programs built for tests.
 QString helperProgram();
 

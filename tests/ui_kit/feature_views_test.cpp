@@ -1,5 +1,6 @@
 #include "app/ui_kit/feature_views.h"
 #include "app/ui_kit/choice_controls.h"
+#include "app/ui_kit/colour_dot.h"
 #include "app/ui_kit/feature_cards.h"
 #include "app/ui_kit/ui_scope.h"
 
@@ -42,7 +43,22 @@ TEST(FeatureViews, ConfidenceLegendReadsThePercentage) {
     vlx::ConfidenceLegend legend(0.8, Qt::green, Qt::yellow);
     EXPECT_EQ(legend.okLabel()->text(), QStringLiteral("≥ 80% ok"));
     EXPECT_EQ(legend.flagLabel()->text(), QStringLiteral("< 80% flag"));
+    QList<QColor> keys;
+    for (const vlx::ColourDot* dot : legend.findChildren<vlx::ColourDot*>()) keys << dot->colour();
+    EXPECT_EQ(keys, (QList<QColor>{Qt::green, Qt::yellow}));
     EXPECT_EQ(vlx::ConfidenceLegend(0.675, Qt::green, Qt::yellow).okLabel()->text(), QStringLiteral("≥ 68% ok"));
+}
+
+TEST(FeatureViews, CoachTipCardSitsUnderItsAnchorOrAboveIt) {
+    using vlx::CoachTipCard;
+    const QSizeF window(1000, 700);
+    EXPECT_EQ(CoachTipCard::anchoredPosition(QRectF(400, 100, 200, 40), window), QPointF(340, 148));
+    EXPECT_EQ(CoachTipCard::anchoredPosition(QRectF(0, 100, 40, 40), window).x(), 12);
+    EXPECT_EQ(CoachTipCard::anchoredPosition(QRectF(950, 100, 40, 40), window).x(), 668);
+    // Near the bottom the card goes above the anchor, never lower than 532 nor above 12.
+    EXPECT_EQ(CoachTipCard::anchoredPosition(QRectF(400, 600, 100, 40), window).y(), 432);
+    EXPECT_EQ(CoachTipCard::anchoredPosition(QRectF(400, 690, 100, 5), window).y(), 522);
+    EXPECT_EQ(CoachTipCard::anchoredPosition(QRectF(400, 150, 100, 400), QSizeF(1000, 300)).y(), 12);
 }
 
 TEST(FeatureViews, SmallRowsShowOutsideTextPlainly) {

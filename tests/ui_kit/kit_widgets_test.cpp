@@ -1,13 +1,16 @@
-#include "app/core/path_display.h"
 #include "app/ui_kit/choice_controls.h"
+#include "app/ui_kit/colour_dot.h"
 #include "app/ui_kit/elided_label.h"
 #include "app/ui_kit/keyboard_state.h"
 #include "app/ui_kit/list_rows.h"
 #include "app/ui_kit/notices.h"
 #include "app/ui_kit/page_scaffolding.h"
+#include "app/ui_kit/path_display.h"
 #include "app/ui_kit/settings_blocks.h"
 #include "app/ui_kit/ui_scope.h"
+#include "app/ui_kit/view_helpers.h"
 
+#include "tests/support/fixtures.h"
 #include "tests/ui_kit/colour_printing.h"
 
 #include <QApplication>
@@ -22,6 +25,9 @@
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
 
 namespace {
 
@@ -159,7 +165,7 @@ TEST(PageScaffolding, EscapeClosesThroughOnCloseAndFocusWaitsForDialogs) {
     window.show();
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window, 2000));
-    QTRY_VERIFY_WITH_TIMEOUT(page->hasFocus(), 2000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->hasFocus(); }, 2000));
     QTest::keyClick(page, Qt::Key_Escape);
     QTest::keyClick(page, Qt::Key_F, Qt::ControlModifier);
     EXPECT_EQ(closed, 1);
@@ -172,8 +178,26 @@ TEST(PageScaffolding, EscapeClosesThroughOnCloseAndFocusWaitsForDialogs) {
     dialog.show();
     auto* covered = new vlx::ShortcutPage([] {}, new QLabel, {}, &window);
     covered->show();
-    QTest::qWait(30);
-    EXPECT_FALSE(covered->hasFocus());
+    ASSERT_TRUE(vlx::test::flushDeferredWork());
+    // The window is not active under the dialog, so only its focus child tells.
+    EXPECT_NE(window.focusWidget(), covered);
+}
+
+TEST(ColourDot, PaintsAFilledCircleOfItsColour) {
+    vlx::ColourDot dot(QColor(200, 40, 90), 9);
+    EXPECT_EQ(dot.size(), QSize(9, 9));
+    QImage image(dot.size(), QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    dot.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    EXPECT_EQ(image.pixelColor(4, 4), QColor(200, 40, 90));
+    EXPECT_EQ(image.pixelColor(0, 0).alpha(), 0) << "the corner lies outside the circle";
+}
+
+TEST(ViewHelpers, FetchMissingTextLeavesRoomBesideIt) {
+    EXPECT_EQ(vlx::fetchMissingTextMaxWidth(300), 268);
+    EXPECT_EQ(vlx::fetchMissingTextMaxWidth(50), 40);
+    EXPECT_FALSE(vlx::fetchMissingTextMaxWidth(std::numeric_limits<double>::infinity()).has_value());
+    EXPECT_FALSE(vlx::fetchMissingTextMaxWidth(std::nan("")).has_value());
 }
 
 TEST(ComboBox, SelectsByValueOrShowsThePlaceholder) {
@@ -231,7 +255,7 @@ TEST(PathLine, ShowsAShortPathAndCopiesTheFullOne) {
     EXPECT_EQ(line->copyButton()->toolTip(), QStringLiteral("Copy path"));
     line->copyButton()->click();
     EXPECT_EQ(QApplication::clipboard()->text(), path);
-    QTRY_VERIFY_WITH_TIMEOUT(!vlx::NoticeHost::of(&window)->bars().isEmpty(), 2000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !vlx::NoticeHost::of(&window)->bars().isEmpty(); }, 2000));
     EXPECT_EQ(vlx::NoticeHost::of(&window)->bars().first()->title(), QStringLiteral("Copied path"));
 }
 

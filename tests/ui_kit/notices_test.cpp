@@ -1,5 +1,6 @@
 #include "app/ui_kit/notices.h"
 #include "app/ui_kit/elided_label.h"
+#include "tests/support/fixtures.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -75,7 +76,7 @@ TEST_F(NoticesTest, TitleOnlyNoticeExpiresAfterItsTime) {
     timers.fireAll();
     EXPECT_EQ(closed.count(), 1);
     EXPECT_TRUE(host()->bars().isEmpty() || host()->bars().first()->isHidden());
-    QTRY_VERIFY_WITH_TIMEOUT(bar.isNull(), 2000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bar.isNull(); }, 2000));
 }
 
 TEST_F(NoticesTest, CloseButtonRemovesTheBarAndTheLateTimerDoesNothing) {
@@ -113,7 +114,7 @@ TEST_F(NoticesTest, LongErrorShowsThreeLinesButCopiesAll) {
     QPointer<NoticeBar> bar = vlx::showTextNotice(&window, QStringLiteral("Failed"), options(error));
     auto* row = bar->content()->findChild<vlx::ErrorDetailsRow*>();
     ASSERT_NE(row, nullptr);
-    QTRY_VERIFY_WITH_TIMEOUT(row->textLabel()->width() > 0, 2000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return row->textLabel()->width() > 0; }, 2000));
     EXPECT_TRUE(row->textLabel()->isElided());
     EXPECT_EQ(row->textLabel()->text().count(u'\n'), 2);
     EXPECT_TRUE(row->textLabel()->text().endsWith(u'…'));
@@ -122,7 +123,7 @@ TEST_F(NoticesTest, LongErrorShowsThreeLinesButCopiesAll) {
     timers.pending.clear();
     row->copyButton()->click();
     EXPECT_EQ(QApplication::clipboard()->text(), error);
-    QTRY_VERIFY_WITH_TIMEOUT(host()->bars().size() == 2, 2000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return host()->bars().size() == 2; }, 2000));
     NoticeBar* copied = host()->bars().last();
     EXPECT_EQ(copied->title(), QStringLiteral("Error copied"));
     EXPECT_EQ(copied->severity(), vlx::NoticeSeverity::Success);
@@ -134,7 +135,7 @@ TEST_F(NoticesTest, LongErrorShowsThreeLinesButCopiesAll) {
 TEST_F(NoticesTest, CopiedNoticeOnlyForAViewStillShown) {
     vlx::showNoticeAfter(&window, QStringLiteral("/media/a.mkv"), QStringLiteral("file path"));
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("/media/a.mkv"));
-    QTRY_VERIFY_WITH_TIMEOUT(host()->bars().size() == 1, 2000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return host()->bars().size() == 1; }, 2000));
     EXPECT_EQ(host()->bars().first()->title(), QStringLiteral("Copied file path"));
     EXPECT_EQ(host()->bars().first()->closeButton(), nullptr);
     EXPECT_EQ(timers.pending.back().delay, 3500ms);
@@ -144,7 +145,7 @@ TEST_F(NoticesTest, CopiedNoticeOnlyForAViewStillShown) {
     vlx::showNoticeAfter(dialog, QStringLiteral("x.srt"), QStringLiteral("expected name"));
     dialog->close();
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("x.srt"));
-    QTest::qWait(20);
+    ASSERT_TRUE(vlx::test::flushDeferredWork());
     EXPECT_TRUE(NoticeHost::of(dialog)->bars().isEmpty());
 }
 

@@ -118,7 +118,7 @@ TEST_F(SelectableTextTest, CopyMenuHasOneEntryAndClosesWhenADialogOpens) {
     vlx::SelectionOverlayHost host(new QWidget);  // watches dialogs opening
     QDialog dialog(&window);
     dialog.show();
-    QTRY_VERIFY_WITH_TIMEOUT(!menu || !menu->isVisible(), 2000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !menu || !menu->isVisible(); }, 2000));
     EXPECT_EQ(first->selectedText(), QStringLiteral("alpha"));
 }
 
@@ -160,7 +160,7 @@ TEST(ScrollPane, CanScrollOnlyWhenContentIsTaller) {
     QCoreApplication::processEvents();
     EXPECT_FALSE(pane.canScroll());
     content->setMinimumHeight(pane.viewport()->height() + 1);
-    QTRY_VERIFY_WITH_TIMEOUT(pane.canScroll(), 2000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pane.canScroll(); }, 2000));
     EXPECT_EQ(changed.count(), 1);
     EXPECT_EQ(pane.horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
 }

@@ -80,21 +80,6 @@ TEST(SmallHelpers, ErrorLineShorteners) {
                                                              "a,b\n"));
 }
 
-TEST(SmallHelpers, CoachTipPlacement) {
-    const QSizeF window(1000, 700);
-    EXPECT_EQ(vlx::coachTipCardPosition(QRectF(400, 100, 200, 40), window), QPointF(340, 148));
-    EXPECT_EQ(vlx::coachTipCardPosition(QRectF(0, 100, 40, 40), window).x(), 12);
-    EXPECT_EQ(vlx::coachTipCardPosition(QRectF(950, 100, 40, 40), window).x(), 668);
-    // Near the bottom the card goes above the anchor, never lower than 532 nor above 12.
-    EXPECT_EQ(vlx::coachTipCardPosition(QRectF(400, 600, 100, 40), window).y(), 432);
-    EXPECT_EQ(vlx::coachTipCardPosition(QRectF(400, 690, 100, 5), window).y(), 522);
-    EXPECT_EQ(vlx::coachTipCardPosition(QRectF(400, 150, 100, 400), QSizeF(1000, 300)).y(), 12);
-    EXPECT_EQ(vlx::fetchMissingTextMaxWidth(300), 268);
-    EXPECT_EQ(vlx::fetchMissingTextMaxWidth(50), 40);
-    EXPECT_FALSE(vlx::fetchMissingTextMaxWidth(std::numeric_limits<double>::infinity()).has_value());
-    EXPECT_FALSE(vlx::fetchMissingTextMaxWidth(std::nan("")).has_value());
-}
-
 TEST(SmallHelpers, PendingSinceClock) {
     vlx::test::ManualClock clock;
     vlx::PendingSinceClock since(clock);

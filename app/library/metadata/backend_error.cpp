@@ -1,5 +1,7 @@
 #include "app/library/metadata/backend_error.h"
 
+#include "app/core/untrusted_json.h"
+
 #include <QDebug>
 #include <QRegularExpression>
 
@@ -122,7 +124,7 @@ QString networkErrorText(const NetworkFailure& failure) {
 
 BackendError backendErrorFromNetworkError(const ErrorReporter& journal, const NetworkFailure& failure) {
     if (failure.status) {
-        const Json reply = parseJson(failure.body);
+        const Json reply = parseUntrustedJson<Json>(failure.body);
         return buildBackendError(journal, failure.status, reply.is_object() ? &reply : nullptr, std::nullopt);
     }
     switch (classifyNetworkError(failure)) {

@@ -46,8 +46,4 @@ std::string toStdString(const QString& text) {
     return text.toStdString();
 }
 
-Json parseJson(const QByteArray& text) {
-    return Json::parse(text.constData(), text.constData() + text.size(), nullptr, false);
-}
-
 }  // namespace vlx

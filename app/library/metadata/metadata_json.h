@@ -31,7 +31,4 @@ std::optional<QString> nonEmptyTextOf(const Json* value);
 QString toQString(const std::string& text);
 std::string toStdString(const QString& text);
 
-// Parses a JSON document; a document that does not parse gives a discarded value.
-Json parseJson(const QByteArray& text);
-
 }  // namespace vlx

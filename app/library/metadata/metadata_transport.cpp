@@ -2,6 +2,7 @@
 
 #include "app/core/log.h"
 #include "app/core/settings_store.h"
+#include "app/core/untrusted_json.h"
 
 #include <QDebug>
 #include <QRegularExpression>
@@ -165,13 +166,13 @@ tl::expected<Json, MetadataCallError> MetadataTransport::callAction(const QStrin
 tl::expected<Json, MetadataCallError> MetadataTransport::readReply(const HttpResponse& response) {
     const int status = response.status;
     if (status == 401) {
-        const Json reply = parseJson(response.body);
+        const Json reply = parseUntrustedJson<Json>(response.body);
         return tl::unexpected(MetadataServiceError{
             QStringLiteral("unauthorized"), QStringLiteral("The metadata service did not accept the sign-in."),
             buildBackendError(journal_, status, reply.is_object() ? &reply : nullptr, std::nullopt)});
     }
     const bool empty = response.body.trimmed().isEmpty();
-    const Json reply = empty ? Json() : parseJson(response.body);
+    const Json reply = empty ? Json() : parseUntrustedJson<Json>(response.body);
     if (!empty && !reply.is_object()) {
         return tl::unexpected(MetadataServiceError{QStringLiteral("bad_response"),
                                                    unreadableMessage(status, kindOfValue(reply)),

@@ -1,5 +1,6 @@
 // Season and episode look-ups of VlxProxy, with the season cache store and
 // the joining of look-ups already under way.
+#include "app/core/untrusted_json.h"
 #include "app/library/metadata/metadata_language.h"
 #include "app/library/metadata/metadata_transport.h"
 #include "app/library/metadata/season_cache_store.h"
@@ -62,7 +63,7 @@ Json normalizeEpisode(const Json& record, int season) {
 }
 
 std::vector<Json> parseCachedEpisodes(const QString& text) {
-    const Json list = parseJson(text.toUtf8());
+    const Json list = parseUntrustedJson<Json>(text.toUtf8());
     QString problem;
     if (list.is_discarded())
         problem = QStringLiteral("not JSON");

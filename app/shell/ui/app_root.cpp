@@ -1,12 +1,12 @@
 #include "app/shell/ui/app_root.h"
 
 #include "app/core/process_hooks.h"
-#include "app/core/window_geometry.h"
 #include "app/library/roots/root_watcher.h"
 #include "app/shell/app_controller.h"
 #include "app/shell/app_providers.h"
 #include "app/shell/library_root_intake.h"
 #include "app/shell/ui/running_work_dialog.h"
+#include "app/shell/window_geometry.h"
 
 #include <QCloseEvent>
 #include <QDebug>

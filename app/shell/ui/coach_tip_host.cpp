@@ -1,6 +1,5 @@
 #include "app/shell/ui/coach_tip_host.h"
 
-#include "app/core/small_helpers.h"
 #include "app/shell/coach_tip_controller.h"
 #include "app/ui_kit/feature_views.h"
 
@@ -82,7 +81,7 @@ void CoachTipHost::place() {
     if (anchor && anchor->isVisible() && !anchor->size().isEmpty()) {
         setGeometry(over_->rect());
         const QRectF rect(over_->mapFromGlobal(anchor->mapToGlobal(QPoint(0, 0))), anchor->size());
-        card_->move(coachTipCardPosition(rect, QSizeF(area)).toPoint());
+        card_->move(CoachTipCard::anchoredPosition(rect, QSizeF(area)).toPoint());
     } else {
         const QPoint corner = CoachTipCard::unanchoredPosition(area);
         setGeometry(QRect(corner, card_->size()));

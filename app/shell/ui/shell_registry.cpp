@@ -1,6 +1,6 @@
 #include "app/shell/ui/shell_registry.h"
 
-#include "app/core/page_navigation.h"
+#include "app/shell/page_navigation.h"
 
 namespace vlx {
 

@@ -6,6 +6,8 @@
 #include "app/ui_kit/settings_blocks.h"
 #include "app/ui_kit/ui_scope.h"
 
+#include <QAbstractButton>
+#include <QDebug>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
@@ -124,7 +126,13 @@ QIcon shellIcon(const QString& name) {
 
 void focusWhenShown(QWidget* widget) {
     QTimer::singleShot(0, widget, [target = QPointer<QWidget>(widget)] {
-        if (target && target->isVisible()) target->setFocus(Qt::OtherFocusReason);
+        if (!target || !target->isVisible()) return;
+        target->setFocus(Qt::OtherFocusReason);
+        // Says where keyboard input goes after a page switch, for a report of
+        // a key that "did nothing" and for the walkthrough, which types only then.
+        const auto* button = qobject_cast<const QAbstractButton*>(target.data());
+        qInfo().noquote()
+            << QStringLiteral("Shell: \"%1\" has the keyboard").arg(button ? button->text() : target->accessibleName());
     });
 }
 

@@ -56,7 +56,8 @@ QWidget* surfacePanel(QWidget* child);
 QIcon shellIcon(const QString& name);
 
 // Gives the keyboard focus to `widget` once the current event has been handled
-// (after a page switch has shown it), if it is still shown then.
+// (after a page switch has shown it), if it is still shown then, and logs
+// which control took it.
 void focusWhenShown(QWidget* widget);
 
 }  // namespace vlx

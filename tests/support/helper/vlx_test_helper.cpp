@@ -6,7 +6,10 @@
 //   vlx_test_helper pwd                     prints the working folder
 //   vlx_test_helper lines <count> <ms>      prints "line <n>" lines, waiting <ms> between them
 //   vlx_test_helper ready <ms>              prints "ready <pid>", then sleeps <ms>
-//   vlx_test_helper ignore-term <ms>        like ready, but answers SIGTERM only with "got TERM"
+//   vlx_test_helper ignore-term <ms>        installs a SIGTERM handler that only prints "got TERM",
+//                                           then prints "ready <pid>" and sleeps <ms>
+//   vlx_test_helper flood <out|err> <mb>    prints <mb> MiB of numbered 1 KiB lines, then "last line"
+//   vlx_test_helper flood-unbroken <mb>     prints <mb> MiB of "x" and then "end", with no line end
 //   vlx_test_helper crash                   kills itself with SIGKILL
 //   vlx_test_helper spawn-grandchild <file> starts "sleep 60000" as its own child, writes that
 //                                           child's pid to <file>, prints "ready <pid>", sleeps
@@ -55,6 +58,19 @@ bool writePidFile(const std::string& path, long pid) {
 void answerTerm(int) {
     static const char message[] = "got TERM\n";
     [[maybe_unused]] const auto written = ::write(STDOUT_FILENO, message, sizeof message - 1);
+}
+
+// Writes about `megabytes` MiB of 1 KiB lines, each starting with its number.
+void floodLines(std::FILE* out, long megabytes) {
+    const std::string padding(1000, '.');
+    for (long line = 1; line <= megabytes * 1024; ++line) std::fprintf(out, "line %ld %s\n", line, padding.c_str());
+    std::fprintf(out, "last line\n");
+}
+
+void floodUnbroken(long megabytes) {
+    const std::string block(1024 * 1024, 'x');
+    for (long i = 0; i < megabytes; ++i) std::fwrite(block.data(), 1, block.size(), stdout);
+    std::fputs("end", stdout);
 }
 
 int spawnGrandchild(const std::string& pidFile) {
@@ -116,6 +132,14 @@ int main(int argc, char** argv) {
         if (mode == "ignore-term") std::signal(SIGTERM, answerTerm);
         printReady();
         sleepFor(std::atol(argv[2]));
+        return 0;
+    }
+    if (mode == "flood" && argc >= 4) {
+        floodLines(std::strcmp(argv[2], "err") == 0 ? stderr : stdout, std::atol(argv[3]));
+        return 0;
+    }
+    if (mode == "flood-unbroken" && argc >= 3) {
+        floodUnbroken(std::atol(argv[2]));
         return 0;
     }
     if (mode == "crash") {

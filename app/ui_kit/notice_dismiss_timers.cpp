@@ -1,4 +1,4 @@
-#include "app/core/notice_dismiss_timers.h"
+#include "app/ui_kit/notice_dismiss_timers.h"
 
 #include <QTimer>
 

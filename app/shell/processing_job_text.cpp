@@ -1,4 +1,4 @@
-#include "app/core/processing_job_text.h"
+#include "app/shell/processing_job_text.h"
 
 #include "app/core/formatters.h"
 

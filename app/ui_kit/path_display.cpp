@@ -1,4 +1,4 @@
-#include "app/core/path_display.h"
+#include "app/ui_kit/path_display.h"
 
 #include <QList>
 

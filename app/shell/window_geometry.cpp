@@ -1,4 +1,4 @@
-#include "app/core/window_geometry.h"
+#include "app/shell/window_geometry.h"
 
 #include "app/core/settings_store.h"
 

@@ -1,4 +1,4 @@
-#include "app/core/page_navigation.h"
+#include "app/shell/page_navigation.h"
 
 #include <QRegularExpression>
 #include <QStringList>

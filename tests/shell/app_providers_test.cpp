@@ -1,0 +1,84 @@
+#include "app/shell/app_providers.h"
+#include "app/core/background_work_gate.h"
+#include "app/core/child_processes.h"
+#include "app/core/processing_center.h"
+#include "tests/shell/shell_fixture.h"
+#include "tests/support/fixtures.h"
+
+#include <future>
+#include <latch>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+class AppProvidersTest : public vlx::test::ShellFixture {
+protected:
+    std::unique_ptr<vlx::AppProviders> makeProviders() {
+        auto providers = std::make_unique<vlx::AppProviders>(
+            vlx::AppProviders::Services{*settings, secrets.get(), gate, children, clock, appData()});
+        providers->bindDatabase(database);
+        return providers;
+    }
+
+    vlx::BackgroundWorkGate gate;
+    vlx::ChildProcesses children;
+    vlx::test::ManualClock clock;
+};
+
+// The services one caller got from the graph.
+struct Seen {
+    const void* exclusions;
+    const void* operations;
+    const void* telemetry;
+    const void* roots;
+    bool operator==(const Seen&) const = default;
+};
+
+// Services that workers read are made once, whichever threads ask first and
+// however many ask at the same moment.
+TEST_F(AppProvidersTest, ThreadsAskingAtOnceAllGetTheSameServices) {
+    constexpr int kThreads = 8;
+    for (int round = 0; round < 10; ++round) {
+        SCOPED_TRACE(round);
+        const auto providers = makeProviders();
+        std::latch start(kThreads);
+        std::vector<std::future<Seen>> callers;
+        for (int i = 0; i < kThreads; ++i) {
+            callers.push_back(std::async(std::launch::async, [&] {
+                start.arrive_and_wait();
+                return Seen{&providers->scanExclusions(), &providers->rootOperations(), &providers->telemetry(),
+                            &providers->libraryRoots()};
+            }));
+        }
+        std::vector<Seen> seen;
+        for (auto& caller : callers) {
+            ASSERT_EQ(caller.wait_for(30s), std::future_status::ready);
+            seen.push_back(caller.get());
+        }
+        for (const Seen& one : seen) EXPECT_EQ(one, seen.front());
+        EXPECT_EQ(seen.front(), (Seen{&providers->scanExclusions(), &providers->rootOperations(),
+                                      &providers->telemetry(), &providers->libraryRoots()}));
+    }
+}
+
+// A service with signals and timers lives on the graph's own thread: a worker
+// that asks for it first is refused, and later gets the one made there.
+TEST_F(AppProvidersTest, ServicesOfTheUiThreadAreMadeOnlyThere) {
+    const auto providers = makeProviders();
+    const auto askFromWorker = [&] {
+        return std::async(std::launch::async, [&]() -> const void* { return &providers->processingCenter(); });
+    };
+    auto early = askFromWorker();
+    ASSERT_EQ(early.wait_for(30s), std::future_status::ready);
+    EXPECT_THROW(early.get(), vlx::ServiceMadeOffItsThread);
+
+    vlx::ProcessingCenter& center = providers->processingCenter();
+    EXPECT_EQ(center.thread(), providers->thread());
+    auto later = askFromWorker();
+    ASSERT_EQ(later.wait_for(30s), std::future_status::ready);
+    EXPECT_EQ(later.get(), &center);
+}
+
+}  // namespace
