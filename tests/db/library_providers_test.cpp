@@ -97,8 +97,11 @@ TEST_F(LibraryLists, AllFilmsFollowTheTableThroughOneOffWorkers) {
     });
     ASSERT_TRUE(waitFor([&] { return sizes.size() == 1; }));
     addMovie(QStringLiteral("/films/b.mkv"));
-    ASSERT_TRUE(waitFor([&] { return sizes.size() == 2; }));
-    EXPECT_EQ(sizes, (std::vector<std::size_t>{1, 2}));
+    // The first insert's change notice may still arrive after the first load
+    // and bring one more load of one film; the list then follows the second.
+    ASSERT_TRUE(waitFor([&] { return sizes.back() == 2; }));
+    EXPECT_EQ(sizes.front(), 1u);
+    EXPECT_LE(sizes.size(), 3u);
 }
 
 TEST_F(LibraryLists, WatchedListsRunAgainWhenTheirTableChanges) {
