@@ -103,7 +103,9 @@ protected:
     QString dataFolder() const { return home.filePath(QStringLiteral("data/Velmora")); }
     QString database() const { return dataFolder() + QStringLiteral("/velmora.sqlite"); }
     // The library is open (in write-ahead mode) once its log exists.
-    void waitForOpenLibrary() { QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(database() + QStringLiteral("-wal")), 20000); }
+    void waitForOpenLibrary() {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(database() + QStringLiteral("-wal")); }, 20000));
+    }
 
     QTemporaryDir home;
 };
@@ -124,9 +126,10 @@ TEST_F(VelmoraProgram, ProbeModeRunsOnlyTheProbe) {
 TEST_F(VelmoraProgram, FirstStartCreatesAnEncryptedLibraryAndItsSettings) {
     {
         Velmora velmora(isolatedEnvironment(home));
-        QTRY_VERIFY_WITH_TIMEOUT(QFile(database()).size() > 0, 20000);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QFile(database()).size() > 0; }, 20000));
         // Settings are written a moment after they change.
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(dataFolder() + QStringLiteral("/Velmora/settings.json")), 20000);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return QFile::exists(dataFolder() + QStringLiteral("/Velmora/settings.json")); }, 20000));
     }
     QFile file(database());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -153,7 +156,7 @@ TEST_F(VelmoraProgram, ASecondLaunchTouchesNothing) {
     Velmora first(isolatedEnvironment(home));
     waitForOpenLibrary();
     ASSERT_TRUE(first.signal(SIGSTOP));
-    QTRY_VERIFY_WITH_TIMEOUT(first.stopped(), 10000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return first.stopped(); }, 10000));
     const QMap<QString, QString> data = fileStates(home.filePath(QStringLiteral("data")));
     const QMap<QString, QString> config = fileStates(home.filePath(QStringLiteral("config")));
 

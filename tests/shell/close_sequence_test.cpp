@@ -1,5 +1,5 @@
-#include "app/core/child_processes.h"
 #include "app/shell/close_sequence.h"
+#include "app/core/child_processes.h"
 #include "tests/support/fixtures.h"
 
 #include <QCoreApplication>
@@ -30,7 +30,8 @@ ProcessingJob job(const QString& id, const QString& title, qint64 done = 0, std:
 
 TEST(RunningWorkQuestion, ListsSixJobsAndCountsTheRest) {
     std::vector<ProcessingJob> jobs;
-    for (int i = 0; i < 8; ++i) jobs.push_back(job(QStringLiteral("organize-%1").arg(i), QStringLiteral("Job %1").arg(i)));
+    for (int i = 0; i < 8; ++i)
+        jobs.push_back(job(QStringLiteral("organize-%1").arg(i), QStringLiteral("Job %1").arg(i)));
     const auto q = vlx::runningWorkQuestion(jobs);
     EXPECT_EQ(q.title, QStringLiteral("8 things are still running"));
     ASSERT_EQ(q.lines.size(), 7);
@@ -66,8 +67,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RunningWorkQuestion, OneJobLineShowsStepOrProgress) {
-    const auto one = vlx::runningWorkQuestion({job(QStringLiteral("index:/m"), QStringLiteral("Indexing folder"), 7,
-                                                   20, QStringLiteral("a.mkv"))});
+    const auto one = vlx::runningWorkQuestion(
+        {job(QStringLiteral("index:/m"), QStringLiteral("Indexing folder"), 7, 20, QStringLiteral("a.mkv"))});
     EXPECT_EQ(one.title, QStringLiteral("Something is still running"));
     EXPECT_EQ(one.lines, QStringList{QStringLiteral("Indexing folder — 7 of 20")});
     const auto stepOnly = vlx::runningWorkQuestion(
@@ -119,7 +120,7 @@ TEST(Shutdown, StepsRunInOrderOnceAndATrackedChildIsGone) {
     EXPECT_TRUE(log.contains(QStringLiteral("onWindowClose: db close did not finish cleanly — timed out after 3 s")));
     EXPECT_TRUE(sleeper.waitForFinished(5000));
     EXPECT_NE(::kill(static_cast<pid_t>(pid), 0), 0);
-    QTRY_COMPARE_WITH_TIMEOUT(forced, 1, 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return forced == 1; }, 5000));
     EXPECT_TRUE(log.contains(QStringLiteral("onWindowClose: still alive 8s after asking to quit")));
 }
 

@@ -1,10 +1,10 @@
+#include "app/shell/ui/app_root.h"
 #include "app/core/background_work_gate.h"
 #include "app/core/child_processes.h"
 #include "app/core/maintenance_scheduler.h"
 #include "app/core/processing_center.h"
 #include "app/db/library_database.h"
 #include "app/shell/app_providers.h"
-#include "app/shell/ui/app_root.h"
 #include "app/shell/window_geometry.h"
 #include "tests/shell/shell_fixture.h"
 #include "tests/support/fixtures.h"
@@ -53,19 +53,18 @@ TEST_F(AppRootTest, ServicesStartOnceAfterTheFirstFrame) {
     vlx::AppRoot* root = makeRoot();
     EXPECT_FALSE(root->servicesStarted());
     window.show();
-    QTRY_VERIFY_WITH_TIMEOUT(root->servicesStarted(), 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return root->servicesStarted(); }, 5000));
     EXPECT_TRUE(providers->hasMaintenanceScheduler());
     EXPECT_TRUE(providers->maintenanceScheduler().isStarted());
     EXPECT_TRUE(providers->maintenanceScheduler().jobIds().contains(QStringLiteral("audio_balance_backfill")));
     EXPECT_TRUE(providers->maintenanceScheduler().jobIds().contains(QStringLiteral("library_rescan")));
     window.hide();
     window.show();
-    QTest::qWait(20);
+    ASSERT_TRUE(vlx::test::flushDeferredWork());
     root->startServices();
     EXPECT_EQ(providers->maintenanceScheduler().jobIds().size(), 2);
-    const auto rules = database->run([](vlx::DbSession& session) {
-        return session.queryValue("SELECT COUNT(*) FROM workflow_rules");
-    });
+    const auto rules = database->run(
+        [](vlx::DbSession& session) { return session.queryValue("SELECT COUNT(*) FROM workflow_rules"); });
     ASSERT_TRUE(rules && *rules);
     EXPECT_EQ(std::get<qint64>(**rules), 3);
 }
@@ -75,7 +74,11 @@ TEST_F(AppRootTest, ClosingWithNothingRunningShutsDownWithoutAsking) {
     window.show();
     window.move(120, 80);
     window.close();
-    QTRY_COMPARE_WITH_TIMEOUT(steps, (QStringList{QStringLiteral("pause"), QStringLiteral("exit")}), 5000);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return steps == (QStringList{QStringLiteral("pause"), QStringLiteral("exit")});
+        },
+        5000));
     EXPECT_TRUE(questions.isEmpty());
     EXPECT_TRUE(vlx::readSavedWindowGeometry(*settings).width.has_value());
 }
@@ -83,16 +86,17 @@ TEST_F(AppRootTest, ClosingWithNothingRunningShutsDownWithoutAsking) {
 TEST_F(AppRootTest, RunningWorkIsAskedAboutUntilTheUserClosesAnyway) {
     makeRoot();
     window.show();
-    providers->processingCenter().startProcessingJob(QStringLiteral("index:/media/TV"), QStringLiteral("Indexing folder"));
+    providers->processingCenter().startProcessingJob(QStringLiteral("index:/media/TV"),
+                                                     QStringLiteral("Indexing folder"));
     window.close();
-    QTRY_COMPARE_WITH_TIMEOUT(questions.size(), 1, 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return questions.size() == 1; }, 5000));
     EXPECT_EQ(questions.first(), QStringLiteral("Something is still running"));
     EXPECT_TRUE(steps.isEmpty());
     EXPECT_TRUE(window.isVisible());
 
     closeAnyway = true;
     window.close();
-    QTRY_COMPARE_WITH_TIMEOUT(steps.size(), 2, 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return steps.size() == 2; }, 5000));
     EXPECT_EQ(questions.size(), 2);
 }
 
