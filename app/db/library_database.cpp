@@ -1,8 +1,10 @@
 #include "app/db/library_database.h"
 
+#include "app/core/error_journal.h"
 #include "app/db/schema.h"
 
 #include <QAbstractEventDispatcher>
+#include <QDebug>
 
 #include <thread>
 
@@ -142,6 +144,20 @@ namespace detail {
 
 void startOneOffThread(std::function<void()> body) {
     std::thread(std::move(body)).detach();
+}
+
+DbError failedWork(const std::exception_ptr& error) {
+    QString what = QStringLiteral("an unknown error");
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& thrown) {
+        what = QString::fromUtf8(thrown.what());
+    } catch (...) {
+    }
+    const QString message = QStringLiteral("The database work failed: %1").arg(what);
+    qWarning().noquote() << QStringLiteral("LibraryDatabase: ") + message;
+    recordError(message, QStringLiteral("database"));
+    return DbError::of(DbError::Kind::Failed, message);
 }
 
 }  // namespace detail
