@@ -24,13 +24,13 @@ DatabaseClient::DatabaseClient(WorkerStarter starter) : starter_(std::move(start
 
 void DatabaseClient::submit(DatabaseJob job) {
     std::shared_ptr<DatabaseWorker> worker;
-    std::function<void(const std::shared_ptr<DatabaseWorker>&)> started;
     {
         std::lock_guard lock(mutex_);
         if (!closed_) {
             if (!worker_ && starter_) {
                 worker_ = starter_();
-                started = started_;
+                // Before the first job, so that its notices already reach the listener.
+                if (worker_ && started_) std::exchange(started_, {})(worker_);
             }
             worker = worker_;
         }
@@ -40,7 +40,6 @@ void DatabaseClient::submit(DatabaseJob job) {
         job(nullptr, &closed);
         return;
     }
-    if (started) started(worker);
     worker->enqueue(std::move(job));
 }
 
@@ -61,6 +60,10 @@ std::shared_ptr<DatabaseWorker> DatabaseClient::worker() const {
 
 void DatabaseClient::onWorkerStarted(std::function<void(const std::shared_ptr<DatabaseWorker>&)> callback) {
     std::lock_guard lock(mutex_);
+    if (worker_ && callback) {
+        callback(worker_);
+        return;
+    }
     started_ = std::move(callback);
 }
 
@@ -69,11 +72,7 @@ LibraryDatabase::LibraryDatabase(std::shared_ptr<DatabaseClient> client)
     // Notices are delivered to the thread that created the instance; a thread
     // without an event loop (a one-off worker thread) would only pile them up.
     if (!QAbstractEventDispatcher::instance()) return;
-    if (auto worker = client_->worker()) {
-        connectFeed(worker);
-    } else {
-        client_->onWorkerStarted([this](const std::shared_ptr<DatabaseWorker>& started) { connectFeed(started); });
-    }
+    client_->onWorkerStarted([this](const std::shared_ptr<DatabaseWorker>& started) { connectFeed(started); });
 }
 
 LibraryDatabase::~LibraryDatabase() {

@@ -44,7 +44,10 @@ public:
     bool isClosed() const;
     // The worker, once started.
     std::shared_ptr<DatabaseWorker> worker() const;
-    // Called (on the starting thread) when the lazy client has started its worker.
+    // Calls `callback` with the worker: at once when it runs already, else on
+    // the thread whose first job starts it. The callback runs while the client
+    // holds its lock (so it must not call the client): once a call with an
+    // empty callback has returned, an earlier one neither runs nor will run.
     void onWorkerStarted(std::function<void(const std::shared_ptr<DatabaseWorker>&)> callback);
 
 private:
@@ -107,6 +110,8 @@ private:
 
     std::shared_ptr<DatabaseClient> client_;
     std::unique_ptr<DatabaseChangeFeed> feed_;
+    // Set by the worker-started callback, which may run on another thread
+    // under the client's lock; read after that callback has been cleared.
     QMetaObject::Connection feedConnection_;
 };
 

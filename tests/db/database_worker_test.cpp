@@ -8,6 +8,7 @@
 #include "tests/db/db_test_support.h"
 #include "tests/support/fixtures.h"
 
+#include <QCoreApplication>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QThread>
@@ -260,6 +261,45 @@ TEST_F(DatabaseWorkerTest, ACurrentFileGetsNoIndexWorkButAMissingKeyStopsTheOpen
     ASSERT_FALSE(refused.has_value());
     EXPECT_EQ(refused.error().kind, DbError::Kind::KeyUnavailable);
     EXPECT_TRUE(store->entryNames().isEmpty());
+}
+
+// An instance closed while another thread's first job starts its worker
+// relays no notices afterwards: the start either connected the feed before
+// the close (which then cuts it) or finds the instance closed.
+TEST_F(DatabaseWorkerTest, AnInstanceClosedWhileItsWorkerStartsRelaysNoNotices) {
+    auto database = openCurrent();
+    ASSERT_TRUE(database->run(countItems));
+    const std::shared_ptr<DatabaseWorker> worker = databaseWorkerHandle();
+    auto relayedAfterClose = std::make_shared<std::atomic<int>>(0);
+    std::vector<std::shared_ptr<LibraryDatabase>> closedInstances;
+    for (int round = 0; round < 2000; ++round) {
+        auto instance = std::make_shared<LibraryDatabase>(
+            std::make_shared<DatabaseClient>(DatabaseClient::WorkerStarter([worker] { return worker; })));
+        QObject::connect(instance->changes(), &DatabaseChangeFeed::tablesChanged,
+                         [relayedAfterClose](const QStringList&) { ++*relayedAfterClose; });
+        std::latch together(2);
+        QFuture<DbResult<qint64>> first;
+        std::thread starter([&] {
+            together.arrive_and_wait();
+            first = instance->submit(countItems);
+        });
+        together.arrive_and_wait();
+        // A varying head start for the other thread, so that the close falls
+        // at every point of the start over the rounds.
+        for (volatile int spin = round * 7 % 4000; spin > 0; --spin) {
+        }
+        instance->close();
+        starter.join();
+        first.waitForFinished();
+        closedInstances.push_back(std::move(instance));
+    }
+    // A write reaches the open instance; every notice it caused is then posted.
+    QSignalSpy spy(database->changes(), &DatabaseChangeFeed::tablesChanged);
+    MediaItem written = item(QStringLiteral("/in/notice.mkv"));
+    ASSERT_TRUE(saveMediaItem(*database, written));
+    ASSERT_TRUE(spy.wait(5000));
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(relayedAfterClose->load(), 0);
 }
 
 TEST_F(DatabaseWorkerTest, WorkWhoseCallerGaveUpNeverRuns) {
