@@ -145,4 +145,29 @@ QStringList schemaObjects(SqliteConnection& connection) {
     return objects;
 }
 
+std::map<std::string, std::vector<std::string>> tableContents(SqliteConnection& connection) {
+    std::map<std::string, std::vector<std::string>> contents;
+    QStringList tables;
+    auto listed = connection.query("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'",
+                                   {}, [&](const ResultRow& row) {
+                                       tables << row.text(0);
+                                       return true;
+                                   });
+    EXPECT_TRUE(listed.has_value());
+    for (const QString& table : tables) {
+        std::vector<std::string>& rows = contents[table.toStdString()];
+        auto read = connection.query("SELECT * FROM " + quoted(table).toUtf8() + " ORDER BY rowid", {},
+                                     [&](const ResultRow& row) {
+                                         QStringList cells;
+                                         for (int i = 0; i < row.columnCount(); ++i) {
+                                             cells << (row.isNull(i) ? QStringLiteral("NULL") : row.text(i));
+                                         }
+                                         rows.push_back(cells.join(QLatin1Char('|')).toStdString());
+                                         return true;
+                                     });
+        EXPECT_TRUE(read.has_value()) << table.toStdString();
+    }
+    return contents;
+}
+
 }  // namespace vlx::test

@@ -10,7 +10,15 @@
 #include <QString>
 
 #include <map>
+#include <ostream>
 #include <set>
+#include <string>
+#include <vector>
+
+// Shows schema names readably in the messages of failed checks.
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
 
 namespace vlx::test {
 
@@ -35,5 +43,8 @@ SchemaShape readSchemaShape(SqliteConnection& connection);
 
 // The text of every schema object, to tell whether an open changed anything.
 QStringList schemaObjects(SqliteConnection& connection);
+
+// Every row of every table, as text, per table in rowid order.
+std::map<std::string, std::vector<std::string>> tableContents(SqliteConnection& connection);
 
 }  // namespace vlx::test

@@ -151,6 +151,83 @@ TEST_P(LadderKeepsRows, AndAppliesTheDataStepsTheFileHadNotSeen) {
 
 INSTANTIATE_TEST_SUITE_P(HistoricFiles, LadderKeepsRows, ::testing::Values(1, 12, 25, 39, 45, 53));
 
+// Rows that the data fixes of the ladder act on, in the tables the file has.
+void insertRowsForDataFixes(SqliteConnection& connection) {
+    insertOldLibraryRows(connection);
+    // Copies of one path, where the file does not keep paths unique yet.
+    const bool uniquePaths =
+        queryInt(connection, "SELECT COUNT(*) FROM sqlite_master WHERE name = 'idx_library_movies_file_path_unique'");
+    exec(connection, uniquePaths ? "INSERT INTO library_episodes (id, file_path, file_name, extension) VALUES "
+                                   "(8, '/tv/x.mkv', 'x.mkv', '.mkv')"
+                                 : "INSERT INTO library_episodes (id, file_path, file_name, extension) VALUES "
+                                   "(8, '/tv/x.mkv', 'x.mkv', '.mkv'), (9, '/tv/x.mkv', 'x.mkv', '.mkv')");
+    exec(connection, uniquePaths ? "INSERT INTO library_movies (id, file_path, file_name, extension) VALUES "
+                                   "(17, '/films/seventeen.mkv', 's.mkv', '.mkv')"
+                                 : "INSERT INTO library_movies (id, file_path, file_name, extension) VALUES "
+                                   "(17, '/films/seventeen.mkv', 's.mkv', '.mkv'), "
+                                   "(18, '/films/seventeen.mkv', 's.mkv', '.mkv')");
+    if (queryInt(connection, "SELECT COUNT(*) FROM sqlite_master WHERE name = 'identify_attempts'") > 0) {
+        exec(connection,
+             "INSERT INTO identify_attempts (kind, item_key, attempted_at) VALUES "
+             "('movie', '17', 1), ('movie', '999', 1), ('episode', '5', 1)");
+    }
+}
+
+// The steps whose actions change rows, not only the schema.
+std::vector<int> stepsWithDataFixes() {
+    std::vector<int> versions;
+    for (const LadderStep& step : ladderSteps()) {
+        const bool fixes = std::any_of(step.actions.begin(), step.actions.end(), [](const LadderAction& action) {
+            return action.kind == LadderAction::Kind::DataFix;
+        });
+        if (fixes) versions.push_back(step.version);
+    }
+    return versions;
+}
+
+class LadderStepAgain : public LadderFile, public ::testing::WithParamInterface<int> {};
+
+// A step that runs again over its own result (as after an upgrade that was
+// cut short) changes no row and adds none.
+TEST_P(LadderStepAgain, ChangesNothingTheFirstRunDidNot) {
+    const int version = GetParam();
+    const QString path = filePath();
+    createHistoricLibraryFile(path, testKeyHex(), version - 1);
+    auto connection = openKeyed(path, testKeyHex());
+    insertRowsForDataFixes(*connection);
+    DbSession session(*connection);
+    auto first = upgradeSchema(session, version - 1, version, clock);
+    ASSERT_TRUE(first.has_value()) << first.error().message.toStdString();
+    const auto once = tableContents(*connection);
+    clock.advance(std::chrono::hours(1));
+    auto second = upgradeSchema(session, version - 1, version, clock);
+    ASSERT_TRUE(second.has_value()) << second.error().message.toStdString();
+    EXPECT_EQ(tableContents(*connection), once);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryDataFix, LadderStepAgain, ::testing::ValuesIn(stepsWithDataFixes()),
+                         [](const auto& info) { return "Step" + std::to_string(info.param); });
+
+TEST_F(LadderFile, AFailureAfterTheLadderLeavesNeitherUpgradedTablesNorTheNewVersion) {
+    const QString path = filePath();
+    createHistoricLibraryFile(path, testKeyHex(), 30);
+    const SchemaShape before = readSchemaShape(*openKeyed(path, testKeyHex()));
+    // Every step runs, then the open fails before the new version is stamped.
+    const SchemaUpgrade ladderThenFailure = [this](DbSession& session, int from, int to) -> DbResult<void> {
+        if (auto done = upgradeSchema(session, from, to, clock); !done) return done;
+        return dbFailure(DbError::Kind::Failed, QStringLiteral("the disk went away"));
+    };
+    ASSERT_FALSE(openLibraryFile(path, testKeyHex(), ladderThenFailure).has_value());
+    {
+        auto failed = openKeyed(path, testKeyHex());
+        EXPECT_EQ(readUserVersion(*failed), 30);
+        EXPECT_EQ(readSchemaShape(*failed).columns, before.columns);
+    }
+    auto connection = openOrFail(path);
+    ASSERT_NE(connection, nullptr);
+    EXPECT_EQ(readUserVersion(*connection), kSchemaVersion);
+}
+
 TEST_F(LadderFile, DuplicatePathsKeepTheOldestRowAndRowsWithoutAPathStay) {
     const QString path = filePath();
     createHistoricLibraryFile(path, testKeyHex(), 25, {.nullablePaths = true});

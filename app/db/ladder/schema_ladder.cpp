@@ -89,7 +89,9 @@ std::vector<LadderAction> concat(std::initializer_list<std::vector<LadderAction>
     return all;
 }
 
-// Every rename profile becomes a one-step pipeline template that runs it.
+// Every rename profile becomes a one-step pipeline template that runs it. A
+// profile that a template runs already gets no second one, so the fix can run
+// again over its own result.
 DbResult<void> renameProfilesToTemplates(DbSession& session, qint64 now) {
     struct Profile {
         qint64 id;
@@ -110,12 +112,12 @@ DbResult<void> renameProfilesToTemplates(DbSession& session, qint64 now) {
         const QString description = profile.description.isEmpty()
                                         ? QStringLiteral("Auto-converted from an existing rename profile.")
                                         : profile.description;
-        auto inserted = session.execute(
+        auto inserted = session.write(
             "INSERT INTO pipeline_templates (name, description, steps_json, is_built_in, created_at,  updated_at) "
-            "VALUES (?, ?, ?, 0, ?, ?)",
-            {QStringLiteral("Regex Rename — ") + profile.name, description, steps, now, now},
+            "SELECT ?, ?, ?, 0, ?, ? WHERE NOT EXISTS (SELECT 1 FROM pipeline_templates WHERE steps_json = ?)",
+            {QStringLiteral("Regex Rename — ") + profile.name, description, steps, now, now, steps},
             {{QStringLiteral("pipeline_templates"), TableChangeKind::Insert}});
-        if (!inserted) return inserted;
+        if (!inserted) return tl::make_unexpected(inserted.error());
     }
     return {};
 }
