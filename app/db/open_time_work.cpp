@@ -130,6 +130,7 @@ DbResult<void> onDatabaseOpen(DbSession& session, const OpenDetails& details) {
     }
     reportEncryption(session);
     repairQualityColumns(session);
+    repairUniquePaths(session);
     if (details.versionNow >= 46) {
         if (auto repaired = repairTitleOverrides(session); !repaired) return repaired;
         if (auto repaired = repairSeasonCache(session); !repaired) return repaired;

@@ -99,7 +99,6 @@ void createHistoricLibraryFile(const QString& path, const QByteArray& keyHex, in
         for (const LadderAction& action : step.actions) {
             if (action.kind != LadderAction::Kind::CreateIndex) continue;
             QString sql = TableDef::createIndexSql(action.table->sqlName(), action.index);
-            if (action.uniqueIndex) sql.replace(QStringLiteral("CREATE INDEX"), QStringLiteral("CREATE UNIQUE INDEX"));
             (void)connection->execute(sql.toUtf8());
         }
     }
@@ -143,6 +142,31 @@ QStringList schemaObjects(SqliteConnection& connection) {
                                  });
     EXPECT_TRUE(read.has_value());
     return objects;
+}
+
+std::set<std::string> uniqueKeys(SqliteConnection& connection) {
+    std::set<std::string> keys;
+    for (const auto& [table, columns] : readSchemaShape(connection).columns) {
+        QStringList uniqueIndexes;
+        auto listed = connection.query("PRAGMA index_list(" + quoted(table).toUtf8() + ')', {},
+                                       [&](const ResultRow& row) {
+                                           if (row.integer(row.columnIndex(QStringLiteral("unique"))) == 1)
+                                               uniqueIndexes << row.text(row.columnIndex(QStringLiteral("name")));
+                                           return true;
+                                       });
+        EXPECT_TRUE(listed.has_value());
+        for (const QString& index : uniqueIndexes) {
+            QStringList keyColumns;
+            auto read = connection.query("PRAGMA index_info(" + quoted(index).toUtf8() + ')', {},
+                                         [&](const ResultRow& row) {
+                                             keyColumns << row.text(row.columnIndex(QStringLiteral("name")));
+                                             return true;
+                                         });
+            EXPECT_TRUE(read.has_value());
+            keys.insert(QStringLiteral("%1 (%2)").arg(table, keyColumns.join(QStringLiteral(", "))).toStdString());
+        }
+    }
+    return keys;
 }
 
 std::map<std::string, std::vector<std::string>> tableContents(SqliteConnection& connection) {

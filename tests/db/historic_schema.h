@@ -44,6 +44,9 @@ SchemaShape readSchemaShape(SqliteConnection& connection);
 // The text of every schema object, to tell whether an open changed anything.
 QStringList schemaObjects(SqliteConnection& connection);
 
+// What every unique index of the file keeps unique: "table (column, ...)".
+std::set<std::string> uniqueKeys(SqliteConnection& connection);
+
 // Every row of every table, as text, per table in rowid order.
 std::map<std::string, std::vector<std::string>> tableContents(SqliteConnection& connection);
 

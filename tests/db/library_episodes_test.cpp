@@ -49,6 +49,7 @@ INSTANTIATE_TEST_SUITE_P(
             "season)",
             "CREATE INDEX IF NOT EXISTS idx_episodes_quality_verdict ON library_episodes (quality_verdict)",
             "CREATE INDEX IF NOT EXISTS idx_episodes_match_status_added ON library_episodes (match_status, added_at)",
+            "CREATE UNIQUE INDEX IF NOT EXISTS idx_library_episodes_file_path_unique ON library_episodes (file_path)",
         }}));
 
 using LibraryEpisodesTest = LibraryFileTest;

@@ -18,7 +18,9 @@ INSTANTIATE_TEST_SUITE_P(
         R"("description" TEXT NULL, "genre" TEXT NULL, "file_size" INTEGER NULL, "resolution" TEXT NULL, )"
         R"("duration" TEXT NULL, "tags_json" TEXT NULL, "date_taken" INTEGER NULL, "added_at" INTEGER NULL, )"
         R"("is_missing" INTEGER NOT NULL DEFAULT 0 CHECK ("is_missing" IN (0, 1)), UNIQUE ("file_path"));)",
-        {"CREATE INDEX IF NOT EXISTS idx_library_media_items_media_type ON library_media_items (media_type)"}}));
+        {"CREATE INDEX IF NOT EXISTS idx_library_media_items_media_type ON library_media_items (media_type)",
+         "CREATE UNIQUE INDEX IF NOT EXISTS idx_library_media_items_file_path_unique ON library_media_items "
+         "(file_path)"}}));
 
 using LibraryMediaItemsTest = LibraryFileTest;
 

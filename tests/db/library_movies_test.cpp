@@ -45,6 +45,7 @@ INSTANTIATE_TEST_SUITE_P(
             "CREATE INDEX IF NOT EXISTS idx_movies_title_summary ON library_movies (title, year, tmdb_id)",
             "CREATE INDEX IF NOT EXISTS idx_movies_quality_verdict ON library_movies (quality_verdict)",
             "CREATE INDEX IF NOT EXISTS idx_movies_match_status_added ON library_movies (match_status, added_at)",
+            "CREATE UNIQUE INDEX IF NOT EXISTS idx_library_movies_file_path_unique ON library_movies (file_path)",
         }}));
 
 using LibraryMoviesTest = LibraryFileTest;
@@ -67,8 +68,7 @@ TEST_F(LibraryMoviesTest, EveryColumnRoundTripsAndASecondSaveWritesNullsToo) {
 }
 
 TEST_F(LibraryMoviesTest, AnIgnoredInsertNeverTakesAnotherRowsId) {
-    // An upgraded file keeps film paths unique through an index of its own.
-    exec(connection(), "CREATE UNIQUE INDEX idx_library_movies_file_path_unique ON library_movies (file_path)");
+    // Film paths are unique through an index of their own, in new and upgraded files alike.
     LibraryMovie first = VLX_TEST_FILLED(LibraryMovie, VLX_LIBRARY_MOVIES_COLUMNS);
     ASSERT_TRUE(saveLibraryMovie(db(), first));
     exec(connection(), "INSERT INTO library_roots (path, type) VALUES ('/a', 'Movie'), ('/b', 'TV')");

@@ -69,6 +69,8 @@ TEST_P(LadderFromVersion, EndsWithTheCurrentSchemaAndASecondOpenChangesNothing) 
         for (const QString& index : migrated.indexes) {
             EXPECT_TRUE(expected.indexes.count(index) || ladderIndexes.count(index)) << index.toStdString();
         }
+        // New and upgraded files keep the same things unique.
+        EXPECT_EQ(uniqueKeys(*connection), uniqueKeys(*openKeyed(fresh, testKeyHex())));
         firstOpen = schemaObjects(*connection);
     }
     LogCapture log;

@@ -1,6 +1,7 @@
 #include "app/db/ladder/schema_repairs.h"
 
 #include "app/db/open_time_work.h"
+#include "app/db/queries/path_maintenance.h"
 #include "app/db/schema_lookup.h"
 
 #include <QDebug>
@@ -134,6 +135,36 @@ DbResult<void> repairTitleOverrides(DbSession& session) {
         if (auto copied = copyLegacyOverrides(session); !copied) return copied;
         return session.execute("DROP TABLE title_overrides_legacy");
     });
+}
+
+void repairUniquePaths(DbSession& session) {
+    for (const char* name : {"library_episodes", "library_movies"}) {
+        const TableDef& table = declaredTable(name);
+        for (const IndexDef& index : table.indexes()) {
+            if (!index.unique) continue;
+            const QString indexName = QString::fromUtf8(index.name);
+            auto present = session.queryValue("SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = ?",
+                                              {indexName});
+            if (present && *present) continue;
+            auto removed = session.transaction([&]() -> DbResult<int> {
+                auto deleted = removeDuplicatePathRows(session, table);
+                if (!deleted) return deleted;
+                if (auto created = session.execute(TableDef::createIndexSql(table.sqlName(), index).toUtf8());
+                    !created) {
+                    return tl::make_unexpected(created.error());
+                }
+                return *deleted;
+            });
+            if (!removed) {
+                qWarning().noquote() << QStringLiteral("Schema repair: %1 skipped — %2")
+                                            .arg(indexName, removed.error().message);
+            } else {
+                qInfo().noquote() << QStringLiteral("[db-migrate] %1 created; %2 rows that repeated a path removed")
+                                         .arg(indexName)
+                                         .arg(*removed);
+            }
+        }
+    }
 }
 
 DbResult<void> repairSeasonCache(DbSession& session) {
