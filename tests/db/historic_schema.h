@@ -1,8 +1,9 @@
 #pragma once
 
-// Library files as older schema versions left them, made from what the ladder
-// says each step adds: a file at version V has every table and column of the
-// current schema except those that a step above V creates or adds.
+// Library files as older schema versions left them, made from the recorded
+// history of the schema (schema_history_reference.h), not from the ladder: a
+// file at version V has every table and column of the current schema except
+// those that appeared after V, and the indexes that upgrades up to V made.
 
 #include "app/db/sqlite_connection.h"
 

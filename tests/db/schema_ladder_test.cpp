@@ -3,10 +3,12 @@
 #include "app/db/ladder/schema_ladder.h"
 #include "app/db/library_database.h"
 #include "app/db/schema.h"
+#include "app/db/schema_lookup.h"
 #include "app/db/tables/library_episodes.h"
 #include "app/db/tables/library_movies.h"
 #include "tests/db/db_test_support.h"
 #include "tests/db/historic_schema.h"
+#include "tests/db/schema_history_reference.h"
 #include "tests/support/fixtures.h"
 
 #include <QTemporaryDir>
@@ -37,15 +39,32 @@ protected:
     ManualClock clock;
 };
 
-// Every index a ladder step names.
-std::set<QString> ladderIndexNames() {
+// Every index that the recorded history says upgrades make.
+std::set<QString> upgradeIndexNames() {
     std::set<QString> names;
-    for (const LadderStep& step : ladderSteps()) {
-        for (const LadderAction& action : step.actions) {
-            if (action.kind == LadderAction::Kind::CreateIndex) names.insert(QString::fromUtf8(action.index.name));
-        }
-    }
+    for (const SchemaAppearance& entry : schemaHistoryIndexes()) names.insert(QString::fromLatin1(entry.name));
     return names;
+}
+
+// The record of the schema's history names only what the schema declares, so
+// that no entry stands for nothing (a misspelt column would otherwise count as
+// present since version 1, and its step would go untested).
+TEST(SchemaHistoryReference, NamesOnlyDeclaredTablesColumnsAndIndexes) {
+    for (const SchemaAppearance& entry : schemaHistoryColumns()) {
+        const TableDef* table = schemaTableNamed(QString::fromLatin1(entry.table));
+        ASSERT_NE(table, nullptr) << entry.table;
+        if (entry.name) EXPECT_GE(table->columnIndex(QString::fromLatin1(entry.name)), 0) << entry.name;
+        EXPECT_GT(entry.version, 1);
+        EXPECT_LE(entry.version, kSchemaVersion);
+    }
+    for (const SchemaAppearance& entry : schemaHistoryIndexes()) {
+        const TableDef* table = schemaTableNamed(QString::fromLatin1(entry.table));
+        ASSERT_NE(table, nullptr) << entry.table;
+        EXPECT_TRUE(std::any_of(table->indexes().begin(), table->indexes().end(),
+                                [&](const IndexDef& index) { return qstrcmp(index.name, entry.name) == 0; }))
+            << entry.name;
+        EXPECT_GE(entry.version, tableAppearedAt(QString::fromLatin1(entry.table)));
+    }
 }
 
 class LadderFromVersion : public LadderFile, public ::testing::WithParamInterface<int> {};
@@ -64,10 +83,12 @@ TEST_P(LadderFromVersion, EndsWithTheCurrentSchemaAndASecondOpenChangesNothing) 
         EXPECT_EQ(readUserVersion(*connection), kSchemaVersion);
         const SchemaShape migrated = readSchemaShape(*connection);
         EXPECT_EQ(migrated.columns, expected.columns);
+        // Every index of a new file, and every index that upgrades make; nothing else.
+        const std::set<QString> upgradeIndexes = upgradeIndexNames();
         for (const QString& index : expected.indexes) EXPECT_TRUE(migrated.indexes.count(index)) << index.toStdString();
-        const std::set<QString> ladderIndexes = ladderIndexNames();
+        for (const QString& index : upgradeIndexes) EXPECT_TRUE(migrated.indexes.count(index)) << index.toStdString();
         for (const QString& index : migrated.indexes) {
-            EXPECT_TRUE(expected.indexes.count(index) || ladderIndexes.count(index)) << index.toStdString();
+            EXPECT_TRUE(expected.indexes.count(index) || upgradeIndexes.count(index)) << index.toStdString();
         }
         // New and upgraded files keep the same things unique.
         EXPECT_EQ(uniqueKeys(*connection), uniqueKeys(*openKeyed(fresh, testKeyHex())));
@@ -78,6 +99,20 @@ TEST_P(LadderFromVersion, EndsWithTheCurrentSchemaAndASecondOpenChangesNothing) 
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(schemaObjects(*again), firstOpen);
     EXPECT_FALSE(log.contains(QStringLiteral("[db-migrate] upgrading")));
+}
+
+// The ladder by itself, without the repairs of the open that would mend some
+// of what a missing step left out.
+TEST_P(LadderFromVersion, AloneAddsEveryTableAndColumn) {
+    const QString fresh = filePath("fresh.sqlite");
+    createLibraryFile(fresh, testKeyHex());
+    const QString old = filePath();
+    createHistoricLibraryFile(old, testKeyHex(), GetParam());
+    auto connection = openKeyed(old, testKeyHex());
+    DbSession session(*connection);
+    auto upgraded = upgradeSchema(session, GetParam(), kSchemaVersion, clock);
+    ASSERT_TRUE(upgraded.has_value()) << upgraded.error().message.toStdString();
+    EXPECT_EQ(readSchemaShape(*connection).columns, readSchemaShape(*openKeyed(fresh, testKeyHex())).columns);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryOlderVersion, LadderFromVersion, ::testing::Range(1, kSchemaVersion));
@@ -106,7 +141,15 @@ TEST_P(LadderKeepsRows, AndAppliesTheDataStepsTheFileHadNotSeen) {
     const int version = GetParam();
     const QString path = filePath();
     createHistoricLibraryFile(path, testKeyHex(), version);
-    insertOldLibraryRows(*openKeyed(path, testKeyHex()));
+    {
+        auto old = openKeyed(path, testKeyHex());
+        insertOldLibraryRows(*old);
+        if (queryInt(*old, "SELECT COUNT(*) FROM sqlite_master WHERE name = 'proxy_season_caches'") > 0) {
+            exec(*old,
+                 "INSERT INTO proxy_season_caches (tvdb_id, season, data_json, cached_at, expires_at) "
+                 "VALUES (81189, 1, '[]', 1, 2)");
+        }
+    }
 
     auto connection = openOrFail(path);
     ASSERT_NE(connection, nullptr);
@@ -123,6 +166,11 @@ TEST_P(LadderKeepsRows, AndAppliesTheDataStepsTheFileHadNotSeen) {
     ASSERT_EQ(movies->size(), 2u);
     EXPECT_EQ((*movies)[0].title, QStringLiteral("Heat"));
     EXPECT_EQ(queryInt(*connection, "SELECT COUNT(*) FROM library_media_items WHERE file_path = '/photos/a.jpg'"), 1);
+
+    // Files older than 44 start with an empty season cache.
+    if (version >= 6) {
+        EXPECT_EQ(queryInt(*connection, "SELECT COUNT(*) FROM proxy_season_caches"), version < 44 ? 0 : 1);
+    }
 
     // Identified rows of files older than 43 are marked matched; others stay as they were.
     const QString identified = version < 43 ? QStringLiteral("Matched") : QStringLiteral("Unknown");
