@@ -38,13 +38,6 @@ void repairQualityColumnsOf(DbSession& session, const QString& table, const QStr
     }
 }
 
-QString textOf(const SqlValue& value) {
-    if (const auto* text = std::get_if<QString>(&value)) return *text;
-    if (const auto* integer = std::get_if<qint64>(&value)) return QString::number(*integer);
-    if (const auto* real = std::get_if<double>(&value)) return QString::number(*real, 'g', 17);
-    return {};
-}
-
 // A positive whole number written with the digits 0 to 9 only.
 std::optional<qint64> positiveDigits(const QString& text) {
     if (text.isEmpty()) return std::nullopt;
@@ -74,7 +67,7 @@ DbResult<std::vector<LegacyOverride>> readLegacyOverrides(DbSession& session) {
         "ORDER BY id ASC",
         {}, [&](const ResultRow& row) {
             rows.push_back(
-                {row.text(0), row.text(1), textOf(row.value(2)), row.text(3), row.text(4), row.text(5), row.value(6)});
+                {row.text(0), row.text(1), sqlValueText(row.value(2)), row.text(3), row.text(4), row.text(5), row.value(6)});
             return true;
         });
     if (!done) return tl::make_unexpected(done.error());
