@@ -68,4 +68,18 @@ void createPlaintextDatabaseWithWal(const QString& path, int rows, int userVersi
 // Sets a file's last-modification time.
 void setModified(const QString& path, const QDateTime& time);
 
+// Local time is Central European time (UTC+1, UTC+2 in summer) while this
+// exists, so that texts of local times carry a known offset on any machine.
+class CentralEuropeanTime {
+public:
+    CentralEuropeanTime();
+    ~CentralEuropeanTime();
+    CentralEuropeanTime(const CentralEuropeanTime&) = delete;
+    CentralEuropeanTime& operator=(const CentralEuropeanTime&) = delete;
+
+private:
+    QByteArray previous_;
+    bool hadPrevious_;
+};
+
 }  // namespace vlx::test

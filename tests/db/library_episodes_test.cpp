@@ -1,6 +1,7 @@
 // Library episodes: declaration, every column through a real file, the
 // export form and its restore, and the batch save.
 #include "app/db/tables/library_episodes.h"
+#include "tests/db/db_test_support.h"
 #include "tests/db/library_table_fixture.h"
 
 namespace {
@@ -109,6 +110,7 @@ TEST_F(LibraryEpisodesTest, TheBatchSaveInsertsAndUpdatesWithoutWritingIdsBack) 
 }
 
 TEST(LibraryEpisodeExport, KeepsItsMemberOrderAndRestoresEveryValue) {
+    vlx::test::CentralEuropeanTime zone;
     LibraryEpisode episode = VLX_TEST_FILLED(LibraryEpisode, VLX_LIBRARY_EPISODES_COLUMNS);
     const nlohmann::ordered_json json = libraryEpisodeExportJson(episode);
     EXPECT_EQ(keysOf(json), (std::vector<std::string>{"filePath",         "fileName",
@@ -133,7 +135,7 @@ TEST(LibraryEpisodeExport, KeepsItsMemberOrderAndRestoresEveryValue) {
                                                       "qualityVerdict",   "qualityScore",
                                                       "fileCreatedAt",    "fileModifiedAt",
                                                       "isMissing",        "removalDueAt"}));
-    EXPECT_EQ(json["addedAt"], "2024-03-03T05:22:05.000");
+    EXPECT_EQ(json["addedAt"], "2024-03-03T05:22:05.000+01:00");
     EXPECT_EQ(json["isMissing"], true);
 
     // Through the document's text, as a backup file carries it.

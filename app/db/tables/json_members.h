@@ -18,7 +18,7 @@ inline nlohmann::ordered_json jsonText(const std::optional<QString>& text) {
     return text ? nlohmann::ordered_json(text->toStdString()) : nlohmann::ordered_json(nullptr);
 }
 inline nlohmann::ordered_json jsonDateTime(const QDateTime& time) {
-    return isoDateTimeText(time).toStdString();
+    return isoDateTimeText(time.toLocalTime()).toStdString();
 }
 inline nlohmann::ordered_json jsonDateTime(const std::optional<QDateTime>& time) {
     return time ? jsonDateTime(*time) : nlohmann::ordered_json(nullptr);

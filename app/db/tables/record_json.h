@@ -4,8 +4,8 @@
 // brings in the JSON library):
 // - a field as JSON, as in the JSON map of a generated record;
 // - the export form of the library export: a fixed list of members, each naming
-//   a record field, written in that order with date-times as local ISO-8601
-//   texts, and read back by a restore where a missing member (or a null one for
+//   a record field, written in that order with date-times as ISO-8601 texts
+//   of local time with the offset, and read back by a restore where a missing member (or a null one for
 //   a field that cannot be null) leaves the record's value as it was.
 
 #include "app/db/tables/conventions.h"
@@ -30,7 +30,7 @@ RecordJson recordJsonValue(const T& value) {
     return record::jsonValue<RecordJson>(value);
 }
 
-// Export texts of date-times are local time without a zone suffix.
+// Export texts of date-times are local time with its offset.
 inline RecordJson exportJsonValue(const QDateTime& value) {
     return isoDateTimeText(value.toLocalTime()).toStdString();
 }
