@@ -163,7 +163,8 @@ auto LibraryDatabase::submit(F work) -> QFuture<std::invoke_result_t<F&, DbSessi
     QFuture<Result> future = promise->future();
     promise->start();
     client_->submit([promise, work = std::move(work)](DbSession* session, const DbError* failure) mutable {
-        promise->addResult(session ? detail::runGuarded<Result>(work, *session) : Result(tl::make_unexpected(*failure)));
+        promise->addResult(session ? detail::runGuarded<Result>(work, *session)
+                                   : Result(tl::make_unexpected(*failure)));
         promise->finish();
     });
     return future;

@@ -18,11 +18,11 @@ TEST(JsonText, OnlyStringMembersAreTextUnlessNumbersAreAskedFor) {
         std::optional<QString> text;
         std::optional<QString> textOrNumber;
     };
-    for (const Case& c : {Case{"name", QStringLiteral("Show"), QStringLiteral("Show")},
-                          Case{"id", std::nullopt, QStringLiteral("81189")},
-                          Case{"ratio", std::nullopt, QStringLiteral("1.5")},
-                          Case{"none", std::nullopt, std::nullopt}, Case{"flag", std::nullopt, std::nullopt},
-                          Case{"list", std::nullopt, std::nullopt}, Case{"missing", std::nullopt, std::nullopt}}) {
+    for (const Case& c :
+         {Case{"name", QStringLiteral("Show"), QStringLiteral("Show")},
+          Case{"id", std::nullopt, QStringLiteral("81189")}, Case{"ratio", std::nullopt, QStringLiteral("1.5")},
+          Case{"none", std::nullopt, std::nullopt}, Case{"flag", std::nullopt, std::nullopt},
+          Case{"list", std::nullopt, std::nullopt}, Case{"missing", std::nullopt, std::nullopt}}) {
         SCOPED_TRACE(c.key);
         EXPECT_EQ(jsonTextMember(object, c.key), c.text);
         EXPECT_EQ(jsonTextOrNumberMember(object, c.key), c.textOrNumber);

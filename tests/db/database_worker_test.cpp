@@ -379,7 +379,8 @@ TEST_F(DatabaseWorkerTest, AnOpenerThatThrowsFailsEveryJobAndTheThreadEndsOnShut
         []() -> DbResult<std::unique_ptr<SqliteConnection>> { throw std::runtime_error("no disk"); });
     worker->start();
     auto database = connectToDatabaseWorker(worker);
-    const auto answer = answeredWithin<DbResult<qint64>>(std::chrono::seconds(20), [=] { return database->run(countItems); });
+    const auto answer =
+        answeredWithin<DbResult<qint64>>(std::chrono::seconds(20), [=] { return database->run(countItems); });
     ASSERT_TRUE(answer.has_value()) << "the caller was left waiting";
     ASSERT_FALSE(answer->has_value());
     EXPECT_TRUE(answer->error().message.contains(QStringLiteral("no disk"))) << answer->error().message.toStdString();

@@ -120,20 +120,20 @@ std::set<std::string> uniqueKeys(SqliteConnection& connection) {
     std::set<std::string> keys;
     for (const auto& [table, columns] : readSchemaShape(connection).columns) {
         QStringList uniqueIndexes;
-        auto listed = connection.query("PRAGMA index_list(" + quoted(table).toUtf8() + ')', {},
-                                       [&](const ResultRow& row) {
-                                           if (row.integer(row.columnIndex(QStringLiteral("unique"))) == 1)
-                                               uniqueIndexes << row.text(row.columnIndex(QStringLiteral("name")));
-                                           return true;
-                                       });
+        auto listed =
+            connection.query("PRAGMA index_list(" + quoted(table).toUtf8() + ')', {}, [&](const ResultRow& row) {
+                if (row.integer(row.columnIndex(QStringLiteral("unique"))) == 1)
+                    uniqueIndexes << row.text(row.columnIndex(QStringLiteral("name")));
+                return true;
+            });
         EXPECT_TRUE(listed.has_value());
         for (const QString& index : uniqueIndexes) {
             QStringList keyColumns;
-            auto read = connection.query("PRAGMA index_info(" + quoted(index).toUtf8() + ')', {},
-                                         [&](const ResultRow& row) {
-                                             keyColumns << row.text(row.columnIndex(QStringLiteral("name")));
-                                             return true;
-                                         });
+            auto read =
+                connection.query("PRAGMA index_info(" + quoted(index).toUtf8() + ')', {}, [&](const ResultRow& row) {
+                    keyColumns << row.text(row.columnIndex(QStringLiteral("name")));
+                    return true;
+                });
             EXPECT_TRUE(read.has_value());
             keys.insert(QStringLiteral("%1 (%2)").arg(table, keyColumns.join(QStringLiteral(", "))).toStdString());
         }

@@ -60,9 +60,9 @@ TEST(SchemaHistoryReference, NamesOnlyDeclaredTablesColumnsAndIndexes) {
     for (const SchemaAppearance& entry : schemaHistoryIndexes()) {
         const TableDef* table = schemaTableNamed(QString::fromLatin1(entry.table));
         ASSERT_NE(table, nullptr) << entry.table;
-        EXPECT_TRUE(std::any_of(table->indexes().begin(), table->indexes().end(),
-                                [&](const IndexDef& index) { return qstrcmp(index.name, entry.name) == 0; }))
-            << entry.name;
+        EXPECT_TRUE(std::any_of(table->indexes().begin(), table->indexes().end(), [&](const IndexDef& index) {
+            return qstrcmp(index.name, entry.name) == 0;
+        })) << entry.name;
         EXPECT_GE(entry.version, tableAppearedAt(QString::fromLatin1(entry.table)));
     }
 }

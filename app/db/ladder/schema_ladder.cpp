@@ -255,9 +255,9 @@ std::vector<LadderStep> buildSteps() {
     steps.push_back({25, {createTable("identify_attempts"), createTable("server_audit_caches")}});
     steps.push_back(
         {26,
-         {dedupeByPath("library_episodes"),
-          declaredIndex("library_episodes", "idx_library_episodes_file_path_unique"), dedupeByPath("library_movies"),
-          declaredIndex("library_movies", "idx_library_movies_file_path_unique"), dedupeByPath("library_media_items"),
+         {dedupeByPath("library_episodes"), declaredIndex("library_episodes", "idx_library_episodes_file_path_unique"),
+          dedupeByPath("library_movies"), declaredIndex("library_movies", "idx_library_movies_file_path_unique"),
+          dedupeByPath("library_media_items"),
           declaredIndex("library_media_items", "idx_library_media_items_file_path_unique")}});
     steps.push_back(
         {27,

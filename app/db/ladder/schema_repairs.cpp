@@ -66,8 +66,8 @@ DbResult<std::vector<LegacyOverride>> readLegacyOverrides(DbSession& session) {
         "SELECT kind, key_type, key_value, name, origin, original_name, updated_at FROM title_overrides_legacy "
         "ORDER BY id ASC",
         {}, [&](const ResultRow& row) {
-            rows.push_back(
-                {row.text(0), row.text(1), sqlValueText(row.value(2)), row.text(3), row.text(4), row.text(5), row.value(6)});
+            rows.push_back({row.text(0), row.text(1), sqlValueText(row.value(2)), row.text(3), row.text(4), row.text(5),
+                            row.value(6)});
             return true;
         });
     if (!done) return tl::make_unexpected(done.error());
@@ -136,8 +136,8 @@ void repairUniquePaths(DbSession& session) {
         for (const IndexDef& index : table.indexes()) {
             if (!index.unique) continue;
             const QString indexName = QString::fromUtf8(index.name);
-            auto present = session.queryValue("SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = ?",
-                                              {indexName});
+            auto present =
+                session.queryValue("SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = ?", {indexName});
             if (present && *present) continue;
             auto removed = session.transaction([&]() -> DbResult<int> {
                 auto deleted = removeDuplicatePathRows(session, table);
@@ -149,8 +149,8 @@ void repairUniquePaths(DbSession& session) {
                 return *deleted;
             });
             if (!removed) {
-                qWarning().noquote() << QStringLiteral("Schema repair: %1 skipped — %2")
-                                            .arg(indexName, removed.error().message);
+                qWarning().noquote()
+                    << QStringLiteral("Schema repair: %1 skipped — %2").arg(indexName, removed.error().message);
             } else {
                 qInfo().noquote() << QStringLiteral("[db-migrate] %1 created; %2 rows that repeated a path removed")
                                          .arg(indexName)

@@ -59,8 +59,7 @@ DbResult<int> removeDuplicatePathRows(DbSession& session, const TableDef& table)
         {}, [&](const ResultRow& row) {
             const bool matched = row.text(3) == QLatin1String("Matched");
             records.push_back({row.isNull(2) ? std::nullopt : std::optional(dateTimeFromStored(row.integer(2))),
-                               row.integer(0), row.text(1), matched,
-                               matched && row.text(4) == QLatin1String("user")});
+                               row.integer(0), row.text(1), matched, matched && row.text(4) == QLatin1String("user")});
             return true;
         });
     if (!read) return tl::make_unexpected(read.error());
