@@ -1,7 +1,7 @@
 #include "app/db/tables/pipeline_runs_pending_items.h"
 
 #include "app/core/json_text.h"
-#include "app/db/tables/json_members.h"
+#include "app/db/tables/record_json.h"
 #include "app/db/tables/table_helpers.h"
 
 #include <nlohmann/json.hpp>
