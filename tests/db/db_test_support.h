@@ -13,6 +13,12 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <ostream>
+
+// Shows texts readably in the messages of failed checks.
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
 
 namespace vlx::test {
 

@@ -6,20 +6,15 @@
 // those that appeared after V, and the indexes that upgrades up to V made.
 
 #include "app/db/sqlite_connection.h"
+#include "tests/db/db_test_support.h"
 
 #include <QByteArray>
 #include <QString>
 
 #include <map>
-#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
-
-// Shows schema names readably in the messages of failed checks.
-inline void PrintTo(const QString& text, std::ostream* out) {
-    *out << '"' << text.toStdString() << '"';
-}
 
 namespace vlx::test {
 

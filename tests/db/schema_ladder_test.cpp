@@ -65,6 +65,16 @@ TEST(SchemaHistoryReference, NamesOnlyDeclaredTablesColumnsAndIndexes) {
         })) << entry.name;
         EXPECT_GE(entry.version, tableAppearedAt(QString::fromLatin1(entry.table)));
     }
+    // Every index that only upgrades make has its place in the record.
+    for (const TableDef* table : schemaTables()) {
+        for (const IndexDef& index : table->indexes()) {
+            if (index.order != kUpgradeOnlyIndex) continue;
+            const auto& recorded = schemaHistoryIndexes();
+            EXPECT_TRUE(std::any_of(recorded.begin(), recorded.end(), [&](const SchemaAppearance& entry) {
+                return qstrcmp(entry.name, index.name) == 0;
+            })) << index.name;
+        }
+    }
 }
 
 class LadderFromVersion : public LadderFile, public ::testing::WithParamInterface<int> {};
