@@ -51,25 +51,43 @@ std::optional<DatabaseJob> DatabaseWorker::nextJob() {
     return job;
 }
 
+// A job that throws must not take the only connection, or the thread, down
+// with it. Jobs of LibraryDatabase report their work's failure themselves;
+// this is the barrier for any other job.
+void DatabaseWorker::runJob(DatabaseJob& job, DbSession* session, const DbError* failure) {
+    try {
+        job(session, failure);
+    } catch (const std::exception& error) {
+        qWarning().noquote() << QStringLiteral("DatabaseWorker: a job failed: ") + QString::fromUtf8(error.what());
+    } catch (...) {
+        qWarning().noquote() << QStringLiteral("DatabaseWorker: a job failed with an unknown error");
+    }
+}
+
+DbResult<std::unique_ptr<SqliteConnection>> DatabaseWorker::open() {
+    QString what = QStringLiteral("an unknown error");
+    try {
+        return opener_();
+    } catch (const std::exception& error) {
+        what = QString::fromUtf8(error.what());
+    } catch (...) {
+    }
+    qWarning().noquote() << QStringLiteral("DatabaseWorker: opening the database failed: ") + what;
+    return dbFailure(DbError::Kind::Failed, QStringLiteral("The database could not be opened: %1").arg(what));
+}
+
 void DatabaseWorker::run() {
-    auto opened = opener_();
+    auto opened = open();
     if (!opened) {
         // Every job, queued now or later until shutdown, fails with the open's failure.
-        while (auto job = nextJob()) (*job)(nullptr, &opened.error());
+        while (auto job = nextJob()) runJob(*job, nullptr, &opened.error());
         return;
     }
     std::unique_ptr<SqliteConnection> connection = std::move(*opened);
     DbSession session(*connection);
     DbSession::Scope scope(session);
     while (auto job = nextJob()) {
-        try {
-            (*job)(&session, nullptr);
-        } catch (const std::exception& error) {
-            // A job that throws must not take the only connection down with it.
-            qWarning().noquote() << QStringLiteral("DatabaseWorker: a job failed: ") + QString::fromUtf8(error.what());
-        } catch (...) {
-            qWarning().noquote() << QStringLiteral("DatabaseWorker: a job failed with an unknown error");
-        }
+        runJob(*job, &session, nullptr);
         const std::vector<TableChange> changes = session.takeChanges();
         if (!changes.empty()) Q_EMIT tablesChanged(changedTableNames(expandTableChanges(changes)));
     }

@@ -52,6 +52,9 @@ protected:
 
 private:
     std::optional<DatabaseJob> nextJob();
+    // The opener's result; an opener that throws is a failed open.
+    DbResult<std::unique_ptr<SqliteConnection>> open();
+    static void runJob(DatabaseJob& job, DbSession* session, const DbError* failure);
 
     Opener opener_;
     std::mutex mutex_;

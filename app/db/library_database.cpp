@@ -1,8 +1,10 @@
 #include "app/db/library_database.h"
 
+#include "app/core/error_journal.h"
 #include "app/db/schema.h"
 
 #include <QAbstractEventDispatcher>
+#include <QDebug>
 
 #include <thread>
 
@@ -22,13 +24,13 @@ DatabaseClient::DatabaseClient(WorkerStarter starter) : starter_(std::move(start
 
 void DatabaseClient::submit(DatabaseJob job) {
     std::shared_ptr<DatabaseWorker> worker;
-    std::function<void(const std::shared_ptr<DatabaseWorker>&)> started;
     {
         std::lock_guard lock(mutex_);
         if (!closed_) {
             if (!worker_ && starter_) {
                 worker_ = starter_();
-                started = started_;
+                // Before the first job, so that its notices already reach the listener.
+                if (worker_ && started_) std::exchange(started_, {})(worker_);
             }
             worker = worker_;
         }
@@ -38,7 +40,6 @@ void DatabaseClient::submit(DatabaseJob job) {
         job(nullptr, &closed);
         return;
     }
-    if (started) started(worker);
     worker->enqueue(std::move(job));
 }
 
@@ -59,6 +60,10 @@ std::shared_ptr<DatabaseWorker> DatabaseClient::worker() const {
 
 void DatabaseClient::onWorkerStarted(std::function<void(const std::shared_ptr<DatabaseWorker>&)> callback) {
     std::lock_guard lock(mutex_);
+    if (worker_ && callback) {
+        callback(worker_);
+        return;
+    }
     started_ = std::move(callback);
 }
 
@@ -67,11 +72,7 @@ LibraryDatabase::LibraryDatabase(std::shared_ptr<DatabaseClient> client)
     // Notices are delivered to the thread that created the instance; a thread
     // without an event loop (a one-off worker thread) would only pile them up.
     if (!QAbstractEventDispatcher::instance()) return;
-    if (auto worker = client_->worker()) {
-        connectFeed(worker);
-    } else {
-        client_->onWorkerStarted([this](const std::shared_ptr<DatabaseWorker>& started) { connectFeed(started); });
-    }
+    client_->onWorkerStarted([this](const std::shared_ptr<DatabaseWorker>& started) { connectFeed(started); });
 }
 
 LibraryDatabase::~LibraryDatabase() {
@@ -142,6 +143,20 @@ namespace detail {
 
 void startOneOffThread(std::function<void()> body) {
     std::thread(std::move(body)).detach();
+}
+
+DbError failedWork(const std::exception_ptr& error) {
+    QString what = QStringLiteral("an unknown error");
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& thrown) {
+        what = QString::fromUtf8(thrown.what());
+    } catch (...) {
+    }
+    const QString message = QStringLiteral("The database work failed: %1").arg(what);
+    qWarning().noquote() << QStringLiteral("LibraryDatabase: ") + message;
+    recordError(message, QStringLiteral("database"));
+    return DbError::of(DbError::Kind::Failed, message);
 }
 
 }  // namespace detail

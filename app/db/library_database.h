@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -43,7 +44,10 @@ public:
     bool isClosed() const;
     // The worker, once started.
     std::shared_ptr<DatabaseWorker> worker() const;
-    // Called (on the starting thread) when the lazy client has started its worker.
+    // Calls `callback` with the worker: at once when it runs already, else on
+    // the thread whose first job starts it. The callback runs while the client
+    // holds its lock (so it must not call the client): once a call with an
+    // empty callback has returned, an earlier one neither runs nor will run.
     void onWorkerStarted(std::function<void(const std::shared_ptr<DatabaseWorker>&)> callback);
 
 private:
@@ -89,7 +93,8 @@ public:
 
     // Waits at most `limit` for the work to begin. Work that has not begun by
     // then is withdrawn (it never runs) and the caller gets a TimedOut error;
-    // work that has begun is waited for until it ends.
+    // work that has begun is waited for until it ends. Work that throws
+    // gives a Failed error (here and in `submit`).
     // Called from inside work on the worker, it runs at once in that session.
     template <class F>
     auto run(F work, std::chrono::milliseconds limit = kDatabaseWaitLimit) -> std::invoke_result_t<F&, DbSession&>;
@@ -105,6 +110,8 @@ private:
 
     std::shared_ptr<DatabaseClient> client_;
     std::unique_ptr<DatabaseChangeFeed> feed_;
+    // Set by the worker-started callback, which may run on another thread
+    // under the client's lock; read after that callback has been cleared.
     QMetaObject::Connection feedConnection_;
 };
 
@@ -133,7 +140,21 @@ auto runOnDatabaseWorker(F callback, const std::shared_ptr<LibraryDatabase>& dat
 
 namespace detail {
 void startOneOffThread(std::function<void()> body);
+
+// The failure that work which threw gives its caller; the exception is logged
+// and kept in the error journal, so nothing a job throws is lost or leaves a
+// caller waiting.
+DbError failedWork(const std::exception_ptr& error);
+
+template <class Result, class F>
+Result runGuarded(F& work, DbSession& session) {
+    try {
+        return work(session);
+    } catch (...) {
+        return Result(tl::make_unexpected(failedWork(std::current_exception())));
+    }
 }
+}  // namespace detail
 
 template <class F>
 auto LibraryDatabase::submit(F work) -> QFuture<std::invoke_result_t<F&, DbSession&>> {
@@ -142,15 +163,8 @@ auto LibraryDatabase::submit(F work) -> QFuture<std::invoke_result_t<F&, DbSessi
     QFuture<Result> future = promise->future();
     promise->start();
     client_->submit([promise, work = std::move(work)](DbSession* session, const DbError* failure) mutable {
-        try {
-            if (session) {
-                promise->addResult(work(*session));
-            } else {
-                promise->addResult(Result(tl::make_unexpected(*failure)));
-            }
-        } catch (...) {
-            promise->setException(std::current_exception());
-        }
+        promise->addResult(session ? detail::runGuarded<Result>(work, *session)
+                                   : Result(tl::make_unexpected(*failure)));
         promise->finish();
     });
     return future;
@@ -162,7 +176,7 @@ auto LibraryDatabase::run(F work, std::chrono::milliseconds limit) -> std::invok
     const auto worker = client_->worker();
     if (DbSession* session = DbSession::current(); session && worker && worker->isCurrentThread()) {
         if (client_->isClosed()) return tl::make_unexpected(databaseClosedError());
-        return work(*session);
+        return detail::runGuarded<Result>(work, *session);
     }
     // The caller may give up waiting, but only while the work has not begun:
     // work often refers to the caller's locals, so once it runs the caller
@@ -181,7 +195,7 @@ auto LibraryDatabase::run(F work, std::chrono::milliseconds limit) -> std::invok
             if (waiter->abandoned) return;
             waiter->started = true;
         }
-        Result result = session ? work(*session) : Result(tl::make_unexpected(*failure));
+        Result result = session ? detail::runGuarded<Result>(work, *session) : Result(tl::make_unexpected(*failure));
         std::lock_guard lock(waiter->mutex);
         waiter->result = std::move(result);
         waiter->done.notify_all();

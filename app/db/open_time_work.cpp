@@ -99,10 +99,14 @@ DbResult<std::unique_ptr<SqliteConnection>> openLibraryFile(const QString& path,
                                      .arg(version)
                                      .arg(kSchemaVersion));
             }
-            if (auto upgraded = upgrade(session, version, kSchemaVersion); !upgraded) {
-                return tl::make_unexpected(upgraded.error());
-            }
-            if (auto stamped = session.execute(stamp); !stamped) return tl::make_unexpected(stamped.error());
+            // The new version is stamped in the upgrade's own transaction: a
+            // file never holds upgraded tables under its old version, nor the
+            // new version without them.
+            auto upgraded = session.transaction([&]() -> DbResult<void> {
+                if (auto done = upgrade(session, version, kSchemaVersion); !done) return done;
+                return session.execute(stamp);
+            });
+            if (!upgraded) return tl::make_unexpected(upgraded.error());
         }
     }
     if (auto done = onDatabaseOpen(session, details); !done) return tl::make_unexpected(done.error());
@@ -126,6 +130,7 @@ DbResult<void> onDatabaseOpen(DbSession& session, const OpenDetails& details) {
     }
     reportEncryption(session);
     repairQualityColumns(session);
+    repairUniquePaths(session);
     if (details.versionNow >= 46) {
         if (auto repaired = repairTitleOverrides(session); !repaired) return repaired;
         if (auto repaired = repairSeasonCache(session); !repaired) return repaired;

@@ -42,6 +42,15 @@ inline bool isSqlNull(const SqlValue& value) {
     return std::holds_alternative<std::monostate>(value);
 }
 
+// A value as text: a text as it is, a number in its shortest exact decimal
+// form, NULL as empty text.
+inline QString sqlValueText(const SqlValue& value) {
+    if (const auto* text = std::get_if<QString>(&value)) return *text;
+    if (const auto* integer = std::get_if<qint64>(&value)) return QString::number(*integer);
+    if (const auto* real = std::get_if<double>(&value)) return QString::number(*real, 'g', 17);
+    return {};
+}
+
 // A date-time read back from its stored seconds, in local time.
 inline QDateTime dateTimeFromStored(qint64 seconds) {
     return QDateTime::fromSecsSinceEpoch(seconds);

@@ -119,8 +119,9 @@ int TableDef::columnIndex(QStringView sqlName) const {
 }
 
 QString TableDef::createIndexSql(const QString& table, const IndexDef& index) {
-    QString sql = QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
-                      .arg(QString::fromUtf8(index.name), table, QString::fromUtf8(index.columns));
+    QString sql = QStringLiteral("CREATE %1INDEX IF NOT EXISTS %2 ON %3 (%4)")
+                      .arg(index.unique ? QStringLiteral("UNIQUE ") : QString(), QString::fromUtf8(index.name), table,
+                           QString::fromUtf8(index.columns));
     if (index.where) sql += QStringLiteral(" WHERE ") + QString::fromUtf8(index.where);
     return sql;
 }

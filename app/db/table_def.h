@@ -61,6 +61,7 @@ struct IndexDef {
     const char* name;
     const char* columns;  // as written inside the parentheses, "DESC" included
     const char* where = nullptr;
+    bool unique = false;
 };
 
 // How a save inserts a row that has no id yet.

@@ -8,13 +8,16 @@
 #include "tests/db/db_test_support.h"
 #include "tests/support/fixtures.h"
 
+#include <QCoreApplication>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QThread>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <latch>
+#include <thread>
 
 namespace {
 
@@ -260,6 +263,45 @@ TEST_F(DatabaseWorkerTest, ACurrentFileGetsNoIndexWorkButAMissingKeyStopsTheOpen
     EXPECT_TRUE(store->entryNames().isEmpty());
 }
 
+// An instance closed while another thread's first job starts its worker
+// relays no notices afterwards: the start either connected the feed before
+// the close (which then cuts it) or finds the instance closed.
+TEST_F(DatabaseWorkerTest, AnInstanceClosedWhileItsWorkerStartsRelaysNoNotices) {
+    auto database = openCurrent();
+    ASSERT_TRUE(database->run(countItems));
+    const std::shared_ptr<DatabaseWorker> worker = databaseWorkerHandle();
+    auto relayedAfterClose = std::make_shared<std::atomic<int>>(0);
+    std::vector<std::shared_ptr<LibraryDatabase>> closedInstances;
+    for (int round = 0; round < 2000; ++round) {
+        auto instance = std::make_shared<LibraryDatabase>(
+            std::make_shared<DatabaseClient>(DatabaseClient::WorkerStarter([worker] { return worker; })));
+        QObject::connect(instance->changes(), &DatabaseChangeFeed::tablesChanged,
+                         [relayedAfterClose](const QStringList&) { ++*relayedAfterClose; });
+        std::latch together(2);
+        QFuture<DbResult<qint64>> first;
+        std::thread starter([&] {
+            together.arrive_and_wait();
+            first = instance->submit(countItems);
+        });
+        together.arrive_and_wait();
+        // A varying head start for the other thread, so that the close falls
+        // at every point of the start over the rounds.
+        for (volatile int spin = round * 7 % 4000; spin > 0; --spin) {
+        }
+        instance->close();
+        starter.join();
+        first.waitForFinished();
+        closedInstances.push_back(std::move(instance));
+    }
+    // A write reaches the open instance; every notice it caused is then posted.
+    QSignalSpy spy(database->changes(), &DatabaseChangeFeed::tablesChanged);
+    MediaItem written = item(QStringLiteral("/in/notice.mkv"));
+    ASSERT_TRUE(saveMediaItem(*database, written));
+    ASSERT_TRUE(spy.wait(5000));
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(relayedAfterClose->load(), 0);
+}
+
 TEST_F(DatabaseWorkerTest, WorkWhoseCallerGaveUpNeverRuns) {
     auto database = openCurrent();
     ASSERT_TRUE(database->run(countItems));
@@ -285,20 +327,65 @@ TEST_F(DatabaseWorkerTest, WorkWhoseCallerGaveUpNeverRuns) {
     EXPECT_FALSE(ran->load());
 }
 
-TEST_F(DatabaseWorkerTest, AThrowingJobRollsBackAndTheConnectionLivesOn) {
+// The answer of `call`, made on a thread of its own, or nothing when it has
+// not come within `limit` (the thread is then left waiting).
+template <class T>
+std::optional<T> answeredWithin(std::chrono::seconds limit, std::function<T()> call) {
+    auto promise = std::make_shared<std::promise<T>>();
+    std::future<T> answer = promise->get_future();
+    std::thread([promise, call = std::move(call)] {
+        try {
+            promise->set_value(call());
+        } catch (...) {
+            promise->set_exception(std::current_exception());
+        }
+    }).detach();
+    if (answer.wait_for(limit) != std::future_status::ready) return std::nullopt;
+    return answer.get();
+}
+
+TEST_F(DatabaseWorkerTest, WorkThatThrowsIsRolledBackAndAnErrorForItsCaller) {
     auto database = openCurrent();
-    auto thrown = database->submit([](DbSession& session) -> DbResult<void> {
-        return session.transaction([&]() -> DbResult<void> {
+    // Saves a row inside a transaction, then throws.
+    const auto throwing = [](DbSession& session) -> DbResult<qint64> {
+        return session.transaction([&]() -> DbResult<qint64> {
             MediaItem row = item(QStringLiteral("/tv/thrown.mkv"));
             if (auto saved = saveMediaItem(session, row); !saved) return tl::make_unexpected(saved.error());
             throw std::runtime_error("bad data");
         });
-    });
-    EXPECT_THROW(thrown.waitForFinished(), std::runtime_error);
-    EXPECT_EQ(database->run(countItems), 0);
+    };
+    const std::vector<std::pair<const char*, std::function<DbResult<qint64>()>>> calls{
+        {"run", [=] { return database->run(throwing); }},
+        {"run inside work", [=] { return database->run([=](DbSession&) { return database->run(throwing); }); }},
+        {"submit", [=] { return database->submit(throwing).result(); }},
+    };
+    for (const auto& [name, call] : calls) {
+        SCOPED_TRACE(name);
+        const auto answer = answeredWithin(std::chrono::seconds(20), call);
+        ASSERT_TRUE(answer.has_value()) << "the caller was left waiting";
+        ASSERT_FALSE(answer->has_value());
+        EXPECT_EQ(answer->error().kind, DbError::Kind::Failed);
+        EXPECT_TRUE(answer->error().message.contains(QStringLiteral("bad data")))
+            << answer->error().message.toStdString();
+        EXPECT_EQ(database->run(countItems), 0);
+    }
     MediaItem row = item(QStringLiteral("/tv/after.mkv"));
     ASSERT_TRUE(database->run([&](DbSession& session) { return saveMediaItem(session, row); }));
     EXPECT_EQ(database->run(countItems), 1);
+}
+
+TEST_F(DatabaseWorkerTest, AnOpenerThatThrowsFailsEveryJobAndTheThreadEndsOnShutdown) {
+    auto worker = std::make_shared<DatabaseWorker>(
+        []() -> DbResult<std::unique_ptr<SqliteConnection>> { throw std::runtime_error("no disk"); });
+    worker->start();
+    auto database = connectToDatabaseWorker(worker);
+    const auto answer =
+        answeredWithin<DbResult<qint64>>(std::chrono::seconds(20), [=] { return database->run(countItems); });
+    ASSERT_TRUE(answer.has_value()) << "the caller was left waiting";
+    ASSERT_FALSE(answer->has_value());
+    EXPECT_TRUE(answer->error().message.contains(QStringLiteral("no disk"))) << answer->error().message.toStdString();
+    worker->shutdown();
+    EXPECT_TRUE(worker->wait(QDeadlineTimer(10000)));
 }
 
 }  // namespace

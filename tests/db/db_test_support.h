@@ -13,6 +13,12 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <ostream>
+
+// Shows texts readably in the messages of failed checks.
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
 
 namespace vlx::test {
 
@@ -67,5 +73,19 @@ namespace vlx::test {
 void createPlaintextDatabaseWithWal(const QString& path, int rows, int userVersion = 54);
 // Sets a file's last-modification time.
 void setModified(const QString& path, const QDateTime& time);
+
+// Local time is Central European time (UTC+1, UTC+2 in summer) while this
+// exists, so that texts of local times carry a known offset on any machine.
+class CentralEuropeanTime {
+public:
+    CentralEuropeanTime();
+    ~CentralEuropeanTime();
+    CentralEuropeanTime(const CentralEuropeanTime&) = delete;
+    CentralEuropeanTime& operator=(const CentralEuropeanTime&) = delete;
+
+private:
+    QByteArray previous_;
+    bool hadPrevious_;
+};
 
 }  // namespace vlx::test

@@ -1,8 +1,9 @@
 #include "tests/db/historic_schema.h"
 
-#include "app/db/ladder/schema_ladder.h"
 #include "app/db/schema.h"
+#include "app/db/schema_lookup.h"
 #include "tests/db/db_test_support.h"
+#include "tests/db/schema_history_reference.h"
 
 #include <gtest/gtest.h>
 
@@ -12,40 +13,13 @@ namespace vlx::test {
 
 namespace {
 
-// The version at which a table or column first appears (1 when no step adds it).
-struct Appearances {
-    std::map<QString, int> tables;
-    std::map<QString, std::map<QString, int>> columns;
-
-    int tableVersion(const QString& table) const {
-        const auto found = tables.find(table);
-        return found == tables.end() ? 1 : found->second;
+const IndexDef* declaredIndex(const char* table, const char* name) {
+    const TableDef* owner = schemaTableNamed(QString::fromLatin1(table));
+    if (!owner) return nullptr;
+    for (const IndexDef& index : owner->indexes()) {
+        if (qstrcmp(index.name, name) == 0) return &index;
     }
-    int columnVersion(const QString& table, const QString& column) const {
-        const auto owner = columns.find(table);
-        if (owner == columns.end()) return 1;
-        const auto found = owner->second.find(column);
-        return found == owner->second.end() ? 1 : found->second;
-    }
-};
-
-Appearances appearances() {
-    Appearances seen;
-    auto note = [](std::map<QString, int>& into, const QString& key, int version) {
-        const auto [place, inserted] = into.emplace(key, version);
-        if (!inserted) place->second = std::min(place->second, version);
-    };
-    for (const LadderStep& step : ladderSteps()) {
-        for (const LadderAction& action : step.actions) {
-            if (action.kind == LadderAction::Kind::CreateTable)
-                note(seen.tables, action.table->sqlName(), step.version);
-            if (action.kind == LadderAction::Kind::AddDeclaredColumn ||
-                action.kind == LadderAction::Kind::AddSqlColumn) {
-                note(seen.columns[action.table->sqlName()], action.column, step.version);
-            }
-        }
-    }
-    return seen;
+    return nullptr;
 }
 
 bool isLibraryFileTable(const QString& table) {
@@ -83,25 +57,22 @@ void createHistoricLibraryFile(const QString& path, const QByteArray& keyHex, in
                                const HistoricOptions& options) {
     auto connection = openKeyed(path, keyHex);
     ASSERT_NE(connection, nullptr);
-    const Appearances seen = appearances();
     for (const TableDef* table : schemaTables()) {
-        if (seen.tableVersion(table->sqlName()) > version) continue;
+        if (tableAppearedAt(table->sqlName()) > version) continue;
         QStringList columns;
         for (const ColumnDef& column : table->columns()) {
             const QString name = QString::fromLatin1(column.sqlName);
-            if (seen.columnVersion(table->sqlName(), name) <= version) columns << name;
+            if (columnAppearedAt(table->sqlName(), name) <= version) columns << name;
         }
         exec(*connection, historicCreateTable(*table, columns, options).toUtf8());
     }
-    // The indexes that the file's own steps made, where their columns existed.
-    for (const LadderStep& step : ladderSteps()) {
-        if (step.version > version) continue;
-        for (const LadderAction& action : step.actions) {
-            if (action.kind != LadderAction::Kind::CreateIndex) continue;
-            QString sql = TableDef::createIndexSql(action.table->sqlName(), action.index);
-            if (action.uniqueIndex) sql.replace(QStringLiteral("CREATE INDEX"), QStringLiteral("CREATE UNIQUE INDEX"));
-            (void)connection->execute(sql.toUtf8());
-        }
+    // The indexes that the upgrades up to this version made. (The standard
+    // ones the open makes again on every upgrade.)
+    for (const SchemaAppearance& entry : schemaHistoryIndexes()) {
+        if (entry.version > version) continue;
+        const IndexDef* index = declaredIndex(entry.table, entry.name);
+        ASSERT_NE(index, nullptr) << entry.name;
+        exec(*connection, TableDef::createIndexSql(QString::fromLatin1(entry.table), *index).toUtf8());
     }
     exec(*connection, "PRAGMA user_version = " + QByteArray::number(version));
 }
@@ -143,6 +114,56 @@ QStringList schemaObjects(SqliteConnection& connection) {
                                  });
     EXPECT_TRUE(read.has_value());
     return objects;
+}
+
+std::set<std::string> uniqueKeys(SqliteConnection& connection) {
+    std::set<std::string> keys;
+    for (const auto& [table, columns] : readSchemaShape(connection).columns) {
+        QStringList uniqueIndexes;
+        auto listed =
+            connection.query("PRAGMA index_list(" + quoted(table).toUtf8() + ')', {}, [&](const ResultRow& row) {
+                if (row.integer(row.columnIndex(QStringLiteral("unique"))) == 1)
+                    uniqueIndexes << row.text(row.columnIndex(QStringLiteral("name")));
+                return true;
+            });
+        EXPECT_TRUE(listed.has_value());
+        for (const QString& index : uniqueIndexes) {
+            QStringList keyColumns;
+            auto read =
+                connection.query("PRAGMA index_info(" + quoted(index).toUtf8() + ')', {}, [&](const ResultRow& row) {
+                    keyColumns << row.text(row.columnIndex(QStringLiteral("name")));
+                    return true;
+                });
+            EXPECT_TRUE(read.has_value());
+            keys.insert(QStringLiteral("%1 (%2)").arg(table, keyColumns.join(QStringLiteral(", "))).toStdString());
+        }
+    }
+    return keys;
+}
+
+std::map<std::string, std::vector<std::string>> tableContents(SqliteConnection& connection) {
+    std::map<std::string, std::vector<std::string>> contents;
+    QStringList tables;
+    auto listed = connection.query("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'",
+                                   {}, [&](const ResultRow& row) {
+                                       tables << row.text(0);
+                                       return true;
+                                   });
+    EXPECT_TRUE(listed.has_value());
+    for (const QString& table : tables) {
+        std::vector<std::string>& rows = contents[table.toStdString()];
+        auto read = connection.query("SELECT * FROM " + quoted(table).toUtf8() + " ORDER BY rowid", {},
+                                     [&](const ResultRow& row) {
+                                         QStringList cells;
+                                         for (int i = 0; i < row.columnCount(); ++i) {
+                                             cells << (row.isNull(i) ? QStringLiteral("NULL") : row.text(i));
+                                         }
+                                         rows.push_back(cells.join(QLatin1Char('|')).toStdString());
+                                         return true;
+                                     });
+        EXPECT_TRUE(read.has_value()) << table.toStdString();
+    }
+    return contents;
 }
 
 }  // namespace vlx::test

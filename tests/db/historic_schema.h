@@ -1,16 +1,20 @@
 #pragma once
 
-// Library files as older schema versions left them, made from what the ladder
-// says each step adds: a file at version V has every table and column of the
-// current schema except those that a step above V creates or adds.
+// Library files as older schema versions left them, made from the recorded
+// history of the schema (schema_history_reference.h), not from the ladder: a
+// file at version V has every table and column of the current schema except
+// those that appeared after V, and the indexes that upgrades up to V made.
 
 #include "app/db/sqlite_connection.h"
+#include "tests/db/db_test_support.h"
 
 #include <QByteArray>
 #include <QString>
 
 #include <map>
 #include <set>
+#include <string>
+#include <vector>
 
 namespace vlx::test {
 
@@ -35,5 +39,11 @@ SchemaShape readSchemaShape(SqliteConnection& connection);
 
 // The text of every schema object, to tell whether an open changed anything.
 QStringList schemaObjects(SqliteConnection& connection);
+
+// What every unique index of the file keeps unique: "table (column, ...)".
+std::set<std::string> uniqueKeys(SqliteConnection& connection);
+
+// Every row of every table, as text, per table in rowid order.
+std::map<std::string, std::vector<std::string>> tableContents(SqliteConnection& connection);
 
 }  // namespace vlx::test

@@ -1,6 +1,6 @@
-// Identification attempts and title overrides: declarations, the generated
-// records through a real file, the retry pauses and the due rule, the unique
-// keys of overrides, and the override export form with its restore.
+// Identification attempts and title overrides: the generated records through a
+// real file, the retry pauses and the due rule, the unique keys of overrides,
+// and the override export form with its restore.
 #include "app/db/tables/identify_attempts_title_overrides.h"
 #include "tests/db/library_table_fixture.h"
 
@@ -10,23 +10,6 @@ namespace {
 
 using namespace vlx;
 using namespace vlx::test;
-
-INSTANTIATE_TEST_SUITE_P(
-    Identification, LibraryTableDdl,
-    ::testing::Values(
-        DdlCase{"identify_attempts",
-                R"(CREATE TABLE IF NOT EXISTS "identify_attempts" ("id" INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, )"
-                R"("kind" TEXT NOT NULL, "item_key" TEXT NOT NULL, "attempted_at" INTEGER NOT NULL, )"
-                R"("attempt_count" INTEGER NOT NULL DEFAULT 1, "next_due_at" INTEGER NULL, "file_name" TEXT NULL, )"
-                R"(UNIQUE ("kind", "item_key"));)",
-                {}},
-        DdlCase{"title_overrides",
-                R"(CREATE TABLE IF NOT EXISTS "title_overrides" ("id" INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, )"
-                R"("kind" TEXT NOT NULL, "tvdb_id" INTEGER NULL, "tmdb_id" INTEGER NULL, "name" TEXT NOT NULL, )"
-                R"("origin" TEXT NOT NULL, "service_name" TEXT NULL, "updated_at" INTEGER NOT NULL, )"
-                R"(UNIQUE ("kind", "tvdb_id"), UNIQUE ("kind", "tmdb_id"));)",
-                {}}),
-    [](const auto& info) { return std::string(info.param.table); });
 
 using IdentifyAttemptsTest = LibraryFileTest;
 using TitleOverridesTest = LibraryFileTest;

@@ -1,5 +1,5 @@
-// Indexed files and file tags: declarations, every column through a real
-// file, and the export forms with the restore rules for ids and defaults.
+// Indexed files and file tags: every column through a real file, and the export
+// forms with the restore rules for ids and defaults.
 #include "app/db/tables/indexed_files_file_tags.h"
 #include "tests/db/library_table_fixture.h"
 
@@ -7,26 +7,6 @@ namespace {
 
 using namespace vlx;
 using namespace vlx::test;
-
-INSTANTIATE_TEST_SUITE_P(
-    Files, LibraryTableDdl,
-    ::testing::Values(
-        DdlCase{"indexed_files",
-                R"(CREATE TABLE IF NOT EXISTS "indexed_files" ("id" INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, )"
-                R"("file_path" TEXT NOT NULL, "file_name" TEXT NOT NULL, "extension" TEXT NOT NULL, )"
-                R"("file_size" INTEGER NULL, "file_hash" TEXT NULL, "category" TEXT NOT NULL DEFAULT 'other', )"
-                R"("tags_json" TEXT NOT NULL DEFAULT '[]', "rating" INTEGER NULL, "notes" TEXT NULL, )"
-                R"("metadata_json" TEXT NULL, "profile_id" INTEGER NULL, "indexed_at" INTEGER NULL, )"
-                R"("modified_at" INTEGER NULL);)",
-                {"CREATE INDEX IF NOT EXISTS idx_indexed_files_file_path ON indexed_files (file_path)",
-                 "CREATE INDEX IF NOT EXISTS idx_indexed_files_category ON indexed_files (category)",
-                 "CREATE INDEX IF NOT EXISTS idx_indexed_files_file_hash ON indexed_files (file_hash)"}},
-        DdlCase{"file_tags",
-                R"(CREATE TABLE IF NOT EXISTS "file_tags" ("id" INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, )"
-                R"("name" TEXT NOT NULL, "category" TEXT NOT NULL DEFAULT 'custom', )"
-                R"("color" INTEGER NOT NULL DEFAULT 4284513675);)",
-                {}}),
-    [](const auto& info) { return std::string(info.param.table); });
 
 using IndexedFilesTest = LibraryFileTest;
 

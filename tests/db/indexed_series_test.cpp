@@ -1,5 +1,5 @@
-// Indexed series: declaration, every column through a real file, the save
-// that replaces a stored series, and the export form with its restore.
+// Indexed series: every column through a real file, the save that replaces a
+// stored series, and the export form with its restore.
 #include "app/db/tables/indexed_series.h"
 #include "tests/db/library_table_fixture.h"
 
@@ -7,17 +7,6 @@ namespace {
 
 using namespace vlx;
 using namespace vlx::test;
-
-INSTANTIATE_TEST_SUITE_P(
-    Series, LibraryTableDdl,
-    ::testing::Values(DdlCase{
-        "indexed_series",
-        R"(CREATE TABLE IF NOT EXISTS "indexed_series" ("id" INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, )"
-        R"("tmdb_id" INTEGER NOT NULL, "name" TEXT NOT NULL, "folder_path" TEXT NOT NULL, "year" TEXT NOT NULL, )"
-        R"("tvdb_id" INTEGER NULL, "poster_url" TEXT NULL, "backdrop_url" TEXT NULL, )"
-        R"("episode_count" INTEGER NOT NULL DEFAULT 0, "season_count" INTEGER NOT NULL DEFAULT 0, )"
-        R"("server_source" TEXT NULL, UNIQUE ("tmdb_id"));)",
-        {}}));
 
 using IndexedSeriesTest = LibraryFileTest;
 

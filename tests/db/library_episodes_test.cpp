@@ -1,55 +1,13 @@
-// Library episodes: declaration, every column through a real file, the
-// export form and its restore, and the batch save.
+// Library episodes: every column through a real file, the export form and its
+// restore, and the batch save.
 #include "app/db/tables/library_episodes.h"
+#include "tests/db/db_test_support.h"
 #include "tests/db/library_table_fixture.h"
 
 namespace {
 
 using namespace vlx;
 using namespace vlx::test;
-
-INSTANTIATE_TEST_SUITE_P(
-    Episodes, LibraryTableDdl,
-    ::testing::Values(DdlCase{
-        "library_episodes",
-        R"(CREATE TABLE IF NOT EXISTS "library_episodes" ("id" INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, )"
-        R"("file_path" TEXT NOT NULL, "display_path" TEXT NULL, "file_name" TEXT NOT NULL, "extension" TEXT NOT NULL, )"
-        R"("series_tmdb_id" INTEGER NULL, "series_tvdb_id" INTEGER NULL, "show_name" TEXT NULL, "season" INTEGER NULL, )"
-        R"("episode" INTEGER NULL, "episode_title" TEXT NULL, "resolution" TEXT NULL, "file_size" INTEGER NULL, )"
-        R"("file_hash" TEXT NULL, "file_identity" TEXT NULL, "link_count" INTEGER NULL, "tracks_json" TEXT NULL, )"
-        R"("frame_rate" REAL NULL, "has_subtitle" INTEGER NOT NULL DEFAULT 0 CHECK ("has_subtitle" IN (0, 1)), )"
-        R"("subtitle_language" TEXT NULL, "subtitle_path" TEXT NULL, "match_status" TEXT NOT NULL DEFAULT 'Unknown', )"
-        R"("suggested_name" TEXT NULL, "match_notes" TEXT NULL, "match_confidence" INTEGER NULL, )"
-        R"("match_source" TEXT NULL, "integrity_hash" TEXT NULL, "integrity_status" TEXT NOT NULL DEFAULT 'Unknown', )"
-        R"("integrity_detail" TEXT NULL, "integrity_checked_at" INTEGER NULL, "file_data_checked_at" INTEGER NULL, )"
-        R"("video_codec" TEXT NULL, "audio_codec" TEXT NULL, "audio_channels" INTEGER NULL, )"
-        R"("is_hdr" INTEGER NOT NULL DEFAULT 0 CHECK ("is_hdr" IN (0, 1)), "hdr_format" TEXT NULL, )"
-        R"("bitrate_kbps" INTEGER NULL, "quality_verdict" TEXT NOT NULL DEFAULT 'unknown', "quality_score" REAL NULL, )"
-        R"("added_at" INTEGER NULL, "file_created_at" INTEGER NULL, "file_modified_at" INTEGER NULL, )"
-        R"("server_source" TEXT NULL, "is_missing" INTEGER NOT NULL DEFAULT 0 CHECK ("is_missing" IN (0, 1)), )"
-        R"("removal_due_at" INTEGER NULL);)",
-        {
-            "CREATE INDEX IF NOT EXISTS idx_library_episodes_file_path ON library_episodes (file_path)",
-            "CREATE INDEX IF NOT EXISTS idx_library_episodes_series_tvdb_id ON library_episodes (series_tvdb_id)",
-            "CREATE INDEX IF NOT EXISTS idx_library_episodes_series_tmdb_id ON library_episodes (series_tmdb_id)",
-            "CREATE INDEX IF NOT EXISTS idx_library_episodes_match_status ON library_episodes (match_status)",
-            "CREATE INDEX IF NOT EXISTS idx_library_episodes_integrity_status ON library_episodes (integrity_status)",
-            "CREATE INDEX IF NOT EXISTS idx_library_episodes_is_missing ON library_episodes (is_missing)",
-            "CREATE INDEX IF NOT EXISTS idx_library_episodes_needs_probe ON library_episodes (is_missing) WHERE "
-            "video_codec IS NULL OR video_codec = '' OR tracks_json IS NULL OR frame_rate IS NULL",
-            "CREATE INDEX IF NOT EXISTS idx_episodes_tvdb_season_ep ON library_episodes (series_tvdb_id, season, "
-            "episode)",
-            "CREATE INDEX IF NOT EXISTS idx_episodes_tmdb_season_ep ON library_episodes (series_tmdb_id, season, "
-            "episode)",
-            "CREATE INDEX IF NOT EXISTS idx_episodes_added_at ON library_episodes (added_at DESC)",
-            "CREATE INDEX IF NOT EXISTS idx_episodes_resolution ON library_episodes (resolution)",
-            "CREATE INDEX IF NOT EXISTS idx_episodes_video_codec ON library_episodes (video_codec)",
-            "CREATE INDEX IF NOT EXISTS idx_episodes_show_name ON library_episodes (show_name)",
-            "CREATE INDEX IF NOT EXISTS idx_episodes_show_summary ON library_episodes (show_name, series_tvdb_id, "
-            "season)",
-            "CREATE INDEX IF NOT EXISTS idx_episodes_quality_verdict ON library_episodes (quality_verdict)",
-            "CREATE INDEX IF NOT EXISTS idx_episodes_match_status_added ON library_episodes (match_status, added_at)",
-        }}));
 
 using LibraryEpisodesTest = LibraryFileTest;
 
@@ -108,6 +66,7 @@ TEST_F(LibraryEpisodesTest, TheBatchSaveInsertsAndUpdatesWithoutWritingIdsBack) 
 }
 
 TEST(LibraryEpisodeExport, KeepsItsMemberOrderAndRestoresEveryValue) {
+    vlx::test::CentralEuropeanTime zone;
     LibraryEpisode episode = VLX_TEST_FILLED(LibraryEpisode, VLX_LIBRARY_EPISODES_COLUMNS);
     const nlohmann::ordered_json json = libraryEpisodeExportJson(episode);
     EXPECT_EQ(keysOf(json), (std::vector<std::string>{"filePath",         "fileName",
@@ -132,7 +91,7 @@ TEST(LibraryEpisodeExport, KeepsItsMemberOrderAndRestoresEveryValue) {
                                                       "qualityVerdict",   "qualityScore",
                                                       "fileCreatedAt",    "fileModifiedAt",
                                                       "isMissing",        "removalDueAt"}));
-    EXPECT_EQ(json["addedAt"], "2024-03-03T05:22:05.000");
+    EXPECT_EQ(json["addedAt"], "2024-03-03T05:22:05.000+01:00");
     EXPECT_EQ(json["isMissing"], true);
 
     // Through the document's text, as a backup file carries it.

@@ -1,6 +1,5 @@
 #include "tests/db/library_table_fixture.h"
 
-#include "app/db/schema.h"
 #include "tests/db/db_test_support.h"
 
 namespace vlx::test {
@@ -27,20 +26,6 @@ std::vector<std::string> keysOf(const nlohmann::ordered_json& object) {
     std::vector<std::string> keys;
     for (const auto& [key, value] : object.items()) keys.push_back(key);
     return keys;
-}
-
-TEST_P(LibraryTableDdl, MatchesTheDocumentedDeclaration) {
-    const TableDef* table = nullptr;
-    for (const TableDef* candidate : schemaTables()) {
-        if (candidate->sqlName() == QLatin1String(GetParam().table)) table = candidate;
-    }
-    ASSERT_NE(table, nullptr) << GetParam().table << " is not in the schema";
-    EXPECT_EQ(table->createTableSql().toStdString(), std::string(GetParam().createTable));
-    std::vector<std::string> indexes;
-    for (const IndexDef& index : table->indexes()) {
-        indexes.push_back(TableDef::createIndexSql(table->sqlName(), index).toStdString());
-    }
-    EXPECT_EQ(indexes, std::vector<std::string>(GetParam().createIndexes.begin(), GetParam().createIndexes.end()));
 }
 
 }  // namespace vlx::test

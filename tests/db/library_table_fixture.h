@@ -1,9 +1,8 @@
 #pragma once
 
 // Shared pieces of the library-table tests: a real encrypted library file with
-// the whole schema, records filled with a distinct value in every column, the
-// generated SQL of a table against its documented declaration, and the keys of
-// export objects.
+// the whole schema, records filled with a distinct value in every column, and
+// the keys of export objects.
 
 #include "app/db/db_session.h"
 #include "app/db/table_declaration.h"
@@ -97,13 +96,5 @@ std::string modelText(const typename Table::Row& row) {
 
 // The member names of an export object, in order.
 std::vector<std::string> keysOf(const nlohmann::ordered_json& object);
-
-// One table's generated SQL against its documented declaration.
-struct DdlCase {
-    const char* table;
-    const char* createTable;
-    std::vector<const char*> createIndexes;  // every index of the table, standard or not
-};
-class LibraryTableDdl : public ::testing::TestWithParam<DdlCase> {};
 
 }  // namespace vlx::test

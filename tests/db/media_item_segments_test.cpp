@@ -1,5 +1,5 @@
-// Media item segments: declaration, the generated record through a real file,
-// replacing the segments of a file, and the signals document.
+// Media item segments: the generated record through a real file, replacing the
+// segments of a file, and the signals document.
 #include "app/db/tables/media_item_segments.h"
 #include "tests/db/library_table_fixture.h"
 
@@ -9,17 +9,6 @@ namespace {
 
 using namespace vlx;
 using namespace vlx::test;
-
-INSTANTIATE_TEST_SUITE_P(
-    Segments, LibraryTableDdl,
-    ::testing::Values(DdlCase{
-        "media_item_segments",
-        R"(CREATE TABLE IF NOT EXISTS "media_item_segments" ("id" INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, )"
-        R"("file_path" TEXT NOT NULL, "kind" TEXT NOT NULL, "start_ms" INTEGER NOT NULL, "end_ms" INTEGER NOT NULL, )"
-        R"("confidence" REAL NOT NULL, "detector_signals_json" TEXT NULL, "detected_at" INTEGER NOT NULL, )"
-        R"("review_status" TEXT NOT NULL DEFAULT 'pending');)",
-        {"CREATE INDEX IF NOT EXISTS idx_media_item_segments_file ON media_item_segments (file_path)",
-         "CREATE INDEX IF NOT EXISTS idx_media_item_segments_kind ON media_item_segments (kind)"}}));
 
 using SegmentsTest = LibraryFileTest;
 

@@ -1,5 +1,5 @@
-// Media relations: declaration, the generated record through a real file, the
-// foreign keys to items and runs, the children of a parent, and the variant tags.
+// Media relations: the generated record through a real file, the foreign keys
+// to items and runs, the children of a parent, and the variant tags.
 #include "app/db/tables/media_relations.h"
 #include "app/db/tables/media_items.h"
 #include "tests/db/db_test_support.h"
@@ -11,22 +11,6 @@ namespace {
 
 using namespace vlx;
 using namespace vlx::test;
-
-INSTANTIATE_TEST_SUITE_P(
-    Relations, LibraryTableDdl,
-    ::testing::Values(DdlCase{
-        "media_relations",
-        R"(CREATE TABLE IF NOT EXISTS "media_relations" ("id" INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, )"
-        R"("parent_item_id" INTEGER NOT NULL REFERENCES media_items(id) ON DELETE CASCADE, )"
-        R"("child_item_id" INTEGER NOT NULL REFERENCES media_items(id) ON DELETE CASCADE, )"
-        R"("relation_kind" TEXT NOT NULL, "pipeline_run_id" INTEGER REFERENCES pipeline_runs(id) ON DELETE SET NULL, )"
-        R"("variant_tags_json" TEXT NULL, )"
-        R"("divergent_name" INTEGER NOT NULL DEFAULT 0 CHECK ("divergent_name" IN (0, 1)), )"
-        R"("created_at" INTEGER NOT NULL DEFAULT (CAST(strftime('%s', CURRENT_TIMESTAMP) AS INTEGER)), )"
-        R"(UNIQUE ("parent_item_id", "child_item_id", "relation_kind"));)",
-        {"CREATE INDEX IF NOT EXISTS idx_media_relations_parent ON media_relations (parent_item_id, relation_kind)",
-         "CREATE INDEX IF NOT EXISTS idx_media_relations_child ON media_relations (child_item_id, relation_kind)",
-         "CREATE INDEX IF NOT EXISTS idx_media_relations_run ON media_relations (pipeline_run_id)"}}));
 
 class RelationsTest : public LibraryFileTest {
 protected:

@@ -1,6 +1,8 @@
 // Path maintenance on a real library file: display paths in batches larger
 // than one statement may bind, duplicate paths and cached episodes.
 #include "app/db/queries/path_maintenance.h"
+#include "app/db/tables/library_episodes.h"
+#include "app/db/tables/library_movies.h"
 #include "tests/db/feature_db_fixture.h"
 
 namespace {
@@ -61,13 +63,38 @@ TEST_F(PathMaintenance, MissingDisplayPathsAreLookedForUnderTheRootOnly) {
     EXPECT_EQ(hasMissingDisplayPaths(*session, QStringLiteral("d:/films")), true);
 }
 
-TEST_F(PathMaintenance, DuplicatePathsAndCachedEpisodes) {
-    file("library_movies", QStringLiteral("/m/a.mkv"));
-    file("library_movies", QStringLiteral("/m/a.mkv"));
-    file("library_movies", QStringLiteral("/m/b.mkv"));
-    EXPECT_EQ(*duplicateMoviePaths(*session), QStringList{QStringLiteral("/m/a.mkv")});
-    EXPECT_TRUE(duplicateEpisodePaths(*session)->isEmpty());
+TEST(DuplicatePathRule, KeepsTheRowTheUserMatchedThenAMatchedOneThenTheNewest) {
+    const QDateTime day = QDateTime::fromSecsSinceEpoch(1'700'000'000);
+    EXPECT_EQ(olderDuplicatePathIds({
+                  // The user's own match outlives newer rows, matched or not.
+                  {day, 1, QStringLiteral("/a"), true, true},
+                  {day.addDays(2), 2, QStringLiteral("/a"), true, false},
+                  {day.addDays(3), 3, QStringLiteral("/a")},
+                  // A matched row outlives a newer unmatched one.
+                  {day, 4, QStringLiteral("/b"), true, false},
+                  {day.addDays(1), 5, QStringLiteral("/b")},
+                  // Otherwise the newest stays; a row without a date counts as oldest.
+                  {std::nullopt, 6, QStringLiteral("/c")},
+                  {day, 7, QStringLiteral("/c")},
+                  {day, 8, QStringLiteral("/d")},
+              }),
+              (std::vector<qint64>{2, 3, 5, 6}));
+}
 
+TEST_F(PathMaintenance, RepeatedPathsLoseAllButTheRowToKeep) {
+    exec(*connection, "DROP INDEX idx_library_movies_file_path_unique");
+    exec(*connection,
+         "INSERT INTO library_movies (id, file_path, file_name, extension, added_at, match_status, match_source) "
+         "VALUES (1, '/m/a.mkv', 'a.mkv', '.mkv', 100, 'Matched', 'user'), "
+         "(2, '/m/a.mkv', 'a.mkv', '.mkv', 200, 'Unknown', NULL), "
+         "(3, '/m/b.mkv', 'b.mkv', '.mkv', 100, 'Unknown', NULL)");
+    EXPECT_EQ(removeDuplicatePathRows(*session, LibraryMovies::definition()), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM library_movies"), 2);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM library_movies WHERE id IN (1, 3)"), 2);
+    EXPECT_EQ(removeDuplicatePathRows(*session, LibraryEpisodes::definition()), 0);
+}
+
+TEST_F(PathMaintenance, CachedEpisodesKeepTheNewestCopy) {
     EXPECT_EQ(dedupeCachedEpisodes(*session), 0);
     for (int i = 0; i < 3; ++i) {
         exec(*connection,

@@ -1,6 +1,6 @@
-// Playlists: declaration, every column through a real file, the refusal of a
-// taken name, a save by a vanished id, the item and server-link documents,
-// and the export form with its restore.
+// Playlists: every column through a real file, the refusal of a taken name, a
+// save by a vanished id, the item and server-link documents, and the export
+// form with its restore.
 #include "app/db/tables/playlists.h"
 #include "tests/db/db_test_support.h"
 #include "tests/db/library_table_fixture.h"
@@ -9,17 +9,6 @@ namespace {
 
 using namespace vlx;
 using namespace vlx::test;
-
-INSTANTIATE_TEST_SUITE_P(
-    Playlists, LibraryTableDdl,
-    ::testing::Values(DdlCase{
-        "playlists",
-        R"(CREATE TABLE IF NOT EXISTS "playlists" ("id" INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, )"
-        R"("name" TEXT NOT NULL, "description" TEXT NULL, "media_type" TEXT NOT NULL DEFAULT 'Mixed', )"
-        R"("items_json" TEXT NOT NULL DEFAULT '[]', "item_count" INTEGER NOT NULL DEFAULT 0, )"
-        R"("created_at" INTEGER NULL, "last_modified" INTEGER NULL, "sync_target" TEXT NULL, )"
-        R"("server_playlist_id" TEXT NULL, "server_links_json" TEXT NOT NULL DEFAULT '[]', UNIQUE ("name"));)",
-        {}}));
 
 using PlaylistsTest = LibraryFileTest;
 

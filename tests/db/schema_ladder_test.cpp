@@ -3,10 +3,12 @@
 #include "app/db/ladder/schema_ladder.h"
 #include "app/db/library_database.h"
 #include "app/db/schema.h"
+#include "app/db/schema_lookup.h"
 #include "app/db/tables/library_episodes.h"
 #include "app/db/tables/library_movies.h"
 #include "tests/db/db_test_support.h"
 #include "tests/db/historic_schema.h"
+#include "tests/db/schema_history_reference.h"
 #include "tests/support/fixtures.h"
 
 #include <QTemporaryDir>
@@ -37,15 +39,42 @@ protected:
     ManualClock clock;
 };
 
-// Every index a ladder step names.
-std::set<QString> ladderIndexNames() {
+// Every index that the recorded history says upgrades make.
+std::set<QString> upgradeIndexNames() {
     std::set<QString> names;
-    for (const LadderStep& step : ladderSteps()) {
-        for (const LadderAction& action : step.actions) {
-            if (action.kind == LadderAction::Kind::CreateIndex) names.insert(QString::fromUtf8(action.index.name));
+    for (const SchemaAppearance& entry : schemaHistoryIndexes()) names.insert(QString::fromLatin1(entry.name));
+    return names;
+}
+
+// The record of the schema's history names only what the schema declares, so
+// that no entry stands for nothing (a misspelt column would otherwise count as
+// present since version 1, and its step would go untested).
+TEST(SchemaHistoryReference, NamesOnlyDeclaredTablesColumnsAndIndexes) {
+    for (const SchemaAppearance& entry : schemaHistoryColumns()) {
+        const TableDef* table = schemaTableNamed(QString::fromLatin1(entry.table));
+        ASSERT_NE(table, nullptr) << entry.table;
+        if (entry.name) EXPECT_GE(table->columnIndex(QString::fromLatin1(entry.name)), 0) << entry.name;
+        EXPECT_GT(entry.version, 1);
+        EXPECT_LE(entry.version, kSchemaVersion);
+    }
+    for (const SchemaAppearance& entry : schemaHistoryIndexes()) {
+        const TableDef* table = schemaTableNamed(QString::fromLatin1(entry.table));
+        ASSERT_NE(table, nullptr) << entry.table;
+        EXPECT_TRUE(std::any_of(table->indexes().begin(), table->indexes().end(), [&](const IndexDef& index) {
+            return qstrcmp(index.name, entry.name) == 0;
+        })) << entry.name;
+        EXPECT_GE(entry.version, tableAppearedAt(QString::fromLatin1(entry.table)));
+    }
+    // Every index that only upgrades make has its place in the record.
+    for (const TableDef* table : schemaTables()) {
+        for (const IndexDef& index : table->indexes()) {
+            if (index.order != kUpgradeOnlyIndex) continue;
+            const auto& recorded = schemaHistoryIndexes();
+            EXPECT_TRUE(std::any_of(recorded.begin(), recorded.end(), [&](const SchemaAppearance& entry) {
+                return qstrcmp(entry.name, index.name) == 0;
+            })) << index.name;
         }
     }
-    return names;
 }
 
 class LadderFromVersion : public LadderFile, public ::testing::WithParamInterface<int> {};
@@ -64,11 +93,15 @@ TEST_P(LadderFromVersion, EndsWithTheCurrentSchemaAndASecondOpenChangesNothing) 
         EXPECT_EQ(readUserVersion(*connection), kSchemaVersion);
         const SchemaShape migrated = readSchemaShape(*connection);
         EXPECT_EQ(migrated.columns, expected.columns);
+        // Every index of a new file, and every index that upgrades make; nothing else.
+        const std::set<QString> upgradeIndexes = upgradeIndexNames();
         for (const QString& index : expected.indexes) EXPECT_TRUE(migrated.indexes.count(index)) << index.toStdString();
-        const std::set<QString> ladderIndexes = ladderIndexNames();
+        for (const QString& index : upgradeIndexes) EXPECT_TRUE(migrated.indexes.count(index)) << index.toStdString();
         for (const QString& index : migrated.indexes) {
-            EXPECT_TRUE(expected.indexes.count(index) || ladderIndexes.count(index)) << index.toStdString();
+            EXPECT_TRUE(expected.indexes.count(index) || upgradeIndexes.count(index)) << index.toStdString();
         }
+        // New and upgraded files keep the same things unique.
+        EXPECT_EQ(uniqueKeys(*connection), uniqueKeys(*openKeyed(fresh, testKeyHex())));
         firstOpen = schemaObjects(*connection);
     }
     LogCapture log;
@@ -76,6 +109,20 @@ TEST_P(LadderFromVersion, EndsWithTheCurrentSchemaAndASecondOpenChangesNothing) 
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(schemaObjects(*again), firstOpen);
     EXPECT_FALSE(log.contains(QStringLiteral("[db-migrate] upgrading")));
+}
+
+// The ladder by itself, without the repairs of the open that would mend some
+// of what a missing step left out.
+TEST_P(LadderFromVersion, AloneAddsEveryTableAndColumn) {
+    const QString fresh = filePath("fresh.sqlite");
+    createLibraryFile(fresh, testKeyHex());
+    const QString old = filePath();
+    createHistoricLibraryFile(old, testKeyHex(), GetParam());
+    auto connection = openKeyed(old, testKeyHex());
+    DbSession session(*connection);
+    auto upgraded = upgradeSchema(session, GetParam(), kSchemaVersion, clock);
+    ASSERT_TRUE(upgraded.has_value()) << upgraded.error().message.toStdString();
+    EXPECT_EQ(readSchemaShape(*connection).columns, readSchemaShape(*openKeyed(fresh, testKeyHex())).columns);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryOlderVersion, LadderFromVersion, ::testing::Range(1, kSchemaVersion));
@@ -104,7 +151,15 @@ TEST_P(LadderKeepsRows, AndAppliesTheDataStepsTheFileHadNotSeen) {
     const int version = GetParam();
     const QString path = filePath();
     createHistoricLibraryFile(path, testKeyHex(), version);
-    insertOldLibraryRows(*openKeyed(path, testKeyHex()));
+    {
+        auto old = openKeyed(path, testKeyHex());
+        insertOldLibraryRows(*old);
+        if (queryInt(*old, "SELECT COUNT(*) FROM sqlite_master WHERE name = 'proxy_season_caches'") > 0) {
+            exec(*old,
+                 "INSERT INTO proxy_season_caches (tvdb_id, season, data_json, cached_at, expires_at) "
+                 "VALUES (81189, 1, '[]', 1, 2)");
+        }
+    }
 
     auto connection = openOrFail(path);
     ASSERT_NE(connection, nullptr);
@@ -121,6 +176,11 @@ TEST_P(LadderKeepsRows, AndAppliesTheDataStepsTheFileHadNotSeen) {
     ASSERT_EQ(movies->size(), 2u);
     EXPECT_EQ((*movies)[0].title, QStringLiteral("Heat"));
     EXPECT_EQ(queryInt(*connection, "SELECT COUNT(*) FROM library_media_items WHERE file_path = '/photos/a.jpg'"), 1);
+
+    // Files older than 44 start with an empty season cache.
+    if (version >= 6) {
+        EXPECT_EQ(queryInt(*connection, "SELECT COUNT(*) FROM proxy_season_caches"), version < 44 ? 0 : 1);
+    }
 
     // Identified rows of files older than 43 are marked matched; others stay as they were.
     const QString identified = version < 43 ? QStringLiteral("Matched") : QStringLiteral("Unknown");
@@ -150,6 +210,83 @@ TEST_P(LadderKeepsRows, AndAppliesTheDataStepsTheFileHadNotSeen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(HistoricFiles, LadderKeepsRows, ::testing::Values(1, 12, 25, 39, 45, 53));
+
+// Rows that the data fixes of the ladder act on, in the tables the file has.
+void insertRowsForDataFixes(SqliteConnection& connection) {
+    insertOldLibraryRows(connection);
+    // Copies of one path, where the file does not keep paths unique yet.
+    const bool uniquePaths =
+        queryInt(connection, "SELECT COUNT(*) FROM sqlite_master WHERE name = 'idx_library_movies_file_path_unique'");
+    exec(connection, uniquePaths ? "INSERT INTO library_episodes (id, file_path, file_name, extension) VALUES "
+                                   "(8, '/tv/x.mkv', 'x.mkv', '.mkv')"
+                                 : "INSERT INTO library_episodes (id, file_path, file_name, extension) VALUES "
+                                   "(8, '/tv/x.mkv', 'x.mkv', '.mkv'), (9, '/tv/x.mkv', 'x.mkv', '.mkv')");
+    exec(connection, uniquePaths ? "INSERT INTO library_movies (id, file_path, file_name, extension) VALUES "
+                                   "(17, '/films/seventeen.mkv', 's.mkv', '.mkv')"
+                                 : "INSERT INTO library_movies (id, file_path, file_name, extension) VALUES "
+                                   "(17, '/films/seventeen.mkv', 's.mkv', '.mkv'), "
+                                   "(18, '/films/seventeen.mkv', 's.mkv', '.mkv')");
+    if (queryInt(connection, "SELECT COUNT(*) FROM sqlite_master WHERE name = 'identify_attempts'") > 0) {
+        exec(connection,
+             "INSERT INTO identify_attempts (kind, item_key, attempted_at) VALUES "
+             "('movie', '17', 1), ('movie', '999', 1), ('episode', '5', 1)");
+    }
+}
+
+// The steps whose actions change rows, not only the schema.
+std::vector<int> stepsWithDataFixes() {
+    std::vector<int> versions;
+    for (const LadderStep& step : ladderSteps()) {
+        const bool fixes = std::any_of(step.actions.begin(), step.actions.end(), [](const LadderAction& action) {
+            return action.kind == LadderAction::Kind::DataFix;
+        });
+        if (fixes) versions.push_back(step.version);
+    }
+    return versions;
+}
+
+class LadderStepAgain : public LadderFile, public ::testing::WithParamInterface<int> {};
+
+// A step that runs again over its own result (as after an upgrade that was
+// cut short) changes no row and adds none.
+TEST_P(LadderStepAgain, ChangesNothingTheFirstRunDidNot) {
+    const int version = GetParam();
+    const QString path = filePath();
+    createHistoricLibraryFile(path, testKeyHex(), version - 1);
+    auto connection = openKeyed(path, testKeyHex());
+    insertRowsForDataFixes(*connection);
+    DbSession session(*connection);
+    auto first = upgradeSchema(session, version - 1, version, clock);
+    ASSERT_TRUE(first.has_value()) << first.error().message.toStdString();
+    const auto once = tableContents(*connection);
+    clock.advance(std::chrono::hours(1));
+    auto second = upgradeSchema(session, version - 1, version, clock);
+    ASSERT_TRUE(second.has_value()) << second.error().message.toStdString();
+    EXPECT_EQ(tableContents(*connection), once);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryDataFix, LadderStepAgain, ::testing::ValuesIn(stepsWithDataFixes()),
+                         [](const auto& info) { return "Step" + std::to_string(info.param); });
+
+TEST_F(LadderFile, AFailureAfterTheLadderLeavesNeitherUpgradedTablesNorTheNewVersion) {
+    const QString path = filePath();
+    createHistoricLibraryFile(path, testKeyHex(), 30);
+    const SchemaShape before = readSchemaShape(*openKeyed(path, testKeyHex()));
+    // Every step runs, then the open fails before the new version is stamped.
+    const SchemaUpgrade ladderThenFailure = [this](DbSession& session, int from, int to) -> DbResult<void> {
+        if (auto done = upgradeSchema(session, from, to, clock); !done) return done;
+        return dbFailure(DbError::Kind::Failed, QStringLiteral("the disk went away"));
+    };
+    ASSERT_FALSE(openLibraryFile(path, testKeyHex(), ladderThenFailure).has_value());
+    {
+        auto failed = openKeyed(path, testKeyHex());
+        EXPECT_EQ(readUserVersion(*failed), 30);
+        EXPECT_EQ(readSchemaShape(*failed).columns, before.columns);
+    }
+    auto connection = openOrFail(path);
+    ASSERT_NE(connection, nullptr);
+    EXPECT_EQ(readUserVersion(*connection), kSchemaVersion);
+}
 
 TEST_F(LadderFile, DuplicatePathsKeepTheOldestRowAndRowsWithoutAPathStay) {
     const QString path = filePath();

@@ -60,4 +60,34 @@ INSTANTIATE_TEST_SUITE_P(
                       RepairCase{"current", false, false, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A file made by a build whose new files lacked the unique path index gets
+// it at its next open, with the repeated rows removed and the row the user
+// matched kept.
+using UniquePathRepair = FeatureDb;
+
+TEST_F(UniquePathRepair, AFileWithoutTheIndexesGainsThemAtOpenKeepingTheRowTheUserMatched) {
+    for (const char* table : {"library_episodes", "library_movies"}) {
+        const QByteArray name(table);
+        exec(*connection, "DROP INDEX IF EXISTS idx_" + name + "_file_path_unique");
+        exec(*connection, "INSERT INTO " + name +
+                              " (id, file_path, file_name, extension, added_at, match_status, match_source) VALUES "
+                              "(1, '/m/a.mkv', 'a.mkv', '.mkv', 100, 'Matched', 'user'), "
+                              "(2, '/m/a.mkv', 'a.mkv', '.mkv', 200, 'Unknown', NULL), "
+                              "(3, '/m/b.mkv', 'b.mkv', '.mkv', 100, 'Unknown', NULL), "
+                              "(4, '/m/b.mkv', 'b.mkv', '.mkv', 300, 'Unknown', NULL)");
+    }
+    connection.reset();
+    auto reopened = openLibraryFile(path, testKeyHex(), {});
+    ASSERT_TRUE(reopened.has_value()) << reopened.error().message.toStdString();
+    for (const char* table : {"library_episodes", "library_movies"}) {
+        SCOPED_TRACE(table);
+        const QByteArray name(table);
+        EXPECT_EQ(queryInt(**reopened, "SELECT COUNT(*) FROM " + name + " WHERE id IN (1, 4)"), 2);
+        EXPECT_EQ(queryInt(**reopened, "SELECT COUNT(*) FROM " + name), 2);
+        EXPECT_EQ(queryInt(**reopened, "SELECT COUNT(*) FROM sqlite_master WHERE name = ?",
+                           {QStringLiteral("idx_%1_file_path_unique").arg(QLatin1String(table))}),
+                  1);
+    }
+}
+
 }  // namespace

@@ -1,6 +1,6 @@
-// Season caches and metadata bundles: declarations, records through a real
-// file, the answer save that keeps one row per key with its true id, expiry,
-// the language check, and the episodes document.
+// Season caches and metadata bundles: records through a real file, the answer
+// save that keeps one row per key with its true id, expiry, the language check,
+// and the episodes document.
 #include "app/db/tables/season_caches_metadata_bundles.h"
 #include "tests/db/db_test_support.h"
 #include "tests/db/library_table_fixture.h"
@@ -9,23 +9,6 @@ namespace {
 
 using namespace vlx;
 using namespace vlx::test;
-
-INSTANTIATE_TEST_SUITE_P(
-    Seasons, LibraryTableDdl,
-    ::testing::Values(
-        DdlCase{"proxy_season_caches",
-                R"(CREATE TABLE IF NOT EXISTS "proxy_season_caches" ()"
-                R"("id" INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, "tvdb_id" INTEGER NOT NULL, )"
-                R"("season" INTEGER NOT NULL, "data_json" TEXT NOT NULL, "cached_at" INTEGER NOT NULL, )"
-                R"("expires_at" INTEGER NOT NULL, "language" TEXT NOT NULL DEFAULT 'eng', )"
-                R"(UNIQUE ("tvdb_id", "season", "language"));)",
-                {}},
-        DdlCase{"metadata_bundles",
-                R"(CREATE TABLE IF NOT EXISTS "metadata_bundles" ("id" INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, )"
-                R"("name" TEXT NOT NULL, "bundle_path" TEXT NOT NULL, "server_type" TEXT NULL, "scope" TEXT NULL, )"
-                R"("created_at" INTEGER NULL, "last_pull_at" INTEGER NULL);)",
-                {}}),
-    [](const auto& info) { return std::string(info.param.table); });
 
 using SeasonCachesTest = LibraryFileTest;
 

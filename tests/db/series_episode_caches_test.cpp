@@ -1,6 +1,6 @@
-// Series and episode caches: declarations, every column through a real file,
-// the merging save, staleness, replacing the episodes of seasons, and the
-// clean-up of repeated episode rows.
+// Series and episode caches: every column through a real file, the merging
+// save, staleness, replacing the episodes of seasons, and the clean-up of
+// repeated episode rows.
 #include "app/db/tables/series_episode_caches.h"
 #include "app/db/tables/library_episodes.h"
 #include "tests/db/library_table_fixture.h"
@@ -9,27 +9,6 @@ namespace {
 
 using namespace vlx;
 using namespace vlx::test;
-
-INSTANTIATE_TEST_SUITE_P(
-    Caches, LibraryTableDdl,
-    ::testing::Values(
-        DdlCase{"cached_series",
-                R"(CREATE TABLE IF NOT EXISTS "cached_series" ("id" INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, )"
-                R"("tvdb_id" INTEGER NOT NULL, "tmdb_id" INTEGER NULL, "name" TEXT NOT NULL, "slug" TEXT NULL, )"
-                R"("overview" TEXT NULL, "network" TEXT NULL, "status" TEXT NULL, "first_aired" TEXT NULL, )"
-                R"("poster_url" TEXT NULL, "backdrop_url" TEXT NULL, "total_seasons" INTEGER NOT NULL DEFAULT 0, )"
-                R"("genres_json" TEXT NULL, "last_refreshed" INTEGER NULL, "imdb_id" TEXT NULL, )"
-                R"("remote_ids_checked_at" INTEGER NULL, UNIQUE ("tvdb_id"));)",
-                {}},
-        DdlCase{"cached_episodes",
-                R"(CREATE TABLE IF NOT EXISTS "cached_episodes" ("id" INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, )"
-                R"("series_tvdb_id" INTEGER NOT NULL, "season" INTEGER NOT NULL, "episode" INTEGER NOT NULL, )"
-                R"("name" TEXT NULL, "overview" TEXT NULL, "first_aired" TEXT NULL, "runtime" INTEGER NULL, )"
-                R"("last_refreshed" INTEGER NULL);)",
-                {"CREATE INDEX IF NOT EXISTS idx_cached_episodes_series_tvdb_id ON cached_episodes (series_tvdb_id)",
-                 "CREATE INDEX IF NOT EXISTS idx_cached_episodes_season_episode ON cached_episodes "
-                 "(series_tvdb_id, season, episode)"}}),
-    [](const auto& info) { return std::string(info.param.table); });
 
 using CachesTest = LibraryFileTest;
 

@@ -62,11 +62,12 @@ TEST_F(ServerMatchTables, AFindingWithoutStatusIsOpenAndStatusChangesAreReported
 }
 
 TEST(ServerMatchIssueJson, RoundTripsEveryFieldButTheId) {
+    vlx::test::CentralEuropeanTime zone;
     ServerMatchIssue issue = fullIssue();
     issue.id = 42;
     const Json json = serverMatchIssueToJson(issue);
     EXPECT_FALSE(json.contains("id"));
-    EXPECT_EQ(json["detectedAt"], "2025-01-02T03:04:05.678");
+    EXPECT_EQ(json["detectedAt"], "2025-01-02T03:04:05.678+01:00");
     EXPECT_EQ(json.begin().key(), "filePath");
     auto back = serverMatchIssueFromJson(json);
     ASSERT_TRUE(back.has_value());

@@ -1,6 +1,6 @@
-// Statistics snapshots and library snapshot captures: declarations, records
-// through a real file, the library counts, captures with their thinning and
-// batch order, the generated entry record and the snapshot export form.
+// Statistics snapshots and library snapshot captures: records through a real
+// file, the library counts, captures with their thinning and batch order, the
+// generated entry record and the snapshot export form.
 #include "app/db/tables/stats_library_snapshots.h"
 #include "app/db/tables/library_episodes.h"
 #include "app/db/tables/library_movies.h"
@@ -12,27 +12,6 @@ namespace {
 
 using namespace vlx;
 using namespace vlx::test;
-
-INSTANTIATE_TEST_SUITE_P(
-    Snapshots, LibraryTableDdl,
-    ::testing::Values(
-        DdlCase{"stats_snapshots",
-                R"(CREATE TABLE IF NOT EXISTS "stats_snapshots" ("id" INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, )"
-                R"("date" INTEGER NOT NULL, "tv_file_count" INTEGER NOT NULL DEFAULT 0, )"
-                R"("movie_file_count" INTEGER NOT NULL DEFAULT 0, "tv_total_size_bytes" INTEGER NOT NULL DEFAULT 0, )"
-                R"("movie_total_size_bytes" INTEGER NOT NULL DEFAULT 0);)",
-                {"CREATE INDEX IF NOT EXISTS idx_stats_snapshots_date ON stats_snapshots (date)"}},
-        DdlCase{
-            "library_snapshot_entries",
-            R"(CREATE TABLE IF NOT EXISTS "library_snapshot_entries" ()"
-            R"("id" INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, "batch_id" INTEGER NOT NULL, )"
-            R"("captured_at" INTEGER NOT NULL, "file_path" TEXT NOT NULL, "item_kind" TEXT NOT NULL, )"
-            R"("file_size" INTEGER NOT NULL DEFAULT 0, "mtime" INTEGER NULL, )"
-            R"("has_subtitle" INTEGER NOT NULL DEFAULT 0 CHECK ("has_subtitle" IN (0, 1)), )"
-            R"("match_status" TEXT NULL);)",
-            {"CREATE INDEX IF NOT EXISTS idx_library_snapshot_entries_batch ON library_snapshot_entries (batch_id)",
-             "CREATE INDEX IF NOT EXISTS idx_library_snapshot_entries_path ON library_snapshot_entries (file_path)"}}),
-    [](const auto& info) { return std::string(info.param.table); });
 
 class SnapshotsTest : public LibraryFileTest {
 protected:

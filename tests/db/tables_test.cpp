@@ -159,13 +159,14 @@ TEST_F(Tables, IgnoringAFileTwiceKeepsOneRowWithTheLaterTimeAndANewId) {
 }
 
 TEST_F(Tables, ExportFormsOfRootsAndIgnoredFilesRoundTrip) {
+    vlx::test::CentralEuropeanTime zone;
     LibraryRoot root;
     root.id = 4;
     root.path = QStringLiteral("D:\\TV");
     root.type = QStringLiteral("All");
     root.lastScan = QDateTime(QDate(2024, 3, 1), QTime(14, 22, 5));
     const json exported = libraryRootExportJson(root);
-    EXPECT_EQ(exported.dump(), R"({"id":4,"path":"D:\\TV","type":"All","lastScan":"2024-03-01T14:22:05.000"})");
+    EXPECT_EQ(exported.dump(), R"({"id":4,"path":"D:\\TV","type":"All","lastScan":"2024-03-01T14:22:05.000+01:00"})");
     auto restored = libraryRootFromExportJson(exported);
     ASSERT_TRUE(restored.has_value());
     EXPECT_EQ(restored->id, 0);
@@ -211,12 +212,13 @@ TEST_F(Tables, ATrackRecordEntryIsInsertedOnceAndRewrittenWholeAfterwards) {
 }
 
 TEST(TrackRecordJson, RoundTripsEveryFieldButTheId) {
+    vlx::test::CentralEuropeanTime zone;
     TrackRecordEntry entry = sampleEntry(QDateTime(QDate(2024, 3, 1), QTime(14, 22, 5)));
     entry.id = 12;
     const json map = toJsonMap(entry);
     EXPECT_EQ(map.dump(),
               R"({"id":12,"sourcePath":"/in/a.mkv","targetPath":"/out/A (2020).mkv","originalFileName":"a.mkv",)"
-              R"("newFileName":"A (2020).mkv","sourceDirectory":"/in","changedAt":"2024-03-01T14:22:05.000",)"
+              R"("newFileName":"A (2020).mkv","sourceDirectory":"/in","changedAt":"2024-03-01T14:22:05.000+01:00",)"
               R"("source":"Switching Yard","changeType":"rename","revertedAt":null,"details":"{\"schemaVersion\":1}",)"
               R"("batchId":"lq2x0k-9f"})");
     auto back = trackRecordEntryFromJsonMap(map);
@@ -229,7 +231,7 @@ TEST(TrackRecordJson, RoundTripsEveryFieldButTheId) {
 
     const QDateTime utc(QDate(2024, 3, 1), QTime(13, 22, 5), Qt::UTC);
     entry.revertedAt = utc;
-    EXPECT_EQ(toJsonMap(entry)["revertedAt"], "2024-03-01T13:22:05.000Z");
+    EXPECT_EQ(toJsonMap(entry)["revertedAt"], "2024-03-01T14:22:05.000+01:00");
     EXPECT_EQ(trackRecordEntryFromJsonMap(toJsonMap(entry))->revertedAt->toMSecsSinceEpoch(), utc.toMSecsSinceEpoch());
 }
 
@@ -256,6 +258,7 @@ INSTANTIATE_TEST_SUITE_P(Members, BrokenTrackRecordJson,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(AuditLogJson, KeepsARestoredSessionAndNulls) {
+    vlx::test::CentralEuropeanTime zone;
     auto entry = auditLogEntryFromJsonMap(json::parse(
         R"({"id":9,"timestamp":"2024-03-01T14:22:05.000","operation":"transcode","details":"Old.mkv to New.mkv","sessionId":"s-1"})"));
     ASSERT_TRUE(entry.has_value());
@@ -263,7 +266,7 @@ TEST(AuditLogJson, KeepsARestoredSessionAndNulls) {
     EXPECT_EQ(entry->sessionId, QStringLiteral("s-1"));
     EXPECT_EQ(entry->targetPath, std::nullopt);
     EXPECT_EQ(toJsonMap(*entry).dump(),
-              R"({"id":0,"timestamp":"2024-03-01T14:22:05.000","operation":"transcode","targetPath":null,)"
+              R"({"id":0,"timestamp":"2024-03-01T14:22:05.000+01:00","operation":"transcode","targetPath":null,)"
               R"("details":"Old.mkv to New.mkv","sessionId":"s-1"})");
     EXPECT_FALSE(auditLogEntryFromJsonMap(json::parse(R"({"operation":"x"})")).has_value());
 }

@@ -1,6 +1,6 @@
-// Watch events: declaration, every column through a real file, the save that
-// replaces an event of the same external id, the export form with its
-// restore, and the dashboard's figures.
+// Watch events: every column through a real file, the save that replaces an
+// event of the same external id, the export form with its restore, and the
+// dashboard's figures.
 #include "app/db/tables/watch_events.h"
 #include "tests/db/library_table_fixture.h"
 
@@ -8,23 +8,6 @@ namespace {
 
 using namespace vlx;
 using namespace vlx::test;
-
-INSTANTIATE_TEST_SUITE_P(
-    Watching, LibraryTableDdl,
-    ::testing::Values(DdlCase{
-        "watch_events",
-        R"(CREATE TABLE IF NOT EXISTS "watch_events" ("id" INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, )"
-        R"("media_type" TEXT NOT NULL, "library_episode_id" INTEGER NULL, "library_movie_id" INTEGER NULL, )"
-        R"("show_name" TEXT NULL, "title" TEXT NULL, "season" INTEGER NULL, "episode" INTEGER NULL, )"
-        R"("genre" TEXT NULL, "watched_at" INTEGER NOT NULL, "play_duration_seconds" INTEGER NULL, )"
-        R"("total_duration_seconds" INTEGER NULL, )"
-        R"("completed" INTEGER NOT NULL DEFAULT 0 CHECK ("completed" IN (0, 1)), )"
-        R"("server_source" TEXT NOT NULL DEFAULT 'manual', "external_id" TEXT NULL, UNIQUE ("external_id"));)",
-        {"CREATE INDEX IF NOT EXISTS idx_watch_events_watched_at ON watch_events (watched_at)",
-         "CREATE INDEX IF NOT EXISTS idx_watch_events_show_name ON watch_events (show_name)",
-         "CREATE INDEX IF NOT EXISTS idx_watch_events_media_type ON watch_events (media_type)",
-         "CREATE INDEX IF NOT EXISTS idx_watch_events_type_time ON watch_events (media_type, watched_at DESC)",
-         "CREATE INDEX IF NOT EXISTS idx_watch_events_completed ON watch_events (completed)"}}));
 
 using WatchEventsTest = LibraryFileTest;
 

@@ -30,12 +30,11 @@ LadderAction createTable(const char* table) {
     return action;
 }
 
-LadderAction indexAction(const TableDef& table, const IndexDef& index, bool unique = false) {
+LadderAction indexAction(const TableDef& table, const IndexDef& index) {
     LadderAction action;
     action.kind = LadderAction::Kind::CreateIndex;
     action.table = &table;
     action.index = index;
-    action.uniqueIndex = unique;
     return action;
 }
 
@@ -49,8 +48,8 @@ std::vector<LadderAction> standardIndexRange(int first, int last) {
     return actions;
 }
 
-// An index its table declares for upgrades only.
-LadderAction upgradeIndex(const char* table, const char* name) {
+// An index its table declares, by name.
+LadderAction declaredIndex(const char* table, const char* name) {
     const TableDef& owner = declared(table);
     const auto& indexes = owner.indexes();
     const auto found = std::find_if(indexes.begin(), indexes.end(),
@@ -89,7 +88,9 @@ std::vector<LadderAction> concat(std::initializer_list<std::vector<LadderAction>
     return all;
 }
 
-// Every rename profile becomes a one-step pipeline template that runs it.
+// Every rename profile becomes a one-step pipeline template that runs it. A
+// profile that a template runs already gets no second one, so the fix can run
+// again over its own result.
 DbResult<void> renameProfilesToTemplates(DbSession& session, qint64 now) {
     struct Profile {
         qint64 id;
@@ -110,12 +111,12 @@ DbResult<void> renameProfilesToTemplates(DbSession& session, qint64 now) {
         const QString description = profile.description.isEmpty()
                                         ? QStringLiteral("Auto-converted from an existing rename profile.")
                                         : profile.description;
-        auto inserted = session.execute(
+        auto inserted = session.write(
             "INSERT INTO pipeline_templates (name, description, steps_json, is_built_in, created_at,  updated_at) "
-            "VALUES (?, ?, ?, 0, ?, ?)",
-            {QStringLiteral("Regex Rename — ") + profile.name, description, steps, now, now},
+            "SELECT ?, ?, ?, 0, ?, ? WHERE NOT EXISTS (SELECT 1 FROM pipeline_templates WHERE steps_json = ?)",
+            {QStringLiteral("Regex Rename — ") + profile.name, description, steps, now, now, steps},
             {{QStringLiteral("pipeline_templates"), TableChangeKind::Insert}});
-        if (!inserted) return inserted;
+        if (!inserted) return tl::make_unexpected(inserted.error());
     }
     return {};
 }
@@ -132,10 +133,6 @@ LadderAction dedupeByPath(const char* table) {
         if (!deleted) return tl::make_unexpected(deleted.error());
         return {};
     });
-}
-
-LadderAction uniquePathIndex(const char* table, const char* name) {
-    return indexAction(declared(table), IndexDef{kUpgradeOnlyIndex, name, "file_path"}, true);
 }
 
 DbResult<void> markIdentifiedRowsMatched(DbSession& session, qint64) {
@@ -204,47 +201,47 @@ std::vector<LadderStep> buildSteps() {
     steps.push_back({9, {createTable("preserved_originals")}});
     steps.push_back({10,
                      {createTable("subtitle_gen_jobs"), createTable("subtitle_gen_chunks"),
-                      upgradeIndex("subtitle_gen_jobs", "idx_subtitle_jobs_status"),
-                      upgradeIndex("subtitle_gen_jobs", "idx_subtitle_jobs_media_item"),
-                      upgradeIndex("subtitle_gen_chunks", "idx_subtitle_chunks_job")}});
+                      declaredIndex("subtitle_gen_jobs", "idx_subtitle_jobs_status"),
+                      declaredIndex("subtitle_gen_jobs", "idx_subtitle_jobs_media_item"),
+                      declaredIndex("subtitle_gen_chunks", "idx_subtitle_chunks_job")}});
     steps.push_back(
         {11,
-         {createTable("audio_balance_reports"), upgradeIndex("audio_balance_reports", "idx_audio_balance_severity"),
-          upgradeIndex("audio_balance_reports", "idx_audio_balance_media_item")}});
+         {createTable("audio_balance_reports"), declaredIndex("audio_balance_reports", "idx_audio_balance_severity"),
+          declaredIndex("audio_balance_reports", "idx_audio_balance_media_item")}});
     steps.push_back({12, {declaredColumn("transcode_queue_items", "audio_preset")}});
     steps.push_back({13, {declaredColumn("media_items", "version_tag")}});
     steps.push_back({14, {declaredColumn("track_record_entries", "details")}});
     steps.push_back({15,
                      {createTable("library_snapshot_entries"),
-                      upgradeIndex("library_snapshot_entries", "idx_library_snapshot_entries_batch"),
-                      upgradeIndex("library_snapshot_entries", "idx_library_snapshot_entries_path")}});
+                      declaredIndex("library_snapshot_entries", "idx_library_snapshot_entries_batch"),
+                      declaredIndex("library_snapshot_entries", "idx_library_snapshot_entries_path")}});
     steps.push_back(
         {16,
-         {createTable("media_item_segments"), upgradeIndex("media_item_segments", "idx_media_item_segments_file"),
-          upgradeIndex("media_item_segments", "idx_media_item_segments_kind")}});
+         {createTable("media_item_segments"), declaredIndex("media_item_segments", "idx_media_item_segments_file"),
+          declaredIndex("media_item_segments", "idx_media_item_segments_kind")}});
     steps.push_back({17,
-                     {createTable("workflow_rules"), upgradeIndex("workflow_rules", "idx_workflow_rules_trigger"),
-                      upgradeIndex("workflow_rules", "idx_workflow_rules_enabled")}});
+                     {createTable("workflow_rules"), declaredIndex("workflow_rules", "idx_workflow_rules_trigger"),
+                      declaredIndex("workflow_rules", "idx_workflow_rules_enabled")}});
     steps.push_back(
         {18,
          {createTable("pipeline_templates"), createTable("pipeline_runs"),
           sqlColumn("watchfolder_configs", "pipeline_template_id", "pipeline_template_id INTEGER"),
-          upgradeIndex("pipeline_runs", "idx_pipeline_runs_status"),
-          upgradeIndex("pipeline_runs", "idx_pipeline_runs_started_at"),
-          upgradeIndex("pipeline_runs", "idx_pipeline_runs_template"), dataFix(renameProfilesToTemplates)}});
+          declaredIndex("pipeline_runs", "idx_pipeline_runs_status"),
+          declaredIndex("pipeline_runs", "idx_pipeline_runs_started_at"),
+          declaredIndex("pipeline_runs", "idx_pipeline_runs_template"), dataFix(renameProfilesToTemplates)}});
     steps.push_back(
         {19,
          {createTable("pipeline_pending_items"), createTable("media_relations"),
           createTable("smart_rename_queue_items"), sqlColumn("pipeline_runs", "cancel_reason", "cancel_reason TEXT"),
           sqlColumn("pipeline_runs", "partial_success_pending_count", "partial_success_pending_count INTEGER"),
-          upgradeIndex("pipeline_pending_items", "idx_pending_items_status"),
-          upgradeIndex("pipeline_pending_items", "idx_pending_items_run"),
-          upgradeIndex("media_relations", "idx_media_relations_parent"),
-          upgradeIndex("media_relations", "idx_media_relations_child"),
-          upgradeIndex("media_relations", "idx_media_relations_run"),
-          upgradeIndex("smart_rename_queue_items", "idx_queue_state"),
-          upgradeIndex("smart_rename_queue_items", "idx_queue_source"),
-          upgradeIndex("smart_rename_queue_items", "idx_queue_run")}});
+          declaredIndex("pipeline_pending_items", "idx_pending_items_status"),
+          declaredIndex("pipeline_pending_items", "idx_pending_items_run"),
+          declaredIndex("media_relations", "idx_media_relations_parent"),
+          declaredIndex("media_relations", "idx_media_relations_child"),
+          declaredIndex("media_relations", "idx_media_relations_run"),
+          declaredIndex("smart_rename_queue_items", "idx_queue_state"),
+          declaredIndex("smart_rename_queue_items", "idx_queue_source"),
+          declaredIndex("smart_rename_queue_items", "idx_queue_run")}});
     steps.push_back({20, {declaredColumn("server_connections", "allow_self_signed_cert")}});
     steps.push_back({21,
                      {declaredColumn("server_connections", "pinned_cert_sha256"),
@@ -258,10 +255,10 @@ std::vector<LadderStep> buildSteps() {
     steps.push_back({25, {createTable("identify_attempts"), createTable("server_audit_caches")}});
     steps.push_back(
         {26,
-         {dedupeByPath("library_episodes"),
-          uniquePathIndex("library_episodes", "idx_library_episodes_file_path_unique"), dedupeByPath("library_movies"),
-          uniquePathIndex("library_movies", "idx_library_movies_file_path_unique"), dedupeByPath("library_media_items"),
-          uniquePathIndex("library_media_items", "idx_library_media_items_file_path_unique")}});
+         {dedupeByPath("library_episodes"), declaredIndex("library_episodes", "idx_library_episodes_file_path_unique"),
+          dedupeByPath("library_movies"), declaredIndex("library_movies", "idx_library_movies_file_path_unique"),
+          dedupeByPath("library_media_items"),
+          declaredIndex("library_media_items", "idx_library_media_items_file_path_unique")}});
     steps.push_back(
         {27,
          {declaredColumn("library_episodes", "file_identity"), declaredColumn("library_episodes", "link_count"),
@@ -350,9 +347,7 @@ DbResult<bool> indexColumnsPresent(DbSession& session, const TableDef& table, co
 }
 
 QByteArray indexSql(const LadderAction& action) {
-    QString sql = TableDef::createIndexSql(action.table->sqlName(), action.index);
-    if (action.uniqueIndex) sql.replace(0, 12, QStringLiteral("CREATE UNIQUE INDEX"));
-    return sql.toUtf8();
+    return TableDef::createIndexSql(action.table->sqlName(), action.index).toUtf8();
 }
 
 class LadderRun {

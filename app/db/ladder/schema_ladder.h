@@ -29,7 +29,6 @@ struct LadderAction {
     Kind kind = Kind::DataFix;
     const TableDef* table = nullptr;  // every kind but DataFix
     IndexDef index{};                 // CreateIndex
-    bool uniqueIndex = false;         // CreateIndex
     QString column;                   // AddDeclaredColumn, AddSqlColumn
     QString definition;               // AddSqlColumn
     Fix fix;                          // DataFix

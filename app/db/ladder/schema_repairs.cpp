@@ -1,6 +1,7 @@
 #include "app/db/ladder/schema_repairs.h"
 
 #include "app/db/open_time_work.h"
+#include "app/db/queries/path_maintenance.h"
 #include "app/db/schema_lookup.h"
 
 #include <QDebug>
@@ -37,13 +38,6 @@ void repairQualityColumnsOf(DbSession& session, const QString& table, const QStr
     }
 }
 
-QString textOf(const SqlValue& value) {
-    if (const auto* text = std::get_if<QString>(&value)) return *text;
-    if (const auto* integer = std::get_if<qint64>(&value)) return QString::number(*integer);
-    if (const auto* real = std::get_if<double>(&value)) return QString::number(*real, 'g', 17);
-    return {};
-}
-
 // A positive whole number written with the digits 0 to 9 only.
 std::optional<qint64> positiveDigits(const QString& text) {
     if (text.isEmpty()) return std::nullopt;
@@ -72,8 +66,8 @@ DbResult<std::vector<LegacyOverride>> readLegacyOverrides(DbSession& session) {
         "SELECT kind, key_type, key_value, name, origin, original_name, updated_at FROM title_overrides_legacy "
         "ORDER BY id ASC",
         {}, [&](const ResultRow& row) {
-            rows.push_back(
-                {row.text(0), row.text(1), textOf(row.value(2)), row.text(3), row.text(4), row.text(5), row.value(6)});
+            rows.push_back({row.text(0), row.text(1), sqlValueText(row.value(2)), row.text(3), row.text(4), row.text(5),
+                            row.value(6)});
             return true;
         });
     if (!done) return tl::make_unexpected(done.error());
@@ -134,6 +128,36 @@ DbResult<void> repairTitleOverrides(DbSession& session) {
         if (auto copied = copyLegacyOverrides(session); !copied) return copied;
         return session.execute("DROP TABLE title_overrides_legacy");
     });
+}
+
+void repairUniquePaths(DbSession& session) {
+    for (const char* name : {"library_episodes", "library_movies"}) {
+        const TableDef& table = declaredTable(name);
+        for (const IndexDef& index : table.indexes()) {
+            if (!index.unique) continue;
+            const QString indexName = QString::fromUtf8(index.name);
+            auto present =
+                session.queryValue("SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = ?", {indexName});
+            if (present && *present) continue;
+            auto removed = session.transaction([&]() -> DbResult<int> {
+                auto deleted = removeDuplicatePathRows(session, table);
+                if (!deleted) return deleted;
+                if (auto created = session.execute(TableDef::createIndexSql(table.sqlName(), index).toUtf8());
+                    !created) {
+                    return tl::make_unexpected(created.error());
+                }
+                return *deleted;
+            });
+            if (!removed) {
+                qWarning().noquote()
+                    << QStringLiteral("Schema repair: %1 skipped — %2").arg(indexName, removed.error().message);
+            } else {
+                qInfo().noquote() << QStringLiteral("[db-migrate] %1 created; %2 rows that repeated a path removed")
+                                         .arg(indexName)
+                                         .arg(*removed);
+            }
+        }
+    }
 }
 
 DbResult<void> repairSeasonCache(DbSession& session) {

@@ -20,4 +20,10 @@ DbResult<void> repairTitleOverrides(DbSession& session);
 // cached seasons are fetched again when needed); creates it when missing.
 DbResult<void> repairSeasonCache(DbSession& session);
 
+// Gives the episode and film tables their unique path index where a file
+// lacks it (files created before new files had it): in one transaction per
+// table, the rows that repeat a path are removed, keeping the one the user
+// matched, and the index is created. A failure is logged and the open goes on.
+void repairUniquePaths(DbSession& session);
+
 }  // namespace vlx

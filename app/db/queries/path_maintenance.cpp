@@ -5,6 +5,9 @@
 
 #include <QSet>
 
+#include <algorithm>
+#include <map>
+
 namespace vlx {
 namespace {
 
@@ -20,22 +23,47 @@ std::vector<TableChange> fileTableChanges(TableChangeKind kind) {
     return changes;
 }
 
-DbResult<QStringList> duplicatePaths(DbSession& session, const QByteArray& table) {
-    QStringList paths;
-    auto read = session.query("SELECT file_path FROM " + table + " GROUP BY file_path HAVING COUNT(*) > 1", {},
-                              [&](const ResultRow& row) {
-                                  if (!row.isNull(0)) paths << row.text(0);
-                                  return true;
-                              });
-    if (!read) return tl::make_unexpected(read.error());
-    return paths;
+// How strongly a row of a repeated path should be kept.
+int keepRank(const DuplicatePathRecord& record) {
+    if (record.matchedByUser) return 2;
+    return record.matched ? 1 : 0;
 }
 
 }  // namespace
 
-DbResult<QStringList> duplicateMoviePaths(DbSession& session) { return duplicatePaths(session, "library_movies"); }
+std::vector<qint64> olderDuplicatePathIds(const std::vector<DuplicatePathRecord>& records) {
+    std::map<QString, std::vector<DuplicatePathRecord>> groups;
+    for (const DuplicatePathRecord& record : records) groups[record.filePath].push_back(record);
+    std::vector<qint64> older;
+    for (auto& [path, group] : groups) {
+        if (group.size() < 2) continue;
+        std::stable_sort(group.begin(), group.end(), [](const DuplicatePathRecord& a, const DuplicatePathRecord& b) {
+            if (keepRank(a) != keepRank(b)) return keepRank(a) > keepRank(b);
+            const qint64 ta = a.addedAt ? a.addedAt->toMSecsSinceEpoch() : 0;
+            const qint64 tb = b.addedAt ? b.addedAt->toMSecsSinceEpoch() : 0;
+            return ta > tb;
+        });
+        for (std::size_t i = 1; i < group.size(); ++i) older.push_back(group[i].id);
+    }
+    return older;
+}
 
-DbResult<QStringList> duplicateEpisodePaths(DbSession& session) { return duplicatePaths(session, "library_episodes"); }
+DbResult<int> removeDuplicatePathRows(DbSession& session, const TableDef& table) {
+    const QByteArray name = table.sqlName().toUtf8();
+    std::vector<DuplicatePathRecord> records;
+    auto read = session.query(
+        "SELECT id, file_path, added_at, match_status, match_source FROM " + name +
+            " WHERE file_path IN (SELECT file_path FROM " + name +
+            " WHERE file_path IS NOT NULL GROUP BY file_path HAVING COUNT(*) > 1) ORDER BY id",
+        {}, [&](const ResultRow& row) {
+            const bool matched = row.text(3) == QLatin1String("Matched");
+            records.push_back({row.isNull(2) ? std::nullopt : std::optional(dateTimeFromStored(row.integer(2))),
+                               row.integer(0), row.text(1), matched, matched && row.text(4) == QLatin1String("user")});
+            return true;
+        });
+    if (!read) return tl::make_unexpected(read.error());
+    return deleteRowsByIds(session, table, olderDuplicatePathIds(records));
+}
 
 DbResult<int> dedupeCachedEpisodes(DbSession& session) {
     return session.write(

@@ -2,18 +2,36 @@
 
 #include "app/db/db_session.h"
 
+#include <QDateTime>
 #include <QMap>
 #include <QString>
 #include <QStringList>
 
+#include <optional>
 #include <utility>
 #include <vector>
 
 namespace vlx {
 
-// Paths that more than one film or episode row holds.
-DbResult<QStringList> duplicateMoviePaths(DbSession& session);
-DbResult<QStringList> duplicateEpisodePaths(DbSession& session);
+class TableDef;
+
+// One row of a path that several rows share.
+struct DuplicatePathRecord {
+    std::optional<QDateTime> addedAt;
+    qint64 id = 0;
+    QString filePath;
+    bool matched = false;        // the row's match status is "Matched"
+    bool matchedByUser = false;  // and the user set the match himself
+};
+// The ids to delete so that each path keeps one row: the one the user
+// matched, else one that was matched, else the newest; among equals the
+// first given.
+std::vector<qint64> olderDuplicatePathIds(const std::vector<DuplicatePathRecord>& records);
+
+// Deletes the film or episode rows that repeat a path, keeping for each path
+// the row olderDuplicatePathIds keeps; rows without a path are not copies of
+// one another. Yields the rows deleted.
+DbResult<int> removeDuplicatePathRows(DbSession& session, const TableDef& table);
 
 // Keeps only the newest cached row of each episode number of a series; yields
 // the rows deleted.

@@ -15,11 +15,13 @@ namespace vlx {
 
 class LibraryDatabase;
 
-// The ISO-8601 text of the JSON and export forms: "2024-03-01T14:22:05.000",
-// with a final "Z" for a time held in UTC and no zone for a local time.
+// The ISO-8601 text of the JSON and export forms, always with its offset, so
+// that a backup means the same instant wherever it is read:
+// "2024-03-01T14:22:05.000+01:00" for a local time, a final "Z" for a time
+// held in UTC.
 QString isoDateTimeText(const QDateTime& time);
-// Reads such a text (with or without fraction and "Z"); nothing when it does
-// not parse.
+// Reads such a text, with or without fraction; one without an offset (as
+// older backups wrote them) is local time. Nothing when it does not parse.
 std::optional<QDateTime> parseIsoDateTime(const QString& text);
 
 }  // namespace vlx

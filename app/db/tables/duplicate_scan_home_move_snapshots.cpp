@@ -1,7 +1,7 @@
 #include "app/db/tables/duplicate_scan_home_move_snapshots.h"
 
 #include "app/db/queries/folder_scope.h"
-#include "app/db/tables/export_fields.h"
+#include "app/db/tables/record_json.h"
 #include "app/db/tables/table_helpers.h"
 
 namespace vlx {
@@ -146,14 +146,14 @@ nlohmann::ordered_json homeMoveSnapshotExportJson(const HomeMoveSnapshotRow& row
     json["filePath"] = row.filePath.toStdString();
     json["source"] = row.source.toStdString();
     json["rowJson"] = row.rowJson.toStdString();
-    json["movedAt"] = jsonDateTime(row.movedAt);
+    json["movedAt"] = exportJsonValue(row.movedAt);
     return json;
 }
 
 DbResult<int> restoreHomeMoveSnapshots(DbSession& session, const nlohmann::ordered_json& list, int documentVersion) {
     std::vector<HomeMoveSnapshot> kept;
     for (const Json* entry : objectsOfJsonList(list)) {
-        const ExportFields fields(*entry, QStringLiteral("home-move snapshot"));
+        const ExportReader fields(*entry, QStringLiteral("home-move snapshot"));
         const std::optional<QString> path = fields.lenientText("filePath");
         const std::optional<QString> source = fields.lenientText("source");
         const std::optional<QString> rowJson = fields.lenientText("rowJson");

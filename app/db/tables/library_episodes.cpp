@@ -81,6 +81,8 @@ const TableDef& LibraryEpisodes::definition() {
             {54, "idx_episodes_show_summary", "show_name, series_tvdb_id, season"},
             {58, "idx_episodes_quality_verdict", "quality_verdict"},
             {61, "idx_episodes_match_status_added", "match_status, added_at"},
+            // One row per file; rows without a path (older files allowed them) are not copies.
+            {65, "idx_library_episodes_file_path_unique", "file_path", nullptr, true},
         });
     return table;
 }

@@ -7,10 +7,11 @@ namespace vlx {
 using namespace vlx::col;
 
 const TableDef& LibraryMediaItems::definition() {
-    static const TableDef table("library_media_items", "LibraryMediaItemsCompanion",
-                                {VLX_COLUMN_DEFS(VLX_LIBRARY_MEDIA_ITEMS_COLUMNS)}, InsertMode::OrReplace,
-                                {{QStringLiteral("file_path")}},
-                                {{32, "idx_library_media_items_media_type", "media_type"}});
+    static const TableDef table(
+        "library_media_items", "LibraryMediaItemsCompanion", {VLX_COLUMN_DEFS(VLX_LIBRARY_MEDIA_ITEMS_COLUMNS)},
+        InsertMode::OrReplace, {{QStringLiteral("file_path")}},
+        {{32, "idx_library_media_items_media_type", "media_type"},
+         {kUpgradeOnlyIndex, "idx_library_media_items_file_path_unique", "file_path", nullptr, true}});
     return table;
 }
 VLX_TABLE_AS_COMPANION(LibraryMediaItems, VLX_LIBRARY_MEDIA_ITEMS_COLUMNS)

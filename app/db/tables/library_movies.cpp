@@ -25,6 +25,8 @@ const TableDef& LibraryMovies::definition() {
             {55, "idx_movies_title_summary", "title, year, tmdb_id"},
             {59, "idx_movies_quality_verdict", "quality_verdict"},
             {62, "idx_movies_match_status_added", "match_status, added_at"},
+            // One row per file; rows without a path (older files allowed them) are not copies.
+            {66, "idx_library_movies_file_path_unique", "file_path", nullptr, true},
         });
     return table;
 }

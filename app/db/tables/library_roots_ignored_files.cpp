@@ -1,7 +1,7 @@
 #include "app/db/tables/library_roots_ignored_files.h"
 
 #include "app/db/library_database.h"
-#include "app/db/tables/json_members.h"
+#include "app/db/tables/record_json.h"
 
 #include <nlohmann/json.hpp>
 
@@ -54,20 +54,20 @@ nlohmann::ordered_json libraryRootExportJson(const LibraryRoot& root) {
     json["id"] = root.id;
     json["path"] = root.path.toStdString();
     json["type"] = root.type.toStdString();
-    json["lastScan"] = jsonDateTime(root.lastScan);
+    json["lastScan"] = exportJsonValue(root.lastScan);
     return json;
 }
 
 nlohmann::ordered_json ignoredFileExportJson(const IgnoredFile& file) {
     nlohmann::ordered_json json = nlohmann::ordered_json::object();
     json["filePath"] = file.filePath.toStdString();
-    json["reason"] = jsonText(file.reason);
-    json["ignoredAt"] = jsonDateTime(file.ignoredAt);
+    json["reason"] = exportJsonValue(file.reason);
+    json["ignoredAt"] = exportJsonValue(file.ignoredAt);
     return json;
 }
 
 tl::expected<LibraryRoot, QString> libraryRootFromExportJson(const nlohmann::ordered_json& json) {
-    JsonMembers members(json, QStringLiteral("library root"));
+    ExportReader members(json, QStringLiteral("library root"));
     LibraryRoot root;
     root.path = members.requiredText("path");
     root.type = members.requiredText("type");
@@ -77,10 +77,10 @@ tl::expected<LibraryRoot, QString> libraryRootFromExportJson(const nlohmann::ord
 }
 
 tl::expected<IgnoredFile, QString> ignoredFileFromExportJson(const nlohmann::ordered_json& json) {
-    JsonMembers members(json, QStringLiteral("ignored file"));
+    ExportReader members(json, QStringLiteral("ignored file"));
     IgnoredFile file;
     file.filePath = members.requiredText("filePath");
-    file.reason = members.optionalText("reason");
+    file.reason = members.textOrNull("reason");
     file.ignoredAt = members.optionalDateTime("ignoredAt");
     if (members.failed()) return tl::make_unexpected(members.error());
     return file;

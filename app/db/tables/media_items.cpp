@@ -1,5 +1,6 @@
 #include "app/db/tables/media_items.h"
 
+#include "app/core/json_text.h"
 #include "app/db/library_database.h"
 
 #include <nlohmann/json.hpp>
@@ -46,12 +47,6 @@ constexpr std::pair<const char*, NamePartMember> kNamePartsAfter[] = {
     {"releaseYear", &MediaItemNameParts::releaseYear},
 };
 
-std::optional<QString> textMember(const nlohmann::ordered_json& object, const char* key) {
-    const auto found = object.find(key);
-    if (found == object.end() || !found->is_string()) return std::nullopt;
-    return QString::fromStdString(found->get<std::string>());
-}
-
 }  // namespace
 
 std::optional<MediaItemNameParts> readNameParts(const std::optional<QString>& namePartsJson) {
@@ -59,9 +54,9 @@ std::optional<MediaItemNameParts> readNameParts(const std::optional<QString>& na
     const auto parsed = nlohmann::ordered_json::parse(namePartsJson->toStdString(), nullptr, false);
     if (parsed.is_discarded() || !parsed.is_object()) return std::nullopt;
     MediaItemNameParts parts;
-    for (const auto& [key, member] : kNamePartsBefore) parts.*member = textMember(parsed, key);
-    for (const auto& [key, member] : kNamePartsAfter) parts.*member = textMember(parsed, key);
-    if (auto language = textMember(parsed, "language")) parts.language = *language;
+    for (const auto& [key, member] : kNamePartsBefore) parts.*member = jsonTextMember(parsed, key);
+    for (const auto& [key, member] : kNamePartsAfter) parts.*member = jsonTextMember(parsed, key);
+    if (auto language = jsonTextMember(parsed, "language")) parts.language = *language;
     return parts;
 }
 

@@ -1,6 +1,7 @@
 #include "app/db/tables/pipeline_runs_pending_items.h"
 
-#include "app/db/tables/json_members.h"
+#include "app/core/json_text.h"
+#include "app/db/tables/record_json.h"
 #include "app/db/tables/table_helpers.h"
 
 #include <nlohmann/json.hpp>
@@ -36,14 +37,8 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-std::optional<QString> textMember(const Json& object, const char* key) {
-    const auto found = object.find(key);
-    if (found == object.end() || !found->is_string()) return std::nullopt;
-    return QString::fromStdString(found->get<std::string>());
-}
-
 std::optional<QDateTime> timeMember(const Json& object, const char* key) {
-    const auto text = textMember(object, key);
+    const auto text = jsonTextMember(object, key);
     return text ? parseIsoDateTime(*text) : std::nullopt;
 }
 
@@ -73,18 +68,18 @@ std::vector<PipelineStepStatus> readStepStatuses(const QString& json) {
     if (array.is_discarded() || !array.is_array()) return steps;
     for (const Json& object : array) {
         if (!object.is_object()) continue;
-        const auto kind = textMember(object, "kind");
-        const auto status = textMember(object, "status");
+        const auto kind = jsonTextMember(object, "kind");
+        const auto status = jsonTextMember(object, "status");
         if (!kind || !status) continue;
         PipelineStepStatus step;
         step.kind = *kind;
         step.status = *status;
         step.startedAt = timeMember(object, "startedAt");
         step.finishedAt = timeMember(object, "finishedAt");
-        step.error = textMember(object, "error");
-        step.newPath = textMember(object, "newPath");
-        step.note = textMember(object, "note");
-        step.waitingFor = textMember(object, "waitingFor");
+        step.error = jsonTextMember(object, "error");
+        step.newPath = jsonTextMember(object, "newPath");
+        step.note = jsonTextMember(object, "note");
+        step.waitingFor = jsonTextMember(object, "waitingFor");
         if (const auto fallbacks = object.find("fallbackSteps"); fallbacks != object.end() && fallbacks->is_array()) {
             for (const Json& index : *fallbacks) {
                 if (index.is_number_integer() && index.get<qint64>() >= 0)

@@ -1,6 +1,6 @@
 #include "app/db/tables/pipeline_templates_triggers.h"
 
-#include "app/db/tables/export_fields.h"
+#include "app/db/tables/record_json.h"
 #include "app/db/tables/table_helpers.h"
 
 #include <QDebug>
@@ -214,8 +214,8 @@ nlohmann::ordered_json pipelineTemplateExportJson(const PipelineTemplate& pipeli
                                                   const nlohmann::ordered_json& templateDocument) {
     Json json = Json::object();
     json["id"] = pipeline.id;
-    json["createdAt"] = jsonDateTime(pipeline.createdAt);
-    json["updatedAt"] = jsonDateTime(pipeline.updatedAt);
+    json["createdAt"] = exportJsonValue(pipeline.createdAt);
+    json["updatedAt"] = exportJsonValue(pipeline.updatedAt);
     json["template"] = templateDocument;
     return json;
 }
@@ -242,7 +242,7 @@ DbResult<int> restorePipelineTemplates(DbSession& session, const nlohmann::order
                 qWarning().noquote() << "Restore: a pipeline in the backup could not be read";
                 continue;
             }
-            const ExportFields fields(*entry, QStringLiteral("pipeline template"));
+            const ExportReader fields(*entry, QStringLiteral("pipeline template"));
             PipelineTemplate pipeline = std::move(*imported);
             pipeline.stepsJson = remapStepProfiles(pipeline.stepsJson, restored);
             pipeline.createdAt = fields.lenientDate("createdAt").value_or(now);

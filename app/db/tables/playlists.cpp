@@ -1,5 +1,6 @@
 #include "app/db/tables/playlists.h"
 
+#include "app/core/json_text.h"
 #include "app/db/library_database.h"
 #include "app/db/tables/record_json.h"
 
@@ -27,16 +28,6 @@ constexpr ExportMember<P> kExportMembers[] = {
 
 RecordJson parsedOrNull(const QString& text) {
     return RecordJson::parse(text.toStdString(), nullptr, false);
-}
-
-// A text member as text: a string as it is, a number as its decimal text.
-std::optional<QString> textOf(const RecordJson& object, const char* key) {
-    const auto found = object.find(key);
-    if (found == object.end()) return std::nullopt;
-    if (found->is_string()) return QString::fromStdString(found->get<std::string>());
-    if (found->is_number_integer()) return QString::number(found->get<qint64>());
-    if (found->is_number()) return QString::number(found->get<double>());
-    return std::nullopt;
 }
 
 std::optional<qint64> connectionOf(const RecordJson& object) {
@@ -139,8 +130,8 @@ std::vector<PlaylistServerLink> readPlaylistServerLinks(const Playlist& playlist
     if (parsed.is_array()) {
         for (const RecordJson& entry : parsed) {
             if (!entry.is_object()) continue;
-            const std::optional<QString> type = textOf(entry, "type");
-            const std::optional<QString> id = textOf(entry, "id");
+            const std::optional<QString> type = jsonTextOrNumberMember(entry, "type");
+            const std::optional<QString> id = jsonTextOrNumberMember(entry, "id");
             if (!type || type->isEmpty() || !id || id->isEmpty()) continue;
             links.push_back({connectionOf(entry), *type, *id});
         }

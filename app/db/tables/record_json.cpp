@@ -1,5 +1,7 @@
 #include "app/db/tables/record_json.h"
 
+#include "app/core/text_sanitizer.h"
+
 #include <cmath>
 
 namespace vlx {
@@ -21,7 +23,7 @@ std::optional<qint64> wholeNumber(const RecordJson& value) {
 
 ExportReader::ExportReader(const RecordJson& json, QString what, UnreadableDateTime unreadable)
     : json_(json), what_(std::move(what)), unreadable_(unreadable) {
-    if (!json_.is_object()) error_ = QStringLiteral("The %1 is not a JSON object.").arg(what_);
+    if (!json_.is_object()) refuse(QStringLiteral("is not a JSON object"));
 }
 
 const RecordJson* ExportReader::member(const char* key) const {
@@ -37,11 +39,12 @@ bool ExportReader::isNull(const char* key) const {
     return found != json_.end() && found->is_null();
 }
 
+void ExportReader::refuse(const QString& problem) {
+    if (error_.isEmpty()) error_ = QStringLiteral("The %1 %2.").arg(what_, problem);
+}
+
 void ExportReader::fail(const char* key, const char* problem) {
-    if (error_.isEmpty()) {
-        error_ = QStringLiteral("The %1 has a member \"%2\" that %3.")
-                     .arg(what_, QLatin1String(key), QLatin1String(problem));
-    }
+    refuse(QStringLiteral("has a member \"%1\" that %2").arg(QLatin1String(key), QLatin1String(problem)));
 }
 
 bool ExportReader::readValue(const char* key, QString& out) {
@@ -100,6 +103,137 @@ bool ExportReader::readValue(const char* key, QDateTime& out) {
     }
     out = *parsed;
     return true;
+}
+
+std::optional<QString> ExportReader::textOrNull(const char* key) {
+    QString text;
+    if (!readValue(key, text)) return std::nullopt;
+    return text;
+}
+
+bool ExportReader::flag(const char* key, bool fallback) {
+    bool value = fallback;
+    readValue(key, value);
+    return value;
+}
+
+std::optional<qint64> ExportReader::wholeOrNull(const char* key) {
+    qint64 number = 0;
+    if (!readValue(key, number)) return std::nullopt;
+    return number;
+}
+
+std::optional<QDateTime> ExportReader::dateOrNull(const char* key) {
+    const RecordJson* value = member(key);
+    if (!value) return std::nullopt;
+    if (!value->is_string()) {
+        fail(key, "is not an ISO-8601 date-time");
+        return std::nullopt;
+    }
+    return parseIsoDateTime(QString::fromStdString(value->get<std::string>()));
+}
+
+QString ExportReader::requiredText(const char* key) {
+    const RecordJson* value = member(key);
+    if (!value || !value->is_string()) {
+        refuse(QStringLiteral("needs the text member \"%1\"").arg(QLatin1String(key)));
+        return {};
+    }
+    return QString::fromStdString(value->get<std::string>());
+}
+
+QDateTime ExportReader::requiredDateTime(const char* key) {
+    const QString text = requiredText(key);
+    if (failed()) return {};
+    const std::optional<QDateTime> parsed = parseIsoDateTime(text);
+    if (!parsed) fail(key, "is not an ISO-8601 date-time");
+    return parsed.value_or(QDateTime());
+}
+
+std::optional<QDateTime> ExportReader::optionalDateTime(const char* key) {
+    const std::optional<QString> text = textOrNull(key);
+    if (!text) return std::nullopt;
+    const std::optional<QDateTime> parsed = parseIsoDateTime(*text);
+    if (!parsed) fail(key, "is not an ISO-8601 date-time");
+    return parsed;
+}
+
+std::optional<QString> ExportReader::lenientText(const char* key) const {
+    const RecordJson* value = member(key);
+    if (!value || !value->is_string()) return std::nullopt;
+    return QString::fromStdString(value->get<std::string>());
+}
+
+std::optional<qint64> ExportReader::lenientWhole(const char* key) const {
+    const RecordJson* value = member(key);
+    if (!value || !value->is_number()) return std::nullopt;
+    if (value->is_number_integer()) return value->get<qint64>();
+    const double number = value->get<double>();
+    if (!std::isfinite(number)) return std::nullopt;
+    return static_cast<qint64>(std::trunc(number));
+}
+
+std::optional<QDateTime> ExportReader::lenientDate(const char* key) const {
+    const std::optional<QString> text = lenientText(key);
+    return text ? parseIsoDateTime(*text) : std::nullopt;
+}
+
+std::optional<QString> ExportReader::cleaned(const char* key, int maxLength, std::optional<QString> fallback) const {
+    const std::optional<QString> text = lenientText(key);
+    if (!text) return fallback;
+    return stripInvisibleCharacters(*text, maxLength);
+}
+
+bool ExportReader::onlyTrue(const char* key) const {
+    const RecordJson* value = member(key);
+    return value && value->is_boolean() && value->get<bool>();
+}
+
+bool ExportReader::notFalse(const char* key) const {
+    const RecordJson* value = member(key);
+    return !(value && value->is_boolean() && !value->get<bool>());
+}
+
+std::vector<const RecordJson*> objectsOfJsonList(const RecordJson& list) {
+    std::vector<const RecordJson*> objects;
+    if (!list.is_array()) return objects;
+    for (const auto& entry : list) {
+        if (entry.is_object()) objects.push_back(&entry);
+    }
+    return objects;
+}
+
+std::optional<qint64> exportedId(const RecordJson& entry) {
+    const auto found = entry.find("id");
+    if (found == entry.end() || !found->is_number_integer()) return std::nullopt;
+    const qint64 id = found->get<qint64>();
+    return id >= 1 ? std::optional<qint64>(id) : std::nullopt;
+}
+
+std::vector<const RecordJson*> objectsWithIdFirst(const RecordJson& list) {
+    std::vector<const RecordJson*> withId;
+    std::vector<const RecordJson*> others;
+    for (const auto* entry : objectsOfJsonList(list)) (exportedId(*entry) ? withId : others).push_back(entry);
+    withId.insert(withId.end(), others.begin(), others.end());
+    return withId;
+}
+
+DbResult<std::vector<const RecordJson*>> strictObjectsOf(const RecordJson& list, const char* key) {
+    std::vector<const RecordJson*> objects;
+    if (list.is_null()) return objects;
+    if (!list.is_array()) {
+        return dbFailure(DbError::Kind::Failed,
+                         QStringLiteral("The backup's \"%1\" is not a list.").arg(QLatin1String(key)));
+    }
+    for (const auto& entry : list) {
+        if (!entry.is_object()) {
+            return dbFailure(
+                DbError::Kind::Failed,
+                QStringLiteral("The backup's \"%1\" holds an entry that is not an object.").arg(QLatin1String(key)));
+        }
+        objects.push_back(&entry);
+    }
+    return objects;
 }
 
 }  // namespace vlx

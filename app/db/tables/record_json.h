@@ -1,13 +1,18 @@
 #pragma once
 
 // The JSON forms of row records, for the tables' own source files only (it
-// brings in the JSON library):
-// - a field as JSON, as in the JSON map of a generated record;
-// - the export form of the library export: a fixed list of members, each naming
-//   a record field, written in that order with date-times as local ISO-8601
-//   texts, and read back by a restore where a missing member (or a null one for
-//   a field that cannot be null) leaves the record's value as it was.
+// brings in the JSON library): one writer and one reader for every table.
+// - A field as JSON, as in the JSON map of a generated record.
+// - The export form of the library export: members written in a fixed order,
+//   with date-times as ISO-8601 texts of local time with the offset. A table
+//   either lists its members as `ExportMember`s (written and read back by the
+//   same list) or writes them one by one with exportJsonValue.
+// - ExportReader reads one object of a restore: strict readers refuse a
+//   member of the wrong kind with a sentence (the first problem is kept);
+//   lenient readers take what fits and give nothing otherwise. A missing
+//   member is one that is absent or null.
 
+#include "app/db/db_error.h"
 #include "app/db/tables/conventions.h"
 #include "app/db/tables/generated_record.h"
 
@@ -19,6 +24,7 @@
 #include <optional>
 #include <type_traits>
 #include <variant>
+#include <vector>
 
 namespace vlx {
 
@@ -30,7 +36,8 @@ RecordJson recordJsonValue(const T& value) {
     return record::jsonValue<RecordJson>(value);
 }
 
-// Export texts of date-times are local time without a zone suffix.
+// A field in the export form: date-times as local time with the offset
+// ("2024-03-01T14:22:05.000+01:00"), null as null.
 inline RecordJson exportJsonValue(const QDateTime& value) {
     return isoDateTimeText(value.toLocalTime()).toStdString();
 }
@@ -54,7 +61,7 @@ struct ExportMember {
     ExportField<R> field;
 };
 
-// What a restore does with a date-time text that does not parse.
+// What a member-list read does with a date-time text that does not parse.
 enum class UnreadableDateTime : quint8 {
     Fails,     // the object is refused with a sentence
     LeftAsIs,  // the field keeps its value (a nullable field becomes null)
@@ -66,8 +73,9 @@ class ExportReader {
 public:
     ExportReader(const RecordJson& json, QString what, UnreadableDateTime unreadable = UnreadableDateTime::Fails);
 
-    // Each reader leaves `out` as it is when the member is missing, or null
-    // for a field that cannot be null; a null sets a nullable field to null.
+    // Member-list reads: each leaves `out` as it is when the member is
+    // missing, or null for a field that cannot be null; a null sets a
+    // nullable field to null.
     void read(const char* key, QString& out) { readValue(key, out); }
     void read(const char* key, qint64& out) { readValue(key, out); }
     void read(const char* key, double& out) { readValue(key, out); }
@@ -87,10 +95,37 @@ public:
         }
     }
 
+    // Strict reads that give the value: nothing (or the fallback) when the
+    // member is missing, and a refusal when it is of another kind.
+    std::optional<QString> textOrNull(const char* key);
+    QString text(const char* key, const QString& fallback = {}) { return textOrNull(key).value_or(fallback); }
+    bool flag(const char* key, bool fallback);
+    std::optional<qint64> wholeOrNull(const char* key);
+    qint64 whole(const char* key, qint64 fallback) { return wholeOrNull(key).value_or(fallback); }
+    // A date-time text; one that does not parse gives nothing.
+    std::optional<QDateTime> dateOrNull(const char* key);
+    // A text that must be there; its absence refuses the object.
+    QString requiredText(const char* key);
+    // Date-time texts that must parse; required ones must also be there.
+    QDateTime requiredDateTime(const char* key);
+    std::optional<QDateTime> optionalDateTime(const char* key);
+
+    // Lenient reads: what fits, else nothing (or the fallback); never a refusal.
+    std::optional<QString> lenientText(const char* key) const;
+    // Any number, cut to its whole part.
+    std::optional<qint64> lenientWhole(const char* key) const;
+    std::optional<QDateTime> lenientDate(const char* key) const;
+    // A text cleaned of invisible characters, cut to `maxLength` and trimmed;
+    // anything else gives `fallback`.
+    std::optional<QString> cleaned(const char* key, int maxLength, std::optional<QString> fallback = {}) const;
+    bool onlyTrue(const char* key) const;
+    bool notFalse(const char* key) const;
+
     // The member, or nothing when it is missing or null.
     const RecordJson* member(const char* key) const;
     bool failed() const { return !error_.isEmpty(); }
     const QString& error() const { return error_; }
+    // Refuses the object: "The <what> has a member "<key>" that <problem>."
     void fail(const char* key, const char* problem);
 
 private:
@@ -101,6 +136,7 @@ private:
     bool readValue(const char* key, bool& out);
     bool readValue(const char* key, QDateTime& out);
     bool isNull(const char* key) const;
+    void refuse(const QString& problem);
 
     const RecordJson& json_;
     QString what_;
@@ -130,5 +166,23 @@ tl::expected<R, QString> restoredRecord(const ExportReader& reader, R record) {
     if (reader.failed()) return tl::make_unexpected(reader.error());
     return record;
 }
+
+// The failure of a restore entry that the reader refused.
+inline tl::unexpected<DbError> refusedEntry(const ExportReader& reader) {
+    return dbFailure(DbError::Kind::Failed, reader.error());
+}
+
+// The objects of a list of the export document, in document order; a value
+// that is not a list gives none, and entries that are not objects are passed over.
+std::vector<const RecordJson*> objectsOfJsonList(const RecordJson& list);
+// The exported id of an entry: a JSON integer of at least 1, or nothing.
+std::optional<qint64> exportedId(const RecordJson& entry);
+// objectsOfJsonList with the entries that carry an exported id first, then
+// the others, each group in document order.
+std::vector<const RecordJson*> objectsWithIdFirst(const RecordJson& list);
+// The entries of a list that the restore reads strictly: a missing or null
+// list is empty; a value that is not a list, or an entry that is not an
+// object, fails the restore.
+DbResult<std::vector<const RecordJson*>> strictObjectsOf(const RecordJson& list, const char* key);
 
 }  // namespace vlx

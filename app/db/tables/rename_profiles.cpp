@@ -1,7 +1,7 @@
 #include "app/db/tables/rename_profiles.h"
 
 #include "app/db/library_database.h"
-#include "app/db/tables/export_fields.h"
+#include "app/db/tables/record_json.h"
 #include "app/db/tables/table_helpers.h"
 
 #include <QSet>
@@ -82,8 +82,8 @@ nlohmann::ordered_json renameProfileExportJson(const RenameProfile& profile) {
     json["rulesJson"] = profile.rulesJson.toStdString();
     json["autoApply"] = profile.autoApply;
     json["isBuiltIn"] = profile.isBuiltIn;
-    json["createdAt"] = jsonDateTime(profile.createdAt);
-    json["updatedAt"] = jsonDateTime(profile.updatedAt);
+    json["createdAt"] = exportJsonValue(profile.createdAt);
+    json["updatedAt"] = exportJsonValue(profile.updatedAt);
     return json;
 }
 
@@ -97,7 +97,7 @@ DbResult<int> restoreRenameProfiles(DbSession& session, const nlohmann::ordered_
         }
         int stored = 0;
         for (const nlohmann::ordered_json* entry : *entries) {
-            ExportFields fields(*entry, QStringLiteral("rename profile"));
+            ExportReader fields(*entry, QStringLiteral("rename profile"));
             if (fields.onlyTrue("isBuiltIn")) continue;
             RenameProfile profile;
             profile.name = fields.text("name");

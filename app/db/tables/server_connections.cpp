@@ -1,7 +1,7 @@
 #include "app/db/tables/server_connections.h"
 
 #include "app/db/library_database.h"
-#include "app/db/tables/export_fields.h"
+#include "app/db/tables/record_json.h"
 #include "app/db/tables/table_helpers.h"
 #include "app/db/tables/track_record_audit_log.h"
 
@@ -124,9 +124,9 @@ nlohmann::ordered_json serverConnectionExportJson(const ServerConnectionRow& con
     json["url"] = connection.url.toStdString();
     json["useServerMetadata"] = connection.useServerMetadata;
     json["isLocal"] = connection.isLocal;
-    json["mediaPathPrefix"] = jsonText(connection.mediaPathPrefix);
+    json["mediaPathPrefix"] = exportJsonValue(connection.mediaPathPrefix);
     json["allowSelfSignedCert"] = connection.allowSelfSignedCert;
-    json["pinnedCertSha256"] = jsonText(connection.pinnedCertSha256);
+    json["pinnedCertSha256"] = exportJsonValue(connection.pinnedCertSha256);
     return json;
 }
 
@@ -162,7 +162,7 @@ DbResult<int> restoreServerConnections(DbSession& session, const nlohmann::order
         QSet<QString> restoredKeys;
         int stored = 0;
         for (const nlohmann::ordered_json* entry : *entries) {
-            ExportFields fields(*entry, QStringLiteral("server connection"));
+            ExportReader fields(*entry, QStringLiteral("server connection"));
             ServerConnectionRow row;
             row.serverType = fields.text("serverType");
             row.name = fields.text("name");

@@ -1,7 +1,7 @@
 #include "app/db/tables/server_match_issues_audit_caches.h"
 
 #include "app/db/library_database.h"
-#include "app/db/tables/export_fields.h"
+#include "app/db/tables/record_json.h"
 #include "app/db/tables/table_helpers.h"
 
 #include <QRegularExpression>
@@ -148,20 +148,20 @@ nlohmann::ordered_json serverMatchIssueToJson(const ServerMatchIssue& issue) {
     json["filePath"] = issue.filePath.toStdString();
     json["serverType"] = issue.serverType.toStdString();
     json["serverName"] = issue.serverName.toStdString();
-    for (const auto& [key, member] : kServerTexts) json[key] = jsonText(issue.*member);
-    for (const auto& [key, member] : kServerNumbers) json[key] = jsonInteger(issue.*member);
-    for (const auto& [key, member] : kMiddleTexts) json[key] = jsonText(issue.*member);
-    for (const auto& [key, member] : kLocalNumbers) json[key] = jsonInteger(issue.*member);
-    for (const auto& [key, member] : kLocalPath) json[key] = jsonText(issue.*member);
+    for (const auto& [key, member] : kServerTexts) json[key] = exportJsonValue(issue.*member);
+    for (const auto& [key, member] : kServerNumbers) json[key] = exportJsonValue(issue.*member);
+    for (const auto& [key, member] : kMiddleTexts) json[key] = exportJsonValue(issue.*member);
+    for (const auto& [key, member] : kLocalNumbers) json[key] = exportJsonValue(issue.*member);
+    for (const auto& [key, member] : kLocalPath) json[key] = exportJsonValue(issue.*member);
     json["issueType"] = issue.issueType.toStdString();
-    for (const auto& [key, member] : kTrailingTexts) json[key] = jsonText(issue.*member);
+    for (const auto& [key, member] : kTrailingTexts) json[key] = exportJsonValue(issue.*member);
     json["status"] = issue.status.toStdString();
-    json["detectedAt"] = jsonDateTime(issue.detectedAt);
+    json["detectedAt"] = exportJsonValue(issue.detectedAt);
     return json;
 }
 
 tl::expected<ServerMatchIssue, QString> serverMatchIssueFromJson(const nlohmann::ordered_json& json) {
-    ExportFields fields(json, QStringLiteral("server match finding"));
+    ExportReader fields(json, QStringLiteral("server match finding"));
     ServerMatchIssue issue;
     issue.filePath = fields.text("filePath");
     issue.serverType = fields.text("serverType");

@@ -1,7 +1,7 @@
 #include "app/db/tables/storage_tiers_sources.h"
 
 #include "app/db/library_database.h"
-#include "app/db/tables/export_fields.h"
+#include "app/db/tables/record_json.h"
 #include "app/db/tables/table_helpers.h"
 
 namespace vlx {
@@ -105,20 +105,20 @@ nlohmann::ordered_json storageTierExportJson(const StorageTier& tier) {
     json["name"] = tier.name.toStdString();
     json["mountPath"] = tier.mountPath.toStdString();
     json["tierType"] = tier.tierType.toStdString();
-    json["capacityBytes"] = jsonInteger(tier.capacityBytes);
+    json["capacityBytes"] = exportJsonValue(tier.capacityBytes);
     json["sortOrder"] = tier.sortOrder;
     json["isDefault"] = tier.isDefault;
-    json["colorHex"] = jsonText(tier.colorHex);
+    json["colorHex"] = exportJsonValue(tier.colorHex);
     return json;
 }
 
 nlohmann::ordered_json fileTierAssignmentExportJson(const FileTierAssignment& assignment) {
     nlohmann::ordered_json json = nlohmann::ordered_json::object();
     json["filePath"] = assignment.filePath.toStdString();
-    json["tierId"] = jsonInteger(assignment.tierId);
-    json["assignedAt"] = jsonDateTime(assignment.assignedAt);
+    json["tierId"] = exportJsonValue(assignment.tierId);
+    json["assignedAt"] = exportJsonValue(assignment.assignedAt);
     json["movePending"] = assignment.movePending;
-    json["pendingTargetPath"] = jsonText(assignment.pendingTargetPath);
+    json["pendingTargetPath"] = exportJsonValue(assignment.pendingTargetPath);
     return json;
 }
 
@@ -132,7 +132,7 @@ DbResult<int> restoreStorageTiers(DbSession& session, const nlohmann::ordered_js
         }
         int stored = 0;
         for (const nlohmann::ordered_json* entry : *entries) {
-            ExportFields fields(*entry, QStringLiteral("storage tier"));
+            ExportReader fields(*entry, QStringLiteral("storage tier"));
             StorageTier tier;
             tier.name = fields.text("name");
             tier.mountPath = fields.text("mountPath");
@@ -161,7 +161,7 @@ DbResult<int> restoreFileTierAssignments(DbSession& session, const nlohmann::ord
         }
         int stored = 0;
         for (const nlohmann::ordered_json* entry : *entries) {
-            ExportFields fields(*entry, QStringLiteral("tier assignment"));
+            ExportReader fields(*entry, QStringLiteral("tier assignment"));
             FileTierAssignment assignment;
             assignment.filePath = fields.text("filePath");
             const std::optional<qint64> exportedTier = fields.wholeOrNull("tierId");

@@ -1,7 +1,7 @@
 #include "app/db/tables/track_record_audit_log.h"
 
 #include "app/db/library_database.h"
-#include "app/db/tables/json_members.h"
+#include "app/db/tables/record_json.h"
 
 namespace vlx {
 
@@ -62,28 +62,28 @@ nlohmann::ordered_json toJsonMap(const TrackRecordEntry& entry) {
     json["originalFileName"] = entry.originalFileName.toStdString();
     json["newFileName"] = entry.newFileName.toStdString();
     json["sourceDirectory"] = entry.sourceDirectory.toStdString();
-    json["changedAt"] = jsonDateTime(entry.changedAt);
+    json["changedAt"] = exportJsonValue(entry.changedAt);
     json["source"] = entry.source.toStdString();
     json["changeType"] = entry.changeType.toStdString();
-    json["revertedAt"] = jsonDateTime(entry.revertedAt);
-    json["details"] = jsonText(entry.details);
-    json["batchId"] = jsonText(entry.batchId);
+    json["revertedAt"] = exportJsonValue(entry.revertedAt);
+    json["details"] = exportJsonValue(entry.details);
+    json["batchId"] = exportJsonValue(entry.batchId);
     return json;
 }
 
 nlohmann::ordered_json toJsonMap(const AuditLogEntry& entry) {
     nlohmann::ordered_json json = nlohmann::ordered_json::object();
     json["id"] = entry.id;
-    json["timestamp"] = jsonDateTime(entry.timestamp);
+    json["timestamp"] = exportJsonValue(entry.timestamp);
     json["operation"] = entry.operation.toStdString();
-    json["targetPath"] = jsonText(entry.targetPath);
-    json["details"] = jsonText(entry.details);
-    json["sessionId"] = jsonText(entry.sessionId);
+    json["targetPath"] = exportJsonValue(entry.targetPath);
+    json["details"] = exportJsonValue(entry.details);
+    json["sessionId"] = exportJsonValue(entry.sessionId);
     return json;
 }
 
 tl::expected<TrackRecordEntry, QString> trackRecordEntryFromJsonMap(const nlohmann::ordered_json& json) {
-    JsonMembers members(json, QStringLiteral("Track Record entry"));
+    ExportReader members(json, QStringLiteral("Track Record entry"));
     TrackRecordEntry entry;
     entry.sourcePath = members.requiredText("sourcePath");
     entry.targetPath = members.requiredText("targetPath");
@@ -94,20 +94,20 @@ tl::expected<TrackRecordEntry, QString> trackRecordEntryFromJsonMap(const nlohma
     entry.source = members.requiredText("source");
     entry.changeType = members.requiredText("changeType");
     entry.revertedAt = members.optionalDateTime("revertedAt");
-    entry.details = members.optionalText("details");
-    entry.batchId = members.optionalText("batchId");
+    entry.details = members.textOrNull("details");
+    entry.batchId = members.textOrNull("batchId");
     if (members.failed()) return tl::make_unexpected(members.error());
     return entry;
 }
 
 tl::expected<AuditLogEntry, QString> auditLogEntryFromJsonMap(const nlohmann::ordered_json& json) {
-    JsonMembers members(json, QStringLiteral("audit log entry"));
+    ExportReader members(json, QStringLiteral("audit log entry"));
     AuditLogEntry entry;
     entry.timestamp = members.requiredDateTime("timestamp");
     entry.operation = members.requiredText("operation");
-    entry.targetPath = members.optionalText("targetPath");
-    entry.details = members.optionalText("details");
-    entry.sessionId = members.optionalText("sessionId");
+    entry.targetPath = members.textOrNull("targetPath");
+    entry.details = members.textOrNull("details");
+    entry.sessionId = members.textOrNull("sessionId");
     if (members.failed()) return tl::make_unexpected(members.error());
     return entry;
 }

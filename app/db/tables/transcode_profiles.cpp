@@ -1,7 +1,7 @@
 #include "app/db/tables/transcode_profiles.h"
 
 #include "app/db/library_database.h"
-#include "app/db/tables/export_fields.h"
+#include "app/db/tables/record_json.h"
 #include "app/db/tables/table_helpers.h"
 
 namespace vlx {
@@ -43,39 +43,39 @@ nlohmann::ordered_json transcodeProfileExportJson(const TranscodeProfileRow& pro
     nlohmann::ordered_json json = nlohmann::ordered_json::object();
     json["id"] = profile.id;
     json["name"] = profile.name.toStdString();
-    json["description"] = jsonText(profile.description);
+    json["description"] = exportJsonValue(profile.description);
     json["engineId"] = profile.engineId.toStdString();
-    json["targetVideoCodec"] = jsonText(profile.targetVideoCodec);
-    json["videoCodecKey"] = jsonText(profile.videoCodecKey);
-    json["qualityValue"] = jsonInteger(profile.qualityValue);
-    json["videoBitrateKbps"] = jsonInteger(profile.videoBitrateKbps);
-    json["presetKey"] = jsonText(profile.presetKey);
-    json["targetResolution"] = jsonText(profile.targetResolution);
+    json["targetVideoCodec"] = exportJsonValue(profile.targetVideoCodec);
+    json["videoCodecKey"] = exportJsonValue(profile.videoCodecKey);
+    json["qualityValue"] = exportJsonValue(profile.qualityValue);
+    json["videoBitrateKbps"] = exportJsonValue(profile.videoBitrateKbps);
+    json["presetKey"] = exportJsonValue(profile.presetKey);
+    json["targetResolution"] = exportJsonValue(profile.targetResolution);
     json["aspectRatioMode"] = profile.aspectRatioMode.toStdString();
     json["useGpuAcceleration"] = profile.useGpuAcceleration;
     json["audioHandling"] = profile.audioHandling.toStdString();
-    json["audioBitrateKbps"] = jsonInteger(profile.audioBitrateKbps);
+    json["audioBitrateKbps"] = exportJsonValue(profile.audioBitrateKbps);
     json["subtitleHandling"] = profile.subtitleHandling.toStdString();
     json["toneMap"] = profile.toneMap;
     json["preserveHdrMetadata"] = profile.preserveHdrMetadata;
     json["outputContainer"] = profile.outputContainer.toStdString();
-    json["extraArgs"] = jsonText(profile.extraArgs);
+    json["extraArgs"] = exportJsonValue(profile.extraArgs);
     json["outputMode"] = profile.outputMode.toStdString();
-    json["versionTag"] = jsonText(profile.versionTag);
-    json["createdAt"] = jsonDateTime(profile.createdAt);
+    json["versionTag"] = exportJsonValue(profile.versionTag);
+    json["createdAt"] = exportJsonValue(profile.createdAt);
     return json;
 }
 
 namespace {
 
 // A cleaned text; an empty one counts as missing.
-std::optional<QString> cleanedOrNull(const ExportFields& fields, const char* key, int maxLength) {
+std::optional<QString> cleanedOrNull(const ExportReader& fields, const char* key, int maxLength) {
     std::optional<QString> text = fields.cleaned(key, maxLength);
     if (text && text->isEmpty()) return std::nullopt;
     return text;
 }
 
-TranscodeProfileRow restoredProfile(const ExportFields& fields, const QString& name) {
+TranscodeProfileRow restoredProfile(const ExportReader& fields, const QString& name) {
     TranscodeProfileRow profile;
     profile.name = name;
     profile.description = fields.cleaned("description", 1024);
@@ -114,7 +114,7 @@ DbResult<int> restoreTranscodeProfiles(DbSession& session, const nlohmann::order
         }
         int stored = 0;
         for (const nlohmann::ordered_json* entry : objectsWithIdFirst(list)) {
-            const ExportFields fields(*entry, QStringLiteral("transcode profile"));
+            const ExportReader fields(*entry, QStringLiteral("transcode profile"));
             const QString name = fields.cleaned("name", 256).value_or(QString());
             if (name.isEmpty()) continue;
             auto inserted =

@@ -1,7 +1,7 @@
 #include "app/db/tables/watchfolder_configs.h"
 
 #include "app/db/library_database.h"
-#include "app/db/tables/export_fields.h"
+#include "app/db/tables/record_json.h"
 #include "app/db/tables/table_helpers.h"
 
 namespace vlx {
@@ -61,14 +61,14 @@ DbResult<int> deleteWatchfolderConfig(DbSession& session, qint64 id) {
 nlohmann::ordered_json watchfolderConfigExportJson(const WatchfolderConfig& folder) {
     nlohmann::ordered_json json = nlohmann::ordered_json::object();
     json["sourcePath"] = folder.sourcePath.toStdString();
-    json["destinationRootPath"] = jsonText(folder.destinationRootPath);
-    json["namingPresetId"] = jsonText(folder.namingPresetId);
+    json["destinationRootPath"] = exportJsonValue(folder.destinationRootPath);
+    json["namingPresetId"] = exportJsonValue(folder.namingPresetId);
     json["autoRenameOnMatch"] = folder.autoRenameOnMatch;
-    json["quietPeriodSeconds"] = jsonInteger(folder.quietPeriodSeconds);
+    json["quietPeriodSeconds"] = exportJsonValue(folder.quietPeriodSeconds);
     json["enabled"] = folder.enabled;
-    json["lastTriggeredAt"] = jsonDateTime(folder.lastTriggeredAt);
-    json["processedCount"] = jsonInteger(folder.processedCount);
-    json["pipelineTemplateId"] = jsonInteger(folder.pipelineTemplateId);
+    json["lastTriggeredAt"] = exportJsonValue(folder.lastTriggeredAt);
+    json["processedCount"] = exportJsonValue(folder.processedCount);
+    json["pipelineTemplateId"] = exportJsonValue(folder.pipelineTemplateId);
     return json;
 }
 
@@ -95,7 +95,7 @@ DbResult<int> restoreWatchfolderConfigs(DbSession& session, const nlohmann::orde
         }
         int stored = 0;
         for (const nlohmann::ordered_json* entry : *entries) {
-            ExportFields fields(*entry, QStringLiteral("watch folder"));
+            ExportReader fields(*entry, QStringLiteral("watch folder"));
             WatchfolderConfig folder;
             folder.pipelineTemplateId = restoredPipelineTemplateId(fields.lenientWhole("pipelineTemplateId"), restored);
             folder.sourcePath = fields.text("sourcePath");

@@ -111,22 +111,6 @@ DbResult<int> deleteStaleRows(DbSession& session, const std::vector<qint64>& epi
     return deleteEpisodesThenFilms(session, episodeIds, filmIds);
 }
 
-std::vector<qint64> olderDuplicatePathIds(const std::vector<DuplicatePathRecord>& records) {
-    std::map<QString, std::vector<DuplicatePathRecord>> groups;
-    for (const DuplicatePathRecord& record : records) groups[record.filePath].push_back(record);
-    std::vector<qint64> older;
-    for (auto& [path, group] : groups) {
-        if (group.size() < 2) continue;
-        std::stable_sort(group.begin(), group.end(), [](const DuplicatePathRecord& a, const DuplicatePathRecord& b) {
-            const qint64 ta = a.addedAt ? a.addedAt->toMSecsSinceEpoch() : 0;
-            const qint64 tb = b.addedAt ? b.addedAt->toMSecsSinceEpoch() : 0;
-            return ta > tb;
-        });
-        for (std::size_t i = 1; i < group.size(); ++i) older.push_back(group[i].id);
-    }
-    return older;
-}
-
 std::vector<WatchedLibraryFolder> libraryFoldersToWatch(const std::vector<LibraryRoot>& roots) {
     std::vector<WatchedLibraryFolder> folders;
     for (const LibraryRoot& root : roots) folders.push_back({root.path, QStringLiteral("Library folder"), true});

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/db/db_error.h"
+#include "app/db/queries/path_maintenance.h"
 #include "app/db/tables/library_episodes.h"
 #include "app/db/tables/library_movies.h"
 #include "app/db/tables/library_roots_ignored_files.h"
@@ -55,15 +56,6 @@ DbResult<int> deleteDuplicatePathRows(DbSession& session, const std::vector<qint
                                       const std::vector<qint64>& filmIds);
 DbResult<int> deleteStaleRows(DbSession& session, const std::vector<qint64>& episodeIds,
                               const std::vector<qint64>& filmIds);
-
-// One row of a path that several rows share.
-struct DuplicatePathRecord {
-    std::optional<QDateTime> addedAt;
-    qint64 id = 0;
-    QString filePath;
-};
-// The ids to delete so that each path keeps only its newest row.
-std::vector<qint64> olderDuplicatePathIds(const std::vector<DuplicatePathRecord>& records);
 
 // A folder that storage health watches for the library.
 struct WatchedLibraryFolder {
