@@ -1,6 +1,7 @@
 #include "app/library/roots/scan_exclusions.h"
 
 #include "app/core/clock.h"
+#include "app/core/json_text.h"
 #include "app/core/settings_store.h"
 
 #include <nlohmann/json.hpp>
@@ -51,10 +52,6 @@ QString kindWord(ScanExclusionKind kind) {
             return QStringLiteral("Pattern");
     }
     return {};
-}
-
-QString textOf(const Json& value) {
-    return value.is_string() ? QString::fromStdString(value.get<std::string>()) : QString();
 }
 
 // The text as code points, so that "?" stands for one character as a reader
@@ -207,12 +204,14 @@ std::vector<ScanExclusionEntry> parseScanExclusionEntries(const QString& stored)
     if (!decoded.is_array()) return entries;
     for (const Json& element : decoded) {
         if (!element.is_object()) continue;
-        const QString value = textOf(element.value("value", Json()));
+        const QString value = jsonTextMember(element, "value").value_or(QString());
         if (value.isEmpty()) continue;
         ScanExclusionEntry entry;
         entry.value = value;
-        entry.kind = kindNamed(textOf(element.value("kind", Json()))).value_or(ScanExclusionKind::pattern);
-        entry.source = sourceNamed(textOf(element.value("source", Json()))).value_or(ScanExclusionSource::other);
+        entry.kind =
+            kindNamed(jsonTextMember(element, "kind").value_or(QString())).value_or(ScanExclusionKind::pattern);
+        entry.source =
+            sourceNamed(jsonTextMember(element, "source").value_or(QString())).value_or(ScanExclusionSource::other);
         const Json added = element.value("addedAt", Json());
         if (added.is_number_unsigned()) {
             entry.addedAt =
