@@ -14,6 +14,7 @@
 #include "app/library/scan/path_access_guard.h"
 #include "app/library/scan/scan_storage.h"
 #include "app/library/scan/show_name_merge.h"
+#include "app/library/scan/thread_barrier.h"
 #include "app/library/scan/tree_walk.h"
 
 #include <QDebug>
@@ -64,13 +65,18 @@ struct RootScanHandle {
 namespace {
 
 // A database failure inside a scan; the scan ends with "Stopped on an error".
-struct ScanFailure {
-    QString message;
+class ScanFailure : public std::exception {
+public:
+    explicit ScanFailure(const QString& message) : text_(message.toUtf8()) {}
+    const char* what() const noexcept override { return text_.constData(); }
+
+private:
+    QByteArray text_;
 };
 
 template <class T>
 T must(DbResult<T> result) {
-    if (!result) throw ScanFailure{result.error().message};
+    if (!result) throw ScanFailure(result.error().message);
     if constexpr (!std::is_void_v<T>) return std::move(*result);
 }
 
@@ -92,10 +98,8 @@ void followUp(const QString& what, const std::function<void()>& step) {
     if (!step) return;
     try {
         step();
-    } catch (const std::exception& error) {
-        qWarning().noquote() << what + QString::fromLocal8Bit(error.what());
-    } catch (const ScanFailure& failure) {
-        qWarning().noquote() << what + failure.message;
+    } catch (...) {
+        qWarning().noquote() << what + failureText(std::current_exception());
     }
 }
 
@@ -230,10 +234,8 @@ RootScanResult LibraryScanner::scanLibraryRoot(const LibraryRoot& root, const Ro
             must(services_.database->run([](DbSession& session) { return purgeDesktopJunkRows(session); }));
         if (junk > 0) qInfo().noquote() << QStringLiteral("scanRoot: removed %1 desktop-junk rows").arg(junk);
         result = runRootScan(*handle, root, options, foundSoFar);
-    } catch (const ScanFailure& failure) {
-        result = failedScan(*handle, root.path, foundSoFar, failure.message);
-    } catch (const std::exception& failure) {
-        result = failedScan(*handle, root.path, foundSoFar, QString::fromLocal8Bit(failure.what()));
+    } catch (...) {
+        result = failedScan(*handle, root.path, foundSoFar, failureText(std::current_exception()));
     }
     finishHandle(handle, root.id, result);
     handle->complete(result);
@@ -485,16 +487,35 @@ void LibraryScanner::walkRoot(ScanContext& context, const QString& rootPath, std
         if (refreshStats && hooks.refreshStatsCache) hooks.refreshStatsCache();
     };
 
+    // The count pass and the walk end together: when either fails, the other
+    // is stopped and the failure ends the scan.
+    std::stop_source walkStop;
+    const std::stop_callback forwardStop(context.stop, [&walkStop] { walkStop.request_stop(); });
+    std::exception_ptr countFailure;
     std::jthread countPass([&](std::stop_token) {
-        countIndexableFiles(services_.fileSystem, rootPath, context.stop, context.excluded,
-                            [&](int count, bool final) { services_.state.setTotal(rootId, count, final); });
+        countFailure = runBehindBarrier(QStringLiteral("scan count pass"), [&] {
+            countIndexableFiles(services_.fileSystem, rootPath, walkStop.get_token(), context.excluded,
+                                [&](int count, bool final) { services_.state.setTotal(rootId, count, final); });
+        });
+        if (countFailure) walkStop.request_stop();
     });
     FileIndexer indexer(context);
     const int workers = services_.workerCount > 0 ? services_.workerCount : forcedConcurrency();
-    const WalkStats stats = walkRootTree(services_.fileSystem, rootPath, std::move(rootEntries), workers, context.stop,
-                                         [&](const QString& path) { indexer.indexOneFile(path); });
-    std::lock_guard lock(mutex_);
-    lastWalk_ = stats;
+    WalkStats stats;
+    try {
+        stats = walkRootTree(services_.fileSystem, rootPath, std::move(rootEntries), workers, walkStop.get_token(),
+                             [&](const QString& path) { indexer.indexOneFile(path); });
+    } catch (...) {
+        walkStop.request_stop();
+        countPass.join();
+        throw;
+    }
+    countPass.join();
+    {
+        std::lock_guard lock(mutex_);
+        lastWalk_ = stats;
+    }
+    if (countFailure) std::rethrow_exception(countFailure);
 }
 
 WalkStats LibraryScanner::lastWalkStats() const {

@@ -1,6 +1,7 @@
 #include "app/library/scan/tree_walk.h"
 
 #include "app/library/scan/file_kinds.h"
+#include "app/library/scan/thread_barrier.h"
 
 #include <QDebug>
 
@@ -73,27 +74,45 @@ WalkStats walkRootTree(const ScanFileSystem& fileSystem, const QString& root, st
         bool listingDone = false;
         bool paused = false;
         WalkStats stats;
+        std::exception_ptr failure;
+        std::stop_source halt;
     } shared;
+    // The caller's stop, or a thread that failed, ends the walk.
+    const std::stop_callback forwardStop(stop, [&shared] { shared.halt.request_stop(); });
+    const std::stop_token halted = shared.halt.get_token();
+    const auto fail = [&shared](std::exception_ptr failure) {
+        if (!failure) return;
+        {
+            std::lock_guard lock(shared.mutex);
+            if (!shared.failure) shared.failure = std::move(failure);
+        }
+        shared.halt.request_stop();
+    };
 
     std::jthread listing([&](std::stop_token) {
-        listTreeFiles(
-            fileSystem, root, stop,
-            [&](const QString& path) {
-                std::unique_lock lock(shared.mutex);
-                shared.queue.push_back(path);
-                ++shared.stats.filesListed;
-                shared.stats.largestQueue = std::max(shared.stats.largestQueue, static_cast<int>(shared.queue.size()));
-                shared.dataAvailable.notify_one();
-                if (static_cast<int>(shared.queue.size()) >= limits.pauseAt) {
-                    shared.paused = true;
-                    shared.roomAvailable.wait(lock, stop, [&] { return !shared.paused; });
-                }
-                return !stop.stop_requested();
-            },
-            [](const QString& error) {
-                qWarning().noquote() << QStringLiteral("scanLibraryRoot: skipping inaccessible path — %1").arg(error);
-            },
-            std::move(rootEntries));
+        fail(
+            runBehindBarrier(QStringLiteral("scan listing"), [&] {
+                listTreeFiles(
+                    fileSystem, root, halted,
+                    [&](const QString& path) {
+                        std::unique_lock lock(shared.mutex);
+                        shared.queue.push_back(path);
+                        ++shared.stats.filesListed;
+                        shared.stats.largestQueue =
+                            std::max(shared.stats.largestQueue, static_cast<int>(shared.queue.size()));
+                        shared.dataAvailable.notify_one();
+                        if (static_cast<int>(shared.queue.size()) >= limits.pauseAt) {
+                            shared.paused = true;
+                            shared.roomAvailable.wait(lock, halted, [&] { return !shared.paused; });
+                        }
+                        return !halted.stop_requested();
+                    },
+                    [](const QString& error) {
+                        qWarning().noquote()
+                            << QStringLiteral("scanLibraryRoot: skipping inaccessible path — %1").arg(error);
+                    },
+                    std::move(rootEntries));
+            }));
         std::lock_guard lock(shared.mutex);
         shared.listingDone = true;
         shared.dataAvailable.notify_all();
@@ -104,25 +123,29 @@ WalkStats walkRootTree(const ScanFileSystem& fileSystem, const QString& root, st
     pool.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) {
         pool.emplace_back([&](std::stop_token) {
-            while (true) {
-                QString path;
-                {
-                    std::unique_lock lock(shared.mutex);
-                    shared.dataAvailable.wait(lock, stop, [&] { return !shared.queue.empty() || shared.listingDone; });
-                    if (stop.stop_requested() || shared.queue.empty()) return;
-                    path = std::move(shared.queue.front());
-                    shared.queue.pop_front();
-                    if (shared.paused && static_cast<int>(shared.queue.size()) < limits.resumeBelow) {
-                        shared.paused = false;
-                        shared.roomAvailable.notify_all();
+            fail(runBehindBarrier(QStringLiteral("scan worker"), [&] {
+                while (true) {
+                    QString path;
+                    {
+                        std::unique_lock lock(shared.mutex);
+                        shared.dataAvailable.wait(lock, halted,
+                                                  [&] { return !shared.queue.empty() || shared.listingDone; });
+                        if (halted.stop_requested() || shared.queue.empty()) return;
+                        path = std::move(shared.queue.front());
+                        shared.queue.pop_front();
+                        if (shared.paused && static_cast<int>(shared.queue.size()) < limits.resumeBelow) {
+                            shared.paused = false;
+                            shared.roomAvailable.notify_all();
+                        }
                     }
+                    handle(path);
                 }
-                handle(path);
-            }
+            }));
         });
     }
     pool.clear();
     listing.join();
+    if (shared.failure) std::rethrow_exception(shared.failure);
     return shared.stats;
 }
 

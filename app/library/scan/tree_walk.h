@@ -27,7 +27,9 @@ struct WalkStats {
 // done and the queue empty, or `stop` fires (files still queued are then not
 // handled). A folder that cannot be listed is logged as "scanLibraryRoot:
 // skipping inaccessible path — <error>" and the rest of the tree is walked.
-// `rootEntries` is the root's own listing, already read.
+// `rootEntries` is the root's own listing, already read. Every thread of the
+// walk runs behind an exception barrier: the first failure of one stops the
+// others and is thrown again on the calling thread once they have ended.
 WalkStats walkRootTree(const ScanFileSystem& fileSystem, const QString& root, std::vector<FsEntry> rootEntries,
                        int workers, std::stop_token stop, const std::function<void(const QString& path)>& handle,
                        WalkQueueLimits limits = {});
