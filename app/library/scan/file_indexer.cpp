@@ -250,11 +250,13 @@ tl::expected<int, QString> FileIndexer::writeHomeMediaItem(const ScannedFile& fi
     if (context_.buffers.isDiscarded()) return 0;
     if (hasLibraryRows) {
         const bool recordSnapshots = note == kInHomeMediaFolderNote;
-        auto moved = context_.services.database->run([item, recordSnapshots, now](DbSession& session) {
-            return replaceLibraryRowsWithHomeItem(session, item, recordSnapshots, now);
+        auto moved = context_.buffers.runWhileRootStands([&](DbSession& session) -> DbResult<void> {
+            auto replaced = replaceLibraryRowsWithHomeItem(session, item, recordSnapshots, now);
+            if (!replaced) return tl::make_unexpected(replaced.error());
+            return {};
         });
         if (!moved) return tl::make_unexpected(moved.error().message);
-        return 1;
+        return *moved ? 1 : 0;
     }
     if (!context_.buffers.queueMediaItem(std::move(item))) return 0;
     if (auto flushed = context_.buffers.flushPendingRows(false); !flushed) {

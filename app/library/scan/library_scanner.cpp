@@ -26,8 +26,11 @@ namespace vlx {
 
 // One running scan: what stopRootScan and the scan itself share.
 struct RootScanHandle {
-    RootScanHandle(QString path, LibraryDatabase& database, const Clock& clock)
-        : rootPath(std::move(path)), buffers(database, clock) {}
+    RootScanHandle(const LibraryRoot& root, LibraryDatabase& database, const Clock& clock,
+                   std::function<void()> beforeRowWrite)
+        : rootPath(root.path),
+          buffers(
+              database, clock, root.id, [this] { requestStop(ScanStop::removed); }, std::move(beforeRowWrite)) {}
 
     QString rootPath;
     RootScanBuffers buffers;
@@ -220,7 +223,7 @@ RootScanResult LibraryScanner::scanLibraryRoot(const LibraryRoot& root, const Ro
             result.status = RootScanStatus::alreadyRunning;
             return result;
         }
-        handle = std::make_shared<RootScanHandle>(root.path, *services_.database, services_.clock);
+        handle = std::make_shared<RootScanHandle>(root, *services_.database, services_.clock, hooks_.beforeRowWrite);
         running_[root.id] = handle;
         ++activeScans_;
     }
@@ -373,6 +376,7 @@ RootScanResult LibraryScanner::runRootScan(RootScanHandle& handle, const Library
     }
     must(handle.buffers.flushPendingRows(true));
     const int found = context.found.load();
+    if (handle.stopReason() == ScanStop::removed) return scanStopResult(ScanStop::removed, found);
 
     if (!context.displayPaths.empty()) {
         const int filled =

@@ -3,6 +3,7 @@
 #include "app/core/clock.h"
 #include "app/db/library_database.h"
 #include "app/db/row_writes.h"
+#include "app/library/scan/scan_rows.h"
 
 namespace vlx {
 namespace {
@@ -53,8 +54,14 @@ DbResult<int> deleteMediaItemsByPaths(DbSession& session, const QStringList& pat
     return deleteByPaths(session, "library_media_items", {}, paths);
 }
 
-RootScanBuffers::RootScanBuffers(LibraryDatabase& database, const Clock& clock)
-    : database_(database), clock_(clock), lastFlush_(clock.steadyNow()) {}
+RootScanBuffers::RootScanBuffers(LibraryDatabase& database, const Clock& clock, qint64 rootId,
+                                 std::function<void()> onRootGone, std::function<void()> beforeWrite)
+    : database_(database),
+      clock_(clock),
+      rootId_(rootId),
+      onRootGone_(std::move(onRootGone)),
+      beforeWrite_(std::move(beforeWrite)),
+      lastFlush_(clock.steadyNow()) {}
 
 bool RootScanBuffers::queueEpisode(LibraryEpisode episode, const QString& staleMoviePath, bool removeFromMediaItems) {
     std::lock_guard lock(mutex_);
@@ -89,7 +96,6 @@ bool RootScanBuffers::queueStaleRow(const QString& path, bool episodeRow) {
 }
 
 DbResult<void> RootScanBuffers::flushPendingRows(bool force) {
-    Pending taken;
     {
         std::lock_guard lock(mutex_);
         if (discarded_) {
@@ -104,26 +110,9 @@ DbResult<void> RootScanBuffers::flushPendingRows(bool force) {
             return {};
         }
         lastFlush_ = now;
-        std::swap(taken, pending_);
     }
-    auto written = database_.run([taken = std::move(taken)](DbSession& session) {
-        return session.transaction([&]() -> DbResult<void> {
-            if (auto done = saveLibraryEpisodes(session, taken.episodes); !done) return done;
-            if (auto done = saveLibraryMovies(session, taken.films); !done) return done;
-            if (auto done = saveLibraryMediaItems(session, taken.mediaItems); !done) return done;
-            // The replaced rows go only after their successors are written.
-            if (auto done = deleteNonManualRowsByPaths(session, true, taken.staleEpisodePaths); !done) {
-                return DbResult<void>(tl::make_unexpected(done.error()));
-            }
-            if (auto done = deleteNonManualRowsByPaths(session, false, taken.staleMoviePaths); !done) {
-                return DbResult<void>(tl::make_unexpected(done.error()));
-            }
-            if (auto done = deleteMediaItemsByPaths(session, taken.mediaItemPathsToDelete); !done) {
-                return DbResult<void>(tl::make_unexpected(done.error()));
-            }
-            return DbResult<void>{};
-        });
-    });
+    if (beforeWrite_) beforeWrite_();
+    auto written = database_.run([this](DbSession& session) { return writePendingRows(session); });
     std::lock_guard lock(mutex_);
     if (!written) {
         failure_ = written.error();
@@ -131,6 +120,56 @@ DbResult<void> RootScanBuffers::flushPendingRows(bool force) {
     }
     if (force && failure_) return tl::make_unexpected(*failure_);
     return written;
+}
+
+DbResult<bool> RootScanBuffers::rootStands(DbSession& session) {
+    auto root = readLibraryRootById(session, rootId_);
+    if (!root) return tl::make_unexpected(root.error());
+    if (*root) return true;
+    discard();
+    if (onRootGone_) onRootGone_();
+    return false;
+}
+
+DbResult<void> RootScanBuffers::writePendingRows(DbSession& session) {
+    Pending taken;
+    {
+        std::lock_guard lock(mutex_);
+        if (discarded_) return {};
+        std::swap(taken, pending_);
+    }
+    if (taken.empty()) return {};
+    return session.transaction([&]() -> DbResult<void> {
+        auto stands = rootStands(session);
+        if (!stands) return tl::make_unexpected(stands.error());
+        if (!*stands) return {};
+        if (auto done = saveLibraryEpisodes(session, taken.episodes); !done) return done;
+        if (auto done = saveLibraryMovies(session, taken.films); !done) return done;
+        if (auto done = saveLibraryMediaItems(session, taken.mediaItems); !done) return done;
+        // The replaced rows go only after their successors are written.
+        if (auto done = deleteNonManualRowsByPaths(session, true, taken.staleEpisodePaths); !done) {
+            return tl::make_unexpected(done.error());
+        }
+        if (auto done = deleteNonManualRowsByPaths(session, false, taken.staleMoviePaths); !done) {
+            return tl::make_unexpected(done.error());
+        }
+        if (auto done = deleteMediaItemsByPaths(session, taken.mediaItemPathsToDelete); !done) {
+            return tl::make_unexpected(done.error());
+        }
+        return {};
+    });
+}
+
+DbResult<bool> RootScanBuffers::runWhileRootStands(const std::function<DbResult<void>(DbSession& session)>& work) {
+    return database_.run([&](DbSession& session) {
+        return session.transaction([&]() -> DbResult<bool> {
+            if (isDiscarded()) return false;
+            auto stands = rootStands(session);
+            if (!stands || !*stands) return stands;
+            if (auto done = work(session); !done) return tl::make_unexpected(done.error());
+            return true;
+        });
+    });
 }
 
 void RootScanBuffers::discard() {

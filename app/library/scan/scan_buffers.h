@@ -8,27 +8,35 @@
 #include <QStringList>
 
 #include <chrono>
+#include <functional>
 #include <mutex>
 #include <optional>
 
 namespace vlx {
 
 class Clock;
+class DbSession;
 class LibraryDatabase;
 
-// The rows that per-file indexing has queued and not yet written, for one
-// scan. New rows are written in bulk: when 200 wait, when one waits and 1.5 s
-// have passed since the last write, and once more, forced, after the walk.
-// Rows of the other kind that a reclassified file replaces, and Home media
-// rows of videos that leave Home media, are deleted in the same transaction
-// after the new rows are written, so a failed write loses no match data.
-// Safe to use from several workers.
+// The rows that per-file indexing has queued and not yet written, for the
+// scan of one root. New rows are written in bulk: when 200 wait, when one
+// waits and 1.5 s have passed since the last write, and once more, forced,
+// after the walk. Rows of the other kind that a reclassified file replaces,
+// and Home media rows of videos that leave Home media, are deleted in the same
+// transaction after the new rows are written, so a failed write loses no match
+// data. A write takes its rows on the database worker, inside its
+// transaction, and writes nothing once the buffers are discarded or when the
+// root is no longer in the library; it then drops the rows, discards the
+// buffers and calls `onRootGone`. So a removal that discards the buffers
+// before it deletes the root never gets rows of this scan afterwards, even
+// when it stopped waiting for the scan. Safe to use from several workers.
 class RootScanBuffers {
 public:
     static constexpr int kRowsPerWrite = 200;
     static constexpr std::chrono::milliseconds kWriteInterval{1500};
 
-    RootScanBuffers(LibraryDatabase& database, const Clock& clock);
+    RootScanBuffers(LibraryDatabase& database, const Clock& clock, qint64 rootId, std::function<void()> onRootGone,
+                    std::function<void()> beforeWrite = {});
 
     // Each returns false, queuing nothing, once the buffers are discarded.
     bool queueEpisode(LibraryEpisode episode, const QString& staleMoviePath, bool removeFromMediaItems);
@@ -47,6 +55,11 @@ public:
     bool isDiscarded() const;
     void clear();
 
+    // Runs `work` in one transaction on the database worker while the root
+    // is still in the library and the buffers are not discarded; yields
+    // false without running it otherwise. For the scan's other new rows.
+    DbResult<bool> runWhileRootStands(const std::function<DbResult<void>(DbSession& session)>& work);
+
 private:
     struct Pending {
         std::vector<LibraryEpisode> episodes;
@@ -62,8 +75,16 @@ private:
         }
     };
 
+    // On the database worker: whether the root is still there; drops
+    // everything and calls onRootGone when it is not.
+    DbResult<bool> rootStands(DbSession& session);
+    DbResult<void> writePendingRows(DbSession& session);
+
     LibraryDatabase& database_;
     const Clock& clock_;
+    const qint64 rootId_;
+    const std::function<void()> onRootGone_;
+    const std::function<void()> beforeWrite_;
     mutable std::mutex mutex_;
     Pending pending_;
     std::chrono::steady_clock::time_point lastFlush_;
