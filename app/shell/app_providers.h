@@ -13,6 +13,7 @@ class QThreadPool;
 namespace vlx {
 
 class AppController;
+class ApplicationLibraryScanner;
 class BackgroundMaintenanceScheduler;
 class BackgroundWorkGate;
 class ChildProcesses;
@@ -97,7 +98,8 @@ public:
 
     // The one scanner every scan of the program goes through, tied to the
     // user's scan exclusions, the queue of root operations and the post-index
-    // jobs.
+    // jobs. It belongs to this graph: when the graph goes, its running scans
+    // are stopped and waited for before the services they use go.
     LibraryScanner& libraryScanner();
     ScanExclusions& scanExclusions();
     RootOperationQueue& rootOperations();
@@ -130,10 +132,11 @@ private:
     CountState supportUnread_;
     std::unique_ptr<ScanExclusions> exclusions_;
     std::unique_ptr<RootOperationQueue> rootOperations_;
+    // After the parts its hooks use, before the parts that start its scans.
+    std::unique_ptr<ApplicationLibraryScanner> scanner_;
     std::unique_ptr<RootScanLauncher> rootScans_;
     std::unique_ptr<LibraryRootService> roots_;
     std::unique_ptr<LibraryRootWatcher> watcher_;
-    bool scannerHooked_ = false;
     std::stop_source stopWork_;
     std::unique_ptr<QThreadPool> background_;
 };

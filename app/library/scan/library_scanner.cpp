@@ -242,10 +242,9 @@ RootScanResult LibraryScanner::scanLibraryRoot(const LibraryRoot& root, const Ro
     }
     finishHandle(handle, root.id, result);
     handle->complete(result);
-    {
-        std::lock_guard lock(mutex_);
-        --activeScans_;
-    }
+    // Notified under the lock: the destructor may end the scanner as soon as it can take it.
+    std::lock_guard lock(mutex_);
+    --activeScans_;
     idle_.notify_all();
     return result;
 }
