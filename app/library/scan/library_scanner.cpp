@@ -506,8 +506,10 @@ void LibraryScanner::walkRoot(ScanContext& context, const QString& rootPath, std
     const int workers = services_.workerCount > 0 ? services_.workerCount : forcedConcurrency();
     WalkStats stats;
     try {
-        stats = walkRootTree(services_.fileSystem, rootPath, std::move(rootEntries), workers, walkStop.get_token(),
-                             [&](const QString& path) { indexer.indexOneFile(path); });
+        stats = walkRootTree(
+            services_.fileSystem, rootPath, std::move(rootEntries), workers, walkStop.get_token(),
+            [&](const WalkedFile& file) { indexer.indexOneFile(file); },
+            [&](const QString& folder) { return isScannerSkippedFolderBelow(rootPath, folder); });
     } catch (...) {
         walkStop.request_stop();
         countPass.join();

@@ -23,11 +23,14 @@ void sortByName(std::vector<FsEntry>& entries) {
     std::sort(entries.begin(), entries.end(), [](const FsEntry& a, const FsEntry& b) { return a.name < b.name; });
 }
 
-}  // namespace
-
-bool listTreeFiles(const ScanFileSystem& fileSystem, const QString& root, std::stop_token stop,
-                   const std::function<bool(const QString& path)>& onFile,
-                   const std::function<void(const QString& error)>& onError, std::vector<FsEntry> rootEntries) {
+// Lists the tree folder by folder, depth first in name order, without
+// following links; hands each listed folder to `onFolder` until it returns
+// false or `stop` fires. Folders that `skip` names are not listed. Yields
+// whether it ran to the end.
+bool forEachFolder(const ScanFileSystem& fileSystem, const QString& root, std::stop_token stop,
+                   const std::function<bool(const std::shared_ptr<const ListedFolder>& folder)>& onFolder,
+                   const std::function<void(const QString& error)>& onError, std::vector<FsEntry> rootEntries,
+                   const FolderSkip& skip) {
     // Folders still to list, the next one on top; a folder is listed only when
     // its turn comes, so the stack holds paths, not listings.
     std::vector<QString> stack;
@@ -47,30 +50,47 @@ bool listTreeFiles(const ScanFileSystem& fileSystem, const QString& root, std::s
         }
         first = false;
         sortByName(entries);
-        std::vector<QString> subfolders;
-        for (const FsEntry& entry : entries) {
-            if (stop.stop_requested()) return false;
-            if (entry.type == FsEntryType::folder) {
-                subfolders.push_back(childPath(folder, entry.name));
-            } else if (entry.type == FsEntryType::file) {
-                if (!onFile(childPath(folder, entry.name))) return false;
-            }
+        auto listing = std::make_shared<ListedFolder>(ListedFolder{folder, std::move(entries)});
+        entries = {};
+        const std::size_t below = stack.size();
+        for (const FsEntry& entry : listing->entries) {
+            if (entry.type != FsEntryType::folder) continue;
+            QString path = childPath(folder, entry.name);
+            if (!skip || !skip(path)) stack.push_back(std::move(path));
         }
-        stack.insert(stack.end(), subfolders.rbegin(), subfolders.rend());
+        std::reverse(stack.begin() + static_cast<std::ptrdiff_t>(below), stack.end());
+        if (!onFolder(listing)) return false;
         if (stack.empty()) return true;
         folder = std::move(stack.back());
         stack.pop_back();
     }
 }
 
+}  // namespace
+
+bool listTreeFiles(const ScanFileSystem& fileSystem, const QString& root, std::stop_token stop,
+                   const std::function<bool(const QString& path)>& onFile,
+                   const std::function<void(const QString& error)>& onError, std::vector<FsEntry> rootEntries) {
+    return forEachFolder(fileSystem, root, stop,
+                         [&](const std::shared_ptr<const ListedFolder>& folder) {
+                             for (const FsEntry& entry : folder->entries) {
+                                 if (stop.stop_requested()) return false;
+                                 if (entry.type == FsEntryType::file && !onFile(childPath(folder->path, entry.name)))
+                                     return false;
+                             }
+                             return true;
+                         },
+                         onError, std::move(rootEntries), {});
+}
+
 WalkStats walkRootTree(const ScanFileSystem& fileSystem, const QString& root, std::vector<FsEntry> rootEntries,
-                       int workers, std::stop_token stop, const std::function<void(const QString& path)>& handle,
-                       WalkQueueLimits limits) {
+                       int workers, std::stop_token stop, const std::function<void(const WalkedFile& file)>& handle,
+                       const FolderSkip& skipFolder, WalkQueueLimits limits) {
     struct Shared {
         std::mutex mutex;
         std::condition_variable_any dataAvailable;
         std::condition_variable_any roomAvailable;
-        std::deque<QString> queue;
+        std::deque<WalkedFile> queue;
         bool listingDone = false;
         bool paused = false;
         WalkStats stats;
@@ -88,22 +108,28 @@ WalkStats walkRootTree(const ScanFileSystem& fileSystem, const QString& root, st
         }
         shared.halt.request_stop();
     };
+    const auto queueFile = [&](WalkedFile file) {
+        std::unique_lock lock(shared.mutex);
+        shared.queue.push_back(std::move(file));
+        ++shared.stats.filesListed;
+        shared.stats.largestQueue = std::max(shared.stats.largestQueue, static_cast<int>(shared.queue.size()));
+        shared.dataAvailable.notify_one();
+        if (static_cast<int>(shared.queue.size()) >= limits.pauseAt) {
+            shared.paused = true;
+            shared.roomAvailable.wait(lock, halted, [&] { return !shared.paused; });
+        }
+        return !halted.stop_requested();
+    };
 
     std::jthread listing([&](std::stop_token) {
         fail(
             runBehindBarrier(QStringLiteral("scan listing"), [&] {
-                listTreeFiles(
+                forEachFolder(
                     fileSystem, root, halted,
-                    [&](const QString& path) {
-                        std::unique_lock lock(shared.mutex);
-                        shared.queue.push_back(path);
-                        ++shared.stats.filesListed;
-                        shared.stats.largestQueue =
-                            std::max(shared.stats.largestQueue, static_cast<int>(shared.queue.size()));
-                        shared.dataAvailable.notify_one();
-                        if (static_cast<int>(shared.queue.size()) >= limits.pauseAt) {
-                            shared.paused = true;
-                            shared.roomAvailable.wait(lock, halted, [&] { return !shared.paused; });
+                    [&](const std::shared_ptr<const ListedFolder>& folder) {
+                        for (const FsEntry& entry : folder->entries) {
+                            if (entry.type != FsEntryType::file) continue;
+                            if (!queueFile({childPath(folder->path, entry.name), entry.name, folder})) return false;
                         }
                         return !halted.stop_requested();
                     },
@@ -111,7 +137,7 @@ WalkStats walkRootTree(const ScanFileSystem& fileSystem, const QString& root, st
                         qWarning().noquote()
                             << QStringLiteral("scanLibraryRoot: skipping inaccessible path — %1").arg(error);
                     },
-                    std::move(rootEntries));
+                    std::move(rootEntries), skipFolder);
             }));
         std::lock_guard lock(shared.mutex);
         shared.listingDone = true;
@@ -125,20 +151,20 @@ WalkStats walkRootTree(const ScanFileSystem& fileSystem, const QString& root, st
         pool.emplace_back([&](std::stop_token) {
             fail(runBehindBarrier(QStringLiteral("scan worker"), [&] {
                 while (true) {
-                    QString path;
+                    WalkedFile file;
                     {
                         std::unique_lock lock(shared.mutex);
                         shared.dataAvailable.wait(lock, halted,
                                                   [&] { return !shared.queue.empty() || shared.listingDone; });
                         if (halted.stop_requested() || shared.queue.empty()) return;
-                        path = std::move(shared.queue.front());
+                        file = std::move(shared.queue.front());
                         shared.queue.pop_front();
                         if (shared.paused && static_cast<int>(shared.queue.size()) < limits.resumeBelow) {
                             shared.paused = false;
                             shared.roomAvailable.notify_all();
                         }
                     }
-                    handle(path);
+                    handle(file);
                 }
             }));
         });
@@ -153,18 +179,20 @@ int countIndexableFiles(const ScanFileSystem& fileSystem, const QString& root, s
                         const std::function<bool(const QString& path)>& excluded,
                         const std::function<void(int count, bool final)>& onCount) {
     int count = 0;
-    listTreeFiles(fileSystem, root, stop, [&](const QString& path) {
-        if (isScannerSkippedBelow(root, path) || (excluded && excluded(path))) return true;
-        const QString extension = fileExtension(path);
-        if (isBlockedExtension(extension)) return true;
-        const QString kind = classifyFileByExtension(extension);
-        if (kind != QLatin1String("video") && kind != QLatin1String("audio") && kind != QLatin1String("image")) {
+    forEachFolder(
+        fileSystem, root, stop,
+        [&](const std::shared_ptr<const ListedFolder>& folder) {
+            for (const FsEntry& entry : folder->entries) {
+                if (stop.stop_requested()) return false;
+                if (entry.type != FsEntryType::file || isScannerSkippedFileName(entry.name)) continue;
+                if (!indexedFileKind(entry.name)) continue;
+                if (excluded && excluded(childPath(folder->path, entry.name))) continue;
+                ++count;
+                if (count % 250 == 0 && onCount) onCount(count, false);
+            }
             return true;
-        }
-        ++count;
-        if (count % 250 == 0 && onCount) onCount(count, false);
-        return true;
-    });
+        },
+        {}, {}, [&](const QString& folder) { return isScannerSkippedFolderBelow(root, folder); });
     if (!stop.stop_requested() && onCount) onCount(count, true);
     return count;
 }
