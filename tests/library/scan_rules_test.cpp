@@ -84,7 +84,9 @@ INSTANTIATE_TEST_SUITE_P(
                       SkipCase{"TV/Show/_originals/e1.mkv", true}, SkipCase{"TV/Show/._S01E01.mkv", true},
                       SkipCase{"TV/Show/Thumbs.db", true}, SkipCase{"Films/Movie_transcoding (2).mkv", true},
                       SkipCase{"Films/Windows Backup/clip.mp4", false}, SkipCase{"Films/a\\.git\\clip.mp4", true},
-                      SkipCase{"Films/a\\b\\clip.mp4", false}, SkipCase{"Films/x\\._clip.mp4", true}));
+                      SkipCase{"Films/a\\b\\clip.mp4", false}, SkipCase{"Films/x\\._clip.mp4", true},
+                      SkipCase{"TV/DESKTOP.INI", true}, SkipCase{"Films/Clip_TRANSCODING (12).MKV", true},
+                      SkipCase{"Films/clip_transcoding_notes.txt", false}, SkipCase{"TV/_.DS_Store", false}));
 
 struct CameraCase {
     const char* name;

@@ -178,9 +178,19 @@ bool isScannerSkippedFolderBelow(const QString& root, const QString& folder) {
 
 bool isScannerSkippedFileName(const QString& name) {
     // A name with a "\" can hold a whole skipped folder name of its own.
-    const QString below = QLatin1Char('/') + name;
-    return junkFilePattern().match(below).hasMatch() || transcodeTemporaryPattern().match(below).hasMatch() ||
-           (name.contains(QLatin1Char('\\')) && skippedFolderPattern().match(below).hasMatch());
+    if (name.contains(QLatin1Char('\\'))) {
+        const QString below = QLatin1Char('/') + name;
+        return junkFilePattern().match(below).hasMatch() || transcodeTemporaryPattern().match(below).hasMatch() ||
+               skippedFolderPattern().match(below).hasMatch();
+    }
+    // The same rules on a plain name, without a pattern for the common case.
+    if (name.startsWith(QLatin1String("._")) || name.compare(QLatin1String("Thumbs.db"), Qt::CaseInsensitive) == 0 ||
+        name.compare(QLatin1String("desktop.ini"), Qt::CaseInsensitive) == 0 ||
+        name.compare(QLatin1String(".DS_Store"), Qt::CaseInsensitive) == 0) {
+        return true;
+    }
+    return name.contains(QLatin1String("_transcoding"), Qt::CaseInsensitive) &&
+           transcodeTemporaryPattern().match(QLatin1Char('/') + name).hasMatch();
 }
 
 bool isJunkEntryName(const QString& name) {

@@ -30,17 +30,18 @@ struct RootScanHandle {
                    std::function<void()> beforeRowWrite)
         : rootPath(root.path),
           buffers(
-              database, clock, root.id, [this] { requestStop(ScanStop::removed); }, std::move(beforeRowWrite)) {}
+              database, clock, root.id, stopSource.get_token(), [this] { requestStop(ScanStop::removed); },
+              std::move(beforeRowWrite)) {}
 
     QString rootPath;
-    RootScanBuffers buffers;
     std::stop_source stopSource;
-
     std::mutex mutex;
     std::condition_variable doneSignal;
     std::optional<ScanStop> reason;
     std::optional<RootScanResult> result;
     bool letGo = false;
+    // Last, so it ends first: its writer may still ask for a stop while it ends.
+    RootScanBuffers buffers;
 
     void requestStop(ScanStop why) {
         {

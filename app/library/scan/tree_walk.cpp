@@ -19,6 +19,9 @@ QString childPath(const QString& folder, const QString& name) {
     return folder + QLatin1Char('/') + name;
 }
 
+// The most files a worker takes from the queue at once.
+constexpr std::size_t kFilesPerTake = 16;
+
 void sortByName(std::vector<FsEntry>& entries) {
     std::sort(entries.begin(), entries.end(), [](const FsEntry& a, const FsEntry& b) { return a.name < b.name; });
 }
@@ -108,66 +111,72 @@ WalkStats walkRootTree(const ScanFileSystem& fileSystem, const QString& root, st
         }
         shared.halt.request_stop();
     };
-    const auto queueFile = [&](WalkedFile file) {
+    const int count = std::max(1, workers);
+
+    // A folder's files go into the queue under one lock, waking the workers
+    // once; the listing pauses while the queue is full.
+    const auto queueFolder = [&](const std::shared_ptr<const ListedFolder>& folder) {
         std::unique_lock lock(shared.mutex);
-        shared.queue.push_back(std::move(file));
-        ++shared.stats.filesListed;
-        shared.stats.largestQueue = std::max(shared.stats.largestQueue, static_cast<int>(shared.queue.size()));
-        shared.dataAvailable.notify_one();
-        if (static_cast<int>(shared.queue.size()) >= limits.pauseAt) {
-            shared.paused = true;
-            shared.roomAvailable.wait(lock, halted, [&] { return !shared.paused; });
+        for (const FsEntry& entry : folder->entries) {
+            if (entry.type != FsEntryType::file) continue;
+            if (static_cast<int>(shared.queue.size()) >= limits.pauseAt) {
+                shared.paused = true;
+                shared.dataAvailable.notify_all();
+                shared.roomAvailable.wait(lock, halted, [&] { return !shared.paused; });
+            }
+            if (halted.stop_requested()) return false;
+            shared.queue.push_back({childPath(folder->path, entry.name), entry.name, folder});
+            ++shared.stats.filesListed;
+            shared.stats.largestQueue = std::max(shared.stats.largestQueue, static_cast<int>(shared.queue.size()));
         }
+        shared.dataAvailable.notify_all();
         return !halted.stop_requested();
+    };
+    const auto listAll = [&] {
+        forEachFolder(
+            fileSystem, root, halted, queueFolder,
+            [](const QString& error) {
+                qWarning().noquote() << QStringLiteral("scanLibraryRoot: skipping inaccessible path — %1").arg(error);
+            },
+            std::move(rootEntries), skipFolder);
+    };
+    // A few files at a time, so that handing them over costs little.
+    const auto handleAll = [&] {
+        std::vector<WalkedFile> taken;
+        while (true) {
+            taken.clear();
+            {
+                std::unique_lock lock(shared.mutex);
+                shared.dataAvailable.wait(lock, halted, [&] { return !shared.queue.empty() || shared.listingDone; });
+                if (halted.stop_requested() || shared.queue.empty()) return;
+                const std::size_t share = std::max<std::size_t>(1, shared.queue.size() / (2 * count));
+                const std::size_t take = std::min(kFilesPerTake, share);
+                for (std::size_t i = 0; i < take; ++i) {
+                    taken.push_back(std::move(shared.queue.front()));
+                    shared.queue.pop_front();
+                }
+                if (shared.paused && static_cast<int>(shared.queue.size()) < limits.resumeBelow) {
+                    shared.paused = false;
+                    shared.roomAvailable.notify_all();
+                }
+            }
+            for (const WalkedFile& file : taken) {
+                if (halted.stop_requested()) return;
+                handle(file);
+            }
+        }
     };
 
     std::jthread listing([&](std::stop_token) {
-        fail(
-            runBehindBarrier(QStringLiteral("scan listing"), [&] {
-                forEachFolder(
-                    fileSystem, root, halted,
-                    [&](const std::shared_ptr<const ListedFolder>& folder) {
-                        for (const FsEntry& entry : folder->entries) {
-                            if (entry.type != FsEntryType::file) continue;
-                            if (!queueFile({childPath(folder->path, entry.name), entry.name, folder})) return false;
-                        }
-                        return !halted.stop_requested();
-                    },
-                    [](const QString& error) {
-                        qWarning().noquote()
-                            << QStringLiteral("scanLibraryRoot: skipping inaccessible path — %1").arg(error);
-                    },
-                    std::move(rootEntries), skipFolder);
-            }));
+        fail(runBehindBarrier(QStringLiteral("scan listing"), listAll));
         std::lock_guard lock(shared.mutex);
         shared.listingDone = true;
         shared.dataAvailable.notify_all();
     });
-
     std::vector<std::jthread> pool;
-    const int count = std::max(1, workers);
     pool.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) {
-        pool.emplace_back([&](std::stop_token) {
-            fail(runBehindBarrier(QStringLiteral("scan worker"), [&] {
-                while (true) {
-                    WalkedFile file;
-                    {
-                        std::unique_lock lock(shared.mutex);
-                        shared.dataAvailable.wait(lock, halted,
-                                                  [&] { return !shared.queue.empty() || shared.listingDone; });
-                        if (halted.stop_requested() || shared.queue.empty()) return;
-                        file = std::move(shared.queue.front());
-                        shared.queue.pop_front();
-                        if (shared.paused && static_cast<int>(shared.queue.size()) < limits.resumeBelow) {
-                            shared.paused = false;
-                            shared.roomAvailable.notify_all();
-                        }
-                    }
-                    handle(file);
-                }
-            }));
-        });
+        pool.emplace_back([&](std::stop_token) { fail(runBehindBarrier(QStringLiteral("scan worker"), handleAll)); });
     }
     pool.clear();
     listing.join();
