@@ -103,7 +103,7 @@ bool pathHasFilmFolder(const QString& path) {
 
 void FileIndexer::indexOneFile(const WalkedFile& walked) {
     if (!context_.services.gate.waitIfPaused(context_.stop)) return;
-    if (context_.stopping()) return;
+    if (context_.stopping() || !context_.awaitLookups()) return;
     // The walk leaves skipped folders out; the name may still be skipped.
     if (isScannerSkippedFileName(walked.name) || context_.isExcluded(walked.path)) return;
     const std::optional<IndexedFileKind> kind = indexedFileKind(walked.name);
@@ -233,7 +233,7 @@ tl::expected<bool, QString> FileIndexer::indexMediaFile(const ScannedFile& file,
 }
 
 FileIndexer::FolderVerdicts FileIndexer::folderVerdictsOf(const ScannedFile& file) {
-    // A "\\" in the name splits it into folder names of its own.
+    // A "\" in the name splits it into folder names of its own.
     if (file.name.contains(QLatin1Char('\\'))) {
         return {pathHasSeasonFolder(file.path), pathHasFilmFolder(file.path)};
     }

@@ -19,6 +19,7 @@
 
 #include <QDebug>
 
+#include <atomic>
 #include <condition_variable>
 #include <thread>
 
@@ -313,7 +314,6 @@ RootScanResult LibraryScanner::runRootScan(RootScanHandle& handle, const Library
     context.root = root;
     context.rootKind = rootKindOf(root.type);
     context.stop = stop;
-    context.stopReason = [&handle] { return handle.stopReason(); };
 
     if (context.rootKind == QLatin1String("Home")) {
         followUp(QStringLiteral("scanLibraryRoot: home boundary sweep failed — "), [&] {
@@ -331,7 +331,10 @@ RootScanResult LibraryScanner::runRootScan(RootScanHandle& handle, const Library
     context.onlineMode = services_.settings.getBool(QStringLiteral("use_online_mode")).value_or(true);
     context.useTvdb = services_.settings.getBool(QStringLiteral("use_tvdb")).value_or(false);
 
-    must(database.run([&](DbSession& session) -> DbResult<void> {
+    // The database reads what the workers look up while the walk starts
+    // listing; a worker waits for it before its first file, and every way
+    // out of here waits for it too.
+    context.lookups = database.submit([&context, rootPath](DbSession& session) -> DbResult<void> {
         auto series = session.select<IndexedSeriesTable>("SELECT * FROM indexed_series ORDER BY id");
         if (!series) return tl::make_unexpected(series.error());
         for (const auto& row : *series) context.indexedSeries.push_back({row.name, row.folderPath});
@@ -350,7 +353,11 @@ RootScanResult LibraryScanner::runRootScan(RootScanHandle& handle, const Library
             context.homeDerivedPaths = std::move(*derived);
         }
         return {};
-    }));
+    });
+    struct AwaitLookups {
+        ScanContext& context;
+        ~AwaitLookups() { context.lookups.waitForFinished(); }
+    } awaitOnExit{context};
 
     // From here on every way out leaves the buffers empty.
     struct ClearBuffers {
@@ -369,6 +376,7 @@ RootScanResult LibraryScanner::runRootScan(RootScanHandle& handle, const Library
 
     walkRoot(context, rootPath, std::move(*rootEntries), options, hooks);
     foundSoFar = context.found.load();
+    must(context.lookupsResult());
 
     if (const auto reason = handle.stopReason()) {
         if (*reason != ScanStop::removed) must(handle.buffers.flushPendingRows(true));
@@ -467,18 +475,19 @@ void LibraryScanner::walkRoot(ScanContext& context, const QString& rootPath, std
                               const RootScanOptions& options, const LibraryScanHooks& hooks) {
     const qint64 rootId = context.root.id;
     const auto startedAt = services_.clock.steadyNow();
+    // Every worker counts each file; one of them publishes at most every 100 ms.
+    std::atomic<int> processed{0};
     std::mutex publishMutex;
-    int processed = 0;
     int publications = 0;
     std::optional<std::chrono::steady_clock::time_point> lastPublication;
     auto lastStatsRefresh = startedAt;
     context.reportProgress = [&](int found, const QString& path) {
-        std::unique_lock lock(publishMutex);
-        ++processed;
+        const int processedNow = ++processed;
         const auto now = services_.clock.steadyNow();
+        std::unique_lock lock(publishMutex, std::try_to_lock);
+        if (!lock.owns_lock()) return;
         if (lastPublication && now - *lastPublication < std::chrono::milliseconds(100)) return;
         lastPublication = now;
-        const int processedNow = processed;
         ++publications;
         const bool refreshStats = publications >= 250 && now - lastStatsRefresh > std::chrono::seconds(5);
         if (refreshStats) {

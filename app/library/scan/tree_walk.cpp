@@ -19,8 +19,10 @@ QString childPath(const QString& folder, const QString& name) {
     return folder + QLatin1Char('/') + name;
 }
 
-// The most files a worker takes from the queue at once.
+// The most files a worker takes from the queue at once, and how many must
+// wait before the listing wakes an idle worker.
 constexpr std::size_t kFilesPerTake = 16;
+constexpr std::size_t kFilesToWakeFor = 4 * kFilesPerTake;
 
 void sortByName(std::vector<FsEntry>& entries) {
     std::sort(entries.begin(), entries.end(), [](const FsEntry& a, const FsEntry& b) { return a.name < b.name; });
@@ -91,18 +93,25 @@ WalkStats walkRootTree(const ScanFileSystem& fileSystem, const QString& root, st
                        const FolderSkip& skipFolder, WalkQueueLimits limits) {
     struct Shared {
         std::mutex mutex;
-        std::condition_variable_any dataAvailable;
-        std::condition_variable_any roomAvailable;
+        std::condition_variable dataAvailable;
+        std::condition_variable roomAvailable;
         std::deque<WalkedFile> queue;
+        int idleWorkers = 0;
         bool listingDone = false;
         bool paused = false;
         WalkStats stats;
         std::exception_ptr failure;
         std::stop_source halt;
     } shared;
-    // The caller's stop, or a thread that failed, ends the walk.
+    // The caller's stop, or a thread that failed, ends the walk and wakes
+    // every thread that waits.
     const std::stop_callback forwardStop(stop, [&shared] { shared.halt.request_stop(); });
     const std::stop_token halted = shared.halt.get_token();
+    const std::stop_callback wakeOnHalt(halted, [&shared] {
+        std::lock_guard lock(shared.mutex);
+        shared.dataAvailable.notify_all();
+        shared.roomAvailable.notify_all();
+    });
     const auto fail = [&shared](std::exception_ptr failure) {
         if (!failure) return;
         {
@@ -113,23 +122,30 @@ WalkStats walkRootTree(const ScanFileSystem& fileSystem, const QString& root, st
     };
     const int count = std::max(1, workers);
 
-    // A folder's files go into the queue under one lock, waking the workers
-    // once; the listing pauses while the queue is full.
+    // A folder's files are made outside the lock and queued under it; an idle
+    // worker wakes the next one while files are left. The listing pauses
+    // while the queue is full.
     const auto queueFolder = [&](const std::shared_ptr<const ListedFolder>& folder) {
-        std::unique_lock lock(shared.mutex);
+        std::vector<WalkedFile> files;
         for (const FsEntry& entry : folder->entries) {
-            if (entry.type != FsEntryType::file) continue;
+            if (entry.type == FsEntryType::file)
+                files.push_back({childPath(folder->path, entry.name), entry.name, folder});
+        }
+        std::unique_lock lock(shared.mutex);
+        for (WalkedFile& file : files) {
             if (static_cast<int>(shared.queue.size()) >= limits.pauseAt) {
                 shared.paused = true;
                 shared.dataAvailable.notify_all();
-                shared.roomAvailable.wait(lock, halted, [&] { return !shared.paused; });
+                shared.roomAvailable.wait(lock, [&] { return !shared.paused || halted.stop_requested(); });
             }
             if (halted.stop_requested()) return false;
-            shared.queue.push_back({childPath(folder->path, entry.name), entry.name, folder});
+            shared.queue.push_back(std::move(file));
             ++shared.stats.filesListed;
             shared.stats.largestQueue = std::max(shared.stats.largestQueue, static_cast<int>(shared.queue.size()));
         }
-        shared.dataAvailable.notify_all();
+        // Waking a worker costs the listing more than a worker's file: one is
+        // woken only when enough files wait for a few takes.
+        if (shared.idleWorkers > 0 && shared.queue.size() >= kFilesToWakeFor) shared.dataAvailable.notify_one();
         return !halted.stop_requested();
     };
     const auto listAll = [&] {
@@ -147,7 +163,10 @@ WalkStats walkRootTree(const ScanFileSystem& fileSystem, const QString& root, st
             taken.clear();
             {
                 std::unique_lock lock(shared.mutex);
-                shared.dataAvailable.wait(lock, halted, [&] { return !shared.queue.empty() || shared.listingDone; });
+                ++shared.idleWorkers;
+                shared.dataAvailable.wait(
+                    lock, [&] { return !shared.queue.empty() || shared.listingDone || halted.stop_requested(); });
+                --shared.idleWorkers;
                 if (halted.stop_requested() || shared.queue.empty()) return;
                 const std::size_t share = std::max<std::size_t>(1, shared.queue.size() / (2 * count));
                 const std::size_t take = std::min(kFilesPerTake, share);
@@ -155,6 +174,7 @@ WalkStats walkRootTree(const ScanFileSystem& fileSystem, const QString& root, st
                     taken.push_back(std::move(shared.queue.front()));
                     shared.queue.pop_front();
                 }
+                if (!shared.queue.empty() && shared.idleWorkers > 0) shared.dataAvailable.notify_one();
                 if (shared.paused && static_cast<int>(shared.queue.size()) < limits.resumeBelow) {
                     shared.paused = false;
                     shared.roomAvailable.notify_all();
