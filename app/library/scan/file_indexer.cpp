@@ -237,18 +237,29 @@ FileIndexer::FolderVerdicts FileIndexer::folderVerdictsOf(const ScannedFile& fil
     if (file.name.contains(QLatin1Char('\\'))) {
         return {pathHasSeasonFolder(file.path), pathHasFilmFolder(file.path)};
     }
+    // A worker takes a folder's files a few at a time, so it first looks at
+    // the last folder it saw; holding that listing keeps its address from
+    // being another folder's.
+    thread_local std::shared_ptr<const ListedFolder> lastFolder;
+    thread_local FolderVerdicts lastVerdicts;
+    if (lastFolder == file.folder) return lastVerdicts;
     const QString& folder = file.folder->path;
+    std::optional<FolderVerdicts> verdicts;
     {
         std::lock_guard lock(context_.mutex);
         const auto known = folderVerdicts_.find(folder);
-        if (known != folderVerdicts_.end()) return known->second;
+        if (known != folderVerdicts_.end()) verdicts = known->second;
     }
-    const QStringList names = namesInFolder(folder);
-    const FolderVerdicts verdicts{anyNameMatches(names, seasonFolderPattern()),
-                                  anyNameMatches(names, filmFolderPattern())};
-    std::lock_guard lock(context_.mutex);
-    folderVerdicts_.emplace(folder, verdicts);
-    return verdicts;
+    if (!verdicts) {
+        const QStringList names = namesInFolder(folder);
+        verdicts =
+            FolderVerdicts{anyNameMatches(names, seasonFolderPattern()), anyNameMatches(names, filmFolderPattern())};
+        std::lock_guard lock(context_.mutex);
+        folderVerdicts_.emplace(folder, *verdicts);
+    }
+    lastFolder = file.folder;
+    lastVerdicts = *verdicts;
+    return *verdicts;
 }
 
 QString FileIndexer::verifiedKind(const QString& showName, const QString& kind, bool skipFilmSearch,

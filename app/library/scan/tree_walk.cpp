@@ -91,11 +91,16 @@ bool listTreeFiles(const ScanFileSystem& fileSystem, const QString& root, std::s
 WalkStats walkRootTree(const ScanFileSystem& fileSystem, const QString& root, std::vector<FsEntry> rootEntries,
                        int workers, std::stop_token stop, const std::function<void(const WalkedFile& file)>& handle,
                        const FolderSkip& skipFolder, WalkQueueLimits limits) {
+    // A file waiting for a worker: its folder's listing and its place there.
+    struct QueuedFile {
+        std::shared_ptr<const ListedFolder> folder;
+        std::size_t entry = 0;
+    };
     struct Shared {
         std::mutex mutex;
         std::condition_variable dataAvailable;
         std::condition_variable roomAvailable;
-        std::deque<WalkedFile> queue;
+        std::deque<QueuedFile> queue;
         int idleWorkers = 0;
         bool listingDone = false;
         bool paused = false;
@@ -122,24 +127,21 @@ WalkStats walkRootTree(const ScanFileSystem& fileSystem, const QString& root, st
     };
     const int count = std::max(1, workers);
 
-    // A folder's files are made outside the lock and queued under it; an idle
-    // worker wakes the next one while files are left. The listing pauses
-    // while the queue is full.
+    // A folder's files are queued under one lock as places in its listing:
+    // a worker makes the file's path itself, so that the memory of the path
+    // is taken and given back on one thread. An idle worker wakes the next
+    // one while files are left. The listing pauses while the queue is full.
     const auto queueFolder = [&](const std::shared_ptr<const ListedFolder>& folder) {
-        std::vector<WalkedFile> files;
-        for (const FsEntry& entry : folder->entries) {
-            if (entry.type == FsEntryType::file)
-                files.push_back({childPath(folder->path, entry.name), entry.name, folder});
-        }
         std::unique_lock lock(shared.mutex);
-        for (WalkedFile& file : files) {
+        for (std::size_t index = 0; index < folder->entries.size(); ++index) {
+            if (folder->entries[index].type != FsEntryType::file) continue;
             if (static_cast<int>(shared.queue.size()) >= limits.pauseAt) {
                 shared.paused = true;
                 shared.dataAvailable.notify_all();
                 shared.roomAvailable.wait(lock, [&] { return !shared.paused || halted.stop_requested(); });
             }
             if (halted.stop_requested()) return false;
-            shared.queue.push_back(std::move(file));
+            shared.queue.push_back({folder, index});
             ++shared.stats.filesListed;
             shared.stats.largestQueue = std::max(shared.stats.largestQueue, static_cast<int>(shared.queue.size()));
         }
@@ -158,7 +160,7 @@ WalkStats walkRootTree(const ScanFileSystem& fileSystem, const QString& root, st
     };
     // A few files at a time, so that handing them over costs little.
     const auto handleAll = [&] {
-        std::vector<WalkedFile> taken;
+        std::vector<QueuedFile> taken;
         while (true) {
             taken.clear();
             {
@@ -180,9 +182,10 @@ WalkStats walkRootTree(const ScanFileSystem& fileSystem, const QString& root, st
                     shared.roomAvailable.notify_all();
                 }
             }
-            for (const WalkedFile& file : taken) {
+            for (const QueuedFile& queued : taken) {
                 if (halted.stop_requested()) return;
-                handle(file);
+                const QString& name = queued.folder->entries[queued.entry].name;
+                handle(WalkedFile{childPath(queued.folder->path, name), name, queued.folder});
             }
         }
     };
