@@ -211,8 +211,10 @@ void BM_PlainWalk(benchmark::State& state) {
 }
 
 void BM_ScanFirst(benchmark::State& state) {
+    // The database is opened and created before the clock starts.
+    ScanRig& scans = rig();
     RootScanResult result;
-    for (auto _ : state) result = rig().scanner->scanLibraryRoot(rig().root);
+    for (auto _ : state) result = scans.scanner->scanLibraryRoot(scans.root);
     report(state, static_cast<int>(library().files.size()), result);
 }
 

@@ -59,6 +59,13 @@ DbResult<qint64> storedRowWithSameKey(DbSession& session, const TableDef& table,
     return 0;
 }
 
+bool sameColumns(const ColumnCells& a, const ColumnCells& b) {
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a[i].isPresent() != b[i].isPresent()) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 int chunkSizeFor(int parametersPerItem, int fixedParameters, int preferred) {
@@ -139,23 +146,86 @@ DbResult<SaveOutcome> saveRow(DbSession& session, const TableDef& table, const C
     return SaveOutcome{id, SaveOutcome::Kind::Ignored};
 }
 
+namespace {
+
+// Inserts rows that carry the same columns (the first row's), in list order,
+// after checking each, as many to a statement as the parameter limit allows.
+DbResult<void> insertRowsTogether(DbSession& session, const TableDef& table,
+                                  const std::vector<const ColumnCells*>& rows, InsertMode mode) {
+    if (rows.empty()) return {};
+    for (const ColumnCells* cells : rows) {
+        if (auto problems = checkWrite(table, *cells, true); !problems.empty()) return refused(table, *cells, problems);
+    }
+    std::vector<std::size_t> present;
+    for (std::size_t i = 0; i < rows.front()->size(); ++i) {
+        if ((*rows.front())[i].isPresent()) present.push_back(i);
+    }
+    if (present.empty()) {
+        for (const ColumnCells* cells : rows) {
+            if (auto done = insertRow(session, table, *cells, mode); !done) return tl::make_unexpected(done.error());
+        }
+        return {};
+    }
+    QByteArray head = mode == InsertMode::OrReplace  ? QByteArrayLiteral("INSERT OR REPLACE INTO ")
+                      : mode == InsertMode::OrIgnore ? QByteArrayLiteral("INSERT OR IGNORE INTO ")
+                                                     : QByteArrayLiteral("INSERT INTO ");
+    head += quoted(table.sqlName()) + " (";
+    for (std::size_t i = 0; i < present.size(); ++i) {
+        if (i > 0) head += ", ";
+        head += quoted(table.columns()[present[i]].sqlName);
+    }
+    head += ") VALUES ";
+    const QByteArray tuple = '(' + placeholders(static_cast<int>(present.size())) + ')';
+    std::vector<TableChange> changes{{table.sqlName(), TableChangeKind::Insert}};
+    if (mode == InsertMode::OrReplace) changes.push_back({table.sqlName(), TableChangeKind::Delete});
+    const auto insertChunk = [&](const std::vector<const ColumnCells*>& chunk) -> DbResult<void> {
+        QByteArray sql = head;
+        SqlParams params;
+        params.reserve(chunk.size() * present.size());
+        for (std::size_t row = 0; row < chunk.size(); ++row) {
+            if (row > 0) sql += ", ";
+            sql += tuple;
+            for (std::size_t column : present) params.push_back((*chunk[row])[column].value);
+        }
+        auto written = session.write(sql, params, changes);
+        if (!written) return tl::make_unexpected(written.error());
+        return {};
+    };
+    return forEachChunk<const ColumnCells*>(rows, chunkSizeFor(static_cast<int>(present.size())), insertChunk);
+}
+
+}  // namespace
+
 DbResult<void> saveRowsBatch(DbSession& session, const TableDef& table, const std::vector<ColumnCells>& rows,
                              InsertMode newRows) {
     const int idColumn = table.autoIdColumn();
     return session.transaction([&]() -> DbResult<void> {
+        // New rows that carry the same columns, one after another, go in one
+        // statement each: a statement journals a page it changes once, not
+        // once for every row, and on an encrypted file every journalled page
+        // is encrypted.
+        std::vector<const ColumnCells*> run;
+        const auto writeRun = [&]() -> DbResult<void> {
+            auto done = insertRowsTogether(session, table, run, newRows);
+            run.clear();
+            return done;
+        };
         for (const ColumnCells& cells : rows) {
             const ColumnCell* idCell = idColumn >= 0 ? &cells.at(static_cast<std::size_t>(idColumn)) : nullptr;
             const bool update = idCell && idCell->state == ColumnCell::State::Value &&
                                 std::get_if<qint64>(&idCell->value) && std::get<qint64>(idCell->value) > 0;
-            if (update) {
-                if (auto done = updateRowById(session, table, cells, std::get<qint64>(idCell->value)); !done) {
-                    return tl::make_unexpected(done.error());
-                }
-            } else if (auto done = insertRow(session, table, cells, newRows); !done) {
+            if (!update && (run.empty() || sameColumns(*run.front(), cells))) {
+                run.push_back(&cells);
+                continue;
+            }
+            if (auto done = writeRun(); !done) return done;
+            if (!update) {
+                run.push_back(&cells);
+            } else if (auto done = updateRowById(session, table, cells, std::get<qint64>(idCell->value)); !done) {
                 return tl::make_unexpected(done.error());
             }
         }
-        return {};
+        return writeRun();
     });
 }
 

@@ -43,8 +43,6 @@ AppProviders::~AppProviders() {
     scheduler_.reset();
     stopWork_.request_stop();
     background_->waitForDone();
-    // The scanner lives as long as the process; the hooks point into this graph.
-    if (scannerHooked_) libraryScanner().setHooks({});
 }
 
 void AppProviders::bindDatabase(std::shared_ptr<LibraryDatabase> database) { database_ = std::move(database); }
@@ -115,13 +113,12 @@ TelemetryService& AppProviders::telemetry() {
 }
 
 LibraryScanner& AppProviders::libraryScanner() {
-    LibraryScanner& scanner = applicationLibraryScanner(databaseHandle(), services_.settings, services_.gate,
-                                                        services_.clock, services_.appDataFolder);
-    std::call_once(scannerHooksOnce_, [&] {
-        scanner.setHooks(rootScanHooks(scanExclusions(), rootOperations()));
-        scannerHooked_ = true;
+    std::call_once(scannerOnce_, [&] {
+        scanner_ = std::make_unique<ApplicationLibraryScanner>(databaseHandle(), services_.settings, services_.gate,
+                                                               services_.clock, services_.appDataFolder);
+        scanner_->scanner().setHooks(rootScanHooks(scanExclusions(), rootOperations()));
     });
-    return scanner;
+    return scanner_->scanner();
 }
 
 ScanExclusions& AppProviders::scanExclusions() {

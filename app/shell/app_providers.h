@@ -16,6 +16,7 @@ class QThreadPool;
 namespace vlx {
 
 class AppController;
+class ApplicationLibraryScanner;
 class BackgroundMaintenanceScheduler;
 class BackgroundWorkGate;
 class ChildProcesses;
@@ -115,7 +116,8 @@ public:
 
     // The one scanner every scan of the program goes through, tied to the
     // user's scan exclusions, the queue of root operations and the post-index
-    // jobs.
+    // jobs. It belongs to this graph: when the graph goes, its running scans
+    // are stopped and waited for before the services they use go.
     LibraryScanner& libraryScanner();
     ScanExclusions& scanExclusions();
     RootOperationQueue& rootOperations();
@@ -151,6 +153,8 @@ private:
     CountState supportUnread_;
     std::unique_ptr<ScanExclusions> exclusions_;
     std::unique_ptr<RootOperationQueue> rootOperations_;
+    // After the parts its hooks use, before the parts that start its scans.
+    std::unique_ptr<ApplicationLibraryScanner> scanner_;
     std::unique_ptr<RootScanLauncher> rootScans_;
     std::unique_ptr<LibraryRootService> roots_;
     std::unique_ptr<LibraryRootWatcher> watcher_;
@@ -162,9 +166,8 @@ private:
     std::once_flag rootOperationsOnce_;
     std::once_flag rootsOnce_;
     std::once_flag watcherOnce_;
-    std::once_flag scannerHooksOnce_;
+    std::once_flag scannerOnce_;
     std::atomic_bool schedulerMade_{false};
-    std::atomic_bool scannerHooked_{false};
     std::stop_source stopWork_;
     std::unique_ptr<QThreadPool> background_;
 };

@@ -67,10 +67,16 @@ void FaultyFileSystem::makeUnreadable(const QString& folder) {
     unreadable_.insert(folder);
 }
 
+void FaultyFileSystem::makeThrowing(const QString& folder) {
+    std::lock_guard lock(mutex_);
+    throwing_.insert(folder);
+}
+
 tl::expected<std::vector<FsEntry>, QString> FaultyFileSystem::listFolder(const QString& folder) const {
     {
         std::lock_guard lock(mutex_);
         if (unreadable_.contains(folder)) return tl::make_unexpected(folder + QStringLiteral(": Permission denied"));
+        if (throwing_.contains(folder)) throw std::runtime_error("the folder listing broke");
     }
     return localFileSystem().listFolder(folder);
 }

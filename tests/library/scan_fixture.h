@@ -46,10 +46,12 @@ private:
     int calls_ = 0;
 };
 
-// The real file system, with folders that the test makes unreadable.
+// The real file system, with folders that the test makes unreadable, or
+// whose listing throws.
 class FaultyFileSystem final : public ScanFileSystem {
 public:
     void makeUnreadable(const QString& folder);
+    void makeThrowing(const QString& folder);
     tl::expected<std::vector<FsEntry>, QString> listFolder(const QString& folder) const override;
     std::optional<FileFacts> fileFacts(const QString& path) const override;
     bool isFolder(const QString& path) const override;
@@ -58,6 +60,7 @@ public:
 private:
     mutable std::mutex mutex_;
     QSet<QString> unreadable_;
+    QSet<QString> throwing_;
 };
 
 // A real library database in a temporary folder, a library folder to scan and

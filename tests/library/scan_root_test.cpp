@@ -329,6 +329,7 @@ namespace {
 struct SkippedNameCase {
     const char* name;
     const char* parent;  // a folder above the root whose name the walk skips below a root
+    const char* joint;   // how the root's stored path joins the library folder and the parent
 };
 
 class RootUnderSkippedName : public ScanTest, public ::testing::WithParamInterface<SkippedNameCase> {};
@@ -337,7 +338,7 @@ TEST_P(RootUnderSkippedName, IsScannedLikeAnyOtherRoot) {
     const QString base = QString::fromLatin1(GetParam().parent) + QStringLiteral("/Films");
     put(base + QStringLiteral("/Heat (1995)/Heat.1995.mkv"));
     put(base + QStringLiteral("/Heat (1995)/_originals/Heat.1995.mkv"));
-    const LibraryRoot root = addRoot(library() + QLatin1Char('/') + base, QStringLiteral("Movie"));
+    const LibraryRoot root = addRoot(library() + QString::fromLatin1(GetParam().joint) + base, QStringLiteral("Movie"));
     const RootScanResult first = scan(root);
     EXPECT_EQ(first.status, RootScanStatus::ran);
     EXPECT_EQ(first.found, 1);
@@ -348,9 +349,10 @@ TEST_P(RootUnderSkippedName, IsScannedLikeAnyOtherRoot) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RootUnderSkippedName,
-                         ::testing::Values(SkippedNameCase{"windows_partition", "Windows/Users/me/Videos"},
-                                           SkippedNameCase{"cache_folder", ".cache/media"},
-                                           SkippedNameCase{"kept_originals", "_originals/archive"}),
+                         ::testing::Values(SkippedNameCase{"windows_partition", "Windows/Users/me/Videos", "/"},
+                                           SkippedNameCase{"cache_folder", ".cache/media", "/"},
+                                           SkippedNameCase{"kept_originals", "_originals/archive", "/"},
+                                           SkippedNameCase{"loosely_written_path", "Windows/Users/me/Videos", "/./"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -64,6 +64,30 @@ INSTANTIATE_TEST_SUITE_P(
                       SkipCase{"/home/me/AppData/Videos/clip.mkv", true}, SkipCase{"/media/Windows", false},
                       SkipCase{"/tv/Show/_originals/e1.mkv", true}, SkipCase{"/tv/Show/myoriginals/e1.mkv", false}));
 
+// The walk applies the rule folder by folder and then by name; both halves
+// together say what the whole rule says of a path below the root.
+class SkipRuleHalvesTest : public ::testing::TestWithParam<SkipCase> {};
+
+TEST_P(SkipRuleHalvesTest, FolderAndNameGiveTheWholeRule) {
+    const QString root = QStringLiteral("/media/.cache/lib");
+    const QString path = root + QLatin1Char('/') + QString::fromUtf8(GetParam().path);
+    const qsizetype cut = path.lastIndexOf(QLatin1Char('/'));
+    const bool halves =
+        isScannerSkippedFolderBelow(root, path.left(cut)) || isScannerSkippedFileName(path.mid(cut + 1));
+    EXPECT_EQ(isScannerSkippedBelow(root, path), GetParam().skipped);
+    EXPECT_EQ(halves, GetParam().skipped);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BelowARoot, SkipRuleHalvesTest,
+    ::testing::Values(SkipCase{"Show.S01E01.mkv", false}, SkipCase{".git/objects/x.mkv", true},
+                      SkipCase{"TV/Show/_originals/e1.mkv", true}, SkipCase{"TV/Show/._S01E01.mkv", true},
+                      SkipCase{"TV/Show/Thumbs.db", true}, SkipCase{"Films/Movie_transcoding (2).mkv", true},
+                      SkipCase{"Films/Windows Backup/clip.mp4", false}, SkipCase{"Films/a\\.git\\clip.mp4", true},
+                      SkipCase{"Films/a\\b\\clip.mp4", false}, SkipCase{"Films/x\\._clip.mp4", true},
+                      SkipCase{"TV/DESKTOP.INI", true}, SkipCase{"Films/Clip_TRANSCODING (12).MKV", true},
+                      SkipCase{"Films/clip_transcoding_notes.txt", false}, SkipCase{"TV/_.DS_Store", false}));
+
 struct CameraCase {
     const char* name;
     bool camera;
@@ -109,11 +133,11 @@ TEST(ScanHelpers, UnchangedAllowsLessThanTwoSecondsOfDateDrift) {
     ExistingRowSnapshot snapshot;
     snapshot.fileSize = 10;
     snapshot.fileModifiedAt = stored;
-    EXPECT_TRUE(isUnchangedSinceIndexed(snapshot, FileFacts{10, stored.addMSecs(1500), std::nullopt}));
-    EXPECT_FALSE(isUnchangedSinceIndexed(snapshot, FileFacts{10, stored.addMSecs(-2000), std::nullopt}));
-    EXPECT_FALSE(isUnchangedSinceIndexed(snapshot, FileFacts{11, stored, std::nullopt}));
+    EXPECT_TRUE(isUnchangedSinceIndexed(snapshot, FileFacts{10, stored.addMSecs(1500), std::nullopt, std::nullopt}));
+    EXPECT_FALSE(isUnchangedSinceIndexed(snapshot, FileFacts{10, stored.addMSecs(-2000), std::nullopt, std::nullopt}));
+    EXPECT_FALSE(isUnchangedSinceIndexed(snapshot, FileFacts{11, stored, std::nullopt, std::nullopt}));
     snapshot.fileModifiedAt.reset();
-    EXPECT_TRUE(isUnchangedSinceIndexed(snapshot, FileFacts{10, stored, std::nullopt}));
+    EXPECT_TRUE(isUnchangedSinceIndexed(snapshot, FileFacts{10, stored, std::nullopt, std::nullopt}));
 }
 
 TEST(ScanHelpers, CanonicalShowNameByFolderThenByName) {

@@ -17,10 +17,10 @@ TEST_F(WalkTest, QueueStaysBoundedAndEveryFileIsHandledOnce) {
     std::mutex mutex;
     QSet<QString> handled;
     const WalkStats stats =
-        walkRootTree(localFileSystem(), library() + QStringLiteral("/Flat"), {}, 2, {}, [&](const QString& path) {
+        walkRootTree(localFileSystem(), library() + QStringLiteral("/Flat"), {}, 2, {}, [&](const WalkedFile& file) {
             std::this_thread::sleep_for(std::chrono::microseconds(200));
             std::lock_guard lock(mutex);
-            handled.insert(path);
+            handled.insert(file.path);
         });
     EXPECT_EQ(handled.size(), 1300);
     EXPECT_EQ(stats.filesListed, 1300);
@@ -49,9 +49,10 @@ TEST_F(WalkTest, StopEndsWorkersAfterTheirCurrentFile) {
     for (int i = 0; i < 50; ++i) put(QStringLiteral("Stop/f%1.mkv").arg(i), {});
     std::stop_source stop;
     std::atomic<int> handled{0};
-    walkRootTree(localFileSystem(), library() + QStringLiteral("/Stop"), {}, 1, stop.get_token(), [&](const QString&) {
-        if (++handled == 3) stop.request_stop();
-    });
+    walkRootTree(localFileSystem(), library() + QStringLiteral("/Stop"), {}, 1, stop.get_token(),
+                 [&](const WalkedFile&) {
+                     if (++handled == 3) stop.request_stop();
+                 });
     EXPECT_EQ(handled.load(), 3);
 }
 

@@ -11,10 +11,9 @@
 #include "app/library/scan/scan_file_system.h"
 
 #include <QDebug>
-#include <QFile>
 #include <QRegularExpression>
 
-#include <sys/stat.h>
+#include <algorithm>
 
 namespace vlx {
 namespace {
@@ -33,7 +32,7 @@ tl::expected<void, QString> fillCommonFacts(ScanContext& context, const ScannedF
     row.extension = fileExtension(file.path);
     row.fileSize = facts->size;
     row.fileHash = computeFileHash(file.canonical, services.clock);
-    if (const std::optional<FileIdentity> identity = readFileIdentity(file.canonical)) {
+    if (const std::optional<FileIdentity>& identity = facts->identity) {
         row.fileIdentity = identity->identity;
         row.linkCount = identity->linkCount;
         // A file with one link has no sibling rows to correct.
@@ -52,7 +51,7 @@ tl::expected<void, QString> fillCommonFacts(ScanContext& context, const ScannedF
     }
     row.addedAt = now;
     row.isMissing = false;
-    const std::vector<SubtitleSidecar> sidecars = findSubtitleSidecars(services.fileSystem, file.canonical);
+    const std::vector<SubtitleSidecar> sidecars = subtitleSidecarsIn(*file.folder, file.name);
     if (!sidecars.empty()) {
         row.hasSubtitle = true;
         row.subtitleLanguage = sidecars.front().language;
@@ -122,8 +121,8 @@ tl::expected<int, QString> writeFilmRow(ScanContext& context, const ScannedFile&
     return 1;
 }
 
-tl::expected<int, QString> writeEpisodeRow(ScanContext& context, const ScannedFile& file, bool removeFromMediaItems,
-                                           const std::optional<QString>& canonicalShowName) {
+tl::expected<int, QString> writeEpisodeRow(ScanContext& context, const ScannedFile& file, const ParsedContext& parsed,
+                                           bool removeFromMediaItems, const std::optional<QString>& canonicalShowName) {
     const auto snapshot = context.existing.find(file.canonical);
     const bool known = snapshot != context.existing.end();
     if ((known && snapshot->second.hasMovieRow && snapshot->second.movieIsManual) || context.buffers.isDiscarded()) {
@@ -138,7 +137,6 @@ tl::expected<int, QString> writeEpisodeRow(ScanContext& context, const ScannedFi
         if (!staleMovie.isEmpty()) context.buffers.queueStaleRow(staleMovie, false);
         return 0;
     }
-    const ParsedContext parsed = parseMediaName(file.name, file.path);
     LibraryEpisode episode;
     if (auto filled = fillCommonFacts(context, file, episode, true); !filled) {
         return tl::make_unexpected(filled.error());
@@ -169,15 +167,6 @@ std::optional<QString> resolutionFromName(const QString& fileName) {
     return std::nullopt;
 }
 
-std::optional<FileIdentity> readFileIdentity(const QString& path) {
-    struct stat facts {};
-    if (::stat(QFile::encodeName(path).constData(), &facts) != 0) return std::nullopt;
-    return FileIdentity{QStringLiteral("%1:%2")
-                            .arg(static_cast<qulonglong>(facts.st_dev), 0, 16)
-                            .arg(static_cast<qulonglong>(facts.st_ino), 0, 16),
-                        static_cast<qint64>(facts.st_nlink)};
-}
-
 DbResult<int> refreshSiblingLinkCounts(DbSession& session, const QString& identity, qint64 linkCount) {
     return session.transaction([&]() -> DbResult<int> {
         int changed = 0;
@@ -192,33 +181,26 @@ DbResult<int> refreshSiblingLinkCounts(DbSession& session, const QString& identi
     });
 }
 
-std::vector<SubtitleSidecar> findSubtitleSidecars(const ScanFileSystem& fileSystem, const QString& videoPath) {
+std::vector<SubtitleSidecar> subtitleSidecarsIn(const ListedFolder& folder, const QString& videoName) {
     static const QRegularExpression languagePattern(QStringLiteral("^[A-Za-z]{2,3}$"));
-    const qsizetype cut = videoPath.lastIndexOf(QLatin1Char('/'));
-    if (cut < 0) return {};
-    const QString folder = cut == 0 ? QStringLiteral("/") : videoPath.left(cut);
-    const QString name = videoPath.mid(cut + 1);
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    const QString stem = dot > 0 ? name.left(dot) : name;
-    const auto entries = fileSystem.listFolder(folder);
-    if (!entries) return {};
+    static const QStringList subtitleExtensions{QStringLiteral(".srt"), QStringLiteral(".ass"), QStringLiteral(".ssa"),
+                                                QStringLiteral(".vtt"), QStringLiteral(".smi"), QStringLiteral(".sub")};
+    const qsizetype dot = videoName.lastIndexOf(QLatin1Char('.'));
+    const QString stem = dot > 0 ? videoName.left(dot) : videoName;
     std::vector<SubtitleSidecar> sidecars;
-    for (const FsEntry& entry : *entries) {
+    for (const FsEntry& entry : folder.entries) {
         if (entry.type != FsEntryType::file) continue;
         const QString extension = fileExtension(entry.name).toLower();
-        static const QStringList subtitleExtensions{QStringLiteral(".srt"), QStringLiteral(".ass"),
-                                                    QStringLiteral(".ssa"), QStringLiteral(".vtt"),
-                                                    QStringLiteral(".smi"), QStringLiteral(".sub")};
         if (!subtitleExtensions.contains(extension)) continue;
         const QString subtitleStem = entry.name.left(entry.name.size() - extension.size());
         std::optional<QString> language;
         if (subtitleStem == stem) {
-            sidecars.push_back({folder + QLatin1Char('/') + entry.name, std::nullopt});
+            sidecars.push_back({folder.path + QLatin1Char('/') + entry.name, std::nullopt});
         } else if (subtitleStem.startsWith(stem + QLatin1Char('.'))) {
             const QString rest = subtitleStem.mid(stem.size() + 1);
             const QString code = rest.section(QLatin1Char('.'), 0, 0);
             if (languagePattern.match(code).hasMatch()) language = code.toLower();
-            sidecars.push_back({folder + QLatin1Char('/') + entry.name, language});
+            sidecars.push_back({folder.path + QLatin1Char('/') + entry.name, language});
         }
     }
     std::sort(sidecars.begin(), sidecars.end(),

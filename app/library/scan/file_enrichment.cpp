@@ -11,6 +11,7 @@
 #include "app/library/scan/file_kinds.h"
 #include "app/library/scan/media_probe.h"
 #include "app/library/scan/scan_file_system.h"
+#include "app/library/scan/thread_barrier.h"
 
 #include <QDebug>
 
@@ -26,12 +27,6 @@ void appendRootFilter(QByteArray& condition, SqlParams& params, const std::optio
     condition += " AND " + under.sql;
     params.insert(params.end(), under.params.begin(), under.params.end());
 }
-
-struct Row {
-    qint64 id = 0;
-    QString path;
-    QString name;
-};
 
 struct Outcome {
     bool episode = false;
@@ -70,6 +65,12 @@ DbResult<int> writeOutcome(DbSession& session, const Outcome& outcome) {
 }
 
 }  // namespace
+
+struct FileEnrichment::PageRow {
+    qint64 id = 0;
+    QString path;
+    QString name;
+};
 
 struct FileEnrichment::Pending {
     std::mutex mutex;
@@ -132,8 +133,8 @@ void FileEnrichment::enrichFileData(bool onlyMissing, const std::optional<QStrin
     try {
         runTable(true, onlyMissing, roots, pending);
         if (!stop_.stop_requested()) runTable(false, onlyMissing, roots, pending);
-    } catch (const std::exception& failure) {
-        error = QString::fromLocal8Bit(failure.what());
+    } catch (...) {
+        error = failureText(std::current_exception());
     }
     if (auto flushed = flush(pending, true); !flushed) {
         qWarning().noquote() << QStringLiteral("FileEnrichment: final flush failed — %1").arg(flushed.error().message);
@@ -165,7 +166,7 @@ void FileEnrichment::runTable(bool episodes, bool onlyMissing, const std::option
     const std::stop_token stop = stop_.get_token();
     qint64 cursor = 0;
     while (!stop.stop_requested()) {
-        std::vector<Row> page;
+        std::vector<PageRow> page;
         auto read = services_.database->run([&](DbSession& session) {
             SqlParams params{cursor};
             params.insert(params.end(), conditionParams.begin(), conditionParams.end());
@@ -184,48 +185,62 @@ void FileEnrichment::runTable(bool episodes, bool onlyMissing, const std::option
         std::atomic<std::size_t> next{0};
         const int wanted = services_.workers > 0 ? services_.workers : forcedConcurrency();
         const int count = std::max(1, std::min(wanted, static_cast<int>(page.size())));
+        // A worker that fails stops the run; its failure ends the run once the others are done.
+        std::mutex failureMutex;
+        std::exception_ptr failure;
         std::vector<std::jthread> workers;
         for (int i = 0; i < count; ++i) {
             workers.emplace_back([&] {
-                for (std::size_t index = next++; index < page.size() && !stop.stop_requested(); index = next++) {
-                    const Row& row = page[index];
-                    if (!services_.gate.waitIfPaused(stop) || stop.stop_requested()) return;
-                    Outcome outcome{episodes, row.id, services_.clock.now(), std::nullopt, {}};
-                    bool onDisk = services_.fileSystem.exists(row.path);
-                    if (onDisk) {
-                        auto report = services_.probe.scoreFile(row.path, stop);
-                        if (report) {
-                            outcome.report = *report;
-                        } else {
-                            outcome.error = report.error();
-                            qWarning().noquote()
-                                << QStringLiteral("FileEnrichment: %1 failed — %2").arg(row.name, report.error());
-                        }
-                        {
-                            std::lock_guard lock(pending.mutex);
-                            pending.outcomes.push_back(outcome);
-                        }
-                        if (auto flushed = flush(pending, false); !flushed) {
-                            qWarning().noquote()
-                                << QStringLiteral("FileEnrichment: write failed — %1").arg(flushed.error().message);
-                        }
+                auto failed = runBehindBarrier(QStringLiteral("file enrichment worker"), [&] {
+                    for (std::size_t index = next++; index < page.size() && !stop.stop_requested(); index = next++) {
+                        if (!services_.gate.waitIfPaused(stop) || stop.stop_requested()) return;
+                        enrichRow(episodes, page[index], pending, stop);
+                        std::this_thread::yield();
                     }
-                    publish([&](FileEnrichmentState& state) {
-                        ++state.processed;
-                        state.current = row.name;
-                        if (!onDisk) {
-                            ++state.notOnDisk;
-                        } else if (outcome.report) {
-                            ++state.updated;
-                        } else {
-                            ++state.failed;
-                        }
-                    });
-                    std::this_thread::yield();
+                });
+                if (!failed) return;
+                {
+                    std::lock_guard lock(failureMutex);
+                    if (!failure) failure = std::move(failed);
                 }
+                stop_.request_stop();
             });
         }
+        workers.clear();
+        if (failure) std::rethrow_exception(failure);
     }
+}
+
+void FileEnrichment::enrichRow(bool episode, const PageRow& row, Pending& pending, std::stop_token stop) {
+    Outcome outcome{episode, row.id, services_.clock.now(), std::nullopt, {}};
+    const bool onDisk = services_.fileSystem.exists(row.path);
+    if (onDisk) {
+        auto report = services_.probe.scoreFile(row.path, stop);
+        if (report) {
+            outcome.report = *report;
+        } else {
+            outcome.error = report.error();
+            qWarning().noquote() << QStringLiteral("FileEnrichment: %1 failed — %2").arg(row.name, report.error());
+        }
+        {
+            std::lock_guard lock(pending.mutex);
+            pending.outcomes.push_back(outcome);
+        }
+        if (auto flushed = flush(pending, false); !flushed) {
+            qWarning().noquote() << QStringLiteral("FileEnrichment: write failed — %1").arg(flushed.error().message);
+        }
+    }
+    publish([&](FileEnrichmentState& state) {
+        ++state.processed;
+        state.current = row.name;
+        if (!onDisk) {
+            ++state.notOnDisk;
+        } else if (outcome.report) {
+            ++state.updated;
+        } else {
+            ++state.failed;
+        }
+    });
 }
 
 DbResult<void> FileEnrichment::flush(Pending& pending, bool final) {

@@ -48,7 +48,8 @@ DbResult<qint64> countFilesForEnrichment(DbSession& session, bool onlyMissing, c
 // (codecs, channels, HDR, bitrate, frame rate, tracks, resolution, quality),
 // probing each file and writing the facts into its episode or film row. One
 // run at a time; the state is published after every file. Safe to use from
-// any thread; a run blocks its caller.
+// any thread; a run blocks its caller. A worker that fails ends the run as
+// stopped (the failure is logged and kept in the error journal).
 class FileEnrichment : public QObject {
     Q_OBJECT
 
@@ -80,7 +81,10 @@ Q_SIGNALS:
 
 private:
     struct Pending;
+    struct PageRow;
+    // Throws what a worker's barrier caught, after the other workers ended.
     void runTable(bool episodes, bool onlyMissing, const std::optional<QStringList>& roots, Pending& pending);
+    void enrichRow(bool episode, const PageRow& row, Pending& pending, std::stop_token stop);
     void publish(const std::function<void(FileEnrichmentState&)>& change);
     DbResult<void> flush(Pending& pending, bool final);
 

@@ -16,6 +16,7 @@
 namespace vlx {
 namespace {
 
+// The names of the folders that hold a path ("\\" read as "/").
 QStringList folderNamesOf(const QString& path) {
     QString folder = path;
     folder.replace(QLatin1Char('\\'), QLatin1Char('/'));
@@ -24,17 +25,31 @@ QStringList folderNamesOf(const QString& path) {
     return folder.left(cut).split(QLatin1Char('/'), Qt::SkipEmptyParts);
 }
 
-bool anyFolderMatches(const QString& path, const QRegularExpression& pattern) {
-    for (const QString& name : folderNamesOf(path)) {
+// The names that make up a folder path ("\\" read as "/").
+QStringList namesInFolder(QString folder) {
+    folder.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return folder.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+}
+
+bool anyNameMatches(const QStringList& names, const QRegularExpression& pattern) {
+    for (const QString& name : names) {
         if (pattern.match(name).hasMatch()) return true;
     }
     return false;
 }
 
-bool isIndexableKind(const QString& extension) {
-    if (isBlockedExtension(extension)) return false;
-    const QString kind = classifyFileByExtension(extension);
-    return kind == QLatin1String("video") || kind == QLatin1String("audio") || kind == QLatin1String("image");
+const QRegularExpression& seasonFolderPattern() {
+    static const QRegularExpression season(
+        QStringLiteral("^(?:seasons?|series|s|specials?|disc|disk|cd|dvd|part|pt|vol(?:ume)?)[\\s._-]*\\d*"
+                       "(?:\\s*[-–—to]+\\s*\\d+)?$"),
+        QRegularExpression::CaseInsensitiveOption);
+    return season;
+}
+
+const QRegularExpression& filmFolderPattern() {
+    static const QRegularExpression film(QStringLiteral("^(?:movies?|films?|cinema)$"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    return film;
 }
 
 }  // namespace
@@ -79,33 +94,31 @@ bool isCameraNamed(const QString& fileName) {
 }
 
 bool pathHasSeasonFolder(const QString& path) {
-    static const QRegularExpression season(
-        QStringLiteral("^(?:seasons?|series|s|specials?|disc|disk|cd|dvd|part|pt|vol(?:ume)?)[\\s._-]*\\d*"
-                       "(?:\\s*[-–—to]+\\s*\\d+)?$"),
-        QRegularExpression::CaseInsensitiveOption);
-    return anyFolderMatches(path, season);
+    return anyNameMatches(folderNamesOf(path), seasonFolderPattern());
 }
 
 bool pathHasFilmFolder(const QString& path) {
-    static const QRegularExpression film(QStringLiteral("^(?:movies?|films?|cinema)$"),
-                                         QRegularExpression::CaseInsensitiveOption);
-    return anyFolderMatches(path, film);
+    return anyNameMatches(folderNamesOf(path), filmFolderPattern());
 }
 
-void FileIndexer::indexOneFile(const QString& path) {
+void FileIndexer::indexOneFile(const WalkedFile& walked) {
     if (!context_.services.gate.waitIfPaused(context_.stop)) return;
-    if (context_.stopping()) return;
-    if (isScannerSkippedBelow(context_.root.path, path) || context_.isExcluded(path)) return;
-    const QString extension = fileExtension(path);
-    if (!isIndexableKind(extension)) return;
-    const ScannedFile file{path, canonicalLibraryPath(path), lastSegmentOfPath(path)};
+    if (context_.stopping() || !context_.awaitLookups()) return;
+    // The walk leaves skipped folders out; the name may still be skipped.
+    if (isScannerSkippedFileName(walked.name) || context_.isExcluded(walked.path)) return;
+    const std::optional<IndexedFileKind> kind = indexedFileKind(walked.name);
+    if (!kind) return;
+    // The walk starts at the canonical root and adds plain names, so its paths
+    // are canonical already.
+    const ScannedFile file{walked.path, walked.path, walked.name, walked.folder};
+    const QString& path = file.path;
     if (context_.collectDisplayPaths) {
         std::lock_guard lock(context_.mutex);
         context_.displayPaths[file.canonical] = file.path;
     }
     bool report = true;
     try {
-        const auto handled = indexMediaFile(file, isLibraryVideoFile(path));
+        const auto handled = indexMediaFile(file, kind == IndexedFileKind::video);
         if (handled) {
             report = *handled;
         } else {
@@ -165,9 +178,9 @@ tl::expected<bool, QString> FileIndexer::indexMediaFile(const ScannedFile& file,
             context_.sizesAndDates[file.canonical] = SizeAndDate{stored.isEpisode, facts->modified, facts->size};
             unchanged = true;
         }
+        const FolderVerdicts folders = folderVerdictsOf(file);
         const bool pathSaysTv =
-            pathHasSeasonFolder(file.path) ||
-            (guessMediaKind(file.name, file.path) == QLatin1String("TV") && !pathHasFilmFolder(file.path));
+            folders.season || (guessMediaKind(file.name, file.path) == QLatin1String("TV") && !folders.film);
         if (unchanged && pathSaysTv == stored.isEpisode) return true;
         keepStoredKind = sameName && pathSaysTv == stored.isEpisode;
     }
@@ -182,8 +195,9 @@ tl::expected<bool, QString> FileIndexer::indexMediaFile(const ScannedFile& file,
             parsed.season() && parsed.episode() && parsed.boolValue(QStringLiteral("seasonInferred")) != true;
         const auto year = parsed.textValue(QStringLiteral("year"));
         const bool yearWithoutSeason = year && !year->isEmpty() && !parsed.season();
-        const bool seasonFolder = pathHasSeasonFolder(file.path);
-        const bool filmFolder = pathHasFilmFolder(file.path);
+        const FolderVerdicts folders = folderVerdictsOf(file);
+        const bool seasonFolder = folders.season;
+        const bool filmFolder = folders.film;
         const bool skipFilm = explicitEpisode || seasonFolder;
         bool skipSeries = false;
         if (yearWithoutSeason && !seasonFolder) {
@@ -211,11 +225,41 @@ tl::expected<bool, QString> FileIndexer::indexMediaFile(const ScannedFile& file,
     }
 
     const auto written = kind == QLatin1String("TV")
-                             ? writeEpisodeRow(context_, file, removeFromMediaItems, canonicalShow)
+                             ? writeEpisodeRow(context_, file, parsed, removeFromMediaItems, canonicalShow)
                              : writeFilmRow(context_, file, removeFromMediaItems);
     if (!written) return tl::make_unexpected(written.error());
     context_.found += *written;
     return true;
+}
+
+FileIndexer::FolderVerdicts FileIndexer::folderVerdictsOf(const ScannedFile& file) {
+    // A "\" in the name splits it into folder names of its own.
+    if (file.name.contains(QLatin1Char('\\'))) {
+        return {pathHasSeasonFolder(file.path), pathHasFilmFolder(file.path)};
+    }
+    // A worker takes a folder's files a few at a time, so it first looks at
+    // the last folder it saw; holding that listing keeps its address from
+    // being another folder's.
+    thread_local std::shared_ptr<const ListedFolder> lastFolder;
+    thread_local FolderVerdicts lastVerdicts;
+    if (lastFolder == file.folder) return lastVerdicts;
+    const QString& folder = file.folder->path;
+    std::optional<FolderVerdicts> verdicts;
+    {
+        std::lock_guard lock(context_.mutex);
+        const auto known = folderVerdicts_.find(folder);
+        if (known != folderVerdicts_.end()) verdicts = known->second;
+    }
+    if (!verdicts) {
+        const QStringList names = namesInFolder(folder);
+        verdicts =
+            FolderVerdicts{anyNameMatches(names, seasonFolderPattern()), anyNameMatches(names, filmFolderPattern())};
+        std::lock_guard lock(context_.mutex);
+        folderVerdicts_.emplace(folder, *verdicts);
+    }
+    lastFolder = file.folder;
+    lastVerdicts = *verdicts;
+    return *verdicts;
 }
 
 QString FileIndexer::verifiedKind(const QString& showName, const QString& kind, bool skipFilmSearch,
@@ -250,11 +294,13 @@ tl::expected<int, QString> FileIndexer::writeHomeMediaItem(const ScannedFile& fi
     if (context_.buffers.isDiscarded()) return 0;
     if (hasLibraryRows) {
         const bool recordSnapshots = note == kInHomeMediaFolderNote;
-        auto moved = context_.services.database->run([item, recordSnapshots, now](DbSession& session) {
-            return replaceLibraryRowsWithHomeItem(session, item, recordSnapshots, now);
+        auto moved = context_.buffers.runWhileRootStands([&](DbSession& session) -> DbResult<void> {
+            auto replaced = replaceLibraryRowsWithHomeItem(session, item, recordSnapshots, now);
+            if (!replaced) return tl::make_unexpected(replaced.error());
+            return {};
         });
         if (!moved) return tl::make_unexpected(moved.error().message);
-        return 1;
+        return *moved ? 1 : 0;
     }
     if (!context_.buffers.queueMediaItem(std::move(item))) return 0;
     if (auto flushed = context_.buffers.flushPendingRows(false); !flushed) {

@@ -2,10 +2,12 @@
 
 #include "app/library/scan/episode_film_writer.h"
 #include "app/library/scan/scan_context.h"
+#include "app/library/scan/tree_walk.h"
 
 #include <QString>
 
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 namespace vlx {
@@ -21,9 +23,16 @@ class FileIndexer {
 public:
     explicit FileIndexer(ScanContext& context) : context_(context) {}
 
-    void indexOneFile(const QString& path);
+    void indexOneFile(const WalkedFile& file);
 
 private:
+    // Whether a folder of the file's folder chain is named like a season or a
+    // film folder; worked out once per folder.
+    struct FolderVerdicts {
+        bool season = false;
+        bool film = false;
+    };
+    FolderVerdicts folderVerdictsOf(const ScannedFile& file);
     // Yields whether progress is to be reported.
     tl::expected<bool, QString> indexMediaFile(const ScannedFile& file, bool isVideo);
     tl::expected<int, QString> writeHomeMediaItem(const ScannedFile& file, const std::optional<QString>& note,
@@ -31,6 +40,7 @@ private:
     QString verifiedKind(const QString& showName, const QString& kind, bool skipFilmSearch, bool skipSeriesSearch);
 
     ScanContext& context_;
+    std::unordered_map<QString, FolderVerdicts> folderVerdicts_;  // guarded by context_.mutex
 };
 
 // The stored size equals the file's, and the stored date (when there is one)

@@ -3,52 +3,81 @@
 #include "app/core/storage_problem.h"
 
 #include <QDir>
+#include <QHash>
 #include <QRegularExpression>
-#include <QSet>
 
 namespace vlx {
 namespace {
 
-QSet<QString> setOf(std::initializer_list<const char*> items) {
-    QSet<QString> set;
-    for (const char* item : items) set.insert(QString::fromLatin1(item));
-    return set;
+// The kinds of the extension table, in its order.
+enum class ExtensionKind { video, audio, image, document, archive, executable, other };
+
+const char* kindName(ExtensionKind kind) {
+    switch (kind) {
+        case ExtensionKind::video:
+            return "video";
+        case ExtensionKind::audio:
+            return "audio";
+        case ExtensionKind::image:
+            return "image";
+        case ExtensionKind::document:
+            return "document";
+        case ExtensionKind::archive:
+            return "archive";
+        case ExtensionKind::executable:
+            return "executable";
+        case ExtensionKind::other:
+            break;
+    }
+    return "other";
 }
 
-struct KindRow {
-    const char* kind;
-    QSet<QString> extensions;
+// What the scan needs to know of one lower-case extension.
+struct ExtensionFacts {
+    ExtensionKind kind = ExtensionKind::other;
+    bool blocked = false;
 };
 
-const std::vector<KindRow>& kindRows() {
-    static const std::vector<KindRow> rows{
-        {"video", setOf({".mp4", ".mkv",  ".avi", ".mov", ".wmv", ".flv", ".webm", ".m4v",  ".ts",  ".m2ts",
-                         ".vob", ".divx", ".ogv", ".3gp", ".3g2", ".asf", ".rm",   ".rmvb", ".mpg", ".mpeg"})},
-        {"audio",
-         setOf({".mp3", ".flac", ".wav", ".aac", ".ogg", ".wma", ".m4a", ".opus", ".alac", ".aiff", ".ape", ".mka"})},
-        {"image", setOf({".jpg", ".jpeg", ".png", ".gif", ".bmp", ".tiff", ".tif", ".webp", ".svg", ".ico", ".raw",
-                         ".cr2", ".nef", ".heic", ".heif", ".avif"})},
-        {"document",
-         setOf({".pdf",  ".doc", ".docx", ".txt",  ".rtf", ".odt", ".xls", ".xlsx", ".ppt",  ".pptx", ".csv", ".md",
-                ".html", ".htm", ".epub", ".mobi", ".tex", ".log", ".xml", ".json", ".yaml", ".yml",  ".ini", ".cfg"})},
-        {"archive", setOf({".zip", ".7z", ".rar", ".tar", ".gz", ".bz2", ".xz", ".iso", ".dmg", ".cab"})},
-        {"executable", setOf({".exe", ".bat", ".cmd", ".com", ".msi", ".ps1", ".dll", ".scr", ".lnk", ".pif", ".vbs",
-                              ".wsf", ".jar", ".apk", ".ipa", ".sh", ".py", ".rb", ".pl"})},
+// Built once, read for every file of every scan: one lookup per extension.
+QHash<QString, ExtensionFacts> makeExtensionTable() {
+    QHash<QString, ExtensionFacts> table;
+    const auto add = [&](ExtensionKind kind, std::initializer_list<const char*> extensions) {
+        // The first kind that lists an extension is its kind.
+        for (const char* extension : extensions) {
+            const QString key = QString::fromLatin1(extension);
+            if (!table.contains(key)) table.insert(key, ExtensionFacts{kind});
+        }
     };
-    return rows;
+    add(ExtensionKind::video, {".mp4", ".mkv",  ".avi", ".mov", ".wmv", ".flv", ".webm", ".m4v",  ".ts",  ".m2ts",
+                               ".vob", ".divx", ".ogv", ".3gp", ".3g2", ".asf", ".rm",   ".rmvb", ".mpg", ".mpeg"});
+    add(ExtensionKind::audio,
+        {".mp3", ".flac", ".wav", ".aac", ".ogg", ".wma", ".m4a", ".opus", ".alac", ".aiff", ".ape", ".mka"});
+    add(ExtensionKind::image, {".jpg", ".jpeg", ".png", ".gif", ".bmp", ".tiff", ".tif", ".webp", ".svg", ".ico",
+                               ".raw", ".cr2", ".nef", ".heic", ".heif", ".avif"});
+    add(ExtensionKind::document,
+        {".pdf",  ".doc", ".docx", ".txt",  ".rtf", ".odt", ".xls", ".xlsx", ".ppt",  ".pptx", ".csv", ".md",
+         ".html", ".htm", ".epub", ".mobi", ".tex", ".log", ".xml", ".json", ".yaml", ".yml",  ".ini", ".cfg"});
+    add(ExtensionKind::archive, {".zip", ".7z", ".rar", ".tar", ".gz", ".bz2", ".xz", ".iso", ".dmg", ".cab"});
+    add(ExtensionKind::executable, {".exe", ".bat", ".cmd", ".com", ".msi", ".ps1", ".dll", ".scr", ".lnk", ".pif",
+                                    ".vbs", ".wsf", ".jar", ".apk", ".ipa", ".sh", ".py", ".rb", ".pl"});
+    for (const char* extension :
+         {".exe",   ".bat", ".cmd",   ".com",      ".msi",     ".msp",   ".mst", ".scr", ".pif",  ".lnk",  ".cpl",
+          ".hta",   ".inf", ".reg",   ".ps1",      ".psm1",    ".psd1",  ".ps2", ".sh",  ".bash", ".zsh",  ".fish",
+          ".csh",   ".ksh", ".js",    ".mjs",      ".cjs",     ".ts",    ".py",  ".pyc", ".pyo",  ".pyw",  ".rb",
+          ".pl",    ".pm",  ".php",   ".lua",      ".tcl",     ".vbs",   ".vbe", ".wsf", ".wsh",  ".ws",   ".jar",
+          ".class", ".war", ".ear",   ".dll",      ".so",      ".dylib", ".sys", ".drv", ".ocx",  ".ax",   ".bin",
+          ".elf",   ".out", ".run",   ".appimage", ".apk",     ".aab",   ".ipa", ".xap", ".zip",  ".7z",   ".rar",
+          ".tar",   ".gz",  ".bz2",   ".xz",       ".cab",     ".iso",   ".dmg", ".img", ".vhd",  ".vhdx", ".sqlite",
+          ".db",    ".mdb", ".accdb", ".url",      ".desktop", ".webloc"}) {
+        table[QString::fromLatin1(extension)].blocked = true;
+    }
+    return table;
 }
 
-const QSet<QString>& blockedExtensions() {
-    static const QSet<QString> blocked = setOf(
-        {".exe",   ".bat", ".cmd",   ".com",      ".msi",     ".msp",   ".mst", ".scr", ".pif",  ".lnk",  ".cpl",
-         ".hta",   ".inf", ".reg",   ".ps1",      ".psm1",    ".psd1",  ".ps2", ".sh",  ".bash", ".zsh",  ".fish",
-         ".csh",   ".ksh", ".js",    ".mjs",      ".cjs",     ".ts",    ".py",  ".pyc", ".pyo",  ".pyw",  ".rb",
-         ".pl",    ".pm",  ".php",   ".lua",      ".tcl",     ".vbs",   ".vbe", ".wsf", ".wsh",  ".ws",   ".jar",
-         ".class", ".war", ".ear",   ".dll",      ".so",      ".dylib", ".sys", ".drv", ".ocx",  ".ax",   ".bin",
-         ".elf",   ".out", ".run",   ".appimage", ".apk",     ".aab",   ".ipa", ".xap", ".zip",  ".7z",   ".rar",
-         ".tar",   ".gz",  ".bz2",   ".xz",       ".cab",     ".iso",   ".dmg", ".img", ".vhd",  ".vhdx", ".sqlite",
-         ".db",    ".mdb", ".accdb", ".url",      ".desktop", ".webloc"});
-    return blocked;
+ExtensionFacts factsOfExtension(const QString& extension) {
+    static const QHash<QString, ExtensionFacts> table = makeExtensionTable();
+    const auto found = table.constFind(extension.toLower());
+    return found == table.constEnd() ? ExtensionFacts{} : *found;
 }
 
 const QRegularExpression& skippedFolderPattern() {
@@ -97,36 +126,71 @@ QString fileExtension(const QString& path) {
 }
 
 QString classifyFileByExtension(const QString& extension) {
-    const QString lower = extension.toLower();
-    for (const KindRow& row : kindRows()) {
-        if (row.extensions.contains(lower)) return QString::fromLatin1(row.kind);
-    }
-    return QStringLiteral("other");
+    return QString::fromLatin1(kindName(factsOfExtension(extension).kind));
 }
 
 bool isBlockedExtension(const QString& extension) {
-    return blockedExtensions().contains(extension.toLower());
+    return factsOfExtension(extension).blocked;
+}
+
+std::optional<IndexedFileKind> indexedFileKind(const QString& path) {
+    const ExtensionFacts facts = factsOfExtension(fileExtension(path));
+    if (facts.blocked) return std::nullopt;
+    switch (facts.kind) {
+        case ExtensionKind::video:
+            return IndexedFileKind::video;
+        case ExtensionKind::audio:
+            return IndexedFileKind::audio;
+        case ExtensionKind::image:
+            return IndexedFileKind::image;
+        default:
+            break;
+    }
+    return std::nullopt;
 }
 
 bool isLibraryVideoFile(const QString& path) {
     if (path.isEmpty()) return false;
-    const QString extension = fileExtension(path);
-    return !isBlockedExtension(extension) && classifyFileByExtension(extension) == QLatin1String("video");
+    return indexedFileKind(path) == IndexedFileKind::video;
 }
 
 std::optional<LibraryFileKind> nonVideoMediaKind(const QString& path) {
-    if (isLibraryVideoFile(path)) return std::nullopt;
-    const QString extension = fileExtension(path);
-    if (isBlockedExtension(extension)) return LibraryFileKind::other;
-    const QString kind = classifyFileByExtension(extension);
-    if (kind == QLatin1String("image")) return LibraryFileKind::photo;
-    if (kind == QLatin1String("audio")) return LibraryFileKind::audio;
+    const ExtensionFacts facts = factsOfExtension(fileExtension(path));
+    if (facts.blocked) return LibraryFileKind::other;
+    if (facts.kind == ExtensionKind::video) return std::nullopt;
+    if (facts.kind == ExtensionKind::image) return LibraryFileKind::photo;
+    if (facts.kind == ExtensionKind::audio) return LibraryFileKind::audio;
     return LibraryFileKind::other;
 }
 
 bool isScannerSkippedPath(const QString& path) {
     return skippedFolderPattern().match(path).hasMatch() || junkFilePattern().match(path).hasMatch() ||
            transcodeTemporaryPattern().match(path).hasMatch();
+}
+
+bool isScannerSkippedFolderBelow(const QString& root, const QString& folder) {
+    const QString prefix = root.endsWith(QLatin1Char('/')) ? root : root + QLatin1Char('/');
+    if (folder.size() < prefix.size() || !folder.startsWith(prefix)) return false;
+    return skippedFolderPattern()
+        .match(QLatin1Char('/') + QStringView(folder).mid(prefix.size()) + QLatin1Char('/'))
+        .hasMatch();
+}
+
+bool isScannerSkippedFileName(const QString& name) {
+    // A name with a "\" can hold a whole skipped folder name of its own.
+    if (name.contains(QLatin1Char('\\'))) {
+        const QString below = QLatin1Char('/') + name;
+        return junkFilePattern().match(below).hasMatch() || transcodeTemporaryPattern().match(below).hasMatch() ||
+               skippedFolderPattern().match(below).hasMatch();
+    }
+    // The same rules on a plain name, without a pattern for the common case.
+    if (name.startsWith(QLatin1String("._")) || name.compare(QLatin1String("Thumbs.db"), Qt::CaseInsensitive) == 0 ||
+        name.compare(QLatin1String("desktop.ini"), Qt::CaseInsensitive) == 0 ||
+        name.compare(QLatin1String(".DS_Store"), Qt::CaseInsensitive) == 0) {
+        return true;
+    }
+    return name.contains(QLatin1String("_transcoding"), Qt::CaseInsensitive) &&
+           transcodeTemporaryPattern().match(QLatin1Char('/') + name).hasMatch();
 }
 
 bool isJunkEntryName(const QString& name) {

@@ -20,6 +20,11 @@ QString fileExtension(const QString& path);
 // for an extension (any case, dot included).
 QString classifyFileByExtension(const QString& extension);
 bool isBlockedExtension(const QString& extension);
+// The files the scan indexes, by their extension.
+enum class IndexedFileKind { video, audio, image };
+// The kind of a path's extension when it is not blocked and is a video,
+// audio or image extension; nothing otherwise.
+std::optional<IndexedFileKind> indexedFileKind(const QString& path);
 // Not empty, not blocked, and of kind "video".
 bool isLibraryVideoFile(const QString& path);
 // Nothing for a video file; otherwise photo (images), audio, or other.
@@ -33,6 +38,13 @@ bool isScannerSkippedPath(const QString& path);
 // Windows partition mounted at /mnt/Windows, a library under .cache) is still
 // scanned.
 bool isScannerSkippedBelow(const QString& root, const QString& path);
+// The same rule in its two halves, for a walk that lists folder by folder: a
+// folder below `root` whose path below the root holds a skipped folder (all
+// of its tree is left alone; the root itself never is), and a file left alone
+// by its name. For a path below the root, isScannerSkippedBelow(root, path)
+// is the folder's verdict or the name's.
+bool isScannerSkippedFolderBelow(const QString& root, const QString& folder);
+bool isScannerSkippedFileName(const QString& name);
 // Names of folder entries that are never media: dot names, recycle bins and
 // the like (compared in lower case).
 bool isJunkEntryName(const QString& name);

@@ -1,6 +1,10 @@
 #pragma once
 
 #include "app/core/maintenance_scheduler.h"
+#include "app/core/process_runner.h"
+#include "app/library/scan/library_scanner.h"
+#include "app/library/scan/media_probe.h"
+#include "app/library/scan/scan_storage.h"
 
 #include <QString>
 
@@ -12,16 +16,31 @@ namespace vlx {
 class BackgroundWorkGate;
 class Clock;
 class LibraryDatabase;
-class LibraryScanner;
 class SettingsStore;
 
-// The application's one library scanner, made on the first call over these
-// services with the real probe (ffprobe), the local file system, the
-// process-wide path guard and scan state; later calls return the same scanner.
-// Every scan of the program goes through it, so one root is never scanned twice
-// at the same time.
-LibraryScanner& applicationLibraryScanner(std::shared_ptr<LibraryDatabase> database, SettingsStore& settings,
-                                          BackgroundWorkGate& gate, const Clock& clock, const QString& appDataFolder);
+// The application's one library scanner with the parts it owns: the real
+// probe (ffprobe) and its process runner, and the storage check; it also uses
+// the local file system, the process-wide path guard and scan state. Every
+// scan of the program goes through it, so one root is never scanned twice at
+// the same time. Whoever owns it ends it before the services it was given:
+// destroying it stops the running scans and waits for them, and only then do
+// the probe, the runner and the storage check go.
+class ApplicationLibraryScanner {
+public:
+    ApplicationLibraryScanner(std::shared_ptr<LibraryDatabase> database, SettingsStore& settings,
+                              BackgroundWorkGate& gate, const Clock& clock, const QString& appDataFolder);
+    ApplicationLibraryScanner(const ApplicationLibraryScanner&) = delete;
+    ApplicationLibraryScanner& operator=(const ApplicationLibraryScanner&) = delete;
+
+    LibraryScanner& scanner() { return scanner_; }
+
+private:
+    // Members end in reverse order: the scanner first.
+    const ProcessRunner runner_;
+    FfprobeMediaProbe probe_;
+    KnownProblemStorageHealth storage_;
+    LibraryScanner scanner_;
+};
 
 // The body of the hourly "library_rescan" job: rescans the roots that are due
 // and yields the number of new items found. The scanner is asked for when the

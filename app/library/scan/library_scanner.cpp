@@ -14,10 +14,12 @@
 #include "app/library/scan/path_access_guard.h"
 #include "app/library/scan/scan_storage.h"
 #include "app/library/scan/show_name_merge.h"
+#include "app/library/scan/thread_barrier.h"
 #include "app/library/scan/tree_walk.h"
 
 #include <QDebug>
 
+#include <atomic>
 #include <condition_variable>
 #include <thread>
 
@@ -25,18 +27,22 @@ namespace vlx {
 
 // One running scan: what stopRootScan and the scan itself share.
 struct RootScanHandle {
-    RootScanHandle(QString path, LibraryDatabase& database, const Clock& clock)
-        : rootPath(std::move(path)), buffers(database, clock) {}
+    RootScanHandle(const LibraryRoot& root, LibraryDatabase& database, const Clock& clock,
+                   std::function<void()> beforeRowWrite)
+        : rootPath(root.path),
+          buffers(
+              database, clock, root.id, stopSource.get_token(), [this] { requestStop(ScanStop::removed); },
+              std::move(beforeRowWrite)) {}
 
     QString rootPath;
-    RootScanBuffers buffers;
     std::stop_source stopSource;
-
     std::mutex mutex;
     std::condition_variable doneSignal;
     std::optional<ScanStop> reason;
     std::optional<RootScanResult> result;
     bool letGo = false;
+    // Last, so it ends first: its writer may still ask for a stop while it ends.
+    RootScanBuffers buffers;
 
     void requestStop(ScanStop why) {
         {
@@ -64,13 +70,18 @@ struct RootScanHandle {
 namespace {
 
 // A database failure inside a scan; the scan ends with "Stopped on an error".
-struct ScanFailure {
-    QString message;
+class ScanFailure : public std::exception {
+public:
+    explicit ScanFailure(const QString& message) : text_(message.toUtf8()) {}
+    const char* what() const noexcept override { return text_.constData(); }
+
+private:
+    QByteArray text_;
 };
 
 template <class T>
 T must(DbResult<T> result) {
-    if (!result) throw ScanFailure{result.error().message};
+    if (!result) throw ScanFailure(result.error().message);
     if constexpr (!std::is_void_v<T>) return std::move(*result);
 }
 
@@ -92,10 +103,8 @@ void followUp(const QString& what, const std::function<void()>& step) {
     if (!step) return;
     try {
         step();
-    } catch (const std::exception& error) {
-        qWarning().noquote() << what + QString::fromLocal8Bit(error.what());
-    } catch (const ScanFailure& failure) {
-        qWarning().noquote() << what + failure.message;
+    } catch (...) {
+        qWarning().noquote() << what + failureText(std::current_exception());
     }
 }
 
@@ -216,7 +225,7 @@ RootScanResult LibraryScanner::scanLibraryRoot(const LibraryRoot& root, const Ro
             result.status = RootScanStatus::alreadyRunning;
             return result;
         }
-        handle = std::make_shared<RootScanHandle>(root.path, *services_.database, services_.clock);
+        handle = std::make_shared<RootScanHandle>(root, *services_.database, services_.clock, hooks_.beforeRowWrite);
         running_[root.id] = handle;
         ++activeScans_;
     }
@@ -230,17 +239,14 @@ RootScanResult LibraryScanner::scanLibraryRoot(const LibraryRoot& root, const Ro
             must(services_.database->run([](DbSession& session) { return purgeDesktopJunkRows(session); }));
         if (junk > 0) qInfo().noquote() << QStringLiteral("scanRoot: removed %1 desktop-junk rows").arg(junk);
         result = runRootScan(*handle, root, options, foundSoFar);
-    } catch (const ScanFailure& failure) {
-        result = failedScan(*handle, root.path, foundSoFar, failure.message);
-    } catch (const std::exception& failure) {
-        result = failedScan(*handle, root.path, foundSoFar, QString::fromLocal8Bit(failure.what()));
+    } catch (...) {
+        result = failedScan(*handle, root.path, foundSoFar, failureText(std::current_exception()));
     }
     finishHandle(handle, root.id, result);
     handle->complete(result);
-    {
-        std::lock_guard lock(mutex_);
-        --activeScans_;
-    }
+    // Notified under the lock: the destructor may end the scanner as soon as it can take it.
+    std::lock_guard lock(mutex_);
+    --activeScans_;
     idle_.notify_all();
     return result;
 }
@@ -308,7 +314,6 @@ RootScanResult LibraryScanner::runRootScan(RootScanHandle& handle, const Library
     context.root = root;
     context.rootKind = rootKindOf(root.type);
     context.stop = stop;
-    context.stopReason = [&handle] { return handle.stopReason(); };
 
     if (context.rootKind == QLatin1String("Home")) {
         followUp(QStringLiteral("scanLibraryRoot: home boundary sweep failed — "), [&] {
@@ -326,7 +331,10 @@ RootScanResult LibraryScanner::runRootScan(RootScanHandle& handle, const Library
     context.onlineMode = services_.settings.getBool(QStringLiteral("use_online_mode")).value_or(true);
     context.useTvdb = services_.settings.getBool(QStringLiteral("use_tvdb")).value_or(false);
 
-    must(database.run([&](DbSession& session) -> DbResult<void> {
+    // The database reads what the workers look up while the walk starts
+    // listing; a worker waits for it before its first file, and every way
+    // out of here waits for it too.
+    context.lookups = database.submit([&context, rootPath](DbSession& session) -> DbResult<void> {
         auto series = session.select<IndexedSeriesTable>("SELECT * FROM indexed_series ORDER BY id");
         if (!series) return tl::make_unexpected(series.error());
         for (const auto& row : *series) context.indexedSeries.push_back({row.name, row.folderPath});
@@ -345,7 +353,11 @@ RootScanResult LibraryScanner::runRootScan(RootScanHandle& handle, const Library
             context.homeDerivedPaths = std::move(*derived);
         }
         return {};
-    }));
+    });
+    struct AwaitLookups {
+        ScanContext& context;
+        ~AwaitLookups() { context.lookups.waitForFinished(); }
+    } awaitOnExit{context};
 
     // From here on every way out leaves the buffers empty.
     struct ClearBuffers {
@@ -364,6 +376,7 @@ RootScanResult LibraryScanner::runRootScan(RootScanHandle& handle, const Library
 
     walkRoot(context, rootPath, std::move(*rootEntries), options, hooks);
     foundSoFar = context.found.load();
+    must(context.lookupsResult());
 
     if (const auto reason = handle.stopReason()) {
         if (*reason != ScanStop::removed) must(handle.buffers.flushPendingRows(true));
@@ -371,6 +384,7 @@ RootScanResult LibraryScanner::runRootScan(RootScanHandle& handle, const Library
     }
     must(handle.buffers.flushPendingRows(true));
     const int found = context.found.load();
+    if (handle.stopReason() == ScanStop::removed) return scanStopResult(ScanStop::removed, found);
 
     if (!context.displayPaths.empty()) {
         const int filled =
@@ -461,18 +475,19 @@ void LibraryScanner::walkRoot(ScanContext& context, const QString& rootPath, std
                               const RootScanOptions& options, const LibraryScanHooks& hooks) {
     const qint64 rootId = context.root.id;
     const auto startedAt = services_.clock.steadyNow();
+    // Every worker counts each file; one of them publishes at most every 100 ms.
+    std::atomic<int> processed{0};
     std::mutex publishMutex;
-    int processed = 0;
     int publications = 0;
     std::optional<std::chrono::steady_clock::time_point> lastPublication;
     auto lastStatsRefresh = startedAt;
     context.reportProgress = [&](int found, const QString& path) {
-        std::unique_lock lock(publishMutex);
-        ++processed;
+        const int processedNow = ++processed;
         const auto now = services_.clock.steadyNow();
+        std::unique_lock lock(publishMutex, std::try_to_lock);
+        if (!lock.owns_lock()) return;
         if (lastPublication && now - *lastPublication < std::chrono::milliseconds(100)) return;
         lastPublication = now;
-        const int processedNow = processed;
         ++publications;
         const bool refreshStats = publications >= 250 && now - lastStatsRefresh > std::chrono::seconds(5);
         if (refreshStats) {
@@ -485,16 +500,37 @@ void LibraryScanner::walkRoot(ScanContext& context, const QString& rootPath, std
         if (refreshStats && hooks.refreshStatsCache) hooks.refreshStatsCache();
     };
 
+    // The count pass and the walk end together: when either fails, the other
+    // is stopped and the failure ends the scan.
+    std::stop_source walkStop;
+    const std::stop_callback forwardStop(context.stop, [&walkStop] { walkStop.request_stop(); });
+    std::exception_ptr countFailure;
     std::jthread countPass([&](std::stop_token) {
-        countIndexableFiles(services_.fileSystem, rootPath, context.stop, context.excluded,
-                            [&](int count, bool final) { services_.state.setTotal(rootId, count, final); });
+        countFailure = runBehindBarrier(QStringLiteral("scan count pass"), [&] {
+            countIndexableFiles(services_.fileSystem, rootPath, walkStop.get_token(), context.excluded,
+                                [&](int count, bool final) { services_.state.setTotal(rootId, count, final); });
+        });
+        if (countFailure) walkStop.request_stop();
     });
     FileIndexer indexer(context);
     const int workers = services_.workerCount > 0 ? services_.workerCount : forcedConcurrency();
-    const WalkStats stats = walkRootTree(services_.fileSystem, rootPath, std::move(rootEntries), workers, context.stop,
-                                         [&](const QString& path) { indexer.indexOneFile(path); });
-    std::lock_guard lock(mutex_);
-    lastWalk_ = stats;
+    WalkStats stats;
+    try {
+        stats = walkRootTree(
+            services_.fileSystem, rootPath, std::move(rootEntries), workers, walkStop.get_token(),
+            [&](const WalkedFile& file) { indexer.indexOneFile(file); },
+            [&](const QString& folder) { return isScannerSkippedFolderBelow(rootPath, folder); });
+    } catch (...) {
+        walkStop.request_stop();
+        countPass.join();
+        throw;
+    }
+    countPass.join();
+    {
+        std::lock_guard lock(mutex_);
+        lastWalk_ = stats;
+    }
+    if (countFailure) std::rethrow_exception(countFailure);
 }
 
 WalkStats LibraryScanner::lastWalkStats() const {

@@ -85,6 +85,9 @@ struct LibraryScanHooks {
     std::function<void()> refreshStatsCache;
     std::function<void()> takeDailyStatsSnapshot;
     std::function<void()> takeLibrarySnapshot;
+    // Called on a scan thread when queued rows are about to be written, before
+    // the write reaches the database; tests hold a write there.
+    std::function<void()> beforeRowWrite;
 };
 
 // The services a scanner works with. The references must outlive it.
@@ -134,7 +137,9 @@ public:
     // Scans one root into the library tables and returns how it ended. A
     // second request for a root that is being scanned returns alreadyRunning
     // at once. When `stop` fires the scan ends with the pending rows written
-    // and the stopped result (the root's last scan is not stamped).
+    // and the stopped result (the root's last scan is not stamped). A root
+    // that leaves the library while it is scanned gets no further rows; the
+    // scan ends as removed.
     RootScanResult scanLibraryRoot(const LibraryRoot& root, const RootScanOptions& options = {},
                                    std::stop_token stop = {});
     // The found count of a scan without progress and without missing detection.
@@ -142,7 +147,9 @@ public:
 
     // Asks the scan of a root to stop and waits until it has ended, at most
     // `limit`; after that the scan is let go (its pending rows are dropped and
-    // a new scan of the root may start). Returns at once when none runs.
+    // a new scan of the root may start). Returns at once when none runs. With
+    // `removed`, the scan's rows are dropped at once, so that no write of it
+    // that is still under way stores rows once the removal goes on.
     void stopRootScan(qint64 rootId, ScanStop reason, std::chrono::milliseconds limit = kStopWaitLimit);
 
     // Whether any root scan is running (the library's busy flag).

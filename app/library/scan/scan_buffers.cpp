@@ -3,6 +3,10 @@
 #include "app/core/clock.h"
 #include "app/db/library_database.h"
 #include "app/db/row_writes.h"
+#include "app/library/scan/scan_rows.h"
+#include "app/library/scan/thread_barrier.h"
+
+#include <QDebug>
 
 namespace vlx {
 namespace {
@@ -26,24 +30,6 @@ DbResult<int> deleteByPaths(DbSession& session, const QByteArray& table, const Q
 
 }  // namespace
 
-DbResult<void> saveLibraryMovies(DbSession& session, const std::vector<LibraryMovie>& films) {
-    if (films.empty()) return {};
-    std::vector<ColumnCells> rows;
-    rows.reserve(films.size());
-    for (const LibraryMovie& film : films) rows.push_back(LibraryMovies::cells(LibraryMovies::asCompanion(film)));
-    return saveRowsBatch(session, LibraryMovies::definition(), rows, InsertMode::OrIgnore);
-}
-
-DbResult<void> saveLibraryMediaItems(DbSession& session, const std::vector<LibraryMediaItem>& items) {
-    if (items.empty()) return {};
-    std::vector<ColumnCells> rows;
-    rows.reserve(items.size());
-    for (const LibraryMediaItem& item : items) {
-        rows.push_back(LibraryMediaItems::cells(LibraryMediaItems::asCompanion(item)));
-    }
-    return saveRowsBatch(session, LibraryMediaItems::definition(), rows, InsertMode::OrReplace);
-}
-
 DbResult<int> deleteNonManualRowsByPaths(DbSession& session, bool episodes, const QStringList& paths) {
     return deleteByPaths(session, episodes ? "library_episodes" : "library_movies",
                          " AND (match_source IS NULL OR match_source != 'user')", paths);
@@ -53,90 +39,188 @@ DbResult<int> deleteMediaItemsByPaths(DbSession& session, const QStringList& pat
     return deleteByPaths(session, "library_media_items", {}, paths);
 }
 
-RootScanBuffers::RootScanBuffers(LibraryDatabase& database, const Clock& clock)
-    : database_(database), clock_(clock), lastFlush_(clock.steadyNow()) {}
+RootScanBuffers::RootScanBuffers(LibraryDatabase& database, const Clock& clock, qint64 rootId, std::stop_token stop,
+                                 std::function<void()> onRootGone, std::function<void()> beforeWrite)
+    : database_(database),
+      clock_(clock),
+      rootId_(rootId),
+      stop_(std::move(stop)),
+      onRootGone_(std::move(onRootGone)),
+      beforeWrite_(std::move(beforeWrite)),
+      lastWrite_(clock.steadyNow()),
+      writer_([this](std::stop_token writerStop) { writeUntilStopped(std::move(writerStop)); }) {}
 
-bool RootScanBuffers::queueEpisode(LibraryEpisode episode, const QString& staleMoviePath, bool removeFromMediaItems) {
-    std::lock_guard lock(mutex_);
+RootScanBuffers::~RootScanBuffers() {
+    writer_.request_stop();
+    writer_.join();
+}
+
+bool RootScanBuffers::queue(const std::function<void(Pending& pending)>& add) {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, stop_, [&] {
+        return discarded_ || writerEnded_ || pending_.rowCount() < static_cast<std::size_t>(kMostRowsWaiting);
+    });
     if (discarded_) return false;
-    if (removeFromMediaItems) pending_.mediaItemPathsToDelete << episode.filePath;
-    if (!staleMoviePath.isEmpty()) pending_.staleMoviePaths << staleMoviePath;
-    pending_.episodes.push_back(std::move(episode));
+    add(pending_);
     return true;
 }
 
-bool RootScanBuffers::queueFilm(LibraryMovie film, const QString& staleEpisodePath, bool removeFromMediaItems) {
-    std::lock_guard lock(mutex_);
-    if (discarded_) return false;
-    if (removeFromMediaItems) pending_.mediaItemPathsToDelete << film.filePath;
-    if (!staleEpisodePath.isEmpty()) pending_.staleEpisodePaths << staleEpisodePath;
-    pending_.films.push_back(std::move(film));
-    return true;
+bool RootScanBuffers::queueEpisode(const LibraryEpisode& episode, const QString& staleMoviePath,
+                                   bool removeFromMediaItems) {
+    ColumnCells cells = LibraryEpisodes::cells(LibraryEpisodes::asCompanion(episode));
+    return queue([&](Pending& pending) {
+        if (removeFromMediaItems) pending.mediaItemPathsToDelete << episode.filePath;
+        if (!staleMoviePath.isEmpty()) pending.staleMoviePaths << staleMoviePath;
+        pending.episodes.push_back(std::move(cells));
+    });
 }
 
-bool RootScanBuffers::queueMediaItem(LibraryMediaItem item) {
-    std::lock_guard lock(mutex_);
-    if (discarded_) return false;
-    pending_.mediaItems.push_back(std::move(item));
-    return true;
+bool RootScanBuffers::queueFilm(const LibraryMovie& film, const QString& staleEpisodePath, bool removeFromMediaItems) {
+    ColumnCells cells = LibraryMovies::cells(LibraryMovies::asCompanion(film));
+    return queue([&](Pending& pending) {
+        if (removeFromMediaItems) pending.mediaItemPathsToDelete << film.filePath;
+        if (!staleEpisodePath.isEmpty()) pending.staleEpisodePaths << staleEpisodePath;
+        pending.films.push_back(std::move(cells));
+    });
+}
+
+bool RootScanBuffers::queueMediaItem(const LibraryMediaItem& item) {
+    ColumnCells cells = LibraryMediaItems::cells(LibraryMediaItems::asCompanion(item));
+    return queue([&](Pending& pending) { pending.mediaItems.push_back(std::move(cells)); });
 }
 
 bool RootScanBuffers::queueStaleRow(const QString& path, bool episodeRow) {
-    std::lock_guard lock(mutex_);
-    if (discarded_) return false;
-    (episodeRow ? pending_.staleEpisodePaths : pending_.staleMoviePaths) << path;
-    return true;
+    return queue([&](Pending& pending) { (episodeRow ? pending.staleEpisodePaths : pending.staleMoviePaths) << path; });
+}
+
+bool RootScanBuffers::writeDueLocked(std::chrono::steady_clock::time_point now) const {
+    return pending_.rowCount() >= static_cast<std::size_t>(kRowsPerWrite) ||
+           (!pending_.empty() && now - lastWrite_ >= kWriteInterval);
 }
 
 DbResult<void> RootScanBuffers::flushPendingRows(bool force) {
-    Pending taken;
-    {
-        std::lock_guard lock(mutex_);
-        if (discarded_) {
-            pending_ = {};
-            return {};
-        }
-        const auto now = clock_.steadyNow();
-        const bool due = force || pending_.rowCount() >= static_cast<std::size_t>(kRowsPerWrite) ||
-                         (!pending_.empty() && now - lastFlush_ >= kWriteInterval);
-        if (!due || pending_.empty()) {
-            if (force && failure_) return tl::make_unexpected(*failure_);
-            return {};
-        }
-        lastFlush_ = now;
-        std::swap(taken, pending_);
+    std::unique_lock lock(mutex_);
+    if (discarded_) {
+        pending_ = {};
+        return {};
     }
-    auto written = database_.run([taken = std::move(taken)](DbSession& session) {
-        return session.transaction([&]() -> DbResult<void> {
-            if (auto done = saveLibraryEpisodes(session, taken.episodes); !done) return done;
-            if (auto done = saveLibraryMovies(session, taken.films); !done) return done;
-            if (auto done = saveLibraryMediaItems(session, taken.mediaItems); !done) return done;
-            // The replaced rows go only after their successors are written.
-            if (auto done = deleteNonManualRowsByPaths(session, true, taken.staleEpisodePaths); !done) {
-                return DbResult<void>(tl::make_unexpected(done.error()));
-            }
-            if (auto done = deleteNonManualRowsByPaths(session, false, taken.staleMoviePaths); !done) {
-                return DbResult<void>(tl::make_unexpected(done.error()));
-            }
-            if (auto done = deleteMediaItemsByPaths(session, taken.mediaItemPathsToDelete); !done) {
-                return DbResult<void>(tl::make_unexpected(done.error()));
-            }
-            return DbResult<void>{};
-        });
+    if (!force) {
+        if (!writing_ && !writeWanted_ && writeDueLocked(clock_.steadyNow())) {
+            writeWanted_ = true;
+            changed_.notify_all();
+        }
+        return {};
+    }
+    // Until everything queued is written (or dropped) and no write is under way.
+    while (!writerEnded_ && (writing_ || writeWanted_ || !pending_.empty())) {
+        if (!writing_ && !pending_.empty()) {
+            writeWanted_ = true;
+            changed_.notify_all();
+        }
+        changed_.wait(lock);
+    }
+    if (failure_) return tl::make_unexpected(*failure_);
+    return {};
+}
+
+void RootScanBuffers::writeUntilStopped(std::stop_token stop) {
+    const auto failed = runBehindBarrier(QStringLiteral("scan writer"), [&] {
+        std::unique_lock lock(mutex_);
+        while (true) {
+            changed_.wait(lock, stop, [&] { return writeWanted_; });
+            if (stop.stop_requested()) return;
+            Pending taken;
+            std::swap(taken, pending_);
+            writeWanted_ = false;
+            writing_ = true;
+            lastWrite_ = clock_.steadyNow();
+            changed_.notify_all();
+            lock.unlock();
+            writeTaken(std::move(taken));
+            lock.lock();
+            writing_ = false;
+            // Rows that became due while this write ran go next.
+            if (!discarded_ && writeDueLocked(clock_.steadyNow())) writeWanted_ = true;
+            changed_.notify_all();
+        }
     });
     std::lock_guard lock(mutex_);
-    if (!written) {
-        failure_ = written.error();
-        return written;
+    if (failed && !failure_) failure_ = DbError::of(DbError::Kind::Failed, failureText(failed));
+    writing_ = false;
+    writerEnded_ = true;
+    changed_.notify_all();
+}
+
+void RootScanBuffers::writeTaken(Pending taken) {
+    if (taken.empty()) return;
+    if (beforeWrite_) beforeWrite_();
+    auto written = database_.run([&](DbSession& session) -> DbResult<void> {
+        if (isDiscarded()) return {};
+        return session.transaction([&]() -> DbResult<void> {
+            auto stands = rootStands(session);
+            if (!stands) return tl::make_unexpected(stands.error());
+            if (!*stands) return {};
+            return writeRows(session, taken);
+        });
+    });
+    if (written) return;
+    qWarning().noquote() << QStringLiteral("scanLibraryRoot: writing %1 rows failed — %2")
+                                .arg(taken.rowCount())
+                                .arg(written.error().message);
+    std::lock_guard lock(mutex_);
+    if (!failure_) failure_ = written.error();
+}
+
+DbResult<void> RootScanBuffers::writeRows(DbSession& session, const Pending& rows) {
+    if (auto done = saveRowsBatch(session, LibraryEpisodes::definition(), rows.episodes, InsertMode::OrIgnore); !done) {
+        return done;
     }
-    if (force && failure_) return tl::make_unexpected(*failure_);
-    return written;
+    if (auto done = saveRowsBatch(session, LibraryMovies::definition(), rows.films, InsertMode::OrIgnore); !done) {
+        return done;
+    }
+    if (auto done = saveRowsBatch(session, LibraryMediaItems::definition(), rows.mediaItems, InsertMode::OrReplace);
+        !done) {
+        return done;
+    }
+    // The replaced rows go only after their successors are written.
+    if (auto done = deleteNonManualRowsByPaths(session, true, rows.staleEpisodePaths); !done) {
+        return tl::make_unexpected(done.error());
+    }
+    if (auto done = deleteNonManualRowsByPaths(session, false, rows.staleMoviePaths); !done) {
+        return tl::make_unexpected(done.error());
+    }
+    if (auto done = deleteMediaItemsByPaths(session, rows.mediaItemPathsToDelete); !done) {
+        return tl::make_unexpected(done.error());
+    }
+    return {};
+}
+
+DbResult<bool> RootScanBuffers::rootStands(DbSession& session) {
+    auto root = readLibraryRootById(session, rootId_);
+    if (!root) return tl::make_unexpected(root.error());
+    if (*root) return true;
+    discard();
+    if (onRootGone_) onRootGone_();
+    return false;
+}
+
+DbResult<bool> RootScanBuffers::runWhileRootStands(const std::function<DbResult<void>(DbSession& session)>& work) {
+    return database_.run([&](DbSession& session) {
+        return session.transaction([&]() -> DbResult<bool> {
+            if (isDiscarded()) return false;
+            auto stands = rootStands(session);
+            if (!stands || !*stands) return stands;
+            if (auto done = work(session); !done) return tl::make_unexpected(done.error());
+            return true;
+        });
+    });
 }
 
 void RootScanBuffers::discard() {
     std::lock_guard lock(mutex_);
     discarded_ = true;
     pending_ = {};
+    changed_.notify_all();
 }
 
 bool RootScanBuffers::isDiscarded() const {
@@ -147,6 +231,7 @@ bool RootScanBuffers::isDiscarded() const {
 void RootScanBuffers::clear() {
     std::lock_guard lock(mutex_);
     pending_ = {};
+    changed_.notify_all();
 }
 
 }  // namespace vlx

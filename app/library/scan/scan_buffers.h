@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/db/db_error.h"
+#include "app/db/sql_value.h"
 #include "app/db/tables/library_episodes.h"
 #include "app/db/tables/library_media_items.h"
 #include "app/db/tables/library_movies.h"
@@ -8,37 +9,58 @@
 #include <QStringList>
 
 #include <chrono>
+#include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <optional>
+#include <stop_token>
+#include <thread>
 
 namespace vlx {
 
 class Clock;
+class DbSession;
 class LibraryDatabase;
 
-// The rows that per-file indexing has queued and not yet written, for one
-// scan. New rows are written in bulk: when 200 wait, when one waits and 1.5 s
-// have passed since the last write, and once more, forced, after the walk.
-// Rows of the other kind that a reclassified file replaces, and Home media
-// rows of videos that leave Home media, are deleted in the same transaction
-// after the new rows are written, so a failed write loses no match data.
-// Safe to use from several workers.
+// The rows that per-file indexing has queued and not yet written, for the
+// scan of one root, and the scan's writer thread that writes them, so that
+// indexing never waits for the database. The writer writes everything queued
+// in one transaction when 500 rows wait, when one waits and 1.5 s have passed
+// since the last write, and once more, forced, after the walk; rows queued
+// while it writes go into the next write. A worker that queues a row while
+// 2,000 wait waits until the writer has taken them (or the scan stops), so
+// memory stays bounded. Rows of the other kind that a reclassified file
+// replaces, and Home media rows of videos that leave Home media, are deleted
+// in the same transaction after the new rows are written, so a failed write
+// loses no match data. A write checks, inside its transaction, that the
+// buffers are not discarded and that the root is still in the library;
+// otherwise it writes nothing, and when the root is gone it discards the
+// buffers and calls `onRootGone`. So a removal that discards the buffers
+// before it deletes the root never gets rows of this scan afterwards, even
+// when it stopped waiting for the scan. Safe to use from several workers.
 class RootScanBuffers {
 public:
-    static constexpr int kRowsPerWrite = 200;
+    static constexpr int kRowsPerWrite = 500;
+    static constexpr int kMostRowsWaiting = 2000;
     static constexpr std::chrono::milliseconds kWriteInterval{1500};
 
-    RootScanBuffers(LibraryDatabase& database, const Clock& clock);
+    // `stop` is the scan's: it releases workers that wait for room.
+    RootScanBuffers(LibraryDatabase& database, const Clock& clock, qint64 rootId, std::stop_token stop,
+                    std::function<void()> onRootGone, std::function<void()> beforeWrite = {});
+    // Ends the writer once its write under way is done; rows still queued are dropped.
+    ~RootScanBuffers();
+    RootScanBuffers(const RootScanBuffers&) = delete;
+    RootScanBuffers& operator=(const RootScanBuffers&) = delete;
 
     // Each returns false, queuing nothing, once the buffers are discarded.
-    bool queueEpisode(LibraryEpisode episode, const QString& staleMoviePath, bool removeFromMediaItems);
-    bool queueFilm(LibraryMovie film, const QString& staleEpisodePath, bool removeFromMediaItems);
-    bool queueMediaItem(LibraryMediaItem item);
+    bool queueEpisode(const LibraryEpisode& episode, const QString& staleMoviePath, bool removeFromMediaItems);
+    bool queueFilm(const LibraryMovie& film, const QString& staleEpisodePath, bool removeFromMediaItems);
+    bool queueMediaItem(const LibraryMediaItem& item);
     // A row of the other kind to delete without a new row (the path already has its row).
     bool queueStaleRow(const QString& path, bool episodeRow);
 
-    // Writes the pending rows when a write is due (or always with `force`).
-    // A forced write also reports an earlier write of this scan that failed,
+    // Wakes the writer when a write is due. With `force`, writes everything
+    // queued and waits for it, then reports a write of this scan that failed,
     // so that the scan does not end as if all its rows were stored.
     DbResult<void> flushPendingRows(bool force);
 
@@ -47,11 +69,17 @@ public:
     bool isDiscarded() const;
     void clear();
 
+    // Runs `work` in one transaction on the database worker while the root
+    // is still in the library and the buffers are not discarded; yields
+    // false without running it otherwise. For the scan's other new rows.
+    DbResult<bool> runWhileRootStands(const std::function<DbResult<void>(DbSession& session)>& work);
+
 private:
+    // New rows in their written form, built by the worker that queued them.
     struct Pending {
-        std::vector<LibraryEpisode> episodes;
-        std::vector<LibraryMovie> films;
-        std::vector<LibraryMediaItem> mediaItems;
+        std::vector<ColumnCells> episodes;
+        std::vector<ColumnCells> films;
+        std::vector<ColumnCells> mediaItems;
         QStringList mediaItemPathsToDelete;
         QStringList staleEpisodePaths;
         QStringList staleMoviePaths;
@@ -62,20 +90,33 @@ private:
         }
     };
 
+    // Queues under the lock unless discarded; waits for room first.
+    bool queue(const std::function<void(Pending& pending)>& add);
+    bool writeDueLocked(std::chrono::steady_clock::time_point now) const;
+    void writeUntilStopped(std::stop_token stop);
+    void writeTaken(Pending taken);
+    // On the database worker: whether the root is still there; drops
+    // everything and calls onRootGone when it is not.
+    DbResult<bool> rootStands(DbSession& session);
+    DbResult<void> writeRows(DbSession& session, const Pending& rows);
+
     LibraryDatabase& database_;
     const Clock& clock_;
+    const qint64 rootId_;
+    const std::stop_token stop_;
+    const std::function<void()> onRootGone_;
+    const std::function<void()> beforeWrite_;
     mutable std::mutex mutex_;
+    std::condition_variable_any changed_;
     Pending pending_;
-    std::chrono::steady_clock::time_point lastFlush_;
+    std::chrono::steady_clock::time_point lastWrite_;
+    bool writeWanted_ = false;
+    bool writing_ = false;
+    bool writerEnded_ = false;
     bool discarded_ = false;
     std::optional<DbError> failure_;
+    std::jthread writer_;  // last: it starts once everything above is in place
 };
-
-// The batch savers of the scan: one transaction per list; a row whose id is
-// below 1 is inserted (films with insert-or-ignore, Home media rows with
-// insert-or-replace), any other row updates the stored row of its id.
-DbResult<void> saveLibraryMovies(DbSession& session, const std::vector<LibraryMovie>& films);
-DbResult<void> saveLibraryMediaItems(DbSession& session, const std::vector<LibraryMediaItem>& items);
 
 // Deletes, in chunks, the rows of one table whose path is in the list and that
 // are not manual matches; yields the count.

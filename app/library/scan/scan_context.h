@@ -3,7 +3,9 @@
 #include "app/library/scan/library_scanner.h"
 #include "app/library/scan/scan_buffers.h"
 #include "app/library/scan/scan_rows.h"
+#include "app/library/scan/thread_barrier.h"
 
+#include <QFuture>
 #include <QSet>
 #include <QString>
 
@@ -32,6 +34,26 @@ struct ScanContext {
     ScanContext(const LibraryScannerServices& services, RootScanBuffers& buffers)
         : services(services), buffers(buffers) {}
 
+    // The read of the lookups below (indexed series to home-derived paths),
+    // under way on the database worker while the walk starts.
+    QFuture<DbResult<void>> lookups;
+    // Waits until the lookups are read; false when reading them failed.
+    bool awaitLookups() {
+        if (lookupsRead.load(std::memory_order_acquire)) return true;
+        if (!lookupsResult()) return false;
+        lookupsRead.store(true, std::memory_order_release);
+        return true;
+    }
+    DbResult<void> lookupsResult() {
+        lookups.waitForFinished();
+        try {
+            if (lookups.resultCount() > 0) return lookups.result();
+        } catch (...) {
+            return tl::make_unexpected(DbError::of(DbError::Kind::Failed, failureText(std::current_exception())));
+        }
+        return tl::make_unexpected(DbError::of(DbError::Kind::Failed, QStringLiteral("the lookups were not read")));
+    }
+
     const LibraryScannerServices& services;
     RootScanBuffers& buffers;
     std::shared_ptr<MediaKindVerifier> kindVerifier;
@@ -47,14 +69,15 @@ struct ScanContext {
     bool collectDisplayPaths = false;
     ScanExclusionTest excluded;
 
-    // Stops: the stop token of the scan, and the reason once one is given.
+    // The stop token of the scan; a reason to stop is always given before the
+    // stop is requested.
     std::stop_token stop;
-    std::function<std::optional<ScanStop>()> stopReason;
 
     // Progress of one processed file: (found so far, path).
     std::function<void(int found, const QString& path)> reportProgress;
 
     std::atomic<int> found{0};
+    std::atomic<bool> lookupsRead{false};
 
     std::mutex mutex;
     std::map<QString, QString> displayPaths;
@@ -63,7 +86,7 @@ struct ScanContext {
     std::map<QString, QString> canonicalShowNames;  // parsed show name to the spelling to store
 
     bool isExcluded(const QString& path) const { return excluded && excluded(path); }
-    bool stopping() const { return stop.stop_requested() || (stopReason && stopReason().has_value()); }
+    bool stopping() const { return stop.stop_requested(); }
 };
 
 }  // namespace vlx

@@ -5,14 +5,17 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <cerrno>
 #include <cstring>
 
 namespace vlx {
 namespace {
 
+// In UTC: a local time would cost a look at the time zone for every file.
 QDateTime fromTimestamp(const struct statx_timestamp& stamp) {
-    return QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(stamp.tv_sec) * 1000 + stamp.tv_nsec / 1'000'000);
+    return QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(stamp.tv_sec) * 1000 + stamp.tv_nsec / 1'000'000,
+                                          Qt::UTC);
 }
 
 FsEntryType typeOfMode(mode_t mode) {
@@ -69,14 +72,21 @@ public:
     std::optional<FileFacts> fileFacts(const QString& path) const override {
         struct statx facts {};
         const QByteArray native = QFile::encodeName(path);
-        if (::statx(AT_FDCWD, native.constData(), AT_SYMLINK_NOFOLLOW, STATX_SIZE | STATX_MTIME | STATX_BTIME,
-                    &facts) != 0) {
+        if (::statx(AT_FDCWD, native.constData(), AT_SYMLINK_NOFOLLOW,
+                    STATX_SIZE | STATX_MTIME | STATX_BTIME | STATX_INO | STATX_NLINK, &facts) != 0) {
             return std::nullopt;
         }
         FileFacts result;
         result.size = static_cast<qint64>(facts.stx_size);
         result.modified = fromTimestamp(facts.stx_mtime);
         if (facts.stx_mask & STATX_BTIME) result.created = fromTimestamp(facts.stx_btime);
+        if ((facts.stx_mask & (STATX_INO | STATX_NLINK)) == (STATX_INO | STATX_NLINK)) {
+            result.identity =
+                FileIdentity{QStringLiteral("%1:%2")
+                                 .arg(static_cast<qulonglong>(makedev(facts.stx_dev_major, facts.stx_dev_minor)), 0, 16)
+                                 .arg(static_cast<qulonglong>(facts.stx_ino), 0, 16),
+                             static_cast<qint64>(facts.stx_nlink)};
+        }
         return result;
     }
 

@@ -19,11 +19,19 @@ struct FsEntry {
     FsEntryType type = FsEntryType::other;
 };
 
-// What the scan reads of one file.
+// Which file a path names: its device and inode in hexadecimal, joined by
+// ":", and its number of hard links.
+struct FileIdentity {
+    QString identity;
+    qint64 linkCount = 0;
+};
+
+// What the scan reads of one file. The times are in UTC.
 struct FileFacts {
     qint64 size = 0;
     QDateTime modified;
     std::optional<QDateTime> created;  // when the file system keeps it
+    std::optional<FileIdentity> identity;
 };
 
 // The file-system calls of the scan, behind one layer so that tests can make a

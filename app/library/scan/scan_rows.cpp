@@ -27,9 +27,10 @@ SqlCondition underRoot(const QString& rootPath) {
     return underFolder("file_path", canonicalLibraryPath(rootPath), PathStyle::Posix);
 }
 
+// In UTC: a local time would cost a look at the time zone for every row.
 std::optional<QDateTime> storedDate(const ResultRow& row, int column) {
     if (row.isNull(column)) return std::nullopt;
-    return dateTimeFromStored(row.integer(column));
+    return QDateTime::fromSecsSinceEpoch(row.integer(column), Qt::UTC);
 }
 
 // The name title the scanner gives a Home video: the name without extension,
@@ -223,8 +224,7 @@ DbResult<int> pruneRowsInVlxFolders(DbSession& session, const QString& rootPath)
                                           // Only folders below the root count: a root that
                                           // itself lies in such a folder keeps its rows.
                                           if (isInsideFolder(path, root) &&
-                                              keptFolder.match(QLatin1Char('/') + path.mid(root.size()))
-                                                  .hasMatch()) {
+                                              keptFolder.match(QLatin1Char('/') + path.mid(root.size())).hasMatch()) {
                                               ids.push_back(row.integer(0));
                                           }
                                           return true;

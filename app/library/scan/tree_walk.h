@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <stop_token>
 #include <vector>
 
@@ -22,15 +23,35 @@ struct WalkStats {
     int largestQueue = 0;
 };
 
+// One folder as a walk listed it: its path and its entries, sorted by name.
+struct ListedFolder {
+    QString path;
+    std::vector<FsEntry> entries;
+};
+
+// A file that the walk hands to a worker, with its name and the listing of
+// its folder (shared by the folder's files, freed with the last of them).
+struct WalkedFile {
+    QString path;
+    QString name;
+    std::shared_ptr<const ListedFolder> folder;
+};
+
+// The folders a walk leaves out with everything below them; empty: none.
+using FolderSkip = std::function<bool(const QString& folder)>;
+
 // Walks a folder tree: a listing thread (links never followed) feeds a bounded
 // queue and `workers` threads hand each file to `handle`, until the listing is
 // done and the queue empty, or `stop` fires (files still queued are then not
 // handled). A folder that cannot be listed is logged as "scanLibraryRoot:
-// skipping inaccessible path — <error>" and the rest of the tree is walked.
-// `rootEntries` is the root's own listing, already read.
+// skipping inaccessible path — <error>" and the rest of the tree is walked;
+// folders that `skipFolder` names are not listed at all. `rootEntries` is the
+// root's own listing, already read. Every thread of the walk runs behind an
+// exception barrier: the first failure of one stops the others and is thrown
+// again on the calling thread once they have ended.
 WalkStats walkRootTree(const ScanFileSystem& fileSystem, const QString& root, std::vector<FsEntry> rootEntries,
-                       int workers, std::stop_token stop, const std::function<void(const QString& path)>& handle,
-                       WalkQueueLimits limits = {});
+                       int workers, std::stop_token stop, const std::function<void(const WalkedFile& file)>& handle,
+                       const FolderSkip& skipFolder = {}, WalkQueueLimits limits = {});
 
 // Lists a folder tree depth first without following links and calls `onFile`
 // for every file, until it returns false or `stop` fires; folders that cannot
