@@ -93,3 +93,13 @@ TEST_F(ScanProbeTest, EnrichmentFillsMissingFactsAndRecordsFailures) {
 
 }  // namespace
 }  // namespace vlx::test
+
+TEST(FfprobeReport, AReportNestedTooDeepIsRefusedLikeAnUnreadableOne) {
+    // A stream's tags nested far deeper than any real report: refused before
+    // parsing, so reading it can never exhaust the stack.
+    const QByteArray deep = "{\"streams\":[{\"codec_type\":\"video\",\"tags\":" + QByteArray(100000, '[') +
+                            QByteArray(100000, ']') + "}]}";
+    const auto report = vlx::parseFfprobeReport(deep);
+    ASSERT_FALSE(report.has_value());
+    EXPECT_EQ(report.error(), QStringLiteral("The probe printed no readable report."));
+}

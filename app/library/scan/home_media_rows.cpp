@@ -1,5 +1,6 @@
 #include "app/library/scan/home_media_rows.h"
 
+#include "app/core/json_text.h"
 #include "app/db/db_session.h"
 #include "app/db/queries/folder_scope.h"
 #include "app/db/row_writes.h"
@@ -27,7 +28,6 @@ DbResult<bool> homeItemExists(DbSession& session, const QString& path) {
     return *found && std::holds_alternative<qint64>(**found) && std::get<qint64>(**found) > 0;
 }
 
-
 Json jsonOfValue(const SqlValue& value) {
     if (const auto* integer = std::get_if<qint64>(&value)) return *integer;
     if (const auto* real = std::get_if<double>(&value)) return std::isfinite(*real) ? Json(*real) : Json();
@@ -43,11 +43,6 @@ struct MovedRow {
 QString folderNameOf(const QString& path) {
     const qsizetype cut = path.lastIndexOf(QLatin1Char('/'));
     return cut <= 0 ? QString() : lastSegmentOfPath(path.left(cut));
-}
-
-QString textMember(const Json& row, const char* key) {
-    const auto found = row.find(key);
-    return found != row.end() && found->is_string() ? QString::fromStdString(found->get<std::string>()) : QString();
 }
 
 }  // namespace
@@ -118,9 +113,9 @@ DbResult<int> moveRowsToHomeMedia(DbSession& session, LibraryRowKind kind, const
         std::vector<HomeMoveSnapshot> snapshots;
         std::vector<qint64> movedIds;
         for (const MovedRow& moved : rows) {
-            const QString path = textMember(moved.row, "file_path");
+            const QString path = jsonTextMember(moved.row, "file_path").value_or(QString());
             snapshots.push_back({libraryRowKindName(kind), path, QString::fromStdString(moved.row.dump()), now});
-            const QString display = textMember(moved.row, "display_path");
+            const QString display = jsonTextMember(moved.row, "display_path").value_or(QString());
             HomeMediaFile file{path, display.isEmpty() ? path : display, std::nullopt, std::nullopt};
             if (const auto size = moved.row.find("file_size"); size != moved.row.end() && size->is_number_integer()) {
                 file.size = size->get<qint64>();

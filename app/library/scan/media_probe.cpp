@@ -1,6 +1,8 @@
 #include "app/library/scan/media_probe.h"
 
+#include "app/core/json_text.h"
 #include "app/core/process_runner.h"
+#include "app/core/untrusted_json.h"
 #include "app/library/scan/file_kinds.h"
 
 #include <nlohmann/json.hpp>
@@ -13,9 +15,7 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 QString textOf(const Json& object, const char* key) {
-    const auto found = object.find(key);
-    if (found == object.end() || !found->is_string()) return {};
-    return QString::fromStdString(found->get<std::string>());
+    return jsonTextMember(object, key).value_or(QString());
 }
 
 std::optional<qint64> numberOf(const Json& object, const char* key) {
@@ -110,7 +110,7 @@ QString resolutionLabelForHeight(int height) {
 }
 
 tl::expected<MediaQualityReport, QString> parseFfprobeReport(const QByteArray& json) {
-    const Json document = Json::parse(json.constData(), json.constData() + json.size(), nullptr, false);
+    const Json document = parseUntrustedJson<Json>(json);
     if (!document.is_object()) return tl::make_unexpected(QStringLiteral("The probe printed no readable report."));
     const auto streams = document.find("streams");
     if (streams == document.end() || !streams->is_array() || streams->empty()) {
