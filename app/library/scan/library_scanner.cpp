@@ -19,6 +19,7 @@
 
 #include <QDebug>
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <thread>
@@ -333,7 +334,7 @@ RootScanResult LibraryScanner::runRootScan(RootScanHandle& handle, const Library
 
     // What the workers look up is read while the walk starts listing.
     context.lookups.start([&context, &database, rootPath]() -> DbResult<void> {
-        return database.run([&context, &rootPath](DbSession& session) -> DbResult<void> {
+        auto read = database.run([&context, &rootPath](DbSession& session) -> DbResult<void> {
             auto series = session.select<IndexedSeriesTable>("SELECT * FROM indexed_series ORDER BY id");
             if (!series) return tl::make_unexpected(series.error());
             for (const auto& row : *series) context.indexedSeries.push_back({row.name, row.folderPath});
@@ -353,6 +354,16 @@ RootScanResult LibraryScanner::runRootScan(RootScanHandle& handle, const Library
             }
             return {};
         });
+        if (!read) return read;
+        const QString below = ensureTrailingSeparator(rootPath);
+        const auto keptBelowRoot = [&](const QString& path) {
+            return path.startsWith(below) && mayLieInKeptFolder(path);
+        };
+        context.rowsMayLieInKeptFolders =
+            std::any_of(context.existing.begin(), context.existing.end(),
+                        [&](const auto& entry) { return keptBelowRoot(entry.first); }) ||
+            std::any_of(context.mediaItemPaths.begin(), context.mediaItemPaths.end(), keptBelowRoot);
+        return read;
     });
 
     // From here on every way out leaves the buffers empty.
@@ -395,7 +406,10 @@ RootScanResult LibraryScanner::runRootScan(RootScanHandle& handle, const Library
     must(database.run([id = root.id, now = services_.clock.now()](DbSession& session) {
         return recordLibraryRootScan(session, id, now);
     }));
+    // Rows in kept-originals or trash folders come only from other work, so
+    // the prune runs only when the rows read before the walk hold one.
     followUp(QStringLiteral("pruneRowsInVlxFolders failed for %1: ").arg(rootPath), [&] {
+        if (!context.rowsMayLieInKeptFolders) return;
         const int pruned =
             must(database.run([rootPath](DbSession& session) { return pruneRowsInVlxFolders(session, rootPath); }));
         if (pruned > 0) {

@@ -67,6 +67,9 @@ struct ScanContext {
     QSet<QString> mediaItemPaths;
     QSet<QString> homeDerivedPaths;
     bool collectDisplayPaths = false;
+    // Whether a stored row under the root may lie in a kept-originals or
+    // trash folder (the scan itself never stores one there).
+    bool rowsMayLieInKeptFolders = false;
     ScanExclusionTest excluded;
 
     // The stop token of the scan; a reason to stop is always given before the
