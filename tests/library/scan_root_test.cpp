@@ -320,6 +320,28 @@ TEST_F(ScanRootTest, HomeRootFilesEveryVideoAsHomeMediaAndSweepsOldRows) {
     EXPECT_EQ(count("SELECT COUNT(*) FROM audit_log_entries WHERE operation = 'move_root_to_home'"), 1);
 }
 
+class KeptFolderRows : public ScanRootTest, public ::testing::WithParamInterface<const char*> {};
+
+// Rows that other work left in kept-originals or trash folders below the root
+// go with the next scan; the files there are never indexed.
+TEST_P(KeptFolderRows, AreRemovedByAScan) {
+    const QString kept =
+        put(QStringLiteral("Films/Heat (1995)/") + QString::fromLatin1(GetParam()) + QStringLiteral("/Heat.1995.mkv"));
+    put(QStringLiteral("Films/Heat (1995)/Heat.1995.mkv"));
+    LibraryMovie film;
+    film.filePath = kept;
+    film.fileName = QStringLiteral("Heat.1995.mkv");
+    film.extension = QStringLiteral(".mkv");
+    ASSERT_TRUE(saveLibraryMovie(*database, film).has_value());
+    const LibraryRoot root = addRoot(library() + QStringLiteral("/Films"), QStringLiteral("Movie"));
+
+    const RootScanResult result = scan(root);
+    EXPECT_EQ(result.status, RootScanStatus::ran);
+    EXPECT_EQ(pathsOf(movies()), QStringList{library() + QStringLiteral("/Films/Heat (1995)/Heat.1995.mkv")});
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, KeptFolderRows, ::testing::Values("_originals", ".VLX-Trash", ".vlx_trash"));
+
 }  // namespace
 }  // namespace vlx::test
 

@@ -103,7 +103,7 @@ bool pathHasFilmFolder(const QString& path) {
 
 void FileIndexer::indexOneFile(const WalkedFile& walked) {
     if (!context_.services.gate.waitIfPaused(context_.stop)) return;
-    if (context_.stopping() || !context_.awaitLookups()) return;
+    if (context_.stopping() || !context_.lookups.await(context_.stop)) return;
     // The walk leaves skipped folders out; the name may still be skipped.
     if (isScannerSkippedFileName(walked.name) || context_.isExcluded(walked.path)) return;
     const std::optional<IndexedFileKind> kind = indexedFileKind(walked.name);

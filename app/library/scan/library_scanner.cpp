@@ -19,6 +19,7 @@
 
 #include <QDebug>
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <thread>
@@ -331,33 +332,39 @@ RootScanResult LibraryScanner::runRootScan(RootScanHandle& handle, const Library
     context.onlineMode = services_.settings.getBool(QStringLiteral("use_online_mode")).value_or(true);
     context.useTvdb = services_.settings.getBool(QStringLiteral("use_tvdb")).value_or(false);
 
-    // The database reads what the workers look up while the walk starts
-    // listing; a worker waits for it before its first file, and every way
-    // out of here waits for it too.
-    context.lookups = database.submit([&context, rootPath](DbSession& session) -> DbResult<void> {
-        auto series = session.select<IndexedSeriesTable>("SELECT * FROM indexed_series ORDER BY id");
-        if (!series) return tl::make_unexpected(series.error());
-        for (const auto& row : *series) context.indexedSeries.push_back({row.name, row.folderPath});
-        auto existing = loadExistingRowSnapshots(session);
-        if (!existing) return tl::make_unexpected(existing.error());
-        context.existing = std::move(*existing);
-        auto mediaItems = loadMediaItemPaths(session);
-        if (!mediaItems) return tl::make_unexpected(mediaItems.error());
-        context.mediaItemPaths = std::move(*mediaItems);
-        auto lacking = rowsUnderRootLackDisplayPath(session, rootPath);
-        if (!lacking) return tl::make_unexpected(lacking.error());
-        context.collectDisplayPaths = *lacking;
-        if (context.rootKind != QLatin1String("Home")) {
-            auto derived = homeFiledDerivedPaths(session, rootPath);
-            if (!derived) return tl::make_unexpected(derived.error());
-            context.homeDerivedPaths = std::move(*derived);
-        }
-        return {};
+    // What the workers look up is read while the walk starts listing.
+    context.lookups.start([&context, &database, rootPath]() -> DbResult<void> {
+        auto read = database.run([&context, &rootPath](DbSession& session) -> DbResult<void> {
+            auto series = session.select<IndexedSeriesTable>("SELECT * FROM indexed_series ORDER BY id");
+            if (!series) return tl::make_unexpected(series.error());
+            for (const auto& row : *series) context.indexedSeries.push_back({row.name, row.folderPath});
+            auto existing = loadExistingRowSnapshots(session);
+            if (!existing) return tl::make_unexpected(existing.error());
+            context.existing = std::move(*existing);
+            auto mediaItems = loadMediaItemPaths(session);
+            if (!mediaItems) return tl::make_unexpected(mediaItems.error());
+            context.mediaItemPaths = std::move(*mediaItems);
+            auto lacking = rowsUnderRootLackDisplayPath(session, rootPath);
+            if (!lacking) return tl::make_unexpected(lacking.error());
+            context.collectDisplayPaths = *lacking;
+            if (context.rootKind != QLatin1String("Home")) {
+                auto derived = homeFiledDerivedPaths(session, rootPath);
+                if (!derived) return tl::make_unexpected(derived.error());
+                context.homeDerivedPaths = std::move(*derived);
+            }
+            return {};
+        });
+        if (!read) return read;
+        const QString below = ensureTrailingSeparator(rootPath);
+        const auto keptBelowRoot = [&](const QString& path) {
+            return path.startsWith(below) && mayLieInKeptFolder(path);
+        };
+        context.rowsMayLieInKeptFolders =
+            std::any_of(context.existing.begin(), context.existing.end(),
+                        [&](const auto& entry) { return keptBelowRoot(entry.first); }) ||
+            std::any_of(context.mediaItemPaths.begin(), context.mediaItemPaths.end(), keptBelowRoot);
+        return read;
     });
-    struct AwaitLookups {
-        ScanContext& context;
-        ~AwaitLookups() { context.lookups.waitForFinished(); }
-    } awaitOnExit{context};
 
     // From here on every way out leaves the buffers empty.
     struct ClearBuffers {
@@ -376,7 +383,7 @@ RootScanResult LibraryScanner::runRootScan(RootScanHandle& handle, const Library
 
     walkRoot(context, rootPath, std::move(*rootEntries), options, hooks);
     foundSoFar = context.found.load();
-    must(context.lookupsResult());
+    must(context.lookups.result());
 
     if (const auto reason = handle.stopReason()) {
         if (*reason != ScanStop::removed) must(handle.buffers.flushPendingRows(true));
@@ -399,7 +406,10 @@ RootScanResult LibraryScanner::runRootScan(RootScanHandle& handle, const Library
     must(database.run([id = root.id, now = services_.clock.now()](DbSession& session) {
         return recordLibraryRootScan(session, id, now);
     }));
+    // Rows in kept-originals or trash folders come only from other work, so
+    // the prune runs only when the rows read before the walk hold one.
     followUp(QStringLiteral("pruneRowsInVlxFolders failed for %1: ").arg(rootPath), [&] {
+        if (!context.rowsMayLieInKeptFolders) return;
         const int pruned =
             must(database.run([rootPath](DbSession& session) { return pruneRowsInVlxFolders(session, rootPath); }));
         if (pruned > 0) {

@@ -5,16 +5,17 @@
 #include "app/library/scan/scan_rows.h"
 #include "app/library/scan/thread_barrier.h"
 
-#include <QFuture>
 #include <QSet>
 #include <QString>
 
 #include <atomic>
+#include <condition_variable>
 #include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
 #include <stop_token>
+#include <thread>
 #include <vector>
 
 namespace vlx {
@@ -27,32 +28,31 @@ struct IndexedSeriesName {
     QString folderPath;
 };
 
-// Everything one scan shares between its workers. The lookups are loaded once
-// before the walk and only read afterwards; the maps that indexing fills, and
-// the verdict caches, are guarded by `mutex`.
+// A read of the database on a thread of its own, which the scan's threads
+// wait for. The thread ends with the object, once the read has ended (the
+// read gives up when its work has not begun within the database's wait limit).
+class BackgroundRead {
+public:
+    void start(std::function<DbResult<void>()> read);
+    // Waits until the read has ended or `stop` fires; whether it succeeded.
+    bool await(std::stop_token stop);
+    // Waits until the read has ended; its result.
+    DbResult<void> result();
+
+private:
+    std::mutex mutex_;
+    std::condition_variable_any ended_;
+    std::optional<DbResult<void>> result_;
+    std::atomic<bool> succeeded_{false};
+    std::jthread thread_;  // last: joined before the rest goes
+};
+
+// Everything one scan shares between its workers. The lookups are loaded
+// once, while the walk starts, and only read afterwards; the maps that
+// indexing fills, and the verdict caches, are guarded by `mutex`.
 struct ScanContext {
     ScanContext(const LibraryScannerServices& services, RootScanBuffers& buffers)
         : services(services), buffers(buffers) {}
-
-    // The read of the lookups below (indexed series to home-derived paths),
-    // under way on the database worker while the walk starts.
-    QFuture<DbResult<void>> lookups;
-    // Waits until the lookups are read; false when reading them failed.
-    bool awaitLookups() {
-        if (lookupsRead.load(std::memory_order_acquire)) return true;
-        if (!lookupsResult()) return false;
-        lookupsRead.store(true, std::memory_order_release);
-        return true;
-    }
-    DbResult<void> lookupsResult() {
-        lookups.waitForFinished();
-        try {
-            if (lookups.resultCount() > 0) return lookups.result();
-        } catch (...) {
-            return tl::make_unexpected(DbError::of(DbError::Kind::Failed, failureText(std::current_exception())));
-        }
-        return tl::make_unexpected(DbError::of(DbError::Kind::Failed, QStringLiteral("the lookups were not read")));
-    }
 
     const LibraryScannerServices& services;
     RootScanBuffers& buffers;
@@ -67,6 +67,9 @@ struct ScanContext {
     QSet<QString> mediaItemPaths;
     QSet<QString> homeDerivedPaths;
     bool collectDisplayPaths = false;
+    // Whether a stored row under the root may lie in a kept-originals or
+    // trash folder (the scan itself never stores one there).
+    bool rowsMayLieInKeptFolders = false;
     ScanExclusionTest excluded;
 
     // The stop token of the scan; a reason to stop is always given before the
@@ -77,13 +80,17 @@ struct ScanContext {
     std::function<void(int found, const QString& path)> reportProgress;
 
     std::atomic<int> found{0};
-    std::atomic<bool> lookupsRead{false};
 
     std::mutex mutex;
     std::map<QString, QString> displayPaths;
     std::map<QString, SizeAndDate> sizesAndDates;
     std::map<QString, QString> kindVerdicts;        // lower-case show name to "TV" or "Movie"
     std::map<QString, QString> canonicalShowNames;  // parsed show name to the spelling to store
+
+    // Reads the lookups above (indexed series to home-derived paths) while
+    // the walk starts listing; a worker waits for it before its first file.
+    // Last, so that the read has ended before anything it fills goes.
+    BackgroundRead lookups;
 
     bool isExcluded(const QString& path) const { return excluded && excluded(path); }
     bool stopping() const { return stop.stop_requested(); }

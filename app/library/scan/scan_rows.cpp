@@ -96,8 +96,32 @@ DbResult<std::vector<LibraryRoot>> loadLibraryRoots(DbSession& session) {
     return session.select<LibraryRoots>("SELECT * FROM library_roots ORDER BY id");
 }
 
+bool mayLieInKeptFolder(const QString& path) {
+    static const QLatin1String names[] = {QLatin1String("_originals"), QLatin1String(".vlx-trash"),
+                                          QLatin1String(".vlx_trash")};
+    // Each name starts with "_" or ".", which few characters of a path are.
+    const QStringView text(path);
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        if (text[at] != QLatin1Char('_') && text[at] != QLatin1Char('.')) continue;
+        for (const QLatin1String& name : names) {
+            if (name.front() == text[at] && at + name.size() <= text.size() &&
+                text.sliced(at, name.size()).compare(name, Qt::CaseInsensitive) == 0) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 DbResult<ExistingRowSnapshots> loadExistingRowSnapshots(DbSession& session) {
     ExistingRowSnapshots snapshots;
+    // Growing the map row by row would rehash it many times.
+    auto rows =
+        session.queryValue("SELECT (SELECT COUNT(*) FROM library_episodes) + (SELECT COUNT(*) FROM library_movies)");
+    if (!rows) return tl::make_unexpected(rows.error());
+    if (*rows && std::holds_alternative<qint64>(**rows)) {
+        snapshots.reserve(static_cast<std::size_t>(std::get<qint64>(**rows)));
+    }
     for (const bool episodes : {true, false}) {
         const QByteArray sql = QByteArrayLiteral(
                                    "SELECT file_path, file_name, file_size, file_modified_at, "

@@ -80,6 +80,9 @@ DbResult<int> deleteLibraryMoviesByIds(DbSession& session, const std::vector<qin
 // Deletes the rows under the root whose path passes through a folder named
 // "_originals", ".vlx-trash" or ".vlx_trash" (any case); yields the count.
 DbResult<int> pruneRowsInVlxFolders(DbSession& session, const QString& rootPath);
+// Whether a path holds one of those names anywhere (any case): true for
+// every path whose row pruneRowsInVlxFolders may delete.
+bool mayLieInKeptFolder(const QString& path);
 
 // Fills display_path where it is NULL, from a map of file path to display
 // path; yields the rows changed.
