@@ -28,7 +28,7 @@ class LibraryDatabase;
 // in one transaction when 500 rows wait, when one waits and 1.5 s have passed
 // since the last write, and once more, forced, after the walk; rows queued
 // while it writes go into the next write. A worker that queues a row while
-// 2,000 wait waits until the writer has taken them (or the scan stops), so
+// 4,000 wait waits until the writer has taken them (or the scan stops), so
 // memory stays bounded. Rows of the other kind that a reclassified file
 // replaces, and Home media rows of videos that leave Home media, are deleted
 // in the same transaction after the new rows are written, so a failed write
@@ -41,7 +41,7 @@ class LibraryDatabase;
 class RootScanBuffers {
 public:
     static constexpr int kRowsPerWrite = 500;
-    static constexpr int kMostRowsWaiting = 2000;
+    static constexpr int kMostRowsWaiting = 4000;
     static constexpr std::chrono::milliseconds kWriteInterval{1500};
 
     // `stop` is the scan's: it releases workers that wait for room.

@@ -167,6 +167,10 @@ DbResult<ExistingRowSnapshots> loadExistingRowSnapshots(DbSession& session) {
 
 DbResult<QSet<QString>> loadMediaItemPaths(DbSession& session) {
     QSet<QString> paths;
+    auto rows = session.queryValue("SELECT COUNT(*) FROM library_media_items");
+    if (!rows) return tl::make_unexpected(rows.error());
+    if (*rows && std::holds_alternative<qint64>(**rows))
+        paths.reserve(static_cast<qsizetype>(std::get<qint64>(**rows)));
     auto done = session.query("SELECT file_path FROM library_media_items", {}, [&](const ResultRow& row) {
         if (!row.isNull(0)) paths.insert(row.text(0));
         return true;
