@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <atomic>
 #include <latch>
 #include <thread>
 
@@ -286,7 +287,8 @@ TEST_F(DatabaseWorkerTest, AnInstanceClosedWhileItsWorkerStartsRelaysNoNotices) 
         together.arrive_and_wait();
         // A varying head start for the other thread, so that the close falls
         // at every point of the start over the rounds.
-        for (volatile int spin = round * 7 % 4000; spin > 0; --spin) {
+        std::atomic<int> spin = round * 7 % 4000;
+        while (spin.fetch_sub(1, std::memory_order_relaxed) > 0) {
         }
         instance->close();
         starter.join();

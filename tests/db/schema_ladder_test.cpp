@@ -53,7 +53,9 @@ TEST(SchemaHistoryReference, NamesOnlyDeclaredTablesColumnsAndIndexes) {
     for (const SchemaAppearance& entry : schemaHistoryColumns()) {
         const TableDef* table = schemaTableNamed(QString::fromLatin1(entry.table));
         ASSERT_NE(table, nullptr) << entry.table;
-        if (entry.name) EXPECT_GE(table->columnIndex(QString::fromLatin1(entry.name)), 0) << entry.name;
+        if (entry.name) {
+            EXPECT_GE(table->columnIndex(QString::fromLatin1(entry.name)), 0) << entry.name;
+        }
         EXPECT_GT(entry.version, 1);
         EXPECT_LE(entry.version, kSchemaVersion);
     }
