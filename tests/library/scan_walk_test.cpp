@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <future>
+#include <map>
 #include <thread>
 
 namespace vlx::test {
@@ -16,15 +17,43 @@ TEST_F(WalkTest, QueueStaysBoundedAndEveryFileIsHandledOnce) {
     for (int i = 0; i < 1300; ++i) put(QStringLiteral("Flat/f%1.mkv").arg(i, 4, 10, QLatin1Char('0')), {});
     std::mutex mutex;
     QSet<QString> handled;
-    const WalkStats stats =
-        walkRootTree(localFileSystem(), library() + QStringLiteral("/Flat"), {}, 2, {}, [&](const WalkedFile& file) {
+    WalkRules rules;
+    rules.limits = {512, 256};
+    const WalkStats stats = walkRootTree(
+        localFileSystem(), library() + QStringLiteral("/Flat"), {}, 2, {},
+        [&](const WalkedFile& file) {
             std::this_thread::sleep_for(std::chrono::microseconds(200));
             std::lock_guard lock(mutex);
             handled.insert(file.path);
-        });
+        },
+        rules);
     EXPECT_EQ(handled.size(), 1300);
     EXPECT_EQ(stats.filesListed, 1300);
     EXPECT_LE(stats.largestQueue, 512);
+}
+
+TEST_F(WalkTest, FilesCarryOnlyTheEntriesOfTheirFolderThatTheRulesKeep) {
+    put(QStringLiteral("Show/e1.mkv"), {});
+    put(QStringLiteral("Show/e1.en.srt"), {});
+    put(QStringLiteral("Show/notes.txt"), {});
+    put(QStringLiteral("Show/Extras/x.mkv"), {});
+    WalkRules rules;
+    rules.keepInFolder = [](const FsEntry& entry) { return entry.name.endsWith(QLatin1String(".srt")); };
+    std::mutex mutex;
+    std::map<QString, QStringList> kept;
+    walkRootTree(
+        localFileSystem(), library() + QStringLiteral("/Show"), {}, 2, {},
+        [&](const WalkedFile& file) {
+            QStringList names;
+            for (const FsEntry& entry : file.folder->entries) names << entry.name;
+            std::lock_guard lock(mutex);
+            kept[file.name] = names;
+        },
+        rules);
+    EXPECT_EQ(kept, (std::map<QString, QStringList>{{QStringLiteral("e1.en.srt"), {QStringLiteral("e1.en.srt")}},
+                                                    {QStringLiteral("e1.mkv"), {QStringLiteral("e1.en.srt")}},
+                                                    {QStringLiteral("notes.txt"), {QStringLiteral("e1.en.srt")}},
+                                                    {QStringLiteral("x.mkv"), {}}}));
 }
 
 TEST_F(WalkTest, CountPassReportsEveryTwoHundredFiftyAndTheFinalTotal) {

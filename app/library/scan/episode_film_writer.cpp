@@ -181,17 +181,20 @@ DbResult<int> refreshSiblingLinkCounts(DbSession& session, const QString& identi
     });
 }
 
-std::vector<SubtitleSidecar> subtitleSidecarsIn(const ListedFolder& folder, const QString& videoName) {
-    static const QRegularExpression languagePattern(QStringLiteral("^[A-Za-z]{2,3}$"));
+bool isSubtitleFile(const FsEntry& entry) {
     static const QStringList subtitleExtensions{QStringLiteral(".srt"), QStringLiteral(".ass"), QStringLiteral(".ssa"),
                                                 QStringLiteral(".vtt"), QStringLiteral(".smi"), QStringLiteral(".sub")};
+    return entry.type == FsEntryType::file && subtitleExtensions.contains(fileExtension(entry.name).toLower());
+}
+
+std::vector<SubtitleSidecar> subtitleSidecarsIn(const ListedFolder& folder, const QString& videoName) {
+    static const QRegularExpression languagePattern(QStringLiteral("^[A-Za-z]{2,3}$"));
     const qsizetype dot = videoName.lastIndexOf(QLatin1Char('.'));
     const QString stem = dot > 0 ? videoName.left(dot) : videoName;
     std::vector<SubtitleSidecar> sidecars;
     for (const FsEntry& entry : folder.entries) {
-        if (entry.type != FsEntryType::file) continue;
+        if (!isSubtitleFile(entry)) continue;
         const QString extension = fileExtension(entry.name).toLower();
-        if (!subtitleExtensions.contains(extension)) continue;
         const QString subtitleStem = entry.name.left(entry.name.size() - extension.size());
         std::optional<QString> language;
         if (subtitleStem == stem) {

@@ -42,9 +42,13 @@ std::optional<QString> resolutionFromName(const QString& fileName);
 // Sets link_count on every episode and film row of the identity, in one transaction.
 DbResult<int> refreshSiblingLinkCounts(DbSession& session, const QString& identity, qint64 linkCount);
 
-// The subtitle files beside a video, from its folder's listing: a subtitle
-// extension, a name equal to the video's stem or beginning with the stem and a
-// dot; each with the two or three letters after the stem as its language.
+// Whether an entry is a file with a subtitle extension (.srt, .ass, .ssa,
+// .vtt, .smi, .sub, any case).
+bool isSubtitleFile(const FsEntry& entry);
+
+// The subtitle files beside a video, from its folder's entries: a subtitle
+// file whose name equals the video's stem or begins with the stem and a dot;
+// each with the two or three letters after the stem as its language.
 struct SubtitleSidecar {
     QString path;
     std::optional<QString> language;

@@ -6,6 +6,7 @@
 #include "app/core/settings_store.h"
 #include "app/db/library_database.h"
 #include "app/db/tables/indexed_series.h"
+#include "app/library/scan/episode_film_writer.h"
 #include "app/library/scan/file_indexer.h"
 #include "app/library/scan/file_kinds.h"
 #include "app/library/scan/home_media_rows.h"
@@ -526,10 +527,13 @@ void LibraryScanner::walkRoot(ScanContext& context, const QString& rootPath, std
     const int workers = services_.workerCount > 0 ? services_.workerCount : forcedConcurrency();
     WalkStats stats;
     try {
+        WalkRules rules;
+        rules.skipFolder = [&](const QString& folder) { return isScannerSkippedFolderBelow(rootPath, folder); };
+        // A video's subtitle files are found among its folder's.
+        rules.keepInFolder = isSubtitleFile;
         stats = walkRootTree(
             services_.fileSystem, rootPath, std::move(rootEntries), workers, walkStop.get_token(),
-            [&](const WalkedFile& file) { indexer.indexOneFile(file); },
-            [&](const QString& folder) { return isScannerSkippedFolderBelow(rootPath, folder); });
+            [&](const WalkedFile& file) { indexer.indexOneFile(file); }, rules);
     } catch (...) {
         walkStop.request_stop();
         countPass.join();

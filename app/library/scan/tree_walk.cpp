@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <condition_variable>
 #include <deque>
+#include <iterator>
 #include <mutex>
 #include <thread>
 
@@ -90,11 +91,12 @@ bool listTreeFiles(const ScanFileSystem& fileSystem, const QString& root, std::s
 
 WalkStats walkRootTree(const ScanFileSystem& fileSystem, const QString& root, std::vector<FsEntry> rootEntries,
                        int workers, std::stop_token stop, const std::function<void(const WalkedFile& file)>& handle,
-                       const FolderSkip& skipFolder, WalkQueueLimits limits) {
-    // A file waiting for a worker: its folder's listing and its place there.
+                       const WalkRules& rules) {
+    const WalkQueueLimits& limits = rules.limits;
+    // A file waiting for a worker: its name and its folder.
     struct QueuedFile {
         std::shared_ptr<const ListedFolder> folder;
-        std::size_t entry = 0;
+        QString name;
     };
     struct Shared {
         std::mutex mutex;
@@ -127,21 +129,29 @@ WalkStats walkRootTree(const ScanFileSystem& fileSystem, const QString& root, st
     };
     const int count = std::max(1, workers);
 
-    // A folder's files are queued under one lock as places in its listing:
-    // a worker makes the file's path itself, so that the memory of the path
-    // is taken and given back on one thread. An idle worker wakes the next
-    // one while files are left. The listing pauses while the queue is full.
-    const auto queueFolder = [&](const std::shared_ptr<const ListedFolder>& folder) {
+    // A folder's files are queued under one lock with what the rules keep of
+    // the folder; a worker makes the file's path itself, so that the memory
+    // of the path is taken and given back on one thread. An idle worker wakes
+    // the next one while files are left. The listing pauses while the queue
+    // is full.
+    const auto queueFolder = [&](const std::shared_ptr<const ListedFolder>& listing) {
+        auto kept = std::make_shared<ListedFolder>();
+        kept->path = listing->path;
+        if (rules.keepInFolder) {
+            std::copy_if(listing->entries.begin(), listing->entries.end(), std::back_inserter(kept->entries),
+                         rules.keepInFolder);
+        }
+        const std::shared_ptr<const ListedFolder> folder = std::move(kept);
         std::unique_lock lock(shared.mutex);
-        for (std::size_t index = 0; index < folder->entries.size(); ++index) {
-            if (folder->entries[index].type != FsEntryType::file) continue;
+        for (const FsEntry& entry : listing->entries) {
+            if (entry.type != FsEntryType::file) continue;
             if (static_cast<int>(shared.queue.size()) >= limits.pauseAt) {
                 shared.paused = true;
                 shared.dataAvailable.notify_all();
                 shared.roomAvailable.wait(lock, [&] { return !shared.paused || halted.stop_requested(); });
             }
             if (halted.stop_requested()) return false;
-            shared.queue.push_back({folder, index});
+            shared.queue.push_back({folder, entry.name});
             ++shared.stats.filesListed;
             shared.stats.largestQueue = std::max(shared.stats.largestQueue, static_cast<int>(shared.queue.size()));
         }
@@ -156,7 +166,7 @@ WalkStats walkRootTree(const ScanFileSystem& fileSystem, const QString& root, st
             [](const QString& error) {
                 qWarning().noquote() << QStringLiteral("scanLibraryRoot: skipping inaccessible path — %1").arg(error);
             },
-            std::move(rootEntries), skipFolder);
+            std::move(rootEntries), rules.skipFolder);
     };
     // A few files at a time, so that handing them over costs little.
     const auto handleAll = [&] {
@@ -184,8 +194,7 @@ WalkStats walkRootTree(const ScanFileSystem& fileSystem, const QString& root, st
             }
             for (const QueuedFile& queued : taken) {
                 if (halted.stop_requested()) return;
-                const QString& name = queued.folder->entries[queued.entry].name;
-                handle(WalkedFile{childPath(queued.folder->path, name), name, queued.folder});
+                handle(WalkedFile{childPath(queued.folder->path, queued.name), queued.name, queued.folder});
             }
         }
     };

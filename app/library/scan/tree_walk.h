@@ -14,8 +14,8 @@ namespace vlx {
 // The bounds of the walk's queue: the listing pauses when this many files wait
 // and goes on when fewer than `resumeBelow` wait.
 struct WalkQueueLimits {
-    int pauseAt = 512;
-    int resumeBelow = 256;
+    int pauseAt = 4096;
+    int resumeBelow = 2048;
 };
 
 struct WalkStats {
@@ -23,14 +23,15 @@ struct WalkStats {
     int largestQueue = 0;
 };
 
-// One folder as a walk listed it: its path and its entries, sorted by name.
+// A folder of a walk as its files are handed out with it: its path and the
+// entries of it that the walk's rules keep (sorted by name).
 struct ListedFolder {
     QString path;
     std::vector<FsEntry> entries;
 };
 
-// A file that the walk hands to a worker, with its name and the listing of
-// its folder (shared by the folder's files, freed with the last of them).
+// A file that the walk hands to a worker, with its name and its folder (shared
+// by the folder's files, freed with the last of them).
 struct WalkedFile {
     QString path;
     QString name;
@@ -40,18 +41,27 @@ struct WalkedFile {
 // The folders a walk leaves out with everything below them; empty: none.
 using FolderSkip = std::function<bool(const QString& folder)>;
 
+struct WalkRules {
+    FolderSkip skipFolder;
+    // The entries of a folder that its files carry along (in
+    // WalkedFile::folder); empty: none. Only these stay in memory while the
+    // folder's files wait, so that a large folder costs no more than its files.
+    std::function<bool(const FsEntry& entry)> keepInFolder;
+    WalkQueueLimits limits;
+};
+
 // Walks a folder tree: a listing thread (links never followed) feeds a bounded
 // queue and `workers` threads hand each file to `handle`, until the listing is
 // done and the queue empty, or `stop` fires (files still queued are then not
 // handled). A folder that cannot be listed is logged as "scanLibraryRoot:
 // skipping inaccessible path — <error>" and the rest of the tree is walked;
-// folders that `skipFolder` names are not listed at all. `rootEntries` is the
+// folders that the rules skip are not listed at all. `rootEntries` is the
 // root's own listing, already read. Every thread of the walk runs behind an
 // exception barrier: the first failure of one stops the others and is thrown
 // again on the calling thread once they have ended.
 WalkStats walkRootTree(const ScanFileSystem& fileSystem, const QString& root, std::vector<FsEntry> rootEntries,
                        int workers, std::stop_token stop, const std::function<void(const WalkedFile& file)>& handle,
-                       const FolderSkip& skipFolder = {}, WalkQueueLimits limits = {});
+                       const WalkRules& rules = {});
 
 // Lists a folder tree depth first without following links and calls `onFile`
 // for every file, until it returns false or `stop` fires; folders that cannot
