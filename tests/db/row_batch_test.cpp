@@ -1,6 +1,7 @@
 // Batches of new rows: list order and refusals hold when rows share statements.
 #include "app/db/row_writes.h"
 #include "tests/db/db_test_support.h"
+#include "tests/db/sample_file_fixture.h"
 #include "tests/db/sample_table.h"
 
 #include <QTemporaryDir>
@@ -12,18 +13,8 @@ namespace {
 using namespace vlx;
 using vlx::test::Samples;
 
-class RowBatch : public ::testing::Test {
+class RowBatch : public test::SampleFileTest {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        const QString path = dir.filePath(QStringLiteral("library.sqlite"));
-        test::createLibraryFile(path, test::testKeyHex());
-        connection = test::openKeyed(path, test::testKeyHex());
-        ASSERT_NE(connection, nullptr);
-        test::exec(*connection, Samples::definition().createTableSql().toUtf8());
-        session = std::make_unique<DbSession>(*connection);
-    }
-
     static ColumnCells sample(const QString& path, const QString& note, std::optional<QString> name = {}) {
         test::Sample row;
         row.preservedPath = path;
@@ -40,10 +31,6 @@ protected:
         }
         return found;
     }
-
-    QTemporaryDir dir;
-    std::unique_ptr<SqliteConnection> connection;
-    std::unique_ptr<DbSession> session;
 };
 
 struct OrderCase {

@@ -3,6 +3,7 @@
 #include "app/db/table_changes.h"
 #include "app/db/tables/media_items.h"
 #include "tests/db/db_test_support.h"
+#include "tests/db/sample_file_fixture.h"
 #include "tests/db/sample_table.h"
 
 #include <QTemporaryDir>
@@ -15,18 +16,8 @@ using namespace vlx;
 using vlx::test::Samples;
 using vlx::test::SamplesCompanion;
 
-class RowWrites : public ::testing::Test {
+class RowWrites : public test::SampleFileTest {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        const QString path = dir.filePath(QStringLiteral("library.sqlite"));
-        test::createLibraryFile(path, test::testKeyHex());
-        connection = test::openKeyed(path, test::testKeyHex());
-        ASSERT_NE(connection, nullptr);
-        test::exec(*connection, Samples::definition().createTableSql().toUtf8());
-        session = std::make_unique<DbSession>(*connection);
-    }
-
     static MediaItem item(const QString& path) {
         MediaItem item;
         item.originalPath = path;
@@ -40,10 +31,6 @@ protected:
         EXPECT_TRUE(rows.has_value());
         return rows ? *rows : std::vector<MediaItem>{};
     }
-
-    QTemporaryDir dir;
-    std::unique_ptr<SqliteConnection> connection;
-    std::unique_ptr<DbSession> session;
 };
 
 TEST_F(RowWrites, ANewRowIsInsertedOnceAndUpdatedAfterwards) {
