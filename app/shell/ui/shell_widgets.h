@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/ui_kit/choice_controls.h"
+#include "app/ui_kit/tone_controls.h"
 
 #include <QIcon>
 #include <QLabel>
@@ -12,28 +13,6 @@
 class QWidget;
 
 namespace vlx {
-
-// The palette role a shell text is drawn in.
-enum class TextTone { Primary, Secondary, Muted, Accent };
-
-// A plain-text label at a design size and weight in a palette role, kept in
-// step with the theme. Wraps unless told otherwise.
-QLabel* toneLabel(const QString& text, double size, TextTone tone, int weight = 400, QWidget* parent = nullptr,
-                  bool wrap = true);
-
-// The filled accent button of a screen's main action. Return or Space presses
-// it while it has the keyboard focus.
-class PrimaryButton : public QPushButton {
-    Q_OBJECT
-public:
-    explicit PrimaryButton(const QString& label, QWidget* parent = nullptr);
-
-private:
-    void restyle();
-};
-
-// A standard button that answers Return as well as Space.
-QPushButton* secondaryButton(const QString& label, QWidget* parent = nullptr);
 
 // One choice of a drop-down.
 ComboOption comboOption(const QString& value, const QString& label, std::optional<QString> description = {},
