@@ -329,11 +329,16 @@ std::optional<std::vector<ScanExclusionEntry>> ScanExclusions::addScanExclusions
     return kept;
 }
 
-std::optional<ScanExclusionEntry> ScanExclusions::addTypedScanExclusion(const QString& text) {
+std::optional<ScanExclusionEntry> ScanExclusions::typedScanExclusion(const QString& text) const {
     const QString value = text.trimmed();
     if (value.isEmpty()) return std::nullopt;
-    const ScanExclusionEntry entry{value, guessExclusionKind(value), ScanExclusionSource::typed, nowMs()};
-    const auto added = addScanExclusions({entry});
+    return ScanExclusionEntry{value, guessExclusionKind(value), ScanExclusionSource::typed, nowMs()};
+}
+
+std::optional<ScanExclusionEntry> ScanExclusions::addTypedScanExclusion(const QString& text) {
+    const auto entry = typedScanExclusion(text);
+    if (!entry) return std::nullopt;
+    const auto added = addScanExclusions({*entry});
     if (!added || added->empty()) return std::nullopt;
     return added->front();
 }

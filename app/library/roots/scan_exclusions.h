@@ -73,6 +73,9 @@ public:
     // Appends the entries not yet listed (by key); yields those it added, or
     // nothing when the list could not be saved.
     std::optional<std::vector<ScanExclusionEntry>> addScanExclusions(const std::vector<ScanExclusionEntry>& entries);
+    // The entry a typed text makes: trimmed, its kind guessed, added now;
+    // nothing when blank. Looks at the disk (is it a folder?).
+    std::optional<ScanExclusionEntry> typedScanExclusion(const QString& text) const;
     // The entry added for a typed text; nothing when blank or already listed.
     std::optional<ScanExclusionEntry> addTypedScanExclusion(const QString& text);
     // Drops every entry with the same key, kind and source.
