@@ -1,0 +1,41 @@
+#pragma once
+
+#include "app/ui_kit/painted_panel.h"
+
+#include <QColor>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class QLabel;
+
+namespace vlx {
+
+class ToggleChip;
+
+// A statistics tile: the count in large bold type over its caption in small
+// type, in a rounded box tinted with `colour`.
+class StatTile : public PaintedPanel {
+    Q_OBJECT
+public:
+    StatTile(int count, const QString& caption, const QColor& colour, QWidget* parent = nullptr);
+
+    QLabel* countLabel() const { return count_; }
+    QLabel* captionLabel() const { return caption_; }
+
+private:
+    void restyle();
+
+    QColor colour_;
+    QLabel* count_;
+    QLabel* caption_;
+};
+
+// A chip of a filter row: the label with " (<count>)" when a count is given,
+// checked when `value` is the list's current filter; choosing it hands
+// `value` to `choose`.
+ToggleChip* filterChip(const QString& label, std::optional<int> count, const QString& value, const QString& current,
+                       std::function<void(const QString&)> choose);
+
+}  // namespace vlx

@@ -1,0 +1,50 @@
+#include "app/library/ui/library_display_widgets.h"
+#include "app/ui_kit/list_rows.h"
+#include "tests/library_ui/screen_pieces_fixture.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QTest>
+
+namespace {
+
+using namespace vlx;
+
+class LibraryDisplayWidgetsTest : public test::ScreenPiecesTest {};
+
+TEST_F(LibraryDisplayWidgetsTest, AStatTileShowsItsCountInBoldOverItsCaption) {
+    auto* tile = new StatTile(42, QStringLiteral("Different name, same file"), QColor(0x1E88E5));
+    show(tile);
+    EXPECT_EQ(tile->countLabel()->text(), QStringLiteral("42"));
+    EXPECT_EQ(tile->countLabel()->font().weight(), QFont::Bold);
+    EXPECT_EQ(tile->captionLabel()->text(), QStringLiteral("Different name, same file"));
+    EXPECT_GT(tile->countLabel()->font().pixelSize(), tile->captionLabel()->font().pixelSize());
+}
+
+// Choosing a chip makes its value the list's filter; the chips are drawn again
+// for the new filter.
+TEST_F(LibraryDisplayWidgetsTest, FilterChipsShowCountsAndChooseTheirValue) {
+    QString current = QStringLiteral("worth");
+    auto* row = new QWidget;
+    auto* layout = new QHBoxLayout(row);
+    const auto choose = [&current](const QString& value) { current = value; };
+    ToggleChip* worth = filterChip(QStringLiteral("Worth fixing"), 3, QStringLiteral("worth"), current, choose);
+    ToggleChip* all = filterChip(QStringLiteral("All"), 5, QStringLiteral("all"), current, choose);
+    ToggleChip* ignored =
+        filterChip(QStringLiteral("Ignored"), std::nullopt, QStringLiteral("ignored"), current, choose);
+    for (ToggleChip* chip : {worth, all, ignored}) layout->addWidget(chip);
+    show(row);
+    EXPECT_EQ(worth->text(), QStringLiteral("Worth fixing (3)"));
+    EXPECT_EQ(all->text(), QStringLiteral("All (5)"));
+    EXPECT_EQ(ignored->text(), QStringLiteral("Ignored"));
+    EXPECT_TRUE(worth->isSelected());
+    EXPECT_FALSE(ignored->isSelected());
+
+    QTest::mouseClick(ignored, Qt::LeftButton);
+    EXPECT_EQ(current, QStringLiteral("ignored"));
+    const std::unique_ptr<ToggleChip> redrawn(
+        filterChip(QStringLiteral("Ignored"), std::nullopt, QStringLiteral("ignored"), current, choose));
+    EXPECT_TRUE(redrawn->isSelected());
+}
+
+}  // namespace
