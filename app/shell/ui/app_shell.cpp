@@ -1,5 +1,8 @@
 #include "app/shell/ui/app_shell.h"
 
+#include "app/library/scan/indexing_banner_state.h"
+#include "app/library/ui/indexing_status_banner.h"
+#include "app/shell/app_providers.h"
 #include "app/shell/shell_context.h"
 #include "app/shell/shell_page_provider.h"
 #include "app/shell/ui/app_logo.h"
@@ -105,6 +108,8 @@ QWidget* AppShell::homeView() {
     auto* column = new QVBoxLayout(view);
     column->setContentsMargins(40, 36, 40, 36);
     column->setSpacing(10);
+    column->addWidget(new IndexingStatusBanner(*new IndexingBannerState(libraryScanState(), shell_.providers().gate(),
+                                                                        shell_.providers().databaseHandle(), view)));
     column->addWidget(toneLabel(QStringLiteral("Welcome to Velmora"), 24, TextTone::Primary, 700));
     const QString pages =
         registry_.indexes().empty() ? QString() : QStringLiteral(" The pages of this version are listed on the left.");
