@@ -1,0 +1,42 @@
+#pragma once
+
+#include "app/library/roots/application_folders.h"
+
+#include <QFutureWatcher>
+#include <QWidget>
+
+#include <functional>
+#include <vector>
+
+class QVBoxLayout;
+
+namespace vlx {
+
+namespace platform {
+class FileManagerBackend;
+}
+
+// The application's folders, read once on a worker when the list is made
+// ("Reading folders…" meanwhile): each with its label, its path as
+// selectable monospace text and a button that opens it in the file manager
+// (the folder that holds it, for a file).
+class ApplicationFoldersList : public QWidget {
+    Q_OBJECT
+public:
+    using Reader = std::function<std::vector<ApplicationFolder>()>;
+
+    ApplicationFoldersList(Reader read, platform::FileManagerBackend& fileManager, QWidget* parent = nullptr);
+
+    bool isReading() const { return reading_ != nullptr; }
+
+private:
+    void showFolders();
+    QWidget* folderRow(const ApplicationFolder& folder);
+
+    platform::FileManagerBackend& fileManager_;
+    QVBoxLayout* rows_;
+    QWidget* reading_;
+    QFutureWatcher<std::vector<ApplicationFolder>> watcher_;
+};
+
+}  // namespace vlx
