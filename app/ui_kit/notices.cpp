@@ -132,17 +132,30 @@ NoticeBar* NoticeHost::show(const NoticeSpec& spec, std::chrono::milliseconds du
         });
     }
     column_->addWidget(bar);
-    scheduler_(duration, bar, [this, guard] {
-        if (guard) remove(guard);
-    });
+    closeTimes_.insert(bar, CloseTime{duration});
+    bar->installEventFilter(this);
+    scheduleClose(bar);
     place();
     QWidget::show();
     raise();
     return bar;
 }
 
+void NoticeHost::scheduleClose(NoticeBar* bar) {
+    const auto time = closeTimes_.find(bar);
+    if (time == closeTimes_.end()) return;
+    const int generation = ++time->generation;
+    QPointer<NoticeBar> guard(bar);
+    scheduler_(time->duration, bar, [this, guard, generation] {
+        if (!guard) return;
+        const auto current = closeTimes_.constFind(guard.data());
+        if (current != closeTimes_.cend() && current->generation == generation) remove(guard);
+    });
+}
+
 void NoticeHost::remove(NoticeBar* bar) {
     if (column_->indexOf(bar) < 0) return;  // already removed; its deletion is pending
+    closeTimes_.remove(bar);
     column_->removeWidget(bar);
     bar->hide();
     Q_EMIT bar->closed();
@@ -164,6 +177,12 @@ void NoticeHost::place() {
 
 bool NoticeHost::eventFilter(QObject* watched, QEvent* event) {
     if (watched == parentWidget() && event->type() == QEvent::Resize && column_->count() > 0) place();
+    auto* bar = qobject_cast<NoticeBar*>(watched);
+    if (bar != nullptr && closeTimes_.contains(bar)) {
+        // The pointer on a bar voids its pending close; leaving starts a new one.
+        if (event->type() == QEvent::Enter) ++closeTimes_[bar].generation;
+        if (event->type() == QEvent::Leave) scheduleClose(bar);
+    }
     return false;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFrame>
+#include <QHash>
 #include <QPointer>
 #include <QString>
 
@@ -57,7 +58,9 @@ private:
 };
 
 // Shows notice bars stacked at the bottom of one window and removes each when
-// its time has passed or it is closed. One host per window, made on first use.
+// its time has passed or it is closed. While the pointer rests on a bar its
+// time stands still; when the pointer leaves, the bar gets its full time
+// again. One host per window, made on first use.
 class NoticeHost : public QWidget {
     Q_OBJECT
 public:
@@ -77,12 +80,20 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // A bar's time; a close scheduled under an older generation is void.
+    struct CloseTime {
+        std::chrono::milliseconds duration;
+        int generation = 0;
+    };
+
     explicit NoticeHost(QWidget* window);
+    void scheduleClose(NoticeBar* bar);
     void remove(NoticeBar* bar);
     void place();
 
     QVBoxLayout* column_;
     Scheduler scheduler_;
+    QHash<const NoticeBar*, CloseTime> closeTimes_;  // the bars shown now
 };
 
 struct TextNoticeOptions {

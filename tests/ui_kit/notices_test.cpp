@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
+#include <QEnterEvent>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
@@ -159,6 +160,62 @@ TEST_F(NoticesTest, OutsideTextIsShownAsPlainText) {
         }
     }
     EXPECT_EQ(bar->title(), title);
+}
+
+void pointerEnters(QWidget* widget) {
+    QEnterEvent enter(QPointF(4, 4), QPointF(4, 4), QPointF(4, 4));
+    QCoreApplication::sendEvent(widget, &enter);
+}
+
+void pointerLeaves(QWidget* widget) {
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(widget, &leave);
+}
+
+TEST_F(NoticesTest, ANoticeUnderThePointerStaysAndGetsItsFullTimeWhenThePointerLeaves) {
+    NoticeBar* bar = host()->show({QStringLiteral("Library scan finished")});
+    QSignalSpy closed(bar, &NoticeBar::closed);
+    pointerEnters(bar);
+    timers.fireAll();
+    EXPECT_EQ(closed.count(), 0);
+    EXPECT_TRUE(host()->bars().contains(bar));
+
+    pointerLeaves(bar);
+    ASSERT_EQ(timers.pending.size(), 1u);
+    EXPECT_EQ(timers.pending[0].delay, 5000ms);
+    timers.fireAll();
+    EXPECT_EQ(closed.count(), 1);
+}
+
+TEST_F(NoticesTest, TheTimeRestartsAtEachLeaveAndOnlyTheLatestCounts) {
+    vlx::NoticeSpec spec{QStringLiteral("Could not save")};
+    spec.closable = true;
+    NoticeBar* bar = host()->show(spec, 8000ms);
+    QSignalSpy closed(bar, &NoticeBar::closed);
+    pointerEnters(bar);
+    pointerLeaves(bar);
+    pointerEnters(bar);
+    timers.fireAll();  // the first time and the one of the first leave are both void
+    EXPECT_EQ(closed.count(), 0);
+
+    pointerLeaves(bar);
+    ASSERT_EQ(timers.pending.size(), 1u);
+    EXPECT_EQ(timers.pending[0].delay, 8000ms);
+    timers.fireAll();
+    EXPECT_EQ(closed.count(), 1);
+}
+
+TEST_F(NoticesTest, ANoticeClosedUnderThePointerGetsNoNewTimeWhenThePointerLeaves) {
+    vlx::NoticeSpec spec{QStringLiteral("Copied")};
+    spec.closable = true;
+    QPointer<NoticeBar> bar = host()->show(spec);
+    QSignalSpy closed(bar.data(), &NoticeBar::closed);
+    pointerEnters(bar);
+    bar->closeButton()->click();
+    timers.pending.clear();
+    pointerLeaves(bar);
+    EXPECT_TRUE(timers.pending.empty());
+    EXPECT_EQ(closed.count(), 1);
 }
 
 TEST(DismissButton, HasTooltipAndCallsBack) {

@@ -1,0 +1,190 @@
+#include "app/library/match_checker/live_match_issue_list.h"
+#include "tests/library/qt_printing.h"
+#include "tests/support/fixtures.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace vlx;
+using namespace std::chrono_literals;
+
+ServerMatchFinding findingFor(const QString& path, const QString& issueType = QStringLiteral("title_mismatch")) {
+    ServerMatchFinding finding;
+    finding.filePath = path;
+    finding.serverType = QStringLiteral("plex");
+    finding.issueType = issueType;
+    return finding;
+}
+
+MatchCheckerItem itemAt(const QString& path) {
+    MatchCheckerItem item;
+    item.filePath = path;
+    return item;
+}
+
+ServerMatchIssue issueOn(const QString& serverName, const QString& path) {
+    ServerMatchIssue issue;
+    issue.serverName = serverName;
+    issue.serverType = QStringLiteral("plex");
+    issue.filePath = path;
+    issue.issueType = QStringLiteral("title_mismatch");
+    return issue;
+}
+
+QStringList pathsOf(const std::vector<ServerMatchIssue>& issues) {
+    QStringList paths;
+    for (const ServerMatchIssue& issue : issues) paths << issue.serverName + QLatin1Char(':') + issue.filePath;
+    return paths;
+}
+
+// The publications of one list, each with the clock's time.
+class MatchIssueList : public ::testing::Test {
+protected:
+    struct Published {
+        std::chrono::steady_clock::time_point at;
+        QStringList issues;
+    };
+    struct Progress {
+        std::chrono::steady_clock::time_point at;
+        int done;
+        int total;
+    };
+
+    test::ManualClock clock;
+    std::vector<Published> lists;
+    std::vector<Progress> progress;
+    LiveMatchIssueList list{clock,
+                            {[this](const std::vector<ServerMatchIssue>& issues) {
+                                 lists.push_back({clock.steadyNow(), pathsOf(issues)});
+                             },
+                             [this](int done, int total) {
+                                 progress.push_back({clock.steadyNow(), done, total});
+                             }}};
+};
+
+TEST_F(MatchIssueList, ProgressGoesOutAtMostEvery200MsButTheFirstTwoItemsAndTheLastAlwaysDo) {
+    constexpr int kItems = 10'000;
+    list.startRun({}, std::nullopt);
+    list.startServer(QStringLiteral("Den"));
+    for (int done = 0; done <= kItems; ++done) {
+        list.throttleMatchProgress(done, kItems);
+        clock.advance(1ms);
+    }
+    ASSERT_GE(progress.size(), 3u);
+    EXPECT_EQ(progress[0].done, 0);
+    EXPECT_EQ(progress[1].done, 1);
+    EXPECT_EQ(progress.back().done, kItems);
+    EXPECT_EQ(progress.back().total, kItems);
+    EXPECT_LT(progress.size(), 100u);
+    for (std::size_t i = 2; i + 1 < progress.size(); ++i) {
+        EXPECT_GE(progress[i].at - progress[i - 1].at, 200ms) << "publication " << i;
+    }
+}
+
+TEST_F(MatchIssueList, FindingsGoOutAtMostEvery200MsPerServerAndTheForcedFlushCarriesTheRest) {
+    list.startRun({}, std::nullopt);
+    list.startServer(QStringLiteral("Den"));
+    for (int i = 0; i < 9; ++i) {
+        list.putMatchIssue(itemAt(QStringLiteral("/tv/%1.mkv").arg(i)),
+                           findingFor(QStringLiteral("/tv/%1.mkv").arg(i)));
+        clock.advance(50ms);
+    }
+    // Items 0, 4 and 8 came 200 ms apart.
+    ASSERT_EQ(lists.size(), 3u);
+    EXPECT_EQ(lists[0].issues, QStringList{QStringLiteral("Den:/tv/0.mkv")});
+    EXPECT_EQ(lists[2].issues.size(), 9);
+
+    list.putMatchIssue(itemAt(QStringLiteral("/tv/9.mkv")), findingFor(QStringLiteral("/tv/9.mkv")));
+    EXPECT_EQ(lists.size(), 3u);
+    list.flushMatchIssues(true);
+    ASSERT_EQ(lists.size(), 4u);
+    EXPECT_EQ(lists.back().issues.size(), 10);
+    EXPECT_EQ(lists.back().issues.last(), QStringLiteral("Den:/tv/9.mkv"));
+}
+
+TEST_F(MatchIssueList, EachServersFirstFindingIsNeverHeldBack) {
+    list.startRun({}, std::nullopt);
+    list.startServer(QStringLiteral("Den"));
+    list.putMatchIssue(itemAt(QStringLiteral("/tv/a.mkv")), findingFor(QStringLiteral("/tv/a.mkv")));
+    list.finishServer();
+    list.startServer(QStringLiteral("Attic"));
+    list.putMatchIssue(itemAt(QStringLiteral("/tv/b.mkv")), findingFor(QStringLiteral("/tv/b.mkv")));
+    ASSERT_EQ(lists.size(), 2u);
+    EXPECT_EQ(lists[1].issues, (QStringList{QStringLiteral("Den:/tv/a.mkv"), QStringLiteral("Attic:/tv/b.mkv")}));
+}
+
+TEST_F(MatchIssueList, AnItemFoundInOrderOnTheNextPassLeavesAtTheNextPublication) {
+    list.startRun({}, std::nullopt);
+    list.startServer(QStringLiteral("Den"));
+    list.putMatchIssue(itemAt(QStringLiteral("/tv/a.mkv")), findingFor(QStringLiteral("/tv/a.mkv")));
+    list.putMatchIssue(itemAt(QStringLiteral("/tv/b.mkv")), findingFor(QStringLiteral("/tv/b.mkv")));
+    list.flushMatchIssues(true);
+    EXPECT_EQ(lists.back().issues, (QStringList{QStringLiteral("Den:/tv/a.mkv"), QStringLiteral("Den:/tv/b.mkv")}));
+
+    // The online pass finds /tv/a.mkv in order and /tv/b.mkv wrong in another way.
+    clock.advance(250ms);
+    list.putMatchIssue(itemAt(QStringLiteral("/tv/a.mkv")), std::nullopt);
+    EXPECT_EQ(lists.back().issues, QStringList{QStringLiteral("Den:/tv/b.mkv")});
+    list.putMatchIssue(itemAt(QStringLiteral("/tv/b.mkv")),
+                       findingFor(QStringLiteral("/tv/b.mkv"), QStringLiteral("x")));
+    list.flushMatchIssues(true);
+    ASSERT_EQ(list.issues().size(), 1u);
+    EXPECT_EQ(list.issues()[0].issueType, QStringLiteral("x"));
+}
+
+TEST_F(MatchIssueList, ItemsWithoutAPathAndItemsInOrderThatWereNeverListedChangeNothing) {
+    list.startRun({}, std::nullopt);
+    list.startServer(QStringLiteral("Den"));
+    list.putMatchIssue(itemAt(QString()), findingFor(QString()));
+    list.putMatchIssue(itemAt(QStringLiteral("/tv/a.mkv")), std::nullopt);
+    EXPECT_TRUE(lists.empty());
+    EXPECT_TRUE(list.issues().empty());
+}
+
+TEST_F(MatchIssueList, APathFoundAgainKeepsItsPlaceAndTheIssueTakesTheServerAndTheTime) {
+    list.startRun({}, std::nullopt);
+    list.startServer(QStringLiteral("Den"));
+    list.putMatchIssue(itemAt(QStringLiteral("/tv/a.mkv")), findingFor(QStringLiteral("/tv/a.mkv")));
+    list.putMatchIssue(itemAt(QStringLiteral("/tv/b.mkv")), findingFor(QStringLiteral("/tv/b.mkv")));
+    clock.advance(1s);
+    list.putMatchIssue(itemAt(QStringLiteral("/tv/a.mkv")),
+                       findingFor(QStringLiteral("/tv/a.mkv"), QStringLiteral("y")));
+    const std::vector<ServerMatchIssue> issues = list.issues();
+    ASSERT_EQ(issues.size(), 2u);
+    EXPECT_EQ(issues[0].filePath, QStringLiteral("/tv/a.mkv"));
+    EXPECT_EQ(issues[0].issueType, QStringLiteral("y"));
+    EXPECT_EQ(issues[0].serverName, QStringLiteral("Den"));
+    EXPECT_EQ(issues[0].status, QStringLiteral("open"));
+    EXPECT_EQ(issues[0].detectedAt, clock.now());
+}
+
+TEST_F(MatchIssueList, ARunOfOneServerCarriesTheOtherServersIssuesAndAFullRunStartsFromNone) {
+    const std::vector<ServerMatchIssue> shown{issueOn(QStringLiteral("Den"), QStringLiteral("/tv/old.mkv")),
+                                              issueOn(QStringLiteral("Attic"), QStringLiteral("/tv/kept.mkv"))};
+    list.startRun(shown, QStringLiteral("Den"));
+    list.startServer(QStringLiteral("Den"));
+    list.putMatchIssue(itemAt(QStringLiteral("/tv/new.mkv")), findingFor(QStringLiteral("/tv/new.mkv")));
+    EXPECT_EQ(lists.back().issues,
+              (QStringList{QStringLiteral("Attic:/tv/kept.mkv"), QStringLiteral("Den:/tv/new.mkv")}));
+
+    list.startRun(shown, std::nullopt);
+    list.startServer(QStringLiteral("Den"));
+    list.flushMatchIssues(true);
+    EXPECT_TRUE(lists.back().issues.isEmpty());
+}
+
+TEST_F(MatchIssueList, AServerThatCouldNotBeAuditedKeepsTheIssuesItHadInsteadOfItsPartialPass) {
+    const std::vector<ServerMatchIssue> den{issueOn(QStringLiteral("Den"), QStringLiteral("/tv/old.mkv"))};
+    list.startRun(den, std::nullopt);
+    list.startServer(QStringLiteral("Den"));
+    list.putMatchIssue(itemAt(QStringLiteral("/tv/partial.mkv")), findingFor(QStringLiteral("/tv/partial.mkv")));
+    list.keepIssuesOf(den);
+    list.startServer(QStringLiteral("Attic"));
+    list.putMatchIssue(itemAt(QStringLiteral("/tv/b.mkv")), findingFor(QStringLiteral("/tv/b.mkv")));
+    list.finishServer();
+    EXPECT_EQ(pathsOf(list.issues()),
+              (QStringList{QStringLiteral("Den:/tv/old.mkv"), QStringLiteral("Attic:/tv/b.mkv")}));
+}
+
+}  // namespace
