@@ -71,6 +71,13 @@ bool isNumericAddress(const QString& host) {
     return inet_pton(AF_INET, text.constData(), buffer) == 1 || inet_pton(AF_INET6, text.constData(), buffer) == 1;
 }
 
+// Names that stand for this machine or for a cloud instance's metadata service.
+bool isLocalOrMetadataName(QString host) {
+    while (host.endsWith(u'.')) host.chop(1);
+    return host == u"localhost" || host.endsWith(u".localhost") || host == u"metadata.google.internal" ||
+           host == u"metadata";
+}
+
 }  // namespace
 
 bool isPublicAddress(const QString& numericAddress) {
@@ -81,25 +88,29 @@ bool isPublicAddress(const QString& numericAddress) {
     return false;
 }
 
-std::optional<QString> imageAddressProblem(const QUrl& url) {
+std::optional<QString> imageAddressProblem(const QUrl& url, const AddressFilter& allowAddress) {
     const QString scheme = url.scheme().toLower();
     if (!url.isValid() || (scheme != u"http" && scheme != u"https"))
         return QStringLiteral("Only http and https picture addresses are fetched.");
-    const QString host = url.host();
+    const QString host = url.host().toLower();
     if (host.isEmpty()) return QStringLiteral("The picture address has no host.");
-    if (isNumericAddress(host) && !isPublicAddress(host))
+    if (isLocalOrMetadataName(host) || (isNumericAddress(host) && !allowAddress(host)))
         return QStringLiteral("The picture address points to a private or local network.");
     return std::nullopt;
 }
 
-tl::expected<QByteArray, QString> fetchPublicImage(const HttpClient& http, const QUrl& url, qint64 maxBytes) {
-    const QString shown = log::redactSecrets(url.adjusted(QUrl::RemoveUserInfo).toString());
-    if (const auto problem = imageAddressProblem(url)) return tl::unexpected(*problem + u" (" + shown + u')');
+tl::expected<QByteArray, QString> fetchPublicImage(const HttpClient& http, const QUrl& url,
+                                                   const ImageFetchOptions& options) {
+    const QString shown = log::redactSecrets(url.adjusted(QUrl::RemoveUserInfo | QUrl::RemoveQuery).toString());
+    if (const auto problem = imageAddressProblem(url, options.allowAddress))
+        return tl::unexpected(*problem + u" (" + shown + u')');
     HttpRequest request;
     request.url = url;
     request.maxRedirects = 3;
-    request.maxResponseBytes = maxBytes;
-    request.allowAddress = &isPublicAddress;
+    request.maxResponseBytes = options.maxBytes;
+    request.limits = options.limits;
+    request.cancel = options.cancel;
+    request.allowAddress = options.allowAddress;
     const HttpResponse response = http.send(request);
     if (response.error == HttpErrorKind::blockedAddress)
         return tl::unexpected(u"The picture address points to a private or local network. (" + shown + u')');

@@ -8,6 +8,10 @@
 
 #include <tl/expected.hpp>
 
+#include <atomic>
+#include <functional>
+#include <optional>
+
 namespace vlx {
 
 // Picture addresses come from the hosted service and from media servers, so
@@ -21,12 +25,26 @@ namespace vlx {
 // belongs to the public internet.
 bool isPublicAddress(const QString& numericAddress);
 
-// Why the address must not be fetched as a picture, judged without resolving
-// the host (scheme, host, credentials, literal addresses); nothing when it may be tried.
-std::optional<QString> imageAddressProblem(const QUrl& url);
+// Which numeric addresses a picture may come from.
+using AddressFilter = std::function<bool(const QString& numericAddress)>;
 
-// Fetches a picture with the rules above; the error is a sentence safe to log.
+// Why the address must not be fetched as a picture, judged without resolving
+// the host (scheme, host, "localhost" and the cloud instance-metadata names,
+// literal addresses); nothing when it may be tried. `allowAddress` judges
+// literal addresses.
+std::optional<QString> imageAddressProblem(const QUrl& url, const AddressFilter& allowAddress = &isPublicAddress);
+
+struct ImageFetchOptions {
+    qint64 maxBytes = 20 * 1024 * 1024;
+    HttpTimeLimits limits;
+    const std::atomic_bool* cancel = nullptr;
+    // Only a test that starts a picture server on this machine widens it.
+    AddressFilter allowAddress = &isPublicAddress;
+};
+
+// Fetches a picture with the rules above; only an answer of status 200 counts.
+// The error is a sentence safe to log.
 tl::expected<QByteArray, QString> fetchPublicImage(const HttpClient& http, const QUrl& url,
-                                                   qint64 maxBytes = 20 * 1024 * 1024);
+                                                   const ImageFetchOptions& options = {});
 
 }  // namespace vlx
