@@ -265,10 +265,13 @@ TEST_F(LibraryQueries, AssigningASeriesReachesEveryEpisodeOfALongList) {
     for (qint64 id = 1; id <= 1100; ++id) ids.push_back(id);
     ids.push_back(5);
     ids.push_back(0);
-    EXPECT_EQ(valueOf(assignSeriesToEpisodes(*session, 81189, ids)), 1100);
-    EXPECT_EQ(count("SELECT COUNT(*) FROM library_episodes WHERE series_tvdb_id = 81189 AND match_status = 'Matched'"),
+    EXPECT_EQ(valueOf(assignSeriesToEpisodes(*session, 81189, ids, 85)), 1100);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM library_episodes WHERE series_tvdb_id = 81189 AND match_status = 'Matched' "
+                    "AND match_source = 'auto' AND match_confidence = 85"),
               1099);
-    EXPECT_EQ(count("SELECT COUNT(*) FROM library_episodes WHERE id = 3 AND match_status = 'Review'"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM library_episodes WHERE id = 3 AND match_status = 'Review' AND "
+                    "match_source IS NULL AND match_confidence IS NULL"),
+              1);
     EXPECT_EQ(valueOf(libraryMoviesByIds(*session, {})).size(), 0u);
 }
 

@@ -5,6 +5,10 @@
 #include <arpa/inet.h>
 #include <curl/curl.h>
 #include <netinet/in.h>
+#include <openssl/evp.h>
+#include <openssl/ssl.h>
+#include <openssl/x509.h>
+#include <openssl/x509_vfy.h>
 #include <sys/socket.h>
 
 #include <cstring>
@@ -153,6 +157,39 @@ curl_socket_t onOpenSocket(void* user, curlsocktype, curl_sockaddr* address) {
     return socket(address->family, address->socktype, address->protocol);
 }
 
+// Judges a pinned request's certificate chain during the handshake: the
+// system's verdict, with the host name checked here (curl's own name check is
+// off for such requests), or else an exact match of the server's certificate
+// with the pin.
+int verifyWithPin(X509_STORE_CTX* store, void* user) {
+    const auto* hop = static_cast<const Hop*>(user);
+    const QByteArray host = hop->url.host(QUrl::FullyEncoded).toLatin1();
+    in_addr v4{};
+    in6_addr v6{};
+    const bool numeric =
+        inet_pton(AF_INET, host.constData(), &v4) == 1 || inet_pton(AF_INET6, host.constData(), &v6) == 1;
+    X509_VERIFY_PARAM* param = X509_STORE_CTX_get0_param(store);
+    const int named = numeric ? X509_VERIFY_PARAM_set1_ip_asc(param, host.constData())
+                              : X509_VERIFY_PARAM_set1_host(param, host.constData(), static_cast<size_t>(host.size()));
+    if (named == 1 && X509_verify_cert(store) == 1) return 1;
+
+    X509* presented = X509_STORE_CTX_get0_cert(store);
+    unsigned char digest[EVP_MAX_MD_SIZE] = {};
+    unsigned int length = 0;
+    if (presented && X509_digest(presented, EVP_sha256(), digest, &length) == 1 &&
+        QByteArray(reinterpret_cast<const char*>(digest), static_cast<qsizetype>(length)).toHex() ==
+            hop->request->pinnedCertificateSha256.toLower()) {
+        X509_STORE_CTX_set_error(store, X509_V_OK);
+        return 1;
+    }
+    return 0;
+}
+
+CURLcode onSslContext(CURL*, void* context, void* user) {
+    SSL_CTX_set_cert_verify_callback(static_cast<SSL_CTX*>(context), &verifyWithPin, user);
+    return CURLE_OK;
+}
+
 HttpErrorKind errorKindOf(CURLcode code, const Hop& hop) {
     if (hop.tooLarge) return HttpErrorKind::tooLarge;
     if (hop.blocked && !hop.connected) return HttpErrorKind::blockedAddress;
@@ -295,6 +332,12 @@ HttpErrorKind runHop(Hop& hop, QUrl& redirectTo, QString& detail) {
     curl_easy_setopt(e, CURLOPT_OPENSOCKETFUNCTION, &onOpenSocket);
     curl_easy_setopt(e, CURLOPT_OPENSOCKETDATA, &hop);
     if (hop.request->allowAddress) curl_easy_setopt(e, CURLOPT_PROXY, "");
+    if (!hop.request->pinnedCertificateSha256.isEmpty() && hop.url.scheme().toLower() == u"https") {
+        // A pin the TLS layer cannot honour refuses the request rather than trust less.
+        if (curl_easy_setopt(e, CURLOPT_SSL_CTX_FUNCTION, &onSslContext) != CURLE_OK) return HttpErrorKind::tls;
+        curl_easy_setopt(e, CURLOPT_SSL_CTX_DATA, &hop);
+        curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 0L);
+    }
     configureMethod(e, hop);
 
     curl_multi_add_handle(multi.get(), e);

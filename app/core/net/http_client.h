@@ -65,6 +65,13 @@ struct HttpRequest {
     std::function<bool(const QString& numericAddress)> allowAddress;
     // Raised by another thread to abandon the exchange.
     const std::atomic_bool* cancel = nullptr;
+    // How an https server's certificate is judged. Without a pin only a
+    // certificate that the system trusts for the host is accepted. With one
+    // (the SHA-256 of the certificate's DER bytes, 64 hexadecimal digits), a
+    // certificate that the system rejects is still accepted when it is exactly
+    // the pinned one, whatever names it carries; the check runs during the
+    // handshake, so nothing is sent to a server that fails it.
+    QByteArray pinnedCertificateSha256;
 };
 
 struct HttpResponse {

@@ -86,7 +86,8 @@ DbResult<int> removeRowsUnderFolder(DbSession& session, const QString& folder, P
     return deleted;
 }
 
-DbResult<int> assignSeriesToEpisodes(DbSession& session, qint64 seriesTvdbId, const std::vector<qint64>& episodeIds) {
+DbResult<int> assignSeriesToEpisodes(DbSession& session, qint64 seriesTvdbId, const std::vector<qint64>& episodeIds,
+                                     int matchConfidence) {
     std::vector<qint64> ids;
     QSet<qint64> seen;
     for (const qint64 id : episodeIds) {
@@ -96,12 +97,14 @@ DbResult<int> assignSeriesToEpisodes(DbSession& session, qint64 seriesTvdbId, co
         }
     }
     int changed = 0;
-    auto done = forEachChunk<qint64>(ids, chunkSizeFor(1, 1), [&](const std::vector<qint64>& chunk) -> DbResult<void> {
-        SqlParams params{seriesTvdbId};
+    auto done = forEachChunk<qint64>(ids, chunkSizeFor(1, 2), [&](const std::vector<qint64>& chunk) -> DbResult<void> {
+        SqlParams params{seriesTvdbId, qint64{matchConfidence}};
         params.insert(params.end(), chunk.begin(), chunk.end());
         auto updated = session.write(
-            "UPDATE library_episodes SET series_tvdb_id = ?, match_status = CASE WHEN match_status = 'Unknown' THEN "
-            "'Matched' ELSE match_status END WHERE id IN (" +
+            "UPDATE library_episodes SET series_tvdb_id = ?, "
+            "match_source = CASE WHEN match_status = 'Unknown' THEN 'auto' ELSE match_source END, "
+            "match_confidence = CASE WHEN match_status = 'Unknown' THEN ? ELSE match_confidence END, "
+            "match_status = CASE WHEN match_status = 'Unknown' THEN 'Matched' ELSE match_status END WHERE id IN (" +
                 placeholders(static_cast<int>(chunk.size())) + ')',
             params, {{QStringLiteral("library_episodes"), TableChangeKind::Update}});
         if (!updated) return tl::make_unexpected(updated.error());

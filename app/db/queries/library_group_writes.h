@@ -32,8 +32,12 @@ DbResult<int> removeRowsUnderFolder(DbSession& session, const QString& folder);
 DbResult<int> removeRowsUnderFolder(DbSession& session, const QString& folder, PathStyle style);
 
 // Puts the episodes with these ids (duplicates and ids below 1 left out) under
-// the series, marking "Unknown" ones "Matched"; 500 ids per statement. Yields
-// the rows changed.
-DbResult<int> assignSeriesToEpisodes(DbSession& session, qint64 seriesTvdbId, const std::vector<qint64>& episodeIds);
+// the series, marking "Unknown" ones "Matched" as an automatic match
+// (`match_source` "auto") of the confidence given, so that such a match stays
+// told apart from one the user made or confirmed; rows in another state keep
+// their status, source and confidence. 500 ids per statement. Yields the rows
+// changed.
+DbResult<int> assignSeriesToEpisodes(DbSession& session, qint64 seriesTvdbId, const std::vector<qint64>& episodeIds,
+                                     int matchConfidence);
 
 }  // namespace vlx

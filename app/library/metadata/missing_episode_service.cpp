@@ -1,0 +1,399 @@
+#include "app/library/metadata/missing_episode_service.h"
+
+#include "app/core/clock.h"
+#include "app/core/online_mode.h"
+#include "app/db/library_database.h"
+#include "app/db/queries/library_finders.h"
+#include "app/db/queries/library_group_writes.h"
+#include "app/library/identify/media_name_parser.h"
+#include "app/library/identify/title_similarity.h"
+#include "app/library/scan/file_indexer.h"
+
+#include <QDebug>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <future>
+#include <map>
+#include <set>
+#include <source_location>
+
+namespace vlx {
+namespace {
+
+struct EpisodeRowRef {
+    qint64 id = 0;
+    QString filePath;
+};
+
+// A group of library rows in the order its key was first met.
+struct FileGroup {
+    QString name;
+    std::vector<EpisodeRowRef> rows;
+};
+
+template <class Key>
+struct OrderedGroups {
+    std::vector<Key> order;
+    std::map<Key, FileGroup> groups;
+
+    FileGroup& at(const Key& key, const QString& nameIfNew) {
+        auto [it, inserted] = groups.try_emplace(key);
+        if (inserted) {
+            order.push_back(key);
+            it->second.name = nameIfNew;
+        }
+        return it->second;
+    }
+};
+
+QString stopped() {
+    return QStringLiteral("The missing-episode check was stopped.");
+}
+
+QString failureText(const DbError& error) {
+    return error.message;
+}
+
+// The place of a journal entry: file and line of the code that made it.
+QString placeOf(const std::source_location& where) {
+    return QFileInfo(QString::fromUtf8(where.file_name())).fileName() + u':' + QString::number(where.line());
+}
+
+QString kindName(NetworkErrorKind kind) {
+    switch (kind) {
+        case NetworkErrorKind::connection:
+            return QStringLiteral("connection");
+        case NetworkErrorKind::insecure:
+            return QStringLiteral("insecure");
+        case NetworkErrorKind::serverError:
+            return QStringLiteral("serverError");
+        case NetworkErrorKind::unexpected:
+            return QStringLiteral("unexpected");
+    }
+    return QStringLiteral("unexpected");
+}
+
+// How sure a name test is that a series is the group's: both names non-empty
+// without their episode suffix, and equal (100) or alike (the similarity of
+// the full names, at least 80).
+std::optional<int> nameConfidence(const QString& groupName, const QString& seriesName) {
+    const QString group = stripEpisodeSuffix(groupName);
+    const QString series = stripEpisodeSuffix(seriesName);
+    if (group.isEmpty() || series.isEmpty()) return std::nullopt;
+    if (group == series) return 100;
+    const int similarity = titleSimilarity(seriesName, groupName);
+    return similarity >= 80 ? std::optional<int>(similarity) : std::nullopt;
+}
+
+std::optional<SeriesMatch> matchInLibrary(const FileGroup& group, const std::vector<IndexedSeriesTableData>& indexed,
+                                          const std::vector<CachedSeriesTableData>& cached) {
+    const auto known = [](const std::optional<qint64>& id) { return id && *id >= 1; };
+    for (const IndexedSeriesTableData& series : indexed) {
+        if (!known(series.tvdbId) || series.folderPath.isEmpty()) continue;
+        const QString folder = series.folderPath.toLower();
+        if (std::any_of(group.rows.begin(), group.rows.end(),
+                        [&](const EpisodeRowRef& row) { return row.filePath.toLower().startsWith(folder); }))
+            return SeriesMatch{*series.tvdbId, 100};
+    }
+    for (const IndexedSeriesTableData& series : indexed) {
+        if (!known(series.tvdbId)) continue;
+        if (const auto confidence = nameConfidence(group.name, series.name))
+            return SeriesMatch{*series.tvdbId, *confidence};
+    }
+    for (const CachedSeriesTableData& series : cached) {
+        if (series.tvdbId < 1) continue;
+        if (const auto confidence = nameConfidence(group.name, series.name))
+            return SeriesMatch{series.tvdbId, *confidence};
+    }
+    return std::nullopt;
+}
+
+struct EpisodeKey {
+    int season = 0;
+    int episode = 0;
+    auto operator<=>(const EpisodeKey&) const = default;
+};
+
+// The season and episode numbers the series' present files hold, multi-episode files included.
+DbResult<std::set<EpisodeKey>> presentEpisodes(DbSession& session, qint64 seriesTvdbId) {
+    std::set<EpisodeKey> present;
+    auto read = session.query(
+        "SELECT season, episode, file_name FROM library_episodes WHERE series_tvdb_id = ? AND is_missing = 0",
+        {seriesTvdbId}, [&](const ResultRow& row) {
+            if (row.isNull(0) || row.isNull(1)) return true;
+            const int season = static_cast<int>(row.integer(0));
+            const int episode = static_cast<int>(row.integer(1));
+            const int last = multiEpisodeEnd(row.text(2), season, episode).value_or(episode);
+            for (int number = episode; number <= last; ++number) present.insert({season, number});
+            return true;
+        });
+    if (!read) return tl::make_unexpected(read.error());
+    return present;
+}
+
+}  // namespace
+
+struct MissingEpisodeService::Groups {
+    OrderedGroups<qint64> bySeries;
+    OrderedGroups<QString> byName;
+    std::vector<SeriesCheckSummary> summaries;
+    MissingEpisodeReport report;
+};
+
+MissingEpisodeService::MissingEpisodeService(Collaborators collaborators) : c_(std::move(collaborators)) {}
+
+tl::expected<MissingEpisodeReport, QString> MissingEpisodeService::findMissingEpisodes(std::stop_token stop) {
+    const bool online = readUseOnlineMode(c_.settings);
+    Groups groups;
+    groups.report.offline = !online;
+
+    auto rows = c_.database.run([&](DbSession& session) -> DbResult<void> {
+        return session.query(
+            "SELECT id, file_path, show_name, series_tvdb_id FROM library_episodes WHERE is_missing = 0 ORDER BY id",
+            {}, [&](const ResultRow& row) {
+                const EpisodeRowRef ref{row.integer(0), row.text(1)};
+                const QString showName = row.text(2);
+                const qint64 seriesId = row.isNull(3) ? 0 : row.integer(3);
+                if (seriesId >= 1) {
+                    const QString name =
+                        showName.trimmed().isEmpty() ? QStringLiteral("Series %1").arg(seriesId) : showName;
+                    groups.bySeries.at(seriesId, name).rows.push_back(ref);
+                    return true;
+                }
+                const QString trimmed = showName.trimmed();
+                const QString key = stripEpisodeSuffix(trimmed);
+                if (trimmed.isEmpty() || key.isEmpty()) return true;
+                groups.byName.at(key, trimmed).rows.push_back(ref);
+                return true;
+            });
+    });
+    if (!rows) return tl::make_unexpected(failureText(rows.error()));
+
+    if (auto matched = matchNameGroups(groups, online, stop); !matched) return tl::make_unexpected(matched.error());
+    if (online) seedAll(groups.bySeries.order, stop);
+    if (stop.stop_requested()) return tl::make_unexpected(stopped());
+    if (auto compared = compareGroups(groups); !compared) return tl::make_unexpected(compared.error());
+
+    groups.report.summaries = std::move(groups.summaries);
+    std::stable_sort(groups.report.summaries.begin(), groups.report.summaries.end(),
+                     [](const SeriesCheckSummary& a, const SeriesCheckSummary& b) {
+                         return QString::compare(a.name, b.name, Qt::CaseInsensitive) < 0;
+                     });
+    return std::move(groups.report);
+}
+
+tl::expected<void, QString> MissingEpisodeService::matchNameGroups(Groups& groups, bool online, std::stop_token stop) {
+    if (groups.byName.order.empty()) return {};
+    auto known = c_.database.run(
+        [](DbSession& session)
+            -> DbResult<std::pair<std::vector<IndexedSeriesTableData>, std::vector<CachedSeriesTableData>>> {
+            auto indexed = allIndexedSeries(session);
+            if (!indexed) return tl::make_unexpected(indexed.error());
+            auto cached = session.select<CachedSeriesTable>("SELECT * FROM cached_series ORDER BY id");
+            if (!cached) return tl::make_unexpected(cached.error());
+            return std::make_pair(std::move(*indexed), std::move(*cached));
+        });
+    if (!known) return tl::make_unexpected(failureText(known.error()));
+
+    for (const QString& key : groups.byName.order) {
+        if (stop.stop_requested()) return tl::make_unexpected(stopped());
+        const FileGroup& group = groups.byName.groups.at(key);
+        std::optional<SeriesMatch> match = matchInLibrary(group, known->first, known->second);
+        std::optional<NetworkFailure> failure;
+        if (!match && online) {
+            auto searched = searchSeriesId(group.name);
+            if (searched) {
+                match = *searched;
+            } else {
+                failure = searched.error();
+                const NetworkErrorKind kind = classifyNetworkError(*failure);
+                qWarning().noquote() << QStringLiteral("MissingEpisodeService: search \"%1\" failed: %2")
+                                            .arg(group.name, networkErrorText(*failure));
+                if (c_.journal)
+                    c_.journal(ErrorReport{u"missing episodes lookup: " + networkErrorText(*failure),
+                                           QStringLiteral("action"),
+                                           kindName(kind),
+                                           {},
+                                           placeOf(std::source_location::current())});
+            }
+        }
+        if (match) {
+            std::vector<qint64> ids;
+            for (const EpisodeRowRef& row : group.rows) ids.push_back(row.id);
+            if (auto linked = linkEpisodesToSeries(ids, *match); !linked)
+                return tl::make_unexpected(failureText(linked.error()));
+            FileGroup& target = groups.bySeries.at(match->seriesTvdbId, group.name);
+            target.rows.insert(target.rows.end(), group.rows.begin(), group.rows.end());
+            continue;
+        }
+        SeriesCheckSummary summary;
+        summary.name = group.name;
+        summary.status = failure ? SeriesCheckStatus::lookupFailed : SeriesCheckStatus::noSeriesMatch;
+        summary.fileCount = static_cast<int>(group.rows.size());
+        if (failure) {
+            summary.errorKind = classifyNetworkError(*failure);
+            summary.errorDetail = networkErrorText(*failure);
+        }
+        groups.summaries.push_back(std::move(summary));
+    }
+    return {};
+}
+
+void MissingEpisodeService::seedAll(const std::vector<qint64>& seriesIds, std::stop_token stop) {
+    for (std::size_t start = 0; start < seriesIds.size(); start += kSeedBatch) {
+        if (stop.stop_requested()) return;
+        const std::size_t end = std::min(seriesIds.size(), start + kSeedBatch);
+        std::vector<std::future<void>> batch;
+        for (std::size_t i = start; i < end; ++i) {
+            const qint64 id = seriesIds[i];
+            batch.push_back(std::async(std::launch::async, [this, id] {
+                try {
+                    if (auto cached = ensureSeriesCached(id); !cached)
+                        qWarning().noquote()
+                            << QStringLiteral("MissingEpisodeService: seed %1 failed: %2").arg(id).arg(cached.error());
+                } catch (const std::exception& error) {
+                    qWarning().noquote() << QStringLiteral("MissingEpisodeService: seed %1 failed: %2")
+                                                .arg(id)
+                                                .arg(QString::fromUtf8(error.what()));
+                }
+            }));
+        }
+        for (std::future<void>& seeding : batch) seeding.get();
+    }
+}
+
+tl::expected<void, QString> MissingEpisodeService::compareGroups(Groups& groups) {
+    for (const qint64 seriesId : groups.bySeries.order) {
+        const FileGroup& group = groups.bySeries.groups.at(seriesId);
+        auto cachedCount = c_.database.run([seriesId](DbSession& session) {
+            return countBySql(session, "SELECT COUNT(id) AS n FROM cached_episodes WHERE series_tvdb_id = ?",
+                              {seriesId});
+        });
+        if (!cachedCount) return tl::make_unexpected(failureText(cachedCount.error()));
+
+        SeriesCheckSummary summary;
+        summary.name = group.name;
+        summary.seriesTvdbId = seriesId;
+        summary.fileCount = static_cast<int>(group.rows.size());
+        if (*cachedCount == 0) {
+            summary.status = SeriesCheckStatus::episodeListNotCached;
+        } else {
+            auto missing = findMissingForSeries(seriesId, false);
+            if (!missing) return tl::make_unexpected(missing.error());
+            summary.status = missing->empty() ? SeriesCheckStatus::allPresent : SeriesCheckStatus::hasMissing;
+            summary.missingCount = static_cast<int>(missing->size());
+            if (!missing->empty()) groups.report.missingBySeries[group.name] = std::move(*missing);
+        }
+        groups.summaries.push_back(std::move(summary));
+    }
+    return {};
+}
+
+tl::expected<std::vector<MissingEpisode>, QString> MissingEpisodeService::findMissingForSeries(qint64 seriesTvdbId,
+                                                                                               bool seed) {
+    if (seed) {
+        if (auto cached = ensureSeriesCached(seriesTvdbId); !cached) return tl::make_unexpected(cached.error());
+    }
+    const QDateTime now = c_.clock.now();
+    auto missing = c_.database.run([&](DbSession& session) -> DbResult<std::vector<MissingEpisode>> {
+        auto present = presentEpisodes(session, seriesTvdbId);
+        if (!present) return tl::make_unexpected(present.error());
+        auto episodes = cachedEpisodesOfSeries(session, seriesTvdbId);
+        if (!episodes) return tl::make_unexpected(episodes.error());
+        auto series = cachedSeriesById(session, seriesTvdbId);
+        if (!series) return tl::make_unexpected(series.error());
+        const QString seriesName = *series ? (*series)->name : QStringLiteral("Unknown");
+
+        // The cache may hold an episode twice; the row written last stands.
+        std::map<EpisodeKey, const CachedEpisode*> latest;
+        for (const CachedEpisode& episode : *episodes) {
+            const EpisodeKey key{static_cast<int>(episode.season), static_cast<int>(episode.episode)};
+            const auto it = latest.find(key);
+            if (it == latest.end() || it->second->id < episode.id) latest[key] = &episode;
+        }
+        std::vector<MissingEpisode> list;
+        for (const auto& [key, episode] : latest) {
+            if (key.season == 0 || present->contains(key)) continue;
+            list.push_back({seriesTvdbId, seriesName, key.season, key.episode, episode->name, episode->firstAired,
+                            airsAfter(episode->firstAired, now)});
+        }
+        return list;
+    });
+    if (!missing) return tl::make_unexpected(failureText(missing.error()));
+    return std::move(*missing);
+}
+
+tl::expected<std::optional<CachedSeriesTableData>, QString> MissingEpisodeService::ensureSeriesCached(
+    qint64 seriesTvdbId) {
+    const auto read = [&] {
+        return c_.database.run([seriesTvdbId](DbSession& session) { return cachedSeriesById(session, seriesTvdbId); });
+    };
+    auto stored = read();
+    if (!stored) return tl::make_unexpected(failureText(stored.error()));
+    const QDateTime now = c_.clock.now();
+    if (*stored && (*stored)->lastRefreshed && (*stored)->lastRefreshed->secsTo(now) < kCachedSeriesFreshSeconds)
+        return std::move(*stored);
+    c_.seedSeries(seriesTvdbId);
+    auto refreshed = read();
+    if (!refreshed) return tl::make_unexpected(failureText(refreshed.error()));
+    return std::move(*refreshed);
+}
+
+Lookup<std::optional<SeriesMatch>> MissingEpisodeService::searchSeriesId(const QString& showName) {
+    auto results = c_.proxy.searchSeries(showName);
+    if (!results) return tl::make_unexpected(results.error());
+    std::optional<SeriesMatch> best;
+    for (const Json& result : *results) {
+        const Json* id = fieldOf(result, "id");
+        if (!id || !id->is_number_integer() || id->get<qint64>() < 1) continue;
+        const int score = bestTitleMatch(showName, result).score;
+        if (!best || score > best->confidence) best = SeriesMatch{id->get<qint64>(), score};
+    }
+    if (!best || best->confidence < 80) return std::nullopt;
+    return best;
+}
+
+DbResult<int> MissingEpisodeService::linkEpisodesToSeries(const std::vector<qint64>& rowIds, const SeriesMatch& match) {
+    return c_.database.run([&](DbSession& session) {
+        return assignSeriesToEpisodes(session, match.seriesTvdbId, rowIds, match.confidence);
+    });
+}
+
+std::optional<int> multiEpisodeEnd(const QString& fileName, int season, int episode) {
+    static const QRegularExpression range(
+        QStringLiteral("(?:e|\\dx)\\d{1,4}(?:[ ._]?[-\u2013&+][ ._]?(?:e|\\dx)?|[ ._]?e|x)\\d"),
+        QRegularExpression::CaseInsensitiveOption);
+    if (!range.match(fileName).hasMatch()) return std::nullopt;
+    const ParsedContext parsed = parseMediaName(fileName, fileName, QStringLiteral("TV"));
+    const std::optional<int> end = parsed.episodeEnd();
+    if (parsed.season() != season || parsed.episode() != episode || !end || *end <= episode || *end - episode + 1 > 10)
+        return std::nullopt;
+    return end;
+}
+
+bool airsAfter(const std::optional<QString>& firstAired, const QDateTime& now) {
+    if (!firstAired) return false;
+    const QString text = firstAired->trimmed();
+    QDateTime aired;
+    if (const QDate date = QDate::fromString(text, Qt::ISODate); date.isValid() && text.size() == 10)
+        aired = date.startOfDay();
+    else
+        aired = QDateTime::fromString(text, Qt::ISODateWithMs);
+    return aired.isValid() && aired > now;
+}
+
+MaintenanceJob::Body missingEpisodeScanJobBody(std::function<MissingEpisodeService&()> service,
+                                               LastMissingEpisodeReport& last, const Clock& clock) {
+    return [service = std::move(service), &last, &clock](std::stop_token stop) -> std::optional<qint64> {
+        auto report = service().findMissingEpisodes(stop);
+        if (!report) throw std::runtime_error(report.error().toStdString());
+        qint64 missing = 0;
+        for (const auto& [name, episodes] : report->missingBySeries) missing += static_cast<qint64>(episodes.size());
+        last.storeCheck(std::move(*report), clock.now());
+        return missing;
+    };
+}
+
+}  // namespace vlx

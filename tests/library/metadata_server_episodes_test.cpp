@@ -1,0 +1,251 @@
+#include "app/core/secure_storage.h"
+#include "app/db/tables/server_connections.h"
+#include "app/library/metadata/server_episode_lists.h"
+#include "tests/library/qt_printing.h"
+#include "tests/library/scan_fixture.h"
+#include "tests/support/fake_media_server.h"
+
+namespace vlx::test {
+namespace {
+
+using Kind = FakeMediaServer::Kind;
+
+SecureStoreTransform passThrough() {
+    return [](const QByteArray& bytes) -> tl::expected<QByteArray, SecureStoreError> { return bytes; };
+}
+
+FakeMediaServer::Show harbourLights(const std::string& id = "501") {
+    return {id,
+            "Harbour Lights",
+            {{1, 1, "The Keeper", "The keeper takes the light."},
+             {1, 2, "Fog Bell", std::nullopt},
+             {1, std::nullopt, "Behind the Light", "A look behind the scenes."},
+             {2, 1, "Return Tide", "The tide brings a stranger."}}};
+}
+
+QString typeName(Kind kind) {
+    switch (kind) {
+        case Kind::plex:
+            return QStringLiteral("plex");
+        case Kind::jellyfin:
+            return QStringLiteral("jellyfin");
+        case Kind::emby:
+            return QStringLiteral("emby");
+        case Kind::tautulli:
+            return QStringLiteral("tautulli");
+    }
+    return {};
+}
+
+struct Certificate {
+    bool allowSelfSigned = false;
+    std::optional<QString> pin;
+};
+
+// Episode lists read from saved servers: a real encrypted database holding the
+// server rows, a real secure store holding their tokens and real HTTP to local
+// servers.
+class ServerEpisodesTest : public ScanTest {
+protected:
+    void SetUp() override {
+        ScanTest::SetUp();
+        secrets = std::make_shared<VlxSecureStorage>(dir.filePath(QStringLiteral("secrets")),
+                                                     SecureStoreTransforms{passThrough(), passThrough()});
+    }
+
+    void saveServer(const QString& type, const QString& url, const QString& token) {
+        saveServer(type, url, token, Certificate{});
+    }
+    void saveServer(const QString& type, const QString& url, const QString& token, const Certificate& certificate) {
+        ServerConnectionRow row;
+        row.serverType = type;
+        row.name = type + QStringLiteral(" at home");
+        row.url = url;
+        row.tokenKey = QStringLiteral("server_token_%1").arg(++servers);
+        row.allowSelfSignedCert = certificate.allowSelfSigned;
+        row.pinnedCertSha256 = certificate.pin;
+        ASSERT_TRUE(secrets->writeSecret(*row.tokenKey, token));
+        ASSERT_TRUE(writeServerConnectionRow(*database, row));
+    }
+
+    std::optional<std::vector<ServerEpisodeEntry>> fetch(const QString& show, std::optional<int> season) {
+        return MetadataSource(*database, secureStoreTokens(secrets), http).fetchEpisodeList(show, season);
+    }
+
+    std::shared_ptr<VlxSecureStorage> secrets;
+    HttpClient http;
+    int servers = 0;
+};
+
+std::vector<std::tuple<int, QString, QString>> entriesOf(const std::vector<ServerEpisodeEntry>& list) {
+    std::vector<std::tuple<int, QString, QString>> entries;
+    for (const ServerEpisodeEntry& entry : list) entries.emplace_back(entry.episodeNumber, entry.name, entry.overview);
+    return entries;
+}
+
+TEST(PickBestShow, PrefersTheExactTitleThenOneThatBeginsWithTheNameThenTheFirst) {
+    const auto show = [](const char* id, std::optional<QString> title) {
+        return MediaServerItem{QString::fromLatin1(id), std::move(title), {}, {}, {}};
+    };
+    struct Case {
+        std::vector<MediaServerItem> shows;
+        std::optional<QString> picked;
+    };
+    const std::vector<Case> cases{
+        {{show("1", QStringLiteral("Harbour Lights (UK)")), show("2", QStringLiteral("  harbour LIGHTS "))},
+         QStringLiteral("2")},
+        {{show("1", QStringLiteral("The Harbour")), show("2", QStringLiteral("Harbour Lights (US)"))},
+         QStringLiteral("2")},
+        {{show("1", std::nullopt), show("2", QStringLiteral("Lighthouse"))}, QStringLiteral("1")},
+        {{}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const auto picked = pickBestShow(QStringLiteral(" Harbour Lights "), c.shows);
+        EXPECT_EQ(picked ? std::optional<QString>(picked->id) : std::nullopt, c.picked);
+    }
+}
+
+class ServerKinds : public ServerEpisodesTest, public ::testing::WithParamInterface<Kind> {};
+
+TEST_P(ServerKinds, ServerAnswersTheNumberedEpisodesOfASeasonOrOfTheWholeShow) {
+    FakeMediaServer server(GetParam(), "secret-token-1");
+    ASSERT_TRUE(server.start());
+    server.addShow({"400", "Harbour Lights (UK)", {{1, 1, "Wrong Show", std::nullopt}}});
+    server.addShow(harbourLights());
+    saveServer(typeName(GetParam()), server.baseUrl(), QStringLiteral("secret-token-1"));
+
+    const auto season = fetch(QStringLiteral("Harbour Lights"), 1);
+    ASSERT_TRUE(season);
+    EXPECT_EQ(entriesOf(*season), (std::vector<std::tuple<int, QString, QString>>{
+                                      {1, QStringLiteral("The Keeper"), QStringLiteral("The keeper takes the light.")},
+                                      {2, QStringLiteral("Fog Bell"), QString()}}));
+
+    const auto whole = fetch(QStringLiteral("harbour lights"), std::nullopt);
+    ASSERT_TRUE(whole);
+    EXPECT_EQ(entriesOf(*whole),
+              (std::vector<std::tuple<int, QString, QString>>{
+                  {1, QStringLiteral("The Keeper"), QStringLiteral("The keeper takes the light.")},
+                  {2, QStringLiteral("Fog Bell"), QString()},
+                  {1, QStringLiteral("Return Tide"), QStringLiteral("The tide brings a stranger.")}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryServerType, ServerKinds,
+                         ::testing::Values(Kind::plex, Kind::jellyfin, Kind::emby, Kind::tautulli),
+                         [](const ::testing::TestParamInfo<Kind>& info) { return typeName(info.param).toStdString(); });
+
+TEST_F(ServerEpisodesTest, ServerWithoutTheSeasonIsPassedOverForTheNextOne) {
+    FakeMediaServer first(Kind::plex, "plex-token");
+    FakeMediaServer second(Kind::jellyfin, "jellyfin-token");
+    ASSERT_TRUE(first.start());
+    ASSERT_TRUE(second.start());
+    first.addShow({"77", "Harbour Lights", {{1, 1, "The Keeper", std::nullopt}}});
+    second.addShow(harbourLights("a1b2"));
+    saveServer(QStringLiteral("plex"), first.baseUrl(), QStringLiteral("plex-token"));
+    saveServer(QStringLiteral("jellyfin"), second.baseUrl(), QStringLiteral("jellyfin-token"));
+
+    const auto list = fetch(QStringLiteral("Harbour Lights"), 2);
+
+    ASSERT_TRUE(list);
+    EXPECT_EQ(entriesOf(*list),
+              (std::vector<std::tuple<int, QString, QString>>{
+                  {1, QStringLiteral("Return Tide"), QStringLiteral("The tide brings a stranger.")}}));
+    EXPECT_FALSE(fetch(QStringLiteral("Harbour Lights"), 3));
+    EXPECT_FALSE(fetch(QStringLiteral("Unknown Show"), 1));
+}
+
+TEST_F(ServerEpisodesTest, FailingServerIsLoggedWithoutItsTokenOrQueryAndTheNextOneAnswers) {
+    FakeMediaServer failing(Kind::tautulli, "tautulli-key-7f3a");
+    FakeMediaServer answering(Kind::emby, "emby-token");
+    ASSERT_TRUE(failing.start());
+    ASSERT_TRUE(answering.start());
+    failing.failWith(500);
+    answering.addShow(harbourLights());
+    saveServer(QStringLiteral("tautulli"), failing.baseUrl(), QStringLiteral("tautulli-key-7f3a"));
+    saveServer(QStringLiteral("emby"), answering.baseUrl(), QStringLiteral("emby-token"));
+    LogCapture log;
+
+    const auto list = fetch(QStringLiteral("Harbour Lights"), 1);
+
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->size(), 2u);
+    EXPECT_TRUE(
+        log.contains(QStringLiteral("[MetadataSource] fetchEpisodeList error (tautulli %1): HTTP 500 (%1/api/v2)")
+                         .arg(failing.baseUrl())))
+        << log.lines().join(u'\n').toStdString();
+    for (const QString& line : log.lines()) {
+        EXPECT_FALSE(line.contains(QStringLiteral("apikey"), Qt::CaseInsensitive)) << line.toStdString();
+        EXPECT_FALSE(line.contains(QStringLiteral("tautulli-key"))) << line.toStdString();
+        EXPECT_FALSE(line.contains(QStringLiteral("Harbour"))) << line.toStdString();
+    }
+}
+
+TEST_F(ServerEpisodesTest, ServersOfAnUnknownTypeOrWithoutAStoredTokenAreSkipped) {
+    EXPECT_FALSE(fetch(QStringLiteral("Harbour Lights"), 1));
+
+    FakeMediaServer server(Kind::plex, "plex-token");
+    ASSERT_TRUE(server.start());
+    server.addShow(harbourLights());
+    LogCapture log;
+    saveServer(QStringLiteral("kodi"), server.baseUrl(), QStringLiteral("plex-token"));
+    saveServer(QStringLiteral("plex"), server.baseUrl(), QString());
+
+    EXPECT_FALSE(fetch(QStringLiteral("Harbour Lights"), 1));
+    EXPECT_TRUE(server.requests().empty());
+    EXPECT_TRUE(log.contains(QStringLiteral("[MetadataSource] Unknown server type: kodi")));
+
+    saveServer(QStringLiteral("plex"), server.baseUrl(), QStringLiteral("plex-token"));
+    EXPECT_TRUE(fetch(QStringLiteral("Harbour Lights"), 1));
+}
+
+TEST_F(ServerEpisodesTest, SelfSignedCertificateIsTrustedOnlyWhenAllowedAndPinned) {
+    const SelfSignedCertificate presented;
+    const SelfSignedCertificate other;
+    FakeMediaServer server(Kind::jellyfin, "jellyfin-token");
+    ASSERT_TRUE(server.start(&presented));
+    server.addShow(harbourLights());
+    struct Case {
+        const char* what;
+        Certificate certificate;
+        bool answers;
+    };
+    const std::vector<Case> cases{
+        {"allowed and pinned", {true, presented.fingerprint()}, true},
+        {"pinned to another certificate", {true, other.fingerprint()}, false},
+        {"pinned but not allowed", {false, presented.fingerprint()}, false},
+        {"allowed without a pin", {true, std::nullopt}, false},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(database->run(
+            [](DbSession& session) { return session.execute("DELETE FROM server_connections", {}, {}); }));
+        saveServer(QStringLiteral("jellyfin"), server.baseUrl(), QStringLiteral("jellyfin-token"), c.certificate);
+        const size_t before = server.requests().size();
+
+        EXPECT_EQ(fetch(QStringLiteral("Harbour Lights"), 1).has_value(), c.answers) << c.what;
+        // A refused certificate ends the handshake before the token is sent.
+        if (!c.answers) {
+            EXPECT_EQ(server.requests().size(), before) << c.what;
+        }
+    }
+}
+
+TEST_F(ServerEpisodesTest, ShowNameReachesTheServerAsOneParameter) {
+    FakeMediaServer server(Kind::tautulli, "tautulli-key");
+    ASSERT_TRUE(server.start());
+    saveServer(QStringLiteral("tautulli"), server.baseUrl(), QStringLiteral("tautulli-key"));
+    const QString name = QStringLiteral("Q&A + Friends&cmd=delete_all&apikey=x #1");
+
+    EXPECT_FALSE(fetch(name, 1));
+
+    const auto requests = server.requests();
+    ASSERT_EQ(requests.size(), 1u);
+    const auto& params = requests.front().params;
+    EXPECT_EQ(params.count("query"), 1u);
+    EXPECT_EQ(params.find("query")->second, name.toStdString());
+    EXPECT_EQ(params.count("cmd"), 1u);
+    EXPECT_EQ(params.find("cmd")->second, "search");
+    EXPECT_EQ(params.count("apikey"), 1u);
+    EXPECT_EQ(params.find("apikey")->second, "tautulli-key");
+}
+
+}  // namespace
+}  // namespace vlx::test

@@ -1,0 +1,334 @@
+#include "tests/support/fake_media_server.h"
+
+#include <QCryptographicHash>
+
+#include <httplib.h>
+#include <openssl/evp.h>
+#include <openssl/x509.h>
+#include <openssl/x509v3.h>
+#include <nlohmann/json.hpp>
+
+#include <atomic>
+#include <mutex>
+#include <thread>
+
+namespace vlx::test {
+namespace {
+
+using Json = nlohmann::ordered_json;
+using namespace std::chrono_literals;
+
+std::string lower(const std::string& text) {
+    return QString::fromStdString(text).trimmed().toLower().toStdString();
+}
+
+std::string episodeId(const std::string& showId, const FakeMediaServer::Episode& episode, size_t index) {
+    return showId + "-" + std::to_string(episode.season) + "-" + std::to_string(index);
+}
+
+}  // namespace
+
+struct SelfSignedCertificate::Keys {
+    EVP_PKEY* key = nullptr;
+    X509* certificate = nullptr;
+};
+
+SelfSignedCertificate::SelfSignedCertificate() : keys_(std::make_unique<Keys>()) {
+    static std::atomic<long> serial{1};
+    keys_->key = EVP_EC_gen("P-256");
+    keys_->certificate = X509_new();
+    X509* cert = keys_->certificate;
+    X509_set_version(cert, 2);
+    ASN1_INTEGER_set(X509_get_serialNumber(cert), serial++);
+    X509_gmtime_adj(X509_getm_notBefore(cert), -3600);
+    X509_gmtime_adj(X509_getm_notAfter(cert), 86400);
+    X509_set_pubkey(cert, keys_->key);
+    X509_NAME* name = X509_get_subject_name(cert);
+    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1,
+                               0);
+    X509_set_issuer_name(cert, name);
+    X509V3_CTX context;
+    X509V3_set_ctx_nodb(&context);
+    X509V3_set_ctx(&context, cert, cert, nullptr, nullptr, 0);
+    if (X509_EXTENSION* names = X509V3_EXT_conf_nid(nullptr, &context, NID_subject_alt_name, "IP:127.0.0.1")) {
+        X509_add_ext(cert, names, -1);
+        X509_EXTENSION_free(names);
+    }
+    X509_sign(cert, keys_->key, EVP_sha256());
+}
+
+SelfSignedCertificate::~SelfSignedCertificate() {
+    X509_free(keys_->certificate);
+    EVP_PKEY_free(keys_->key);
+}
+
+QString SelfSignedCertificate::fingerprint() const {
+    unsigned char* der = nullptr;
+    const int length = i2d_X509(keys_->certificate, &der);
+    const QByteArray bytes(reinterpret_cast<const char*>(der), length);
+    OPENSSL_free(der);
+    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
+}
+
+struct FakeMediaServer::State {
+    Kind kind;
+    std::string token;
+    std::unique_ptr<httplib::Server> server;
+    std::thread thread;
+    int port = 0;
+    bool tls = false;
+
+    mutable std::mutex mutex;
+    std::vector<Show> shows;
+    std::vector<Request> log;
+    int failure = 0;
+
+    bool authorised(const httplib::Request& request) const {
+        switch (kind) {
+            case Kind::plex:
+                return request.get_header_value("X-Plex-Token") == token;
+            case Kind::jellyfin:
+                return request.get_header_value("Authorization") == "MediaBrowser Token=\"" + token + "\"";
+            case Kind::emby:
+                return request.get_header_value("X-Emby-Token") == token;
+            case Kind::tautulli:
+                return request.get_param_value("apikey") == token;
+        }
+        return false;
+    }
+
+    // Notes the request; false when it was answered already (a refusal or a set failure).
+    bool admit(const httplib::Request& request, httplib::Response& response) {
+        Request seen{request.path, {request.params.begin(), request.params.end()}, {}};
+        for (const char* name : {"X-Plex-Token", "Authorization", "X-Emby-Token"}) {
+            if (request.has_header(name)) seen.headers[name] = request.get_header_value(name);
+        }
+        std::lock_guard lock(mutex);
+        log.push_back(std::move(seen));
+        if (failure != 0) {
+            response.status = failure;
+            response.set_content("{}", "application/json");
+            return false;
+        }
+        if (!authorised(request)) {
+            if (kind == Kind::tautulli) {
+                reply(response, Json{{"response", {{"result", "error"}, {"message", "Invalid apikey"}, {"data", {}}}}});
+            } else {
+                response.status = 401;
+            }
+            return false;
+        }
+        return true;
+    }
+
+    static void reply(httplib::Response& response, const Json& document) {
+        response.status = 200;
+        response.set_content(document.dump(), "application/json");
+    }
+
+    std::vector<const Show*> found(const std::string& text) const {
+        std::vector<const Show*> hits;
+        for (const Show& show : shows) {
+            if (lower(show.title).find(lower(text)) != std::string::npos) hits.push_back(&show);
+        }
+        return hits;
+    }
+
+    const Show* showById(const std::string& id) const {
+        for (const Show& show : shows) {
+            if (show.id == id) return &show;
+        }
+        return nullptr;
+    }
+
+    void routePlex() {
+        server->Get("/hubs/search", [this](const httplib::Request& request, httplib::Response& response) {
+            if (!admit(request, response)) return;
+            std::lock_guard lock(mutex);
+            Json metadata = Json::array();
+            for (const Show* show : found(request.get_param_value("query")))
+                metadata.push_back({{"ratingKey", show->id}, {"type", "show"}, {"title", show->title}});
+            Json hubs = Json::array(
+                {{{"type", "movie"}, {"hubIdentifier", "movie"}, {"size", 0}},
+                 {{"type", "show"}, {"hubIdentifier", "show"}, {"size", metadata.size()}, {"Metadata", metadata}}});
+            reply(response, {{"MediaContainer", {{"size", 2}, {"Hub", hubs}}}});
+        });
+        server->Get(R"(/library/metadata/([^/]+)/allLeaves)",
+                    [this](const httplib::Request& request, httplib::Response& response) {
+                        if (!admit(request, response)) return;
+                        std::lock_guard lock(mutex);
+                        const Show* show = showById(request.matches[1]);
+                        if (!show) {
+                            response.status = 404;
+                            return;
+                        }
+                        Json metadata = Json::array();
+                        for (size_t i = 0; i < show->episodes.size(); ++i) {
+                            const Episode& episode = show->episodes[i];
+                            Json item{{"ratingKey", episodeId(show->id, episode, i)},
+                                      {"type", "episode"},
+                                      {"title", episode.title},
+                                      {"parentIndex", episode.season}};
+                            if (episode.number) item["index"] = *episode.number;
+                            if (episode.summary) item["summary"] = *episode.summary;
+                            metadata.push_back(item);
+                        }
+                        reply(response, {{"MediaContainer", {{"size", metadata.size()}, {"Metadata", metadata}}}});
+                    });
+    }
+
+    void routeJellyfin() {
+        server->Get("/Items", [this](const httplib::Request& request, httplib::Response& response) {
+            if (!admit(request, response)) return;
+            std::lock_guard lock(mutex);
+            Json items = Json::array();
+            if (request.get_param_value("IncludeItemTypes") == "Series") {
+                for (const Show* show : found(request.get_param_value("searchTerm")))
+                    items.push_back({{"Name", show->title}, {"Id", show->id}, {"Type", "Series"}});
+            }
+            reply(response, {{"Items", items}, {"TotalRecordCount", items.size()}, {"StartIndex", 0}});
+        });
+        server->Get(R"(/Shows/([^/]+)/Episodes)", [this](const httplib::Request& request, httplib::Response& response) {
+            if (!admit(request, response)) return;
+            std::lock_guard lock(mutex);
+            const Show* show = showById(request.matches[1]);
+            if (!show) {
+                response.status = 404;
+                return;
+            }
+            const std::string season = request.get_param_value("season");
+            const bool withOverview = request.get_param_value("Fields").find("Overview") != std::string::npos;
+            Json items = Json::array();
+            for (size_t i = 0; i < show->episodes.size(); ++i) {
+                const Episode& episode = show->episodes[i];
+                if (!season.empty() && std::to_string(episode.season) != season) continue;
+                Json item{{"Name", episode.title},
+                          {"Id", episodeId(show->id, episode, i)},
+                          {"Type", "Episode"},
+                          {"ParentIndexNumber", episode.season}};
+                if (episode.number) item["IndexNumber"] = *episode.number;
+                if (episode.summary && withOverview) item["Overview"] = *episode.summary;
+                items.push_back(item);
+            }
+            reply(response, {{"Items", items}, {"TotalRecordCount", items.size()}, {"StartIndex", 0}});
+        });
+    }
+
+    Json tautulliChildren(const std::string& ratingKey) const {
+        Json children = Json::array();
+        if (const Show* show = showById(ratingKey)) {
+            std::vector<int> seasons;
+            for (const Episode& episode : show->episodes) {
+                if (std::find(seasons.begin(), seasons.end(), episode.season) == seasons.end())
+                    seasons.push_back(episode.season);
+            }
+            for (const int season : seasons) {
+                children.push_back({{"media_type", "season"},
+                                    {"rating_key", show->id + "-season-" + std::to_string(season)},
+                                    {"media_index", std::to_string(season)},
+                                    {"title", "Season " + std::to_string(season)}});
+            }
+            return children;
+        }
+        for (const Show& show : shows) {
+            for (size_t i = 0; i < show.episodes.size(); ++i) {
+                const Episode& episode = show.episodes[i];
+                if (ratingKey != show.id + "-season-" + std::to_string(episode.season)) continue;
+                children.push_back({{"media_type", "episode"},
+                                    {"rating_key", episodeId(show.id, episode, i)},
+                                    {"media_index", episode.number ? std::to_string(*episode.number) : ""},
+                                    {"parent_media_index", std::to_string(episode.season)},
+                                    {"title", episode.title},
+                                    {"summary", episode.summary.value_or("")}});
+            }
+        }
+        return children;
+    }
+
+    void routeTautulli() {
+        server->Get("/api/v2", [this](const httplib::Request& request, httplib::Response& response) {
+            if (!admit(request, response)) return;
+            std::lock_guard lock(mutex);
+            const std::string command = request.get_param_value("cmd");
+            Json data;
+            if (command == "search") {
+                Json shows = Json::array();
+                for (const Show* show : found(request.get_param_value("query")))
+                    shows.push_back({{"media_type", "show"}, {"rating_key", show->id}, {"title", show->title}});
+                data = {{"results_count", shows.size()},
+                        {"results_list",
+                         {{"movie", Json::array()},
+                          {"show", shows},
+                          {"season", Json::array()},
+                          {"episode", Json::array()}}}};
+            } else if (command == "get_children_metadata") {
+                const Json children = tautulliChildren(request.get_param_value("rating_key"));
+                data = {{"children_count", children.size()}, {"children_list", children}};
+            } else {
+                reply(response, {{"response", {{"result", "error"}, {"message", "Unknown command"}, {"data", {}}}}});
+                return;
+            }
+            reply(response, {{"response", {{"result", "success"}, {"message", nullptr}, {"data", data}}}});
+        });
+    }
+};
+
+FakeMediaServer::FakeMediaServer(Kind kind, std::string token) : state_(std::make_unique<State>()) {
+    state_->kind = kind;
+    state_->token = std::move(token);
+}
+
+FakeMediaServer::~FakeMediaServer() {
+    stop();
+}
+
+bool FakeMediaServer::start(const SelfSignedCertificate* certificate) {
+    state_->tls = certificate != nullptr;
+    if (certificate)
+        state_->server = std::make_unique<httplib::SSLServer>(certificate->keys_->certificate, certificate->keys_->key);
+    else
+        state_->server = std::make_unique<httplib::Server>();
+    switch (state_->kind) {
+        case Kind::plex:
+            state_->routePlex();
+            break;
+        case Kind::jellyfin:
+        case Kind::emby:
+            state_->routeJellyfin();
+            break;
+        case Kind::tautulli:
+            state_->routeTautulli();
+            break;
+    }
+    state_->port = state_->server->bind_to_any_port("127.0.0.1");
+    if (state_->port <= 0) return false;
+    state_->thread = std::thread([this] { state_->server->listen_after_bind(); });
+    for (int i = 0; i < 500 && !state_->server->is_running(); ++i) std::this_thread::sleep_for(10ms);
+    return state_->server->is_running();
+}
+
+void FakeMediaServer::stop() {
+    if (state_->server) state_->server->stop();
+    if (state_->thread.joinable()) state_->thread.join();
+}
+
+QString FakeMediaServer::baseUrl() const {
+    return QStringLiteral("%1://127.0.0.1:%2").arg(QLatin1String(state_->tls ? "https" : "http")).arg(state_->port);
+}
+
+void FakeMediaServer::addShow(Show show) {
+    std::lock_guard lock(state_->mutex);
+    state_->shows.push_back(std::move(show));
+}
+
+void FakeMediaServer::failWith(int status) {
+    std::lock_guard lock(state_->mutex);
+    state_->failure = status;
+}
+
+std::vector<FakeMediaServer::Request> FakeMediaServer::requests() const {
+    std::lock_guard lock(state_->mutex);
+    return state_->log;
+}
+
+}  // namespace vlx::test

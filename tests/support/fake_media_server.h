@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QString>
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vlx::test {
+
+// A fresh self-signed certificate for 127.0.0.1 with its key, made for one
+// test; every one made differs.
+class SelfSignedCertificate {
+public:
+    SelfSignedCertificate();
+    ~SelfSignedCertificate();
+    SelfSignedCertificate(const SelfSignedCertificate&) = delete;
+    SelfSignedCertificate& operator=(const SelfSignedCertificate&) = delete;
+
+    // The SHA-256 of the certificate's DER bytes, 64 lower-case hex digits.
+    QString fingerprint() const;
+
+private:
+    friend class FakeMediaServer;
+    struct Keys;
+    std::unique_ptr<Keys> keys_;
+};
+
+// A local media server that answers the requests that read a show's episode
+// list, in the interface of one server type: Plex ("/hubs/search",
+// "/library/metadata/<key>/allLeaves"), Jellyfin and Emby ("/Items",
+// "/Shows/<id>/Episodes") or Tautulli ("/api/v2" with "search" and
+// "get_children_metadata"). Requests without the expected token are refused as
+// the real server refuses them. It listens on 127.0.0.1, over TLS when given a
+// certificate, and records what it was asked.
+class FakeMediaServer {
+public:
+    enum class Kind { plex, jellyfin, emby, tautulli };
+
+    struct Episode {
+        int season = 1;
+        std::optional<int> number;  // none: an item without an episode number
+        std::string title;
+        std::optional<std::string> summary;
+    };
+    struct Show {
+        std::string id;
+        std::string title;
+        std::vector<Episode> episodes;
+    };
+    struct Request {
+        std::string path;
+        std::multimap<std::string, std::string> params;
+        std::map<std::string, std::string> headers;  // only the headers that can carry a token
+    };
+
+    FakeMediaServer(Kind kind, std::string token);
+    ~FakeMediaServer();
+    FakeMediaServer(const FakeMediaServer&) = delete;
+    FakeMediaServer& operator=(const FakeMediaServer&) = delete;
+
+    // Starts listening (over TLS with the certificate); false when no port could be bound.
+    bool start(const SelfSignedCertificate* certificate = nullptr);
+    void stop();
+    // "http://127.0.0.1:<port>", or "https://..." over TLS.
+    QString baseUrl() const;
+
+    // Shows are found by a search text that their title (in lower case)
+    // contains, in the order they were added.
+    void addShow(Show show);
+    // Every later request is answered with this status and an empty JSON object.
+    void failWith(int status);
+
+    std::vector<Request> requests() const;
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
+}  // namespace vlx::test
