@@ -221,6 +221,10 @@ tl::expected<void, QString> AppController::saveGeneralSettings(const GeneralSett
         hooks_.applyTheme(theme);
     }
 
+    // Look-ups follow a new metadata language at once, not from the next start.
+    if (hooks_.configureMetadataClient)
+        hooks_.configureMetadataClient(flag("title_original_language", false), languageCode3(metadataLanguage()));
+
     if (s.useTvdb) {
         if (auto ok = resetTvItemsInError(); !ok) return ok;
     }

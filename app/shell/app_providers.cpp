@@ -2,11 +2,17 @@
 
 #include "app/core/background_work_gate.h"
 #include "app/core/clock.h"
+#include "app/core/error_journal.h"
 #include "app/core/processing_center.h"
 #include "app/core/settings_store.h"
 #include "app/db/ladder/schema_history_record.h"
 #include "app/db/library_database.h"
 #include "app/db/tables/workflow_rules.h"
+#include "app/library/metadata/application_metadata_client.h"
+#include "app/library/metadata/episode_title_backfill.h"
+#include "app/library/metadata/movie_description_backfill.h"
+#include "app/library/metadata/movie_tmdb_id_cache.h"
+#include "app/library/metadata/series_metadata_cache.h"
 #include "app/library/scan/library_rescan.h"
 #include "app/library/scan/library_scanner.h"
 #include "app/library/roots/library_root_service.h"
@@ -23,6 +29,7 @@
 #include <QDir>
 #include <QThread>
 #include <QThreadPool>
+#include <QTimer>
 
 namespace vlx {
 
@@ -65,8 +72,13 @@ void AppProviders::makeOnOwnThread(std::once_flag& once, const char* service, co
 
 AppController& AppProviders::appController() {
     makeOnOwnThread(controllerOnce_, "The settings facade", [this] {
-        controller_ = std::make_unique<AppController>(services_.settings, services_.secrets, database_,
-                                                      *controllerHooks_);
+        AppControllerHooks hooks = *controllerHooks_;
+        hooks.configureMetadataClient = [this](bool originalLanguageTitles, const QString& languageCode) {
+            VlxProxy& client = metadataClient();
+            client.setTitleOriginalLanguage(originalLanguageTitles);
+            client.setClientLanguage(languageCode);
+        };
+        controller_ = std::make_unique<AppController>(services_.settings, services_.secrets, database_, hooks);
     });
     return *controller_;
 }
@@ -96,8 +108,11 @@ BackgroundMaintenanceScheduler& AppProviders::maintenanceScheduler() {
         };
         scheduler_ = std::make_unique<BackgroundMaintenanceScheduler>(services_.settings, services_.gate,
                                                                        services_.clock, hook);
-        registerMaintenanceJobs(*scheduler_, services_.settings, [this] { return onboardingCompleted(); },
-                                [this]() -> LibraryScanner& { return libraryScanner(); });
+        registerMaintenanceJobs(
+            *scheduler_, services_.settings, [this] { return onboardingCompleted(); },
+            [this]() -> LibraryScanner& { return libraryScanner(); },
+            movieOverviewBackfillJobBody([this]() -> LibraryDatabase& { return database(); },
+                                         [this]() -> VlxProxy& { return metadataClient(); }, services_.settings));
         scheduler_->startScheduler();
         schedulerMade_ = true;
     });
@@ -171,6 +186,67 @@ void AppProviders::seedBuiltInRules() {
         auto seeded = seedBuiltInWorkflowRules(session, now);
         if (!seeded) qWarning().noquote() << QStringLiteral("WorkflowRules: seeding failed: ") + seeded.error().message;
         return seeded;
+    });
+}
+
+VlxProxy& AppProviders::metadataClient() {
+    std::call_once(metadataOnce_, [this] {
+        if (!database_) throw DatabaseNotBound();
+        metadata_ = std::make_unique<ApplicationMetadataClient>(database_, services_.settings, services_.secrets,
+                                                                services_.clock);
+        // Screens watch the client's health: it lives on the graph's thread
+        // whichever thread made it.
+        metadata_->transport().breaker().healthState().moveToThread(thread());
+    });
+    return metadata_->proxy();
+}
+
+MovieTmdbIdCache& AppProviders::movieTmdbIds() {
+    std::call_once(tmdbIdsOnce_, [this] {
+        tmdbIds_ = std::make_unique<MovieTmdbIdCache>(
+            QDir(services_.appDataFolder).filePath(QString::fromLatin1(kMovieTmdbIdsFileName)), services_.clock,
+            std::make_unique<ThreadOneShotTimer>());
+    });
+    return *tmdbIds_;
+}
+
+void AppProviders::scheduleDelayedStartWork(DelayTimer after) {
+    if (!database_) return;
+    if (!after) {
+        after = [this](std::chrono::milliseconds delay, std::function<void()> fire) {
+            QTimer::singleShot(delay, this, std::move(fire));
+        };
+    }
+    after(kTitleBackfillDelay, [this] {
+        if (!onboardingCompleted()) return;
+        runInBackground([this](std::stop_token stop) {
+            const auto backfill = [&] {
+                SeriesMetadataCache series(database(), metadataClient(), services_.clock);
+                return backfillEpisodeTitles({database(),
+                                              services_.settings,
+                                              services_.clock,
+                                              [&series](qint64 tvdbId) { return series.seedSeries(tvdbId); },
+                                              {}},
+                                             stop);
+            };
+            try {
+                const auto updated =
+                    services_.gate.runBackgroundJob(backfill, QStringLiteral("Episode title backfill"), stop);
+                if (!updated && !stop.stop_requested()) {
+                    qWarning().noquote() << QStringLiteral("backfillEpisodeTitles: ") + updated.error();
+                    recordError(updated.error(), QStringLiteral("backfillEpisodeTitles"));
+                }
+            } catch (const BackgroundJobCancelled&) {
+            }
+        });
+    });
+    after(kStaleSeriesRefreshDelay, [this] {
+        runInBackground([this](std::stop_token stop) {
+            const int refreshed = SeriesMetadataCache(database(), metadataClient(), services_.clock)
+                                      .refreshStaleSeries(services_.settings, stop);
+            if (refreshed > 0)
+                qInfo().noquote() << QStringLiteral("Background TVDB refresh: %1 series updated").arg(refreshed);
+        });
     });
 }
 

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -17,6 +18,7 @@ namespace vlx {
 
 class AppController;
 class ApplicationLibraryScanner;
+class ApplicationMetadataClient;
 class BackgroundMaintenanceScheduler;
 class BackgroundWorkGate;
 class ChildProcesses;
@@ -25,12 +27,14 @@ class LibraryDatabase;
 class LibraryRootService;
 class LibraryRootWatcher;
 class LibraryScanner;
+class MovieTmdbIdCache;
 class RootOperationQueue;
 class RootScanLauncher;
 class ScanExclusions;
 class ProcessingCenter;
 class SettingsStore;
 class TelemetryService;
+class VlxProxy;
 class VlxSecureStorage;
 struct AppControllerHooks;
 
@@ -139,12 +143,33 @@ public:
     // runs on the database worker and returns at once.
     void seedBuiltInRules();
 
+    // The one client of the hosted metadata service, with the session token
+    // from the secure store and its season cache in the database; it follows
+    // the online-mode setting. Blocking: use it on a worker.
+    VlxProxy& metadataClient();
+    // The answers of "movie_tmdb_ids.json" in the application-data folder.
+    MovieTmdbIdCache& movieTmdbIds();
+
+    // Runs a callback once after a delay, on the graph's thread.
+    using DelayTimer = std::function<void(std::chrono::milliseconds delay, std::function<void()> fire)>;
+    static constexpr std::chrono::milliseconds kTitleBackfillDelay{800};
+    static constexpr std::chrono::milliseconds kStaleSeriesRefreshDelay{30000};
+    // The work that waits a while after the first frame, on the graph's
+    // background threads: the episode-title backfill (once first-run setup is
+    // done, at the background-work gate as "Episode title backfill") and the
+    // refresh of cached series not refreshed for a week. `after` defaults to
+    // a Qt single shot.
+    void scheduleDelayedStartWork(DelayTimer after = {});
+
 private:
     // Runs `make` once, on the graph's own thread only.
     void makeOnOwnThread(std::once_flag& once, const char* service, const std::function<void()>& make);
 
     Services services_;
     std::shared_ptr<LibraryDatabase> database_;
+    // Before the services that use it, so it goes after them.
+    std::unique_ptr<ApplicationMetadataClient> metadata_;
+    std::unique_ptr<MovieTmdbIdCache> tmdbIds_;
     std::unique_ptr<AppControllerHooks> controllerHooks_;
     std::unique_ptr<AppController> controller_;
     std::unique_ptr<ProcessingCenter> processing_;
@@ -167,6 +192,8 @@ private:
     std::once_flag rootsOnce_;
     std::once_flag watcherOnce_;
     std::once_flag scannerOnce_;
+    std::once_flag metadataOnce_;
+    std::once_flag tmdbIdsOnce_;
     std::atomic_bool schedulerMade_{false};
     std::stop_source stopWork_;
     std::unique_ptr<QThreadPool> background_;

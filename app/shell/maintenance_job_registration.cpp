@@ -10,10 +10,12 @@
 namespace vlx {
 
 void registerMaintenanceJobs(BackgroundMaintenanceScheduler& scheduler, const SettingsStore& settings,
-                             std::function<bool()> setupComplete, std::function<LibraryScanner&()> scanner) {
+                             std::function<bool()> setupComplete, std::function<LibraryScanner&()> scanner,
+                             MaintenanceJob::Body movieOverviewBackfill) {
     MaintenanceJobRegistry registry(std::move(setupComplete));
     LibraryJobBodies library;
     library.libraryRescan = libraryRescanJobBody(std::move(scanner));
+    library.movieOverviewBackfill = std::move(movieOverviewBackfill);
     offerLibraryMaintenanceJobs(registry, library);
     offerMediaMaintenanceJobs(registry);
     offerSubtitleMaintenanceJobs(registry, {});

@@ -240,4 +240,42 @@ TEST_F(AppControllerTest, StartRecoversOrphanedProcessingOnce) {
     EXPECT_FALSE(second.contains(QStringLiteral("[Startup] Recovered")));
 }
 
+// The API key older versions kept is removed once; a store that cannot be
+// opened now leaves the flag unset so that the next start tries again.
+TEST_F(AppControllerTest, StartRemovesTheLegacyKeyOnceAndRetriesAfterAFailure) {
+    ASSERT_TRUE(secrets->writeSecret(QStringLiteral("tmdb_api_key"), QStringLiteral("old-key")));
+    settings->setString(QStringLiteral("api_key"), QStringLiteral("old-key"));
+    const auto locked = [](const QByteArray&) -> tl::expected<QByteArray, vlx::SecureStoreError> {
+        return tl::make_unexpected(
+            vlx::SecureStoreError{vlx::SecureStoreErrorKind::KeyUnavailable, QStringLiteral("keyring locked"), {}});
+    };
+    vlx::VlxSecureStorage lockedStore(dir.filePath(QStringLiteral("support")),
+                                      vlx::SecureStoreTransforms{locked, locked});
+    {
+        vlx::test::LogCapture log;
+        AppController(*settings, &lockedStore, database).start();
+        EXPECT_TRUE(log.contains(QStringLiteral("AppController.init: legacy TMDB key purge failed (keyring locked")));
+    }
+    EXPECT_FALSE(settings->getBool(QStringLiteral("legacy_tmdb_key_removed")).has_value());
+    EXPECT_EQ(settings->getString(QStringLiteral("api_key")), QStringLiteral("old-key"));
+
+    controller()->start();
+    EXPECT_FALSE(secrets->readSecret(QStringLiteral("tmdb_api_key"))->has_value());
+    EXPECT_FALSE(settings->contains(QStringLiteral("api_key")));
+    EXPECT_EQ(settings->getBool(QStringLiteral("legacy_tmdb_key_removed")), true);
+
+    // Once removed, a key stored again later is not the legacy one: it stays.
+    ASSERT_TRUE(secrets->writeSecret(QStringLiteral("tmdb_api_key"), QStringLiteral("new-key")));
+    controller()->start();
+    EXPECT_EQ(secrets->readSecret(QStringLiteral("tmdb_api_key"))->value_or(QString()), QStringLiteral("new-key"));
+}
+
+TEST_F(AppControllerTest, SavingANewLanguageSwitchesTheMetadataClientAtOnce) {
+    vlx::GeneralSettings french = general();
+    french.language = QStringLiteral("fr-FR");
+    ASSERT_TRUE(controller()->saveGeneralSettings(french));
+    ASSERT_EQ(metadataConfigs.size(), 1u);
+    EXPECT_EQ(metadataConfigs[0], std::make_pair(false, QStringLiteral("fra")));
+}
+
 }  // namespace

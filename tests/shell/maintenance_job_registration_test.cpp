@@ -112,9 +112,10 @@ TEST_F(MaintenanceJobCatalogue, StartUpRegistersTheJobsThisBuildCanDo) {
     vlx::test::LogCapture log;
     vlx::registerMaintenanceJobs(
         scheduler, settings, [] { return true; },
-        []() -> vlx::LibraryScanner& { throw std::logic_error("not asked for"); });
+        []() -> vlx::LibraryScanner& { throw std::logic_error("not asked for"); }, body("movie_overview_backfill"));
     EXPECT_EQ(scheduler.jobIds(),
-              (QStringList{QStringLiteral("library_rescan"), QStringLiteral("audio_balance_backfill")}));
+              (QStringList{QStringLiteral("library_rescan"), QStringLiteral("movie_overview_backfill"),
+                           QStringLiteral("audio_balance_backfill")}));
     EXPECT_TRUE(
         log.contains(QStringLiteral("BackgroundMaintenanceScheduler: subtitle_sweep is not part of this build")));
 }

@@ -58,11 +58,13 @@ TEST_F(AppRootTest, ServicesStartOnceAfterTheFirstFrame) {
     EXPECT_TRUE(providers->maintenanceScheduler().isStarted());
     EXPECT_TRUE(providers->maintenanceScheduler().jobIds().contains(QStringLiteral("audio_balance_backfill")));
     EXPECT_TRUE(providers->maintenanceScheduler().jobIds().contains(QStringLiteral("library_rescan")));
+    EXPECT_TRUE(providers->maintenanceScheduler().jobIds().contains(QStringLiteral("movie_overview_backfill")));
+    const QStringList jobs = providers->maintenanceScheduler().jobIds();
     window.hide();
     window.show();
     ASSERT_TRUE(vlx::test::flushDeferredWork());
     root->startServices();
-    EXPECT_EQ(providers->maintenanceScheduler().jobIds().size(), 2);
+    EXPECT_EQ(providers->maintenanceScheduler().jobIds(), jobs);
     const auto rules = database->run(
         [](vlx::DbSession& session) { return session.queryValue("SELECT COUNT(*) FROM workflow_rules"); });
     ASSERT_TRUE(rules && *rules);

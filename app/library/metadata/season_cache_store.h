@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDateTime>
+#include "app/db/tables/season_caches_metadata_bundles.h"
+
 #include <QString>
 
 #include <tl/expected.hpp>
@@ -12,19 +13,8 @@
 
 namespace vlx {
 
-// One cached season of episodes: a row of `proxy_season_caches`.
-struct ProxySeasonCache {
-    qint64 id = 0;
-    qint64 tvdbId = 0;
-    int season = 0;
-    QString language = QStringLiteral("eng");
-    QString dataJson;  // JSON list of normalized episode objects; "[]" for a season the service does not know
-    QDateTime cachedAt;
-    QDateTime expiresAt;
-};
-
-// Where season look-ups keep their episode lists between runs. Must be
-// thread-safe.
+// Where season look-ups keep their episode lists between runs (rows of
+// `proxy_season_caches`, ProxySeasonCache). Must be thread-safe.
 class SeasonCacheStore {
 public:
     virtual ~SeasonCacheStore() = default;
@@ -45,7 +35,7 @@ public:
     tl::expected<qint64, QString> saveSeasonCache(const ProxySeasonCache& row) override;
 
 private:
-    using Key = std::tuple<qint64, int, QString>;
+    using Key = std::tuple<qint64, qint64, QString>;
     std::mutex mutex_;
     std::map<Key, ProxySeasonCache> rows_;
     qint64 nextId_ = 1;

@@ -1,0 +1,26 @@
+#include "app/library/metadata/application_metadata_client.h"
+
+#include "app/core/error_journal.h"
+#include "app/library/metadata/one_shot_timer.h"
+
+namespace vlx {
+
+ApplicationMetadataClient::ApplicationMetadataClient(std::shared_ptr<LibraryDatabase> database, SettingsStore& settings,
+                                                     VlxSecureStorage* secrets, const Clock& clock)
+    : tokens_(secrets),
+      seasons_(std::move(database)),
+      transport_(MetadataTransport::Collaborators{settings,
+                                                  http_,
+                                                  clock,
+                                                  tokens_,
+                                                  sleeper_,
+                                                  systemUnitRandom(),
+                                                  [](const ErrorReport& report) {
+                                                      recordError(report.message, report.source, report.code,
+                                                                  report.incident, report.where);
+                                                  },
+                                                  std::make_unique<ThreadOneShotTimer>(),
+                                                  {}}),
+      proxy_(transport_, seasons_, clock) {}
+
+}  // namespace vlx

@@ -1,0 +1,155 @@
+// The metadata client in the provider graph: the session token from the real
+// secure store, the season cache in the real database, the language choices
+// put in at start-up, and the work start-up puts off after the first frame.
+#include "app/core/background_work_gate.h"
+#include "app/core/child_processes.h"
+#include "app/db/tables/library_episodes.h"
+#include "app/db/tables/series_episode_caches.h"
+#include "app/library/metadata/metadata_transport.h"
+#include "app/library/metadata/movie_tmdb_id_cache.h"
+#include "app/library/metadata/vlx_proxy.h"
+#include "app/shell/app_controller.h"
+#include "app/shell/app_providers.h"
+#include "tests/shell/shell_fixture.h"
+#include "tests/support/fake_metadata_service.h"
+#include "tests/support/fixtures.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+namespace {
+
+using namespace std::chrono_literals;
+using vlx::test::FakeMetadataService;
+
+class MetadataProvidersTest : public vlx::test::ShellFixture {
+protected:
+    void SetUp() override {
+        ShellFixture::SetUp();
+        ASSERT_TRUE(service.start());
+        settings->setString(QString::fromLatin1(vlx::kMetadataServiceUrlKey), service.baseUrl());
+    }
+
+    std::unique_ptr<vlx::AppProviders> makeProviders() {
+        auto providers = std::make_unique<vlx::AppProviders>(vlx::AppProviders::Services{
+            *settings, secrets.get(), gate, children, vlx::SystemClock::instance(), appData()});
+        providers->bindDatabase(database);
+        return providers;
+    }
+
+    qint64 count(const QByteArray& sql) {
+        auto value = database->run([&](vlx::DbSession& session) { return session.queryValue(sql); });
+        EXPECT_TRUE(value && *value);
+        return value && *value ? std::get<qint64>(**value) : -1;
+    }
+
+    FakeMetadataService service;
+    vlx::BackgroundWorkGate gate;
+    vlx::ChildProcesses children;
+};
+
+TEST_F(MetadataProvidersTest, TheClientSendsTheSessionTokenFromTheSecureStoreAndDropsARefusedOne) {
+    ASSERT_TRUE(secrets->writeSecret(QStringLiteral("vlx_auth_token_metadata"), QStringLiteral("session-1")));
+    service.requireToken("session-1");
+    const auto providers = makeProviders();
+    vlx::VlxProxy& client = providers->metadataClient();
+    EXPECT_EQ(&client, &providers->metadataClient());
+
+    const auto series = client.getSeries(81189);
+    ASSERT_TRUE(series && *series);
+    EXPECT_EQ(service.requests().back().authorization, "Bearer session-1");
+
+    service.queueUnauthorized("get_movie");
+    service.queueUnauthorized("get_movie");
+    const auto film = client.getMovie(5001);
+    ASSERT_TRUE(film.has_value());
+    EXPECT_FALSE(film->has_value());
+    EXPECT_EQ(secrets->readSecret(QStringLiteral("vlx_auth_token_metadata")).value_or(QStringLiteral("error")),
+              std::nullopt);
+    EXPECT_EQ(service.requests().back().authorization, "");
+}
+
+TEST_F(MetadataProvidersTest, SeasonAnswersOutliveTheRunInTheDatabase) {
+    {
+        const auto providers = makeProviders();
+        const auto episodes = providers->metadataClient().getSeasonEpisodes(81189, 1);
+        ASSERT_TRUE(episodes.has_value());
+        EXPECT_EQ(episodes->size(), 3u);
+    }
+    EXPECT_EQ(count("SELECT count(*) FROM proxy_season_caches WHERE tvdb_id = 81189 AND season = 1"), 1);
+    const auto next = makeProviders();
+    const auto again = next->metadataClient().getSeasonEpisodes(81189, 1);
+    ASSERT_TRUE(again.has_value());
+    EXPECT_EQ(again->size(), 3u);
+    EXPECT_EQ(service.requestCount("get_season"), 1u);
+}
+
+TEST_F(MetadataProvidersTest, OfflineTheClientSendsNothing) {
+    settings->setBool(QStringLiteral("use_online_mode"), false);
+    const auto providers = makeProviders();
+    const auto series = providers->metadataClient().getSeries(81189);
+    ASSERT_TRUE(series.has_value());
+    EXPECT_FALSE(series->has_value());
+    EXPECT_TRUE(service.requests().empty());
+}
+
+TEST_F(MetadataProvidersTest, StartUpPutsTheLanguageChoicesIntoTheClient) {
+    settings->setString(QStringLiteral("language"), QStringLiteral("ja-JP"));
+    settings->setBool(QStringLiteral("title_original_language"), true);
+    const auto providers = makeProviders();
+    providers->appController().start();
+    const vlx::NamingSettings naming = providers->metadataClient().naming();
+    EXPECT_EQ(naming.language, QStringLiteral("jpn"));
+    EXPECT_TRUE(naming.originalLanguageTitles);
+}
+
+TEST_F(MetadataProvidersTest, TheFilmIdentifierCacheKeepsItsFileInTheApplicationFolder) {
+    const auto providers = makeProviders();
+    vlx::MovieTmdbIdCache& cache = providers->movieTmdbIds();
+    EXPECT_EQ(&cache, &providers->movieTmdbIds());
+    cache.recordTmdbId(5001, 6001);
+    const QString file = QDir(appData()).filePath(QStringLiteral("movie_tmdb_ids.json"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(file); }, 10000));
+    EXPECT_TRUE(vlx::test::readFile(file).contains("\"5001\":{\"tmdb\":6001"));
+}
+
+// The delayed work waits for its timers: nothing is asked of the service
+// before they fire; the refresh of stale series runs 30 s after the first
+// frame and the title backfill 0.8 s after it.
+TEST_F(MetadataProvidersTest, StartUpRefreshesStaleSeriesAndBackfillsTitlesWhenTheirTimersFire) {
+    settings->setBool(QStringLiteral("onboarding_completed"), true);
+    vlx::CachedSeriesTableData stale;
+    stale.tvdbId = 81189;
+    stale.name = QStringLiteral("Stored");
+    ASSERT_TRUE(vlx::saveCachedSeries(*database, stale));
+    vlx::LibraryEpisode episode;
+    episode.filePath = QStringLiteral("/tv/Harbour Lights/Season 01/Harbour.Lights.S01E02.mkv");
+    episode.fileName = QStringLiteral("Harbour.Lights.S01E02.mkv");
+    episode.extension = QStringLiteral(".mkv");
+    episode.seriesTvdbId = 81189;
+    episode.season = 1;
+    episode.episode = 2;
+    ASSERT_TRUE(vlx::saveLibraryEpisode(*database, episode));
+
+    std::map<std::chrono::milliseconds, std::function<void()>> timers;
+    const auto providers = makeProviders();
+    providers->scheduleDelayedStartWork(
+        [&](std::chrono::milliseconds delay, std::function<void()> fire) { timers[delay] = std::move(fire); });
+    ASSERT_EQ(timers.size(), 2u);
+    ASSERT_TRUE(timers.contains(800ms));
+    ASSERT_TRUE(timers.contains(30000ms));
+    EXPECT_TRUE(service.requests().empty());
+
+    vlx::test::LogCapture log;
+    timers[30000ms]();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return log.contains(QStringLiteral("Background TVDB refresh: 1 series updated")); }, 20000));
+    EXPECT_EQ(count("SELECT count(*) FROM cached_series WHERE name = 'Harbour Lights'"), 1);
+
+    timers[800ms]();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return count("SELECT count(*) FROM library_episodes WHERE episode_title = 'Fog Bell'") == 1; }, 20000));
+}
+
+}  // namespace
