@@ -10,8 +10,11 @@
 #include "app/db/tables/workflow_rules.h"
 #include "app/library/metadata/application_metadata_client.h"
 #include "app/library/metadata/episode_title_backfill.h"
+#include "app/library/metadata/local_artwork_sweep.h"
+#include "app/library/metadata/missing_episode_service.h"
 #include "app/library/metadata/movie_description_backfill.h"
 #include "app/library/metadata/movie_tmdb_id_cache.h"
+#include "app/library/metadata/poster_art_cache.h"
 #include "app/library/metadata/series_metadata_cache.h"
 #include "app/library/scan/library_rescan.h"
 #include "app/library/scan/library_scanner.h"
@@ -108,11 +111,17 @@ BackgroundMaintenanceScheduler& AppProviders::maintenanceScheduler() {
         };
         scheduler_ = std::make_unique<BackgroundMaintenanceScheduler>(services_.settings, services_.gate,
                                                                        services_.clock, hook);
-        registerMaintenanceJobs(
-            *scheduler_, services_.settings, [this] { return onboardingCompleted(); },
-            [this]() -> LibraryScanner& { return libraryScanner(); },
-            movieOverviewBackfillJobBody([this]() -> LibraryDatabase& { return database(); },
-                                         [this]() -> VlxProxy& { return metadataClient(); }, services_.settings));
+        LibraryJobBodies library;
+        library.libraryRescan = libraryRescanJobBody([this]() -> LibraryScanner& { return libraryScanner(); });
+        library.movieOverviewBackfill = movieOverviewBackfillJobBody(
+            [this]() -> LibraryDatabase& { return database(); }, [this]() -> VlxProxy& { return metadataClient(); },
+            services_.settings);
+        library.missingEpisodeScan = missingEpisodeScanJobBody(
+            [this]() -> MissingEpisodeService& { return missingEpisodes(); }, lastMissingReport_, services_.clock);
+        library.localArtworkSweep = localArtworkSweepJobBody([this] { return databaseHandle(); }, services_.settings);
+        library.artCachePurge = artCachePurgeJobBody(
+            services_.appDataFolder.isEmpty() ? std::nullopt : std::optional<QString>(services_.appDataFolder));
+        registerMaintenanceJobs(*scheduler_, services_.settings, [this] { return onboardingCompleted(); }, library);
         scheduler_->startScheduler();
         schedulerMade_ = true;
     });
@@ -208,6 +217,19 @@ MovieTmdbIdCache& AppProviders::movieTmdbIds() {
             std::make_unique<ThreadOneShotTimer>());
     });
     return *tmdbIds_;
+}
+
+bool AppProviders::seedSeries(qint64 seriesTvdbId) {
+    return SeriesMetadataCache(database(), metadataClient(), services_.clock).seedSeries(seriesTvdbId);
+}
+
+MissingEpisodeService& AppProviders::missingEpisodes() {
+    std::call_once(missingOnce_, [this] {
+        missing_ = std::make_unique<MissingEpisodeService>(MissingEpisodeService::Collaborators{
+            database(), metadataClient(), services_.settings, [this](qint64 id) { return seedSeries(id); },
+            services_.clock, errorJournalReporter()});
+    });
+    return *missing_;
 }
 
 void AppProviders::scheduleDelayedStartWork(DelayTimer after) {

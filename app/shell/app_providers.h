@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/library/metadata/missing_episode_report.h"
+
 #include <QObject>
 #include <QString>
 
@@ -24,6 +26,7 @@ class BackgroundWorkGate;
 class ChildProcesses;
 class Clock;
 class LibraryDatabase;
+class MissingEpisodeService;
 class LibraryRootService;
 class LibraryRootWatcher;
 class LibraryScanner;
@@ -149,6 +152,13 @@ public:
     VlxProxy& metadataClient();
     // The answers of "movie_tmdb_ids.json" in the application-data folder.
     MovieTmdbIdCache& movieTmdbIds();
+    // Refreshes one series of the series cache from the hosted service;
+    // blocking, on a worker.
+    bool seedSeries(qint64 seriesTvdbId);
+    // The missing-episode check and the last report it made (the scheduled
+    // job's and the view's). Blocking: use the service on a worker.
+    MissingEpisodeService& missingEpisodes();
+    LastMissingEpisodeReport& lastMissingEpisodeReport() { return lastMissingReport_; }
 
     // Runs a callback once after a delay, on the graph's thread.
     using DelayTimer = std::function<void(std::chrono::milliseconds delay, std::function<void()> fire)>;
@@ -170,6 +180,8 @@ private:
     // Before the services that use it, so it goes after them.
     std::unique_ptr<ApplicationMetadataClient> metadata_;
     std::unique_ptr<MovieTmdbIdCache> tmdbIds_;
+    std::unique_ptr<MissingEpisodeService> missing_;
+    LastMissingEpisodeReport lastMissingReport_;
     std::unique_ptr<AppControllerHooks> controllerHooks_;
     std::unique_ptr<AppController> controller_;
     std::unique_ptr<ProcessingCenter> processing_;
@@ -194,6 +206,7 @@ private:
     std::once_flag scannerOnce_;
     std::once_flag metadataOnce_;
     std::once_flag tmdbIdsOnce_;
+    std::once_flag missingOnce_;
     std::atomic_bool schedulerMade_{false};
     std::stop_source stopWork_;
     std::unique_ptr<QThreadPool> background_;

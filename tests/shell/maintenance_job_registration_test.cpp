@@ -110,12 +110,17 @@ TEST_F(MaintenanceJobCatalogue, EveryAreaOffersItsJobsWithTheirDefaults) {
 
 TEST_F(MaintenanceJobCatalogue, StartUpRegistersTheJobsThisBuildCanDo) {
     vlx::test::LogCapture log;
-    vlx::registerMaintenanceJobs(
-        scheduler, settings, [] { return true; },
-        []() -> vlx::LibraryScanner& { throw std::logic_error("not asked for"); }, body("movie_overview_backfill"));
+    vlx::LibraryJobBodies library;
+    library.libraryRescan = body("library_rescan");
+    library.movieOverviewBackfill = body("movie_overview_backfill");
+    library.localArtworkSweep = body("local_artwork_sweep");
+    library.missingEpisodeScan = body("missing_episode_scan");
+    library.artCachePurge = body("art_cache_purge");
+    vlx::registerMaintenanceJobs(scheduler, settings, [] { return true; }, library);
     EXPECT_EQ(scheduler.jobIds(),
               (QStringList{QStringLiteral("library_rescan"), QStringLiteral("movie_overview_backfill"),
-                           QStringLiteral("audio_balance_backfill")}));
+                           QStringLiteral("local_artwork_sweep"), QStringLiteral("missing_episode_scan"),
+                           QStringLiteral("art_cache_purge"), QStringLiteral("audio_balance_backfill")}));
     EXPECT_TRUE(
         log.contains(QStringLiteral("BackgroundMaintenanceScheduler: subtitle_sweep is not part of this build")));
 }

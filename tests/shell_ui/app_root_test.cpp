@@ -56,9 +56,10 @@ TEST_F(AppRootTest, ServicesStartOnceAfterTheFirstFrame) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return root->servicesStarted(); }, 5000));
     EXPECT_TRUE(providers->hasMaintenanceScheduler());
     EXPECT_TRUE(providers->maintenanceScheduler().isStarted());
-    EXPECT_TRUE(providers->maintenanceScheduler().jobIds().contains(QStringLiteral("audio_balance_backfill")));
-    EXPECT_TRUE(providers->maintenanceScheduler().jobIds().contains(QStringLiteral("library_rescan")));
-    EXPECT_TRUE(providers->maintenanceScheduler().jobIds().contains(QStringLiteral("movie_overview_backfill")));
+    for (const char* id : {"audio_balance_backfill", "library_rescan", "movie_overview_backfill", "local_artwork_sweep",
+                           "missing_episode_scan", "art_cache_purge"}) {
+        EXPECT_TRUE(providers->maintenanceScheduler().jobIds().contains(QString::fromLatin1(id))) << id;
+    }
     const QStringList jobs = providers->maintenanceScheduler().jobIds();
     window.hide();
     window.show();

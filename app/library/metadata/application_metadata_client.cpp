@@ -1,6 +1,5 @@
 #include "app/library/metadata/application_metadata_client.h"
 
-#include "app/core/error_journal.h"
 #include "app/library/metadata/one_shot_timer.h"
 
 namespace vlx {
@@ -15,10 +14,7 @@ ApplicationMetadataClient::ApplicationMetadataClient(std::shared_ptr<LibraryData
                                                   tokens_,
                                                   sleeper_,
                                                   systemUnitRandom(),
-                                                  [](const ErrorReport& report) {
-                                                      recordError(report.message, report.source, report.code,
-                                                                  report.incident, report.where);
-                                                  },
+                                                  errorJournalReporter(),
                                                   std::make_unique<ThreadOneShotTimer>(),
                                                   {}}),
       proxy_(transport_, seasons_, clock) {}

@@ -1,5 +1,6 @@
 #include "app/library/metadata/backend_error.h"
 
+#include "app/core/error_journal.h"
 #include "app/core/untrusted_json.h"
 
 #include <QDebug>
@@ -204,6 +205,12 @@ void showBackendError(const BackendError& envelope, const std::function<void(con
                                                             : QStringLiteral("null"),
                                      orNull(envelope.incident), orNull(envelope.userMessage));
     if (present) present(backendErrorNotice(envelope));
+}
+
+ErrorReporter errorJournalReporter() {
+    return [](const ErrorReport& report) {
+        recordError(report.message, report.source, report.code, report.incident, report.where);
+    };
 }
 
 }  // namespace vlx

@@ -56,6 +56,8 @@ struct ErrorReport {
     QString where;
 };
 using ErrorReporter = std::function<void(const ErrorReport&)>;
+// The reporter that keeps each report in the application's error journal.
+ErrorReporter errorJournalReporter();
 
 // Builds the envelope from what the exchange gave and records it in the error
 // journal through `journal`.

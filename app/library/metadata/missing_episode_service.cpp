@@ -7,6 +7,8 @@
 #include "app/db/queries/library_group_writes.h"
 #include "app/library/identify/media_name_parser.h"
 #include "app/library/identify/title_similarity.h"
+#include "app/library/metadata/cached_episode_checks.h"
+#include "app/library/metadata/series_metadata_cache.h"
 #include "app/library/scan/file_indexer.h"
 
 #include <QDebug>
@@ -191,7 +193,7 @@ tl::expected<void, QString> MissingEpisodeService::matchNameGroups(Groups& group
             -> DbResult<std::pair<std::vector<IndexedSeriesTableData>, std::vector<CachedSeriesTableData>>> {
             auto indexed = allIndexedSeries(session);
             if (!indexed) return tl::make_unexpected(indexed.error());
-            auto cached = session.select<CachedSeriesTable>("SELECT * FROM cached_series ORDER BY id");
+            auto cached = selectCachedSeries(session);
             if (!cached) return tl::make_unexpected(cached.error());
             return std::make_pair(std::move(*indexed), std::move(*cached));
         });
@@ -267,17 +269,15 @@ void MissingEpisodeService::seedAll(const std::vector<qint64>& seriesIds, std::s
 tl::expected<void, QString> MissingEpisodeService::compareGroups(Groups& groups) {
     for (const qint64 seriesId : groups.bySeries.order) {
         const FileGroup& group = groups.bySeries.groups.at(seriesId);
-        auto cachedCount = c_.database.run([seriesId](DbSession& session) {
-            return countBySql(session, "SELECT COUNT(id) AS n FROM cached_episodes WHERE series_tvdb_id = ?",
-                              {seriesId});
-        });
-        if (!cachedCount) return tl::make_unexpected(failureText(cachedCount.error()));
+        auto noCachedEpisodes =
+            c_.database.run([seriesId](DbSession& session) { return seriesHasNoCachedEpisodes(session, seriesId); });
+        if (!noCachedEpisodes) return tl::make_unexpected(failureText(noCachedEpisodes.error()));
 
         SeriesCheckSummary summary;
         summary.name = group.name;
         summary.seriesTvdbId = seriesId;
         summary.fileCount = static_cast<int>(group.rows.size());
-        if (*cachedCount == 0) {
+        if (*noCachedEpisodes) {
             summary.status = SeriesCheckStatus::episodeListNotCached;
         } else {
             auto missing = findMissingForSeries(seriesId, false);

@@ -201,8 +201,11 @@ int SeriesMetadataCache::refreshStaleSeries(SettingsStore& settings, std::stop_t
 }
 
 DbResult<std::vector<CachedSeriesTableData>> selectCachedSeries(LibraryDatabase& database) {
-    return database.run(
-        [](DbSession& session) { return session.select<CachedSeriesTable>("SELECT * FROM cached_series"); });
+    return database.run([](DbSession& session) { return selectCachedSeries(session); });
+}
+
+DbResult<std::vector<CachedSeriesTableData>> selectCachedSeries(DbSession& session) {
+    return session.select<CachedSeriesTable>("SELECT * FROM cached_series ORDER BY id");
 }
 
 }  // namespace vlx

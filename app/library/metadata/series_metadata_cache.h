@@ -63,7 +63,8 @@ private:
     const Clock& clock_;
 };
 
-// Every `cached_series` row, in no particular order.
+// Every `cached_series` row, oldest first.
 DbResult<std::vector<CachedSeriesTableData>> selectCachedSeries(LibraryDatabase& database);
+DbResult<std::vector<CachedSeriesTableData>> selectCachedSeries(DbSession& session);
 
 }  // namespace vlx
