@@ -93,9 +93,9 @@ bool isSeasonCacheUsable(const ProxySeasonCache& cache, const QDateTime& now) {
     return now <= cache.expiresAt;
 }
 
-QString seasonEpisodesJson(const std::vector<SeasonEpisode>& episodes) {
+QString seasonEpisodesJson(const std::vector<StoredSeasonEpisode>& episodes) {
     RecordJson array = RecordJson::array();
-    for (const SeasonEpisode& episode : episodes) {
+    for (const StoredSeasonEpisode& episode : episodes) {
         RecordJson object = RecordJson::object();
         object["season_number"] = episode.seasonNumber;
         object["episode_number"] = episode.episodeNumber;
@@ -110,13 +110,13 @@ QString seasonEpisodesJson(const std::vector<SeasonEpisode>& episodes) {
     return QString::fromStdString(array.dump());
 }
 
-std::optional<std::vector<SeasonEpisode>> readSeasonEpisodes(const QString& dataJson) {
+std::optional<std::vector<StoredSeasonEpisode>> readSeasonEpisodes(const QString& dataJson) {
     const RecordJson parsed = RecordJson::parse(dataJson.toStdString(), nullptr, false);
     if (!parsed.is_array()) return std::nullopt;
-    std::vector<SeasonEpisode> episodes;
+    std::vector<StoredSeasonEpisode> episodes;
     for (const RecordJson& entry : parsed) {
         if (!entry.is_object()) continue;
-        SeasonEpisode episode;
+        StoredSeasonEpisode episode;
         episode.seasonNumber = wholeOr(entry, "season_number", 0);
         episode.episodeNumber = wholeOr(entry, "episode_number", 0);
         episode.name = textOr(entry, "name");
