@@ -31,7 +31,8 @@ TEST(ScanProgressText, ProgressLineShowsTheCountAndOnlyEstimatesFromAFinalTotal)
         {"no total yet", progressOf(3, 2, std::nullopt, false), 5000, "3 found"},
         {"a total still counting", progressOf(3, 20, 100, false), 5000, "3 found"},
         {"9 done is too few to estimate", progressOf(5, 9, 100, true), 9000, "5 found \u00b7 9 of 100"},
-        {"10 done gives an estimate", progressOf(5, 10, 100, true), 10000, "5 found \u00b7 10 of 100 \u00b7 ~1 min left"},
+        {"10 done gives an estimate", progressOf(5, 10, 100, true), 10000,
+         "5 found \u00b7 10 of 100 \u00b7 ~1 min left"},
         {"no time passed yet", progressOf(5, 10, 100, true), 0, "5 found \u00b7 10 of 100"},
         {"all done", progressOf(7, 100, 100, true), 60000, "7 found \u00b7 100 of 100"},
         {"a long rest", progressOf(0, 10, 1000, true), 30000, "0 found \u00b7 10 of 1000 \u00b7 ~49 min left"},
@@ -55,9 +56,9 @@ TEST(ScanProgressText, TimeLeftIsThePaceSoFarTimesWhatIsLeftRounded) {
 
 TEST(ScanProgressText, DurationsAreCutToWholeUnits) {
     const std::pair<qint64, const char*> cases[] = {
-        {0, "under a minute"},         {59'900, "under a minute"},   {60'000, "1 min"},
-        {119'999, "1 min"},            {59 * 60'000, "59 min"},      {120 * 60'000, "2 h"},
-        {125 * 60'000, "2 h 5 min"},   {60 * 60'000 + 59'999, "1 h"}, {61 * 60'000, "1 h 1 min"},
+        {0, "under a minute"},       {59'900, "under a minute"},    {60'000, "1 min"},
+        {119'999, "1 min"},          {59 * 60'000, "59 min"},       {120 * 60'000, "2 h"},
+        {125 * 60'000, "2 h 5 min"}, {60 * 60'000 + 59'999, "1 h"}, {61 * 60'000, "1 h 1 min"},
     };
     for (const auto& [ms, text] : cases) {
         EXPECT_EQ(scanDurationText(milliseconds(ms)), QString::fromUtf8(text)) << ms;
@@ -82,23 +83,25 @@ RootScanResult resultOf(RootScanStatus status, int found = 0, std::optional<QStr
 TEST(ScanProgressText, OneRootNoticeSaysHowTheScanEnded) {
     struct Case {
         RootScanResult result;
-        RootNoticeLevel level;
+        LibraryNoticeLevel level;
         const char* title;
     };
     const Case cases[] = {
-        {resultOf(RootScanStatus::ran), RootNoticeLevel::success, "Shows: nothing new found."},
-        {resultOf(RootScanStatus::ran, 1), RootNoticeLevel::success, "Shows: 1 new item found."},
-        {resultOf(RootScanStatus::alreadyRunning), RootNoticeLevel::info,
+        {resultOf(RootScanStatus::ran), LibraryNoticeLevel::success, "Shows: nothing new found."},
+        {resultOf(RootScanStatus::ran, 1), LibraryNoticeLevel::success, "Shows: 1 new item found."},
+        {resultOf(RootScanStatus::alreadyRunning), LibraryNoticeLevel::info,
          "Shows is already being scanned. Its count shows on its row when it finishes."},
-        {resultOf(RootScanStatus::refused), RootNoticeLevel::warning, "Shows was not scanned. It could not be read."},
-        {resultOf(RootScanStatus::refused, 0, QStringLiteral("The drive is not connected.")), RootNoticeLevel::warning,
-         "Shows was not scanned. The drive is not connected."},
-        {resultOf(RootScanStatus::stopped, 4), RootNoticeLevel::info, "Shows: the scan stopped. It was interrupted."},
-        {resultOf(RootScanStatus::stopped, 4, QStringLiteral("It was removed.")), RootNoticeLevel::info,
+        {resultOf(RootScanStatus::refused), LibraryNoticeLevel::warning,
+         "Shows was not scanned. It could not be read."},
+        {resultOf(RootScanStatus::refused, 0, QStringLiteral("The drive is not connected.")),
+         LibraryNoticeLevel::warning, "Shows was not scanned. The drive is not connected."},
+        {resultOf(RootScanStatus::stopped, 4), LibraryNoticeLevel::info,
+         "Shows: the scan stopped. It was interrupted."},
+        {resultOf(RootScanStatus::stopped, 4, QStringLiteral("It was removed.")), LibraryNoticeLevel::info,
          "Shows: the scan stopped. It was removed."},
     };
     for (const Case& c : cases) {
-        const RootNoticeText notice = rootScanResultNotice(QStringLiteral("Shows"), c.result);
+        const LibraryNoticeText notice = rootScanResultNotice(QStringLiteral("Shows"), c.result);
         EXPECT_EQ(notice.title, QString::fromUtf8(c.title));
         EXPECT_EQ(notice.level, c.level) << c.title;
         EXPECT_FALSE(notice.body.has_value()) << c.title;
@@ -106,43 +109,44 @@ TEST(ScanProgressText, OneRootNoticeSaysHowTheScanEnded) {
     }
 }
 
-RootNoticeText noticeOf(RootNoticeLevel level, const QString& title, std::optional<QString> body, int ms) {
-    return RootNoticeText{level, title, std::move(body), milliseconds(ms), std::nullopt};
+LibraryNoticeText noticeOf(LibraryNoticeLevel level, const QString& title, std::optional<QString> body, int ms) {
+    return LibraryNoticeText{level, title, std::move(body), milliseconds(ms), std::nullopt};
 }
 
 TEST(ScanProgressText, SummaryNoticeOfSeveralRoots) {
     struct Case {
         const char* what;
         std::vector<std::pair<const char*, RootScanResult>> roots;
-        RootNoticeText expected;
+        LibraryNoticeText expected;
     };
-    const QString alreadyBody = QStringLiteral(
-        "Already being scanned: TV, Films. Their counts show on their rows when they finish.");
+    const QString alreadyBody =
+        QStringLiteral("Already being scanned: TV, Films. Their counts show on their rows when they finish.");
     const Case cases[] = {
         {"all ran",
          {{"TV", resultOf(RootScanStatus::ran, 2)}, {"Films", resultOf(RootScanStatus::ran, 1)}},
-         noticeOf(RootNoticeLevel::success, QStringLiteral("Scan complete: 3 new items found"), std::nullopt, 5000)},
+         noticeOf(LibraryNoticeLevel::success, QStringLiteral("Scan complete: 3 new items found"), std::nullopt, 5000)},
         {"one ran, one stopped",
          {{"TV", resultOf(RootScanStatus::ran, 0)}, {"Films", resultOf(RootScanStatus::stopped, 2)}},
-         noticeOf(RootNoticeLevel::info, QStringLiteral("Scan complete: 2 new items found"),
-          QStringLiteral("Stopped part-way: Films."), 10000)},
+         noticeOf(LibraryNoticeLevel::info, QStringLiteral("Scan complete: 2 new items found"),
+                  QStringLiteral("Stopped part-way: Films."), 10000)},
         {"two already scanned",
          {{"TV", resultOf(RootScanStatus::alreadyRunning)}, {"Films", resultOf(RootScanStatus::alreadyRunning)}},
-         noticeOf(RootNoticeLevel::warning, QStringLiteral("Those library roots are already being scanned"), alreadyBody,
-          10000)},
+         noticeOf(LibraryNoticeLevel::warning, QStringLiteral("Those library roots are already being scanned"),
+                  alreadyBody, 10000)},
         {"one already scanned",
          {{"TV", resultOf(RootScanStatus::alreadyRunning)}},
-         noticeOf(RootNoticeLevel::warning, QStringLiteral("That library root is already being scanned"),
-          QStringLiteral("Already being scanned: TV. Their counts show on their rows when they finish."),
-          10000)},
+         noticeOf(LibraryNoticeLevel::warning, QStringLiteral("That library root is already being scanned"),
+                  QStringLiteral("Already being scanned: TV. Their counts show on their rows when they finish."),
+                  10000)},
         {"already scanned and refused",
          {{"TV", resultOf(RootScanStatus::alreadyRunning)}, {"Films", resultOf(RootScanStatus::refused)}},
-         noticeOf(RootNoticeLevel::warning, QStringLiteral("No library root was scanned"),
-          QStringLiteral("Already being scanned: TV. Their counts show on their rows when they finish. Not "
-                         "scanned: Films."),
-          10000)},
-        {"no roots", {}, noticeOf(RootNoticeLevel::warning, QStringLiteral("No library root was scanned"), std::nullopt,
-                          5000)},
+         noticeOf(LibraryNoticeLevel::warning, QStringLiteral("No library root was scanned"),
+                  QStringLiteral("Already being scanned: TV. Their counts show on their rows when they finish. Not "
+                                 "scanned: Films."),
+                  10000)},
+        {"no roots",
+         {},
+         noticeOf(LibraryNoticeLevel::warning, QStringLiteral("No library root was scanned"), std::nullopt, 5000)},
     };
     for (const Case& c : cases) {
         ScanBatchSummary summary;
@@ -154,9 +158,15 @@ TEST(ScanProgressText, SummaryNoticeOfSeveralRoots) {
 TEST(ScanProgressText, TimeAgoCutsToWholeUnits) {
     const QDateTime now(QDate(2026, 3, 14), QTime(12, 0, 0));
     const std::pair<qint64, const char*> cases[] = {
-        {-300, "just now"},       {0, "just now"},          {59, "just now"},         {60, "1m ago"},
-        {59 * 60 + 59, "59m ago"}, {3600, "1h ago"},         {23 * 3600 + 59 * 60, "23h ago"},
-        {24 * 3600, "1d ago"},     {49 * 3600, "2d ago"},
+        {-300, "just now"},
+        {0, "just now"},
+        {59, "just now"},
+        {60, "1m ago"},
+        {59 * 60 + 59, "59m ago"},
+        {3600, "1h ago"},
+        {23 * 3600 + 59 * 60, "23h ago"},
+        {24 * 3600, "1d ago"},
+        {49 * 3600, "2d ago"},
     };
     for (const auto& [secondsAgo, text] : cases) {
         EXPECT_EQ(formatTimeAgo(now.addSecs(-secondsAgo), now), QString::fromUtf8(text)) << secondsAgo;

@@ -37,14 +37,31 @@ TEST(RootScreenTexts, StatusCellFollowsTheScanThenItsSummary) {
     };
     const Case cases[] = {
         {"shared progress first", true, shared, 4, ranFive, {QStringLiteral("12 found"), {}, Tone::normal}},
-        {"only this screen's count", true, std::nullopt, 4, std::nullopt, {QStringLiteral("4 found"), {}, Tone::normal}},
+        {"only this screen's count",
+         true,
+         std::nullopt,
+         4,
+         std::nullopt,
+         {QStringLiteral("4 found"), {}, Tone::normal}},
         {"scanning, nothing heard yet", true, std::nullopt, std::nullopt, ranFive, {}},
         {"never scanned", false, std::nullopt, std::nullopt, std::nullopt, {}},
-        {"nothing new", false, std::nullopt, std::nullopt, ranEmpty,
+        {"nothing new",
+         false,
+         std::nullopt,
+         std::nullopt,
+         ranEmpty,
          {QStringLiteral("nothing new"), QStringLiteral("Last scan found nothing new"), Tone::secondary}},
-        {"new items", false, std::nullopt, std::nullopt, ranFive,
+        {"new items",
+         false,
+         std::nullopt,
+         std::nullopt,
+         ranFive,
          {QStringLiteral("5 new"), QStringLiteral("5 new item(s) indexed by the last scan"), Tone::secondary}},
-        {"an error", false, std::nullopt, std::nullopt, failed,
+        {"an error",
+         false,
+         std::nullopt,
+         std::nullopt,
+         failed,
          {QStringLiteral("Stopped on an error"), QStringLiteral("Stopped on an error"), Tone::error}},
     };
     for (const Case& c : cases) {
@@ -75,7 +92,7 @@ TEST(RootScreenTexts, KindChangeNoticeSaysWhatMoved) {
     ASSERT_TRUE(plain.has_value());
     EXPECT_EQ(plain->title, QStringLiteral("Clips is now Mixed"));
     EXPECT_FALSE(plain->body.has_value());
-    EXPECT_EQ(plain->level, RootNoticeLevel::success);
+    EXPECT_EQ(plain->level, LibraryNoticeLevel::success);
 
     result.moviesMovedToHome = 1;
     result.episodesPutBack = 2;
@@ -87,41 +104,43 @@ TEST(RootScreenTexts, KindChangeNoticeSaysWhatMoved) {
 
 TEST(RootScreenTexts, NoticesOfTheAddAndRemoveFlows) {
     struct Case {
-        RootNoticeText notice;
-        RootNoticeLevel level;
+        LibraryNoticeText notice;
+        LibraryNoticeLevel level;
         const char* title;
     };
     const Case cases[] = {
-        {alreadyManagedNotice(QStringLiteral("TV")), RootNoticeLevel::warning, "Folder already managed: TV"},
-        {addRefusedNotice(QStringLiteral("That folder is already a library root.")), RootNoticeLevel::warning,
+        {alreadyManagedNotice(QStringLiteral("TV")), LibraryNoticeLevel::warning, "Folder already managed: TV"},
+        {addRefusedNotice(QStringLiteral("That folder is already a library root.")), LibraryNoticeLevel::warning,
          "That folder was not added"},
-        {addedOnSettingsPageNotice(QStringLiteral("Shows"), QStringLiteral("TV")), RootNoticeLevel::info,
+        {addedOnSettingsPageNotice(QStringLiteral("Shows"), QStringLiteral("TV")), LibraryNoticeLevel::info,
          "Added Shows as TV shows. Scanning it now."},
-        {addedOnStoragePageNotice(QStringLiteral("Shows"), QStringLiteral("TV")), RootNoticeLevel::info,
+        {addedOnStoragePageNotice(QStringLiteral("Shows"), QStringLiteral("TV")), LibraryNoticeLevel::info,
          "Added Shows as TV"},
-        {libraryPageRemovedNotice(true, 1), RootNoticeLevel::success, "Folder removed \u2014 1 cached item cleared"},
-        {libraryPageRemovedNotice(true, 4), RootNoticeLevel::success, "Folder removed \u2014 4 cached items cleared"},
-        {libraryPageRemovedNotice(false, 4), RootNoticeLevel::success, "Folder removed \u2014 cached items kept"},
-        {sectionRemovedNotice(true, 1), RootNoticeLevel::success, "Folder removed \u2014 1 imported item cleaned up"},
-        {sectionRemovedNotice(false, 0), RootNoticeLevel::success, "Folder removed \u2014 imported items kept"},
+        {libraryPageRemovedNotice(true, 1), LibraryNoticeLevel::success, "Folder removed \u2014 1 cached item cleared"},
+        {libraryPageRemovedNotice(true, 4), LibraryNoticeLevel::success,
+         "Folder removed \u2014 4 cached items cleared"},
+        {libraryPageRemovedNotice(false, 4), LibraryNoticeLevel::success, "Folder removed \u2014 cached items kept"},
+        {sectionRemovedNotice(true, 1), LibraryNoticeLevel::success,
+         "Folder removed \u2014 1 imported item cleaned up"},
+        {sectionRemovedNotice(false, 0), LibraryNoticeLevel::success, "Folder removed \u2014 imported items kept"},
         {libraryPageRemovalFailedNotice(QStringLiteral("/m/TV"), QStringLiteral("disk I/O error")),
-         RootNoticeLevel::error, "Could not remove /m/TV"},
-        {sectionRemovalFailedNotice(QStringLiteral("TV"), QStringLiteral("disk I/O error")), RootNoticeLevel::error,
+         LibraryNoticeLevel::error, "Could not remove /m/TV"},
+        {sectionRemovalFailedNotice(QStringLiteral("TV"), QStringLiteral("disk I/O error")), LibraryNoticeLevel::error,
          "Could not remove \"TV\""},
-        {kindChangeFailedNotice(QStringLiteral("TV"), QStringLiteral("disk I/O error")), RootNoticeLevel::error,
+        {kindChangeFailedNotice(QStringLiteral("TV"), QStringLiteral("disk I/O error")), LibraryNoticeLevel::error,
          "Could not change what \"TV\" holds"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.notice.title, QString::fromUtf8(c.title));
         EXPECT_EQ(c.notice.level, c.level) << c.title;
     }
-    const RootNoticeText failed = sectionRemovalFailedNotice(QStringLiteral("TV"), QStringLiteral("disk I/O error"));
+    const LibraryNoticeText failed = sectionRemovalFailedNotice(QStringLiteral("TV"), QStringLiteral("disk I/O error"));
     EXPECT_EQ(failed.body, QStringLiteral("It is still in the list. Try again; if it keeps failing, copy the details "
                                           "into a support message."));
     EXPECT_EQ(failed.errorText, QStringLiteral("disk I/O error"));
     EXPECT_EQ(failed.duration, std::chrono::milliseconds(8000));
     EXPECT_EQ(networkShareNotice().duration, std::chrono::milliseconds(20000));
-    EXPECT_EQ(networkShareNotice().level, RootNoticeLevel::warning);
+    EXPECT_EQ(networkShareNotice().level, LibraryNoticeLevel::warning);
 }
 
 }  // namespace

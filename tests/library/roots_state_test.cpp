@@ -21,13 +21,17 @@ protected:
     }
 
     std::unique_ptr<LibraryRootsState> makeState() {
-        LibraryRootsServices services{database, *service, *scanner, clock,
+        LibraryRootsServices services{database,
+                                      *service,
+                                      *scanner,
+                                      clock,
                                       [this](std::function<void(std::stop_token)> work) {
                                           pool.start([work = std::move(work), stop = stop.get_token()] { work(stop); });
                                       },
                                       [this](const QString& path) { return networkFolders.contains(path); }};
         auto state = std::make_unique<LibraryRootsState>(std::move(services));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return state->listStatus() != LibraryRootsState::ListStatus::loading; }, 10000));
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return state->listStatus() != LibraryRootsState::ListStatus::loading; }, 10000));
         return state;
     }
 
@@ -60,8 +64,9 @@ TEST_F(RootsStateTest, AddSaysWhetherTheFolderIsOnANetworkShareAndReportsItsFirs
     std::optional<LibraryRootsState::AddOutcome> added;
     std::optional<RootScanResult> scanned;
     probe.hold();
-    state->addRoot(share, QStringLiteral("TV"), [&](const auto& outcome) { added = outcome; },
-                   [&](const RootScanResult& result) { scanned = result; });
+    state->addRoot(
+        share, QStringLiteral("TV"), [&](const auto& outcome) { added = outcome; },
+        [&](const RootScanResult& result) { scanned = result; });
     ASSERT_TRUE(QTest::qWaitFor([&] { return added.has_value(); }, 10000));
     EXPECT_FALSE(added->refusal || added->error);
     EXPECT_TRUE(added->onNetworkShare);

@@ -175,10 +175,10 @@ DbResult<HomeMoveCount> LibraryRootService::countHomeMoveCandidates(qint64 rootI
         if (!*row) return count;
         const SqlCondition under = underFolder("file_path", canonicalLibraryPath((*row)->path), PathStyle::Posix);
         for (const LibraryRowKind kind : {LibraryRowKind::episode, LibraryRowKind::movie}) {
-            auto value = session.queryValue("SELECT COUNT(*) FROM " + libraryTableOf(kind).sqlName().toUtf8() +
-                                                " WHERE " + under.sql +
-                                                " AND (match_source IS NULL OR match_source != 'user')",
-                                            under.params);
+            auto value =
+                session.queryValue("SELECT COUNT(*) FROM " + libraryTableOf(kind).sqlName().toUtf8() + " WHERE " +
+                                       under.sql + " AND (match_source IS NULL OR match_source != 'user')",
+                                   under.params);
             if (!value) return tl::make_unexpected(value.error());
             const int found =
                 *value && std::holds_alternative<qint64>(**value) ? static_cast<int>(std::get<qint64>(**value)) : 0;

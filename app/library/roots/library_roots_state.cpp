@@ -16,6 +16,12 @@ namespace vlx {
 
 namespace {
 
+bool sameRoots(const std::vector<LibraryRoot>& a, const std::vector<LibraryRoot>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const LibraryRoot& x, const LibraryRoot& y) {
+        return x.id == y.id && x.path == y.path && x.type == y.type && x.lastScan == y.lastScan;
+    });
+}
+
 QString failureText(const std::exception_ptr& failure) {
     try {
         std::rethrow_exception(failure);
@@ -31,15 +37,14 @@ QString failureText(const std::exception_ptr& failure) {
 LibraryRootsState::LibraryRootsState(LibraryRootsServices services, QObject* parent)
     : QObject(parent), services_(std::move(services)), calls_(services_.runInBackground) {
     libraryRootsWatch(this, services_.database, [this](const DbResult<std::vector<LibraryRoot>>& rows) {
-        if (rows) {
-            listStatus_ = ListStatus::loaded;
-            listError_.clear();
-            roots_ = *rows;
-        } else {
-            listStatus_ = ListStatus::failed;
-            listError_ = rows.error().message;
-            roots_.clear();
-        }
+        const ListStatus status = rows ? ListStatus::loaded : ListStatus::failed;
+        const QString error = rows ? QString() : rows.error().message;
+        const std::vector<LibraryRoot> listed = rows ? *rows : std::vector<LibraryRoot>{};
+        if (status == listStatus_ && error == listError_ && sameRoots(listed, roots_)) return;
+        listStatus_ = status;
+        listError_ = error;
+        roots_ = listed;
+        Q_EMIT rootsChanged();
         Q_EMIT changed();
     });
     // Scans report from their own threads: the change arrives queued.
@@ -115,12 +120,13 @@ void LibraryRootsState::removeRoot(qint64 rootId, bool clean, std::function<void
     removing_.insert(rootId);
     Q_EMIT changed();
     LibraryRootService& roots = services_.roots;
-    calls_.run<DbResult<int>>([&roots, rootId, clean](std::stop_token) { return roots.removeLibraryRoot(rootId, clean); },
-                               [this, rootId, done = std::move(done)](const DbResult<int>& removed) {
-                                   removing_.remove(rootId);
-                                   Q_EMIT changed();
-                                   done(removed);
-                               });
+    calls_.run<DbResult<int>>(
+        [&roots, rootId, clean](std::stop_token) { return roots.removeLibraryRoot(rootId, clean); },
+        [this, rootId, done = std::move(done)](const DbResult<int>& removed) {
+            removing_.remove(rootId);
+            Q_EMIT changed();
+            done(removed);
+        });
 }
 
 void LibraryRootsState::countHomeMoveCandidates(qint64 rootId,

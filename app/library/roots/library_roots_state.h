@@ -2,9 +2,9 @@
 
 #include "app/db/db_error.h"
 #include "app/db/tables/library_roots_ignored_files.h"
+#include "app/library/off_ui_thread_calls.h"
 #include "app/library/roots/library_root_service.h"
 #include "app/library/roots/root_scan_runs.h"
-#include "app/library/off_ui_thread_calls.h"
 #include "app/library/scan/library_scanner.h"
 
 #include <QDateTime>
@@ -58,7 +58,7 @@ public:
         std::optional<QString> refusal;  // the folder is a root already, or lies inside or holds one
         std::optional<QString> error;    // the root could not be saved
         bool onNetworkShare = false;
-        bool scanStarted = false;        // a first scan runs; its end is reported separately
+        bool scanStarted = false;  // a first scan runs; its end is reported separately
     };
 
     LibraryRootsState(LibraryRootsServices services, QObject* parent = nullptr);
@@ -95,7 +95,8 @@ public:
     void removeRoot(qint64 rootId, bool clean, std::function<void(const DbResult<int>&)> done);
     void countHomeMoveCandidates(qint64 rootId, std::function<void(const DbResult<HomeMoveCount>&)> done);
     // Changes the root's kind; it is marked until the change ends.
-    void changeKind(qint64 rootId, const QString& kind, std::function<void(const DbResult<RootKindChangeResult>&)> done);
+    void changeKind(qint64 rootId, const QString& kind,
+                    std::function<void(const DbResult<RootKindChangeResult>&)> done);
     // Scans the root with missing-file detection, keeping its progress here;
     // nothing while this screen scans it already. A scan that fails clears
     // the mark and goes to the handler of uncaught errors.
@@ -105,6 +106,8 @@ public:
     void scanAll(std::function<void(const ScanBatchSummary&)> done);
 
 Q_SIGNALS:
+    // The list of roots (or its load status) changed; `changed` follows.
+    void rootsChanged();
     void changed();
 
 private:

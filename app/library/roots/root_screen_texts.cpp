@@ -9,8 +9,7 @@ namespace vlx {
 
 namespace {
 
-const QString kRetryAdvice =
-    QStringLiteral("Try again; if it keeps failing, copy the details into a support message.");
+const QString kRetryAdvice = QStringLiteral("Try again; if it keeps failing, copy the details into a support message.");
 
 QString counted(int count, const QString& noun) {
     return QString::number(count) + QLatin1Char(' ') + noun + (count == 1 ? QString() : QStringLiteral("s"));
@@ -20,16 +19,16 @@ QString quoted(const QString& text) {
     return QLatin1Char('"') + text + QLatin1Char('"');
 }
 
-RootNoticeText notice(RootNoticeLevel level, const QString& title, std::optional<QString> body = std::nullopt) {
-    RootNoticeText text;
+LibraryNoticeText notice(LibraryNoticeLevel level, const QString& title, std::optional<QString> body = std::nullopt) {
+    LibraryNoticeText text;
     text.level = level;
     text.title = title;
     text.body = std::move(body);
     return text;
 }
 
-RootNoticeText errorNotice(const QString& title, const QString& whatSurvived, const QString& error) {
-    RootNoticeText text = notice(RootNoticeLevel::error, title, whatSurvived + QLatin1Char(' ') + kRetryAdvice);
+LibraryNoticeText errorNotice(const QString& title, const QString& whatSurvived, const QString& error) {
+    LibraryNoticeText text = notice(LibraryNoticeLevel::error, title, whatSurvived + QLatin1Char(' ') + kRetryAdvice);
     text.duration = std::chrono::milliseconds(8000);
     text.errorText = error;
     return text;
@@ -92,10 +91,11 @@ RootQuestionText libraryPageRemovalQuestion(const QString& rootPath) {
     RootQuestionText question;
     question.title = QStringLiteral("Remove library root?");
     question.text = QStringLiteral("This stops scanning ") + rootPath +
-                    QStringLiteral(". Files on disk are never deleted.\n\nDo you also want to remove the library "
-                                   "entries VLX already cached from this folder? Keeping them lets you re-add the root "
-                                   "later without rescanning; removing them clears them from your dashboard + browse "
-                                   "views.");
+                    QStringLiteral(
+                        ". Files on disk are never deleted.\n\nDo you also want to remove the library "
+                        "entries VLX already cached from this folder? Keeping them lets you re-add the root "
+                        "later without rescanning; removing them clears them from your dashboard + browse "
+                        "views.");
     question.secondLabel = QStringLiteral("Keep cached data");
     question.primaryLabel = QStringLiteral("Remove cached data");
     return question;
@@ -105,8 +105,9 @@ RootQuestionText sectionRemovalQuestion(const QString& rootPath) {
     RootQuestionText question;
     question.title = QStringLiteral("Remove library folder?");
     question.text = QStringLiteral("Remove ") + quoted(rootPath) +
-                    QStringLiteral(" from managed folders?\n\nFiles on disk are never touched. Choose what to do with "
-                                   "the episodes, movies, and media already imported from this folder.");
+                    QStringLiteral(
+                        " from managed folders?\n\nFiles on disk are never touched. Choose what to do with "
+                        "the episodes, movies, and media already imported from this folder.");
     question.secondLabel = QStringLiteral("Keep items");
     question.primaryLabel = QStringLiteral("Remove items");
     return question;
@@ -123,71 +124,72 @@ RootQuestionText moveToHomeQuestion(const QString& name, int films, int episodes
     RootQuestionText question;
     question.title = QStringLiteral("Make ") + quoted(name) + QStringLiteral(" a Home media library root?");
     question.text = filmEpisodePhrase(films, episodes) +
-                    QStringLiteral(" in this library root will move out of Movies and TV Shows into Home media, and "
-                                   "nothing in it will be looked up again.\n\nTheir matches and file details are kept. "
-                                   "Change the library root back to TV shows, Movies or Mixed and they return as they "
-                                   "were. Anything you matched yourself stays where it is. Files on disk are not "
-                                   "touched.");
+                    QStringLiteral(
+                        " in this library root will move out of Movies and TV Shows into Home media, and "
+                        "nothing in it will be looked up again.\n\nTheir matches and file details are kept. "
+                        "Change the library root back to TV shows, Movies or Mixed and they return as they "
+                        "were. Anything you matched yourself stays where it is. Files on disk are not "
+                        "touched.");
     question.primaryLabel = QStringLiteral("Move to Home media");
     return question;
 }
 
-RootNoticeText alreadyManagedNotice(const QString& name) {
-    return notice(RootNoticeLevel::warning, QStringLiteral("Folder already managed: ") + name);
+LibraryNoticeText alreadyManagedNotice(const QString& name) {
+    return notice(LibraryNoticeLevel::warning, QStringLiteral("Folder already managed: ") + name);
 }
 
-RootNoticeText addRefusedNotice(const QString& refusal) {
-    return notice(RootNoticeLevel::warning, QStringLiteral("That folder was not added"), refusal);
+LibraryNoticeText addRefusedNotice(const QString& refusal) {
+    return notice(LibraryNoticeLevel::warning, QStringLiteral("That folder was not added"), refusal);
 }
 
-RootNoticeText addFailedNotice(const QString& name, const QString& error) {
+LibraryNoticeText addFailedNotice(const QString& name, const QString& error) {
     return errorNotice(QStringLiteral("Could not add ") + quoted(name), QStringLiteral("Nothing was added."), error);
 }
 
-RootNoticeText addedOnSettingsPageNotice(const QString& name, const QString& kind) {
-    return notice(RootNoticeLevel::info, QStringLiteral("Added ") + name + QStringLiteral(" as ") +
-                                             rootKindLabel(kind) + QStringLiteral(". Scanning it now."));
+LibraryNoticeText addedOnSettingsPageNotice(const QString& name, const QString& kind) {
+    return notice(LibraryNoticeLevel::info, QStringLiteral("Added ") + name + QStringLiteral(" as ") +
+                                                rootKindLabel(kind) + QStringLiteral(". Scanning it now."));
 }
 
-RootNoticeText addedOnStoragePageNotice(const QString& name, const QString& kind) {
-    return notice(RootNoticeLevel::info, QStringLiteral("Added ") + name + QStringLiteral(" as ") + kind);
+LibraryNoticeText addedOnStoragePageNotice(const QString& name, const QString& kind) {
+    return notice(LibraryNoticeLevel::info, QStringLiteral("Added ") + name + QStringLiteral(" as ") + kind);
 }
 
-RootNoticeText networkShareNotice() {
-    RootNoticeText text = notice(
-        RootNoticeLevel::warning, QStringLiteral("This folder is on a network share"),
+LibraryNoticeText networkShareNotice() {
+    LibraryNoticeText text = notice(
+        LibraryNoticeLevel::warning, QStringLiteral("This folder is on a network share"),
         QStringLiteral("This folder is on a network share. Building the index reads every file once, so the first "
                        "scan is a lot of traffic; later scans only read files that changed."));
     text.duration = std::chrono::milliseconds(20000);
     return text;
 }
 
-RootNoticeText libraryPageRemovedNotice(bool clean, int itemsDeleted) {
-    return notice(RootNoticeLevel::success,
-                  clean ? QStringLiteral("Folder removed \u2014 ") + counted(itemsDeleted, QStringLiteral("cached item")) +
-                              QStringLiteral(" cleared")
-                        : QStringLiteral("Folder removed \u2014 cached items kept"));
+LibraryNoticeText libraryPageRemovedNotice(bool clean, int itemsDeleted) {
+    return notice(LibraryNoticeLevel::success, clean ? QStringLiteral("Folder removed \u2014 ") +
+                                                           counted(itemsDeleted, QStringLiteral("cached item")) +
+                                                           QStringLiteral(" cleared")
+                                                     : QStringLiteral("Folder removed \u2014 cached items kept"));
 }
 
-RootNoticeText libraryPageRemovalFailedNotice(const QString& rootPath, const QString& error) {
+LibraryNoticeText libraryPageRemovalFailedNotice(const QString& rootPath, const QString& error) {
     return errorNotice(QStringLiteral("Could not remove ") + rootPath, QStringLiteral("It is still in the list."),
                        error);
 }
 
-RootNoticeText sectionRemovedNotice(bool clean, int itemsDeleted) {
-    return notice(RootNoticeLevel::success,
-                  clean ? QStringLiteral("Folder removed \u2014 ") +
-                              counted(itemsDeleted, QStringLiteral("imported item")) + QStringLiteral(" cleaned up")
-                        : QStringLiteral("Folder removed \u2014 imported items kept"));
+LibraryNoticeText sectionRemovedNotice(bool clean, int itemsDeleted) {
+    return notice(LibraryNoticeLevel::success, clean ? QStringLiteral("Folder removed \u2014 ") +
+                                                           counted(itemsDeleted, QStringLiteral("imported item")) +
+                                                           QStringLiteral(" cleaned up")
+                                                     : QStringLiteral("Folder removed \u2014 imported items kept"));
 }
 
-RootNoticeText sectionRemovalFailedNotice(const QString& name, const QString& error) {
+LibraryNoticeText sectionRemovalFailedNotice(const QString& name, const QString& error) {
     return errorNotice(QStringLiteral("Could not remove ") + quoted(name), QStringLiteral("It is still in the list."),
                        error);
 }
 
-std::optional<RootNoticeText> kindChangedNotice(const QString& name, const QString& newKind,
-                                                const RootKindChangeResult& result) {
+std::optional<LibraryNoticeText> kindChangedNotice(const QString& name, const QString& newKind,
+                                                   const RootKindChangeResult& result) {
     if (!result.changed) return std::nullopt;
     QStringList sentences;
     if (const QString moved = filmEpisodePhrase(result.moviesMovedToHome, result.episodesMovedToHome);
@@ -198,11 +200,11 @@ std::optional<RootNoticeText> kindChangedNotice(const QString& name, const QStri
         sentences << QStringLiteral("Back in TV Shows and Movies as they were: ") + back + QLatin1Char('.');
     }
     if (result.rescanStarted) sentences << QStringLiteral("The library root is being scanned again with its new kind.");
-    return notice(RootNoticeLevel::success, name + QStringLiteral(" is now ") + rootKindLabel(newKind),
+    return notice(LibraryNoticeLevel::success, name + QStringLiteral(" is now ") + rootKindLabel(newKind),
                   sentences.isEmpty() ? std::nullopt : std::optional<QString>(sentences.join(QLatin1Char(' '))));
 }
 
-RootNoticeText kindChangeFailedNotice(const QString& name, const QString& error) {
+LibraryNoticeText kindChangeFailedNotice(const QString& name, const QString& error) {
     return errorNotice(QStringLiteral("Could not change what ") + quoted(name) + QStringLiteral(" holds"),
                        QStringLiteral("Nothing was moved and its kind is unchanged."), error);
 }

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "app/library/library_notice_text.h"
 #include "app/library/roots/library_root_service.h"
-#include "app/library/roots/root_notice_text.h"
 #include "app/library/scan/library_scan_state.h"
 
 #include <QDateTime>
@@ -67,23 +67,23 @@ RootQuestionText moveToHomeQuestion(const QString& name, int films, int episodes
 
 // --- Notices ---
 
-RootNoticeText alreadyManagedNotice(const QString& name);
-RootNoticeText addRefusedNotice(const QString& refusal);
-RootNoticeText addFailedNotice(const QString& name, const QString& error);
+LibraryNoticeText alreadyManagedNotice(const QString& name);
+LibraryNoticeText addRefusedNotice(const QString& refusal);
+LibraryNoticeText addFailedNotice(const QString& name, const QString& error);
 // After an add on the Corvanta settings page: the kind by its label, and that it is being scanned.
-RootNoticeText addedOnSettingsPageNotice(const QString& name, const QString& kind);
+LibraryNoticeText addedOnSettingsPageNotice(const QString& name, const QString& kind);
 // After an add on the Corvanta Storage page: the kind by its stored value.
-RootNoticeText addedOnStoragePageNotice(const QString& name, const QString& kind);
-RootNoticeText networkShareNotice();
+LibraryNoticeText addedOnStoragePageNotice(const QString& name, const QString& kind);
+LibraryNoticeText networkShareNotice();
 
-RootNoticeText libraryPageRemovedNotice(bool clean, int itemsDeleted);
-RootNoticeText libraryPageRemovalFailedNotice(const QString& rootPath, const QString& error);
-RootNoticeText sectionRemovedNotice(bool clean, int itemsDeleted);
-RootNoticeText sectionRemovalFailedNotice(const QString& name, const QString& error);
+LibraryNoticeText libraryPageRemovedNotice(bool clean, int itemsDeleted);
+LibraryNoticeText libraryPageRemovalFailedNotice(const QString& rootPath, const QString& error);
+LibraryNoticeText sectionRemovedNotice(bool clean, int itemsDeleted);
+LibraryNoticeText sectionRemovalFailedNotice(const QString& name, const QString& error);
 
 // Nothing when the kind did not change.
-std::optional<RootNoticeText> kindChangedNotice(const QString& name, const QString& newKind,
-                                                const RootKindChangeResult& result);
-RootNoticeText kindChangeFailedNotice(const QString& name, const QString& error);
+std::optional<LibraryNoticeText> kindChangedNotice(const QString& name, const QString& newKind,
+                                                   const RootKindChangeResult& result);
+LibraryNoticeText kindChangeFailedNotice(const QString& name, const QString& error);
 
 }  // namespace vlx

@@ -57,40 +57,41 @@ QString scanCountsText(int found, int missing, int back) {
     return parts.join(QStringLiteral(", "));
 }
 
-RootNoticeText rootScanResultNotice(const QString& name, const RootScanResult& result) {
-    RootNoticeText notice;
+LibraryNoticeText rootScanResultNotice(const QString& name, const RootScanResult& result) {
+    LibraryNoticeText notice;
     switch (result.status) {
         case RootScanStatus::ran:
-            notice.level = RootNoticeLevel::success;
+            notice.level = LibraryNoticeLevel::success;
             notice.title = name + QStringLiteral(": ") + scanCountsText(result.found, result.missing, result.back) +
                            QLatin1Char('.');
             break;
         case RootScanStatus::alreadyRunning:
-            notice.level = RootNoticeLevel::info;
-            notice.title = name + QStringLiteral(" is already being scanned. Its count shows on its row when it finishes.");
+            notice.level = LibraryNoticeLevel::info;
+            notice.title =
+                name + QStringLiteral(" is already being scanned. Its count shows on its row when it finishes.");
             break;
         case RootScanStatus::refused:
-            notice.level = RootNoticeLevel::warning;
-            notice.title =
-                name + QStringLiteral(" was not scanned. ") + result.detail.value_or(QStringLiteral("It could not be read."));
+            notice.level = LibraryNoticeLevel::warning;
+            notice.title = name + QStringLiteral(" was not scanned. ") +
+                           result.detail.value_or(QStringLiteral("It could not be read."));
             break;
         case RootScanStatus::stopped:
-            notice.level = RootNoticeLevel::info;
-            notice.title =
-                name + QStringLiteral(": the scan stopped. ") + result.detail.value_or(QStringLiteral("It was interrupted."));
+            notice.level = LibraryNoticeLevel::info;
+            notice.title = name + QStringLiteral(": the scan stopped. ") +
+                           result.detail.value_or(QStringLiteral("It was interrupted."));
             break;
     }
     return notice;
 }
 
-RootNoticeText scanBatchSummaryNotice(const ScanBatchSummary& summary) {
-    RootNoticeText notice;
+LibraryNoticeText scanBatchSummaryNotice(const ScanBatchSummary& summary) {
+    LibraryNoticeText notice;
     notice.body = scanBatchSummaryText(summary);
     if (summary.ran > 0) {
         notice.title = QStringLiteral("Scan complete: ") + scanCountsText(summary.found, summary.missing, summary.back);
-        notice.level = notice.body ? RootNoticeLevel::info : RootNoticeLevel::success;
+        notice.level = notice.body ? LibraryNoticeLevel::info : LibraryNoticeLevel::success;
     } else {
-        notice.level = RootNoticeLevel::warning;
+        notice.level = LibraryNoticeLevel::warning;
         if (summary.alreadyRunning.isEmpty() || !summary.notScanned.isEmpty() || !summary.stoppedPartWay.isEmpty()) {
             notice.title = QStringLiteral("No library root was scanned");
         } else if (summary.alreadyRunning.size() == 1) {

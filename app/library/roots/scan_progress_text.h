@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/library/roots/root_notice_text.h"
+#include "app/library/library_notice_text.h"
 #include "app/library/roots/root_scan_runs.h"
 #include "app/library/scan/library_scan_state.h"
 #include "app/library/scan/library_scanner.h"
@@ -33,10 +33,10 @@ QString scanProgressLine(const RootScanProgress& progress, const QDateTime& now)
 QString scanCountsText(int found, int missing, int back);
 
 // The notice after one root was scanned; `name` is the root folder's name.
-RootNoticeText rootScanResultNotice(const QString& name, const RootScanResult& result);
+LibraryNoticeText rootScanResultNotice(const QString& name, const RootScanResult& result);
 
 // The notice after several roots were scanned in turn.
-RootNoticeText scanBatchSummaryNotice(const ScanBatchSummary& summary);
+LibraryNoticeText scanBatchSummaryNotice(const ScanBatchSummary& summary);
 
 // "just now", "5m ago", "3h ago", "2d ago" (a time in the future is "just now").
 QString formatTimeAgo(const QDateTime& time, const QDateTime& now);
