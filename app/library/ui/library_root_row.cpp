@@ -12,6 +12,7 @@
 #include "app/ui_kit/kit_style.h"
 #include "app/ui_kit/ui_scope.h"
 
+#include <QDebug>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QToolButton>
@@ -134,6 +135,11 @@ void LibraryRootRow::refresh(const LibraryRootsState& state) {
     const RootStatusCell cell =
         rootStatusCell(scanning, shared, local ? std::optional<int>(local->found) : std::nullopt,
                        state.scanState().lastResult(id), state.now());
+    if (!scanning && !cell.text.isEmpty() && cell.text != status_->fullText()) {
+        // What the last scan left on the row, for support and the walkthroughs.
+        qInfo().noquote()
+            << QStringLiteral("LibraryRootsSection: %1 shows \"%2\"").arg(rootDisplayName(root_.path), cell.text);
+    }
     status_->setFullText(cell.text);
     status_->setToolTip(cell.tooltip);
     if (cell.tone != statusTone_) {
