@@ -74,5 +74,22 @@ TEST_F(CorvantaSettingsPageTest, SaveSubtitlesStoresBothChoicesTogether) {
     EXPECT_EQ(reread.getString(QStringLiteral("cvn_target_server")), QStringLiteral("generic"));
 }
 
+TEST_F(CorvantaSettingsPageTest, ASaveThatDoesNotReachTheDiskIsReported) {
+    // The settings file's folder is a plain file: nothing can be written there.
+    writeFile(dir.path(), QStringLiteral("blocked"), QByteArrayLiteral("a file, not a folder"));
+    SettingsStore unwritable(dir.filePath(QStringLiteral("blocked/settings.json")));
+    auto* page = new CorvantaSettingsPage(services(), questions(), unwritable, [] {});
+    show(page);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->isLoaded(); }, 10000));
+    choose(page->languageChoice(), QStringLiteral("de"));
+    QTest::mouseClick(page->saveSubtitlesButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitForNotice(QStringLiteral("Could not save the subtitle settings"), 30000));
+    EXPECT_EQ(notices().back().severity, NoticeSeverity::Error);
+    EXPECT_TRUE(page->saveSubtitlesButton()->isEnabled());
+    // The choice is kept in the store for a later write.
+    EXPECT_EQ(unwritable.getString(QStringLiteral("cvn_subtitle_language")), QStringLiteral("de"));
+    delete page;
+}
+
 }  // namespace
 }  // namespace vlx::test

@@ -115,6 +115,21 @@ TEST_F(LibraryRootsSectionTest, AManagedFolderIsNamedAndAnotherSpellingMeetsTheR
     EXPECT_EQ(count("SELECT COUNT(*) FROM library_roots"), 1);
 }
 
+TEST_F(LibraryRootsSectionTest, AnAddThatCannotBeSavedSaysSoAndKeepsNothing) {
+    LibraryRootsSection* section = makeSection();
+    (void)closeLibraryDatabase(database);
+    pickedFolders = {library()};
+    answeredKinds = {QStringLiteral("TV")};
+    QTest::mouseClick(section->addButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitForNotice(QStringLiteral("Could not add \"library\"")));
+    const ShownNotice failed = notices().back();
+    EXPECT_EQ(failed.severity, NoticeSeverity::Error);
+    EXPECT_EQ(failed.duration, std::chrono::milliseconds(8000));
+    EXPECT_TRUE(failed.text.contains(QStringLiteral("Nothing was added. Try again; if it keeps failing")));
+    EXPECT_EQ(notices().size(), 1u);
+    EXPECT_TRUE(section->rows().isEmpty());
+}
+
 TEST_F(LibraryRootsSectionTest, RowShowsTheLiveProgressThenTheSummaryOfTheScan) {
     const LibraryRoot tv = addScannedRoot(QStringLiteral("TV"), QStringLiteral("TV"));
     LibraryRootsSection* section = makeSection();
