@@ -5,11 +5,9 @@
 #include "app/db/streams/library_providers.h"
 #include "app/library/scan/library_scan_state.h"
 
-#include <QDebug>
 #include <QFutureWatcher>
 
 #include <algorithm>
-
 #include <exception>
 
 namespace vlx {
