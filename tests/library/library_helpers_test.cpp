@@ -4,7 +4,7 @@
 #include "app/library/library_paths.h"
 #include "app/library/name_order.h"
 #include "app/library/registered_background_jobs.h"
-#include "app/library/tv_view_settings.h"
+#include "app/library/library_view_settings.h"
 #include "tests/library/qt_printing.h"
 #include "tests/support/fixtures.h"
 

@@ -1,3 +1,4 @@
+#include "app/db/queries/library_file_queries.h"
 #include "app/db/tables/track_record_audit_log.h"
 #include "app/library/roots/library_removal.h"
 #include "app/library/roots/library_row_operations.h"

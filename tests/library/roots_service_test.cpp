@@ -238,3 +238,27 @@ TEST(RootOperationQueue, OperationsOfOneRootRunInTurn) {
 
 }  // namespace
 }  // namespace vlx::test
+
+namespace vlx::test {
+namespace {
+
+TEST_F(RootServiceTest, HomeMoveCountLeavesOutUserMatchesAndOtherFolders) {
+    const QString base = canonicalLibraryPath(library());
+    const LibraryRoot root = addRoot(library() + QStringLiteral("/Films"), QStringLiteral("Movie"));
+    putMovie(base + QStringLiteral("/Films/Heat/Heat.mkv"), QStringLiteral("Heat"));
+    putEpisode(base + QStringLiteral("/Films/Extras/Show.S01E01.mkv"));
+    putEpisode(base + QStringLiteral("/Films/Mine.mkv"), QStringLiteral("user"));
+    putMovie(base + QStringLiteral("/Films2/Alien/Alien.mkv"), QStringLiteral("Alien"));
+    putMovie(base + QStringLiteral("/films/Other.mkv"), QStringLiteral("Other"));
+
+    EXPECT_EQ(service->countHomeMoveCandidates(root.id).value(), (HomeMoveCount{1, 1}));
+    EXPECT_EQ(service->countHomeMoveCandidates(root.id + 100).value(), HomeMoveCount{});
+    // The count is what the change into Home then moves.
+    const auto moved = service->updateLibraryRootType(root.id, QStringLiteral("Home"));
+    ASSERT_TRUE(moved.has_value());
+    EXPECT_EQ(moved->moviesMovedToHome, 1);
+    EXPECT_EQ(moved->episodesMovedToHome, 1);
+}
+
+}  // namespace
+}  // namespace vlx::test

@@ -42,7 +42,8 @@ TEST_F(ShellScreensTest, SettingsOpenAtTheAskedCategory) {
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->text(), QStringLiteral("backups"));
     EXPECT_EQ(atBackups.listedCategories(),
-              (std::vector<SettingsCategory>{SettingsCategory::General, SettingsCategory::StorageBackups}));
+              (std::vector<SettingsCategory>{SettingsCategory::General, SettingsCategory::Library,
+                                             SettingsCategory::StorageBackups}));
     atBackups.selectCategory(SettingsCategory::General);
     EXPECT_NE(qobject_cast<vlx::GeneralSettingsPage*>(atBackups.currentPage()), nullptr);
 

@@ -2,6 +2,7 @@
 
 #include "app/core/clock.h"
 #include "app/db/library_database.h"
+#include "app/db/queries/folder_scope.h"
 #include "app/db/row_writes.h"
 #include "app/db/tables/duplicate_scan_home_move_snapshots.h"
 #include "app/db/tables/identify_attempts_title_overrides.h"
@@ -11,6 +12,7 @@
 #include "app/library/roots/root_overlap.h"
 #include "app/library/roots/root_rows.h"
 #include "app/library/roots/root_scan_launcher.h"
+#include "app/library/scan/file_kinds.h"
 #include "app/library/scan/home_media_rows.h"
 #include "app/library/scan/path_access_guard.h"
 #include "app/library/scan/scan_rows.h"
@@ -162,6 +164,27 @@ DbResult<RootKindChangeResult> LibraryRootService::updateLibraryRootType(qint64 
             }
         }
         return result;
+    });
+}
+
+DbResult<HomeMoveCount> LibraryRootService::countHomeMoveCandidates(qint64 rootId) {
+    return database().run([rootId](DbSession& session) -> DbResult<HomeMoveCount> {
+        HomeMoveCount count;
+        auto row = readLibraryRootById(session, rootId);
+        if (!row) return tl::make_unexpected(row.error());
+        if (!*row) return count;
+        const SqlCondition under = underFolder("file_path", canonicalLibraryPath((*row)->path), PathStyle::Posix);
+        for (const LibraryRowKind kind : {LibraryRowKind::episode, LibraryRowKind::movie}) {
+            auto value =
+                session.queryValue("SELECT COUNT(*) FROM " + libraryTableOf(kind).sqlName().toUtf8() + " WHERE " +
+                                       under.sql + " AND (match_source IS NULL OR match_source != 'user')",
+                                   under.params);
+            if (!value) return tl::make_unexpected(value.error());
+            const int found =
+                *value && std::holds_alternative<qint64>(**value) ? static_cast<int>(std::get<qint64>(**value)) : 0;
+            (kind == LibraryRowKind::episode ? count.episodes : count.movies) = found;
+        }
+        return count;
     });
 }
 

@@ -27,6 +27,15 @@ struct RootKindChangeResult {
     bool operator==(const RootKindChangeResult&) const = default;
 };
 
+// The episodes and films under a root that the user did not match: the rows
+// that would move into Home media if the root became a Home root.
+struct HomeMoveCount {
+    int episodes = 0;
+    int movies = 0;
+
+    bool operator==(const HomeMoveCount&) const = default;
+};
+
 // Work of other subsystems that adding, removing and re-kinding roots keep up
 // to date. Each may be left empty while its subsystem is not there.
 struct LibraryRootHooks {
@@ -65,6 +74,9 @@ public:
     // Changes the root's kind, moving its rows into Home media or putting
     // its Home snapshots back when the change goes into or out of "Home".
     DbResult<RootKindChangeResult> updateLibraryRootType(qint64 rootId, const QString& newKind);
+
+    // What making the root a Home root would move; nothing for a root that is gone.
+    DbResult<HomeMoveCount> countHomeMoveCandidates(qint64 rootId);
 
     // The pending result of a scan started through this service whose root
     // is the same folder as `path`.

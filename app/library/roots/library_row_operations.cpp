@@ -2,6 +2,7 @@
 
 #include "app/core/path_helpers.h"
 #include "app/db/library_database.h"
+#include "app/db/queries/library_file_queries.h"
 #include "app/db/row_writes.h"
 #include "app/db/tables/library_episodes.h"
 #include "app/db/tables/library_movies.h"
@@ -59,10 +60,6 @@ DbResult<int> deleteLibraryEpisode(DbSession& session, qint64 id) {
 
 DbResult<int> deleteLibraryMovie(DbSession& session, qint64 id) {
     return deleteRowsByIds(session, LibraryMovies::definition(), {id});
-}
-
-DbResult<int> deleteLibraryMediaItem(DbSession& session, qint64 id) {
-    return deleteRowsByIds(session, LibraryMediaItems::definition(), {id});
 }
 
 DbResult<std::vector<RemovalTarget>> buildRemovalTargets(DbSession& session,

@@ -18,10 +18,10 @@ class LibraryDatabase;
 class ScanStorageHealth;
 
 // Deletes the row with the id from its own table only; yields 0 or 1. A row
-// of another kind that happens to have the same id is never touched.
+// of another kind that happens to have the same id is never touched. (Home
+// media items: deleteLibraryMediaItem of the database's queries.)
 DbResult<int> deleteLibraryEpisode(DbSession& session, qint64 id);
 DbResult<int> deleteLibraryMovie(DbSession& session, qint64 id);
-DbResult<int> deleteLibraryMediaItem(DbSession& session, qint64 id);
 
 // A chosen library item: an episode, a film or a Home media item.
 enum class LibraryItemKind { episode, movie, media };

@@ -84,7 +84,7 @@ std::optional<ScanBatchSummary> scanRootsInTurn(LibraryScanner& scanner, const s
         }
         RootScanResult result;
         try {
-            result = scanner.scanLibraryRoot(root, options);
+            result = scanner.scanLibraryRoot(root, options, run.stop);
         } catch (...) {
             if (run.rootEnded) run.rootEnded(root);
             throw;

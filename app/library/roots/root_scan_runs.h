@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <optional>
+#include <stop_token>
 #include <vector>
 
 namespace vlx {
@@ -44,6 +45,8 @@ struct RootScanRun {
     std::function<void(const LibraryRoot& root)> rootStarting;
     std::function<void(const LibraryRoot& root, int found, const QString& path)> progress;
     std::function<void(const LibraryRoot& root)> rootEnded;
+    // Stops the root being scanned (it ends as stopped part-way).
+    std::stop_token stop;
 };
 
 // Scans the roots one after another (never two at a time) and collects their

@@ -4,7 +4,7 @@
 #include "app/ui_kit/elided_label.h"
 #include "app/ui_kit/glyphs.h"
 #include "app/ui_kit/kit_style.h"
-#include "app/ui_kit/tone_controls.h"
+#include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/ui_scope.h"
 
 #include <QFileInfo>

@@ -3,7 +3,7 @@
 #include "app/library/roots/empty_library_state.h"
 #include "app/ui_kit/color_math.h"
 #include "app/ui_kit/glyphs.h"
-#include "app/ui_kit/tone_controls.h"
+#include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/ui_scope.h"
 
 #include <QLabel>

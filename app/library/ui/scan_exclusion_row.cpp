@@ -2,7 +2,7 @@
 
 #include "app/library/roots/scan_exclusions_state.h"
 #include "app/ui_kit/glyphs.h"
-#include "app/ui_kit/tone_controls.h"
+#include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/ui_scope.h"
 
 #include <QHBoxLayout>

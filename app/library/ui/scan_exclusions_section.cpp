@@ -3,7 +3,7 @@
 #include "app/library/ui/scan_exclusion_row.h"
 #include "app/ui_kit/list_rows.h"
 #include "app/ui_kit/notices.h"
-#include "app/ui_kit/tone_controls.h"
+#include "app/ui_kit/basic_controls.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -3,10 +3,13 @@
 #include "app/library/scan/indexing_banner_state.h"
 #include "app/library/ui/indexing_status_banner.h"
 #include "app/shell/app_providers.h"
+#include "app/library/ui/corvanta_settings_page.h"
+#include "app/library/ui/library_roots_section.h"
 #include "app/shell/shell_context.h"
 #include "app/shell/shell_page_provider.h"
 #include "app/shell/ui/app_logo.h"
 #include "app/shell/ui/help_screen.h"
+#include "app/shell/ui/library_screens.h"
 #include "app/shell/ui/settings_shell.h"
 #include "app/shell/ui/shell_registry.h"
 #include "app/shell/ui/shell_widgets.h"
@@ -64,6 +67,7 @@ AppShell::AppShell(ShellContext& shell, const ShellPageRegistry& pages, QWidget*
       registry_(pages),
       settings_(titleBarButton(QStringLiteral("Settings"), QStringLiteral("settings"))),
       help_(titleBarButton(QStringLiteral("Help"), QStringLiteral("help"))),
+      libraryRoots_(titleBarButton(QStringLiteral("Library roots"), QStringLiteral("folder-list"))),
       content_(new QStackedWidget),
       home_(homeView()) {
     auto* column = new QVBoxLayout(this);
@@ -76,6 +80,7 @@ AppShell::AppShell(ShellContext& shell, const ShellPageRegistry& pages, QWidget*
     titleRow->setContentsMargins(16, 8, 12, 8);
     titleRow->addWidget(new AppLogo(28, true), 0, Qt::AlignVCenter);
     titleRow->addStretch(1);
+    titleRow->addWidget(libraryRoots_);
     titleRow->addWidget(help_);
     titleRow->addWidget(settings_);
     new RestyleHook(titleBar, [titleBar] { titleBar->setFill(paletteOf(titleBar).toolbarSurfaceColor()); });
@@ -99,6 +104,7 @@ AppShell::AppShell(ShellContext& shell, const ShellPageRegistry& pages, QWidget*
 
     connect(settings_, &QPushButton::clicked, this, [this] { openSettingsDialog(this); });
     connect(help_, &QPushButton::clicked, this, [this] { openHelp(this); });
+    connect(libraryRoots_, &QPushButton::clicked, this, &AppShell::openCorvantaSettings);
     connect(&shell_.pages(), &ShellPageProvider::changed, this, &AppShell::showSelectedPage);
     showSelectedPage();
 }
@@ -127,7 +133,10 @@ void AppShell::buildNavigation(QVBoxLayout* pane) {
     entries_[ShellPageProvider::kHome] = home;
     group->addButton(home);
     pane->addWidget(home);
-    connect(home, &QPushButton::clicked, this, [this] { shell_.pages().setSelectedPage(ShellPageProvider::kHome); });
+    connect(home, &QPushButton::clicked, this, [this] {
+        closeCorvantaSettings();
+        shell_.pages().setSelectedPage(ShellPageProvider::kHome);
+    });
 
     QString heading;
     for (int index : registry_.indexes()) {
@@ -142,7 +151,10 @@ void AppShell::buildNavigation(QVBoxLayout* pane) {
         entries_[index] = entry;
         group->addButton(entry);
         pane->addWidget(entry);
-        connect(entry, &QPushButton::clicked, this, [this, index] { shell_.pages().setSelectedPage(index); });
+        connect(entry, &QPushButton::clicked, this, [this, index] {
+            closeCorvantaSettings();
+            shell_.pages().setSelectedPage(index);
+        });
     }
 }
 
@@ -173,6 +185,26 @@ void AppShell::showSelectedPage() {
     }
     content_->setCurrentWidget(found->second);
     entries_.at(index)->setChecked(true);
+}
+
+void AppShell::openCorvantaSettings() {
+    if (corvanta_ == nullptr) {
+        corvanta_ = makeCorvantaSettingsPage(shell_, [this] { closeCorvantaSettings(); });
+        content_->addWidget(corvanta_);
+        // Keyboard users land on the section's first action once it shows.
+        connect(corvanta_, &CorvantaSettingsPage::loaded, this,
+                [page = corvanta_] { focusWhenShown(page->rootsSection()->addButton()); });
+    }
+    content_->setCurrentWidget(corvanta_);
+}
+
+void AppShell::closeCorvantaSettings() {
+    if (corvanta_ == nullptr) return;
+    content_->removeWidget(corvanta_);
+    // It may be closing itself from its own "Back".
+    corvanta_->deleteLater();
+    corvanta_ = nullptr;
+    showSelectedPage();
 }
 
 void AppShell::showEvent(QShowEvent* event) {

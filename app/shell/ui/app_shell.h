@@ -10,13 +10,16 @@ class QVBoxLayout;
 
 namespace vlx {
 
+class CorvantaSettingsPage;
 class ShellContext;
 class ShellPageRegistry;
 
-// The home shell: a title bar with Help and Settings, the navigation pane with
-// Home and every page this build registers (grouped under their headings), and
-// the selected page. The selection lives in the shell's page provider, so any
-// screen can switch pages. Reports `dashboardOpened` after its first frame.
+// The home shell: a title bar with Library roots, Help and Settings, the
+// navigation pane with Home and every page this build registers (grouped
+// under their headings), and the selected page. The selection lives in the
+// shell's page provider, so any screen can switch pages. "Library roots"
+// opens the Corvanta settings page in the page's place until its "Back" or a
+// navigation entry closes it. Reports `dashboardOpened` after its first frame.
 class AppShell : public QWidget {
     Q_OBJECT
 public:
@@ -24,6 +27,11 @@ public:
 
     QPushButton* settingsButton() const { return settings_; }
     QPushButton* helpButton() const { return help_; }
+    QPushButton* libraryRootsButton() const { return libraryRoots_; }
+    // The open Corvanta settings page, if any.
+    CorvantaSettingsPage* corvantaSettingsPage() const { return corvanta_; }
+    void openCorvantaSettings();
+    void closeCorvantaSettings();
     QWidget* currentPage() const;
     // The navigation entries, in order; the first is Home.
     QList<QPushButton*> navigationEntries() const;
@@ -40,6 +48,8 @@ private:
     const ShellPageRegistry& registry_;
     QPushButton* settings_;
     QPushButton* help_;
+    QPushButton* libraryRoots_;
+    CorvantaSettingsPage* corvanta_ = nullptr;
     QStackedWidget* content_;
     QWidget* home_;
     std::map<int, QWidget*> pages_;

@@ -6,6 +6,7 @@
 #include "app/shell/shell_context.h"
 #include "app/shell/ui/first_screen_gate.h"
 #include "app/shell/ui/general_settings_page.h"
+#include "app/shell/ui/library_screens.h"
 #include "app/ui_kit/zoom_shortcuts.h"
 
 namespace vlx {
@@ -13,6 +14,7 @@ namespace vlx {
 void registerShellPages(ShellScreens& screens) {
     screens.settingsPages.add(SettingsCategory::General,
                               [](ShellContext& shell) -> QWidget* { return new GeneralSettingsPage(shell); });
+    screens.settingsPages.add(SettingsCategory::Library, &makeLibrarySettingsPage);
 }
 
 QWidget* createApplicationScreen(AppProviders& providers, UiScaleState& scale, ShellScreens screens) {

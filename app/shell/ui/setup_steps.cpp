@@ -1,7 +1,6 @@
 #include "app/shell/ui/setup_steps.h"
 
 #include "app/library/roots/root_kinds.h"
-#include "app/shell/ui/root_kind_dialog.h"
 #include "app/shell/ui/shell_widgets.h"
 #include "app/ui_kit/choice_controls.h"
 #include "app/ui_kit/color_math.h"
@@ -14,7 +13,6 @@
 #include "app/ui_kit/ui_scope.h"
 
 #include <QDir>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -63,17 +61,6 @@ QWidget* helpCard(const QString& title, const QString& text) {
 }
 
 }  // namespace
-
-SetupFolderQuestions SetupFolderQuestions::standard() {
-    SetupFolderQuestions questions;
-    questions.pickFolder = [](QWidget* parent, const QString& title) -> std::optional<QString> {
-        const QString path = QFileDialog::getExistingDirectory(parent, title);
-        if (path.isEmpty()) return std::nullopt;
-        return path;
-    };
-    questions.askKind = [](QWidget* parent, const QString& path) { return askRootKind(parent, path); };
-    return questions;
-}
 
 MediaLocationStep::MediaLocationStep(SetupWizardChoices& choices, SetupFolderQuestions questions, QWidget* parent)
     : QWidget(parent),

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/library/ui/library_questions.h"
 #include "app/shell/first_run_setup.h"
 
 #include <QWidget>
@@ -15,14 +16,8 @@ namespace vlx {
 
 class AppComboBox;
 
-// How the media-location step asks the user: a folder picker (with a title)
-// and the question of what a folder holds. Tests hand in their own answers.
-struct SetupFolderQuestions {
-    std::function<std::optional<QString>(QWidget* parent, const QString& title)> pickFolder;
-    std::function<std::optional<QString>(QWidget* parent, const QString& path)> askKind;
-    // The standard folder picker and kind dialog.
-    static SetupFolderQuestions standard();
-};
+// How the setup steps ask for folders: the library's folder picker and kind question.
+using SetupFolderQuestions = LibraryFolderQuestions;
 
 // "Add your media folders": the folders chosen so far, each with what it
 // holds, and "Add folder".

@@ -1,13 +1,13 @@
-#include "app/shell/ui/root_kind_dialog.h"
+#include "app/library/ui/root_kind_dialog.h"
 
 #include "app/library/roots/root_kinds.h"
-#include "app/shell/ui/shell_widgets.h"
+#include "app/library/roots/root_scan_runs.h"
+#include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/glyphs.h"
 #include "app/ui_kit/list_rows.h"
 #include "app/ui_kit/ui_scope.h"
 
 #include <QButtonGroup>
-#include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QRadioButton>
@@ -16,9 +16,11 @@
 namespace vlx {
 
 RootKindDialog::RootKindDialog(const QString& path, QWidget* parent)
-    : QDialog(parent), choices_(new QButtonGroup(this)) {
-    const QString name = QDir(path).dirName().isEmpty() ? path : QDir(path).dirName();
-    const QString title = QStringLiteral("What is in \"%1\"?").arg(name);
+    : QDialog(parent),
+      choices_(new QButtonGroup(this)),
+      cancel_(secondaryButton(QStringLiteral("Cancel"))),
+      add_(new PrimaryButton(QStringLiteral("Add folder"))) {
+    const QString title = QStringLiteral("What is in \"%1\"?").arg(rootDisplayName(path));
     setWindowTitle(title);
     setMaximumWidth(520);
     auto* column = new QVBoxLayout(this);
@@ -76,14 +78,12 @@ RootKindDialog::RootKindDialog(const QString& path, QWidget* parent)
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    QPushButton* cancel = secondaryButton(QStringLiteral("Cancel"));
-    auto* add = new PrimaryButton(QStringLiteral("Add folder"));
-    buttons->addWidget(cancel);
-    buttons->addWidget(add);
+    buttons->addWidget(cancel_);
+    buttons->addWidget(add_);
     column->addLayout(buttons);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(add, &QPushButton::clicked, this, &QDialog::accept);
-    add->setDefault(true);
+    connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
+    connect(add_, &QPushButton::clicked, this, &QDialog::accept);
+    add_->setDefault(true);
 }
 
 QString RootKindDialog::selectedKind() const {
@@ -92,9 +92,14 @@ QString RootKindDialog::selectedKind() const {
 }
 
 void RootKindDialog::selectKind(const QString& kind) {
+    if (QAbstractButton* choice = choiceFor(kind)) choice->setChecked(true);
+}
+
+QAbstractButton* RootKindDialog::choiceFor(const QString& kind) const {
     for (QAbstractButton* button : choices_->buttons()) {
-        if (button->property("kind").toString() == kind) button->setChecked(true);
+        if (button->property("kind").toString() == kind) return button;
     }
+    return nullptr;
 }
 
 std::optional<QString> askRootKind(QWidget* parent, const QString& path) {

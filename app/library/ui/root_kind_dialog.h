@@ -5,7 +5,9 @@
 
 #include <optional>
 
+class QAbstractButton;
 class QButtonGroup;
+class QPushButton;
 
 namespace vlx {
 
@@ -18,9 +20,15 @@ public:
 
     QString selectedKind() const;
     void selectKind(const QString& kind);
+    // The choice of a stored kind value ("TV", "Movie", "Home", "Media").
+    QAbstractButton* choiceFor(const QString& kind) const;
+    QPushButton* addButton() const { return add_; }
+    QPushButton* cancelButton() const { return cancel_; }
 
 private:
     QButtonGroup* choices_;
+    QPushButton* cancel_;
+    QPushButton* add_;
 };
 
 // Opens the dialog and waits; the chosen kind, or nothing when cancelled.

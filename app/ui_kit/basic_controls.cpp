@@ -1,8 +1,12 @@
-#include "app/ui_kit/tone_controls.h"
+#include "app/ui_kit/basic_controls.h"
 
 #include "app/ui_kit/color_math.h"
 #include "app/ui_kit/kit_style.h"
+#include "app/ui_kit/list_rows.h"
+#include "app/ui_kit/settings_blocks.h"
 #include "app/ui_kit/ui_scope.h"
+
+#include <QHBoxLayout>
 
 namespace vlx {
 namespace {
@@ -54,6 +58,53 @@ QPushButton* secondaryButton(const QString& label, QWidget* parent) {
     auto* button = new QPushButton(label, parent);
     button->setAutoDefault(true);
     return button;
+}
+
+ComboOption comboOption(const QString& value, const QString& label, std::optional<QString> description,
+                        QList<QColor> swatches) {
+    ComboOption option;
+    option.value = value;
+    option.label = label;
+    option.description = std::move(description);
+    option.swatches = std::move(swatches);
+    return option;
+}
+
+AppComboBox* comboBox(const QString& value, QList<ComboOption> options, std::function<void(const QString&)> onChanged,
+                      VlxComboWidth width) {
+    AppComboBox::Config config;
+    config.value = value;
+    config.options = std::move(options);
+    config.onChanged = std::move(onChanged);
+    config.width = width;
+    return new AppComboBox(std::move(config));
+}
+
+QWidget* settingRow(const QString& caption, QWidget* control) {
+    // A control that does not grow keeps to the left of its space.
+    auto* holder = new QWidget;
+    auto* line = new QHBoxLayout(holder);
+    line->setContentsMargins(0, 0, 0, 0);
+    const bool grows = (control->sizePolicy().horizontalPolicy() & QSizePolicy::ExpandFlag) != 0;
+    line->addWidget(control, grows ? 1 : 0);
+    if (!grows) line->addStretch(1);
+    auto* row = new LabelledSettingRow(LabelledSettingRow::Variant::General, caption, holder);
+    row->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    return row;
+}
+
+QWidget* surfacePanel(QWidget* child) {
+    auto* panel = new TintedPanel(Qt::transparent, Qt::transparent, child);
+    new RestyleHook(panel, [panel] {
+        const AppPalette palette = paletteOf(panel);
+        panel->setFill(palette.subtleSurfaceColor());
+        panel->setBorder(palette.borderColor(), 1);
+    });
+    return panel;
+}
+
+QIcon appIcon(const QString& name) {
+    return QIcon(QStringLiteral(":/assets/icons/%1.svg").arg(name));
 }
 
 }  // namespace vlx

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "app/library/library_notice_text.h"
+
+#include <QString>
+
+#include <utility>
+#include <vector>
+
+namespace vlx {
+
+class SettingsStore;
+
+// The subtitle preferences of the Corvanta settings page: the language
+// subtitles are made in ("cvn_subtitle_language") and the media server whose
+// naming the subtitle files follow ("cvn_target_server").
+struct CorvantaSubtitleChoices {
+    QString language = QStringLiteral("en");
+    QString targetServer = QStringLiteral("plex");
+
+    bool operator==(const CorvantaSubtitleChoices&) const = default;
+};
+
+// The languages offered, code and name, in the order shown.
+const std::vector<std::pair<QString, QString>>& corvantaSubtitleLanguages();
+// The naming conventions offered: "plex", "jellyfin", "generic".
+const std::vector<std::pair<QString, QString>>& corvantaTargetServers();
+
+// The stored choices; an absent or empty value reads as its default.
+CorvantaSubtitleChoices readCorvantaSubtitleChoices(const SettingsStore& settings);
+// Stores both choices together and waits until they are on disk; false when
+// they could not be written (they are kept and written later). Blocking:
+// call it off the UI thread.
+bool saveCorvantaSubtitleChoices(SettingsStore& settings, const CorvantaSubtitleChoices& choices);
+
+// What "Save subtitles" tells the user after the save.
+LibraryNoticeText subtitleChoicesSavedNotice(bool saved);
+
+// The help text "Enable default subtitles in Plex".
+QString plexDefaultSubtitlesHelp();
+
+}  // namespace vlx

@@ -1,0 +1,131 @@
+#include "app/library/ui/corvanta_settings_page.h"
+
+#include "app/library/ui/library_notices.h"
+#include "app/library/ui/library_roots_section.h"
+#include "app/ui_kit/basic_controls.h"
+#include "app/ui_kit/feature_views.h"
+#include "app/ui_kit/kit_style.h"
+#include "app/ui_kit/scroll_pane.h"
+#include "app/ui_kit/ui_scope.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace vlx {
+
+namespace {
+
+QWidget* divider() {
+    auto* line = new QFrame;
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Plain);
+    new RestyleHook(line, [line] { setTextColour(line, paletteOf(line).borderColor()); });
+    return line;
+}
+
+QList<ComboOption> optionsOf(const std::vector<std::pair<QString, QString>>& choices) {
+    QList<ComboOption> options;
+    for (const auto& [value, label] : choices) options.append(comboOption(value, label));
+    return options;
+}
+
+}  // namespace
+
+CorvantaSettingsPage::CorvantaSettingsPage(LibraryRootsServices roots, LibraryRootQuestions questions,
+                                           SettingsStore& settings, std::function<void()> back, QWidget* parent)
+    : QWidget(parent),
+      settings_(settings),
+      back_(secondaryButton(QStringLiteral("Back"))),
+      pages_(new QStackedWidget),
+      loading_(new ProgressRing(28, 3)),
+      roots_(new LibraryRootsSection(roots, std::move(questions))),
+      calls_(roots.runInBackground) {
+    setObjectName(QStringLiteral("CorvantaScreen"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(24, 16, 24, 16);
+    column->setSpacing(12);
+    auto* header = new QHBoxLayout;
+    header->addWidget(back_);
+    header->addSpacing(8);
+    header->addWidget(toneLabel(QStringLiteral("Corvanta settings"), 20, TextTone::Primary, 600), 1);
+    column->addLayout(header);
+
+    auto* waiting = new QWidget;
+    auto* waitingLayout = new QVBoxLayout(waiting);
+    waitingLayout->addWidget(loading_, 0, Qt::AlignCenter);
+    pages_->addWidget(waiting);
+    pages_->addWidget(body());
+    column->addWidget(pages_, 1);
+
+    connect(back_, &QPushButton::clicked, this, [back = std::move(back)] { back(); });
+    SettingsStore* store = &settings_;
+    calls_.run<CorvantaSubtitleChoices>([store](std::stop_token) { return readCorvantaSubtitleChoices(*store); },
+                                        [this](const CorvantaSubtitleChoices& stored) { showLoaded(stored); });
+}
+
+QWidget* CorvantaSettingsPage::body() {
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 12, 0);
+    column->setSpacing(16);
+    // Top to bottom, a divider between two: the roots, then the scan
+    // exclusions that keep files out of the roots' scans, then the subtitles.
+    const QList<QWidget*> sections{roots_, subtitlesSection()};
+    for (qsizetype i = 0; i < sections.size(); ++i) {
+        if (i > 0) column->addWidget(divider());
+        column->addWidget(sections[i]);
+    }
+    column->addStretch(1);
+    return new ScrollPane(content);
+}
+
+QWidget* CorvantaSettingsPage::subtitlesSection() {
+    auto* section = new QWidget;
+    auto* column = new QVBoxLayout(section);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(10);
+    column->addWidget(toneLabel(QStringLiteral("Subtitles"), 16, TextTone::Primary, 600));
+    language_ = comboBox(choices_.language, optionsOf(corvantaSubtitleLanguages()),
+                         [this](const QString& code) { choices_.language = code; });
+    target_ = comboBox(choices_.targetServer, optionsOf(corvantaTargetServers()),
+                       [this](const QString& server) { choices_.targetServer = server; });
+    column->addWidget(settingRow(QStringLiteral("Language: "), language_));
+    column->addWidget(settingRow(QStringLiteral("Target server: "), target_));
+    saveSubtitles_ = secondaryButton(QStringLiteral("Save subtitles"));
+    saveSubtitles_->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    connect(saveSubtitles_, &QPushButton::clicked, this, &CorvantaSettingsPage::saveSubtitles);
+    column->addWidget(saveSubtitles_);
+    auto* help = new QWidget;
+    auto* helpColumn = new QVBoxLayout(help);
+    helpColumn->setContentsMargins(0, 0, 0, 0);
+    helpColumn->setSpacing(6);
+    helpColumn->addWidget(toneLabel(QStringLiteral("Enable default subtitles in Plex"), 13, TextTone::Primary, 600));
+    helpColumn->addWidget(toneLabel(plexDefaultSubtitlesHelp(), 12, TextTone::Secondary));
+    column->addWidget(surfacePanel(help));
+    return section;
+}
+
+void CorvantaSettingsPage::showLoaded(const CorvantaSubtitleChoices& stored) {
+    choices_ = stored;
+    language_->setValue(choices_.language);
+    target_->setValue(choices_.targetServer);
+    loaded_ = true;
+    pages_->setCurrentIndex(1);
+    Q_EMIT loaded();
+}
+
+void CorvantaSettingsPage::saveSubtitles() {
+    SettingsStore* store = &settings_;
+    saveSubtitles_->setEnabled(false);
+    calls_.run<bool>(
+        [store, choices = choices_](std::stop_token) { return saveCorvantaSubtitleChoices(*store, choices); },
+        [this](bool saved) {
+            saveSubtitles_->setEnabled(true);
+            showLibraryNotice(this, subtitleChoicesSavedNotice(saved));
+        });
+}
+
+}  // namespace vlx

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "app/library/corvanta_subtitle_settings.h"
+#include "app/library/off_ui_thread_calls.h"
+#include "app/library/roots/library_roots_state.h"
+#include "app/library/ui/library_questions.h"
+
+#include <QWidget>
+
+#include <functional>
+
+class QPushButton;
+class QStackedWidget;
+
+namespace vlx {
+
+class AppComboBox;
+class LibraryRootsSection;
+class ProgressRing;
+class SettingsStore;
+
+// "Corvanta settings": one scrolling page, opened over the home shell and
+// closed with "Back", that gathers the library roots and the subtitle
+// preferences. Until its settings are loaded it shows only a progress ring.
+class CorvantaSettingsPage : public QWidget {
+    Q_OBJECT
+public:
+    CorvantaSettingsPage(LibraryRootsServices roots, LibraryRootQuestions questions, SettingsStore& settings,
+                         std::function<void()> back, QWidget* parent = nullptr);
+
+    bool isLoaded() const { return loaded_; }
+    QPushButton* backButton() const { return back_; }
+    ProgressRing* loadingRing() const { return loading_; }
+    LibraryRootsSection* rootsSection() const { return roots_; }
+    AppComboBox* languageChoice() const { return language_; }
+    AppComboBox* targetChoice() const { return target_; }
+    QPushButton* saveSubtitlesButton() const { return saveSubtitles_; }
+    // The choices shown under Subtitles, saved or not.
+    const CorvantaSubtitleChoices& subtitleChoices() const { return choices_; }
+
+Q_SIGNALS:
+    // The settings are loaded and the sections shown.
+    void loaded();
+
+private:
+    QWidget* body();
+    QWidget* subtitlesSection();
+    void showLoaded(const CorvantaSubtitleChoices& stored);
+    void saveSubtitles();
+
+    SettingsStore& settings_;
+    CorvantaSubtitleChoices choices_;
+    bool loaded_ = false;
+    QPushButton* back_;
+    QStackedWidget* pages_;
+    ProgressRing* loading_;
+    LibraryRootsSection* roots_;
+    AppComboBox* language_ = nullptr;
+    AppComboBox* target_ = nullptr;
+    QPushButton* saveSubtitles_ = nullptr;
+    // Last: it goes first, so that nothing is delivered to a page half gone.
+    OffUiThreadCalls calls_;
+};
+
+}  // namespace vlx

@@ -1,0 +1,52 @@
+#include "app/shell/ui/library_screens.h"
+
+#include "app/library/roots/library_roots_state.h"
+#include "app/library/scan/scan_storage.h"
+#include "app/library/ui/corvanta_settings_page.h"
+#include "app/library/ui/library_questions.h"
+#include "app/library/ui/library_settings_page.h"
+#include "app/shell/app_providers.h"
+#include "app/shell/shell_context.h"
+#include "app/shell/ui/first_screen_gate.h"
+
+namespace vlx {
+
+LibraryRootsServices libraryRootsServices(ShellContext& shell) {
+    AppProviders& providers = shell.providers();
+    return LibraryRootsServices{
+        providers.databaseHandle(),
+        providers.libraryRoots(),
+        providers.libraryScanner(),
+        providers.clock(),
+        [&providers](std::function<void(std::stop_token)> work) { providers.runInBackground(std::move(work)); },
+        &isNetworkLocation,
+    };
+}
+
+LibraryRootQuestions libraryRootQuestions() {
+    LibraryRootQuestions questions = LibraryRootQuestions::standard();
+    // The folder questions are the ones the window's gate was given, read
+    // when asked (a settings window is a dialog over the main window).
+    questions.folders.pickFolder = [](QWidget* parent, const QString& title) -> std::optional<QString> {
+        FirstScreenGate* gate = FirstScreenGate::of(parent);
+        if (gate == nullptr) return std::nullopt;
+        return gate->screens().folderQuestions.pickFolder(parent, title);
+    };
+    questions.folders.askKind = [](QWidget* parent, const QString& path) -> std::optional<QString> {
+        FirstScreenGate* gate = FirstScreenGate::of(parent);
+        if (gate == nullptr) return std::nullopt;
+        return gate->screens().folderQuestions.askKind(parent, path);
+    };
+    return questions;
+}
+
+QWidget* makeLibrarySettingsPage(ShellContext& shell) {
+    return new LibrarySettingsPage(libraryRootsServices(shell), libraryRootQuestions(), shell.providers().settings());
+}
+
+CorvantaSettingsPage* makeCorvantaSettingsPage(ShellContext& shell, std::function<void()> back) {
+    return new CorvantaSettingsPage(libraryRootsServices(shell), libraryRootQuestions(), shell.providers().settings(),
+                                    std::move(back));
+}
+
+}  // namespace vlx

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <functional>
+
+class QWidget;
+
+namespace vlx {
+
+class CorvantaSettingsPage;
+class ShellContext;
+struct LibraryRootQuestions;
+struct LibraryRootsServices;
+
+// The library's roots screens as the shell opens them: over the application's
+// services, asking for folders the way the window's screens were given
+// (first-run setup asks the same way), the other questions with the standard
+// dialogs.
+LibraryRootsServices libraryRootsServices(ShellContext& shell);
+LibraryRootQuestions libraryRootQuestions();
+
+// The "Library" category of the settings.
+QWidget* makeLibrarySettingsPage(ShellContext& shell);
+// "Corvanta settings"; `back` closes it.
+CorvantaSettingsPage* makeCorvantaSettingsPage(ShellContext& shell, std::function<void()> back);
+
+}  // namespace vlx

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "app/ui_kit/choice_controls.h"
+
+#include <QIcon>
+#include <QLabel>
+#include <QPushButton>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class QWidget;
+
+namespace vlx {
+
+// The small building blocks that every area's screens are made of.
+
+// The palette role a text is drawn in.
+enum class TextTone { Primary, Secondary, Muted, Accent };
+
+// A plain-text label at a design size and weight in a palette role, kept in
+// step with the theme. Wraps unless told otherwise.
+QLabel* toneLabel(const QString& text, double size, TextTone tone, int weight = 400, QWidget* parent = nullptr,
+                  bool wrap = true);
+
+// The filled accent button of a screen's main action. Return or Space presses
+// it while it has the keyboard focus.
+class PrimaryButton : public QPushButton {
+    Q_OBJECT
+public:
+    explicit PrimaryButton(const QString& label, QWidget* parent = nullptr);
+
+private:
+    void restyle();
+};
+
+// A standard button that answers Return as well as Space.
+QPushButton* secondaryButton(const QString& label, QWidget* parent = nullptr);
+
+// One choice of a drop-down.
+ComboOption comboOption(const QString& value, const QString& label, std::optional<QString> description = {},
+                        QList<QColor> swatches = {});
+// A drop-down showing `value`; choosing calls `onChanged`.
+AppComboBox* comboBox(const QString& value, QList<ComboOption> options, std::function<void(const QString&)> onChanged,
+                      VlxComboWidth width = VlxComboWidth::Standard);
+
+// A caption beside a control, as the General settings lay them out, spanning
+// the width it is given.
+QWidget* settingRow(const QString& caption, QWidget* control);
+
+// A framed box on the subtle surface around `child`, 12 of padding.
+QWidget* surfacePanel(QWidget* child);
+
+// An icon of the application's own set (":/assets/icons/<name>.svg").
+QIcon appIcon(const QString& name);
+
+}  // namespace vlx

@@ -1,0 +1,62 @@
+#include "app/library/ui/corvanta_settings_page.h"
+#include "app/library/ui/library_root_row.h"
+#include "app/library/ui/library_roots_section.h"
+#include "app/library/ui/library_settings_page.h"
+#include "app/shell/ui/app_shell.h"
+#include "app/shell/ui/first_screen_gate.h"
+#include "app/shell/ui/settings_shell.h"
+#include "app/ui_kit/elided_label.h"
+#include "tests/shell_ui/shell_ui_fixture.h"
+#include "tests/support/fixtures.h"
+
+#include <QDir>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class LibraryScreensTest : public vlx::test::ShellUiFixture {
+protected:
+    vlx::AppShell* showHomeShell() {
+        completeOnboarding();
+        gate = new vlx::FirstScreenGate(*shell, screens());
+        showInWindow(gate);
+        return qobject_cast<vlx::AppShell*>(gate->currentScreen());
+    }
+    vlx::FirstScreenGate* gate = nullptr;
+};
+
+TEST_F(LibraryScreensTest, LibraryRootsButtonOpensTheCorvantaPageUntilBack) {
+    vlx::AppShell* home = showHomeShell();
+    ASSERT_NE(home, nullptr);
+    QWidget* homeView = home->currentPage();
+    EXPECT_EQ(home->libraryRootsButton()->text(), QStringLiteral("Library roots"));
+    QTest::mouseClick(home->libraryRootsButton(), Qt::LeftButton);
+    vlx::CorvantaSettingsPage* page = home->corvantaSettingsPage();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(home->currentPage(), page);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->isLoaded(); }, 10000));
+
+    // The page asks for folders the way the window's screens were given.
+    const QString shows = vlx::test::writeFile(dir.filePath(QStringLiteral("media")), QStringLiteral("Shows/a.mkv"));
+    pickedFolders = {QFileInfo(shows).absolutePath()};
+    answeredKinds = {QStringLiteral("TV")};
+    QTest::mouseClick(page->rootsSection()->addButton(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->rootsSection()->rows().size() == 1; }, 10000));
+    EXPECT_EQ(page->rootsSection()->rows()[0]->nameLabel()->fullText(), QStringLiteral("Shows"));
+
+    QTest::mouseClick(page->backButton(), Qt::LeftButton);
+    EXPECT_EQ(home->corvantaSettingsPage(), nullptr);
+    EXPECT_EQ(home->currentPage(), homeView);
+}
+
+TEST_F(LibraryScreensTest, SettingsListTheLibraryCategory) {
+    showHomeShell();
+    vlx::SettingsShell settingsWindow(*shell, gate->screens().settingsPages, vlx::SettingsCategory::Library,
+                                      window.get());
+    EXPECT_NE(qobject_cast<vlx::LibrarySettingsPage*>(settingsWindow.currentPage()), nullptr);
+}
+
+}  // namespace
