@@ -69,7 +69,7 @@ protected:
     }
 
     std::optional<std::vector<ServerEpisodeEntry>> fetch(const QString& show, std::optional<int> season) {
-        return MetadataSource(*database, secureStoreTokens(secrets), http).fetchEpisodeList(show, season);
+        return MetadataSource(*database, secureStoreReader(secrets), http).fetchEpisodeList(show, season);
     }
 
     std::shared_ptr<VlxSecureStorage> secrets;
