@@ -12,10 +12,10 @@ public:
                                 address, token, certificate, http) {}
 
     ServerReply<std::vector<MediaServerItem>> searchShows(const QString& name) const override {
-        const auto document = getJson(QStringLiteral("/Items"),
-                                      {{QStringLiteral("searchTerm"), name},
-                                       {QStringLiteral("IncludeItemTypes"), QStringLiteral("Series")},
-                                       {QStringLiteral("Recursive"), QStringLiteral("true")}});
+        const auto document =
+            getJson(QStringLiteral("/Items"), {{QStringLiteral("searchTerm"), name},
+                                               {QStringLiteral("IncludeItemTypes"), QStringLiteral("Series")},
+                                               {QStringLiteral("Recursive"), QStringLiteral("true")}});
         if (!document) return tl::make_unexpected(document.error());
         return itemsOf(*document);
     }

@@ -51,6 +51,17 @@ bool sameOrigin(const QUrl& a, const QUrl& b) {
     return a.scheme() == b.scheme() && a.host() == b.host() && a.port(defaultPort(a)) == b.port(defaultPort(b));
 }
 
+// The server's address with nothing after its path and no "/" at the end of
+// it, not even a lone one (QUrl keeps that), so that the paths of the
+// interface can follow it.
+QUrl withoutTrailingSlashes(const QUrl& address) {
+    QUrl base = address.adjusted(QUrl::RemoveQuery | QUrl::RemoveFragment);
+    QString path = base.path(QUrl::FullyEncoded);
+    while (path.endsWith(u'/')) path.chop(1);
+    base.setPath(path, QUrl::TolerantMode);
+    return base;
+}
+
 QString withoutDoubleQuotes(QString text) {
     return text.remove(u'"');
 }
@@ -60,10 +71,10 @@ QString withoutDoubleQuotes(QString text) {
 ServerTokenPlacement tokenPlacementFor(const QString& serverType, const QString& token) {
     if (serverType == u"plex") return {{{QByteArrayLiteral("X-Plex-Token"), token.toUtf8()}}, {}};
     if (serverType == u"jellyfin" || serverType == u"emby") {
-        return {{{QByteArrayLiteral("Authorization"),
-                  "MediaBrowser Token=\"" + withoutDoubleQuotes(token).toUtf8() + '"'},
-                 {QByteArrayLiteral("X-Emby-Token"), token.toUtf8()}},
-                {}};
+        return {
+            {{QByteArrayLiteral("Authorization"), "MediaBrowser Token=\"" + withoutDoubleQuotes(token).toUtf8() + '"'},
+             {QByteArrayLiteral("X-Emby-Token"), token.toUtf8()}},
+            {}};
     }
     if (serverType == u"tautulli") return {{}, {{QStringLiteral("apikey"), token}}};
     return {};
@@ -72,7 +83,7 @@ ServerTokenPlacement tokenPlacementFor(const QString& serverType, const QString&
 MediaServerConnection::MediaServerConnection(QString type, const QUrl& address, const QString& token,
                                              const ServerCertificateSettings& certificate, const HttpClient& http)
     : type_(std::move(type)),
-      address_(address.adjusted(QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::StripTrailingSlash)),
+      address_(withoutTrailingSlashes(address)),
       placement_(tokenPlacementFor(type_, token)),
       http_(http) {
     // A pin counts only where the user allowed certificates that no authority signed.
@@ -120,8 +131,8 @@ ServerReply<Json> MediaServerConnection::getJson(const QString& path, const Quer
     QUrl url = address_;
     url.setPath(address_.path(QUrl::FullyEncoded) + path, QUrl::TolerantMode);
     url.setQuery(QString::fromLatin1(encodedQuery(query)), QUrl::TolerantMode);
-    const HttpResponse response =
-        get(url, {{QByteArrayLiteral("Accept"), QByteArrayLiteral("application/json")}}, kJsonAnswerLimitBytes, nullptr);
+    const HttpResponse response = get(url, {{QByteArrayLiteral("Accept"), QByteArrayLiteral("application/json")}},
+                                      kJsonAnswerLimitBytes, nullptr);
     if (!response.succeeded())
         return tl::make_unexpected(httpErrorKindName(response.error) + u" (" + loggableAddress(url) + u')');
     if (response.status < 200 || response.status > 299)
@@ -189,8 +200,7 @@ tl::expected<std::unique_ptr<MediaServerConnection>, QString> connectionForRow(c
                                                                                const HttpClient& http) {
     if (!isMediaServerType(row.serverType) || !row.tokenKey || row.tokenKey->isEmpty()) return nullptr;
     const QUrl address(row.url.trimmed());
-    if (!address.isValid() || (address.scheme() != u"http" && address.scheme() != u"https") ||
-        address.host().isEmpty())
+    if (!address.isValid() || (address.scheme() != u"http" && address.scheme() != u"https") || address.host().isEmpty())
         return nullptr;
     const auto token = secrets(*row.tokenKey);
     if (!token) return tl::make_unexpected(token.error());

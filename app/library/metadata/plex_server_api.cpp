@@ -25,8 +25,7 @@ public:
 
     ServerReply<std::vector<MediaServerItem>> getShowEpisodes(const QString& showId,
                                                               std::optional<int> season) const override {
-        const auto document =
-            getJson(u"/library/metadata/" + encodedPathSegment(showId) + u"/allLeaves", {});
+        const auto document = getJson(u"/library/metadata/" + encodedPathSegment(showId) + u"/allLeaves", {});
         if (!document) return tl::make_unexpected(document.error());
         std::vector<MediaServerItem> episodes;
         for (const Json* item : objectsUnder(fieldOf(*document, "MediaContainer"), "Metadata")) {
