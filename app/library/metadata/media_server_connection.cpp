@@ -110,14 +110,12 @@ HttpResponse MediaServerConnection::get(QUrl url, QList<HttpHeader> headers, qin
 
 ServerReply<QByteArray> MediaServerConnection::fetchBytes(const QString& address, qint64 maxBytes,
                                                           const std::atomic_bool* cancel) const {
-    QUrl url;
-    if (address.startsWith(u"http", Qt::CaseInsensitive)) {
-        url = QUrl(address);
-        if (!sameOrigin(url, address_))
-            return tl::make_unexpected(u"address not on this server (" + loggableAddress(url) + u')');
-    } else {
+    QUrl url(address);
+    if (url.isRelative()) {
         url = QUrl(address_.toString(QUrl::FullyEncoded) + (address.startsWith(u'/') ? u"" : u"/") + address,
                    QUrl::TolerantMode);
+    } else if (!sameOrigin(url, address_)) {
+        return tl::make_unexpected(u"address not on this server (" + loggableAddress(url) + u')');
     }
     const HttpResponse response = get(url, {}, maxBytes, cancel);
     if (!response.succeeded())

@@ -94,7 +94,8 @@ protected:
     ServerReply<Json> getJson(const QString& path, const QueryItems& query) const;
 
 private:
-    // Sends a GET to `url` with the token's headers and the certificate pin.
+    // Sends a GET to `url` with the token in its place (a token query item
+    // replaces any of that name the url had) and the certificate pin.
     HttpResponse get(QUrl url, QList<HttpHeader> headers, qint64 maxBytes, const std::atomic_bool* cancel) const;
 
     QString type_;
