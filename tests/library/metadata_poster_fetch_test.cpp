@@ -2,6 +2,7 @@
 #include "app/library/metadata/poster_art_picture.h"
 #include "app/library/metadata/poster_art_service.h"
 #include "tests/library/metadata_poster_fixture.h"
+#include "tests/support/fake_media_server.h"
 
 #include <QTest>
 
@@ -208,6 +209,53 @@ TEST_P(PosterFromServer, AnAddressOnAConfiguredServerIsFetchedThroughItWithItsTo
 INSTANTIATE_TEST_SUITE_P(Kinds, PosterFromServer,
                          ::testing::Values(ServerKind{"plex", "x-plex-token"}, ServerKind{"jellyfin", "x-emby-token"},
                                            ServerKind{"emby", "x-emby-token"}, ServerKind{"tautulli", ""}));
+
+TEST_F(PosterFetch, AServerWithASelfSignedCertificateGivesPicturesOnlyUnderItsPin) {
+    const test::SelfSignedCertificate presented;
+    const test::SelfSignedCertificate other;
+    test::FakeMediaServer mediaServer(test::FakeMediaServer::Kind::plex, "s3cret");
+    ASSERT_TRUE(mediaServer.start(&presented));
+    const QByteArray picture = pictureBytes("JPEG");
+    mediaServer.servePicture("/library/metadata/7/thumb/1", picture);
+    ASSERT_TRUE(secrets->writeSecret(QStringLiteral("plex_token"), QStringLiteral("s3cret")).has_value());
+    struct Case {
+        const char* what;
+        std::optional<QString> pin;
+        bool fetched;
+    };
+    const std::vector<Case> cases{
+        {"pinned to the certificate it presents", presented.fingerprint(), true},
+        {"pinned to another certificate", other.fingerprint(), false},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(database->run(
+            [](DbSession& session) { return session.execute("DELETE FROM server_connections", {}, {}); }));
+        ServerConnectionRow row;
+        row.serverType = QStringLiteral("plex");
+        row.name = QStringLiteral("Attic");
+        row.url = mediaServer.baseUrl();
+        row.tokenKey = QStringLiteral("plex_token");
+        row.allowSelfSignedCert = true;
+        row.pinnedCertSha256 = c.pin;
+        ASSERT_TRUE(writeServerConnectionRow(*database, row).has_value());
+        const QString folder = dir.filePath(QString::fromLatin1(c.what));
+        PosterArtService production(database, *settings,
+                                    std::make_unique<PosterArtCache>(PosterArtCache::Options{folder}), secretReader(),
+                                    clock);
+        const size_t before = mediaServer.requests().size();
+
+        const auto file =
+            production.resolveArtFile({mediaServer.baseUrl() + QStringLiteral("/library/metadata/7/thumb/1")});
+
+        ASSERT_EQ(file.has_value(), c.fetched) << c.what;
+        if (c.fetched) {
+            EXPECT_EQ(test::readFile(*file), picture);
+        } else {
+            // Refused during the handshake, before the token is sent.
+            EXPECT_EQ(mediaServer.requests().size(), before) << c.what;
+        }
+    }
+}
 
 TEST_F(PosterFetch, ASecureStoreThatCannotBeReadNowIsAskedAgainForTheNextPicture) {
     ASSERT_TRUE(secrets->writeSecret(QStringLiteral("plex_token"), QStringLiteral("s3cret")).has_value());

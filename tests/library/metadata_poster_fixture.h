@@ -69,13 +69,7 @@ protected:
         service->fetcher().allowLoopbackForTests();
     }
 
-    SecretReader secretReader() {
-        return [store = secrets](const QString& key) -> tl::expected<std::optional<QString>, QString> {
-            auto read = store->readSecret(key);
-            if (!read) return tl::unexpected(read.error().message);
-            return *read;
-        };
-    }
+    SecretReader secretReader() { return secureStoreReader(secrets); }
 
     QString cacheFolder() const { return dir.filePath(QStringLiteral("appdata/cache/poster_art")); }
     QString servePicture(const std::string& path, const QByteArray& bytes = pictureBytes()) {

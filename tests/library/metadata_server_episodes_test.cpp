@@ -4,6 +4,7 @@
 #include "tests/library/qt_printing.h"
 #include "tests/library/scan_fixture.h"
 #include "tests/support/fake_media_server.h"
+#include "tests/support/fake_picture_server.h"
 
 namespace vlx::test {
 namespace {
@@ -69,7 +70,7 @@ protected:
     }
 
     std::optional<std::vector<ServerEpisodeEntry>> fetch(const QString& show, std::optional<int> season) {
-        return MetadataSource(*database, secureStoreTokens(secrets), http).fetchEpisodeList(show, season);
+        return MetadataSource(*database, secureStoreReader(secrets), http).fetchEpisodeList(show, season);
     }
 
     std::shared_ptr<VlxSecureStorage> secrets;
@@ -102,6 +103,32 @@ TEST(PickBestShow, PrefersTheExactTitleThenOneThatBeginsWithTheNameThenTheFirst)
     for (const Case& c : cases) {
         const auto picked = pickBestShow(QStringLiteral(" Harbour Lights "), c.shows);
         EXPECT_EQ(picked ? std::optional<QString>(picked->id) : std::nullopt, c.picked);
+    }
+}
+
+TEST(TokenPlacement, EachServerTypeCarriesItsTokenWhereItsInterfaceExpectsIt) {
+    using Headers = std::vector<std::pair<QByteArray, QByteArray>>;
+    using Query = QList<std::pair<QString, QString>>;
+    const QString token = QStringLiteral("ab\"cd");
+    const Headers mediaBrowser{{"Authorization", "MediaBrowser Token=\"abcd\""}, {"X-Emby-Token", "ab\"cd"}};
+    struct Case {
+        const char* type;
+        Headers headers;
+        Query query;
+    };
+    const std::vector<Case> cases{
+        {"plex", {{"X-Plex-Token", "ab\"cd"}}, {}},
+        {"jellyfin", mediaBrowser, {}},
+        {"emby", mediaBrowser, {}},
+        {"tautulli", {}, {{QStringLiteral("apikey"), token}}},
+        {"kodi", {}, {}},
+    };
+    for (const Case& c : cases) {
+        const ServerTokenPlacement placement = tokenPlacementFor(QString::fromLatin1(c.type), token);
+        Headers headers;
+        for (const HttpHeader& header : placement.headers) headers.emplace_back(header.name, header.value);
+        EXPECT_EQ(headers, c.headers) << c.type;
+        EXPECT_EQ(placement.query, c.query) << c.type;
     }
 }
 
@@ -226,6 +253,49 @@ TEST_F(ServerEpisodesTest, SelfSignedCertificateIsTrustedOnlyWhenAllowedAndPinne
             EXPECT_EQ(server.requests().size(), before) << c.what;
         }
     }
+}
+
+TEST_F(ServerEpisodesTest, AConnectionFetchesBytesOfItsOwnServerOnlyAndNeverSendsItsTokenElsewhere) {
+    FakeMediaServer server(Kind::tautulli, "tautulli-key");
+    ASSERT_TRUE(server.start());
+    server.servePicture("/pms_image_proxy", QByteArrayLiteral("picture"));
+    FakePictureServer elsewhere;
+    ASSERT_TRUE(elsewhere.start());
+    elsewhere.serve("/pms_image_proxy", {200, QByteArrayLiteral("picture"), "image/png"});
+    saveServer(QStringLiteral("tautulli"), server.baseUrl() + u'/', QStringLiteral("tautulli-key"));
+    const auto rows = database->run([](DbSession& session) { return allServerConnections(session); });
+    ASSERT_TRUE(rows && rows->size() == 1u);
+    const auto connection = connectionForRow(rows->front(), secureStoreReader(secrets), http);
+    ASSERT_TRUE(connection && *connection);
+
+    const QString apikeyInAddress = QStringLiteral("/pms_image_proxy?img=%2Flibrary%2F7&apikey=forged");
+    EXPECT_EQ((*connection)->fetchBytes(apikeyInAddress, 1024).value_or(QByteArray()), QByteArrayLiteral("picture"));
+    EXPECT_EQ((*connection)->fetchBytes(server.baseUrl() + apikeyInAddress, 1024).value_or(QByteArray()),
+              QByteArrayLiteral("picture"));
+    EXPECT_FALSE((*connection)->fetchBytes(elsewhere.url(apikeyInAddress), 1024));
+    EXPECT_FALSE((*connection)->fetchBytes(QStringLiteral("/missing"), 1024));
+
+    EXPECT_EQ(elsewhere.hits(), 0);
+    const auto requests = server.requests();
+    ASSERT_EQ(requests.size(), 3u);
+    for (size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(requests[i].path, "/pms_image_proxy");
+        EXPECT_EQ(requests[i].params.count("apikey"), 1u);
+        EXPECT_EQ(requests[i].params.find("apikey")->second, "tautulli-key");
+        EXPECT_EQ(requests[i].params.find("img")->second, "/library/7");
+    }
+}
+
+TEST_F(ServerEpisodesTest, AServerSavedWithATrailingSlashIsAskedAtTheInterfacesOwnPaths) {
+    FakeMediaServer server(Kind::plex, "plex-token");
+    ASSERT_TRUE(server.start());
+    server.addShow(harbourLights());
+    saveServer(QStringLiteral("plex"), server.baseUrl() + QStringLiteral("/"), QStringLiteral("plex-token"));
+
+    EXPECT_TRUE(fetch(QStringLiteral("Harbour Lights"), 1));
+    const auto requests = server.requests();
+    ASSERT_FALSE(requests.empty());
+    EXPECT_EQ(requests.front().path, "/hubs/search");
 }
 
 TEST_F(ServerEpisodesTest, ShowNameReachesTheServerAsOneParameter) {

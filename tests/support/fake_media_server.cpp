@@ -80,6 +80,7 @@ struct FakeMediaServer::State {
 
     mutable std::mutex mutex;
     std::vector<Show> shows;
+    std::map<std::string, std::string> pictures;  // by path
     std::vector<Request> log;
     int failure = 0;
 
@@ -214,6 +215,21 @@ struct FakeMediaServer::State {
         });
     }
 
+    // Registered after the interface's own routes, so it answers every other path.
+    void routePictures() {
+        server->Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
+            if (!admit(request, response)) return;
+            std::lock_guard lock(mutex);
+            const auto picture = pictures.find(request.path);
+            if (picture == pictures.end()) {
+                response.status = 404;
+                return;
+            }
+            response.status = 200;
+            response.set_content(picture->second, "image/png");
+        });
+    }
+
     Json tautulliChildren(const std::string& ratingKey) const {
         Json children = Json::array();
         if (const Show* show = showById(ratingKey)) {
@@ -300,6 +316,7 @@ bool FakeMediaServer::start(const SelfSignedCertificate* certificate) {
             state_->routeTautulli();
             break;
     }
+    state_->routePictures();
     state_->port = state_->server->bind_to_any_port("127.0.0.1");
     if (state_->port <= 0) return false;
     state_->thread = std::thread([this] { state_->server->listen_after_bind(); });
@@ -319,6 +336,11 @@ QString FakeMediaServer::baseUrl() const {
 void FakeMediaServer::addShow(Show show) {
     std::lock_guard lock(state_->mutex);
     state_->shows.push_back(std::move(show));
+}
+
+void FakeMediaServer::servePicture(const std::string& path, const QByteArray& bytes) {
+    std::lock_guard lock(state_->mutex);
+    state_->pictures[path] = bytes.toStdString();
 }
 
 void FakeMediaServer::failWith(int status) {

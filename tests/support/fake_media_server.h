@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <map>
@@ -32,9 +33,10 @@ private:
 // list, in the interface of one server type: Plex ("/hubs/search",
 // "/library/metadata/<key>/allLeaves"), Jellyfin and Emby ("/Items",
 // "/Shows/<id>/Episodes") or Tautulli ("/api/v2" with "search" and
-// "get_children_metadata"). Requests without the expected token are refused as
-// the real server refuses them. It listens on 127.0.0.1, over TLS when given a
-// certificate, and records what it was asked.
+// "get_children_metadata"), and pictures at the paths it is given. Requests
+// without the expected token are refused as the real server refuses them. It
+// listens on 127.0.0.1, over TLS when given a certificate, and records what it
+// was asked.
 class FakeMediaServer {
 public:
     enum class Kind { plex, jellyfin, emby, tautulli };
@@ -70,6 +72,8 @@ public:
     // Shows are found by a search text that their title (in lower case)
     // contains, in the order they were added.
     void addShow(Show show);
+    // Answers GET `path` with the picture's bytes as "image/png".
+    void servePicture(const std::string& path, const QByteArray& bytes);
     // Every later request is answered with this status and an empty JSON object.
     void failWith(int status);
 

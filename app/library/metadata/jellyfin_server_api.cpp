@@ -9,15 +9,13 @@ public:
     JellyfinConnection(JellyfinDialect dialect, const QUrl& address, const QString& token,
                        const ServerCertificateSettings& certificate, const HttpClient& http)
         : MediaServerConnection(dialect == JellyfinDialect::emby ? QStringLiteral("emby") : QStringLiteral("jellyfin"),
-                                address, token, certificate, http),
-          dialect_(dialect) {}
+                                address, token, certificate, http) {}
 
     ServerReply<std::vector<MediaServerItem>> searchShows(const QString& name) const override {
-        const auto document = getJson(QStringLiteral("/Items"),
-                                      {{QStringLiteral("searchTerm"), name},
-                                       {QStringLiteral("IncludeItemTypes"), QStringLiteral("Series")},
-                                       {QStringLiteral("Recursive"), QStringLiteral("true")}},
-                                      tokenHeader());
+        const auto document =
+            getJson(QStringLiteral("/Items"), {{QStringLiteral("searchTerm"), name},
+                                               {QStringLiteral("IncludeItemTypes"), QStringLiteral("Series")},
+                                               {QStringLiteral("Recursive"), QStringLiteral("true")}});
         if (!document) return tl::make_unexpected(document.error());
         return itemsOf(*document);
     }
@@ -26,17 +24,12 @@ public:
                                                               std::optional<int> season) const override {
         QueryItems query{{QStringLiteral("Fields"), QStringLiteral("Overview")}};
         if (season) query.append({QStringLiteral("season"), QString::number(*season)});
-        const auto document = getJson(u"/Shows/" + encodedPathSegment(showId) + u"/Episodes", query, tokenHeader());
+        const auto document = getJson(u"/Shows/" + encodedPathSegment(showId) + u"/Episodes", query);
         if (!document) return tl::make_unexpected(document.error());
         return itemsOf(*document);
     }
 
 private:
-    QList<HttpHeader> tokenHeader() const {
-        if (dialect_ == JellyfinDialect::emby) return {{QByteArrayLiteral("X-Emby-Token"), token().toUtf8()}};
-        return {{QByteArrayLiteral("Authorization"), "MediaBrowser Token=\"" + token().toUtf8() + '"'}};
-    }
-
     static std::vector<MediaServerItem> itemsOf(const Json& document) {
         std::vector<MediaServerItem> items;
         for (const Json* item : objectsUnder(&document, "Items")) {
@@ -50,8 +43,6 @@ private:
         }
         return items;
     }
-
-    JellyfinDialect dialect_;
 };
 
 }  // namespace

@@ -16,7 +16,7 @@ std::unique_ptr<MediaServerConnection> makePlexConnection(const QUrl& address, c
                                                           const ServerCertificateSettings& certificate,
                                                           const HttpClient& http);
 
-// Emby and Jellyfin share one interface; they differ in how the token is sent.
+// Emby and Jellyfin share one interface; only the server type differs.
 enum class JellyfinDialect { jellyfin, emby };
 std::unique_ptr<MediaServerConnection> makeJellyfinConnection(JellyfinDialect dialect, const QUrl& address,
                                                               const QString& token,

@@ -9,12 +9,17 @@
 
 #include <tl/expected.hpp>
 
+#include <atomic>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
 
 namespace vlx {
+
+class VlxSecureStorage;
+struct ServerConnectionRow;
 
 // One item of a media server's library as this program reads it.
 struct MediaServerItem {
@@ -38,6 +43,18 @@ struct ServerCertificateSettings {
 template <class T>
 using ServerReply = tl::expected<T, QString>;
 
+// Where a server type expects its token: the headers and query items that
+// carry it on every request.
+struct ServerTokenPlacement {
+    QList<HttpHeader> headers;
+    QList<std::pair<QString, QString>> query;
+};
+// Plex: "X-Plex-Token". Jellyfin and Emby: "Authorization" as
+// "MediaBrowser Token=" and the token in double quotes (its own double quotes
+// removed, so the value stays one quoted text), and "X-Emby-Token". Tautulli:
+// the "apikey" query item. Nothing for any other type.
+ServerTokenPlacement tokenPlacementFor(const QString& serverType, const QString& token);
+
 // A connection to one media server with its address, token and certificate
 // settings. Blocking; call it from worker threads.
 class MediaServerConnection {
@@ -45,6 +62,15 @@ public:
     virtual ~MediaServerConnection() = default;
     MediaServerConnection(const MediaServerConnection&) = delete;
     MediaServerConnection& operator=(const MediaServerConnection&) = delete;
+
+    // The bytes at an address of this server (absolute, or a path appended
+    // to the server's address), asked for with the server's token and judged
+    // by its certificate settings. Only an answer of status 200 within
+    // `maxBytes` counts; redirects are not followed and an absolute address
+    // on another scheme, host or port is refused, so the token never travels
+    // elsewhere.
+    ServerReply<QByteArray> fetchBytes(const QString& address, qint64 maxBytes,
+                                       const std::atomic_bool* cancel = nullptr) const;
 
     // The server's shows found for a name, in the server's order.
     virtual ServerReply<std::vector<MediaServerItem>> searchShows(const QString& name) const = 0;
@@ -59,19 +85,22 @@ public:
 protected:
     using QueryItems = QList<std::pair<QString, QString>>;
 
-    MediaServerConnection(QString type, const QUrl& address, QString token,
+    MediaServerConnection(QString type, const QUrl& address, const QString& token,
                           const ServerCertificateSettings& certificate, const HttpClient& http);
 
     // GETs the JSON document at `path` (below the server's address, its
-    // segments already encoded) with the query items given (each value
-    // encoded whole, so no text can add a parameter).
-    ServerReply<Json> getJson(const QString& path, const QueryItems& query, const QList<HttpHeader>& headers) const;
-    const QString& token() const { return token_; }
+    // segments already encoded) with the token and the query items given
+    // (each value encoded whole, so no text can add a parameter).
+    ServerReply<Json> getJson(const QString& path, const QueryItems& query) const;
 
 private:
+    // Sends a GET to `url` with the token in its place (a token query item
+    // replaces any of that name the url had) and the certificate pin.
+    HttpResponse get(QUrl url, QList<HttpHeader> headers, qint64 maxBytes, const std::atomic_bool* cancel) const;
+
     QString type_;
     QUrl address_;
-    QString token_;
+    ServerTokenPlacement placement_;
     QByteArray pin_;
     const HttpClient& http_;
 };
@@ -79,11 +108,33 @@ private:
 // A path segment from a server's key, encoded so that it stays one segment.
 QString encodedPathSegment(const QString& text);
 
-// The connection of a server type ("plex", "jellyfin", "emby" or "tautulli",
-// compared exactly) to `url` with `token`; nothing for any other type.
+// Whether this program reads servers of the type: "plex", "jellyfin", "emby"
+// or "tautulli", compared exactly.
+bool isMediaServerType(const QString& type);
+
+// The connection of a server type to `url` with `token`; nothing for a type
+// that isMediaServerType refuses.
 std::unique_ptr<MediaServerConnection> createServerConnection(const QString& type, const QString& url,
                                                               const QString& token,
                                                               const ServerCertificateSettings& certificate,
                                                               const HttpClient& http);
+
+// Reads a secret of the secure store: its text, nothing when there is no such
+// entry, or the store's error when it could not be read now (a locked
+// keyring), so that a caller may ask again later.
+using SecretReader = std::function<tl::expected<std::optional<QString>, QString>(const QString& key)>;
+// Reads from the store given.
+SecretReader secureStoreReader(std::shared_ptr<VlxSecureStorage> store);
+// Reads from the process-wide secure store as it is at each read.
+SecretReader sharedSecureStoreReader();
+
+// The connection of a saved server (a `server_connections` row): its type,
+// its address, the token stored under `token_key` and its certificate
+// settings. Nothing for a type this program does not read, a row without a
+// stored token or an address without an http(s) host; the store's error when
+// the token could not be read now.
+tl::expected<std::unique_ptr<MediaServerConnection>, QString> connectionForRow(const ServerConnectionRow& row,
+                                                                               const SecretReader& secrets,
+                                                                               const HttpClient& http);
 
 }  // namespace vlx

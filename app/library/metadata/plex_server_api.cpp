@@ -3,8 +3,7 @@
 namespace vlx {
 namespace {
 
-// Plex Media Server: JSON answers under "MediaContainer", the token in the
-// X-Plex-Token header.
+// Plex Media Server: JSON answers under "MediaContainer".
 class PlexConnection final : public MediaServerConnection {
 public:
     PlexConnection(const QUrl& address, const QString& token, const ServerCertificateSettings& certificate,
@@ -12,7 +11,7 @@ public:
         : MediaServerConnection(QStringLiteral("plex"), address, token, certificate, http) {}
 
     ServerReply<std::vector<MediaServerItem>> searchShows(const QString& name) const override {
-        const auto document = getJson(QStringLiteral("/hubs/search"), {{QStringLiteral("query"), name}}, tokenHeader());
+        const auto document = getJson(QStringLiteral("/hubs/search"), {{QStringLiteral("query"), name}});
         if (!document) return tl::make_unexpected(document.error());
         std::vector<MediaServerItem> shows;
         const Json* container = fieldOf(*document, "MediaContainer");
@@ -26,8 +25,7 @@ public:
 
     ServerReply<std::vector<MediaServerItem>> getShowEpisodes(const QString& showId,
                                                               std::optional<int> season) const override {
-        const auto document =
-            getJson(u"/library/metadata/" + encodedPathSegment(showId) + u"/allLeaves", {}, tokenHeader());
+        const auto document = getJson(u"/library/metadata/" + encodedPathSegment(showId) + u"/allLeaves", {});
         if (!document) return tl::make_unexpected(document.error());
         std::vector<MediaServerItem> episodes;
         for (const Json* item : objectsUnder(fieldOf(*document, "MediaContainer"), "Metadata")) {
@@ -38,8 +36,6 @@ public:
     }
 
 private:
-    QList<HttpHeader> tokenHeader() const { return {{QByteArrayLiteral("X-Plex-Token"), token().toUtf8()}}; }
-
     static MediaServerItem itemOf(const Json& item) {
         MediaServerItem read;
         read.id = trimmedTextOf(fieldOf(item, "ratingKey"));

@@ -96,7 +96,9 @@ std::optional<QByteArray> PosterArtService::fetchArtBytes(const QString& address
     if (const auto row = serverConnectionForUrl(address)) {
         const auto connection = connectionFor(*row);
         if (!connection) return std::nullopt;
-        return fetcher_.fetchFromServer(*connection, address, &stopping_);
+        auto bytes = connection->fetchBytes(address, kArtPictureLimitBytes, &stopping_);
+        if (!bytes) return std::nullopt;
+        return *std::move(bytes);
     }
     if (!fetcher_.isSafeDirectArtUrl(address)) {
         qWarning().noquote() << QStringLiteral("PosterArtService: blocked unsafe direct art URL host");
@@ -132,19 +134,18 @@ std::optional<std::vector<ServerConnectionRow>> PosterArtService::serverRows() {
     return serverRows_;
 }
 
-std::optional<ServerArtConnection> PosterArtService::connectionFor(const ServerConnectionRow& row) {
+std::shared_ptr<const MediaServerConnection> PosterArtService::connectionFor(const ServerConnectionRow& row) {
     {
         std::lock_guard lock(mutex_);
         const auto known = connections_.find(row.id);
         if (known != connections_.end()) return known->second;
     }
-    const auto connection = artConnectionForRow(row, secrets_);
+    auto connection = connectionForRow(row, secrets_, http_);
     // A secure store that cannot be read now (a locked keyring) is asked
     // again next time rather than costing the server's pictures all session.
-    if (!connection) return std::nullopt;
+    if (!connection) return nullptr;
     std::lock_guard lock(mutex_);
-    connections_.emplace(row.id, *connection);
-    return *connection;
+    return connections_.emplace(row.id, std::move(*connection)).first->second;
 }
 
 std::optional<QStringList> PosterArtService::libraryRootPaths() {

@@ -2,6 +2,7 @@
 
 #include "app/core/clock.h"
 #include "app/db/tables/server_connections.h"
+#include "app/library/metadata/media_server_connection.h"
 #include "app/library/metadata/poster_art_cache.h"
 #include "app/library/metadata/poster_art_fetch_slots.h"
 #include "app/library/metadata/poster_art_fetcher.h"
@@ -29,8 +30,9 @@ class SettingsStore;
 
 // Turns the candidate addresses of a series or film picture into one local
 // file: a picture beside the media first, then a cached copy, and only then,
-// while online mode is on, a fetch: through the media server that the address
-// lies on, or directly from a public host. Fetched pictures go into the
+// while online mode is on, a fetch: through the connection of the media server
+// that the address lies on (its token and certificate settings, as for its
+// episode lists), or directly from a public host. Fetched pictures go into the
 // cache. An address that gave no picture is not fetched again while the
 // service lives. Every call blocks on disk, the database or the network, so
 // callers run them on workers (PosterArtLookups does); the service is safe to
@@ -77,7 +79,7 @@ public:
 
 private:
     std::optional<std::vector<ServerConnectionRow>> serverRows();
-    std::optional<ServerArtConnection> connectionFor(const ServerConnectionRow& row);
+    std::shared_ptr<const MediaServerConnection> connectionFor(const ServerConnectionRow& row);
     std::optional<QStringList> libraryRootPaths();
     bool online() const;
 
@@ -86,6 +88,7 @@ private:
     std::unique_ptr<PosterArtCache> cache_;
     SecretReader secrets_;
     const Clock& clock_;
+    HttpClient http_;
     PosterArtFetcher fetcher_;
     ArtFetchSlots slots_;
     LocalArtFiles localFiles_;
@@ -95,7 +98,8 @@ private:
     mutable std::mutex mutex_;
     QSet<QString> failed_;
     std::optional<std::vector<ServerConnectionRow>> serverRows_;
-    std::map<qint64, std::optional<ServerArtConnection>> connections_;  // by row id
+    // By row id; null for a row that gives no connection.
+    std::map<qint64, std::shared_ptr<const MediaServerConnection>> connections_;
     std::shared_ptr<const SeriesIndexMaps> series_;
     std::chrono::steady_clock::time_point seriesLoadedAt_;
 };

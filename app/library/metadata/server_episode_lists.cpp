@@ -1,6 +1,5 @@
 #include "app/library/metadata/server_episode_lists.h"
 
-#include "app/core/secure_storage.h"
 #include "app/db/library_database.h"
 #include "app/db/tables/server_connections.h"
 
@@ -36,33 +35,6 @@ ServerReply<std::optional<std::vector<ServerEpisodeEntry>>> episodeListOf(const 
 
 }  // namespace
 
-ServerTokenReader secureStoreTokens(std::shared_ptr<VlxSecureStorage> store) {
-    return [store = std::move(store)](const QString& key) -> std::optional<QString> {
-        auto secret = store->readSecret(key);
-        if (!secret) {
-            qWarning().noquote() << "[MetadataSource] Server token could not be read:" << secret.error().message;
-            return std::nullopt;
-        }
-        return *secret;
-    };
-}
-
-std::unique_ptr<MediaServerConnection> buildMetadataConnection(const ServerConnectionRow& row,
-                                                               const ServerTokenReader& tokens,
-                                                               const HttpClient& http) {
-    static const QStringList known{QStringLiteral("plex"), QStringLiteral("jellyfin"), QStringLiteral("emby"),
-                                   QStringLiteral("tautulli")};
-    if (!known.contains(row.serverType)) {
-        qWarning().noquote() << "[MetadataSource] Unknown server type:" << row.serverType;
-        return nullptr;
-    }
-    if (!row.tokenKey || row.tokenKey->isEmpty()) return nullptr;
-    const std::optional<QString> token = tokens(*row.tokenKey);
-    if (!token || token->isEmpty()) return nullptr;
-    return createServerConnection(row.serverType, row.url, *token,
-                                  ServerCertificateSettings{row.allowSelfSignedCert, row.pinnedCertSha256}, http);
-}
-
 std::optional<MediaServerItem> pickBestShow(const QString& showName, const std::vector<MediaServerItem>& shows) {
     if (shows.empty()) return std::nullopt;
     const QString target = showName.trimmed().toLower();
@@ -75,8 +47,8 @@ std::optional<MediaServerItem> pickBestShow(const QString& showName, const std::
     return shows.front();
 }
 
-MetadataSource::MetadataSource(LibraryDatabase& database, ServerTokenReader tokens, const HttpClient& http)
-    : database_(database), tokens_(std::move(tokens)), http_(http) {}
+MetadataSource::MetadataSource(LibraryDatabase& database, SecretReader secrets, const HttpClient& http)
+    : database_(database), secrets_(std::move(secrets)), http_(http) {}
 
 std::optional<std::vector<ServerEpisodeEntry>> MetadataSource::fetchEpisodeList(const QString& showName,
                                                                                 std::optional<int> season) const {
@@ -86,12 +58,20 @@ std::optional<std::vector<ServerEpisodeEntry>> MetadataSource::fetchEpisodeList(
         return std::nullopt;
     }
     for (const ServerConnectionRow& row : *rows) {
-        const std::unique_ptr<MediaServerConnection> connection = buildMetadataConnection(row, tokens_, http_);
-        if (!connection) continue;
-        const auto list = episodeListOf(*connection, showName, season);
+        if (!isMediaServerType(row.serverType)) {
+            qWarning().noquote() << "[MetadataSource] Unknown server type:" << row.serverType;
+            continue;
+        }
+        const auto connection = connectionForRow(row, secrets_, http_);
+        if (!connection) {
+            qWarning().noquote() << "[MetadataSource] Server token could not be read:" << connection.error();
+            continue;
+        }
+        if (!*connection) continue;
+        const auto list = episodeListOf(**connection, showName, season);
         if (!list) {
             qWarning().noquote() << QStringLiteral("[MetadataSource] fetchEpisodeList error (%1): %2")
-                                        .arg(connection->describe(), list.error());
+                                        .arg((*connection)->describe(), list.error());
             continue;
         }
         if (*list) return *list;

@@ -39,8 +39,7 @@ private:
     // The "data" of a successful answer to a command.
     ServerReply<Json> command(const QString& name, QueryItems parameters) const {
         parameters.prepend({QStringLiteral("cmd"), name});
-        parameters.prepend({QStringLiteral("apikey"), token()});
-        const auto document = getJson(QStringLiteral("/api/v2"), parameters, {});
+        const auto document = getJson(QStringLiteral("/api/v2"), parameters);
         if (!document) return tl::make_unexpected(document.error());
         const Json* response = fieldOf(*document, "response");
         if (!response || textOf(fieldOf(*response, "result")) != u"success") {
