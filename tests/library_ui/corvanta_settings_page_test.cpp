@@ -1,11 +1,14 @@
 #include "app/library/ui/corvanta_settings_page.h"
 #include "app/core/settings_store.h"
+#include "app/library/roots/scan_exclusions.h"
 #include "app/library/ui/library_roots_section.h"
+#include "app/library/ui/scan_exclusions_section.h"
 #include "app/ui_kit/choice_controls.h"
 #include "app/ui_kit/feature_views.h"
 #include "tests/library/qt_printing.h"
 #include "tests/library_ui/roots_screens_fixture.h"
 
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -18,7 +21,7 @@ namespace {
 class CorvantaSettingsPageTest : public RootsScreenTest {
 protected:
     CorvantaSettingsPage* makePage() {
-        auto* page = new CorvantaSettingsPage(services(), questions(), *settings, [this] { ++backs; });
+        auto* page = new CorvantaSettingsPage(services(), questions(), *settings, *exclusions, [this] { ++backs; });
         show(page);
         return page;
     }
@@ -26,6 +29,11 @@ protected:
         box->setCurrentIndex(box->findData(value));
         Q_EMIT box->activated(box->currentIndex());
     }
+    void SetUp() override {
+        RootsScreenTest::SetUp();
+        exclusions = std::make_unique<ScanExclusions>(*settings, clock);
+    }
+    std::unique_ptr<ScanExclusions> exclusions;
     int backs = 0;
 };
 
@@ -54,6 +62,23 @@ TEST_F(CorvantaSettingsPageTest, ShowsARingUntilItsSettingsAreLoaded) {
     EXPECT_EQ(backs, 1);
 }
 
+TEST_F(CorvantaSettingsPageTest, AnExclusionTypedOnThePageKeepsItsFilesOutOfScans) {
+    ASSERT_TRUE(exclusions->addScanExclusions(
+        {{QStringLiteral("/old/folder"), ScanExclusionKind::folder, ScanExclusionSource::removeAndIgnore, 1}}));
+    CorvantaSettingsPage* page = makePage();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->isLoaded(); }, 10000));
+    ScanExclusionsSection* section = page->exclusionsSection();
+    EXPECT_TRUE(section->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return section->rows().size() == 1; }, 10000));
+
+    QTest::keyClicks(section->inputField(), QStringLiteral("  Downloads "));
+    QTest::mouseClick(section->addButton(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return section->rows().size() == 2; }, 10000));
+    QStringList stored;
+    for (const ScanExclusionEntry& entry : exclusions->loadScanExclusions()) stored.append(entry.value);
+    EXPECT_TRUE(stored.contains(QStringLiteral("Downloads"))) << stored.join(QLatin1Char('|')).toStdString();
+}
+
 TEST_F(CorvantaSettingsPageTest, SaveSubtitlesStoresBothChoicesTogether) {
     CorvantaSettingsPage* page = makePage();
     ASSERT_TRUE(QTest::qWaitFor([&] { return page->isLoaded(); }, 10000));
@@ -78,7 +103,7 @@ TEST_F(CorvantaSettingsPageTest, ASaveThatDoesNotReachTheDiskIsReported) {
     // The settings file's folder is a plain file: nothing can be written there.
     writeFile(dir.path(), QStringLiteral("blocked"), QByteArrayLiteral("a file, not a folder"));
     SettingsStore unwritable(dir.filePath(QStringLiteral("blocked/settings.json")));
-    auto* page = new CorvantaSettingsPage(services(), questions(), unwritable, [] {});
+    auto* page = new CorvantaSettingsPage(services(), questions(), unwritable, *exclusions, [] {});
     show(page);
     ASSERT_TRUE(QTest::qWaitFor([&] { return page->isLoaded(); }, 10000));
     choose(page->languageChoice(), QStringLiteral("de"));

@@ -2,6 +2,7 @@
 
 #include "app/library/ui/library_notices.h"
 #include "app/library/ui/library_roots_section.h"
+#include "app/library/ui/scan_exclusions_section.h"
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/feature_views.h"
 #include "app/ui_kit/kit_style.h"
@@ -32,16 +33,26 @@ QList<ComboOption> optionsOf(const std::vector<std::pair<QString, QString>>& cho
     return options;
 }
 
+// The section owns the state it shows, so the state outlives none of it.
+ScanExclusionsSection* exclusionsSectionOver(ScanExclusions& exclusions) {
+    auto* state = new ScanExclusionsState(exclusions);
+    auto* section = new ScanExclusionsSection(*state);
+    state->setParent(section);
+    return section;
+}
+
 }  // namespace
 
 CorvantaSettingsPage::CorvantaSettingsPage(LibraryRootsServices roots, LibraryRootQuestions questions,
-                                           SettingsStore& settings, std::function<void()> back, QWidget* parent)
+                                           SettingsStore& settings, ScanExclusions& exclusions,
+                                           std::function<void()> back, QWidget* parent)
     : QWidget(parent),
       settings_(settings),
       back_(secondaryButton(QStringLiteral("Back"))),
       pages_(new QStackedWidget),
       loading_(new ProgressRing(28, 3)),
       roots_(new LibraryRootsSection(roots, std::move(questions))),
+      exclusions_(exclusionsSectionOver(exclusions)),
       calls_(roots.runInBackground) {
     setObjectName(QStringLiteral("CorvantaScreen"));
     auto* column = new QVBoxLayout(this);
@@ -73,7 +84,7 @@ QWidget* CorvantaSettingsPage::body() {
     column->setSpacing(16);
     // Top to bottom, a divider between two: the roots, then the scan
     // exclusions that keep files out of the roots' scans, then the subtitles.
-    const QList<QWidget*> sections{roots_, subtitlesSection()};
+    const QList<QWidget*> sections{roots_, exclusions_, subtitlesSection()};
     for (qsizetype i = 0; i < sections.size(); ++i) {
         if (i > 0) column->addWidget(divider());
         column->addWidget(sections[i]);

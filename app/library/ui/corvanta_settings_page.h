@@ -17,21 +17,24 @@ namespace vlx {
 class AppComboBox;
 class LibraryRootsSection;
 class ProgressRing;
+class ScanExclusions;
+class ScanExclusionsSection;
 class SettingsStore;
 
 // "Corvanta settings": one scrolling page, opened over the home shell and
-// closed with "Back", that gathers the library roots and the subtitle
-// preferences. Until its settings are loaded it shows only a progress ring.
+// closed with "Back", that gathers the library roots, the scan exclusions and
+// the subtitle preferences. Until its settings are loaded it shows only a progress ring.
 class CorvantaSettingsPage : public QWidget {
     Q_OBJECT
 public:
     CorvantaSettingsPage(LibraryRootsServices roots, LibraryRootQuestions questions, SettingsStore& settings,
-                         std::function<void()> back, QWidget* parent = nullptr);
+                         ScanExclusions& exclusions, std::function<void()> back, QWidget* parent = nullptr);
 
     bool isLoaded() const { return loaded_; }
     QPushButton* backButton() const { return back_; }
     ProgressRing* loadingRing() const { return loading_; }
     LibraryRootsSection* rootsSection() const { return roots_; }
+    ScanExclusionsSection* exclusionsSection() const { return exclusions_; }
     AppComboBox* languageChoice() const { return language_; }
     AppComboBox* targetChoice() const { return target_; }
     QPushButton* saveSubtitlesButton() const { return saveSubtitles_; }
@@ -55,6 +58,7 @@ private:
     QStackedWidget* pages_;
     ProgressRing* loading_;
     LibraryRootsSection* roots_;
+    ScanExclusionsSection* exclusions_;
     AppComboBox* language_ = nullptr;
     AppComboBox* target_ = nullptr;
     QPushButton* saveSubtitles_ = nullptr;

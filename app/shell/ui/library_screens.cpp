@@ -46,7 +46,7 @@ QWidget* makeLibrarySettingsPage(ShellContext& shell) {
 
 CorvantaSettingsPage* makeCorvantaSettingsPage(ShellContext& shell, std::function<void()> back) {
     return new CorvantaSettingsPage(libraryRootsServices(shell), libraryRootQuestions(), shell.providers().settings(),
-                                    std::move(back));
+                                    shell.providers().scanExclusions(), std::move(back));
 }
 
 }  // namespace vlx
