@@ -1,4 +1,5 @@
 #include "app/library/ui/corvanta_settings_page.h"
+#include "app/library/ui/empty_library_view.h"
 #include "app/library/ui/library_root_row.h"
 #include "app/library/ui/library_roots_section.h"
 #include "app/library/ui/library_settings_page.h"
@@ -50,6 +51,25 @@ TEST_F(LibraryScreensTest, LibraryRootsButtonOpensTheCorvantaPageUntilBack) {
     QTest::mouseClick(page->backButton(), Qt::LeftButton);
     EXPECT_EQ(home->corvantaSettingsPage(), nullptr);
     EXPECT_EQ(home->currentPage(), homeView);
+}
+
+TEST_F(LibraryScreensTest, AnEmptyLibraryOffersToAddARootFromTheHomeView) {
+    vlx::AppShell* home = showHomeShell();
+    ASSERT_NE(home, nullptr);
+    vlx::EmptyLibraryView* empty = home->emptyLibraryView();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return empty->isVisible(); }, 10000));
+
+    const QString film =
+        vlx::test::writeFile(dir.filePath(QStringLiteral("media")), QStringLiteral("Films/Heat (1995).mkv"));
+    pickedFolders = {QFileInfo(film).absolutePath()};
+    answeredKinds = {QStringLiteral("Movie")};
+    QTest::mouseClick(empty->addButton(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !empty->isVisible(); }, 10000));
+    const auto roots = database->run([](vlx::DbSession& session) {
+        return session.queryValue("SELECT type FROM library_roots");
+    });
+    ASSERT_TRUE(roots && *roots);
+    EXPECT_EQ(std::get<QString>(**roots), QStringLiteral("Movie"));
 }
 
 TEST_F(LibraryScreensTest, SettingsListTheLibraryCategory) {

@@ -9,6 +9,7 @@
 #include "app/shell/shell_page_provider.h"
 #include "app/shell/ui/app_logo.h"
 #include "app/shell/ui/help_screen.h"
+#include "app/library/ui/empty_library_view.h"
 #include "app/shell/ui/library_screens.h"
 #include "app/shell/ui/settings_shell.h"
 #include "app/shell/ui/shell_registry.h"
@@ -116,6 +117,8 @@ QWidget* AppShell::homeView() {
     column->setSpacing(10);
     column->addWidget(new IndexingStatusBanner(*new IndexingBannerState(libraryScanState(), shell_.providers().gate(),
                                                                         shell_.providers().databaseHandle(), view)));
+    emptyLibrary_ = makeEmptyLibraryView(shell_);
+    column->addWidget(emptyLibrary_);
     column->addWidget(toneLabel(QStringLiteral("Welcome to Velmora"), 24, TextTone::Primary, 700));
     const QString pages =
         registry_.indexes().empty() ? QString() : QStringLiteral(" The pages of this version are listed on the left.");

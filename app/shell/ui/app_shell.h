@@ -11,6 +11,7 @@ class QVBoxLayout;
 namespace vlx {
 
 class CorvantaSettingsPage;
+class EmptyLibraryView;
 class ShellContext;
 class ShellPageRegistry;
 
@@ -28,6 +29,7 @@ public:
     QPushButton* settingsButton() const { return settings_; }
     QPushButton* helpButton() const { return help_; }
     QPushButton* libraryRootsButton() const { return libraryRoots_; }
+    EmptyLibraryView* emptyLibraryView() const { return emptyLibrary_; }
     // The open Corvanta settings page, if any.
     CorvantaSettingsPage* corvantaSettingsPage() const { return corvanta_; }
     void openCorvantaSettings();
@@ -51,6 +53,8 @@ private:
     QPushButton* libraryRoots_;
     CorvantaSettingsPage* corvanta_ = nullptr;
     QStackedWidget* content_;
+    // Made by homeView(), which initialises home_.
+    EmptyLibraryView* emptyLibrary_ = nullptr;
     QWidget* home_;
     std::map<int, QWidget*> pages_;
     std::map<int, QPushButton*> entries_;

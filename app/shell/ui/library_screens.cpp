@@ -1,13 +1,20 @@
 #include "app/shell/ui/library_screens.h"
 
+#include "app/library/roots/empty_library_state.h"
 #include "app/library/roots/library_roots_state.h"
 #include "app/library/scan/scan_storage.h"
+#include "app/library/ui/add_folder_flows.h"
 #include "app/library/ui/corvanta_settings_page.h"
+#include "app/library/ui/empty_library_view.h"
 #include "app/library/ui/library_questions.h"
 #include "app/library/ui/library_settings_page.h"
 #include "app/shell/app_providers.h"
 #include "app/shell/shell_context.h"
 #include "app/shell/ui/first_screen_gate.h"
+
+#include <QPointer>
+
+#include <memory>
 
 namespace vlx {
 
@@ -42,6 +49,20 @@ LibraryRootQuestions libraryRootQuestions() {
 
 QWidget* makeLibrarySettingsPage(ShellContext& shell) {
     return new LibrarySettingsPage(libraryRootsServices(shell), libraryRootQuestions(), shell.providers().settings());
+}
+
+EmptyLibraryView* makeEmptyLibraryView(ShellContext& shell) {
+    AppProviders& providers = shell.providers();
+    auto* roots = new LibraryRootsState(libraryRootsServices(shell));
+    auto* state =
+        new EmptyLibraryState(providers.databaseHandle(), [&providers] { return providers.onboardingCompleted(); });
+    auto view = std::make_shared<QPointer<EmptyLibraryView>>();
+    *view = new EmptyLibraryView(*state, [view, roots, folders = libraryRootQuestions().folders] {
+        if (*view) addRootFromStoragePage(*view, *roots, folders);
+    });
+    roots->setParent(*view);
+    state->setParent(*view);
+    return *view;
 }
 
 CorvantaSettingsPage* makeCorvantaSettingsPage(ShellContext& shell, std::function<void()> back) {

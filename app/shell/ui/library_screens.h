@@ -7,6 +7,7 @@ class QWidget;
 namespace vlx {
 
 class CorvantaSettingsPage;
+class EmptyLibraryView;
 class ShellContext;
 struct LibraryRootQuestions;
 struct LibraryRootsServices;
@@ -20,6 +21,9 @@ LibraryRootQuestions libraryRootQuestions();
 
 // The "Library" category of the settings.
 QWidget* makeLibrarySettingsPage(ShellContext& shell);
+// "Your library is empty" with its "Add library root", for the home view; it
+// takes no space while roots exist or before first-run setup is done.
+EmptyLibraryView* makeEmptyLibraryView(ShellContext& shell);
 // "Corvanta settings"; `back` closes it.
 CorvantaSettingsPage* makeCorvantaSettingsPage(ShellContext& shell, std::function<void()> back);
 
