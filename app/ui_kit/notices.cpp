@@ -167,10 +167,16 @@ void NoticeHost::remove(NoticeBar* bar) {
     }
 }
 
+bool NoticeHost::event(QEvent* event) {
+    const bool handled = QWidget::event(event);
+    if (event->type() == QEvent::LayoutRequest && column_->count() > 0) place();
+    return handled;
+}
+
 void NoticeHost::place() {
     QWidget* window = parentWidget();
     const int width = std::min(kMaxBarWidth, std::max(0, window->width() - 2 * kHostMargin));
-    const int height = column_->sizeHint().height();
+    const int height = column_->hasHeightForWidth() ? column_->heightForWidth(width) : column_->sizeHint().height();
     setGeometry((window->width() - width) / 2, std::max(0, window->height() - height - kHostMargin), width, height);
     raise();
 }

@@ -78,6 +78,8 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // A bar asks for more room once styled; the host grows with it.
+    bool event(QEvent* event) override;
 
 private:
     // A bar's time; a close scheduled under an older generation is void.

@@ -1,5 +1,9 @@
 #include "app/ui_kit/notices.h"
+#include "app/core/settings_store.h"
 #include "app/ui_kit/elided_label.h"
+#include "app/ui_kit/theme_state.h"
+#include "app/ui_kit/ui_scale_state.h"
+#include "app/ui_kit/ui_scope.h"
 #include "tests/support/fixtures.h"
 
 #include <QAbstractButton>
@@ -8,6 +12,7 @@
 #include <QEnterEvent>
 #include <QLabel>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
@@ -224,6 +229,37 @@ TEST(DismissButton, HasTooltipAndCallsBack) {
     EXPECT_EQ(button->toolTip(), QStringLiteral("Dismiss"));
     button->click();
     EXPECT_EQ(pressed, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// Bars take their styled size once shown: the host must grow with them, or
+// the bars are squeezed into the height they had before styling.
+TEST(NoticeHostLayout, EveryShownBarGetsAtLeastTheHeightItAsksFor) {
+    QTemporaryDir dir;
+    vlx::SettingsStore store(dir.filePath(QStringLiteral("settings.json")));
+    vlx::ThemeState theme(store);
+    vlx::UiScaleState scale;
+    QWidget window;
+    window.resize(1000, 700);
+    vlx::installUiScope(&window, &theme, &scale);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    vlx::showTextNotice(&window, QStringLiteral("Added Media as Mixed. Scanning it now."),
+                        options(std::nullopt, std::nullopt, 5000ms));
+    vlx::showTextNotice(&window, QStringLiteral("Media: 3 new items found."), options(std::nullopt, std::nullopt));
+    // The bars' layout requests are posted events.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    NoticeHost* host = NoticeHost::of(&window);
+    ASSERT_EQ(host->bars().size(), 2);
+    for (NoticeBar* bar : host->bars()) {
+        EXPECT_GE(bar->height(), bar->minimumSizeHint().height()) << bar->title().toStdString();
+        const int wanted = bar->hasHeightForWidth() ? bar->heightForWidth(bar->width()) : bar->sizeHint().height();
+        EXPECT_GE(bar->height(), wanted) << bar->title().toStdString();
+    }
 }
 
 }  // namespace
