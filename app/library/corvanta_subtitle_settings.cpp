@@ -67,6 +67,10 @@ LibraryNoticeText subtitleChoicesSavedNotice(bool saved) {
     return notice;
 }
 
+QString plexDefaultSubtitlesHelpTitle() {
+    return QStringLiteral("Enable default subtitles in Plex");
+}
+
 QString plexDefaultSubtitlesHelp() {
     return QStringLiteral(
         "To have Plex automatically show subtitles:\n"

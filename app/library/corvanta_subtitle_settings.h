@@ -11,7 +11,8 @@ namespace vlx {
 
 class SettingsStore;
 
-// The subtitle preferences of the Corvanta settings page: the language
+// The subtitle preferences of the Corvanta settings page and of the setup
+// wizard's subtitle step: the language
 // subtitles are made in ("cvn_subtitle_language") and the media server whose
 // naming the subtitle files follow ("cvn_target_server").
 struct CorvantaSubtitleChoices {
@@ -36,7 +37,9 @@ bool saveCorvantaSubtitleChoices(SettingsStore& settings, const CorvantaSubtitle
 // What "Save subtitles" tells the user after the save.
 LibraryNoticeText subtitleChoicesSavedNotice(bool saved);
 
-// The help text "Enable default subtitles in Plex".
+// The help card beside the subtitle choices: its title "Enable default
+// subtitles in Plex" and its steps.
+QString plexDefaultSubtitlesHelpTitle();
 QString plexDefaultSubtitlesHelp();
 
 }  // namespace vlx

@@ -43,20 +43,6 @@ void SetupWizardChoices::removeFolder(std::size_t index) {
     if (index < folders.size()) folders.erase(folders.begin() + static_cast<std::ptrdiff_t>(index));
 }
 
-const std::vector<std::pair<QString, QString>>& subtitleLanguageChoices() {
-    static const std::vector<std::pair<QString, QString>> languages = {
-        {QStringLiteral("en"), QStringLiteral("English")}, {QStringLiteral("es"), QStringLiteral("Spanish")},
-        {QStringLiteral("fr"), QStringLiteral("French")},  {QStringLiteral("de"), QStringLiteral("German")},
-        {QStringLiteral("it"), QStringLiteral("Italian")}, {QStringLiteral("pt"), QStringLiteral("Portuguese")},
-        {QStringLiteral("nl"), QStringLiteral("Dutch")},   {QStringLiteral("sv"), QStringLiteral("Swedish")},
-        {QStringLiteral("da"), QStringLiteral("Danish")},  {QStringLiteral("no"), QStringLiteral("Norwegian")},
-        {QStringLiteral("fi"), QStringLiteral("Finnish")}, {QStringLiteral("pl"), QStringLiteral("Polish")},
-        {QStringLiteral("ru"), QStringLiteral("Russian")}, {QStringLiteral("ja"), QStringLiteral("Japanese")},
-        {QStringLiteral("ko"), QStringLiteral("Korean")},  {QStringLiteral("zh"), QStringLiteral("Chinese")},
-    };
-    return languages;
-}
-
 const std::vector<std::pair<int, QString>>& backupIntervalChoices() {
     static const std::vector<std::pair<int, QString>> intervals = {
         {24, QStringLiteral("Daily (24 hours)")},   {48, QStringLiteral("Every 2 days")},

@@ -37,8 +37,6 @@ struct SetupWizardChoices {
     void removeFolder(std::size_t index);
 };
 
-// Languages the subtitle step offers, code and name, English first.
-const std::vector<std::pair<QString, QString>>& subtitleLanguageChoices();
 // The automatic-backup intervals the backup step offers, hours and label; 0 is manual only.
 const std::vector<std::pair<int, QString>>& backupIntervalChoices();
 

@@ -6,7 +6,9 @@
 #include "app/ui_kit/settings_blocks.h"
 #include "app/ui_kit/ui_scope.h"
 
+#include <QFrame>
 #include <QHBoxLayout>
+#include <QVBoxLayout>
 
 namespace vlx {
 namespace {
@@ -70,6 +72,12 @@ ComboOption comboOption(const QString& value, const QString& label, std::optiona
     return option;
 }
 
+QList<ComboOption> comboOptions(const std::vector<std::pair<QString, QString>>& choices) {
+    QList<ComboOption> options;
+    for (const auto& [value, label] : choices) options.append(comboOption(value, label));
+    return options;
+}
+
 AppComboBox* comboBox(const QString& value, QList<ComboOption> options, std::function<void(const QString&)> onChanged,
                       VlxComboWidth width) {
     AppComboBox::Config config;
@@ -93,6 +101,14 @@ QWidget* settingRow(const QString& caption, QWidget* control) {
     return row;
 }
 
+QWidget* divider() {
+    auto* line = new QFrame;
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Plain);
+    new RestyleHook(line, [line] { setTextColour(line, paletteOf(line).borderColor()); });
+    return line;
+}
+
 QWidget* surfacePanel(QWidget* child) {
     auto* panel = new TintedPanel(Qt::transparent, Qt::transparent, child);
     new RestyleHook(panel, [panel] {
@@ -101,6 +117,16 @@ QWidget* surfacePanel(QWidget* child) {
         panel->setBorder(palette.borderColor(), 1);
     });
     return panel;
+}
+
+QWidget* helpCard(const QString& title, const QString& text) {
+    auto* body = new QWidget;
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(6);
+    column->addWidget(toneLabel(title, 13, TextTone::Primary, 600));
+    column->addWidget(toneLabel(text, 12, TextTone::Secondary));
+    return surfacePanel(body);
 }
 
 QIcon appIcon(const QString& name) {

@@ -9,6 +9,8 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
+#include <vector>
 
 class QWidget;
 
@@ -41,6 +43,8 @@ QPushButton* secondaryButton(const QString& label, QWidget* parent = nullptr);
 // One choice of a drop-down.
 ComboOption comboOption(const QString& value, const QString& label, std::optional<QString> description = {},
                         QList<QColor> swatches = {});
+// The choices of a drop-down from (value, label) pairs, in their order.
+QList<ComboOption> comboOptions(const std::vector<std::pair<QString, QString>>& choices);
 // A drop-down showing `value`; choosing calls `onChanged`.
 AppComboBox* comboBox(const QString& value, QList<ComboOption> options, std::function<void(const QString&)> onChanged,
                       VlxComboWidth width = VlxComboWidth::Standard);
@@ -49,8 +53,15 @@ AppComboBox* comboBox(const QString& value, QList<ComboOption> options, std::fun
 // the width it is given.
 QWidget* settingRow(const QString& caption, QWidget* control);
 
+// A thin line across the width it is given, between two sections, in the
+// border colour.
+QWidget* divider();
+
 // A framed box on the subtle surface around `child`, 12 of padding.
 QWidget* surfacePanel(QWidget* child);
+
+// A help card: a framed box with a semi-bold title over secondary text.
+QWidget* helpCard(const QString& title, const QString& text);
 
 // An icon of the application's own set (":/assets/icons/<name>.svg").
 QIcon appIcon(const QString& name);

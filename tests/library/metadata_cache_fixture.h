@@ -1,11 +1,10 @@
 #pragma once
 
-#include "app/db/database_key.h"
-#include "app/db/database_opener.h"
 #include "app/db/library_database.h"
 #include "app/db/tables/series_episode_caches.h"
 #include "tests/library/metadata_fixture.h"
 #include "tests/library/qt_printing.h"
+#include "tests/library/test_database.h"
 
 #include <QDir>
 
@@ -17,11 +16,7 @@ class MetadataCacheTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
-        DatabaseOpenConfig config;
-        config.folders.appDataFolder = dir.path();
-        config.keyStore = std::make_shared<FixedKey>();
-        config.keyReading.pause = [](std::chrono::milliseconds) {};
-        database = std::make_shared<LibraryDatabase>(openDatabaseConnection(std::move(config)));
+        database = openTestDatabase(dir.path());
     }
     void TearDown() override { (void)closeLibraryDatabase(database); }
 
@@ -78,15 +73,6 @@ protected:
     QTemporaryDir dir;
     MetadataStack stack;
     std::shared_ptr<LibraryDatabase> database;
-
-private:
-    class FixedKey final : public DatabaseKeyStore {
-    public:
-        SecretRead read(const QString&, std::chrono::milliseconds) override {
-            return SecretRead::found(QString::fromLatin1(QByteArray(kDatabaseKeyLength, 'm').toBase64()));
-        }
-        tl::expected<void, QString> write(const QString&, const QString&) override { return {}; }
-    };
 };
 
 }  // namespace vlx::test

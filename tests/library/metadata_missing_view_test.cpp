@@ -3,7 +3,6 @@
 
 #include <QSignalSpy>
 #include <QTest>
-#include <QThreadPool>
 
 namespace vlx::test {
 namespace {
@@ -22,11 +21,13 @@ class MissingEpisodesViewTest : public MissingEpisodesTest {
 protected:
     std::unique_ptr<MissingEpisodesViewState> makeState(
         std::chrono::milliseconds ageRefresh = std::chrono::seconds(60)) {
-        return std::make_unique<MissingEpisodesViewState>(MissingEpisodesViewState::Services{
-            last, gate, *service, [this](qint64 id) { return seeder.seed(id); }, stack.clock, ageRefresh});
+        return std::make_unique<MissingEpisodesViewState>(
+            MissingEpisodesViewState::Services{last, gate, *service, [this](qint64 id) { return seeder.seed(id); },
+                                               stack.clock, background.runner(), ageRefresh});
     }
 
     LastMissingEpisodeReport last;
+    BackgroundThreads background;
 };
 
 TEST(RecheckedSeries, ReplacesItsListAndTheSummariesOfItsNameOrSeries) {
@@ -161,7 +162,7 @@ TEST_F(MissingEpisodesViewTest, ClosedViewDropsALateResultWhileTheSlotKeepsIt) {
     state->close();
     gate.setPaused(false);
     // The check has ended and handed its result back once its worker is done.
-    ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(20000));
+    ASSERT_TRUE(background.waitForDone());
     ASSERT_TRUE(flushDeferredWork());
 
     EXPECT_FALSE(state->report());

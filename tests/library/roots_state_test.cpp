@@ -1,11 +1,9 @@
 #include "app/library/roots/library_roots_state.h"
 #include "tests/library/qt_printing.h"
+#include "tests/library/root_queue_hold.h"
 #include "tests/library/roots_fixture.h"
 
 #include <QTest>
-#include <QThreadPool>
-
-#include <future>
 
 namespace vlx::test {
 namespace {
@@ -16,27 +14,22 @@ class RootsStateTest : public RootsTest {
 protected:
     void TearDown() override {
         probe.release();
-        pool.waitForDone();
+        background.close();
         RootsTest::TearDown();
     }
 
     std::unique_ptr<LibraryRootsState> makeState() {
-        LibraryRootsServices services{database,
-                                      *service,
-                                      *scanner,
-                                      clock,
-                                      [this](std::function<void(std::stop_token)> work) {
-                                          pool.start([work = std::move(work), stop = stop.get_token()] { work(stop); });
-                                      },
-                                      [this](const QString& path) { return networkFolders.contains(path); }};
+        LibraryRootsServices services{
+            database, *service, *scanner, clock, background.runner(), [this](const QString& path) {
+                return networkFolders.contains(path);
+            }};
         auto state = std::make_unique<LibraryRootsState>(std::move(services));
         EXPECT_TRUE(
             QTest::qWaitFor([&] { return state->listStatus() != LibraryRootsState::ListStatus::loading; }, 10000));
         return state;
     }
 
-    QThreadPool pool;
-    std::stop_source stop;
+    BackgroundThreads background;
     QStringList networkFolders;
 };
 
@@ -110,22 +103,14 @@ TEST_F(RootsStateTest, RemovalIsMarkedUntilItEnds) {
     const LibraryRoot tv = addRoot(library() + QStringLiteral("/TV"), QStringLiteral("TV"));
     const auto state = makeState();
     // Another change of the same root holds the root's queue.
-    std::promise<void> letGo;
-    std::promise<void> holding;
-    auto other = std::async(std::launch::async, [&] {
-        queue.runExclusiveForRoot(tv.id, [&] {
-            holding.set_value();
-            letGo.get_future().wait();
-        });
-    });
-    holding.get_future().wait();
+    RootQueueHold other(queue, tv.id);
     std::optional<DbResult<int>> removed;
     state->removeRoot(tv.id, true, [&](const DbResult<int>& result) { removed = result; });
     EXPECT_TRUE(state->isRemoving(tv.id));
     EXPECT_TRUE(state->isBusy(tv.id));
     EXPECT_TRUE(flushDeferredWork());
     EXPECT_FALSE(removed.has_value());
-    letGo.set_value();
+    other.release();
     ASSERT_TRUE(QTest::qWaitFor([&] { return removed.has_value(); }, 10000));
     EXPECT_EQ(removed->value(), 0);
     EXPECT_FALSE(state->isRemoving(tv.id));
@@ -146,7 +131,7 @@ TEST_F(RootsStateTest, AStateThatIsGoneGetsNothingAndItsScanAllRunEndsAtTheRootI
     ASSERT_TRUE(probe.waitUntilHeld());
     state.reset();
     probe.release();
-    pool.waitForDone();
+    ASSERT_TRUE(background.waitForDone());
     EXPECT_TRUE(flushDeferredWork());
     EXPECT_FALSE(summarised);
     EXPECT_EQ(probe.calls(), 1);
@@ -165,7 +150,7 @@ TEST_F(RootsStateTest, ScanAllStopsWhenTheApplicationCloses) {
     probe.hold();
     state->scanAll([&](const ScanBatchSummary& result) { summary = result; });
     ASSERT_TRUE(probe.waitUntilHeld());
-    stop.request_stop();
+    background.requestStop();
     // The scan in hand ends as stopped and no further root is scanned.
     ASSERT_TRUE(QTest::qWaitFor([&] { return !state->isScanAllRunning(); }, 20000));
     EXPECT_FALSE(summary.has_value());

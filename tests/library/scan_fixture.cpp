@@ -1,24 +1,11 @@
 #include "tests/library/scan_fixture.h"
 
 #include "app/core/process_runner.h"
-#include "app/db/database_key.h"
-#include "app/db/database_opener.h"
+#include "tests/library/test_database.h"
 
 #include <QDir>
 
 namespace vlx::test {
-namespace {
-
-class FixedKeyStore final : public DatabaseKeyStore {
-public:
-    SecretRead read(const QString&, std::chrono::milliseconds) override {
-        return SecretRead::found(QString::fromLatin1(QByteArray(kDatabaseKeyLength, 's').toBase64()));
-    }
-    tl::expected<void, QString> write(const QString&, const QString&) override { return {}; }
-};
-
-}  // namespace
-
 tl::expected<MediaQualityReport, QString> FakeProbe::scoreFile(const QString&, std::stop_token stop) {
     std::unique_lock lock(mutex_);
     ++calls_;
@@ -98,11 +85,7 @@ void ScanTest::SetUp() {
     QDir().mkpath(library());
     QDir().mkpath(dir.filePath(QStringLiteral("appdata")));
     settings = std::make_unique<SettingsStore>(dir.filePath(QStringLiteral("settings.json")));
-    DatabaseOpenConfig config;
-    config.folders.appDataFolder = dir.filePath(QStringLiteral("appdata"));
-    config.keyStore = std::make_shared<FixedKeyStore>();
-    config.keyReading.pause = [](std::chrono::milliseconds) {};
-    database = std::make_shared<LibraryDatabase>(openDatabaseConnection(std::move(config)));
+    database = openTestDatabase(dir.filePath(QStringLiteral("appdata")));
     makeScanner(probe);
 }
 

@@ -64,8 +64,8 @@ TEST_F(ApplicationFoldersListTest, BundledToolsAreTheLocalFfmpegFolderElseThePro
 TEST_F(ApplicationFoldersListTest, ReadsTheFoldersOnceAndOpensThem) {
     RecordingFileManager fileManager;
     test::writeFile(appData(), QStringLiteral("velmora.sqlite"), "x");
-    auto* list =
-        new ApplicationFoldersList([this] { return readApplicationFolders(appData(), program()); }, fileManager);
+    auto* list = new ApplicationFoldersList([this] { return readApplicationFolders(appData(), program()); },
+                                            background.runner(), fileManager);
     show(list);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !list->isReading(); }, 10000));
     const QList<QWidget*> rows = list->findChildren<QWidget*>(QStringLiteral("applicationFolderRow"));

@@ -40,9 +40,9 @@ protected:
 TEST_F(CorvantaSettingsPageTest, ShowsARingUntilItsSettingsAreLoaded) {
     ASSERT_TRUE(settings->setString(QStringLiteral("cvn_subtitle_language"), QStringLiteral("ja")));
     // The load waits for a free worker: the pool is busy until the test lets go.
-    pool.setMaxThreadCount(1);
+    background.pool().setMaxThreadCount(1);
     std::promise<void> letGo;
-    pool.start([future = letGo.get_future().share()] { future.wait(); });
+    background.pool().start([future = letGo.get_future().share()] { future.wait(); });
     CorvantaSettingsPage* page = makePage();
     EXPECT_FALSE(page->isLoaded());
     EXPECT_TRUE(page->loadingRing()->isVisible());

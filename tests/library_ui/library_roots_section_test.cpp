@@ -4,14 +4,13 @@
 #include "app/ui_kit/elided_label.h"
 #include "app/ui_kit/feature_views.h"
 #include "tests/library/qt_printing.h"
+#include "tests/library/root_queue_hold.h"
 #include "tests/library_ui/roots_screens_fixture.h"
 
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
-
-#include <future>
 
 namespace vlx::test {
 namespace {
@@ -198,22 +197,14 @@ TEST_F(LibraryRootsSectionTest, RemovingAsksKeepOrCleanAndShowsRemovingUntilItEn
     EXPECT_FALSE(section->state().isRemoving(tv.id));
 
     // A kind change of the same root holds the root's queue for a while.
-    std::promise<void> letGo;
-    std::promise<void> holding;
-    auto other = std::async(std::launch::async, [&] {
-        queue.runExclusiveForRoot(tv.id, [&] {
-            holding.set_value();
-            letGo.get_future().wait();
-        });
-    });
-    holding.get_future().wait();
+    RootQueueHold other(queue, tv.id);
     removalAnswers = {RemovalAnswer::clean};
     QTest::mouseClick(row->removeButton(), Qt::LeftButton);
     EXPECT_TRUE(row->removingMark()->isVisible());
     EXPECT_FALSE(row->removeButton()->isVisible());
     EXPECT_FALSE(row->kindChoice()->isEnabled());
     EXPECT_FALSE(row->rescanButton()->isEnabled());
-    letGo.set_value();
+    other.release();
     ASSERT_TRUE(waitForNotice(QStringLiteral("Folder removed \u2014 1 imported item cleaned up")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return section->rows().isEmpty(); }, 10000));
     EXPECT_TRUE(section->emptyPanel()->isVisible());

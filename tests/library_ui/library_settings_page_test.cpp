@@ -4,6 +4,7 @@
 #include "app/ui_kit/elided_label.h"
 #include "app/ui_kit/feature_views.h"
 #include "tests/library/qt_printing.h"
+#include "tests/library/root_queue_hold.h"
 #include "tests/library_ui/roots_screens_fixture.h"
 
 #include <QCheckBox>
@@ -11,8 +12,6 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
-
-#include <future>
 
 namespace vlx::test {
 namespace {
@@ -105,15 +104,7 @@ TEST_F(LibrarySettingsPageTest, RemovingShowsRemovingThenSaysHowManyCachedItemsW
     LibraryPageRootCard* card = waitForCard(page, tv.id);
     ASSERT_NE(card, nullptr);
 
-    std::promise<void> letGo;
-    std::promise<void> holding;
-    auto other = std::async(std::launch::async, [&] {
-        queue.runExclusiveForRoot(tv.id, [&] {
-            holding.set_value();
-            letGo.get_future().wait();
-        });
-    });
-    holding.get_future().wait();
+    RootQueueHold other(queue, tv.id);
     removalAnswers = {RemovalAnswer::clean, RemovalAnswer::keep};
     QTest::mouseClick(card->removeButton(), Qt::LeftButton);
     ASSERT_EQ(askedQuestions.size(), 1u);
@@ -125,7 +116,7 @@ TEST_F(LibrarySettingsPageTest, RemovingShowsRemovingThenSaysHowManyCachedItemsW
     // While it runs the card offers no second removal.
     EXPECT_TRUE(card->removingMark()->isVisible());
     EXPECT_FALSE(card->removeButton()->isVisible());
-    letGo.set_value();
+    other.release();
     ASSERT_TRUE(waitForNotice(QStringLiteral("Folder removed \u2014 1 cached item cleared")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return page->cards().size() == 1; }, 10000));
 

@@ -1,9 +1,8 @@
 #include "tests/library_ui/roots_screens_fixture.h"
 
-#include "app/db/database_key.h"
-#include "app/db/database_opener.h"
 #include "app/db/library_database.h"
 #include "app/library/scan/scan_rows.h"
+#include "tests/library/test_database.h"
 
 #include <QDir>
 #include <QLabel>
@@ -11,14 +10,6 @@
 
 namespace vlx::test {
 namespace {
-
-class FixedKeyStore final : public DatabaseKeyStore {
-public:
-    SecretRead read(const QString&, std::chrono::milliseconds) override {
-        return SecretRead::found(QString::fromLatin1(QByteArray(kDatabaseKeyLength, 'u').toBase64()));
-    }
-    tl::expected<void, QString> write(const QString&, const QString&) override { return {}; }
-};
 
 template <class T>
 std::optional<T> takeFirst(std::deque<std::optional<T>>& answers) {
@@ -35,11 +26,7 @@ void RootsScreenTest::SetUp() {
     QDir().mkpath(library());
     QDir().mkpath(dir.filePath(QStringLiteral("appdata")));
     settings = std::make_unique<SettingsStore>(dir.filePath(QStringLiteral("settings.json")));
-    DatabaseOpenConfig config;
-    config.folders.appDataFolder = dir.filePath(QStringLiteral("appdata"));
-    config.keyStore = std::make_shared<FixedKeyStore>();
-    config.keyReading.pause = [](std::chrono::milliseconds) {};
-    database = std::make_shared<LibraryDatabase>(openDatabaseConnection(std::move(config)));
+    database = openTestDatabase(dir.filePath(QStringLiteral("appdata")));
     // As the application's: closing it waits for its worker.
     setCurrentDatabase(database);
     scanner = std::make_unique<ApplicationLibraryScanner>(database, *settings, gate, clock,
@@ -52,8 +39,7 @@ void RootsScreenTest::SetUp() {
 
 void RootsScreenTest::TearDown() {
     window.reset();
-    stop.request_stop();
-    pool.waitForDone();
+    background.close();
     service.reset();
     launcher.reset();
     scanner.reset();
@@ -81,14 +67,10 @@ LibraryRoot RootsScreenTest::addScannedRoot(const QString& relativePath, const Q
 }
 
 LibraryRootsServices RootsScreenTest::services() {
-    return LibraryRootsServices{database,
-                                *service,
-                                scanner->scanner(),
-                                clock,
-                                [this](std::function<void(std::stop_token)> work) {
-                                    pool.start([work = std::move(work), token = stop.get_token()] { work(token); });
-                                },
-                                [this](const QString& path) { return networkFolders.contains(path); }};
+    return LibraryRootsServices{
+        database, *service, scanner->scanner(), clock, background.runner(), [this](const QString& path) {
+            return networkFolders.contains(path);
+        }};
 }
 
 LibraryRootQuestions RootsScreenTest::questions() {

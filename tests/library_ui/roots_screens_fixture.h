@@ -13,7 +13,6 @@
 #include "tests/support/fixtures.h"
 
 #include <QTemporaryDir>
-#include <QThreadPool>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -63,8 +62,7 @@ protected:
     RootOperationQueue queue;
     std::unique_ptr<RootScanLauncher> launcher;
     std::unique_ptr<LibraryRootService> service;
-    QThreadPool pool;
-    std::stop_source stop;
+    BackgroundThreads background;
     std::unique_ptr<QWidget> window;
 
     QStringList networkFolders;

@@ -13,6 +13,8 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <future>
+
 namespace {
 
 using namespace vlx;
@@ -36,7 +38,7 @@ protected:
         if (!stored.empty()) {
             ASSERT_TRUE(exclusions->saveScanExclusionEntries(stored));
         }
-        state = std::make_unique<ScanExclusionsState>(*exclusions);
+        state = std::make_unique<ScanExclusionsState>(*exclusions, background.runner());
         section = new ScanExclusionsSection(*state);
         show(section);
         ASSERT_TRUE(QTest::qWaitFor([&] { return state->loaded(); }, 10000));
@@ -193,6 +195,25 @@ TEST_F(ScanExclusionsSectionTest, NoNoticeOnceTheSectionIsNoLongerShown) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !state->entries().empty(); }, 10000));
     ASSERT_TRUE(test::flushDeferredWork());
     EXPECT_TRUE(notices().isEmpty());
+    EXPECT_EQ(storedValues(), QStringList{QStringLiteral("trailers")});
+}
+
+// Closing the page while a step is under way: the step ends on its thread and
+// its outcome reaches nobody, and the steps still waiting never start.
+TEST_F(ScanExclusionsSectionTest, AStepUnderWayWhenTheStateGoesDeliversNothingAndStartsNoOther) {
+    open();
+    // The steps wait for a free thread: the pool is busy until the test lets go.
+    background.pool().setMaxThreadCount(1);
+    std::promise<void> letGo;
+    background.pool().start([future = letGo.get_future().share()] { future.wait(); });
+    type(QStringLiteral("trailers"));
+    type(QStringLiteral("samples"));
+    delete section;
+    section = nullptr;
+    state.reset();
+    letGo.set_value();
+    ASSERT_TRUE(background.waitForDone());
+    ASSERT_TRUE(test::flushDeferredWork());
     EXPECT_EQ(storedValues(), QStringList{QStringLiteral("trailers")});
 }
 

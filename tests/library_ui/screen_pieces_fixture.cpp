@@ -1,9 +1,8 @@
 #include "tests/library_ui/screen_pieces_fixture.h"
 
-#include "app/db/database_key.h"
-#include "app/db/database_opener.h"
 #include "app/ui_kit/notices.h"
 #include "app/ui_kit/ui_scope.h"
+#include "tests/library/test_database.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -12,18 +11,6 @@
 #include <QVBoxLayout>
 
 namespace vlx::test {
-namespace {
-
-class FixedKeyStore final : public DatabaseKeyStore {
-public:
-    SecretRead read(const QString&, std::chrono::milliseconds) override {
-        return SecretRead::found(QString::fromLatin1(QByteArray(kDatabaseKeyLength, 'u').toBase64()));
-    }
-    tl::expected<void, QString> write(const QString&, const QString&) override { return {}; }
-};
-
-}  // namespace
-
 void ScreenPiecesTest::SetUp() {
     ASSERT_TRUE(dir.isValid());
     settings = std::make_unique<SettingsStore>(dir.filePath(QStringLiteral("settings.json")), &clock);
@@ -37,17 +24,14 @@ void ScreenPiecesTest::SetUp() {
 
 void ScreenPiecesTest::TearDown() {
     window.reset();
+    background.close();
     if (database_) (void)closeLibraryDatabase(database_);
 }
 
 std::shared_ptr<LibraryDatabase> ScreenPiecesTest::database() {
     if (!database_) {
         QDir().mkpath(dir.filePath(QStringLiteral("appdata")));
-        DatabaseOpenConfig config;
-        config.folders.appDataFolder = dir.filePath(QStringLiteral("appdata"));
-        config.keyStore = std::make_shared<FixedKeyStore>();
-        config.keyReading.pause = [](std::chrono::milliseconds) {};
-        database_ = std::make_shared<LibraryDatabase>(openDatabaseConnection(std::move(config)));
+        database_ = openTestDatabase(dir.filePath(QStringLiteral("appdata")));
     }
     return database_;
 }

@@ -21,8 +21,9 @@ class NoticeBar;
 namespace vlx::test {
 
 // The library's screen pieces over real parts: settings in a temporary
-// folder, a real encrypted library database (opened on first use) and a
-// shown window whose notices stay until the test looks at them.
+// folder, a real encrypted library database (opened on first use), threads
+// for the pieces' blocking work and a shown window whose notices stay until
+// the test looks at them.
 class ScreenPiecesTest : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -44,6 +45,7 @@ protected:
     QTemporaryDir dir;
     ManualClock clock;
     std::unique_ptr<SettingsStore> settings;
+    BackgroundThreads background;
     std::unique_ptr<QWidget> window;
 
 private:

@@ -94,6 +94,10 @@ TEST_F(SetupWizardTest, SubtitleAndBackupChoicesReachTheWizardChoices) {
         box->setCurrentIndex(box->findData(value));
         Q_EMIT box->activated(box->currentIndex());
     };
+    // The twelve languages of the Corvanta settings page, in its order.
+    EXPECT_EQ(subtitles->languageChoice()->count(), 12);
+    EXPECT_EQ(subtitles->languageChoice()->itemText(9), QStringLiteral("Arabic"));
+    EXPECT_EQ(subtitles->languageChoice()->findData(QStringLiteral("no")), -1);
     choose(subtitles->languageChoice(), QStringLiteral("fr"));
     choose(subtitles->targetChoice(), QStringLiteral("generic"));
     choose(backups->intervalChoice(), QStringLiteral("0"));

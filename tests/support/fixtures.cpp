@@ -29,6 +29,25 @@ void ManualClock::advance(std::chrono::milliseconds by) {
     steady_ += by;
 }
 
+BackgroundThreads::~BackgroundThreads() {
+    close();
+}
+
+void BackgroundThreads::close() {
+    requestStop();
+    pool_.waitForDone();
+}
+
+BackgroundThreads::Runner BackgroundThreads::runner() {
+    return [this](std::function<void(std::stop_token)> work) {
+        pool_.start([work = std::move(work), stop = stop_.get_token()] { work(stop); });
+    };
+}
+
+bool BackgroundThreads::waitForDone(std::chrono::milliseconds limit) {
+    return pool_.waitForDone(static_cast<int>(limit.count()));
+}
+
 bool flushDeferredWork(std::chrono::milliseconds limit) {
     QObject context;
     bool fired = false;
@@ -43,7 +62,9 @@ LogCapture::LogCapture() {
     });
 }
 
-LogCapture::~LogCapture() { log::removeObserver(id_); }
+LogCapture::~LogCapture() {
+    log::removeObserver(id_);
+}
 
 QStringList LogCapture::lines() const {
     std::lock_guard lock(mutex_);

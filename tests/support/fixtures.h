@@ -6,9 +6,12 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QThreadPool>
 
 #include <chrono>
+#include <functional>
 #include <mutex>
+#include <stop_token>
 
 namespace vlx::test {
 
@@ -40,6 +43,33 @@ private:
     int id_;
     mutable std::mutex mutex_;
     QStringList lines_;
+};
+
+// The provider graph's background threads as a test has them: a pool of the
+// test's own, whose work gets a token that fires when the application
+// closes. Going, it closes and waits for the work under way.
+class BackgroundThreads {
+public:
+    using Runner = std::function<void(std::function<void(std::stop_token stop)> work)>;
+
+    BackgroundThreads() = default;
+    ~BackgroundThreads();
+    BackgroundThreads(const BackgroundThreads&) = delete;
+    BackgroundThreads& operator=(const BackgroundThreads&) = delete;
+
+    // Hands work to the pool, as `runInBackground` does.
+    Runner runner();
+    // The application closes: the work's stop tokens fire.
+    void requestStop() { stop_.request_stop(); }
+    // Closes and waits for the work under way, as the provider graph does when it goes.
+    void close();
+    // False when the work under way did not end in time.
+    bool waitForDone(std::chrono::milliseconds limit = std::chrono::seconds(20));
+    QThreadPool& pool() { return pool_; }
+
+private:
+    QThreadPool pool_;
+    std::stop_source stop_;
 };
 
 // Writes a file (and its folders) under a root; yields its absolute path.

@@ -4,7 +4,6 @@
 #include "app/core/clock.h"
 
 #include <QDebug>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 
@@ -37,7 +36,10 @@ MissingEpisodeReport withSeriesRechecked(MissingEpisodeReport report, const QStr
 }
 
 MissingEpisodesViewState::MissingEpisodesViewState(Services services, QObject* parent)
-    : QObject(parent), services_(std::move(services)), report_(services_.last.snapshot().report) {
+    : QObject(parent),
+      services_(std::move(services)),
+      report_(services_.last.snapshot().report),
+      calls_(services_.runInBackground) {
     ageTimer_.setInterval(services_.ageRefresh);
     connect(&ageTimer_, &QTimer::timeout, this, [this] {
         if (!closed_ && services_.last.snapshot().checkedAt) Q_EMIT changed();
@@ -83,26 +85,28 @@ void MissingEpisodesViewState::scan() {
     BackgroundWorkGate& gate = services_.gate;
     MissingEpisodeService& service = services_.service;
     const Clock& clock = services_.clock;
-    QtConcurrent::run([&last, &gate, &service, &clock]() -> std::optional<MissingEpisodeReport> {
-        try {
-            auto report = gate.runBackgroundJob([&] { return service.findMissingEpisodes(); });
-            if (!report) {
-                qWarning().noquote() << "MissingEpisodeService: check failed:" << report.error();
+    calls_.run<std::optional<MissingEpisodeReport>>(
+        [&last, &gate, &service, &clock](std::stop_token) -> std::optional<MissingEpisodeReport> {
+            try {
+                auto report = gate.runBackgroundJob([&] { return service.findMissingEpisodes(); });
+                if (!report) {
+                    qWarning().noquote() << "MissingEpisodeService: check failed:" << report.error();
+                    return std::nullopt;
+                }
+                // The slot keeps the report even when the view has gone meanwhile.
+                last.storeCheck(*report, clock.now());
+                return std::move(*report);
+            } catch (const std::exception& error) {
+                qWarning().noquote() << "MissingEpisodeService: check failed:" << error.what();
                 return std::nullopt;
             }
-            // The slot keeps the report even when the view has gone meanwhile.
-            last.storeCheck(*report, clock.now());
-            return std::move(*report);
-        } catch (const std::exception& error) {
-            qWarning().noquote() << "MissingEpisodeService: check failed:" << error.what();
-            return std::nullopt;
-        }
-    }).then(this, [this](const std::optional<MissingEpisodeReport>& report) {
-        if (closed_) return;
-        if (report) report_ = report;
-        scanning_ = false;
-        Q_EMIT changed();
-    });
+        },
+        [this](const std::optional<MissingEpisodeReport>& report) {
+            if (closed_) return;
+            if (report) report_ = report;
+            scanning_ = false;
+            Q_EMIT changed();
+        });
 }
 
 void MissingEpisodesViewState::setIncludeUpcoming(bool on) {
@@ -131,32 +135,34 @@ void MissingEpisodesViewState::recheckSeries(const QString& seriesName, qint64 s
     Q_EMIT changed();
     SeriesSeeder seed = services_.seedSeries;
     MissingEpisodeService& service = services_.service;
-    QtConcurrent::run([seed, &service, seriesTvdbId]() -> std::optional<std::vector<MissingEpisode>> {
-        try {
-            seed(seriesTvdbId);
-            auto missing = service.findMissingForSeries(seriesTvdbId);
-            if (!missing) {
+    calls_.run<std::optional<std::vector<MissingEpisode>>>(
+        [seed, &service, seriesTvdbId](std::stop_token) -> std::optional<std::vector<MissingEpisode>> {
+            try {
+                seed(seriesTvdbId);
+                auto missing = service.findMissingForSeries(seriesTvdbId);
+                if (!missing) {
+                    qWarning().noquote() << QStringLiteral("MissingEpisodeService: re-check of %1 failed: %2")
+                                                .arg(seriesTvdbId)
+                                                .arg(missing.error());
+                    return std::nullopt;
+                }
+                return std::move(*missing);
+            } catch (const std::exception& error) {
                 qWarning().noquote() << QStringLiteral("MissingEpisodeService: re-check of %1 failed: %2")
                                             .arg(seriesTvdbId)
-                                            .arg(missing.error());
+                                            .arg(QString::fromUtf8(error.what()));
                 return std::nullopt;
             }
-            return std::move(*missing);
-        } catch (const std::exception& error) {
-            qWarning().noquote() << QStringLiteral("MissingEpisodeService: re-check of %1 failed: %2")
-                                        .arg(seriesTvdbId)
-                                        .arg(QString::fromUtf8(error.what()));
-            return std::nullopt;
-        }
-    }).then(this, [this, seriesName, seriesTvdbId](const std::optional<std::vector<MissingEpisode>>& missing) {
-        if (closed_) return;
-        if (missing && report_) {
-            report_ = withSeriesRechecked(std::move(*report_), seriesName, seriesTvdbId, *missing);
-            services_.last.storeReport(*report_);
-        }
-        if (refreshing_ == seriesName) refreshing_.reset();
-        Q_EMIT changed();
-    });
+        },
+        [this, seriesName, seriesTvdbId](const std::optional<std::vector<MissingEpisode>>& missing) {
+            if (closed_) return;
+            if (missing && report_) {
+                report_ = withSeriesRechecked(std::move(*report_), seriesName, seriesTvdbId, *missing);
+                services_.last.storeReport(*report_);
+            }
+            if (refreshing_ == seriesName) refreshing_.reset();
+            Q_EMIT changed();
+        });
 }
 
 void MissingEpisodesViewState::close() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/library/metadata/missing_episode_service.h"
+#include "app/library/off_ui_thread_calls.h"
 
 #include <QObject>
 #include <QSet>
@@ -23,8 +24,9 @@ MissingEpisodeReport withSeriesRechecked(MissingEpisodeReport report, const QStr
 // What the missing-episodes view shows and the changes it makes around the
 // last report: a scan of the whole library, a re-check of one series, the
 // switch for upcoming episodes, one expanded series and collapsed seasons.
-// Lives on the UI thread; the checks run on workers and their results come
-// back queued, and are dropped once the view is closed.
+// Lives on the UI thread; the checks run on the runner's threads and their
+// results come back queued, and are dropped once the view is closed or the
+// state is gone.
 class MissingEpisodesViewState final : public QObject {
     Q_OBJECT
 
@@ -35,6 +37,7 @@ public:
         MissingEpisodeService& service;
         SeriesSeeder seedSeries;
         const Clock& clock;
+        OffUiThreadCalls::Runner runInBackground;
         // How often the shown age of the last check is brought up to date.
         std::chrono::milliseconds ageRefresh = std::chrono::seconds(60);
     };
@@ -94,6 +97,8 @@ private:
     std::optional<QString> expanded_;
     std::optional<QString> refreshing_;
     QSet<QString> collapsedSeasons_;
+    // Last: it goes first, so that nothing is delivered to a state half gone.
+    OffUiThreadCalls calls_;
 };
 
 }  // namespace vlx

@@ -4,6 +4,7 @@
 #include "app/core/error_handlers.h"
 #include "app/db/streams/library_providers.h"
 #include "app/library/scan/library_scan_state.h"
+#include "app/library/scan/thread_barrier.h"
 
 #include <QFutureWatcher>
 
@@ -18,16 +19,6 @@ bool sameRoots(const std::vector<LibraryRoot>& a, const std::vector<LibraryRoot>
     return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const LibraryRoot& x, const LibraryRoot& y) {
         return x.id == y.id && x.path == y.path && x.type == y.type && x.lastScan == y.lastScan;
     });
-}
-
-QString failureText(const std::exception_ptr& failure) {
-    try {
-        std::rethrow_exception(failure);
-    } catch (const std::exception& error) {
-        return QString::fromUtf8(error.what());
-    } catch (...) {
-        return QStringLiteral("an unknown error");
-    }
 }
 
 }  // namespace

@@ -2,8 +2,6 @@
 
 #include "app/library/roots/library_display_helpers.h"
 
-#include <QtConcurrent/QtConcurrentRun>
-
 #include <algorithm>
 
 namespace vlx {
@@ -42,10 +40,9 @@ QString exclusionRemovedText(const ScanExclusionEntry& entry) {
                                                    : QStringLiteral("The next scan includes it again.");
 }
 
-ScanExclusionsState::ScanExclusionsState(ScanExclusions& exclusions, QObject* parent)
-    : QObject(parent), exclusions_(exclusions) {
-    connect(&running_, &QFutureWatcher<StepResult>::finished, this, &ScanExclusionsState::finishStep);
-}
+ScanExclusionsState::ScanExclusionsState(ScanExclusions& exclusions, OffUiThreadCalls::Runner runInBackground,
+                                         QObject* parent)
+    : QObject(parent), exclusions_(exclusions), calls_(std::move(runInBackground)) {}
 
 void ScanExclusionsState::reload() {
     enqueue([&exclusions = exclusions_] {
@@ -94,12 +91,12 @@ void ScanExclusionsState::startNext() {
     std::function<StepResult()> step = std::move(waiting_.front());
     waiting_.pop_front();
     stepRunning_ = true;
-    running_.setFuture(QtConcurrent::run(std::move(step)));
+    calls_.run<StepResult>([step = std::move(step)](std::stop_token) { return step(); },
+                           [this](const StepResult& result) { finishStep(result); });
 }
 
-void ScanExclusionsState::finishStep() {
+void ScanExclusionsState::finishStep(StepResult result) {
     stepRunning_ = false;
-    StepResult result = running_.result();
     entries_ = sortExclusionEntries(std::move(result.entries));
     loaded_ = true;
     Q_EMIT entriesChanged();

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "app/library/off_ui_thread_calls.h"
 #include "app/library/roots/scan_exclusions.h"
 
-#include <QFutureWatcher>
 #include <QObject>
 
 #include <deque>
@@ -30,14 +30,15 @@ enum class TypedExclusionOutcome { Added, AlreadyListed, NotSaved };
 
 // The state behind the "Scan exclusions" section of the Corvanta settings
 // page: the list as last read, newest first, and the add and remove actions.
-// Reading and changing the list waits for the disk, so each runs on a worker,
-// one after another in the order asked; the outcome arrives on the state's
-// own thread. A step still running when the state goes ends on its worker
-// and its outcome is dropped.
+// Reading and changing the list waits for the disk, so each runs on the
+// runner's threads, one after another in the order asked; the outcome arrives
+// on the UI thread. A step still running when the state goes ends on its
+// thread, its outcome is dropped and the steps still waiting never start.
 class ScanExclusionsState : public QObject {
     Q_OBJECT
 public:
-    explicit ScanExclusionsState(ScanExclusions& exclusions, QObject* parent = nullptr);
+    ScanExclusionsState(ScanExclusions& exclusions, OffUiThreadCalls::Runner runInBackground,
+                        QObject* parent = nullptr);
 
     // False until the first read has arrived.
     bool loaded() const { return loaded_; }
@@ -67,7 +68,7 @@ private:
 
     void enqueue(std::function<StepResult()> step);
     void startNext();
-    void finishStep();
+    void finishStep(StepResult result);
 
     ScanExclusions& exclusions_;
     std::vector<ScanExclusionEntry> entries_;
@@ -75,7 +76,8 @@ private:
     std::deque<std::function<StepResult()>> waiting_;
     // From the start of a step until its outcome has been taken in.
     bool stepRunning_ = false;
-    QFutureWatcher<StepResult> running_;
+    // Last: it goes first, so that nothing is delivered to a state half gone.
+    OffUiThreadCalls calls_;
 };
 
 }  // namespace vlx

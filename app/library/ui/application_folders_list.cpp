@@ -1,10 +1,10 @@
 #include "app/library/ui/application_folders_list.h"
 
 #include "app/platform/file_manager.h"
+#include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/elided_label.h"
 #include "app/ui_kit/glyphs.h"
 #include "app/ui_kit/kit_style.h"
-#include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/ui_scope.h"
 
 #include <QFileInfo>
@@ -14,27 +14,27 @@
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <QtConcurrent/QtConcurrentRun>
 
 namespace vlx {
 
-ApplicationFoldersList::ApplicationFoldersList(Reader read, platform::FileManagerBackend& fileManager, QWidget* parent)
+ApplicationFoldersList::ApplicationFoldersList(Reader read, OffUiThreadCalls::Runner runInBackground,
+                                               platform::FileManagerBackend& fileManager, QWidget* parent)
     : QWidget(parent),
       fileManager_(fileManager),
       rows_(new QVBoxLayout(this)),
-      reading_(toneLabel(QStringLiteral("Reading folders…"), 12, TextTone::Secondary)) {
+      reading_(toneLabel(QStringLiteral("Reading folders…"), 12, TextTone::Secondary)),
+      calls_(std::move(runInBackground)) {
     rows_->setContentsMargins(0, 0, 0, 0);
     rows_->setSpacing(8);
     rows_->addWidget(reading_);
-    connect(&watcher_, &QFutureWatcher<std::vector<ApplicationFolder>>::finished, this,
-            &ApplicationFoldersList::showFolders);
-    watcher_.setFuture(QtConcurrent::run(std::move(read)));
+    calls_.run<std::vector<ApplicationFolder>>([read = std::move(read)](std::stop_token) { return read(); },
+                                               [this](const auto& folders) { showFolders(folders); });
 }
 
-void ApplicationFoldersList::showFolders() {
+void ApplicationFoldersList::showFolders(const std::vector<ApplicationFolder>& folders) {
     delete reading_;
     reading_ = nullptr;
-    for (const ApplicationFolder& folder : watcher_.result()) rows_->addWidget(folderRow(folder));
+    for (const ApplicationFolder& folder : folders) rows_->addWidget(folderRow(folder));
 }
 
 QWidget* ApplicationFoldersList::folderRow(const ApplicationFolder& folder) {

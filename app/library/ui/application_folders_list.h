@@ -1,8 +1,8 @@
 #pragma once
 
+#include "app/library/off_ui_thread_calls.h"
 #include "app/library/roots/application_folders.h"
 
-#include <QFutureWatcher>
 #include <QWidget>
 
 #include <functional>
@@ -16,7 +16,7 @@ namespace platform {
 class FileManagerBackend;
 }
 
-// The application's folders, read once on a worker when the list is made
+// The application's folders, read once on the runner's threads when the list is made
 // ("Reading folders…" meanwhile): each with its label, its path as
 // selectable monospace text and a button that opens it in the file manager
 // (the folder that holds it, for a file).
@@ -25,18 +25,20 @@ class ApplicationFoldersList : public QWidget {
 public:
     using Reader = std::function<std::vector<ApplicationFolder>()>;
 
-    ApplicationFoldersList(Reader read, platform::FileManagerBackend& fileManager, QWidget* parent = nullptr);
+    ApplicationFoldersList(Reader read, OffUiThreadCalls::Runner runInBackground,
+                           platform::FileManagerBackend& fileManager, QWidget* parent = nullptr);
 
     bool isReading() const { return reading_ != nullptr; }
 
 private:
-    void showFolders();
+    void showFolders(const std::vector<ApplicationFolder>& folders);
     QWidget* folderRow(const ApplicationFolder& folder);
 
     platform::FileManagerBackend& fileManager_;
     QVBoxLayout* rows_;
     QWidget* reading_;
-    QFutureWatcher<std::vector<ApplicationFolder>> watcher_;
+    // Last: it goes first, so that nothing is delivered to a list half gone.
+    OffUiThreadCalls calls_;
 };
 
 }  // namespace vlx

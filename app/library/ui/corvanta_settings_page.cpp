@@ -5,11 +5,8 @@
 #include "app/library/ui/scan_exclusions_section.h"
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/feature_views.h"
-#include "app/ui_kit/kit_style.h"
 #include "app/ui_kit/scroll_pane.h"
-#include "app/ui_kit/ui_scope.h"
 
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -19,23 +16,9 @@ namespace vlx {
 
 namespace {
 
-QWidget* divider() {
-    auto* line = new QFrame;
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Plain);
-    new RestyleHook(line, [line] { setTextColour(line, paletteOf(line).borderColor()); });
-    return line;
-}
-
-QList<ComboOption> optionsOf(const std::vector<std::pair<QString, QString>>& choices) {
-    QList<ComboOption> options;
-    for (const auto& [value, label] : choices) options.append(comboOption(value, label));
-    return options;
-}
-
 // The section owns the state it shows, so the state outlives none of it.
-ScanExclusionsSection* exclusionsSectionOver(ScanExclusions& exclusions) {
-    auto* state = new ScanExclusionsState(exclusions);
+ScanExclusionsSection* exclusionsSectionOver(ScanExclusions& exclusions, OffUiThreadCalls::Runner runInBackground) {
+    auto* state = new ScanExclusionsState(exclusions, std::move(runInBackground));
     auto* section = new ScanExclusionsSection(*state);
     state->setParent(section);
     return section;
@@ -52,7 +35,7 @@ CorvantaSettingsPage::CorvantaSettingsPage(LibraryRootsServices roots, LibraryRo
       pages_(new QStackedWidget),
       loading_(new ProgressRing(28, 3)),
       roots_(new LibraryRootsSection(roots, std::move(questions))),
-      exclusions_(exclusionsSectionOver(exclusions)),
+      exclusions_(exclusionsSectionOver(exclusions, roots.runInBackground)),
       calls_(roots.runInBackground) {
     setObjectName(QStringLiteral("CorvantaScreen"));
     auto* column = new QVBoxLayout(this);
@@ -99,9 +82,9 @@ QWidget* CorvantaSettingsPage::subtitlesSection() {
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
     column->addWidget(toneLabel(QStringLiteral("Subtitles"), 16, TextTone::Primary, 600));
-    language_ = comboBox(choices_.language, optionsOf(corvantaSubtitleLanguages()),
+    language_ = comboBox(choices_.language, comboOptions(corvantaSubtitleLanguages()),
                          [this](const QString& code) { choices_.language = code; });
-    target_ = comboBox(choices_.targetServer, optionsOf(corvantaTargetServers()),
+    target_ = comboBox(choices_.targetServer, comboOptions(corvantaTargetServers()),
                        [this](const QString& server) { choices_.targetServer = server; });
     column->addWidget(settingRow(QStringLiteral("Language: "), language_));
     column->addWidget(settingRow(QStringLiteral("Target server: "), target_));
@@ -109,13 +92,7 @@ QWidget* CorvantaSettingsPage::subtitlesSection() {
     saveSubtitles_->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     connect(saveSubtitles_, &QPushButton::clicked, this, &CorvantaSettingsPage::saveSubtitles);
     column->addWidget(saveSubtitles_);
-    auto* help = new QWidget;
-    auto* helpColumn = new QVBoxLayout(help);
-    helpColumn->setContentsMargins(0, 0, 0, 0);
-    helpColumn->setSpacing(6);
-    helpColumn->addWidget(toneLabel(QStringLiteral("Enable default subtitles in Plex"), 13, TextTone::Primary, 600));
-    helpColumn->addWidget(toneLabel(plexDefaultSubtitlesHelp(), 12, TextTone::Secondary));
-    column->addWidget(surfacePanel(help));
+    column->addWidget(helpCard(plexDefaultSubtitlesHelpTitle(), plexDefaultSubtitlesHelp()));
     return section;
 }
 

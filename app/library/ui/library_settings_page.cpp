@@ -17,7 +17,6 @@
 #include "app/ui_kit/ui_scope.h"
 
 #include <QCheckBox>
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -35,14 +34,6 @@ QLabel* iconLabel(const QString& icon, int size) {
             tintedPixmap(appIcon(icon), paletteOf(label).textSecondaryColor(), size, label->devicePixelRatioF()));
     });
     return label;
-}
-
-QWidget* divider() {
-    auto* line = new QFrame;
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Plain);
-    new RestyleHook(line, [line] { setTextColour(line, paletteOf(line).borderColor()); });
-    return line;
 }
 
 QWidget* emptyRootsPanel() {

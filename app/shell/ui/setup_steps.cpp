@@ -1,5 +1,6 @@
 #include "app/shell/ui/setup_steps.h"
 
+#include "app/library/corvanta_subtitle_settings.h"
 #include "app/library/roots/root_kinds.h"
 #include "app/shell/ui/shell_widgets.h"
 #include "app/ui_kit/choice_controls.h"
@@ -50,16 +51,6 @@ QList<ComboOption> kindOptions() {
 }
 
 // A framed card with a title and lines of text.
-QWidget* helpCard(const QString& title, const QString& text) {
-    auto* body = new QWidget;
-    auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(6);
-    column->addWidget(toneLabel(title, 13, TextTone::Primary, 600));
-    column->addWidget(toneLabel(text, 12, TextTone::Secondary));
-    return surfacePanel(body);
-}
-
 }  // namespace
 
 MediaLocationStep::MediaLocationStep(SetupWizardChoices& choices, SetupFolderQuestions questions, QWidget* parent)
@@ -182,25 +173,13 @@ SubtitlesStep::SubtitlesStep(SetupWizardChoices& choices, QWidget* parent) : QWi
     QVBoxLayout* column = stepColumn(this, QStringLiteral("Subtitle settings"),
                                      QStringLiteral("Set the language Lumaquill generates subtitles in and the server "
                                                     "naming convention used for sidecar files."));
-    QList<ComboOption> languages;
-    for (const auto& [code, name] : subtitleLanguageChoices()) languages.append(comboOption(code, name));
-    language_ = comboBox(choices.subtitleLanguage, languages,
+    language_ = comboBox(choices.subtitleLanguage, comboOptions(corvantaSubtitleLanguages()),
                          [&choices](const QString& code) { choices.subtitleLanguage = code; });
-    target_ = comboBox(choices.namingTarget,
-                       {comboOption(QStringLiteral("plex"), QStringLiteral("Plex")),
-                        comboOption(QStringLiteral("jellyfin"), QStringLiteral("Jellyfin")),
-                        comboOption(QStringLiteral("generic"), QStringLiteral("Generic"))},
+    target_ = comboBox(choices.namingTarget, comboOptions(corvantaTargetServers()),
                        [&choices](const QString& target) { choices.namingTarget = target; });
     column->addWidget(settingRow(QStringLiteral("Preferred language: "), language_));
     column->addWidget(settingRow(QStringLiteral("Target server for naming: "), target_));
-    column->addWidget(helpCard(QStringLiteral("Enable default subtitles in Plex"),
-                               QStringLiteral("To have Plex automatically show subtitles:\n"
-                                              "1. Go to Plex Settings > Account > Audio & Subtitle Settings\n"
-                                              "2. Enable \"Automatically Select Audio and Subtitle Tracks\"\n"
-                                              "3. Set \"Preferred Subtitle Language\" to your language\n"
-                                              "4. Set \"Auto-Select Subtitle Mode\" to \"Always Enabled\"\n"
-                                              "\n"
-                                              "For Jellyfin: Dashboard > Users > [User] > Subtitle mode > Always")));
+    column->addWidget(helpCard(plexDefaultSubtitlesHelpTitle(), plexDefaultSubtitlesHelp()));
     column->addStretch(1);
 }
 
