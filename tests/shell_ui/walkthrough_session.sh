@@ -1,0 +1,119 @@
+# Sourced by the walkthroughs: the real program under a private X server, and
+# the waits and keys that drive it. Every wait has a time limit, and a key is
+# typed only once the program has logged that the control meant for it has
+# the keyboard or its window is in front. The sourcing script sets
+# `set -euo pipefail` first; the work folder goes when it ends.
+
+work="$(mktemp -d)"
+xvfb_pid=""
+app_pid=""
+
+cleanup() {
+  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "walkthrough: $*" >&2
+  [ -f "$work/app.log" ] && tail -n 30 "$work/app.log" >&2
+  exit 1
+}
+
+# Waits up to $1 seconds for the command after it to succeed.
+wait_for() {
+  local limit="$1"; shift
+  local deadline=$((SECONDS + limit))
+  until "$@" >/dev/null 2>&1; do
+    [ "$SECONDS" -ge "$deadline" ] && return 1
+    sleep 0.2
+  done
+}
+
+# The id of the window whose whole title matches $1.
+find_window() { timeout 5 xdotool search --name "^$1\$" | head -n 1; }
+
+# Starts the program ($1) on an empty application-data folder under a
+# private X server and gives its main window the keyboard once the first
+# screen is up. Sets `settings` (the settings file) and `window`.
+start_program() {
+  mkdir -p "$work/home" "$work/data" "$work/config" "$work/cache" "$work/runtime"
+  chmod 700 "$work/runtime"
+
+  # The X server picks a free display and tells us which.
+  exec 3>"$work/display"
+  Xvfb -displayfd 3 -screen 0 1400x900x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  exec 3>&-
+  wait_for 15 test -s "$work/display" || fail "the X server did not start"
+  export DISPLAY=":$(head -n 1 "$work/display")"
+
+  settings="$work/data/Velmora/Velmora/settings.json"
+  env -u DBUS_SESSION_BUS_ADDRESS -u QT_QPA_PLATFORMTHEME HOME="$work/home" XDG_DATA_HOME="$work/data" \
+    XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache" XDG_RUNTIME_DIR="$work/runtime" \
+    "$1" >"$work/app.log" 2>&1 &
+  app_pid=$!
+
+  wait_for 30 find_window Velmora || fail "the main window did not appear"
+  window="$(find_window Velmora)"
+  # The database is open and the first screen drawn once the settings file holds the window's place.
+  wait_for 30 grep -q '"window_w"' "$settings" || fail "the first screen did not come up"
+  timeout 10 xdotool windowfocus --sync "$window" || fail "the main window could not take the keyboard"
+}
+
+# How many lines of the program's log earlier waits have used up.
+log_used=0
+
+# Waits up to $2 seconds (20 unless given) until the program logs, after the
+# lines already used, a line holding $1.
+await_log() {
+  local limit="${2:-20}"
+  local deadline=$((SECONDS + limit)) found
+  while :; do
+    found="$(tail -n +"$((log_used + 1))" "$work/app.log" | grep -n -m 1 -F "$1" | cut -d: -f1 || true)"
+    if [ -n "$found" ]; then
+      log_used=$((log_used + found))
+      return 0
+    fi
+    kill -0 "$app_pid" 2>/dev/null || fail "the program ended early"
+    [ "$SECONDS" -ge "$deadline" ] && fail "the program never said: $1"
+    sleep 0.1
+  done
+}
+
+# Waits until the program logs that the control named $1 has the keyboard.
+await_focus() { await_log "Shell: \"$1\" has the keyboard"; }
+
+press() {
+  kill -0 "$app_pid" 2>/dev/null || fail "the program ended early"
+  timeout 10 xdotool key --clearmodifiers "$1"
+}
+
+# Brings the window named $1 to the front and gives it the keyboard.
+focus_window() {
+  wait_for 20 find_window "$1" || fail "the window \"$1\" did not appear"
+  timeout 10 xdotool windowfocus --sync "$(find_window "$1")" || fail "\"$1\" could not take the keyboard"
+}
+
+# First-run setup with the keyboard, as a new user: accept the agreement,
+# "Get started", "Continue", then one button walks through the four steps:
+# "Next" on Media location, Media Servers and Subtitles, then "Finish" on
+# Backups. Returns once the settings say setup completed.
+walk_first_run_setup() {
+  await_focus "I agree"
+  press Return
+  wait_for 10 grep -q '"eula_accepted": true' "$settings" || fail "the agreement was not recorded"
+  await_focus "Get started"
+  press Return
+  await_focus "Continue"
+  press Return
+  for _ in 1 2 3; do
+    await_focus "Next"
+    press Return
+  done
+  await_focus "Finish"
+  press Return
+  wait_for 20 grep -q '"onboarding_completed": true' "$settings" || fail "first-run setup did not finish"
+}
