@@ -40,8 +40,8 @@ public:
         for (const Json* folder : objectsUnder(&*document, "Items")) {
             const QString collection = textOf(fieldOf(*folder, "CollectionType"));
             const QString id = trimmedTextOf(fieldOf(*folder, "Id"));
-            const bool holdsVideo = collection.isEmpty() || collection == u"movies" || collection == u"tvshows" ||
-                                    collection == u"mixed";
+            const bool holdsVideo =
+                collection.isEmpty() || collection == u"movies" || collection == u"tvshows" || collection == u"mixed";
             if (holdsVideo && !id.isEmpty()) libraries.push_back({id, trimmedTextOf(fieldOf(*folder, "Name"))});
         }
         return libraries;
@@ -89,13 +89,13 @@ private:
     ServerReply<void> readPages(const QString& libraryId, const QString& types, const QString& fields,
                                 Take take) const {
         for (qint64 start = 0;;) {
-            const auto document = getJson(QStringLiteral("/Items"),
-                                          {{QStringLiteral("ParentId"), libraryId},
-                                           {QStringLiteral("Recursive"), QStringLiteral("true")},
-                                           {QStringLiteral("IncludeItemTypes"), types},
-                                           {QStringLiteral("Fields"), fields},
-                                           {QStringLiteral("StartIndex"), QString::number(start)},
-                                           {QStringLiteral("Limit"), QString::number(kServerLibraryPageSize)}});
+            const auto document =
+                getJson(QStringLiteral("/Items"), {{QStringLiteral("ParentId"), libraryId},
+                                                   {QStringLiteral("Recursive"), QStringLiteral("true")},
+                                                   {QStringLiteral("IncludeItemTypes"), types},
+                                                   {QStringLiteral("Fields"), fields},
+                                                   {QStringLiteral("StartIndex"), QString::number(start)},
+                                                   {QStringLiteral("Limit"), QString::number(kServerLibraryPageSize)}});
             if (!document) return tl::make_unexpected(document.error());
             const std::vector<const Json*> items = objectsUnder(&*document, "Items");
             const qint64 total = std::max(wholeNumberOf(fieldOf(*document, "TotalRecordCount")).value_or(0),

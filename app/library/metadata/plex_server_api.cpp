@@ -99,11 +99,11 @@ private:
     template <class Take>
     ServerReply<void> readPages(const QString& path, int type, Take take) const {
         for (qint64 start = 0;;) {
-            const auto document = getJson(path, {{QStringLiteral("type"), QString::number(type)},
-                                                 {QStringLiteral("includeGuids"), QStringLiteral("1")},
-                                                 {QStringLiteral("X-Plex-Container-Start"), QString::number(start)},
-                                                 {QStringLiteral("X-Plex-Container-Size"),
-                                                  QString::number(kServerLibraryPageSize)}});
+            const auto document =
+                getJson(path, {{QStringLiteral("type"), QString::number(type)},
+                               {QStringLiteral("includeGuids"), QStringLiteral("1")},
+                               {QStringLiteral("X-Plex-Container-Start"), QString::number(start)},
+                               {QStringLiteral("X-Plex-Container-Size"), QString::number(kServerLibraryPageSize)}});
             if (!document) return tl::make_unexpected(document.error());
             const Json* container = fieldOf(*document, "MediaContainer");
             const std::vector<const Json*> items = objectsUnder(container, "Metadata");
