@@ -8,6 +8,7 @@
 #include <openssl/x509v3.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 #include <thread>
@@ -83,6 +84,129 @@ struct FakeMediaServer::State {
     std::map<std::string, std::string> pictures;  // by path
     std::vector<Request> log;
     int failure = 0;
+    std::vector<Library> libraries;
+    std::map<std::string, int> failLibraryAt;
+
+    const Library* libraryById(const std::string& id) const {
+        for (const Library& library : libraries) {
+            if (library.id == id) return &library;
+        }
+        return nullptr;
+    }
+
+    // The series of a show library in order of first appearance, each with an
+    // item that carries its ids.
+    static std::vector<const LibraryItem*> seriesOf(const Library& library) {
+        std::vector<const LibraryItem*> series;
+        for (const LibraryItem& item : library.items) {
+            const bool known = std::any_of(series.begin(), series.end(),
+                                           [&](const LibraryItem* seen) { return seen->series == item.series; });
+            if (!known) series.push_back(&item);
+        }
+        return series;
+    }
+
+    static std::string seriesKey(const Library& library, const std::string& series) {
+        return library.id + "-series-" + series;
+    }
+
+    // Whether the listing was told to fail at this page start.
+    bool failsAt(const std::string& libraryId, size_t start) const {
+        const auto failing = failLibraryAt.find(libraryId);
+        return failing != failLibraryAt.end() && start >= static_cast<size_t>(failing->second);
+    }
+
+    // The slice [start, start + size) of `all`.
+    static Json page(const Json& all, size_t start, size_t size) {
+        Json slice = Json::array();
+        for (size_t i = start; i < all.size() && i < start + size; ++i) slice.push_back(all[i]);
+        return slice;
+    }
+
+    static size_t number(const httplib::Request& request, const char* name, size_t fallback) {
+        const std::string text = request.get_param_value(name);
+        return text.empty() ? fallback : std::stoul(text);
+    }
+
+    static Json plexGuids(const LibraryItem& item) {
+        Json guids = Json::array({{{"id", "imdb://tt0000001"}}});
+        if (item.tmdb) guids.push_back({{"id", "tmdb://" + std::to_string(*item.tmdb)}});
+        if (item.tvdb) guids.push_back({{"id", "tvdb://" + std::to_string(*item.tvdb)}});
+        return guids;
+    }
+
+    static Json plexFile(const LibraryItem& item) {
+        if (item.path.empty()) return Json::array();
+        return Json::array({{{"id", 1}, {"Part", Json::array({{{"id", 1}, {"file", item.path}}})}}});
+    }
+
+    Json plexListing(const Library& library, int type) const {
+        Json all = Json::array();
+        if (library.shows && type == 2) {
+            for (const LibraryItem* series : seriesOf(library)) {
+                all.push_back({{"ratingKey", seriesKey(library, series->series)},
+                               {"type", "show"},
+                               {"title", series->series},
+                               {"Guid", plexGuids(*series)}});
+            }
+        } else if (library.shows && type == 4) {
+            for (size_t i = 0; i < library.items.size(); ++i) {
+                const LibraryItem& item = library.items[i];
+                all.push_back({{"ratingKey", library.id + "-" + std::to_string(i)},
+                               {"type", "episode"},
+                               {"title", item.title},
+                               {"grandparentRatingKey", seriesKey(library, item.series)},
+                               {"grandparentTitle", item.series},
+                               {"Guid", Json::array({{{"id", "tvdb://9" + std::to_string(i)}}})},
+                               {"Media", plexFile(item)}});
+            }
+        } else if (!library.shows && type == 1) {
+            for (size_t i = 0; i < library.items.size(); ++i) {
+                const LibraryItem& item = library.items[i];
+                all.push_back({{"ratingKey", library.id + "-" + std::to_string(i)},
+                               {"type", "movie"},
+                               {"title", item.title},
+                               {"Guid", plexGuids(item)},
+                               {"Media", plexFile(item)}});
+            }
+        }
+        return all;
+    }
+
+    static Json jellyfinIds(const LibraryItem& item) {
+        Json ids = Json::object({{"Imdb", "tt0000001"}});
+        if (item.tmdb) ids["Tmdb"] = std::to_string(*item.tmdb);
+        if (item.tvdb) ids["Tvdb"] = std::to_string(*item.tvdb);
+        return ids;
+    }
+
+    Json jellyfinListing(const Library& library, const std::string& types) const {
+        Json all = Json::array();
+        if (library.shows && types == "Series") {
+            for (const LibraryItem* series : seriesOf(library)) {
+                all.push_back({{"Name", series->series},
+                               {"Id", seriesKey(library, series->series)},
+                               {"Type", "Series"},
+                               {"ProviderIds", jellyfinIds(*series)}});
+            }
+        } else if (types == "Movie,Episode") {
+            for (size_t i = 0; i < library.items.size(); ++i) {
+                const LibraryItem& item = library.items[i];
+                Json entry{{"Name", item.title}, {"Id", library.id + "-" + std::to_string(i)}};
+                if (!item.path.empty()) entry["Path"] = item.path;
+                if (library.shows) {
+                    entry["Type"] = "Episode";
+                    entry["SeriesId"] = seriesKey(library, item.series);
+                    entry["ProviderIds"] = {{"Tvdb", "9" + std::to_string(i)}};
+                } else {
+                    entry["Type"] = "Movie";
+                    entry["ProviderIds"] = jellyfinIds(item);
+                }
+                all.push_back(entry);
+            }
+        }
+        return all;
+    }
 
     bool authorised(const httplib::Request& request) const {
         switch (kind) {
@@ -178,10 +302,68 @@ struct FakeMediaServer::State {
                     });
     }
 
+    void routePlexLibraries() {
+        server->Get("/library/sections", [this](const httplib::Request& request, httplib::Response& response) {
+            if (!admit(request, response)) return;
+            std::lock_guard lock(mutex);
+            Json sections = Json::array();
+            for (const Library& library : libraries)
+                sections.push_back(
+                    {{"key", library.id}, {"title", library.title}, {"type", library.shows ? "show" : "movie"}});
+            sections.push_back({{"key", "music"}, {"title", "Music"}, {"type", "artist"}});
+            reply(response, {{"MediaContainer", {{"size", sections.size()}, {"Directory", sections}}}});
+        });
+        server->Get(
+            R"(/library/sections/([^/]+)/all)", [this](const httplib::Request& request, httplib::Response& response) {
+                if (!admit(request, response)) return;
+                std::lock_guard lock(mutex);
+                const Library* library = libraryById(request.matches[1]);
+                if (!library) {
+                    response.status = 404;
+                    return;
+                }
+                const size_t start = number(request, "X-Plex-Container-Start", 0);
+                if (failsAt(library->id, start)) {
+                    response.status = 500;
+                    return;
+                }
+                const Json all = plexListing(*library, static_cast<int>(number(request, "type", 0)));
+                const Json slice = page(all, start, number(request, "X-Plex-Container-Size", all.size()));
+                reply(response,
+                      {{"MediaContainer",
+                        {{"size", slice.size()}, {"totalSize", all.size()}, {"offset", start}, {"Metadata", slice}}}});
+            });
+    }
+
     void routeJellyfin() {
+        server->Get("/Library/MediaFolders", [this](const httplib::Request& request, httplib::Response& response) {
+            if (!admit(request, response)) return;
+            std::lock_guard lock(mutex);
+            Json folders = Json::array();
+            for (const Library& library : libraries) {
+                folders.push_back({{"Name", library.title},
+                                   {"Id", library.id},
+                                   {"CollectionType", library.shows ? "tvshows" : "movies"}});
+            }
+            folders.push_back({{"Name", "Music"}, {"Id", "music"}, {"CollectionType", "music"}});
+            reply(response, {{"Items", folders}, {"TotalRecordCount", folders.size()}});
+        });
         server->Get("/Items", [this](const httplib::Request& request, httplib::Response& response) {
             if (!admit(request, response)) return;
             std::lock_guard lock(mutex);
+            if (request.has_param("ParentId")) {
+                const Library* library = libraryById(request.get_param_value("ParentId"));
+                const size_t start = number(request, "StartIndex", 0);
+                if (library && failsAt(library->id, start)) {
+                    response.status = 500;
+                    return;
+                }
+                const Json all =
+                    library ? jellyfinListing(*library, request.get_param_value("IncludeItemTypes")) : Json::array();
+                const Json slice = page(all, start, number(request, "Limit", all.size()));
+                reply(response, {{"Items", slice}, {"TotalRecordCount", all.size()}, {"StartIndex", start}});
+                return;
+            }
             Json items = Json::array();
             if (request.get_param_value("IncludeItemTypes") == "Series") {
                 for (const Show* show : found(request.get_param_value("searchTerm")))
@@ -307,6 +489,7 @@ bool FakeMediaServer::start(const SelfSignedCertificate* certificate) {
     switch (state_->kind) {
         case Kind::plex:
             state_->routePlex();
+            state_->routePlexLibraries();
             break;
         case Kind::jellyfin:
         case Kind::emby:
@@ -336,6 +519,16 @@ QString FakeMediaServer::baseUrl() const {
 void FakeMediaServer::addShow(Show show) {
     std::lock_guard lock(state_->mutex);
     state_->shows.push_back(std::move(show));
+}
+
+void FakeMediaServer::addLibrary(Library library) {
+    std::lock_guard lock(state_->mutex);
+    state_->libraries.push_back(std::move(library));
+}
+
+void FakeMediaServer::failLibraryFrom(const std::string& libraryId, int index) {
+    std::lock_guard lock(state_->mutex);
+    state_->failLibraryAt[libraryId] = index;
 }
 
 void FakeMediaServer::servePicture(const std::string& path, const QByteArray& bytes) {

@@ -68,6 +68,10 @@ DbResult<std::vector<ServerMatchIssue>> allServerMatchIssues(DbSession& session)
     return selectWhere<ServerMatchIssues>(session, "ORDER BY id");
 }
 
+DbResult<std::vector<ServerMatchIssue>> openServerMatchIssues(DbSession& session) {
+    return session.select<ServerMatchIssues>("SELECT * FROM server_match_issues WHERE status = 'open'");
+}
+
 DbResult<SaveOutcome> setServerMatchIssueStatus(DbSession& session, qint64 id, const QString& status) {
     return session.transaction([&]() -> DbResult<SaveOutcome> {
         auto found = serverMatchIssueById(session, id);

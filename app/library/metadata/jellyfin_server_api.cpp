@@ -1,5 +1,9 @@
 #include "app/library/metadata/media_server_apis.h"
 
+#include <algorithm>
+#include <map>
+#include <tuple>
+
 namespace vlx {
 namespace {
 
@@ -29,7 +33,87 @@ public:
         return itemsOf(*document);
     }
 
+    ServerReply<std::vector<MediaServerLibrary>> getLibraries() const override {
+        const auto document = getJson(QStringLiteral("/Library/MediaFolders"), {});
+        if (!document) return tl::make_unexpected(document.error());
+        std::vector<MediaServerLibrary> libraries;
+        for (const Json* folder : objectsUnder(&*document, "Items")) {
+            const QString collection = textOf(fieldOf(*folder, "CollectionType"));
+            const QString id = trimmedTextOf(fieldOf(*folder, "Id"));
+            const bool holdsVideo =
+                collection.isEmpty() || collection == u"movies" || collection == u"tvshows" || collection == u"mixed";
+            if (holdsVideo && !id.isEmpty()) libraries.push_back({id, trimmedTextOf(fieldOf(*folder, "Name"))});
+        }
+        return libraries;
+    }
+
+    // The series first (an episode names its series, whose ids it carries),
+    // then the films and episodes.
+    ServerReply<void> getLibraryItems(const QString& libraryId, const ServerLibraryPageSink& onPage) const override {
+        std::map<QString, Ids> seriesIds;
+        const auto series = readPages(libraryId, QStringLiteral("Series"), QStringLiteral("ProviderIds"),
+                                      [&](const std::vector<const Json*>& items, qint64) {
+                                          for (const Json* item : items)
+                                              seriesIds[trimmedTextOf(fieldOf(*item, "Id"))] = idsOf(*item);
+                                          return true;
+                                      });
+        if (!series) return series;
+        return readPages(libraryId, QStringLiteral("Movie,Episode"), QStringLiteral("Path,ProviderIds"),
+                         [&](const std::vector<const Json*>& items, qint64 total) {
+                             ServerLibraryPage page{{}, total};
+                             for (const Json* item : items) {
+                                 ServerLibraryItem read;
+                                 read.id = trimmedTextOf(fieldOf(*item, "Id"));
+                                 read.path = nonEmptyTextOf(fieldOf(*item, "Path"));
+                                 read.title = trimmedTextOf(fieldOf(*item, "Name"));
+                                 if (textOf(fieldOf(*item, "Type")) == u"Episode") {
+                                     read.kind = ServerLibraryItem::Kind::tv;
+                                     const auto owner = seriesIds.find(trimmedTextOf(fieldOf(*item, "SeriesId")));
+                                     if (owner != seriesIds.end()) std::tie(read.tmdbId, read.tvdbId) = owner->second;
+                                 } else {
+                                     std::tie(read.tmdbId, read.tvdbId) = idsOf(*item);
+                                 }
+                                 page.items.push_back(std::move(read));
+                             }
+                             return onPage(page);
+                         });
+    }
+
 private:
+    using Ids = std::pair<std::optional<qint64>, std::optional<qint64>>;  // TMDB, TheTVDB
+
+    // Reads the items of the types given below a library page by page; `take`
+    // gets each page's items and the listing's total, and false from it ends
+    // the reading.
+    template <class Take>
+    ServerReply<void> readPages(const QString& libraryId, const QString& types, const QString& fields,
+                                Take take) const {
+        for (qint64 start = 0;;) {
+            const auto document =
+                getJson(QStringLiteral("/Items"), {{QStringLiteral("ParentId"), libraryId},
+                                                   {QStringLiteral("Recursive"), QStringLiteral("true")},
+                                                   {QStringLiteral("IncludeItemTypes"), types},
+                                                   {QStringLiteral("Fields"), fields},
+                                                   {QStringLiteral("StartIndex"), QString::number(start)},
+                                                   {QStringLiteral("Limit"), QString::number(kServerLibraryPageSize)}});
+            if (!document) return tl::make_unexpected(document.error());
+            const std::vector<const Json*> items = objectsUnder(&*document, "Items");
+            const qint64 total = std::max(wholeNumberOf(fieldOf(*document, "TotalRecordCount")).value_or(0),
+                                          start + static_cast<qint64>(items.size()));
+            if (!take(items, total)) return {};
+            start += static_cast<qint64>(items.size());
+            if (items.empty() || start >= total) return {};
+        }
+    }
+
+    static Ids idsOf(const Json& item) {
+        const Json* providers = fieldOf(item, "ProviderIds");
+        if (!providers) return {};
+        const auto positive = [](std::optional<qint64> id) { return id && *id > 0 ? id : std::nullopt; };
+        return {positive(wholeNumberOf(fieldOf(*providers, "Tmdb"))),
+                positive(wholeNumberOf(fieldOf(*providers, "Tvdb")))};
+    }
+
     static std::vector<MediaServerItem> itemsOf(const Json& document) {
         std::vector<MediaServerItem> items;
         for (const Json* item : objectsUnder(&document, "Items")) {

@@ -125,6 +125,14 @@ ServerReply<QByteArray> MediaServerConnection::fetchBytes(const QString& address
     return response.body;
 }
 
+ServerReply<std::vector<MediaServerLibrary>> MediaServerConnection::getLibraries() const {
+    return tl::make_unexpected(describe() + u" keeps no library listing this program reads");
+}
+
+ServerReply<void> MediaServerConnection::getLibraryItems(const QString&, const ServerLibraryPageSink&) const {
+    return tl::make_unexpected(describe() + u" keeps no library listing this program reads");
+}
+
 ServerReply<Json> MediaServerConnection::getJson(const QString& path, const QueryItems& query) const {
     QUrl url = address_;
     url.setPath(address_.path(QUrl::FullyEncoded) + path, QUrl::TolerantMode);

@@ -30,6 +30,32 @@ struct MediaServerItem {
     std::optional<QString> summary;
 };
 
+// A library (section) of a media server.
+struct MediaServerLibrary {
+    QString id;
+    QString title;
+};
+
+// One file item of a server library listing, with the provider ids the server
+// assigned: an episode carries the TheTVDB and TMDB ids of its series.
+struct ServerLibraryItem {
+    enum class Kind { tv, movie };
+    QString id;
+    std::optional<QString> path;  // the file as the server sees it
+    QString title;                // empty when the server gave none
+    Kind kind = Kind::movie;
+    std::optional<qint64> tmdbId;
+    std::optional<qint64> tvdbId;
+};
+
+// One page of a library listing and the number of items the whole listing holds.
+struct ServerLibraryPage {
+    std::vector<ServerLibraryItem> items;
+    qint64 total = 0;
+};
+// Takes each page in order; false reads no further page.
+using ServerLibraryPageSink = std::function<bool(const ServerLibraryPage& page)>;
+
 // The certificate settings a saved server was given: whether a certificate
 // that no trusted authority signed may be accepted, and the fingerprint of the
 // one the user trusts.
@@ -55,6 +81,9 @@ struct ServerTokenPlacement {
 // the "apikey" query item. Nothing for any other type.
 ServerTokenPlacement tokenPlacementFor(const QString& serverType, const QString& token);
 
+// How many items one request of a library listing asks for.
+inline constexpr int kServerLibraryPageSize = 200;
+
 // A connection to one media server with its address, token and certificate
 // settings. Blocking; call it from worker threads.
 class MediaServerConnection {
@@ -78,6 +107,13 @@ public:
     // seasons when none is given.
     virtual ServerReply<std::vector<MediaServerItem>> getShowEpisodes(const QString& showId,
                                                                       std::optional<int> season) const = 0;
+
+    // The libraries that hold films or shows.
+    virtual ServerReply<std::vector<MediaServerLibrary>> getLibraries() const;
+    // The film and episode files of a library, read page by page (at most
+    // kServerLibraryPageSize items a request) and handed to `onPage`. Fails on
+    // the first page that cannot be read; the pages handed over before stay.
+    virtual ServerReply<void> getLibraryItems(const QString& libraryId, const ServerLibraryPageSink& onPage) const;
 
     // "<type> <address>" for log lines; never the token.
     QString describe() const;

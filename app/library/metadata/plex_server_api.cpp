@@ -1,5 +1,9 @@
 #include "app/library/metadata/media_server_apis.h"
 
+#include <algorithm>
+#include <map>
+#include <tuple>
+
 namespace vlx {
 namespace {
 
@@ -35,7 +39,114 @@ public:
         return episodes;
     }
 
+    ServerReply<std::vector<MediaServerLibrary>> getLibraries() const override {
+        const auto document = getJson(QStringLiteral("/library/sections"), {});
+        if (!document) return tl::make_unexpected(document.error());
+        std::vector<MediaServerLibrary> libraries;
+        for (const Json* section : objectsUnder(fieldOf(*document, "MediaContainer"), "Directory")) {
+            const QString type = textOf(fieldOf(*section, "type"));
+            const QString key = trimmedTextOf(fieldOf(*section, "key"));
+            if ((type == u"movie" || type == u"show") && !key.isEmpty())
+                libraries.push_back({key, trimmedTextOf(fieldOf(*section, "title"))});
+        }
+        return libraries;
+    }
+
+    // A show section lists its shows first (for their ids), then its episodes;
+    // a film section its films.
+    ServerReply<void> getLibraryItems(const QString& libraryId, const ServerLibraryPageSink& onPage) const override {
+        const QString path = u"/library/sections/" + encodedPathSegment(libraryId) + u"/all";
+        std::map<QString, Ids> showIds;
+        bool showSection = false;
+        const auto shows = readPages(path, kShowType, [&](const std::vector<const Json*>& items, qint64) {
+            for (const Json* item : items) showIds[trimmedTextOf(fieldOf(*item, "ratingKey"))] = idsOf(*item);
+            showSection = showSection || !items.empty();
+            return true;
+        });
+        if (!shows) return shows;
+        if (showSection) {
+            return readPages(path, kEpisodeType, [&](const std::vector<const Json*>& items, qint64 total) {
+                ServerLibraryPage page{{}, total};
+                for (const Json* item : items) {
+                    ServerLibraryItem read = fileItemOf(*item, ServerLibraryItem::Kind::tv);
+                    const auto show = showIds.find(trimmedTextOf(fieldOf(*item, "grandparentRatingKey")));
+                    if (show != showIds.end()) std::tie(read.tmdbId, read.tvdbId) = show->second;
+                    page.items.push_back(std::move(read));
+                }
+                return onPage(page);
+            });
+        }
+        return readPages(path, kMovieType, [&](const std::vector<const Json*>& items, qint64 total) {
+            ServerLibraryPage page{{}, total};
+            for (const Json* item : items) {
+                ServerLibraryItem read = fileItemOf(*item, ServerLibraryItem::Kind::movie);
+                std::tie(read.tmdbId, read.tvdbId) = idsOf(*item);
+                page.items.push_back(std::move(read));
+            }
+            return onPage(page);
+        });
+    }
+
 private:
+    using Ids = std::pair<std::optional<qint64>, std::optional<qint64>>;  // TMDB, TheTVDB
+    // Plex's metadata types.
+    static constexpr int kMovieType = 1;
+    static constexpr int kShowType = 2;
+    static constexpr int kEpisodeType = 4;
+
+    // Reads the items of one type page by page; `take` gets each page's items
+    // and the listing's total size, and false from it ends the reading.
+    template <class Take>
+    ServerReply<void> readPages(const QString& path, int type, Take take) const {
+        for (qint64 start = 0;;) {
+            const auto document =
+                getJson(path, {{QStringLiteral("type"), QString::number(type)},
+                               {QStringLiteral("includeGuids"), QStringLiteral("1")},
+                               {QStringLiteral("X-Plex-Container-Start"), QString::number(start)},
+                               {QStringLiteral("X-Plex-Container-Size"), QString::number(kServerLibraryPageSize)}});
+            if (!document) return tl::make_unexpected(document.error());
+            const Json* container = fieldOf(*document, "MediaContainer");
+            const std::vector<const Json*> items = objectsUnder(container, "Metadata");
+            const qint64 total =
+                std::max<qint64>(container ? wholeNumberOf(fieldOf(*container, "totalSize")).value_or(0) : 0,
+                                 start + static_cast<qint64>(items.size()));
+            if (!take(items, total)) return {};
+            start += static_cast<qint64>(items.size());
+            if (items.empty() || start >= total) return {};
+        }
+    }
+
+    // The ids of "Guid" entries such as "tmdb://603" and "tvdb://81189".
+    static Ids idsOf(const Json& item) {
+        Ids ids;
+        for (const Json* guid : objectsUnder(&item, "Guid")) {
+            const QString id = trimmedTextOf(fieldOf(*guid, "id"));
+            const auto number = [&](QStringView prefix) -> std::optional<qint64> {
+                bool ok = false;
+                const qint64 value = id.mid(prefix.size()).toLongLong(&ok);
+                return ok && value > 0 ? std::optional<qint64>(value) : std::nullopt;
+            };
+            if (id.startsWith(u"tmdb://")) ids.first = number(u"tmdb://");
+            if (id.startsWith(u"tvdb://")) ids.second = number(u"tvdb://");
+        }
+        return ids;
+    }
+
+    // The item with the file of its first media part.
+    static ServerLibraryItem fileItemOf(const Json& item, ServerLibraryItem::Kind kind) {
+        ServerLibraryItem read;
+        read.id = trimmedTextOf(fieldOf(item, "ratingKey"));
+        read.title = trimmedTextOf(fieldOf(item, "title"));
+        read.kind = kind;
+        for (const Json* media : objectsUnder(&item, "Media")) {
+            for (const Json* part : objectsUnder(media, "Part")) {
+                read.path = nonEmptyTextOf(fieldOf(*part, "file"));
+                if (read.path) return read;
+            }
+        }
+        return read;
+    }
+
     static MediaServerItem itemOf(const Json& item) {
         MediaServerItem read;
         read.id = trimmedTextOf(fieldOf(item, "ratingKey"));
