@@ -8,6 +8,7 @@
 #include "app/db/ladder/schema_history_record.h"
 #include "app/db/library_database.h"
 #include "app/db/tables/workflow_rules.h"
+#include "app/library/identify/match_confidence_backfill.h"
 #include "app/library/metadata/application_metadata_client.h"
 #include "app/library/metadata/episode_title_backfill.h"
 #include "app/library/metadata/local_artwork_sweep.h"
@@ -119,6 +120,9 @@ BackgroundMaintenanceScheduler& AppProviders::maintenanceScheduler() {
         library.missingEpisodeScan = missingEpisodeScanJobBody(
             [this]() -> MissingEpisodeService& { return missingEpisodes(); }, lastMissingReport_, services_.clock);
         library.localArtworkSweep = localArtworkSweepJobBody([this] { return databaseHandle(); }, services_.settings);
+        library.matchConfidenceBackfill = matchConfidenceBackfillJobBody(
+            [this]() -> LibraryDatabase& { return database(); }, [this]() -> VlxProxy& { return metadataClient(); },
+            services_.settings);
         library.artCachePurge = artCachePurgeJobBody(
             services_.appDataFolder.isEmpty() ? std::nullopt : std::optional<QString>(services_.appDataFolder));
         registerMaintenanceJobs(*scheduler_, services_.settings, [this] { return onboardingCompleted(); }, library);
