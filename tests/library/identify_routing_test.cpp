@@ -1,4 +1,5 @@
 #include "app/library/identify/home_video_routing.h"
+#include "app/library/roots/library_row_operations.h"
 #include "tests/library/identify_fixture.h"
 
 #include <nlohmann/json.hpp>
@@ -119,7 +120,7 @@ TEST_F(RoutingTest, ARoutedFileComesBackAsItWasFromItsSnapshot) {
     ASSERT_EQ(routing().routeMissesToHomeMedia({QStringLiteral("Holiday")}, {}), 1);
     ASSERT_EQ(count("SELECT COUNT(*) FROM library_episodes"), 0);
 
-    auto restored = restoreHomeVideosFromSnapshots(*database, {path});
+    auto restored = database->run([&](DbSession& session) { return restoreHomeVideosFromSnapshots(session, {path}); });
     ASSERT_TRUE(restored) << restored.error().message.toStdString();
     EXPECT_EQ(*restored, QStringList{path});
     const std::vector<LibraryEpisode> rows = episodes();
@@ -130,6 +131,26 @@ TEST_F(RoutingTest, ARoutedFileComesBackAsItWasFromItsSnapshot) {
     EXPECT_EQ(rows[0].matchNotes, QStringLiteral("Looked up twice"));
     EXPECT_EQ(rows[0].fileSize, 4096);
     EXPECT_EQ(count("SELECT COUNT(*) FROM library_media_items"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM home_move_snapshots"), 0);
+}
+
+TEST_F(RoutingTest, MovingRoutedItemsBackToTheLibraryRestoresTheirRows) {
+    const QString routed = tv(QStringLiteral("Holiday/IMG_0412.mov"));
+    addEpisode(routed, QStringLiteral("Holiday"), {{"season", qint64{2}}, {"episode", qint64{5}}});
+    ASSERT_EQ(routing().routeMissesToHomeMedia({QStringLiteral("Holiday")}, {}), 1);
+    insertFileRow("library_media_items", tv(QStringLiteral("Other/Show.S01E02.mkv")),
+                  {{"media_type", QStringLiteral("HomeVideo")}});
+
+    auto moved =
+        database->run([&](DbSession& session) { return moveHomeItemsToLibrary(session, mediaItems(), clock.now()); });
+    ASSERT_EQ(moved.value_or(-1), 2);
+    EXPECT_TRUE(mediaItems().empty());
+    EXPECT_EQ(
+        count("SELECT COUNT(*) FROM library_episodes WHERE file_path = ? AND show_name = 'Holiday' AND season = 2 "
+              "AND episode = 5",
+              {routed}),
+        1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM library_episodes WHERE show_name = 'Show' AND episode = 2"), 1);
     EXPECT_EQ(count("SELECT COUNT(*) FROM home_move_snapshots"), 0);
 }
 

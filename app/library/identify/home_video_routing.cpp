@@ -319,40 +319,35 @@ void HomeVideoRouting::homeVideoBackfill() {
     }
 }
 
-DbResult<QStringList> restoreHomeVideosFromSnapshots(LibraryDatabase& database, const QStringList& filePaths) {
-    return database.run([&](DbSession& session) -> DbResult<QStringList> {
-        return session.transaction([&]() -> DbResult<QStringList> {
-            auto stored = homeMoveSnapshotsByPaths(session, filePaths);
-            if (!stored) return tl::make_unexpected(stored.error());
-            QStringList restored;
-            for (const HomeMoveSnapshotRow& row : *stored) {
-                const auto snapshot = parseHomeMoveSnapshot(row, true);
-                if (!snapshot) continue;
-                const LibraryRowKind kind =
-                    snapshot->source == QLatin1String("episode") ? LibraryRowKind::episode : LibraryRowKind::movie;
-                // A file that has a library row again keeps it.
-                auto standing = session.queryValue(
-                    "SELECT (SELECT COUNT(*) FROM library_episodes WHERE file_path = ?) + "
-                    "(SELECT COUNT(*) FROM library_movies WHERE file_path = ?)",
-                    {snapshot->filePath, snapshot->filePath});
-                if (!standing) return tl::make_unexpected(standing.error());
-                if (*standing && std::holds_alternative<qint64>(**standing) && std::get<qint64>(**standing) > 0) {
-                    continue;
-                }
-                auto copied = copySnapshotRowBack(session, kind, Json::parse(snapshot->rowJson.toStdString()));
-                if (!copied) return tl::make_unexpected(copied.error());
-                if (!*copied) continue;
-                auto homeItem =
-                    session.write("DELETE FROM library_media_items WHERE file_path = ?", {snapshot->filePath},
-                                  {{QStringLiteral("library_media_items"), TableChangeKind::Delete}});
-                if (!homeItem) return tl::make_unexpected(homeItem.error());
-                restored << snapshot->filePath;
-            }
-            if (auto dropped = deleteHomeMoveSnapshotsByPaths(session, restored); !dropped) {
-                return tl::make_unexpected(dropped.error());
-            }
-            return restored;
-        });
+DbResult<QStringList> restoreHomeVideosFromSnapshots(DbSession& session, const QStringList& filePaths) {
+    return session.transaction([&]() -> DbResult<QStringList> {
+        auto stored = homeMoveSnapshotsByPaths(session, filePaths);
+        if (!stored) return tl::make_unexpected(stored.error());
+        QStringList restored;
+        for (const HomeMoveSnapshotRow& row : *stored) {
+            const auto snapshot = parseHomeMoveSnapshot(row, true);
+            if (!snapshot) continue;
+            const LibraryRowKind kind =
+                snapshot->source == QLatin1String("episode") ? LibraryRowKind::episode : LibraryRowKind::movie;
+            // A file that has a library row again keeps it.
+            auto standing = session.queryValue(
+                "SELECT (SELECT COUNT(*) FROM library_episodes WHERE file_path = ?) + "
+                "(SELECT COUNT(*) FROM library_movies WHERE file_path = ?)",
+                {snapshot->filePath, snapshot->filePath});
+            if (!standing) return tl::make_unexpected(standing.error());
+            if (*standing && std::holds_alternative<qint64>(**standing) && std::get<qint64>(**standing) > 0) continue;
+            auto copied = copySnapshotRowBack(session, kind, Json::parse(snapshot->rowJson.toStdString()));
+            if (!copied) return tl::make_unexpected(copied.error());
+            if (!*copied) continue;
+            auto homeItem = session.write("DELETE FROM library_media_items WHERE file_path = ?", {snapshot->filePath},
+                                          {{QStringLiteral("library_media_items"), TableChangeKind::Delete}});
+            if (!homeItem) return tl::make_unexpected(homeItem.error());
+            restored << snapshot->filePath;
+        }
+        if (auto dropped = deleteHomeMoveSnapshotsByPaths(session, restored); !dropped) {
+            return tl::make_unexpected(dropped.error());
+        }
+        return restored;
     });
 }
 

@@ -12,6 +12,7 @@
 namespace vlx {
 
 class Clock;
+class DbSession;
 class LibraryDatabase;
 class SettingsStore;
 
@@ -64,8 +65,9 @@ private:
 
 // Puts the library rows kept when these files moved into Home media back as
 // they were, matches included, and deletes their Home media items and
-// snapshots, in one transaction. A file without a snapshot, or that has an
-// episode or film row again, is left as it is. Yields the paths put back.
-DbResult<QStringList> restoreHomeVideosFromSnapshots(LibraryDatabase& database, const QStringList& filePaths);
+// snapshots, in one transaction (a savepoint inside the caller's). A file
+// without a snapshot, or that has an episode or film row again, is left as it
+// is. Yields the paths put back.
+DbResult<QStringList> restoreHomeVideosFromSnapshots(DbSession& session, const QStringList& filePaths);
 
 }  // namespace vlx
