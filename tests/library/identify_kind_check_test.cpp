@@ -1,5 +1,8 @@
 #include "app/library/identify/metadata_kind_verifier.h"
 #include "tests/library/metadata_fixture.h"
+#include "tests/library/scan_fixture.h"
+
+#include <atomic>
 
 namespace vlx::test {
 namespace {
@@ -66,6 +69,55 @@ TEST_F(KindCheckTest, AFailedSearchKeepsTheGuessAndIsLogged) {
     stack.service.stop();
     EXPECT_EQ(verifier.verifyKind(name, QStringLiteral("TV"), false, false).kind, QStringLiteral("TV"));
     EXPECT_TRUE(log.contains(QStringLiteral("_verifyTypeViaApi: ")));
+}
+
+// Counts the checks the scan asks for and hands them to the real verifier.
+class CountingVerifier final : public MediaKindVerifier {
+public:
+    explicit CountingVerifier(MediaKindVerifier& inner) : inner_(inner) {}
+    MediaKindAnswer verifyKind(const QString& showName, const QString& currentKind, bool skipFilmSearch,
+                               bool skipSeriesSearch) override {
+        ++calls;
+        return inner_.verifyKind(showName, currentKind, skipFilmSearch, skipSeriesSearch);
+    }
+    std::atomic_int calls{0};
+
+private:
+    MediaKindVerifier& inner_;
+};
+
+class ScanKindCheckTest : public ScanTest {
+protected:
+    void SetUp() override {
+        workers = 1;
+        ScanTest::SetUp();
+        settings->setBool(QStringLiteral("use_tvdb"), true);
+        scanner->setKindVerifier(counting);
+    }
+
+    MetadataStack stack;
+    MetadataKindVerifier verifier{*stack.proxy};
+    std::shared_ptr<CountingVerifier> counting = std::make_shared<CountingVerifier>(verifier);
+};
+
+TEST_F(ScanKindCheckTest, ANameIsCheckedOnceAScanAndEachFileKeepsItsOwnEvidence) {
+    for (const char* action : {"search_series", "search_movie"}) {
+        stack.service.queueReply(
+            {200,
+             Json{{"ok", true}, {"results", Json::array({Json{{"tvdb_id", 7}, {"name", "Quiet Meadow"}}})}}.dump()},
+            action);
+    }
+    // The film's year rules out a series search, the episode's marker a film
+    // search: whichever the scan reads first, the other reuses its verdict.
+    put(QStringLiteral("Quiet Meadow (2011).mkv"));
+    put(QStringLiteral("quiet meadow - S01E01.mkv"));
+    scan(addRoot(library(), QStringLiteral("Media")));
+
+    EXPECT_EQ(counting->calls.load(), 1);
+    ASSERT_EQ(movies().size(), 1u);
+    EXPECT_EQ(movies()[0].fileName, QStringLiteral("Quiet Meadow (2011).mkv"));
+    ASSERT_EQ(episodes().size(), 1u);
+    EXPECT_EQ(episodes()[0].fileName, QStringLiteral("quiet meadow - S01E01.mkv"));
 }
 
 }  // namespace
