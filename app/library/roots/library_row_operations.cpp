@@ -7,6 +7,7 @@
 #include "app/db/tables/library_episodes.h"
 #include "app/db/tables/library_movies.h"
 #include "app/db/tables/table_helpers.h"
+#include "app/library/identify/home_video_routing.h"
 #include "app/library/identify/media_name_parser.h"
 #include "app/library/scan/file_kinds.h"
 #include "app/library/scan/scan_storage.h"
@@ -195,8 +196,15 @@ DbResult<bool> applySmartPurgeFinding(LibraryDatabase& database, ScanStorageHeal
 DbResult<int> moveHomeItemsToLibrary(DbSession& session, const std::vector<LibraryMediaItem>& items,
                                      const QDateTime& now) {
     return session.transaction([&]() -> DbResult<int> {
-        int moved = 0;
+        // A file that was moved out of TV Shows or Movies comes back as it
+        // was, matches included; the others as their names read.
+        QStringList paths;
+        for (const LibraryMediaItem& item : items) paths << item.filePath;
+        auto restored = restoreHomeVideosFromSnapshots(session, paths);
+        if (!restored) return tl::make_unexpected(restored.error());
+        int moved = static_cast<int>(restored->size());
         for (const LibraryMediaItem& item : items) {
+            if (restored->contains(item.filePath)) continue;
             const MediaKind kind = pickParserForPath(item.fileName, item.filePath);
             const ParsedContext parsed = parseAs(kind, item.fileName, item.filePath);
             QString showName = parsed.showName().value_or(QString()).trimmed();

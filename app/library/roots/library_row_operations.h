@@ -63,8 +63,9 @@ DbResult<bool> applySmartPurgeFinding(LibraryDatabase& database, ScanStorageHeal
                                       const SmartPurgeFinding& finding, bool relink,
                                       const std::function<void()>& refreshStatsCache = {});
 
-// Turns Home media items back into episode or film rows (as the file names
-// read) and deletes the Home rows, in one transaction; yields the number moved.
+// Turns Home media items back into episode or film rows and deletes the Home
+// rows, in one transaction: a file moved there from TV Shows or Movies comes
+// back as its snapshot kept it, any other as its name reads. Yields the number moved.
 DbResult<int> moveHomeItemsToLibrary(DbSession& session, const std::vector<LibraryMediaItem>& items,
                                      const QDateTime& now);
 

@@ -8,6 +8,7 @@
 #include "app/db/row_writes.h"
 #include "app/db/tables/library_episodes.h"
 #include "app/db/tables/library_movies.h"
+#include "app/library/identify/present_library_files.h"
 #include "app/library/scan/file_kinds.h"
 #include "app/library/scan/media_probe.h"
 #include "app/library/scan/scan_file_system.h"
@@ -80,17 +81,9 @@ struct FileEnrichment::Pending {
 
 DbResult<qint64> countFilesForEnrichment(DbSession& session, bool onlyMissing,
                                          const std::optional<QStringList>& roots) {
-    qint64 total = 0;
-    for (const char* table : {"library_episodes", "library_movies"}) {
-        QByteArray condition = onlyMissing ? "is_missing = 0 AND file_data_checked_at IS NULL" : "is_missing = 0";
-        SqlParams params;
-        appendRootFilter(condition, params, roots);
-        auto count =
-            session.queryValue(QByteArrayLiteral("SELECT COUNT(*) AS n FROM ") + table + " WHERE " + condition, params);
-        if (!count) return tl::make_unexpected(count.error());
-        if (*count && std::holds_alternative<qint64>(**count)) total += std::get<qint64>(**count);
-    }
-    return total;
+    auto counts = countPresentLibraryFiles(session, onlyMissing, roots);
+    if (!counts) return tl::make_unexpected(counts.error());
+    return counts->episodes + counts->films;
 }
 
 FileEnrichment::FileEnrichment(Services services, QObject* parent) : QObject(parent), services_(std::move(services)) {}

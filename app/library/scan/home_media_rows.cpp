@@ -6,6 +6,7 @@
 #include "app/db/row_writes.h"
 #include "app/db/tables/duplicate_scan_home_move_snapshots.h"
 #include "app/db/tables/track_record_audit_log.h"
+#include "app/library/identify/filename_date.h"
 #include "app/library/scan/file_kinds.h"
 
 #include <nlohmann/json.hpp>
@@ -78,7 +79,7 @@ LibraryMediaItem buildHomeMediaItem(const HomeMediaFile& file, const std::option
     item.mediaType = homeMediaTypeFor(file.canonicalPath);
     item.fileSize = file.size;
     item.addedAt = now;
-    item.album = folderNameOf(file.displayPath);
+    if (const QString album = folderNameOf(file.displayPath); !album.isEmpty()) item.album = album;
     if (item.mediaType == QLatin1String("Image")) item.dateTaken = file.date;
     if (item.mediaType == QLatin1String("HomeVideo")) {
         item.title = prettyFileStem(item.fileName);
@@ -89,7 +90,7 @@ LibraryMediaItem buildHomeMediaItem(const HomeMediaFile& file, const std::option
 }
 
 DbResult<int> moveRowsToHomeMedia(DbSession& session, LibraryRowKind kind, const std::vector<qint64>& ids,
-                                  const std::optional<QString>& note, const QDateTime& now) {
+                                  const std::optional<QString>& note, const QDateTime& now, HomeItemAddedAt addedAt) {
     if (ids.empty()) return 0;
     const TableDef& table = libraryTableOf(kind);
     return session.transaction([&]() -> DbResult<int> {
@@ -120,10 +121,7 @@ DbResult<int> moveRowsToHomeMedia(DbSession& session, LibraryRowKind kind, const
             if (const auto size = moved.row.find("file_size"); size != moved.row.end() && size->is_number_integer()) {
                 file.size = size->get<qint64>();
             }
-            if (const auto date = moved.row.find("file_modified_at");
-                date != moved.row.end() && date->is_number_integer()) {
-                file.date = dateTimeFromStored(date->get<qint64>());
-            }
+            file.date = takenDateFromPath(path);
             auto exists = homeItemExists(session, path);
             if (!exists) return tl::make_unexpected(exists.error());
             if (!*exists) {
@@ -131,6 +129,12 @@ DbResult<int> moveRowsToHomeMedia(DbSession& session, LibraryRowKind kind, const
                 item.mediaType = QStringLiteral("HomeVideo");
                 item.title = prettyFileStem(item.fileName);
                 item.description = note;
+                item.dateTaken = file.date;
+                item.resolution = jsonTextMember(moved.row, "resolution");
+                if (const auto added = moved.row.find("added_at");
+                    addedAt == HomeItemAddedAt::rowsOwn && added != moved.row.end() && added->is_number_integer()) {
+                    item.addedAt = dateTimeFromStored(added->get<qint64>());
+                }
                 auto saved = saveLibraryMediaItem(session, item);
                 if (!saved) return tl::make_unexpected(saved.error());
             }

@@ -35,12 +35,18 @@ struct HomeMediaFile {
 LibraryMediaItem buildHomeMediaItem(const HomeMediaFile& file, const std::optional<QString>& note,
                                     const QDateTime& now);
 
+// Whose time a Home video row made from a library row takes as its added
+// time: the library row's (a root's move, put back as a whole later) or the move's.
+enum class HomeItemAddedAt { rowsOwn, now };
+
 // Moves episode or film rows into Home media inside the caller's transaction:
 // each row is kept as a Home-move snapshot (so that the move can be undone),
-// its Home video row is written, and only then is the row deleted. Yields the
-// number of rows moved.
+// its Home video row is written (size and resolution copied, the date taken
+// from a stamp in the file name), and only then is the row deleted. Yields
+// the number of rows moved.
 DbResult<int> moveRowsToHomeMedia(DbSession& session, LibraryRowKind kind, const std::vector<qint64>& ids,
-                                  const std::optional<QString>& note, const QDateTime& now);
+                                  const std::optional<QString>& note, const QDateTime& now,
+                                  HomeItemAddedAt addedAt = HomeItemAddedAt::rowsOwn);
 
 // Writes a Home media row for a file whose path still has episode or film
 // rows, then deletes those rows (manual matches excepted), in one
