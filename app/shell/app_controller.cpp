@@ -124,6 +124,7 @@ void AppController::start() {
     if (hooks_.configureMetadataClient) {
         hooks_.configureMetadataClient(flag("title_original_language", false), languageCode3(metadataLanguage()));
     }
+    if (hooks_.startShowNameRepair) hooks_.startShowNameRepair();
     recoverOrphanedProcessing();
     Q_EMIT changed();
 }

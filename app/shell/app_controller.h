@@ -76,6 +76,7 @@ struct AppControllerHooks {
     std::function<void()> regenerateNames;        // proposed names after a naming change
     std::function<void()> invalidateCompliance;   // naming-compliance result after a naming change
     std::function<void(bool originalLanguageTitles, const QString& languageCode)> configureMetadataClient;
+    std::function<void()> startShowNameRepair;  // starts it and returns at once
 };
 
 // The settings facade: typed getters with their defaults over the settings

@@ -9,6 +9,8 @@
 #include "app/db/library_database.h"
 #include "app/db/tables/workflow_rules.h"
 #include "app/library/identify/match_confidence_backfill.h"
+#include "app/library/identify/metadata_kind_verifier.h"
+#include "app/library/identify/show_name_repair.h"
 #include "app/library/metadata/application_metadata_client.h"
 #include "app/library/metadata/episode_title_backfill.h"
 #include "app/library/metadata/local_artwork_sweep.h"
@@ -82,6 +84,13 @@ AppController& AppProviders::appController() {
             client.setTitleOriginalLanguage(originalLanguageTitles);
             client.setClientLanguage(languageCode);
         };
+        hooks.startShowNameRepair = [this] {
+            runInBackground([this](std::stop_token) {
+                const auto repaired = runShowNameRepairOnce(database(), services_.settings);
+                if (!repaired)
+                    qWarning().noquote() << QStringLiteral("Startup: show-name repair failed: ") + repaired.error().message;
+            });
+        };
         controller_ = std::make_unique<AppController>(services_.settings, services_.secrets, database_, hooks);
     });
     return *controller_;
@@ -145,6 +154,7 @@ LibraryScanner& AppProviders::libraryScanner() {
         scanner_ = std::make_unique<ApplicationLibraryScanner>(databaseHandle(), services_.settings, services_.gate,
                                                                services_.clock, services_.appDataFolder);
         scanner_->scanner().setHooks(rootScanHooks(scanExclusions(), rootOperations()));
+        scanner_->scanner().setKindVerifier(std::make_shared<MetadataKindVerifier>(metadataClient()));
     });
     return scanner_->scanner();
 }

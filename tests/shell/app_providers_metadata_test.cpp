@@ -4,8 +4,10 @@
 #include "app/core/background_work_gate.h"
 #include "app/core/child_processes.h"
 #include "app/db/tables/library_episodes.h"
+#include "app/db/tables/library_roots_ignored_files.h"
 #include "app/db/tables/series_episode_caches.h"
 #include "app/library/metadata/metadata_transport.h"
+#include "app/library/scan/library_scanner.h"
 #include "app/library/metadata/movie_tmdb_id_cache.h"
 #include "app/library/metadata/vlx_proxy.h"
 #include "app/shell/app_controller.h"
@@ -102,6 +104,38 @@ TEST_F(MetadataProvidersTest, StartUpPutsTheLanguageChoicesIntoTheClient) {
     const vlx::NamingSettings naming = providers->metadataClient().naming();
     EXPECT_EQ(naming.language, QStringLiteral("jpn"));
     EXPECT_TRUE(naming.originalLanguageTitles);
+}
+
+TEST_F(MetadataProvidersTest, StartUpRepairsNumericShowNamesOnce) {
+    vlx::LibraryEpisode episode;
+    episode.filePath = QStringLiteral("/tv/24/Season 01/24.S01E01.mkv");
+    episode.fileName = QStringLiteral("24.S01E01.mkv");
+    episode.extension = QStringLiteral(".mkv");
+    episode.showName = QStringLiteral("S01E01");
+    episode.season = 1;
+    episode.episode = 1;
+    ASSERT_TRUE(vlx::saveLibraryEpisode(*database, episode));
+    const auto providers = makeProviders();
+    providers->appController().start();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return settings->getBool(QStringLiteral("vlx_show_name_repair_v1")).value_or(false); }, 20000));
+    EXPECT_EQ(count("SELECT count(*) FROM library_episodes WHERE show_name = '24'"), 1);
+}
+
+TEST_F(MetadataProvidersTest, ScansSettleDoubtfulKindsThroughTheService) {
+    settings->setBool(QStringLiteral("use_tvdb"), true);
+    const QString folder = QDir(appData()).filePath(QStringLiteral("Media"));
+    vlx::test::writeFile(folder, QStringLiteral("Quiet Meadow (2011).mkv"));
+    vlx::test::writeFile(folder, QStringLiteral("quiet meadow - S01E01.mkv"));
+    vlx::LibraryRoot root;
+    root.path = folder;
+    root.type = QStringLiteral("Media");
+    ASSERT_TRUE(vlx::saveLibraryRoot(*database, root));
+    const auto providers = makeProviders();
+    providers->libraryScanner().scanLibraryRoot(root);
+    bool searched = false;
+    for (const auto& request : service.requests()) searched = searched || request.action.rfind("search_", 0) == 0;
+    EXPECT_TRUE(searched);
 }
 
 TEST_F(MetadataProvidersTest, TheFilmIdentifierCacheKeepsItsFileInTheApplicationFolder) {
