@@ -64,6 +64,13 @@ INSTANTIATE_TEST_SUITE_P(
                     R"j({"type":"TV","showName":"Show Name","s":1,"e":1,"eEnd":2,"candidateTitle":"Title"})j"},
         ReleaseCase{"", "/dl/Kaamelott - 5x44x45x46.avi",
                     R"j({"type":"TV","showName":"Kaamelott","s":5,"e":44,"eEnd":46,"allEpisodes":[44,45,46]})j"},
+        ReleaseCase{"", "/dl/Show.Name.s01.e01.mkv", R"j({"type":"TV","showName":"Show Name","s":1,"e":1})j"},
+        ReleaseCase{"", "/dl/Show Name - s1e01.mkv", R"j({"type":"TV","showName":"Show Name","s":1,"e":1})j"},
+        ReleaseCase{"", "/dl/Show.Name.S01E01.Part.2.mkv", R"j({"type":"TV","s":1,"e":1,"part":2})j"},
+        ReleaseCase{"", "/dl/Show Name (2010) - S01E01 - Pilot (1080p BluRay x265 Group).mkv",
+                    R"j({"type":"TV","showName":"Show Name","s":1,"e":1,"candidateTitle":"Pilot","year":"2010"})j"},
+        ReleaseCase{"", "/media/TV Shows/Show/Season 2/02x03 - Title.mkv",
+                    R"j({"type":"TV","showName":"Show","s":2,"e":3,"candidateTitle":"Title"})j"},
         ReleaseCase{"", "/dl/Show.Name.S00E03.Making.Of.mkv",
                     R"j({"type":"TV","showName":"Show Name","s":0,"e":3,"candidateTitle":"Making Of"})j"}));
 
@@ -102,6 +109,14 @@ INSTANTIATE_TEST_SUITE_P(
         ReleaseCase{"TV", "/dl/Mini Series - Part 2.mkv", R"j({"showName":"Mini Series","e":2})j"},
         ReleaseCase{"TV", "/dl/Mini.Series.Pt.3.720p.mkv", R"j({"showName":"Mini Series","e":3})j"},
         ReleaseCase{"TV", "/dl/Mini Series Part III.mkv", R"j({"showName":"Mini Series","e":3})j"},
+        // Everyday words that are also release words stay words of a title away from the
+        // release's details.
+        ReleaseCase{"", "/dl/Show - S01E05 - Dual Identity.mkv", R"j({"type":"TV","candidateTitle":"Dual Identity"})j"},
+        ReleaseCase{"", "/dl/Show.S01E05.Extended.Family.Dinner.720p.mkv",
+                    R"j({"type":"TV","candidateTitle":"Extended Family Dinner"})j"},
+        ReleaseCase{"", "/dl/Show.S01E05.PROPER.720p.HDTV.x264-GRP.mkv", R"j({"type":"TV","candidateTitle":""})j"},
+        ReleaseCase{"", "/dl/The.Show.S03E01.MULTi.1080p.WEB.mkv",
+                    R"j({"type":"TV","showName":"The Show","candidateTitle":""})j"},
         // Release words in a show's name stay words when the episode is a bare number.
         ReleaseCase{"TV", "/dl/Dual Survival 105.mkv", R"j({"showName":"Dual Survival","s":1,"e":5})j"},
         ReleaseCase{"TV", "/media/TV Shows/Extended Family/Season 1/Extended Family 01.05.mkv",
@@ -112,6 +127,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ReleaseCase{"TV", "/dl/Daily.Show.2024.03.01.Guest.Name.720p.WEB.mkv",
                     R"j({"showName":"Daily Show","e":null,"candidateTitle":"Guest Name","year":"2024"})j"},
+        ReleaseCase{"", "/dl/Daily Show 2024 03 01.mkv", R"j({"type":"TV","showName":"Daily Show","year":"2024"})j"},
         ReleaseCase{"TV", "/dl/Daily Show - 2024-03-01.mkv",
                     R"j({"showName":"Daily Show","e":null,"year":"2024"})j"},
         ReleaseCase{"", "/dl/[Group] Show Name - 12 [1080p].mkv",
@@ -141,6 +157,13 @@ INSTANTIATE_TEST_SUITE_P(
                     R"j({"type":"Movie","showName":"Some Film","year":"2003","edition":"Special Edition"})j"},
         ReleaseCase{"", "/dl/The.Long.Film.2001.Extended.Edition.1080p.mkv",
                     R"j({"type":"Movie","showName":"The Long Film","year":"2001","edition":"Extended Edition"})j"},
+        ReleaseCase{"", "/dl/Film.Title.2012.Directors.Cut.1080p.mkv",
+                    R"j({"type":"Movie","showName":"Film Title","edition":"Directors Cut"})j"},
+        ReleaseCase{"", "/dl/Rocky II (1979).mkv", R"j({"type":"Movie","showName":"Rocky II","year":"1979"})j"},
+        ReleaseCase{"", "/dl/Back to the Future Part II (1989).mkv",
+                    R"j({"type":"Movie","showName":"Back to the Future Part II","year":"1989"})j"},
+        ReleaseCase{"", "/dl/Apollo 13 (1995).mkv", R"j({"type":"Movie","showName":"Apollo 13"})j"},
+        ReleaseCase{"", "/dl/1408.2007.mkv", R"j({"type":"Movie","showName":"1408","year":"2007"})j"},
         ReleaseCase{"", "/dl/Film Title (1999).mkv", R"j({"type":"Movie","showName":"Film Title","year":"1999"})j"},
         ReleaseCase{"", "/dl/Film.Title.1999.720p.mkv", R"j({"type":"Movie","showName":"Film Title","year":"1999"})j"},
         ReleaseCase{"", "/dl/Film Title [2004] [1080p].mkv",
@@ -151,6 +174,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReleaseCase{"", "/media/Kids/Season of the Witch (2011)/Season of the Witch (2011).mkv",
                     R"j({"type":"Movie","showName":"Season of the Witch","year":"2011"})j"},
         ReleaseCase{"", "/media/Seriesfest Winners/Short Film (2015).mkv", R"j({"type":"Movie"})j"}));
+
 // clang-format on
 
 }  // namespace

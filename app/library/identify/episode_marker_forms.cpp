@@ -49,6 +49,12 @@ QString replaceEach(const QString& text, const QRegularExpression& re,
 
 }  // namespace
 
+const QRegularExpression& airDatePattern() {
+    static const QRegularExpression re = compilePattern(
+        u"(?<![0-9])(?:19|20)\\d{2}[. \\-](?:0[1-9]|1[0-2])[. \\-](?:0[1-9]|[12]\\d|3[01])(?![0-9])");
+    return re;
+}
+
 QString canonicalEpisodeMarkers(const QString& name) {
     static const QRegularExpression fansubGroup = compilePattern(u"^\\s*\\[[^\\]]*\\]\\s*(?=.*\\p{L})");
     static const QRegularExpression absoluteNumber =

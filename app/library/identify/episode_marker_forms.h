@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRegularExpression>
 #include <QString>
 
 namespace vlx {
@@ -13,5 +14,8 @@ namespace vlx {
 //   group tag is dropped and whose number after the dash is an absolute episode.
 // Everything else in the name stays as written.
 QString canonicalEpisodeMarkers(const QString& name);
+
+// A daily show's air date in a name: "2024.03.01", "2024-03-01", "2024 03 01".
+const QRegularExpression& airDatePattern();
 
 }  // namespace vlx

@@ -71,6 +71,7 @@ QString guessMediaKind(const QString& fileName, const QString& path) {
     if (inName(episodeWord) || inName(epWord)) return tv;
     // "Show [401] Title": a bracketed three- or four-digit number that is no year.
     if (bracketedEpisode.match(base).hasMatch()) return tv;
+    if (airDatePattern().match(base).hasMatch()) return tv;
     return leadingEpisodeNumber(base) ? tv : movie;
 }
 

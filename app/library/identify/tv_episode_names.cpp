@@ -90,8 +90,6 @@ std::optional<MarkerReading> fallbackMarker(const QString& name, const QString& 
         compilePattern(u"^(?!(?:19|20)\\d{2}[A-Za-z])(\\d{3,4})(?=[A-Za-z])"),
     };
     static const QRegularExpression numberDashNumber = compilePattern(u"\\b(\\d+)(?=-(\\d{1,3})\\b)");
-    static const QRegularExpression airDate =
-        compilePattern(u"(?<![0-9])(?:19|20)\\d{2}[. \\-](?:0[1-9]|1[0-2])[. \\-](?:0[1-9]|[12]\\d|3[01])(?![0-9])");
 
     for (const QRegularExpression* re : {&seMarker, &crossed}) {
         const QRegularExpressionMatch m = re->match(name);
@@ -101,7 +99,7 @@ std::optional<MarkerReading> fallbackMarker(const QString& name, const QString& 
         return MarkerReading{
             m.capturedStart(), m.capturedEnd(), m.captured(1).toInt(), m.captured(2).toInt(), end, false};
     }
-    if (const QRegularExpressionMatch date = airDate.match(name); date.hasMatch()) {
+    if (const QRegularExpressionMatch date = airDatePattern().match(name); date.hasMatch()) {
         return MarkerReading{date.capturedStart(), date.capturedEnd(), std::nullopt, std::nullopt, std::nullopt, false};
     }
     for (const QRegularExpression& re : numberPatterns) {

@@ -122,6 +122,31 @@ std::vector<Entry> classify(const QStringList& pieces, qsizetype markerPos) {
     return entries;
 }
 
+// Release words that are also everyday words ("Dual Identity", "The Extended Family Dinner")
+// are release words only where a release's details stand: written in capitals, next to another
+// resolution or release word, or closing the name. Elsewhere they are words of a title, and so
+// is a capitalised word that was taken for the release group after one of them.
+void keepEverydayWordsOfTitles(std::vector<Entry>& entries) {
+    static const QRegularExpression everyday = compilePattern(
+        u"^(?:dual|multi|extended|proper|internal|uncut|remastered|subbed|dubbed|dv|opus)$", MatchCase::Insensitive);
+    const auto isRelease = [&](qsizetype i) {
+        if (i < 0 || i >= qsizetype(entries.size())) return false;
+        const Entry& e = entries[size_t(i)];
+        return e.cls == Cls::Q || (e.cls == Cls::T && !everyday.match(e.text).hasMatch());
+    };
+    for (qsizetype i = 0; i < qsizetype(entries.size()); ++i) {
+        Entry& e = entries[size_t(i)];
+        if (e.cls != Cls::T) continue;
+        if (everyday.match(e.text).hasMatch()) {
+            const bool releasePlace = e.text == e.text.toUpper() || i + 1 == qsizetype(entries.size()) ||
+                                      isRelease(i - 1) || isRelease(i + 1);
+            if (!releasePlace) e.cls = Cls::W;
+        } else if (i > 0 && entries[size_t(i) - 1].cls == Cls::W && !releaseWordPattern().match(e.text).hasMatch()) {
+            e.cls = Cls::W;
+        }
+    }
+}
+
 // Release words standing before the episode marker belong to the show's name ("Dual Survival
 // S01E01", "Extended Family 105"): release names put them after it.
 void keepReleaseWordsOfShowName(std::vector<Entry>& entries, qsizetype markerFirst) {
@@ -284,6 +309,7 @@ std::optional<ParsedContext> parseEpisodePatterns(const QString& name, bool tvFo
     if (pieces.isEmpty()) return std::nullopt;
 
     std::vector<Entry> entries = classify(pieces, markerPieceIndex(name, pieces));
+    keepEverydayWordsOfTitles(entries);
     Assembly a = assemble(entries);
 
     if (a.episodes.size() == 1 && a.season && a.markerLast >= 0) {
