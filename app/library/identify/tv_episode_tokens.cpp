@@ -265,8 +265,8 @@ bool readLeadingNumber(bool tvFolderHint, const std::vector<Entry>& entries, Ass
 }
 
 // A miniseries numbers its episodes as parts ("Show - Part 2"): without any other episode
-// marker, the first part is the episode.
-// A "cd" number splits one file's content and is never an episode.
+// marker, the first part is the episode. A "cd" number splits one file's content and is never
+// an episode.
 bool readPartAsEpisode(const std::vector<Entry>& entries, Assembly& a) {
     const auto part = std::find_if(entries.begin(), entries.end(), [](const Entry& e) {
         return e.cls == Cls::P && !e.text.startsWith(u"cd", Qt::CaseInsensitive);
