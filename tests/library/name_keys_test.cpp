@@ -80,6 +80,21 @@ TEST(NameKeys, ItemShowKey) {
               QStringLiteral("heat"));
 }
 
+TEST(NameKeys, ItemShowKeyKeepsEveryScriptApart) {
+    const QString titan = itemShowKey(QStringLiteral("TV"), QStringLiteral("進撃の巨人 S01E01.mkv"),
+                                      QStringLiteral("/dl/進撃の巨人 S01E01.mkv"), QString());
+    const QString seasons = itemShowKey(QStringLiteral("TV"), QStringLiteral("Четыре.сезона.S02E03.mkv"),
+                                        QStringLiteral("/dl/Четыре.сезона.S02E03.mkv"), QString());
+    EXPECT_EQ(titan, QStringLiteral("進撃の巨人"));
+    EXPECT_EQ(seasons, QStringLiteral("четыре сезона"));
+    EXPECT_EQ(itemShowKey(QStringLiteral("Movie"), QStringLiteral("Ο Δρόμος.2010.1080p.mkv"),
+                          QStringLiteral("/dl/Ο Δρόμος.2010.1080p.mkv"), QString()),
+              QStringLiteral("ο δρόμος"));
+    EXPECT_EQ(itemShowKey(QStringLiteral("TV"), QStringLiteral("Amélie's Garden S01E01.mkv"),
+                          QStringLiteral("/dl/Amélie's Garden S01E01.mkv"), QString()),
+              QStringLiteral("amélie s garden"));
+}
+
 TEST(NameKeys, TidySuggestedName) {
     EXPECT_EQ(tidySuggestedName(QStringLiteral("Show: Name?  (2010) ")), QStringLiteral("Show Name (2010)"));
     EXPECT_EQ(tidySuggestedName(QStringLiteral("TV/Show:  Name")), QStringLiteral("TV/Show:  Name"));

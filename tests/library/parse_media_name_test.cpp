@@ -117,8 +117,6 @@ INSTANTIATE_TEST_SUITE_P(
                   R"j({"type":"TV","showName":"dl","showNameFromPath":true,"s":null,"e":null,"eEnd":null,"part":null,"partLetter":null,"candidateTitle":"","seasonInferred":false,"year":null})j"},
         ParseCase{"TV", R"j(E:\dl\Show 1x5.mkv)j",
                   R"j({"type":"TV","showName":"Show","showNameFromPath":false,"s":1,"e":5,"eEnd":null,"part":null,"partLetter":null,"candidateTitle":"","seasonInferred":false,"year":null})j"},
-        ParseCase{"TV", R"j(E:\TV Shows\My Show (2010)\Season 02\Episode 5.mkv)j",
-                  R"j({"type":"TV","showName":"My Show (2010)","showNameFromPath":true,"s":2,"e":null,"eEnd":null,"part":null,"partLetter":null,"candidateTitle":"","seasonInferred":true,"year":null})j"},
         ParseCase{"TV", R"j(E:\TV Shows\Show\Season 2\Show - 2-07.mkv)j",
                   R"j({"type":"TV","showName":"Show","showNameFromPath":false,"s":2,"e":7,"eEnd":null,"part":null,"partLetter":null,"candidateTitle":"","seasonInferred":false,"year":null})j"},
         ParseCase{"TV", R"j(E:\dl\Show 1x5-1x6 Title 720p.mkv)j",
@@ -171,7 +169,8 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"Movie", "",
                   R"j({"type":"Movie","showName":"","s":null,"e":null,"eEnd":null,"candidateTitle":"","year":null,"edition":null})j"}));
 
-// Names that used to be misread: a release word in a show's name, and dates read as episodes.
+// Names that used to be misread: a release word in a show's name, dates read as episodes or
+// not read at all, and a spelled-out episode.
 INSTANTIATE_TEST_SUITE_P(
     Mended, ParseMediaName,
     ::testing::Values(
@@ -180,9 +179,12 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"TV", R"j(E:\dl\The.Extended.Family.S01E02.Pilot.720p.WEB-DL.mkv)j",
                   R"j({"type":"TV","showName":"The Extended Family","s":1,"e":2,"eEnd":null,"allEpisodes":[2],"part":null,"partLetter":null,"candidateTitle":"Pilot","seasonInferred":false,"bareNumericSE":false,"altSE":null,"year":null})j"},
         ParseCase{"TV", "/media/TV Shows/Daily Show/Daily.Show.2023.01.15.mkv",
-                  R"j({"type":"TV","showName":"Daily Show","showNameFromPath":true,"s":null,"e":null,"eEnd":null,"part":null,"partLetter":null,"candidateTitle":"","seasonInferred":false,"year":"2023"})j"},
+                  R"j({"type":"TV","showName":"Daily Show","showNameFromPath":false,"s":null,"e":null,"eEnd":null,"part":null,"partLetter":null,"candidateTitle":"","seasonInferred":false,"year":"2023"})j"},
         ParseCase{"TV", "/media/TV Shows/Daily Show/2023.01.15 Guest.mkv",
-                  R"j({"type":"TV","showName":"Daily Show","showNameFromPath":true,"s":null,"e":null,"eEnd":null,"part":null,"partLetter":null,"candidateTitle":"","seasonInferred":false,"year":"2023"})j"},
+                  R"j({"type":"TV","showName":"Daily Show","showNameFromPath":true,"s":null,"e":null,"eEnd":null,"part":null,"partLetter":null,"candidateTitle":"Guest","seasonInferred":false,"year":"2023"})j"},
+        // A spelled-out episode in a season folder.
+        ParseCase{"TV", R"j(E:\TV Shows\My Show (2010)\Season 02\Episode 5.mkv)j",
+                  R"j({"type":"TV","showName":"My Show (2010)","s":2,"e":5,"eEnd":null,"allEpisodes":[5],"part":null,"partLetter":null,"candidateTitle":"","seasonInferred":true,"bareNumericSE":false,"altSE":null,"year":null,"showNameFromPath":true})j"},
         ParseCase{"TV", "/media/TV Shows/Daily Show/2023 Review.mkv",
                   R"j({"type":"TV","showName":"Daily Show","showNameFromPath":true,"s":null,"e":null,"eEnd":null,"part":null,"partLetter":null,"candidateTitle":"","seasonInferred":false,"year":"2023"})j"}));
 
@@ -212,7 +214,7 @@ INSTANTIATE_TEST_SUITE_P(
                       KindCase{R"j(D:\Films\Harbor S01E02.mkv)j", "TV"},
                       KindCase{R"j(D:\Films\Harbor 1995.mkv)j", "Movie"},
                       KindCase{R"j(E:\Downloads\Harbor.1995.1080p.mkv)j", "Movie"},
-                      KindCase{R"j(E:\Downloads\101 Puppies.mkv)j", "TV"},
+                      KindCase{R"j(E:\Downloads\101 Puppies.mkv)j", "Movie"},
                       KindCase{R"j(E:\Downloads\2012 Meridian.mkv)j", "Movie"}, KindCase{"/srv/Show - S2/x.mkv", "TV"},
                       KindCase{"/srv/dl/Show 3x04.mkv", "TV"}, KindCase{"/srv/movies/Show Season 2.mkv", "Movie"},
                       KindCase{"/srv/dl/Show Season 2.mkv", "TV"}, KindCase{"/srv/dl/Show - E05.mkv", "TV"},

@@ -54,6 +54,11 @@ TEST(TvEpisodeNames, FolderHint) {
     EXPECT_TRUE(hasTvFolderHint(QStringLiteral("/media/My TV Series/x.mkv")));
     EXPECT_TRUE(hasTvFolderHint(QStringLiteral("/media/Show/season2/x.mkv")));
     EXPECT_FALSE(hasTvFolderHint(QStringLiteral("/media/tv/Show/x.mkv")));
+    // Only a folder named by the word is a hint, not one that begins with it, nor the file.
+    EXPECT_TRUE(hasTvFolderHint(QStringLiteral("/media/Show/Season 2 (2009)/x.mkv")));
+    EXPECT_FALSE(hasTvFolderHint(QStringLiteral("/media/Seasons of Love (2018)/x.mkv")));
+    EXPECT_FALSE(hasTvFolderHint(QStringLiteral("/media/Seriesfest/x.mkv")));
+    EXPECT_FALSE(hasTvFolderHint(QStringLiteral("/dl/Season 2 Episode 5.mkv")));
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 #include "app/library/identify/film_names.h"
 
+#include "app/library/identify/folder_clues.h"
 #include "app/library/identify/identify_regex.h"
 #include "app/library/identify/media_name_parser.h"
 #include "app/library/identify/parsed_context.h"
+#include "app/library/identify/path_text.h"
 #include "app/library/identify/title_cleaners.h"
 
 #include <QDate>
@@ -30,10 +32,13 @@ const QList<QRegularExpression>& filmJunkPatterns() {
 }
 
 const QRegularExpression& filmEditionPattern() {
+    // Words of an edition may be joined by dots or underscores as well as spaces
+    // ("The.Final.Cut", "Special_Edition").
     static const QRegularExpression re = compilePattern(
-        u"\\b(director'?s?.?cut|theatrical(?:\\s*cut)?|final\\s*cut|special\\s*edition|imax(?:\\s*edition)?|"
-        u"criterion|anniversary(?:\\s*edition)?|collector'?s?(?:\\s*edition)?|ultimate(?:\\s*cut|edition)?|"
-        u"limited\\s*edition|diamond\\s*edition|unrated(?:\\s*cut)?)\\b",
+        u"\\b(director'?s?.?cut|theatrical(?:[\\s._]*cut)?|final[\\s._]*cut|special[\\s._]*edition|"
+        u"imax(?:[\\s._]*edition)?|criterion|anniversary(?:[\\s._]*edition)?|collector'?s?(?:[\\s._]*edition)?|"
+        u"ultimate(?:[\\s._]*cut|edition)?|limited[\\s._]*edition|diamond[\\s._]*edition|unrated(?:[\\s._]*cut)?|"
+        u"extended[\\s._]*(?:cut|edition))\\b",
         MatchCase::Insensitive);
     return re;
 }
@@ -77,15 +82,14 @@ QRegularExpressionMatch chooseFilmYear(const QString& name, int currentYear) {
     return candidate;
 }
 
-}  // namespace
-
-ParsedContext parseMovieTitle(const QString& fileName, int currentYear) {
+// The film reading of a prepared name (no extension, no site tag, "_" read as a space).
+ParsedContext filmFromName(const QString& name, int currentYear) {
     static const QRegularExpression openingTail = compilePattern(u"[\\s\\(\\[\\{]+$");
-    const QString name = preparedBaseName(fileName);
+    static const QRegularExpression joiners = compilePattern(u"[._]+");
 
     std::optional<QString> edition;
     const QRegularExpressionMatch editionMatch = filmEditionPattern().match(name);
-    if (editionMatch.hasMatch()) edition = editionMatch.captured(1).trimmed();
+    if (editionMatch.hasMatch()) edition = editionMatch.captured(1).replace(joiners, QStringLiteral(" ")).trimmed();
 
     std::optional<QString> year;
     QString titleText;
@@ -110,8 +114,47 @@ ParsedContext parseMovieTitle(const QString& fileName, int currentYear) {
     return result;
 }
 
+// A scene release often names its file only by the group and a short code ("dmd-aw.avi",
+// "grp-mt1080p.mkv") and puts the film's name on the folder. The file name is then all lower
+// case, made of short dash-joined words and holds no year.
+bool isAbbreviatedReleaseName(const QString& name) {
+    static const QRegularExpression abbreviated = compilePattern(u"^[a-z0-9]{2,12}(?:-[a-z0-9]{1,16}){1,3}$");
+    return abbreviated.match(name).hasMatch() && !firstYearIn(name);
+}
+
+// The first folder above the file that is not a disc, part or season folder, when it is
+// named like a release: it holds a year or a release word.
+std::optional<QString> releaseFolderName(const QString& path) {
+    QStringList folders = pathSegments(path);
+    if (folders.isEmpty()) return std::nullopt;
+    folders.removeLast();
+    for (qsizetype i = folders.size() - 1; i >= 0; --i) {
+        const QString folder = folders[i].trimmed();
+        if (structureFolderPattern().match(folder).hasMatch()) continue;
+        if (firstYearIn(folder) || junkCutIndex(folder) < folder.size()) return folder;
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+ParsedContext parseMovieTitle(const QString& fileName, int currentYear) {
+    return filmFromName(preparedBaseName(fileName), currentYear);
+}
+
 ParsedContext parseMovieTitle(const QString& fileName) {
     return parseMovieTitle(fileName, QDate::currentDate().year());
+}
+
+ParsedContext parseFilmName(const QString& fileName, const QString& path) {
+    const int currentYear = QDate::currentDate().year();
+    if (isAbbreviatedReleaseName(withoutExtension(lastPathSegment(fileName)))) {
+        if (const std::optional<QString> folder = releaseFolderName(path)) {
+            return filmFromName(stripSiteTag(*folder).replace(u'_', u' '), currentYear);
+        }
+    }
+    return parseMovieTitle(fileName, currentYear);
 }
 
 }  // namespace vlx

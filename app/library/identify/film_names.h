@@ -12,7 +12,8 @@ class ParsedContext;
 // that mark where a title ends in a release name.
 const QList<QRegularExpression>& filmJunkPatterns();
 
-// Edition words of a film name ("Director's Cut", "Extended" is not one, "IMAX Edition" is).
+// Edition words of a film name ("Director's Cut", "IMAX Edition", "Extended Cut"; a lone
+// "Extended" is not one).
 const QRegularExpression& filmEditionPattern();
 
 // Where the title part of a text ends by the film junk list: the earliest junk match that has
@@ -24,5 +25,8 @@ qsizetype junkCutIndex(const QString& text);
 ParsedContext parseMovieTitle(const QString& fileName, int currentYear);
 // The same with the current year of the local clock.
 ParsedContext parseMovieTitle(const QString& fileName);
+// The film reading of a file in its folder: a file named only by its release group's short
+// code ("dmd-aw.avi") takes its title and year from the release folder above it.
+ParsedContext parseFilmName(const QString& fileName, const QString& path);
 
 }  // namespace vlx

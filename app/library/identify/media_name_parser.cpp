@@ -1,5 +1,6 @@
 #include "app/library/identify/media_name_parser.h"
 
+#include "app/library/identify/episode_marker_forms.h"
 #include "app/library/identify/film_names.h"
 #include "app/library/identify/folder_clues.h"
 #include "app/library/identify/identify_regex.h"
@@ -8,6 +9,26 @@
 
 namespace vlx {
 
+namespace {
+
+// Whether a name opens with a bare episode number ("105", "101 - Pilot", "0102.Title", "101
+// 102"): three or four digits that are no year and read as a season and an episode above 0,
+// followed by nothing, a dash, a dot or underscore, or a second such number. A number followed
+// by a space and a word is the start of a title ("101 Puppies", "300 Spartans"), and "300"
+// alone is no episode (episode 0).
+bool leadingEpisodeNumber(const QString& base) {
+    static const QRegularExpression leading = compilePattern(
+        u"^(\\d{3,4})(?:$|\\s*[-–—+]|[._](?!(?:19|20)\\d{2}(?!\\d))|\\s+\\d{3,4}(?!\\d))");
+    static const QRegularExpression yearDigits = compilePattern(u"^(19|20)\\d{2}$");
+    const QRegularExpressionMatch m = leading.match(base.trimmed());
+    if (!m.hasMatch() || yearDigits.match(m.captured(1)).hasMatch()) return false;
+    const QString digits = m.captured(1);
+    const qsizetype cut = digits.size() - 2;
+    return digits.left(cut).toInt() > 0 && digits.mid(cut).toInt() > 0;
+}
+
+}  // namespace
+
 ParsedContext parseMediaName(const QString& fileName, const QString& path, const std::optional<QString>& type) {
     const QString kind = type ? *type : guessMediaKind(fileName, path);
     return parseAs(kind == QStringLiteral("TV") ? MediaKind::TV : MediaKind::Movie, fileName, path);
@@ -15,37 +36,43 @@ ParsedContext parseMediaName(const QString& fileName, const QString& path, const
 
 ParsedContext parseAs(MediaKind kind, const QString& fileName, const QString& path) {
     if (kind == MediaKind::TV) return parseTvName(fileName, path);
-    return parseMovieTitle(fileName);
+    return parseFilmName(fileName, path);
 }
 
 QString guessMediaKind(const QString& fileName, const QString& path) {
-    static const QRegularExpression seMarker = compilePattern(u"\\bs\\d{1,2}[. -]?e\\d{1,2}\\b");
-    static const QRegularExpression crossed = compilePattern(u"\\b\\d{1,2}x\\d{1,2}\\b");
+    static const QRegularExpression seMarker =
+        compilePattern(u"\\bs\\d{1,2}[. -]?e\\d{1,3}(?:[. -]?e\\d{1,3})*[a-d]?\\b");
+    static const QRegularExpression crossed = compilePattern(u"\\b\\d{1,2}x\\d{1,3}\\b");
     static const QRegularExpression seasonWord = compilePattern(u"\\bseason\\s*\\d+\\b");
-    static const QRegularExpression dashEpisode = compilePattern(u"[\\s\\-]e\\d{1,3}\\b");
+    static const QRegularExpression dashEpisode = compilePattern(u"[\\s\\-]e\\d{1,4}\\b");
     static const QRegularExpression episodeWord = compilePattern(u"\\bepisode\\s*\\d{1,4}\\b");
     static const QRegularExpression epWord = compilePattern(u"\\bep\\s*\\d{1,4}\\b");
-    static const QRegularExpression leadingDigits = compilePattern(u"^(\\d{3,4})[. _+\\-]");
-    static const QRegularExpression yearDigits = compilePattern(u"^(19|20)\\d{2}$");
+    static const QRegularExpression bracketedEpisode = compilePattern(u"\\[(?!(?:19|20)\\d{2}\\])\\d{3,4}\\]");
     const QString tv = QStringLiteral("TV");
     const QString movie = QStringLiteral("Movie");
 
-    const QString name = fileName.toLower().replace(u'.', u' ').replace(u'_', u' ');
+    // The name is read as written and with its episode markers in their plain forms
+    // ("S06xE01" as "S06E01"); the extension is no word of it.
+    const auto spaced = [](QString text) { return text.toLower().replace(u'.', u' ').replace(u'_', u' '); };
+    const QString base = preparedBaseName(fileName);
+    const QString name = spaced(base);
+    const QString canonical = spaced(canonicalEpisodeMarkers(base));
+    const auto inName = [&](const QRegularExpression& re) {
+        return re.match(name).hasMatch() || re.match(canonical).hasMatch();
+    };
     const QString folders = path.toLower().replace(u'\\', u'/');
     const auto inFolders = [&](const char16_t* text) { return folders.contains(QStringView(text)); };
 
-    if (inFolders(u"/tv shows") || inFolders(u"tv series") || inFolders(u"/series") || inFolders(u"/season")) {
-        return tv;
-    }
-    if (seasonFromFolders(path)) return tv;
-    if (seMarker.match(name).hasMatch() || crossed.match(name).hasMatch()) return tv;
+    if (hasTvFolderHint(path) || seasonFromFolders(path)) return tv;
+    if (inName(seMarker) || inName(crossed)) return tv;
     if (inFolders(u"/movies") || inFolders(u"/films")) return movie;
-    if (seasonWord.match(name).hasMatch() || dashEpisode.match(name).hasMatch()) return tv;
+    if (inName(seasonWord) || inName(dashEpisode)) return tv;
     if (inFolders(u"/tv/") || inFolders(u"/shows/") || inFolders(u"/anime/")) return tv;
-    if (episodeWord.match(name).hasMatch() || epWord.match(name).hasMatch()) return tv;
-    const QRegularExpressionMatch lead = leadingDigits.match(name);
-    if (!lead.hasMatch()) return movie;
-    return yearDigits.match(lead.captured(1)).hasMatch() ? movie : tv;
+    if (inName(episodeWord) || inName(epWord)) return tv;
+    // "Show [401] Title": a bracketed three- or four-digit number that is no year.
+    if (bracketedEpisode.match(base).hasMatch()) return tv;
+    if (airDatePattern().match(base).hasMatch()) return tv;
+    return leadingEpisodeNumber(base) ? tv : movie;
 }
 
 MediaKind pickParserForPath(const QString& fileName, const QString& path) {

@@ -16,7 +16,8 @@ ParsedContext parseMediaName(const QString& fileName, const QString& path,
                              const std::optional<QString>& type = std::nullopt);
 
 // The parse operation of a kind: the TV kind reads the name as an episode, every other kind
-// as a film (the result's type is then "Movie").
+// as a film (the result's type is then "Movie"; a film file named only by its release code
+// takes its title from the release folder above it).
 ParsedContext parseAs(MediaKind kind, const QString& fileName, const QString& path);
 
 // "TV" or "Movie" from folder words, episode markers and leading numbers of a file name.

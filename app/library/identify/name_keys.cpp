@@ -126,7 +126,9 @@ QString trailingTitleKey(const QString& fileName) {
 
 QString itemShowKey(const QString& kind, const QString& fileName, const QString& originalPath,
                     const QString& proposedName) {
-    static const QRegularExpression nonAlnumRun = compilePattern(u"[^a-z0-9]+");
+    // Letters and digits of every script make the key: a name in Cyrillic, Japanese or Greek
+    // keeps its own key instead of sharing the empty one with every other such show.
+    static const QRegularExpression nonAlnumRun = compilePattern(u"[^\\p{L}\\p{N}]+");
     static const QRegularExpression extension = compilePattern(u"\\.[a-z0-9]{2,4}$");
     static const QRegularExpression marker = compilePattern(u"s\\d{1,2}\\s*e\\d{1,3}");
     static const QRegularExpression year = compilePattern(u"\\b(19|20)\\d{2}\\b");

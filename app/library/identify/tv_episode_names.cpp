@@ -2,6 +2,7 @@
 // finds no episode, a fallback of ordered patterns on the whole name.
 #include "app/library/identify/tv_episode_names.h"
 
+#include "app/library/identify/episode_marker_forms.h"
 #include "app/library/identify/film_names.h"
 #include "app/library/identify/folder_clues.h"
 #include "app/library/identify/identify_regex.h"
@@ -52,11 +53,13 @@ void completeFromFolders(ParsedContext& result, const QString& fileName, const Q
     }
 }
 
+// Where the episode marker stands in the name and what it says; a daily show's air date
+// marks where the show name ends and the episode title begins, but gives no numbers.
 struct MarkerReading {
     qsizetype start = 0;
     qsizetype end = 0;
-    int season = 0;
-    int episode = 0;
+    std::optional<int> season;
+    std::optional<int> episode;
     std::optional<int> episodeEnd;
     bool seasonInferred = false;
 };
@@ -95,6 +98,9 @@ std::optional<MarkerReading> fallbackMarker(const QString& name, const QString& 
         if (m.capturedLength(3) > 0) end = m.captured(3).toInt();
         return MarkerReading{
             m.capturedStart(), m.capturedEnd(), m.captured(1).toInt(), m.captured(2).toInt(), end, false};
+    }
+    if (const QRegularExpressionMatch date = airDatePattern().match(name); date.hasMatch()) {
+        return MarkerReading{date.capturedStart(), date.capturedEnd(), std::nullopt, std::nullopt, std::nullopt, false};
     }
     for (const QRegularExpression& re : numberPatterns) {
         const QRegularExpressionMatch m = re.match(name);
@@ -148,14 +154,14 @@ ParsedContext parseFallback(QString name, const QString& path, bool tvFolderHint
         }
         qsizetype markerEnd = marker->end;
         const QRegularExpressionMatch more = moreEpisodes.match(name.mid(markerEnd));
-        if (more.hasMatch()) {
+        if (episode && more.hasMatch()) {
             int last = 0;
             for (auto it = episodeNumber.globalMatch(more.captured(0)); it.hasNext();)
                 last = it.next().captured(1).toInt();
             if (last > *episode) episodeEnd = last;
             markerEnd += more.capturedEnd();
         }
-        if (!episodeEnd) {
+        if (episode && !episodeEnd) {
             if (const std::optional<EpisodeRange> range = episodeRangeAfter(name, *season, *episode)) {
                 episodeEnd = range->episodes.back();
                 markerEnd = std::max(markerEnd, range->end);
@@ -202,13 +208,20 @@ ParsedContext parseFallback(QString name, const QString& path, bool tvFolderHint
 }  // namespace
 
 bool hasTvFolderHint(const QString& path) {
-    const QString folders = path.toLower().replace(u'\\', u'/');
-    return folders.contains(u"/tv shows") || folders.contains(u"tv series") || folders.contains(u"/series") ||
-           folders.contains(u"/season");
+    // A folder named only by the word ("Season 2", "season02", "Series", "Seasons 1-3"); a
+    // folder or file whose name merely begins with it ("Seasons of Love (2018)") says nothing.
+    static const QRegularExpression seasonFolder = compilePattern(
+        u"^(?:seasons?|series)(?:[\\s._-]*\\d{1,3}(?:\\s*[-–—]\\s*\\d{1,3})?)?(?:\\s*[\\[(].*)?$",
+        MatchCase::Insensitive);
+    const QString folders = parentPath(path).toLower().replace(u'\\', u'/');
+    if (folders.contains(u"/tv shows") || folders.contains(u"tv series")) return true;
+    const QStringList segments = pathSegments(folders);
+    return std::any_of(segments.begin(), segments.end(),
+                       [](const QString& s) { return seasonFolder.match(s.trimmed()).hasMatch(); });
 }
 
 ParsedContext parseTvName(const QString& fileName, const QString& path) {
-    const QString name = preparedBaseName(fileName);
+    const QString name = canonicalEpisodeMarkers(preparedBaseName(fileName));
     const bool hint = hasTvFolderHint(path);
     if (std::optional<ParsedContext> tokens = parseEpisodePatterns(name, hint)) {
         completeFromFolders(*tokens, fileName, name, path, hint);

@@ -72,7 +72,8 @@ std::vector<Entry> classify(const QStringList& pieces, qsizetype markerPos) {
         compilePattern(u"^S(\\d{1,2})E(\\d{1,3})((?:E\\d{1,3})*)([a-d])?$", MatchCase::Insensitive);
     static const QRegularExpression multiE = compilePattern(u"^E(\\d{1,3})((?:E\\d{1,3})+)$", MatchCase::Insensitive);
     static const QRegularExpression seasonOnly = compilePattern(u"^S(\\d{1,2})$", MatchCase::Insensitive);
-    static const QRegularExpression singleE = compilePattern(u"^E(\\d{1,3})([a-d])?$", MatchCase::Insensitive);
+    // Four digits for the absolute numbers of long-running shows ("Episode 1015").
+    static const QRegularExpression singleE = compilePattern(u"^E(\\d{1,4})([a-d])?$", MatchCase::Insensitive);
     static const QRegularExpression crossed = compilePattern(u"^(\\d{1,2})x(\\d{2,3})$", MatchCase::Insensitive);
     static const QRegularExpression partWord = compilePattern(u"^(?:pt|part|cd)(\\d)$", MatchCase::Insensitive);
     static const QRegularExpression groupName = compilePattern(u"^[A-Z0-9]{2,10}$");
@@ -121,14 +122,45 @@ std::vector<Entry> classify(const QStringList& pieces, qsizetype markerPos) {
     return entries;
 }
 
-// Release words standing before an explicit episode marker belong to the show's name
-// ("Dual Survival S01E01", "The Extended Family S01E02"): release names put them after it.
-void keepReleaseWordsOfShowName(std::vector<Entry>& entries) {
-    const auto marker = std::find_if(entries.begin(), entries.end(), [](const Entry& e) { return e.isMarker(); });
-    if (marker == entries.end()) return;
-    for (auto it = entries.begin(); it != marker; ++it) {
-        if (it->cls == Cls::T) it->cls = Cls::W;
+// Release words that are also everyday words ("Dual Identity", "The Extended Family Dinner")
+// are release words only where a release's details stand: written in capitals, next to another
+// resolution or release word, or closing the name. Elsewhere they are words of a title, and so
+// is a capitalised word that was taken for the release group after one of them.
+void keepEverydayWordsOfTitles(std::vector<Entry>& entries) {
+    static const QRegularExpression everyday = compilePattern(
+        u"^(?:dual|multi|extended|proper|internal|uncut|remastered|subbed|dubbed|dv|opus)$", MatchCase::Insensitive);
+    const auto isRelease = [&](qsizetype i) {
+        if (i < 0 || i >= qsizetype(entries.size())) return false;
+        const Entry& e = entries[size_t(i)];
+        return e.cls == Cls::Q || (e.cls == Cls::T && !everyday.match(e.text).hasMatch());
+    };
+    for (qsizetype i = 0; i < qsizetype(entries.size()); ++i) {
+        Entry& e = entries[size_t(i)];
+        if (e.cls != Cls::T) continue;
+        if (everyday.match(e.text).hasMatch()) {
+            const bool releasePlace = e.text == e.text.toUpper() || i + 1 == qsizetype(entries.size()) ||
+                                      isRelease(i - 1) || isRelease(i + 1);
+            if (!releasePlace) e.cls = Cls::W;
+        } else if (i > 0 && entries[size_t(i) - 1].cls == Cls::W && !releaseWordPattern().match(e.text).hasMatch()) {
+            e.cls = Cls::W;
+        }
     }
+}
+
+// Release words standing before the episode marker belong to the show's name ("Dual Survival
+// S01E01", "Extended Family 105"): release names put them after it.
+void keepReleaseWordsOfShowName(std::vector<Entry>& entries, qsizetype markerFirst) {
+    for (qsizetype i = 0; i < std::min(markerFirst, qsizetype(entries.size())); ++i) {
+        if (entries[size_t(i)].cls == Cls::T) entries[size_t(i)].cls = Cls::W;
+    }
+}
+
+qsizetype firstReleaseEntry(const std::vector<Entry>& entries) {
+    for (qsizetype i = 0; i < qsizetype(entries.size()); ++i) {
+        const Cls c = entries[size_t(i)].cls;
+        if (c == Cls::Q || c == Cls::T) return i;
+    }
+    return qsizetype(entries.size());
 }
 
 struct Assembly {
@@ -232,6 +264,21 @@ bool readLeadingNumber(bool tvFolderHint, const std::vector<Entry>& entries, Ass
     return true;
 }
 
+// A miniseries numbers its episodes as parts ("Show - Part 2"): without any other episode
+// marker, the first part is the episode. A "cd" number splits one file's content and is never
+// an episode.
+bool readPartAsEpisode(const std::vector<Entry>& entries, Assembly& a) {
+    const auto part = std::find_if(entries.begin(), entries.end(), [](const Entry& e) {
+        return e.cls == Cls::P && !e.text.startsWith(u"cd", Qt::CaseInsensitive);
+    });
+    if (part == entries.end() || part->part <= 0) return false;
+    const auto index = qsizetype(part - entries.begin());
+    a.episodes << part->part;
+    a.part.reset();
+    a.widenMarker(index, index);
+    return true;
+}
+
 QString showNameFrom(const QStringList& words) {
     const QString cleaned = cleanTitleText(words.join(u' '));
     QString name = cleaned;
@@ -262,7 +309,7 @@ std::optional<ParsedContext> parseEpisodePatterns(const QString& name, bool tvFo
     if (pieces.isEmpty()) return std::nullopt;
 
     std::vector<Entry> entries = classify(pieces, markerPieceIndex(name, pieces));
-    keepReleaseWordsOfShowName(entries);
+    keepEverydayWordsOfTitles(entries);
     Assembly a = assemble(entries);
 
     if (a.episodes.size() == 1 && a.season && a.markerLast >= 0) {
@@ -272,9 +319,14 @@ std::optional<ParsedContext> parseEpisodePatterns(const QString& name, bool tvFo
         }
     }
     if (a.episodes.isEmpty() && !readBareNumbers(entries, a) && !readDottedNumbers(name, tvFolderHint, entries, a) &&
-        !readLeadingNumber(tvFolderHint, entries, a)) {
+        !readLeadingNumber(tvFolderHint, entries, a) && !readPartAsEpisode(entries, a)) {
         return std::nullopt;
     }
+    keepReleaseWordsOfShowName(entries, a.markerFirst);
+    a.qualityStart = firstReleaseEntry(entries);
+    // A name that opens with an episode but no season ("Episode 4 - Title") lies in a season
+    // folder: the words after the marker are the episode's title, the show is the folder's.
+    if (a.markerFirst == 0 && entries.front().cls == Cls::E) a.leadingBare = true;
 
     const bool seasonInferred = !a.season;
     const int season = a.season.value_or(1);

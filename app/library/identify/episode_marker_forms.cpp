@@ -1,0 +1,117 @@
+#include "app/library/identify/episode_marker_forms.h"
+
+#include "app/library/identify/identify_regex.h"
+
+#include <functional>
+
+namespace vlx {
+
+namespace {
+
+QString twoDigits(int n) {
+    return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
+}
+
+// i to xx; none (0) for anything else.
+int romanValue(const QString& text) {
+    static const QStringList numerals{
+        QStringLiteral("i"),   QStringLiteral("ii"),   QStringLiteral("iii"),  QStringLiteral("iv"),
+        QStringLiteral("v"),   QStringLiteral("vi"),   QStringLiteral("vii"),  QStringLiteral("viii"),
+        QStringLiteral("ix"),  QStringLiteral("x"),    QStringLiteral("xi"),   QStringLiteral("xii"),
+        QStringLiteral("xiii"), QStringLiteral("xiv"), QStringLiteral("xv"),   QStringLiteral("xvi"),
+        QStringLiteral("xvii"), QStringLiteral("xviii"), QStringLiteral("xix"), QStringLiteral("xx"),
+    };
+    return int(numerals.indexOf(text.toLower())) + 1;
+}
+
+// A number written in digits or, in upper case, in roman numerals ("Part III", "Livre V"); a
+// lower-case "i" or "v" is a word, not a numeral. 0 when it is neither.
+int writtenNumber(const QString& text) {
+    bool digits = false;
+    const int value = text.toInt(&digits);
+    if (digits) return value;
+    return text == text.toUpper() ? romanValue(text) : 0;
+}
+
+QString replaceEach(const QString& text, const QRegularExpression& re,
+                    const std::function<QString(const QRegularExpressionMatch&)>& replacement) {
+    QString out;
+    qsizetype last = 0;
+    for (auto it = re.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        out += QStringView(text).mid(last, m.capturedStart() - last);
+        out += replacement(m);
+        last = m.capturedEnd();
+    }
+    out += QStringView(text).mid(last);
+    return out;
+}
+
+}  // namespace
+
+const QRegularExpression& airDatePattern() {
+    static const QRegularExpression re = compilePattern(
+        u"(?<![0-9])(?:19|20)\\d{2}[. \\-](?:0[1-9]|1[0-2])[. \\-](?:0[1-9]|[12]\\d|3[01])(?![0-9])");
+    return re;
+}
+
+QString canonicalEpisodeMarkers(const QString& name) {
+    static const QRegularExpression fansubGroup = compilePattern(u"^\\s*\\[[^\\]]*\\]\\s*(?=.*\\p{L})");
+    static const QRegularExpression absoluteNumber =
+        compilePattern(u"\\s[-–—]\\s*(\\d{1,4})(?:v\\d)?(?=\\s*$|\\s*[\\[(]|\\s+[-–—]\\s)", MatchCase::Insensitive);
+    static const QRegularExpression seasonCross = compilePattern(
+        u"(?<![a-z0-9])s(\\d{1,3})(?:[\\s.\\-]*x[\\s.\\-]*e?|e)(\\d{1,3})(?:v\\d)?(?![0-9a-z])", MatchCase::Insensitive);
+    static const QRegularExpression crossedRun =
+        compilePattern(u"(?<![0-9a-z])(\\d{1,2})x(\\d{2,3})((?:x\\d{2,3})+)(?![0-9a-z])", MatchCase::Insensitive);
+    static const QRegularExpression episodeVersion =
+        compilePattern(u"(?<![a-z])(e\\d{1,4})v\\d(?![0-9a-z])", MatchCase::Insensitive);
+    static const QRegularExpression seasonWord = compilePattern(
+        u"(?<![\\p{L}\\d])(?:season|saison|series|staffel|temporada|stagione|livre)[\\s.\\-]*(\\d{1,3}|[ivx]{1,5})"
+        u"(?![\\p{L}\\d])",
+        MatchCase::Insensitive);
+    static const QRegularExpression episodeWord = compilePattern(
+        u"(?<![\\p{L}\\d])(?:episode|épisode|episodio|ep)[\\s.\\-]*(\\d{1,4})(?![\\p{L}\\d])", MatchCase::Insensitive);
+    static const QRegularExpression partWord = compilePattern(
+        u"(?<![\\p{L}\\d])(?:part|pt)[\\s.\\-]*(\\d|[ivx]{1,4})(?![\\p{L}\\d])", MatchCase::Insensitive);
+    static const QRegularExpression bracketedNumber = compilePattern(u"[\\[(](\\d{3,4})[\\])]");
+    static const QRegularExpression yearDigits = compilePattern(u"^(?:19|20)\\d{2}$");
+    static const QRegularExpression episodeNumber = compilePattern(u"\\d+");
+
+    QString text = name;
+    const QRegularExpressionMatch group = fansubGroup.match(text);
+    if (group.hasMatch()) {
+        text = text.mid(group.capturedEnd());
+        text = replaceEach(text, absoluteNumber, [](const QRegularExpressionMatch& m) -> QString {
+            return QStringLiteral(" E") + twoDigits(m.captured(1).toInt()) + u' ';
+        });
+    }
+    text = replaceEach(text, seasonCross, [](const QRegularExpressionMatch& m) -> QString {
+        const int season = m.captured(1).toInt();
+        if (season > 99) return m.captured(0);
+        return u'S' + twoDigits(season) + u'E' + twoDigits(m.captured(2).toInt());
+    });
+    text = replaceEach(text, crossedRun, [](const QRegularExpressionMatch& m) -> QString {
+        QString marker = u'S' + twoDigits(m.captured(1).toInt()) + u'E' + twoDigits(m.captured(2).toInt());
+        for (auto it = episodeNumber.globalMatch(m.captured(3)); it.hasNext();) {
+            marker += u'E' + twoDigits(it.next().captured(0).toInt());
+        }
+        return marker;
+    });
+    text.replace(episodeVersion, QStringLiteral("\\1"));
+    text = replaceEach(text, seasonWord, [](const QRegularExpressionMatch& m) -> QString {
+        const int season = writtenNumber(m.captured(1));
+        return season > 0 && season <= 99 ? u'S' + twoDigits(season) : m.captured(0);
+    });
+    text = replaceEach(text, episodeWord, [](const QRegularExpressionMatch& m) -> QString {
+        return u'E' + twoDigits(m.captured(1).toInt());
+    });
+    text = replaceEach(text, partWord, [](const QRegularExpressionMatch& m) -> QString {
+        const int part = writtenNumber(m.captured(1));
+        return part > 0 && part <= 9 ? QStringLiteral("part") + QString::number(part) : m.captured(0);
+    });
+    return replaceEach(text, bracketedNumber, [](const QRegularExpressionMatch& m) -> QString {
+        return yearDigits.match(m.captured(1)).hasMatch() ? m.captured(0) : u' ' + m.captured(1) + u' ';
+    });
+}
+
+}  // namespace vlx
