@@ -44,7 +44,7 @@ qint64 identifyRetryPauseSeconds(qint64 missesInARow) {
 IdentifyDue identifyAttemptDue(const std::optional<IdentifyAttempt>& stored,
                                const std::optional<QString>& currentFileName, const QDateTime& now) {
     if (!stored) return {true, 0};
-    if (stored->fileName && stored->fileName != currentFileName) return {true, 0};
+    if (stored->fileName && currentFileName && *stored->fileName != *currentFileName) return {true, 0};
     const bool due = !stored->nextDueAt || *stored->nextDueAt <= now;
     return {due, stored->attemptCount};
 }

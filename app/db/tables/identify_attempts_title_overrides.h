@@ -68,8 +68,8 @@ struct IdentifyDue {
 };
 // An item is due without a stored attempt, when the attempt's pause has run
 // out (its due time is not after `now`), or when the file that stood for it
-// at the last miss is not its file any more; in that last case the count
-// starts again from 0.
+// at the last miss is not its file any more (both names known and different);
+// in that last case the count starts again from 0.
 IdentifyDue identifyAttemptDue(const std::optional<IdentifyAttempt>& stored,
                                const std::optional<QString>& currentFileName, const QDateTime& now);
 
