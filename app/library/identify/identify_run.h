@@ -51,6 +51,21 @@ private:
     std::mutex slotMutex_;
 };
 
+class Clock;
+class LibraryDatabase;
+class VlxProxy;
+
+// What the look-up phases use of the application.
+struct LookupPhaseServices {
+    LibraryDatabase& database;
+    VlxProxy& proxy;
+    const Clock& clock;
+    std::chrono::milliseconds pagePause = std::chrono::milliseconds(50);
+};
+
+// Most names or films one page of a look-up phase reads.
+inline constexpr int kLookupPageSize = 150;
+
 // The code a look-up phase reports for a search the network failed.
 QString networkFailureCode(const NetworkFailure& failure);
 
