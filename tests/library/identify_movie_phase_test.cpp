@@ -3,6 +3,10 @@
 #include "app/library/identify/movie_lookup.h"
 #include "tests/library/identify_phase_fixture.h"
 
+#include <QTest>
+
+#include <thread>
+
 namespace {
 
 using namespace vlx;
@@ -169,6 +173,20 @@ TEST_F(IdentifyMoviePhaseTest, AStoppedRunLooksNothingUp) {
     stop.request_stop();
     runPhase();
     EXPECT_EQ(searches("search_movie"), 0u);
+}
+
+TEST_F(IdentifyMoviePhaseTest, AMatchTheUserMadeWhileTheLookUpRanIsKept) {
+    Json results = Json::array({filmHit(5002, "Northern Signal", 2011, "The voice returns.")});
+    stack.service.queueReply({200, Json{{"ok", true}, {"results", results}}.dump(), 800ms}, "search_movie");
+    const qint64 id = addFilm(QStringLiteral("Northern Signal (2011).mkv"), QStringLiteral("Northern Signal"));
+    std::thread phase([this] { runPhase(); });
+    const bool asked = QTest::qWaitFor([this] { return searches("search_movie") > 0; }, 10000);
+    exec("UPDATE library_movies SET tvdb_id = 5001, match_source = 'user', match_status = 'Matched' WHERE id = ?",
+         {SqlValue(id)});
+    phase.join();
+    ASSERT_TRUE(asked);
+    EXPECT_EQ(film(id).tvdbId, 5001);
+    EXPECT_EQ(film(id).matchSource, QStringLiteral("user"));
 }
 
 TEST_F(IdentifyMoviePhaseTest, VariantCandidatesTooCloseToCallPickNothing) {

@@ -149,6 +149,27 @@ TEST_F(IdentifyShowPhaseTest, ANonLatinShowNameIsMatchedByItsOwnName) {
     EXPECT_EQ(episode(id).matchStatus, QStringLiteral("Matched"));
 }
 
+TEST_F(IdentifyShowPhaseTest, APageOfBlankNamesDoesNotHideTheNamesAfterIt) {
+    stack.settings.setBool(QStringLiteral("use_online_mode"), false);
+    for (int i = 1; i <= 151; ++i) addEpisode(QString(i, QLatin1Char(' ')), 1, 1);
+    addEpisode(QStringLiteral("Breaking Point"), 1, 1);
+    runPhase();
+    EXPECT_EQ(runState().checked, 1);
+}
+
+TEST_F(IdentifyShowPhaseTest, ANonLatinNameNoResultSpellsIsConfirmedInItsOwnLanguage) {
+    stack.service.queueReply(
+        {200, Json{{"ok", true}, {"results", Json::array({Json{{"tvdb_id", 90210}, {"name", "Blue Harbour"}}})}}.dump()},
+        "search_series");
+    const qint64 id = addEpisode(QStringLiteral("青い港"), 1, 1);
+    runPhase();
+    EXPECT_EQ(episode(id).seriesTvdbId, 90210);
+    const auto cached = series(90210);
+    ASSERT_TRUE(cached.has_value());
+    EXPECT_EQ(cached->name, QStringLiteral("青い港"));
+    EXPECT_FALSE(cached->posterUrl.has_value());
+}
+
 TEST_F(IdentifyShowPhaseTest, ASeriesThatAnotherFitsAlmostAsWellIsCappedAndKeepsItsCheckCount) {
     const std::vector<LocalEpisodeFact> facts{{1, 1, QStringLiteral("The Keeper"), 46.0},
                                               {1, 2, QStringLiteral("Fog Bell"), 45.0}};
