@@ -166,10 +166,12 @@ TEST_F(IdentifyRunTest, AnAcceptedRunGoesThroughEveryPhaseInOrderAndEndsDone) {
 
 TEST_F(IdentifyRunTest, PhasesCountSearchesAndMatchesAndTheProgressTextIsShown) {
     LibraryIdentifyPhases phases = recordingPhases();
-    phases.movies = [](IdentifyRun& run) {
+    std::optional<ProcessingJob> shown;
+    phases.movies = [&](IdentifyRun& run) {
         run.addChecked(3);
         run.addMatched(2);
         run.setProgress(QStringLiteral("3 of 9 films"));
+        shown = center.findProcessingJob(QStringLiteral("identify"));
     };
     phases.shows = [](IdentifyRun& run) {
         run.addChecked(1);
@@ -185,6 +187,11 @@ TEST_F(IdentifyRunTest, PhasesCountSearchesAndMatchesAndTheProgressTextIsShown) 
     for (const LibraryIdentifyState& state : states)
         sawProgress |= state.phase == QLatin1String("movies") && state.message == QLatin1String("3 of 9 films");
     EXPECT_TRUE(sawProgress);
+    // The running-work list shows the phase's text and the searches so far.
+    ASSERT_TRUE(shown.has_value());
+    EXPECT_EQ(shown->step, QStringLiteral("3 of 9 films"));
+    EXPECT_EQ(shown->done, 3);
+    EXPECT_TRUE(shown->isActive());
 
     // The next accepted run starts from a fresh record.
     make(recordingPhases());
@@ -309,6 +316,29 @@ TEST_F(IdentifyRunTest, ARunWaitsQueuedWhileOtherJobsHoldBothRunSlots) {
     const QStringList shown = shownPhases();
     ASSERT_GE(shown.size(), 2);
     EXPECT_EQ(shown.mid(shown.indexOf(QStringLiteral("queued")), 2), names({"queued", "servers"}));
+    EXPECT_EQ(identify->state().phase, QStringLiteral("done"));
+}
+
+TEST_F(IdentifyRunTest, BetweenItemsTheRunLetsAWaitingJobHaveItsSlot) {
+    auto other = gate.acquireRunSlot();
+    std::atomic_bool otherRan{false};
+    std::atomic_bool gateOpen{false};
+    std::atomic_bool ranWhileRunWaited{false};
+    std::thread waiting;
+    LibraryIdentifyPhases phases = recordingPhases();
+    phases.movies = [&](IdentifyRun& run) {
+        waiting = std::thread([&] {
+            gate.runBackgroundJob([&] { otherRan = true; }, QStringLiteral("other job"));
+        });
+        if (!QTest::qWaitFor([&] { return gate.slotWaiterCount() == 1; }, 10000)) return;
+        gateOpen = run.waitAtGate();
+        ranWhileRunWaited = otherRan.load();
+    };
+    make(phases);
+    runAndWait();
+    waiting.join();
+    EXPECT_TRUE(ranWhileRunWaited);
+    EXPECT_TRUE(gateOpen);
     EXPECT_EQ(identify->state().phase, QStringLiteral("done"));
 }
 
