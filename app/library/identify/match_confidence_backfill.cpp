@@ -132,17 +132,13 @@ void scoreAndWriteShow(LibraryDatabase& database, const ShowToScore& show) {
 struct ShowPass {
     int shows = 0;
     int fetched = 0;
-    bool stopped = false;
 };
 
 ShowPass runShowPass(LibraryDatabase& database, SettingsStore& settings, const MatchConfidenceBackfillHooks& hooks) {
     const bool everything = rescoresEverything(settings, kShowScorerVersionKey);
     ShowPass pass;
     for (const ShowToScore& show : showsToScore(database, everything)) {
-        if (stopAsked(hooks)) {
-            pass.stopped = true;
-            return pass;
-        }
+        if (stopAsked(hooks)) return pass;
         if (hooks.progress) hooks.progress(show.name);
         if (fetchMissingEpisodeLists(database, hooks, show.seriesId, pass.fetched)) ++pass.fetched;
         scoreAndWriteShow(database, show);
