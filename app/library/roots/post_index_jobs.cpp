@@ -5,6 +5,7 @@
 #include "app/core/online_mode.h"
 #include "app/core/processing_center.h"
 #include "app/core/settings_store.h"
+#include "app/library/identify/library_identify.h"
 
 #include <QDebug>
 #include <QPromise>
@@ -300,6 +301,10 @@ std::function<void(const QString& rootPath, int found)> postIndexHookFor(PostInd
                 << QStringLiteral("post-index jobs failed for %1: %2").arg(rootPath, QString::fromUtf8(error.what()));
         });
     };
+}
+
+PostIndexJobBody identifyLibraryJobBody(LibraryIdentify& identify) {
+    return [&identify](PostIndexJobRun&) { identify.identifyLibrary(false).waitForFinished(); };
 }
 
 }  // namespace vlx

@@ -21,6 +21,7 @@ namespace vlx {
 
 class BackgroundMaintenanceScheduler;
 class BackgroundWorkGate;
+class LibraryIdentify;
 class ProcessingCenter;
 class SettingsStore;
 
@@ -138,6 +139,10 @@ private:
     int pendingNewFiles_ = 0;
     std::vector<std::optional<QString>> pendingRoots_;
 };
+
+// The "find_posters" body: a library identification run (earlier misses keep
+// their back-off), waited for; a run already under way is left to finish.
+PostIndexJobBody identifyLibraryJobBody(LibraryIdentify& identify);
 
 // The scanner's post-index hook: starts a pass for (root path, new files)
 // without waiting and logs a pass that failed.
