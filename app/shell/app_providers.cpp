@@ -29,6 +29,7 @@
 #include "app/library/roots/scan_exclusions.h"
 #include "app/safety/telemetry_service.h"
 #include "app/shell/app_controller.h"
+#include "app/shell/application_identification.h"
 #include "app/shell/maintenance_job_registration.h"
 
 #include <QDebug>
@@ -244,6 +245,12 @@ MissingEpisodeService& AppProviders::missingEpisodes() {
             services_.clock, errorJournalReporter()});
     });
     return *missing_;
+}
+
+LibraryIdentify& AppProviders::libraryIdentify() {
+    makeOnOwnThread(identificationOnce_, "The library identification run",
+                    [this] { identification_ = std::make_unique<ApplicationIdentification>(*this); });
+    return identification_->run();
 }
 
 void AppProviders::scheduleDelayedStartWork(DelayTimer after) {

@@ -19,6 +19,7 @@ class QThreadPool;
 namespace vlx {
 
 class AppController;
+class ApplicationIdentification;
 class ApplicationLibraryScanner;
 class ApplicationMetadataClient;
 class BackgroundMaintenanceScheduler;
@@ -26,6 +27,7 @@ class BackgroundWorkGate;
 class ChildProcesses;
 class Clock;
 class LibraryDatabase;
+class LibraryIdentify;
 class MissingEpisodeService;
 class LibraryRootService;
 class LibraryRootWatcher;
@@ -159,6 +161,9 @@ public:
     // job's and the view's). Blocking: use the service on a worker.
     MissingEpisodeService& missingEpisodes();
     LastMissingEpisodeReport& lastMissingEpisodeReport() { return lastMissingReport_; }
+    // The library identification run (it has signals: made on the graph's
+    // thread only).
+    LibraryIdentify& libraryIdentify();
 
     // Runs a callback once after a delay, on the graph's thread.
     using DelayTimer = std::function<void(std::chrono::milliseconds delay, std::function<void()> fire)>;
@@ -195,6 +200,7 @@ private:
     std::unique_ptr<RootScanLauncher> rootScans_;
     std::unique_ptr<LibraryRootService> roots_;
     std::unique_ptr<LibraryRootWatcher> watcher_;
+    std::unique_ptr<ApplicationIdentification> identification_;
     std::once_flag controllerOnce_;
     std::once_flag processingOnce_;
     std::once_flag schedulerOnce_;
@@ -207,6 +213,7 @@ private:
     std::once_flag metadataOnce_;
     std::once_flag tmdbIdsOnce_;
     std::once_flag missingOnce_;
+    std::once_flag identificationOnce_;
     std::atomic_bool schedulerMade_{false};
     std::stop_source stopWork_;
     std::unique_ptr<QThreadPool> background_;

@@ -4,6 +4,8 @@
 #include "app/core/background_work_gate.h"
 #include "app/core/child_processes.h"
 #include "app/db/tables/library_episodes.h"
+#include "app/db/tables/library_movies.h"
+#include "app/library/identify/library_identify.h"
 #include "app/db/tables/library_roots_ignored_files.h"
 #include "app/db/tables/series_episode_caches.h"
 #include "app/library/metadata/metadata_transport.h"
@@ -136,6 +138,24 @@ TEST_F(MetadataProvidersTest, ScansSettleDoubtfulKindsThroughTheService) {
     bool searched = false;
     for (const auto& request : service.requests()) searched = searched || request.action.rfind("search_", 0) == 0;
     EXPECT_TRUE(searched);
+}
+
+TEST_F(MetadataProvidersTest, TheIdentificationRunMatchesAScannedLibraryThroughTheService) {
+    const QString folder = QDir(appData()).filePath(QStringLiteral("Media"));
+    vlx::test::writeFile(folder, QStringLiteral("Films/Northern Signal (2011).mkv"));
+    vlx::test::writeFile(folder, QStringLiteral("Harbour Lights/Season 01/Harbour.Lights.S01E02.mkv"));
+    vlx::LibraryRoot root;
+    root.path = folder;
+    root.type = QStringLiteral("Media");
+    ASSERT_TRUE(vlx::saveLibraryRoot(*database, root));
+    const auto providers = makeProviders();
+    providers->libraryScanner().scanLibraryRoot(root);
+    ASSERT_EQ(count("SELECT count(*) FROM library_movies WHERE tvdb_id IS NULL"), 1);
+
+    QFuture<void> run = providers->libraryIdentify().identifyLibrary();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return run.isFinished(); }, 60000));
+    EXPECT_EQ(count("SELECT count(*) FROM library_movies WHERE tvdb_id = 5002 AND match_status = 'Matched'"), 1);
+    EXPECT_EQ(count("SELECT count(*) FROM library_episodes WHERE series_tvdb_id = 81189"), 1);
 }
 
 TEST_F(MetadataProvidersTest, TheFilmIdentifierCacheKeepsItsFileInTheApplicationFolder) {

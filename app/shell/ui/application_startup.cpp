@@ -309,9 +309,11 @@ tl::expected<void, QString> ApplicationStartup::continueStartup(const CheckedDat
     // The window is already up (the library was being prepared): it takes its
     // saved place once the root view watches it, which then keeps that place.
     applyWindowOptions(false);
+    PostIndexJobBodies postIndexBodies;
+    postIndexBodies.findPosters = identifyLibraryJobBody(providers_->libraryIdentify());
     auto* postIndexJobs = new PostIndexJobs({providers_->processingCenter(), providers_->settings(), providers_->gate(),
                                              &providers_->maintenanceScheduler(), {}},
-                                            {}, this);
+                                            std::move(postIndexBodies), this);
     processHooks().postIndexHook.install(postIndexHookFor(*postIndexJobs));
     return {};
 }

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "app/core/net/http_client.h"
+#include "app/library/identify/home_video_routing.h"
+#include "app/library/identify/library_identify.h"
+#include "app/library/identify/server_identify.h"
+
+#include <memory>
+
+namespace vlx {
+
+class AppProviders;
+
+// The library identification run of the application with the phases it
+// runs: the media servers' identities first, then the film and show look-ups
+// (their misses routed to Home media), the confidence backfill, and once per
+// installation the routing of earlier misses. Made on the provider graph's
+// thread; stops and waits for a run when it goes.
+class ApplicationIdentification {
+public:
+    explicit ApplicationIdentification(AppProviders& providers);
+
+    LibraryIdentify& run() { return *run_; }
+
+private:
+    LibraryIdentifyPhases phases();
+
+    AppProviders& providers_;
+    HttpClient http_;
+    ServerIdentify servers_;
+    HomeVideoRouting routing_;
+    // Last, so that a run still going ends before the phases' parts go.
+    std::unique_ptr<LibraryIdentify> run_;
+};
+
+}  // namespace vlx
