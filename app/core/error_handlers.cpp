@@ -21,19 +21,22 @@ void reportToolkitError(const QString& description) {
     recordError(description, QStringLiteral("qt"));
 }
 
+QString exceptionText(const std::exception_ptr& error, const QString& unknown) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& thrown) {
+        return QString::fromUtf8(thrown.what());
+    } catch (...) {
+        return unknown;
+    }
+}
+
 void installErrorHandlers() {
     log::setToolkitErrorHandler(&reportToolkitError);
     std::set_terminate([] {
-        QString text = QStringLiteral("the program stopped on an unexpected error");
-        if (const std::exception_ptr current = std::current_exception()) {
-            try {
-                std::rethrow_exception(current);
-            } catch (const std::exception& error) {
-                text = QString::fromUtf8(error.what());
-            } catch (...) {
-            }
-        }
-        reportUncaughtError(text);
+        const QString unexpected = QStringLiteral("the program stopped on an unexpected error");
+        const std::exception_ptr current = std::current_exception();
+        reportUncaughtError(current ? exceptionText(current, unexpected) : unexpected);
         std::abort();
     });
 }

@@ -2,12 +2,19 @@
 
 #include <QString>
 
+#include <exception>
+
 namespace vlx {
 
 // What happens to an error that nothing else caught: it is logged with a
 // banner and kept in the error journal, and the program goes on.
 // An exception that escaped an event handler or a task ("async").
 void reportUncaughtError(const QString& text);
+
+// The message of a caught exception; `unknown` for one that is no
+// std::exception.
+QString exceptionText(const std::exception_ptr& error,
+                      const QString& unknown = QStringLiteral("an unknown error"));
 // A critical message from the UI toolkit itself ("qt").
 void reportToolkitError(const QString& description);
 

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <stdexcept>
+
 #include <tl/expected.hpp>
 
 namespace vlx {
@@ -35,6 +37,17 @@ using DbResult = tl::expected<T, DbError>;
 
 inline tl::unexpected<DbError> dbFailure(DbError::Kind kind, QString message) {
     return tl::make_unexpected(DbError::of(kind, std::move(message)));
+}
+
+// For work that ends at its first failed step: the value, or the error's
+// message thrown as std::runtime_error.
+template <class T>
+T valueOrThrow(DbResult<T> result) {
+    if (!result) throw std::runtime_error(result.error().message.toStdString());
+    return std::move(*result);
+}
+inline void valueOrThrow(const DbResult<void>& result) {
+    if (!result) throw std::runtime_error(result.error().message.toStdString());
 }
 
 }  // namespace vlx

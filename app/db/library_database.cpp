@@ -1,5 +1,6 @@
 #include "app/db/library_database.h"
 
+#include "app/core/error_handlers.h"
 #include "app/core/error_journal.h"
 #include "app/db/schema.h"
 
@@ -146,14 +147,7 @@ void startOneOffThread(std::function<void()> body) {
 }
 
 DbError failedWork(const std::exception_ptr& error) {
-    QString what = QStringLiteral("an unknown error");
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& thrown) {
-        what = QString::fromUtf8(thrown.what());
-    } catch (...) {
-    }
-    const QString message = QStringLiteral("The database work failed: %1").arg(what);
+    const QString message = QStringLiteral("The database work failed: %1").arg(exceptionText(error));
     qWarning().noquote() << QStringLiteral("LibraryDatabase: ") + message;
     recordError(message, QStringLiteral("database"));
     return DbError::of(DbError::Kind::Failed, message);

@@ -1,5 +1,6 @@
 #include "app/library/identify/library_identify.h"
 
+#include "app/core/error_handlers.h"
 #include "app/core/background_work_gate.h"
 #include "app/core/online_mode.h"
 #include "app/core/processing_center.h"
@@ -20,22 +21,6 @@ const QString kJobLabel = QStringLiteral("Identify and posters");
 const QString kCenterId = QStringLiteral("identify");
 const QString kCenterTitle = QStringLiteral("Identify library items");
 constexpr auto kProgressSpacing = std::chrono::milliseconds(200);
-
-QString errorText(const std::exception_ptr& error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return QStringLiteral("unknown error");
-    }
-}
-
-template <class T>
-T valueOrThrow(DbResult<T> result) {
-    if (!result) throw std::runtime_error(result.error().message.toStdString());
-    return std::move(*result);
-}
 
 // Automatic matches that know the series but not the season or episode go
 // back to review.
@@ -199,7 +184,7 @@ void LibraryIdentify::runOnce(bool retryMisses, const std::stop_token& stop) {
     } catch (const BackgroundJobCancelled&) {
         if (services_.center) services_.center->finishProcessingJob(kCenterId, std::nullopt, true);
     } catch (...) {
-        const QString error = errorText(std::current_exception());
+        const QString error = exceptionText(std::current_exception(), QStringLiteral("unknown error"));
         qWarning().noquote() << QStringLiteral("LibraryIdentify: run failed: %1").arg(error);
         if (services_.center) services_.center->finishProcessingJob(kCenterId, error);
         updateState([&error](const LibraryIdentifyState&) {
@@ -238,7 +223,7 @@ void LibraryIdentify::prepareRun(bool& retryMisses) {
             phases_.homeVideoBackfill();
         } catch (...) {
             qWarning().noquote()
-                << QStringLiteral("identify backfill skipped: %1").arg(errorText(std::current_exception()));
+                << QStringLiteral("identify backfill skipped: %1").arg(exceptionText(std::current_exception(), QStringLiteral("unknown error")));
         }
     }
 }
@@ -266,7 +251,7 @@ void LibraryIdentify::runPhases(IdentifyRun& run) {
             phases_.serverPrePass(run);
         } catch (...) {
             qWarning().noquote() << QStringLiteral("[LibraryIdentify] server pre-pass failed: %1")
-                                        .arg(errorText(std::current_exception()));
+                                        .arg(exceptionText(std::current_exception(), QStringLiteral("unknown error")));
         }
     }
     const auto runIfGiven = [&run](const std::function<void(IdentifyRun&)>& phase) {
@@ -311,7 +296,7 @@ int LibraryIdentify::posterBackfill(IdentifyRun& run) {
         } catch (...) {
             qWarning().noquote() << QStringLiteral("[LibraryIdentify] poster backfill failed for %1: %2")
                                         .arg(tvdbId)
-                                        .arg(errorText(std::current_exception()));
+                                        .arg(exceptionText(std::current_exception(), QStringLiteral("unknown error")));
         }
     }
     return gained;

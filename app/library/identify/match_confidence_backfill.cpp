@@ -47,15 +47,6 @@ struct ShowToScore {
     bool ambiguous = false;
 };
 
-template <class T>
-T valueOrThrow(DbResult<T> result) {
-    if (!result) throw std::runtime_error(result.error().message.toStdString());
-    return std::move(*result);
-}
-inline void valueOrThrow(DbResult<void> result) {
-    if (!result) throw std::runtime_error(result.error().message.toStdString());
-}
-
 bool stopAsked(const MatchConfidenceBackfillHooks& hooks) {
     return hooks.shouldStop && hooks.shouldStop();
 }

@@ -17,16 +17,6 @@ namespace vlx {
 
 namespace {
 
-template <class T>
-T valueOrThrow(DbResult<T> result) {
-    if (!result) throw std::runtime_error(result.error().message.toStdString());
-    return std::move(*result);
-}
-
-void okOrThrow(const DbResult<void>& result) {
-    if (!result) throw std::runtime_error(result.error().message.toStdString());
-}
-
 struct MovieMatch {
     qint64 rowId = 0;
     MoviePick pick;
@@ -146,7 +136,7 @@ void identifyMovies(const LookupPhaseServices& services, const MovieMissRouting&
 
         if (!page.matches.empty() || !page.misses.empty()) {
             int written = 0;
-            okOrThrow(database.run([&](DbSession& session) {
+            valueOrThrow(database.run([&](DbSession& session) {
                 return writeMovieResults(session, page, backoff, attemptsSoFar, written);
             }));
             if (written > 0) run.addMatched(written);

@@ -18,16 +18,6 @@ namespace vlx {
 
 namespace {
 
-template <class T>
-T valueOrThrow(DbResult<T> result) {
-    if (!result) throw std::runtime_error(result.error().message.toStdString());
-    return std::move(*result);
-}
-
-void okOrThrow(const DbResult<void>& result) {
-    if (!result) throw std::runtime_error(result.error().message.toStdString());
-}
-
 const QByteArray kUnmatchedRowsOfShow =
     "SELECT * FROM library_episodes WHERE show_name = ? AND series_tvdb_id IS NULL";
 
@@ -192,7 +182,7 @@ void identifyShows(const LookupPhaseServices& services, const ShowMissRouting& r
         if (plan.empty) return;
         cursor = plan.lastName;
         if (!plan.siblings.empty())
-            okOrThrow(database.run([&](DbSession& session) { return propagateSiblingSeries(session, plan.siblings); }));
+            valueOrThrow(database.run([&](DbSession& session) { return propagateSiblingSeries(session, plan.siblings); }));
 
         ShowPage page;
         runLookupPool(
@@ -241,7 +231,7 @@ void identifyShows(const LookupPhaseServices& services, const ShowMissRouting& r
             run);
 
         if (!page.matches.empty() || !page.misses.empty()) {
-            okOrThrow(database.run([&](DbSession& session) { return writeShowResults(session, page, backoff); }));
+            valueOrThrow(database.run([&](DbSession& session) { return writeShowResults(session, page, backoff); }));
             if (!page.matches.empty()) run.addMatched(static_cast<int>(page.matches.size()));
         }
         if (!page.misses.empty() && routeMisses) {

@@ -1,6 +1,7 @@
 #include "app/library/match_checker/match_checker.h"
 
 #include "app/core/clock.h"
+#include "app/core/error_handlers.h"
 #include "app/core/error_journal.h"
 #include "app/core/online_mode.h"
 #include "app/core/secure_storage.h"
@@ -40,7 +41,7 @@ std::optional<QString> auditFailure(const QString& where, const std::function<vo
         audit();
         return std::nullopt;
     } catch (...) {
-        const QString text = failureText(std::current_exception());
+        const QString text = exceptionText(std::current_exception());
         recordError(text, QStringLiteral("match_checker"), {}, {}, where);
         return text;
     }

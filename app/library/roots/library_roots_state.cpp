@@ -175,7 +175,7 @@ void LibraryRootsState::rescan(const LibraryRoot& root, std::function<void(const
             try {
                 outcome.result = scanner.scanLibraryRoot(root, options, stop);
             } catch (...) {
-                outcome.failure = failureText(std::current_exception());
+                outcome.failure = exceptionText(std::current_exception());
             }
             return outcome;
         },
@@ -218,7 +218,7 @@ void LibraryRootsState::scanAll(std::function<void(const ScanBatchSummary&)> don
             try {
                 outcome.summary = scanRootsInTurn(scanner, listed, run);
             } catch (...) {
-                outcome.failure = failureText(std::current_exception());
+                outcome.failure = exceptionText(std::current_exception());
             }
             return outcome;
         },

@@ -1,5 +1,6 @@
 #include "app/library/roots/post_index_jobs.h"
 
+#include "app/core/error_handlers.h"
 #include "app/core/background_work_gate.h"
 #include "app/core/maintenance_scheduler.h"
 #include "app/core/online_mode.h"
@@ -23,16 +24,6 @@ const QString kWaitsForSetup = QStringLiteral("waits for setup to finish");
 const QString kOfflineMode = QStringLiteral("offline mode");
 // The note of a job whose subsystem this build does not have.
 const QString kNotInThisBuild = QStringLiteral("not in this build");
-
-QString errorText(const std::exception_ptr& error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& caught) {
-        return QString::fromUtf8(caught.what());
-    } catch (...) {
-        return QStringLiteral("unknown error");
-    }
-}
 
 PostIndexJobBody orNotInThisBuild(const PostIndexJobBody& body) {
     if (body) return body;
@@ -175,7 +166,7 @@ void PostIndexJobs::runJob(const QString& id, const QString& label, const PostIn
         body(run);
         center.finishProcessingJob(id);
     } catch (...) {
-        const QString error = errorText(std::current_exception());
+        const QString error = exceptionText(std::current_exception(), QStringLiteral("unknown error"));
         qWarning().noquote() << QStringLiteral("PostIndexJobs: %1 failed: %2").arg(id, error);
         center.finishProcessingJob(id, error);
     }
@@ -260,7 +251,7 @@ void PostIndexJobs::runPass(const PostIndexPass& request) {
         runListed(10, std::nullopt,
                   [](PostIndexJobRun& run) { run.finishWithNote(QStringLiteral("not in this release")); });
     } catch (...) {
-        const QString error = errorText(std::current_exception());
+        const QString error = exceptionText(std::current_exception(), QStringLiteral("unknown error"));
         for (const PostIndexJobInfo& job : postIndexListedJobs()) {
             const auto entry = center.findProcessingJob(job.id);
             if (entry && entry->state != ProcessingState::Done) {

@@ -3,6 +3,7 @@
 #include "app/core/app_paths.h"
 #include "app/core/background_work_gate.h"
 #include "app/core/clock.h"
+#include "app/core/error_handlers.h"
 #include "app/db/library_database.h"
 #include "app/db/queries/folder_scope.h"
 #include "app/db/row_writes.h"
@@ -127,7 +128,7 @@ void FileEnrichment::enrichFileData(bool onlyMissing, const std::optional<QStrin
         runTable(true, onlyMissing, roots, pending);
         if (!stop_.stop_requested()) runTable(false, onlyMissing, roots, pending);
     } catch (...) {
-        error = failureText(std::current_exception());
+        error = exceptionText(std::current_exception());
     }
     if (auto flushed = flush(pending, true); !flushed) {
         qWarning().noquote() << QStringLiteral("FileEnrichment: final flush failed — %1").arg(flushed.error().message);

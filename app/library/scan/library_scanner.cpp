@@ -3,6 +3,7 @@
 #include "app/core/app_paths.h"
 #include "app/core/background_work_gate.h"
 #include "app/core/clock.h"
+#include "app/core/error_handlers.h"
 #include "app/core/settings_store.h"
 #include "app/db/library_database.h"
 #include "app/db/tables/indexed_series.h"
@@ -106,7 +107,7 @@ void followUp(const QString& what, const std::function<void()>& step) {
     try {
         step();
     } catch (...) {
-        qWarning().noquote() << what + failureText(std::current_exception());
+        qWarning().noquote() << what + exceptionText(std::current_exception());
     }
 }
 
@@ -242,7 +243,7 @@ RootScanResult LibraryScanner::scanLibraryRoot(const LibraryRoot& root, const Ro
         if (junk > 0) qInfo().noquote() << QStringLiteral("scanRoot: removed %1 desktop-junk rows").arg(junk);
         result = runRootScan(*handle, root, options, foundSoFar);
     } catch (...) {
-        result = failedScan(*handle, root.path, foundSoFar, failureText(std::current_exception()));
+        result = failedScan(*handle, root.path, foundSoFar, exceptionText(std::current_exception()));
     }
     finishHandle(handle, root.id, result);
     handle->complete(result);

@@ -1,6 +1,7 @@
 #include "app/library/scan/scan_buffers.h"
 
 #include "app/core/clock.h"
+#include "app/core/error_handlers.h"
 #include "app/db/library_database.h"
 #include "app/db/row_writes.h"
 #include "app/library/scan/scan_rows.h"
@@ -145,7 +146,7 @@ void RootScanBuffers::writeUntilStopped(std::stop_token stop) {
         }
     });
     std::lock_guard lock(mutex_);
-    if (failed && !failure_) failure_ = DbError::of(DbError::Kind::Failed, failureText(failed));
+    if (failed && !failure_) failure_ = DbError::of(DbError::Kind::Failed, exceptionText(failed));
     writing_ = false;
     writerEnded_ = true;
     changed_.notify_all();

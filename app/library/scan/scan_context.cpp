@@ -1,12 +1,14 @@
 #include "app/library/scan/scan_context.h"
 
+#include "app/core/error_handlers.h"
+
 namespace vlx {
 
 void BackgroundRead::start(std::function<DbResult<void>()> read) {
     thread_ = std::jthread([this, read = std::move(read)] {
         DbResult<void> outcome;
         const std::exception_ptr failure = runBehindBarrier(QStringLiteral("scan lookups"), [&] { outcome = read(); });
-        if (failure) outcome = tl::make_unexpected(DbError::of(DbError::Kind::Failed, failureText(failure)));
+        if (failure) outcome = tl::make_unexpected(DbError::of(DbError::Kind::Failed, exceptionText(failure)));
         std::lock_guard lock(mutex_);
         succeeded_ = outcome.has_value();
         result_ = std::move(outcome);

@@ -1,20 +1,11 @@
 #include "app/library/scan/thread_barrier.h"
 
+#include "app/core/error_handlers.h"
 #include "app/core/error_journal.h"
 
 #include <QDebug>
 
 namespace vlx {
-
-QString failureText(const std::exception_ptr& failure) {
-    try {
-        std::rethrow_exception(failure);
-    } catch (const std::exception& error) {
-        return QString::fromUtf8(error.what());
-    } catch (...) {
-        return QStringLiteral("an unknown error");
-    }
-}
 
 std::exception_ptr runBehindBarrier(const QString& where, const std::function<void()>& body) noexcept {
     try {
@@ -23,7 +14,7 @@ std::exception_ptr runBehindBarrier(const QString& where, const std::function<vo
     } catch (...) {
         const std::exception_ptr failure = std::current_exception();
         try {
-            const QString text = failureText(failure);
+            const QString text = exceptionText(failure);
             qWarning().noquote() << QStringLiteral("%1 stopped on an error — %2").arg(where, text);
             recordError(text, QStringLiteral("scan"), {}, {}, where);
         } catch (...) {

@@ -7,9 +7,6 @@
 
 namespace vlx {
 
-// What a caught failure says: the exception's text, or "an unknown error".
-QString failureText(const std::exception_ptr& failure);
-
 // The exception barrier of a worker thread of the scan or of file enrichment:
 // runs `body` and hands back what escaped it (nothing when it ended normally),
 // after logging it and recording it in the error journal with `where` (the
