@@ -5,9 +5,12 @@
 
 #include <httplib.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <mutex>
+#include <random>
 #include <thread>
 
 namespace vlx::test {
@@ -153,6 +156,27 @@ Json searchHit(const Json& record, bool film) {
     return hit;
 }
 
+// A search hit for a name the catalogue does not hold: its id is derived from
+// the name (above the catalogue's ids), so asking again gives the same record.
+// It carries a year only when one was asked for.
+Json madeUpHit(const std::string& name, std::optional<long long> year, bool film) {
+    const long long id = 1'000'000 + static_cast<long long>(std::hash<std::string>{}(name) % 1'000'000'000);
+    Json hit{{"tvdb_id", id},
+             {"name", name},
+             {"primary_name", name},
+             {"primary_language", "eng"},
+             {"translations", {{"eng", name}}},
+             {"overview", ""}};
+    if (!year) return hit;
+    if (film) {
+        hit["year"] = *year;
+    } else {
+        hit["first_air_date"] = std::to_string(*year) + "-01-01";
+        hit["year"] = std::to_string(*year);
+    }
+    return hit;
+}
+
 }  // namespace
 
 struct FakeMetadataService::State {
@@ -165,6 +189,10 @@ struct FakeMetadataService::State {
     bool stopping = false;
     std::deque<std::pair<std::string, Reply>> queued;
     std::chrono::milliseconds latency{0};
+    std::chrono::milliseconds latencySpread{0};
+    double rateLimitedShare = 0;
+    std::atomic_bool unknownNamesAnswered{false};
+    std::mt19937 random{1};
     std::optional<std::string> requiredToken;
     std::vector<Request> log;
 
@@ -186,6 +214,17 @@ struct FakeMetadataService::State {
     }
 
     Reply answer(const std::string& action, const Json& params);
+    // Under the lock: the latency of one answer and whether it is rate limited.
+    std::pair<std::chrono::milliseconds, bool> drawLatencyAndLimit() {
+        std::chrono::milliseconds delay = latency;
+        if (latencySpread.count() > 0) {
+            std::uniform_int_distribution<long long> spread(-latencySpread.count(), latencySpread.count());
+            delay = std::max(0ms, delay + std::chrono::milliseconds(spread(random)));
+        }
+        const bool limited =
+            rateLimitedShare > 0 && std::uniform_real_distribution<double>(0, 1)(random) < rateLimitedShare;
+        return {delay, limited};
+    }
     void handle(const httplib::Request& request, httplib::Response& response);
 };
 
@@ -221,6 +260,8 @@ FakeMetadataService::Reply FakeMetadataService::State::answer(const std::string&
             if (film && year && record["year"].get<long long>() != *year) continue;
             results.push_back(searchHit(record, film));
         }
+        if (results.empty() && unknownNamesAnswered)
+            results.push_back(madeUpHit(query->get<std::string>(), year, film));
         return ok(Json{{"results", results}, {"tried_languages", Json::array({"eng", "fra", "ENG", "x1"})}});
     }
     if (action == "get_season") {
@@ -264,14 +305,19 @@ void FakeMetadataService::State::handle(const httplib::Request& request, httplib
     }
     std::optional<std::string> token;
     std::chrono::milliseconds delay;
+    bool limited = false;
     {
         std::lock_guard lock(mutex);
+        std::tie(delay, limited) = drawLatencyAndLimit();
+        seen.latency = delay;
+        seen.rateLimited = limited;
         log.push_back(seen);
         token = requiredToken;
-        delay = latency;
     }
     Reply reply;
-    if (const auto queuedReply = takeQueued(seen.action)) {
+    if (limited) {
+        reply = Reply{429, envelope("rate_limited", "Too many requests; try again shortly.")};
+    } else if (const auto queuedReply = takeQueued(seen.action)) {
         reply = *queuedReply;
     } else if (token && seen.authorization != "Bearer " + *token) {
         reply = Reply{401, envelope("unauthorized", "The token was not accepted.")};
@@ -342,6 +388,25 @@ void FakeMetadataService::queueOversized(size_t bytes, const std::string& action
 void FakeMetadataService::setLatency(std::chrono::milliseconds latency) {
     std::lock_guard lock(state_->mutex);
     state_->latency = latency;
+}
+
+void FakeMetadataService::setLatencyJitter(std::chrono::milliseconds spread) {
+    std::lock_guard lock(state_->mutex);
+    state_->latencySpread = spread;
+}
+
+void FakeMetadataService::setRateLimitedShare(double share) {
+    std::lock_guard lock(state_->mutex);
+    state_->rateLimitedShare = share;
+}
+
+void FakeMetadataService::seedRandom(unsigned seed) {
+    std::lock_guard lock(state_->mutex);
+    state_->random.seed(seed);
+}
+
+void FakeMetadataService::answerUnknownNames(bool on) {
+    state_->unknownNamesAnswered = on;
 }
 
 void FakeMetadataService::requireToken(std::optional<std::string> token) {

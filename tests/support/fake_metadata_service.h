@@ -43,6 +43,9 @@ public:
         std::string authorization;
         std::string body;
         std::chrono::steady_clock::time_point arrivedAt;
+        // The latency the answer waited (jitter included), before any queued reply's own delay.
+        std::chrono::milliseconds latency{0};
+        bool rateLimited = false;  // answered 429 "rate_limited" by the share below
     };
 
     FakeMetadataService();
@@ -66,6 +69,18 @@ public:
     void queueOversized(size_t bytes, const std::string& action = {});
     // Every answer, the catalogue's included, waits this long first.
     void setLatency(std::chrono::milliseconds latency);
+    // Each answer's latency varies uniformly by up to `spread` either way
+    // (never below zero), drawn from the service's seeded random source.
+    void setLatencyJitter(std::chrono::milliseconds spread);
+    // This share (0 to 1) of the requests, drawn from the same source, are
+    // answered HTTP 429 {"ok": false, "error": "rate_limited", ...} instead.
+    void setRateLimitedShare(double share);
+    // Restarts the random source with this seed (the service starts with 1).
+    void seedRandom(unsigned seed);
+    // When on, a search the catalogue has no hit for answers one made-up
+    // record named as asked (its id from the name, the year as asked), so a
+    // large generated library can be identified.
+    void answerUnknownNames(bool on);
     // When set, requests without "Authorization: Bearer <token>" get 401.
     void requireToken(std::optional<std::string> token);
 
