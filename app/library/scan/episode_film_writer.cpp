@@ -89,8 +89,8 @@ QString trimmedText(const std::optional<QString>& text) {
 }  // namespace
 
 tl::expected<int, QString> writeFilmRow(ScanContext& context, const ScannedFile& file, bool removeFromMediaItems) {
-    const auto snapshot = context.existing.find(file.canonical);
-    const bool known = snapshot != context.existing.end();
+    const auto snapshot = context.lookups.existing.find(file.canonical);
+    const bool known = snapshot != context.lookups.existing.end();
     if ((known && snapshot->second.hasEpisodeRow && snapshot->second.episodeIsManual) ||
         context.buffers.isDiscarded()) {
         return 0;
@@ -123,8 +123,8 @@ tl::expected<int, QString> writeFilmRow(ScanContext& context, const ScannedFile&
 
 tl::expected<int, QString> writeEpisodeRow(ScanContext& context, const ScannedFile& file, const ParsedContext& parsed,
                                            bool removeFromMediaItems, const std::optional<QString>& canonicalShowName) {
-    const auto snapshot = context.existing.find(file.canonical);
-    const bool known = snapshot != context.existing.end();
+    const auto snapshot = context.lookups.existing.find(file.canonical);
+    const bool known = snapshot != context.lookups.existing.end();
     if ((known && snapshot->second.hasMovieRow && snapshot->second.movieIsManual) || context.buffers.isDiscarded()) {
         return 0;
     }

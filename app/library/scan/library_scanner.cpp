@@ -5,7 +5,6 @@
 #include "app/core/clock.h"
 #include "app/core/settings_store.h"
 #include "app/db/library_database.h"
-#include "app/db/tables/indexed_series.h"
 #include "app/library/scan/episode_film_writer.h"
 #include "app/library/scan/file_indexer.h"
 #include "app/library/scan/file_kinds.h"
@@ -237,9 +236,6 @@ RootScanResult LibraryScanner::scanLibraryRoot(const LibraryRoot& root, const Ro
     RootScanResult result;
     int foundSoFar = 0;
     try {
-        const int junk =
-            must(services_.database->run([](DbSession& session) { return purgeDesktopJunkRows(session); }));
-        if (junk > 0) qInfo().noquote() << QStringLiteral("scanRoot: removed %1 desktop-junk rows").arg(junk);
         result = runRootScan(*handle, root, options, foundSoFar);
     } catch (...) {
         result = failedScan(*handle, root.path, foundSoFar, failureText(std::current_exception()));
@@ -334,37 +330,16 @@ RootScanResult LibraryScanner::runRootScan(RootScanHandle& handle, const Library
     context.useTvdb = services_.settings.getBool(QStringLiteral("use_tvdb")).value_or(false);
 
     // What the workers look up is read while the walk starts listing.
-    context.lookups.start([&context, &database, rootPath]() -> DbResult<void> {
-        auto read = database.run([&context, &rootPath](DbSession& session) -> DbResult<void> {
-            auto series = session.select<IndexedSeriesTable>("SELECT * FROM indexed_series ORDER BY id");
-            if (!series) return tl::make_unexpected(series.error());
-            for (const auto& row : *series) context.indexedSeries.push_back({row.name, row.folderPath});
-            auto existing = loadExistingRowSnapshots(session);
-            if (!existing) return tl::make_unexpected(existing.error());
-            context.existing = std::move(*existing);
-            auto mediaItems = loadMediaItemPaths(session);
-            if (!mediaItems) return tl::make_unexpected(mediaItems.error());
-            context.mediaItemPaths = std::move(*mediaItems);
-            auto lacking = rowsUnderRootLackDisplayPath(session, rootPath);
-            if (!lacking) return tl::make_unexpected(lacking.error());
-            context.collectDisplayPaths = *lacking;
-            if (context.rootKind != QLatin1String("Home")) {
-                auto derived = homeFiledDerivedPaths(session, rootPath);
-                if (!derived) return tl::make_unexpected(derived.error());
-                context.homeDerivedPaths = std::move(*derived);
-            }
-            return {};
+    context.lookupRead.start([&context, &database, rootPath]() -> DbResult<void> {
+        auto read = database.run([&](DbSession& session) {
+            return readScanLookups(session, rootPath, context.rootKind == QLatin1String("Home"));
         });
-        if (!read) return read;
-        const QString below = ensureTrailingSeparator(rootPath);
-        const auto keptBelowRoot = [&](const QString& path) {
-            return path.startsWith(below) && mayLieInKeptFolder(path);
-        };
-        context.rowsMayLieInKeptFolders =
-            std::any_of(context.existing.begin(), context.existing.end(),
-                        [&](const auto& entry) { return keptBelowRoot(entry.first); }) ||
-            std::any_of(context.mediaItemPaths.begin(), context.mediaItemPaths.end(), keptBelowRoot);
-        return read;
+        if (!read) return tl::make_unexpected(read.error());
+        if (read->junkRowsRemoved > 0) {
+            qInfo().noquote() << QStringLiteral("scanRoot: removed %1 desktop-junk rows").arg(read->junkRowsRemoved);
+        }
+        context.lookups = std::move(*read);
+        return {};
     });
 
     // From here on every way out leaves the buffers empty.
@@ -384,7 +359,7 @@ RootScanResult LibraryScanner::runRootScan(RootScanHandle& handle, const Library
 
     walkRoot(context, rootPath, std::move(*rootEntries), options, hooks);
     foundSoFar = context.found.load();
-    must(context.lookups.result());
+    must(context.lookupRead.result());
 
     if (const auto reason = handle.stopReason()) {
         if (*reason != ScanStop::removed) must(handle.buffers.flushPendingRows(true));
@@ -410,7 +385,7 @@ RootScanResult LibraryScanner::runRootScan(RootScanHandle& handle, const Library
     // Rows in kept-originals or trash folders come only from other work, so
     // the prune runs only when the rows read before the walk hold one.
     followUp(QStringLiteral("pruneRowsInVlxFolders failed for %1: ").arg(rootPath), [&] {
-        if (!context.rowsMayLieInKeptFolders) return;
+        if (!context.lookups.rowsMayLieInKeptFolders) return;
         const int pruned =
             must(database.run([rootPath](DbSession& session) { return pruneRowsInVlxFolders(session, rootPath); }));
         if (pruned > 0) {

@@ -53,18 +53,8 @@ struct MissingCheckRow {
     LibraryRowKind kind = LibraryRowKind::episode;
 };
 
-// Deletes, in one transaction, the rows of desktop junk files ("._" names,
-// Thumbs.db, desktop.ini, .DS_Store) from all three tables; yields the count.
-DbResult<int> purgeDesktopJunkRows(DbSession& session);
-
 DbResult<std::optional<LibraryRoot>> readLibraryRootById(DbSession& session, qint64 id);
 DbResult<std::vector<LibraryRoot>> loadLibraryRoots(DbSession& session);
-
-DbResult<ExistingRowSnapshots> loadExistingRowSnapshots(DbSession& session);
-DbResult<QSet<QString>> loadMediaItemPaths(DbSession& session);
-
-// Whether any row under the root (canonical) lacks its display path.
-DbResult<bool> rowsUnderRootLackDisplayPath(DbSession& session, const QString& rootPath);
 
 // The Home video rows "In a Home media folder." under the root whose title,
 // album, tags, artist and genre still hold only what the scanner derived.
