@@ -105,6 +105,29 @@ INSTANTIATE_TEST_SUITE_P(Names, CameraNameTest,
                                            CameraCase{"20230101_120000.mp4", true}, CameraCase{"GOPR0042.MP4", true},
                                            CameraCase{"Heat.1995.mkv", false}, CameraCase{"1234567890.mov", true}));
 
+struct SubtitleCase {
+    const char* name;
+    FsEntryType type;
+    bool subtitle;
+};
+
+class SubtitleFileTest : public ::testing::TestWithParam<SubtitleCase> {};
+
+TEST_P(SubtitleFileTest, ExtensionOfAFileInAnyCase) {
+    EXPECT_EQ(isSubtitleFile(FsEntry{QString::fromUtf8(GetParam().name), GetParam().type}), GetParam().subtitle);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, SubtitleFileTest,
+                         ::testing::Values(SubtitleCase{"Show.S01E01.en.srt", FsEntryType::file, true},
+                                           SubtitleCase{"SHOW.S01E01.ASS", FsEntryType::file, true},
+                                           SubtitleCase{"a\\b.Vtt", FsEntryType::file, true},
+                                           SubtitleCase{"notes.srt.txt", FsEntryType::file, false},
+                                           SubtitleCase{".srt", FsEntryType::file, false},
+                                           SubtitleCase{"a\\.sub", FsEntryType::file, false},
+                                           SubtitleCase{"film.\u017frt", FsEntryType::file, false},
+                                           SubtitleCase{"Subs.srt", FsEntryType::folder, false},
+                                           SubtitleCase{"link.smi", FsEntryType::link, false}));
+
 TEST(ScanHelpers, SmallPathAndNameRules) {
     EXPECT_EQ(lastSegmentOfPath(QStringLiteral("C:\\TV\\Show\\")), QString());
     EXPECT_EQ(lastSegmentOfPath(QStringLiteral("Show/S01")), QStringLiteral("S01"));

@@ -182,9 +182,20 @@ DbResult<int> refreshSiblingLinkCounts(DbSession& session, const QString& identi
 }
 
 bool isSubtitleFile(const FsEntry& entry) {
-    static const QStringList subtitleExtensions{QStringLiteral(".srt"), QStringLiteral(".ass"), QStringLiteral(".ssa"),
-                                                QStringLiteral(".vtt"), QStringLiteral(".smi"), QStringLiteral(".sub")};
-    return entry.type == FsEntryType::file && subtitleExtensions.contains(fileExtension(entry.name).toLower());
+    if (entry.type != FsEntryType::file) return false;
+    // Asked of every file the walk lists, so it reads the extension in place.
+    // No letter outside ASCII lowers to one of these extensions' letters.
+    static constexpr QLatin1StringView subtitleExtensions[] = {QLatin1StringView(".srt"), QLatin1StringView(".ass"),
+                                                               QLatin1StringView(".ssa"), QLatin1StringView(".vtt"),
+                                                               QLatin1StringView(".smi"), QLatin1StringView(".sub")};
+    const QStringView name(entry.name);
+    const QStringView lastSegment = name.sliced(std::max(name.lastIndexOf(u'/'), name.lastIndexOf(u'\\')) + 1);
+    const qsizetype dot = lastSegment.lastIndexOf(u'.');
+    if (dot <= 0) return false;
+    const QStringView extension = lastSegment.sliced(dot);
+    if (std::any_of(extension.begin(), extension.end(), [](QChar c) { return c.unicode() > 0x7f; })) return false;
+    return std::any_of(std::begin(subtitleExtensions), std::end(subtitleExtensions),
+                       [&](QLatin1StringView known) { return extension.compare(known, Qt::CaseInsensitive) == 0; });
 }
 
 std::vector<SubtitleSidecar> subtitleSidecarsIn(const ListedFolder& folder, const QString& videoName) {
