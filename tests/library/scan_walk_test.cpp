@@ -13,12 +13,15 @@ namespace {
 
 class WalkTest : public ScanTest {};
 
-TEST_F(WalkTest, QueueStaysBoundedAndEveryFileIsHandledOnce) {
+class WalkQueueTest : public ScanTest, public ::testing::WithParamInterface<WalkQueueLimits> {};
+
+TEST_P(WalkQueueTest, QueueStaysBoundedAndEveryFileIsHandledOnce) {
     for (int i = 0; i < 1300; ++i) put(QStringLiteral("Flat/f%1.mkv").arg(i, 4, 10, QLatin1Char('0')), {});
+    for (int i = 0; i < 30; ++i) put(QStringLiteral("Flat/Sub%1/g.mkv").arg(i), {});
     std::mutex mutex;
     QSet<QString> handled;
     WalkRules rules;
-    rules.limits = {512, 256};
+    rules.limits = GetParam();
     const WalkStats stats = walkRootTree(
         localFileSystem(), library() + QStringLiteral("/Flat"), {}, 2, {},
         [&](const WalkedFile& file) {
@@ -27,10 +30,13 @@ TEST_F(WalkTest, QueueStaysBoundedAndEveryFileIsHandledOnce) {
             handled.insert(file.path);
         },
         rules);
-    EXPECT_EQ(handled.size(), 1300);
-    EXPECT_EQ(stats.filesListed, 1300);
-    EXPECT_LE(stats.largestQueue, 512);
+    EXPECT_EQ(handled.size(), 1330);
+    EXPECT_EQ(stats.filesListed, 1330);
+    EXPECT_LE(stats.largestQueue, GetParam().pauseAt);
 }
+
+// A bound below the few files a worker takes at once holds as well.
+INSTANTIATE_TEST_SUITE_P(Limits, WalkQueueTest, ::testing::Values(WalkQueueLimits{512, 256}, WalkQueueLimits{4, 2}));
 
 TEST_F(WalkTest, FilesCarryOnlyTheEntriesOfTheirFolderThatTheRulesKeep) {
     put(QStringLiteral("Show/e1.mkv"), {});
