@@ -183,6 +183,14 @@ TEST_F(ScanRowsTest, ShowNameSpellingsMergeOntoTheMatchedOne) {
     EXPECT_EQ(*onDb([&](DbSession& session) { return mergeShowNameGroups(session, loose, looseShowKey, capped); }), 0);
 }
 
+TEST_F(ScanRowsTest, SpellingsInDifferentFoldersMergeByTheLooseKeyAlone) {
+    insert("library_episodes", {QStringLiteral("/a/1.mkv"), QStringLiteral("/a/2.mkv"), QStringLiteral("/b/3.mkv")},
+           QStringLiteral("show_name"),
+           {QStringLiteral("Mr Foxs Den"), QStringLiteral("Mr Foxs Den"), QStringLiteral("Mr. Fox's Den")});
+    EXPECT_EQ(*onDb([](DbSession& session) { return consolidateShowNames(session); }), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM library_episodes WHERE show_name = 'Mr Foxs Den'"), 3);
+}
+
 TEST(ScanChunks, QueryInChunksSplitsAtFiveHundred) {
     std::vector<qint64> keys(1001);
     std::vector<std::size_t> sizes;
