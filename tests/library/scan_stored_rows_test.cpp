@@ -59,5 +59,21 @@ TEST_F(ScanStoredRowsTest, RowsUnderTheRootThatLackADisplayPathGetOne) {
     EXPECT_EQ(count("SELECT COUNT(*) FROM library_media_items WHERE display_path = ?", {photo}), 1);
 }
 
+// A row that lacks the file's size gets it (and the date) from a scan only
+// while its stored name is still the file's.
+TEST_F(ScanStoredRowsTest, RowsWithoutASizeGetTheFilesWhileTheirNameIsTheFiles) {
+    const QString same = put(QStringLiteral("TV/Show/Season 1/Show.S01E01.mkv"), "0123456789");
+    const QString renamed = put(QStringLiteral("TV/Show/Season 1/Show.S01E02.mkv"), "0123456789");
+    const LibraryRoot root = addRoot(library() + QStringLiteral("/TV"), QStringLiteral("TV"));
+    store("library_episodes", same, QStringLiteral("Show.S01E01.mkv"));
+    store("library_episodes", renamed, QStringLiteral("Show.S01E02.old.mkv"));
+
+    EXPECT_EQ(scan(root).found, 0);
+    EXPECT_EQ(count("SELECT file_size FROM library_episodes WHERE file_path = ?", {same}), 10);
+    EXPECT_EQ(
+        count("SELECT COUNT(*) FROM library_episodes WHERE file_path = ? AND file_modified_at IS NOT NULL", {same}), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM library_episodes WHERE file_path = ? AND file_size IS NULL", {renamed}), 1);
+}
+
 }  // namespace
 }  // namespace vlx::test

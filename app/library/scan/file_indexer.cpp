@@ -166,7 +166,8 @@ tl::expected<bool, QString> FileIndexer::indexMediaFile(const ScannedFile& file,
 
     const auto snapshot = context_.lookups.existing.find(file.canonical);
     const bool known = snapshot != context_.lookups.existing.end() && !snapshot->second.inBothTables;
-    const bool sameName = known && snapshot->second.fileName == file.name;
+    // The walk's name is the path's last part.
+    const bool sameName = known && snapshot->second.storedNameIsPathName;
     bool keepStoredKind = false;
     if (known) {
         const ExistingRowSnapshot& stored = snapshot->second;

@@ -74,13 +74,14 @@ DbResult<void> readEpisodeOrFilmRows(DbSession& session, bool episodes, const Sq
         if (snapshot.hasEpisodeRow && snapshot.hasMovieRow) {
             snapshot.inBothTables = true;
             snapshot.isEpisode = false;
-            snapshot.fileName.reset();
+            snapshot.storedNameIsPathName = false;
             snapshot.fileSize.reset();
             snapshot.fileModifiedAt.reset();
             return true;
         }
         snapshot.isEpisode = episodes;
-        if (!row.isNull(2)) snapshot.fileName = row.text(2);
+        snapshot.storedNameIsPathName =
+            !row.isNull(2) && row.text(2) == QStringView(path).sliced(path.lastIndexOf(QLatin1Char('/')) + 1);
         if (!row.isNull(3)) snapshot.fileSize = row.integer(3);
         // In UTC: a local time would cost a look at the time zone for every row.
         if (!row.isNull(4)) snapshot.fileModifiedAt = QDateTime::fromSecsSinceEpoch(row.integer(4), Qt::UTC);

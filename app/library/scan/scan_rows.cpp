@@ -76,10 +76,19 @@ DbResult<std::vector<LibraryRoot>> loadLibraryRoots(DbSession& session) {
 bool mayLieInKeptFolder(const QString& path) {
     static const QLatin1String names[] = {QLatin1String("_originals"), QLatin1String(".vlx-trash"),
                                           QLatin1String(".vlx_trash")};
-    // Each name starts with "_" or ".", which few characters of a path are.
+    // Each name starts with "_o" or ".v" (any case), which few places of a
+    // path do: a scan asks this of every stored row. No other letter folds
+    // to "o" or "v".
     const QStringView text(path);
-    for (qsizetype at = 0; at < text.size(); ++at) {
-        if (text[at] != QLatin1Char('_') && text[at] != QLatin1Char('.')) continue;
+    for (qsizetype at = 0; at + 1 < text.size(); ++at) {
+        const char16_t next = text[at + 1].unicode();
+        if (text[at] == QLatin1Char('_')) {
+            if (next != u'o' && next != u'O') continue;
+        } else if (text[at] == QLatin1Char('.')) {
+            if (next != u'v' && next != u'V') continue;
+        } else {
+            continue;
+        }
         for (const QLatin1String& name : names) {
             if (name.front() == text[at] && at + name.size() <= text.size() &&
                 text.sliced(at, name.size()).compare(name, Qt::CaseInsensitive) == 0) {

@@ -27,10 +27,13 @@ QString libraryRowKindName(LibraryRowKind kind);
 // What the scan knows of a stored episode or film row before it walks.
 struct ExistingRowSnapshot {
     bool isEpisode = false;
-    std::optional<QString> fileName;
+    // The stored file name is the path's last part (a renamed file's row
+    // keeps its old name).
+    bool storedNameIsPathName = false;
     std::optional<qint64> fileSize;
     std::optional<QDateTime> fileModifiedAt;
-    bool inBothTables = false;     // then the three facts above are absent and isEpisode is false
+    // Then the name flag and isEpisode are false and size and date absent.
+    bool inBothTables = false;
     bool episodeIsManual = false;  // the episode row's match_source is "user"
     bool movieIsManual = false;    // the film row's match_source is "user"
     bool hasEpisodeRow = false;
