@@ -89,18 +89,17 @@ QString trimmedText(const std::optional<QString>& text) {
 }  // namespace
 
 tl::expected<int, QString> writeFilmRow(ScanContext& context, const ScannedFile& file, bool removeFromMediaItems) {
-    const auto snapshot = context.lookups.existing.find(file.canonical);
-    const bool known = snapshot != context.lookups.existing.end();
-    if ((known && snapshot->second.hasEpisodeRow && snapshot->second.episodeIsManual) ||
-        context.buffers.isDiscarded()) {
+    const auto snapshot = context.lookups.existing.constFind(file.canonical);
+    const bool known = snapshot != context.lookups.existing.constEnd();
+    if ((known && snapshot->hasEpisodeRow && snapshot->episodeIsManual) || context.buffers.isDiscarded()) {
         return 0;
     }
-    const QString staleEpisode = known && snapshot->second.hasEpisodeRow ? file.canonical : QString();
+    const QString staleEpisode = known && snapshot->hasEpisodeRow ? file.canonical : QString();
     if (!staleEpisode.isEmpty()) {
         qInfo().noquote()
             << QStringLiteral("scan: reclassified %1 TV → movie (removed stale episode row)").arg(file.canonical);
     }
-    if (known && snapshot->second.hasMovieRow) {
+    if (known && snapshot->hasMovieRow) {
         if (!staleEpisode.isEmpty()) context.buffers.queueStaleRow(staleEpisode, true);
         return 0;
     }
@@ -123,17 +122,17 @@ tl::expected<int, QString> writeFilmRow(ScanContext& context, const ScannedFile&
 
 tl::expected<int, QString> writeEpisodeRow(ScanContext& context, const ScannedFile& file, const ParsedContext& parsed,
                                            bool removeFromMediaItems, const std::optional<QString>& canonicalShowName) {
-    const auto snapshot = context.lookups.existing.find(file.canonical);
-    const bool known = snapshot != context.lookups.existing.end();
-    if ((known && snapshot->second.hasMovieRow && snapshot->second.movieIsManual) || context.buffers.isDiscarded()) {
+    const auto snapshot = context.lookups.existing.constFind(file.canonical);
+    const bool known = snapshot != context.lookups.existing.constEnd();
+    if ((known && snapshot->hasMovieRow && snapshot->movieIsManual) || context.buffers.isDiscarded()) {
         return 0;
     }
-    const QString staleMovie = known && snapshot->second.hasMovieRow ? file.canonical : QString();
+    const QString staleMovie = known && snapshot->hasMovieRow ? file.canonical : QString();
     if (!staleMovie.isEmpty()) {
         qInfo().noquote()
             << QStringLiteral("scan: reclassified %1 movie → TV (removed stale movie row)").arg(file.canonical);
     }
-    if (known && snapshot->second.hasEpisodeRow) {
+    if (known && snapshot->hasEpisodeRow) {
         if (!staleMovie.isEmpty()) context.buffers.queueStaleRow(staleMovie, false);
         return 0;
     }

@@ -164,13 +164,13 @@ tl::expected<bool, QString> FileIndexer::indexMediaFile(const ScannedFile& file,
         return true;
     }
 
-    const auto snapshot = context_.lookups.existing.find(file.canonical);
-    const bool known = snapshot != context_.lookups.existing.end() && !snapshot->second.inBothTables;
+    const auto snapshot = context_.lookups.existing.constFind(file.canonical);
+    const bool known = snapshot != context_.lookups.existing.constEnd() && !snapshot->inBothTables;
     // The walk's name is the path's last part.
-    const bool sameName = known && snapshot->second.storedNameIsPathName;
+    const bool sameName = known && snapshot->storedNameIsPathName;
     bool keepStoredKind = false;
     if (known) {
-        const ExistingRowSnapshot& stored = snapshot->second;
+        const ExistingRowSnapshot& stored = *snapshot;
         const std::optional<FileFacts> facts = context_.services.fileSystem.fileFacts(file.canonical);
         if (!facts) return tl::make_unexpected(QStringLiteral("the file's size and date could not be read"));
         bool unchanged = isUnchangedSinceIndexed(stored, *facts);
@@ -186,7 +186,7 @@ tl::expected<bool, QString> FileIndexer::indexMediaFile(const ScannedFile& file,
         keepStoredKind = sameName && pathSaysTv == stored.isEpisode;
     }
 
-    QString kind = keepStoredKind ? (snapshot->second.isEpisode ? QStringLiteral("TV") : QStringLiteral("Movie"))
+    QString kind = keepStoredKind ? (snapshot->isEpisode ? QStringLiteral("TV") : QStringLiteral("Movie"))
                                   : guessMediaKind(file.name, file.path);
     const ParsedContext parsed = parseMediaName(file.name, file.path);
     const QString showName = parsed.showName().value_or(QString()).trimmed();
@@ -285,9 +285,9 @@ QString FileIndexer::verifiedKind(const QString& showName, const QString& kind, 
 
 tl::expected<int, QString> FileIndexer::writeHomeMediaItem(const ScannedFile& file, const std::optional<QString>& note,
                                                            bool libraryRowCheck) {
-    const auto snapshot = context_.lookups.existing.find(file.canonical);
-    const bool hasLibraryRows = libraryRowCheck && snapshot != context_.lookups.existing.end();
-    if (hasLibraryRows && (snapshot->second.episodeIsManual || snapshot->second.movieIsManual)) return 0;
+    const auto snapshot = context_.lookups.existing.constFind(file.canonical);
+    const bool hasLibraryRows = libraryRowCheck && snapshot != context_.lookups.existing.constEnd();
+    if (hasLibraryRows && (snapshot->episodeIsManual || snapshot->movieIsManual)) return 0;
     const std::optional<FileFacts> facts = context_.services.fileSystem.fileFacts(file.canonical);
     if (!facts) return tl::make_unexpected(QStringLiteral("the file's size could not be read"));
     const QDateTime now = context_.services.clock.now();

@@ -57,8 +57,9 @@ DbResult<void> readEpisodeOrFilmRows(DbSession& session, bool episodes, const Sq
         notes.noteRow(lookups, path, row.integer(7) != 0);
         if (path.isEmpty()) return true;
         const bool manual = !row.isNull(5) && row.text(5) == QLatin1String("user");
-        auto [entry, fresh] = lookups.existing.try_emplace(path);
-        ExistingRowSnapshot& snapshot = entry->second;
+        const qsizetype before = lookups.existing.size();
+        ExistingRowSnapshot& snapshot = lookups.existing[path];
+        const bool fresh = lookups.existing.size() != before;
         if (!fresh && (episodes ? snapshot.hasEpisodeRow : snapshot.hasMovieRow)) {
             // A second row of the same path in one table: keep the first one's facts.
             (episodes ? snapshot.episodeIsManual : snapshot.movieIsManual) |= manual;
@@ -131,7 +132,7 @@ DbResult<ScanLookups> readScanLookups(DbSession& session, const QString& rootPat
     auto filmsAndEpisodes =
         rowCount(session, "SELECT (SELECT COUNT(*) FROM library_episodes) + (SELECT COUNT(*) FROM library_movies)");
     if (!filmsAndEpisodes) return tl::make_unexpected(filmsAndEpisodes.error());
-    lookups.existing.reserve(*filmsAndEpisodes);
+    lookups.existing.reserve(static_cast<qsizetype>(*filmsAndEpisodes));
     auto homeItems = rowCount(session, "SELECT COUNT(*) FROM library_media_items");
     if (!homeItems) return tl::make_unexpected(homeItems.error());
     lookups.mediaItemPaths.reserve(static_cast<qsizetype>(*homeItems));

@@ -4,12 +4,12 @@
 #include "app/db/tables/library_roots_ignored_files.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QSet>
 #include <QString>
 
 #include <map>
 #include <optional>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -39,7 +39,9 @@ struct ExistingRowSnapshot {
     bool hasEpisodeRow = false;
     bool hasMovieRow = false;
 };
-using ExistingRowSnapshots = std::unordered_map<QString, ExistingRowSnapshot>;
+// By canonical path. A QHash compares a probed path with the stored ones
+// without hashing them again, and keeps its entries in a few blocks.
+using ExistingRowSnapshots = QHash<QString, ExistingRowSnapshot>;
 
 // A size and a date the scan writes into a row that lacked them.
 struct SizeAndDate {
