@@ -9,10 +9,12 @@
 namespace vlx {
 namespace {
 
-// A desktop junk file's name, as SQL on file_name; substr, not LIKE: "_"
-// would match any character.
+// A desktop junk file's name, as SQL on file_name: "._" at the start (GLOB,
+// not LIKE: for LIKE "_" is any character), or one of three names in any
+// ASCII case. Neither test makes a copy of the name, as substr() and lower()
+// would for every row.
 constexpr const char* kJunkName =
-    "(substr(file_name, 1, 2) = '._' OR lower(file_name) IN ('thumbs.db', 'desktop.ini', '.ds_store'))";
+    "(file_name GLOB '._*' OR file_name COLLATE NOCASE IN ('thumbs.db', 'desktop.ini', '.ds_store'))";
 
 // Columns the passes read after their own: whether the row is a junk file's,
 // and whether it lies under the root without a display path.
