@@ -360,6 +360,11 @@ RootScanResult LibraryScanner::runRootScan(RootScanHandle& handle, const Library
     walkRoot(context, rootPath, std::move(*rootEntries), options, hooks);
     foundSoFar = context.found.load();
     must(context.lookupRead.result());
+    // The walk has ended, and with it every use of the lookups but one flag.
+    // Letting go of them (a path for every stored row) runs beside the scan's
+    // last database work instead of after it.
+    const bool rowsMayLieInKeptFolders = context.lookups.rowsMayLieInKeptFolders;
+    const std::jthread releaseLookups([lookups = std::move(context.lookups)]() mutable { lookups = {}; });
 
     if (const auto reason = handle.stopReason()) {
         if (*reason != ScanStop::removed) must(handle.buffers.flushPendingRows(true));
@@ -385,7 +390,7 @@ RootScanResult LibraryScanner::runRootScan(RootScanHandle& handle, const Library
     // Rows in kept-originals or trash folders come only from other work, so
     // the prune runs only when the rows read before the walk hold one.
     followUp(QStringLiteral("pruneRowsInVlxFolders failed for %1: ").arg(rootPath), [&] {
-        if (!context.lookups.rowsMayLieInKeptFolders) return;
+        if (!rowsMayLieInKeptFolders) return;
         const int pruned =
             must(database.run([rootPath](DbSession& session) { return pruneRowsInVlxFolders(session, rootPath); }));
         if (pruned > 0) {
