@@ -511,6 +511,8 @@ void LibraryScanner::walkRoot(ScanContext& context, const QString& rootPath, std
         rules.skipFolder = [&](const QString& folder) { return isScannerSkippedFolderBelow(rootPath, folder); };
         // A video's subtitle files are found among its folder's.
         rules.keepInFolder = isSubtitleFile;
+        // Workers wait for the stored rows before their first indexed file.
+        rules.workersHeld = [&context] { return !context.lookupRead.hasEnded(); };
         stats = walkRootTree(
             services_.fileSystem, rootPath, std::move(rootEntries), workers, walkStop.get_token(),
             [&](const WalkedFile& file) { indexer.indexOneFile(file); }, rules);

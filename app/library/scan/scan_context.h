@@ -32,12 +32,15 @@ public:
     bool await(std::stop_token stop);
     // Waits until the read has ended; its result.
     DbResult<void> result();
+    // Whether the read has ended (without waiting).
+    bool hasEnded() const { return finished_.load(std::memory_order_acquire); }
 
 private:
     std::mutex mutex_;
     std::condition_variable_any ended_;
     std::optional<DbResult<void>> result_;
     std::atomic<bool> succeeded_{false};
+    std::atomic<bool> finished_{false};
     std::jthread thread_;  // last: joined before the rest goes
 };
 

@@ -135,6 +135,8 @@ WalkStats walkRootTree(const ScanFileSystem& fileSystem, const QString& root, st
     };
     const int count = std::max(1, workers);
     const auto pauseAt = static_cast<std::size_t>(std::max(1, limits.pauseAt));
+    const auto pauseAtWhileHeld = std::max(pauseAt, static_cast<std::size_t>(std::max(1, limits.pauseAtWhileHeld)));
+    const auto bound = [&] { return rules.workersHeld && rules.workersHeld() ? pauseAtWhileHeld : pauseAt; };
     // Runs never pass the queue's bound on their own.
     const std::size_t runLength = std::min(kFilesPerTake, pauseAt);
 
@@ -158,7 +160,7 @@ WalkStats walkRootTree(const ScanFileSystem& fileSystem, const QString& root, st
         std::unique_lock lock(shared.mutex);
         for (std::size_t next = 0; next < total;) {
             const std::size_t length = std::min(runLength, total - next);
-            while (shared.waiting + length > pauseAt && !halted.stop_requested()) {
+            while (shared.waiting + length > bound() && !halted.stop_requested()) {
                 shared.paused = true;
                 shared.dataAvailable.notify_all();
                 shared.roomAvailable.wait(lock, [&] { return !shared.paused || halted.stop_requested(); });
