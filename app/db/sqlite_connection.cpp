@@ -13,7 +13,10 @@ namespace {
 constexpr qsizetype kStatementCacheLimit = 256;
 constexpr int kBusyTimeoutMs = 5000;
 
-int bindParams(sqlite3_stmt* statement, const SqlParams& params) {
+// Text is bound from its UTF-8 form in `texts`, which the caller keeps until
+// the statement is reset, so that SQLite does not copy every text again (a
+// scan's writer binds millions of them).
+int bindParams(sqlite3_stmt* statement, const SqlParams& params, std::vector<QByteArray>& texts) {
     int index = 1;
     for (const SqlValue& value : params) {
         int rc = SQLITE_OK;
@@ -22,8 +25,9 @@ int bindParams(sqlite3_stmt* statement, const SqlParams& params) {
         } else if (const auto* real = std::get_if<double>(&value)) {
             rc = sqlite3_bind_double(statement, index, *real);
         } else if (const auto* text = std::get_if<QString>(&value)) {
-            const QByteArray utf8 = text->toUtf8();
-            rc = sqlite3_bind_text(statement, index, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT);
+            // A moved QByteArray keeps its buffer, so growing the list moves no text.
+            const QByteArray& utf8 = texts.emplace_back(text->toUtf8());
+            rc = sqlite3_bind_text(statement, index, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_STATIC);
         } else {
             rc = sqlite3_bind_null(statement, index);
         }
@@ -132,21 +136,26 @@ DbResult<void> SqliteConnection::run(const QByteArray& sql, const SqlParams& par
             cached = true;
         }
     }
-    auto release = [&]() {
-        sqlite3_reset(statement);
-        sqlite3_clear_bindings(statement);
-        if (cached) {
-            statements_[sql].inUse = false;
-        } else {
-            sqlite3_finalize(statement);
+    // The statement is reset before the texts bound from `texts` go, on every
+    // way out, a row callback that throws included.
+    std::vector<QByteArray> texts;
+    struct Release {
+        SqliteConnection& connection;
+        sqlite3_stmt* statement;
+        const QByteArray& sql;
+        bool cached;
+        ~Release() {
+            sqlite3_reset(statement);
+            sqlite3_clear_bindings(statement);
+            if (cached) {
+                connection.statements_[sql].inUse = false;
+            } else {
+                sqlite3_finalize(statement);
+            }
         }
-    };
+    } release{*this, statement, sql, cached};
 
-    if (const int rc = bindParams(statement, params); rc != SQLITE_OK) {
-        DbError error = lastError(rc);
-        release();
-        return tl::make_unexpected(std::move(error));
-    }
+    if (const int rc = bindParams(statement, params, texts); rc != SQLITE_OK) return tl::make_unexpected(lastError(rc));
     RowLayoutCache layouts;
     for (;;) {
         const int rc = sqlite3_step(statement);
@@ -155,11 +164,8 @@ DbResult<void> SqliteConnection::run(const QByteArray& sql, const SqlParams& par
             if (onRow && !(*onRow)(ResultRow(statement, &layouts))) break;
             continue;
         }
-        DbError error = lastError(rc);
-        release();
-        return tl::make_unexpected(std::move(error));
+        return tl::make_unexpected(lastError(rc));
     }
-    release();
     return {};
 }
 

@@ -132,22 +132,23 @@ std::vector<WriteProblem> checkWrite(const TableDef& table, const ColumnCells& c
     for (std::size_t i = 0; i < columns.size(); ++i) {
         const ColumnDef& column = columns[i];
         const ColumnCell& cell = i < cells.size() ? cells[i] : ColumnCell{};
-        const QString field = QString::fromUtf8(column.fieldName);
+        // Named only for a problem: every row of a batch write passes through here.
+        const auto field = [&column] { return QString::fromUtf8(column.fieldName); };
         if (cell.state == ColumnCell::State::Null && !column.nullable) {
-            problems.push_back({field, QStringLiteral("This column is not nullable and doesn't have a default value. "
-                                                      "Null fields thus can't be inserted.")});
+            problems.push_back({field(), QStringLiteral("This column is not nullable and doesn't have a default value. "
+                                                        "Null fields thus can't be inserted.")});
         } else if (cell.state == ColumnCell::State::Value) {
             if (const auto* text = std::get_if<QString>(&cell.value)) {
                 if (column.extra.minLength > 0 && text->size() < column.extra.minLength) {
                     problems.push_back(
-                        {field, QStringLiteral("Must at least be %1 characters long.").arg(column.extra.minLength)});
+                        {field(), QStringLiteral("Must at least be %1 characters long.").arg(column.extra.minLength)});
                 } else if (column.extra.maxLength > 0 && text->size() > column.extra.maxLength) {
                     problems.push_back(
-                        {field, QStringLiteral("Must at most be %1 characters long.").arg(column.extra.maxLength)});
+                        {field(), QStringLiteral("Must at most be %1 characters long.").arg(column.extra.maxLength)});
                 }
             }
         } else if (asInsert && cell.state == ColumnCell::State::Absent && column.requiredOnInsert()) {
-            problems.push_back({field, QStringLiteral("This value was required, but isn't present")});
+            problems.push_back({field(), QStringLiteral("This value was required, but isn't present")});
         }
     }
     return problems;

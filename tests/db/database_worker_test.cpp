@@ -15,8 +15,8 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <atomic>
+#include <functional>
 #include <latch>
 #include <thread>
 
@@ -374,6 +374,24 @@ TEST_F(DatabaseWorkerTest, WorkThatThrowsIsRolledBackAndAnErrorForItsCaller) {
     MediaItem row = item(QStringLiteral("/tv/after.mkv"));
     ASSERT_TRUE(database->run([&](DbSession& session) { return saveMediaItem(session, row); }));
     EXPECT_EQ(database->run(countItems), 1);
+}
+
+TEST_F(DatabaseWorkerTest, AQueryWhoseRowHandlerThrowsLeavesNoStatementRunning) {
+    auto database = openCurrent();
+    for (const char* path : {"/tv/a.mkv", "/tv/b.mkv"}) {
+        MediaItem row = item(QString::fromLatin1(path));
+        ASSERT_TRUE(database->run([&](DbSession& session) { return saveMediaItem(session, row); }));
+    }
+    const auto thrown = database->run([](DbSession& session) {
+        return session.query("SELECT id FROM media_items", {},
+                             [](const ResultRow&) -> bool { throw std::runtime_error("bad row"); });
+    });
+    ASSERT_FALSE(thrown.has_value());
+    EXPECT_EQ(thrown.error().kind, DbError::Kind::Failed);
+    // SQLite refuses to vacuum while a statement of the connection still runs.
+    const auto vacuumed = database->run([](DbSession& session) { return session.execute("VACUUM"); });
+    EXPECT_TRUE(vacuumed.has_value()) << vacuumed.error().message.toStdString();
+    EXPECT_EQ(database->run(countItems), 2);
 }
 
 TEST_F(DatabaseWorkerTest, AnOpenerThatThrowsFailsEveryJobAndTheThreadEndsOnShutdown) {

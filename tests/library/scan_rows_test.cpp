@@ -4,6 +4,7 @@
 #include "app/library/scan/home_media_rows.h"
 #include "app/library/scan/library_queries.h"
 #include "app/library/scan/maintenance_row_ops.h"
+#include "app/library/scan/scan_lookups.h"
 #include "app/library/scan/show_name_merge.h"
 #include "tests/library/scan_fixture.h"
 
@@ -52,7 +53,8 @@ TEST_F(ScanRowsTest, MovingRowsToHomeKeepsAHomeItemTheFileAlreadyHas) {
     insert("library_media_items", {path}, QStringLiteral("title"), {QStringLiteral("Anna's party")});
     const auto episodes = insert("library_episodes", {path});
     auto moved = onDb([&](DbSession& session) {
-        return moveRowsToHomeMedia(session, LibraryRowKind::episode, episodes, std::nullopt, QDateTime::currentDateTime());
+        return moveRowsToHomeMedia(session, LibraryRowKind::episode, episodes, std::nullopt,
+                                   QDateTime::currentDateTime());
     });
     ASSERT_TRUE(moved);
     EXPECT_EQ(*moved, 1);
@@ -106,8 +108,12 @@ TEST_F(ScanRowsTest, PruneMatchesWholeFolderNamesOnlyAndStaysInsideTheRoot) {
 TEST_F(ScanRowsTest, JunkPurgeReadsUnderscoreLiterally) {
     insert("library_episodes",
            {QStringLiteral("/m/TV/._e1.mkv"), QStringLiteral("/m/TV/.xe2.mkv"), QStringLiteral("/m/TV/Thumbs.db")});
-    EXPECT_EQ(*onDb([](DbSession& session) { return purgeDesktopJunkRows(session); }), 2);
+    const auto lookups =
+        onDb([](DbSession& session) { return readScanLookups(session, QStringLiteral("/m/TV"), false); });
+    EXPECT_EQ(lookups->junkRowsRemoved, 2);
     EXPECT_EQ(count("SELECT COUNT(*) FROM library_episodes WHERE file_name = '.xe2.mkv'"), 1);
+    // Only the row that stays is looked up.
+    EXPECT_EQ(lookups->existing.size(), 1u);
 }
 
 TEST_F(ScanRowsTest, RootRangesTreatUnderscoreAndPercentAsLetters) {
@@ -175,6 +181,14 @@ TEST_F(ScanRowsTest, ShowNameSpellingsMergeOntoTheMatchedOne) {
 
     int capped = 20000;
     EXPECT_EQ(*onDb([&](DbSession& session) { return mergeShowNameGroups(session, loose, looseShowKey, capped); }), 0);
+}
+
+TEST_F(ScanRowsTest, SpellingsInDifferentFoldersMergeByTheLooseKeyAlone) {
+    insert("library_episodes", {QStringLiteral("/a/1.mkv"), QStringLiteral("/a/2.mkv"), QStringLiteral("/b/3.mkv")},
+           QStringLiteral("show_name"),
+           {QStringLiteral("Mr Foxs Den"), QStringLiteral("Mr Foxs Den"), QStringLiteral("Mr. Fox's Den")});
+    EXPECT_EQ(*onDb([](DbSession& session) { return consolidateShowNames(session); }), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM library_episodes WHERE show_name = 'Mr Foxs Den'"), 3);
 }
 
 TEST(ScanChunks, QueryInChunksSplitsAtFiveHundred) {

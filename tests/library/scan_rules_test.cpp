@@ -3,6 +3,7 @@
 #include "app/library/scan/file_kinds.h"
 #include "app/library/scan/path_access_guard.h"
 #include "app/library/scan/scan_file_system.h"
+#include "app/library/scan/scan_rows.h"
 
 #include <gtest/gtest.h>
 
@@ -104,6 +105,49 @@ INSTANTIATE_TEST_SUITE_P(Names, CameraNameTest,
                                            CameraCase{"VID_20230101_S01E02.mp4", false},
                                            CameraCase{"20230101_120000.mp4", true}, CameraCase{"GOPR0042.MP4", true},
                                            CameraCase{"Heat.1995.mkv", false}, CameraCase{"1234567890.mov", true}));
+
+struct SubtitleCase {
+    const char* name;
+    FsEntryType type;
+    bool subtitle;
+};
+
+class SubtitleFileTest : public ::testing::TestWithParam<SubtitleCase> {};
+
+TEST_P(SubtitleFileTest, ExtensionOfAFileInAnyCase) {
+    EXPECT_EQ(isSubtitleFile(FsEntry{QString::fromUtf8(GetParam().name), GetParam().type}), GetParam().subtitle);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, SubtitleFileTest,
+                         ::testing::Values(SubtitleCase{"Show.S01E01.en.srt", FsEntryType::file, true},
+                                           SubtitleCase{"SHOW.S01E01.ASS", FsEntryType::file, true},
+                                           SubtitleCase{"a\\b.Vtt", FsEntryType::file, true},
+                                           SubtitleCase{"notes.srt.txt", FsEntryType::file, false},
+                                           SubtitleCase{".srt", FsEntryType::file, false},
+                                           SubtitleCase{"a\\.sub", FsEntryType::file, false},
+                                           SubtitleCase{"film.\u017frt", FsEntryType::file, false},
+                                           SubtitleCase{"Subs.srt", FsEntryType::folder, false},
+                                           SubtitleCase{"link.smi", FsEntryType::link, false}));
+
+struct KeptFolderCase {
+    const char* path;
+    bool mayLie;
+};
+
+class KeptFolderPathTest : public ::testing::TestWithParam<KeptFolderCase> {};
+
+TEST_P(KeptFolderPathTest, NamesAnywhereInThePathInAnyCase) {
+    EXPECT_EQ(mayLieInKeptFolder(QString::fromUtf8(GetParam().path)), GetParam().mayLie);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, KeptFolderPathTest,
+    ::testing::Values(KeptFolderCase{"/m/TV/_originals/a.mkv", true}, KeptFolderCase{"/m/TV/_ORIGINALS/a.mkv", true},
+                      KeptFolderCase{"/m/.Vlx-Trash/a.mkv", true}, KeptFolderCase{"/m/.vlx_trash", true},
+                      KeptFolderCase{"/m/x.vlx_trashy/d.mkv", true}, KeptFolderCase{"/m/my_originals/b.mkv", true},
+                      KeptFolderCase{"/tmp/qt_temp/Show.S01E01.mkv", false}, KeptFolderCase{"/m/_origin", false},
+                      KeptFolderCase{"/m/.vlx", false}, KeptFolderCase{"/m/a_", false},
+                      KeptFolderCase{"/m/a.", false}));
 
 TEST(ScanHelpers, SmallPathAndNameRules) {
     EXPECT_EQ(lastSegmentOfPath(QStringLiteral("C:\\TV\\Show\\")), QString());

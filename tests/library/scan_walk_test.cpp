@@ -2,8 +2,10 @@
 #include "tests/library/scan_fixture.h"
 
 #include <QDir>
+#include <QTest>
 
 #include <atomic>
+#include <condition_variable>
 #include <future>
 #include <map>
 #include <thread>
@@ -13,12 +15,15 @@ namespace {
 
 class WalkTest : public ScanTest {};
 
-TEST_F(WalkTest, QueueStaysBoundedAndEveryFileIsHandledOnce) {
+class WalkQueueTest : public ScanTest, public ::testing::WithParamInterface<WalkQueueLimits> {};
+
+TEST_P(WalkQueueTest, QueueStaysBoundedAndEveryFileIsHandledOnce) {
     for (int i = 0; i < 1300; ++i) put(QStringLiteral("Flat/f%1.mkv").arg(i, 4, 10, QLatin1Char('0')), {});
+    for (int i = 0; i < 30; ++i) put(QStringLiteral("Flat/Sub%1/g.mkv").arg(i), {});
     std::mutex mutex;
     QSet<QString> handled;
     WalkRules rules;
-    rules.limits = {512, 256};
+    rules.limits = GetParam();
     const WalkStats stats = walkRootTree(
         localFileSystem(), library() + QStringLiteral("/Flat"), {}, 2, {},
         [&](const WalkedFile& file) {
@@ -27,9 +32,67 @@ TEST_F(WalkTest, QueueStaysBoundedAndEveryFileIsHandledOnce) {
             handled.insert(file.path);
         },
         rules);
-    EXPECT_EQ(handled.size(), 1300);
-    EXPECT_EQ(stats.filesListed, 1300);
-    EXPECT_LE(stats.largestQueue, 512);
+    EXPECT_EQ(handled.size(), 1330);
+    EXPECT_EQ(stats.filesListed, 1330);
+    EXPECT_LE(stats.largestQueue, GetParam().pauseAt);
+}
+
+// A bound below the few files a worker takes at once holds as well.
+INSTANTIATE_TEST_SUITE_P(Limits, WalkQueueTest, ::testing::Values(WalkQueueLimits{512, 256}, WalkQueueLimits{4, 2}));
+
+// The real file system, counting the folders listed.
+class CountingFileSystem final : public ScanFileSystem {
+public:
+    tl::expected<std::vector<FsEntry>, QString> listFolder(const QString& folder) const override {
+        ++listed;
+        return localFileSystem().listFolder(folder);
+    }
+    std::optional<FileFacts> fileFacts(const QString& path) const override { return localFileSystem().fileFacts(path); }
+    bool isFolder(const QString& path) const override { return localFileSystem().isFolder(path); }
+    bool exists(const QString& path) const override { return localFileSystem().exists(path); }
+
+    mutable std::atomic<int> listed{0};
+};
+
+TEST_F(WalkTest, WhileTheWorkersAreHeldTheListingRunsAheadToItsOwnBound) {
+    for (int folder = 0; folder < 40; ++folder) {
+        for (int file = 0; file < 10; ++file)
+            put(QStringLiteral("Ahead/d%1/f%2.mkv").arg(folder, 2, 10, QLatin1Char('0')).arg(file), {});
+    }
+    CountingFileSystem fileSystem;
+    std::mutex mutex;
+    std::condition_variable released;
+    bool held = true;
+    QSet<QString> handled;
+    WalkRules rules;
+    rules.limits = {16, 8, 200};
+    rules.workersHeld = [&] {
+        std::lock_guard lock(mutex);
+        return held;
+    };
+    auto walk = std::async(std::launch::async, [&] {
+        return walkRootTree(
+            fileSystem, library() + QStringLiteral("/Ahead"), {}, 2, {},
+            [&](const WalkedFile& file) {
+                std::unique_lock lock(mutex);
+                released.wait_for(lock, std::chrono::seconds(20), [&] { return !held; });
+                handled.insert(file.path);
+            },
+            rules);
+    });
+    // Past the first bound: the root and 21 folders of 10 files are listed
+    // only when the listing runs on while the workers wait.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return fileSystem.listed.load() >= 22; }, 10000));
+    {
+        std::lock_guard lock(mutex);
+        held = false;
+        released.notify_all();
+    }
+    ASSERT_EQ(walk.wait_for(std::chrono::seconds(30)), std::future_status::ready);
+    const WalkStats stats = walk.get();
+    EXPECT_EQ(handled.size(), 400);
+    EXPECT_GT(stats.largestQueue, 16);
+    EXPECT_LE(stats.largestQueue, 200);
 }
 
 TEST_F(WalkTest, FilesCarryOnlyTheEntriesOfTheirFolderThatTheRulesKeep) {

@@ -89,18 +89,17 @@ QString trimmedText(const std::optional<QString>& text) {
 }  // namespace
 
 tl::expected<int, QString> writeFilmRow(ScanContext& context, const ScannedFile& file, bool removeFromMediaItems) {
-    const auto snapshot = context.existing.find(file.canonical);
-    const bool known = snapshot != context.existing.end();
-    if ((known && snapshot->second.hasEpisodeRow && snapshot->second.episodeIsManual) ||
-        context.buffers.isDiscarded()) {
+    const auto snapshot = context.lookups.existing.constFind(file.canonical);
+    const bool known = snapshot != context.lookups.existing.constEnd();
+    if ((known && snapshot->hasEpisodeRow && snapshot->episodeIsManual) || context.buffers.isDiscarded()) {
         return 0;
     }
-    const QString staleEpisode = known && snapshot->second.hasEpisodeRow ? file.canonical : QString();
+    const QString staleEpisode = known && snapshot->hasEpisodeRow ? file.canonical : QString();
     if (!staleEpisode.isEmpty()) {
         qInfo().noquote()
             << QStringLiteral("scan: reclassified %1 TV → movie (removed stale episode row)").arg(file.canonical);
     }
-    if (known && snapshot->second.hasMovieRow) {
+    if (known && snapshot->hasMovieRow) {
         if (!staleEpisode.isEmpty()) context.buffers.queueStaleRow(staleEpisode, true);
         return 0;
     }
@@ -123,17 +122,17 @@ tl::expected<int, QString> writeFilmRow(ScanContext& context, const ScannedFile&
 
 tl::expected<int, QString> writeEpisodeRow(ScanContext& context, const ScannedFile& file, const ParsedContext& parsed,
                                            bool removeFromMediaItems, const std::optional<QString>& canonicalShowName) {
-    const auto snapshot = context.existing.find(file.canonical);
-    const bool known = snapshot != context.existing.end();
-    if ((known && snapshot->second.hasMovieRow && snapshot->second.movieIsManual) || context.buffers.isDiscarded()) {
+    const auto snapshot = context.lookups.existing.constFind(file.canonical);
+    const bool known = snapshot != context.lookups.existing.constEnd();
+    if ((known && snapshot->hasMovieRow && snapshot->movieIsManual) || context.buffers.isDiscarded()) {
         return 0;
     }
-    const QString staleMovie = known && snapshot->second.hasMovieRow ? file.canonical : QString();
+    const QString staleMovie = known && snapshot->hasMovieRow ? file.canonical : QString();
     if (!staleMovie.isEmpty()) {
         qInfo().noquote()
             << QStringLiteral("scan: reclassified %1 movie → TV (removed stale movie row)").arg(file.canonical);
     }
-    if (known && snapshot->second.hasEpisodeRow) {
+    if (known && snapshot->hasEpisodeRow) {
         if (!staleMovie.isEmpty()) context.buffers.queueStaleRow(staleMovie, false);
         return 0;
     }
@@ -182,9 +181,20 @@ DbResult<int> refreshSiblingLinkCounts(DbSession& session, const QString& identi
 }
 
 bool isSubtitleFile(const FsEntry& entry) {
-    static const QStringList subtitleExtensions{QStringLiteral(".srt"), QStringLiteral(".ass"), QStringLiteral(".ssa"),
-                                                QStringLiteral(".vtt"), QStringLiteral(".smi"), QStringLiteral(".sub")};
-    return entry.type == FsEntryType::file && subtitleExtensions.contains(fileExtension(entry.name).toLower());
+    if (entry.type != FsEntryType::file) return false;
+    // Asked of every file the walk lists, so it reads the extension in place.
+    // No letter outside ASCII lowers to one of these extensions' letters.
+    static constexpr QLatin1StringView subtitleExtensions[] = {QLatin1StringView(".srt"), QLatin1StringView(".ass"),
+                                                               QLatin1StringView(".ssa"), QLatin1StringView(".vtt"),
+                                                               QLatin1StringView(".smi"), QLatin1StringView(".sub")};
+    const QStringView name(entry.name);
+    const QStringView lastSegment = name.sliced(std::max(name.lastIndexOf(u'/'), name.lastIndexOf(u'\\')) + 1);
+    const qsizetype dot = lastSegment.lastIndexOf(u'.');
+    if (dot <= 0) return false;
+    const QStringView extension = lastSegment.sliced(dot);
+    if (std::any_of(extension.begin(), extension.end(), [](QChar c) { return c.unicode() > 0x7f; })) return false;
+    return std::any_of(std::begin(subtitleExtensions), std::end(subtitleExtensions),
+                       [&](QLatin1StringView known) { return extension.compare(known, Qt::CaseInsensitive) == 0; });
 }
 
 std::vector<SubtitleSidecar> subtitleSidecarsIn(const ListedFolder& folder, const QString& videoName) {

@@ -102,17 +102,17 @@ bool pathHasFilmFolder(const QString& path) {
 }
 
 void FileIndexer::indexOneFile(const WalkedFile& walked) {
-    if (!context_.services.gate.waitIfPaused(context_.stop)) return;
-    if (context_.stopping() || !context_.lookups.await(context_.stop)) return;
+    if (!context_.services.gate.waitIfPaused(context_.stop) || context_.stopping()) return;
     // The walk leaves skipped folders out; the name may still be skipped.
     if (isScannerSkippedFileName(walked.name) || context_.isExcluded(walked.path)) return;
     const std::optional<IndexedFileKind> kind = indexedFileKind(walked.name);
-    if (!kind) return;
+    // Only the files that are indexed wait for the lookups.
+    if (!kind || !context_.lookupRead.await(context_.stop)) return;
     // The walk starts at the canonical root and adds plain names, so its paths
     // are canonical already.
     const ScannedFile file{walked.path, walked.path, walked.name, walked.folder};
     const QString& path = file.path;
-    if (context_.collectDisplayPaths) {
+    if (context_.lookups.collectDisplayPaths) {
         std::lock_guard lock(context_.mutex);
         context_.displayPaths[file.canonical] = file.path;
     }
@@ -133,7 +133,7 @@ void FileIndexer::indexOneFile(const WalkedFile& walked) {
 
 tl::expected<bool, QString> FileIndexer::indexMediaFile(const ScannedFile& file, bool isVideo) {
     const bool homeRoot = context_.rootKind == QLatin1String("Home");
-    const bool isMediaItem = context_.mediaItemPaths.contains(file.canonical);
+    const bool isMediaItem = context_.lookups.mediaItemPaths.contains(file.canonical);
     if (!isVideo || homeRoot) {
         if (isMediaItem) return true;
         const auto written = isVideo ? writeHomeMediaItem(file, kInHomeMediaFolderNote, true)
@@ -146,7 +146,7 @@ tl::expected<bool, QString> FileIndexer::indexMediaFile(const ScannedFile& file,
     const bool cameraNamed = isCameraNamed(file.name);
     bool removeFromMediaItems = false;
     if (isMediaItem) {
-        if (!context_.homeDerivedPaths.contains(file.canonical) || context_.buffers.isDiscarded()) return false;
+        if (!context_.lookups.homeDerivedPaths.contains(file.canonical) || context_.buffers.isDiscarded()) return false;
         if (cameraNamed) {
             auto updated = context_.services.database->run([path = file.canonical](DbSession& session) {
                 return session.write("UPDATE library_media_items SET description = ? WHERE file_path = ?",
@@ -164,12 +164,13 @@ tl::expected<bool, QString> FileIndexer::indexMediaFile(const ScannedFile& file,
         return true;
     }
 
-    const auto snapshot = context_.existing.find(file.canonical);
-    const bool known = snapshot != context_.existing.end() && !snapshot->second.inBothTables;
-    const bool sameName = known && snapshot->second.fileName == file.name;
+    const auto snapshot = context_.lookups.existing.constFind(file.canonical);
+    const bool known = snapshot != context_.lookups.existing.constEnd() && !snapshot->inBothTables;
+    // The walk's name is the path's last part.
+    const bool sameName = known && snapshot->storedNameIsPathName;
     bool keepStoredKind = false;
     if (known) {
-        const ExistingRowSnapshot& stored = snapshot->second;
+        const ExistingRowSnapshot& stored = *snapshot;
         const std::optional<FileFacts> facts = context_.services.fileSystem.fileFacts(file.canonical);
         if (!facts) return tl::make_unexpected(QStringLiteral("the file's size and date could not be read"));
         bool unchanged = isUnchangedSinceIndexed(stored, *facts);
@@ -185,7 +186,7 @@ tl::expected<bool, QString> FileIndexer::indexMediaFile(const ScannedFile& file,
         keepStoredKind = sameName && pathSaysTv == stored.isEpisode;
     }
 
-    QString kind = keepStoredKind ? (snapshot->second.isEpisode ? QStringLiteral("TV") : QStringLiteral("Movie"))
+    QString kind = keepStoredKind ? (snapshot->isEpisode ? QStringLiteral("TV") : QStringLiteral("Movie"))
                                   : guessMediaKind(file.name, file.path);
     const ParsedContext parsed = parseMediaName(file.name, file.path);
     const QString showName = parsed.showName().value_or(QString()).trimmed();
@@ -216,7 +217,7 @@ tl::expected<bool, QString> FileIndexer::indexMediaFile(const ScannedFile& file,
             canonicalShow = known->second;
         } else {
             lock.unlock();
-            canonicalShow = findCanonicalShowName(showName, file.path, context_.indexedSeries);
+            canonicalShow = findCanonicalShowName(showName, file.path, context_.lookups.indexedSeries);
             if (canonicalShow) {
                 lock.lock();
                 context_.canonicalShowNames[showName] = *canonicalShow;
@@ -284,9 +285,9 @@ QString FileIndexer::verifiedKind(const QString& showName, const QString& kind, 
 
 tl::expected<int, QString> FileIndexer::writeHomeMediaItem(const ScannedFile& file, const std::optional<QString>& note,
                                                            bool libraryRowCheck) {
-    const auto snapshot = context_.existing.find(file.canonical);
-    const bool hasLibraryRows = libraryRowCheck && snapshot != context_.existing.end();
-    if (hasLibraryRows && (snapshot->second.episodeIsManual || snapshot->second.movieIsManual)) return 0;
+    const auto snapshot = context_.lookups.existing.constFind(file.canonical);
+    const bool hasLibraryRows = libraryRowCheck && snapshot != context_.lookups.existing.constEnd();
+    if (hasLibraryRows && (snapshot->episodeIsManual || snapshot->movieIsManual)) return 0;
     const std::optional<FileFacts> facts = context_.services.fileSystem.fileFacts(file.canonical);
     if (!facts) return tl::make_unexpected(QStringLiteral("the file's size could not be read"));
     const QDateTime now = context_.services.clock.now();

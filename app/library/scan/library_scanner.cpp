@@ -6,7 +6,6 @@
 #include "app/core/error_handlers.h"
 #include "app/core/settings_store.h"
 #include "app/db/library_database.h"
-#include "app/db/tables/indexed_series.h"
 #include "app/library/scan/episode_film_writer.h"
 #include "app/library/scan/file_indexer.h"
 #include "app/library/scan/file_kinds.h"
@@ -238,9 +237,6 @@ RootScanResult LibraryScanner::scanLibraryRoot(const LibraryRoot& root, const Ro
     RootScanResult result;
     int foundSoFar = 0;
     try {
-        const int junk =
-            must(services_.database->run([](DbSession& session) { return purgeDesktopJunkRows(session); }));
-        if (junk > 0) qInfo().noquote() << QStringLiteral("scanRoot: removed %1 desktop-junk rows").arg(junk);
         result = runRootScan(*handle, root, options, foundSoFar);
     } catch (...) {
         result = failedScan(*handle, root.path, foundSoFar, exceptionText(std::current_exception()));
@@ -335,37 +331,16 @@ RootScanResult LibraryScanner::runRootScan(RootScanHandle& handle, const Library
     context.useTvdb = services_.settings.getBool(QStringLiteral("use_tvdb")).value_or(false);
 
     // What the workers look up is read while the walk starts listing.
-    context.lookups.start([&context, &database, rootPath]() -> DbResult<void> {
-        auto read = database.run([&context, &rootPath](DbSession& session) -> DbResult<void> {
-            auto series = session.select<IndexedSeriesTable>("SELECT * FROM indexed_series ORDER BY id");
-            if (!series) return tl::make_unexpected(series.error());
-            for (const auto& row : *series) context.indexedSeries.push_back({row.name, row.folderPath});
-            auto existing = loadExistingRowSnapshots(session);
-            if (!existing) return tl::make_unexpected(existing.error());
-            context.existing = std::move(*existing);
-            auto mediaItems = loadMediaItemPaths(session);
-            if (!mediaItems) return tl::make_unexpected(mediaItems.error());
-            context.mediaItemPaths = std::move(*mediaItems);
-            auto lacking = rowsUnderRootLackDisplayPath(session, rootPath);
-            if (!lacking) return tl::make_unexpected(lacking.error());
-            context.collectDisplayPaths = *lacking;
-            if (context.rootKind != QLatin1String("Home")) {
-                auto derived = homeFiledDerivedPaths(session, rootPath);
-                if (!derived) return tl::make_unexpected(derived.error());
-                context.homeDerivedPaths = std::move(*derived);
-            }
-            return {};
+    context.lookupRead.start([&context, &database, rootPath]() -> DbResult<void> {
+        auto read = database.run([&](DbSession& session) {
+            return readScanLookups(session, rootPath, context.rootKind == QLatin1String("Home"));
         });
-        if (!read) return read;
-        const QString below = ensureTrailingSeparator(rootPath);
-        const auto keptBelowRoot = [&](const QString& path) {
-            return path.startsWith(below) && mayLieInKeptFolder(path);
-        };
-        context.rowsMayLieInKeptFolders =
-            std::any_of(context.existing.begin(), context.existing.end(),
-                        [&](const auto& entry) { return keptBelowRoot(entry.first); }) ||
-            std::any_of(context.mediaItemPaths.begin(), context.mediaItemPaths.end(), keptBelowRoot);
-        return read;
+        if (!read) return tl::make_unexpected(read.error());
+        if (read->junkRowsRemoved > 0) {
+            qInfo().noquote() << QStringLiteral("scanRoot: removed %1 desktop-junk rows").arg(read->junkRowsRemoved);
+        }
+        context.lookups = std::move(*read);
+        return {};
     });
 
     // From here on every way out leaves the buffers empty.
@@ -385,7 +360,12 @@ RootScanResult LibraryScanner::runRootScan(RootScanHandle& handle, const Library
 
     walkRoot(context, rootPath, std::move(*rootEntries), options, hooks);
     foundSoFar = context.found.load();
-    must(context.lookups.result());
+    must(context.lookupRead.result());
+    // The walk has ended, and with it every use of the lookups but one flag.
+    // Letting go of them (a path for every stored row) runs beside the scan's
+    // last database work instead of after it.
+    const bool rowsMayLieInKeptFolders = context.lookups.rowsMayLieInKeptFolders;
+    const std::jthread releaseLookups([lookups = std::move(context.lookups)]() mutable { lookups = {}; });
 
     if (const auto reason = handle.stopReason()) {
         if (*reason != ScanStop::removed) must(handle.buffers.flushPendingRows(true));
@@ -411,7 +391,7 @@ RootScanResult LibraryScanner::runRootScan(RootScanHandle& handle, const Library
     // Rows in kept-originals or trash folders come only from other work, so
     // the prune runs only when the rows read before the walk hold one.
     followUp(QStringLiteral("pruneRowsInVlxFolders failed for %1: ").arg(rootPath), [&] {
-        if (!context.rowsMayLieInKeptFolders) return;
+        if (!rowsMayLieInKeptFolders) return;
         const int pruned =
             must(database.run([rootPath](DbSession& session) { return pruneRowsInVlxFolders(session, rootPath); }));
         if (pruned > 0) {
@@ -532,6 +512,8 @@ void LibraryScanner::walkRoot(ScanContext& context, const QString& rootPath, std
         rules.skipFolder = [&](const QString& folder) { return isScannerSkippedFolderBelow(rootPath, folder); };
         // A video's subtitle files are found among its folder's.
         rules.keepInFolder = isSubtitleFile;
+        // Workers wait for the stored rows before their first indexed file.
+        rules.workersHeld = [&context] { return !context.lookupRead.hasEnded(); };
         stats = walkRootTree(
             services_.fileSystem, rootPath, std::move(rootEntries), workers, walkStop.get_token(),
             [&](const WalkedFile& file) { indexer.indexOneFile(file); }, rules);

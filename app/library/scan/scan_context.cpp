@@ -12,6 +12,7 @@ void BackgroundRead::start(std::function<DbResult<void>()> read) {
         std::lock_guard lock(mutex_);
         succeeded_ = outcome.has_value();
         result_ = std::move(outcome);
+        finished_.store(true, std::memory_order_release);
         ended_.notify_all();
     });
 }

@@ -2,7 +2,7 @@
 
 #include "app/library/scan/library_scanner.h"
 #include "app/library/scan/scan_buffers.h"
-#include "app/library/scan/scan_rows.h"
+#include "app/library/scan/scan_lookups.h"
 #include "app/library/scan/thread_barrier.h"
 
 #include <QSet>
@@ -22,12 +22,6 @@ namespace vlx {
 
 class MediaKindVerifier;
 
-// An indexed series as the show-name lookup reads it.
-struct IndexedSeriesName {
-    QString name;
-    QString folderPath;
-};
-
 // A read of the database on a thread of its own, which the scan's threads
 // wait for. The thread ends with the object, once the read has ended (the
 // read gives up when its work has not begun within the database's wait limit).
@@ -38,16 +32,19 @@ public:
     bool await(std::stop_token stop);
     // Waits until the read has ended; its result.
     DbResult<void> result();
+    // Whether the read has ended (without waiting).
+    bool hasEnded() const { return finished_.load(std::memory_order_acquire); }
 
 private:
     std::mutex mutex_;
     std::condition_variable_any ended_;
     std::optional<DbResult<void>> result_;
     std::atomic<bool> succeeded_{false};
+    std::atomic<bool> finished_{false};
     std::jthread thread_;  // last: joined before the rest goes
 };
 
-// Everything one scan shares between its workers. The lookups are loaded
+// Everything one scan shares between its workers. The lookups are read
 // once, while the walk starts, and only read afterwards; the maps that
 // indexing fills, and the verdict caches, are guarded by `mutex`.
 struct ScanContext {
@@ -62,14 +59,8 @@ struct ScanContext {
     QString rootKind;  // "TV", "Movie", "Home" or "Media"
     bool onlineMode = true;
     bool useTvdb = false;
-    std::vector<IndexedSeriesName> indexedSeries;
-    ExistingRowSnapshots existing;
-    QSet<QString> mediaItemPaths;
-    QSet<QString> homeDerivedPaths;
-    bool collectDisplayPaths = false;
-    // Whether a stored row under the root may lie in a kept-originals or
-    // trash folder (the scan itself never stores one there).
-    bool rowsMayLieInKeptFolders = false;
+    // Filled by `lookupRead`; read only once it has ended.
+    ScanLookups lookups;
     ScanExclusionTest excluded;
 
     // The stop token of the scan; a reason to stop is always given before the
@@ -87,10 +78,10 @@ struct ScanContext {
     std::map<QString, QString> kindVerdicts;        // lower-case show name to "TV" or "Movie"
     std::map<QString, QString> canonicalShowNames;  // parsed show name to the spelling to store
 
-    // Reads the lookups above (indexed series to home-derived paths) while
-    // the walk starts listing; a worker waits for it before its first file.
-    // Last, so that the read has ended before anything it fills goes.
-    BackgroundRead lookups;
+    // Reads the lookups while the walk starts listing; a worker waits for it
+    // before its first file that needs them. Last, so that the read has ended
+    // before anything it fills goes.
+    BackgroundRead lookupRead;
 
     bool isExcluded(const QString& path) const { return excluded && excluded(path); }
     bool stopping() const { return stop.stop_requested(); }

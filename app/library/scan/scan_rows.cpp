@@ -2,7 +2,6 @@
 
 #include "app/db/db_session.h"
 #include "app/db/queries/folder_scope.h"
-#include "app/db/queries/path_maintenance.h"
 #include "app/db/row_writes.h"
 #include "app/db/tables/library_episodes.h"
 #include "app/db/tables/library_media_items.h"
@@ -25,12 +24,6 @@ std::vector<TableChange> changeOf(LibraryRowKind kind, TableChangeKind change) {
 // Rows stored under a root: library paths are canonical POSIX paths.
 SqlCondition underRoot(const QString& rootPath) {
     return underFolder("file_path", canonicalLibraryPath(rootPath), PathStyle::Posix);
-}
-
-// In UTC: a local time would cost a look at the time zone for every row.
-std::optional<QDateTime> storedDate(const ResultRow& row, int column) {
-    if (row.isNull(column)) return std::nullopt;
-    return QDateTime::fromSecsSinceEpoch(row.integer(column), Qt::UTC);
 }
 
 // The name title the scanner gives a Home video: the name without extension,
@@ -69,22 +62,6 @@ QString libraryRowKindName(LibraryRowKind kind) {
     return QStringLiteral("home");
 }
 
-DbResult<int> purgeDesktopJunkRows(DbSession& session) {
-    return session.transaction([&]() -> DbResult<int> {
-        int deleted = 0;
-        for (const LibraryRowKind kind : {LibraryRowKind::home, LibraryRowKind::episode, LibraryRowKind::movie}) {
-            // substr, not LIKE: "_" would match any character.
-            auto changed = session.write("DELETE FROM " + tableName(kind) +
-                                             " WHERE substr(file_name, 1, 2) = '._'"
-                                             " OR lower(file_name) IN ('thumbs.db', 'desktop.ini', '.ds_store')",
-                                         {}, changeOf(kind, TableChangeKind::Delete));
-            if (!changed) return tl::make_unexpected(changed.error());
-            deleted += *changed;
-        }
-        return deleted;
-    });
-}
-
 DbResult<std::optional<LibraryRoot>> readLibraryRootById(DbSession& session, qint64 id) {
     auto rows = session.select<LibraryRoots>("SELECT * FROM library_roots WHERE id = ?", {id});
     if (!rows) return tl::make_unexpected(rows.error());
@@ -99,10 +76,19 @@ DbResult<std::vector<LibraryRoot>> loadLibraryRoots(DbSession& session) {
 bool mayLieInKeptFolder(const QString& path) {
     static const QLatin1String names[] = {QLatin1String("_originals"), QLatin1String(".vlx-trash"),
                                           QLatin1String(".vlx_trash")};
-    // Each name starts with "_" or ".", which few characters of a path are.
+    // Each name starts with "_o" or ".v" (any case), which few places of a
+    // path do: a scan asks this of every stored row. No other letter folds
+    // to "o" or "v".
     const QStringView text(path);
-    for (qsizetype at = 0; at < text.size(); ++at) {
-        if (text[at] != QLatin1Char('_') && text[at] != QLatin1Char('.')) continue;
+    for (qsizetype at = 0; at + 1 < text.size(); ++at) {
+        const char16_t next = text[at + 1].unicode();
+        if (text[at] == QLatin1Char('_')) {
+            if (next != u'o' && next != u'O') continue;
+        } else if (text[at] == QLatin1Char('.')) {
+            if (next != u'v' && next != u'V') continue;
+        } else {
+            continue;
+        }
         for (const QLatin1String& name : names) {
             if (name.front() == text[at] && at + name.size() <= text.size() &&
                 text.sliced(at, name.size()).compare(name, Qt::CaseInsensitive) == 0) {
@@ -111,76 +97,6 @@ bool mayLieInKeptFolder(const QString& path) {
         }
     }
     return false;
-}
-
-DbResult<ExistingRowSnapshots> loadExistingRowSnapshots(DbSession& session) {
-    ExistingRowSnapshots snapshots;
-    // Growing the map row by row would rehash it many times.
-    auto rows =
-        session.queryValue("SELECT (SELECT COUNT(*) FROM library_episodes) + (SELECT COUNT(*) FROM library_movies)");
-    if (!rows) return tl::make_unexpected(rows.error());
-    if (*rows && std::holds_alternative<qint64>(**rows)) {
-        snapshots.reserve(static_cast<std::size_t>(std::get<qint64>(**rows)));
-    }
-    for (const bool episodes : {true, false}) {
-        const QByteArray sql = QByteArrayLiteral(
-                                   "SELECT file_path, file_name, file_size, file_modified_at, "
-                                   "match_source FROM ") +
-                               (episodes ? "library_episodes" : "library_movies");
-        auto done = session.query(sql, {}, [&](const ResultRow& row) {
-            if (row.isNull(0)) return true;
-            const QString path = row.text(0);
-            if (path.isEmpty()) return true;
-            const bool manual = !row.isNull(4) && row.text(4) == QLatin1String("user");
-            auto [entry, fresh] = snapshots.try_emplace(path);
-            ExistingRowSnapshot& snapshot = entry->second;
-            if (!fresh && (episodes ? snapshot.hasEpisodeRow : snapshot.hasMovieRow)) {
-                // A second row of the same path in one table: keep the first one's facts.
-                (episodes ? snapshot.episodeIsManual : snapshot.movieIsManual) |= manual;
-                return true;
-            }
-            if (episodes) {
-                snapshot.hasEpisodeRow = true;
-                snapshot.episodeIsManual = manual;
-            } else {
-                snapshot.hasMovieRow = true;
-                snapshot.movieIsManual = manual;
-            }
-            if (snapshot.hasEpisodeRow && snapshot.hasMovieRow) {
-                snapshot.inBothTables = true;
-                snapshot.isEpisode = false;
-                snapshot.fileName.reset();
-                snapshot.fileSize.reset();
-                snapshot.fileModifiedAt.reset();
-                return true;
-            }
-            snapshot.isEpisode = episodes;
-            if (!row.isNull(1)) snapshot.fileName = row.text(1);
-            if (!row.isNull(2)) snapshot.fileSize = row.integer(2);
-            snapshot.fileModifiedAt = storedDate(row, 3);
-            return true;
-        });
-        if (!done) return tl::make_unexpected(done.error());
-    }
-    return snapshots;
-}
-
-DbResult<QSet<QString>> loadMediaItemPaths(DbSession& session) {
-    QSet<QString> paths;
-    auto rows = session.queryValue("SELECT COUNT(*) FROM library_media_items");
-    if (!rows) return tl::make_unexpected(rows.error());
-    if (*rows && std::holds_alternative<qint64>(**rows))
-        paths.reserve(static_cast<qsizetype>(std::get<qint64>(**rows)));
-    auto done = session.query("SELECT file_path FROM library_media_items", {}, [&](const ResultRow& row) {
-        if (!row.isNull(0)) paths.insert(row.text(0));
-        return true;
-    });
-    if (!done) return tl::make_unexpected(done.error());
-    return paths;
-}
-
-DbResult<bool> rowsUnderRootLackDisplayPath(DbSession& session, const QString& rootPath) {
-    return hasMissingDisplayPaths(session, canonicalLibraryPath(rootPath));
 }
 
 DbResult<QSet<QString>> homeFiledDerivedPaths(DbSession& session, const QString& rootPath) {

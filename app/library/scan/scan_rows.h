@@ -4,12 +4,12 @@
 #include "app/db/tables/library_roots_ignored_files.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QSet>
 #include <QString>
 
 #include <map>
 #include <optional>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -27,16 +27,21 @@ QString libraryRowKindName(LibraryRowKind kind);
 // What the scan knows of a stored episode or film row before it walks.
 struct ExistingRowSnapshot {
     bool isEpisode = false;
-    std::optional<QString> fileName;
+    // The stored file name is the path's last part (a renamed file's row
+    // keeps its old name).
+    bool storedNameIsPathName = false;
     std::optional<qint64> fileSize;
     std::optional<QDateTime> fileModifiedAt;
-    bool inBothTables = false;     // then the three facts above are absent and isEpisode is false
+    // Then the name flag and isEpisode are false and size and date absent.
+    bool inBothTables = false;
     bool episodeIsManual = false;  // the episode row's match_source is "user"
     bool movieIsManual = false;    // the film row's match_source is "user"
     bool hasEpisodeRow = false;
     bool hasMovieRow = false;
 };
-using ExistingRowSnapshots = std::unordered_map<QString, ExistingRowSnapshot>;
+// By canonical path. A QHash compares a probed path with the stored ones
+// without hashing them again, and keeps its entries in a few blocks.
+using ExistingRowSnapshots = QHash<QString, ExistingRowSnapshot>;
 
 // A size and a date the scan writes into a row that lacked them.
 struct SizeAndDate {
@@ -53,18 +58,8 @@ struct MissingCheckRow {
     LibraryRowKind kind = LibraryRowKind::episode;
 };
 
-// Deletes, in one transaction, the rows of desktop junk files ("._" names,
-// Thumbs.db, desktop.ini, .DS_Store) from all three tables; yields the count.
-DbResult<int> purgeDesktopJunkRows(DbSession& session);
-
 DbResult<std::optional<LibraryRoot>> readLibraryRootById(DbSession& session, qint64 id);
 DbResult<std::vector<LibraryRoot>> loadLibraryRoots(DbSession& session);
-
-DbResult<ExistingRowSnapshots> loadExistingRowSnapshots(DbSession& session);
-DbResult<QSet<QString>> loadMediaItemPaths(DbSession& session);
-
-// Whether any row under the root (canonical) lacks its display path.
-DbResult<bool> rowsUnderRootLackDisplayPath(DbSession& session, const QString& rootPath);
 
 // The Home video rows "In a Home media folder." under the root whose title,
 // album, tags, artist and genre still hold only what the scanner derived.

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 
 namespace vlx {
 namespace {
@@ -107,12 +108,19 @@ DbResult<int> mergeShowNameGroups(DbSession& session, const std::vector<ShowName
 
 DbResult<int> consolidateShowNames(DbSession& session) {
     int total = 0;
+    // The spellings change only when a merge renames rows, so they are read
+    // again only then: each read is a pass over every episode row.
+    std::optional<std::vector<ShowNameStat>> stats;
     for (const ShowNameKey& key : {ShowNameKey(folderShowKey), ShowNameKey(looseShowKey)}) {
-        auto stats = readShowNameStats(session);
-        if (!stats) return tl::make_unexpected(stats.error());
+        if (!stats) {
+            auto read = readShowNameStats(session);
+            if (!read) return tl::make_unexpected(read.error());
+            stats = std::move(*read);
+        }
         int runTotal = total;
         auto merged = mergeShowNameGroups(session, *stats, key, runTotal);
         if (!merged) return tl::make_unexpected(merged.error());
+        if (*merged > 0) stats.reset();
         total = runTotal;
     }
     if (total > 0) {

@@ -30,44 +30,42 @@ void sortByName(std::vector<FsEntry>& entries) {
 }
 
 // Lists the tree folder by folder, depth first in name order, without
-// following links; hands each listed folder to `onFolder` until it returns
-// false or `stop` fires. Folders that `skip` names are not listed. Yields
-// whether it ran to the end.
+// following links; hands each listed folder to `onFolder` (which may take its
+// entries: its subfolders are noted before) until it returns false or `stop`
+// fires. Folders that `skip` names are not listed. Yields whether it ran to
+// the end.
 bool forEachFolder(const ScanFileSystem& fileSystem, const QString& root, std::stop_token stop,
-                   const std::function<bool(const std::shared_ptr<const ListedFolder>& folder)>& onFolder,
+                   const std::function<bool(ListedFolder& folder)>& onFolder,
                    const std::function<void(const QString& error)>& onError, std::vector<FsEntry> rootEntries,
                    const FolderSkip& skip) {
     // Folders still to list, the next one on top; a folder is listed only when
     // its turn comes, so the stack holds paths, not listings.
     std::vector<QString> stack;
     bool first = true;
-    std::vector<FsEntry> entries = std::move(rootEntries);
-    QString folder = root;
+    ListedFolder listing{root, std::move(rootEntries)};
     while (true) {
         if (stop.stop_requested()) return false;
-        if (!first || entries.empty()) {
-            auto listed = fileSystem.listFolder(folder);
+        if (!first || listing.entries.empty()) {
+            auto listed = fileSystem.listFolder(listing.path);
             if (listed) {
-                entries = std::move(*listed);
+                listing.entries = std::move(*listed);
             } else {
-                entries.clear();
+                listing.entries.clear();
                 if (onError) onError(listed.error());
             }
         }
         first = false;
-        sortByName(entries);
-        auto listing = std::make_shared<ListedFolder>(ListedFolder{folder, std::move(entries)});
-        entries = {};
+        sortByName(listing.entries);
         const std::size_t below = stack.size();
-        for (const FsEntry& entry : listing->entries) {
+        for (const FsEntry& entry : listing.entries) {
             if (entry.type != FsEntryType::folder) continue;
-            QString path = childPath(folder, entry.name);
+            QString path = childPath(listing.path, entry.name);
             if (!skip || !skip(path)) stack.push_back(std::move(path));
         }
         std::reverse(stack.begin() + static_cast<std::ptrdiff_t>(below), stack.end());
         if (!onFolder(listing)) return false;
         if (stack.empty()) return true;
-        folder = std::move(stack.back());
+        listing = ListedFolder{std::move(stack.back()), {}};
         stack.pop_back();
     }
 }
@@ -78,10 +76,10 @@ bool listTreeFiles(const ScanFileSystem& fileSystem, const QString& root, std::s
                    const std::function<bool(const QString& path)>& onFile,
                    const std::function<void(const QString& error)>& onError, std::vector<FsEntry> rootEntries) {
     return forEachFolder(fileSystem, root, stop,
-                         [&](const std::shared_ptr<const ListedFolder>& folder) {
-                             for (const FsEntry& entry : folder->entries) {
+                         [&](const ListedFolder& folder) {
+                             for (const FsEntry& entry : folder.entries) {
                                  if (stop.stop_requested()) return false;
-                                 if (entry.type == FsEntryType::file && !onFile(childPath(folder->path, entry.name)))
+                                 if (entry.type == FsEntryType::file && !onFile(childPath(folder.path, entry.name)))
                                      return false;
                              }
                              return true;
@@ -93,16 +91,24 @@ WalkStats walkRootTree(const ScanFileSystem& fileSystem, const QString& root, st
                        int workers, std::stop_token stop, const std::function<void(const WalkedFile& file)>& handle,
                        const WalkRules& rules) {
     const WalkQueueLimits& limits = rules.limits;
-    // A file waiting for a worker: its name and its folder.
-    struct QueuedFile {
+    // The files of one folder that wait for workers, in name order, with what
+    // the rules keep of the folder; shared by the runs cut from them.
+    struct FolderFiles {
         std::shared_ptr<const ListedFolder> folder;
-        QString name;
+        std::vector<QString> names;
+    };
+    // Consecutive files of one folder: names[next, end).
+    struct Run {
+        std::shared_ptr<const FolderFiles> files;
+        std::size_t next = 0;
+        std::size_t end = 0;
     };
     struct Shared {
         std::mutex mutex;
         std::condition_variable dataAvailable;
         std::condition_variable roomAvailable;
-        std::deque<QueuedFile> queue;
+        std::deque<Run> queue;
+        std::size_t waiting = 0;  // files in the queue's runs
         int idleWorkers = 0;
         bool listingDone = false;
         bool paused = false;
@@ -128,36 +134,47 @@ WalkStats walkRootTree(const ScanFileSystem& fileSystem, const QString& root, st
         shared.halt.request_stop();
     };
     const int count = std::max(1, workers);
+    const auto pauseAt = static_cast<std::size_t>(std::max(1, limits.pauseAt));
+    const auto pauseAtWhileHeld = std::max(pauseAt, static_cast<std::size_t>(std::max(1, limits.pauseAtWhileHeld)));
+    const auto bound = [&] { return rules.workersHeld && rules.workersHeld() ? pauseAtWhileHeld : pauseAt; };
+    // Runs never pass the queue's bound on their own.
+    const std::size_t runLength = std::min(kFilesPerTake, pauseAt);
 
-    // A folder's files are queued under one lock with what the rules keep of
-    // the folder; a worker makes the file's path itself, so that the memory
-    // of the path is taken and given back on one thread. An idle worker wakes
-    // the next one while files are left. The listing pauses while the queue
-    // is full.
-    const auto queueFolder = [&](const std::shared_ptr<const ListedFolder>& listing) {
+    // A folder's files go into the queue as runs of a few files, under one
+    // lock, with what the rules keep of the folder: the listing hands over
+    // the names it is done with instead of queuing each file, and a worker
+    // makes the file's path itself, so that the memory of the path is taken
+    // and given back on one thread. An idle worker wakes the next one while
+    // files are left. The listing pauses while the queue is full.
+    const auto queueFolder = [&](ListedFolder& listing) {
         auto kept = std::make_shared<ListedFolder>();
-        kept->path = listing->path;
-        if (rules.keepInFolder) {
-            std::copy_if(listing->entries.begin(), listing->entries.end(), std::back_inserter(kept->entries),
-                         rules.keepInFolder);
+        kept->path = listing.path;
+        auto files = std::make_shared<FolderFiles>();
+        for (FsEntry& entry : listing.entries) {
+            if (rules.keepInFolder && rules.keepInFolder(entry)) kept->entries.push_back(entry);
+            if (entry.type == FsEntryType::file) files->names.push_back(std::move(entry.name));
         }
-        const std::shared_ptr<const ListedFolder> folder = std::move(kept);
+        files->folder = std::move(kept);
+        const std::shared_ptr<const FolderFiles> queued = std::move(files);
+        const std::size_t total = queued->names.size();
         std::unique_lock lock(shared.mutex);
-        for (const FsEntry& entry : listing->entries) {
-            if (entry.type != FsEntryType::file) continue;
-            if (static_cast<int>(shared.queue.size()) >= limits.pauseAt) {
+        for (std::size_t next = 0; next < total;) {
+            const std::size_t length = std::min(runLength, total - next);
+            while (shared.waiting + length > bound() && !halted.stop_requested()) {
                 shared.paused = true;
                 shared.dataAvailable.notify_all();
                 shared.roomAvailable.wait(lock, [&] { return !shared.paused || halted.stop_requested(); });
             }
             if (halted.stop_requested()) return false;
-            shared.queue.push_back({folder, entry.name});
-            ++shared.stats.filesListed;
-            shared.stats.largestQueue = std::max(shared.stats.largestQueue, static_cast<int>(shared.queue.size()));
+            shared.queue.push_back(Run{queued, next, next + length});
+            next += length;
+            shared.waiting += length;
+            shared.stats.filesListed += static_cast<int>(length);
+            shared.stats.largestQueue = std::max(shared.stats.largestQueue, static_cast<int>(shared.waiting));
         }
         // Waking a worker costs the listing more than a worker's file: one is
         // woken only when enough files wait for a few takes.
-        if (shared.idleWorkers > 0 && shared.queue.size() >= kFilesToWakeFor) shared.dataAvailable.notify_one();
+        if (shared.idleWorkers > 0 && shared.waiting >= kFilesToWakeFor) shared.dataAvailable.notify_one();
         return !halted.stop_requested();
     };
     const auto listAll = [&] {
@@ -170,31 +187,39 @@ WalkStats walkRootTree(const ScanFileSystem& fileSystem, const QString& root, st
     };
     // A few files at a time, so that handing them over costs little.
     const auto handleAll = [&] {
-        std::vector<QueuedFile> taken;
+        std::vector<Run> taken;
         while (true) {
             taken.clear();
             {
                 std::unique_lock lock(shared.mutex);
                 ++shared.idleWorkers;
                 shared.dataAvailable.wait(
-                    lock, [&] { return !shared.queue.empty() || shared.listingDone || halted.stop_requested(); });
+                    lock, [&] { return shared.waiting > 0 || shared.listingDone || halted.stop_requested(); });
                 --shared.idleWorkers;
-                if (halted.stop_requested() || shared.queue.empty()) return;
-                const std::size_t share = std::max<std::size_t>(1, shared.queue.size() / (2 * count));
-                const std::size_t take = std::min(kFilesPerTake, share);
-                for (std::size_t i = 0; i < take; ++i) {
-                    taken.push_back(std::move(shared.queue.front()));
-                    shared.queue.pop_front();
+                if (halted.stop_requested() || shared.waiting == 0) return;
+                const std::size_t share = std::max<std::size_t>(1, shared.waiting / (2 * count));
+                std::size_t take = std::min(kFilesPerTake, share);
+                shared.waiting -= take;
+                while (take > 0) {
+                    Run& front = shared.queue.front();
+                    const std::size_t part = std::min(take, front.end - front.next);
+                    taken.push_back(Run{front.files, front.next, front.next + part});
+                    front.next += part;
+                    take -= part;
+                    if (front.next == front.end) shared.queue.pop_front();
                 }
-                if (!shared.queue.empty() && shared.idleWorkers > 0) shared.dataAvailable.notify_one();
-                if (shared.paused && static_cast<int>(shared.queue.size()) < limits.resumeBelow) {
+                if (shared.waiting > 0 && shared.idleWorkers > 0) shared.dataAvailable.notify_one();
+                if (shared.paused && shared.waiting < static_cast<std::size_t>(limits.resumeBelow)) {
                     shared.paused = false;
                     shared.roomAvailable.notify_all();
                 }
             }
-            for (const QueuedFile& queued : taken) {
-                if (halted.stop_requested()) return;
-                handle(WalkedFile{childPath(queued.folder->path, queued.name), queued.name, queued.folder});
+            for (const Run& run : taken) {
+                for (std::size_t i = run.next; i < run.end; ++i) {
+                    if (halted.stop_requested()) return;
+                    const QString& name = run.files->names[i];
+                    handle(WalkedFile{childPath(run.files->folder->path, name), name, run.files->folder});
+                }
             }
         }
     };
@@ -222,12 +247,12 @@ int countIndexableFiles(const ScanFileSystem& fileSystem, const QString& root, s
     int count = 0;
     forEachFolder(
         fileSystem, root, stop,
-        [&](const std::shared_ptr<const ListedFolder>& folder) {
-            for (const FsEntry& entry : folder->entries) {
+        [&](const ListedFolder& folder) {
+            for (const FsEntry& entry : folder.entries) {
                 if (stop.stop_requested()) return false;
                 if (entry.type != FsEntryType::file || isScannerSkippedFileName(entry.name)) continue;
                 if (!indexedFileKind(entry.name)) continue;
-                if (excluded && excluded(childPath(folder->path, entry.name))) continue;
+                if (excluded && excluded(childPath(folder.path, entry.name))) continue;
                 ++count;
                 if (count % 250 == 0 && onCount) onCount(count, false);
             }

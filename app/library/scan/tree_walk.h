@@ -16,6 +16,8 @@ namespace vlx {
 struct WalkQueueLimits {
     int pauseAt = 4096;
     int resumeBelow = 2048;
+    // The bound while the rules' `workersHeld` says the workers cannot start yet.
+    int pauseAtWhileHeld = 16384;
 };
 
 struct WalkStats {
@@ -47,6 +49,10 @@ struct WalkRules {
     // WalkedFile::folder); empty: none. Only these stay in memory while the
     // folder's files wait, so that a large folder costs no more than its files.
     std::function<bool(const FsEntry& entry)> keepInFolder;
+    // Whether the workers cannot start yet (they wait in `handle` for
+    // something of their own); the listing then runs further ahead, up to
+    // limits.pauseAtWhileHeld files, instead of waiting with them. Empty: never.
+    std::function<bool()> workersHeld;
     WalkQueueLimits limits;
 };
 
