@@ -168,6 +168,33 @@ TEST_F(PosterArtCacheTest, TheDailyPurgeDeletesWhatIsPastTheAgeLimitAndCountsIt)
     EXPECT_EQ(purgeStaleArt(nowhere), 0);
 }
 
+TEST_F(PosterArtCacheTest, OnlyFilesTheCacheWroteAreEverDeleted) {
+    const QString stale = putCached(QStringLiteral("https://a.example/1"), 10, 400);
+    const QString someoneElses = test::writeFile(folder(), QStringLiteral("holiday.jpg"), "not the cache's");
+    ASSERT_TRUE(ageFile(someoneElses, 400));
+    PosterArtCache cache = makeCache();
+
+    EXPECT_EQ(purgeStaleArt(cache), 1);
+    EXPECT_TRUE(cache.makeRoomInArtCache(kArtCacheCapacityBytes));
+    EXPECT_FALSE(QFileInfo::exists(stale));
+    EXPECT_TRUE(QFileInfo::exists(someoneElses));
+}
+
+TEST_F(PosterArtCacheTest, ACacheFolderLinkedElsewhereIsNeitherFilledNorPurged) {
+    QTemporaryDir elsewhere;
+    const QString picture = QDir(elsewhere.path()).filePath(PosterArtCache::artCacheFileName(QStringLiteral("x")));
+    test::writeFile(elsewhere.path(), QFileInfo(picture).fileName(), "a picture of someone's");
+    ASSERT_TRUE(ageFile(picture, 400));
+    ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("cache"))));
+    ASSERT_TRUE(QFile::link(elsewhere.path(), folder()));
+    PosterArtCache cache = makeCache();
+
+    EXPECT_EQ(purgeStaleArt(cache), 0);
+    EXPECT_FALSE(cache.storeArt(QStringLiteral("https://a.example/1"), pictureBytes()).file.has_value());
+    EXPECT_TRUE(QFileInfo::exists(picture));
+    EXPECT_EQ(filesIn(elsewhere.path()).size(), 1);
+}
+
 TEST(PictureFormat, IsReadFromTheSignatureOfTheBytes) {
     EXPECT_EQ(pictureFormatOf(pictureBytes("PNG")), QStringLiteral("png"));
     EXPECT_EQ(pictureFormatOf(pictureBytes("JPEG")), QStringLiteral("jpeg"));

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QStorageInfo>
 
@@ -22,8 +23,15 @@ bool olderThanLimit(const QFileInfo& info, const QDateTime& now) {
     return info.lastModified().secsTo(now) > kArtStaleSeconds;
 }
 
-QFileInfoList plainFilesOf(const QString& folder) {
-    return QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks | QDir::NoDotAndDotDot);
+// The files this cache wrote itself: only they are ever deleted, so a file
+// someone else put in the folder stays whatever its age.
+QFileInfoList cacheEntriesOf(const QString& folder) {
+    static const QRegularExpression entryName(QStringLiteral("^[0-9a-f]{40}\\.jpg$"));
+    QFileInfoList entries;
+    for (const QFileInfo& info : QDir(folder).entryInfoList(QDir::Files | QDir::NoSymLinks | QDir::NoDotAndDotDot)) {
+        if (entryName.match(info.fileName()).hasMatch()) entries.append(info);
+    }
+    return entries;
 }
 
 }  // namespace
@@ -57,6 +65,15 @@ std::optional<QString> PosterArtCache::posterArtDirectory() {
     if (base.isEmpty()) return std::nullopt;
     const QString folder = QDir(base).absoluteFilePath(QStringLiteral("cache/poster_art"));
     if (!QDir().mkpath(folder)) return std::nullopt;
+    // A cache folder that a link sends elsewhere is not the application's own:
+    // nothing is stored in it and nothing deleted from it.
+    const QString baseFolder = QFileInfo(base).canonicalFilePath();
+    const QString resolved = QFileInfo(folder).canonicalFilePath();
+    if (baseFolder.isEmpty() || !resolved.startsWith(baseFolder + QLatin1Char('/'))) {
+        qWarning().noquote() << QStringLiteral("[PosterArtCache] %1 leads outside %2; artwork is not cached")
+                                    .arg(folder, base);
+        return std::nullopt;
+    }
     folder_ = QDir::cleanPath(folder);
     return folder_;
 }
@@ -133,7 +150,7 @@ bool PosterArtCache::makeRoomLocked(qint64 size) {
     };
     std::vector<Kept> kept;
     qint64 total = 0;
-    for (const QFileInfo& info : plainFilesOf(*folder)) {
+    for (const QFileInfo& info : cacheEntriesOf(*folder)) {
         if (olderThanLimit(info, now)) {
             QFile::remove(info.filePath());
             continue;
@@ -155,7 +172,7 @@ int purgeStaleArt(PosterArtCache& cache) {
     if (!folder || !QFileInfo(*folder).isReadable()) return 0;
     const QDateTime now = cache.clock().now();
     int purged = 0;
-    for (const QFileInfo& info : plainFilesOf(*folder)) {
+    for (const QFileInfo& info : cacheEntriesOf(*folder)) {
         if (olderThanLimit(info, now) && QFile::remove(info.filePath())) ++purged;
     }
     return purged;
