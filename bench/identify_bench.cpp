@@ -25,6 +25,7 @@
 #include "app/library/identify/show_identify_phase.h"
 #include "app/library/metadata/application_metadata_client.h"
 #include "app/library/metadata/metadata_transport.h"
+#include "bench/bench_support.h"
 #include "tests/support/fake_metadata_service.h"
 
 #include <benchmark/benchmark.h>
@@ -39,7 +40,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <fstream>
 #include <memory>
 #include <string>
 
@@ -65,23 +65,6 @@ LibrarySize librarySize() {
     const char* full = std::getenv("VLX_BENCH_IDENTIFY_FULL");
     if (full && std::string(full) == "1") return {20000, 1500, 5000};
     return {2000, 150, 500};
-}
-
-class FixedKeyStore final : public DatabaseKeyStore {
-public:
-    SecretRead read(const QString&, std::chrono::milliseconds) override {
-        return SecretRead::found(QString::fromLatin1(QByteArray(kDatabaseKeyLength, 'i').toBase64()));
-    }
-    tl::expected<void, QString> write(const QString&, const QString&) override { return {}; }
-};
-
-double peakMemoryMiB() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
-    }
-    return 0;
 }
 
 QCoreApplication& application() {
@@ -162,7 +145,7 @@ void BM_IdentifyLibrary(benchmark::State& state) {
     settings.setString(QString::fromLatin1(kMetadataServiceUrlKey), service.baseUrl());
     DatabaseOpenConfig config;
     config.folders.appDataFolder = appData;
-    config.keyStore = std::make_shared<FixedKeyStore>();
+    config.keyStore = std::make_shared<bench::FixedKeyStore>('i');
     auto database = std::make_shared<LibraryDatabase>(openDatabaseConnection(std::move(config)));
     fillLibrary(*database, size);
 
@@ -231,7 +214,7 @@ void BM_IdentifyLibrary(benchmark::State& state) {
     state.counters["matched_shows"] = static_cast<double>(
         countOf(*database, "SELECT COUNT(DISTINCT show_name) FROM library_episodes WHERE series_tvdb_id IS NOT NULL"));
     state.counters["largest_stall_ms"] = std::chrono::duration<double, std::milli>(largestStall).count();
-    state.counters["peak_rss_MiB"] = peakMemoryMiB();
+    state.counters["peak_rss_MiB"] = bench::peakMemoryMiB();
 
     identify.reset();
     (void)closeLibraryDatabase(database);

@@ -17,6 +17,7 @@
 #include "app/library/scan/scan_file_system.h"
 #include "app/library/scan/scan_storage.h"
 #include "app/library/scan/tree_walk.h"
+#include "bench/bench_support.h"
 
 #include <benchmark/benchmark.h>
 
@@ -24,7 +25,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <fstream>
 #include <memory>
 #include <string>
 
@@ -47,23 +47,6 @@ public:
         return report;
     }
 };
-
-class FixedKeyStore final : public DatabaseKeyStore {
-public:
-    SecretRead read(const QString&, std::chrono::milliseconds) override {
-        return SecretRead::found(QString::fromLatin1(QByteArray(kDatabaseKeyLength, 'b').toBase64()));
-    }
-    tl::expected<void, QString> write(const QString&, const QString&) override { return {}; }
-};
-
-double peakMemoryMiB() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
-    }
-    return 0;
-}
 
 void touch(const QString& path) {
     QFile file(path);
@@ -166,7 +149,7 @@ struct ScanRig {
         QDir().mkpath(dir.filePath(QStringLiteral("appdata")));
         DatabaseOpenConfig config;
         config.folders.appDataFolder = dir.filePath(QStringLiteral("appdata"));
-        config.keyStore = std::make_shared<FixedKeyStore>();
+        config.keyStore = std::make_shared<bench::FixedKeyStore>('b');
         database = std::make_shared<LibraryDatabase>(openDatabaseConnection(std::move(config)));
         scanner = std::make_unique<LibraryScanner>(
             LibraryScannerServices{database, settings, gate, SystemClock::instance(), probe, localFileSystem(), storage,
@@ -192,7 +175,7 @@ void report(benchmark::State& state, int files, const RootScanResult& result) {
     state.counters["found"] = result.found;
     state.counters["missing"] = result.missing;
     state.counters["largest_queue"] = rig().scanner->lastWalkStats().largestQueue;
-    state.counters["peak_rss_MiB"] = peakMemoryMiB();
+    state.counters["peak_rss_MiB"] = bench::peakMemoryMiB();
 }
 
 void BM_PlainWalk(benchmark::State& state) {
@@ -207,7 +190,7 @@ void BM_PlainWalk(benchmark::State& state) {
     }
     state.counters["files"] = files;
     state.counters["files_per_s"] = benchmark::Counter(files, benchmark::Counter::kIsRate);
-    state.counters["peak_rss_MiB"] = peakMemoryMiB();
+    state.counters["peak_rss_MiB"] = bench::peakMemoryMiB();
 }
 
 void BM_ScanFirst(benchmark::State& state) {

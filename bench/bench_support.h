@@ -1,0 +1,22 @@
+#pragma once
+
+#include "app/db/database_key.h"
+
+namespace vlx::bench {
+
+// A key store that always holds one fixed key made of `fill`, so a benchmark
+// opens its encrypted database without a keyring.
+class FixedKeyStore final : public DatabaseKeyStore {
+public:
+    explicit FixedKeyStore(char fill) : fill_(fill) {}
+    SecretRead read(const QString&, std::chrono::milliseconds) override;
+    tl::expected<void, QString> write(const QString&, const QString&) override { return {}; }
+
+private:
+    char fill_;
+};
+
+// The process's peak resident memory so far (VmHWM), in MiB; 0 when unknown.
+double peakMemoryMiB();
+
+}  // namespace vlx::bench
