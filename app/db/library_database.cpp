@@ -128,11 +128,16 @@ std::shared_ptr<LibraryDatabase> connectToDatabaseWorker(const std::shared_ptr<D
 
 DbResult<void> closeLibraryDatabase(const std::shared_ptr<LibraryDatabase>& database, std::chrono::milliseconds limit) {
     database->close();
-    const std::shared_ptr<DatabaseWorker> handle = databaseWorkerHandle();
-    if (!handle || database != currentDatabase()) return {};
-    setDatabaseWorkerHandle(nullptr);
-    handle->shutdown();
-    if (!handle->wait(QDeadlineTimer(limit))) {
+    // A worker left running would outlive the program's statics and could
+    // still run queued work while they are torn down.
+    const std::shared_ptr<DatabaseWorker> worker = database->client()->worker();
+    if (!worker || !database->client()->ownsWorker()) return {};
+    {
+        std::lock_guard lock(processWideMutex);
+        if (workerHandle == worker) workerHandle.reset();
+    }
+    worker->shutdown();
+    if (!worker->wait(QDeadlineTimer(limit))) {
         return dbFailure(
             DbError::Kind::TimedOut,
             QStringLiteral("The database did not close within %1 s.").arg(static_cast<double>(limit.count()) / 1000));

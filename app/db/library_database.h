@@ -44,6 +44,9 @@ public:
     bool isClosed() const;
     // The worker, once started.
     std::shared_ptr<DatabaseWorker> worker() const;
+    // Whether this client started its worker (and so ends it on close) rather
+    // than joining one that another client runs.
+    bool ownsWorker() const { return static_cast<bool>(starter_); }
     // Calls `callback` with the worker: at once when it runs already, else on
     // the thread whose first job starts it. The callback runs while the client
     // holds its lock (so it must not call the client): once a call with an
@@ -124,9 +127,11 @@ void setDatabaseWorkerHandle(std::shared_ptr<DatabaseWorker> worker);
 // A new client of the running worker, with its own change feed.
 std::shared_ptr<LibraryDatabase> connectToDatabaseWorker(const std::shared_ptr<DatabaseWorker>& handle);
 
-// Closes `database`. When it is the current database, the worker is shut down
-// too (after the work already queued) and the handle cleared; this waits up to
-// `limit` for the worker to end and reports a TimedOut error when it did not.
+// Closes `database`. When its client started the worker, the worker is shut
+// down too (after the work already queued) and the process-wide handle cleared
+// if it names that worker; this waits up to `limit` for the worker to end and
+// reports a TimedOut error when it did not. A client that joined another's
+// worker leaves it running.
 DbResult<void> closeLibraryDatabase(const std::shared_ptr<LibraryDatabase>& database,
                                     std::chrono::milliseconds limit = kDatabaseCloseLimit);
 

@@ -182,6 +182,26 @@ TEST_F(DatabaseWorkerTest, ClosingTheCurrentDatabaseEndsTheWorkerOthersDoNot) {
     EXPECT_EQ(inline_.result(), QThread::currentThread());
 }
 
+TEST_F(DatabaseWorkerTest, ADatabaseThatIsNotTheCurrentOneStillEndsTheWorkerItStarted) {
+    auto database = openCurrent();
+    setCurrentDatabase(nullptr);
+    ASSERT_TRUE(database->run(countItems));
+    auto worker = databaseWorkerHandle();
+    ASSERT_NE(worker, nullptr);
+    // Work queued just before the close still runs on the worker, not later
+    // on a thread nobody waits for.
+    std::latch release(1);
+    auto queued = database->submit([&release](DbSession& session) {
+        release.wait();
+        return countItems(session);
+    });
+    release.count_down();
+    ASSERT_TRUE(closeLibraryDatabase(database).has_value());
+    EXPECT_TRUE(queued.isFinished());
+    EXPECT_TRUE(worker->isFinished());
+    EXPECT_EQ(databaseWorkerHandle(), nullptr);
+}
+
 TEST_F(DatabaseWorkerTest, WorkQueuedBeforeCloseStillRunsAndACallerStopsWaitingAtItsLimit) {
     auto database = openCurrent();
     ASSERT_TRUE(database->run(countItems));

@@ -54,12 +54,12 @@ public:
     using WatchedQueryBase::begin;
 
 private:
+    // The submitted work never ends in an exception (a query that throws
+    // comes back as a failed result), so one continuation is enough. A second
+    // one with a context chained behind it crashes now and then on Qt 6.4
+    // when the worker finishes the query while the chain is being attached.
     void rerun() override {
-        database_->submit(query_)
-            .then(this, [this](const DbResult<T>& value) { deliver(value); })
-            .onFailed(this, [this] {
-                deliver(dbFailure(DbError::Kind::Failed, QStringLiteral("The watched query failed.")));
-            });
+        database_->submit(query_).then(this, [this](const DbResult<T>& value) { deliver(value); });
     }
     void deliver(const DbResult<T>& value) {
         if (!isDisposed()) sink_(value);
