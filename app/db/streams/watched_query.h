@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/core/future_delivery.h"
 #include "app/db/library_database.h"
 
 #include <QObject>
@@ -54,12 +55,10 @@ public:
     using WatchedQueryBase::begin;
 
 private:
-    // The submitted work never ends in an exception (a query that throws
-    // comes back as a failed result), so one continuation is enough. A second
-    // one with a context chained behind it crashes now and then on Qt 6.4
-    // when the worker finishes the query while the chain is being attached.
+    // The submitted work never ends in an exception: a query that throws
+    // comes back as a failed result.
     void rerun() override {
-        database_->submit(query_).then(this, [this](const DbResult<T>& value) { deliver(value); });
+        whenFinished(database_->submit(query_), this, [this](const DbResult<T>& value) { deliver(value); });
     }
     void deliver(const DbResult<T>& value) {
         if (!isDisposed()) sink_(value);

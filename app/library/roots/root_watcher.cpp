@@ -1,5 +1,6 @@
 #include "app/library/roots/root_watcher.h"
 
+#include "app/core/future_delivery.h"
 #include "app/db/library_database.h"
 #include "app/library/roots/root_scan_launcher.h"
 #include "app/library/scan/file_kinds.h"
@@ -241,10 +242,10 @@ void LibraryRootWatcher::followRoots(const std::shared_ptr<LibraryDatabase>& dat
 }
 
 void LibraryRootWatcher::reloadRoots() {
-    database_->submit([](DbSession& session) { return loadLibraryRoots(session); })
-        .then(this, [this](const DbResult<std::vector<LibraryRoot>>& roots) {
-            if (roots) reconcile(*roots);
-        });
+    whenFinished(database_->submit([](DbSession& session) { return loadLibraryRoots(session); }), this,
+                 [this](const DbResult<std::vector<LibraryRoot>>& roots) {
+                     if (roots) reconcile(*roots);
+                 });
 }
 
 LibraryRootWatcher::ScanAction scanRootByIdAction(std::shared_ptr<LibraryDatabase> database,

@@ -6,6 +6,7 @@
 #include "app/core/clock.h"
 #include "app/core/error_handlers.h"
 #include "app/core/error_journal.h"
+#include "app/core/future_delivery.h"
 #include "app/core/log.h"
 #include "app/core/process_hooks.h"
 #include "app/core/secure_storage.h"
@@ -51,8 +52,12 @@
 namespace vlx {
 namespace {
 
-QString supportFolder() { return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation); }
-QString configFolder() { return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation); }
+QString supportFolder() {
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+}
+QString configFolder() {
+    return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+}
 
 // How long a second launch waits for the running copy to answer.
 constexpr std::chrono::seconds kActivationAnswerLimit{5};
@@ -153,7 +158,8 @@ std::optional<int> ApplicationStartup::run(const QStringList& arguments) {
     }
 
     QDir().mkpath(support);
-    SettingsStore::installShared(std::make_unique<SettingsStore>(QDir(support).filePath(QStringLiteral("settings.json"))));
+    SettingsStore::installShared(
+        std::make_unique<SettingsStore>(QDir(support).filePath(QStringLiteral("settings.json"))));
     VlxSecureStorage::installShared(VlxSecureStorage::createForCurrentUser(
         support, configFolder(), [](const QString& message, const QString& source, const QString& code) {
             recordError(message, source, code);
@@ -179,11 +185,9 @@ std::optional<int> ApplicationStartup::run(const QStringList& arguments) {
     // The key store may wait for the keyring and an old file may be
     // converted: the window says so at once while that runs on a worker.
     showPreparingWindow();
-    QtConcurrent::run([context = *preflight_] {
-        return preflightDatabase(context);
-    }).then(this, [this](const tl::expected<CheckedDatabase, DatabaseStartupFailure>& checked) {
-        onPreflightFinished(checked);
-    });
+    whenFinished(
+        QtConcurrent::run([context = *preflight_] { return preflightDatabase(context); }), this,
+        [this](const tl::expected<CheckedDatabase, DatabaseStartupFailure>& checked) { onPreflightFinished(checked); });
     return std::nullopt;
 }
 
@@ -311,16 +315,20 @@ tl::expected<void, QString> ApplicationStartup::continueStartup(const CheckedDat
     applyWindowOptions(false);
     PostIndexJobBodies postIndexBodies;
     postIndexBodies.findPosters = identifyLibraryJobBody(providers_->libraryIdentify());
-    auto* postIndexJobs = new PostIndexJobs({providers_->processingCenter(), providers_->settings(), providers_->gate(),
-                                             &providers_->maintenanceScheduler(), {}},
+    auto* postIndexJobs = new PostIndexJobs({providers_->processingCenter(),
+                                             providers_->settings(),
+                                             providers_->gate(),
+                                             &providers_->maintenanceScheduler(),
+                                             {}},
                                             std::move(postIndexBodies), this);
     processHooks().postIndexHook.install(postIndexHookFor(*postIndexJobs));
     return {};
 }
 
 void ApplicationStartup::applyWindowOptions(bool recovery) {
-    const WindowStartOptions options = recovery ? recoveryWindowStartOptions()
-                                                : mainWindowStartOptions(readSavedWindowGeometry(SettingsStore::shared()));
+    const WindowStartOptions options = recovery
+                                           ? recoveryWindowStartOptions()
+                                           : mainWindowStartOptions(readSavedWindowGeometry(SettingsStore::shared()));
     window_.setWindowState(window_.windowState() & ~(Qt::WindowFullScreen | Qt::WindowMaximized | Qt::WindowMinimized));
     window_.resize(options.size.toSize());
     window_.setMinimumSize(options.minimumSize.toSize());
