@@ -112,5 +112,17 @@ TEST_F(SelectionBarTest, ADisabledBoxStillShowsASelectionMadeElsewhere) {
     EXPECT_EQ(bar->actionButtons().size(), 2);
 }
 
+TEST_F(SelectionBarTest, ANarrowBarWrapsItsControlsOntoFurtherLines) {
+    auto* bar = new SelectionBar(config(std::nullopt, 2));
+    show(bar);
+    const auto middle = [](const QWidget* widget) { return widget->geometry().center().y(); };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bar->clearButton()->x() > 0; }, 5000));
+    EXPECT_EQ(middle(bar->clearButton()), middle(bar->selectAllBox()));
+    window->resize(160, 700);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return middle(bar->clearButton()) > middle(bar->selectAllBox()); }, 5000));
+    EXPECT_GE(bar->clearButton()->x(), 0);
+    EXPECT_LE(bar->clearButton()->geometry().right(), bar->width());
+}
+
 }  // namespace
 }  // namespace vlx::test

@@ -1,12 +1,12 @@
 #include "app/library/ui/file_action_bar.h"
 
 #include "app/library/ui/movies/film_actions.h"
+#include "app/library/ui/selection_bar_wrapping_row.h"
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/glyphs.h"
 #include "app/ui_kit/kit_style.h"
 #include "app/ui_kit/ui_scope.h"
 
-#include <QHBoxLayout>
 #include <QMenu>
 #include <QToolButton>
 
@@ -27,8 +27,7 @@ QToolButton* actionButton(const QString& text, const QIcon& icon, QWidget* paren
 FileActionBar::FileActionBar(const FileActionTarget& target, FileActionCallbacks callbacks,
                              FileActionDispatcher& dispatcher, QWidget* parent)
     : QWidget(parent), target_(target), callbacks_(std::move(callbacks)), dispatcher_(&dispatcher) {
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
+    auto* row = new WrappingRowLayout(this);
     auto* moreMenu = new QMenu(this);
     for (const FileActionSpec& spec : dispatcher.actionsFor(target_, callbacks_)) {
         const QString shown = fileActionLabel(spec);
@@ -62,9 +61,10 @@ FileActionBar::FileActionBar(const FileActionTarget& target, FileActionCallbacks
     more_->setMenu(moreMenu);
     more_->setPopupMode(QToolButton::InstantPopup);
     row->addWidget(more_);
-    row->addStretch(1);
     new RestyleHook(this, [this, row] {
-        row->setSpacing(px(responsiveScaleOf(this).scaleByBlend(8)));
+        const ResponsiveScale scale = responsiveScaleOf(this);
+        row->setItemSpacing(px(scale.scaleByBlend(8)));
+        row->setLineSpacing(px(scale.scaleByBlend(6)));
         restyle();
     });
 }

@@ -1,5 +1,6 @@
 #include "app/library/ui/selection_bar.h"
 
+#include "app/library/ui/selection_bar_wrapping_row.h"
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/color_math.h"
 #include "app/ui_kit/kit_style.h"
@@ -15,12 +16,11 @@ namespace vlx {
 
 SelectionBar::SelectionBar(SelectionBarConfig config, QWidget* parent)
     : QWidget(parent),
-      row_(new QHBoxLayout(this)),
+      row_(new WrappingRowLayout(this)),
       selectAll_(new QCheckBox(QStringLiteral("Select all"), this)),
       badge_(new PaintedPanel(this)),
       count_(plainLabel(QString(), badge_)),
       clear_(secondaryButton(QStringLiteral("Clear"), this)) {
-    row_->setContentsMargins(0, 0, 0, 0);
     selectAll_->setTristate(true);
     row_->addWidget(selectAll_);
     auto* badgeRow = new QHBoxLayout(badge_);
@@ -28,7 +28,6 @@ SelectionBar::SelectionBar(SelectionBarConfig config, QWidget* parent)
     badgeRow->addWidget(count_);
     row_->addWidget(badge_);
     row_->addWidget(clear_);
-    row_->addStretch(1);
     // The box shows the screen's state, not the toggle the click made.
     connect(selectAll_, &QCheckBox::clicked, this, [this] {
         showCheckState();
@@ -85,7 +84,8 @@ void SelectionBar::showCheckState() {
 void SelectionBar::restyle() {
     const ResponsiveScale scale = responsiveScaleOf(this);
     const AppPalette palette = paletteOf(this);
-    row_->setSpacing(px(scale.scaleByBlend(8)));
+    row_->setItemSpacing(px(scale.scaleByBlend(8)));
+    row_->setLineSpacing(px(scale.scaleByBlend(6)));
     badge_->setRadius(scale.scaleByBlend(12));
     badge_->setFill(withOpacity(palette.accentColor(), 0.18));
     count_->setFont(fontOfSize(scale.scaleByBlend(12), QFont::Bold));

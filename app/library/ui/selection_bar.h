@@ -11,12 +11,12 @@
 
 class QAbstractButton;
 class QCheckBox;
-class QHBoxLayout;
 class QLabel;
 
 namespace vlx {
 
 class PaintedPanel;
+class WrappingRowLayout;
 
 // One bulk action of a screen, shown as a button while something is selected.
 struct SelectionBarAction {
@@ -64,7 +64,7 @@ private:
     void restyle();
 
     SelectionBarConfig config_;
-    QHBoxLayout* row_;
+    WrappingRowLayout* row_;
     QCheckBox* selectAll_;
     PaintedPanel* badge_;
     QLabel* count_;

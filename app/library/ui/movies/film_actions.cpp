@@ -78,10 +78,13 @@ void FileActionDispatcher::run(FileAction action, const FileActionTarget& target
             callbacks.onDelete();
             return;
         case FileAction::play:
-        case FileAction::subtitles:
         case FileAction::shrinkConvert:
         case FileAction::tracks:
             // Never enabled in this build: their subsystems are not here yet.
+            return;
+        case FileAction::subtitles:
+            // Bars and menus open the subtitles menu instead; chosen on its
+            // own the action would start generation, which is not here yet.
             return;
     }
 }
