@@ -160,5 +160,15 @@ TEST_F(FileActionBarTest, OpenFolderThatCannotBeShownWarnsWithTheFolder) {
     EXPECT_TRUE(fileManager->shown.isEmpty());
 }
 
+TEST_F(FileActionBarTest, AFailedRevealIsNotReportedOverAScreenNoLongerShown) {
+    FileActionBar* bar = barFor(film(dir.filePath(u"unplugged/Heat.mkv"_s), false));
+    QSignalSpy revealed(dispatcher, &FileActionDispatcher::folderRevealed);
+    QTest::mouseClick(bar->buttonFor(FileAction::openFolder), Qt::LeftButton);
+    view->hide();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !revealed.isEmpty(); }, 10000));
+    EXPECT_FALSE(revealed[0][1].toBool());
+    EXPECT_TRUE(notices().isEmpty());
+}
+
 }  // namespace
 }  // namespace vlx::test

@@ -81,15 +81,20 @@ void PlaylistAdder::pick(std::vector<PlaylistItem> entries, PlaylistAddMode mode
             return PlaylistRead{std::move(*rows), std::nullopt};
         },
         [this, entries = std::move(entries), mode, onAdded = std::move(onAdded)](const PlaylistRead& read) {
-            if (view_ == nullptr || !view_->isVisible()) return Q_EMIT finished(false);
+            if (view_ == nullptr || !view_->isVisible()) {
+                Q_EMIT finished(false);
+                return;
+            }
             if (read.error) {
                 showAddFailure(view_, *read.error);
-                return Q_EMIT finished(false);
+                Q_EMIT finished(false);
+                return;
             }
             if (read.playlists.empty()) {
                 showLibraryNotice(view_, {LibraryNoticeLevel::info, noPlaylistsNotice(), std::nullopt,
                                           std::chrono::milliseconds(5000), std::nullopt});
-                return Q_EMIT finished(false);
+                Q_EMIT finished(false);
+                return;
             }
             auto* picker = new PlaylistPickerDialog(read.playlists, view_);
             picker->setAttribute(Qt::WA_DeleteOnClose);
@@ -114,7 +119,8 @@ void PlaylistAdder::add(qint64 playlistId, std::vector<PlaylistItem> entries, Pl
         [this, entries, mode, onAdded = std::move(onAdded)](const AddResult& result) {
             if (!result.outcome) {
                 showAddFailure(view_, result.error);
-                return Q_EMIT finished(false);
+                Q_EMIT finished(false);
+                return;
             }
             const PlaylistAddOutcome& outcome = *result.outcome;
             LibraryNoticeText notice;
