@@ -1,0 +1,158 @@
+#include "app/library/ui/movies/film_actions.h"
+
+#include "app/library/ui/library_notices.h"
+#include "app/platform/file_manager.h"
+#include "app/ui_kit/basic_controls.h"
+
+#include <QMenu>
+#include <QWidget>
+
+namespace vlx {
+
+namespace {
+
+const QString kSubtitlesPage = QStringLiteral("Subtitles");
+
+}  // namespace
+
+QIcon fileActionIcon(FileAction action) {
+    switch (action) {
+        case FileAction::openFolder:
+            return appIcon(QStringLiteral("folder"));
+        case FileAction::rename:
+            return appIcon(QStringLiteral("rename"));
+        case FileAction::subtitles:
+            return appIcon(QStringLiteral("subtitles"));
+        case FileAction::removeOrDelete:
+            return appIcon(QStringLiteral("trash"));
+        case FileAction::play:
+        case FileAction::shrinkConvert:
+        case FileAction::tracks:
+        case FileAction::fixMatch:
+        case FileAction::addToPlaylist:
+            break;
+    }
+    return {};
+}
+
+FileActionDispatcher::FileActionDispatcher(QWidget* view, FileActionEnvironment environment)
+    : QObject(view), view_(view), environment_(std::move(environment)), calls_(environment_.runInBackground) {
+    if (!environment_.fileManager) environment_.fileManager = std::make_shared<platform::DesktopFileManager>();
+}
+
+std::vector<FileActionSpec> FileActionDispatcher::actionsFor(const FileActionTarget& target,
+                                                             const FileActionCallbacks& callbacks) const {
+    FileActionSet reachable = reachableFileActions(callbacks);
+    // The subtitles menu is worth opening once one of its entries works.
+    if (hasSubtitleManager()) reachable.insert(FileAction::subtitles);
+    return fileActionsFor(target.fileMissing, hasTrackList(target), reachable);
+}
+
+bool FileActionDispatcher::hasSubtitleManager() const {
+    return environment_.hasPage && environment_.openPage && environment_.hasPage(kSubtitlesPage);
+}
+
+std::vector<SubtitleMenuItem> FileActionDispatcher::subtitleItemsFor(const FileActionTarget& target) const {
+    return subtitleMenuItems(target, hasSubtitleManager());
+}
+
+void FileActionDispatcher::run(FileAction action, const FileActionTarget& target,
+                               const FileActionCallbacks& callbacks) {
+    for (const FileActionSpec& spec : actionsFor(target, callbacks)) {
+        if (spec.action == action && !spec.enabled()) return;
+    }
+    switch (action) {
+        case FileAction::openFolder:
+            openFolder(target.path);
+            return;
+        case FileAction::rename:
+            callbacks.onRename();
+            return;
+        case FileAction::fixMatch:
+            callbacks.onFixMatch();
+            return;
+        case FileAction::addToPlaylist:
+            callbacks.onAddToPlaylist();
+            return;
+        case FileAction::removeOrDelete:
+            callbacks.onDelete();
+            return;
+        case FileAction::play:
+        case FileAction::shrinkConvert:
+        case FileAction::tracks:
+            // Never enabled in this build: their subsystems are not here yet.
+            return;
+        case FileAction::subtitles:
+            // Bars and menus open the subtitles menu instead; chosen on its
+            // own the action would start generation, which is not here yet.
+            return;
+    }
+}
+
+void FileActionDispatcher::runSubtitleEntry(SubtitleMenuEntry entry, const FileActionTarget& target) {
+    for (const SubtitleMenuItem& item : subtitleItemsFor(target)) {
+        if (item.entry == entry && !item.enabled()) return;
+    }
+    if (entry == SubtitleMenuEntry::openManager) environment_.openPage(kSubtitlesPage);
+}
+
+void FileActionDispatcher::fillSubtitleMenu(QMenu* menu, const FileActionTarget& target) {
+    for (const SubtitleMenuItem& item : subtitleItemsFor(target)) {
+        QAction* entry = menu->addAction(subtitleMenuLabel(item));
+        entry->setEnabled(item.enabled());
+        connect(entry, &QAction::triggered, this,
+                [this, which = item.entry, target] { runSubtitleEntry(which, target); });
+    }
+}
+
+void FileActionDispatcher::addFileActionEntries(QMenu* menu, const FileActionTarget& target,
+                                                const FileActionCallbacks& callbacks) {
+    for (const FileActionSpec& spec : actionsFor(target, callbacks)) {
+        if (spec.action == FileAction::subtitles) {
+            // The submenu opens whatever the reason: its own entries say
+            // what can be done.
+            QMenu* submenu = menu->addMenu(fileActionIcon(spec.action), fileActionLabel(spec));
+            fillSubtitleMenu(submenu, target);
+            continue;
+        }
+        QAction* entry = menu->addAction(fileActionIcon(spec.action), fileActionLabel(spec));
+        entry->setEnabled(spec.enabled());
+        connect(entry, &QAction::triggered, this,
+                [this, action = spec.action, target, callbacks] { run(action, target, callbacks); });
+    }
+}
+
+void FileActionDispatcher::openFolder(const QString& path) {
+    calls_.run<bool>([path, backend = environment_.fileManager](
+                         std::stop_token) { return platform::revealInFileManager(path, *backend); },
+                     [this, path](bool shown) {
+                         if (!shown) {
+                             LibraryNoticeText notice;
+                             notice.level = LibraryNoticeLevel::warning;
+                             notice.title = QStringLiteral("Could not open the folder");
+                             notice.body = folderOfPath(path);
+                             showLibraryNotice(view_, notice);
+                         }
+                         Q_EMIT folderRevealed(path, shown);
+                     });
+}
+
+std::vector<SelectionBarAction> movieBulkBarActions(const std::vector<MovieBulkActionSpec>& specs,
+                                                    std::function<void(MovieBulkAction)> onAction) {
+    std::vector<SelectionBarAction> actions;
+    for (const MovieBulkActionSpec& spec : specs) {
+        SelectionBarAction action;
+        action.label = spec.label;
+        action.tooltip = spec.tooltip;
+        action.enabled = spec.enabled();
+        action.primary = spec.primary;
+        if (spec.action == MovieBulkAction::removeOrDelete) {
+            action.key = QStringLiteral("movies-remove-or-delete-selected");
+        }
+        action.onTriggered = [onAction, which = spec.action] { onAction(which); };
+        actions.push_back(std::move(action));
+    }
+    return actions;
+}
+
+}  // namespace vlx

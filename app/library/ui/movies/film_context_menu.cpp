@@ -1,0 +1,86 @@
+#include "app/library/ui/movies/film_context_menu.h"
+
+#include "app/library/movies/playlist_entries.h"
+#include "app/library/ui/movies/film_actions.h"
+#include "app/library/ui/movies/playlist_picker.h"
+#include "app/ui_kit/basic_controls.h"
+#include "app/ui_kit/notices.h"
+
+#include <QMenu>
+#include <QPointer>
+
+namespace vlx {
+
+namespace {
+
+// An entry that runs `action`, or that says why it cannot when there is none.
+// Entries that open something of their own run after the menu has closed, so
+// that what they open stands over the page and not over the menu.
+QAction* entryOrReason(QMenu* menu, const QIcon& icon, const QString& label, std::function<void()> action) {
+    if (!action) {
+        QAction* entry = menu->addAction(icon, labelWithReason(label, notInThisBuildReason()));
+        entry->setEnabled(false);
+        return entry;
+    }
+    QAction* entry = menu->addAction(icon, label);
+    QObject::connect(entry, &QAction::triggered, menu, [menu, action = std::move(action)] {
+        menu->close();
+        action();
+    });
+    return entry;
+}
+
+}  // namespace
+
+FileActionCallbacks filmFileActionCallbacks(const LibraryMovie& movie, const QString& displayTitle,
+                                            PlaylistAdder* playlists) {
+    FileActionCallbacks callbacks;
+    if (playlists != nullptr) {
+        QPointer<PlaylistAdder> adder(playlists);
+        callbacks.onAddToPlaylist = [adder, entry = moviePlaylistEntry(movie, displayTitle)] {
+            if (adder) adder->addFilm(entry);
+        };
+    }
+    return callbacks;
+}
+
+QMenu* filmContextMenu(QWidget* parent, const LibraryMovie& movie, const FilmMenuContext& context) {
+    auto* menu = new QMenu(parent);
+    if (context.dispatcher != nullptr) {
+        context.dispatcher->addFileActionEntries(menu, movieFileActionTarget(movie, context.displayTitle),
+                                                 context.callbacks);
+    }
+    if (context.duplicateCopies > 0) {
+        entryOrReason(menu, appIcon(QStringLiteral("folder-list")), QStringLiteral("Show in Duplicates"),
+                      context.onShowInDuplicates);
+    }
+    menu->addSeparator();
+    if (const auto naming = movieNamingTarget(movie)) {
+        std::function<void()> name;
+        if (context.onName) name = [onName = context.onName, target = *naming] { onName(target); };
+        entryOrReason(menu, appIcon(QStringLiteral("rename")), QStringLiteral("Name…"), std::move(name));
+    }
+    entryOrReason(menu, appIcon(QStringLiteral("folder")), QStringLiteral("Organize…"), context.onOrganise);
+    QMenu* copy = menu->addMenu(QStringLiteral("Copy"));
+    QPointer<QWidget> view(parent);
+    for (const MovieCopyValue& value : movieCopyValues(movie, context.displayTitle)) {
+        QAction* entry = copy->addAction(value.menuLabel);
+        QObject::connect(entry, &QAction::triggered, menu, [view, value] {
+            if (view) showNoticeAfter(view, value.value, value.noticeLabel);
+        });
+    }
+    entryOrReason(menu, appIcon(QStringLiteral("tv")), QStringLiteral("This is a TV episode"),
+                  context.onThisIsTvEpisode);
+    entryOrReason(menu, appIcon(QStringLiteral("tv")), QStringLiteral("Reclassify whole show as TV"),
+                  context.onReclassifyShowAsTv);
+    return menu;
+}
+
+void openFilmContextMenu(QWidget* page, const LibraryMovie& movie, const FilmMenuContext& context,
+                         const QPoint& globalPosition) {
+    QMenu* menu = filmContextMenu(page, movie, context);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(globalPosition);
+}
+
+}  // namespace vlx

@@ -1,0 +1,137 @@
+#include "app/library/ui/movies/playlist_picker.h"
+
+#include "app/core/clock.h"
+#include "app/db/library_database.h"
+#include "app/db/queries/library_finders.h"
+#include "app/library/ui/library_notices.h"
+#include "app/ui_kit/basic_controls.h"
+
+#include <QListWidget>
+#include <QVBoxLayout>
+
+namespace vlx {
+
+namespace {
+
+constexpr int kPlaylistIdRole = Qt::UserRole + 1;
+
+struct PlaylistRead {
+    std::vector<Playlist> playlists;
+    std::optional<QString> error;
+};
+
+struct AddResult {
+    std::optional<PlaylistAddOutcome> outcome;
+    QString error;
+};
+
+void showAddFailure(QWidget* view, const QString& error) {
+    LibraryNoticeText notice;
+    notice.level = LibraryNoticeLevel::error;
+    notice.title = QStringLiteral("Could not add to the playlist");
+    notice.errorText = error;
+    showLibraryNotice(view, notice);
+}
+
+}  // namespace
+
+PlaylistPickerDialog::PlaylistPickerDialog(const std::vector<Playlist>& playlists, QWidget* parent)
+    : QDialog(parent), list_(new QListWidget(this)) {
+    setWindowTitle(QStringLiteral("Add to playlist"));
+    auto* column = new QVBoxLayout(this);
+    column->addWidget(toneLabel(QStringLiteral("Add to playlist"), 16, TextTone::Primary, 600));
+    for (const Playlist& playlist : playlists) {
+        const PlaylistPickerEntry entry = playlistPickerEntry(playlist);
+        // One line: the name, then its count in the secondary place.
+        auto* item = new QListWidgetItem(entry.title + QStringLiteral("  ·  ") + entry.subtitle, list_);
+        item->setData(kPlaylistIdRole, entry.playlistId);
+        item->setToolTip(entry.title);
+    }
+    column->addWidget(list_);
+    QPushButton* cancel = secondaryButton(QStringLiteral("Cancel"), this);
+    column->addWidget(cancel, 0, Qt::AlignRight);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(list_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+        const qint64 id = item->data(kPlaylistIdRole).toLongLong();
+        accept();
+        Q_EMIT chosen(id);
+    });
+}
+
+PlaylistAdder::PlaylistAdder(QWidget* view, std::shared_ptr<LibraryDatabase> database,
+                             OffUiThreadCalls::Runner runInBackground, const Clock& clock)
+    : QObject(view), view_(view), database_(std::move(database)), clock_(clock), calls_(std::move(runInBackground)) {}
+
+void PlaylistAdder::addFilm(const PlaylistItem& entry) {
+    pick({entry}, PlaylistAddMode::appendAll, {});
+}
+
+void PlaylistAdder::addFilms(std::vector<PlaylistItem> entries,
+                             std::function<void(const std::vector<PlaylistItem>&)> onAdded) {
+    if (entries.empty()) return;
+    pick(std::move(entries), PlaylistAddMode::skipPresent, std::move(onAdded));
+}
+
+void PlaylistAdder::pick(std::vector<PlaylistItem> entries, PlaylistAddMode mode,
+                         std::function<void(const std::vector<PlaylistItem>&)> onAdded) {
+    calls_.run<PlaylistRead>(
+        [database = database_](std::stop_token) {
+            auto rows = database->run([](DbSession& session) { return allPlaylists(session); });
+            if (!rows) return PlaylistRead{{}, rows.error().message};
+            return PlaylistRead{std::move(*rows), std::nullopt};
+        },
+        [this, entries = std::move(entries), mode, onAdded = std::move(onAdded)](const PlaylistRead& read) {
+            if (view_ == nullptr || !view_->isVisible()) {
+                Q_EMIT finished(false);
+                return;
+            }
+            if (read.error) {
+                showAddFailure(view_, *read.error);
+                Q_EMIT finished(false);
+                return;
+            }
+            if (read.playlists.empty()) {
+                showLibraryNotice(view_, {LibraryNoticeLevel::info, noPlaylistsNotice(), std::nullopt,
+                                          std::chrono::milliseconds(5000), std::nullopt});
+                Q_EMIT finished(false);
+                return;
+            }
+            auto* picker = new PlaylistPickerDialog(read.playlists, view_);
+            picker->setAttribute(Qt::WA_DeleteOnClose);
+            connect(picker, &PlaylistPickerDialog::chosen, this,
+                    [this, entries, mode, onAdded](qint64 id) { add(id, entries, mode, onAdded); });
+            connect(picker, &QDialog::rejected, this, [this] { Q_EMIT finished(false); });
+            picker->open();
+            Q_EMIT pickerShown(picker);
+        });
+}
+
+void PlaylistAdder::add(qint64 playlistId, std::vector<PlaylistItem> entries, PlaylistAddMode mode,
+                        std::function<void(const std::vector<PlaylistItem>&)> onAdded) {
+    const QDateTime now = clock_.now();
+    calls_.run<AddResult>(
+        [database = database_, playlistId, entries, mode, now](std::stop_token) {
+            auto outcome = database->run(
+                [&](DbSession& session) { return addEntriesToPlaylist(session, playlistId, entries, mode, now); });
+            if (!outcome) return AddResult{std::nullopt, outcome.error().message};
+            return AddResult{*outcome, {}};
+        },
+        [this, entries, mode, onAdded = std::move(onAdded)](const AddResult& result) {
+            if (!result.outcome) {
+                showAddFailure(view_, result.error);
+                Q_EMIT finished(false);
+                return;
+            }
+            const PlaylistAddOutcome& outcome = *result.outcome;
+            LibraryNoticeText notice;
+            notice.level = LibraryNoticeLevel::success;
+            notice.title = mode == PlaylistAddMode::appendAll
+                               ? addedToPlaylistNotice(outcome.playlistName)
+                               : bulkAddedToPlaylistNotice(outcome.playlistName, outcome.added, outcome.skipped);
+            showLibraryNotice(view_, notice);
+            if (onAdded) onAdded(entries);
+            Q_EMIT finished(outcome.added > 0);
+        });
+}
+
+}  // namespace vlx
