@@ -1,0 +1,57 @@
+#pragma once
+
+#include "app/library/metadata/missing_episode_texts.h"
+#include "app/library/metadata/missing_episodes_view_state.h"
+
+#include <QWidget>
+
+#include <functional>
+
+class QAbstractButton;
+class QScrollArea;
+
+namespace vlx {
+
+// The height of one row of a season list, and the most the list grows to
+// before it scrolls, as design lengths.
+inline constexpr double kSeasonListRowHeight = 26;
+inline constexpr double kSeasonListMaxHeight = 360;
+
+// One series of the missing-episodes view: poster, missing count, name and
+// counts; when open, the refresh button and its seasons with their episodes.
+class MissingSeriesCard : public QWidget {
+    Q_OBJECT
+public:
+    struct Actions {
+        std::function<void()> toggleExpanded;
+        std::function<void()> refresh;
+        std::function<void(int season)> toggleSeason;
+    };
+
+    MissingSeriesCard(const MissingEpisodesViewState::SeriesRows& series,
+                      const std::optional<SeriesNamesByTvdbId>& names, Actions actions, QWidget* parent = nullptr);
+
+    // Null while the card is closed or its series is being refreshed.
+    QAbstractButton* refreshButton() const { return refresh_; }
+    // Null while the card is closed.
+    QScrollArea* seasonList() const { return seasons_; }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    QWidget* seasonRows(const MissingEpisodesViewState::SeriesRows& series,
+                        const std::optional<SeriesNamesByTvdbId>& names);
+
+    Actions actions_;
+    // The rows of the season list, sized with the window's scale.
+    std::vector<QWidget*> listRows_;
+    QAbstractButton* refresh_ = nullptr;
+    QScrollArea* seasons_ = nullptr;
+};
+
+// A series that could not be compared: its name and file count, and why.
+QWidget* missingSeriesFailureRow(const SeriesCheckSummary& check, bool offline,
+                                 const std::optional<SeriesNamesByTvdbId>& names);
+
+}  // namespace vlx
