@@ -106,8 +106,17 @@ TEST_F(MissingEpisodesPageTest, ScanShowsProgressThenTheSeriesWithTheirMissingEp
     page->scanButton()->click();
     EXPECT_FALSE(page->scanButton()->isEnabled());
     EXPECT_TRUE(shows(page, QStringLiteral("Scanning library against TVDB data…")));
+    // Each answer of the service takes a while, so the steps can be seen.
+    stack.service.setLatency(std::chrono::milliseconds(300));
     gate.setPaused(false);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return page->scanProgressLabel()->isVisibleTo(page) &&
+                   page->scanProgressLabel()->text() == QStringLiteral("0 of 2 series");
+        },
+        10000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return page->scanButton()->isEnabled(); }, 20000));
+    EXPECT_FALSE(page->scanProgressLabel()->isVisibleTo(page));
 
     EXPECT_TRUE(shows(page, QStringLiteral("Last scan: just now")));
     ASSERT_EQ(cards(page).size(), 1);

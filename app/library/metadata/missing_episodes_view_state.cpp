@@ -85,20 +85,29 @@ void MissingEpisodesViewState::scan() {
     if (scanning_ || closed_) return;
     scanning_ = true;
     scanError_.reset();
+    scanProgress_.reset();
     scanStop_ = std::make_shared<std::stop_source>();
     Q_EMIT changed();
     LastMissingEpisodeReport& last = services_.last;
     BackgroundWorkGate& gate = services_.gate;
     MissingEpisodeService& service = services_.service;
     const Clock& clock = services_.clock;
+    MissingEpisodeService::CheckProgress progress = [this, post = calls_.poster(), cancel = scanStop_](int done,
+                                                                                                      int total) {
+        post([this, cancel, done, total] {
+            if (closed_ || scanStop_ != cancel) return;
+            scanProgress_ = ScanProgress{done, total};
+            Q_EMIT scanProgressChanged();
+        });
+    };
     calls_.run<tl::expected<MissingEpisodeReport, QString>>(
-        [&last, &gate, &service, &clock,
+        [&last, &gate, &service, &clock, progress = std::move(progress),
          cancel = scanStop_](std::stop_token appStop) -> tl::expected<MissingEpisodeReport, QString> {
             // Either the user or the application closing stops the scan.
             const std::stop_callback closing(appStop, [cancel] { cancel->request_stop(); });
             const std::stop_token stop = cancel->get_token();
             try {
-                auto report = gate.runBackgroundJob([&] { return service.findMissingEpisodes(stop); },
+                auto report = gate.runBackgroundJob([&] { return service.findMissingEpisodes(stop, progress); },
                                                     BackgroundWorkGate::defaultJobLabel(), stop);
                 if (!report) {
                     qWarning().noquote() << "MissingEpisodeService: check failed:" << report.error();
@@ -121,6 +130,7 @@ void MissingEpisodesViewState::scan() {
             else if (!cancel->stop_requested())
                 scanError_ = report.error();
             scanning_ = false;
+            scanProgress_.reset();
             if (scanStop_ == cancel) scanStop_.reset();
             Q_EMIT changed();
         });

@@ -69,6 +69,13 @@ public:
     // Why the last scan of this view failed; none once a scan starts again or
     // when the user cancelled it.
     const std::optional<QString>& scanError() const { return scanError_; }
+    // How far the running scan is ("done of total" steps); none between scans.
+    struct ScanProgress {
+        int done = 0;
+        int total = 0;
+        friend bool operator==(const ScanProgress&, const ScanProgress&) = default;
+    };
+    const std::optional<ScanProgress>& scanProgress() const { return scanProgress_; }
     bool includeUpcoming() const { return includeUpcoming_; }
     const std::optional<QString>& expandedSeries() const { return expanded_; }
     const std::optional<QString>& refreshingSeries() const { return refreshing_; }
@@ -93,6 +100,8 @@ public:
 Q_SIGNALS:
     // Something shown changed, or the age of the last check moved on.
     void changed();
+    // The running scan moved on; nothing else changed.
+    void scanProgressChanged();
 
 private:
     Services services_;
@@ -100,6 +109,7 @@ private:
     std::optional<MissingEpisodeReport> report_;
     bool scanning_ = false;
     std::optional<QString> scanError_;
+    std::optional<ScanProgress> scanProgress_;
     std::shared_ptr<std::stop_source> scanStop_;
     bool includeUpcoming_ = true;
     bool closed_ = false;

@@ -65,6 +65,9 @@ MissingEpisodesPage::MissingEpisodesPage(MissingEpisodesPageServices services, Q
     upcoming_->setAccessibleName(QStringLiteral("Include upcoming"));
     upcoming_->setChecked(state_->includeUpcoming());
     header->addWidget(upcoming_);
+    scanProgress_ = toneLabel(QString(), 12, TextTone::Muted, 400, nullptr, false);
+    scanProgress_->setObjectName(QStringLiteral("scanProgress"));
+    header->addWidget(scanProgress_);
     auto* ring = new ProgressRing(16, 2);
     scanRing_ = ring;
     header->addWidget(ring);
@@ -84,6 +87,8 @@ MissingEpisodesPage::MissingEpisodesPage(MissingEpisodesPageServices services, Q
     connect(upcoming_, &QCheckBox::toggled, state_.get(), &MissingEpisodesViewState::setIncludeUpcoming);
     connect(scan_, &QAbstractButton::clicked, state_.get(), &MissingEpisodesViewState::scan);
     connect(cancel_, &QAbstractButton::clicked, state_.get(), &MissingEpisodesViewState::cancelScan);
+    connect(state_.get(), &MissingEpisodesViewState::scanProgressChanged, this,
+            &MissingEpisodesPage::showScanProgress);
     connect(state_.get(), &MissingEpisodesViewState::changed, this, [this] {
         rebuildHeader();
         rebuildBody();
@@ -126,6 +131,15 @@ void MissingEpisodesPage::rebuildHeader() {
     scan_->setEnabled(!scanning);
     scanRing_->setVisible(scanning);
     cancel_->setVisible(scanning);
+    showScanProgress();
+}
+
+void MissingEpisodesPage::showScanProgress() {
+    const auto& progress = state_->scanProgress();
+    const bool known = state_->scanning() && progress && progress->total > 0;
+    scanProgress_->setText(known ? QStringLiteral("%1 of %2 series").arg(progress->done).arg(progress->total)
+                                 : QString());
+    scanProgress_->setVisible(known);
 }
 
 void MissingEpisodesPage::rebuildBody() {

@@ -44,10 +44,13 @@ public:
     QCheckBox* upcomingSwitch() const { return upcoming_; }
     // The body, rebuilt whenever something shown changes.
     QWidget* body() const { return body_; }
+    // "12 of 40 series" while a scan runs.
+    QLabel* scanProgressLabel() const { return scanProgress_; }
     bool seriesNamesLoaded() const { return names_.has_value(); }
 
 private:
     void rebuildHeader();
+    void showScanProgress();
     void rebuildBody();
     QWidget* emptyBody();
     QWidget* nothingListedBody(const MissingEpisodeReport& report);
@@ -65,6 +68,7 @@ private:
     QAbstractButton* scan_ = nullptr;
     QAbstractButton* cancel_ = nullptr;
     QWidget* scanRing_ = nullptr;
+    QLabel* scanProgress_ = nullptr;
     QVBoxLayout* column_ = nullptr;
     QWidget* body_ = nullptr;
     QScrollArea* cards_ = nullptr;
