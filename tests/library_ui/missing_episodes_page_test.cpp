@@ -38,7 +38,11 @@ protected:
             {{last, gate, *service, [this](qint64 id) { return seriesCache->seedSeries(id); }, stack.clock,
               background.runner()},
              database(),
-             [this](const QUrl& url) { opened << url; }});
+             [this](const QUrl& url) { opened << url; },
+             [this](const QString& showName, std::optional<qint64> tvdbId) {
+                 posterQuestions << QStringLiteral("%1 %2").arg(showName).arg(tvdbId.value_or(0));
+                 return QtFuture::makeReadyFuture(posterFile);
+             }});
         show(page);
         // The names arrive once; the page is built again with them.
         EXPECT_TRUE(QTest::qWaitFor([&] { return page->seriesNamesLoaded(); }, 10000));
@@ -81,7 +85,19 @@ protected:
     std::unique_ptr<SeriesMetadataCache> seriesCache;
     std::unique_ptr<MissingEpisodeService> service;
     QList<QUrl> opened;
+    std::optional<QString> posterFile;
+    QStringList posterQuestions;
 };
+
+MissingEpisodeReport oneSeriesReport(int episodes) {
+    MissingEpisodeReport report;
+    auto& missing = report.missingBySeries[QStringLiteral("Harbour Lights")];
+    for (int episode = 1; episode <= episodes; ++episode)
+        missing.push_back({81189, QStringLiteral("Harbour Lights"), 1, episode, std::nullopt, std::nullopt, false});
+    report.summaries = {
+        {QStringLiteral("Harbour Lights"), 81189, SeriesCheckStatus::hasMissing, 1, episodes, {}, {}}};
+    return report;
+}
 
 TEST_F(MissingEpisodesPageTest, BeforeAnyScanTheHintAndCreditShowAndTheLinkOpensTheSite) {
     MissingEpisodesPage* page = openPage();
@@ -252,6 +268,30 @@ TEST_F(MissingEpisodesPageTest, UpcomingSwitchAndCopyButtonWorkOnTheShownReport)
     copies.front()->click();
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("Harbour Lights S01E02 — Fog Bell"));
     ASSERT_NE(waitForNotice(QStringLiteral("Copied episode")), nullptr);
+}
+
+TEST_F(MissingEpisodesPageTest, LongSeasonListStopsGrowingAndThePosterReplacesTheIcon) {
+    const QString file = dir.filePath(QStringLiteral("poster.png"));
+    QImage picture(20, 30, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(file));
+    posterFile = file;
+    last.storeCheck(oneSeriesReport(40), stack.clock.now());
+    MissingEpisodesPage* page = openPage();
+    page->state().toggleExpanded(QStringLiteral("Harbour Lights"));
+
+    MissingSeriesCard* card = cards(page).front();
+    ASSERT_NE(card->seasonList(), nullptr);
+    const ResponsiveScale scale = responsiveScaleOf(card);
+    // One head and forty episodes would be 41 rows; the list stops at 360 units and scrolls.
+    EXPECT_EQ(card->seasonList()->height(), qRound(scale.scaleByWidth(kSeasonListMaxHeight)));
+    EXPECT_GT(card->seasonList()->widget()->sizeHint().height(), card->seasonList()->height());
+
+    auto* poster = card->findChild<QLabel*>(QStringLiteral("seriesPoster"));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return poster->pixmap().toImage().pixelColor(poster->pixmap().width() / 2, 2) == QColor(Qt::red); },
+        10000));
+    EXPECT_EQ(posterQuestions, QStringList{QStringLiteral("Harbour Lights 81189")});
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "app/library/ui/missing_episodes/missing_series_card.h"
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/color_math.h"
+#include "app/ui_kit/cover_file_image.h"
 #include "app/ui_kit/feature_views.h"
 #include "app/ui_kit/glyphs.h"
 #include "app/ui_kit/notices.h"
@@ -27,6 +28,8 @@ namespace vlx {
 namespace {
 
 const QString kTvdbSite = QStringLiteral("https://thetvdb.com");
+// Enough pixels for the card's 40 x 60 poster at twice the scale.
+constexpr int kPosterDecodeSide = 160;
 
 QLabel* iconLabel(QWidget* owner, std::function<QPixmap(const AppPalette&, qreal)> draw) {
     auto* icon = new QLabel;
@@ -47,7 +50,8 @@ QLabel* centred(QLabel* label) {
 MissingEpisodesPage::MissingEpisodesPage(MissingEpisodesPageServices services, QWidget* parent)
     : QWidget(parent),
       services_(std::move(services)),
-      state_(std::make_unique<MissingEpisodesViewState>(services_.state)) {
+      state_(std::make_unique<MissingEpisodesViewState>(services_.state)),
+      posterCalls_(services_.state.runInBackground) {
     if (!services_.openUrl) services_.openUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };
     column_ = new QVBoxLayout(this);
     column_->setContentsMargins(24, 20, 24, 16);
@@ -263,8 +267,9 @@ QWidget* MissingEpisodesPage::listedBody(const MissingEpisodeReport& report,
     for (const MissingEpisodesViewState::SeriesRows& series : listed) {
         const QString key = series.name;
         const qint64 tvdbId = series.seriesTvdbId;
+        askForPoster(key, tvdbId);
         cardRows->addWidget(new MissingSeriesCard(
-            series, names_,
+            series, names_, posters_.value(key),
             {[this, key] { state_->toggleExpanded(key); }, [this, key, tvdbId] { state_->recheckSeries(key, tvdbId); },
              [this, key](int season) { state_->toggleSeason(key, season); }}));
     }
@@ -278,6 +283,24 @@ QWidget* MissingEpisodesPage::listedBody(const MissingEpisodeReport& report,
     QMetaObject::invokeMethod(
         pane, [pane, scroll = cardsScroll_] { pane->verticalScrollBar()->setValue(scroll); }, Qt::QueuedConnection);
     return body;
+}
+
+void MissingEpisodesPage::askForPoster(const QString& seriesKey, qint64 tvdbId) {
+    if (!services_.seriesPosterFile || postersAsked_.contains(seriesKey)) return;
+    postersAsked_.insert(seriesKey);
+    services_.seriesPosterFile(seriesKey, tvdbId > 0 ? std::optional<qint64>(tvdbId) : std::nullopt)
+        .then(this, [this, seriesKey](const std::optional<QString>& file) {
+            if (!file) return;
+            posterCalls_.run<QImage>(
+                [image = CoverFileImage(*file, kPosterDecodeSide)](std::stop_token) { return image.decode(); },
+                [this, seriesKey](const QImage& poster) {
+                    if (poster.isNull()) return;
+                    posters_.insert(seriesKey, poster);
+                    for (MissingSeriesCard* card : body_->findChildren<MissingSeriesCard*>()) {
+                        if (card->seriesKey() == seriesKey) card->setPoster(poster);
+                    }
+                });
+        });
 }
 
 QWidget* MissingEpisodesPage::scanErrorRow(const QString& error) {

@@ -3,6 +3,10 @@
 #include "app/library/metadata/missing_episode_texts.h"
 #include "app/library/metadata/missing_episodes_view_state.h"
 
+#include <QFuture>
+#include <QHash>
+#include <QImage>
+#include <QSet>
 #include <QUrl>
 #include <QWidget>
 
@@ -26,6 +30,10 @@ struct MissingEpisodesPageServices {
     std::shared_ptr<LibraryDatabase> database;
     // Opens a web address in the user's browser; the desktop's by default.
     std::function<void(const QUrl&)> openUrl;
+    // Finds the poster file of a show (its name and TheTVDB id); the cards
+    // show a television icon until it is found, and always when this is empty.
+    std::function<QFuture<std::optional<QString>>(const QString& showName, std::optional<qint64> tvdbId)>
+        seriesPosterFile;
 };
 
 // The page "Missing Episodes": the last report of missing episodes series by
@@ -59,6 +67,8 @@ private:
     QWidget* scanErrorRow(const QString& error);
     QWidget* creditLine();
     QWidget* offlineBanner();
+    // Looks the series' poster up once and decodes it on a worker.
+    void askForPoster(const QString& seriesKey, qint64 tvdbId);
 
     MissingEpisodesPageServices services_;
     std::unique_ptr<MissingEpisodesViewState> state_;
@@ -76,6 +86,10 @@ private:
     // whether the user opened the list of series that could not be checked.
     int cardsScroll_ = 0;
     bool failuresOpen_ = false;
+    QHash<QString, QImage> posters_;
+    QSet<QString> postersAsked_;
+    // Last: it goes first, so no decoded poster reaches a page half gone.
+    OffUiThreadCalls posterCalls_;
 };
 
 // The page as the home shell shows it.

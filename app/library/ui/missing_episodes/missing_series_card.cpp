@@ -112,8 +112,9 @@ QWidget* episodeRow(const MissingEpisode& episode, const std::optional<SeriesNam
 }  // namespace
 
 MissingSeriesCard::MissingSeriesCard(const MissingEpisodesViewState::SeriesRows& series,
-                                     const std::optional<SeriesNamesByTvdbId>& names, Actions actions, QWidget* parent)
-    : QWidget(parent), actions_(std::move(actions)) {
+                                     const std::optional<SeriesNamesByTvdbId>& names, const QImage& poster,
+                                     Actions actions, QWidget* parent)
+    : QWidget(parent), seriesKey_(series.name), actions_(std::move(actions)), poster_(poster) {
     setObjectName(QStringLiteral("missingSeriesCard"));
     setCursor(Qt::PointingHandCursor);
     auto* frame = new PaintedPanel;
@@ -127,8 +128,9 @@ MissingSeriesCard::MissingSeriesCard(const MissingEpisodesViewState::SeriesRows&
 
     auto* head = new QHBoxLayout;
     head->setSpacing(10);
-    auto* poster = new QLabel;
-    poster->setAlignment(Qt::AlignCenter);
+    posterLabel_ = new QLabel;
+    posterLabel_->setObjectName(QStringLiteral("seriesPoster"));
+    posterLabel_->setAlignment(Qt::AlignCenter);
     const int aired = series.missingCount - series.upcomingCount;
     QLabel* count = badge(QString::number(aired), 700);
     count->setObjectName(QStringLiteral("missingCountBadge"));
@@ -140,7 +142,7 @@ MissingSeriesCard::MissingSeriesCard(const MissingEpisodesViewState::SeriesRows&
     counts->setObjectName(QStringLiteral("seriesCounts"));
     titles->addWidget(title);
     titles->addWidget(counts);
-    head->addWidget(poster);
+    head->addWidget(posterLabel_);
     head->addWidget(count);
     head->addLayout(titles, 1);
     if (series.expanded && series.refreshing) {
@@ -164,10 +166,10 @@ MissingSeriesCard::MissingSeriesCard(const MissingEpisodesViewState::SeriesRows&
         column->addWidget(seasons_);
     }
 
-    new RestyleHook(this, [this, frame, poster, count, chevron, expanded = series.expanded] {
+    new RestyleHook(this, [this, frame, count, chevron, expanded = series.expanded] {
         const AppPalette palette = paletteOf(this);
         const qreal ratio = devicePixelRatioF();
-        poster->setFixedSize(scaled(this, 40), scaled(this, 60));
+        posterLabel_->setFixedSize(scaled(this, 40), scaled(this, 60));
         count->setFixedSize(scaled(this, 36), scaled(this, 36));
         const int rowHeight = scaled(this, kSeasonListRowHeight);
         for (QWidget* row : listRows_) row->setFixedHeight(rowHeight);
@@ -176,7 +178,7 @@ MissingSeriesCard::MissingSeriesCard(const MissingEpisodesViewState::SeriesRows&
                                               scaled(this, kSeasonListMaxHeight)));
         frame->setFill(expanded ? withAlpha(palette.accentColor(), 0.08) : palette.surfaceColor());
         frame->setBorder(expanded ? palette.accentColor() : palette.borderColor(), 1);
-        poster->setPixmap(tintedPixmap(appIcon(QStringLiteral("tv")), palette.textMutedColor(), scaled(this, 28), ratio));
+        showPoster();
         count->setStyleSheet(tintedStyle(palette.dangerTextColor(), 0.12, 6));
         const QStyle::StandardPixmap arrow = expanded ? QStyle::SP_ArrowUp : QStyle::SP_ArrowDown;
         chevron->setPixmap(tintedPixmap(style()->standardIcon(arrow), palette.textSecondaryColor(), 14, ratio));
@@ -184,6 +186,24 @@ MissingSeriesCard::MissingSeriesCard(const MissingEpisodesViewState::SeriesRows&
             static_cast<QToolButton*>(refresh_)->setIcon(
                 QIcon(tintedPixmap(appIcon(QStringLiteral("sync")), palette.textSecondaryColor(), 16, ratio)));
     });
+}
+
+void MissingSeriesCard::setPoster(const QImage& poster) {
+    poster_ = poster;
+    showPoster();
+}
+
+void MissingSeriesCard::showPoster() {
+    const qreal ratio = devicePixelRatioF();
+    if (poster_.isNull()) {
+        posterLabel_->setPixmap(
+            tintedPixmap(appIcon(QStringLiteral("tv")), paletteOf(this).textMutedColor(), scaled(this, 28), ratio));
+        return;
+    }
+    QPixmap picture = QPixmap::fromImage(poster_.scaled(posterLabel_->size() * ratio, Qt::KeepAspectRatio,
+                                                        Qt::SmoothTransformation));
+    picture.setDevicePixelRatio(ratio);
+    posterLabel_->setPixmap(picture);
 }
 
 QWidget* MissingSeriesCard::seasonRows(const MissingEpisodesViewState::SeriesRows& series,

@@ -3,11 +3,13 @@
 #include "app/library/metadata/missing_episode_texts.h"
 #include "app/library/metadata/missing_episodes_view_state.h"
 
+#include <QImage>
 #include <QWidget>
 
 #include <functional>
 
 class QAbstractButton;
+class QLabel;
 class QScrollArea;
 
 namespace vlx {
@@ -28,8 +30,14 @@ public:
         std::function<void(int season)> toggleSeason;
     };
 
+    // `poster` is null while none is known.
     MissingSeriesCard(const MissingEpisodesViewState::SeriesRows& series,
-                      const std::optional<SeriesNamesByTvdbId>& names, Actions actions, QWidget* parent = nullptr);
+                      const std::optional<SeriesNamesByTvdbId>& names, const QImage& poster, Actions actions,
+                      QWidget* parent = nullptr);
+
+    const QString& seriesKey() const { return seriesKey_; }
+    // Shows the series' poster in place of the television icon.
+    void setPoster(const QImage& poster);
 
     // Null while the card is closed or its series is being refreshed.
     QAbstractButton* refreshButton() const { return refresh_; }
@@ -43,7 +51,12 @@ private:
     QWidget* seasonRows(const MissingEpisodesViewState::SeriesRows& series,
                         const std::optional<SeriesNamesByTvdbId>& names);
 
+    void showPoster();
+
+    QString seriesKey_;
     Actions actions_;
+    QLabel* posterLabel_ = nullptr;
+    QImage poster_;
     // The rows of the season list, sized with the window's scale.
     std::vector<QWidget*> listRows_;
     QAbstractButton* refresh_ = nullptr;
