@@ -309,8 +309,8 @@ QWidget* MissingEpisodesPage::scanErrorRow(const QString& error) {
     auto* rows = new QVBoxLayout(row);
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(4);
-    rows->addWidget(toneLabel(QStringLiteral("The scan failed; the report below is from before it. Scan again, or copy "
-                                             "the error into a support request."),
+    rows->addWidget(toneLabel(QStringLiteral("The scan failed. Scan again; if it keeps failing, copy the error into a "
+                                             "support request."),
                               13, TextTone::Primary, 600));
     rows->addWidget(new ErrorDetailsRow(error, 12, 4));
     return row;
