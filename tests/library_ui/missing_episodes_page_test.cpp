@@ -243,8 +243,7 @@ TEST_F(MissingEpisodesPageTest, UpcomingSwitchAndCopyButtonWorkOnTheShownReport)
         {81189, QStringLiteral("Harbour Lights"), 1, 2, QStringLiteral("Fog Bell"), QStringLiteral("2004-09-19"), false},
         {81189, QStringLiteral("Harbour Lights"), 1, 3, std::nullopt, std::nullopt, false},
         {81189, QStringLiteral("Harbour Lights"), 3, 1, QStringLiteral("New Light"), QStringLiteral("2027-01-01"), true}};
-    report.summaries = {{QStringLiteral("Harbour Lights"), 81189, SeriesCheckSummary{}.status, 1, 3, {}, {}}};
-    report.summaries.front().status = SeriesCheckStatus::hasMissing;
+    report.summaries = {{QStringLiteral("Harbour Lights"), 81189, SeriesCheckStatus::hasMissing, 1, 3, {}, {}}};
     report.offline = true;
     last.storeCheck(report, stack.clock.now());
     MissingEpisodesPage* page = openPage();
