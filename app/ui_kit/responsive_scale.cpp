@@ -24,6 +24,10 @@ double ResponsiveScale::heightScale() const {
     return std::clamp(size.height(), 500.0, kReferenceHeight) / kReferenceHeight * factor;
 }
 
+double ResponsiveScale::blendedScale() const {
+    return 0.7 * widthScale() + 0.3 * heightScale();
+}
+
 double ResponsiveScale::scaledSpacing(double v) const {
     return limited(v * widthScale(), 0.4 * v, 2.5 * v);
 }
@@ -33,11 +37,11 @@ double ResponsiveScale::scaleByWidth(double v) const {
 }
 
 double ResponsiveScale::scaleByBlend(double v) const {
-    return limited(v * (0.7 * widthScale() + 0.3 * heightScale()), 0.5 * v, 2.0 * v);
+    return limited(v * blendedScale(), 0.5 * v, 2.0 * v);
 }
 
 double ResponsiveScale::scaleByBlendFloor60(double v) const {
-    return limited(v * (0.7 * widthScale() + 0.3 * heightScale()), 0.6 * v, 2.0 * v);
+    return limited(v * blendedScale(), 0.6 * v, 2.0 * v);
 }
 
 }  // namespace vlx

@@ -14,6 +14,9 @@ struct ResponsiveScale {
 
     double widthScale() const;
     double heightScale() const;
+    // 70 % of the width scale and 30 % of the height scale: what text and
+    // icon sizes follow.
+    double blendedScale() const;
 
     // Paddings and gaps: width-led, 0.4x to 2.5x.
     double scaledSpacing(double v) const;

@@ -144,9 +144,22 @@ struct MissingEpisodeService::Groups {
     MissingEpisodeReport report;
 };
 
+// Counts the steps of one check for its progress callback.
+struct MissingEpisodeService::Steps {
+    const CheckProgress& report;
+    int done = 0;
+    int total = 0;
+
+    void step(int count = 1) {
+        done += count;
+        if (report) report(done, total);
+    }
+};
+
 MissingEpisodeService::MissingEpisodeService(Collaborators collaborators) : c_(std::move(collaborators)) {}
 
-tl::expected<MissingEpisodeReport, QString> MissingEpisodeService::findMissingEpisodes(std::stop_token stop) {
+tl::expected<MissingEpisodeReport, QString> MissingEpisodeService::findMissingEpisodes(std::stop_token stop,
+                                                                                      const CheckProgress& progress) {
     const bool online = readUseOnlineMode(c_.settings);
     Groups groups;
     groups.report.offline = !online;
@@ -173,10 +186,16 @@ tl::expected<MissingEpisodeReport, QString> MissingEpisodeService::findMissingEp
     });
     if (!rows) return tl::make_unexpected(failureText(rows.error()));
 
-    if (auto matched = matchNameGroups(groups, online, stop); !matched) return tl::make_unexpected(matched.error());
-    if (online) seedAll(groups.bySeries.order, stop);
+    // Online, refreshing the series is the slow part; offline, comparing them is all there is.
+    Steps steps{progress, 0, static_cast<int>(groups.byName.order.size() + groups.bySeries.order.size())};
+    steps.step(0);
+    if (auto matched = matchNameGroups(groups, online, stop, steps); !matched)
+        return tl::make_unexpected(matched.error());
+    steps.total = steps.done + static_cast<int>(groups.bySeries.order.size());
+    if (online) seedAll(groups.bySeries.order, stop, steps);
     if (stop.stop_requested()) return tl::make_unexpected(stopped());
-    if (auto compared = compareGroups(groups); !compared) return tl::make_unexpected(compared.error());
+    if (auto compared = compareGroups(groups, online ? nullptr : &steps); !compared)
+        return tl::make_unexpected(compared.error());
 
     groups.report.summaries = std::move(groups.summaries);
     std::stable_sort(groups.report.summaries.begin(), groups.report.summaries.end(),
@@ -186,7 +205,8 @@ tl::expected<MissingEpisodeReport, QString> MissingEpisodeService::findMissingEp
     return std::move(groups.report);
 }
 
-tl::expected<void, QString> MissingEpisodeService::matchNameGroups(Groups& groups, bool online, std::stop_token stop) {
+tl::expected<void, QString> MissingEpisodeService::matchNameGroups(Groups& groups, bool online, std::stop_token stop,
+                                                                   Steps& steps) {
     if (groups.byName.order.empty()) return {};
     auto known = c_.database.run(
         [](DbSession& session)
@@ -228,6 +248,7 @@ tl::expected<void, QString> MissingEpisodeService::matchNameGroups(Groups& group
                 return tl::make_unexpected(failureText(linked.error()));
             FileGroup& target = groups.bySeries.at(match->seriesTvdbId, group.name);
             target.rows.insert(target.rows.end(), group.rows.begin(), group.rows.end());
+            steps.step();
             continue;
         }
         SeriesCheckSummary summary;
@@ -239,11 +260,12 @@ tl::expected<void, QString> MissingEpisodeService::matchNameGroups(Groups& group
             summary.errorDetail = networkErrorText(*failure);
         }
         groups.summaries.push_back(std::move(summary));
+        steps.step();
     }
     return {};
 }
 
-void MissingEpisodeService::seedAll(const std::vector<qint64>& seriesIds, std::stop_token stop) {
+void MissingEpisodeService::seedAll(const std::vector<qint64>& seriesIds, std::stop_token stop, Steps& steps) {
     for (std::size_t start = 0; start < seriesIds.size(); start += kSeedBatch) {
         if (stop.stop_requested()) return;
         const std::size_t end = std::min(seriesIds.size(), start + kSeedBatch);
@@ -263,10 +285,11 @@ void MissingEpisodeService::seedAll(const std::vector<qint64>& seriesIds, std::s
             }));
         }
         for (std::future<void>& seeding : batch) seeding.get();
+        steps.step(static_cast<int>(end - start));
     }
 }
 
-tl::expected<void, QString> MissingEpisodeService::compareGroups(Groups& groups) {
+tl::expected<void, QString> MissingEpisodeService::compareGroups(Groups& groups, Steps* steps) {
     for (const qint64 seriesId : groups.bySeries.order) {
         const FileGroup& group = groups.bySeries.groups.at(seriesId);
         auto noCachedEpisodes =
@@ -287,6 +310,7 @@ tl::expected<void, QString> MissingEpisodeService::compareGroups(Groups& groups)
             if (!missing->empty()) groups.report.missingBySeries[group.name] = std::move(*missing);
         }
         groups.summaries.push_back(std::move(summary));
+        if (steps) steps->step();
     }
     return {};
 }

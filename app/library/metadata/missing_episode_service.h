@@ -48,9 +48,15 @@ public:
 
     explicit MissingEpisodeService(Collaborators collaborators);
 
+    // How far a full check is: `done` of `total` steps (one per show name
+    // looked up and one per series refreshed or compared). `total` can grow
+    // once the names have found their series. Called on the checking thread.
+    using CheckProgress = std::function<void(int done, int total)>;
+
     // The full check. Fails when the library cannot be read or written, or
     // when `stop` fires; a failed look-up of one group fails only that group.
-    tl::expected<MissingEpisodeReport, QString> findMissingEpisodes(std::stop_token stop = {});
+    tl::expected<MissingEpisodeReport, QString> findMissingEpisodes(std::stop_token stop = {},
+                                                                    const CheckProgress& progress = {});
 
     // The missing episodes of one series, sorted by season, then episode;
     // with `seed` the series is refreshed first when its cache is stale.
@@ -70,9 +76,12 @@ public:
 private:
     struct Groups;
 
-    tl::expected<void, QString> matchNameGroups(Groups& groups, bool online, std::stop_token stop);
-    void seedAll(const std::vector<qint64>& seriesIds, std::stop_token stop);
-    tl::expected<void, QString> compareGroups(Groups& groups);
+    struct Steps;
+
+    tl::expected<void, QString> matchNameGroups(Groups& groups, bool online, std::stop_token stop, Steps& steps);
+    void seedAll(const std::vector<qint64>& seriesIds, std::stop_token stop, Steps& steps);
+    // Counts a step per series only when given steps.
+    tl::expected<void, QString> compareGroups(Groups& groups, Steps* steps);
 
     Collaborators c_;
 };

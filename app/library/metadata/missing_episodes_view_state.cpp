@@ -65,9 +65,13 @@ std::vector<MissingEpisodesViewState::SeriesRows> MissingEpisodesViewState::visi
             ++series.missingCount;
             if (series.seasons.empty() || series.seasons.back().season != episode.season)
                 series.seasons.push_back(
-                    {episode.season, 0, collapsedSeasons_.contains(seasonKey(name, episode.season)), {}});
+                    {episode.season, 0, 0, collapsedSeasons_.contains(seasonKey(name, episode.season)), {}});
             SeasonRows& season = series.seasons.back();
             ++season.episodeCount;
+            if (episode.upcoming) {
+                ++season.upcomingCount;
+                ++series.upcomingCount;
+            }
             if (!season.collapsed) season.episodes.push_back(episode);
         }
         if (series.missingCount > 0) shown.push_back(std::move(series));
@@ -80,33 +84,60 @@ std::vector<MissingEpisodesViewState::SeriesRows> MissingEpisodesViewState::visi
 void MissingEpisodesViewState::scan() {
     if (scanning_ || closed_) return;
     scanning_ = true;
+    scanError_.reset();
+    scanProgress_.reset();
+    scanStop_ = std::make_shared<std::stop_source>();
     Q_EMIT changed();
     LastMissingEpisodeReport& last = services_.last;
     BackgroundWorkGate& gate = services_.gate;
     MissingEpisodeService& service = services_.service;
     const Clock& clock = services_.clock;
-    calls_.run<std::optional<MissingEpisodeReport>>(
-        [&last, &gate, &service, &clock](std::stop_token) -> std::optional<MissingEpisodeReport> {
+    MissingEpisodeService::CheckProgress progress = [this, post = calls_.poster(), cancel = scanStop_](int done,
+                                                                                                      int total) {
+        post([this, cancel, done, total] {
+            if (closed_ || scanStop_ != cancel) return;
+            scanProgress_ = ScanProgress{done, total};
+            Q_EMIT scanProgressChanged();
+        });
+    };
+    calls_.run<tl::expected<MissingEpisodeReport, QString>>(
+        [&last, &gate, &service, &clock, progress = std::move(progress),
+         cancel = scanStop_](std::stop_token appStop) -> tl::expected<MissingEpisodeReport, QString> {
+            // Either the user or the application closing stops the scan.
+            const std::stop_callback closing(appStop, [cancel] { cancel->request_stop(); });
+            const std::stop_token stop = cancel->get_token();
             try {
-                auto report = gate.runBackgroundJob([&] { return service.findMissingEpisodes(); });
+                auto report = gate.runBackgroundJob([&] { return service.findMissingEpisodes(stop, progress); },
+                                                    BackgroundWorkGate::defaultJobLabel(), stop);
                 if (!report) {
                     qWarning().noquote() << "MissingEpisodeService: check failed:" << report.error();
-                    return std::nullopt;
+                    return report;
                 }
                 // The slot keeps the report even when the view has gone meanwhile.
                 last.storeCheck(*report, clock.now());
-                return std::move(*report);
+                return report;
+            } catch (const BackgroundJobCancelled&) {
+                return tl::make_unexpected(QStringLiteral("stopped"));
             } catch (const std::exception& error) {
                 qWarning().noquote() << "MissingEpisodeService: check failed:" << error.what();
-                return std::nullopt;
+                return tl::make_unexpected(QString::fromUtf8(error.what()));
             }
         },
-        [this](const std::optional<MissingEpisodeReport>& report) {
+        [this, cancel = scanStop_](const tl::expected<MissingEpisodeReport, QString>& report) {
             if (closed_) return;
-            if (report) report_ = report;
+            if (report)
+                report_ = *report;
+            else if (!cancel->stop_requested())
+                scanError_ = report.error();
             scanning_ = false;
+            scanProgress_.reset();
+            if (scanStop_ == cancel) scanStop_.reset();
             Q_EMIT changed();
         });
+}
+
+void MissingEpisodesViewState::cancelScan() {
+    if (scanStop_) scanStop_->request_stop();
 }
 
 void MissingEpisodesViewState::setIncludeUpcoming(bool on) {

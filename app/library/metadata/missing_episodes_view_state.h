@@ -46,6 +46,7 @@ public:
     struct SeasonRows {
         int season = 0;
         int episodeCount = 0;
+        int upcomingCount = 0;  // of episodeCount
         bool collapsed = false;
         std::vector<MissingEpisode> episodes;
     };
@@ -53,6 +54,7 @@ public:
         QString name;
         qint64 seriesTvdbId = 0;
         int missingCount = 0;
+        int upcomingCount = 0;  // of missingCount
         bool expanded = false;
         bool refreshing = false;
         std::vector<SeasonRows> seasons;
@@ -64,6 +66,16 @@ public:
     const std::optional<MissingEpisodeReport>& report() const { return report_; }
     std::optional<QDateTime> lastCheckedAt() const;
     bool scanning() const { return scanning_; }
+    // Why the last scan of this view failed; none once a scan starts again or
+    // when the user cancelled it.
+    const std::optional<QString>& scanError() const { return scanError_; }
+    // How far the running scan is ("done of total" steps); none between scans.
+    struct ScanProgress {
+        int done = 0;
+        int total = 0;
+        friend bool operator==(const ScanProgress&, const ScanProgress&) = default;
+    };
+    const std::optional<ScanProgress>& scanProgress() const { return scanProgress_; }
     bool includeUpcoming() const { return includeUpcoming_; }
     const std::optional<QString>& expandedSeries() const { return expanded_; }
     const std::optional<QString>& refreshingSeries() const { return refreshing_; }
@@ -74,6 +86,8 @@ public:
 
     // Checks the whole library as a background job; ignored while one runs.
     void scan();
+    // Asks the running scan to stop; it ends without a report and without an error.
+    void cancelScan();
     void setIncludeUpcoming(bool on);
     void toggleSeason(const QString& seriesName, int season);
     // Expands the series, collapsing any other; collapses it when it was expanded.
@@ -86,12 +100,17 @@ public:
 Q_SIGNALS:
     // Something shown changed, or the age of the last check moved on.
     void changed();
+    // The running scan moved on; nothing else changed.
+    void scanProgressChanged();
 
 private:
     Services services_;
     QTimer ageTimer_;
     std::optional<MissingEpisodeReport> report_;
     bool scanning_ = false;
+    std::optional<QString> scanError_;
+    std::optional<ScanProgress> scanProgress_;
+    std::shared_ptr<std::stop_source> scanStop_;
     bool includeUpcoming_ = true;
     bool closed_ = false;
     std::optional<QString> expanded_;
