@@ -6,7 +6,6 @@
 #include "app/library/ui/movies/film_paint_pieces.h"
 #include "app/library/ui/movies/poster_thumbnail.h"
 #include "app/ui_kit/feature_cards.h"
-#include "app/ui_kit/glyphs.h"
 #include "app/ui_kit/ui_scope.h"
 
 #include <QAbstractItemView>
@@ -75,7 +74,7 @@ FilmCardMetrics filmCardMetrics(const ResponsiveScale& scale) {
 }
 
 FilmCardDelegate::FilmCardDelegate(FilmMatchReader matchReader, QObject* parent)
-    : QStyledItemDelegate(parent), matchReader_(std::move(matchReader)) {}
+    : QStyledItemDelegate(parent), matchReader_(std::move(matchReader)), fallbackIcon_(filmFallbackIcon()) {}
 
 void FilmCardDelegate::setCardWidth(double width) {
     cardWidth_ = width;
@@ -148,7 +147,7 @@ void FilmCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     painter->setBrush(selected ? withAlpha(palette.accentColor(), 0.12) : palette.subtleSurfaceColor());
     painter->drawRoundedRect(r.frame, 6, 6);
 
-    paintPoster(*painter, r.poster, index.data(movie_roles::Poster).value<QImage>(), filmFallbackIcon(), palette);
+    paintPoster(*painter, r.poster, index.data(movie_roles::Poster).value<QImage>(), fallbackIcon_, palette);
     paintCheckBox(*painter, r.checkBox, selected, palette);
     if (!r.badge.isEmpty()) {
         const QString label = matchReader_(film).decisionLabel.value_or(QString());
@@ -163,7 +162,7 @@ void FilmCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     // Meta row: film icon, year, attention flags, duplicate chip, episode warning.
     const double iconSide = m.metaRowHeight * 0.9;
     const QPixmap filmIcon =
-        cachedTintedPixmap(filmFallbackIcon(), palette.accentColor(), std::max(1, int(std::lround(iconSide))), ratio);
+        filmIconPixmap(FilmIcon::Film, palette.accentColor(), std::max(1, int(std::lround(iconSide))), ratio);
     painter->drawPixmap(QRectF(r.metaRow.left(), r.metaRow.center().y() - iconSide / 2, iconSide, iconSide), filmIcon,
                         QRectF(filmIcon.rect()));
     double x = r.metaRow.left() + iconSide + m.metaGap;
@@ -187,8 +186,8 @@ void FilmCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
         paintChip(*painter, r.duplicateChip, text, palette.duplicateTextColor(), smallFont);
     }
     if (!r.episodeWarning.isEmpty()) {
-        const QPixmap warning = glyphPixmap(Glyph::Warning, palette.warningTextColor(),
-                                            std::max(1, int(std::lround(r.episodeWarning.width()))), ratio);
+        const QPixmap warning = filmIconPixmap(FilmIcon::Attention, palette.warningTextColor(),
+                                               std::max(1, int(std::lround(r.episodeWarning.width()))), ratio);
         painter->drawPixmap(r.episodeWarning, warning, QRectF(warning.rect()));
     }
 

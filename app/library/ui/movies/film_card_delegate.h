@@ -4,6 +4,7 @@
 #include "app/ui_kit/responsive_scale.h"
 
 #include <QHash>
+#include <QIcon>
 #include <QPoint>
 #include <QRectF>
 #include <QStyledItemDelegate>
@@ -83,6 +84,9 @@ private:
     bool looksLikeEpisode(const LibraryMovie& film) const;
 
     FilmMatchReader matchReader_;
+    // Kept for the life of the delegate: the cache of recoloured icons knows
+    // an icon by its cache key.
+    QIcon fallbackIcon_;
     double cardWidth_ = 0;
     // Whether a path looks like an episode, remembered per path: the name
     // patterns are too slow to run on every paint.

@@ -131,7 +131,7 @@ void FilmDetailsPage::showFilm(const FilmDetailsInputs& inputs) {
     const int side = static_cast<int>(std::lround(responsiveScaleOf(this).scaleByBlend(16)));
     for (const AttentionIcon& icon : attentionIcons(flags_, palette)) {
         auto* label = new QLabel(flagsRow_);
-        label->setPixmap(cachedTintedPixmap(icon.icon, icon.colour, side, devicePixelRatioF()));
+        label->setPixmap(filmIconPixmap(icon.icon, icon.colour, side, devicePixelRatioF()));
         label->setToolTip(icon.tooltip);
         flagsRow_->layout()->addWidget(label);
     }

@@ -38,6 +38,43 @@ QPixmap cachedTintedPixmap(const QIcon& icon, const QColor& colour, int side, qr
     return pixmap;
 }
 
+QPixmap filmIconPixmap(FilmIcon icon, const QColor& colour, int side, qreal devicePixelRatio) {
+    const QString key = QStringLiteral("vlx-film-icon|%1|%2|%3|%4")
+                            .arg(static_cast<int>(icon))
+                            .arg(colour.rgba())
+                            .arg(side)
+                            .arg(devicePixelRatio);
+    QPixmap pixmap;
+    if (QPixmapCache::find(key, &pixmap)) return pixmap;
+    switch (icon) {
+        case FilmIcon::Film:
+            pixmap = tintedPixmap(appIcon(QStringLiteral("movie")), colour, side, devicePixelRatio);
+            break;
+        case FilmIcon::NoSubtitles:
+            pixmap = tintedPixmap(appIcon(QStringLiteral("subtitles")), colour, side, devicePixelRatio);
+            break;
+        case FilmIcon::Compress:
+            pixmap = tintedPixmap(appIcon(QStringLiteral("media")), colour, side, devicePixelRatio);
+            break;
+        case FilmIcon::Unknown:
+            pixmap = tintedPixmap(appIcon(QStringLiteral("help")), colour, side, devicePixelRatio);
+            break;
+        case FilmIcon::Unreadable:
+        case FilmIcon::Unmatched:
+            pixmap = glyphPixmap(Glyph::Error, colour, side, devicePixelRatio);
+            break;
+        case FilmIcon::AudioBalance:
+        case FilmIcon::Attention:
+            pixmap = glyphPixmap(Glyph::Warning, colour, side, devicePixelRatio);
+            break;
+        case FilmIcon::Matched:
+            pixmap = glyphPixmap(Glyph::Success, colour, side, devicePixelRatio);
+            break;
+    }
+    QPixmapCache::insert(key, pixmap);
+    return pixmap;
+}
+
 QColor filmChipColour(FilmChipKind kind, const AppPalette& palette) {
     switch (kind) {
         case FilmChipKind::Hdr:
@@ -84,19 +121,17 @@ void paintChip(QPainter& painter, const QRectF& rect, const QString& text, const
 std::vector<AttentionIcon> attentionIcons(const AttentionFlags& flags, const AppPalette& palette) {
     std::vector<AttentionIcon> icons;
     if (flags.noSubtitles != 0)
-        icons.push_back(
-            {appIcon(QStringLiteral("subtitles")), palette.textMutedColor(), QStringLiteral("No subtitles")});
+        icons.push_back({FilmIcon::NoSubtitles, palette.textMutedColor(), QStringLiteral("No subtitles")});
     if (flags.unreadable != 0) {
-        icons.push_back({glyphIcon(Glyph::Error, Qt::black, 16), palette.errorTextColor(),
+        icons.push_back({FilmIcon::Unreadable, palette.errorTextColor(),
                          QStringLiteral("Unreadable: the integrity check found a problem with this file")});
     }
     if (flags.audio != 0) {
-        icons.push_back({glyphIcon(Glyph::Warning, Qt::black, 16), palette.cautionIconColor(),
-                         QStringLiteral("Dialogue may be hard to hear")});
+        icons.push_back(
+            {FilmIcon::AudioBalance, palette.cautionIconColor(), QStringLiteral("Dialogue may be hard to hear")});
     }
     if (flags.compress != 0) {
-        icons.push_back(
-            {appIcon(QStringLiteral("media")), palette.infoStatColor(), QStringLiteral("Could be made smaller")});
+        icons.push_back({FilmIcon::Compress, palette.infoStatColor(), QStringLiteral("Could be made smaller")});
     }
     return icons;
 }
@@ -110,25 +145,25 @@ double paintAttentionIcons(QPainter& painter, QPointF topLeft, double side, cons
     for (const AttentionIcon& icon : attentionIcons(flags, palette)) {
         if (!first) x += side / 4;
         first = false;
-        const QPixmap pixmap = cachedTintedPixmap(icon.icon, icon.colour, whole, ratio);
+        const QPixmap pixmap = filmIconPixmap(icon.icon, icon.colour, whole, ratio);
         painter.drawPixmap(QRectF(x, topLeft.y(), side, side), pixmap, QRectF(pixmap.rect()));
         x += side;
     }
     return x - topLeft.x();
 }
 
-QIcon filmStatusIconImage(FilmStatusIcon kind) {
+FilmIcon filmStatusIconImage(FilmStatusIcon kind) {
     switch (kind) {
         case FilmStatusIcon::Attention:
-            return glyphIcon(Glyph::Warning, Qt::black, 16);
+            return FilmIcon::Attention;
         case FilmStatusIcon::Matched:
-            return glyphIcon(Glyph::Success, Qt::black, 16);
+            return FilmIcon::Matched;
         case FilmStatusIcon::Unmatched:
-            return glyphIcon(Glyph::Error, Qt::black, 16);
+            return FilmIcon::Unmatched;
         case FilmStatusIcon::Unknown:
-            return appIcon(QStringLiteral("help"));
+            return FilmIcon::Unknown;
     }
-    return appIcon(QStringLiteral("help"));
+    return FilmIcon::Unknown;
 }
 
 QColor filmStatusIconColour(FilmStatusIcon kind, const AppPalette& palette) {

@@ -22,8 +22,14 @@ namespace vlx {
 // so that a chip or a flag reads the same everywhere.
 
 // An icon in one colour, cached by icon, colour and size so that painting a
-// screenful of cards recolours each icon once.
+// screenful of cards recolours each icon once. The icon must be one kept
+// alive by its user (its cache key names it).
 QPixmap cachedTintedPixmap(const QIcon& icon, const QColor& colour, int side, qreal devicePixelRatio);
+
+// The small icons of film cards, rows and details.
+enum class FilmIcon { Film, NoSubtitles, Unreadable, AudioBalance, Compress, Attention, Matched, Unmatched, Unknown };
+// The icon in one colour at a size, drawn once per icon, colour and size.
+QPixmap filmIconPixmap(FilmIcon icon, const QColor& colour, int side, qreal devicePixelRatio);
 
 // The colour of a chip kind in the palette's brightness.
 QColor filmChipColour(FilmChipKind kind, const AppPalette& palette);
@@ -36,7 +42,7 @@ void paintChip(QPainter& painter, const QRectF& rect, const QString& text, const
 
 // One icon per attention flag that is set, with what it means.
 struct AttentionIcon {
-    QIcon icon;
+    FilmIcon icon;
     QColor colour;
     QString tooltip;
 };
@@ -47,7 +53,7 @@ double paintAttentionIcons(QPainter& painter, QPointF topLeft, double side, cons
                            const AppPalette& palette);
 
 // The icon of a film's identification state and the colour it is drawn in.
-QIcon filmStatusIconImage(FilmStatusIcon kind);
+FilmIcon filmStatusIconImage(FilmStatusIcon kind);
 QColor filmStatusIconColour(FilmStatusIcon kind, const AppPalette& palette);
 
 // A check box: an accent square with a check mark when checked, an outlined

@@ -203,8 +203,8 @@ void FilmRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
     if (option.state & QStyle::State_MouseOver) painter->fillRect(row, palette.hoverSurfaceColor());
     paintCheckBox(*painter, r.checkBox, index.data(movie_roles::Selected).toBool(), palette);
     const FilmStatusIcon status = filmStatusIcon(effectiveMovieStatus(film), match.needsVerification);
-    const QPixmap statusPixmap = cachedTintedPixmap(filmStatusIconImage(status), filmStatusIconColour(status, palette),
-                                                    std::max(1, int(std::lround(m.icon))), ratio);
+    const QPixmap statusPixmap = filmIconPixmap(filmStatusIconImage(status), filmStatusIconColour(status, palette),
+                                                std::max(1, int(std::lround(m.icon))), ratio);
     painter->drawPixmap(r.statusIcon, statusPixmap, QRectF(statusPixmap.rect()));
     const AttentionFlags flags = flagsOf(index, film);
     if (flags.anySet())
