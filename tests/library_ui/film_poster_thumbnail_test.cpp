@@ -29,10 +29,17 @@ protected:
         return bytes;
     }
 
-    PosterThumbnail* thumbnail(PosterThumbnail::Source source, double height = 150) {
+    // The thumbnail, shown, with a spy on its decodes that was listening
+    // before any decode could report.
+    struct Shown {
+        PosterThumbnail* poster;
+        std::unique_ptr<QSignalSpy> decoded;
+    };
+    Shown thumbnail(PosterThumbnail::Source source, double height = 150) {
         auto* poster = new PosterThumbnail(std::move(source), filmFallbackIcon(), height, background.runner());
+        auto decoded = std::make_unique<QSignalSpy>(poster, &PosterThumbnail::fileDecoded);
         show(poster);
-        return poster;
+        return {poster, std::move(decoded)};
     }
 };
 
@@ -43,10 +50,9 @@ TEST(PosterDecodeBoundsTest, FollowTheScreensPixelRatio) {
 
 TEST_F(PosterThumbnailTest, AFileIsDecodedOffTheUiThreadAtThumbnailSize) {
     const QString path = writePoster(QStringLiteral("big.png"), QSize(1000, 1500), Qt::blue);
-    PosterThumbnail* poster = thumbnail({path, std::nullopt});
-    QSignalSpy decoded(poster, &PosterThumbnail::fileDecoded);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return decoded.size() == 1; }, 10000));
-    EXPECT_TRUE(decoded[0][0].toBool());
+    auto [poster, decoded] = thumbnail({path, std::nullopt});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return decoded->size() == 1; }, 10000));
+    EXPECT_TRUE(decoded->at(0).at(0).toBool());
     const QSize bounds = posterDecodeBounds(150, poster->devicePixelRatioF());
     EXPECT_LE(poster->picture().width(), bounds.width());
     EXPECT_LE(poster->picture().height(), bounds.height());
@@ -55,20 +61,19 @@ TEST_F(PosterThumbnailTest, AFileIsDecodedOffTheUiThreadAtThumbnailSize) {
 }
 
 TEST_F(PosterThumbnailTest, MissingOrBrokenFilesAndNoSourceShowThePlaceholder) {
-    EXPECT_TRUE(thumbnail({})->showsPlaceholder());
+    EXPECT_TRUE(thumbnail({}).poster->showsPlaceholder());
     const QString broken = test::writeFile(dir.path(), QStringLiteral("broken.jpg"), QByteArray("not a picture"));
     for (const QString& path : {broken, dir.filePath(QStringLiteral("absent.png"))}) {
-        PosterThumbnail* poster = thumbnail({path, std::nullopt});
-        QSignalSpy decoded(poster, &PosterThumbnail::fileDecoded);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return decoded.size() == 1; }, 10000)) << path.toStdString();
-        EXPECT_FALSE(decoded[0][0].toBool());
+        auto [poster, decoded] = thumbnail({path, std::nullopt});
+        ASSERT_TRUE(QTest::qWaitFor([&] { return decoded->size() == 1; }, 10000)) << path.toStdString();
+        EXPECT_FALSE(decoded->at(0).at(0).toBool());
         EXPECT_TRUE(poster->showsPlaceholder());
     }
 }
 
 TEST_F(PosterThumbnailTest, BytesTakePrecedenceOverAFile) {
     const QString path = writePoster(QStringLiteral("file.png"), QSize(40, 60), Qt::blue);
-    PosterThumbnail* poster = thumbnail({path, pngBytes(Qt::green)});
+    PosterThumbnail* poster = thumbnail({path, pngBytes(Qt::green)}).poster;
     ASSERT_FALSE(poster->showsPlaceholder());
     EXPECT_EQ(QColor(poster->picture().pixel(5, 5)), QColor(Qt::green));
 }
@@ -76,12 +81,11 @@ TEST_F(PosterThumbnailTest, BytesTakePrecedenceOverAFile) {
 TEST_F(PosterThumbnailTest, AnotherFileReplacesThePictureAtOnce) {
     const QString first = writePoster(QStringLiteral("first.png"), QSize(40, 60), Qt::blue);
     const QString second = writePoster(QStringLiteral("second.png"), QSize(40, 60), Qt::yellow);
-    PosterThumbnail* poster = thumbnail({first, std::nullopt});
-    QSignalSpy decoded(poster, &PosterThumbnail::fileDecoded);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return decoded.size() == 1; }, 10000));
+    auto [poster, decoded] = thumbnail({first, std::nullopt});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return decoded->size() == 1; }, 10000));
     poster->setSource({second, std::nullopt});
     EXPECT_TRUE(poster->showsPlaceholder()) << "the old film's poster is not shown for the new one";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return decoded.size() == 2; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return decoded->size() == 2; }, 10000));
     EXPECT_EQ(QColor(poster->picture().pixel(5, 5)), QColor(Qt::yellow));
 }
 

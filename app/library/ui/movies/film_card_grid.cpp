@@ -42,9 +42,9 @@ void FilmCardGrid::setModel(QAbstractItemModel* model) {
     QListView::setModel(model);
     if (model == nullptr) return;
     for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
-        connect(model, signal, this, [this] { relayoutCards(); });
-    connect(model, &QAbstractItemModel::modelReset, this, [this] { relayoutCards(); });
-    connect(model, &QAbstractItemModel::layoutChanged, this, [this] { relayoutCards(); });
+        connect(model, signal, this, [this] { fitHeight(); });
+    connect(model, &QAbstractItemModel::modelReset, this, [this] { fitHeight(); });
+    connect(model, &QAbstractItemModel::layoutChanged, this, [this] { fitHeight(); });
     relayoutCards();
 }
 
@@ -55,17 +55,21 @@ void FilmCardGrid::relayoutCards() {
     const double scrollBar =
         fitsContent_ || verticalScrollBar()->isVisible() ? 0 : verticalScrollBar()->sizeHint().width();
     const double width = std::max(1.0, viewport()->width() - scrollBar);
-    const int columns = std::max(1, static_cast<int>(std::ceil((width + m.spacing) / (m.maxColumnWidth + m.spacing))));
-    const double cardWidth = std::max(1.0, (width - m.spacing * (columns - 1)) / columns);
+    columns_ = std::max(1, static_cast<int>(std::ceil((width + m.spacing) / (m.maxColumnWidth + m.spacing))));
+    const double cardWidth = std::max(1.0, (width - m.spacing * (columns_ - 1)) / columns_);
     delegate_->setCardWidth(cardWidth);
     setGridSize(QSize(static_cast<int>(std::floor(cardWidth + m.spacing)),
                       static_cast<int>(std::ceil(m.cardHeight + m.spacing))));
-    if (fitsContent_) {
-        const int count = model() != nullptr ? model()->rowCount(rootIndex()) : 0;
-        const int rows = (count + columns - 1) / columns;
-        setFixedHeight(rows * gridSize().height() + 2 * frameWidth());
-    }
-    doItemsLayout();
+    // The cards' size is read once per layout: a new width needs a new one.
+    scheduleDelayedItemsLayout();
+    fitHeight();
+}
+
+void FilmCardGrid::fitHeight() {
+    if (!fitsContent_) return;
+    const int count = model() != nullptr ? model()->rowCount(rootIndex()) : 0;
+    const int rows = (count + columns_ - 1) / columns_;
+    setFixedHeight(rows * gridSize().height() + 2 * frameWidth());
 }
 
 QSize FilmCardGrid::sizeHint() const {

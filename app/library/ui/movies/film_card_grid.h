@@ -31,9 +31,11 @@ protected:
 
 private:
     void relayoutCards();
+    void fitHeight();
 
     FilmCardDelegate* delegate_;
     bool fitsContent_ = false;
+    int columns_ = 1;
 };
 
 }  // namespace vlx
