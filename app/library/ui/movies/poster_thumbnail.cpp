@@ -23,20 +23,20 @@ QColor withAlpha(QColor colour, double alpha) {
 }
 
 // Scaled copies of the pictures on screen, by picture and size, at most about
-// 64 MiB of them.
-QCache<QString, QPixmap>& scaledPictures() {
-    static QCache<QString, QPixmap> cache(64 * 1024 * 1024);
+// 64 MiB of them. Images, not pixmaps: the cache outlives the application
+// object, and an image needs no window system to be freed.
+QCache<QString, QImage>& scaledPictures() {
+    static QCache<QString, QImage> cache(64 * 1024 * 1024);
     return cache;
 }
 
-QPixmap scaledPicture(const QImage& picture, QSize deviceSize) {
+QImage scaledPicture(const QImage& picture, QSize deviceSize) {
     const QString key =
         QStringLiteral("%1|%2x%3").arg(picture.cacheKey()).arg(deviceSize.width()).arg(deviceSize.height());
-    if (const QPixmap* cached = scaledPictures().object(key)) return *cached;
-    auto* scaled =
-        new QPixmap(QPixmap::fromImage(picture.scaled(deviceSize, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
-    const QPixmap result = *scaled;
-    scaledPictures().insert(key, scaled, std::max<qsizetype>(1, qsizetype(result.width()) * result.height() * 4));
+    if (const QImage* cached = scaledPictures().object(key)) return *cached;
+    auto* scaled = new QImage(picture.scaled(deviceSize, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    const QImage result = *scaled;
+    scaledPictures().insert(key, scaled, std::max<qsizetype>(1, result.sizeInBytes()));
     return result;
 }
 
@@ -80,8 +80,8 @@ void paintPoster(QPainter& painter, const QRectF& rect, const QImage& picture, c
         const QSize deviceSize(std::max(1, int(std::lround(fitted.width() * ratio))),
                                std::max(1, int(std::lround(fitted.height() * ratio))));
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        const QPixmap scaled = scaledPicture(picture, deviceSize);
-        painter.drawPixmap(target, scaled, QRectF(scaled.rect()));
+        const QImage scaled = scaledPicture(picture, deviceSize);
+        painter.drawImage(target, scaled, QRectF(scaled.rect()));
     } else {
         const int side = std::max(1, int(std::lround(rect.height() * 0.28)));
         const QRectF iconRect(rect.center() - QPointF(side / 2.0, side / 2.0), QSizeF(side, side));
