@@ -5,7 +5,6 @@
 #include "app/library/movies/movie_roles.h"
 #include "app/library/ui/movies/film_paint_pieces.h"
 #include "app/library/ui/movies/genre_header.h"
-#include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/ui_scope.h"
 
 #include <QAbstractItemView>
