@@ -1,0 +1,70 @@
+#pragma once
+
+#include "app/library/movies/attention_flags.h"
+#include "app/library/movies/film_chips.h"
+#include "app/library/movies/film_details_text.h"
+#include "app/ui_kit/app_palette.h"
+
+#include <QColor>
+#include <QFont>
+#include <QIcon>
+#include <QPixmap>
+#include <QRectF>
+#include <QStringList>
+
+#include <vector>
+
+class QPainter;
+
+namespace vlx {
+
+// The small painted pieces that film cards, rows and the details page share,
+// so that a chip or a flag reads the same everywhere.
+
+// An icon in one colour, cached by icon, colour and size so that painting a
+// screenful of cards recolours each icon once. The icon must be one kept
+// alive by its user (its cache key names it).
+QPixmap cachedTintedPixmap(const QIcon& icon, const QColor& colour, int side, qreal devicePixelRatio);
+
+// The small icons of film cards, rows and details.
+enum class FilmIcon { Film, NoSubtitles, Unreadable, AudioBalance, Compress, Attention, Matched, Unmatched, Unknown };
+// The icon in one colour at a size, drawn once per icon, colour and size.
+QPixmap filmIconPixmap(FilmIcon icon, const QColor& colour, int side, qreal devicePixelRatio);
+
+// The colour of a chip kind in the palette's brightness.
+QColor filmChipColour(FilmChipKind kind, const AppPalette& palette);
+QColor qualityChipColour(QualityChipTone tone, const AppPalette& palette);
+
+// A chip: its text in its colour on a 15 % tint with a 40 % border, corners of
+// radius 4. `chipSize` is the size it takes in `font`.
+QSizeF chipSize(const QString& text, const QFont& font);
+void paintChip(QPainter& painter, const QRectF& rect, const QString& text, const QColor& colour, const QFont& font);
+
+// One icon per attention flag that is set, with what it means.
+struct AttentionIcon {
+    FilmIcon icon;
+    QColor colour;
+    QString tooltip;
+};
+std::vector<AttentionIcon> attentionIcons(const AttentionFlags& flags, const AppPalette& palette);
+// Draws them side by side from `topLeft`, `side` square each with a quarter
+// of a side between them; returns the width taken.
+double paintAttentionIcons(QPainter& painter, QPointF topLeft, double side, const AttentionFlags& flags,
+                           const AppPalette& palette);
+
+// The icon of a film's identification state and the colour it is drawn in.
+FilmIcon filmStatusIconImage(FilmStatusIcon kind);
+QColor filmStatusIconColour(FilmStatusIcon kind, const AppPalette& palette);
+
+// A check box: an accent square with a check mark when checked, an outlined
+// square on the surface when not.
+void paintCheckBox(QPainter& painter, const QRectF& rect, bool checked, const AppPalette& palette);
+
+// `text` broken into at most `maxLines` lines of `width`, the last one cut
+// with an ellipsis when the text goes on.
+QStringList elidedLines(const QString& text, const QFont& font, double width, int maxLines);
+
+// The font of the widget at a pixel size and weight.
+QFont sizedFont(const QFont& base, double pixelSize, int weight = QFont::Normal);
+
+}  // namespace vlx
