@@ -84,8 +84,8 @@ TEST(FileActionsTest, OnlyAStoredInventoryWithTracksCountsAsATrackList) {
         {uR"({"schema":"vlx-track-inventory","version":"1","tracks":[{"type":"video"}]})"_s, false},
         {uR"({"schema":"vlx-track-inventory","version":1,"tracks":[]})"_s, false},
         {uR"({"schema":"vlx-track-inventory","version":1,"tracks":[3, "x"]})"_s, false},
-        {uR"({"schema":"vlx-track-inventory","version":1,"tracks":[{"type":"audio"}]})"_s, true},
-        {uR"({"schema":"vlx-track-inventory","version":0,"tracks":[7, {"type":"video"}]})"_s, true},
+        {uR"({"schema":"vlx-track-inventory","version":1,"tracks":[{"i":1,"k":"audio","c":"aac"}]})"_s, true},
+        {uR"({"schema":"vlx-track-inventory","version":0,"tracks":[7, {"i":2,"k":"subtitle"}]})"_s, true},
     };
     for (const auto& [json, expected] : cases) {
         FileActionTarget target;

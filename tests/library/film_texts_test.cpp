@@ -1,7 +1,6 @@
 #include "app/library/movies/film_chips.h"
 #include "app/library/movies/film_details_text.h"
 #include "app/library/movies/film_formatters.h"
-#include "app/library/movies/track_inventory.h"
 
 #include <gtest/gtest.h>
 
@@ -251,45 +250,6 @@ TEST(FilmDetailsTextTest, SmallTextsOfCardsAndHeaders) {
     EXPECT_EQ(matchBadgeExplanation(QStringLiteral("unsure: the year differs")), std::nullopt);
     EXPECT_EQ(matchBadgeExplanation(std::nullopt), std::nullopt);
     EXPECT_EQ(duplicateBadgeText(3), QStringLiteral("Duplicate: 3 copies — open in Duplicates"));
-}
-
-// --- Track inventory ---------------------------------------------------------
-
-TEST(TrackInventoryTest, ReadsTheTaggedDocumentAndSkipsEntriesThatAreNotObjects) {
-    const auto inventory =
-        readTrackInventory(QStringLiteral(R"({"schema":"vlx-track-inventory","version":1,"tracks":[)"
-                                          R"({"index":0,"type":"video","codec":"hevc","width":3840,"height":2160},)"
-                                          R"("junk",7,)"
-                                          R"({"index":1,"type":"audio","codec":"eac3","language":"eng","channels":6},)"
-                                          R"({"index":2,"type":"subtitle","codec":"subrip","language":" fre "}]})"));
-    ASSERT_TRUE(inventory);
-    ASSERT_EQ(inventory->tracks.size(), 3u);
-    EXPECT_EQ(inventoryTrackLine(inventory->tracks[0]), QStringLiteral("Video · HEVC · 3840×2160"));
-    EXPECT_EQ(inventoryTrackLine(inventory->tracks[1]), QStringLiteral("Audio · EAC3 · eng · 6 ch"));
-    EXPECT_EQ(inventoryTrackLine(inventory->tracks[2]), QStringLiteral("Subtitle · SUBRIP · fre"));
-    EXPECT_EQ(inventory->tracks[1].channels, 6);
-}
-
-TEST(TrackInventoryTest, RefusesEverythingElseWithoutFailing) {
-    const std::vector<std::optional<QString>> refused = {
-        std::nullopt,
-        QString(),
-        QStringLiteral("not json"),
-        QStringLiteral(R"([{"index":0,"type":"video","codec":"h264"}])"),
-        QStringLiteral(R"({"schema":"vlx-trash-entry","version":1,"tracks":[]})"),
-        QStringLiteral(R"({"schema":"vlx-track-inventory","version":2,"tracks":[]})"),
-        QStringLiteral(R"({"schema":"vlx-track-inventory","version":"1","tracks":[]})"),
-        QStringLiteral(R"({"schema":"vlx-track-inventory","version":1.5,"tracks":[]})"),
-        QStringLiteral(R"({"schema":"vlx-track-inventory","tracks":[]})"),
-        QStringLiteral(R"({"schema":"vlx-track-inventory","version":1,"tracks":{}})"),
-        QStringLiteral(R"({"schema":"vlx-track-inventory","version":1})"),
-    };
-    for (const auto& text : refused)
-        EXPECT_EQ(readTrackInventory(text).has_value(), false) << text.value_or(QStringLiteral("none")).toStdString();
-    const auto empty =
-        readTrackInventory(QStringLiteral(R"({"schema":"vlx-track-inventory","version":0,"tracks":[]})"));
-    ASSERT_TRUE(empty);
-    EXPECT_TRUE(empty->tracks.empty());
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "app/core/process_runner.h"
 #include "app/library/scan/file_enrichment.h"
+#include "app/library/scan/track_inventory.h"
 #include "tests/library/scan_fixture.h"
 
 #include <QFile>
@@ -25,7 +26,11 @@ TEST_F(ScanProbeTest, RealProbeReadsAGeneratedClip) {
     EXPECT_EQ(report->resolution, QStringLiteral("240p"));
     EXPECT_EQ(report->frameRate, 25.0);
     EXPECT_TRUE(report->bitrateKbps.has_value());
-    EXPECT_TRUE(report->tracksJson->contains(QStringLiteral("\"type\":\"audio\"")));
+    const auto tracks = readTrackInventory(report->tracksJson);
+    ASSERT_TRUE(tracks.has_value());
+    ASSERT_EQ(tracks->size(), 1u);
+    EXPECT_EQ(tracks->front().kind, QStringLiteral("audio"));
+    EXPECT_EQ(tracks->front().channels, 1);
 
     put(QStringLiteral("broken.mkv"), QByteArray(4096, 'x'));
     EXPECT_FALSE(ffprobe.scoreFile(library() + QStringLiteral("/broken.mkv")).has_value());

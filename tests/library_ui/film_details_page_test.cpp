@@ -35,7 +35,7 @@ TEST_F(FilmDetailsPageTest, ShowsTheFilmsHeadingSummaryFactsTracksAndPath) {
     movie.linkCount = 3;
     movie.overview = QStringLiteral("  A linguist works with the military to talk to visitors.  ");
     movie.tracksJson = QStringLiteral(
-        R"({"schema":"vlx-track-inventory","version":1,"tracks":[{"type":"audio","codec":"eac3","language":"eng","channels":6}]})");
+        R"({"schema":"vlx-track-inventory","version":1,"tracks":[{"i":1,"k":"audio","c":"eac3","l":"eng","ch":6}]})");
     showPage({movie, std::nullopt, false, false, false, {}});
 
     EXPECT_EQ(page->heading(), QStringLiteral("Arrival (2016)"));

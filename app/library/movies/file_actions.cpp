@@ -1,6 +1,6 @@
 #include "app/library/movies/file_actions.h"
 
-#include <nlohmann/json.hpp>
+#include "app/library/scan/track_inventory.h"
 
 namespace vlx {
 
@@ -125,20 +125,8 @@ std::vector<FileActionSpec> fileActionsFor(bool fileMissing, bool trackList, con
 }
 
 bool hasTrackList(const FileActionTarget& target) {
-    if (!target.tracksJson || target.tracksJson->trimmed().isEmpty()) return false;
-    const nlohmann::json document = nlohmann::json::parse(target.tracksJson->toStdString(), nullptr, false);
-    if (!document.is_object()) return false;
-    const auto schema = document.find("schema");
-    if (schema == document.end() || !schema->is_string() || schema->get<std::string>() != "vlx-track-inventory")
-        return false;
-    const auto version = document.find("version");
-    if (version == document.end() || !version->is_number_integer() || version->get<long long>() >= 2) return false;
-    const auto tracks = document.find("tracks");
-    if (tracks == document.end() || !tracks->is_array()) return false;
-    for (const nlohmann::json& track : *tracks) {
-        if (track.is_object()) return true;
-    }
-    return false;
+    const std::optional<TrackInventory> inventory = readTrackInventory(target.tracksJson);
+    return inventory && !inventory->empty();
 }
 
 FileActionSet reachableFileActions(const FileActionCallbacks& callbacks) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/db/tables/library_movies.h"
+#include "app/library/scan/track_inventory.h"
 
 #include <QString>
 
@@ -73,5 +74,9 @@ std::optional<QString> matchBadgeExplanation(const std::optional<QString>& match
 
 // "Duplicate: 3 copies — open in Duplicates"
 QString duplicateBadgeText(int copies);
+
+// One line of the details page for a track: its kind, codec, language, title
+// and channels, joined by " · " ("Audio · EAC3 · eng · 6 ch").
+QString inventoryTrackLine(const MediaTrack& track);
 
 }  // namespace vlx

@@ -4,6 +4,9 @@
 #include "app/core/process_runner.h"
 #include "app/core/untrusted_json.h"
 #include "app/library/scan/file_kinds.h"
+#include "app/library/scan/track_inventory.h"
+
+#include <QDebug>
 
 #include <nlohmann/json.hpp>
 
@@ -117,21 +120,12 @@ tl::expected<MediaQualityReport, QString> parseFfprobeReport(const QByteArray& j
         return tl::make_unexpected(QStringLiteral("The file holds no audio or video streams."));
     }
     MediaQualityReport report;
-    Json tracks = Json::array();
     bool videoSeen = false;
     bool audioSeen = false;
     for (const Json& stream : *streams) {
         if (!stream.is_object()) continue;
         const QString type = textOf(stream, "codec_type");
         const QString codec = textOf(stream, "codec_name");
-        Json track = Json::object();
-        track["index"] = numberOf(stream, "index").value_or(0);
-        track["type"] = type.toStdString();
-        track["codec"] = codec.toStdString();
-        if (const auto tags = stream.find("tags"); tags != stream.end() && tags->is_object()) {
-            const QString language = textOf(*tags, "language");
-            if (!language.isEmpty()) track["language"] = language.toStdString();
-        }
         if (type == QLatin1String("video")) {
             const bool attachedPicture = stream.contains("disposition") && stream["disposition"].is_object() &&
                                          numberOf(stream["disposition"], "attached_pic").value_or(0) == 1;
@@ -145,8 +139,6 @@ tl::expected<MediaQualityReport, QString> parseFfprobeReport(const QByteArray& j
                 if (!report.frameRate) report.frameRate = frameRateOf(textOf(stream, "r_frame_rate"));
                 report.hdr = hdrOf(stream);
             }
-            track["width"] = numberOf(stream, "width").value_or(0);
-            track["height"] = numberOf(stream, "height").value_or(0);
         } else if (type == QLatin1String("audio")) {
             const auto channels = numberOf(stream, "channels");
             if (!audioSeen) {
@@ -154,16 +146,22 @@ tl::expected<MediaQualityReport, QString> parseFfprobeReport(const QByteArray& j
                 report.audioCodec = codec;
                 if (channels) report.audioChannels = static_cast<int>(*channels);
             }
-            if (channels) track["channels"] = *channels;
         }
-        tracks.push_back(std::move(track));
     }
     if (!videoSeen && !audioSeen)
         return tl::make_unexpected(QStringLiteral("The file holds no audio or video streams."));
     if (const auto format = document.find("format"); format != document.end() && format->is_object()) {
         if (const auto bitRate = numberOf(*format, "bit_rate")) report.bitrateKbps = *bitRate / 1000;
     }
-    report.tracksJson = QString::fromStdString(tracks.dump());
+    // A file without audio or subtitle streams stores no inventory; one whose
+    // streams cannot be listed keeps its other facts.
+    try {
+        const TrackInventory inventory = parseTrackList(document);
+        if (!inventory.empty()) report.tracksJson = encodeTrackInventory(inventory);
+    } catch (const std::exception& error) {
+        qWarning().noquote()
+            << QStringLiteral("MediaProbe: stream inventory unreadable: %1").arg(QString::fromUtf8(error.what()));
+    }
     return report;
 }
 

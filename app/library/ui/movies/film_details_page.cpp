@@ -1,7 +1,6 @@
 #include "app/library/ui/movies/film_details_page.h"
 
 #include "app/library/movies/attention_flags.h"
-#include "app/library/movies/track_inventory.h"
 #include "app/library/ui/movies/film_paint_pieces.h"
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/elided_label.h"
@@ -156,7 +155,7 @@ void FilmDetailsPage::showFilm(const FilmDetailsInputs& inputs) {
     clearLayout(tracksList_);
     trackLines_.clear();
     if (const std::optional<TrackInventory> inventory = readTrackInventory(film.tracksJson)) {
-        for (const InventoryTrack& track : inventory->tracks) trackLines_ << inventoryTrackLine(track);
+        for (const MediaTrack& track : *inventory) trackLines_ << inventoryTrackLine(track);
     }
     for (const QString& line : trackLines_) tracksList_->addWidget(toneLabel(line, 12, TextTone::Primary));
     tracksSection_->setVisible(!trackLines_.isEmpty());
