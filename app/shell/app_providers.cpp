@@ -18,15 +18,16 @@
 #include "app/library/metadata/movie_description_backfill.h"
 #include "app/library/metadata/movie_tmdb_id_cache.h"
 #include "app/library/metadata/poster_art_cache.h"
+#include "app/library/metadata/poster_art_lookups.h"
 #include "app/library/metadata/series_metadata_cache.h"
-#include "app/library/scan/library_rescan.h"
-#include "app/library/scan/library_scanner.h"
 #include "app/library/roots/library_root_service.h"
 #include "app/library/roots/root_operation_queue.h"
 #include "app/library/roots/root_scan_hooks.h"
 #include "app/library/roots/root_scan_launcher.h"
 #include "app/library/roots/root_watcher.h"
 #include "app/library/roots/scan_exclusions.h"
+#include "app/library/scan/library_rescan.h"
+#include "app/library/scan/library_scanner.h"
 #include "app/safety/telemetry_service.h"
 #include "app/shell/app_controller.h"
 #include "app/shell/application_identification.h"
@@ -59,16 +60,22 @@ AppProviders::~AppProviders() {
     background_->waitForDone();
 }
 
-void AppProviders::bindDatabase(std::shared_ptr<LibraryDatabase> database) { database_ = std::move(database); }
+void AppProviders::bindDatabase(std::shared_ptr<LibraryDatabase> database) {
+    database_ = std::move(database);
+}
 
 LibraryDatabase& AppProviders::database() const {
     if (!database_) throw DatabaseNotBound();
     return *database_;
 }
 
-const std::shared_ptr<LibraryDatabase>& AppProviders::databaseHandle() const { return database_; }
+const std::shared_ptr<LibraryDatabase>& AppProviders::databaseHandle() const {
+    return database_;
+}
 
-void AppProviders::setAppControllerHooks(const AppControllerHooks& hooks) { *controllerHooks_ = hooks; }
+void AppProviders::setAppControllerHooks(const AppControllerHooks& hooks) {
+    *controllerHooks_ = hooks;
+}
 
 void AppProviders::makeOnOwnThread(std::once_flag& once, const char* service, const std::function<void()>& make) {
     std::call_once(once, [&] {
@@ -89,7 +96,8 @@ AppController& AppProviders::appController() {
             runInBackground([this](std::stop_token) {
                 const auto repaired = runShowNameRepairOnce(database(), services_.settings);
                 if (!repaired)
-                    qWarning().noquote() << QStringLiteral("Startup: show-name repair failed: ") + repaired.error().message;
+                    qWarning().noquote() << QStringLiteral("Startup: show-name repair failed: ") +
+                                                repaired.error().message;
             });
         };
         controller_ = std::make_unique<AppController>(services_.settings, services_.secrets, database_, hooks);
@@ -120,22 +128,23 @@ BackgroundMaintenanceScheduler& AppProviders::maintenanceScheduler() {
                 center.finishProcessingJob(id, error.isEmpty() ? QStringLiteral("failed") : error);
             }
         };
-        scheduler_ = std::make_unique<BackgroundMaintenanceScheduler>(services_.settings, services_.gate,
-                                                                       services_.clock, hook);
+        scheduler_ =
+            std::make_unique<BackgroundMaintenanceScheduler>(services_.settings, services_.gate, services_.clock, hook);
         LibraryJobBodies library;
         library.libraryRescan = libraryRescanJobBody([this]() -> LibraryScanner& { return libraryScanner(); });
-        library.movieOverviewBackfill = movieOverviewBackfillJobBody(
-            [this]() -> LibraryDatabase& { return database(); }, [this]() -> VlxProxy& { return metadataClient(); },
-            services_.settings);
+        library.movieOverviewBackfill =
+            movieOverviewBackfillJobBody([this]() -> LibraryDatabase& { return database(); },
+                                         [this]() -> VlxProxy& { return metadataClient(); }, services_.settings);
         library.missingEpisodeScan = missingEpisodeScanJobBody(
             [this]() -> MissingEpisodeService& { return missingEpisodes(); }, lastMissingReport_, services_.clock);
         library.localArtworkSweep = localArtworkSweepJobBody([this] { return databaseHandle(); }, services_.settings);
-        library.matchConfidenceBackfill = matchConfidenceBackfillJobBody(
-            [this]() -> LibraryDatabase& { return database(); }, [this]() -> VlxProxy& { return metadataClient(); },
-            services_.settings);
+        library.matchConfidenceBackfill =
+            matchConfidenceBackfillJobBody([this]() -> LibraryDatabase& { return database(); },
+                                           [this]() -> VlxProxy& { return metadataClient(); }, services_.settings);
         library.artCachePurge = artCachePurgeJobBody(
             services_.appDataFolder.isEmpty() ? std::nullopt : std::optional<QString>(services_.appDataFolder));
-        registerMaintenanceJobs(*scheduler_, services_.settings, [this] { return onboardingCompleted(); }, library);
+        registerMaintenanceJobs(
+            *scheduler_, services_.settings, [this] { return onboardingCompleted(); }, library);
         scheduler_->startScheduler();
         schedulerMade_ = true;
     });
@@ -200,7 +209,8 @@ void AppProviders::runInBackground(std::function<void(std::stop_token)> work) {
 }
 
 void AppProviders::recordSchemaHistory(const QString& appVersion) {
-    background_->start([this, appVersion] { vlx::recordSchemaHistory(services_.settings, appVersion, services_.clock); });
+    background_->start(
+        [this, appVersion] { vlx::recordSchemaHistory(services_.settings, appVersion, services_.clock); });
 }
 
 void AppProviders::seedBuiltInRules() {
@@ -223,6 +233,20 @@ VlxProxy& AppProviders::metadataClient() {
         metadata_->transport().breaker().healthState().moveToThread(thread());
     });
     return metadata_->proxy();
+}
+
+PosterArtLookups& AppProviders::posterArtLookups() {
+    std::call_once(postersOnce_, [this] {
+        if (!database_) throw DatabaseNotBound();
+        // The store belongs to start-up and outlives the look-ups.
+        SecretReader secrets =
+            services_.secrets != nullptr
+                ? secureStoreReader(std::shared_ptr<VlxSecureStorage>(services_.secrets, [](auto*) {}))
+                : sharedSecureStoreReader();
+        posters_ = std::make_unique<PosterArtLookups>(std::make_shared<PosterArtService>(
+            database_, services_.settings, std::make_unique<PosterArtCache>(), std::move(secrets), services_.clock));
+    });
+    return *posters_;
 }
 
 MovieTmdbIdCache& AppProviders::movieTmdbIds() {

@@ -33,6 +33,7 @@ class LibraryRootService;
 class LibraryRootWatcher;
 class LibraryScanner;
 class MovieTmdbIdCache;
+class PosterArtLookups;
 class RootOperationQueue;
 class RootScanLauncher;
 class ScanExclusions;
@@ -164,6 +165,9 @@ public:
     // The library identification run (it has signals: made on the graph's
     // thread only).
     LibraryIdentify& libraryIdentify();
+    // The poster and artwork look-ups of the screens (their own workers; any
+    // thread may ask).
+    PosterArtLookups& posterArtLookups();
 
     // Runs a callback once after a delay, on the graph's thread.
     using DelayTimer = std::function<void(std::chrono::milliseconds delay, std::function<void()> fire)>;
@@ -184,6 +188,7 @@ private:
     std::shared_ptr<LibraryDatabase> database_;
     // Before the services that use it, so it goes after them.
     std::unique_ptr<ApplicationMetadataClient> metadata_;
+    std::unique_ptr<PosterArtLookups> posters_;
     std::unique_ptr<MovieTmdbIdCache> tmdbIds_;
     std::unique_ptr<MissingEpisodeService> missing_;
     LastMissingEpisodeReport lastMissingReport_;
@@ -211,6 +216,7 @@ private:
     std::once_flag watcherOnce_;
     std::once_flag scannerOnce_;
     std::once_flag metadataOnce_;
+    std::once_flag postersOnce_;
     std::once_flag tmdbIdsOnce_;
     std::once_flag missingOnce_;
     std::once_flag identificationOnce_;

@@ -55,7 +55,8 @@ TEST_F(ShellScreensTest, SettingsOpenAtTheAskedCategory) {
 }
 
 TEST_F(ShellScreensTest, HomeShellListsOnlyRegisteredPagesAndFollowsTheSelection) {
-    vlx::ShellScreens registered = screens();
+    // A registry of its own: which pages this build has is not the point.
+    vlx::ShellScreens registered;
     EXPECT_FALSE(registered.pages.add({QStringLiteral("Coming soon"), {}, {}}));
     ASSERT_TRUE(registered.pages.add({QStringLiteral("Duplicates"), {}, [](vlx::ShellContext&) -> QWidget* {
                                           return new QLabel(QStringLiteral("dup"));

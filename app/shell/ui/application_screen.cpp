@@ -7,6 +7,7 @@
 #include "app/shell/ui/first_screen_gate.h"
 #include "app/shell/ui/general_settings_page.h"
 #include "app/shell/ui/library_screens.h"
+#include "app/shell/ui/shell_widgets.h"
 #include "app/ui_kit/zoom_shortcuts.h"
 
 namespace vlx {
@@ -15,6 +16,7 @@ void registerShellPages(ShellScreens& screens) {
     screens.settingsPages.add(SettingsCategory::General,
                               [](ShellContext& shell) -> QWidget* { return new GeneralSettingsPage(shell); });
     screens.settingsPages.add(SettingsCategory::Library, &makeLibrarySettingsPage);
+    screens.pages.add({QStringLiteral("Missing Episodes"), shellIcon(QStringLiteral("tv")), &makeMissingEpisodesPage});
 }
 
 QWidget* createApplicationScreen(AppProviders& providers, UiScaleState& scale, ShellScreens screens) {

@@ -1,5 +1,6 @@
 #include "app/shell/ui/library_screens.h"
 
+#include "app/library/metadata/poster_art_lookups.h"
 #include "app/library/roots/empty_library_state.h"
 #include "app/library/roots/library_roots_state.h"
 #include "app/library/scan/scan_storage.h"
@@ -8,6 +9,7 @@
 #include "app/library/ui/empty_library_view.h"
 #include "app/library/ui/library_questions.h"
 #include "app/library/ui/library_settings_page.h"
+#include "app/library/ui/missing_episodes/missing_episodes_page.h"
 #include "app/shell/app_providers.h"
 #include "app/shell/shell_context.h"
 #include "app/shell/ui/first_screen_gate.h"
@@ -49,6 +51,24 @@ LibraryRootQuestions libraryRootQuestions() {
 
 QWidget* makeLibrarySettingsPage(ShellContext& shell) {
     return new LibrarySettingsPage(libraryRootsServices(shell), libraryRootQuestions(), shell.providers().settings());
+}
+
+QWidget* makeMissingEpisodesPage(ShellContext& shell) {
+    AppProviders& providers = shell.providers();
+    MissingEpisodesViewState::Services state{
+        providers.lastMissingEpisodeReport(),
+        providers.gate(),
+        providers.missingEpisodes(),
+        [&providers](qint64 seriesTvdbId) { return providers.seedSeries(seriesTvdbId); },
+        providers.clock(),
+        [&providers](std::function<void(std::stop_token)> work) { providers.runInBackground(std::move(work)); }};
+    return createMissingEpisodesPage({std::move(state),
+                                      providers.databaseHandle(),
+                                      {},
+                                      [&providers](const QString& showName, std::optional<qint64> tvdbId) {
+                                          return providers.posterArtLookups().seriesPosterFileFor(showName,
+                                                                                                  std::nullopt, tvdbId);
+                                      }});
 }
 
 EmptyLibraryView* makeEmptyLibraryView(ShellContext& shell) {
