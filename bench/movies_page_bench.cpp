@@ -112,7 +112,7 @@ void BM_MoviesThousandPosters(benchmark::State& run) {
         });
         page.state.setMovies(library(kFilms));
         for (int row = 0; row < 1000; ++row) (void)page.cards.index(row, 0).data(movie_roles::Poster);
-        while (page.films.postersHeld() < 1000) app.processEvents();
+        while (page.films.postersLoading() > 0) app.processEvents();
         run.counters["posters"] = page.films.postersHeld();
         run.counters["peak_rss_MiB"] = bench::peakMemoryMiB();
         run.counters["growth_MiB"] = bench::peakMemoryMiB() - before;

@@ -106,6 +106,33 @@ TEST_F(MoviesPageTest, CtrlATwiceSelectsThenDeselectsEveryVisibleFilm) {
     EXPECT_TRUE(cards->model()->index(1, 0).data(movie_roles::Selected).toBool());
     QTest::keyClick(cards, Qt::Key_A, Qt::ControlModifier);
     EXPECT_TRUE(page->state().selection().isEmpty());
+
+    QTest::keyClick(cards, Qt::Key_F, Qt::ControlModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return page->findChild<QLineEdit*>()->hasFocus(); }, 5000));
+}
+
+TEST_F(MoviesPageTest, GroupedCardsShowOneFoldableSectionPerGenre) {
+    addFilm(QStringLiteral("Heat"), QStringLiteral("[\"Crime\"]"));
+    addFilm(QStringLiteral("Alien"), QStringLiteral("[\"Horror\"]"));
+    addFilm(QStringLiteral("Ronin"), QStringLiteral("[\"Crime\"]"));
+    open();
+    ASSERT_TRUE(waitForStatus(QStringLiteral("Showing 3 of 3 movies")));
+    page->state().chooseFilter(QStringLiteral("group by"), QStringLiteral("Genre"));
+    auto* sections = page->findChild<QWidget*>(QStringLiteral("movies-cards-by-genre"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sections->isVisible(); }, 5000));
+    const auto headers = [&] {
+        QStringList texts;
+        for (QPushButton* header : sections->findChildren<QPushButton*>(QStringLiteral("movies-genre-header"))) {
+            texts << header->text();
+        }
+        return texts;
+    };
+    EXPECT_EQ(headers(), (QStringList{QStringLiteral("▾ Crime (2)"), QStringLiteral("▾ Horror (1)")}));
+    EXPECT_EQ(sections->findChildren<QListView*>().size(), 2);
+
+    sections->findChildren<QPushButton*>(QStringLiteral("movies-genre-header")).first()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sections->findChildren<QListView*>().size() == 1; }, 5000));
+    EXPECT_EQ(headers(), (QStringList{QStringLiteral("▸ Crime (2)"), QStringLiteral("▾ Horror (1)")}));
 }
 
 TEST_F(MoviesPageTest, DetailsOpenOnAClickAndCloseWhenTheFilmIsDeleted) {

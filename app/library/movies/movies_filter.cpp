@@ -22,7 +22,7 @@ bool moviesFilter(const MovieListEntry& film, const MoviesFilterChoices& choices
     if (choices.duplicatesOnly && !duplicates.contains(movie.filePath)) return false;
     if (choices.needsDecisionOnly && !film.decisionLabel) return false;
     if (choices.matchedOnly && !film.matched) return false;
-    if (!choices.searchText.isEmpty() && !film.titleKey.contains(choices.searchText.toLower())) return false;
+    if (!choices.searchText.isEmpty() && !film.titleKey.contains(choices.searchText)) return false;
     if (choices.resolution != kAllChoice && movie.resolution != choices.resolution) return false;
     if (choices.codec != kAllChoice && movie.videoCodec.value_or(QStringLiteral("Unknown")) != choices.codec) {
         return false;

@@ -34,7 +34,7 @@ inline const QString kAllChoice = QStringLiteral("All");
 // duplicates-only choice with no duplicates, a genre no film has) are passed
 // as not in force by the page state.
 struct MoviesFilterChoices {
-    QString searchText;
+    QString searchText;  // in lower case
     QString resolution = kAllChoice;
     QString codec = kAllChoice;
     QString hdr = kAllChoice;

@@ -97,7 +97,7 @@ void MoviesPageState::rebuildEntries() {
 
 MoviesFilterChoices MoviesPageState::choicesInForce() const {
     MoviesFilterChoices choices;
-    choices.searchText = searchText_;
+    choices.searchText = searchText_.toLower();
     choices.resolution = resolution_;
     choices.codec = codec_;
     choices.hdr = hdr_;
@@ -118,16 +118,14 @@ void MoviesPageState::rebuildVisible() {
 void MoviesPageState::computeVisible() {
     const MoviesFilterChoices choices = choicesInForce();
     visible_.clear();
-    visibleFlags_.assign(entries_.size(), false);
     for (size_t i = 0; i < entries_.size(); ++i) {
-        if (moviesFilter(entries_[i], choices, duplicates_)) {
-            visible_.push_back(static_cast<int>(i));
-            visibleFlags_[i] = true;
-        }
+        if (moviesFilter(entries_[i], choices, duplicates_)) visible_.push_back(static_cast<int>(i));
     }
     std::stable_sort(visible_.begin(), visible_.end(), [this](int left, int right) {
         return entries_[static_cast<size_t>(left)].titleKey < entries_[static_cast<size_t>(right)].titleKey;
     });
+    visibleRank_.assign(entries_.size(), -1);
+    for (size_t rank = 0; rank < visible_.size(); ++rank) visibleRank_[static_cast<size_t>(visible_[rank])] = static_cast<int>(rank);
     computeRows();
 }
 

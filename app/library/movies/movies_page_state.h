@@ -89,7 +89,9 @@ public:
     // What follows.
     const std::vector<MovieListEntry>& entries() const { return entries_; }
     const std::vector<int>& visible() const { return visible_; }
-    bool isVisible(int entry) const { return visibleFlags_[static_cast<size_t>(entry)]; }
+    bool isVisible(int entry) const { return visibleRank(entry) >= 0; }
+    // The place of a film in the visible list; -1 when hidden.
+    int visibleRank(int entry) const { return visibleRank_[static_cast<size_t>(entry)]; }
     const std::vector<MovieGenreGroup>& groups() const { return groups_; }
     const std::vector<MovieListRow>& listRows() const { return listRows_; }
     const QStringList& codecOptions() const { return codecOptions_; }
@@ -158,7 +160,7 @@ private:
 
     std::vector<MovieListEntry> entries_;
     std::vector<int> visible_;
-    std::vector<bool> visibleFlags_;
+    std::vector<int> visibleRank_;
     std::vector<MovieGenreGroup> groups_;
     std::vector<MovieListRow> listRows_;
     QStringList codecOptions_{kAllChoice};

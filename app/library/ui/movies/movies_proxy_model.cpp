@@ -14,8 +14,8 @@ bool MoviesProxyModel::filterAcceptsRow(int sourceRow, const QModelIndex&) const
 }
 
 bool MoviesProxyModel::lessThan(const QModelIndex& left, const QModelIndex& right) const {
-    const auto& entries = state_.entries();
-    return entries[static_cast<size_t>(left.row())].titleKey < entries[static_cast<size_t>(right.row())].titleKey;
+    // The state has put the visible films in title order already.
+    return state_.visibleRank(left.row()) < state_.visibleRank(right.row());
 }
 
 }  // namespace vlx
