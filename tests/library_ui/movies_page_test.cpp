@@ -3,6 +3,7 @@
 #include "app/library/ui/movies/movies_page.h"
 #include "tests/library_ui/roots_screens_fixture.h"
 
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -154,6 +155,28 @@ TEST_F(MoviesPageTest, DetailsOpenOnAClickAndCloseWhenTheFilmIsDeleted) {
     }));
     ASSERT_TRUE(QTest::qWaitFor([&] { return cards->isVisible(); }, 10000));
     EXPECT_EQ(status(), QStringLiteral("Showing 1 of 1 movies"));
+}
+
+TEST_F(MoviesPageTest, PosterOfADrawnCardArrivesFromThePictureBesideTheFilm) {
+    const QString folder = library() + QStringLiteral("/films");
+    QDir().mkpath(folder + QStringLiteral("/Heat"));
+    QImage picture(200, 300, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    ASSERT_TRUE(picture.save(folder + QStringLiteral("/Heat/poster.png")));
+    LibraryRoot root;
+    root.path = folder;
+    root.type = QStringLiteral("Movie");
+    ASSERT_TRUE(saveLibraryRoot(*database, root));
+    LibraryMovie heat = addFilm(QStringLiteral("Heat"));
+    heat.posterUrl = QStringLiteral("file://") + folder + QStringLiteral("/Heat/poster.png");
+    ASSERT_TRUE(saveLibraryMovie(*database, heat));
+
+    open();
+    ASSERT_TRUE(waitForStatus(QStringLiteral("Showing 1 of 1 movies")));
+    const QModelIndex card = view("movies-cards")->model()->index(0, 0);
+    EXPECT_TRUE(card.data(movie_roles::Poster).value<QImage>().isNull());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !card.data(movie_roles::Poster).value<QImage>().isNull(); }, 10000));
+    EXPECT_EQ(card.data(movie_roles::Poster).value<QImage>().size(), QSize(200, 300));
 }
 
 TEST_F(MoviesPageTest, ScanWithoutAFilmRootSaysWhereToAddOne) {
