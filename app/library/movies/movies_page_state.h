@@ -1,0 +1,184 @@
+#pragma once
+
+#include "app/library/movies/movie_title_overrides.h"
+#include "app/library/movies/movies_filter.h"
+
+#include <QObject>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace vlx {
+
+enum class MovieViewMode { list, cards };
+
+// The actions of the selection bar, in their order.
+enum class MoviesBulkAction { sendToSwitchingYard, addToPlaylist, organize, fixMatch, removeOrDelete };
+
+// One filter drop-down as the filter bar shows it.
+struct MoviesFilterControl {
+    QString label;
+    QString value;
+    QStringList options;
+    QString neutral;
+
+    bool operator==(const MoviesFilterControl&) const = default;
+};
+
+// The films of one genre group, as indexes into the entries, in title order.
+struct MovieGenreGroup {
+    QString name;
+    std::vector<int> films;
+};
+
+// One row of the list view: a genre header or a film.
+struct MovieListRow {
+    int film = -1;  // entry index; -1 for a header
+    int group = -1;  // index into the groups for a header
+
+    bool isHeader() const { return film < 0; }
+};
+
+// Whether every visible film is selected: all, none or some.
+enum class MoviesSelectionState { none, some, all };
+
+// The state of the Movies page: the filter choices, grouping, view mode,
+// selection and open film, and everything the page shows that follows from
+// them and from the films. Lives on the UI thread; nothing here reads the
+// disk or the database. A new page starts from the initial values: nothing
+// of it is stored.
+class MoviesPageState : public QObject {
+    Q_OBJECT
+
+public:
+    using QObject::QObject;
+
+    // The latest film list; none (still loading) counts as empty. A new list
+    // keeps in the selection only the paths of its films and closes the open
+    // film when it is gone.
+    void setMovies(std::shared_ptr<const std::vector<LibraryMovie>> movies);
+    void setTitleOverrides(MovieTitleOverrides overrides);
+    void setDuplicates(DuplicatesIndex duplicates);
+
+    // Choices.
+    void setSearchText(const QString& text);
+    // Applies the option chosen in the filter control with this label.
+    void chooseFilter(const QString& label, const QString& choice);
+    void setViewMode(MovieViewMode mode);
+    void toggleGenreCollapsed(const QString& genre);
+
+    // Selection (file paths).
+    void toggleSelected(const QString& path);
+    // Adds every visible film, or, when all of them are selected already,
+    // removes them.
+    void selectAllVisible();
+    void clearSelection();
+    // The films a bulk action takes: the visible selected ones, in title order.
+    std::vector<int> filmsForBulkAction() const;
+    // After a bulk action: the films it took leave the selection, and the
+    // films a walk hands back (still to do) are selected again.
+    void finishBulkAction(const std::vector<int>& taken, const QStringList& handedBack = {});
+
+    void openMovie(qint64 id);
+    void closeMovie();
+
+    // What follows.
+    const std::vector<MovieListEntry>& entries() const { return entries_; }
+    const std::vector<int>& visible() const { return visible_; }
+    bool isVisible(int entry) const { return visibleRank(entry) >= 0; }
+    // The place of a film in the visible list; -1 when hidden.
+    int visibleRank(int entry) const { return visibleRank_[static_cast<size_t>(entry)]; }
+    const std::vector<MovieGenreGroup>& groups() const { return groups_; }
+    const std::vector<MovieListRow>& listRows() const { return listRows_; }
+    const QStringList& codecOptions() const { return codecOptions_; }
+    const QStringList& hdrOptions() const { return hdrOptions_; }
+    const QStringList& genreOptions() const { return genreOptions_; }
+    int duplicatesCount() const { return duplicatesCount_; }
+    int needsDecisionCount() const { return needsDecisionCount_; }
+    int matchedCount() const { return matchedCount_; }
+    // The choices the filter test applies now.
+    MoviesFilterChoices choicesInForce() const;
+    // The filter controls shown, in order.
+    std::vector<MoviesFilterControl> filterControls() const;
+    // "Showing 4 of 10 movies"
+    QString statusText() const;
+
+    const DuplicatesIndex& duplicates() const { return duplicates_; }
+    const QString& searchText() const { return searchText_; }
+    MovieViewMode viewMode() const { return viewMode_; }
+    bool groupByGenre() const { return groupByGenre_; }
+    bool isGenreCollapsed(const QString& genre) const { return collapsed_.contains(genre); }
+    const QSet<QString>& selection() const { return selection_; }
+    bool isSelected(const QString& path) const { return selection_.contains(path); }
+    MoviesSelectionState selectionState() const;
+    // The entry of the open film while a film with its id exists.
+    std::optional<int> openMovieEntry() const;
+
+Q_SIGNALS:
+    // The entries are about to be replaced (a new film list or new title
+    // overrides), and were replaced; the visible films are up to date with
+    // them when entriesChanged comes.
+    void entriesAboutToChange();
+    void entriesChanged();
+    // The visible films, their order, groups or list rows changed.
+    void visibleChanged();
+    void selectionChanged();
+    void viewChanged();  // view mode, grouping or collapsed groups
+    void openMovieChanged();
+    // The filter controls or the counts changed.
+    void filtersChanged();
+
+private:
+    void rebuildEntries();
+    void rebuildVisible();
+    void rebuildRows();
+    void computeVisible();
+    void computeRows();
+    void pruneSelection();
+
+    std::shared_ptr<const std::vector<LibraryMovie>> movies_;
+    MovieTitleOverrides overrides_;
+    DuplicatesIndex duplicates_;
+
+    QString searchText_;
+    QString resolution_ = kAllChoice;
+    QString codec_ = kAllChoice;
+    QString hdr_ = kAllChoice;
+    QString genre_ = kAllChoice;
+    bool needsDecisionOnly_ = false;
+    bool matchedOnly_ = false;
+    bool duplicatesOnly_ = false;
+    bool groupByGenre_ = false;
+    QSet<QString> collapsed_;
+    MovieViewMode viewMode_ = MovieViewMode::cards;
+    QSet<QString> selection_;
+    std::optional<qint64> openId_;
+
+    std::vector<MovieListEntry> entries_;
+    std::vector<int> visible_;
+    std::vector<int> visibleRank_;
+    std::vector<MovieGenreGroup> groups_;
+    std::vector<MovieListRow> listRows_;
+    QStringList codecOptions_{kAllChoice};
+    QStringList hdrOptions_;
+    QStringList genreOptions_{kAllChoice};
+    int duplicatesCount_ = 0;
+    int needsDecisionCount_ = 0;
+    int matchedCount_ = 0;
+};
+
+// The genre groups of the visible films: a film's group is its first genre,
+// or "Unknown" when it has none; films keep their order inside a group;
+// groups are ordered by their lower-case names, "Unknown" last.
+std::vector<MovieGenreGroup> groupMoviesByGenre(const std::vector<MovieListEntry>& entries,
+                                                const std::vector<int>& films);
+
+// The texts of the selection bar's bulk actions.
+QString moviesBulkActionLabel(MoviesBulkAction action);
+QString moviesBulkActionTooltip(MoviesBulkAction action, int selectedCount);
+
+}  // namespace vlx

@@ -1,0 +1,414 @@
+#include "app/library/ui/movies/movies_page.h"
+
+#include "app/core/online_mode.h"
+#include "app/db/library_database.h"
+#include "app/db/streams/library_providers.h"
+#include "app/library/identify/library_identify.h"
+#include "app/library/metadata/poster_art_lookups.h"
+#include "app/library/movies/movie_roles.h"
+#include "app/library/movies/movies_scan_run.h"
+#include "app/library/scan/library_scanner.h"
+#include "app/library/ui/library_notices.h"
+#include "app/library/ui/movies/movies_genre_sections.h"
+#include "app/library/ui/movies/movies_proxy_model.h"
+#include "app/library/ui/movies/movies_rows_model.h"
+#include "app/ui_kit/basic_controls.h"
+#include "app/ui_kit/cover_file_image.h"
+#include "app/ui_kit/elided_label.h"
+#include "app/ui_kit/feature_views.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPromise>
+#include <QPushButton>
+#include <QShortcut>
+#include <QStackedWidget>
+#include <QThreadPool>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace vlx {
+
+namespace {
+
+// Posters are drawn at most 220 px wide, in the 2:3 shape of a film poster.
+constexpr int kPosterSide = 330;
+
+const QString kNotInThisBuild = QStringLiteral(" — Not part of this build yet");
+
+QPushButton* unavailableButton(const QString& label, const QString& tooltip, const QString& key) {
+    auto* button = secondaryButton(label);
+    button->setObjectName(key);
+    button->setEnabled(false);
+    button->setToolTip(tooltip + kNotInThisBuild);
+    return button;
+}
+
+QWidget* defaultDetails(QWidget* parent, const QString& title, std::function<void()> back) {
+    auto* page = new QWidget(parent);
+    auto* layout = new QVBoxLayout(page);
+    auto* backButton = secondaryButton(QStringLiteral("Back to Movies"), page);
+    QObject::connect(backButton, &QPushButton::clicked, page, std::move(back));
+    layout->addWidget(backButton, 0, Qt::AlignLeft);
+    layout->addWidget(toneLabel(title, 22, TextTone::Primary, 600, page));
+    layout->addStretch();
+    return page;
+}
+
+}  // namespace
+
+MoviesPage::MoviesPage(MoviesPageServices services, MoviesPageParts parts, QWidget* parent)
+    : QWidget(parent), services_(std::move(services)), parts_(std::move(parts)) {
+    handlers_.toggleSelected = [this](const QString& path) { state_.toggleSelected(path); };
+    handlers_.openMovie = [this](qint64 id) { state_.openMovie(id); };
+    handlers_.toggleGenre = [this](const QString& genre) { state_.toggleGenreCollapsed(genre); };
+
+    posterLookups_ = services_.posters;
+    if (!posterLookups_) {
+        posterLookups_ = std::make_shared<PosterArtLookups>(std::make_shared<PosterArtService>(
+            services_.database, services_.settings, std::make_unique<PosterArtCache>()));
+    }
+    decodeThreads_ = std::make_unique<QThreadPool>();
+    decodeThreads_->setMaxThreadCount(2);
+    films_ = new MoviesListModel(
+        state_,
+        [this](const QString& url) {
+            auto promise = std::make_shared<QPromise<QImage>>();
+            promise->start();
+            QFuture<QImage> picture = promise->future();
+            (void)posterLookups_->posterFileFor(url).then(this, [this, promise](const std::optional<QString>& file) {
+                if (!file) {
+                    promise->addResult(QImage());
+                    promise->finish();
+                    return;
+                }
+                decodeThreads_->start([promise, file = *file] {
+                    promise->addResult(CoverFileImage(file, kPosterSide).decode());
+                    promise->finish();
+                });
+            });
+            return picture;
+        },
+        this);
+    cardsModel_ = new MoviesProxyModel(state_, *films_, this);
+    rowsModel_ = new MoviesRowsModel(state_, *films_, MoviesRowsModel::listRows(state_), this);
+    scan_ = new MoviesScanRun(services_.database, services_.scanner, services_.runInBackground, this);
+
+    auto* layout = new QVBoxLayout(this);
+    buildTitleRow(layout);
+    topPart_ = new QWidget(this);
+    auto* top = new QVBoxLayout(topPart_);
+    top->setContentsMargins(0, 0, 0, 0);
+    buildFilterBar(top);
+    if (parts_.selectionBar) top->addWidget(parts_.selectionBar(topPart_, state_));
+    buildStatusRow(top);
+    layout->addWidget(topPart_);
+    buildContent(layout);
+
+    auto* find = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F), this);
+    find->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(find, &QShortcut::activated, this, [this] { search_->setFocus(Qt::ShortcutFocusReason); });
+    auto* selectAll = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_A), this);
+    selectAll->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(selectAll, &QShortcut::activated, this, [this] { state_.selectAllVisible(); });
+    if (parts_.showShortcuts) {
+        auto* help = new QShortcut(QKeySequence(Qt::Key_Question), this);
+        help->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(help, &QShortcut::activated, this, [this] { parts_.showShortcuts(this); });
+    }
+
+    connect(scan_, &MoviesScanRun::changed, this, &MoviesPage::refreshScan);
+    connect(scan_, &MoviesScanRun::finished, this, [this](const LibraryNoticeText& notice) {
+        showLibraryNotice(this, notice);
+    });
+    connect(&services_.identify, &LibraryIdentify::stateChanged, this, &MoviesPage::refreshPosterControl);
+    connect(&state_, &MoviesPageState::filtersChanged, this, &MoviesPage::refreshFilters);
+    connect(&state_, &MoviesPageState::visibleChanged, this, [this] {
+        refreshStatus();
+        refreshContent();
+    });
+    connect(&state_, &MoviesPageState::viewChanged, this, [this] {
+        refreshStatus();
+        refreshContent();
+    });
+    connect(&state_, &MoviesPageState::openMovieChanged, this, &MoviesPage::refreshContent);
+    connect(&state_, &MoviesPageState::entriesChanged, this, [this] {
+        // A film open for details is shown again with what the new list says of it.
+        detailsFor_.reset();
+        refreshContent();
+    });
+
+    LibraryStreamContext context;
+    context.database = services_.database;
+    context.gate = services_.gate;
+    context.scanRunning = [&scanner = services_.scanner] { return scanner.isScanRunning(); };
+    libraryMoviesStream(this, context, [this](const DbResult<std::vector<LibraryMovie>>& movies) {
+        if (movies) {
+            state_.setMovies(std::make_shared<const std::vector<LibraryMovie>>(*movies));
+        } else {
+            qWarning() << "MoviesPage: the film list could not be read:" << movies.error().message;
+        }
+    });
+    watchQuery<MovieTitleOverrides>(this, services_.database, {QStringLiteral("title_overrides")},
+                                    &loadMovieTitleOverrides, [this](const DbResult<MovieTitleOverrides>& overrides) {
+                                        if (overrides) state_.setTitleOverrides(*overrides);
+                                    });
+
+    refreshScan();
+    refreshPosterControl();
+    refreshFilters();
+    refreshStatus();
+    refreshContent();
+}
+
+MoviesPage::~MoviesPage() {
+    // The views go before the models they read, and the decodes under way
+    // finish before the models they report to go.
+    delete content_;
+    decodeThreads_->waitForDone();
+}
+
+void MoviesPage::buildTitleRow(QVBoxLayout* layout) {
+    auto* row = new QHBoxLayout();
+    auto* title = new ElidedLabel(QStringLiteral("Movies"), 1, this);
+    QFont font = title->font();
+    font.setPointSizeF(22);
+    font.setWeight(QFont::DemiBold);
+    title->setFont(font);
+    row->addWidget(title, 1);
+    scanButton_ = new PrimaryButton(QStringLiteral("Scan for new movies"), this);
+    connect(scanButton_, &QPushButton::clicked, this, [this] { scan_->start(); });
+    scanRing_ = new ProgressRing(16, 2, this);
+    scanStatus_ = toneLabel(QString(), 12, TextTone::Secondary, 400, this, false);
+    row->addWidget(scanRing_);
+    row->addWidget(scanStatus_);
+    row->addWidget(scanButton_);
+    layout->addLayout(row);
+}
+
+void MoviesPage::buildFilterBar(QVBoxLayout* layout) {
+    auto* bar = new QHBoxLayout();
+    search_ = new QLineEdit(this);
+    search_->setPlaceholderText(QStringLiteral("Search movies..."));
+    search_->setClearButtonEnabled(true);
+    searchDelay_ = new QTimer(this);
+    searchDelay_->setSingleShot(true);
+    searchDelay_->setInterval(kSearchDelayMs);
+    connect(search_, &QLineEdit::textChanged, searchDelay_, qOverload<>(&QTimer::start));
+    connect(searchDelay_, &QTimer::timeout, this, [this] {
+        if (isVisible()) state_.setSearchText(search_->text());
+    });
+    bar->addWidget(search_, 1);
+    filterChoices_ = new QWidget(this);
+    new QHBoxLayout(filterChoices_);
+    filterChoices_->layout()->setContentsMargins(0, 0, 0, 0);
+    bar->addWidget(filterChoices_);
+
+    posterRing_ = new ProgressRing(16, 2, this);
+    posterButton_ = secondaryButton(QString(), this);
+    connect(posterButton_, &QPushButton::clicked, this, &MoviesPage::togglePosterRun);
+    bar->addWidget(posterRing_);
+    bar->addWidget(posterButton_);
+    bar->addWidget(unavailableButton(QStringLiteral("Fetch missing"),
+                                     QStringLiteral("See what the library still lacks (descriptions, matches, file "
+                                                    "details) and fetch it now instead of waiting for the schedule."),
+                                     QStringLiteral("fetch-missing-button")));
+    bar->addWidget(unavailableButton(QStringLiteral("Apply metadata"),
+                                     QStringLiteral("Write titles and details into the files of the films"),
+                                     QStringLiteral("apply-metadata-button")));
+    layout->addLayout(bar);
+}
+
+void MoviesPage::buildStatusRow(QVBoxLayout* layout) {
+    auto* row = new QHBoxLayout();
+    statusText_ = toneLabel(QString(), 12, TextTone::Secondary, 400, this, false);
+    rightClickHint_ = toneLabel(QStringLiteral("Right-click any movie for more actions"), 12, TextTone::Muted, 400,
+                                this, false);
+    row->addWidget(statusText_);
+    row->addWidget(rightClickHint_);
+    row->addStretch();
+    const auto viewButton = [this, row](const QString& text, const QString& tooltip, MovieViewMode mode) {
+        auto* button = new QToolButton(this);
+        button->setText(text);
+        button->setToolTip(tooltip);
+        button->setAccessibleName(tooltip);
+        button->setCheckable(true);
+        button->setAutoRaise(true);
+        connect(button, &QToolButton::clicked, this, [this, mode] { state_.setViewMode(mode); });
+        row->addWidget(button);
+        return button;
+    };
+    listButton_ = viewButton(QStringLiteral("List"), QStringLiteral("View as list (detailed rows)"),
+                             MovieViewMode::list);
+    cardsButton_ = viewButton(QStringLiteral("Cards"), QStringLiteral("View as cards (compact)"),
+                              MovieViewMode::cards);
+    layout->addLayout(row);
+}
+
+QListView* MoviesPage::filmView(bool cards, const QString& key) {
+    auto* view = new QListView(this);
+    view->setObjectName(key);
+    view->setUniformItemSizes(true);
+    view->setSelectionMode(QAbstractItemView::NoSelection);
+    view->setContextMenuPolicy(Qt::CustomContextMenu);
+    if (cards) {
+        view->setViewMode(QListView::IconMode);
+        view->setResizeMode(QListView::Adjust);
+        view->setMovement(QListView::Static);
+        view->setWrapping(true);
+    }
+    const auto& delegate = cards ? parts_.cardDelegate : parts_.rowDelegate;
+    if (delegate) view->setItemDelegate(delegate(view, handlers_));
+    connect(view, &QListView::clicked, this, &MoviesPage::activate);
+    connect(view, &QListView::customContextMenuRequested, this,
+            [this, view](const QPoint& position) { showContextMenu(view, position); });
+    return view;
+}
+
+void MoviesPage::buildContent(QVBoxLayout* layout) {
+    content_ = new QStackedWidget(this);
+    emptyContent_ = new QWidget(content_);
+    listView_ = filmView(false, QStringLiteral("movies-list"));
+    listView_->setModel(rowsModel_);
+    cardsView_ = filmView(true, QStringLiteral("movies-cards"));
+    cardsView_->setModel(cardsModel_);
+    genreSections_ = new MoviesGenreSections(
+        state_, *films_, [this](bool cards) { return filmView(cards, QStringLiteral("movies-genre-section")); },
+        content_);
+    genreSections_->setObjectName(QStringLiteral("movies-cards-by-genre"));
+    for (QWidget* page : {emptyContent_, static_cast<QWidget*>(listView_), static_cast<QWidget*>(cardsView_),
+                          static_cast<QWidget*>(genreSections_)}) {
+        content_->addWidget(page);
+    }
+    layout->addWidget(content_, 1);
+}
+
+void MoviesPage::refreshScan() {
+    const bool scanning = scan_->isScanning();
+    scanButton_->setVisible(!scanning);
+    scanRing_->setVisible(scanning);
+    scanStatus_->setVisible(scanning);
+    const QString& status = scan_->statusText();
+    scanStatus_->setText(status.isEmpty() ? QStringLiteral("Scanning...") : status);
+}
+
+void MoviesPage::refreshPosterControl() {
+    const bool running = services_.identify.state().running;
+    posterRing_->setVisible(running);
+    posterButton_->setText(running ? QStringLiteral("Stop finding posters") : QStringLiteral("Find posters"));
+    posterButton_->setToolTip(
+        running ? QStringLiteral("Identifying is running. Click to stop.")
+                : QStringLiteral("Match un-postered movies to metadata and fetch posters (needs online mode)."));
+}
+
+void MoviesPage::togglePosterRun() {
+    if (services_.identify.state().running) {
+        services_.identify.stop();
+    } else if (readUseOnlineMode(services_.settings)) {
+        (void)services_.identify.identifyLibrary(true);
+    } else {
+        LibraryNoticeText notice;
+        notice.level = LibraryNoticeLevel::warning;
+        notice.title = QStringLiteral("Turn on online mode to fetch posters.");
+        showLibraryNotice(this, notice);
+    }
+    refreshPosterControl();
+}
+
+void MoviesPage::refreshFilters() {
+    // Choosing defers its state change (see below), so no control being
+    // rebuilt here is inside its own signal.
+    QLayout* row = filterChoices_->layout();
+    while (QLayoutItem* item = row->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    for (const MoviesFilterControl& control : state_.filterControls()) {
+        auto* choice = new QWidget(filterChoices_);
+        choice->setObjectName(QStringLiteral("movies-filter-") + control.label);
+        auto* layout = new QHBoxLayout(choice);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(toneLabel(control.label, 12, TextTone::Muted, 400, choice, false));
+        std::vector<std::pair<QString, QString>> options;
+        for (const QString& option : control.options) options.emplace_back(option, option);
+        AppComboBox* box = comboBox(
+            control.value, comboOptions(options),
+            [this, label = control.label](const QString& value) {
+                // The controls are rebuilt by the change: let this one finish its signal first.
+                QTimer::singleShot(0, this, [this, label, value] { state_.chooseFilter(label, value); });
+            },
+            VlxComboWidth::Standard);
+        box->setParent(choice);
+        layout->addWidget(box);
+        row->addWidget(choice);
+        choice->show();
+    }
+}
+
+void MoviesPage::refreshStatus() {
+    statusText_->setText(state_.statusText());
+    const bool list = state_.viewMode() == MovieViewMode::list;
+    rightClickHint_->setVisible(list);
+    listButton_->setChecked(list);
+    cardsButton_->setChecked(!list);
+}
+
+void MoviesPage::refreshContent() {
+    const std::optional<int> open = state_.openMovieEntry();
+    topPart_->setVisible(!open);
+    if (open) {
+        const LibraryMovie& movie = state_.entries()[static_cast<size_t>(*open)].movie;
+        if (!details_ || detailsFor_ != movie.id) {
+            if (details_) details_->deleteLater();
+            const auto back = [this] { state_.closeMovie(); };
+            details_ = parts_.details ? parts_.details(content_, movie, back)
+                                      : defaultDetails(content_, state_.entries()[static_cast<size_t>(*open)].displayTitle, back);
+            details_->setObjectName(QStringLiteral("movies-details"));
+            content_->addWidget(details_);
+            detailsFor_ = movie.id;
+        }
+        content_->setCurrentWidget(details_);
+        return;
+    }
+    if (details_) {
+        content_->removeWidget(details_);
+        details_->deleteLater();
+        details_ = nullptr;
+        detailsFor_.reset();
+    }
+    if (state_.visible().empty()) {
+        content_->setCurrentWidget(emptyContent_);
+    } else if (state_.viewMode() == MovieViewMode::list) {
+        content_->setCurrentWidget(listView_);
+    } else if (state_.groupByGenre()) {
+        content_->setCurrentWidget(genreSections_);
+    } else {
+        content_->setCurrentWidget(cardsView_);
+    }
+}
+
+void MoviesPage::activate(const QModelIndex& index) {
+    if (index.data(movie_roles::IsGenreHeader).toBool()) {
+        state_.toggleGenreCollapsed(index.data(movie_roles::GenreName).toString());
+        return;
+    }
+    const QVariant movie = index.data(movie_roles::Movie);
+    if (movie.isValid()) state_.openMovie(movie.value<LibraryMovie>().id);
+}
+
+void MoviesPage::showContextMenu(QListView* view, const QPoint& position) {
+    if (!parts_.contextMenu) return;
+    const QModelIndex index = view->indexAt(position);
+    const QVariant movie = index.data(movie_roles::Movie);
+    if (!movie.isValid()) return;
+    parts_.contextMenu(this, movie.value<LibraryMovie>(), view->viewport()->mapToGlobal(position));
+}
+
+QWidget* createMoviesPage(MoviesPageServices services, MoviesPageParts parts, QWidget* parent) {
+    return new MoviesPage(std::move(services), std::move(parts), parent);
+}
+
+}  // namespace vlx

@@ -1,0 +1,142 @@
+#pragma once
+
+#include "app/library/movies/movies_page_state.h"
+#include "app/library/off_ui_thread_calls.h"
+#include "app/library/ui/movies/movies_list_model.h"
+
+#include <QPoint>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class QAbstractItemDelegate;
+class QLabel;
+class QLineEdit;
+class QListView;
+class QPushButton;
+class QStackedWidget;
+class QThreadPool;
+class QTimer;
+class QToolButton;
+class QVBoxLayout;
+
+namespace vlx {
+
+class BackgroundWorkGate;
+class LibraryDatabase;
+class LibraryIdentify;
+class LibraryScanner;
+class MoviesGenreSections;
+class MoviesProxyModel;
+class MoviesRowsModel;
+class MoviesScanRun;
+class PosterArtLookups;
+class ProgressRing;
+class SettingsStore;
+
+// What the page's parts may ask of it: the calls cards, rows, headers and the
+// selection bar make.
+struct MoviesPageHandlers {
+    std::function<void(const QString& path)> toggleSelected;
+    std::function<void(qint64 id)> openMovie;
+    std::function<void(const QString& genre)> toggleGenre;
+};
+
+// The parts of the page that other areas draw. Every one may be left empty:
+// then the views draw the display title with their default delegate, no
+// selection bar or context menu shows, and the details show the title with
+// "Back to Movies".
+struct MoviesPageParts {
+    std::function<QAbstractItemDelegate*(QObject* parent, const MoviesPageHandlers& handlers)> cardDelegate;
+    std::function<QAbstractItemDelegate*(QObject* parent, const MoviesPageHandlers& handlers)> rowDelegate;
+    std::function<QWidget*(QWidget* parent, MoviesPageState& state)> selectionBar;
+    std::function<QWidget*(QWidget* parent, const LibraryMovie& movie, std::function<void()> back)> details;
+    std::function<void(QWidget* page, const LibraryMovie& movie, const QPoint& globalPosition)> contextMenu;
+    // Opens the "Keyboard shortcuts" dialog at "Corvanta — Movies".
+    std::function<void(QWidget* page)> showShortcuts;
+};
+
+// What the page uses of the application's services.
+struct MoviesPageServices {
+    std::shared_ptr<LibraryDatabase> database;
+    LibraryScanner& scanner;
+    LibraryIdentify& identify;
+    SettingsStore& settings;
+    // The application's background threads (runInBackground).
+    OffUiThreadCalls::Runner runInBackground;
+    // The poster look-ups; one of the page's own when left empty.
+    std::shared_ptr<PosterArtLookups> posters;
+    // The process's gate when left empty.
+    const BackgroundWorkGate* gate = nullptr;
+};
+
+// The Movies page: title row with the scan, the filter bar, the selection
+// bar, the status row and the films as cards, genre sections or list rows,
+// or one film's details. The page shows the state; the rules live in
+// MoviesPageState.
+class MoviesPage : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr int kSearchDelayMs = 250;
+
+    MoviesPage(MoviesPageServices services, MoviesPageParts parts = {}, QWidget* parent = nullptr);
+    ~MoviesPage() override;
+
+    MoviesPageState& state() { return state_; }
+    MoviesListModel& films() { return *films_; }
+
+private:
+    void buildTitleRow(QVBoxLayout* layout);
+    void buildFilterBar(QVBoxLayout* layout);
+    void buildStatusRow(QVBoxLayout* layout);
+    void buildContent(QVBoxLayout* layout);
+    QListView* filmView(bool cards, const QString& key);
+    void refreshScan();
+    void refreshPosterControl();
+    void refreshFilters();
+    void refreshStatus();
+    void refreshContent();
+    void togglePosterRun();
+    void activate(const QModelIndex& index);
+    void showContextMenu(QListView* view, const QPoint& position);
+
+    MoviesPageServices services_;
+    MoviesPageParts parts_;
+    MoviesPageHandlers handlers_;
+    MoviesPageState state_;
+    std::shared_ptr<PosterArtLookups> posterLookups_;
+    // Posters are decoded here, never on the UI thread.
+    std::unique_ptr<QThreadPool> decodeThreads_;
+    MoviesListModel* films_ = nullptr;
+    MoviesProxyModel* cardsModel_ = nullptr;
+    MoviesRowsModel* rowsModel_ = nullptr;
+    MoviesScanRun* scan_ = nullptr;
+
+    QPushButton* scanButton_ = nullptr;
+    ProgressRing* scanRing_ = nullptr;
+    QLabel* scanStatus_ = nullptr;
+    QLineEdit* search_ = nullptr;
+    QTimer* searchDelay_ = nullptr;
+    QWidget* filterChoices_ = nullptr;
+    QPushButton* posterButton_ = nullptr;
+    ProgressRing* posterRing_ = nullptr;
+    QLabel* statusText_ = nullptr;
+    QLabel* rightClickHint_ = nullptr;
+    QToolButton* listButton_ = nullptr;
+    QToolButton* cardsButton_ = nullptr;
+    QWidget* topPart_ = nullptr;
+    QStackedWidget* content_ = nullptr;
+    QWidget* emptyContent_ = nullptr;
+    QListView* listView_ = nullptr;
+    QListView* cardsView_ = nullptr;
+    MoviesGenreSections* genreSections_ = nullptr;
+    QWidget* details_ = nullptr;
+    std::optional<qint64> detailsFor_;
+};
+
+// The Movies page over the application's services, for the home shell.
+QWidget* createMoviesPage(MoviesPageServices services, MoviesPageParts parts = {}, QWidget* parent = nullptr);
+
+}  // namespace vlx

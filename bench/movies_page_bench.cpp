@@ -1,0 +1,123 @@
+// How the Movies page keeps up with a large library: 20,000 films with
+// genres, codecs, match states and a tenth of them duplicates. Three figures:
+// a rebuild after the film list changed (entries, options, counts, the
+// visible list, and the films model, proxy and list rows over it), one search
+// keystroke (the filter test, the sort and the views' models), and the memory
+// that 1,000 loaded posters hold.
+#include "app/library/movies/movie_roles.h"
+#include "app/library/movies/movies_page_state.h"
+#include "app/library/ui/movies/movies_list_model.h"
+#include "app/library/ui/movies/movies_proxy_model.h"
+#include "app/library/ui/movies/movies_rows_model.h"
+#include "bench/bench_support.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QImage>
+
+#include <memory>
+
+namespace {
+
+using namespace vlx;
+
+constexpr int kFilms = 20000;
+
+QCoreApplication& application() {
+    static int argc = 1;
+    static char name[] = "vlx_bench";
+    static char* argv[] = {name, nullptr};
+    static QCoreApplication* app = QCoreApplication::instance() ? nullptr : new QCoreApplication(argc, argv);
+    return app ? *app : *QCoreApplication::instance();
+}
+
+std::shared_ptr<const std::vector<LibraryMovie>> library(int films) {
+    static const char* genres[] = {"[\"Drama\"]", "[\"Comedy\", \"Drama\"]", "[\"Action\"]", "[]",
+                                   "[\"Science Fiction\", \"Thriller\"]"};
+    static const char* codecs[] = {"h264", "hevc", "av1"};
+    static const char* statuses[] = {"Matched", "Unknown", "Unmatched", "Mismatch"};
+    auto list = std::make_shared<std::vector<LibraryMovie>>();
+    list->reserve(static_cast<size_t>(films));
+    for (int i = 0; i < films; ++i) {
+        LibraryMovie movie;
+        movie.id = i + 1;
+        movie.title = QStringLiteral("The Film Number %1 Returns").arg((i * 7919) % films);
+        movie.fileName = *movie.title + QStringLiteral(".mkv");
+        movie.filePath = QStringLiteral("/media/films/%1/").arg(i % 500) + movie.fileName;
+        movie.genresJson = QString::fromLatin1(genres[i % 5]);
+        movie.videoCodec = QString::fromLatin1(codecs[i % 3]);
+        movie.resolution = i % 2 ? QStringLiteral("1080p") : QStringLiteral("4K");
+        movie.matchStatus = QString::fromLatin1(statuses[i % 4]);
+        movie.tmdbId = i % 3 ? std::optional<qint64>(i) : std::nullopt;
+        movie.matchConfidence = i % 100;
+        movie.posterUrl = QStringLiteral("https://art.example/%1.jpg").arg(i);
+        list->push_back(movie);
+    }
+    return list;
+}
+
+// The page's state with the films model, the card proxy and the list rows over it.
+struct Page {
+    MoviesPageState state;
+    MoviesListModel films;
+    MoviesProxyModel cards;
+    MoviesRowsModel rows;
+
+    explicit Page(MoviePosterLoader posters = {})
+        : films(state, std::move(posters)), cards(state, films), rows(state, films, MoviesRowsModel::listRows(state)) {}
+};
+
+void BM_MoviesRebuild(benchmark::State& run) {
+    application();
+    Page page;
+    DuplicatesIndex duplicates;
+    const auto first = library(kFilms);
+    for (int i = 0; i < kFilms; i += 10) duplicates.insert((*first)[static_cast<size_t>(i)].filePath, 2);
+    page.films.setDuplicates(duplicates);
+    for (auto _ : run) {
+        run.PauseTiming();
+        const auto films = library(kFilms);
+        run.ResumeTiming();
+        page.state.setMovies(films);
+        benchmark::DoNotOptimize(page.cards.rowCount());
+    }
+    run.counters["visible"] = static_cast<double>(page.state.visible().size());
+}
+BENCHMARK(BM_MoviesRebuild)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void BM_MoviesKeystroke(benchmark::State& run) {
+    application();
+    Page page;
+    page.state.setMovies(library(kFilms));
+    const QString typed[] = {QStringLiteral("n"), QStringLiteral("nu"), QStringLiteral("num"),
+                             QStringLiteral("numb"), QStringLiteral("number 1"), QString()};
+    size_t next = 0;
+    for (auto _ : run) {
+        page.state.setSearchText(typed[next++ % std::size(typed)]);
+        benchmark::DoNotOptimize(page.cards.rowCount());
+    }
+}
+BENCHMARK(BM_MoviesKeystroke)->Unit(benchmark::kMillisecond)->Iterations(60);
+
+void BM_MoviesThousandPosters(benchmark::State& run) {
+    QCoreApplication& app = application();
+    for (auto _ : run) {
+        const double before = bench::peakMemoryMiB();
+        // A poster as the page keeps it: decoded, at most 220 × 330.
+        Page page([](const QString&) {
+            QImage poster(220, 330, QImage::Format_RGB32);
+            poster.fill(Qt::darkGray);
+            return QtFuture::makeReadyFuture(poster);
+        });
+        page.state.setMovies(library(kFilms));
+        for (int row = 0; row < 1000; ++row) (void)page.cards.index(row, 0).data(movie_roles::Poster);
+        while (page.films.postersLoading() > 0) app.processEvents();
+        run.counters["posters"] = page.films.postersHeld();
+        run.counters["peak_rss_MiB"] = bench::peakMemoryMiB();
+        run.counters["growth_MiB"] = bench::peakMemoryMiB() - before;
+    }
+}
+BENCHMARK(BM_MoviesThousandPosters)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace

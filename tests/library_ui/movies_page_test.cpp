@@ -1,0 +1,224 @@
+#include "app/library/identify/library_identify.h"
+#include "app/library/movies/movie_roles.h"
+#include "app/library/ui/movies/movies_page.h"
+#include "tests/library_ui/roots_screens_fixture.h"
+
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QTest>
+
+namespace vlx::test {
+namespace {
+
+// The Movies page over the real scanner, database and identification run.
+class MoviesPageTest : public RootsScreenTest {
+protected:
+    void SetUp() override {
+        RootsScreenTest::SetUp();
+        identify = std::make_unique<LibraryIdentify>(LibraryIdentifyServices{*settings, gate, *database, {}, nullptr},
+                                                     LibraryIdentifyPhases{});
+    }
+    void TearDown() override {
+        delete page;
+        identify.reset();
+        RootsScreenTest::TearDown();
+    }
+
+    MoviesPage* open(MoviesPageParts parts = {}) {
+        page = new MoviesPage(MoviesPageServices{database, scanner->scanner(), *identify, *settings,
+                                                 background.runner(), nullptr, &gate},
+                              std::move(parts));
+        show(page);
+        return page;
+    }
+    LibraryMovie addFilm(const QString& title, const QString& genres = QStringLiteral("[]"),
+                         const QString& status = QStringLiteral("Unknown")) {
+        LibraryMovie movie;
+        movie.title = title;
+        movie.fileName = title + QStringLiteral(".mkv");
+        movie.extension = QStringLiteral("mkv");
+        movie.filePath = library() + QStringLiteral("/") + movie.fileName;
+        movie.genresJson = genres;
+        movie.matchStatus = status;
+        EXPECT_TRUE(saveLibraryMovie(*database, movie));
+        return movie;
+    }
+    QString status() const {
+        for (QLabel* label : page->findChildren<QLabel*>()) {
+            if (label->text().startsWith(QStringLiteral("Showing "))) return label->text();
+        }
+        return {};
+    }
+    bool waitForStatus(const QString& text) const {
+        return QTest::qWaitFor([&] { return status() == text; }, 10000);
+    }
+    QWidget* shownFilter(const QString& label) const {
+        auto* filter = page->findChild<QWidget*>(QStringLiteral("movies-filter-") + label);
+        return filter && filter->isVisible() ? filter : nullptr;
+    }
+    static QPushButton* buttonNamed(QWidget* parent, const QString& text) {
+        for (QPushButton* button : parent->findChildren<QPushButton*>()) {
+            if (button->text() == text) return button;
+        }
+        return nullptr;
+    }
+    QListView* view(const char* key) const { return page->findChild<QListView*>(QString::fromLatin1(key)); }
+
+    std::unique_ptr<LibraryIdentify> identify;
+    MoviesPage* page = nullptr;
+};
+
+TEST_F(MoviesPageTest, OptionalFiltersAndStatusFollowTheFilmsOfTheLibrary) {
+    open();
+    ASSERT_TRUE(waitForStatus(QStringLiteral("Showing 0 of 0 movies")));
+    EXPECT_NE(shownFilter(QStringLiteral("resolution")), nullptr);
+    EXPECT_NE(shownFilter(QStringLiteral("group by")), nullptr);
+    EXPECT_EQ(shownFilter(QStringLiteral("genre")), nullptr);
+    EXPECT_EQ(shownFilter(QStringLiteral("match status")), nullptr);
+    EXPECT_FALSE(view("movies-cards")->isVisible());
+
+    addFilm(QStringLiteral("Heat"), QStringLiteral("[\"Crime\"]"));
+    addFilm(QStringLiteral("Alien"), QStringLiteral("[]"), QStringLiteral("Unmatched"));
+    ASSERT_TRUE(waitForStatus(QStringLiteral("Showing 2 of 2 movies")));
+    EXPECT_NE(shownFilter(QStringLiteral("genre")), nullptr);
+    EXPECT_NE(shownFilter(QStringLiteral("match status")), nullptr);
+    EXPECT_TRUE(view("movies-cards")->isVisible());
+    EXPECT_EQ(view("movies-cards")->model()->index(0, 0).data().toString(), QStringLiteral("Alien"));
+
+    auto* search = page->findChild<QLineEdit*>();
+    ASSERT_EQ(search->placeholderText(), QStringLiteral("Search movies..."));
+    QTest::keyClicks(search, QStringLiteral("hea"));
+    ASSERT_TRUE(waitForStatus(QStringLiteral("Showing 1 of 2 movies")));
+    EXPECT_EQ(view("movies-cards")->model()->rowCount(), 1);
+}
+
+TEST_F(MoviesPageTest, CtrlATwiceSelectsThenDeselectsEveryVisibleFilm) {
+    addFilm(QStringLiteral("Heat"));
+    addFilm(QStringLiteral("Alien"));
+    open();
+    ASSERT_TRUE(waitForStatus(QStringLiteral("Showing 2 of 2 movies")));
+    QListView* cards = view("movies-cards");
+    cards->setFocus();
+    QTest::keyClick(cards, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(page->state().selection().size(), 2);
+    EXPECT_TRUE(cards->model()->index(1, 0).data(movie_roles::Selected).toBool());
+    QTest::keyClick(cards, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_TRUE(page->state().selection().isEmpty());
+
+    QTest::keyClick(cards, Qt::Key_F, Qt::ControlModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return page->findChild<QLineEdit*>()->hasFocus(); }, 5000));
+}
+
+TEST_F(MoviesPageTest, GroupedCardsShowOneFoldableSectionPerGenre) {
+    addFilm(QStringLiteral("Heat"), QStringLiteral("[\"Crime\"]"));
+    addFilm(QStringLiteral("Alien"), QStringLiteral("[\"Horror\"]"));
+    addFilm(QStringLiteral("Ronin"), QStringLiteral("[\"Crime\"]"));
+    open();
+    ASSERT_TRUE(waitForStatus(QStringLiteral("Showing 3 of 3 movies")));
+    page->state().chooseFilter(QStringLiteral("group by"), QStringLiteral("Genre"));
+    auto* sections = page->findChild<QWidget*>(QStringLiteral("movies-cards-by-genre"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sections->isVisible(); }, 5000));
+    const auto headers = [&] {
+        QStringList texts;
+        for (QPushButton* header : sections->findChildren<QPushButton*>(QStringLiteral("movies-genre-header"))) {
+            texts << header->text();
+        }
+        return texts;
+    };
+    EXPECT_EQ(headers(), (QStringList{QStringLiteral("▾ Crime (2)"), QStringLiteral("▾ Horror (1)")}));
+    EXPECT_EQ(sections->findChildren<QListView*>().size(), 2);
+
+    sections->findChildren<QPushButton*>(QStringLiteral("movies-genre-header")).first()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sections->findChildren<QListView*>().size() == 1; }, 5000));
+    EXPECT_EQ(headers(), (QStringList{QStringLiteral("▸ Crime (2)"), QStringLiteral("▾ Horror (1)")}));
+}
+
+TEST_F(MoviesPageTest, DetailsOpenOnAClickAndCloseWhenTheFilmIsDeleted) {
+    addFilm(QStringLiteral("Heat"));
+    const LibraryMovie alien = addFilm(QStringLiteral("Alien"));
+    open();
+    ASSERT_TRUE(waitForStatus(QStringLiteral("Showing 2 of 2 movies")));
+    QListView* cards = view("movies-cards");
+    const QRect first = cards->visualRect(cards->model()->index(0, 0));
+    QTest::mouseClick(cards->viewport(), Qt::LeftButton, {}, first.center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->findChild<QWidget*>(QStringLiteral("movies-details")) != nullptr; },
+                                5000));
+    EXPECT_TRUE(page->findChild<QWidget*>(QStringLiteral("movies-details"))->isVisible());
+    EXPECT_FALSE(cards->isVisible());
+
+    ASSERT_TRUE(database->run([&](DbSession& session) {
+        return session.execute("DELETE FROM library_movies WHERE id = ?", {alien.id},
+                               {TableChange{QStringLiteral("library_movies")}});
+    }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cards->isVisible(); }, 10000));
+    EXPECT_EQ(status(), QStringLiteral("Showing 1 of 1 movies"));
+}
+
+TEST_F(MoviesPageTest, PosterOfADrawnCardArrivesFromThePictureBesideTheFilm) {
+    const QString folder = library() + QStringLiteral("/films");
+    QDir().mkpath(folder + QStringLiteral("/Heat"));
+    QImage picture(200, 300, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    ASSERT_TRUE(picture.save(folder + QStringLiteral("/Heat/poster.png")));
+    LibraryRoot root;
+    root.path = folder;
+    root.type = QStringLiteral("Movie");
+    ASSERT_TRUE(saveLibraryRoot(*database, root));
+    LibraryMovie heat = addFilm(QStringLiteral("Heat"));
+    heat.posterUrl = QStringLiteral("file://") + folder + QStringLiteral("/Heat/poster.png");
+    ASSERT_TRUE(saveLibraryMovie(*database, heat));
+
+    open();
+    ASSERT_TRUE(waitForStatus(QStringLiteral("Showing 1 of 1 movies")));
+    const QModelIndex card = view("movies-cards")->model()->index(0, 0);
+    EXPECT_TRUE(card.data(movie_roles::Poster).value<QImage>().isNull());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !card.data(movie_roles::Poster).value<QImage>().isNull(); }, 10000));
+    EXPECT_EQ(card.data(movie_roles::Poster).value<QImage>().size(), QSize(200, 300));
+}
+
+TEST_F(MoviesPageTest, ScanWithoutAFilmRootSaysWhereToAddOne) {
+    open();
+    QPushButton* scan = buttonNamed(page, QStringLiteral("Scan for new movies"));
+    ASSERT_NE(scan, nullptr);
+    scan->click();
+    EXPECT_TRUE(waitForNotice(QStringLiteral("No Movies or Mixed library root to scan")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return scan->isVisible(); }, 5000));
+}
+
+TEST_F(MoviesPageTest, ScanAddsTheNewFilmsWithoutARestart) {
+    put(QStringLiteral("films/Heat (1995)/Heat (1995).mkv"));
+    const QString root = library() + QStringLiteral("/films");
+    LibraryRoot movies;
+    movies.path = root;
+    movies.type = QStringLiteral("Movie");
+    ASSERT_TRUE(saveLibraryRoot(*database, movies));
+    open();
+    ASSERT_TRUE(waitForStatus(QStringLiteral("Showing 0 of 0 movies")));
+    buttonNamed(page, QStringLiteral("Scan for new movies"))->click();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !buttonNamed(page, QStringLiteral("Scan for new movies"))->isVisible(); },
+                                5000));
+    ASSERT_TRUE(waitForStatus(QStringLiteral("Showing 1 of 1 movies")));
+    EXPECT_TRUE(waitForNotice(QStringLiteral("Scan complete: 1 new item found")));
+}
+
+TEST_F(MoviesPageTest, ActionsOfMissingSubsystemsAreDisabledWithTheirReason) {
+    settings->setBool(QStringLiteral("use_online_mode"), false);
+    open();
+    auto* fetch = page->findChild<QPushButton*>(QStringLiteral("fetch-missing-button"));
+    ASSERT_NE(fetch, nullptr);
+    EXPECT_FALSE(fetch->isEnabled());
+    EXPECT_TRUE(fetch->isVisible());
+    EXPECT_TRUE(fetch->toolTip().endsWith(QStringLiteral(" — Not part of this build yet")));
+
+    QPushButton* posters = buttonNamed(page, QStringLiteral("Find posters"));
+    ASSERT_NE(posters, nullptr);
+    posters->click();
+    EXPECT_TRUE(waitForNotice(QStringLiteral("Turn on online mode to fetch posters.")));
+    EXPECT_FALSE(identify->isRunning());
+}
+
+}  // namespace
+}  // namespace vlx::test
