@@ -235,7 +235,7 @@ VlxProxy& AppProviders::metadataClient() {
     return metadata_->proxy();
 }
 
-PosterArtLookups& AppProviders::posterArtLookups() {
+std::shared_ptr<PosterArtLookups> AppProviders::posterArtLookups() {
     std::call_once(postersOnce_, [this] {
         if (!database_) throw DatabaseNotBound();
         // The store belongs to start-up and outlives the look-ups.
@@ -243,10 +243,10 @@ PosterArtLookups& AppProviders::posterArtLookups() {
             services_.secrets != nullptr
                 ? secureStoreReader(std::shared_ptr<VlxSecureStorage>(services_.secrets, [](auto*) {}))
                 : sharedSecureStoreReader();
-        posters_ = std::make_unique<PosterArtLookups>(std::make_shared<PosterArtService>(
+        posters_ = std::make_shared<PosterArtLookups>(std::make_shared<PosterArtService>(
             database_, services_.settings, std::make_unique<PosterArtCache>(), std::move(secrets), services_.clock));
     });
-    return *posters_;
+    return posters_;
 }
 
 MovieTmdbIdCache& AppProviders::movieTmdbIds() {

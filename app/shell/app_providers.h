@@ -167,7 +167,7 @@ public:
     LibraryIdentify& libraryIdentify();
     // The poster and artwork look-ups of the screens (their own workers; any
     // thread may ask).
-    PosterArtLookups& posterArtLookups();
+    std::shared_ptr<PosterArtLookups> posterArtLookups();
 
     // Runs a callback once after a delay, on the graph's thread.
     using DelayTimer = std::function<void(std::chrono::milliseconds delay, std::function<void()> fire)>;
@@ -188,7 +188,7 @@ private:
     std::shared_ptr<LibraryDatabase> database_;
     // Before the services that use it, so it goes after them.
     std::unique_ptr<ApplicationMetadataClient> metadata_;
-    std::unique_ptr<PosterArtLookups> posters_;
+    std::shared_ptr<PosterArtLookups> posters_;
     std::unique_ptr<MovieTmdbIdCache> tmdbIds_;
     std::unique_ptr<MissingEpisodeService> missing_;
     LastMissingEpisodeReport lastMissingReport_;

@@ -1,15 +1,15 @@
 #include "app/shell/ui/app_shell.h"
 
 #include "app/library/scan/indexing_banner_state.h"
-#include "app/library/ui/indexing_status_banner.h"
-#include "app/shell/app_providers.h"
 #include "app/library/ui/corvanta_settings_page.h"
+#include "app/library/ui/empty_library_view.h"
+#include "app/library/ui/indexing_status_banner.h"
 #include "app/library/ui/library_roots_section.h"
+#include "app/shell/app_providers.h"
 #include "app/shell/shell_context.h"
 #include "app/shell/shell_page_provider.h"
 #include "app/shell/ui/app_logo.h"
 #include "app/shell/ui/help_screen.h"
-#include "app/library/ui/empty_library_view.h"
 #include "app/shell/ui/library_screens.h"
 #include "app/shell/ui/settings_shell.h"
 #include "app/shell/ui/shell_registry.h"
@@ -19,7 +19,9 @@
 #include "app/ui_kit/painted_panel.h"
 #include "app/ui_kit/ui_scope.h"
 
+#include <QApplication>
 #include <QButtonGroup>
+#include <QDebug>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -107,6 +109,15 @@ AppShell::AppShell(ShellContext& shell, const ShellPageRegistry& pages, QWidget*
     connect(help_, &QPushButton::clicked, this, [this] { openHelp(this); });
     connect(libraryRoots_, &QPushButton::clicked, this, &AppShell::openCorvantaSettings);
     connect(&shell_.pages(), &ShellPageProvider::changed, this, &AppShell::showSelectedPage);
+    // Says which navigation entry the keyboard reached, as focusWhenShown
+    // does for a page's first control: for a report of a key that "did
+    // nothing" and for the walkthroughs, which press an entry only then.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        for (const auto& entry : entries_) {
+            if (entry.second == now)
+                qInfo().noquote() << QStringLiteral("Shell: \"%1\" has the keyboard").arg(entry.second->text());
+        }
+    });
     showSelectedPage();
 }
 

@@ -10,6 +10,7 @@
 #include "app/library/ui/library_questions.h"
 #include "app/library/ui/library_settings_page.h"
 #include "app/library/ui/missing_episodes/missing_episodes_page.h"
+#include "app/library/ui/movies/movies_page.h"
 #include "app/shell/app_providers.h"
 #include "app/shell/shell_context.h"
 #include "app/shell/ui/first_screen_gate.h"
@@ -66,9 +67,22 @@ QWidget* makeMissingEpisodesPage(ShellContext& shell) {
                                       providers.databaseHandle(),
                                       {},
                                       [&providers](const QString& showName, std::optional<qint64> tvdbId) {
-                                          return providers.posterArtLookups().seriesPosterFileFor(showName,
-                                                                                                  std::nullopt, tvdbId);
+                                          return providers.posterArtLookups()->seriesPosterFileFor(
+                                              showName, std::nullopt, tvdbId);
                                       }});
+}
+
+QWidget* makeMoviesPage(ShellContext& shell) {
+    AppProviders& providers = shell.providers();
+    return createMoviesPage(MoviesPageServices{
+        providers.databaseHandle(),
+        providers.libraryScanner(),
+        providers.libraryIdentify(),
+        providers.settings(),
+        [&providers](std::function<void(std::stop_token)> work) { providers.runInBackground(std::move(work)); },
+        providers.posterArtLookups(),
+        &providers.gate(),
+    });
 }
 
 EmptyLibraryView* makeEmptyLibraryView(ShellContext& shell) {

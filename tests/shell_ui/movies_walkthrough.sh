@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# Starts the real program on an empty application-data folder under a private
+# X server, goes through first-run setup as a new user, adds a folder of three
+# generated films through "Library roots", then goes with the keyboard to
+# "Movies" in the navigation. Passes when the page shows the three films that
+# the folder's first scan found.
+set -euo pipefail
+
+program="$1"
+shot="${2:-}"
+source "$(dirname "${BASH_SOURCE[0]}")/walkthrough_session.sh"
+
+media="$work/Films"
+films=("Heat (1995)/Heat.1995.mp4" "Alien (1979)/Alien.1979.mp4" "Up (2009)/Up.2009.mp4")
+for film in "${films[@]}"; do
+  mkdir -p "$media/$(dirname "$film")"
+  ffmpeg -loglevel error -f lavfi -i testsrc=duration=1:size=160x120:rate=10 \
+    -f lavfi -i sine=duration=1 -shortest -y "$media/$film" || fail "ffmpeg could not make $film"
+done
+
+start_program "$program"
+walk_first_run_setup
+focus_window "What's new.*"
+press Return   # "Close"
+wait_for 10 grep -q '"whats_new_last_seen_version"' "$settings" || fail "the release notes did not close"
+
+timeout 10 xdotool windowfocus --sync "$window" || fail "the main window could not take the keyboard back"
+press Tab
+press space    # "Library roots"
+await_focus "Add folder"
+press Return
+focus_window "Select media folder"
+timeout 10 xdotool type --delay 20 "$media"
+press Return
+focus_window "What is in \"Films\"\\?"
+press Return   # "Add folder", with the kind the folder's name suggests
+await_log "Library: notice \"Added Films as" 30
+await_log "Library: notice \"Films: ${#films[@]} new items found.\"" 120
+
+# The keyboard is on the folders page, which comes after the navigation:
+# back along the focus chain into the navigation, then up its entries (the
+# arrow keys move within them) until "Movies" has the keyboard.
+timeout 10 xdotool windowfocus --sync "$window" || fail "the main window could not take the keyboard back"
+nav_focus() { tail -n +"$((log_used + 1))" "$work/app.log" | grep -o 'Shell: "[^"]*" has the keyboard' | tail -n 1; }
+reached=""
+key="shift+Tab"
+for _ in $(seq 1 30); do
+  press "$key"
+  sleep 0.5
+  case "$(nav_focus)" in
+    'Shell: "Movies" has the keyboard') reached=yes; break ;;
+    'Shell: "Home" has the keyboard') key="Down" ;;
+    'Shell: "Missing Episodes" has the keyboard') key="Up" ;;
+  esac
+done
+[ -n "$reached" ] || fail "the keyboard never reached \"Movies\" in the navigation"
+await_focus "Movies"
+press space
+await_log "MoviesPage: Showing ${#films[@]} of ${#films[@]} movies" 30
+sleep 1   # the posters' placeholders are drawn after the first frame
+if [ -n "$shot" ]; then xwd -root -silent >"$shot" 2>/dev/null || true; fi
+kill -0 "$app_pid" 2>/dev/null || fail "the program ended during the walkthrough"
+echo "walkthrough: the Movies page shows the ${#films[@]} scanned films"
