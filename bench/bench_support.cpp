@@ -1,5 +1,7 @@
 #include "bench/bench_support.h"
 
+#include <QCoreApplication>
+
 #include <fstream>
 #include <string>
 
@@ -16,6 +18,14 @@ double peakMemoryMiB() {
         if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
     }
     return 0;
+}
+
+QCoreApplication& application() {
+    static int argc = 1;
+    static char name[] = "vlx_bench";
+    static char* argv[] = {name, nullptr};
+    static QCoreApplication* app = QCoreApplication::instance() ? nullptr : new QCoreApplication(argc, argv);
+    return app ? *app : *QCoreApplication::instance();
 }
 
 }  // namespace vlx::bench

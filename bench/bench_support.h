@@ -2,6 +2,8 @@
 
 #include "app/db/database_key.h"
 
+class QCoreApplication;
+
 namespace vlx::bench {
 
 // A key store that always holds one fixed key made of `fill`, so a benchmark
@@ -18,5 +20,9 @@ private:
 
 // The process's peak resident memory so far (VmHWM), in MiB; 0 when unknown.
 double peakMemoryMiB();
+
+// The process's application object, made on first use when the benchmark
+// runner has none, for benchmarks that need an event loop or queued calls.
+QCoreApplication& application();
 
 }  // namespace vlx::bench

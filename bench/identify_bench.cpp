@@ -67,14 +67,6 @@ LibrarySize librarySize() {
     return {2000, 150, 500};
 }
 
-QCoreApplication& application() {
-    static int argc = 1;
-    static char name[] = "vlx_bench";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication* app = QCoreApplication::instance() ? nullptr : new QCoreApplication(argc, argv);
-    return app ? *app : *QCoreApplication::instance();
-}
-
 // Episodes spread evenly over the show names in seasons of 10, and films with
 // a year; every row as a scan leaves it, without an identity.
 void fillLibrary(LibraryDatabase& database, const LibrarySize& size) {
@@ -124,7 +116,7 @@ int pagesOf(int items) {
 }
 
 void BM_IdentifyLibrary(benchmark::State& state) {
-    QCoreApplication& app = application();
+    QCoreApplication& app = bench::application();
     const LibrarySize size = librarySize();
 
     test::FakeMetadataService service;

@@ -24,14 +24,6 @@ using namespace vlx;
 
 constexpr int kFilms = 20000;
 
-QCoreApplication& application() {
-    static int argc = 1;
-    static char name[] = "vlx_bench";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication* app = QCoreApplication::instance() ? nullptr : new QCoreApplication(argc, argv);
-    return app ? *app : *QCoreApplication::instance();
-}
-
 std::shared_ptr<const std::vector<LibraryMovie>> library(int films) {
     static const char* genres[] = {"[\"Drama\"]", "[\"Comedy\", \"Drama\"]", "[\"Action\"]", "[]",
                                    "[\"Science Fiction\", \"Thriller\"]"};
@@ -69,7 +61,7 @@ struct Page {
 };
 
 void BM_MoviesRebuild(benchmark::State& run) {
-    application();
+    bench::application();
     Page page;
     DuplicatesIndex duplicates;
     const auto first = library(kFilms);
@@ -87,7 +79,7 @@ void BM_MoviesRebuild(benchmark::State& run) {
 BENCHMARK(BM_MoviesRebuild)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 void BM_MoviesKeystroke(benchmark::State& run) {
-    application();
+    bench::application();
     Page page;
     page.state.setMovies(library(kFilms));
     const QString typed[] = {QStringLiteral("n"), QStringLiteral("nu"), QStringLiteral("num"),
@@ -101,7 +93,7 @@ void BM_MoviesKeystroke(benchmark::State& run) {
 BENCHMARK(BM_MoviesKeystroke)->Unit(benchmark::kMillisecond)->Iterations(60);
 
 void BM_MoviesThousandPosters(benchmark::State& run) {
-    QCoreApplication& app = application();
+    QCoreApplication& app = bench::application();
     for (auto _ : run) {
         const double before = bench::peakMemoryMiB();
         // A poster as the page keeps it: decoded, at most 220 × 330.

@@ -1,6 +1,6 @@
 #include "app/library/ui/application_folders_list.h"
-#include "app/platform/file_manager.h"
 #include "tests/library/qt_printing.h"
+#include "tests/library_ui/recording_file_manager.h"
 #include "tests/library_ui/screen_pieces_fixture.h"
 
 #include <QDir>
@@ -11,21 +11,7 @@
 namespace {
 
 using namespace vlx;
-
-// Records what the file manager was asked to open.
-class RecordingFileManager final : public platform::FileManagerBackend {
-public:
-    bool showItem(const QString& path) override {
-        shown << path;
-        return true;
-    }
-    bool openFolder(const QString& path) override {
-        opened << path;
-        return true;
-    }
-    QStringList shown;
-    QStringList opened;
-};
+using vlx::test::RecordingFileManager;
 
 class ApplicationFoldersListTest : public test::ScreenPiecesTest {
 protected:

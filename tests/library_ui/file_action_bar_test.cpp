@@ -3,9 +3,9 @@
 // "Open folder" through the file manager with its warning when that fails.
 #include "app/library/ui/file_action_bar.h"
 #include "app/library/ui/movies/film_actions.h"
-#include "app/platform/file_manager.h"
 #include "app/ui_kit/notices.h"
 #include "tests/library/qt_printing.h"
+#include "tests/library_ui/recording_file_manager.h"
 #include "tests/library_ui/screen_pieces_fixture.h"
 
 #include <QAbstractButton>
@@ -19,21 +19,6 @@ namespace vlx::test {
 namespace {
 
 using namespace Qt::StringLiterals;
-
-// Records what the file manager was asked to show.
-class RecordingFileManager final : public platform::FileManagerBackend {
-public:
-    bool showItem(const QString& path) override {
-        shown << path;
-        return true;
-    }
-    bool openFolder(const QString& path) override {
-        opened << path;
-        return true;
-    }
-    QStringList shown;
-    QStringList opened;
-};
 
 QStringList menuLabels(const QMenu* menu) {
     QStringList labels;

@@ -22,25 +22,9 @@ clips=3
 
 start_program "$program"
 walk_first_run_setup
-focus_window "What's new.*"
-press Return   # "Close"
-wait_for 10 grep -q '"whats_new_last_seen_version"' "$settings" || fail "the release notes did not close"
-
-# Back in the home shell, Tab takes the keyboard to the first control of the
-# title bar, "Library roots"; the wait for the page's "Add folder" below
-# fails if anything else opened.
-timeout 10 xdotool windowfocus --sync "$window" || fail "the main window could not take the keyboard back"
-press Tab
-press space
-await_focus "Add folder"
-press Return
-
-# The folder picker: type the folder and accept it.
-focus_window "Select media folder"
-timeout 10 xdotool type --delay 20 "$media"
-press Return
-focus_window "What is in \"Media\"\\?"
-press Return   # "Add folder", with the kind the folder's name suggests (Mixed)
+close_whats_new
+# The wait for the page's "Add folder" fails if Tab reached anything else.
+add_folder_through_library_roots "$media"   # as Mixed, which "Media" suggests
 
 await_log "Library: notice \"Added Media as Mixed. Scanning it now.\"" 30
 # The scan's result notice and the row's count come from the same end of the

@@ -20,20 +20,8 @@ done
 
 start_program "$program"
 walk_first_run_setup
-focus_window "What's new.*"
-press Return   # "Close"
-wait_for 10 grep -q '"whats_new_last_seen_version"' "$settings" || fail "the release notes did not close"
-
-timeout 10 xdotool windowfocus --sync "$window" || fail "the main window could not take the keyboard back"
-press Tab
-press space    # "Library roots"
-await_focus "Add folder"
-press Return
-focus_window "Select media folder"
-timeout 10 xdotool type --delay 20 "$media"
-press Return
-focus_window "What is in \"Films\"\\?"
-press Return   # "Add folder", with the kind the folder's name suggests
+close_whats_new
+add_folder_through_library_roots "$media"
 await_log "Library: notice \"Added Films as" 30
 await_log "Library: notice \"Films: ${#films[@]} new items found.\"" 120
 

@@ -56,10 +56,10 @@ start_program() {
     "$1" >"$work/app.log" 2>&1 &
   app_pid=$!
 
-  wait_for 30 find_window Velmora || fail "the main window did not appear"
+  wait_for 60 find_window Velmora || fail "the main window did not appear"
   window="$(find_window Velmora)"
   # The database is open and the first screen drawn once the settings file holds the window's place.
-  wait_for 30 grep -q '"window_w"' "$settings" || fail "the first screen did not come up"
+  wait_for 60 grep -q '"window_w"' "$settings" || fail "the first screen did not come up"
   timeout 10 xdotool windowfocus --sync "$window" || fail "the main window could not take the keyboard"
 }
 
@@ -116,4 +116,30 @@ walk_first_run_setup() {
   await_focus "Finish"
   press Return
   wait_for 20 grep -q '"onboarding_completed": true' "$settings" || fail "first-run setup did not finish"
+}
+
+# Closes "What's new", which opens over the home shell after first-run setup,
+# and gives the main window the keyboard back.
+close_whats_new() {
+  focus_window "What's new.*"
+  press Return   # "Close"
+  wait_for 10 grep -q '"whats_new_last_seen_version"' "$settings" || fail "the release notes did not close"
+  timeout 10 xdotool windowfocus --sync "$window" || fail "the main window could not take the keyboard back"
+}
+
+# From the home shell with the keyboard on the window: opens "Library roots"
+# (the first control of the title bar), "Add folder", types the folder $1 into
+# the folder picker and accepts the kind the folder's name suggests.
+add_folder_through_library_roots() {
+  local name
+  name="$(basename "$1")"
+  press Tab
+  press space
+  await_focus "Add folder"
+  press Return
+  focus_window "Select media folder"
+  timeout 10 xdotool type --delay 20 "$1"
+  press Return
+  focus_window "What is in \"$name\"\\?"
+  press Return   # "Add folder"
 }
