@@ -27,7 +27,7 @@ class BackgroundWorkGate;
 class LibraryDatabase;
 class LibraryIdentify;
 class LibraryScanner;
-class MoviesGenreSections;
+class FilmGenreSections;
 class MoviesProxyModel;
 class MoviesRowsModel;
 class MoviesScanRun;
@@ -41,12 +41,15 @@ struct MoviesPageHandlers {
     std::function<void(const QString& path)> toggleSelected;
     std::function<void(qint64 id)> openMovie;
     std::function<void(const QString& genre)> toggleGenre;
+    // The film's menu (the page's context menu) at a global position.
+    std::function<void(qint64 id, const QPoint& globalPosition)> openMenu;
 };
 
 // The parts of the page that other areas draw. Every one may be left empty:
-// then the views draw the display title with their default delegate, no
-// selection bar or context menu shows, and the details show the title with
-// "Back to Movies".
+// then the card grid and the list draw the display title with their default
+// delegate (the genre sections always draw film cards), no selection bar or
+// context menu shows, and the details show the title with "Back to Movies".
+// A card delegate that is a FilmCardDelegate gets its FilmCardGrid.
 struct MoviesPageParts {
     std::function<QAbstractItemDelegate*(QObject* parent, const MoviesPageHandlers& handlers)> cardDelegate;
     std::function<QAbstractItemDelegate*(QObject* parent, const MoviesPageHandlers& handlers)> rowDelegate;
@@ -85,6 +88,7 @@ public:
     ~MoviesPage() override;
 
     MoviesPageState& state() { return state_; }
+    const MoviesPageState& state() const { return state_; }
     MoviesListModel& films() { return *films_; }
 
 private:
@@ -131,9 +135,10 @@ private:
     QWidget* emptyContent_ = nullptr;
     QListView* listView_ = nullptr;
     QListView* cardsView_ = nullptr;
-    MoviesGenreSections* genreSections_ = nullptr;
+    FilmGenreSections* genreSections_ = nullptr;
     QWidget* details_ = nullptr;
     std::optional<qint64> detailsFor_;
+    QString loggedStatus_;
 };
 
 // The Movies page over the application's services, for the home shell.
