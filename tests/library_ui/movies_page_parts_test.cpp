@@ -10,6 +10,7 @@
 #include "app/library/ui/movies/film_card_delegate.h"
 #include "app/library/ui/movies/film_card_grid.h"
 #include "app/library/ui/movies/film_details_page.h"
+#include "app/library/ui/movies/film_row_delegate.h"
 #include "app/library/ui/movies/movies_page_parts.h"
 #include "app/library/ui/movies/playlist_picker.h"
 #include "app/library/ui/selection_bar.h"
@@ -21,6 +22,7 @@
 #include <QCheckBox>
 #include <QContextMenuEvent>
 #include <QLabel>
+#include <QListView>
 #include <QListWidget>
 #include <QMenu>
 #include <QPainter>
@@ -171,6 +173,40 @@ TEST_F(MoviesPagePartsTest, SelectionBarAddsTheSelectionToAPlaylistAndLetsItGo) 
     ASSERT_TRUE(QTest::qWaitFor([&] { return page->state().selection().isEmpty(); }, 10000));
     EXPECT_EQ(storedItems(sunday.id),
               QStringLiteral(R"([{"type":"movie","id":%1,"title":"Heat"}])").arg(heat.id));
+}
+
+TEST_F(MoviesPagePartsTest, ListRowsAddTheirFilmToAPlaylistAndDimWhatThisBuildCannotDo) {
+    const Playlist sunday = savedPlaylist(QStringLiteral("Sunday"));
+    const LibraryMovie heat = addFilm(QStringLiteral("Heat"));
+    open();
+    ASSERT_TRUE(waitForFilms(1));
+    page->state().setViewMode(MovieViewMode::list);
+    auto* list = page->findChild<QListView*>(QStringLiteral("movies-list"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->isVisible(); }, 5000));
+    auto* rows = qobject_cast<FilmRowDelegate*>(list->itemDelegate());
+    ASSERT_NE(rows, nullptr);
+    QStyleOptionViewItem option;
+    option.rect = list->visualRect(list->model()->index(0, 0));
+    option.widget = list;
+    option.font = list->font();
+    const FilmRowRegions regions = rows->regions(option, list->model()->index(0, 0));
+    const auto button = [&](FilmRowButton kind) {
+        for (const auto& [which, rect] : regions.buttons) {
+            if (which == kind) return rect.center().toPoint();
+        }
+        return QPoint(-1, -1);
+    };
+
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, button(FilmRowButton::RemoveOrDelete));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, button(FilmRowButton::AddToPlaylist));
+    PlaylistPickerDialog* picker = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (picker = page->findChild<PlaylistPickerDialog*>()) != nullptr; }, 10000));
+    QListWidget* choices = picker->list();
+    QTest::mouseClick(choices->viewport(), Qt::LeftButton, {}, choices->visualItemRect(choices->item(0)).center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !storedItems(sunday.id).contains(QStringLiteral("[]")); }, 10000));
+    EXPECT_EQ(storedItems(sunday.id), QStringLiteral(R"([{"type":"movie","id":%1,"title":"Heat"}])").arg(heat.id));
+    // Neither button opened the film.
+    EXPECT_EQ(page->findChild<FilmDetailsPage*>(), nullptr);
 }
 
 TEST_F(MoviesPagePartsTest, RightClickOpensTheFilmsMenu) {

@@ -11,6 +11,7 @@
 #include "app/library/scan/library_scanner.h"
 #include "app/library/ui/movies/film_card_delegate.h"
 #include "app/library/ui/movies/film_card_grid.h"
+#include "app/library/ui/movies/film_row_delegate.h"
 #include "app/library/ui/movies/genre_sections.h"
 #include "app/library/ui/library_notices.h"
 #include "app/library/ui/movies/movies_proxy_model.h"
@@ -259,8 +260,13 @@ QListView* MoviesPage::filmView(bool cards, const QString& key) {
     const auto& makeDelegate = cards ? parts_.cardDelegate : parts_.rowDelegate;
     QAbstractItemDelegate* delegate = makeDelegate ? makeDelegate(nullptr, handlers_) : nullptr;
     QListView* view = nullptr;
+    auto* rowDelegate = qobject_cast<FilmRowDelegate*>(delegate);
     if (auto* cardDelegate = qobject_cast<FilmCardDelegate*>(delegate); cards && cardDelegate != nullptr) {
         view = new FilmCardGrid(cardDelegate, this);
+    } else if (!cards && rowDelegate != nullptr) {
+        view = new QListView(this);
+        rowDelegate->setParent(view);
+        configureFilmRowList(view, rowDelegate);
     } else {
         view = new QListView(this);
         view->setUniformItemSizes(true);

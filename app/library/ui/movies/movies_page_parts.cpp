@@ -124,6 +124,9 @@ MoviesPageParts moviesPageParts(MoviesPartsServices services) {
 
     parts.rowDelegate = [shared](QObject* parent, const MoviesPageHandlers& handlers) -> QAbstractItemDelegate* {
         auto* delegate = new FilmRowDelegate(&filmMatchReading, parent);
+        // Fixing a match and removing films belong to parts of the application not in this build.
+        delegate->setButtonUnavailable(FilmRowButton::FixMatch, notInThisBuildReason());
+        delegate->setButtonUnavailable(FilmRowButton::RemoveOrDelete, notInThisBuildReason());
         connectFilmClicks(delegate, handlers);
         QObject::connect(delegate, &FilmRowDelegate::genreFoldRequested, delegate, handlers.toggleGenre);
         QObject::connect(delegate, &FilmRowDelegate::actionsMenuRequested, delegate,
