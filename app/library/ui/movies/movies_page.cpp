@@ -51,6 +51,10 @@ QPushButton* unavailableButton(const QString& label, const QString& tooltip, con
     return button;
 }
 
+LibraryMovie movieAt(const QModelIndex& index) {
+    return index.data(movie_roles::Movie).value<LibraryMovie>();
+}
+
 QWidget* defaultDetails(QWidget* parent, const QString& title, std::function<void()> back) {
     auto* page = new QWidget(parent);
     auto* layout = new QVBoxLayout(page);
@@ -66,9 +70,6 @@ QWidget* defaultDetails(QWidget* parent, const QString& title, std::function<voi
 
 MoviesPage::MoviesPage(MoviesPageServices services, MoviesPageParts parts, QWidget* parent)
     : QWidget(parent), services_(std::move(services)), parts_(std::move(parts)) {
-    handlers_.toggleSelected = [this](const QString& path) { state_.toggleSelected(path); };
-    handlers_.openMovie = [this](qint64 id) { state_.openMovie(id); };
-    handlers_.toggleGenre = [this](const QString& genre) { state_.toggleGenreCollapsed(genre); };
     handlers_.openMenu = [this](qint64 id, const QPoint& globalPosition) {
         const MovieListEntry* entry = state_.entryOf(id);
         if (parts_.contextMenu && entry != nullptr) parts_.contextMenu(this, entry->movie, globalPosition);
@@ -257,35 +258,26 @@ void MoviesPage::buildStatusRow(QVBoxLayout* layout) {
 }
 
 QListView* MoviesPage::filmView(bool cards, const QString& key) {
-    const auto& makeDelegate = cards ? parts_.cardDelegate : parts_.rowDelegate;
-    QAbstractItemDelegate* delegate = makeDelegate ? makeDelegate(nullptr, handlers_) : nullptr;
     QListView* view = nullptr;
-    auto* rowDelegate = qobject_cast<FilmRowDelegate*>(delegate);
-    if (auto* cardDelegate = qobject_cast<FilmCardDelegate*>(delegate); cards && cardDelegate != nullptr) {
-        view = new FilmCardGrid(cardDelegate, this);
-    } else if (!cards && rowDelegate != nullptr) {
-        view = new QListView(this);
-        rowDelegate->setParent(view);
-        configureFilmRowList(view, rowDelegate);
+    const auto toggle = [this](const QModelIndex& index) { state_.toggleSelected(movieAt(index).filePath); };
+    const auto open = [this](const QModelIndex& index) { state_.openMovie(movieAt(index).id); };
+    if (cards) {
+        auto* delegate = new FilmCardDelegate(&filmMatchReading);
+        view = new FilmCardGrid(delegate, this);
+        connect(delegate, &FilmCardDelegate::openRequested, this, open);
+        connect(delegate, &FilmCardDelegate::selectionToggled, this, toggle);
     } else {
         view = new QListView(this);
-        view->setUniformItemSizes(true);
-        view->setSelectionMode(QAbstractItemView::NoSelection);
-        if (cards) {
-            view->setViewMode(QListView::IconMode);
-            view->setResizeMode(QListView::Adjust);
-            view->setMovement(QListView::Static);
-            view->setWrapping(true);
-        }
-        if (delegate != nullptr) {
-            delegate->setParent(view);
-            view->setItemDelegate(delegate);
-        }
+        auto* delegate = new FilmRowDelegate(&filmMatchReading, view);
+        configureFilmRowList(view, delegate);
+        connect(delegate, &FilmRowDelegate::openRequested, this, open);
+        connect(delegate, &FilmRowDelegate::selectionToggled, this, toggle);
+        connect(delegate, &FilmRowDelegate::genreFoldRequested, this,
+                [this](const QString& genre) { state_.toggleGenreCollapsed(genre); });
+        if (parts_.rowActions) parts_.rowActions(*delegate, handlers_);
     }
     view->setObjectName(key);
     view->setContextMenuPolicy(Qt::CustomContextMenu);
-    // A delegate of the parts reports its own clicks (open, check box, buttons).
-    if (delegate == nullptr) connect(view, &QListView::clicked, this, &MoviesPage::activate);
     connect(view, &QListView::customContextMenuRequested, this,
             [this, view](const QPoint& position) { showContextMenu(view, position); });
     return view;
@@ -300,15 +292,14 @@ void MoviesPage::buildContent(QVBoxLayout* layout) {
     cardsView_->setModel(cardsModel_);
     genreSections_ = new FilmGenreSections(rowsModel_, &filmMatchReading, content_);
     genreSections_->setObjectName(QStringLiteral("movies-cards-by-genre"));
-    const auto movieAt = [](const QModelIndex& index) { return index.data(movie_roles::Movie).value<LibraryMovie>(); };
     connect(genreSections_, &FilmGenreSections::openRequested, this,
-            [this, movieAt](const QModelIndex& index) { state_.openMovie(movieAt(index).id); });
+            [this](const QModelIndex& index) { state_.openMovie(movieAt(index).id); });
     connect(genreSections_, &FilmGenreSections::selectionToggled, this,
-            [this, movieAt](const QModelIndex& index) { state_.toggleSelected(movieAt(index).filePath); });
+            [this](const QModelIndex& index) { state_.toggleSelected(movieAt(index).filePath); });
     connect(genreSections_, &FilmGenreSections::genreFoldRequested, this,
             [this](const QString& genre) { state_.toggleGenreCollapsed(genre); });
     connect(genreSections_, &FilmGenreSections::contextMenuRequested, this,
-            [this, movieAt](const QModelIndex& index, const QPoint& globalPosition) {
+            [this](const QModelIndex& index, const QPoint& globalPosition) {
                 if (parts_.contextMenu) parts_.contextMenu(this, movieAt(index), globalPosition);
             });
     for (QWidget* page : {emptyContent_, static_cast<QWidget*>(listView_), static_cast<QWidget*>(cardsView_),
@@ -426,15 +417,6 @@ void MoviesPage::refreshContent() {
     } else {
         content_->setCurrentWidget(cardsView_);
     }
-}
-
-void MoviesPage::activate(const QModelIndex& index) {
-    if (index.data(movie_roles::IsGenreHeader).toBool()) {
-        state_.toggleGenreCollapsed(index.data(movie_roles::GenreName).toString());
-        return;
-    }
-    const QVariant movie = index.data(movie_roles::Movie);
-    if (movie.isValid()) state_.openMovie(movie.value<LibraryMovie>().id);
 }
 
 void MoviesPage::showContextMenu(QListView* view, const QPoint& position) {

@@ -7,7 +7,6 @@
 #include "app/library/movies/playlist_entries.h"
 #include "app/library/ui/file_action_bar.h"
 #include "app/library/ui/movies/film_actions.h"
-#include "app/library/ui/movies/film_card_delegate.h"
 #include "app/library/ui/movies/film_context_menu.h"
 #include "app/library/ui/movies/film_details_page.h"
 #include "app/library/ui/movies/film_row_delegate.h"
@@ -59,18 +58,6 @@ PageTools toolsOf(MoviesPage& page, const MoviesPartsServices& services) {
     return tools;
 }
 
-// Clicks on a film's card or row that every film view passes to the page.
-template <typename Delegate>
-void connectFilmClicks(Delegate* delegate, const MoviesPageHandlers& handlers) {
-    QObject::connect(delegate, &Delegate::openRequested, delegate, [open = handlers.openMovie](const QModelIndex& index) {
-        if (const auto movie = movieAt(index)) open(movie->id);
-    });
-    QObject::connect(delegate, &Delegate::selectionToggled, delegate,
-                     [toggle = handlers.toggleSelected](const QModelIndex& index) {
-                         if (const auto movie = movieAt(index)) toggle(movie->filePath);
-                     });
-}
-
 SelectionBarConfig selectionBarConfig(MoviesPageState& state, std::function<void()> addToPlaylist) {
     SelectionBarConfig config;
     switch (state.selectionState()) {
@@ -116,32 +103,22 @@ MoviesPageParts moviesPageParts(MoviesPartsServices services) {
     auto shared = std::make_shared<MoviesPartsServices>(std::move(services));
     MoviesPageParts parts;
 
-    parts.cardDelegate = [](QObject* parent, const MoviesPageHandlers& handlers) -> QAbstractItemDelegate* {
-        auto* delegate = new FilmCardDelegate(&filmMatchReading, parent);
-        connectFilmClicks(delegate, handlers);
-        return delegate;
-    };
-
-    parts.rowDelegate = [shared](QObject* parent, const MoviesPageHandlers& handlers) -> QAbstractItemDelegate* {
-        auto* delegate = new FilmRowDelegate(&filmMatchReading, parent);
+    parts.rowActions = [shared](FilmRowDelegate& rows, const MoviesPageHandlers& handlers) {
         // Fixing a match and removing films belong to parts of the application not in this build.
-        delegate->setButtonUnavailable(FilmRowButton::FixMatch, notInThisBuildReason());
-        delegate->setButtonUnavailable(FilmRowButton::RemoveOrDelete, notInThisBuildReason());
-        connectFilmClicks(delegate, handlers);
-        QObject::connect(delegate, &FilmRowDelegate::genreFoldRequested, delegate, handlers.toggleGenre);
-        QObject::connect(delegate, &FilmRowDelegate::actionsMenuRequested, delegate,
+        rows.setButtonUnavailable(FilmRowButton::FixMatch, notInThisBuildReason());
+        rows.setButtonUnavailable(FilmRowButton::RemoveOrDelete, notInThisBuildReason());
+        QObject::connect(&rows, &FilmRowDelegate::actionsMenuRequested, &rows,
                          [openMenu = handlers.openMenu](const QModelIndex& index, const QPoint& at) {
                              if (const auto movie = movieAt(index)) openMenu(movie->id, at);
                          });
-        QObject::connect(delegate, &FilmRowDelegate::addToPlaylistRequested, delegate,
-                         [delegate, shared](const QModelIndex& index) {
-                             MoviesPage* page = pageOf(delegate);
+        QObject::connect(&rows, &FilmRowDelegate::addToPlaylistRequested, &rows,
+                         [rows = &rows, shared](const QModelIndex& index) {
+                             MoviesPage* page = pageOf(rows);
                              const auto movie = movieAt(index);
                              if (page == nullptr || !movie) return;
                              toolsOf(*page, *shared).playlists->addFilm(
                                  moviePlaylistEntry(*movie, displayTitleOn(*page, *movie)));
                          });
-        return delegate;
     };
 
     parts.selectionBar = [shared](QWidget* parent, MoviesPageState& state) -> QWidget* {

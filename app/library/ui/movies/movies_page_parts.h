@@ -22,10 +22,9 @@ struct MoviesPartsServices {
     std::function<void(const QString& pageName)> openPage;
 };
 
-// The Movies page's parts as this build draws them: film cards and list rows
-// (their clicks reach the page), the details page with the file's quick-action
-// bar, the selection bar with the bulk actions and the film's right-click
-// menu. Of the actions, what this build carries out runs ("Open folder",
+// The Movies page's parts as this build draws them: the actions of the list
+// rows' buttons, the details page with the file's quick-action bar, the
+// selection bar with the bulk actions and the film's right-click menu. Of the actions, what this build carries out runs ("Open folder",
 // "Add to playlist", "Copy"); the rest are shown disabled with their reason.
 // Each page gets its own action dispatcher and playlist adder.
 MoviesPageParts moviesPageParts(MoviesPartsServices services);
