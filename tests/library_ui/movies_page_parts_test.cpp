@@ -21,6 +21,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QContextMenuEvent>
+#include <QDir>
+#include <QImage>
 #include <QLabel>
 #include <QListView>
 #include <QListWidget>
@@ -249,6 +251,28 @@ TEST_F(MoviesPagePartsTest, DetailsPageShowsTheFilmWithItsActionBarAndGoesBack) 
 
     details->backButton()->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return cards()->isVisible(); }, 5000));
+}
+
+TEST_F(MoviesPagePartsTest, DetailsShowThePosterBesideTheFilm) {
+    const QString folder = library() + QStringLiteral("/films");
+    QDir().mkpath(folder + QStringLiteral("/Heat"));
+    QImage picture(200, 300, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    ASSERT_TRUE(picture.save(folder + QStringLiteral("/Heat/poster.png")));
+    LibraryRoot root;
+    root.path = folder;
+    root.type = QStringLiteral("Movie");
+    ASSERT_TRUE(saveLibraryRoot(*database, root));
+    LibraryMovie heat = addFilm(QStringLiteral("Heat"));
+    heat.posterUrl = QStringLiteral("file://") + folder + QStringLiteral("/Heat/poster.png");
+    ASSERT_TRUE(saveLibraryMovie(*database, heat));
+
+    open();
+    ASSERT_TRUE(waitForFilms(1));
+    page->state().openMovie(heat.id);
+    FilmDetailsPage* details = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (details = page->findChild<FilmDetailsPage*>()) != nullptr; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !details->poster()->showsPlaceholder(); }, 10000));
 }
 
 TEST_F(MoviesPagePartsTest, StatusTextIsLoggedOnceEachTimeItChanges) {

@@ -86,6 +86,8 @@ public:
     MoviesPageState& state() { return state_; }
     const MoviesPageState& state() const { return state_; }
     MoviesListModel& films() { return *films_; }
+    // Where the page finds its posters; its parts find theirs there too.
+    PosterArtLookups& posterLookups() const { return *posterLookups_; }
 
 private:
     void buildTitleRow(QVBoxLayout* layout);

@@ -1,5 +1,6 @@
 #include "app/library/ui/movies/movies_page_parts.h"
 
+#include "app/library/metadata/poster_art_lookups.h"
 #include "app/library/movies/file_actions_for_movies.h"
 #include "app/library/movies/film_details_text.h"
 #include "app/library/movies/movie_facts.h"
@@ -146,6 +147,15 @@ MoviesPageParts moviesPageParts(MoviesPartsServices services) {
         inputs.film = movie;
         inputs.titleOverride = titleOverrideIn(title, movie);
         details->showFilm(inputs);
+        if (page != nullptr && movie.posterUrl) {
+            // The poster file is looked up off the UI thread; the details show it once found.
+            (void)page->posterLookups().posterFileFor(*movie.posterUrl).then(
+                details, [details, inputs](const std::optional<QString>& file) mutable {
+                    if (!file) return;
+                    inputs.poster.file = *file;
+                    details->showFilm(inputs);
+                });
+        }
         if (page != nullptr) {
             const PageTools tools = toolsOf(*page, *shared);
             details->setActionBar(new FileActionBar(movieFileActionTarget(movie, title),
