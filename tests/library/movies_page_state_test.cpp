@@ -1,4 +1,6 @@
 #include "app/library/movies/movies_page_state.h"
+
+#include "app/library/movies/file_actions_for_movies.h"
 #include "tests/library/qt_printing.h"
 
 #include <gtest/gtest.h>
@@ -234,16 +236,22 @@ TEST(MoviesPageStateTest, BulkActionsTakeOnlyVisibleSelectedFilmsAndKeepHiddenOn
     state.setSearchText(QStringLiteral("keep"));
     const std::vector<int> taken = state.filmsForBulkAction();
     QStringList titles;
-    for (int film : taken) titles << state.entries()[static_cast<size_t>(film)].displayTitle;
+    std::vector<QString> takenPaths;
+    for (int film : taken) {
+        titles << state.entries()[static_cast<size_t>(film)].displayTitle;
+        takenPaths.push_back(state.entries()[static_cast<size_t>(film)].movie.filePath);
+    }
     EXPECT_EQ(titles, texts({"Keep 6", "Keep 7", "Keep 8", "Keep 9"}));
 
     // A walk that hands one film back leaves it selected with the hidden six.
-    state.finishBulkAction(taken, {path(QStringLiteral("Keep 8"))});
+    state.finishBulkAction(takenPaths, {path(QStringLiteral("Keep 8"))});
     EXPECT_EQ(state.selection().size(), 7);
     EXPECT_TRUE(state.isSelected(path(QStringLiteral("Keep 8"))));
     EXPECT_FALSE(state.isSelected(path(QStringLiteral("Keep 9"))));
-    EXPECT_EQ(moviesBulkActionTooltip(MoviesBulkAction::fixMatch, 4),
-              QStringLiteral("Go through the 4 selected movies one at a time. For each, fix the match, skip it, or stop."));
+    EXPECT_EQ(moviesBulkActions(4, true)[3].tooltip,
+              labelWithReason(QStringLiteral("Go through the 4 selected movies one at a time. For each, fix the match, "
+                                             "skip it, or stop."),
+                              notInThisBuildReason()));
 }
 
 TEST(MoviesPageStateTest, NewFilmListPrunesSelectionAndClosesAVanishedOpenFilm) {

@@ -136,6 +136,22 @@ TEST_F(FilmRowDelegateTest, ClicksAskForWhatWasClicked) {
     EXPECT_EQ(opened.size(), 1);
 }
 
+TEST_F(FilmRowDelegateTest, AnUnavailableButtonSaysWhyAndAsksForNothing) {
+    addFilm(film(1, QStringLiteral("Arrival")));
+    showList();
+    delegate->setButtonUnavailable(FilmRowButton::RemoveOrDelete, QStringLiteral("Not part of this build yet"));
+    QSignalSpy remove(delegate, &FilmRowDelegate::removeOrDeleteRequested);
+    QSignalSpy opened(delegate, &FilmRowDelegate::openRequested);
+    const FilmRowRegions r = regionsOf(0);
+    ASSERT_EQ(r.buttons[1].first, FilmRowButton::RemoveOrDelete);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, r.buttons[1].second.center().toPoint());
+    EXPECT_TRUE(remove.isEmpty());
+    EXPECT_TRUE(opened.isEmpty()) << "a click on a dimmed button does not open the film";
+    EXPECT_EQ(tooltipAt(r.buttons[1].second.center()),
+              QStringLiteral("Remove from library, or delete the file — Not part of this build yet"));
+    EXPECT_EQ(tooltipAt(r.buttons[0].second.center()), QStringLiteral("Add to playlist"));
+}
+
 TEST_F(FilmRowDelegateTest, AGenreHeaderEntryShowsItsCountAndAsksToFold) {
     addGenreHeader(QStringLiteral("Drama"), 1, false);
     addFilm(film(1, QStringLiteral("Heat")));

@@ -1,5 +1,8 @@
 #include "app/library/identify/library_identify.h"
 #include "app/library/movies/movie_roles.h"
+#include "app/library/ui/movies/film_card_grid.h"
+#include "app/library/ui/movies/genre_header.h"
+#include "app/library/ui/movies/genre_sections.h"
 #include "app/library/ui/movies/movies_page.h"
 #include "tests/library_ui/roots_screens_fixture.h"
 
@@ -119,21 +122,25 @@ TEST_F(MoviesPageTest, GroupedCardsShowOneFoldableSectionPerGenre) {
     open();
     ASSERT_TRUE(waitForStatus(QStringLiteral("Showing 3 of 3 movies")));
     page->state().chooseFilter(QStringLiteral("group by"), QStringLiteral("Genre"));
-    auto* sections = page->findChild<QWidget*>(QStringLiteral("movies-cards-by-genre"));
+    auto* sections = page->findChild<FilmGenreSections*>(QStringLiteral("movies-cards-by-genre"));
+    ASSERT_NE(sections, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return sections->isVisible(); }, 5000));
     const auto headers = [&] {
-        QStringList texts;
-        for (QPushButton* header : sections->findChildren<QPushButton*>(QStringLiteral("movies-genre-header"))) {
-            texts << header->text();
-        }
-        return texts;
+        std::vector<GenreHeaderContent> shown;
+        for (GenreHeaderButton* header : sections->headers()) shown.push_back(header->content());
+        return shown;
     };
-    EXPECT_EQ(headers(), (QStringList{QStringLiteral("▾ Crime (2)"), QStringLiteral("▾ Horror (1)")}));
-    EXPECT_EQ(sections->findChildren<QListView*>().size(), 2);
+    // The sections follow the rows once the page has settled.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return headers().size() == 2; }, 5000));
+    EXPECT_EQ(headers(), (std::vector<GenreHeaderContent>{{QStringLiteral("Crime"), 2, false},
+                                                         {QStringLiteral("Horror"), 1, false}}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sections->findChildren<QListView*>().size() == 2; }, 5000));
+    EXPECT_EQ(sections->gridOf(QStringLiteral("Crime"))->model()->rowCount(), 2);
 
-    sections->findChildren<QPushButton*>(QStringLiteral("movies-genre-header")).first()->click();
+    sections->headers().front()->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return sections->findChildren<QListView*>().size() == 1; }, 5000));
-    EXPECT_EQ(headers(), (QStringList{QStringLiteral("▸ Crime (2)"), QStringLiteral("▾ Horror (1)")}));
+    EXPECT_EQ(headers(), (std::vector<GenreHeaderContent>{{QStringLiteral("Crime"), 2, true},
+                                                         {QStringLiteral("Horror"), 1, false}}));
 }
 
 TEST_F(MoviesPageTest, DetailsOpenOnAClickAndCloseWhenTheFilmIsDeleted) {

@@ -1,6 +1,7 @@
 #include "app/library/movies/film_details_text.h"
 
 #include "app/library/movies/film_formatters.h"
+#include "app/library/movies/movie_facts.h"
 #include "app/library/roots/library_display_helpers.h"
 
 #include <QStringList>
@@ -23,6 +24,11 @@ QString fileStem(const QString& path) {
 const QString kSeparator = QStringLiteral("  |  ");
 
 }  // namespace
+
+FilmMatchReading filmMatchReading(const LibraryMovie& film) {
+    const MatchFacts match = matchFactsOf(film);
+    return {matchStatusText(match), matchStatusLabel(match), needsVerification(match)};
+}
 
 QString effectiveMovieStatus(const LibraryMovie& film) {
     if (film.matchStatus == QLatin1String("Unknown") && film.tmdbId && *film.tmdbId != 0)

@@ -22,6 +22,11 @@ struct FilmMatchReading {
 };
 using FilmMatchReader = std::function<FilmMatchReading(const LibraryMovie&)>;
 
+// The reading of the library's review rules (`matchStatusText`,
+// `matchStatusLabel`, `needsVerification`), the reader the Movies page hands
+// to its views.
+FilmMatchReading filmMatchReading(const LibraryMovie& film);
+
 // "Matched" for an "Unknown" film that has a TMDB id other than 0; otherwise
 // the stored match status.
 QString effectiveMovieStatus(const LibraryMovie& film);

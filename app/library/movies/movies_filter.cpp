@@ -1,5 +1,6 @@
 #include "app/library/movies/movies_filter.h"
 
+#include "app/library/movies/film_details_text.h"
 #include "app/library/movies/movie_facts.h"
 
 namespace vlx {
@@ -11,9 +12,7 @@ MovieListEntry movieListEntry(const LibraryMovie& movie, const MovieTitleOverrid
     entry.titleKey = movieTitleKey(entry.displayTitle);
     entry.genres = parseGenres(movie.genresJson);
     entry.decisionLabel = matchStatusLabel(matchFactsOf(movie));
-    const bool matchedStatus = movie.matchStatus == u"Matched" ||
-                               (movie.matchStatus == u"Unknown" && movie.tmdbId.value_or(0) != 0);
-    entry.matched = matchedStatus && !entry.decisionLabel;
+    entry.matched = effectiveMovieStatus(movie) == u"Matched" && !entry.decisionLabel;
     return entry;
 }
 

@@ -1,5 +1,7 @@
 #include "app/library/movies/movies_page_state.h"
 
+#include "app/library/movies/file_actions_for_movies.h"
+
 #include <algorithm>
 
 namespace vlx {
@@ -242,12 +244,8 @@ std::vector<int> MoviesPageState::filmsForBulkAction() const {
     return films;
 }
 
-void MoviesPageState::finishBulkAction(const std::vector<int>& taken, const QStringList& handedBack) {
-    for (int film : taken) {
-        if (film >= 0 && static_cast<size_t>(film) < entries_.size()) {
-            selection_.remove(entries_[static_cast<size_t>(film)].movie.filePath);
-        }
-    }
+void MoviesPageState::finishBulkAction(const std::vector<QString>& takenPaths, const QStringList& handedBack) {
+    selection_ = selectionAfterBulkAction(selection_, takenPaths);
     for (const QString& path : handedBack) selection_.insert(path);
     pruneSelection();
     Q_EMIT selectionChanged();
@@ -274,12 +272,17 @@ void MoviesPageState::closeMovie() {
     Q_EMIT openMovieChanged();
 }
 
+const MovieListEntry* MoviesPageState::entryOf(qint64 id) const {
+    const auto found = std::find_if(entries_.begin(), entries_.end(),
+                                    [id](const MovieListEntry& entry) { return entry.movie.id == id; });
+    return found != entries_.end() ? &*found : nullptr;
+}
+
 std::optional<int> MoviesPageState::openMovieEntry() const {
     if (!openId_) return std::nullopt;
-    for (size_t i = 0; i < entries_.size(); ++i) {
-        if (entries_[i].movie.id == *openId_) return static_cast<int>(i);
-    }
-    return std::nullopt;
+    const MovieListEntry* entry = entryOf(*openId_);
+    if (entry == nullptr) return std::nullopt;
+    return static_cast<int>(entry - entries_.data());
 }
 
 std::vector<MoviesFilterControl> MoviesPageState::filterControls() const {
@@ -338,40 +341,6 @@ std::vector<MovieGenreGroup> groupMoviesByGenre(const std::vector<MovieListEntry
         return left.name.toLower() < right.name.toLower();
     });
     return groups;
-}
-
-QString moviesBulkActionLabel(MoviesBulkAction action) {
-    switch (action) {
-    case MoviesBulkAction::sendToSwitchingYard:
-        return QStringLiteral("Send to Switching Yard");
-    case MoviesBulkAction::addToPlaylist:
-        return QStringLiteral("Add to playlist");
-    case MoviesBulkAction::organize:
-        return QStringLiteral("Organize…");
-    case MoviesBulkAction::fixMatch:
-        return QStringLiteral("Fix match…");
-    case MoviesBulkAction::removeOrDelete:
-        return QStringLiteral("Remove or delete…");
-    }
-    return {};
-}
-
-QString moviesBulkActionTooltip(MoviesBulkAction action, int selectedCount) {
-    switch (action) {
-    case MoviesBulkAction::sendToSwitchingYard:
-        return QStringLiteral("Look these up and rebuild their names in one pass");
-    case MoviesBulkAction::addToPlaylist:
-        return QStringLiteral("Add selected movies to a playlist");
-    case MoviesBulkAction::organize:
-        return QStringLiteral("Move the selected films into folders by a layout you pick. Names stay as they are.");
-    case MoviesBulkAction::fixMatch:
-        if (selectedCount == 1) return QStringLiteral("Match this movie to a different title, or say it is not a movie.");
-        return QStringLiteral("Go through the %1 selected movies one at a time. For each, fix the match, skip it, or stop.")
-            .arg(selectedCount);
-    case MoviesBulkAction::removeOrDelete:
-        return QStringLiteral("Remove the selected movies from the library, keeping their files, or delete the files.");
-    }
-    return {};
 }
 
 }  // namespace vlx

@@ -16,9 +16,6 @@ namespace vlx {
 
 enum class MovieViewMode { list, cards };
 
-// The actions of the selection bar, in their order.
-enum class MoviesBulkAction { sendToSwitchingYard, addToPlaylist, organize, fixMatch, removeOrDelete };
-
 // One filter drop-down as the filter bar shows it.
 struct MoviesFilterControl {
     QString label;
@@ -79,9 +76,10 @@ public:
     void clearSelection();
     // The films a bulk action takes: the visible selected ones, in title order.
     std::vector<int> filmsForBulkAction() const;
-    // After a bulk action: the films it took leave the selection, and the
-    // films a walk hands back (still to do) are selected again.
-    void finishBulkAction(const std::vector<int>& taken, const QStringList& handedBack = {});
+    // After a bulk action: the films it took (their paths, taken when it
+    // started, since the list may change meanwhile) leave the selection, and
+    // the films a walk hands back (still to do) are selected again.
+    void finishBulkAction(const std::vector<QString>& takenPaths, const QStringList& handedBack = {});
 
     void openMovie(qint64 id);
     void closeMovie();
@@ -115,6 +113,8 @@ public:
     const QSet<QString>& selection() const { return selection_; }
     bool isSelected(const QString& path) const { return selection_.contains(path); }
     MoviesSelectionState selectionState() const;
+    // The entry of the film with this id, or null.
+    const MovieListEntry* entryOf(qint64 id) const;
     // The entry of the open film while a film with its id exists.
     std::optional<int> openMovieEntry() const;
 
@@ -176,9 +176,5 @@ private:
 // groups are ordered by their lower-case names, "Unknown" last.
 std::vector<MovieGenreGroup> groupMoviesByGenre(const std::vector<MovieListEntry>& entries,
                                                 const std::vector<int>& films);
-
-// The texts of the selection bar's bulk actions.
-QString moviesBulkActionLabel(MoviesBulkAction action);
-QString moviesBulkActionTooltip(MoviesBulkAction action, int selectedCount);
 
 }  // namespace vlx

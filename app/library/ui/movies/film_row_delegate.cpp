@@ -1,6 +1,7 @@
 #include "app/library/ui/movies/film_row_delegate.h"
 
 #include "app/library/movies/attention_flags.h"
+#include "app/library/movies/file_actions.h"
 #include "app/library/movies/film_chips.h"
 #include "app/library/movies/movie_roles.h"
 #include "app/library/ui/movies/film_paint_pieces.h"
@@ -251,7 +252,8 @@ void FilmRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
                       QFontMetricsF(pathFont).elidedText(filmRowPathText(film), Qt::ElideMiddle, r.path.width()));
 
     for (const auto& [kind, rect] : r.buttons) {
-        const QColor colour = kind == FilmRowButton::FixMatch ? palette.accentColor() : palette.textSecondaryColor();
+        QColor colour = kind == FilmRowButton::FixMatch ? palette.accentColor() : palette.textSecondaryColor();
+        if (unavailable_.contains(kind)) colour = palette.textMutedColor();
         paintButtonGlyph(*painter, rect, kind, colour);
     }
     painter->setPen(QPen(palette.borderColor(), 1));
@@ -262,6 +264,10 @@ void FilmRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
 QSize FilmRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const {
     const int width = option.widget != nullptr ? option.widget->width() : 800;
     return QSize(width, static_cast<int>(std::ceil(filmRowHeight(scaleOf(option)))));
+}
+
+void FilmRowDelegate::setButtonUnavailable(FilmRowButton button, const QString& reason) {
+    unavailable_[button] = reason;
 }
 
 bool FilmRowDelegate::editorEvent(QEvent* event, QAbstractItemModel*, const QStyleOptionViewItem& option,
@@ -286,6 +292,7 @@ bool FilmRowDelegate::editorEvent(QEvent* event, QAbstractItemModel*, const QSty
     const QPoint toGlobal = mouse->globalPosition().toPoint() - mouse->position().toPoint();
     for (const auto& [kind, rect] : r.buttons) {
         if (!rect.contains(at)) continue;
+        if (unavailable_.contains(kind)) return true;
         switch (kind) {
             case FilmRowButton::FixMatch:
                 Q_EMIT fixMatchRequested(index);
@@ -316,7 +323,10 @@ QString FilmRowDelegate::tooltipAt(const QStyleOptionViewItem& option, const QMo
     const FilmRowRegions r = regions(option, index);
     const LibraryMovie film = filmOf(index);
     for (const auto& [kind, rect] : r.buttons) {
-        if (rect.contains(at)) return buttonTooltip(kind, matchReader_(film).text);
+        if (!rect.contains(at)) continue;
+        const QString tooltip = buttonTooltip(kind, matchReader_(film).text);
+        const auto reason = unavailable_.find(kind);
+        return reason != unavailable_.end() ? labelWithReason(tooltip, reason->second) : tooltip;
     }
     if (r.checkBox.contains(at)) return QStringLiteral("Select for metadata operations");
     if (r.duplicateChip.contains(at)) return duplicateBadgeText(index.data(movie_roles::DuplicateCopies).toInt());

@@ -7,6 +7,7 @@
 #include <QRectF>
 #include <QStyledItemDelegate>
 
+#include <map>
 #include <vector>
 
 class QListView;
@@ -47,6 +48,10 @@ public:
 
     FilmRowRegions regions(const QStyleOptionViewItem& option, const QModelIndex& index) const;
 
+    // A button whose action this build cannot carry out: drawn dimmed, its
+    // tooltip says why, and a click on it asks for nothing.
+    void setButtonUnavailable(FilmRowButton button, const QString& reason);
+
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
@@ -70,6 +75,7 @@ private:
     QString tooltipAt(const QStyleOptionViewItem& option, const QModelIndex& index, QPointF at) const;
 
     FilmMatchReader matchReader_;
+    std::map<FilmRowButton, QString> unavailable_;
 };
 
 // Sets a list view up for film rows: one row height for all, no selection or

@@ -5,11 +5,15 @@
 #include "app/db/streams/library_providers.h"
 #include "app/library/identify/library_identify.h"
 #include "app/library/metadata/poster_art_lookups.h"
+#include "app/library/movies/film_details_text.h"
 #include "app/library/movies/movie_roles.h"
 #include "app/library/movies/movies_scan_run.h"
 #include "app/library/scan/library_scanner.h"
+#include "app/library/ui/movies/film_card_delegate.h"
+#include "app/library/ui/movies/film_card_grid.h"
+#include "app/library/ui/movies/film_row_delegate.h"
+#include "app/library/ui/movies/genre_sections.h"
 #include "app/library/ui/library_notices.h"
-#include "app/library/ui/movies/movies_genre_sections.h"
 #include "app/library/ui/movies/movies_proxy_model.h"
 #include "app/library/ui/movies/movies_rows_model.h"
 #include "app/ui_kit/basic_controls.h"
@@ -47,6 +51,10 @@ QPushButton* unavailableButton(const QString& label, const QString& tooltip, con
     return button;
 }
 
+LibraryMovie movieAt(const QModelIndex& index) {
+    return index.data(movie_roles::Movie).value<LibraryMovie>();
+}
+
 QWidget* defaultDetails(QWidget* parent, const QString& title, std::function<void()> back) {
     auto* page = new QWidget(parent);
     auto* layout = new QVBoxLayout(page);
@@ -62,9 +70,10 @@ QWidget* defaultDetails(QWidget* parent, const QString& title, std::function<voi
 
 MoviesPage::MoviesPage(MoviesPageServices services, MoviesPageParts parts, QWidget* parent)
     : QWidget(parent), services_(std::move(services)), parts_(std::move(parts)) {
-    handlers_.toggleSelected = [this](const QString& path) { state_.toggleSelected(path); };
-    handlers_.openMovie = [this](qint64 id) { state_.openMovie(id); };
-    handlers_.toggleGenre = [this](const QString& genre) { state_.toggleGenreCollapsed(genre); };
+    handlers_.openMenu = [this](qint64 id, const QPoint& globalPosition) {
+        const MovieListEntry* entry = state_.entryOf(id);
+        if (parts_.contextMenu && entry != nullptr) parts_.contextMenu(this, entry->movie, globalPosition);
+    };
 
     posterLookups_ = services_.posters;
     if (!posterLookups_) {
@@ -249,20 +258,26 @@ void MoviesPage::buildStatusRow(QVBoxLayout* layout) {
 }
 
 QListView* MoviesPage::filmView(bool cards, const QString& key) {
-    auto* view = new QListView(this);
-    view->setObjectName(key);
-    view->setUniformItemSizes(true);
-    view->setSelectionMode(QAbstractItemView::NoSelection);
-    view->setContextMenuPolicy(Qt::CustomContextMenu);
+    QListView* view = nullptr;
+    const auto toggle = [this](const QModelIndex& index) { state_.toggleSelected(movieAt(index).filePath); };
+    const auto open = [this](const QModelIndex& index) { state_.openMovie(movieAt(index).id); };
     if (cards) {
-        view->setViewMode(QListView::IconMode);
-        view->setResizeMode(QListView::Adjust);
-        view->setMovement(QListView::Static);
-        view->setWrapping(true);
+        auto* delegate = new FilmCardDelegate(&filmMatchReading);
+        view = new FilmCardGrid(delegate, this);
+        connect(delegate, &FilmCardDelegate::openRequested, this, open);
+        connect(delegate, &FilmCardDelegate::selectionToggled, this, toggle);
+    } else {
+        view = new QListView(this);
+        auto* delegate = new FilmRowDelegate(&filmMatchReading, view);
+        configureFilmRowList(view, delegate);
+        connect(delegate, &FilmRowDelegate::openRequested, this, open);
+        connect(delegate, &FilmRowDelegate::selectionToggled, this, toggle);
+        connect(delegate, &FilmRowDelegate::genreFoldRequested, this,
+                [this](const QString& genre) { state_.toggleGenreCollapsed(genre); });
+        if (parts_.rowActions) parts_.rowActions(*delegate, handlers_);
     }
-    const auto& delegate = cards ? parts_.cardDelegate : parts_.rowDelegate;
-    if (delegate) view->setItemDelegate(delegate(view, handlers_));
-    connect(view, &QListView::clicked, this, &MoviesPage::activate);
+    view->setObjectName(key);
+    view->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(view, &QListView::customContextMenuRequested, this,
             [this, view](const QPoint& position) { showContextMenu(view, position); });
     return view;
@@ -275,10 +290,18 @@ void MoviesPage::buildContent(QVBoxLayout* layout) {
     listView_->setModel(rowsModel_);
     cardsView_ = filmView(true, QStringLiteral("movies-cards"));
     cardsView_->setModel(cardsModel_);
-    genreSections_ = new MoviesGenreSections(
-        state_, *films_, [this](bool cards) { return filmView(cards, QStringLiteral("movies-genre-section")); },
-        content_);
+    genreSections_ = new FilmGenreSections(rowsModel_, &filmMatchReading, content_);
     genreSections_->setObjectName(QStringLiteral("movies-cards-by-genre"));
+    connect(genreSections_, &FilmGenreSections::openRequested, this,
+            [this](const QModelIndex& index) { state_.openMovie(movieAt(index).id); });
+    connect(genreSections_, &FilmGenreSections::selectionToggled, this,
+            [this](const QModelIndex& index) { state_.toggleSelected(movieAt(index).filePath); });
+    connect(genreSections_, &FilmGenreSections::genreFoldRequested, this,
+            [this](const QString& genre) { state_.toggleGenreCollapsed(genre); });
+    connect(genreSections_, &FilmGenreSections::contextMenuRequested, this,
+            [this](const QModelIndex& index, const QPoint& globalPosition) {
+                if (parts_.contextMenu) parts_.contextMenu(this, movieAt(index), globalPosition);
+            });
     for (QWidget* page : {emptyContent_, static_cast<QWidget*>(listView_), static_cast<QWidget*>(cardsView_),
                           static_cast<QWidget*>(genreSections_)}) {
         content_->addWidget(page);
@@ -349,7 +372,13 @@ void MoviesPage::refreshFilters() {
 }
 
 void MoviesPage::refreshStatus() {
-    statusText_->setText(state_.statusText());
+    const QString status = state_.statusText();
+    statusText_->setText(status);
+    // The walkthroughs wait for this line.
+    if (status != loggedStatus_) {
+        loggedStatus_ = status;
+        qInfo().noquote() << QStringLiteral("MoviesPage: ") + status;
+    }
     const bool list = state_.viewMode() == MovieViewMode::list;
     rightClickHint_->setVisible(list);
     listButton_->setChecked(list);
@@ -388,15 +417,6 @@ void MoviesPage::refreshContent() {
     } else {
         content_->setCurrentWidget(cardsView_);
     }
-}
-
-void MoviesPage::activate(const QModelIndex& index) {
-    if (index.data(movie_roles::IsGenreHeader).toBool()) {
-        state_.toggleGenreCollapsed(index.data(movie_roles::GenreName).toString());
-        return;
-    }
-    const QVariant movie = index.data(movie_roles::Movie);
-    if (movie.isValid()) state_.openMovie(movie.value<LibraryMovie>().id);
 }
 
 void MoviesPage::showContextMenu(QListView* view, const QPoint& position) {

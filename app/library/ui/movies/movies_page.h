@@ -10,7 +10,6 @@
 #include <functional>
 #include <memory>
 
-class QAbstractItemDelegate;
 class QLabel;
 class QLineEdit;
 class QListView;
@@ -27,7 +26,8 @@ class BackgroundWorkGate;
 class LibraryDatabase;
 class LibraryIdentify;
 class LibraryScanner;
-class MoviesGenreSections;
+class FilmGenreSections;
+class FilmRowDelegate;
 class MoviesProxyModel;
 class MoviesRowsModel;
 class MoviesScanRun;
@@ -35,21 +35,20 @@ class PosterArtLookups;
 class ProgressRing;
 class SettingsStore;
 
-// What the page's parts may ask of it: the calls cards, rows, headers and the
-// selection bar make.
+// What the page's parts may ask of it.
 struct MoviesPageHandlers {
-    std::function<void(const QString& path)> toggleSelected;
-    std::function<void(qint64 id)> openMovie;
-    std::function<void(const QString& genre)> toggleGenre;
+    // The film's menu (the page's context menu) at a global position.
+    std::function<void(qint64 id, const QPoint& globalPosition)> openMenu;
 };
 
 // The parts of the page that other areas draw. Every one may be left empty:
-// then the views draw the display title with their default delegate, no
-// selection bar or context menu shows, and the details show the title with
-// "Back to Movies".
+// then the row buttons ask for nothing, no selection bar or context menu
+// shows, and the details show the title with "Back to Movies". The films are
+// always drawn by the film views (FilmCardGrid, FilmRowDelegate,
+// FilmGenreSections), whose open, select and fold clicks the page handles.
 struct MoviesPageParts {
-    std::function<QAbstractItemDelegate*(QObject* parent, const MoviesPageHandlers& handlers)> cardDelegate;
-    std::function<QAbstractItemDelegate*(QObject* parent, const MoviesPageHandlers& handlers)> rowDelegate;
+    // Carries out the row buttons' actions (and says which this build lacks).
+    std::function<void(FilmRowDelegate& rows, const MoviesPageHandlers& handlers)> rowActions;
     std::function<QWidget*(QWidget* parent, MoviesPageState& state)> selectionBar;
     std::function<QWidget*(QWidget* parent, const LibraryMovie& movie, std::function<void()> back)> details;
     std::function<void(QWidget* page, const LibraryMovie& movie, const QPoint& globalPosition)> contextMenu;
@@ -85,7 +84,10 @@ public:
     ~MoviesPage() override;
 
     MoviesPageState& state() { return state_; }
+    const MoviesPageState& state() const { return state_; }
     MoviesListModel& films() { return *films_; }
+    // Where the page finds its posters; its parts find theirs there too.
+    PosterArtLookups& posterLookups() const { return *posterLookups_; }
 
 private:
     void buildTitleRow(QVBoxLayout* layout);
@@ -99,7 +101,6 @@ private:
     void refreshStatus();
     void refreshContent();
     void togglePosterRun();
-    void activate(const QModelIndex& index);
     void showContextMenu(QListView* view, const QPoint& position);
 
     MoviesPageServices services_;
@@ -131,9 +132,10 @@ private:
     QWidget* emptyContent_ = nullptr;
     QListView* listView_ = nullptr;
     QListView* cardsView_ = nullptr;
-    MoviesGenreSections* genreSections_ = nullptr;
+    FilmGenreSections* genreSections_ = nullptr;
     QWidget* details_ = nullptr;
     std::optional<qint64> detailsFor_;
+    QString loggedStatus_;
 };
 
 // The Movies page over the application's services, for the home shell.

@@ -73,15 +73,4 @@ MoviesRowsModel::Rows MoviesRowsModel::listRows(const MoviesPageState& state) {
     return [&state] { return state.listRows(); };
 }
 
-MoviesRowsModel::Rows MoviesRowsModel::genreSection(const MoviesPageState& state, const QString& genre) {
-    return [&state, genre] {
-        std::vector<MovieListRow> rows;
-        for (size_t group = 0; group < state.groups().size(); ++group) {
-            if (state.groups()[group].name != genre) continue;
-            for (int film : state.groups()[group].films) rows.push_back({film, static_cast<int>(group)});
-        }
-        return rows;
-    };
-}
-
 }  // namespace vlx

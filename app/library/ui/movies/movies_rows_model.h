@@ -12,8 +12,8 @@ namespace vlx {
 class MoviesListModel;
 
 // A list of page rows over the films model: genre headers and films, as the
-// list view shows them (`MoviesPageState::listRows`) or as one genre section
-// of the card grid shows its films. Film rows give the films model's data;
+// list view and the genre sections of the cards show them
+// (`MoviesPageState::listRows`). Film rows give the films model's data;
 // header rows give IsGenreHeader, GenreName, GenreCount and GenreCollapsed.
 class MoviesRowsModel : public QAbstractListModel {
     Q_OBJECT
@@ -28,8 +28,6 @@ public:
 
     // The list rows of the page state.
     static Rows listRows(const MoviesPageState& state);
-    // The films of the state's genre group with this name.
-    static Rows genreSection(const MoviesPageState& state, const QString& genre);
 
 private:
     void reload();

@@ -1,0 +1,182 @@
+#include "app/library/ui/movies/movies_page_parts.h"
+
+#include "app/library/metadata/poster_art_lookups.h"
+#include "app/library/movies/file_actions_for_movies.h"
+#include "app/library/movies/film_details_text.h"
+#include "app/library/movies/movie_facts.h"
+#include "app/library/movies/movie_roles.h"
+#include "app/library/movies/playlist_entries.h"
+#include "app/library/ui/file_action_bar.h"
+#include "app/library/ui/movies/film_actions.h"
+#include "app/library/ui/movies/film_context_menu.h"
+#include "app/library/ui/movies/film_details_page.h"
+#include "app/library/ui/movies/film_row_delegate.h"
+#include "app/library/ui/movies/playlist_picker.h"
+#include "app/library/ui/selection_bar.h"
+
+#include <QPointer>
+
+namespace vlx {
+
+namespace {
+
+// The page a part lives on, found through its parents.
+MoviesPage* pageOf(QObject* object) {
+    for (; object != nullptr; object = object->parent()) {
+        if (auto* page = qobject_cast<MoviesPage*>(object)) return page;
+    }
+    return nullptr;
+}
+
+std::optional<LibraryMovie> movieAt(const QModelIndex& index) {
+    const QVariant movie = index.data(movie_roles::Movie);
+    if (!movie.isValid()) return std::nullopt;
+    return movie.value<LibraryMovie>();
+}
+
+QString displayTitleOn(const MoviesPage& page, const LibraryMovie& movie) {
+    const MovieListEntry* entry = page.state().entryOf(movie.id);
+    return entry != nullptr ? entry->displayTitle : movieDisplayTitle(movie);
+}
+
+// The action dispatcher and the playlist adder of one page: made with its
+// first part that needs them, children of the page so that they go with it.
+struct PageTools {
+    FileActionDispatcher* dispatcher = nullptr;
+    PlaylistAdder* playlists = nullptr;
+};
+
+PageTools toolsOf(MoviesPage& page, const MoviesPartsServices& services) {
+    PageTools tools{page.findChild<FileActionDispatcher*>(QString(), Qt::FindDirectChildrenOnly),
+                    page.findChild<PlaylistAdder*>(QString(), Qt::FindDirectChildrenOnly)};
+    if (tools.dispatcher == nullptr) {
+        tools.dispatcher = new FileActionDispatcher(
+            &page, FileActionEnvironment{services.runInBackground, nullptr, services.hasPage, services.openPage});
+    }
+    if (tools.playlists == nullptr) {
+        tools.playlists = new PlaylistAdder(&page, services.database, services.runInBackground, services.clock);
+    }
+    return tools;
+}
+
+SelectionBarConfig selectionBarConfig(MoviesPageState& state, std::function<void()> addToPlaylist) {
+    SelectionBarConfig config;
+    switch (state.selectionState()) {
+        case MoviesSelectionState::none: config.allSelected = false; break;
+        case MoviesSelectionState::some: config.allSelected = std::nullopt; break;
+        case MoviesSelectionState::all: config.allSelected = true; break;
+    }
+    QPointer<MoviesPageState> held(&state);
+    config.onSelectAll = [held] {
+        if (held) held->selectAllVisible();
+    };
+    config.onClear = [held] {
+        if (held) held->clearSelection();
+    };
+    config.selectAllEnabled = !state.visible().empty();
+    config.selectedCount = static_cast<int>(state.selection().size());
+    config.actions = movieBulkBarActions(moviesBulkActions(config.selectedCount, true),
+                                         [addToPlaylist = std::move(addToPlaylist)](MovieBulkAction action) {
+                                             if (action == MovieBulkAction::addToPlaylist) addToPlaylist();
+                                         });
+    return config;
+}
+
+// The visible selected films go to the playlist the user picks; once they
+// are in, exactly those leave the selection.
+void addSelectionToPlaylist(MoviesPageState& state, PlaylistAdder& playlists) {
+    std::vector<PlaylistItem> entries;
+    std::vector<QString> paths;
+    for (int film : state.filmsForBulkAction()) {
+        const MovieListEntry& entry = state.entries()[static_cast<size_t>(film)];
+        entries.push_back(moviePlaylistEntry(entry.movie, entry.displayTitle));
+        paths.push_back(entry.movie.filePath);
+    }
+    QPointer<MoviesPageState> held(&state);
+    playlists.addFilms(std::move(entries), [held, paths](const std::vector<PlaylistItem>&) {
+        if (held) held->finishBulkAction(paths);
+    });
+}
+
+}  // namespace
+
+MoviesPageParts moviesPageParts(MoviesPartsServices services) {
+    auto shared = std::make_shared<MoviesPartsServices>(std::move(services));
+    MoviesPageParts parts;
+
+    parts.rowActions = [shared](FilmRowDelegate& rows, const MoviesPageHandlers& handlers) {
+        // Fixing a match and removing films belong to parts of the application not in this build.
+        rows.setButtonUnavailable(FilmRowButton::FixMatch, notInThisBuildReason());
+        rows.setButtonUnavailable(FilmRowButton::RemoveOrDelete, notInThisBuildReason());
+        QObject::connect(&rows, &FilmRowDelegate::actionsMenuRequested, &rows,
+                         [openMenu = handlers.openMenu](const QModelIndex& index, const QPoint& at) {
+                             if (const auto movie = movieAt(index)) openMenu(movie->id, at);
+                         });
+        QObject::connect(&rows, &FilmRowDelegate::addToPlaylistRequested, &rows,
+                         [rows = &rows, shared](const QModelIndex& index) {
+                             MoviesPage* page = pageOf(rows);
+                             const auto movie = movieAt(index);
+                             if (page == nullptr || !movie) return;
+                             toolsOf(*page, *shared).playlists->addFilm(
+                                 moviePlaylistEntry(*movie, displayTitleOn(*page, *movie)));
+                         });
+    };
+
+    parts.selectionBar = [shared](QWidget* parent, MoviesPageState& state) -> QWidget* {
+        auto* bar = new SelectionBar({}, parent);
+        bar->setObjectName(QStringLiteral("movies-selection-bar"));
+        QPointer<PlaylistAdder> playlists;
+        if (MoviesPage* page = pageOf(parent)) playlists = toolsOf(*page, *shared).playlists;
+        const auto refresh = [bar, &state, playlists] {
+            bar->setConfig(selectionBarConfig(state, [&state, playlists] {
+                if (playlists) addSelectionToPlaylist(state, *playlists);
+            }));
+        };
+        QObject::connect(&state, &MoviesPageState::selectionChanged, bar, refresh);
+        QObject::connect(&state, &MoviesPageState::visibleChanged, bar, refresh);
+        refresh();
+        return bar;
+    };
+
+    parts.details = [shared](QWidget* parent, const LibraryMovie& movie, std::function<void()> back) -> QWidget* {
+        auto* details = new FilmDetailsPage(&filmMatchReading, shared->runInBackground, parent);
+        QObject::connect(details, &FilmDetailsPage::backRequested, details, std::move(back));
+        MoviesPage* page = pageOf(parent);
+        const QString title = page != nullptr ? displayTitleOn(*page, movie) : movieDisplayTitle(movie);
+        FilmDetailsInputs inputs;
+        inputs.film = movie;
+        inputs.titleOverride = titleOverrideIn(title, movie);
+        details->showFilm(inputs);
+        if (page != nullptr && movie.posterUrl) {
+            // The poster file is looked up off the UI thread; the details show it once found.
+            (void)page->posterLookups().posterFileFor(*movie.posterUrl).then(
+                details, [details, inputs](const std::optional<QString>& file) mutable {
+                    if (!file) return;
+                    inputs.poster.file = *file;
+                    details->showFilm(inputs);
+                });
+        }
+        if (page != nullptr) {
+            const PageTools tools = toolsOf(*page, *shared);
+            details->setActionBar(new FileActionBar(movieFileActionTarget(movie, title),
+                                                    filmFileActionCallbacks(movie, title, tools.playlists),
+                                                    *tools.dispatcher));
+        }
+        return details;
+    };
+
+    parts.contextMenu = [shared](QWidget* pageWidget, const LibraryMovie& movie, const QPoint& globalPosition) {
+        MoviesPage* page = pageOf(pageWidget);
+        if (page == nullptr) return;
+        const PageTools tools = toolsOf(*page, *shared);
+        FilmMenuContext context;
+        context.displayTitle = displayTitleOn(*page, movie);
+        context.duplicateCopies = page->state().duplicates().value(movie.filePath);
+        context.dispatcher = tools.dispatcher;
+        context.callbacks = filmFileActionCallbacks(movie, context.displayTitle, tools.playlists);
+        openFilmContextMenu(page, movie, context, globalPosition);
+    };
+    return parts;
+}
+
+}  // namespace vlx

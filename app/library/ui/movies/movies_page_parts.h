@@ -1,0 +1,32 @@
+#pragma once
+
+#include "app/library/off_ui_thread_calls.h"
+#include "app/library/ui/movies/movies_page.h"
+
+#include <functional>
+#include <memory>
+
+namespace vlx {
+
+class Clock;
+class LibraryDatabase;
+
+// What the film views, the actions and the playlists of the Movies page need
+// of the application.
+struct MoviesPartsServices {
+    std::shared_ptr<LibraryDatabase> database;
+    OffUiThreadCalls::Runner runInBackground;
+    const Clock& clock;
+    // Whether the home shell has a page of this name, and switching to it.
+    std::function<bool(const QString& pageName)> hasPage;
+    std::function<void(const QString& pageName)> openPage;
+};
+
+// The Movies page's parts as this build draws them: the actions of the list
+// rows' buttons, the details page with the file's quick-action bar, the
+// selection bar with the bulk actions and the film's right-click menu. Of the actions, what this build carries out runs ("Open folder",
+// "Add to playlist", "Copy"); the rest are shown disabled with their reason.
+// Each page gets its own action dispatcher and playlist adder.
+MoviesPageParts moviesPageParts(MoviesPartsServices services);
+
+}  // namespace vlx

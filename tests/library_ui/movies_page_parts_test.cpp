@@ -1,0 +1,296 @@
+// The Movies page with the parts this build draws, over a real library shown
+// offscreen: cards painted by the card delegate, the check box and the
+// selection bar, adding the selection to a real playlist, the film's menu,
+// the details page with its action bar, and the status line in the log.
+#include "app/db/queries/feature_queries.h"
+#include "app/db/tables/playlists.h"
+#include "app/library/identify/library_identify.h"
+#include "app/library/movies/movie_roles.h"
+#include "app/library/ui/file_action_bar.h"
+#include "app/library/ui/movies/film_card_delegate.h"
+#include "app/library/ui/movies/film_card_grid.h"
+#include "app/library/ui/movies/film_details_page.h"
+#include "app/library/ui/movies/film_row_delegate.h"
+#include "app/library/ui/movies/movies_page_parts.h"
+#include "app/library/ui/movies/playlist_picker.h"
+#include "app/library/ui/selection_bar.h"
+#include "tests/library_ui/film_views_fixture.h"
+#include "tests/library_ui/roots_screens_fixture.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QContextMenuEvent>
+#include <QDir>
+#include <QImage>
+#include <QLabel>
+#include <QListView>
+#include <QListWidget>
+#include <QMenu>
+#include <QPainter>
+#include <QPushButton>
+#include <QTest>
+
+#include <mutex>
+
+namespace vlx::test {
+namespace {
+
+// Messages may come from any thread.
+std::mutex loggedLock;
+QStringList loggedLines;
+
+void keepLoggedLine(QtMsgType, const QMessageLogContext&, const QString& message) {
+    const std::lock_guard lock(loggedLock);
+    loggedLines << message;
+}
+
+class MoviesPagePartsTest : public RootsScreenTest {
+protected:
+    void SetUp() override {
+        RootsScreenTest::SetUp();
+        identify = std::make_unique<LibraryIdentify>(LibraryIdentifyServices{*settings, gate, *database, {}, nullptr},
+                                                     LibraryIdentifyPhases{});
+    }
+    void TearDown() override {
+        delete page;
+        identify.reset();
+        RootsScreenTest::TearDown();
+    }
+
+    void open() {
+        MoviesPageParts parts = moviesPageParts(
+            MoviesPartsServices{database, background.runner(), clock, [](const QString&) { return false; }, {}});
+        page = new MoviesPage(MoviesPageServices{database, scanner->scanner(), *identify, *settings,
+                                                 background.runner(), nullptr, &gate},
+                              std::move(parts));
+        show(page);
+    }
+    LibraryMovie addFilm(const QString& title) {
+        LibraryMovie movie;
+        movie.title = title;
+        movie.fileName = title + QStringLiteral(".mkv");
+        movie.extension = QStringLiteral("mkv");
+        movie.filePath = put(movie.fileName);
+        movie.matchStatus = QStringLiteral("Unknown");
+        EXPECT_TRUE(saveLibraryMovie(*database, movie));
+        return movie;
+    }
+    Playlist savedPlaylist(const QString& name) {
+        Playlist playlist;
+        playlist.name = name;
+        playlist.itemsJson = QStringLiteral("[]");
+        EXPECT_TRUE(savePlaylist(*database, playlist).has_value());
+        return playlist;
+    }
+    QString storedItems(qint64 id) const {
+        auto row = database->run([&](DbSession& session) { return playlistById(session, id); });
+        return row && *row ? (**row).itemsJson : QString();
+    }
+    bool waitForFilms(int count) const {
+        const QString status = QStringLiteral("Showing %1 of %1 movies").arg(count);
+        return QTest::qWaitFor(
+            [&] {
+                for (QLabel* label : page->findChildren<QLabel*>()) {
+                    if (label->text() == status) return true;
+                }
+                return false;
+            },
+            10000);
+    }
+    FilmCardGrid* cards() const { return page->findChild<FilmCardGrid*>(QStringLiteral("movies-cards")); }
+    QStyleOptionViewItem cardOption(int row) const {
+        QStyleOptionViewItem option;
+        option.rect = cards()->visualRect(cards()->model()->index(row, 0));
+        option.widget = cards();
+        option.font = cards()->font();
+        return option;
+    }
+    FilmCardRegions cardRegions(int row) const {
+        return cards()->cardDelegate()->regions(cardOption(row), cards()->model()->index(row, 0));
+    }
+    SelectionBar* selectionBar() const { return page->findChild<SelectionBar*>(); }
+    static QAbstractButton* buttonNamed(QWidget* parent, const QString& text) {
+        for (QAbstractButton* button : parent->findChildren<QAbstractButton*>()) {
+            if (button->text() == text) return button;
+        }
+        return nullptr;
+    }
+    static QMenu* shownMenu() {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* menu = qobject_cast<QMenu*>(widget); menu && menu->isVisible()) return menu;
+        }
+        return nullptr;
+    }
+
+    std::unique_ptr<LibraryIdentify> identify;
+    MoviesPage* page = nullptr;
+};
+
+TEST_F(MoviesPagePartsTest, CardsArePaintedByTheCardDelegateAndTheirCheckBoxSelects) {
+    addFilm(QStringLiteral("Heat"));
+    const LibraryMovie alien = addFilm(QStringLiteral("Alien"));
+    open();
+    ASSERT_TRUE(waitForFilms(2));
+    ASSERT_NE(cards(), nullptr);
+    PaintedTexts device;
+    {
+        QPainter painter(&device);
+        cards()->itemDelegate()->paint(&painter, cardOption(0), cards()->model()->index(0, 0));
+    }
+    EXPECT_TRUE(device.texts().contains(QStringLiteral("Alien"))) << device.texts().join(u'|').toStdString();
+    EXPECT_FALSE(selectionBar()->showsSelection());
+
+    QTest::mouseClick(cards()->viewport(), Qt::LeftButton, {}, cardRegions(0).checkBox.center().toPoint());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->state().isSelected(alien.filePath); }, 5000));
+    EXPECT_EQ(page->state().selection().size(), 1);
+    EXPECT_EQ(selectionBar()->countLabel()->text(), QStringLiteral("1 selected"));
+    EXPECT_EQ(selectionBar()->selectAllBox()->checkState(), Qt::PartiallyChecked);
+    // The check box selects; it does not open the film.
+    EXPECT_EQ(page->findChild<FilmDetailsPage*>(), nullptr);
+}
+
+TEST_F(MoviesPagePartsTest, SelectionBarAddsTheSelectionToAPlaylistAndLetsItGo) {
+    const Playlist sunday = savedPlaylist(QStringLiteral("Sunday"));
+    const LibraryMovie heat = addFilm(QStringLiteral("Heat"));
+    addFilm(QStringLiteral("Alien"));
+    open();
+    ASSERT_TRUE(waitForFilms(2));
+    page->state().toggleSelected(heat.filePath);
+
+    QStringList labels;
+    for (QAbstractButton* button : selectionBar()->actionButtons()) {
+        labels << button->text();
+        EXPECT_EQ(button->isEnabled(), button->text() == QStringLiteral("Add to playlist")) << button->text().toStdString();
+    }
+    EXPECT_EQ(labels, (QStringList{QStringLiteral("Send to Switching Yard"), QStringLiteral("Add to playlist"),
+                                   QStringLiteral("Organize…"), QStringLiteral("Fix match…"),
+                                   QStringLiteral("Remove or delete…")}));
+    buttonNamed(selectionBar(), QStringLiteral("Add to playlist"))->click();
+    PlaylistPickerDialog* picker = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (picker = page->findChild<PlaylistPickerDialog*>()) != nullptr; }, 10000));
+    QListWidget* list = picker->list();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->state().selection().isEmpty(); }, 10000));
+    EXPECT_EQ(storedItems(sunday.id),
+              QStringLiteral(R"([{"type":"movie","id":%1,"title":"Heat"}])").arg(heat.id));
+}
+
+TEST_F(MoviesPagePartsTest, ListRowsAddTheirFilmToAPlaylistAndDimWhatThisBuildCannotDo) {
+    const Playlist sunday = savedPlaylist(QStringLiteral("Sunday"));
+    const LibraryMovie heat = addFilm(QStringLiteral("Heat"));
+    open();
+    ASSERT_TRUE(waitForFilms(1));
+    page->state().setViewMode(MovieViewMode::list);
+    auto* list = page->findChild<QListView*>(QStringLiteral("movies-list"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->isVisible(); }, 5000));
+    auto* rows = qobject_cast<FilmRowDelegate*>(list->itemDelegate());
+    ASSERT_NE(rows, nullptr);
+    QStyleOptionViewItem option;
+    option.rect = list->visualRect(list->model()->index(0, 0));
+    option.widget = list;
+    option.font = list->font();
+    const FilmRowRegions regions = rows->regions(option, list->model()->index(0, 0));
+    const auto button = [&](FilmRowButton kind) {
+        for (const auto& [which, rect] : regions.buttons) {
+            if (which == kind) return rect.center().toPoint();
+        }
+        return QPoint(-1, -1);
+    };
+
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, button(FilmRowButton::RemoveOrDelete));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, button(FilmRowButton::AddToPlaylist));
+    PlaylistPickerDialog* picker = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (picker = page->findChild<PlaylistPickerDialog*>()) != nullptr; }, 10000));
+    QListWidget* choices = picker->list();
+    QTest::mouseClick(choices->viewport(), Qt::LeftButton, {}, choices->visualItemRect(choices->item(0)).center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !storedItems(sunday.id).contains(QStringLiteral("[]")); }, 10000));
+    EXPECT_EQ(storedItems(sunday.id), QStringLiteral(R"([{"type":"movie","id":%1,"title":"Heat"}])").arg(heat.id));
+    // Neither button opened the film.
+    EXPECT_EQ(page->findChild<FilmDetailsPage*>(), nullptr);
+}
+
+TEST_F(MoviesPagePartsTest, RightClickOpensTheFilmsMenu) {
+    addFilm(QStringLiteral("Heat"));
+    open();
+    ASSERT_TRUE(waitForFilms(1));
+    const QPoint at = cardRegions(0).poster.center().toPoint();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, cards()->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(cards()->viewport(), &event);
+    QMenu* menu = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (menu = shownMenu()) != nullptr; }, 5000));
+    QStringList entries;
+    QAction* add = nullptr;
+    for (QAction* action : menu->actions()) {
+        if (action->isSeparator()) continue;
+        entries << action->text();
+        if (action->text() == QStringLiteral("Add to playlist")) add = action;
+    }
+    EXPECT_TRUE(entries.contains(QStringLiteral("Open folder"))) << entries.join(u'|').toStdString();
+    EXPECT_TRUE(entries.contains(QStringLiteral("Copy")));
+    ASSERT_NE(add, nullptr) << entries.join(u'|').toStdString();
+    EXPECT_TRUE(add->isEnabled());
+    menu->close();
+}
+
+TEST_F(MoviesPagePartsTest, DetailsPageShowsTheFilmWithItsActionBarAndGoesBack) {
+    addFilm(QStringLiteral("Heat"));
+    open();
+    ASSERT_TRUE(waitForFilms(1));
+    QTest::mouseClick(cards()->viewport(), Qt::LeftButton, {}, cardRegions(0).poster.center().toPoint());
+    FilmDetailsPage* details = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (details = page->findChild<FilmDetailsPage*>()) && details->isVisible(); },
+                                5000));
+    EXPECT_EQ(details->heading(), QStringLiteral("Heat"));
+    auto* bar = details->findChild<FileActionBar*>();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(bar->isVisible());
+    ASSERT_NE(bar->buttonFor(FileAction::openFolder), nullptr);
+    EXPECT_TRUE(bar->buttonFor(FileAction::openFolder)->isEnabled());
+
+    details->backButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cards()->isVisible(); }, 5000));
+}
+
+TEST_F(MoviesPagePartsTest, DetailsShowThePosterBesideTheFilm) {
+    const QString folder = library() + QStringLiteral("/films");
+    QDir().mkpath(folder + QStringLiteral("/Heat"));
+    QImage picture(200, 300, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    ASSERT_TRUE(picture.save(folder + QStringLiteral("/Heat/poster.png")));
+    LibraryRoot root;
+    root.path = folder;
+    root.type = QStringLiteral("Movie");
+    ASSERT_TRUE(saveLibraryRoot(*database, root));
+    LibraryMovie heat = addFilm(QStringLiteral("Heat"));
+    heat.posterUrl = QStringLiteral("file://") + folder + QStringLiteral("/Heat/poster.png");
+    ASSERT_TRUE(saveLibraryMovie(*database, heat));
+
+    open();
+    ASSERT_TRUE(waitForFilms(1));
+    page->state().openMovie(heat.id);
+    FilmDetailsPage* details = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (details = page->findChild<FilmDetailsPage*>()) != nullptr; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !details->poster()->showsPlaceholder(); }, 10000));
+}
+
+TEST_F(MoviesPagePartsTest, StatusTextIsLoggedOnceEachTimeItChanges) {
+    loggedLines.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(&keepLoggedLine);
+    addFilm(QStringLiteral("Heat"));
+    open();
+    const bool shown = waitForFilms(1);
+    page->state().setSearchText(QStringLiteral("zzz"));
+    page->state().setSearchText(QStringLiteral("zz"));
+    qInstallMessageHandler(previous);
+    ASSERT_TRUE(shown);
+    const std::lock_guard lock(loggedLock);
+    EXPECT_EQ(loggedLines.filter(QStringLiteral("MoviesPage: Showing ")),
+              (QStringList{QStringLiteral("MoviesPage: Showing 0 of 0 movies"),
+                           QStringLiteral("MoviesPage: Showing 1 of 1 movies"),
+                           QStringLiteral("MoviesPage: Showing 0 of 1 movies")}));
+}
+
+}  // namespace
+}  // namespace vlx::test
