@@ -11,7 +11,10 @@
 #include "app/library/ui/library_settings_page.h"
 #include "app/library/ui/missing_episodes/missing_episodes_page.h"
 #include "app/library/ui/movies/movies_page.h"
+#include "app/library/ui/movies/movies_page_parts.h"
 #include "app/shell/app_providers.h"
+#include "app/shell/page_navigation.h"
+#include "app/shell/shell_page_provider.h"
 #include "app/shell/shell_context.h"
 #include "app/shell/ui/first_screen_gate.h"
 
@@ -74,15 +77,24 @@ QWidget* makeMissingEpisodesPage(ShellContext& shell) {
 
 QWidget* makeMoviesPage(ShellContext& shell) {
     AppProviders& providers = shell.providers();
-    return createMoviesPage(MoviesPageServices{
-        providers.databaseHandle(),
-        providers.libraryScanner(),
-        providers.libraryIdentify(),
-        providers.settings(),
-        [&providers](std::function<void(std::stop_token)> work) { providers.runInBackground(std::move(work)); },
-        providers.posterArtLookups(),
-        &providers.gate(),
-    });
+    auto runInBackground = [&providers](std::function<void(std::stop_token)> work) {
+        providers.runInBackground(std::move(work));
+    };
+    // Which pages the home shell has is known to the window's gate, which
+    // the page is shown in by the time an action asks.
+    auto page = std::make_shared<QPointer<QWidget>>();
+    MoviesPartsServices parts{providers.databaseHandle(), runInBackground, providers.clock(),
+                              [page](const QString& name) {
+                                  FirstScreenGate* gate = *page ? FirstScreenGate::of(*page) : nullptr;
+                                  const std::optional<int> index = navigationIndexOfPage(name);
+                                  return gate != nullptr && index && gate->screens().pages.page(*index) != nullptr;
+                              },
+                              [&shell](const QString& name) { shell.pages().selectPageNamed(name); }};
+    *page = createMoviesPage(
+        MoviesPageServices{providers.databaseHandle(), providers.libraryScanner(), providers.libraryIdentify(),
+                           providers.settings(), runInBackground, providers.posterArtLookups(), &providers.gate()},
+        moviesPageParts(std::move(parts)));
+    return *page;
 }
 
 EmptyLibraryView* makeEmptyLibraryView(ShellContext& shell) {

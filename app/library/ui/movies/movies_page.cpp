@@ -211,10 +211,11 @@ void MoviesPage::buildFilterBar(QVBoxLayout* layout) {
         if (isVisible()) state_.setSearchText(search_->text());
     });
     bar->addWidget(search_, 1);
+    // The choices go below the search box: seven of them beside it would
+    // squeeze it to nothing in a window of ordinary width.
     filterChoices_ = new QWidget(this);
-    new QHBoxLayout(filterChoices_);
-    filterChoices_->layout()->setContentsMargins(0, 0, 0, 0);
-    bar->addWidget(filterChoices_);
+    auto* choices = new QHBoxLayout(filterChoices_);
+    choices->setContentsMargins(0, 0, 0, 0);
 
     posterRing_ = new ProgressRing(16, 2, this);
     posterButton_ = secondaryButton(QString(), this);
@@ -229,6 +230,10 @@ void MoviesPage::buildFilterBar(QVBoxLayout* layout) {
                                      QStringLiteral("Write titles and details into the files of the films"),
                                      QStringLiteral("apply-metadata-button")));
     layout->addLayout(bar);
+    auto* choicesRow = new QHBoxLayout();
+    choicesRow->addWidget(filterChoices_);
+    choicesRow->addStretch(1);
+    layout->addLayout(choicesRow);
 }
 
 void MoviesPage::buildStatusRow(QVBoxLayout* layout) {
