@@ -25,24 +25,8 @@ add_folder_through_library_roots "$media"
 await_log "Library: notice \"Added Films as" 30
 await_log "Library: notice \"Films: ${#films[@]} new items found.\"" 120
 
-# The keyboard is on the folders page, which comes after the navigation:
-# back along the focus chain into the navigation, then up its entries (the
-# arrow keys move within them) until "Movies" has the keyboard.
-timeout 10 xdotool windowfocus --sync "$window" || fail "the main window could not take the keyboard back"
-nav_focus() { tail -n +"$((log_used + 1))" "$work/app.log" | grep -o 'Shell: "[^"]*" has the keyboard' | tail -n 1; }
-reached=""
-key="shift+Tab"
-for _ in $(seq 1 30); do
-  press "$key"
-  sleep 0.5
-  case "$(nav_focus)" in
-    'Shell: "Movies" has the keyboard') reached=yes; break ;;
-    'Shell: "Home" has the keyboard') key="Down" ;;
-    'Shell: "Missing Episodes" has the keyboard') key="Up" ;;
-  esac
-done
-[ -n "$reached" ] || fail "the keyboard never reached \"Movies\" in the navigation"
-await_focus "Movies"
+# The keyboard is on the folders page, which comes after the navigation.
+go_to_navigation_entry "Movies"
 press space
 await_log "MoviesPage: Showing ${#films[@]} of ${#films[@]} movies" 30
 sleep 1   # the posters' placeholders are drawn after the first frame

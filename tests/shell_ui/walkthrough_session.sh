@@ -143,3 +143,24 @@ add_folder_through_library_roots() {
   focus_window "What is in \"$name\"\\?"
   press Return   # "Add folder"
 }
+
+# Moves the keyboard to the navigation entry $1: back along the focus chain
+# until an entry has it (the navigation comes before every page), then along
+# the entries with the arrow keys, which move within them. Pages are listed in
+# the order "Home", the library pages, then the others.
+go_to_navigation_entry() {
+  local target="$1" key="shift+Tab" last
+  timeout 10 xdotool windowfocus --sync "$window" || fail "the main window could not take the keyboard back"
+  for _ in $(seq 1 30); do
+    press "$key"
+    sleep 0.5
+    last="$(tail -n +"$((log_used + 1))" "$work/app.log" | grep -o 'Shell: "[^"]*" has the keyboard' | tail -n 1 || true)"
+    case "$last" in
+      "Shell: \"$target\" has the keyboard") await_focus "$target"; return 0 ;;
+      'Shell: "Home" has the keyboard') key="Down" ;;
+      'Shell: "Movies" has the keyboard') key="Down" ;;
+      'Shell: "Missing Episodes" has the keyboard') key="Up" ;;
+    esac
+  done
+  fail "the keyboard never reached \"$target\" in the navigation"
+}

@@ -84,15 +84,14 @@ MissingEpisodesPage::MissingEpisodesPage(MissingEpisodesPageServices services, Q
     header->addWidget(cancel);
     column_->addLayout(header);
     new RestyleHook(this, [this] {
-        scan_->setIcon(QIcon(tintedPixmap(appIcon(QStringLiteral("sync")), textColorOn(paletteOf(this).accentColor()), 16,
-                                          devicePixelRatioF())));
+        scan_->setIcon(QIcon(tintedPixmap(appIcon(QStringLiteral("sync")), textColorOn(paletteOf(this).accentColor()),
+                                          16, devicePixelRatioF())));
     });
 
     connect(upcoming_, &QCheckBox::toggled, state_.get(), &MissingEpisodesViewState::setIncludeUpcoming);
     connect(scan_, &QAbstractButton::clicked, state_.get(), &MissingEpisodesViewState::scan);
     connect(cancel_, &QAbstractButton::clicked, state_.get(), &MissingEpisodesViewState::cancelScan);
-    connect(state_.get(), &MissingEpisodesViewState::scanProgressChanged, this,
-            &MissingEpisodesPage::showScanProgress);
+    connect(state_.get(), &MissingEpisodesViewState::scanProgressChanged, this, &MissingEpisodesPage::showScanProgress);
     connect(state_.get(), &MissingEpisodesViewState::changed, this, [this] {
         rebuildHeader();
         rebuildBody();
@@ -162,11 +161,16 @@ void MissingEpisodesPage::rebuildBody() {
     rows->setSpacing(12);
     if (state_->scanError()) rows->addWidget(scanErrorRow(*state_->scanError()));
     const std::optional<MissingEpisodeReport>& report = state_->report();
+    logShown(!report && state_->scanning() ? QStringLiteral("scanning")
+             : !report                     ? QStringLiteral("no report yet")
+             : state_->visibleSeries().empty()
+                 ? nothingListedHeadline(*report).text
+                 : QStringLiteral("%1 series listed").arg(state_->visibleSeries().size()));
     if (!report && state_->scanning()) {
         rows->addStretch(1);
         rows->addWidget(new ProgressRing(48, 4), 0, Qt::AlignHCenter);
-        rows->addWidget(centred(toneLabel(QStringLiteral("Scanning library against TVDB data…"), 14,
-                                          TextTone::Secondary)));
+        rows->addWidget(
+            centred(toneLabel(QStringLiteral("Scanning library against TVDB data…"), 14, TextTone::Secondary)));
         rows->addStretch(1);
     } else if (!report) {
         rows->addWidget(emptyBody(), 1);
@@ -178,6 +182,14 @@ void MissingEpisodesPage::rebuildBody() {
     column_->addWidget(body_, 1);
     // Shown now, with everything in it, rather than at the layout's next turn.
     body_->show();
+}
+
+// Says what the page shows when that changes, as the library screens do: for
+// a report of what a user saw, and for the walkthrough.
+void MissingEpisodesPage::logShown(const QString& shown) {
+    if (shown == lastShown_) return;
+    lastShown_ = shown;
+    qInfo().noquote() << QStringLiteral("MissingEpisodesPage: shows ") + shown;
 }
 
 QWidget* MissingEpisodesPage::emptyBody() {
@@ -218,8 +230,8 @@ QWidget* MissingEpisodesPage::nothingListedBody(const MissingEpisodeReport& repo
     auto* list = new QWidget;
     auto* listRows = new QVBoxLayout(list);
     if (!failed.empty()) {
-        listRows->addWidget(
-            toneLabel(QStringLiteral("%1 series could not be checked:").arg(failed.size()), 13, TextTone::Secondary, 600));
+        listRows->addWidget(toneLabel(QStringLiteral("%1 series could not be checked:").arg(failed.size()), 13,
+                                      TextTone::Secondary, 600));
         for (const SeriesCheckSummary& check : failed)
             listRows->addWidget(missingSeriesFailureRow(check, report.offline, names_));
     }
@@ -335,9 +347,11 @@ QWidget* MissingEpisodesPage::offlineBanner() {
     banner->setObjectName(QStringLiteral("offlineBanner"));
     auto* line = new QHBoxLayout(banner);
     line->setContentsMargins(0, 0, 0, 0);
-    line->addWidget(iconLabel(this, [](const AppPalette& palette, qreal ratio) {
-                        return tintedPixmap(appIcon(QStringLiteral("offline")), palette.warningTextColor(), 18, ratio);
-                    }),
+    line->addWidget(iconLabel(this,
+                              [](const AppPalette& palette, qreal ratio) {
+                                  return tintedPixmap(appIcon(QStringLiteral("offline")), palette.warningTextColor(),
+                                                      18, ratio);
+                              }),
                     0, Qt::AlignTop);
     line->addWidget(toneLabel(QStringLiteral("Online mode is off — comparisons use locally cached episode lists only. "
                                              "Enable online mode in Settings to fetch missing episode lists."),

@@ -60,6 +60,7 @@ private:
     void rebuildHeader();
     void showScanProgress();
     void rebuildBody();
+    void logShown(const QString& shown);
     QWidget* emptyBody();
     QWidget* nothingListedBody(const MissingEpisodeReport& report);
     QWidget* listedBody(const MissingEpisodeReport& report,
@@ -73,6 +74,7 @@ private:
     MissingEpisodesPageServices services_;
     std::unique_ptr<MissingEpisodesViewState> state_;
     std::optional<SeriesNamesByTvdbId> names_;
+    QString lastShown_;
     QLabel* lastScan_ = nullptr;
     QCheckBox* upcoming_ = nullptr;
     QAbstractButton* scan_ = nullptr;
