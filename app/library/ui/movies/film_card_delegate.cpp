@@ -26,25 +26,8 @@ QColor withAlpha(QColor colour, double alpha) {
     return colour;
 }
 
-ResponsiveScale scaleOf(const QStyleOptionViewItem& option) {
-    return option.widget != nullptr ? responsiveScaleOf(option.widget) : ResponsiveScale{QSizeF(1280, 720), 1.0};
-}
-
 AppPalette paletteFor(const QStyleOptionViewItem& option) {
     return paletteOf(option.widget);
-}
-
-QFont baseFontOf(const QStyleOptionViewItem& option) {
-    return option.widget != nullptr ? option.widget->font() : option.font;
-}
-
-LibraryMovie filmOf(const QModelIndex& index) {
-    return index.data(movie_roles::Movie).value<LibraryMovie>();
-}
-
-AttentionFlags flagsOf(const QModelIndex& index, const LibraryMovie& film) {
-    return attentionFlagsFor(index.data(movie_roles::AudioFlagged).toBool(),
-                             index.data(movie_roles::ShrinkCandidate).toBool(), film.hasSubtitle, film.integrityStatus);
 }
 
 QColor badgeColour(const QString& label, const AppPalette& palette) {

@@ -1,9 +1,12 @@
 #include "app/library/ui/movies/film_paint_pieces.h"
 
+#include "app/library/movies/movie_roles.h"
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/glyphs.h"
 
 #include <QFontMetricsF>
+#include <QStyleOptionViewItem>
+#include <QWidget>
 #include <QPainter>
 #include <QPixmapCache>
 #include <QTextLayout>
@@ -227,6 +230,23 @@ QFont sizedFont(const QFont& base, double pixelSize, int weight) {
     font.setPixelSize(std::max(1, int(std::lround(pixelSize))));
     font.setWeight(static_cast<QFont::Weight>(weight));
     return font;
+}
+
+ResponsiveScale scaleOf(const QStyleOptionViewItem& option) {
+    return option.widget != nullptr ? responsiveScaleOf(option.widget) : ResponsiveScale{QSizeF(1280, 720), 1.0};
+}
+
+QFont baseFontOf(const QStyleOptionViewItem& option) {
+    return option.widget != nullptr ? option.widget->font() : option.font;
+}
+
+LibraryMovie filmOf(const QModelIndex& index) {
+    return index.data(movie_roles::Movie).value<LibraryMovie>();
+}
+
+AttentionFlags flagsOf(const QModelIndex& index, const LibraryMovie& film) {
+    return attentionFlagsFor(index.data(movie_roles::AudioFlagged).toBool(),
+                             index.data(movie_roles::ShrinkCandidate).toBool(), film.hasSubtitle, film.integrityStatus);
 }
 
 }  // namespace vlx

@@ -4,10 +4,12 @@
 #include "app/library/movies/film_chips.h"
 #include "app/library/movies/film_details_text.h"
 #include "app/ui_kit/app_palette.h"
+#include "app/ui_kit/ui_scope.h"
 
 #include <QColor>
 #include <QFont>
 #include <QIcon>
+#include <QModelIndex>
 #include <QPixmap>
 #include <QRectF>
 #include <QStringList>
@@ -15,6 +17,7 @@
 #include <vector>
 
 class QPainter;
+class QStyleOptionViewItem;
 
 namespace vlx {
 
@@ -66,5 +69,13 @@ QStringList elidedLines(const QString& text, const QFont& font, double width, in
 
 // The font of the widget at a pixel size and weight.
 QFont sizedFont(const QFont& base, double pixelSize, int weight = QFont::Normal);
+
+// What the film delegates read of a drawn entry: the view's scale (a
+// standard window's when drawn without one), its font, the entry's film and
+// its attention flags.
+ResponsiveScale scaleOf(const QStyleOptionViewItem& option);
+QFont baseFontOf(const QStyleOptionViewItem& option);
+LibraryMovie filmOf(const QModelIndex& index);
+AttentionFlags flagsOf(const QModelIndex& index, const LibraryMovie& film);
 
 }  // namespace vlx

@@ -51,23 +51,6 @@ RowMetrics rowMetrics(const ResponsiveScale& scale) {
     return m;
 }
 
-ResponsiveScale scaleOf(const QStyleOptionViewItem& option) {
-    return option.widget != nullptr ? responsiveScaleOf(option.widget) : ResponsiveScale{QSizeF(1280, 720), 1.0};
-}
-
-QFont baseFontOf(const QStyleOptionViewItem& option) {
-    return option.widget != nullptr ? option.widget->font() : option.font;
-}
-
-LibraryMovie filmOf(const QModelIndex& index) {
-    return index.data(movie_roles::Movie).value<LibraryMovie>();
-}
-
-AttentionFlags flagsOf(const QModelIndex& index, const LibraryMovie& film) {
-    return attentionFlagsFor(index.data(movie_roles::AudioFlagged).toBool(),
-                             index.data(movie_roles::ShrinkCandidate).toBool(), film.hasSubtitle, film.integrityStatus);
-}
-
 QString buttonTooltip(FilmRowButton button, const QString& matchText) {
     switch (button) {
         case FilmRowButton::FixMatch:
