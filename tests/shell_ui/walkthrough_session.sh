@@ -147,13 +147,23 @@ add_folder_through_library_roots() {
 # Moves the keyboard to the navigation entry $1: back along the focus chain
 # until an entry has it (the navigation comes before every page), then along
 # the entries with the arrow keys, which move within them. Pages are listed in
-# the order "Home", the library pages, then the others.
+# the order "Home", the library pages, then the others. Within the entries
+# each key waits until the program says where the keyboard went, so a slow
+# machine is not sent keys ahead of its focus.
+focus_lines() { tail -n +"$((log_used + 1))" "$work/app.log" | grep -c 'Shell: "[^"]*" has the keyboard' || true; }
+focus_moved_past() { [ "$(focus_lines)" -gt "$1" ]; }
 go_to_navigation_entry() {
-  local target="$1" key="shift+Tab" last
+  local target="$1" key="shift+Tab" last before
   timeout 10 xdotool windowfocus --sync "$window" || fail "the main window could not take the keyboard back"
   for _ in $(seq 1 30); do
+    before="$(focus_lines)"
     press "$key"
-    sleep 0.5
+    if [ "$key" = "shift+Tab" ]; then
+      sleep 1
+    elif ! wait_for 10 focus_moved_past "$before"; then
+      key="shift+Tab"   # the keyboard had left the navigation: find it again
+      continue
+    fi
     last="$(tail -n +"$((log_used + 1))" "$work/app.log" | grep -o 'Shell: "[^"]*" has the keyboard' | tail -n 1 || true)"
     case "$last" in
       "Shell: \"$target\" has the keyboard") await_focus "$target"; return 0 ;;
