@@ -180,6 +180,20 @@ TEST_F(PosterArtCacheTest, OnlyFilesTheCacheWroteAreEverDeleted) {
     EXPECT_TRUE(QFileInfo::exists(someoneElses));
 }
 
+TEST_F(PosterArtCacheTest, ALinkUnderACacheNameIsNeitherServedNorFollowed) {
+    QTemporaryDir elsewhere;
+    const QString users = test::writeFile(elsewhere.path(), QStringLiteral("poster.jpg"), "a picture of someone's");
+    QDir().mkpath(folder());
+    const QString address = QStringLiteral("https://a.example/linked");
+    ASSERT_TRUE(QFile::link(users, QDir(folder()).filePath(PosterArtCache::artCacheFileName(address))));
+    PosterArtCache cache = makeCache();
+
+    EXPECT_FALSE(cache.cachedArtFile(address).has_value());
+    ASSERT_TRUE(ageFile(users, 400));
+    EXPECT_EQ(purgeStaleArt(cache), 0);
+    EXPECT_TRUE(QFileInfo::exists(users));
+}
+
 TEST_F(PosterArtCacheTest, ACacheFolderLinkedElsewhereIsNeitherFilledNorPurged) {
     QTemporaryDir elsewhere;
     const QString picture = QDir(elsewhere.path()).filePath(PosterArtCache::artCacheFileName(QStringLiteral("x")));

@@ -34,6 +34,14 @@ QFileInfoList cacheEntriesOf(const QString& folder) {
     return entries;
 }
 
+// Deletes one of the cache's own files (a picture it wrote under its hashed
+// name in the application's cache folder; never a user's file, never through
+// a link). The one place the cache deletes anything.
+bool removeCacheEntry(const QFileInfo& entry) {
+    if (entry.isSymLink() || !entry.isFile()) return false;
+    return QFile::remove(entry.absoluteFilePath());
+}
+
 }  // namespace
 
 std::optional<qint64> volumeFreeBytes(const QString& folder) {
@@ -88,9 +96,9 @@ std::optional<QString> PosterArtCache::cachedArtFile(const QString& address) {
     if (!folder) return std::nullopt;
     const QString path = QDir(*folder).filePath(artCacheFileName(address));
     const QFileInfo info(path);
-    if (!info.isFile()) return std::nullopt;
+    if (info.isSymLink() || !info.isFile()) return std::nullopt;
     if (olderThanLimit(info, options_.clock->now())) {
-        QFile::remove(path);
+        removeCacheEntry(info);
         return std::nullopt;
     }
     return path;
@@ -144,7 +152,7 @@ bool PosterArtCache::makeRoomLocked(qint64 size) {
     if (!folder) return false;
     const QDateTime now = options_.clock->now();
     struct Kept {
-        QString path;
+        QFileInfo entry;
         QDateTime modified;
         qint64 size;
     };
@@ -152,17 +160,17 @@ bool PosterArtCache::makeRoomLocked(qint64 size) {
     qint64 total = 0;
     for (const QFileInfo& info : cacheEntriesOf(*folder)) {
         if (olderThanLimit(info, now)) {
-            QFile::remove(info.filePath());
+            removeCacheEntry(info);
             continue;
         }
-        kept.push_back({info.filePath(), info.lastModified(), info.size()});
+        kept.push_back({info, info.lastModified(), info.size()});
         total += info.size();
     }
     if (size + total <= kArtCacheCapacityBytes) return true;
     std::stable_sort(kept.begin(), kept.end(), [](const Kept& a, const Kept& b) { return a.modified < b.modified; });
     for (const Kept& file : kept) {
         if (size + total <= kArtCacheCapacityBytes) break;
-        if (QFile::remove(file.path)) total -= file.size;
+        if (removeCacheEntry(file.entry)) total -= file.size;
     }
     return size + total <= kArtCacheCapacityBytes;
 }
@@ -173,7 +181,7 @@ int purgeStaleArt(PosterArtCache& cache) {
     const QDateTime now = cache.clock().now();
     int purged = 0;
     for (const QFileInfo& info : cacheEntriesOf(*folder)) {
-        if (olderThanLimit(info, now) && QFile::remove(info.filePath())) ++purged;
+        if (olderThanLimit(info, now) && removeCacheEntry(info)) ++purged;
     }
     return purged;
 }
