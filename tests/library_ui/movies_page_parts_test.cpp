@@ -2,6 +2,7 @@
 // offscreen: cards painted by the card delegate, the check box and the
 // selection bar, adding the selection to a real playlist, the film's menu,
 // the details page with its action bar, and the status line in the log.
+#include "app/library/ui/movies/movies_page_parts.h"
 #include "app/db/queries/feature_queries.h"
 #include "app/db/tables/playlists.h"
 #include "app/library/identify/library_identify.h"
@@ -11,11 +12,10 @@
 #include "app/library/ui/movies/film_card_grid.h"
 #include "app/library/ui/movies/film_details_page.h"
 #include "app/library/ui/movies/film_row_delegate.h"
-#include "app/library/ui/movies/movies_page_parts.h"
 #include "app/library/ui/movies/playlist_picker.h"
 #include "app/library/ui/selection_bar.h"
 #include "tests/library_ui/film_views_fixture.h"
-#include "tests/library_ui/roots_screens_fixture.h"
+#include "tests/library_ui/movies_page_fixture.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -45,36 +45,11 @@ void keepLoggedLine(QtMsgType, const QMessageLogContext&, const QString& message
     loggedLines << message;
 }
 
-class MoviesPagePartsTest : public RootsScreenTest {
+class MoviesPagePartsTest : public MoviesPageFixture {
 protected:
-    void SetUp() override {
-        RootsScreenTest::SetUp();
-        identify = std::make_unique<LibraryIdentify>(LibraryIdentifyServices{*settings, gate, *database, {}, nullptr},
-                                                     LibraryIdentifyPhases{});
-    }
-    void TearDown() override {
-        delete page;
-        identify.reset();
-        RootsScreenTest::TearDown();
-    }
-
     void open() {
-        MoviesPageParts parts = moviesPageParts(
-            MoviesPartsServices{database, background.runner(), clock, [](const QString&) { return false; }, {}});
-        page = new MoviesPage(MoviesPageServices{database, scanner->scanner(), *identify, *settings,
-                                                 background.runner(), nullptr, &gate},
-                              std::move(parts));
-        show(page);
-    }
-    LibraryMovie addFilm(const QString& title) {
-        LibraryMovie movie;
-        movie.title = title;
-        movie.fileName = title + QStringLiteral(".mkv");
-        movie.extension = QStringLiteral("mkv");
-        movie.filePath = put(movie.fileName);
-        movie.matchStatus = QStringLiteral("Unknown");
-        EXPECT_TRUE(saveLibraryMovie(*database, movie));
-        return movie;
+        openWith(moviesPageParts(
+            MoviesPartsServices{database, background.runner(), clock, [](const QString&) { return false; }, {}}));
     }
     Playlist savedPlaylist(const QString& name) {
         Playlist playlist;
@@ -86,17 +61,6 @@ protected:
     QString storedItems(qint64 id) const {
         auto row = database->run([&](DbSession& session) { return playlistById(session, id); });
         return row && *row ? (**row).itemsJson : QString();
-    }
-    bool waitForFilms(int count) const {
-        const QString status = QStringLiteral("Showing %1 of %1 movies").arg(count);
-        return QTest::qWaitFor(
-            [&] {
-                for (QLabel* label : page->findChildren<QLabel*>()) {
-                    if (label->text() == status) return true;
-                }
-                return false;
-            },
-            10000);
     }
     FilmCardGrid* cards() const { return page->findChild<FilmCardGrid*>(QStringLiteral("movies-cards")); }
     QStyleOptionViewItem cardOption(int row) const {
@@ -110,21 +74,12 @@ protected:
         return cards()->cardDelegate()->regions(cardOption(row), cards()->model()->index(row, 0));
     }
     SelectionBar* selectionBar() const { return page->findChild<SelectionBar*>(); }
-    static QAbstractButton* buttonNamed(QWidget* parent, const QString& text) {
-        for (QAbstractButton* button : parent->findChildren<QAbstractButton*>()) {
-            if (button->text() == text) return button;
-        }
-        return nullptr;
-    }
     static QMenu* shownMenu() {
         for (QWidget* widget : QApplication::topLevelWidgets()) {
             if (auto* menu = qobject_cast<QMenu*>(widget); menu && menu->isVisible()) return menu;
         }
         return nullptr;
     }
-
-    std::unique_ptr<LibraryIdentify> identify;
-    MoviesPage* page = nullptr;
 };
 
 TEST_F(MoviesPagePartsTest, CardsArePaintedByTheCardDelegateAndTheirCheckBoxSelects) {
@@ -161,7 +116,8 @@ TEST_F(MoviesPagePartsTest, SelectionBarAddsTheSelectionToAPlaylistAndLetsItGo) 
     QStringList labels;
     for (QAbstractButton* button : selectionBar()->actionButtons()) {
         labels << button->text();
-        EXPECT_EQ(button->isEnabled(), button->text() == QStringLiteral("Add to playlist")) << button->text().toStdString();
+        EXPECT_EQ(button->isEnabled(), button->text() == QStringLiteral("Add to playlist"))
+            << button->text().toStdString();
     }
     EXPECT_EQ(labels, (QStringList{QStringLiteral("Send to Switching Yard"), QStringLiteral("Add to playlist"),
                                    QStringLiteral("Organize…"), QStringLiteral("Fix match…"),
@@ -173,8 +129,7 @@ TEST_F(MoviesPagePartsTest, SelectionBarAddsTheSelectionToAPlaylistAndLetsItGo) 
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return page->state().selection().isEmpty(); }, 10000));
-    EXPECT_EQ(storedItems(sunday.id),
-              QStringLiteral(R"([{"type":"movie","id":%1,"title":"Heat"}])").arg(heat.id));
+    EXPECT_EQ(storedItems(sunday.id), QStringLiteral(R"([{"type":"movie","id":%1,"title":"Heat"}])").arg(heat.id));
 }
 
 TEST_F(MoviesPagePartsTest, ListRowsAddTheirFilmToAPlaylistAndDimWhatThisBuildCannotDo) {
@@ -240,8 +195,8 @@ TEST_F(MoviesPagePartsTest, DetailsPageShowsTheFilmWithItsActionBarAndGoesBack) 
     ASSERT_TRUE(waitForFilms(1));
     QTest::mouseClick(cards()->viewport(), Qt::LeftButton, {}, cardRegions(0).poster.center().toPoint());
     FilmDetailsPage* details = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (details = page->findChild<FilmDetailsPage*>()) && details->isVisible(); },
-                                5000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return (details = page->findChild<FilmDetailsPage*>()) && details->isVisible(); }, 5000));
     EXPECT_EQ(details->heading(), QStringLiteral("Heat"));
     auto* bar = details->findChild<FileActionBar*>();
     ASSERT_NE(bar, nullptr);
@@ -254,18 +209,7 @@ TEST_F(MoviesPagePartsTest, DetailsPageShowsTheFilmWithItsActionBarAndGoesBack) 
 }
 
 TEST_F(MoviesPagePartsTest, DetailsShowThePosterBesideTheFilm) {
-    const QString folder = library() + QStringLiteral("/films");
-    QDir().mkpath(folder + QStringLiteral("/Heat"));
-    QImage picture(200, 300, QImage::Format_RGB32);
-    picture.fill(Qt::blue);
-    ASSERT_TRUE(picture.save(folder + QStringLiteral("/Heat/poster.png")));
-    LibraryRoot root;
-    root.path = folder;
-    root.type = QStringLiteral("Movie");
-    ASSERT_TRUE(saveLibraryRoot(*database, root));
-    LibraryMovie heat = addFilm(QStringLiteral("Heat"));
-    heat.posterUrl = QStringLiteral("file://") + folder + QStringLiteral("/Heat/poster.png");
-    ASSERT_TRUE(saveLibraryMovie(*database, heat));
+    const LibraryMovie heat = addFilmWithPosterBeside(QStringLiteral("Heat"));
 
     open();
     ASSERT_TRUE(waitForFilms(1));

@@ -1,10 +1,10 @@
+#include "app/library/ui/movies/movies_page.h"
 #include "app/library/identify/library_identify.h"
 #include "app/library/movies/movie_roles.h"
 #include "app/library/ui/movies/film_card_grid.h"
 #include "app/library/ui/movies/genre_header.h"
 #include "app/library/ui/movies/genre_sections.h"
-#include "app/library/ui/movies/movies_page.h"
-#include "tests/library_ui/roots_screens_fixture.h"
+#include "tests/library_ui/movies_page_fixture.h"
 
 #include <QImage>
 #include <QLabel>
@@ -17,61 +17,14 @@ namespace vlx::test {
 namespace {
 
 // The Movies page over the real scanner, database and identification run.
-class MoviesPageTest : public RootsScreenTest {
+class MoviesPageTest : public MoviesPageFixture {
 protected:
-    void SetUp() override {
-        RootsScreenTest::SetUp();
-        identify = std::make_unique<LibraryIdentify>(LibraryIdentifyServices{*settings, gate, *database, {}, nullptr},
-                                                     LibraryIdentifyPhases{});
-    }
-    void TearDown() override {
-        delete page;
-        identify.reset();
-        RootsScreenTest::TearDown();
-    }
-
-    MoviesPage* open(MoviesPageParts parts = {}) {
-        page = new MoviesPage(MoviesPageServices{database, scanner->scanner(), *identify, *settings,
-                                                 background.runner(), nullptr, &gate},
-                              std::move(parts));
-        show(page);
-        return page;
-    }
-    LibraryMovie addFilm(const QString& title, const QString& genres = QStringLiteral("[]"),
-                         const QString& status = QStringLiteral("Unknown")) {
-        LibraryMovie movie;
-        movie.title = title;
-        movie.fileName = title + QStringLiteral(".mkv");
-        movie.extension = QStringLiteral("mkv");
-        movie.filePath = library() + QStringLiteral("/") + movie.fileName;
-        movie.genresJson = genres;
-        movie.matchStatus = status;
-        EXPECT_TRUE(saveLibraryMovie(*database, movie));
-        return movie;
-    }
-    QString status() const {
-        for (QLabel* label : page->findChildren<QLabel*>()) {
-            if (label->text().startsWith(QStringLiteral("Showing "))) return label->text();
-        }
-        return {};
-    }
-    bool waitForStatus(const QString& text) const {
-        return QTest::qWaitFor([&] { return status() == text; }, 10000);
-    }
+    MoviesPage* open(MoviesPageParts parts = {}) { return openWith(std::move(parts)); }
     QWidget* shownFilter(const QString& label) const {
         auto* filter = page->findChild<QWidget*>(QStringLiteral("movies-filter-") + label);
         return filter && filter->isVisible() ? filter : nullptr;
     }
-    static QPushButton* buttonNamed(QWidget* parent, const QString& text) {
-        for (QPushButton* button : parent->findChildren<QPushButton*>()) {
-            if (button->text() == text) return button;
-        }
-        return nullptr;
-    }
     QListView* view(const char* key) const { return page->findChild<QListView*>(QString::fromLatin1(key)); }
-
-    std::unique_ptr<LibraryIdentify> identify;
-    MoviesPage* page = nullptr;
 };
 
 TEST_F(MoviesPageTest, OptionalFiltersAndStatusFollowTheFilmsOfTheLibrary) {
@@ -133,14 +86,14 @@ TEST_F(MoviesPageTest, GroupedCardsShowOneFoldableSectionPerGenre) {
     // The sections follow the rows once the page has settled.
     ASSERT_TRUE(QTest::qWaitFor([&] { return headers().size() == 2; }, 5000));
     EXPECT_EQ(headers(), (std::vector<GenreHeaderContent>{{QStringLiteral("Crime"), 2, false},
-                                                         {QStringLiteral("Horror"), 1, false}}));
+                                                          {QStringLiteral("Horror"), 1, false}}));
     ASSERT_TRUE(QTest::qWaitFor([&] { return sections->findChildren<QListView*>().size() == 2; }, 5000));
     EXPECT_EQ(sections->gridOf(QStringLiteral("Crime"))->model()->rowCount(), 2);
 
     sections->headers().front()->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return sections->findChildren<QListView*>().size() == 1; }, 5000));
     EXPECT_EQ(headers(), (std::vector<GenreHeaderContent>{{QStringLiteral("Crime"), 2, true},
-                                                         {QStringLiteral("Horror"), 1, false}}));
+                                                          {QStringLiteral("Horror"), 1, false}}));
 }
 
 TEST_F(MoviesPageTest, DetailsOpenOnAClickAndCloseWhenTheFilmIsDeleted) {
@@ -151,8 +104,8 @@ TEST_F(MoviesPageTest, DetailsOpenOnAClickAndCloseWhenTheFilmIsDeleted) {
     QListView* cards = view("movies-cards");
     const QRect first = cards->visualRect(cards->model()->index(0, 0));
     QTest::mouseClick(cards->viewport(), Qt::LeftButton, {}, first.center());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return page->findChild<QWidget*>(QStringLiteral("movies-details")) != nullptr; },
-                                5000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return page->findChild<QWidget*>(QStringLiteral("movies-details")) != nullptr; }, 5000));
     EXPECT_TRUE(page->findChild<QWidget*>(QStringLiteral("movies-details"))->isVisible());
     EXPECT_FALSE(cards->isVisible());
 
@@ -165,18 +118,7 @@ TEST_F(MoviesPageTest, DetailsOpenOnAClickAndCloseWhenTheFilmIsDeleted) {
 }
 
 TEST_F(MoviesPageTest, PosterOfADrawnCardArrivesFromThePictureBesideTheFilm) {
-    const QString folder = library() + QStringLiteral("/films");
-    QDir().mkpath(folder + QStringLiteral("/Heat"));
-    QImage picture(200, 300, QImage::Format_RGB32);
-    picture.fill(Qt::blue);
-    ASSERT_TRUE(picture.save(folder + QStringLiteral("/Heat/poster.png")));
-    LibraryRoot root;
-    root.path = folder;
-    root.type = QStringLiteral("Movie");
-    ASSERT_TRUE(saveLibraryRoot(*database, root));
-    LibraryMovie heat = addFilm(QStringLiteral("Heat"));
-    heat.posterUrl = QStringLiteral("file://") + folder + QStringLiteral("/Heat/poster.png");
-    ASSERT_TRUE(saveLibraryMovie(*database, heat));
+    addFilmWithPosterBeside(QStringLiteral("Heat"));
 
     open();
     ASSERT_TRUE(waitForStatus(QStringLiteral("Showing 1 of 1 movies")));
@@ -188,7 +130,7 @@ TEST_F(MoviesPageTest, PosterOfADrawnCardArrivesFromThePictureBesideTheFilm) {
 
 TEST_F(MoviesPageTest, ScanWithoutAFilmRootSaysWhereToAddOne) {
     open();
-    QPushButton* scan = buttonNamed(page, QStringLiteral("Scan for new movies"));
+    QAbstractButton* scan = buttonNamed(page, QStringLiteral("Scan for new movies"));
     ASSERT_NE(scan, nullptr);
     scan->click();
     EXPECT_TRUE(waitForNotice(QStringLiteral("No Movies or Mixed library root to scan")));
@@ -205,8 +147,8 @@ TEST_F(MoviesPageTest, ScanAddsTheNewFilmsWithoutARestart) {
     open();
     ASSERT_TRUE(waitForStatus(QStringLiteral("Showing 0 of 0 movies")));
     buttonNamed(page, QStringLiteral("Scan for new movies"))->click();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !buttonNamed(page, QStringLiteral("Scan for new movies"))->isVisible(); },
-                                5000));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return !buttonNamed(page, QStringLiteral("Scan for new movies"))->isVisible(); }, 5000));
     ASSERT_TRUE(waitForStatus(QStringLiteral("Showing 1 of 1 movies")));
     EXPECT_TRUE(waitForNotice(QStringLiteral("Scan complete: 1 new item found")));
 }
@@ -220,7 +162,7 @@ TEST_F(MoviesPageTest, ActionsOfMissingSubsystemsAreDisabledWithTheirReason) {
     EXPECT_TRUE(fetch->isVisible());
     EXPECT_TRUE(fetch->toolTip().endsWith(QStringLiteral(" — Not part of this build yet")));
 
-    QPushButton* posters = buttonNamed(page, QStringLiteral("Find posters"));
+    QAbstractButton* posters = buttonNamed(page, QStringLiteral("Find posters"));
     ASSERT_NE(posters, nullptr);
     posters->click();
     EXPECT_TRUE(waitForNotice(QStringLiteral("Turn on online mode to fetch posters.")));
