@@ -73,7 +73,8 @@ void MoviesPageState::rebuildEntries() {
         entries_.reserve(movies_->size());
         for (const LibraryMovie& movie : *movies_) {
             MovieListEntry entry = movieListEntry(movie, overrides_);
-            if (movie.videoCodec && !movie.videoCodec->isEmpty()) appendDistinct(codecOptions_, codecs, *movie.videoCodec);
+            if (movie.videoCodec && !movie.videoCodec->isEmpty())
+                appendDistinct(codecOptions_, codecs, *movie.videoCodec);
             if (movie.hdrFormat && !movie.hdrFormat->isEmpty() && *movie.hdrFormat != u"None") {
                 appendDistinct(hdrOptions_, hdrFormats, *movie.hdrFormat);
             }
@@ -85,7 +86,7 @@ void MoviesPageState::rebuildEntries() {
         }
     }
     std::stable_sort(genreList.begin(), genreList.end(),
-              [](const QString& left, const QString& right) { return left.toLower() < right.toLower(); });
+                     [](const QString& left, const QString& right) { return left.toLower() < right.toLower(); });
     genreOptions_ << genreList;
     computeVisible();
     Q_EMIT entriesChanged();
@@ -98,17 +99,12 @@ void MoviesPageState::rebuildEntries() {
 }
 
 MoviesFilterChoices MoviesPageState::choicesInForce() const {
-    MoviesFilterChoices choices;
-    choices.searchText = searchText_.toLower();
-    choices.resolution = resolution_;
-    choices.codec = codec_;
-    choices.hdr = hdr_;
+    MoviesFilterChoices choices = chosen_;
+    choices.searchText = chosen_.searchText.toLower();
     // A choice the controls cannot show any more is not applied either: the
     // user would see "All" and wonder where the films went.
-    choices.genre = genreOptions_.contains(genre_) ? genre_ : kAllChoice;
-    choices.needsDecisionOnly = needsDecisionOnly_;
-    choices.matchedOnly = matchedOnly_;
-    choices.duplicatesOnly = duplicatesOnly_ && duplicatesCount_ > 0;
+    if (!genreOptions_.contains(chosen_.genre)) choices.genre = kAllChoice;
+    choices.duplicatesOnly = chosen_.duplicatesOnly && duplicatesCount_ > 0;
     return choices;
 }
 
@@ -127,7 +123,8 @@ void MoviesPageState::computeVisible() {
         return entries_[static_cast<size_t>(left)].titleKey < entries_[static_cast<size_t>(right)].titleKey;
     });
     visibleRank_.assign(entries_.size(), -1);
-    for (size_t rank = 0; rank < visible_.size(); ++rank) visibleRank_[static_cast<size_t>(visible_[rank])] = static_cast<int>(rank);
+    for (size_t rank = 0; rank < visible_.size(); ++rank)
+        visibleRank_[static_cast<size_t>(visible_[rank])] = static_cast<int>(rank);
     computeRows();
 }
 
@@ -163,25 +160,25 @@ void MoviesPageState::pruneSelection() {
 }
 
 void MoviesPageState::setSearchText(const QString& text) {
-    if (text == searchText_) return;
-    searchText_ = text;
+    if (text == chosen_.searchText) return;
+    chosen_.searchText = text;
     rebuildVisible();
 }
 
 void MoviesPageState::chooseFilter(const QString& label, const QString& choice) {
     if (label == kMatchStatusLabel) {
-        needsDecisionOnly_ = choice.startsWith(QStringLiteral("Needs a match"));
-        matchedOnly_ = choice.startsWith(QStringLiteral("Matched"));
+        chosen_.needsDecisionOnly = choice.startsWith(QStringLiteral("Needs a match"));
+        chosen_.matchedOnly = choice.startsWith(QStringLiteral("Matched"));
     } else if (label == kDuplicateStatusLabel) {
-        duplicatesOnly_ = choice != kAllChoice;
+        chosen_.duplicatesOnly = choice != kAllChoice;
     } else if (label == kResolutionLabel) {
-        resolution_ = choice;
+        chosen_.resolution = choice;
     } else if (label == kCodecLabel) {
-        codec_ = choice;
+        chosen_.codec = choice;
     } else if (label == kHdrLabel) {
-        hdr_ = choice;
+        chosen_.hdr = choice;
     } else if (label == kGenreLabel) {
-        genre_ = choice;
+        chosen_.genre = choice;
     } else if (label == kGroupByLabel) {
         const bool group = choice == u"Genre";
         if (group == groupByGenre_) return;
@@ -291,28 +288,33 @@ std::vector<MoviesFilterControl> MoviesPageState::filterControls() const {
         MoviesFilterControl control{kMatchStatusLabel, kAllChoice, {kAllChoice}, kAllChoice};
         if (needsDecisionCount_ > 0) control.options << needsDecisionOption(needsDecisionCount_);
         if (matchedCount_ > 0) control.options << matchedOption(matchedCount_);
-        if (needsDecisionOnly_) {
+        if (chosen_.needsDecisionOnly) {
             control.value = needsDecisionOption(needsDecisionCount_);
-        } else if (matchedOnly_) {
+        } else if (chosen_.matchedOnly) {
             control.value = matchedOption(matchedCount_);
         }
         controls.push_back(control);
     }
     if (duplicatesCount_ > 0) {
-        controls.push_back({kDuplicateStatusLabel, duplicatesOnly_ ? duplicatesOption(duplicatesCount_) : kAllChoice,
-                            {kAllChoice, duplicatesOption(duplicatesCount_)}, kAllChoice});
+        controls.push_back({kDuplicateStatusLabel,
+                            chosen_.duplicatesOnly ? duplicatesOption(duplicatesCount_) : kAllChoice,
+                            {kAllChoice, duplicatesOption(duplicatesCount_)},
+                            kAllChoice});
     }
-    controls.push_back({kResolutionLabel, resolution_,
-                        {kAllChoice, QStringLiteral("4K"), QStringLiteral("1080p"), QStringLiteral("720p"),
-                         QStringLiteral("480p")},
-                        kAllChoice});
-    controls.push_back({kCodecLabel, codec_, codecOptions_, kAllChoice});
-    controls.push_back({kHdrLabel, hdr_, hdrOptions_, kAllChoice});
+    controls.push_back(
+        {kResolutionLabel,
+         chosen_.resolution,
+         {kAllChoice, QStringLiteral("4K"), QStringLiteral("1080p"), QStringLiteral("720p"), QStringLiteral("480p")},
+         kAllChoice});
+    controls.push_back({kCodecLabel, chosen_.codec, codecOptions_, kAllChoice});
+    controls.push_back({kHdrLabel, chosen_.hdr, hdrOptions_, kAllChoice});
     if (genreOptions_.size() > 1) {
         controls.push_back({kGenreLabel, choicesInForce().genre, genreOptions_, kAllChoice});
     }
-    controls.push_back({kGroupByLabel, groupByGenre_ ? QStringLiteral("Genre") : QStringLiteral("None"),
-                        {QStringLiteral("None"), QStringLiteral("Genre")}, QStringLiteral("None")});
+    controls.push_back({kGroupByLabel,
+                        groupByGenre_ ? QStringLiteral("Genre") : QStringLiteral("None"),
+                        {QStringLiteral("None"), QStringLiteral("Genre")},
+                        QStringLiteral("None")});
     return controls;
 }
 

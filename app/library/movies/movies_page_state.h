@@ -34,7 +34,7 @@ struct MovieGenreGroup {
 
 // One row of the list view: a genre header or a film.
 struct MovieListRow {
-    int film = -1;  // entry index; -1 for a header
+    int film = -1;   // entry index; -1 for a header
     int group = -1;  // index into the groups for a header
 
     bool isHeader() const { return film < 0; }
@@ -106,7 +106,7 @@ public:
     QString statusText() const;
 
     const DuplicatesIndex& duplicates() const { return duplicates_; }
-    const QString& searchText() const { return searchText_; }
+    const QString& searchText() const { return chosen_.searchText; }
     MovieViewMode viewMode() const { return viewMode_; }
     bool groupByGenre() const { return groupByGenre_; }
     bool isGenreCollapsed(const QString& genre) const { return collapsed_.contains(genre); }
@@ -144,14 +144,9 @@ private:
     MovieTitleOverrides overrides_;
     DuplicatesIndex duplicates_;
 
-    QString searchText_;
-    QString resolution_ = kAllChoice;
-    QString codec_ = kAllChoice;
-    QString hdr_ = kAllChoice;
-    QString genre_ = kAllChoice;
-    bool needsDecisionOnly_ = false;
-    bool matchedOnly_ = false;
-    bool duplicatesOnly_ = false;
+    // The user's choices as made (the search text as typed); what is in
+    // force is worked out from them (choicesInForce).
+    MoviesFilterChoices chosen_;
     bool groupByGenre_ = false;
     QSet<QString> collapsed_;
     MovieViewMode viewMode_ = MovieViewMode::cards;
