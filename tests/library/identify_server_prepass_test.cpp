@@ -26,20 +26,6 @@ SecureStoreTransform passThrough() {
     return [](const QByteArray& bytes) -> tl::expected<QByteArray, SecureStoreError> { return bytes; };
 }
 
-QString typeName(Kind kind) {
-    switch (kind) {
-        case Kind::plex:
-            return QStringLiteral("plex");
-        case Kind::jellyfin:
-            return QStringLiteral("jellyfin");
-        case Kind::emby:
-            return QStringLiteral("emby");
-        case Kind::tautulli:
-            return QStringLiteral("tautulli");
-    }
-    return {};
-}
-
 FakeMediaServer::LibraryItem episodeOf(const std::string& path, long long series, const std::string& seriesName) {
     return {path, "Episode", std::nullopt, series, seriesName};
 }
@@ -59,7 +45,7 @@ protected:
     FakeMediaServer& startServer(Kind kind, const QString& name, const std::string& token = "tok") {
         servers.push_back(std::make_unique<FakeMediaServer>(kind, token));
         EXPECT_TRUE(servers.back()->start());
-        saveServer(typeName(kind), name, servers.back()->baseUrl(), QString::fromStdString(token));
+        saveServer(FakeMediaServer::typeName(kind), name, servers.back()->baseUrl(), QString::fromStdString(token));
         return *servers.back();
     }
 
@@ -235,7 +221,7 @@ TEST_P(ServerPrePassKinds, FilmsWithoutPosterTakeTheServerIdsAndTheServiceDetail
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryServerType, ServerPrePassKinds, ::testing::Values(Kind::plex, Kind::jellyfin, Kind::emby),
-                         [](const auto& info) { return typeName(info.param).toStdString(); });
+                         [](const auto& info) { return FakeMediaServer::typeName(info.param).toStdString(); });
 
 TEST_F(ServerPrePassTest, ReadingReportsAndChecksForAStopEvery128Items) {
     FakeMediaServer& server = startServer(Kind::plex, QStringLiteral("Den"));

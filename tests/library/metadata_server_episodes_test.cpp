@@ -24,20 +24,6 @@ FakeMediaServer::Show harbourLights(const std::string& id = "501") {
              {2, 1, "Return Tide", "The tide brings a stranger."}}};
 }
 
-QString typeName(Kind kind) {
-    switch (kind) {
-        case Kind::plex:
-            return QStringLiteral("plex");
-        case Kind::jellyfin:
-            return QStringLiteral("jellyfin");
-        case Kind::emby:
-            return QStringLiteral("emby");
-        case Kind::tautulli:
-            return QStringLiteral("tautulli");
-    }
-    return {};
-}
-
 struct Certificate {
     bool allowSelfSigned = false;
     std::optional<QString> pin;
@@ -139,7 +125,7 @@ TEST_P(ServerKinds, ServerAnswersTheNumberedEpisodesOfASeasonOrOfTheWholeShow) {
     ASSERT_TRUE(server.start());
     server.addShow({"400", "Harbour Lights (UK)", {{1, 1, "Wrong Show", std::nullopt}}});
     server.addShow(harbourLights());
-    saveServer(typeName(GetParam()), server.baseUrl(), QStringLiteral("secret-token-1"));
+    saveServer(FakeMediaServer::typeName(GetParam()), server.baseUrl(), QStringLiteral("secret-token-1"));
 
     const auto season = fetch(QStringLiteral("Harbour Lights"), 1);
     ASSERT_TRUE(season);
@@ -158,7 +144,9 @@ TEST_P(ServerKinds, ServerAnswersTheNumberedEpisodesOfASeasonOrOfTheWholeShow) {
 
 INSTANTIATE_TEST_SUITE_P(EveryServerType, ServerKinds,
                          ::testing::Values(Kind::plex, Kind::jellyfin, Kind::emby, Kind::tautulli),
-                         [](const ::testing::TestParamInfo<Kind>& info) { return typeName(info.param).toStdString(); });
+                         [](const ::testing::TestParamInfo<Kind>& info) {
+                             return FakeMediaServer::typeName(info.param).toStdString();
+                         });
 
 TEST_F(ServerEpisodesTest, ServerWithoutTheSeasonIsPassedOverForTheNextOne) {
     FakeMediaServer first(Kind::plex, "plex-token");

@@ -546,4 +546,18 @@ std::vector<FakeMediaServer::Request> FakeMediaServer::requests() const {
     return state_->log;
 }
 
+QString FakeMediaServer::typeName(Kind kind) {
+    switch (kind) {
+        case Kind::plex:
+            return QStringLiteral("plex");
+        case Kind::jellyfin:
+            return QStringLiteral("jellyfin");
+        case Kind::emby:
+            return QStringLiteral("emby");
+        case Kind::tautulli:
+            return QStringLiteral("tautulli");
+    }
+    return {};
+}
+
 }  // namespace vlx::test

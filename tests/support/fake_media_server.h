@@ -40,6 +40,8 @@ private:
 class FakeMediaServer {
 public:
     enum class Kind { plex, jellyfin, emby, tautulli };
+    // The server type as a stored connection names it ("plex", ...).
+    static QString typeName(Kind kind);
 
     struct Episode {
         int season = 1;
