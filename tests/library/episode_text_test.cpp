@@ -303,6 +303,19 @@ TEST(EpisodeDetailsTest, ListsEveryFactInOrderWithItsFormat) {
     EXPECT_EQ(episodeDetailsText(row, q("Severance"), cachedEpisode()).facts, expected);
 }
 
+TEST(EpisodeDetailsTest, AnEpisodeWithoutSeriesIdsTakesTheShowsMostCommonOnes) {
+    std::vector<LibraryEpisode> rows(4, episode());
+    rows[1].seriesTvdbId = 371980;
+    rows[2].seriesTvdbId = 371980;
+    rows[2].seriesTmdbId = 95396;
+    rows[3].seriesTvdbId = 400000;
+    rows[3].seriesTmdbId = 0;
+    const std::vector<const LibraryEpisode*> show = {&rows[0], &rows[1], &rows[2], &rows[3]};
+    EXPECT_EQ(episodeSeriesIds(rows[0], show), (EpisodeSeriesIds{371980, 95396}));
+    EXPECT_EQ(episodeSeriesIds(rows[3], show), (EpisodeSeriesIds{400000, 0})) << "its own ids come first";
+    EXPECT_EQ(episodeSeriesIds(rows[0], {&rows[0]}), (EpisodeSeriesIds{}));
+}
+
 TEST(EpisodeDetailsTest, FactRowsFollowTheirConditions) {
     LibraryEpisode row = episode();
     row.hdrFormat = q("HDR10");

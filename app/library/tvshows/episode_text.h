@@ -73,6 +73,16 @@ struct EpisodeCopyEntry {
 // from the name the page shows for the show.
 std::vector<EpisodeCopyEntry> episodeCopyEntries(const LibraryEpisode& episode, const QString& showKey);
 
+// The series an episode's poster and cached record are looked up by: its own
+// ids, each else the one most of the show's episodes carry.
+struct EpisodeSeriesIds {
+    std::optional<qint64> tvdb;
+    std::optional<qint64> tmdb;
+    friend bool operator==(const EpisodeSeriesIds&, const EpisodeSeriesIds&) = default;
+};
+EpisodeSeriesIds episodeSeriesIds(const LibraryEpisode& episode,
+                                  const std::vector<const LibraryEpisode*>& showEpisodes);
+
 // What the episode details panel shows in its text slots.
 struct EpisodeDetailsText {
     QString backLabel;    // "Back to <show>"
