@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QSignalSpy>
+
 #include <deque>
 
 namespace {
@@ -389,6 +391,18 @@ TEST(TvShowsPageStateTest, AShowCardSumsItsPresentEpisodes) {
     EXPECT_EQ(card.statusLabel, std::nullopt);
     EXPECT_TRUE(card.selected);
     EXPECT_EQ(card.episodes.size(), 4u);
+}
+
+TEST(TvShowsPageStateTest, TheSameAttentionSetsAgainRedrawNothing) {
+    TvShowsPageState state;
+    state.setGrouping(groupingOf(kLibrary), {});
+    QSignalSpy redraws(&state, &TvShowsPageState::showsChanged);
+    const QSet<QString> audio{q("/tv/Severance/Season 1/E1.mkv")};
+    state.setAttentionPaths(audio, {});
+    state.setAttentionPaths(audio, {});
+    EXPECT_EQ(redraws.count(), 1);
+    state.setAttentionPaths({}, {});
+    EXPECT_EQ(redraws.count(), 2);
 }
 
 TEST(TvShowsPageStateTest, OpeningAShowAndAnEpisodeChoosesTheView) {

@@ -89,6 +89,7 @@ void TvShowsPageState::setGrouping(ShowGrouping grouping, QHash<QString, QString
 }
 
 void TvShowsPageState::setDisplayNames(QHash<QString, QString> displayNames) {
+    if (displayNames == displayNames_) return;
     displayNames_ = std::move(displayNames);
     rebuildShows();
 }
@@ -111,6 +112,8 @@ void TvShowsPageState::setDuplicates(DuplicatesIndex duplicates) {
 }
 
 void TvShowsPageState::setAttentionPaths(QSet<QString> audioFlagged, QSet<QString> compressCandidates) {
+    // The page hands the sets in on every redraw: only a change redraws again.
+    if (audioFlagged == audioFlaggedPaths_ && compressCandidates == compressCandidatePaths_) return;
     audioFlaggedPaths_ = std::move(audioFlagged);
     compressCandidatePaths_ = std::move(compressCandidates);
     Q_EMIT showsChanged();
