@@ -214,6 +214,17 @@ TEST(TvShowsPageStateTest, AnEpisodeFilterNarrowsTheEpisodesOfEachShow) {
     EXPECT_TRUE(state.episodesOf(q("andor")).empty());
 }
 
+TEST(TvShowsPageStateTest, TakesTheGroupingOfTheLibrarysOwnRows) {
+    auto rows = std::make_shared<std::vector<LibraryEpisode>>();
+    for (const EpisodeSpec& spec : kLibrary) rows->push_back(row(spec, static_cast<qint64>(rows->size()) + 1));
+    TvShowsPageState state;
+    state.setGrouping(groupEpisodesByShow(rows), {});
+    EXPECT_EQ(state.visibleKeys(), keys({"andor", "Better Call Saul", "Cobra Kai", "Severance"}));
+    state.chooseFilter(q("HDR"), q("HDR10"));
+    EXPECT_EQ(state.visibleKeys(), keys({"Better Call Saul"}));
+    EXPECT_EQ(state.showCard(q("Better Call Saul")).episodes.size(), 1u);
+}
+
 TEST(TvShowsPageStateTest, SearchFindsTheDisplayNameOrElseTheKey) {
     TvShowsPageState state;
     state.setGrouping(groupingOf(kLibrary), {{q("andor"), q("Star Wars Rebellion")}});
