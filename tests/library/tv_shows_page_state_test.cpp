@@ -167,6 +167,16 @@ TEST(TvShowsPageStateTest, ShowsAreSortedByDisplayNameInAnyLetterCase) {
     EXPECT_EQ(state.episodeCountText(), q("6 episodes"));
 }
 
+TEST(TvShowsPageStateTest, CountsAreWrittenWithGroupedDigits) {
+    std::vector<EpisodeSpec> library;
+    for (int episode = 1; episode <= 1234; ++episode) library.push_back({"Jeopardy!", 1, episode});
+    TvShowsPageState state;
+    state.setGrouping(groupingOf(library), {});
+    EXPECT_EQ(state.episodeCountText(), q("1,234 episodes"));
+    state.openShow(q("Jeopardy!"));
+    EXPECT_EQ(state.showPageView().countsText, q("Showing 1,234 of 1,234 episodes"));
+}
+
 struct EpisodeFilterCase {
     const char* label;
     const char* option;
