@@ -124,6 +124,15 @@ INSTANTIATE_TEST_SUITE_P(
                       FactsCase{"4K", false, nullptr, "Unknown", std::nullopt, nullptr,
                                 "4K  |  No subtitle  |  Not checked yet", false}));
 
+TEST(EpisodeFixMatchTest, TheButtonSaysWhatIsWrongWithTheMatch) {
+    LibraryEpisode row = episode();
+    row.matchConfidence = 41;
+    row.matchSource = q("auto");
+    EXPECT_EQ(episodeFixMatchTooltip(row), q("Fix match — Needs verification (41% sure)"));
+    row.matchStatus = q("Suspect");
+    EXPECT_EQ(episodeFixMatchTooltip(row), q("Fix match — Looks like a folder name, not a show"));
+}
+
 // --- Technical badges ------------------------------------------------------
 
 struct BadgeCase {

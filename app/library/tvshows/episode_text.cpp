@@ -58,6 +58,10 @@ bool episodeOffersFixMatch(const LibraryEpisode& episode) {
     return episodeAwaitsMatchDecision(episode) || episodeNeedsVerification(episode);
 }
 
+QString episodeFixMatchTooltip(const LibraryEpisode& episode) {
+    return QStringLiteral("Fix match — ") + episodeStatusText(episode);
+}
+
 QString episodeFactsLine(const LibraryEpisode& episode) {
     const QString subtitle = episode.hasSubtitle
                                  ? QStringLiteral("Sub: ") + episode.subtitleLanguage.value_or(QStringLiteral("?"))

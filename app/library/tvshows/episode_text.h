@@ -40,6 +40,9 @@ bool episodeAwaitsMatchDecision(const LibraryEpisode& episode);
 // too unsure to trust.
 bool episodeOffersFixMatch(const LibraryEpisode& episode);
 
+// The tooltip of the row's Fix match button: "Fix match — <status text>".
+QString episodeFixMatchTooltip(const LibraryEpisode& episode);
+
 // "1080p  |  Sub: eng  |  Matched"
 QString episodeFactsLine(const LibraryEpisode& episode);
 
