@@ -110,10 +110,14 @@ INSTANTIATE_TEST_SUITE_P(
                    u"Matching and Fetching descriptions is already running",
                    u"Matching and Fetching descriptions was already running, so it was not started again. Progress "
                    u"is under Processing."},
-        NoticeCase{{{}, {}, {u"Fetching descriptions"_s}},
+        NoticeCase{{{u"4 file details"_s}, {}, {u"Matching needs online mode, so it was not started."_s}},
                    LibraryNoticeLevel::warning,
-                   u"Fetching descriptions could not be started",
-                   u"Fetching descriptions is not part of this build, so it was not started."}));
+                   u"Started: 4 file details",
+                   u"Matching needs online mode, so it was not started. Progress is under Processing."},
+        NoticeCase{{{}, {}, {u"Reading file details is not part of this build, so it was not started."_s}},
+                   LibraryNoticeLevel::warning,
+                   u"Nothing was started",
+                   u"Reading file details is not part of this build, so it was not started."}));
 
 TEST(FetchMissingNotices, NothingAskedForShowsNoNotice) {
     EXPECT_FALSE(fetchMissingNotice({}).has_value());
@@ -132,9 +136,10 @@ TEST(FetchMissingStart, StartsTheTickedWorkAndReportsEachAnswer) {
         asked << u"descriptions"_s;
         return WorkStart::alreadyRunning;
     };
+    WorkStart fileDataAnswer = WorkStart::started;
     work.fileDataReading = [&] {
         asked << u"file data"_s;
-        return WorkStart::started;
+        return fileDataAnswer;
     };
     const FetchMissingCounts counts = countsOf(2, 1, 1, 0, 1234, 4);
 
@@ -155,6 +160,15 @@ TEST(FetchMissingStart, StartsTheTickedWorkAndReportsEachAnswer) {
     outcome = startFetchMissing({false, false, false, true}, countsOf(0, 0, 0, 0, 0, 3), work);
     EXPECT_EQ(asked, QStringList{u"identify with retry"_s});
     EXPECT_EQ(outcome.started, QStringList{u"looking up 3 films and shows"_s});
+
+    fileDataAnswer = WorkStart::notInThisBuild;
+    identifyAnswer = WorkStart::needsOnlineMode;
+    outcome = startFetchMissing({false, true, true, false}, counts, work);
+    EXPECT_EQ(outcome, (FetchMissingOutcome{{},
+                                            {},
+                                            {u"Matching needs online mode, so it was not started."_s,
+                                             u"Reading file details is not part of this build, so it was not "
+                                             u"started."_s}}));
 }
 
 }  // namespace

@@ -71,9 +71,25 @@ TEST_F(FetchMissingWorkTest, TheIdentificationRunStartsOnce) {
     EXPECT_TRUE(identify->waitForIdle(10s));
 }
 
-TEST_F(FetchMissingWorkTest, TheDescriptionJobStartsOnceAndIsUnavailableWhenNotRegistered) {
+TEST_F(FetchMissingWorkTest, AStoppedRunIsFollowedAndOfflineNothingStarts) {
     const FetchMissingWork fetch = work();
-    EXPECT_EQ(fetch.descriptionBackfill(), WorkStart::unavailable);
+    auto entered = identifyEntered.get_future();
+    EXPECT_EQ(fetch.identifyLibrary(false), WorkStart::started);
+    ASSERT_EQ(entered.wait_for(10s), std::future_status::ready);
+    identify->stop();
+    EXPECT_EQ(fetch.identifyLibrary(false), WorkStart::started);
+
+    settings->setBool(QStringLiteral("use_online_mode"), false);
+    identifyEntered = {};
+    releaseIdentify.set_value();
+    releaseIdentify = {};
+    ASSERT_TRUE(identify->waitForIdle(10s));
+    EXPECT_EQ(fetch.identifyLibrary(true), WorkStart::needsOnlineMode);
+}
+
+TEST_F(FetchMissingWorkTest, TheDescriptionJobStartsOnceAndIsNotPartOfABuildWithoutIt) {
+    const FetchMissingWork fetch = work();
+    EXPECT_EQ(fetch.descriptionBackfill(), WorkStart::notInThisBuild);
     scheduler->registerMaintenanceJob({QString::fromLatin1(kMovieOverviewBackfillJobId), QStringLiteral("Descriptions"),
                                        60min, false, false, [this](std::stop_token) -> std::optional<qint64> {
                                            (void)jobReleased.wait_for(10s);
@@ -103,7 +119,7 @@ TEST_F(FetchMissingWorkTest, FileDetailsAreReadOnceAtATime) {
 }
 
 TEST_F(FetchMissingWorkTest, WithoutEnrichmentFileDetailsAreNotPartOfTheBuild) {
-    EXPECT_EQ(work(false).fileDataReading(), WorkStart::unavailable);
+    EXPECT_EQ(work(false).fileDataReading(), WorkStart::notInThisBuild);
     EXPECT_TRUE(threads.empty());
 }
 

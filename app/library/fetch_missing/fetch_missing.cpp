@@ -182,10 +182,13 @@ FetchMissingOutcome startFetchMissing(const FetchMissingChoice& choice, const Fe
             case WorkStart::alreadyRunning:
                 outcome.alreadyRunning << workName;
                 return;
-            case WorkStart::unavailable:
+            case WorkStart::notInThisBuild:
+                outcome.notStarted << workName + QStringLiteral(" is not part of this build, so it was not started.");
+                return;
+            case WorkStart::needsOnlineMode:
                 break;
         }
-        outcome.unavailable << workName;
+        outcome.notStarted << workName + QStringLiteral(" needs online mode, so it was not started.");
     };
     if (choice.identify || choice.retryEarlierMisses) {
         note(work.identifyLibrary(choice.retryEarlierMisses), fetchMissingLookUpText(counts, choice.retryEarlierMisses),
@@ -203,26 +206,25 @@ FetchMissingOutcome startFetchMissing(const FetchMissingChoice& choice, const Fe
 }
 
 std::optional<LibraryNoticeText> fetchMissingNotice(const FetchMissingOutcome& outcome) {
-    if (outcome.started.isEmpty() && outcome.alreadyRunning.isEmpty() && outcome.unavailable.isEmpty())
+    if (outcome.started.isEmpty() && outcome.alreadyRunning.isEmpty() && outcome.notStarted.isEmpty())
         return std::nullopt;
     const QString running = outcome.alreadyRunning.join(QStringLiteral(" and "));
-    const QString unavailable = outcome.unavailable.join(QStringLiteral(" and "));
+    const bool allWent = outcome.notStarted.isEmpty();
     LibraryNoticeText notice;
     if (!outcome.started.isEmpty()) {
-        notice.level = outcome.unavailable.isEmpty() ? LibraryNoticeLevel::success : LibraryNoticeLevel::warning;
+        notice.level = allWent ? LibraryNoticeLevel::success : LibraryNoticeLevel::warning;
         notice.title = QStringLiteral("Started: ") + outcome.started.join(QStringLiteral(", "));
     } else if (!outcome.alreadyRunning.isEmpty()) {
-        notice.level = outcome.unavailable.isEmpty() ? LibraryNoticeLevel::info : LibraryNoticeLevel::warning;
+        notice.level = allWent ? LibraryNoticeLevel::info : LibraryNoticeLevel::warning;
         notice.title = running + QStringLiteral(" is already running");
     } else {
         notice.level = LibraryNoticeLevel::warning;
-        notice.title = unavailable + QStringLiteral(" could not be started");
+        notice.title = QStringLiteral("Nothing was started");
     }
     QStringList text;
     if (!outcome.alreadyRunning.isEmpty())
         text << running + QStringLiteral(" was already running, so it was not started again.");
-    if (!outcome.unavailable.isEmpty())
-        text << unavailable + QStringLiteral(" is not part of this build, so it was not started.");
+    text << outcome.notStarted;
     if (!outcome.started.isEmpty() || !outcome.alreadyRunning.isEmpty())
         text << QStringLiteral("Progress is under Processing.");
     notice.body = text.join(QLatin1Char(' '));

@@ -73,9 +73,8 @@ FetchMissingChoice fetchMissingStartChoice(const FetchMissingCounts& counts, boo
 // film or show is waiting.
 QString fetchMissingLookUpText(const FetchMissingCounts& counts, bool retryEarlierMisses);
 
-// How a piece of work answered the request to start: `unavailable` when this
-// build has no such work to start.
-enum class WorkStart { started, alreadyRunning, unavailable };
+// How a piece of work answered the request to start.
+enum class WorkStart { started, alreadyRunning, notInThisBuild, needsOnlineMode };
 
 // The services the flow starts; each says whether it started or found its
 // work already running.
@@ -88,7 +87,7 @@ struct FetchMissingWork {
 struct FetchMissingOutcome {
     QStringList started;
     QStringList alreadyRunning;
-    QStringList unavailable;
+    QStringList notStarted;  // one sentence per piece of work that could not start, and why
 
     bool operator==(const FetchMissingOutcome&) const = default;
 };

@@ -16,9 +16,12 @@ FetchMissingWork fetchMissingWorkOf(FetchMissingServices services) {
     BackgroundMaintenanceScheduler* scheduler = &services.scheduler;
     FileEnrichment* enrichment = services.enrichment;
     work.identifyLibrary = [identify](bool retryEarlierMisses) {
-        if (identify->isRunning()) return WorkStart::alreadyRunning;
+        // A run that was asked to stop shows idle while it winds down; a new
+        // start then follows it.
+        if (identify->isRunning() && identify->state().running) return WorkStart::alreadyRunning;
         (void)identify->identifyLibrary(retryEarlierMisses);
-        return WorkStart::started;
+        // The run decides at once: with online mode off it does not start.
+        return identify->isRunning() ? WorkStart::started : WorkStart::needsOnlineMode;
     };
     work.descriptionBackfill = [scheduler] {
         switch (scheduler->runJobNow(QString::fromLatin1(kMovieOverviewBackfillJobId))) {
@@ -29,10 +32,10 @@ FetchMissingWork fetchMissingWorkOf(FetchMissingServices services) {
             case BackgroundMaintenanceScheduler::JobStart::notRegistered:
                 break;
         }
-        return WorkStart::unavailable;
+        return WorkStart::notInThisBuild;
     };
     work.fileDataReading = [enrichment, run = std::move(services.runInBackground)] {
-        if (enrichment == nullptr) return WorkStart::unavailable;
+        if (enrichment == nullptr) return WorkStart::notInThisBuild;
         if (enrichment->state().running) return WorkStart::alreadyRunning;
         run([enrichment](std::stop_token stop) {
             const std::stop_callback stopReading(stop, [enrichment] { enrichment->stop(); });
