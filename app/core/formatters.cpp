@@ -204,18 +204,4 @@ QString formatTimeAmPm(const QTime& time) {
            (hour >= 12 ? QStringLiteral(" PM") : QStringLiteral(" AM"));
 }
 
-QString groupDigits(qint64 value) {
-    // Through the unsigned magnitude, so the smallest qint64 keeps its digits.
-    const quint64 magnitude = value < 0 ? quint64(0) - quint64(value) : quint64(value);
-    const QString digits = QString::number(magnitude);
-    QString grouped;
-    grouped.reserve(digits.size() + digits.size() / 3 + 1);
-    if (value < 0) grouped += QLatin1Char('-');
-    for (qsizetype i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (digits.size() - i) % 3 == 0) grouped += QLatin1Char(',');
-        grouped += digits[i];
-    }
-    return grouped;
-}
-
 }  // namespace vlx

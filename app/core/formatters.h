@@ -52,8 +52,4 @@ QString formatFrameRate(const QString& fraction);
 // "12:05 AM", "1:07 PM".
 QString formatTimeAmPm(const QTime& time);
 
-// A whole number with a comma between groups of three digits: "1,234",
-// "-1,234,567", "999". Counts in messages and result lines use it.
-QString groupDigits(qint64 value);
-
 }  // namespace vlx

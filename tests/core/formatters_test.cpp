@@ -182,23 +182,4 @@ INSTANTIATE_TEST_SUITE_P(Table, AmPm,
                                            ClockCase{12, 30, "12:30 PM"}, ClockCase{13, 7, "1:07 PM"},
                                            ClockCase{23, 0, "11:00 PM"}));
 
-struct GroupCase {
-    qint64 value;
-    const char* expected;
-};
-
-class DigitGroups : public ::testing::TestWithParam<GroupCase> {};
-
-TEST_P(DigitGroups, PutACommaBetweenGroupsOfThree) {
-    EXPECT_EQ(vlx::groupDigits(GetParam().value), str(GetParam().expected));
-}
-
-INSTANTIATE_TEST_SUITE_P(Table, DigitGroups,
-                         ::testing::Values(GroupCase{0, "0"}, GroupCase{999, "999"}, GroupCase{1000, "1,000"},
-                                           GroupCase{1234, "1,234"}, GroupCase{123456, "123,456"},
-                                           GroupCase{1234567, "1,234,567"}, GroupCase{-1234, "-1,234"},
-                                           GroupCase{-999, "-999"},
-                                           GroupCase{std::numeric_limits<qint64>::min(),
-                                                     "-9,223,372,036,854,775,808"}));
-
 }  // namespace

@@ -1,6 +1,6 @@
 #include "app/library/fetch_missing/fetch_missing.h"
 
-#include "app/core/formatters.h"
+#include "app/core/count_text.h"
 #include "app/db/db_session.h"
 #include "app/library/identify/film_identity.h"
 #include "app/library/identify/present_library_files.h"

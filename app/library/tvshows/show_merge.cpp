@@ -1,6 +1,6 @@
 #include "app/library/tvshows/show_merge.h"
 
-#include "app/core/formatters.h"
+#include "app/core/count_text.h"
 #include "app/db/db_session.h"
 #include "app/db/row_writes.h"
 #include "app/db/tables/identify_attempts_title_overrides.h"
