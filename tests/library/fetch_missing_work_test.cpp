@@ -119,7 +119,10 @@ TEST_F(FetchMissingWorkTest, FileDetailsAreReadOnceAtATime) {
 }
 
 TEST_F(FetchMissingWorkTest, WithoutEnrichmentFileDetailsAreNotPartOfTheBuild) {
-    EXPECT_EQ(work(false).fileDataReading(), WorkStart::notInThisBuild);
+    const FetchMissingWork fetch = work(false);
+    EXPECT_FALSE(fetch.fileDataReading);
+    EXPECT_EQ(startFetchMissing({false, false, true, false}, FetchMissingCounts{0, 0, 0, 0, 5, 0}, fetch).notStarted,
+              QStringList{QStringLiteral("Reading file details is not part of this build, so it was not started.")});
     EXPECT_TRUE(threads.empty());
 }
 

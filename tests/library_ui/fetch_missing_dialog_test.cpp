@@ -90,6 +90,16 @@ TEST_F(FetchMissingDialogTest, OfflineOnlyFileDetailsCanBeFetched) {
     EXPECT_FALSE(go(&dialog)->isEnabled());
 }
 
+TEST_F(FetchMissingDialogTest, FileDetailsThisBuildCannotReadAreOfferedDisabled) {
+    FetchMissingDialog dialog(countsOf(0, 0, 0, 0, 5, 0), true, false);
+    QCheckBox* files = box(&dialog, u"fetch-missing-fileData"_s);
+    EXPECT_EQ(files->text(), u"File details (codec, bitrate, tracks): 5"_s);
+    EXPECT_FALSE(files->isEnabled());
+    EXPECT_FALSE(files->isChecked());
+    EXPECT_EQ(files->toolTip(), u"Not part of this build yet"_s);
+    EXPECT_FALSE(go(&dialog)->isEnabled());
+}
+
 class FetchMissingButtonTest : public ScreenPiecesTest {
 protected:
     void SetUp() override {

@@ -191,15 +191,15 @@ FetchMissingOutcome startFetchMissing(const FetchMissingChoice& choice, const Fe
         outcome.notStarted << workName + QStringLiteral(" needs online mode, so it was not started.");
     };
     if (choice.identify || choice.retryEarlierMisses) {
-        note(work.identifyLibrary(choice.retryEarlierMisses), fetchMissingLookUpText(counts, choice.retryEarlierMisses),
+        note(work.identifyLibrary ? work.identifyLibrary(choice.retryEarlierMisses) : WorkStart::notInThisBuild, fetchMissingLookUpText(counts, choice.retryEarlierMisses),
              QStringLiteral("Matching"));
     }
     if (choice.descriptions) {
-        note(work.descriptionBackfill(), groupDigits(counts.missingDescriptions) + QStringLiteral(" descriptions"),
+        note(work.descriptionBackfill ? work.descriptionBackfill() : WorkStart::notInThisBuild, groupDigits(counts.missingDescriptions) + QStringLiteral(" descriptions"),
              QStringLiteral("Fetching descriptions"));
     }
     if (choice.fileData) {
-        note(work.fileDataReading(), groupDigits(counts.unreadFiles) + QStringLiteral(" file details"),
+        note(work.fileDataReading ? work.fileDataReading() : WorkStart::notInThisBuild, groupDigits(counts.unreadFiles) + QStringLiteral(" file details"),
              QStringLiteral("Reading file details"));
     }
     return outcome;

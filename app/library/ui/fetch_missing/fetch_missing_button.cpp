@@ -37,7 +37,7 @@ void FetchMissingButton::fetchMissing() {
 }
 
 void FetchMissingButton::showDialog(const FetchMissingCounts& counts, bool online) {
-    auto* dialog = new FetchMissingDialog(counts, online, window());
+    auto* dialog = new FetchMissingDialog(counts, online, bool(services_.work.fileDataReading), window());
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     connect(dialog, &QDialog::finished, this, [this, dialog, counts](int result) {
         if (result != QDialog::Accepted || !isVisible()) return end();
