@@ -23,7 +23,7 @@ namespace {
 using namespace Qt::StringLiterals;
 
 // What a test says about one episode row; everything else gets a plain value.
-struct EpisodeSpec {
+struct EpisodeValues {
     QString path;
     std::optional<QString> showName = std::nullopt;
     std::optional<qint64> tvdb = std::nullopt;
@@ -46,22 +46,22 @@ protected:
     }
     void TearDown() override { (void)closeLibraryDatabase(database); }
 
-    std::vector<qint64> addEpisodes(const std::vector<EpisodeSpec>& specs) {
+    std::vector<qint64> addEpisodes(const std::vector<EpisodeValues>& rows) {
         std::vector<qint64> ids;
         auto done = database->run([&](DbSession& session) {
             return session.transaction([&]() -> DbResult<void> {
-                for (const EpisodeSpec& spec : specs) {
+                for (const EpisodeValues& values : rows) {
                     LibraryEpisode row;
-                    row.filePath = spec.path;
-                    row.fileName = spec.path.section(u'/', -1);
+                    row.filePath = values.path;
+                    row.fileName = values.path.section(u'/', -1);
                     row.extension = u"mkv"_s;
-                    row.showName = spec.showName;
-                    row.seriesTvdbId = spec.tvdb;
-                    row.seriesTmdbId = spec.tmdb;
-                    row.matchStatus = spec.status;
-                    row.matchSource = spec.source;
-                    row.matchConfidence = spec.confidence;
-                    row.matchNotes = spec.notes;
+                    row.showName = values.showName;
+                    row.seriesTvdbId = values.tvdb;
+                    row.seriesTmdbId = values.tmdb;
+                    row.matchStatus = values.status;
+                    row.matchSource = values.source;
+                    row.matchConfidence = values.confidence;
+                    row.matchNotes = values.notes;
                     auto saved = saveLibraryEpisode(session, row);
                     if (!saved) return tl::make_unexpected(saved.error());
                     ids.push_back(row.id);
@@ -165,7 +165,7 @@ TEST_F(ShowMergeTest, AFolderNamedShowMergesEveryRowOfItsGroup) {
 
 TEST_F(ShowMergeTest, MoreEpisodesThanOneStatementMayBindAreAllMerged) {
     const auto kept = addEpisodes({{u"/tv/Long/e0.mkv"_s, u"Long Show"_s}});
-    std::vector<EpisodeSpec> many;
+    std::vector<EpisodeValues> many;
     for (int i = 1; i <= 1200; ++i) many.push_back({u"/tv/Long Run/e%1.mkv"_s.arg(i), u"Long Run"_s});
     const auto sources = addEpisodes(many);
 
