@@ -93,7 +93,8 @@ std::optional<SeriesIdentity> keptIdentityOf(const std::vector<EpisodeMatchValue
         ->first;
 }
 
-bool needsChange(const EpisodeMatchValues& row, const QString& keptName, const std::optional<SeriesIdentity>& identity) {
+bool needsChange(const EpisodeMatchValues& row, const QString& keptName,
+                 const std::optional<SeriesIdentity>& identity) {
     if (row.showName != keptName) return true;
     if (!identity) return false;
     return row.seriesTvdbId != identity->tvdbId || row.seriesTmdbId != identity->tmdbId ||
@@ -125,7 +126,8 @@ OrderedJson wroteObject(const QString& keptName, const std::optional<SeriesIdent
 
 // The show merge record: what the merge wrote and, per distinct set of
 // earlier values, the rows that held it, in the order the rows were read.
-QString showMergeRecord(const QString& keptName, const OrderedJson& wrote, const std::vector<EpisodeMatchValues>& rows) {
+QString showMergeRecord(const QString& keptName, const OrderedJson& wrote,
+                        const std::vector<EpisodeMatchValues>& rows) {
     std::vector<std::pair<std::string, OrderedJson>> groups;
     for (const EpisodeMatchValues& row : rows) {
         OrderedJson before = OrderedJson::object();
@@ -213,8 +215,8 @@ DbResult<QStringList> dropLeftSeriesNames(DbSession& session, const std::vector<
     if (!names) return tl::make_unexpected(names.error());
     std::vector<qint64> ids;
     for (const TitleOverrideRow& name : *names) {
-        const bool keptSeries = (identity.tvdbId && name.tvdbId == identity.tvdbId) ||
-                                (identity.tmdbId && name.tmdbId == identity.tmdbId);
+        const bool keptSeries =
+            (identity.tvdbId && name.tvdbId == identity.tvdbId) || (identity.tmdbId && name.tmdbId == identity.tmdbId);
         const bool leftSeries =
             (name.tvdbId && leftTvdb.count(*name.tvdbId)) || (name.tmdbId && leftTmdb.count(*name.tmdbId));
         if (keptSeries || !leftSeries) continue;
