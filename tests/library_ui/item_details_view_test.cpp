@@ -3,7 +3,8 @@
 // the path with its confirmation.
 #include "app/library/ui/item_details_view.h"
 #include "app/library/ui/attention_chips.h"
-#include "app/ui_kit/elided_label.h"
+#include "app/ui_kit/description_block.h"
+#include "app/ui_kit/link_button.h"
 #include "app/ui_kit/notices.h"
 #include "tests/library_ui/screen_pieces_fixture.h"
 
@@ -38,31 +39,22 @@ protected:
     ItemDetailsView* view = nullptr;
 };
 
-TEST_F(ItemDetailsViewTest, ADescriptionFoldsOnlyPastTwoHundredFortyCharacters) {
-    struct Case {
-        int length;
-        bool foldable;
-    };
-    for (const Case& c : {Case{240, false}, Case{241, true}}) {
-        ItemDetailsContent content;
-        content.description = QString(c.length, u'x');
-        showView(content);
-        EXPECT_EQ(view->descriptionToggle()->isVisibleTo(view), c.foldable) << c.length;
-        EXPECT_EQ(view->descriptionLabel()->maxLines(), 4);
-        EXPECT_EQ(view->description(), content.description);
-        EXPECT_FALSE(shows(view, noDescriptionText()));
-    }
+TEST_F(ItemDetailsViewTest, AnUnfoldedDescriptionStaysUnfoldedUntilItsTextChanges) {
+    ItemDetailsContent content;
+    content.description = QString(600, u'y');
+    showView(content);
+    ASSERT_NE(view->descriptionBlock()->link(), nullptr);
+    QTest::mouseClick(view->descriptionBlock()->link(), Qt::LeftButton);
+    EXPECT_TRUE(view->descriptionBlock()->isExpanded());
 
-    ItemDetailsContent longer;
-    longer.description = QString(600, u'y');
-    showView(longer);
-    QPushButton* toggle = view->descriptionToggle();
-    EXPECT_EQ(toggle->text(), u"Show more"_s);
-    QTest::mouseClick(toggle, Qt::LeftButton);
-    EXPECT_EQ(toggle->text(), u"Show less"_s);
-    EXPECT_EQ(view->descriptionLabel()->maxLines(), 0) << "expanded shows every line";
-    QTest::mouseClick(toggle, Qt::LeftButton);
-    EXPECT_EQ(view->descriptionLabel()->maxLines(), 4);
+    content.facts = {{u"First aired"_s, u"2004-09-22"_s}};
+    view->showContent(content);
+    EXPECT_TRUE(view->descriptionBlock()->isExpanded()) << "newer facts of the same item keep it unfolded";
+
+    content.description = QString(600, u'z');
+    view->showContent(content);
+    EXPECT_FALSE(view->descriptionBlock()->isExpanded()) << "another text starts folded";
+    EXPECT_EQ(view->description(), content.description);
 }
 
 TEST_F(ItemDetailsViewTest, WithoutADescriptionOrTrackListItSaysWhatFillsThemIn) {
@@ -73,8 +65,7 @@ TEST_F(ItemDetailsViewTest, WithoutADescriptionOrTrackListItSaysWhatFillsThemIn)
     content.filePath = u"/tv/Lost/S01E02.mkv"_s;
     showView(content);
     EXPECT_EQ(view->description(), std::nullopt);
-    EXPECT_TRUE(shows(view, noDescriptionText()));
-    EXPECT_FALSE(view->descriptionToggle()->isVisible());
+    EXPECT_TRUE(shows(view, DescriptionBlock::emptyText()));
     EXPECT_TRUE(shows(view,
                       u"No track list has been read for this file yet. The quality probe fills this in when it "
                       u"reaches the file."_s));

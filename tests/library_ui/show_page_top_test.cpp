@@ -4,7 +4,7 @@
 #include "app/library/ui/tvshows/show_page_top.h"
 #include "app/db/tables/series_episode_caches.h"
 #include "app/library/ui/attention_chips.h"
-#include "app/library/ui/item_details_view.h"
+#include "app/ui_kit/description_block.h"
 #include "tests/library_ui/screen_pieces_fixture.h"
 
 #include <QClipboard>
@@ -58,7 +58,7 @@ TEST_F(ShowPageTopTest, TheHeaderShowsTheOverviewOnceReadOrSaysThereIsNone) {
     EXPECT_EQ(card->overview(), std::nullopt) << "a series without a cached row has no overview";
     bool placeholderShown = false;
     for (ElidedLabel* label : card->findChildren<ElidedLabel*>())
-        placeholderShown = placeholderShown || (label->fullText() == noDescriptionText() && label->isVisible());
+        placeholderShown = placeholderShown || (label->fullText() == DescriptionBlock::emptyText() && label->isVisible());
     EXPECT_TRUE(placeholderShown);
 }
 

@@ -3,6 +3,7 @@
 #include "app/library/ui/attention_chips.h"
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/clipboard_copy.h"
+#include "app/ui_kit/description_block.h"
 #include "app/ui_kit/elided_label.h"
 #include "app/ui_kit/kit_style.h"
 #include "app/ui_kit/ui_scope.h"
@@ -20,8 +21,6 @@ namespace vlx {
 
 namespace {
 
-constexpr int kDescriptionLines = 4;
-
 void clearLayout(QLayout* layout) {
     while (QLayoutItem* item = layout->takeAt(0)) {
         delete item->widget();
@@ -34,12 +33,6 @@ QLabel* sectionTitle(const QString& text) {
 }
 
 }  // namespace
-
-QString noDescriptionText() {
-    return QStringLiteral(
-        "No description yet. VLX fetches one in the background once this is matched; \"Fetch missing\" on the "
-        "Movies or TV Shows page starts it now.");
-}
 
 ItemDetailsView::ItemDetailsView(QIcon posterPlaceholder, OffUiThreadCalls::Runner posterRunner, QWidget* parent)
     : QWidget(parent) {
@@ -89,21 +82,8 @@ ItemDetailsView::ItemDetailsView(QIcon posterPlaceholder, OffUiThreadCalls::Runn
     new QHBoxLayout(flagsRow_);
     flagsRow_->layout()->setContentsMargins(0, 0, 0, 0);
     side->addWidget(flagsRow_);
-    description_ = new ElidedLabel(QString(), kDescriptionLines, content);
-    description_->setFont(fontOfSize(scale.scaleByBlend(12)));
-    description_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    side->addWidget(description_);
-    noDescription_ = toneLabel(noDescriptionText(), 12, TextTone::Secondary, 400, content);
-    side->addWidget(noDescription_);
-    toggle_ = new QPushButton(content);
-    toggle_->setFlat(true);
-    toggle_->setCursor(Qt::PointingHandCursor);
-    toggle_->setForegroundRole(QPalette::Link);
-    connect(toggle_, &QPushButton::clicked, this, [this] {
-        descriptionExpanded_ = !descriptionExpanded_;
-        showDescription();
-    });
-    side->addWidget(toggle_, 0, Qt::AlignLeft);
+    descriptionArea_ = new QVBoxLayout;
+    side->addLayout(descriptionArea_);
     side->addStretch(1);
     top->addLayout(side, 1);
     column->addLayout(top);
@@ -187,13 +167,10 @@ void ItemDetailsView::showContent(const ItemDetailsContent& content) {
 }
 
 void ItemDetailsView::showDescription() {
-    const QString& text = content_.description;
-    description_->setVisible(!text.isEmpty());
-    noDescription_->setVisible(text.isEmpty());
-    description_->setMaxLines(descriptionExpanded_ ? 0 : kDescriptionLines);
-    description_->setFullText(text);
-    toggle_->setText(descriptionExpanded_ ? QStringLiteral("Show less") : QStringLiteral("Show more"));
-    toggle_->setVisible(text.size() > kDescriptionFoldLength);
+    delete description_;
+    description_ = new DescriptionBlock(content_.description, descriptionExpanded_,
+                                        [this](bool expanded) { descriptionExpanded_ = expanded; });
+    descriptionArea_->addWidget(description_);
 }
 
 void ItemDetailsView::setNotice(const std::optional<QString>& notice) {

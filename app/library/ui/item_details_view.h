@@ -20,6 +20,7 @@ class QVBoxLayout;
 
 namespace vlx {
 
+class DescriptionBlock;
 class ElidedLabel;
 
 // What the details panel of one library file shows; the film and episode
@@ -38,19 +39,14 @@ struct ItemDetailsContent {
     QStringList extraChips;
 };
 
-// The line shown in place of a description that has not been fetched yet.
-QString noDescriptionText();
-
-// A description longer than this many characters offers "Show more".
-inline constexpr int kDescriptionFoldLength = 240;
-
 // The details panel of one library file: a back button (its tooltip the back
 // label), the title, the heading and the extra chips; the poster beside the
 // summary line, the attention chips and the description (4 lines, "Show more"
 // past 240 characters); the row actions; "Details" with the facts; "Audio and
 // subtitle tracks"; "File" with the path as selectable text and "Copy the full
-// path". Showing newer content updates everything in place; the pieces the
-// screen adds (row actions, header actions) stay until replaced.
+// path". Showing newer content updates everything in place, a description
+// unfolded by the user stays unfolded while it is the same text; the pieces
+// the screen adds (row actions, header actions) stay until replaced.
 class ItemDetailsView : public QWidget {
     Q_OBJECT
 public:
@@ -70,10 +66,7 @@ public:
     std::optional<QString> notice() const;
     // The description as given, or none while the "No description yet" line shows.
     std::optional<QString> description() const;
-    // The description's text as drawn now: cut after 4 lines unless expanded.
-    ElidedLabel* descriptionLabel() const { return description_; }
-    // "Show more" / "Show less", shown only for a long description.
-    QPushButton* descriptionToggle() const { return toggle_; }
+    DescriptionBlock* descriptionBlock() const { return description_; }
     std::vector<FilmFact> facts() const { return content_.facts; }
     QStringList trackLines() const { return trackLines_; }
     QString pathText() const;
@@ -103,9 +96,8 @@ private:
     PosterThumbnail* poster_;
     QLabel* summary_;
     QWidget* flagsRow_;
-    ElidedLabel* description_;
-    QLabel* noDescription_;
-    QPushButton* toggle_;
+    QVBoxLayout* descriptionArea_;
+    DescriptionBlock* description_ = nullptr;
     QVBoxLayout* actionArea_;
     QPointer<QWidget> actionBar_;
     QGridLayout* factsGrid_;

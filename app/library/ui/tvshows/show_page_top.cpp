@@ -4,7 +4,7 @@
 #include "app/db/library_database.h"
 #include "app/library/metadata/poster_art_lookups.h"
 #include "app/library/ui/attention_chips.h"
-#include "app/library/ui/item_details_view.h"
+#include "app/ui_kit/description_block.h"
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/clipboard_copy.h"
 #include "app/ui_kit/kit_style.h"
@@ -121,7 +121,7 @@ QString ShowHeaderCard::countsText() const {
 }
 
 void ShowHeaderCard::showOverview() {
-    description_->setFullText(overview_.value_or(noDescriptionText()));
+    description_->setFullText(overview_.value_or(DescriptionBlock::emptyText()));
     const AppPalette palette = paletteOf(this);
     QPalette colours = description_->palette();
     colours.setColor(QPalette::WindowText, overview_ ? palette.textPrimaryColor() : palette.textMutedColor());
