@@ -59,7 +59,7 @@ protected:
         content.visibleEpisodes = stored;
         for (const LibraryEpisode& episode : stored) content.rows.push_back({episode, 1, {}, {}, false});
         content.selectedPaths = std::move(selected);
-        content.seasonCount = 1;
+        content.filters = {{u"status"_s, u"All"_s, {u"All"_s, u"Needs a match decision (0)"_s}, u"All"_s}};
         content.countsLine = u"Showing 2 of 2 episodes"_s;
         content.keepSelectionText = u"2 episodes are still selected in this show."_s;
         content.faceReader = [](const LibraryEpisode& episode) {
@@ -123,38 +123,24 @@ TEST_F(ShowPageTest, GoingBackWithASelectionAsksWhetherToKeepIt) {
     }
 }
 
-TEST_F(ShowPageTest, RemovingEverySelectedEpisodeOfTheShowClosesThePage) {
+TEST_F(ShowPageTest, RemovingSelectedEpisodesTakesTheirRowsAndReportsHowManyOfTheShowWent) {
     showPage();
     page->showContent(content({stored[0].filePath, stored[1].filePath}));
     auto* removeSelected = page->findChild<QPushButton*>(u"tv-remove-or-delete-selected"_s);
     ASSERT_TRUE(removeSelected->isVisible());
     QSignalSpy questions(page->remover(), &EpisodeRemover::questionShown);
-    QSignalSpy cleared(page, &ShowPage::selectionClearRequested);
-    QSignalSpy closed(page, &ShowPage::closeRequested);
+    QSignalSpy removed(page, &ShowPage::selectedEpisodesRemoved);
     QTest::mouseClick(removeSelected, Qt::LeftButton);
     ASSERT_EQ(questions.size(), 1);
     auto* question = questions[0][0].value<RootQuestionDialog*>();
     EXPECT_EQ(question->windowTitle(), u"Remove 2 episodes from the library?"_s);
     QTest::mouseClick(question->primaryButton(), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !closed.isEmpty(); }, 10000));
-    EXPECT_FALSE(cleared.isEmpty());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !removed.isEmpty(); }, 10000));
+    EXPECT_EQ(removed[0][0].toInt(), 2);
+    EXPECT_EQ(removed[0][1].toInt(), 2);
     auto rows = database()->run([](DbSession& session) { return allLibraryEpisodes(session); });
     ASSERT_TRUE(rows.has_value());
     EXPECT_TRUE(rows->empty());
-}
-
-TEST_F(ShowPageTest, RemovingSomeOfTheShowKeepsThePageOpen) {
-    showPage();
-    ShowPageContent some = content({stored[0].filePath});
-    page->showContent(some);
-    QSignalSpy questions(page->remover(), &EpisodeRemover::questionShown);
-    QSignalSpy cleared(page, &ShowPage::selectionClearRequested);
-    QSignalSpy closed(page, &ShowPage::closeRequested);
-    QTest::mouseClick(page->findChild<QPushButton*>(u"tv-remove-or-delete-selected"_s), Qt::LeftButton);
-    ASSERT_EQ(questions.size(), 1);
-    QTest::mouseClick(questions[0][0].value<RootQuestionDialog*>()->primaryButton(), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !cleared.isEmpty(); }, 10000));
-    EXPECT_TRUE(closed.isEmpty());
 }
 
 }  // namespace

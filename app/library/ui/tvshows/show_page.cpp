@@ -209,31 +209,22 @@ void ShowPage::refreshActions() {
 
 void ShowPage::refreshFilters() {
     selectAll_->setCheckState(content_.selectAll);
-    const bool seasons = content_.seasonCount >= 2;
-    collapseAll_->setVisible(seasons);
-    expandAll_->setVisible(seasons);
-    collapseAll_->setEnabled(!content_.everySeasonFolded);
-    expandAll_->setEnabled(!content_.noSeasonFolded);
+    collapseAll_->setVisible(content_.seasonControls);
+    expandAll_->setVisible(content_.seasonControls);
+    collapseAll_->setEnabled(content_.collapseAllEnabled);
+    expandAll_->setEnabled(content_.expandAllEnabled);
 
     for (AppComboBox* box : dropdownBoxes_) box->deleteLater();
     dropdownBoxes_.clear();
-    const QString all = QStringLiteral("All");
-    if (seasons) {
-        dropdownBoxes_ << makeFilterDropDown(QStringLiteral("season"), content_.seasonOptions, all,
-                                             content_.seasonFilter,
-                                             [this](const QString& option) { Q_EMIT seasonFilterChosen(option); });
+    for (const MoviesFilterControl& filter : content_.filters) {
+        auto* box = makeFilterDropDown(filter.label, filter.options, filter.neutral, filter.value,
+                                       [this, label = filter.label](const QString& option) {
+                                           Q_EMIT filterChosen(label, option);
+                                       });
+        box->setObjectName(filter.label);
+        dropdownBoxes_ << box;
+        dropdowns_->addWidget(box);
     }
-    const QString decision = QStringLiteral("Needs a match decision (%1)").arg(content_.decisionCount);
-    dropdownBoxes_ << makeFilterDropDown(
-        QStringLiteral("status"), {all, decision}, all, content_.needsDecisionOnly ? decision : all,
-        [this, all](const QString& option) { Q_EMIT needsDecisionOnlyChosen(option != all); });
-    if (content_.duplicatedCount > 0) {
-        const QString duplicates = QStringLiteral("Duplicates only (%1)").arg(content_.duplicatedCount);
-        dropdownBoxes_ << makeFilterDropDown(
-            QStringLiteral("duplicate status"), {all, duplicates}, all, content_.duplicatesOnly ? duplicates : all,
-            [this, all](const QString& option) { Q_EMIT duplicatesOnlyChosen(option != all); });
-    }
-    for (AppComboBox* box : dropdownBoxes_) dropdowns_->addWidget(box);
 }
 
 void ShowPage::goBack() {
@@ -339,9 +330,7 @@ void ShowPage::removeSelected() {
     QPointer<ShowPage> page(this);
     const int showSize = static_cast<int>(content_.showEpisodes.size());
     remover_->removeEpisodes(chosen, std::nullopt, [page, showSize](int removed) {
-        if (!page) return;
-        Q_EMIT page->selectionClearRequested();
-        if (removed == showSize) Q_EMIT page->closeRequested();
+        if (page) Q_EMIT page->selectedEpisodesRemoved(removed, showSize);
     });
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/db/tables/library_episodes.h"
+#include "app/library/movies/movies_page_state.h"
 #include "app/library/off_ui_thread_calls.h"
 #include "app/library/tvshows/show_page_header.h"
 #include "app/library/ui/movies/film_actions.h"
@@ -59,15 +60,11 @@ struct ShowPageContent {
     std::vector<EpisodeListRow> rows;
     QSet<QString> selectedPaths;  // the whole selection, other shows' episodes included
     Qt::CheckState selectAll = Qt::Unchecked;
-    int seasonCount = 0;
-    bool everySeasonFolded = false;
-    bool noSeasonFolded = true;
-    QStringList seasonOptions;
-    QString seasonFilter;  // the one in effect
-    int decisionCount = 0;
-    bool needsDecisionOnly = false;
-    int duplicatedCount = 0;
-    bool duplicatesOnly = false;
+    bool seasonControls = false;  // Collapse all, Expand all
+    bool collapseAllEnabled = false;
+    bool expandAllEnabled = false;
+    // The "season", "status" and "duplicate status" drop-downs, as far as they apply.
+    std::vector<MoviesFilterControl> filters;
     QString countsLine;
     QString keepSelectionText;  // the "Keep the selection?" question for the current selection
     EpisodeRowFaceReader faceReader;
@@ -110,17 +107,18 @@ public:
 Q_SIGNALS:
     // Leave the show page; empty the selection first when asked.
     void leaveRequested(bool clearSelection);
-    // Every episode of the show left the library: the page closes.
+    // The show left the library: the page closes.
     void closeRequested();
+    // Selected episodes of the show left the library.
+    void selectedEpisodesRemoved(int removed, int showEpisodeCount);
     void selectionClearRequested();
     void episodeSelectionToggled(const QString& path);
     void selectAllPressed();
     void seasonFoldToggled(int season);
     void collapseAllRequested();
     void expandAllRequested();
-    void seasonFilterChosen(const QString& option);
-    void needsDecisionOnlyChosen(bool on);
-    void duplicatesOnlyChosen(bool on);
+    // An option chosen in the drop-down with this label.
+    void filterChosen(const QString& label, const QString& option);
     void episodeOpened(qint64 episodeId);
     // The "Keep the selection?" question is shown (for the page's tests).
     void keepSelectionAsked(RootQuestionDialog* question);
