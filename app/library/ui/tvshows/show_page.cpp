@@ -217,10 +217,9 @@ void ShowPage::refreshFilters() {
     for (AppComboBox* box : dropdownBoxes_) box->deleteLater();
     dropdownBoxes_.clear();
     for (const MoviesFilterControl& filter : content_.filters) {
-        auto* box = makeFilterDropDown(filter.label, filter.options, filter.neutral, filter.value,
-                                       [this, label = filter.label](const QString& option) {
-                                           Q_EMIT filterChosen(label, option);
-                                       });
+        auto* box = makeFilterDropDown(
+            filter.label, filter.options, filter.neutral, filter.value,
+            [this, label = filter.label](const QString& option) { Q_EMIT filterChosen(label, option); });
         box->setObjectName(filter.label);
         dropdownBoxes_ << box;
         dropdowns_->addWidget(box);

@@ -4,9 +4,9 @@
 #include "app/db/library_database.h"
 #include "app/library/metadata/poster_art_lookups.h"
 #include "app/library/ui/attention_chips.h"
-#include "app/ui_kit/description_block.h"
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/clipboard_copy.h"
+#include "app/ui_kit/description_block.h"
 #include "app/ui_kit/kit_style.h"
 #include "app/ui_kit/ui_scope.h"
 
