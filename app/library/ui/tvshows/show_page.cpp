@@ -214,7 +214,11 @@ void ShowPage::refreshFilters() {
     collapseAll_->setEnabled(content_.collapseAllEnabled);
     expandAll_->setEnabled(content_.expandAllEnabled);
 
-    for (AppComboBox* box : dropdownBoxes_) box->deleteLater();
+    // Later: the box whose choice led here is still delivering it.
+    for (AppComboBox* box : dropdownBoxes_) {
+        box->hide();
+        box->deleteLater();
+    }
     dropdownBoxes_.clear();
     for (const MoviesFilterControl& filter : content_.filters) {
         auto* box = makeFilterDropDown(

@@ -66,15 +66,11 @@ ShowPageContent showPageContent(TvShowsPageState& state) {
     content.showKey = view.showKey;
     content.displayName = state.displayName(view.showKey);
 
-    QStringList paths;
-    qint64 bytes = 0;
     std::vector<AttentionFlags> present;
     std::vector<std::optional<qint64>> tvdbIds;
     std::vector<std::optional<qint64>> tmdbIds;
     for (const LibraryEpisode* episode : view.episodes) {
         content.showEpisodes.push_back(*episode);
-        paths << episode->filePath;
-        bytes += episode->fileSize.value_or(0);
         tvdbIds.push_back(episode->seriesTvdbId);
         tmdbIds.push_back(episode->seriesTmdbId);
         if (!episode->isMissing) {
@@ -93,11 +89,11 @@ ShowPageContent showPageContent(TvShowsPageState& state) {
         }
     }
     const int episodes = static_cast<int>(view.episodes.size());
-    content.folderLine = showFolderLine(paths);
+    content.folderLine = showFolderLine(view.episodes);
     content.header = {view.showKey,
                       mostCommonId(tvdbIds),
                       mostCommonId(tmdbIds),
-                      showHeaderCountsText(episodes, static_cast<int>(view.seasons.size()), bytes),
+                      showHeaderCountsText(view.episodes, static_cast<int>(view.seasons.size())),
                       sumAttentionFlags(present),
                       episodes};
     content.hasMatchedSeries = matchedShowOf(view.episodes, view.showKey).has_value();
@@ -168,7 +164,11 @@ ShowPageParts createShowPageParts(QWidget* parent, TvShowsPageState& state, Show
                               &TvShowsPageState::viewChanged, &TvShowsPageState::showPageChanged}) {
         QObject::connect(&state, signal, page, refresh);
     }
-    QObject::connect(&state, &TvShowsPageState::showOpened, page, [page] { page->episodeList()->scrollToTop(); });
+    // An opened show starts at the top of its list, with the keyboard on the page.
+    QObject::connect(&state, &TvShowsPageState::showOpened, page, [page] {
+        page->episodeList()->scrollToTop();
+        page->setFocus();
+    });
 
     QObject::connect(page, &ShowPage::leaveRequested, &state,
                      [held](bool clearSelection) { held->leaveShowPage(!clearSelection); });
