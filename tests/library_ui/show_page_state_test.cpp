@@ -40,6 +40,31 @@ TEST_F(ShowPageStateTest, SeasonsStartFoldedAndAHeaderClickOpensItsSeason) {
     EXPECT_EQ(rowTexts().at(1), u"Season 2"_s) << "a click folds an open season";
 }
 
+TEST_F(ShowPageStateTest, AnEpisodeRowShowsItsTextsBadgesAndMatchStateFromTheEpisode) {
+    LibraryEpisode episode = putEpisode(u"Lost"_s, 1, 1, u"Pilot"_s);
+    episode.matchStatus = u"Unmatched"_s;
+    episode.isHdr = true;
+    episode.videoCodec = u"H265"_s;
+    episode.qualityVerdict = u"unknown"_s;
+    episode.linkCount = 3;
+    episode.fileSize = 2048;
+    save(episode);
+    deliverEpisodes();
+    state.setDuplicates({{episode.filePath, 2}});
+    openShow(u"Lost"_s);
+    const auto face = parts.showPage->episodeModel()->index(0, 0).data(episode_roles::Face).value<EpisodeRowFace>();
+    EXPECT_EQ(face.titleLine, u"S01E01 — Pilot"_s);
+    QStringList badges;
+    for (const EpisodeBadge& badge : face.badges) badges << badge.text;
+    EXPECT_EQ(badges, (QStringList{u"HDR"_s, u"HEVC"_s}));
+    EXPECT_EQ(face.quality, std::nullopt) << "an unknown verdict has no chip";
+    EXPECT_EQ(face.pathFacts, u"2 KB · hardlinked ×3"_s);
+    EXPECT_EQ(face.matchBadge, u"Needs match"_s);
+    ASSERT_TRUE(face.fixMatchTooltip.has_value());
+    EXPECT_TRUE(face.fixMatchTooltip->startsWith(u"Fix match — "_s));
+    EXPECT_EQ(face.duplicateTooltip, u"Duplicate: 2 copies — open in Duplicates"_s);
+}
+
 TEST_F(ShowPageStateTest, AShowWithOneSeasonHasNoHeadersOrSeasonControls) {
     putEpisode(u"Lost"_s, 1, 1);
     putEpisode(u"Lost"_s, 1, 2);

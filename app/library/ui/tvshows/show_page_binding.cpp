@@ -40,8 +40,7 @@ EpisodeRowFace episodeFace(const TvShowsPageState& state, const LibraryEpisode& 
     face.path = episodeShownPath(episode);
     face.pathFacts = episodePathFacts(episode);
     face.matchBadge = matchStatusLabel(matchFactsOf(episode));
-    if (episodeOffersFixMatch(episode))
-        face.fixMatchTooltip = QStringLiteral("Fix match — ") + episodeStatusText(episode);
+    if (episodeOffersFixMatch(episode)) face.fixMatchTooltip = episodeFixMatchTooltip(episode);
     face.attention = attentionFlagsOfEpisode(episode, state.audioFlaggedPaths(), state.compressCandidatePaths());
     face.duplicateCopies = state.duplicates().value(episode.filePath);
     if (face.duplicateCopies > 0) face.duplicateTooltip = duplicateBadgeText(face.duplicateCopies);
