@@ -375,9 +375,9 @@ TEST(TvShowsPageStateTest, MissingCountsAreTakenOnceFromTheLastCheck) {
         return report;
     };
     LastMissingEpisodeReport reports;
-    reports.storeCheck(reportWith(371980, 4), QDateTime::currentDateTimeUtc());
     TvShowsPageState state(&reports);
-    state.setGrouping(groupingOf({}), {});
+    state.setGrouping(groupingOf({}), {});  // an empty list does not use up the one look
+    reports.storeCheck(reportWith(371980, 4), QDateTime::currentDateTimeUtc());
     std::vector<EpisodeSpec> library = kLibrary;
     library[1].tvdb = 371980;  // the first episode of the show has no series id
     state.setGrouping(groupingOf(library), {});

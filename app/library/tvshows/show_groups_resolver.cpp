@@ -214,6 +214,7 @@ ShowGroups resolveShowGroups(const std::vector<ShowGroupInput>& files) {
     }
 
     ShowGroups result;
+    result.keyOfPath.reserve(static_cast<qsizetype>(files.size()));
     QHash<QString, KeyNames> namesOfKey;
     for (size_t g = 0; g < groups.size(); ++g) {
         const FileGroup& group = groups[g];
