@@ -63,6 +63,9 @@ TEST_F(ShowPageStateTest, AnEpisodeRowShowsItsTextsBadgesAndMatchStateFromTheEpi
     ASSERT_TRUE(face.fixMatchTooltip.has_value());
     EXPECT_TRUE(face.fixMatchTooltip->startsWith(u"Fix match — "_s));
     EXPECT_EQ(face.duplicateTooltip, u"Duplicate: 2 copies — open in Duplicates"_s);
+    EXPECT_EQ(parts.showPage->rowDelegate()->tooltipAt(
+                  optionFor(0), parts.showPage->episodeList()->model()->index(0, 0), regionsOf(0).duplicates.center()),
+              u"Duplicate: 2 copies — open in Duplicates — Not part of this build yet"_s);
 }
 
 TEST_F(ShowPageStateTest, AShowWithOneSeasonHasNoHeadersOrSeasonControls) {

@@ -64,6 +64,8 @@ bool isHeader(const QModelIndex& index) {
 
 QString buttonTooltip(EpisodeRowButton button, const EpisodeRowFace& face) {
     switch (button) {
+        case EpisodeRowButton::Duplicates:
+            return face.duplicateTooltip;
         case EpisodeRowButton::CopyPath:
             return QStringLiteral("Copy path");
         case EpisodeRowButton::FixMatch:
@@ -88,6 +90,7 @@ void paintGlyph(QPainter& painter, const QRectF& rect, EpisodeRowButton button, 
     const double h = rect.width() * 0.22;
     QPainterPath path;
     switch (button) {
+        case EpisodeRowButton::Duplicates:
         case EpisodeRowButton::CopyPath:  // two sheets
             path.addRoundedRect(QRectF(c + QPointF(-h, -h * 0.6), QSizeF(h * 1.4, h * 1.6)), 1, 1);
             path.moveTo(c + QPointF(-h * 0.4, -h * 0.6));
@@ -210,6 +213,7 @@ EpisodeRowRegions EpisodeRowDelegate::regions(const QStyleOptionViewItem& option
     }
     if (face.duplicateCopies > 0) {
         r.duplicates = QRectF(lead + m.gap, r.checkBox.top(), m.icon, m.icon);
+        r.buttons.emplace_back(EpisodeRowButton::Duplicates, r.duplicates);
         lead = r.duplicates.right();
     }
     const double textLeft = left;
@@ -247,9 +251,6 @@ void EpisodeRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
         paintChip(*painter, r.matchBadge, *face.matchBadge, matchBadgeColour(*face.matchBadge, palette), chipFont);
     }
     if (!r.attention.isEmpty()) paintAttentionChips(*painter, r.attention.topLeft(), m.icon, face.attention, palette);
-    if (!r.duplicates.isEmpty()) {
-        paintGlyph(*painter, r.duplicates, EpisodeRowButton::CopyPath, palette.textSecondaryColor());
-    }
 
     const QFont titleFont = sizedFont(base, m.titleSize, QFont::DemiBold);
     painter->setFont(titleFont);
@@ -332,6 +333,9 @@ bool EpisodeRowDelegate::editorEvent(QEvent* event, QAbstractItemModel*, const Q
         if (!rect.contains(at)) continue;
         if (unavailable_.contains(kind)) return true;
         switch (kind) {
+            case EpisodeRowButton::Duplicates:
+                Q_EMIT duplicatesRequested(index);
+                break;
             case EpisodeRowButton::CopyPath:
                 Q_EMIT copyPathRequested(index);
                 break;
@@ -352,8 +356,6 @@ bool EpisodeRowDelegate::editorEvent(QEvent* event, QAbstractItemModel*, const Q
     }
     if (r.checkBox.contains(at))
         Q_EMIT selectionToggled(index);
-    else if (r.duplicates.contains(at))
-        Q_EMIT duplicatesRequested(index);
     else
         Q_EMIT openRequested(index);
     return true;
@@ -371,7 +373,6 @@ QString EpisodeRowDelegate::tooltipAt(const QStyleOptionViewItem& option, const 
     }
     if (r.checkBox.contains(at)) return QStringLiteral("Select for metadata operations");
     if (r.matchBadge.contains(at) && face.matchBadge) return matchBadgeTooltip(*face.matchBadge, std::nullopt);
-    if (r.duplicates.contains(at)) return face.duplicateTooltip;
     if (r.path.contains(at)) return face.path;
     if (r.attention.contains(at)) {
         const double side = r.attention.height();

@@ -106,8 +106,9 @@ ShowPage::ShowPage(ShowPageServices services, QWidget* parent)
     list_->setObjectName(QStringLiteral("tv-episodes"));
     delegate_ = new EpisodeRowDelegate(list_);
     configureEpisodeList(list_, delegate_);
-    // Fixing a match belongs to a part of the application not in this build.
+    // Fixing a match and the Duplicates page belong to parts of the application not in this build.
     delegate_->setButtonUnavailable(EpisodeRowButton::FixMatch, notInThisBuildReason());
+    delegate_->setButtonUnavailable(EpisodeRowButton::Duplicates, notInThisBuildReason());
     if (!services_.removal) delegate_->setButtonUnavailable(EpisodeRowButton::Remove, notInThisBuildReason());
     list_->setModel(model_);
     column->addWidget(list_, 1);
