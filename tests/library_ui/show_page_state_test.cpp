@@ -3,10 +3,15 @@
 // with a selection, removal closing the page, and the details panel.
 #include "tests/library_ui/show_page_fixture.h"
 
+#include "app/db/queries/feature_queries.h"
+#include "app/library/ui/movies/playlist_picker.h"
 #include "app/library/ui/root_question_dialog.h"
 #include "app/library/ui/tvshows/episode_removal.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QListWidget>
 #include <QPushButton>
 #include <QSignalSpy>
 
@@ -127,6 +132,44 @@ TEST_F(ShowPageStateTest, LeavingWithASelectionKeepsItOrClearsItAsAnswered) {
         ASSERT_TRUE(QTest::qWaitFor([&] { return state.currentView() == TvPageView::list; }, 5000));
         EXPECT_EQ(state.selectedEpisodePaths().isEmpty(), !keep);
     }
+}
+
+TEST_F(ShowPageStateTest, SelectedEpisodesGoToAPlaylistAndThenLeaveTheSelection) {
+    const LibraryEpisode first = putEpisode(u"Lost"_s, 1, 1, u"Pilot"_s);
+    putEpisode(u"Lost"_s, 1, 2);
+    Playlist playlist;
+    playlist.name = u"Late"_s;
+    playlist.itemsJson = u"[]"_s;
+    ASSERT_TRUE(savePlaylist(*database(), playlist).has_value());
+    deliverEpisodes();
+    openShow(u"Lost"_s);
+    state.toggleEpisodeSelected(first.filePath);
+
+    QSignalSpy pickers(parts.showPage->playlists(), &PlaylistAdder::pickerShown);
+    QAbstractButton* add = nullptr;
+    for (QAbstractButton* button : parts.showPage->findChildren<QAbstractButton*>())
+        if (button->toolTip() == u"Add selected episodes to a playlist"_s) add = button;
+    ASSERT_NE(add, nullptr);
+    QTest::mouseClick(add, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !pickers.isEmpty(); }, 10000));
+    QListWidget* list = pickers[0][0].value<PlaylistPickerDialog*>()->list();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+    EXPECT_NE(waitForNotice(u"Added 1 to \"Late\""_s), nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return state.selectedEpisodePaths().isEmpty(); }, 5000));
+    auto stored = database()->run([&](DbSession& session) { return playlistById(session, playlist.id); });
+    ASSERT_TRUE(stored && *stored);
+    EXPECT_EQ((*stored)->itemsJson, u"[{\"type\":\"episode\",\"id\":%1,\"title\":\"Pilot\"}]"_s.arg(first.id));
+}
+
+TEST_F(ShowPageStateTest, ARowsCopyButtonCopiesItsPath) {
+    const LibraryEpisode episode = putEpisode(u"Lost"_s, 1, 1);
+    deliverEpisodes();
+    openShow(u"Lost"_s);
+    for (const auto& [kind, rect] : regionsOf(0).buttons) {
+        if (kind == EpisodeRowButton::CopyPath) clickRow(0, rect.center());
+    }
+    EXPECT_EQ(QApplication::clipboard()->text(), episode.filePath);
+    EXPECT_NE(waitForNotice(u"Copied path"_s), nullptr);
 }
 
 TEST_F(ShowPageStateTest, RemovingEveryEpisodeOfTheShowClosesThePage) {

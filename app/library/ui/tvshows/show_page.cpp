@@ -195,6 +195,15 @@ void ShowPage::showContent(ShowPageContent content) {
     if (otherShow) setFocus();
 }
 
+void ShowPage::showSelection(QSet<QString> selectedPaths, Qt::CheckState selectAll, QString keepSelectionText) {
+    content_.selectedPaths = std::move(selectedPaths);
+    content_.selectAll = selectAll;
+    content_.keepSelectionText = std::move(keepSelectionText);
+    selectAll_->setCheckState(selectAll);
+    refreshActions();
+    model_->setSelection(content_.selectedPaths);
+}
+
 void ShowPage::refreshActions() {
     nameButton_->setVisible(content_.hasMatchedSeries);
     const int selected = static_cast<int>(content_.selectedPaths.size());

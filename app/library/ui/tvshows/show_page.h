@@ -84,6 +84,9 @@ public:
     ~ShowPage() override;
 
     void showContent(ShowPageContent content);
+    // Only the selection changed: the tick boxes, the Select-all box and the
+    // selection actions follow; the rows stay as they are.
+    void showSelection(QSet<QString> selectedPaths, Qt::CheckState selectAll, QString keepSelectionText);
     const ShowPageContent& content() const { return content_; }
 
     // The back action of the back and close buttons and Escape: asks

@@ -159,10 +159,16 @@ ShowPageParts createShowPageParts(QWidget* parent, TvShowsPageState& state, Show
                 break;
         }
     };
-    for (const auto signal : {&TvShowsPageState::showsChanged, &TvShowsPageState::episodeSelectionChanged,
-                              &TvShowsPageState::viewChanged, &TvShowsPageState::showPageChanged}) {
+    for (const auto signal :
+         {&TvShowsPageState::showsChanged, &TvShowsPageState::viewChanged, &TvShowsPageState::showPageChanged}) {
         QObject::connect(&state, signal, page, refresh);
     }
+    // A tick changes no row: only the selection is shown again.
+    QObject::connect(&state, &TvShowsPageState::episodeSelectionChanged, page, [page, held] {
+        if (!held || held->currentView() != TvPageView::showPage) return;
+        const ShowPageContent content = showPageContent(*held);
+        page->showSelection(content.selectedPaths, content.selectAll, content.keepSelectionText);
+    });
     // An opened show starts at the top of its list, with the keyboard on the page.
     QObject::connect(&state, &TvShowsPageState::showOpened, page, [page] {
         page->episodeList()->scrollToTop();
