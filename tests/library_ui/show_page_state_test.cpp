@@ -190,5 +190,24 @@ TEST_F(ShowPageStateTest, RemovingEveryEpisodeOfTheShowClosesThePage) {
     EXPECT_TRUE(rows->empty());
 }
 
+TEST_F(ShowPageStateTest, RemovingTheWholeShowAsksByNameAndClosesThePage) {
+    putEpisode(u"Lost"_s, 1, 1);
+    putEpisode(u"Lost"_s, 2, 1);
+    const LibraryEpisode other = putEpisode(u"Heroes"_s, 1, 1);
+    deliverEpisodes();
+    openShow(u"Lost"_s);
+    QSignalSpy questions(parts.showPage->remover(), &EpisodeRemover::questionShown);
+    QTest::mouseClick(buttonNamed(parts.showPage, u"Remove or delete"_s), Qt::LeftButton);
+    ASSERT_EQ(questions.size(), 1);
+    auto* question = questions[0][0].value<RootQuestionDialog*>();
+    EXPECT_EQ(question->windowTitle(), u"Remove \"Lost\" from the library?"_s);
+    QTest::mouseClick(question->primaryButton(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return state.currentView() == TvPageView::list; }, 10000));
+    auto rows = database()->run([](DbSession& session) { return allLibraryEpisodes(session); });
+    ASSERT_TRUE(rows.has_value());
+    ASSERT_EQ(rows->size(), 1u);
+    EXPECT_EQ(rows->front().id, other.id) << "only the show's episodes left the library";
+}
+
 }  // namespace
 }  // namespace vlx::test
