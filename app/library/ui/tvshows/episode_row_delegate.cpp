@@ -5,6 +5,7 @@
 #include "app/library/ui/movies/film_paint_pieces.h"
 #include "app/library/ui/tvshows/episode_list_model.h"
 #include "app/ui_kit/feature_cards.h"
+#include "app/ui_kit/path_display.h"
 #include "app/ui_kit/ui_scope.h"
 
 #include <QAbstractItemView>
@@ -279,7 +280,7 @@ void EpisodeRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     if (face.quality) drawChip(face.quality->text, qualityChipColour(face.quality->tone, palette));
 
     const QFont pathFont = sizedFont(base, m.pathSize);
-    QString pathText = face.path;
+    QString pathText = shortenPathForDisplay(face.path);
     if (!face.pathFacts.isEmpty()) pathText += QStringLiteral(" · ") + face.pathFacts;
     painter->setFont(pathFont);
     painter->setPen(palette.textMutedColor());
