@@ -162,10 +162,8 @@ TEST(ShowGrouping, GroupsEpisodesUnderTheirShowKeysInListOrder) {
 
     const ShowGrouping grouping = groupEpisodesByShow(list);
     EXPECT_EQ(grouping.showKeys, (std::vector<QString>{u"Lost"_s, u"Doctor Who"_s}));
-    const auto& who = grouping.showEpisodes.value(u"Doctor Who"_s);
-    ASSERT_EQ(who.size(), 3u);
-    EXPECT_EQ(who[0], &(*list)[1]);
-    EXPECT_EQ(who[2], &(*list)[4]);
+    EXPECT_EQ(grouping.showEpisodes.value(u"Doctor Who"_s),
+              (std::vector<const LibraryEpisode*>{&(*list)[1], &(*list)[3], &(*list)[4]}));
     EXPECT_EQ(grouping.showEpisodes.value(u"Lost"_s), (std::vector<const LibraryEpisode*>{&(*list)[0], &(*list)[2]}));
     EXPECT_EQ(showKeyOf(grouping.groups, (*list)[1]), u"Doctor Who"_s);
     EXPECT_EQ(grouping.codecValues, (QStringList{u"hevc"_s, u"h264"_s}));
@@ -224,7 +222,8 @@ TEST(ShowGrouping, TwoKeysUnderOneGroupNameAreOneShowNamedByTheFirstKeyMet) {
     list->push_back(episode(u"/c/Show/z.mkv"_s, u"Show"_s, 6));
     const ShowGrouping grouping = groupEpisodesByShow(list);
     ASSERT_EQ(grouping.showKeys, (std::vector<QString>{u"Show"_s}));
-    EXPECT_EQ(grouping.showEpisodes.value(u"Show"_s).size(), 3u);
+    EXPECT_EQ(grouping.showEpisodes.value(u"Show"_s),
+              (std::vector<const LibraryEpisode*>{&(*list)[0], &(*list)[1], &(*list)[2]}));
     EXPECT_EQ(showDisplayNames(grouping, {{5, u"Show (2001)"_s}, {6, u"Show (2019)"_s}}),
               (QHash<QString, QString>{{u"Show"_s, u"Show (2001)"_s}}));
 }
