@@ -40,12 +40,15 @@ QString audioChipText(const QString& codec) {
 }  // namespace
 
 std::vector<FilmChip> filmCodecChips(const LibraryMovie& film) {
+    return codecChips(film.isHdr, film.hdrFormat, film.videoCodec, film.audioCodec);
+}
+
+std::vector<FilmChip> codecChips(bool isHdr, const std::optional<QString>& hdrFormat,
+                                 const std::optional<QString>& videoCodec, const std::optional<QString>& audioCodec) {
     std::vector<FilmChip> chips;
-    if (film.isHdr) chips.push_back({FilmChipKind::Hdr, hdrChipText(film.hdrFormat)});
-    if (film.videoCodec && !film.videoCodec->isEmpty())
-        chips.push_back({FilmChipKind::Video, videoChipText(*film.videoCodec)});
-    if (film.audioCodec && !film.audioCodec->isEmpty())
-        chips.push_back({FilmChipKind::Audio, audioChipText(*film.audioCodec)});
+    if (isHdr) chips.push_back({FilmChipKind::Hdr, hdrChipText(hdrFormat)});
+    if (videoCodec && !videoCodec->isEmpty()) chips.push_back({FilmChipKind::Video, videoChipText(*videoCodec)});
+    if (audioCodec && !audioCodec->isEmpty()) chips.push_back({FilmChipKind::Audio, audioChipText(*audioCodec)});
     return chips;
 }
 

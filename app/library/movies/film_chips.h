@@ -25,6 +25,9 @@ struct FilmChip {
 // E-AC-3 ("eac3", "dd+") is Dolby Digital Plus and reads "DD+": it may carry
 // Atmos, but nothing stored says it does.
 std::vector<FilmChip> filmCodecChips(const LibraryMovie& film);
+// The same chips from the facts of any library file.
+std::vector<FilmChip> codecChips(bool isHdr, const std::optional<QString>& hdrFormat,
+                                 const std::optional<QString>& videoCodec, const std::optional<QString>& audioCodec);
 
 // The palette tone a quality chip is drawn in.
 enum class QualityChipTone { Success, Warning, Accent, Muted };

@@ -1,0 +1,327 @@
+#include "app/library/tvshows/episode_text.h"
+
+#include <gtest/gtest.h>
+
+#include <QDateTime>
+
+namespace {
+
+using namespace vlx;
+
+QString q(const char* text) {
+    return QString::fromUtf8(text);
+}
+
+std::optional<QString> optText(const char* text) {
+    return text ? std::optional<QString>(QString::fromUtf8(text)) : std::nullopt;
+}
+
+LibraryEpisode episode() {
+    LibraryEpisode row;
+    row.id = 11;
+    row.filePath = q("/tv/Severance/Season 01/Severance.S01E02.mkv");
+    row.fileName = q("Severance.S01E02.mkv");
+    row.extension = q("mkv");
+    row.showName = q("Severance");
+    row.season = 1;
+    row.episode = 2;
+    row.matchStatus = q("Matched");
+    return row;
+}
+
+std::vector<QString> badgeTexts(const LibraryEpisode& row) {
+    std::vector<QString> texts;
+    for (const TechnicalBadge& badge : technicalBadges(row)) texts.push_back(badge.text);
+    return texts;
+}
+
+std::vector<QString> factLabels(const std::vector<FilmFact>& facts) {
+    std::vector<QString> labels;
+    for (const FilmFact& fact : facts) labels.push_back(fact.label);
+    return labels;
+}
+
+std::optional<QString> factValue(const std::vector<FilmFact>& facts, const char* label) {
+    for (const FilmFact& fact : facts) {
+        if (fact.label == QString::fromUtf8(label)) return fact.value;
+    }
+    return std::nullopt;
+}
+
+// --- Title line ------------------------------------------------------------
+
+struct TitleCase {
+    std::optional<qint64> season;
+    std::optional<qint64> episode;
+    const char* title;
+    const char* expected;
+};
+
+class EpisodeTitleLineTest : public ::testing::TestWithParam<TitleCase> {};
+
+TEST_P(EpisodeTitleLineTest, NumbersTheEpisodeAndNamesIt) {
+    const TitleCase& c = GetParam();
+    LibraryEpisode row = episode();
+    row.season = c.season;
+    row.episode = c.episode;
+    row.episodeTitle = optText(c.title);
+    EXPECT_EQ(episodeTitleLine(row), q(c.expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, EpisodeTitleLineTest,
+                         ::testing::Values(TitleCase{1, 2, "Half Loop", "S01E02 — Half Loop"},
+                                           TitleCase{std::nullopt, std::nullopt, "Pilot", "S00E00 — Pilot"},
+                                           TitleCase{12, 3, "Cold Harbor", "S12E03 — Cold Harbor"},
+                                           TitleCase{1, 123, "Long Run", "S01E123 — Long Run"},
+                                           TitleCase{1, 2, nullptr, "S01E02 — Severance.S01E02.mkv"},
+                                           TitleCase{1, 2, "", "S01E02 — "}));
+
+// --- Facts line and match state -------------------------------------------
+
+struct FactsCase {
+    const char* resolution;
+    bool hasSubtitle;
+    const char* language;
+    const char* status;
+    std::optional<qint64> confidence;
+    const char* source;
+    const char* expectedLine;
+    bool offersFixMatch;
+};
+
+class EpisodeFactsLineTest : public ::testing::TestWithParam<FactsCase> {};
+
+TEST_P(EpisodeFactsLineTest, ReadsResolutionSubtitleAndMatch) {
+    const FactsCase& c = GetParam();
+    LibraryEpisode row = episode();
+    row.resolution = optText(c.resolution);
+    row.hasSubtitle = c.hasSubtitle;
+    row.subtitleLanguage = optText(c.language);
+    row.matchStatus = q(c.status);
+    row.matchConfidence = c.confidence;
+    row.matchSource = optText(c.source);
+    EXPECT_EQ(episodeFactsLine(row), q(c.expectedLine));
+    EXPECT_EQ(episodeOffersFixMatch(row), c.offersFixMatch);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EpisodeFactsLineTest,
+    ::testing::Values(FactsCase{"1080p", true, "eng", "Matched", 95, "auto", "1080p  |  Sub: eng  |  Matched", false},
+                      FactsCase{nullptr, true, nullptr, "Matched", 95, "auto", "Unknown res  |  Sub: ?  |  Matched",
+                                false},
+                      FactsCase{"720p", false, "eng", "Unmatched", std::nullopt, nullptr,
+                                "720p  |  No subtitle  |  No match found", true},
+                      FactsCase{"4K", false, nullptr, "Matched", 59, "auto",
+                                "4K  |  No subtitle  |  Needs verification (59% sure)", true},
+                      FactsCase{"4K", false, nullptr, "Matched", 59, "user", "4K  |  No subtitle  |  Matched", false},
+                      FactsCase{"4K", false, nullptr, "Matched", 60, "auto", "4K  |  No subtitle  |  Matched", false},
+                      FactsCase{"4K", false, nullptr, "Mismatch", 80, "auto",
+                                "4K  |  No subtitle  |  File name and match disagree", true},
+                      FactsCase{"4K", false, nullptr, "Suspect", std::nullopt, nullptr,
+                                "4K  |  No subtitle  |  Looks like a folder name, not a show", true},
+                      FactsCase{"4K", false, nullptr, "Unidentified", std::nullopt, nullptr,
+                                "4K  |  No subtitle  |  No match found", true},
+                      FactsCase{"4K", false, nullptr, "Unknown", std::nullopt, nullptr,
+                                "4K  |  No subtitle  |  Not checked yet", false}));
+
+// --- Technical badges ------------------------------------------------------
+
+struct BadgeCase {
+    bool isHdr;
+    const char* hdrFormat;
+    const char* video;
+    const char* audio;
+    std::vector<const char*> expected;
+};
+
+class TechnicalBadgesTest : public ::testing::TestWithParam<BadgeCase> {};
+
+TEST_P(TechnicalBadgesTest, LabelsHdrAndCodecsByWholeValue) {
+    const BadgeCase& c = GetParam();
+    LibraryEpisode row = episode();
+    row.isHdr = c.isHdr;
+    row.hdrFormat = optText(c.hdrFormat);
+    row.videoCodec = optText(c.video);
+    row.audioCodec = optText(c.audio);
+    std::vector<QString> expected;
+    for (const char* text : c.expected) expected.push_back(q(text));
+    EXPECT_EQ(badgeTexts(row), expected);
+}
+
+// E-AC-3 is Dolby Digital Plus: it may carry Atmos, but nothing stored says
+// it does, so it reads "DD+".
+INSTANTIATE_TEST_SUITE_P(Cases, TechnicalBadgesTest,
+                         ::testing::Values(BadgeCase{true, nullptr, nullptr, nullptr, {"HDR"}},
+                                           BadgeCase{false, "HDR10", "hevc", "aac", {"HEVC", "AAC"}},
+                                           BadgeCase{true, "DolbyVision", "H265", "eac3", {"DV", "HEVC", "DD+"}},
+                                           BadgeCase{true, "HDR10+", "h265", "DD+", {"HDR10+", "HEVC", "DD+"}},
+                                           BadgeCase{true, "hdr10", "avc", "truehd", {"HDR", "H.264", "TrueHD"}},
+                                           BadgeCase{
+                                               true, "HLG", "mpeg2video", "E-AC-3", {"HLG", "MPEG2VIDEO", "E-AC-3"}},
+                                           BadgeCase{false, nullptr, "", "", {}},
+                                           BadgeCase{false, nullptr, "vp9", "dts:x", {"VP9", "DTS:X"}},
+                                           BadgeCase{false, nullptr, "av1", "ac3", {"AV1", "DD"}}));
+
+TEST(TechnicalBadgesColoursTest, EachKindHasItsDarkAndLightColour) {
+    LibraryEpisode row = episode();
+    row.isHdr = true;
+    row.videoCodec = q("hevc");
+    row.audioCodec = q("flac");
+    const std::vector<TechnicalBadge> badges = technicalBadges(row);
+    ASSERT_EQ(badges.size(), 3u);
+    EXPECT_EQ(badges[0], (TechnicalBadge{FilmChipKind::Hdr, q("HDR"), 0xCE93D8, 0x9C27B0}));
+    EXPECT_EQ(badges[1], (TechnicalBadge{FilmChipKind::Video, q("HEVC"), 0x80CBC4, 0x00897B}));
+    EXPECT_EQ(badges[2], (TechnicalBadge{FilmChipKind::Audio, q("FLAC"), 0x90CAF9, 0x1976D2}));
+}
+
+// --- Path line -------------------------------------------------------------
+
+TEST(EpisodePathLineTest, ShowsTheDisplayPathWithSizeAndHardLinks) {
+    LibraryEpisode row = episode();
+    EXPECT_EQ(episodeShownPath(row), row.filePath);
+    EXPECT_EQ(episodePathFacts(row), QString());
+    row.displayPath = q("\\\\nas\\tv\\Severance\\Season 01\\Severance.S01E02.mkv");
+    EXPECT_EQ(episodeShownPath(row), *row.displayPath);
+
+    row.fileSize = 2147483648;
+    row.linkCount = 1;
+    EXPECT_EQ(episodePathFacts(row), q("2.00 GB"));
+    row.linkCount = 3;
+    EXPECT_EQ(episodePathFacts(row), q("2.00 GB · hardlinked ×3"));
+    row.fileSize.reset();
+    EXPECT_EQ(episodePathFacts(row), q("hardlinked ×3"));
+}
+
+// --- Copy entries ----------------------------------------------------------
+
+TEST(EpisodeCopyEntriesTest, OffersEveryFactInOrder) {
+    LibraryEpisode row = episode();
+    row.episodeTitle = q("Half Loop");
+    row.displayPath = q("/mnt/tv/Severance/Severance.S01E02.mkv");
+    row.seriesTvdbId = 371980;
+    const std::vector<EpisodeCopyEntry> expected = {
+        {q("Show name"), q("Severance (2022)"), q("show name")},
+        {q("Episode title"), q("Half Loop"), q("episode title")},
+        {q("Filename"), q("Severance.S01E02.mkv"), q("filename")},
+        {q("Full path"), q("/mnt/tv/Severance/Severance.S01E02.mkv"), q("full path")},
+        {q("TVDB ID (371980)"), q("371980"), q("TVDB ID")},
+    };
+    EXPECT_EQ(episodeCopyEntries(row, q("Severance (2022)")), expected);
+}
+
+TEST(EpisodeCopyEntriesTest, LeavesOutWhatTheEpisodeLacks) {
+    LibraryEpisode row = episode();
+    row.episodeTitle = q("");
+    const std::vector<EpisodeCopyEntry> bare = {
+        {q("Show name"), q("Severance"), q("show name")},
+        {q("Filename"), q("Severance.S01E02.mkv"), q("filename")},
+        {q("Full path"), row.filePath, q("full path")},
+    };
+    EXPECT_EQ(episodeCopyEntries(row, q("Severance")), bare);
+
+    row.episodeTitle = q("   ");
+    const std::vector<EpisodeCopyEntry> entries = episodeCopyEntries(row, q("Severance"));
+    ASSERT_EQ(entries.size(), 4u);
+    EXPECT_EQ(entries[1], (EpisodeCopyEntry{q("Episode title"), q("   "), q("episode title")}));
+}
+
+// --- Details panel ---------------------------------------------------------
+
+CachedEpisode cachedEpisode() {
+    CachedEpisode cached;
+    cached.seriesTvdbId = 371980;
+    cached.season = 1;
+    cached.episode = 2;
+    cached.name = q("  Half Loop ");
+    cached.overview = q("Mark takes the new hire on a tour.");
+    cached.firstAired = q("2022-02-18");
+    cached.runtime = 55;
+    return cached;
+}
+
+TEST(EpisodeDetailsTest, FillsTheSlotsFromTheEpisodeAndTheCachedRecord) {
+    LibraryEpisode row = episode();
+    row.resolution = q("2160p");
+    row.videoCodec = q("hevc");
+    row.fileSize = 2147483648;
+    row.hasSubtitle = true;
+    const EpisodeDetailsText text = episodeDetailsText(row, q("Severance"), cachedEpisode());
+    EXPECT_EQ(text.backLabel, q("Back to Severance"));
+    EXPECT_EQ(text.title, q("Severance"));
+    EXPECT_EQ(text.heading, q("S01E02 · Half Loop"));
+    EXPECT_EQ(text.summaryLine, q("2160p · HEVC · 2.00 GB · subtitled"));
+    EXPECT_EQ(text.description, q("Mark takes the new hire on a tour."));
+    EXPECT_EQ(factValue(text.facts, "First aired"), q("2022-02-18"));
+    EXPECT_EQ(factValue(text.facts, "Runtime"), q("55 min"));
+}
+
+TEST(EpisodeDetailsTest, ShowsWhatItHasUntilTheCachedRecordArrives) {
+    LibraryEpisode row = episode();
+    row.season.reset();
+    row.episode.reset();
+    const EpisodeDetailsText text = episodeDetailsText(row, q("Severance"), std::nullopt);
+    EXPECT_EQ(text.heading, q("S00E00"));
+    EXPECT_EQ(text.summaryLine, q("Unknown resolution · no subtitles"));
+    EXPECT_EQ(text.description, std::nullopt);
+    EXPECT_EQ(factLabels(text.facts), (std::vector<QString>{q("Match"), q("Subtitles")}));
+
+    row.episodeTitle = q("  Good News About Hell ");
+    EXPECT_EQ(episodeDetailsText(row, q("Severance"), cachedEpisode()).heading, q("S00E00 · Good News About Hell"));
+}
+
+TEST(EpisodeDetailsTest, ListsEveryFactInOrderWithItsFormat) {
+    LibraryEpisode row = episode();
+    row.resolution = q("1080p");
+    row.videoCodec = q("h264");
+    row.audioCodec = q("eac3");
+    row.audioChannels = 6;
+    row.isHdr = true;
+    row.frameRate = 23.976023;
+    row.bitrateKbps = 8200;
+    row.fileSize = 2147483648;
+    row.hasSubtitle = true;
+    row.subtitleLanguage = q("");
+    row.linkCount = 3;
+    row.addedAt = QDateTime(QDate(2026, 3, 14), QTime(10, 0));
+    row.isMissing = true;
+    const std::vector<FilmFact> expected = {
+        {q("Match"), q("Matched")},
+        {q("Resolution"), q("1080p")},
+        {q("Video"), q("h264")},
+        {q("Audio"), q("eac3 · 6 ch")},
+        {q("HDR"), q("yes")},
+        {q("Frame rate"), q("23.976 fps")},
+        {q("Bitrate"), q("8200 kbps")},
+        {q("Size"), q("2.00 GB")},
+        {q("Subtitles"), q("yes")},
+        {q("First aired"), q("2022-02-18")},
+        {q("Runtime"), q("55 min")},
+        {q("Hardlinks"), q("×3")},
+        {q("Added"), q("Mar 14, 2026")},
+        {q("File"), q("Missing — VLX could not find it where it was indexed")},
+    };
+    EXPECT_EQ(episodeDetailsText(row, q("Severance"), cachedEpisode()).facts, expected);
+}
+
+TEST(EpisodeDetailsTest, FactRowsFollowTheirConditions) {
+    LibraryEpisode row = episode();
+    row.hdrFormat = q("HDR10");
+    row.subtitleLanguage = q("eng");
+    row.frameRate = 25;
+    row.linkCount = 1;
+    row.audioCodec = q("aac");
+    std::vector<FilmFact> facts = episodeDetailsText(row, q("Severance"), std::nullopt).facts;
+    EXPECT_EQ(factValue(facts, "HDR"), std::nullopt);
+    EXPECT_EQ(factValue(facts, "Subtitles"), q("none"));
+    EXPECT_EQ(factValue(facts, "Frame rate"), q("25.000 fps"));
+    EXPECT_EQ(factValue(facts, "Hardlinks"), std::nullopt);
+    EXPECT_EQ(factValue(facts, "Audio"), q("aac"));
+
+    row.isHdr = true;
+    row.hasSubtitle = true;
+    facts = episodeDetailsText(row, q("Severance"), std::nullopt).facts;
+    EXPECT_EQ(factValue(facts, "HDR"), q("HDR10"));
+    EXPECT_EQ(factValue(facts, "Subtitles"), q("eng"));
+}
+
+}  // namespace
