@@ -1,3 +1,5 @@
+#include "app/library/tvshows/tv_shows_page_state.h"
+#include "app/library/metadata/missing_episode_report.h"
 #include "app/library/tvshows/show_status_label.h"
 
 #include <gtest/gtest.h>
@@ -65,5 +67,430 @@ INSTANTIATE_TEST_SUITE_P(
         StatusLabelCase{"UserConfirmedMatchesDoNotCount", {{"Matched", 10, "user"}}, nullptr},
         StatusLabelCase{"UnknownConfidenceDoesNotCount", {{"Matched", {}, "auto"}, {"Unknown", 3, nullptr}}, nullptr}),
     [](const ::testing::TestParamInfo<StatusLabelCase>& info) { return std::string(info.param.name); });
+
+// --- Page state ------------------------------------------------------------
+
+// One episode file as the tests write it.
+struct EpisodeSpec {
+    const char* show;
+    int season = 1;
+    int episode = 1;
+    const char* resolution = "1080p";
+    const char* codec = "hevc";  // null for an unread codec
+    const char* hdr = nullptr;   // an HDR format makes the file HDR
+    const char* status = "Matched";
+    std::optional<qint64> tvdb = std::nullopt;
+};
+
+LibraryEpisode row(const EpisodeSpec& spec, qint64 id) {
+    LibraryEpisode episode;
+    episode.id = id;
+    episode.showName = q(spec.show);
+    episode.season = spec.season;
+    episode.episode = spec.episode;
+    episode.filePath = QStringLiteral("/tv/%1/Season %2/E%3.mkv").arg(q(spec.show)).arg(spec.season).arg(spec.episode);
+    episode.fileName = episode.filePath.section(QLatin1Char('/'), -1);
+    episode.resolution = q(spec.resolution);
+    if (spec.codec) episode.videoCodec = q(spec.codec);
+    if (spec.hdr) {
+        episode.isHdr = true;
+        episode.hdrFormat = q(spec.hdr);
+    }
+    episode.matchStatus = q(spec.status);
+    if (spec.status == std::string("Matched")) episode.matchConfidence = 90;
+    episode.seriesTvdbId = spec.tvdb;
+    return episode;
+}
+
+// A grouping built by hand: one show per show name, in the order first met.
+ShowGrouping groupingOf(const std::vector<EpisodeSpec>& specs) {
+    auto rows = std::make_shared<std::vector<LibraryEpisode>>();
+    for (const EpisodeSpec& spec : specs) rows->push_back(row(spec, static_cast<qint64>(rows->size()) + 1));
+    ShowGrouping grouping;
+    grouping.episodes = rows;
+    grouping.hdrValues = QStringList{q("HDR"), q("SDR")};
+    for (const LibraryEpisode& episode : *rows) {
+        const QString key = *episode.showName;
+        grouping.groups.keyOfPath.insert(episode.filePath, QStringLiteral("name:") + key.toLower());
+        grouping.groups.nameOfKey.insert(QStringLiteral("name:") + key.toLower(), key);
+        if (!grouping.showEpisodes.contains(key)) grouping.showKeys.push_back(key);
+        grouping.showEpisodes[key].push_back(&episode);
+        if (episode.videoCodec && !grouping.codecValues.contains(*episode.videoCodec))
+            grouping.codecValues << *episode.videoCodec;
+        if (episode.hdrFormat && !grouping.hdrValues.contains(*episode.hdrFormat))
+            grouping.hdrValues << *episode.hdrFormat;
+    }
+    return grouping;
+}
+
+const std::vector<EpisodeSpec> kLibrary = {
+    {"Severance", 1, 1, "2160p", "hevc", "DolbyVision"},
+    {"Severance", 1, 2, "720p", "hevc"},
+    {"andor", 1, 1, "1080p", "h264"},
+    {"Better Call Saul", 1, 1, "720p", nullptr},
+    {"Better Call Saul", 2, 1, "1080p", "hevc", "HDR10"},
+    {"Cobra Kai", 1, 1, "480p", "mpeg2video"},
+};
+
+QStringList keys(std::initializer_list<const char*> list) {
+    QStringList result;
+    for (const char* text : list) result << q(text);
+    return result;
+}
+
+const TvFilterControl* controlNamed(const std::vector<TvFilterControl>& controls, const char* label) {
+    for (const TvFilterControl& control : controls) {
+        if (control.label == q(label)) return &control;
+    }
+    return nullptr;
+}
+
+TEST(TvShowsPageStateTest, AnEmptyLibraryShowsNothingAndOffersNoStatusFilters) {
+    TvShowsPageState state;
+    state.setGrouping(groupingOf({}), {});
+    EXPECT_EQ(state.countsText(), q("Showing 0 of 0 shows"));
+    EXPECT_EQ(state.episodeCountText(), q("0 episodes"));
+    EXPECT_TRUE(state.visible().empty());
+    EXPECT_EQ(state.currentView(), TvPageView::list);
+    std::vector<QString> labels;
+    for (const TvFilterControl& control : state.filterControls()) labels.push_back(control.label);
+    EXPECT_EQ(labels, (std::vector<QString>{q("resolution"), q("codec"), q("HDR")}));
+}
+
+TEST(TvShowsPageStateTest, ShowsAreSortedByDisplayNameInAnyLetterCase) {
+    TvShowsPageState state;
+    state.setGrouping(groupingOf(kLibrary), {{q("Cobra Kai"), q("aaa Cobra Kai")}});
+    EXPECT_EQ(state.visibleKeys(), keys({"Cobra Kai", "andor", "Better Call Saul", "Severance"}));
+    EXPECT_EQ(state.countsText(), q("Showing 4 of 4 shows"));
+    EXPECT_EQ(state.episodeCountText(), q("6 episodes"));
+}
+
+struct EpisodeFilterCase {
+    const char* label;
+    const char* option;
+    QStringList visible;
+    const char* episodeCount;
+};
+
+void PrintTo(const EpisodeFilterCase& c, std::ostream* os) {
+    *os << c.label << "=" << c.option;
+}
+
+class TvEpisodeFilterTest : public ::testing::TestWithParam<EpisodeFilterCase> {};
+
+TEST_P(TvEpisodeFilterTest, KeepsTheShowsWithPassingEpisodesAndCountsThoseEpisodes) {
+    const EpisodeFilterCase& c = GetParam();
+    TvShowsPageState state;
+    state.setGrouping(groupingOf(kLibrary), {});
+    state.chooseFilter(q(c.label), q(c.option));
+    EXPECT_EQ(state.visibleKeys(), c.visible);
+    EXPECT_EQ(state.episodeCountText(), q(c.episodeCount));
+    EXPECT_EQ(state.countsText(), QStringLiteral("Showing %1 of 4 shows").arg(c.visible.size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TvEpisodeFilterTest,
+    ::testing::Values(EpisodeFilterCase{"resolution", "720p", keys({"Better Call Saul", "Severance"}), "2 episodes"},
+                      EpisodeFilterCase{"resolution", "4K", {}, "0 episodes"},
+                      // The bar offers only the codecs the files have: a choice it
+                      // cannot show hides nothing.
+                      EpisodeFilterCase{"codec", "Unknown",
+                                        keys({"andor", "Better Call Saul", "Cobra Kai", "Severance"}), "6 episodes"},
+                      EpisodeFilterCase{"codec", "hevc", keys({"Better Call Saul", "Severance"}), "3 episodes"},
+                      EpisodeFilterCase{"HDR", "HDR", keys({"Better Call Saul", "Severance"}), "2 episodes"},
+                      EpisodeFilterCase{"HDR", "SDR", keys({"andor", "Better Call Saul", "Cobra Kai", "Severance"}),
+                                        "4 episodes"},
+                      EpisodeFilterCase{"HDR", "HDR10", keys({"Better Call Saul"}), "1 episodes"}));
+
+TEST(TvShowsPageStateTest, AnEpisodeFilterNarrowsTheEpisodesOfEachShow) {
+    TvShowsPageState state;
+    state.setGrouping(groupingOf(kLibrary), {});
+    state.chooseFilter(q("resolution"), q("720p"));
+    const ShowCardData card = state.showCard(q("Severance"));
+    ASSERT_EQ(card.episodes.size(), 1u);
+    EXPECT_EQ(card.episodes[0]->resolution, q("720p"));
+    EXPECT_TRUE(state.episodesOf(q("andor")).empty());
+}
+
+TEST(TvShowsPageStateTest, SearchFindsTheDisplayNameOrElseTheKey) {
+    TvShowsPageState state;
+    state.setGrouping(groupingOf(kLibrary), {{q("andor"), q("Star Wars Rebellion")}});
+    state.setSearchText(q("STAR"));
+    EXPECT_EQ(state.visibleKeys(), keys({"andor"}));
+    state.setSearchText(q("AnDo"));
+    EXPECT_EQ(state.visibleKeys(), keys({"andor"}));
+    state.setSearchText(q("call s"));
+    EXPECT_EQ(state.visibleKeys(), keys({"Better Call Saul"}));
+    state.setSearchText(q("zzz"));
+    EXPECT_TRUE(state.visibleKeys().isEmpty());
+    EXPECT_EQ(state.countsText(), q("Showing 0 of 4 shows"));
+}
+
+TEST(TvShowsPageStateTest, SelectAllVisibleLeavesHiddenSelectedShowsAlone) {
+    TvShowsPageState state;
+    state.setGrouping(groupingOf(kLibrary), {});
+    EXPECT_EQ(state.showTickState(), TickState::none);
+    state.toggleShowSelected(q("Cobra Kai"));
+    state.setSearchText(q("s"));  // Severance, Better Call Saul
+    EXPECT_EQ(state.showTickState(), TickState::some);
+
+    state.pressSelectAllVisible();
+    EXPECT_EQ(state.selectedShows(), (QSet<QString>{q("Cobra Kai"), q("Better Call Saul"), q("Severance")}));
+    EXPECT_EQ(state.showTickState(), TickState::all);
+    EXPECT_EQ(state.showsForBulkAction(), keys({"Better Call Saul", "Severance"}));
+
+    state.pressSelectAllVisible();
+    EXPECT_EQ(state.selectedShows(), QSet<QString>{q("Cobra Kai")});
+    state.toggleShowSelected(q("Cobra Kai"));
+    EXPECT_EQ(state.showTickState(), TickState::none);
+}
+
+TEST(TvShowsPageStateTest, ABulkActionTakesTheVisibleSelectedShowsAndKeepsWhatItHandsBack) {
+    TvShowsPageState state;
+    state.setGrouping(groupingOf(kLibrary), {});
+    for (const char* key : {"andor", "Severance", "Cobra Kai"}) state.toggleShowSelected(q(key));
+    state.chooseFilter(q("resolution"), q("720p"));  // hides andor and Cobra Kai
+    const QStringList taken = state.showsForBulkAction();
+    EXPECT_EQ(taken, keys({"Severance"}));
+    EXPECT_EQ(state.episodesOfShows(taken).size(), 2u) << "every episode of the show, filters aside";
+
+    state.finishBulkAction(taken, keys({"Severance", "Gone Show"}));
+    EXPECT_EQ(state.selectedShows(), (QSet<QString>{q("andor"), q("Cobra Kai"), q("Severance")}));
+    state.finishBulkAction(taken);
+    EXPECT_EQ(state.selectedShows(), (QSet<QString>{q("andor"), q("Cobra Kai")}));
+}
+
+TEST(TvShowsPageStateTest, ANewEpisodeListPrunesBothSelections) {
+    TvShowsPageState state;
+    ShowGrouping first = groupingOf(kLibrary);
+    const QString keptPath = first.showEpisodes.value(q("Severance"))[0]->filePath;
+    const QString lostPath = first.showEpisodes.value(q("andor"))[0]->filePath;
+    state.setGrouping(first, {});
+    state.toggleShowSelected(q("andor"));
+    state.toggleShowSelected(q("Severance"));
+    state.toggleEpisodeSelected(keptPath);
+    state.toggleEpisodeSelected(lostPath);
+
+    // The same delivery again prunes nothing; nor does an empty one.
+    state.setGrouping(first, {});
+    state.setGrouping(groupingOf({}), {});
+    EXPECT_EQ(state.selectedShows().size(), 2);
+
+    std::vector<EpisodeSpec> without(kLibrary.begin(), kLibrary.end());
+    std::erase_if(without, [](const EpisodeSpec& spec) { return spec.show == std::string("andor"); });
+    state.setGrouping(groupingOf(without), {});
+    EXPECT_EQ(state.selectedShows(), QSet<QString>{q("Severance")});
+    EXPECT_EQ(state.selectedEpisodePaths(), QSet<QString>{keptPath});
+}
+
+TEST(TvShowsPageStateTest, MatchStatusFilterSplitsShowsNeedingADecisionFromMatchedOnes) {
+    std::vector<EpisodeSpec> library = kLibrary;
+    library.push_back({"andor", 1, 2, "1080p", "h264", nullptr, "Mismatch"});
+    library.push_back({"Cobra Kai", 1, 2, "480p", "mpeg2video", nullptr, "Unknown"});
+    library[5].status = "Unknown";
+    TvShowsPageState state;
+    state.setGrouping(groupingOf(library), {});
+    const TvFilterControl* status = controlNamed(state.filterControls(), "match status");
+    ASSERT_NE(status, nullptr);
+    EXPECT_EQ(status->options, (QStringList{q("All"), q("Needs a match decision (1)"), q("Matched (2)")}));
+    EXPECT_EQ(status->value, q("All"));
+
+    state.chooseFilter(q("match status"), q("Needs a match decision (1)"));
+    EXPECT_EQ(state.visibleKeys(), keys({"andor"}));
+    EXPECT_EQ(controlNamed(state.filterControls(), "match status")->value, q("Needs a match decision (1)"));
+    state.chooseFilter(q("match status"), q("Matched (2)"));
+    EXPECT_EQ(state.visibleKeys(), keys({"Better Call Saul", "Severance"}));
+
+    // Once no show needs a decision, the choice is not shown and hides nothing.
+    state.chooseFilter(q("match status"), q("Needs a match decision (1)"));
+    library[6].status = "Matched";
+    state.setGrouping(groupingOf(library), {});
+    EXPECT_EQ(state.visibleKeys(), keys({"andor", "Better Call Saul", "Cobra Kai", "Severance"}));
+    EXPECT_EQ(controlNamed(state.filterControls(), "match status")->value, q("All"));
+}
+
+TEST(TvShowsPageStateTest, ACodecChoiceNoFileHasAnyMoreHidesNothing) {
+    TvShowsPageState state;
+    state.setGrouping(groupingOf(kLibrary), {});
+    state.chooseFilter(q("codec"), q("mpeg2video"));
+    EXPECT_EQ(state.visibleKeys(), keys({"Cobra Kai"}));
+    std::vector<EpisodeSpec> without(kLibrary.begin(), kLibrary.end() - 1);
+    state.setGrouping(groupingOf(without), {});
+    EXPECT_EQ(state.visibleKeys().size(), 3);
+    EXPECT_EQ(controlNamed(state.filterControls(), "codec")->value, q("All"));
+    EXPECT_EQ(controlNamed(state.filterControls(), "codec")->options, (QStringList{q("hevc"), q("h264")}));
+}
+
+TEST(TvShowsPageStateTest, DuplicatesAreCountedPerShowAndFilterTheList) {
+    TvShowsPageState state;
+    const ShowGrouping grouping = groupingOf(kLibrary);
+    const QString saulPath = grouping.showEpisodes.value(q("Better Call Saul"))[1]->filePath;
+    state.setGrouping(grouping, {});
+    EXPECT_EQ(controlNamed(state.filterControls(), "duplicate status"), nullptr);
+    state.chooseFilter(q("duplicate status"), q("Duplicates only (1)"));
+    EXPECT_EQ(state.visibleKeys().size(), 4) << "no duplicates: the choice hides nothing";
+
+    state.setDuplicates({{saulPath, 2}, {q("/elsewhere/copy.mkv"), 2}});
+    EXPECT_EQ(state.duplicatesPerShow(), (QHash<QString, int>{{q("Better Call Saul"), 1}}));
+    EXPECT_EQ(state.visibleKeys(), keys({"Better Call Saul"}));
+    const TvFilterControl* control = controlNamed(state.filterControls(), "duplicate status");
+    ASSERT_NE(control, nullptr);
+    EXPECT_EQ(control->value, q("Duplicates only (1)"));
+    EXPECT_EQ(state.showCard(q("Better Call Saul")).duplicatedEpisodes, 1);
+}
+
+TEST(TvShowsPageStateTest, MissingCountsAreTakenOnceFromTheLastCheck) {
+    const auto reportWith = [](qint64 tvdb, int missing) {
+        MissingEpisodeReport report;
+        SeriesCheckSummary summary;
+        summary.name = q("Severance");
+        summary.seriesTvdbId = tvdb;
+        summary.status = SeriesCheckStatus::hasMissing;
+        summary.fileCount = 2;
+        summary.missingCount = missing;
+        report.summaries.push_back(summary);
+        return report;
+    };
+    LastMissingEpisodeReport reports;
+    reports.storeCheck(reportWith(371980, 4), QDateTime::currentDateTimeUtc());
+    TvShowsPageState state(&reports);
+    state.setGrouping(groupingOf({}), {});
+    std::vector<EpisodeSpec> library = kLibrary;
+    library[1].tvdb = 371980;  // the first episode of the show has no series id
+    state.setGrouping(groupingOf(library), {});
+    EXPECT_EQ(state.showCard(q("Severance")).missingEpisodes, 4);
+    EXPECT_EQ(state.showCard(q("andor")).missingEpisodes, 0) << "no episode with a series id";
+
+    reports.storeCheck(reportWith(371980, 9), QDateTime::currentDateTimeUtc());
+    state.setGrouping(groupingOf(library), {});
+    EXPECT_EQ(state.showCard(q("Severance")).missingEpisodes, 4) << "a later check is not taken over";
+}
+
+TEST(TvShowsPageStateTest, AShowCardSumsItsPresentEpisodes) {
+    std::vector<EpisodeSpec> library = {
+        {"Dark", 1, 1, "1080p", "hevc", nullptr, "Matched", 5},
+        {"Dark", 1, 2, "1080p", "hevc", nullptr, "Matched", 7},
+        {"Dark", 1, 3, "1080p", "hevc", nullptr, "Matched", 7},
+        {"Dark", 1, 4, "1080p", "hevc", nullptr, "Matched", 5},
+    };
+    ShowGrouping grouping = groupingOf(library);
+    auto rows = std::const_pointer_cast<std::vector<LibraryEpisode>>(grouping.episodes);
+    (*rows)[0].seriesTmdbId = 70;
+    (*rows)[2].isMissing = true;
+    TvShowsPageState state;
+    state.setGrouping(std::move(grouping), {{q("Dark"), q("Dark (2017)")}});
+    state.setAttentionPaths({(*rows)[1].filePath, (*rows)[2].filePath}, {(*rows)[3].filePath});
+    state.toggleShowSelected(q("Dark"));
+    const ShowCardData card = state.showCard(q("Dark"));
+    EXPECT_EQ(card.displayName, q("Dark (2017)"));
+    EXPECT_EQ(card.seriesTvdbId, 5) << "a tie goes to the id met first";
+    EXPECT_EQ(card.seriesTmdbId, 70);
+    EXPECT_EQ(card.attention, (AttentionFlags{3, 0, 1, 1})) << "the missing third episode adds nothing";
+    EXPECT_EQ(card.statusLabel, std::nullopt);
+    EXPECT_TRUE(card.selected);
+    EXPECT_EQ(card.episodes.size(), 4u);
+}
+
+TEST(TvShowsPageStateTest, OpeningAShowAndAnEpisodeChoosesTheView) {
+    TvShowsPageState state;
+    ShowGrouping grouping = groupingOf(kLibrary);
+    const qint64 severanceEpisode = grouping.showEpisodes.value(q("Severance"))[1]->id;
+    const qint64 andorEpisode = grouping.showEpisodes.value(q("andor"))[0]->id;
+    state.setGrouping(grouping, {});
+    state.openShow(q("Severance"));
+    EXPECT_EQ(state.currentView(), TvPageView::showPage);
+    state.openEpisode(andorEpisode);
+    EXPECT_EQ(state.currentView(), TvPageView::showPage) << "an episode of another show opens no details";
+    state.openEpisode(severanceEpisode);
+    EXPECT_EQ(state.currentView(), TvPageView::details);
+    EXPECT_EQ(state.openEpisodeRow()->id, severanceEpisode);
+
+    // Filtered out, the show gives way to the list but stays open.
+    state.chooseFilter(q("resolution"), q("480p"));
+    EXPECT_EQ(state.currentView(), TvPageView::list);
+    EXPECT_EQ(state.openShowKey(), q("Severance"));
+    state.chooseFilter(q("resolution"), q("All"));
+    EXPECT_EQ(state.currentView(), TvPageView::details);
+    state.closeEpisode();
+    EXPECT_EQ(state.currentView(), TvPageView::showPage);
+}
+
+TEST(TvShowsPageStateTest, FoldedSeasonsStartFromTheSettingAndAreForgottenWhenItChanges) {
+    TvShowsPageState state;
+    state.setSeasonsStartCollapsed(true);
+    state.setGrouping(groupingOf(kLibrary), {});
+    state.openShow(q("Better Call Saul"));
+    EXPECT_EQ(state.showPageView().folded, (QSet<int>{1, 2}));
+    state.toggleSeasonFolded(2);
+    EXPECT_EQ(state.showPageView().folded, QSet<int>{1});
+    state.openShow(q("Severance"));
+    EXPECT_EQ(state.showPageView().folded, QSet<int>()) << "one season folds nothing";
+
+    state.setSeasonsStartCollapsed(true);
+    EXPECT_EQ(state.collapsedSeasons().value(q("Better Call Saul")), QSet<int>{1});
+    state.setSeasonsStartCollapsed(false);
+    EXPECT_TRUE(state.collapsedSeasons().isEmpty());
+    state.openShow(q("Better Call Saul"));
+    EXPECT_EQ(state.showPageView().folded, QSet<int>());
+    state.collapseAllSeasons();
+    EXPECT_EQ(state.showPageView().folded, (QSet<int>{1, 2}));
+    state.expandAllSeasons();
+    EXPECT_EQ(state.showPageView().folded, QSet<int>());
+}
+
+TEST(TvShowsPageStateTest, LeavingTheShowPageResetsItsFiltersAndKeepsFoldedSeasons) {
+    TvShowsPageState state;
+    ShowGrouping grouping = groupingOf(kLibrary);
+    const QString path = grouping.showEpisodes.value(q("Better Call Saul"))[0]->filePath;
+    state.setGrouping(grouping, {});
+    state.openShow(q("Better Call Saul"));
+    EXPECT_EQ(state.showPageView().folded, (QSet<int>{1, 2})) << "the setting is on until read otherwise";
+    state.chooseShowPageFilter(kSeasonFilterLabel, q("Season 2"));
+    state.chooseShowPageFilter(kStatusFilterLabel, q("Needs a match decision (0)"));
+    state.toggleEpisodeSelected(path);
+    EXPECT_TRUE(state.leavingAsksAboutSelection());
+
+    state.leaveShowPage(true);
+    EXPECT_EQ(state.openShowKey(), std::nullopt);
+    EXPECT_EQ(state.showPageChoices().seasonFilter, q("All"));
+    EXPECT_FALSE(state.showPageChoices().needsDecisionOnly);
+    EXPECT_EQ(state.selectedEpisodePaths(), QSet<QString>{path});
+    EXPECT_EQ(state.collapsedSeasons().value(q("Better Call Saul")), (QSet<int>{1, 2}));
+
+    state.openShow(q("Better Call Saul"));
+    state.leaveShowPage(false);
+    EXPECT_TRUE(state.selectedEpisodePaths().isEmpty());
+    EXPECT_FALSE(state.leavingAsksAboutSelection());
+}
+
+TEST(TvShowsPageStateTest, SelectAllEpisodesActsOnTheVisibleEpisodesOfTheOpenShow) {
+    TvShowsPageState state;
+    state.setSeasonsStartCollapsed(false);
+    ShowGrouping grouping = groupingOf(kLibrary);
+    const QString other = grouping.showEpisodes.value(q("andor"))[0]->filePath;
+    state.setGrouping(grouping, {});
+    state.toggleEpisodeSelected(other);
+    state.openShow(q("Better Call Saul"));
+    EXPECT_EQ(state.showPageView().selectAll, TickState::some);
+    state.chooseShowPageFilter(kSeasonFilterLabel, q("Season 2"));
+    state.pressSelectAllEpisodes();
+    EXPECT_EQ(state.selectedEpisodePaths().size(), 2);
+    EXPECT_EQ(state.showPageView().selectAll, TickState::all);
+    state.pressSelectAllEpisodes();
+    EXPECT_EQ(state.selectedEpisodePaths(), QSet<QString>{other});
+}
+
+TEST(TvShowsPageStateTest, RemovingEveryEpisodeOfTheShowClosesItsPage) {
+    TvShowsPageState state;
+    state.setGrouping(groupingOf(kLibrary), {});
+    state.openShow(q("Severance"));
+    state.toggleEpisodeSelected(state.episodesOf(q("Severance"))[0]->filePath);
+    state.finishEpisodeRemoval(1, 2);
+    EXPECT_TRUE(state.selectedEpisodePaths().isEmpty());
+    EXPECT_EQ(state.currentView(), TvPageView::showPage);
+    state.finishEpisodeRemoval(2, 2);
+    EXPECT_EQ(state.currentView(), TvPageView::list);
+    EXPECT_EQ(state.openShowKey(), std::nullopt);
+}
 
 }  // namespace

@@ -1,0 +1,165 @@
+#include "app/library/tvshows/show_page_view.h"
+
+#include "app/library/tvshows/episode_text.h"
+#include "app/library/tvshows/show_facts.h"
+
+#include <QLocale>
+
+#include <algorithm>
+
+namespace vlx {
+
+namespace {
+
+QString needsDecisionOption(int count) {
+    return QStringLiteral("Needs a match decision (%1)").arg(count);
+}
+
+QString duplicatesOption(int count) {
+    return QStringLiteral("Duplicates only (%1)").arg(count);
+}
+
+TickState selectAllState(const std::vector<const LibraryEpisode*>& visible, const QSet<QString>& selectedPaths) {
+    if (!visible.empty() && std::all_of(visible.begin(), visible.end(), [&](const LibraryEpisode* episode) {
+            return selectedPaths.contains(episode->filePath);
+        })) {
+        return TickState::all;
+    }
+    return selectedPaths.isEmpty() ? TickState::none : TickState::some;
+}
+
+}  // namespace
+
+int seasonOf(const LibraryEpisode& episode) {
+    return static_cast<int>(episode.season.value_or(0));
+}
+
+std::vector<const LibraryEpisode*> sortShowEpisodes(std::vector<const LibraryEpisode*> episodes) {
+    std::stable_sort(episodes.begin(), episodes.end(), [](const LibraryEpisode* left, const LibraryEpisode* right) {
+        const int leftSeason = seasonOf(*left);
+        const int rightSeason = seasonOf(*right);
+        if (leftSeason != rightSeason) return leftSeason < rightSeason;
+        return left->episode.value_or(0) < right->episode.value_or(0);
+    });
+    return episodes;
+}
+
+QList<int> seasonsOf(const std::vector<const LibraryEpisode*>& episodes) {
+    QSet<int> distinct;
+    for (const LibraryEpisode* episode : episodes) distinct.insert(seasonOf(*episode));
+    QList<int> seasons(distinct.begin(), distinct.end());
+    std::sort(seasons.begin(), seasons.end());
+    return seasons;
+}
+
+QSet<int> initialFoldedSeasons(const QList<int>& seasons, bool seasonsStartCollapsed) {
+    if (!seasonsStartCollapsed || seasons.size() < 2) return {};
+    return QSet<int>(seasons.begin(), seasons.end());
+}
+
+std::vector<ShowPageRow> groupEpisodesBySeason(const std::vector<const LibraryEpisode*>& visible,
+                                               const QSet<int>& folded) {
+    std::vector<ShowPageRow> rows;
+    if (seasonsOf(visible).size() < 2) {
+        rows.reserve(visible.size());
+        for (const LibraryEpisode* episode : visible) rows.push_back({std::nullopt, episode});
+        return rows;
+    }
+    // Specials come after every numbered season.
+    std::vector<const LibraryEpisode*> ordered;
+    ordered.reserve(visible.size());
+    std::copy_if(visible.begin(), visible.end(), std::back_inserter(ordered),
+                 [](const LibraryEpisode* episode) { return seasonOf(*episode) != 0; });
+    std::copy_if(visible.begin(), visible.end(), std::back_inserter(ordered),
+                 [](const LibraryEpisode* episode) { return seasonOf(*episode) == 0; });
+    QHash<int, int> countOfSeason;
+    for (const LibraryEpisode* episode : ordered) ++countOfSeason[seasonOf(*episode)];
+
+    std::optional<int> previous;
+    for (const LibraryEpisode* episode : ordered) {
+        const int season = seasonOf(*episode);
+        if (previous != season) rows.push_back({SeasonHeader{season, countOfSeason.value(season)}, nullptr});
+        previous = season;
+        if (!folded.contains(season)) rows.push_back({std::nullopt, episode});
+    }
+    return rows;
+}
+
+ShowPageView buildShowPageView(const QString& showKey, const std::vector<const LibraryEpisode*>& showEpisodes,
+                               const QSet<int>& folded, const ShowPageChoices& choices,
+                               const DuplicatesIndex& duplicates, const QSet<QString>& selectedPaths) {
+    ShowPageView view;
+    view.showKey = showKey;
+    view.episodes = sortShowEpisodes(showEpisodes);
+    view.seasons = seasonsOf(view.episodes);
+    view.folded = folded;
+    view.seasonControls = view.seasons.size() >= 2;
+    view.collapseAllEnabled = std::any_of(view.seasons.begin(), view.seasons.end(),
+                                          [&folded](int season) { return !folded.contains(season); });
+    view.expandAllEnabled = !folded.isEmpty();
+
+    const QStringList seasonOptions = seasonFilterOptions(QSet<int>(view.seasons.begin(), view.seasons.end()));
+    // A season chosen on another show does not narrow this one.
+    if (seasonOptions.contains(choices.seasonFilter)) view.seasonFilter = choices.seasonFilter;
+
+    QStringList paths;
+    paths.reserve(static_cast<qsizetype>(view.episodes.size()));
+    for (const LibraryEpisode* episode : view.episodes) {
+        paths << episode->filePath;
+        if (episodeAwaitsMatchDecision(*episode)) ++view.decisionCount;
+    }
+    view.duplicatedCount = countDuplicatedPaths(duplicates, paths);
+    const bool duplicatesOnly = choices.duplicatesOnly && view.duplicatedCount > 0;
+
+    for (const LibraryEpisode* episode : view.episodes) {
+        if (view.seasonFilter != kAllChoice && seasonLabel(seasonOf(*episode)) != view.seasonFilter) continue;
+        if (duplicatesOnly && !duplicates.contains(episode->filePath)) continue;
+        if (choices.needsDecisionOnly && !episodeAwaitsMatchDecision(*episode)) continue;
+        view.visible.push_back(episode);
+    }
+    view.rows = groupEpisodesBySeason(view.visible, folded);
+    view.selectAll = selectAllState(view.visible, selectedPaths);
+
+    if (view.seasonControls) view.filters.push_back({kSeasonFilterLabel, view.seasonFilter, seasonOptions, kAllChoice});
+    view.filters.push_back({kStatusFilterLabel,
+                            choices.needsDecisionOnly ? needsDecisionOption(view.decisionCount) : kAllChoice,
+                            {kAllChoice, needsDecisionOption(view.decisionCount)},
+                            kAllChoice});
+    if (view.duplicatedCount > 0) {
+        view.filters.push_back({kDuplicateStatusFilterLabel,
+                                duplicatesOnly ? duplicatesOption(view.duplicatedCount) : kAllChoice,
+                                {kAllChoice, duplicatesOption(view.duplicatedCount)},
+                                kAllChoice});
+    }
+    const QLocale english(QLocale::English);
+    view.countsText = QStringLiteral("Showing %1 of %2 episodes")
+                          .arg(english.toString(static_cast<qlonglong>(view.visible.size())),
+                               english.toString(static_cast<qlonglong>(view.episodes.size())));
+    return view;
+}
+
+void chooseShowPageFilter(ShowPageChoices& choices, const QString& label, const QString& option) {
+    if (label == kSeasonFilterLabel) {
+        choices.seasonFilter = option;
+    } else if (label == kStatusFilterLabel) {
+        choices.needsDecisionOnly = option != kAllChoice;
+    } else if (label == kDuplicateStatusFilterLabel) {
+        choices.duplicatesOnly = option != kAllChoice;
+    }
+}
+
+QString seasonEpisodeCountText(int count) {
+    return count == 1 ? QStringLiteral("1 episode") : QStringLiteral("%1 episodes").arg(count);
+}
+
+QString keepSelectionQuestion(int selectedCount) {
+    const bool one = selectedCount == 1;
+    return QStringLiteral(
+               "%1%2 still selected in this show. Keeping the selection means a bulk action elsewhere "
+               "still applies to %3.")
+        .arg(selectedCount)
+        .arg(one ? QStringLiteral(" episode is") : QStringLiteral(" episodes are"))
+        .arg(one ? QStringLiteral("it") : QStringLiteral("them"));
+}
+
+}  // namespace vlx

@@ -1,0 +1,238 @@
+#include "app/library/tvshows/show_page_view.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+
+namespace {
+
+using namespace vlx;
+
+QString q(const char* text) {
+    return QString::fromUtf8(text);
+}
+
+// Episodes of one show, written "<season>x<episode>" with "-" for no number;
+// the rows live as long as the fixture.
+class ShowEpisodesFixture {
+public:
+    const LibraryEpisode* add(std::optional<qint64> season, std::optional<qint64> episode,
+                              const char* status = "Matched") {
+        LibraryEpisode& row = rows_.emplace_back();
+        row.id = static_cast<qint64>(rows_.size());
+        row.season = season;
+        row.episode = episode;
+        row.matchStatus = q(status);
+        row.filePath = QStringLiteral("/tv/Show/%1x%2.mkv")
+                           .arg(season ? QString::number(*season) : QStringLiteral("-"),
+                                episode ? QString::number(*episode) : QStringLiteral("-"));
+        row.fileName = row.filePath.section(QLatin1Char('/'), -1);
+        episodes_.push_back(&row);
+        return &row;
+    }
+    const std::vector<const LibraryEpisode*>& episodes() const { return episodes_; }
+
+private:
+    std::deque<LibraryEpisode> rows_;
+    std::vector<const LibraryEpisode*> episodes_;
+};
+
+// A row as text: "[S1 2]" for a season header with two episodes, else the
+// episode's "<season>x<episode>".
+std::vector<QString> rowTexts(const std::vector<ShowPageRow>& rows) {
+    std::vector<QString> texts;
+    for (const ShowPageRow& row : rows) {
+        if (row.isHeader()) {
+            texts.push_back(QStringLiteral("[S%1 %2]").arg(row.header->season).arg(row.header->episodeCount));
+        } else {
+            texts.push_back(row.episode->fileName.chopped(4));
+        }
+    }
+    return texts;
+}
+
+std::vector<QString> texts(std::initializer_list<const char*> list) {
+    std::vector<QString> result;
+    for (const char* text : list) result.push_back(q(text));
+    return result;
+}
+
+const TvFilterControl* filterNamed(const ShowPageView& view, const QString& label) {
+    for (const TvFilterControl& control : view.filters) {
+        if (control.label == label) return &control;
+    }
+    return nullptr;
+}
+
+// --- Rows ------------------------------------------------------------------
+
+TEST(GroupEpisodesBySeasonTest, OneSeasonGivesTheEpisodesWithoutHeadersEvenWhenFolded) {
+    ShowEpisodesFixture show;
+    show.add(2, 1);
+    show.add(2, 2);
+    EXPECT_EQ(rowTexts(groupEpisodesBySeason(show.episodes(), {2})), texts({"2x1", "2x2"}));
+}
+
+TEST(GroupEpisodesBySeasonTest, SpecialsComeLastAndFoldedSeasonsKeepOnlyTheirHeader) {
+    ShowEpisodesFixture show;
+    show.add(0, 1);
+    show.add(std::nullopt, std::nullopt);
+    show.add(1, 1);
+    show.add(1, 2);
+    show.add(2, 1);
+    EXPECT_EQ(rowTexts(groupEpisodesBySeason(show.episodes(), {})),
+              texts({"[S1 2]", "1x1", "1x2", "[S2 1]", "2x1", "[S0 2]", "0x1", "-x-"}));
+    EXPECT_EQ(rowTexts(groupEpisodesBySeason(show.episodes(), {1, 0})), texts({"[S1 2]", "[S2 1]", "2x1", "[S0 2]"}));
+}
+
+TEST(ShowPageViewTest, SortsBySeasonThenEpisodeWithNoneAsZero) {
+    ShowEpisodesFixture show;
+    show.add(2, 1);
+    show.add(1, 10);
+    show.add(1, std::nullopt);
+    show.add(std::nullopt, 3);
+    show.add(1, 2);
+    const ShowPageView view = buildShowPageView(q("Show"), show.episodes(), {}, {}, {}, {});
+    std::vector<QString> order;
+    for (const LibraryEpisode* episode : view.episodes) order.push_back(episode->fileName.chopped(4));
+    EXPECT_EQ(order, texts({"-x3", "1x-", "1x2", "1x10", "2x1"}));
+    EXPECT_EQ(view.seasons, (QList<int>{0, 1, 2}));
+}
+
+// --- Folding ---------------------------------------------------------------
+
+TEST(ShowPageViewTest, ShowsStartFoldedOnlyWithTheSettingAndTwoSeasonsOrMore) {
+    EXPECT_EQ(initialFoldedSeasons({1, 2, 0}, true), (QSet<int>{0, 1, 2}));
+    EXPECT_EQ(initialFoldedSeasons({1, 2}, false), QSet<int>());
+    EXPECT_EQ(initialFoldedSeasons({3}, true), QSet<int>());
+}
+
+TEST(ShowPageViewTest, AFullyFoldedShowListsOnlyHeadersButCountsEveryEpisode) {
+    ShowEpisodesFixture show;
+    show.add(1, 1);
+    show.add(1, 2);
+    show.add(2, 1);
+    const ShowPageView view = buildShowPageView(q("Show"), show.episodes(), {1, 2}, {}, {}, {});
+    EXPECT_EQ(rowTexts(view.rows), texts({"[S1 2]", "[S2 1]"}));
+    EXPECT_EQ(view.countsText, q("Showing 3 of 3 episodes"));
+    EXPECT_TRUE(view.seasonControls);
+    EXPECT_FALSE(view.collapseAllEnabled);
+    EXPECT_TRUE(view.expandAllEnabled);
+
+    const ShowPageView open = buildShowPageView(q("Show"), show.episodes(), {}, {}, {}, {});
+    EXPECT_TRUE(open.collapseAllEnabled);
+    EXPECT_FALSE(open.expandAllEnabled);
+}
+
+TEST(ShowPageViewTest, OneSeasonOffersNoSeasonControls) {
+    ShowEpisodesFixture show;
+    show.add(4, 1);
+    show.add(4, 2);
+    const ShowPageView view = buildShowPageView(q("Show"), show.episodes(), {4}, {}, {}, {});
+    EXPECT_FALSE(view.seasonControls);
+    EXPECT_EQ(filterNamed(view, kSeasonFilterLabel), nullptr);
+    EXPECT_EQ(rowTexts(view.rows), texts({"4x1", "4x2"}));
+}
+
+// --- Filters ---------------------------------------------------------------
+
+TEST(ShowPageViewTest, SeasonFilterNarrowsToOneSeasonWithoutHeaders) {
+    ShowEpisodesFixture show;
+    show.add(0, 1);
+    show.add(1, 1);
+    show.add(2, 1);
+    show.add(2, 2);
+    ShowPageChoices choices;
+    choices.seasonFilter = q("Season 2");
+    const ShowPageView view = buildShowPageView(q("Show"), show.episodes(), {}, choices, {}, {});
+    EXPECT_EQ(rowTexts(view.rows), texts({"2x1", "2x2"}));
+    EXPECT_EQ(view.countsText, q("Showing 2 of 4 episodes"));
+    const TvFilterControl* season = filterNamed(view, kSeasonFilterLabel);
+    ASSERT_NE(season, nullptr);
+    EXPECT_EQ(season->value, q("Season 2"));
+    EXPECT_EQ(season->options, (QStringList{q("All"), q("Season 1"), q("Season 2"), q("Specials")}));
+
+    choices.seasonFilter = q("Specials");
+    EXPECT_EQ(rowTexts(buildShowPageView(q("Show"), show.episodes(), {}, choices, {}, {}).rows), texts({"0x1"}));
+}
+
+TEST(ShowPageViewTest, ASeasonFilterThisShowCannotOfferActsAsAll) {
+    ShowEpisodesFixture show;
+    show.add(1, 1);
+    show.add(2, 1);
+    ShowPageChoices choices;
+    choices.seasonFilter = q("Season 7");
+    const ShowPageView view = buildShowPageView(q("Show"), show.episodes(), {}, choices, {}, {});
+    EXPECT_EQ(view.seasonFilter, q("All"));
+    EXPECT_EQ(view.visible.size(), 2u);
+}
+
+TEST(ShowPageViewTest, StatusFilterKeepsEpisodesAwaitingADecision) {
+    ShowEpisodesFixture show;
+    show.add(1, 1, "Matched");
+    show.add(1, 2, "Unmatched");
+    show.add(1, 3, "Suspect");
+    show.add(1, 4, "Unknown");
+    ShowPageChoices choices;
+    ShowPageView view = buildShowPageView(q("Show"), show.episodes(), {}, choices, {}, {});
+    EXPECT_EQ(view.decisionCount, 2);
+    const TvFilterControl* status = filterNamed(view, kStatusFilterLabel);
+    ASSERT_NE(status, nullptr);
+    EXPECT_EQ(status->options, (QStringList{q("All"), q("Needs a match decision (2)")}));
+    EXPECT_EQ(status->value, q("All"));
+
+    chooseShowPageFilter(choices, kStatusFilterLabel, q("Needs a match decision (2)"));
+    view = buildShowPageView(q("Show"), show.episodes(), {}, choices, {}, {});
+    EXPECT_EQ(rowTexts(view.rows), texts({"1x2", "1x3"}));
+    EXPECT_EQ(filterNamed(view, kStatusFilterLabel)->value, q("Needs a match decision (2)"));
+}
+
+TEST(ShowPageViewTest, DuplicateFilterAppearsOnlyWithDuplicatedEpisodes) {
+    ShowEpisodesFixture show;
+    const LibraryEpisode* first = show.add(1, 1);
+    show.add(1, 2);
+    ShowPageChoices choices;
+    choices.duplicatesOnly = true;
+    const DuplicatesIndex elsewhere{{q("/tv/Other/1x1.mkv"), 2}};
+    ShowPageView view = buildShowPageView(q("Show"), show.episodes(), {}, choices, elsewhere, {});
+    EXPECT_EQ(filterNamed(view, kDuplicateStatusFilterLabel), nullptr);
+    EXPECT_EQ(view.visible.size(), 2u) << "a duplicates-only choice with no duplicates hides nothing";
+
+    const DuplicatesIndex duplicates{{first->filePath, 3}};
+    view = buildShowPageView(q("Show"), show.episodes(), {}, choices, duplicates, {});
+    const TvFilterControl* control = filterNamed(view, kDuplicateStatusFilterLabel);
+    ASSERT_NE(control, nullptr);
+    EXPECT_EQ(control->value, q("Duplicates only (1)"));
+    EXPECT_EQ(rowTexts(view.rows), texts({"1x1"}));
+}
+
+// --- Selection -------------------------------------------------------------
+
+TEST(ShowPageViewTest, SelectAllReadsTheSelectionOfTheVisibleEpisodes) {
+    ShowEpisodesFixture show;
+    const LibraryEpisode* first = show.add(1, 1);
+    const LibraryEpisode* second = show.add(1, 2);
+    const auto tick = [&](const QSet<QString>& selected) {
+        return buildShowPageView(q("Show"), show.episodes(), {}, {}, {}, selected).selectAll;
+    };
+    EXPECT_EQ(tick({}), TickState::none);
+    EXPECT_EQ(tick({first->filePath}), TickState::some);
+    EXPECT_EQ(tick({first->filePath, second->filePath}), TickState::all);
+    EXPECT_EQ(tick({q("/tv/Other Show/S01E01.mkv")}), TickState::some)
+        << "episodes of another show selected and none of this one";
+}
+
+// --- Texts -----------------------------------------------------------------
+
+TEST(ShowPageTextsTest, KeepSelectionQuestionAgreesWithTheCount) {
+    EXPECT_EQ(keepSelectionQuestion(1),
+              q("1 episode is still selected in this show. Keeping the selection means a bulk action elsewhere "
+                "still applies to it."));
+    EXPECT_EQ(keepSelectionQuestion(3),
+              q("3 episodes are still selected in this show. Keeping the selection means a bulk action elsewhere "
+                "still applies to them."));
+    EXPECT_EQ(seasonEpisodeCountText(1), q("1 episode"));
+    EXPECT_EQ(seasonEpisodeCountText(12), q("12 episodes"));
+}
+
+}  // namespace
