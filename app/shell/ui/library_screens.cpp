@@ -12,6 +12,7 @@
 #include "app/library/ui/missing_episodes/missing_episodes_page.h"
 #include "app/library/ui/movies/movies_page.h"
 #include "app/library/ui/movies/movies_page_parts.h"
+#include "app/library/ui/tvshows/tv_shows_page.h"
 #include "app/shell/app_providers.h"
 #include "app/shell/page_navigation.h"
 #include "app/shell/shell_page_provider.h"
@@ -95,6 +96,17 @@ QWidget* makeMoviesPage(ShellContext& shell) {
                            providers.settings(), runInBackground, providers.posterArtLookups(), &providers.gate()},
         moviesPageParts(std::move(parts)));
     return *page;
+}
+
+QWidget* makeTvShowsPage(ShellContext& shell) {
+    AppProviders& providers = shell.providers();
+    auto runInBackground = [&providers](std::function<void(std::stop_token)> work) {
+        providers.runInBackground(std::move(work));
+    };
+    return createTvShowsPage(TvShowsPageServices{providers.databaseHandle(), providers.libraryScanner(),
+                                                 providers.libraryIdentify(), providers.settings(), runInBackground,
+                                                 providers.posterArtLookups(), &providers.gate(),
+                                                 &providers.lastMissingEpisodeReport(), nullptr, {}});
 }
 
 EmptyLibraryView* makeEmptyLibraryView(ShellContext& shell) {
