@@ -1,5 +1,6 @@
 #include "app/ui_kit/choice_controls.h"
 
+#include "app/ui_kit/clipboard_copy.h"
 #include "app/ui_kit/elided_label.h"
 #include "app/ui_kit/glyphs.h"
 #include "app/ui_kit/kit_style.h"
@@ -216,7 +217,8 @@ PathLine::PathLine(const QString& path, const QString& suffix, QWidget* parent)
     row->setContentsMargins(0, 0, 0, 0);
     row->addWidget(label_, 1);
     row->addWidget(copy_);
-    connect(copy_, &QToolButton::clicked, this, [this] { showNoticeAfter(this, path_, QStringLiteral("path")); });
+    connect(copy_, &QToolButton::clicked, this,
+            [this] { copyToClipboardWithNotice(this, path_, QStringLiteral("path")); });
     new RestyleHook(this, [this] { restyle(); });
 }
 

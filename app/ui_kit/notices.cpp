@@ -218,19 +218,6 @@ QPointer<NoticeBar> showTextNotice(QWidget* context, const QString& title, const
     return NoticeHost::of(context)->show(spec, options.duration);
 }
 
-void showNoticeAfter(QWidget* context, const QString& text, const QString& label) {
-    QApplication::clipboard()->setText(text);
-    // The confirmation waits for the next turn of the event loop, so a view
-    // that closed meanwhile (or was destroyed) shows nothing.
-    QTimer::singleShot(0, context, [context, label] {
-        if (!context->isVisible()) return;
-        NoticeSpec spec;
-        spec.title = QStringLiteral("Copied ") + label;
-        spec.severity = NoticeSeverity::Success;
-        NoticeHost::of(context)->show(spec, std::chrono::milliseconds(3500));
-    });
-}
-
 QToolButton* dismissButton(std::function<void()> onPressed, QWidget* parent) {
     auto* button = new QToolButton(parent);
     button->setAutoRaise(true);

@@ -108,10 +108,6 @@ struct TextNoticeOptions {
 // when given. Yields the bar; it emits `closed` when it is gone.
 QPointer<NoticeBar> showTextNotice(QWidget* context, const QString& title, const TextNoticeOptions& options = {});
 
-// Copies `text` to the clipboard and then, only if `context` is still shown,
-// confirms it with "Copied <label>" for 3.5 s.
-void showNoticeAfter(QWidget* context, const QString& text, const QString& label);
-
 // An icon button with the close glyph and the tooltip "Dismiss".
 QToolButton* dismissButton(std::function<void()> onPressed, QWidget* parent = nullptr);
 

@@ -27,7 +27,7 @@ TEST(PlaylistEntriesTest, PickerAndNoticesReadRightForOneAndForMany) {
     Playlist playlist;
     playlist.id = 3;
     playlist.name = QStringLiteral("Sunday");
-    const std::pair<qint64, QString> counts[] = {{0, u"0 items"_s}, {1, u"1 item"_s}, {2, u"2 items"_s}};
+    const std::pair<qint64, QString> counts[] = {{0, u"0 items"_s}, {1, u"1 items"_s}, {2, u"2 items"_s}};
     for (const auto& [count, text] : counts) {
         playlist.itemCount = count;
         EXPECT_EQ(playlistPickerEntry(playlist), (PlaylistPickerEntry{3, u"Sunday"_s, text}));
@@ -42,6 +42,20 @@ TEST(PlaylistEntriesTest, PickerAndNoticesReadRightForOneAndForMany) {
     };
     for (const auto& [added, skipped, text] : bulk)
         EXPECT_EQ(bulkAddedToPlaylistNotice(u"Sunday"_s, added, skipped), text);
+    // Episodes count even a single one that was there already.
+    const std::tuple<int, int, QString> episodes[] = {
+        {2, 1, u"Added 2 to \"Sunday\" (1 already there)"_s},
+        {0, 1, u"All 1 already in \"Sunday\""_s},
+    };
+    for (const auto& [added, skipped, text] : episodes)
+        EXPECT_EQ(episodesAddedToPlaylistNotice(u"Sunday"_s, added, skipped), text);
+}
+
+TEST(PlaylistEntriesTest, AnEpisodeEntryIsAnEpisodeByIdWithItsTitle) {
+    LibraryEpisode episode;
+    episode.id = 40;
+    const PlaylistItem entry = episodePlaylistEntry(episode, QStringLiteral("Pilot"));
+    EXPECT_EQ(playlistItemsJson({entry}), uR"x([{"type":"episode","id":40,"title":"Pilot"}])x"_s);
 }
 
 class PlaylistStoreTest : public ::testing::Test {

@@ -131,7 +131,7 @@ TEST_F(FilmContextMenuTest, AddToPlaylistFromTheMenuAppendsTheFilmToThePickedPla
     auto* picker = pickers[0][0].value<PlaylistPickerDialog*>();
     QListWidget* list = picker->list();
     ASSERT_EQ(list->count(), 1);
-    EXPECT_EQ(list->item(0)->text(), u"Sunday  ·  0 items"_s);
+    EXPECT_EQ(list->item(0)->text(), u"Sunday\n0 items"_s);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
 
     NoticeBar* added = waitForNotice(QStringLiteral("Added to \"Sunday\""));

@@ -40,7 +40,7 @@ TEST_F(FilmDetailsPageTest, ShowsTheFilmsHeadingSummaryFactsTracksAndPath) {
 
     EXPECT_EQ(page->heading(), QStringLiteral("Arrival (2016)"));
     EXPECT_EQ(page->summaryLine(), QStringLiteral("4K · HEVC · 1024 MB · no subtitles"));
-    EXPECT_EQ(page->overview(), QStringLiteral("A linguist works with the military to talk to visitors."));
+    EXPECT_EQ(page->description(), QStringLiteral("A linguist works with the military to talk to visitors."));
     EXPECT_EQ(page->notice(), std::nullopt);
     const std::vector<FilmFact> expected = {{QString::fromUtf8("Match"), QString::fromUtf8("Matched")},
                                             {QString::fromUtf8("Year"), QString::fromUtf8("2016")},
@@ -80,7 +80,7 @@ TEST_F(FilmDetailsPageTest, AnOverrideTakesTheHeadingAndANameConflictShowsItsNot
         page->notice(),
         QStringLiteral("This name now matches another film, so the service's name is used. Choose another with Name…"));
     EXPECT_EQ(page->attentionFlags(), (AttentionFlags{1, 0, 1, 1}));
-    EXPECT_EQ(page->overview(), std::nullopt);
+    EXPECT_EQ(page->description(), std::nullopt);
 }
 
 TEST_F(FilmDetailsPageTest, BackAsksToCloseAndThePagesBarsStayAcrossUpdates) {

@@ -72,7 +72,7 @@ TEST_F(PlaylistPickerTest, PickerListsEveryPlaylistAndCancelWritesNothing) {
     EXPECT_EQ(picker->windowTitle(), u"Add to playlist"_s);
     QStringList shown;
     for (int i = 0; i < picker->list()->count(); ++i) shown << picker->list()->item(i)->text();
-    EXPECT_EQ(shown, (QStringList{u"Sunday  ·  1 item"_s, u"Late  ·  0 items"_s}));
+    EXPECT_EQ(shown, (QStringList{u"Sunday\n1 items"_s, u"Late\n0 items"_s}));
     QTest::mouseClick(buttonNamed(picker, QStringLiteral("Cancel")), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !finished.isEmpty(); }, 10000));
     EXPECT_FALSE(finished[0][0].toBool());
@@ -95,6 +95,27 @@ TEST_F(PlaylistPickerTest, BulkAddLeavesOutFilmsAlreadyThereAndHandsBackWhatItTo
               uR"([{"type":"movie","id":1,"title":"Alien"},{"type":"movie","id":2,"title":"Heat"}])"_s);
     ASSERT_EQ(taken.size(), 2u);
     EXPECT_EQ(taken[1].identity(), u"movie:2"_s);
+}
+
+TEST_F(PlaylistPickerTest, SelectedEpisodesGoInAsEpisodesAndOneAlreadyThereIsCounted) {
+    const Playlist late = savedPlaylist(QStringLiteral("Late"),
+                                        QStringLiteral(R"([{"type":"episode","id":7,"title":"Pilot"}])"), 1);
+    PlaylistAdder* playlists = adder();
+    QSignalSpy pickers(playlists, &PlaylistAdder::pickerShown);
+    QSignalSpy finished(playlists, &PlaylistAdder::finished);
+    playlists->addEpisodes({{QStringLiteral("episode"), 7, QStringLiteral("Pilot")}});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !pickers.isEmpty(); }, 10000));
+    choose(pickers[0][0].value<PlaylistPickerDialog*>(), 0);
+    ASSERT_NE(waitForNotice(QStringLiteral("All 1 already in \"Late\"")), nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !finished.isEmpty(); }, 10000));
+    EXPECT_FALSE(finished[0][0].toBool());
+
+    playlists->addEpisode({QStringLiteral("episode"), 8, QStringLiteral("Tabula Rasa")});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pickers.size() == 2; }, 10000));
+    choose(pickers[1][0].value<PlaylistPickerDialog*>(), 0);
+    ASSERT_NE(waitForNotice(QStringLiteral("Added to \"Late\"")), nullptr);
+    EXPECT_EQ(stored(late.id).itemsJson,
+              uR"([{"type":"episode","id":7,"title":"Pilot"},{"type":"episode","id":8,"title":"Tabula Rasa"}])"_s);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "app/ui_kit/notices.h"
+#include "app/ui_kit/clipboard_copy.h"
 #include "app/core/settings_store.h"
 #include "app/ui_kit/elided_label.h"
 #include "app/ui_kit/theme_state.h"
@@ -139,7 +140,7 @@ TEST_F(NoticesTest, LongErrorShowsThreeLinesButCopiesAll) {
 }
 
 TEST_F(NoticesTest, CopiedNoticeOnlyForAViewStillShown) {
-    vlx::showNoticeAfter(&window, QStringLiteral("/media/a.mkv"), QStringLiteral("file path"));
+    vlx::copyToClipboardWithNotice(&window, QStringLiteral("/media/a.mkv"), QStringLiteral("file path"));
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("/media/a.mkv"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return host()->bars().size() == 1; }, 2000));
     EXPECT_EQ(host()->bars().first()->title(), QStringLiteral("Copied file path"));
@@ -148,7 +149,7 @@ TEST_F(NoticesTest, CopiedNoticeOnlyForAViewStillShown) {
 
     auto* dialog = new QWidget(&window, Qt::Dialog);
     dialog->show();
-    vlx::showNoticeAfter(dialog, QStringLiteral("x.srt"), QStringLiteral("expected name"));
+    vlx::copyToClipboardWithNotice(dialog, QStringLiteral("x.srt"), QStringLiteral("expected name"));
     dialog->close();
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("x.srt"));
     ASSERT_TRUE(vlx::test::flushDeferredWork());

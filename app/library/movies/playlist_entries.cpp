@@ -21,8 +21,16 @@ PlaylistItem moviePlaylistEntry(const LibraryMovie& movie, const QString& displa
     return item;
 }
 
+PlaylistItem episodePlaylistEntry(const LibraryEpisode& episode, const QString& title) {
+    PlaylistItem item;
+    item.type = QStringLiteral("episode");
+    item.id = episode.id;
+    item.title = title;
+    return item;
+}
+
 QString playlistItemCountText(qint64 count) {
-    return count == 1 ? QStringLiteral("1 item") : QStringLiteral("%1 items").arg(count);
+    return QStringLiteral("%1 items").arg(count);
 }
 
 PlaylistPickerEntry playlistPickerEntry(const Playlist& playlist) {
@@ -45,6 +53,11 @@ QString bulkAddedToPlaylistNotice(const QString& playlistName, int added, int sk
     QString text = QStringLiteral("Added %1 to ").arg(added) + quoted(playlistName);
     if (skipped > 0) text += QStringLiteral(" (%1 already there)").arg(skipped);
     return text;
+}
+
+QString episodesAddedToPlaylistNotice(const QString& playlistName, int added, int skipped) {
+    if (added == 0) return QStringLiteral("All %1 already in ").arg(skipped) + quoted(playlistName);
+    return bulkAddedToPlaylistNotice(playlistName, added, skipped);
 }
 
 DbResult<PlaylistAddOutcome> addEntriesToPlaylist(DbSession& session, qint64 playlistId,

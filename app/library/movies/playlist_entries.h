@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/db/db_error.h"
+#include "app/db/tables/library_episodes.h"
 #include "app/db/tables/library_movies.h"
 #include "app/db/tables/playlists.h"
 
@@ -16,8 +17,10 @@ class DbSession;
 // The playlist entry of a film: kind "movie", its row id and the title the
 // page shows for it.
 PlaylistItem moviePlaylistEntry(const LibraryMovie& movie, const QString& displayTitle);
+// The playlist entry of an episode: kind "episode", its row id and its title.
+PlaylistItem episodePlaylistEntry(const LibraryEpisode& episode, const QString& title);
 
-// "1 item", "2 items", "0 items".
+// "0 items", "1 items", "2 items": the picker counts without a singular form.
 QString playlistItemCountText(qint64 count);
 
 // One playlist as the picker lists it: its name over its item count.
@@ -38,6 +41,9 @@ QString addedToPlaylistNotice(const QString& playlistName);
 // Added 2 to "Name" (1 already there), or All 3 already in "Name"
 // (Already in "Name" for a single film).
 QString bulkAddedToPlaylistNotice(const QString& playlistName, int added, int skipped);
+// After selected episodes were offered: Added 2 to "Name" (1 already there),
+// or, with none added, All 3 already in "Name" (also for one episode).
+QString episodesAddedToPlaylistNotice(const QString& playlistName, int added, int skipped);
 
 // Whether an entry the playlist already holds is added again: one film added
 // on its own is appended as asked; a bulk add leaves out the ones there.

@@ -1,6 +1,7 @@
 #include "app/library/ui/missing_episodes/missing_series_card.h"
 
 #include "app/ui_kit/basic_controls.h"
+#include "app/ui_kit/clipboard_copy.h"
 #include "app/ui_kit/elided_label.h"
 #include "app/ui_kit/feature_views.h"
 #include "app/ui_kit/glyphs.h"
@@ -96,7 +97,8 @@ QWidget* episodeRow(const MissingEpisode& episode, const std::optional<SeriesNam
     QToolButton* copy = iconButton(QStringLiteral("Copy episode"));
     line->addWidget(copy);
     const QString text = episodeCopyText(episode, names);
-    QObject::connect(copy, &QToolButton::clicked, row, [row, text] { showNoticeAfter(row, text, QStringLiteral("episode")); });
+    QObject::connect(copy, &QToolButton::clicked, row,
+                     [row, text] { copyToClipboardWithNotice(row, text, QStringLiteral("episode")); });
     new RestyleHook(row, [row, code, title, upcoming, copy, muted = episode.upcoming] {
         const AppPalette palette = paletteOf(row);
         const QColor primary = muted ? palette.textMutedColor() : palette.textPrimaryColor();

@@ -4,6 +4,7 @@
 #include "app/library/ui/movies/film_actions.h"
 #include "app/library/ui/movies/playlist_picker.h"
 #include "app/ui_kit/basic_controls.h"
+#include "app/ui_kit/clipboard_copy.h"
 #include "app/ui_kit/notices.h"
 
 #include <QMenu>
@@ -66,7 +67,7 @@ QMenu* filmContextMenu(QWidget* parent, const LibraryMovie& movie, const FilmMen
     for (const MovieCopyValue& value : movieCopyValues(movie, context.displayTitle)) {
         QAction* entry = copy->addAction(value.menuLabel);
         QObject::connect(entry, &QAction::triggered, menu, [view, value] {
-            if (view) showNoticeAfter(view, value.value, value.noticeLabel);
+            if (view) copyToClipboardWithNotice(view, value.value, value.noticeLabel);
         });
     }
     entryOrReason(menu, appIcon(QStringLiteral("tv")), QStringLiteral("This is a TV episode"),

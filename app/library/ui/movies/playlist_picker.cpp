@@ -42,8 +42,8 @@ PlaylistPickerDialog::PlaylistPickerDialog(const std::vector<Playlist>& playlist
     column->addWidget(toneLabel(QStringLiteral("Add to playlist"), 16, TextTone::Primary, 600));
     for (const Playlist& playlist : playlists) {
         const PlaylistPickerEntry entry = playlistPickerEntry(playlist);
-        // One line: the name, then its count in the secondary place.
-        auto* item = new QListWidgetItem(entry.title + QStringLiteral("  ·  ") + entry.subtitle, list_);
+        // The name, and its item count below it.
+        auto* item = new QListWidgetItem(entry.title + QLatin1Char('\n') + entry.subtitle, list_);
         item->setData(kPlaylistIdRole, entry.playlistId);
         item->setToolTip(entry.title);
     }
@@ -63,24 +63,31 @@ PlaylistAdder::PlaylistAdder(QWidget* view, std::shared_ptr<LibraryDatabase> dat
     : QObject(view), view_(view), database_(std::move(database)), clock_(clock), calls_(std::move(runInBackground)) {}
 
 void PlaylistAdder::addFilm(const PlaylistItem& entry) {
-    pick({entry}, PlaylistAddMode::appendAll, {});
+    pick({entry}, Wording::one, {});
 }
 
-void PlaylistAdder::addFilms(std::vector<PlaylistItem> entries,
-                             std::function<void(const std::vector<PlaylistItem>&)> onAdded) {
+void PlaylistAdder::addFilms(std::vector<PlaylistItem> entries, OnAdded onAdded) {
     if (entries.empty()) return;
-    pick(std::move(entries), PlaylistAddMode::skipPresent, std::move(onAdded));
+    pick(std::move(entries), Wording::films, std::move(onAdded));
 }
 
-void PlaylistAdder::pick(std::vector<PlaylistItem> entries, PlaylistAddMode mode,
-                         std::function<void(const std::vector<PlaylistItem>&)> onAdded) {
+void PlaylistAdder::addEpisode(const PlaylistItem& entry) {
+    pick({entry}, Wording::one, {});
+}
+
+void PlaylistAdder::addEpisodes(std::vector<PlaylistItem> entries, OnAdded onAdded) {
+    if (entries.empty()) return;
+    pick(std::move(entries), Wording::episodes, std::move(onAdded));
+}
+
+void PlaylistAdder::pick(std::vector<PlaylistItem> entries, Wording wording, OnAdded onAdded) {
     calls_.run<PlaylistRead>(
         [database = database_](std::stop_token) {
             auto rows = database->run([](DbSession& session) { return allPlaylists(session); });
             if (!rows) return PlaylistRead{{}, rows.error().message};
             return PlaylistRead{std::move(*rows), std::nullopt};
         },
-        [this, entries = std::move(entries), mode, onAdded = std::move(onAdded)](const PlaylistRead& read) {
+        [this, entries = std::move(entries), wording, onAdded = std::move(onAdded)](const PlaylistRead& read) {
             if (view_ == nullptr || !view_->isVisible()) {
                 Q_EMIT finished(false);
                 return;
@@ -99,16 +106,17 @@ void PlaylistAdder::pick(std::vector<PlaylistItem> entries, PlaylistAddMode mode
             auto* picker = new PlaylistPickerDialog(read.playlists, view_);
             picker->setAttribute(Qt::WA_DeleteOnClose);
             connect(picker, &PlaylistPickerDialog::chosen, this,
-                    [this, entries, mode, onAdded](qint64 id) { add(id, entries, mode, onAdded); });
+                    [this, entries, wording, onAdded](qint64 id) { add(id, entries, wording, onAdded); });
             connect(picker, &QDialog::rejected, this, [this] { Q_EMIT finished(false); });
             picker->open();
             Q_EMIT pickerShown(picker);
         });
 }
 
-void PlaylistAdder::add(qint64 playlistId, std::vector<PlaylistItem> entries, PlaylistAddMode mode,
-                        std::function<void(const std::vector<PlaylistItem>&)> onAdded) {
+void PlaylistAdder::add(qint64 playlistId, std::vector<PlaylistItem> entries, Wording wording, OnAdded onAdded) {
     const QDateTime now = clock_.now();
+    // One entry added on its own is appended as asked; a bulk add leaves out the ones there.
+    const PlaylistAddMode mode = wording == Wording::one ? PlaylistAddMode::appendAll : PlaylistAddMode::skipPresent;
     calls_.run<AddResult>(
         [database = database_, playlistId, entries, mode, now](std::stop_token) {
             auto outcome = database->run(
@@ -116,7 +124,7 @@ void PlaylistAdder::add(qint64 playlistId, std::vector<PlaylistItem> entries, Pl
             if (!outcome) return AddResult{std::nullopt, outcome.error().message};
             return AddResult{*outcome, {}};
         },
-        [this, entries, mode, onAdded = std::move(onAdded)](const AddResult& result) {
+        [this, entries, wording, onAdded = std::move(onAdded)](const AddResult& result) {
             if (!result.outcome) {
                 showAddFailure(view_, result.error);
                 Q_EMIT finished(false);
@@ -125,9 +133,17 @@ void PlaylistAdder::add(qint64 playlistId, std::vector<PlaylistItem> entries, Pl
             const PlaylistAddOutcome& outcome = *result.outcome;
             LibraryNoticeText notice;
             notice.level = LibraryNoticeLevel::success;
-            notice.title = mode == PlaylistAddMode::appendAll
-                               ? addedToPlaylistNotice(outcome.playlistName)
-                               : bulkAddedToPlaylistNotice(outcome.playlistName, outcome.added, outcome.skipped);
+            switch (wording) {
+                case Wording::one:
+                    notice.title = addedToPlaylistNotice(outcome.playlistName);
+                    break;
+                case Wording::films:
+                    notice.title = bulkAddedToPlaylistNotice(outcome.playlistName, outcome.added, outcome.skipped);
+                    break;
+                case Wording::episodes:
+                    notice.title = episodesAddedToPlaylistNotice(outcome.playlistName, outcome.added, outcome.skipped);
+                    break;
+            }
             showLibraryNotice(view_, notice);
             if (onAdded) onAdded(entries);
             Q_EMIT finished(outcome.added > 0);

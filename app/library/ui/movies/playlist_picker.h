@@ -35,8 +35,8 @@ private:
     QListWidget* list_;
 };
 
-// Adds films to a playlist the user picks, for one screen (`view`, its
-// parent). The playlists are read and the entries written off the UI thread;
+// Adds films or episodes to a playlist the user picks, for one screen
+// (`view`, its parent). The playlists are read and the entries written off the UI thread;
 // the picker and the outcome notice appear over the view only while it is
 // still shown. Without playlists the user is told to create one first.
 class PlaylistAdder : public QObject {
@@ -52,6 +52,12 @@ public:
     // let exactly those go from its selection.
     void addFilms(std::vector<PlaylistItem> entries,
                   std::function<void(const std::vector<PlaylistItem>&)> onAdded = {});
+    // One episode, as one film: appended as asked.
+    void addEpisode(const PlaylistItem& entry);
+    // Selected episodes: those already in the playlist are left out, and the
+    // notice counts them even when only one was offered.
+    void addEpisodes(std::vector<PlaylistItem> entries,
+                     std::function<void(const std::vector<PlaylistItem>&)> onAdded = {});
 
 Q_SIGNALS:
     // The picker is shown (for the screen's tests and walkthroughs).
@@ -60,10 +66,12 @@ Q_SIGNALS:
     void finished(bool written);
 
 private:
-    void pick(std::vector<PlaylistItem> entries, PlaylistAddMode mode,
-              std::function<void(const std::vector<PlaylistItem>&)> onAdded);
-    void add(qint64 playlistId, std::vector<PlaylistItem> entries, PlaylistAddMode mode,
-             std::function<void(const std::vector<PlaylistItem>&)> onAdded);
+    // How the outcome reads: one entry, several films, or several episodes.
+    enum class Wording { one, films, episodes };
+    using OnAdded = std::function<void(const std::vector<PlaylistItem>&)>;
+
+    void pick(std::vector<PlaylistItem> entries, Wording wording, OnAdded onAdded);
+    void add(qint64 playlistId, std::vector<PlaylistItem> entries, Wording wording, OnAdded onAdded);
 
     QPointer<QWidget> view_;
     std::shared_ptr<LibraryDatabase> database_;

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "app/db/tables/library_episodes.h"
+#include "app/db/tables/series_episode_caches.h"
+#include "app/library/off_ui_thread_calls.h"
+#include "app/library/ui/item_details_view.h"
+
+#include <QPointer>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace vlx {
+
+class LibraryDatabase;
+class PosterArtLookups;
+
+// What the episode details panel reads besides the episode.
+struct EpisodeDetailsServices {
+    std::shared_ptr<LibraryDatabase> database;
+    OffUiThreadCalls::Runner runInBackground;
+    PosterArtLookups* posters = nullptr;  // none: the placeholder stays
+};
+
+// The episode and the show it is opened in.
+struct EpisodeDetailsInputs {
+    QString showKey;
+    QString showDisplayName;
+    LibraryEpisode episode;
+    // The show's series ids: the episode's own, else the most common of the show's episodes.
+    std::optional<qint64> seriesTvdbId;
+    std::optional<qint64> seriesTmdbId;
+    AttentionFlags attention;
+};
+
+// The details panel of one episode: the library's details panel filled with
+// the episode's texts. The cached record of the episode (its name, overview,
+// first airing and runtime) and the show's poster are read off the UI
+// thread; until they arrive the panel shows what does not depend on them.
+class EpisodeDetailsPanel : public ItemDetailsView {
+    Q_OBJECT
+public:
+    EpisodeDetailsPanel(EpisodeDetailsServices services, QWidget* parent = nullptr);
+
+    void showEpisode(const EpisodeDetailsInputs& inputs);
+    qint64 episodeId() const { return inputs_.episode.id; }
+
+Q_SIGNALS:
+    // The cached record was read (none when the cache has no such episode).
+    void cachedEpisodeRead(bool found);
+
+private:
+    void refill();
+
+    EpisodeDetailsServices services_;
+    EpisodeDetailsInputs inputs_;
+    std::optional<CachedEpisode> cached_;
+    PosterThumbnail::Source poster_;
+    int generation_ = 0;
+    // Last: it goes first, so that nothing is delivered to a panel half gone.
+    OffUiThreadCalls calls_;
+};
+
+}  // namespace vlx

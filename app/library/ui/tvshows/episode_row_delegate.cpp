@@ -1,0 +1,409 @@
+#include "app/library/ui/tvshows/episode_row_delegate.h"
+
+#include "app/library/movies/file_actions.h"
+#include "app/library/ui/attention_chips.h"
+#include "app/library/ui/movies/film_paint_pieces.h"
+#include "app/library/ui/tvshows/episode_list_model.h"
+#include "app/ui_kit/feature_cards.h"
+#include "app/ui_kit/ui_scope.h"
+
+#include <QAbstractItemView>
+#include <QFontMetricsF>
+#include <QHelpEvent>
+#include <QListView>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QToolTip>
+
+#include <cmath>
+
+namespace vlx {
+
+namespace {
+
+struct RowMetrics {
+    double padding = 0;
+    double gap = 0;
+    double titleSize = 0;
+    double factSize = 0;
+    double pathSize = 0;
+    double titleLine = 0;
+    double factLine = 0;
+    double pathLine = 0;
+    double icon = 0;
+    double button = 0;
+};
+
+RowMetrics rowMetrics(const ResponsiveScale& scale) {
+    RowMetrics m;
+    m.padding = scale.scaledSpacing(8);
+    m.gap = scale.scaledSpacing(4);
+    m.titleSize = scale.factor * 13;
+    m.factSize = scale.factor * 11;
+    m.pathSize = scale.factor * 10;
+    m.titleLine = std::max(m.titleSize * 1.3, std::max(14.0, scale.scaleByBlend(16)));
+    m.factLine = std::max(m.factSize * 1.3 + 4, m.factSize * 1.6);
+    m.pathLine = std::max(m.pathSize * 1.3, std::max(14.0, scale.scaleByBlend(16)));
+    m.icon = std::max(14.0, scale.scaleByBlend(16));
+    m.button = std::max(24.0, scale.scaleByBlend(28));
+    return m;
+}
+
+double headerHeight(const ResponsiveScale& scale) {
+    return std::max(scale.scaledSpacing(36), scale.factor * 12 * 1.3 + scale.scaledSpacing(16));
+}
+
+EpisodeRowFace faceOf(const QModelIndex& index) {
+    return index.data(episode_roles::Face).value<EpisodeRowFace>();
+}
+
+bool isHeader(const QModelIndex& index) {
+    return index.data(episode_roles::IsSeasonHeader).toBool();
+}
+
+QString buttonTooltip(EpisodeRowButton button, const EpisodeRowFace& face) {
+    switch (button) {
+        case EpisodeRowButton::CopyPath:
+            return QStringLiteral("Copy path");
+        case EpisodeRowButton::FixMatch:
+            return face.fixMatchTooltip.value_or(QString());
+        case EpisodeRowButton::AddToPlaylist:
+            return QStringLiteral("Add to playlist");
+        case EpisodeRowButton::Remove:
+            return QStringLiteral("Remove from library, or delete the file");
+        case EpisodeRowButton::MoreActions:
+            return QStringLiteral("All actions for this episode");
+    }
+    return {};
+}
+
+// The button glyphs are drawn as lines so that they follow the palette.
+void paintGlyph(QPainter& painter, const QRectF& rect, EpisodeRowButton button, const QColor& colour) {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(colour, 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.setBrush(Qt::NoBrush);
+    const QPointF c = rect.center();
+    const double h = rect.width() * 0.22;
+    QPainterPath path;
+    switch (button) {
+        case EpisodeRowButton::CopyPath:  // two sheets
+            path.addRoundedRect(QRectF(c + QPointF(-h, -h * 0.6), QSizeF(h * 1.4, h * 1.6)), 1, 1);
+            path.moveTo(c + QPointF(-h * 0.4, -h * 0.6));
+            path.lineTo(c + QPointF(-h * 0.4, -h));
+            path.lineTo(c + QPointF(h, -h));
+            path.lineTo(c + QPointF(h, h * 0.4));
+            path.lineTo(c + QPointF(h * 0.4, h * 0.4));
+            break;
+        case EpisodeRowButton::FixMatch:  // a pencil
+            path.moveTo(c + QPointF(-h, h));
+            path.lineTo(c + QPointF(-h, h * 0.4));
+            path.lineTo(c + QPointF(h * 0.6, -h));
+            path.lineTo(c + QPointF(h, -h * 0.6));
+            path.lineTo(c + QPointF(-h * 0.4, h));
+            path.closeSubpath();
+            break;
+        case EpisodeRowButton::AddToPlaylist:  // a plus
+            path.moveTo(c + QPointF(-h, 0));
+            path.lineTo(c + QPointF(h, 0));
+            path.moveTo(c + QPointF(0, -h));
+            path.lineTo(c + QPointF(0, h));
+            break;
+        case EpisodeRowButton::Remove:  // a bin
+            path.moveTo(c + QPointF(-h, -h * 0.6));
+            path.lineTo(c + QPointF(h, -h * 0.6));
+            path.moveTo(c + QPointF(-h * 0.7, -h * 0.6));
+            path.lineTo(c + QPointF(-h * 0.5, h));
+            path.lineTo(c + QPointF(h * 0.5, h));
+            path.lineTo(c + QPointF(h * 0.7, -h * 0.6));
+            break;
+        case EpisodeRowButton::MoreActions:  // three dots
+            for (double dx : {-h, 0.0, h}) path.addEllipse(c + QPointF(dx, 0), 0.9, 0.9);
+            break;
+    }
+    painter.drawPath(path);
+    painter.restore();
+}
+
+void paintSeasonHeader(QPainter& painter, const QRectF& rect, const QModelIndex& index, const QFont& base,
+                       const ResponsiveScale& scale, const AppPalette& palette) {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    const double padding = scale.scaledSpacing(8);
+    const double half = scale.factor * 5;
+    const QPointF centre(rect.left() + padding + half, rect.center().y());
+    QPainterPath arrow;
+    if (index.data(episode_roles::SeasonFolded).toBool()) {
+        arrow.moveTo(centre + QPointF(-half / 2, -half));
+        arrow.lineTo(centre + QPointF(half / 2, 0));
+        arrow.lineTo(centre + QPointF(-half / 2, half));
+    } else {
+        arrow.moveTo(centre + QPointF(-half, -half / 2));
+        arrow.lineTo(centre + QPointF(0, half / 2));
+        arrow.lineTo(centre + QPointF(half, -half / 2));
+    }
+    painter.setPen(QPen(palette.textSecondaryColor(), 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.drawPath(arrow);
+
+    double x = rect.left() + padding + half * 2 + scale.scaledSpacing(8);
+    const auto drawText = [&](const QString& text, const QFont& font, const QColor& colour) {
+        const double width = QFontMetricsF(font).horizontalAdvance(text);
+        painter.setFont(font);
+        painter.setPen(colour);
+        painter.drawText(QRectF(x, rect.top(), width + 1, rect.height()), Qt::AlignLeft | Qt::AlignVCenter, text);
+        x += width + scale.scaledSpacing(8);
+    };
+    drawText(index.data(episode_roles::SeasonLabel).toString(), sizedFont(base, scale.factor * 12, QFont::Bold),
+             palette.textPrimaryColor());
+    drawText(index.data(episode_roles::SeasonCountText).toString(), sizedFont(base, scale.factor * 10),
+             palette.textMutedColor());
+    painter.setPen(QPen(palette.borderColor(), 1));
+    if (x < rect.right() - padding) {
+        painter.drawLine(QPointF(x, rect.center().y()), QPointF(rect.right() - padding, rect.center().y()));
+    }
+    painter.restore();
+}
+
+QColor matchBadgeColour(const QString& label, const AppPalette& palette) {
+    // The colours of the kit's match badge.
+    if (isCautionMatchBadge(label)) return palette.amberAccentColor();
+    return QColor(palette.isDark() ? 0xFCA5A5 : 0x991B1B);
+}
+
+}  // namespace
+
+EpisodeRowDelegate::EpisodeRowDelegate(QObject* parent) : QStyledItemDelegate(parent) {}
+
+EpisodeRowRegions EpisodeRowDelegate::regions(const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    EpisodeRowRegions r;
+    if (isHeader(index)) return r;
+    const RowMetrics m = rowMetrics(scaleOf(option));
+    const QRectF row(option.rect);
+    const EpisodeRowFace face = faceOf(index);
+
+    std::vector<EpisodeRowButton> kinds;
+    if (face.fixMatchTooltip) kinds.push_back(EpisodeRowButton::FixMatch);
+    kinds.insert(kinds.end(),
+                 {EpisodeRowButton::AddToPlaylist, EpisodeRowButton::Remove, EpisodeRowButton::MoreActions});
+    const double right = row.right() - m.padding - m.button * double(kinds.size()) - m.gap * double(kinds.size() - 1);
+    double x = right;
+    for (EpisodeRowButton kind : kinds) {
+        r.buttons.emplace_back(kind, QRectF(x, row.center().y() - m.button / 2, m.button, m.button));
+        x += m.button + m.gap;
+    }
+
+    const double top = row.top() + m.padding;
+    const double left = row.left() + m.padding;
+    r.checkBox = QRectF(left, top + (m.titleLine - m.icon) / 2, m.icon, m.icon);
+    double lead = r.checkBox.right() + m.gap;
+    const QFont base = baseFontOf(option);
+    if (face.matchBadge) {
+        const QSizeF size = chipSize(*face.matchBadge, sizedFont(base, m.pathSize, QFont::DemiBold));
+        r.matchBadge = QRectF(lead + m.gap, top + (m.titleLine - size.height()) / 2, size.width(), size.height());
+        lead = r.matchBadge.right();
+    }
+    if (face.attention.anySet()) {
+        const auto count = static_cast<double>(attentionChipTexts(face.attention, 1).size());
+        r.attention = QRectF(lead + m.gap, r.checkBox.top(), count * m.icon + (count - 1) * m.icon / 4, m.icon);
+        lead = r.attention.right();
+    }
+    if (face.duplicateCopies > 0) {
+        r.duplicates = QRectF(lead + m.gap, r.checkBox.top(), m.icon, m.icon);
+        lead = r.duplicates.right();
+    }
+    const double textLeft = left;
+    const double textRight = right - m.gap * 2;
+    const double titleLeft = lead + m.gap * 2;
+    r.title = QRectF(titleLeft, top, std::max(0.0, textRight - titleLeft), m.titleLine);
+    r.facts = QRectF(textLeft, r.title.bottom() + m.gap, std::max(0.0, textRight - textLeft), m.factLine);
+    const double copySide = m.pathLine;
+    r.path =
+        QRectF(textLeft, r.facts.bottom() + m.gap, std::max(0.0, textRight - textLeft - copySide - m.gap), m.pathLine);
+    r.buttons.emplace_back(EpisodeRowButton::CopyPath,
+                           QRectF(r.path.right() + m.gap, r.path.top(), copySide, copySide));
+    return r;
+}
+
+void EpisodeRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    const ResponsiveScale scale = scaleOf(option);
+    const AppPalette palette = paletteOf(option.widget);
+    const QFont base = baseFontOf(option);
+    const QRectF row(option.rect);
+    painter->save();
+    if (option.state & QStyle::State_MouseOver) painter->fillRect(row, palette.hoverSurfaceColor());
+    if (isHeader(index)) {
+        paintSeasonHeader(*painter, row, index, base, scale, palette);
+        painter->restore();
+        return;
+    }
+    const RowMetrics m = rowMetrics(scale);
+    const EpisodeRowFace face = faceOf(index);
+    const EpisodeRowRegions r = regions(option, index);
+
+    paintCheckBox(*painter, r.checkBox, index.data(episode_roles::Selected).toBool(), palette);
+    const QFont chipFont = sizedFont(base, m.pathSize, QFont::DemiBold);
+    if (face.matchBadge) {
+        paintChip(*painter, r.matchBadge, *face.matchBadge, matchBadgeColour(*face.matchBadge, palette), chipFont);
+    }
+    if (!r.attention.isEmpty()) paintAttentionChips(*painter, r.attention.topLeft(), m.icon, face.attention, palette);
+    if (!r.duplicates.isEmpty()) {
+        paintGlyph(*painter, r.duplicates, EpisodeRowButton::CopyPath, palette.textSecondaryColor());
+    }
+
+    const QFont titleFont = sizedFont(base, m.titleSize, QFont::DemiBold);
+    painter->setFont(titleFont);
+    painter->setPen(palette.textPrimaryColor());
+    painter->drawText(r.title, Qt::AlignLeft | Qt::AlignVCenter,
+                      QFontMetricsF(titleFont).elidedText(face.titleLine, Qt::ElideRight, r.title.width()));
+
+    // The facts line, then the badges and the quality chip after it while they fit.
+    const QFont factFont = sizedFont(base, m.factSize);
+    const QFontMetricsF factMetrics(factFont);
+    const double factWidth = std::min(factMetrics.horizontalAdvance(face.factsLine), r.facts.width());
+    painter->setFont(factFont);
+    painter->setPen(palette.textMutedColor());
+    painter->drawText(QRectF(r.facts.left(), r.facts.top(), factWidth + 1, r.facts.height()),
+                      Qt::AlignLeft | Qt::AlignVCenter,
+                      factMetrics.elidedText(face.factsLine, Qt::ElideRight, r.facts.width()));
+    double x = r.facts.left() + factWidth + m.gap * 2;
+    const auto drawChip = [&](const QString& text, const QColor& colour) {
+        const QSizeF size = chipSize(text, chipFont);
+        if (x + size.width() > r.facts.right()) return;
+        paintChip(*painter, QRectF(x, r.facts.center().y() - size.height() / 2, size.width(), size.height()), text,
+                  colour, chipFont);
+        x += size.width() + m.gap;
+    };
+    for (const EpisodeBadge& badge : face.badges) drawChip(badge.text, palette.isDark() ? badge.dark : badge.light);
+    if (face.quality) drawChip(face.quality->text, qualityChipColour(face.quality->tone, palette));
+
+    const QFont pathFont = sizedFont(base, m.pathSize);
+    QString pathText = face.path;
+    if (!face.pathFacts.isEmpty()) pathText += QStringLiteral(" · ") + face.pathFacts;
+    painter->setFont(pathFont);
+    painter->setPen(palette.textMutedColor());
+    painter->drawText(r.path, Qt::AlignLeft | Qt::AlignVCenter,
+                      QFontMetricsF(pathFont).elidedText(pathText, Qt::ElideMiddle, r.path.width()));
+
+    for (const auto& [kind, rect] : r.buttons) {
+        QColor colour = kind == EpisodeRowButton::FixMatch ? palette.accentColor() : palette.textSecondaryColor();
+        if (unavailable_.contains(kind)) colour = palette.textMutedColor();
+        paintGlyph(*painter, rect, kind, colour);
+    }
+    painter->setPen(QPen(palette.borderColor(), 1));
+    painter->drawLine(QPointF(row.left(), row.bottom() - 0.5), QPointF(row.right(), row.bottom() - 0.5));
+    painter->restore();
+}
+
+QSize EpisodeRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    const int width = option.widget != nullptr ? option.widget->width() : 800;
+    const ResponsiveScale scale = scaleOf(option);
+    if (isHeader(index)) return QSize(width, static_cast<int>(std::ceil(headerHeight(scale))));
+    const RowMetrics m = rowMetrics(scale);
+    const double height = m.padding * 2 + m.titleLine + m.gap + m.factLine + m.gap + m.pathLine + 1;
+    return QSize(width, static_cast<int>(std::ceil(height)));
+}
+
+void EpisodeRowDelegate::setButtonUnavailable(EpisodeRowButton button, const QString& reason) {
+    unavailable_[button] = reason;
+}
+
+bool EpisodeRowDelegate::editorEvent(QEvent* event, QAbstractItemModel*, const QStyleOptionViewItem& option,
+                                     const QModelIndex& index) {
+    if (event->type() != QEvent::MouseButtonRelease && event->type() != QEvent::MouseButtonPress &&
+        event->type() != QEvent::MouseButtonDblClick)
+        return false;
+    auto* mouse = static_cast<QMouseEvent*>(event);
+    const bool header = isHeader(index);
+    if (event->type() == QEvent::MouseButtonPress && mouse->button() == Qt::RightButton) {
+        if (!header) Q_EMIT contextMenuRequested(index, mouse->globalPosition().toPoint());
+        return true;
+    }
+    if (mouse->button() != Qt::LeftButton) return false;
+    if (event->type() != QEvent::MouseButtonRelease) return true;
+    if (header) {
+        Q_EMIT seasonFoldRequested(index.data(episode_roles::Season).toInt());
+        return true;
+    }
+    const EpisodeRowRegions r = regions(option, index);
+    const QPointF at = mouse->position();
+    const QPoint toGlobal = mouse->globalPosition().toPoint() - mouse->position().toPoint();
+    for (const auto& [kind, rect] : r.buttons) {
+        if (!rect.contains(at)) continue;
+        if (unavailable_.contains(kind)) return true;
+        switch (kind) {
+            case EpisodeRowButton::CopyPath:
+                Q_EMIT copyPathRequested(index);
+                break;
+            case EpisodeRowButton::FixMatch:
+                Q_EMIT fixMatchRequested(index);
+                break;
+            case EpisodeRowButton::AddToPlaylist:
+                Q_EMIT addToPlaylistRequested(index);
+                break;
+            case EpisodeRowButton::Remove:
+                Q_EMIT removeRequested(index);
+                break;
+            case EpisodeRowButton::MoreActions:
+                Q_EMIT actionsMenuRequested(index, toGlobal + rect.bottomRight().toPoint());
+                break;
+        }
+        return true;
+    }
+    if (r.checkBox.contains(at))
+        Q_EMIT selectionToggled(index);
+    else if (r.duplicates.contains(at))
+        Q_EMIT duplicatesRequested(index);
+    else
+        Q_EMIT openRequested(index);
+    return true;
+}
+
+QString EpisodeRowDelegate::tooltipAt(const QStyleOptionViewItem& option, const QModelIndex& index, QPointF at) const {
+    if (isHeader(index)) return {};
+    const EpisodeRowRegions r = regions(option, index);
+    const EpisodeRowFace face = faceOf(index);
+    for (const auto& [kind, rect] : r.buttons) {
+        if (!rect.contains(at)) continue;
+        const QString tooltip = buttonTooltip(kind, face);
+        const auto reason = unavailable_.find(kind);
+        return reason != unavailable_.end() ? labelWithReason(tooltip, reason->second) : tooltip;
+    }
+    if (r.checkBox.contains(at)) return QStringLiteral("Select for metadata operations");
+    if (r.matchBadge.contains(at) && face.matchBadge) return matchBadgeTooltip(*face.matchBadge, std::nullopt);
+    if (r.duplicates.contains(at)) return face.duplicateTooltip;
+    if (r.path.contains(at)) return face.path;
+    if (r.attention.contains(at)) {
+        const double side = r.attention.height();
+        double x = r.attention.left();
+        for (const AttentionChipText& chip : attentionChipTexts(face.attention, 1)) {
+            if (at.x() >= x && at.x() < x + side) return chip.tooltip;
+            x += side * 1.25;
+        }
+    }
+    return {};
+}
+
+bool EpisodeRowDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                                   const QModelIndex& index) {
+    if (event->type() != QEvent::ToolTip) return QStyledItemDelegate::helpEvent(event, view, option, index);
+    const QString tip = tooltipAt(option, index, event->pos());
+    if (tip.isEmpty())
+        QToolTip::hideText();
+    else
+        QToolTip::showText(event->globalPos(), tip, view);
+    return true;
+}
+
+void configureEpisodeList(QListView* view, EpisodeRowDelegate* delegate) {
+    view->setItemDelegate(delegate);
+    view->setViewMode(QListView::ListMode);
+    view->setSelectionMode(QAbstractItemView::NoSelection);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view->setMouseTracking(true);
+    view->setFrameShape(QFrame::NoFrame);
+}
+
+}  // namespace vlx

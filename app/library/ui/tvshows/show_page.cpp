@@ -1,0 +1,347 @@
+#include "app/library/ui/tvshows/show_page.h"
+
+#include "app/library/movies/file_actions.h"
+#include "app/library/movies/playlist_entries.h"
+#include "app/library/tvshows/episode_file_actions.h"
+#include "app/library/ui/movies/playlist_picker.h"
+#include "app/library/ui/root_question_dialog.h"
+#include "app/library/ui/tvshows/episode_removal.h"
+#include "app/library/ui/tvshows/episode_row_delegate.h"
+#include "app/ui_kit/basic_controls.h"
+#include "app/ui_kit/clipboard_copy.h"
+#include "app/ui_kit/feature_cards.h"
+#include "app/ui_kit/feature_views.h"
+#include "app/ui_kit/kit_style.h"
+#include "app/ui_kit/ui_scope.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListView>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QShortcut>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace vlx {
+
+namespace {
+
+// A control of an action this build cannot carry out: disabled, its tooltip
+// ending with the reason.
+template <class Button>
+Button* unavailable(Button* button, const QString& tooltip) {
+    button->setEnabled(false);
+    button->setToolTip(labelWithReason(tooltip, notInThisBuildReason()));
+    return button;
+}
+
+QToolButton* textIconButton(const QString& text, const QString& tooltip, QWidget* parent) {
+    auto* button = new QToolButton(parent);
+    button->setAutoRaise(true);
+    button->setText(text);
+    button->setToolTip(tooltip);
+    button->setAccessibleName(tooltip);
+    button->setCursor(Qt::PointingHandCursor);
+    return button;
+}
+
+}  // namespace
+
+ShowPage::ShowPage(ShowPageServices services, QWidget* parent)
+    : QWidget(parent),
+      services_(std::move(services)),
+      dispatcher_(new FileActionDispatcher(this, services_.fileActions)),
+      playlists_(new PlaylistAdder(this, services_.database, services_.runInBackground, *services_.clock)),
+      remover_(new EpisodeRemover(this, services_.removal, services_.runInBackground)) {
+    setFocusPolicy(Qt::StrongFocus);
+    auto* column = new QVBoxLayout(this);
+
+    auto* bar = new QHBoxLayout;
+    buildTopBar(bar);
+    column->addLayout(bar);
+
+    header_ = new ShowHeaderCard({services_.database, services_.runInBackground, services_.posters}, this);
+    column->addWidget(header_);
+
+    auto* filters = new QHBoxLayout;
+    selectAll_ = new QCheckBox(QStringLiteral("Select all"), this);
+    selectAll_->setTristate(true);
+    selectAll_->setToolTip(QStringLiteral("Select every episode listed below (Ctrl+A)"));
+    // The box shows the state the page gives it; a press only asks.
+    connect(selectAll_, &QCheckBox::clicked, this, [this] {
+        selectAll_->setCheckState(content_.selectAll);
+        Q_EMIT selectAllPressed();
+    });
+    filters->addWidget(selectAll_);
+    collapseAll_ = secondaryButton(QStringLiteral("Collapse all"), this);
+    collapseAll_->setToolTip(QStringLiteral("Fold every season to its header"));
+    connect(collapseAll_, &QPushButton::clicked, this, &ShowPage::collapseAllRequested);
+    filters->addWidget(collapseAll_);
+    expandAll_ = secondaryButton(QStringLiteral("Expand all"), this);
+    expandAll_->setToolTip(QStringLiteral("Open every season"));
+    connect(expandAll_, &QPushButton::clicked, this, &ShowPage::expandAllRequested);
+    filters->addWidget(expandAll_);
+    dropdowns_ = new QHBoxLayout;
+    filters->addLayout(dropdowns_);
+    filters->addStretch(1);
+    column->addLayout(filters);
+
+    auto* counts = new QHBoxLayout;
+    countsLine_ = toneLabel(QString(), 12, TextTone::Secondary, 400, this, false);
+    counts->addWidget(countsLine_);
+    counts->addWidget(new RightClickHint(QStringLiteral("episode"), this));
+    counts->addStretch(1);
+    column->addLayout(counts);
+
+    model_ = new EpisodeListModel(
+        [this](const LibraryEpisode& episode) {
+            return content_.faceReader ? content_.faceReader(episode) : EpisodeRowFace{};
+        },
+        this);
+    list_ = new QListView(this);
+    list_->setObjectName(QStringLiteral("tv-episodes"));
+    delegate_ = new EpisodeRowDelegate(list_);
+    configureEpisodeList(list_, delegate_);
+    // Fixing a match belongs to a part of the application not in this build.
+    delegate_->setButtonUnavailable(EpisodeRowButton::FixMatch, notInThisBuildReason());
+    if (!services_.removal) delegate_->setButtonUnavailable(EpisodeRowButton::Remove, notInThisBuildReason());
+    list_->setModel(model_);
+    column->addWidget(list_, 1);
+    connectRows();
+
+    auto* selectAllKeys = new QShortcut(QKeySequence::SelectAll, this);
+    selectAllKeys->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(selectAllKeys, &QShortcut::activated, this, &ShowPage::selectAllPressed);
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(escape, &QShortcut::activated, this, &ShowPage::goBack);
+}
+
+ShowPage::~ShowPage() = default;
+
+void ShowPage::buildTopBar(QHBoxLayout* bar) {
+    QToolButton* back = textIconButton(QStringLiteral("←"), QStringLiteral("Back to shows"), this);
+    connect(back, &QToolButton::clicked, this, &ShowPage::goBack);
+    bar->addWidget(back, 0, Qt::AlignTop);
+
+    auto* names = new QVBoxLayout;
+    title_ = toneLabel(QString(), 20, TextTone::Primary, 600, this, false);
+    names->addWidget(title_);
+    folders_ = new ShowFolderLabel(this);
+    names->addWidget(folders_);
+    bar->addLayout(names, 1);
+
+    auto* actions = new QHBoxLayout;
+    actions->addWidget(unavailable(secondaryButton(QStringLiteral("Fix match…"), this),
+                                   QStringLiteral("Match this show to a different series, or say it is not a show.")));
+    nameButton_ =
+        unavailable(secondaryButton(QStringLiteral("Name…"), this),
+                    QStringLiteral("Choose the name VLX uses for this show: another of its titles, or one you type."));
+    nameButton_->setObjectName(QStringLiteral("show-name-button"));
+    actions->addWidget(nameButton_);
+    actions->addWidget(unavailable(secondaryButton(QStringLiteral("Send all to Switching Yard"), this),
+                                   QStringLiteral("Send every episode in this show to the rename queue.")));
+    selectedChip_ = toneLabel(QString(), 12, TextTone::Accent, 600, this, false);
+    actions->addWidget(selectedChip_);
+    addSelected_ = textIconButton(QStringLiteral("+"), QStringLiteral("Add selected episodes to a playlist"), this);
+    connect(addSelected_, &QToolButton::clicked, this, &ShowPage::addSelectedToPlaylist);
+    actions->addWidget(addSelected_);
+    removeSelected_ = secondaryButton(QStringLiteral("Remove or delete selected"), this);
+    removeSelected_->setObjectName(QStringLiteral("tv-remove-or-delete-selected"));
+    removeSelected_->setToolTip(
+        QStringLiteral("Remove the selected episodes from the library, keeping their files, or delete the files."));
+    connect(removeSelected_, &QPushButton::clicked, this, &ShowPage::removeSelected);
+    actions->addWidget(removeSelected_);
+    clearSelection_ = textIconButton(QStringLiteral("✕"), QStringLiteral("Clear selection"), this);
+    connect(clearSelection_, &QToolButton::clicked, this, &ShowPage::selectionClearRequested);
+    actions->addWidget(clearSelection_);
+    auto* metadata = new QToolButton(this);
+    metadata->setText(QStringLiteral("Apply metadata"));
+    metadata->setPopupMode(QToolButton::InstantPopup);
+    actions->addWidget(unavailable(metadata, QStringLiteral("Apply metadata")));
+    removeShow_ = secondaryButton(QStringLiteral("Remove or delete"), this);
+    removeShow_->setIcon(appIcon(QStringLiteral("trash")));
+    removeShow_->setToolTip(QStringLiteral(
+        "Remove this show from the library, keeping its files, or delete every episode file. Asks which, then the "
+        "PIN if one is set."));
+    connect(removeShow_, &QPushButton::clicked, this, &ShowPage::removeShow);
+    actions->addWidget(removeShow_);
+    bar->addLayout(actions);
+
+    QToolButton* close = textIconButton(QStringLiteral("✕"), QStringLiteral("Close"), this);
+    connect(close, &QToolButton::clicked, this, &ShowPage::goBack);
+    bar->addWidget(close, 0, Qt::AlignTop);
+}
+
+void ShowPage::showContent(ShowPageContent content) {
+    const bool otherShow = content.showKey != content_.showKey;
+    content_ = std::move(content);
+    title_->setText(content_.displayName);
+    folders_->setLine(content_.folderLine);
+    header_->showHeader(content_.header);
+    refreshActions();
+    refreshFilters();
+    countsLine_->setText(content_.countsLine);
+
+    // The list keeps its place across updates of the same show.
+    const int scroll = list_->verticalScrollBar()->value();
+    model_->setRows(content_.rows, content_.selectedPaths);
+    list_->verticalScrollBar()->setValue(otherShow ? 0 : scroll);
+    if (otherShow) setFocus();
+}
+
+void ShowPage::refreshActions() {
+    nameButton_->setVisible(content_.hasMatchedSeries);
+    const int selected = static_cast<int>(content_.selectedPaths.size());
+    selectedChip_->setText(QStringLiteral("%1 selected").arg(selected));
+    for (QWidget* widget :
+         std::initializer_list<QWidget*>{selectedChip_, addSelected_, removeSelected_, clearSelection_}) {
+        widget->setVisible(selected > 0);
+    }
+    for (QAbstractButton* removal : std::initializer_list<QAbstractButton*>{removeSelected_, removeShow_}) {
+        removal->setEnabled(services_.removal != nullptr);
+    }
+}
+
+void ShowPage::refreshFilters() {
+    selectAll_->setCheckState(content_.selectAll);
+    collapseAll_->setVisible(content_.seasonControls);
+    expandAll_->setVisible(content_.seasonControls);
+    collapseAll_->setEnabled(content_.collapseAllEnabled);
+    expandAll_->setEnabled(content_.expandAllEnabled);
+
+    for (AppComboBox* box : dropdownBoxes_) box->deleteLater();
+    dropdownBoxes_.clear();
+    for (const MoviesFilterControl& filter : content_.filters) {
+        auto* box = makeFilterDropDown(
+            filter.label, filter.options, filter.neutral, filter.value,
+            [this, label = filter.label](const QString& option) { Q_EMIT filterChosen(label, option); });
+        box->setObjectName(filter.label);
+        dropdownBoxes_ << box;
+        dropdowns_->addWidget(box);
+    }
+}
+
+void ShowPage::goBack() {
+    if (content_.selectedPaths.isEmpty()) {
+        Q_EMIT leaveRequested(false);
+        return;
+    }
+    RootQuestionText question;
+    question.title = QStringLiteral("Keep the selection?");
+    question.text = content_.keepSelectionText;
+    question.cancelLabel = QStringLiteral("Clear it");
+    question.primaryLabel = QStringLiteral("Keep it");
+    auto* dialog = new RootQuestionDialog(question, this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QDialog::finished, this, [this, dialog](int) {
+        if (!isVisible()) return;
+        Q_EMIT leaveRequested(dialog->answer() != RootQuestionAnswer::primary);
+    });
+    dialog->open();
+    Q_EMIT keepSelectionAsked(dialog);
+}
+
+std::optional<LibraryEpisode> ShowPage::episodeAt(const QModelIndex& index) const {
+    const QVariant episode = index.data(episode_roles::Episode);
+    if (!episode.isValid()) return std::nullopt;
+    return episode.value<LibraryEpisode>();
+}
+
+FileActionCallbacks ShowPage::callbacksFor(const LibraryEpisode& episode, const QString& title) {
+    FileActionCallbacks callbacks;
+    QPointer<PlaylistAdder> playlists(playlists_);
+    callbacks.onAddToPlaylist = [playlists, entry = episodePlaylistEntry(episode, title)] {
+        if (playlists) playlists->addEpisode(entry);
+    };
+    if (services_.removal) {
+        QPointer<ShowPage> page(this);
+        callbacks.onDelete = [page, episode] {
+            if (page) page->removeEpisode(episode);
+        };
+    }
+    return callbacks;
+}
+
+void ShowPage::connectRows() {
+    connect(delegate_, &EpisodeRowDelegate::openRequested, this, [this](const QModelIndex& index) {
+        if (const auto episode = episodeAt(index)) Q_EMIT episodeOpened(episode->id);
+    });
+    connect(delegate_, &EpisodeRowDelegate::selectionToggled, this, [this](const QModelIndex& index) {
+        if (const auto episode = episodeAt(index)) Q_EMIT episodeSelectionToggled(episode->filePath);
+    });
+    connect(delegate_, &EpisodeRowDelegate::seasonFoldRequested, this, &ShowPage::seasonFoldToggled);
+    connect(delegate_, &EpisodeRowDelegate::copyPathRequested, this, [this](const QModelIndex& index) {
+        const auto face = index.data(episode_roles::Face).value<EpisodeRowFace>();
+        copyToClipboardWithNotice(this, face.path, QStringLiteral("path"));
+    });
+    connect(delegate_, &EpisodeRowDelegate::addToPlaylistRequested, this, [this](const QModelIndex& index) {
+        const auto episode = episodeAt(index);
+        if (!episode) return;
+        const QString title = index.data(episode_roles::Face).value<EpisodeRowFace>().title;
+        playlists_->addEpisode(episodePlaylistEntry(*episode, title));
+    });
+    connect(delegate_, &EpisodeRowDelegate::removeRequested, this, [this](const QModelIndex& index) {
+        if (const auto episode = episodeAt(index)) removeEpisode(*episode);
+    });
+    connect(delegate_, &EpisodeRowDelegate::actionsMenuRequested, this,
+            [this](const QModelIndex& index, const QPoint& at) {
+                const auto episode = episodeAt(index);
+                if (!episode) return;
+                auto* menu = new QMenu(this);
+                menu->setAttribute(Qt::WA_DeleteOnClose);
+                const QString title = index.data(episode_roles::Face).value<EpisodeRowFace>().title;
+                dispatcher_->addFileActionEntries(menu, episodeFileActionTarget(*episode, title),
+                                                  callbacksFor(*episode, title));
+                // Anchored at the button's bottom right.
+                menu->popup(at - QPoint(menu->sizeHint().width(), 0));
+            });
+    connect(delegate_, &EpisodeRowDelegate::contextMenuRequested, this,
+            [this](const QModelIndex& index, const QPoint& at) {
+                const auto episode = episodeAt(index);
+                if (episode && content_.openContextMenu) content_.openContextMenu(this, *episode, at);
+            });
+}
+
+void ShowPage::addSelectedToPlaylist() {
+    std::vector<PlaylistItem> entries;
+    for (const LibraryEpisode& episode : content_.showEpisodes) {
+        if (!content_.selectedPaths.contains(episode.filePath)) continue;
+        const EpisodeRowFace face = content_.faceReader ? content_.faceReader(episode) : EpisodeRowFace{};
+        entries.push_back(episodePlaylistEntry(episode, face.title));
+    }
+    QPointer<ShowPage> page(this);
+    playlists_->addEpisodes(std::move(entries), [page](const std::vector<PlaylistItem>&) {
+        if (page) Q_EMIT page->selectionClearRequested();
+    });
+}
+
+void ShowPage::removeSelected() {
+    std::vector<LibraryEpisode> chosen;
+    for (const LibraryEpisode& episode : content_.visibleEpisodes) {
+        if (content_.selectedPaths.contains(episode.filePath)) chosen.push_back(episode);
+    }
+    if (chosen.empty()) return;
+    QPointer<ShowPage> page(this);
+    const int showSize = static_cast<int>(content_.showEpisodes.size());
+    remover_->removeEpisodes(chosen, std::nullopt, [page, showSize](int removed) {
+        if (page) Q_EMIT page->selectedEpisodesRemoved(removed, showSize);
+    });
+}
+
+void ShowPage::removeShow() {
+    QPointer<ShowPage> page(this);
+    remover_->removeEpisodes(content_.showEpisodes, content_.displayName, [page](int) {
+        if (page) Q_EMIT page->closeRequested();
+    });
+}
+
+void ShowPage::removeEpisode(const LibraryEpisode& episode) {
+    remover_->removeEpisodes({episode}, std::nullopt, {});
+}
+
+}  // namespace vlx

@@ -1,0 +1,147 @@
+// The show page drawn offscreen from content made by hand over a real
+// library: the actions this build lacks say why, going back asks whether to
+// keep a selection, and removing every episode of the show closes the page.
+#include "app/library/ui/tvshows/show_page.h"
+#include "app/db/queries/library_finders.h"
+#include "app/library/roots/library_removal.h"
+#include "app/library/roots/scan_exclusions.h"
+#include "app/library/ui/root_question_dialog.h"
+#include "app/library/ui/tvshows/episode_removal.h"
+#include "tests/library_ui/screen_pieces_fixture.h"
+
+#include <QCheckBox>
+#include <QListView>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+
+namespace vlx::test {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+class ShowPageTest : public ScreenPiecesTest {
+protected:
+    void SetUp() override {
+        ScreenPiecesTest::SetUp();
+        exclusions = std::make_unique<ScanExclusions>(*settings, clock);
+        for (int number : {1, 2}) {
+            LibraryEpisode row;
+            row.filePath = u"/tv/Lost/Season 1/Lost.S01E0%1.mkv"_s.arg(number);
+            row.fileName = u"Lost.S01E0%1.mkv"_s.arg(number);
+            row.extension = u".mkv"_s;
+            row.showName = u"Lost"_s;
+            row.season = 1;
+            row.episode = number;
+            EXPECT_TRUE(saveLibraryEpisode(*database(), row).has_value());
+            stored.push_back(row);
+        }
+    }
+
+    ShowPage* showPage(bool withRemoval = true) {
+        ShowPageServices services;
+        services.database = database();
+        services.runInBackground = background.runner();
+        services.clock = &clock;
+        if (withRemoval) services.removal = std::make_shared<LibraryRemoval>(database(), *exclusions, clock);
+        page = new ShowPage(services);
+        page->showContent(content());
+        show(page);
+        return page;
+    }
+
+    ShowPageContent content(QSet<QString> selected = {}) const {
+        ShowPageContent content;
+        content.showKey = u"Lost"_s;
+        content.displayName = u"Lost"_s;
+        content.showEpisodes = stored;
+        content.visibleEpisodes = stored;
+        for (const LibraryEpisode& episode : stored) content.rows.push_back({episode, 1, {}, {}, false});
+        content.selectedPaths = std::move(selected);
+        content.filters = {{u"status"_s, u"All"_s, {u"All"_s, u"Needs a match decision (0)"_s}, u"All"_s}};
+        content.countsLine = u"Showing 2 of 2 episodes"_s;
+        content.keepSelectionText = u"2 episodes are still selected in this show."_s;
+        content.faceReader = [](const LibraryEpisode& episode) {
+            EpisodeRowFace face;
+            face.title = episode.fileName;
+            face.path = episode.filePath;
+            return face;
+        };
+        return content;
+    }
+
+    QAbstractButton* button(const QString& text) const { return buttonNamed(page, text); }
+
+    std::unique_ptr<ScanExclusions> exclusions;
+    std::vector<LibraryEpisode> stored;
+    ShowPage* page = nullptr;
+};
+
+TEST_F(ShowPageTest, ActionsOfPartsNotInThisBuildAreDisabledWithTheirReason) {
+    showPage(false);
+    const std::pair<QString, QString> cases[] = {
+        {u"Fix match…"_s,
+         u"Match this show to a different series, or say it is not a show. — Not part of this build yet"_s},
+        {u"Send all to Switching Yard"_s,
+         u"Send every episode in this show to the rename queue. — Not part of this build yet"_s},
+        {u"Apply metadata"_s, u"Apply metadata — Not part of this build yet"_s},
+    };
+    for (const auto& [text, tooltip] : cases) {
+        QAbstractButton* control = button(text);
+        ASSERT_NE(control, nullptr) << text.toStdString();
+        EXPECT_FALSE(control->isEnabled()) << text.toStdString();
+        EXPECT_EQ(control->toolTip(), tooltip);
+    }
+    EXPECT_FALSE(page->findChild<QPushButton*>(u"show-name-button"_s)->isVisible()) << "only with a matched series";
+    EXPECT_FALSE(button(u"Remove or delete"_s)->isEnabled()) << "without the library removal";
+    EXPECT_FALSE(page->findChild<QPushButton*>(u"tv-remove-or-delete-selected"_s)->isVisible())
+        << "the selection actions wait for a selection";
+    EXPECT_FALSE(button(u"Collapse all"_s)->isVisible()) << "one season folds nothing";
+    EXPECT_EQ(page->findChild<QListView*>(u"tv-episodes"_s)->model()->rowCount(), 2);
+}
+
+TEST_F(ShowPageTest, GoingBackWithASelectionAsksWhetherToKeepIt) {
+    showPage();
+    QSignalSpy leaves(page, &ShowPage::leaveRequested);
+    page->goBack();
+    ASSERT_EQ(leaves.size(), 1);
+    EXPECT_FALSE(leaves[0][0].toBool()) << "nothing selected: leave at once";
+
+    page->showContent(content({stored[0].filePath, stored[1].filePath}));
+    QSignalSpy asked(page, &ShowPage::keepSelectionAsked);
+    for (const bool keep : {true, false}) {
+        QTest::keyClick(page, Qt::Key_Escape);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !asked.isEmpty(); }, 5000));
+        auto* question = asked.takeFirst()[0].value<RootQuestionDialog*>();
+        EXPECT_EQ(question->windowTitle(), u"Keep the selection?"_s);
+        EXPECT_EQ(question->primaryButton()->text(), u"Keep it"_s);
+        EXPECT_EQ(question->cancelButton()->text(), u"Clear it"_s);
+        QTest::mouseClick(keep ? question->primaryButton() : question->cancelButton(), Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return leaves.size() == (keep ? 2 : 3); }, 5000));
+        EXPECT_EQ(leaves.last()[0].toBool(), !keep) << "Clear it empties the selection";
+    }
+}
+
+TEST_F(ShowPageTest, RemovingSelectedEpisodesTakesTheirRowsAndReportsHowManyOfTheShowWent) {
+    showPage();
+    page->showContent(content({stored[0].filePath, stored[1].filePath}));
+    auto* removeSelected = page->findChild<QPushButton*>(u"tv-remove-or-delete-selected"_s);
+    ASSERT_TRUE(removeSelected->isVisible());
+    QSignalSpy questions(page->remover(), &EpisodeRemover::questionShown);
+    QSignalSpy removed(page, &ShowPage::selectedEpisodesRemoved);
+    QTest::mouseClick(removeSelected, Qt::LeftButton);
+    ASSERT_EQ(questions.size(), 1);
+    auto* question = questions[0][0].value<RootQuestionDialog*>();
+    EXPECT_EQ(question->windowTitle(), u"Remove 2 episodes from the library?"_s);
+    QTest::mouseClick(question->primaryButton(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !removed.isEmpty(); }, 10000));
+    EXPECT_EQ(removed[0][0].toInt(), 2);
+    EXPECT_EQ(removed[0][1].toInt(), 2);
+    auto rows = database()->run([](DbSession& session) { return allLibraryEpisodes(session); });
+    ASSERT_TRUE(rows.has_value());
+    EXPECT_TRUE(rows->empty());
+}
+
+}  // namespace
+}  // namespace vlx::test
