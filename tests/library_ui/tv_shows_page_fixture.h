@@ -2,6 +2,8 @@
 
 #include "app/db/tables/library_episodes.h"
 #include "app/library/identify/library_identify.h"
+#include "app/library/roots/library_removal.h"
+#include "app/library/roots/scan_exclusions.h"
 #include "app/library/ui/tvshows/tv_shows_page.h"
 #include "tests/library_ui/recording_file_manager.h"
 #include "tests/library_ui/roots_screens_fixture.h"
@@ -22,17 +24,21 @@ protected:
         RootsScreenTest::SetUp();
         identify = std::make_unique<LibraryIdentify>(LibraryIdentifyServices{*settings, gate, *database, {}, nullptr},
                                                      LibraryIdentifyPhases{});
+        exclusions = std::make_unique<ScanExclusions>(*settings, clock);
+        removal = std::make_shared<LibraryRemoval>(database, *exclusions, clock);
     }
     void TearDown() override {
         delete page;
         identify.reset();
+        removal.reset();
+        exclusions.reset();
         RootsScreenTest::TearDown();
     }
 
     TvShowsPage* open(TvShowsPageParts parts = {}) {
         page = new TvShowsPage(TvShowsPageServices{database, scanner->scanner(), *identify, *settings,
                                                    background.runner(), nullptr, &gate, nullptr, fileManager,
-                                                   [this](const QUrl& url) { openedUrls << url; }},
+                                                   [this](const QUrl& url) { openedUrls << url; }, removal},
                                std::move(parts));
         show(page);
         return page;
@@ -71,6 +77,8 @@ protected:
     }
 
     std::unique_ptr<LibraryIdentify> identify;
+    std::unique_ptr<ScanExclusions> exclusions;
+    std::shared_ptr<LibraryRemoval> removal;
     std::shared_ptr<RecordingFileManager> fileManager = std::make_shared<RecordingFileManager>();
     QList<QUrl> openedUrls;
     TvShowsPage* page = nullptr;

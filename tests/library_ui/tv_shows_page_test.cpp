@@ -1,6 +1,8 @@
 #include "app/library/tvshows/tv_show_roles.h"
 #include "app/library/ui/card_grid.h"
 #include "app/library/ui/selection_bar.h"
+#include "app/library/ui/root_question_dialog.h"
+#include "app/library/ui/tvshows/episode_removal.h"
 #include "app/library/ui/tvshows/show_card_delegate.h"
 #include "app/library/ui/tvshows/tv_shows_list_model.h"
 #include "app/ui_kit/feature_views.h"
@@ -9,6 +11,7 @@
 #include "tests/library_ui/tv_shows_page_fixture.h"
 
 #include <QAbstractButton>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
@@ -118,8 +121,15 @@ TEST_F(TvShowsPageTest, SelectionBarOffersMergeForTwoShowsAndSaysWhyTheOtherActi
     addEpisode(QStringLiteral("Harbour Lights"), 1, 1);
     addEpisode(QStringLiteral("Night Ferry"), 1, 1);
     QStringList merged;
+    std::vector<qsizetype> mergedEpisodes;
     TvShowsPageParts parts;
-    parts.mergeShows = [&](QWidget*, const QStringList& keys) { merged = keys; };
+    parts.mergeShows = [&](QWidget*, std::vector<ShowToMerge> shows, std::function<void()> onMerged) {
+        for (const ShowToMerge& show : shows) {
+            merged << show.key;
+            mergedEpisodes.push_back(static_cast<qsizetype>(show.episodeIds.size()));
+        }
+        onMerged();
+    };
     open(std::move(parts));
     ASSERT_TRUE(waitForCounts(QStringLiteral("Showing 2 of 2 shows")));
 
@@ -138,6 +148,10 @@ TEST_F(TvShowsPageTest, SelectionBarOffersMergeForTwoShowsAndSaysWhyTheOtherActi
     merge->click();
     merged.sort();
     EXPECT_EQ(merged, (QStringList{QStringLiteral("Harbour Lights"), QStringLiteral("Night Ferry")}));
+    EXPECT_EQ(mergedEpisodes, (std::vector<qsizetype>{1, 1}));
+    // The merged shows leave the selection.
+    EXPECT_TRUE(page->state().selectedShows().isEmpty());
+    page->state().pressSelectAllVisible();
     for (const char* key : {"tv-send-to-switching-yard", "tv-organise", "tv-fix-match"}) {
         QAbstractButton* action = barAction(QString::fromLatin1(key));
         ASSERT_NE(action, nullptr) << key;
@@ -158,34 +172,49 @@ TEST_F(TvShowsPageTest, CardMenuOpensTheFolderAndOffersTheRestDisabledWithTheRea
     EXPECT_EQ(entries(menu),
               (QStringList{QStringLiteral("Open folder"), QStringLiteral("Fix match…") + reason,
                            QStringLiteral("Rename all episodes") + reason, QStringLiteral("Organize…") + reason,
-                           QStringLiteral("-"), QStringLiteral("Remove or delete series…") + reason}));
+                           QStringLiteral("-"), QStringLiteral("Remove or delete series…")}));
     menu->actions().first()->trigger();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !fileManager->shown.isEmpty(); }, 5000));
     EXPECT_EQ(fileManager->shown.first(), episode.filePath);
 }
 
 TEST_F(TvShowsPageTest, OpenFolderOfAShowWhoseFolderWentSaysSo) {
-    const LibraryEpisode episode = addEpisode(QStringLiteral("Harbour Lights"), 1, 1);
+    addEpisode(QStringLiteral("Harbour Lights"), 1, 1);
     ASSERT_TRUE(QDir(library() + QStringLiteral("/Harbour Lights")).removeRecursively());
-    bool removed = false;
-    TvShowsPageParts parts;
-    parts.removeSeries = [&](QWidget*, const QString& key, const std::vector<LibraryEpisode>& episodes) {
-        removed = key == QStringLiteral("Harbour Lights") && episodes.size() == 1;
-    };
-    open(std::move(parts));
+    open();
     ASSERT_TRUE(waitForCounts(QStringLiteral("Showing 1 of 1 shows")));
     QMenu* menu = cardMenu(0);
     ASSERT_NE(menu, nullptr);
     menu->actions().first()->trigger();
     EXPECT_TRUE(waitForNotice(QStringLiteral("Folder no longer exists")));
     EXPECT_TRUE(fileManager->shown.isEmpty());
+    EXPECT_EQ(counts(), QStringLiteral("Showing 1 of 1 shows"));
+}
 
-    menu = cardMenu(0);
+TEST_F(TvShowsPageTest, RemovingASeriesTakesEveryEpisodeOutOfTheLibraryAndKeepsTheFiles) {
+    LibraryEpisode first = addEpisode(QStringLiteral("Harbour Lights"), 1, 1);
+    first.resolution = QStringLiteral("720p");
+    ASSERT_TRUE(saveLibraryEpisode(*database, first));
+    addEpisode(QStringLiteral("Harbour Lights"), 2, 1);
+    addEpisode(QStringLiteral("Night Ferry"), 1, 1);
+    open();
+    ASSERT_TRUE(waitForCounts(QStringLiteral("Showing 2 of 2 shows")));
+    // The filter hides the second season; the series leaves the library whole all the same.
+    page->state().chooseFilter(QStringLiteral("resolution"), QStringLiteral("720p"));
+    ASSERT_TRUE(waitForCounts(QStringLiteral("Showing 1 of 2 shows")));
+    auto* remover = page->findChild<EpisodeRemover*>();
+    ASSERT_NE(remover, nullptr);
+    QObject::connect(remover, &EpisodeRemover::questionShown, remover,
+            [](RootQuestionDialog* question) { question->primaryButton()->click(); });
+    QMenu* menu = cardMenu(0);
     ASSERT_NE(menu, nullptr);
     QAction* remove = menu->actions().last();
     EXPECT_EQ(remove->text(), QStringLiteral("Remove or delete series…"));
     remove->trigger();
-    EXPECT_TRUE(removed);
+    ASSERT_TRUE(waitForCounts(QStringLiteral("Showing 0 of 1 shows")));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM library_episodes WHERE show_name = 'Harbour Lights'"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM library_episodes"), 1);
+    EXPECT_TRUE(QFileInfo::exists(first.filePath));
 }
 
 TEST_F(TvShowsPageTest, ACardClickOpensTheShowAndEscapeComesBack) {

@@ -18,6 +18,7 @@
 #include "app/library/ui/selection_bar.h"
 #include "app/library/ui/tvshows/show_card_delegate.h"
 #include "app/library/ui/tvshows/show_card_menu.h"
+#include "app/library/ui/tvshows/episode_removal.h"
 #include "app/library/ui/tvshows/show_row_delegate.h"
 #include "app/library/ui/tvshows/tv_shows_list_model.h"
 #include "app/platform/file_manager.h"
@@ -34,6 +35,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
+#include <QPointer>
 #include <QPromise>
 #include <QPushButton>
 #include <QShortcut>
@@ -58,17 +60,6 @@ QPushButton* unavailableButton(const QString& label, const QString& tooltip, con
     button->setEnabled(false);
     button->setToolTip(tooltip + kNotInThisBuild);
     return button;
-}
-
-QWidget* placeholderView(QWidget* parent, const QString& title, std::function<void()> back) {
-    auto* page = new QWidget(parent);
-    auto* layout = new QVBoxLayout(page);
-    auto* backButton = secondaryButton(QStringLiteral("Back to shows"), page);
-    QObject::connect(backButton, &QPushButton::clicked, page, std::move(back));
-    layout->addWidget(backButton, 0, Qt::AlignLeft);
-    layout->addWidget(toneLabel(title, 22, TextTone::Primary, 600, page));
-    layout->addStretch();
-    return page;
 }
 
 struct GroupedDelivery {
@@ -136,9 +127,14 @@ TvShowsPage::TvShowsPage(TvShowsPageServices services, TvShowsPageParts parts, Q
     find->setContext(Qt::WidgetWithChildrenShortcut);
     connect(find, &QShortcut::activated, this,
             [this] { filterBar_->searchBox()->setFocus(Qt::ShortcutFocusReason); });
-    auto* back = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    back->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(back, &QShortcut::activated, this, &TvShowsPage::goBack);
+    // The show page of the parts has its own Escape (it asks about the
+    // selection first); two would cancel each other out.
+    if (!parts_.openViews) {
+        auto* back = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+        back->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(back, &QShortcut::activated, this, &TvShowsPage::goBack);
+    }
+    if (services_.removal) remover_ = new EpisodeRemover(this, services_.removal, services_.runInBackground);
 
     connect(scan_, &PageScanRun::changed, this, &TvShowsPage::refreshScan);
     connect(scan_, &PageScanRun::finished, this,
@@ -343,6 +339,9 @@ void TvShowsPage::buildContent(QVBoxLayout* layout) {
     listView_ = showView(false);
     content_->addWidget(listView_);
     content_->addWidget(showView(true));
+    openViews_ = parts_.openViews ? parts_.openViews(content_, state_) : placeholderViews();
+    content_->addWidget(openViews_.showPage);
+    content_->addWidget(openViews_.details);
     layout->addWidget(content_, 1);
 }
 
@@ -396,7 +395,7 @@ void TvShowsPage::refreshSelectionBar() {
     SelectionBarAction merge;
     merge.label = QStringLiteral("Merge into one show…");
     merge.key = QStringLiteral("tv-merge-shows");
-    const bool enoughToMerge = state_.selectedShows().size() >= 2;
+    const bool enoughToMerge = state_.showsForBulkAction().size() >= 2;
     if (!parts_.mergeShows) {
         merge.enabled = false;
         merge.tooltip = QStringLiteral("Treat these as one show.") + kNotInThisBuild;
@@ -405,7 +404,7 @@ void TvShowsPage::refreshSelectionBar() {
         merge.tooltip = enoughToMerge ? QStringLiteral("Treat these as one show. Nothing on disk moves — only the "
                                                        "show name stored against each episode changes.")
                                       : QStringLiteral("Select two or more shows to merge them");
-        merge.onTriggered = [this] { parts_.mergeShows(this, state_.selectedShows().values()); };
+        merge.onTriggered = [this] { mergeSelectedShows(); };
     }
     config.actions.push_back(merge);
     config.actions.push_back(unavailable(QStringLiteral("Organize…"),
@@ -441,38 +440,43 @@ void TvShowsPage::refreshCounts() {
     cardsButton_->setStyleSheet(!list ? QStringLiteral("color: %1;").arg(accent) : QString());
 }
 
+TvShowsOpenViews TvShowsPage::placeholderViews() {
+    TvShowsOpenViews views;
+    for (QWidget** view : {&views.showPage, &views.details}) {
+        *view = new QWidget(content_);
+        auto* layout = new QVBoxLayout(*view);
+        auto* back = secondaryButton(view == &views.showPage ? QStringLiteral("Back to shows")
+                                                             : QStringLiteral("Back to the show"),
+                                     *view);
+        connect(back, &QPushButton::clicked, this, &TvShowsPage::goBack);
+        layout->addWidget(back, 0, Qt::AlignLeft);
+        auto* title = toneLabel(QString(), 22, TextTone::Primary, 600, *view);
+        title->setObjectName(QStringLiteral("tv-open-title"));
+        layout->addWidget(title);
+        layout->addStretch();
+    }
+    return views;
+}
+
 void TvShowsPage::refreshContent() {
     const TvPageView view = state_.currentView();
     topPart_->setVisible(view == TvPageView::list);
     if (view != TvPageView::list) {
-        const QString subject = view == TvPageView::showPage ? state_.openShowKey().value_or(QString())
-                                                             : QString::number(state_.openEpisodeId().value_or(0));
-        if (!openView_ || openViewFor_ != std::make_pair(view, subject)) {
-            if (openView_) {
-                content_->removeWidget(openView_);
-                openView_->deleteLater();
-            }
-            if (view == TvPageView::showPage) {
-                openView_ = parts_.showPage ? parts_.showPage(content_, state_)
-                                            : placeholderView(content_, state_.displayName(subject), [this] { goBack(); });
-            } else {
-                const LibraryEpisode* episode = state_.openEpisodeRow();
-                openView_ = parts_.details ? parts_.details(content_, state_)
-                                           : placeholderView(content_, episode ? episode->fileName : QString(),
-                                                             [this] { state_.closeEpisode(); });
-            }
-            content_->addWidget(openView_);
-            openViewFor_ = std::make_pair(view, subject);
+        QWidget* open = view == TvPageView::showPage ? openViews_.showPage : openViews_.details;
+        if (!parts_.openViews) {
+            const LibraryEpisode* episode = state_.openEpisodeRow();
+            open->findChild<QLabel*>(QStringLiteral("tv-open-title"))
+                ->setText(view == TvPageView::showPage ? state_.displayName(state_.openShowKey().value_or(QString()))
+                                                       : (episode ? episode->fileName : QString()));
         }
-        content_->setCurrentWidget(openView_);
+        const bool opening = content_->currentWidget() != open;
+        content_->setCurrentWidget(open);
+        // A view that opens takes the keyboard, so its own keys work at once.
+        if (opening) open->setFocus(Qt::OtherFocusReason);
         return;
     }
-    if (openView_) {
-        content_->removeWidget(openView_);
-        openView_->deleteLater();
-        openView_ = nullptr;
-        openViewFor_.reset();
-    }
+    const bool closing = content_->currentWidget() == openViews_.showPage ||
+                         content_->currentWidget() == openViews_.details;
     if (state_.visible().empty()) {
         content_->setCurrentWidget(emptyContent_);
     } else if (state_.viewMode() == TvViewMode::list) {
@@ -480,6 +484,7 @@ void TvShowsPage::refreshContent() {
     } else {
         content_->setCurrentWidget(cardsView_);
     }
+    if (closing) setFocus(Qt::OtherFocusReason);
 }
 
 void TvShowsPage::goBack() {
@@ -495,6 +500,20 @@ void TvShowsPage::goBack() {
     }
 }
 
+void TvShowsPage::mergeSelectedShows() {
+    const QStringList keys = state_.showsForBulkAction();
+    std::vector<ShowToMerge> shows;
+    for (const QString& key : keys) {
+        ShowToMerge show{key, state_.displayName(key), {}};
+        for (const LibraryEpisode* episode : state_.grouping().showEpisodes.value(key)) show.episodeIds.push_back(episode->id);
+        shows.push_back(std::move(show));
+    }
+    QPointer<TvShowsPage> page(this);
+    parts_.mergeShows(this, std::move(shows), [page, keys] {
+        if (page) page->state_.finishBulkAction(keys);
+    });
+}
+
 void TvShowsPage::openCardMenu(const QModelIndex& index, const QPoint& globalPosition) {
     const QString key = shows_->keyAt(index.row());
     if (key.isEmpty()) return;
@@ -506,11 +525,12 @@ void TvShowsPage::openCardMenu(const QModelIndex& index, const QPoint& globalPos
     context.onOpenFolder = [this, firstFile] {
         if (!firstFile.isEmpty()) openFolderOf(firstFile);
     };
-    if (parts_.removeSeries) {
+    if (remover_ != nullptr) {
+        // The whole series leaves, also the episodes the filters hide.
         std::vector<LibraryEpisode> episodes;
-        for (const LibraryEpisode* episode : card.episodes) episodes.push_back(*episode);
+        for (const LibraryEpisode* episode : state_.grouping().showEpisodes.value(key)) episodes.push_back(*episode);
         context.onRemoveSeries = [this, key, episodes = std::move(episodes)] {
-            parts_.removeSeries(this, key, episodes);
+            remover_->removeEpisodes(episodes, state_.displayName(key), [](int) {});
         };
     }
     QMenu* menu = showCardMenu(this, context);

@@ -2,6 +2,7 @@
 
 #include "app/library/off_ui_thread_calls.h"
 #include "app/library/tvshows/tv_shows_page_state.h"
+#include "app/library/ui/tvshows/merge_shows_dialog.h"
 
 #include <QHash>
 #include <QPoint>
@@ -32,7 +33,9 @@ class BackgroundWorkGate;
 class CardGrid;
 class LastMissingEpisodeReport;
 class LibraryDatabase;
+class EpisodeRemover;
 class LibraryIdentify;
+class LibraryRemoval;
 class LibraryScanner;
 class PageScanRun;
 class PosterArtLookups;
@@ -42,22 +45,23 @@ class SelectionBar;
 class SettingsStore;
 class TvShowsListModel;
 
+// The show page and the episode details panel, made once by the page's
+// parts; each follows the page state while its view is the one shown.
+struct TvShowsOpenViews {
+    QWidget* showPage = nullptr;
+    QWidget* details = nullptr;
+};
+
 // The parts of the page that other areas draw. Every one may be left empty:
-// the show page then shows the show's name with "Back to shows", the
-// details panel the episode's file name, and the actions they would carry
-// out are offered disabled with their reason.
+// the show page then shows the show's name with "Back to shows", the details
+// panel the episode's file name, and the actions they would carry out are
+// offered disabled with their reason.
 struct TvShowsPageParts {
-    // The page of the open show.
-    std::function<QWidget*(QWidget* parent, TvShowsPageState& state)> showPage;
-    // The details panel of the open episode.
-    std::function<QWidget*(QWidget* parent, TvShowsPageState& state)> details;
+    std::function<TvShowsOpenViews(QWidget* parent, TvShowsPageState& state)> openViews;
     // The "Fetch missing" button (key "fetch-missing-button").
     std::function<QWidget*(QWidget* parent)> fetchMissingButton;
-    // Merges the shows with these keys into one, asking first.
-    std::function<void(QWidget* page, const QStringList& keys)> mergeShows;
-    // Removes a series' episodes from the library (keeping the files), asking first.
-    std::function<void(QWidget* page, const QString& showKey, const std::vector<LibraryEpisode>& episodes)>
-        removeSeries;
+    // Merges the shows into one, asking first; `onMerged` runs once they are.
+    std::function<void(QWidget* page, std::vector<ShowToMerge> shows, std::function<void()> onMerged)> mergeShows;
 };
 
 // What the page uses of the application's services.
@@ -78,6 +82,9 @@ struct TvShowsPageServices {
     std::shared_ptr<platform::FileManagerBackend> fileManager;
     // Opens a web address; the desktop's browser when left empty.
     std::function<void(const QUrl&)> openUrl;
+    // Removing rows from the library, keeping the files; none: the series
+    // removal is offered disabled.
+    std::shared_ptr<LibraryRemoval> removal;
 };
 
 // The TV Shows page: the title row with the scan, the search-and-filter bar
@@ -121,6 +128,8 @@ private:
     void refreshCounts();
     void refreshContent();
     void goBack();
+    TvShowsOpenViews placeholderViews();
+    void mergeSelectedShows();
     void openCardMenu(const QModelIndex& index, const QPoint& globalPosition);
     void openFolderOf(const QString& filePath);
 
@@ -153,8 +162,10 @@ private:
     QWidget* emptyContent_ = nullptr;
     QListView* listView_ = nullptr;
     CardGrid* cardsView_ = nullptr;
-    QWidget* openView_ = nullptr;  // the show page or the details panel
-    std::optional<std::pair<TvPageView, QString>> openViewFor_;
+    TvShowsOpenViews openViews_;
+    // Without the parts: the open show's or episode's name.
+    QLabel* placeholderTitle_ = nullptr;
+    EpisodeRemover* remover_ = nullptr;
     QLabel* footer_ = nullptr;
     QString loggedCounts_;
     // Last: it goes first, so nothing is delivered to a page half gone.
