@@ -144,6 +144,7 @@ TvShowsPage::TvShowsPage(TvShowsPageServices services, TvShowsPageParts parts, Q
         refreshSelectionBar();
         refreshCounts();
         refreshContent();
+        focusShows();
     });
     connect(&state_, &TvShowsPageState::showSelectionChanged, this, &TvShowsPage::refreshSelectionBar);
     connect(&state_, &TvShowsPageState::viewModeChanged, this, [this] {
@@ -191,7 +192,22 @@ void TvShowsPage::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     // The setting is changed on another screen: read it each time the page shows.
     state_.setSeasonsStartCollapsed(tvSeasonsStartCollapsed(services_.settings));
-    setFocus(Qt::OtherFocusReason);
+    // The page takes the keyboard once it is up.
+    QTimer::singleShot(0, this, [this] {
+        setFocus(Qt::OtherFocusReason);
+        focusShows();
+    });
+}
+
+void TvShowsPage::focusShows() {
+    // Only while the keyboard is with the page itself, never taken from a control.
+    if (!isVisible() || focusWidget() != this) return;
+    auto* view = qobject_cast<QListView*>(content_->currentWidget());
+    if (view == nullptr || shows_->rowCount() == 0) return;
+    if (!view->currentIndex().isValid()) view->setCurrentIndex(shows_->index(0));
+    view->setFocus(Qt::OtherFocusReason);
+    // Says where the keyboard went, for the walkthroughs, which type only then.
+    qInfo().noquote() << QStringLiteral("TvShowsPage: \"%1\" has the keyboard").arg(view->objectName());
 }
 
 void TvShowsPage::groupDelivery(EpisodeList episodes) {
@@ -329,6 +345,8 @@ QListView* TvShowsPage::showView(bool cards) {
         connect(delegate, &ShowRowDelegate::contextMenuRequested, this, menu);
     }
     view->setModel(shows_);
+    // Return on the current show opens it.
+    connect(view, &QListView::activated, this, open);
     return view;
 }
 
@@ -471,6 +489,12 @@ void TvShowsPage::refreshContent() {
         }
         const bool opening = content_->currentWidget() != open;
         content_->setCurrentWidget(open);
+        if (opening) {
+            qInfo().noquote() << (view == TvPageView::showPage
+                                      ? QStringLiteral("TvShowsPage: shows the page of \"%1\"")
+                                            .arg(state_.openShowKey().value_or(QString()))
+                                      : QStringLiteral("TvShowsPage: shows the details of an episode"));
+        }
         // A view that opens takes the keyboard, so its own keys work at once.
         if (opening) open->setFocus(Qt::OtherFocusReason);
         return;
@@ -484,7 +508,11 @@ void TvShowsPage::refreshContent() {
     } else {
         content_->setCurrentWidget(cardsView_);
     }
-    if (closing) setFocus(Qt::OtherFocusReason);
+    if (closing) {
+        qInfo().noquote() << QStringLiteral("TvShowsPage: shows the list");
+        setFocus(Qt::OtherFocusReason);
+        focusShows();
+    }
 }
 
 void TvShowsPage::goBack() {

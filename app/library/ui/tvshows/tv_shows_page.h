@@ -128,6 +128,7 @@ private:
     void refreshCounts();
     void refreshContent();
     void goBack();
+    void focusShows();
     TvShowsOpenViews placeholderViews();
     void mergeSelectedShows();
     void openCardMenu(const QModelIndex& index, const QPoint& globalPosition);
