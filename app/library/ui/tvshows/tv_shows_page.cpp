@@ -6,6 +6,7 @@
 #include "app/db/streams/watched_query.h"
 #include "app/library/library_view_settings.h"
 #include "app/library/metadata/poster_art_lookups.h"
+#include "app/library/movies/file_actions.h"
 #include "app/library/roots/page_scan_run.h"
 #include "app/library/scan/library_scanner.h"
 #include "app/library/tvshows/series_display_names.h"
@@ -49,7 +50,9 @@ namespace vlx {
 
 namespace {
 
-const QString kNotInThisBuild = QStringLiteral(" — Not part of this build yet");
+QString notInThisBuild() {
+    return QStringLiteral(" — ") + notInThisBuildReason();
+}
 
 // A show's poster is decoded at the card's poster height.
 constexpr double kPosterHeight = 150;
@@ -58,7 +61,7 @@ QPushButton* unavailableButton(const QString& label, const QString& tooltip, con
     auto* button = secondaryButton(label, parent);
     button->setObjectName(key);
     button->setEnabled(false);
-    button->setToolTip(tooltip + kNotInThisBuild);
+    button->setToolTip(tooltip + notInThisBuild());
     return button;
 }
 
@@ -400,7 +403,7 @@ void TvShowsPage::refreshSelectionBar() {
     const auto unavailable = [](const QString& label, const QString& tooltip, const QString& key) {
         SelectionBarAction action;
         action.label = label;
-        action.tooltip = tooltip + kNotInThisBuild;
+        action.tooltip = tooltip + notInThisBuild();
         action.enabled = false;
         action.key = key;
         return action;
@@ -416,7 +419,7 @@ void TvShowsPage::refreshSelectionBar() {
     const bool enoughToMerge = state_.showsForBulkAction().size() >= 2;
     if (!parts_.mergeShows) {
         merge.enabled = false;
-        merge.tooltip = QStringLiteral("Treat these as one show.") + kNotInThisBuild;
+        merge.tooltip = QStringLiteral("Treat these as one show.") + notInThisBuild();
     } else {
         merge.enabled = enoughToMerge;
         merge.tooltip = enoughToMerge ? QStringLiteral("Treat these as one show. Nothing on disk moves — only the "
@@ -521,7 +524,8 @@ void TvShowsPage::goBack() {
             state_.closeEpisode();
             return;
         case TvPageView::showPage:
-            state_.leaveShowPage(!state_.leavingAsksAboutSelection());
+            // Without the show page of the parts nothing asks about a selection: it stays.
+            state_.leaveShowPage(true);
             return;
         case TvPageView::list:
             return;
