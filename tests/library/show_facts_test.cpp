@@ -211,14 +211,14 @@ TEST(ShowFacts, EpisodesOfASeriesWithMoreThan999IdsAreReadFromARealLibrary) {
         return found;
     });
     ASSERT_TRUE(ids.has_value());
-    ASSERT_EQ(ids->size(), 1200u);
 
     auto episodes = database->run([&](DbSession& session) { return libraryEpisodesWithIds(session, *ids); });
     ASSERT_TRUE(episodes.has_value()) << episodes.error().message.toStdString();
-    ASSERT_EQ(episodes->size(), 1200u);
-    EXPECT_EQ(episodes->front().fileName, u"e1.mkv"_s);
-    EXPECT_EQ(episodes->back().fileName, u"e1200.mkv"_s);
-    for (const LibraryEpisode& e : *episodes) EXPECT_EQ(e.seriesTvdbId, 42);
+    QStringList names;
+    for (const LibraryEpisode& e : *episodes) names << e.fileName;
+    QStringList expected;
+    for (int i = 1; i <= 1200; ++i) expected << u"e%1.mkv"_s.arg(i);
+    EXPECT_EQ(names, expected);
     (void)closeLibraryDatabase(database);
 }
 

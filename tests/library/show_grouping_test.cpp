@@ -72,6 +72,14 @@ INSTANTIATE_TEST_SUITE_P(
                       {"/in/Inbox/b2.mkv", "Beta", 0, "name:beta", "Beta"},
                       {"/in/Inbox/x.mkv", "", 0, "name:inbox", "Inbox"}},
                      {"name:inbox"}},
+        ResolverCase{"files carrying the folder's own name keep it, not only as a folder name, when it splits",
+                     {{"/tv/Show A/1.mkv", "Show A", 0, "name:showa", "Show A"},
+                      {"/tv/Show A/2.mkv", "show.a", 0, "name:showa", "Show A"},
+                      {"/tv/Show A/3.mkv", "Show B", 0, "name:showb", "Show B"},
+                      {"/tv/Show A/4.mkv", "Show B", 0, "name:showb", "Show B"},
+                      {"/tv/Show A/5.mkv", "Show C", 0, "name:showc", "Show C"},
+                      {"/tv/Show A/6.mkv", "Show C", 0, "name:showc", "Show C"}},
+                     {}},
         ResolverCase{"names equal to the folder's own do not split it; the majority still names it",
                      {{"/tv/Show Name S01/a.mkv", "Show Name", 0, "name:other", "Other"},
                       {"/tv/Show Name S01/b.mkv", "Show Name", 0, "name:other", "Other"},
@@ -154,10 +162,8 @@ TEST(ShowGrouping, GroupsEpisodesUnderTheirShowKeysInListOrder) {
 
     const ShowGrouping grouping = groupEpisodesByShow(list);
     EXPECT_EQ(grouping.showKeys, (std::vector<QString>{u"Lost"_s, u"Doctor Who"_s}));
-    const auto& who = grouping.showEpisodes.value(u"Doctor Who"_s);
-    ASSERT_EQ(who.size(), 3u);
-    EXPECT_EQ(who[0], &(*list)[1]);
-    EXPECT_EQ(who[2], &(*list)[4]);
+    EXPECT_EQ(grouping.showEpisodes.value(u"Doctor Who"_s),
+              (std::vector<const LibraryEpisode*>{&(*list)[1], &(*list)[3], &(*list)[4]}));
     EXPECT_EQ(grouping.showEpisodes.value(u"Lost"_s), (std::vector<const LibraryEpisode*>{&(*list)[0], &(*list)[2]}));
     EXPECT_EQ(showKeyOf(grouping.groups, (*list)[1]), u"Doctor Who"_s);
     EXPECT_EQ(grouping.codecValues, (QStringList{u"hevc"_s, u"h264"_s}));
@@ -216,7 +222,8 @@ TEST(ShowGrouping, TwoKeysUnderOneGroupNameAreOneShowNamedByTheFirstKeyMet) {
     list->push_back(episode(u"/c/Show/z.mkv"_s, u"Show"_s, 6));
     const ShowGrouping grouping = groupEpisodesByShow(list);
     ASSERT_EQ(grouping.showKeys, (std::vector<QString>{u"Show"_s}));
-    EXPECT_EQ(grouping.showEpisodes.value(u"Show"_s).size(), 3u);
+    EXPECT_EQ(grouping.showEpisodes.value(u"Show"_s),
+              (std::vector<const LibraryEpisode*>{&(*list)[0], &(*list)[1], &(*list)[2]}));
     EXPECT_EQ(showDisplayNames(grouping, {{5, u"Show (2001)"_s}, {6, u"Show (2019)"_s}}),
               (QHash<QString, QString>{{u"Show"_s, u"Show (2001)"_s}}));
 }
