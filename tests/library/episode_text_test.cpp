@@ -124,6 +124,15 @@ INSTANTIATE_TEST_SUITE_P(
                       FactsCase{"4K", false, nullptr, "Unknown", std::nullopt, nullptr,
                                 "4K  |  No subtitle  |  Not checked yet", false}));
 
+TEST(EpisodeFixMatchTest, TheButtonSaysWhatIsWrongWithTheMatch) {
+    LibraryEpisode row = episode();
+    row.matchConfidence = 41;
+    row.matchSource = q("auto");
+    EXPECT_EQ(episodeFixMatchTooltip(row), q("Fix match — Needs verification (41% sure)"));
+    row.matchStatus = q("Suspect");
+    EXPECT_EQ(episodeFixMatchTooltip(row), q("Fix match — Looks like a folder name, not a show"));
+}
+
 // --- Technical badges ------------------------------------------------------
 
 struct BadgeCase {
@@ -301,6 +310,19 @@ TEST(EpisodeDetailsTest, ListsEveryFactInOrderWithItsFormat) {
         {q("File"), q("Missing — VLX could not find it where it was indexed")},
     };
     EXPECT_EQ(episodeDetailsText(row, q("Severance"), cachedEpisode()).facts, expected);
+}
+
+TEST(EpisodeDetailsTest, AnEpisodeWithoutSeriesIdsTakesTheShowsMostCommonOnes) {
+    std::vector<LibraryEpisode> rows(4, episode());
+    rows[1].seriesTvdbId = 371980;
+    rows[2].seriesTvdbId = 371980;
+    rows[2].seriesTmdbId = 95396;
+    rows[3].seriesTvdbId = 400000;
+    rows[3].seriesTmdbId = 0;
+    const std::vector<const LibraryEpisode*> show = {&rows[0], &rows[1], &rows[2], &rows[3]};
+    EXPECT_EQ(episodeSeriesIds(rows[0], show), (EpisodeSeriesIds{371980, 95396}));
+    EXPECT_EQ(episodeSeriesIds(rows[3], show), (EpisodeSeriesIds{400000, 0})) << "its own ids come first";
+    EXPECT_EQ(episodeSeriesIds(rows[0], {&rows[0]}), (EpisodeSeriesIds{}));
 }
 
 TEST(EpisodeDetailsTest, FactRowsFollowTheirConditions) {

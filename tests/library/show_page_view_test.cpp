@@ -16,8 +16,7 @@ QString q(const char* text) {
 // the rows live as long as the fixture.
 class ShowEpisodesFixture {
 public:
-    const LibraryEpisode* add(std::optional<qint64> season, std::optional<qint64> episode,
-                              const char* status = "Matched") {
+    LibraryEpisode* add(std::optional<qint64> season, std::optional<qint64> episode, const char* status = "Matched") {
         LibraryEpisode& row = rows_.emplace_back();
         row.id = static_cast<qint64>(rows_.size());
         row.season = season;
@@ -223,6 +222,42 @@ TEST(ShowPageViewTest, SelectAllReadsTheSelectionOfTheVisibleEpisodes) {
 }
 
 // --- Texts -----------------------------------------------------------------
+
+TEST(ShowPageTextsTest, HeaderCountsEpisodesSeasonsAndTheirSize) {
+    ShowEpisodesFixture show;
+    show.add(1, 1);
+    EXPECT_EQ(showHeaderCountsText(show.episodes(), 1), q("1 episode · 1 season"));
+    show.add(1, 2);
+    show.add(2, 1);
+    EXPECT_EQ(showHeaderCountsText(show.episodes(), 2), q("3 episodes · 2 seasons"));
+
+    ShowEpisodesFixture sized;
+    sized.add(1, 1)->fileSize = 1073741824;
+    sized.add(1, 2)->fileSize = 1073741824;
+    EXPECT_EQ(showHeaderCountsText(sized.episodes(), 1), q("2 episodes · 1 season · 2.00 GB"));
+}
+
+TEST(ShowPageTextsTest, FolderLineNamesTheShowFoldersOnceEach) {
+    EXPECT_EQ(showFolderLine({}).text, QString());
+
+    LibraryEpisode first;
+    first.filePath = q("/tv/Severance/Season 01/S01E01.mkv");
+    LibraryEpisode second;
+    second.filePath = q("/tv/Severance/Season 02/S02E01.mkv");
+    ShowFolderLine line = showFolderLine({&first, &second});
+    EXPECT_EQ(line.folders, QStringList{q("/tv/Severance")});
+    EXPECT_EQ(line.text, q("/tv/Severance"));
+    EXPECT_EQ(line.noticeLabel, q("folder"));
+
+    LibraryEpisode elsewhere;
+    elsewhere.filePath = q("/archive/Severance/S01E09.mkv");
+    line = showFolderLine({&first, &elsewhere, &second});
+    EXPECT_EQ(line.folders, (QStringList{q("/archive/Severance"), q("/tv/Severance")}));
+    EXPECT_EQ(line.text, q("/archive/Severance  (+1 more)"));
+    EXPECT_EQ(line.tooltip, q("/archive/Severance\n/tv/Severance\n\nClick to copy"));
+    EXPECT_EQ(line.copyText, q("/archive/Severance\n/tv/Severance"));
+    EXPECT_EQ(line.noticeLabel, q("folders"));
+}
 
 TEST(ShowPageTextsTest, KeepSelectionQuestionAgreesWithTheCount) {
     EXPECT_EQ(keepSelectionQuestion(1),

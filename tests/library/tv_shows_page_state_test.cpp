@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QSignalSpy>
+
 #include <deque>
 
 namespace {
@@ -165,6 +167,16 @@ TEST(TvShowsPageStateTest, ShowsAreSortedByDisplayNameInAnyLetterCase) {
     EXPECT_EQ(state.episodeCountText(), q("6 episodes"));
 }
 
+TEST(TvShowsPageStateTest, CountsAreWrittenWithGroupedDigits) {
+    std::vector<EpisodeSpec> library;
+    for (int episode = 1; episode <= 1234; ++episode) library.push_back({"Jeopardy!", 1, episode});
+    TvShowsPageState state;
+    state.setGrouping(groupingOf(library), {});
+    EXPECT_EQ(state.episodeCountText(), q("1,234 episodes"));
+    state.openShow(q("Jeopardy!"));
+    EXPECT_EQ(state.showPageView().countsText, q("Showing 1,234 of 1,234 episodes"));
+}
+
 struct EpisodeFilterCase {
     const char* label;
     const char* option;
@@ -210,6 +222,17 @@ TEST(TvShowsPageStateTest, AnEpisodeFilterNarrowsTheEpisodesOfEachShow) {
     ASSERT_EQ(card.episodes.size(), 1u);
     EXPECT_EQ(card.episodes[0]->resolution, q("720p"));
     EXPECT_TRUE(state.episodesOf(q("andor")).empty());
+}
+
+TEST(TvShowsPageStateTest, TakesTheGroupingOfTheLibrarysOwnRows) {
+    auto rows = std::make_shared<std::vector<LibraryEpisode>>();
+    for (const EpisodeSpec& spec : kLibrary) rows->push_back(row(spec, static_cast<qint64>(rows->size()) + 1));
+    TvShowsPageState state;
+    state.setGrouping(groupEpisodesByShow(rows), {});
+    EXPECT_EQ(state.visibleKeys(), keys({"andor", "Better Call Saul", "Cobra Kai", "Severance"}));
+    state.chooseFilter(q("HDR"), q("HDR10"));
+    EXPECT_EQ(state.visibleKeys(), keys({"Better Call Saul"}));
+    EXPECT_EQ(state.showCard(q("Better Call Saul")).episodes.size(), 1u);
 }
 
 TEST(TvShowsPageStateTest, SearchFindsTheDisplayNameOrElseTheKey) {
@@ -352,9 +375,9 @@ TEST(TvShowsPageStateTest, MissingCountsAreTakenOnceFromTheLastCheck) {
         return report;
     };
     LastMissingEpisodeReport reports;
-    reports.storeCheck(reportWith(371980, 4), QDateTime::currentDateTimeUtc());
     TvShowsPageState state(&reports);
-    state.setGrouping(groupingOf({}), {});
+    state.setGrouping(groupingOf({}), {});  // an empty list does not use up the one look
+    reports.storeCheck(reportWith(371980, 4), QDateTime::currentDateTimeUtc());
     std::vector<EpisodeSpec> library = kLibrary;
     library[1].tvdb = 371980;  // the first episode of the show has no series id
     state.setGrouping(groupingOf(library), {});
@@ -389,6 +412,18 @@ TEST(TvShowsPageStateTest, AShowCardSumsItsPresentEpisodes) {
     EXPECT_EQ(card.statusLabel, std::nullopt);
     EXPECT_TRUE(card.selected);
     EXPECT_EQ(card.episodes.size(), 4u);
+}
+
+TEST(TvShowsPageStateTest, TheSameAttentionSetsAgainRedrawNothing) {
+    TvShowsPageState state;
+    state.setGrouping(groupingOf(kLibrary), {});
+    QSignalSpy redraws(&state, &TvShowsPageState::showsChanged);
+    const QSet<QString> audio{q("/tv/Severance/Season 1/E1.mkv")};
+    state.setAttentionPaths(audio, {});
+    state.setAttentionPaths(audio, {});
+    EXPECT_EQ(redraws.count(), 1);
+    state.setAttentionPaths({}, {});
+    EXPECT_EQ(redraws.count(), 2);
 }
 
 TEST(TvShowsPageStateTest, OpeningAShowAndAnEpisodeChoosesTheView) {

@@ -3,6 +3,7 @@
 #include "app/core/formatters.h"
 #include "app/library/movies/movie_facts.h"
 #include "app/library/roots/library_display_helpers.h"
+#include "app/library/tvshows/show_facts.h"
 
 namespace vlx {
 
@@ -57,6 +58,10 @@ bool episodeOffersFixMatch(const LibraryEpisode& episode) {
     return episodeAwaitsMatchDecision(episode) || episodeNeedsVerification(episode);
 }
 
+QString episodeFixMatchTooltip(const LibraryEpisode& episode) {
+    return QStringLiteral("Fix match — ") + episodeStatusText(episode);
+}
+
 QString episodeFactsLine(const LibraryEpisode& episode) {
     const QString subtitle = episode.hasSubtitle
                                  ? QStringLiteral("Sub: ") + episode.subtitleLanguage.value_or(QStringLiteral("?"))
@@ -108,6 +113,20 @@ std::vector<EpisodeCopyEntry> episodeCopyEntries(const LibraryEpisode& episode, 
         entries.push_back({QStringLiteral("TVDB ID (%1)").arg(id), id, QStringLiteral("TVDB ID")});
     }
     return entries;
+}
+
+EpisodeSeriesIds episodeSeriesIds(const LibraryEpisode& episode,
+                                  const std::vector<const LibraryEpisode*>& showEpisodes) {
+    const auto commonOr = [&showEpisodes](const std::optional<qint64>& own,
+                                          std::optional<qint64> LibraryEpisode::*field) -> std::optional<qint64> {
+        if (own) return own;
+        std::vector<std::optional<qint64>> ids;
+        ids.reserve(showEpisodes.size());
+        for (const LibraryEpisode* other : showEpisodes) ids.push_back(other->*field);
+        return mostCommonId(ids);
+    };
+    return {commonOr(episode.seriesTvdbId, &LibraryEpisode::seriesTvdbId),
+            commonOr(episode.seriesTmdbId, &LibraryEpisode::seriesTmdbId)};
 }
 
 namespace {

@@ -40,6 +40,9 @@ bool episodeAwaitsMatchDecision(const LibraryEpisode& episode);
 // too unsure to trust.
 bool episodeOffersFixMatch(const LibraryEpisode& episode);
 
+// The tooltip of the row's Fix match button: "Fix match — <status text>".
+QString episodeFixMatchTooltip(const LibraryEpisode& episode);
+
 // "1080p  |  Sub: eng  |  Matched"
 QString episodeFactsLine(const LibraryEpisode& episode);
 
@@ -72,6 +75,16 @@ struct EpisodeCopyEntry {
 // The Copy submenu in order. "Show name" copies the show key, which may differ
 // from the name the page shows for the show.
 std::vector<EpisodeCopyEntry> episodeCopyEntries(const LibraryEpisode& episode, const QString& showKey);
+
+// The series an episode's poster and cached record are looked up by: its own
+// ids, each else the one most of the show's episodes carry.
+struct EpisodeSeriesIds {
+    std::optional<qint64> tvdb;
+    std::optional<qint64> tmdb;
+    friend bool operator==(const EpisodeSeriesIds&, const EpisodeSeriesIds&) = default;
+};
+EpisodeSeriesIds episodeSeriesIds(const LibraryEpisode& episode,
+                                  const std::vector<const LibraryEpisode*>& showEpisodes);
 
 // What the episode details panel shows in its text slots.
 struct EpisodeDetailsText {

@@ -1,5 +1,7 @@
 #include "app/library/tvshows/show_page_view.h"
 
+#include "app/core/formatters.h"
+#include "app/library/identify/folder_clues.h"
 #include "app/library/tvshows/episode_text.h"
 #include "app/library/tvshows/show_facts.h"
 
@@ -150,6 +152,42 @@ void chooseShowPageFilter(ShowPageChoices& choices, const QString& label, const 
 
 QString seasonEpisodeCountText(int count) {
     return count == 1 ? QStringLiteral("1 episode") : QStringLiteral("%1 episodes").arg(count);
+}
+
+QString showHeaderCountsText(const std::vector<const LibraryEpisode*>& episodes, int seasonCount) {
+    const auto counted = [](qsizetype count, const char* noun) {
+        return QStringLiteral("%1 %2%3")
+            .arg(count)
+            .arg(QLatin1String(noun))
+            .arg(count == 1 ? QString() : QStringLiteral("s"));
+    };
+    QString text = counted(static_cast<qsizetype>(episodes.size()), "episode") + QStringLiteral(" · ") +
+                   counted(seasonCount, "season");
+    qint64 bytes = 0;
+    for (const LibraryEpisode* episode : episodes) bytes += episode->fileSize.value_or(0);
+    if (bytes >= 1) text += QStringLiteral(" · ") + formatByteCount(bytes);
+    return text;
+}
+
+ShowFolderLine showFolderLine(const std::vector<const LibraryEpisode*>& episodes) {
+    ShowFolderLine line;
+    QSet<QString> seen;
+    for (const LibraryEpisode* episode : episodes) {
+        const QString folder = showRootFolder(episode->filePath);
+        if (!seen.contains(folder)) {
+            seen.insert(folder);
+            line.folders << folder;
+        }
+    }
+    line.folders.sort();
+    if (line.folders.isEmpty()) return line;
+    line.text = line.folders.size() == 1
+                    ? line.folders.first()
+                    : QStringLiteral("%1  (+%2 more)").arg(line.folders.first()).arg(line.folders.size() - 1);
+    line.copyText = line.folders.join(QLatin1Char('\n'));
+    line.tooltip = line.copyText + QStringLiteral("\n\nClick to copy");
+    line.noticeLabel = line.folders.size() == 1 ? QStringLiteral("folder") : QStringLiteral("folders");
+    return line;
 }
 
 QString keepSelectionQuestion(int selectedCount) {

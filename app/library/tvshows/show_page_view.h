@@ -103,6 +103,20 @@ void chooseShowPageFilter(ShowPageChoices& choices, const QString& label, const 
 // The count of a season header: "1 episode", "4 episodes".
 QString seasonEpisodeCountText(int count);
 
+// The counts of the show's header card: "12 episodes · 2 seasons · 4.1 GB",
+// the size only when the files add up to at least one byte.
+QString showHeaderCountsText(const std::vector<const LibraryEpisode*>& episodes, int seasonCount);
+
+// The line of the show's folders under its name.
+struct ShowFolderLine {
+    QStringList folders;  // the show-root folders of its files, once each, sorted
+    QString text;         // empty, the folder, or "<first>  (+<n> more)"
+    QString tooltip;      // every folder on its own line, then "Click to copy"
+    QString copyText;     // every folder on its own line
+    QString noticeLabel;  // "folder" or "folders", after "Copied "
+};
+ShowFolderLine showFolderLine(const std::vector<const LibraryEpisode*>& episodes);
+
 // The question asked before leaving a show page with selected episodes.
 inline const QString kKeepSelectionTitle = QStringLiteral("Keep the selection?");
 inline const QString kKeepSelectionKeep = QStringLiteral("Keep it");

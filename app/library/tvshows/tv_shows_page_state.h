@@ -78,7 +78,8 @@ public:
     void setSeasonsStartCollapsed(bool on);
     // File path -> copies of its duplicate group.
     void setDuplicates(DuplicatesIndex duplicates);
-    // The files flagged by the audio check and those that could be smaller.
+    // The files flagged by the audio check and those that could be smaller;
+    // the same sets again change nothing.
     void setAttentionPaths(QSet<QString> audioFlagged, QSet<QString> compressCandidates);
 
     // --- The list of shows -------------------------------------------------
