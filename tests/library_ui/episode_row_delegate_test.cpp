@@ -2,6 +2,7 @@
 // what a row and a season header paint, and which signal each click gives.
 #include "app/library/ui/tvshows/episode_row_delegate.h"
 #include "app/library/ui/tvshows/episode_list_model.h"
+#include "app/ui_kit/path_display.h"
 #include "tests/library_ui/film_views_fixture.h"
 
 #include <QHelpEvent>
@@ -83,6 +84,16 @@ TEST_F(EpisodeRowDelegateTest, HeadersAndRowsPaintWhatTheirFacesSay) {
               (QStringList{u"Needs match"_s, u"S01E02 — The Pilot"_s, u"1080p  |  Sub: eng  |  Matched"_s, u"HDR10"_s,
                            u"HEVC"_s, u"Good"_s, u"/tv/Lost/Season 1/Lost.S1E2.mkv · 1.2 GB · hardlinked ×3"_s}));
     EXPECT_TRUE(regionsOf(0).buttons.empty()) << "a header has no buttons";
+
+    const QString deep =
+        u"/srv/media/library/tv/shows/archive/2004/Lost (2004) [tvdb-81189]/Season 01/"
+        u"Lost.S01E02.The.Pilot.Part.Two.1080p.BluRay.x265.mkv"_s;
+    face.path = deep;
+    faces.insert(2, face);
+    model.setRows({{episodeNumbered(2, 1, 2), 1, {}, {}, false}}, {});
+    EXPECT_EQ(paintedTexts(0).last(), shortenPathForDisplay(deep) + u" · 1.2 GB · hardlinked ×3"_s)
+        << "a long path is shortened as every path line shortens it";
+    EXPECT_NE(shortenPathForDisplay(deep), deep);
 }
 
 TEST_F(EpisodeRowDelegateTest, EachPartOfARowAsksForItsOwnAction) {

@@ -66,6 +66,7 @@ TEST_F(FilmDetailsPageTest, ShowsTheFilmsHeadingSummaryFactsTracksAndPath) {
 
     page->copyPathButton()->click();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), movie.filePath);
+    EXPECT_NE(waitForNotice(QStringLiteral("Copied path")), nullptr) << "the copy is confirmed";
 }
 
 TEST_F(FilmDetailsPageTest, AnOverrideTakesTheHeadingAndANameConflictShowsItsNotice) {

@@ -3,10 +3,15 @@
 // with a selection, removal closing the page, and the details panel.
 #include "tests/library_ui/show_page_fixture.h"
 
+#include "app/db/queries/feature_queries.h"
+#include "app/library/ui/movies/playlist_picker.h"
 #include "app/library/ui/root_question_dialog.h"
 #include "app/library/ui/tvshows/episode_removal.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QListWidget>
 #include <QPushButton>
 #include <QSignalSpy>
 
@@ -38,6 +43,34 @@ TEST_F(ShowPageStateTest, SeasonsStartFoldedAndAHeaderClickOpensItsSeason) {
     clickRow(0);
     EXPECT_EQ(rowTexts().first(), u"Season 1"_s);
     EXPECT_EQ(rowTexts().at(1), u"Season 2"_s) << "a click folds an open season";
+}
+
+TEST_F(ShowPageStateTest, AnEpisodeRowShowsItsTextsBadgesAndMatchStateFromTheEpisode) {
+    LibraryEpisode episode = putEpisode(u"Lost"_s, 1, 1, u"Pilot"_s);
+    episode.matchStatus = u"Unmatched"_s;
+    episode.isHdr = true;
+    episode.videoCodec = u"H265"_s;
+    episode.qualityVerdict = u"unknown"_s;
+    episode.linkCount = 3;
+    episode.fileSize = 2048;
+    save(episode);
+    deliverEpisodes();
+    state.setDuplicates({{episode.filePath, 2}});
+    openShow(u"Lost"_s);
+    const auto face = parts.showPage->episodeModel()->index(0, 0).data(episode_roles::Face).value<EpisodeRowFace>();
+    EXPECT_EQ(face.titleLine, u"S01E01 — Pilot"_s);
+    QStringList badges;
+    for (const EpisodeBadge& badge : face.badges) badges << badge.text;
+    EXPECT_EQ(badges, (QStringList{u"HDR"_s, u"HEVC"_s}));
+    EXPECT_EQ(face.quality, std::nullopt) << "an unknown verdict has no chip";
+    EXPECT_EQ(face.pathFacts, u"2 KB · hardlinked ×3"_s);
+    EXPECT_EQ(face.matchBadge, u"Needs match"_s);
+    ASSERT_TRUE(face.fixMatchTooltip.has_value());
+    EXPECT_TRUE(face.fixMatchTooltip->startsWith(u"Fix match — "_s));
+    EXPECT_EQ(face.duplicateTooltip, u"Duplicate: 2 copies — open in Duplicates"_s);
+    EXPECT_EQ(parts.showPage->rowDelegate()->tooltipAt(
+                  optionFor(0), parts.showPage->episodeList()->model()->index(0, 0), regionsOf(0).duplicates.center()),
+              u"Duplicate: 2 copies — open in Duplicates — Not part of this build yet"_s);
 }
 
 TEST_F(ShowPageStateTest, AShowWithOneSeasonHasNoHeadersOrSeasonControls) {
@@ -101,6 +134,44 @@ TEST_F(ShowPageStateTest, LeavingWithASelectionKeepsItOrClearsItAsAnswered) {
     }
 }
 
+TEST_F(ShowPageStateTest, SelectedEpisodesGoToAPlaylistAndThenLeaveTheSelection) {
+    const LibraryEpisode first = putEpisode(u"Lost"_s, 1, 1, u"Pilot"_s);
+    putEpisode(u"Lost"_s, 1, 2);
+    Playlist playlist;
+    playlist.name = u"Late"_s;
+    playlist.itemsJson = u"[]"_s;
+    ASSERT_TRUE(savePlaylist(*database(), playlist).has_value());
+    deliverEpisodes();
+    openShow(u"Lost"_s);
+    state.toggleEpisodeSelected(first.filePath);
+
+    QSignalSpy pickers(parts.showPage->playlists(), &PlaylistAdder::pickerShown);
+    QAbstractButton* add = nullptr;
+    for (QAbstractButton* button : parts.showPage->findChildren<QAbstractButton*>())
+        if (button->toolTip() == u"Add selected episodes to a playlist"_s) add = button;
+    ASSERT_NE(add, nullptr);
+    QTest::mouseClick(add, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !pickers.isEmpty(); }, 10000));
+    QListWidget* list = pickers[0][0].value<PlaylistPickerDialog*>()->list();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+    EXPECT_NE(waitForNotice(u"Added 1 to \"Late\""_s), nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return state.selectedEpisodePaths().isEmpty(); }, 5000));
+    auto stored = database()->run([&](DbSession& session) { return playlistById(session, playlist.id); });
+    ASSERT_TRUE(stored && *stored);
+    EXPECT_EQ((*stored)->itemsJson, u"[{\"type\":\"episode\",\"id\":%1,\"title\":\"Pilot\"}]"_s.arg(first.id));
+}
+
+TEST_F(ShowPageStateTest, ARowsCopyButtonCopiesItsPath) {
+    const LibraryEpisode episode = putEpisode(u"Lost"_s, 1, 1);
+    deliverEpisodes();
+    openShow(u"Lost"_s);
+    for (const auto& [kind, rect] : regionsOf(0).buttons) {
+        if (kind == EpisodeRowButton::CopyPath) clickRow(0, rect.center());
+    }
+    EXPECT_EQ(QApplication::clipboard()->text(), episode.filePath);
+    EXPECT_NE(waitForNotice(u"Copied path"_s), nullptr);
+}
+
 TEST_F(ShowPageStateTest, RemovingEveryEpisodeOfTheShowClosesThePage) {
     const LibraryEpisode first = putEpisode(u"Lost"_s, 1, 1);
     const LibraryEpisode second = putEpisode(u"Lost"_s, 1, 2);
@@ -117,6 +188,25 @@ TEST_F(ShowPageStateTest, RemovingEveryEpisodeOfTheShowClosesThePage) {
     auto rows = database()->run([](DbSession& session) { return allLibraryEpisodes(session); });
     ASSERT_TRUE(rows.has_value());
     EXPECT_TRUE(rows->empty());
+}
+
+TEST_F(ShowPageStateTest, RemovingTheWholeShowAsksByNameAndClosesThePage) {
+    putEpisode(u"Lost"_s, 1, 1);
+    putEpisode(u"Lost"_s, 2, 1);
+    const LibraryEpisode other = putEpisode(u"Heroes"_s, 1, 1);
+    deliverEpisodes();
+    openShow(u"Lost"_s);
+    QSignalSpy questions(parts.showPage->remover(), &EpisodeRemover::questionShown);
+    QTest::mouseClick(buttonNamed(parts.showPage, u"Remove or delete"_s), Qt::LeftButton);
+    ASSERT_EQ(questions.size(), 1);
+    auto* question = questions[0][0].value<RootQuestionDialog*>();
+    EXPECT_EQ(question->windowTitle(), u"Remove \"Lost\" from the library?"_s);
+    QTest::mouseClick(question->primaryButton(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return state.currentView() == TvPageView::list; }, 10000));
+    auto rows = database()->run([](DbSession& session) { return allLibraryEpisodes(session); });
+    ASSERT_TRUE(rows.has_value());
+    ASSERT_EQ(rows->size(), 1u);
+    EXPECT_EQ(rows->front().id, other.id) << "only the show's episodes left the library";
 }
 
 }  // namespace

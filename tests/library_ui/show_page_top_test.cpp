@@ -21,8 +21,12 @@ using namespace Qt::StringLiterals;
 class ShowPageTopTest : public ScreenPiecesTest {};
 
 TEST_F(ShowPageTopTest, ClickingTheFolderLineCopiesEveryFolder) {
+    LibraryEpisode first;
+    first.filePath = u"/tv/Lost/Season 1/a.mkv"_s;
+    LibraryEpisode second;
+    second.filePath = u"/tv2/Lost/Season 2/b.mkv"_s;
     auto* label = new ShowFolderLabel;
-    label->setLine(showFolderLine({u"/tv/Lost/Season 1/a.mkv"_s, u"/tv2/Lost/Season 2/b.mkv"_s}));
+    label->setLine(showFolderLine({&first, &second}));
     show(label);
     EXPECT_EQ(label->fullText(), u"/tv/Lost  (+1 more)"_s);
     EXPECT_EQ(label->toolTip(), u"/tv/Lost\n/tv2/Lost\n\nClick to copy"_s);
@@ -58,7 +62,8 @@ TEST_F(ShowPageTopTest, TheHeaderShowsTheOverviewOnceReadOrSaysThereIsNone) {
     EXPECT_EQ(card->overview(), std::nullopt) << "a series without a cached row has no overview";
     bool placeholderShown = false;
     for (ElidedLabel* label : card->findChildren<ElidedLabel*>())
-        placeholderShown = placeholderShown || (label->fullText() == DescriptionBlock::emptyText() && label->isVisible());
+        placeholderShown =
+            placeholderShown || (label->fullText() == DescriptionBlock::emptyText() && label->isVisible());
     EXPECT_TRUE(placeholderShown);
 }
 

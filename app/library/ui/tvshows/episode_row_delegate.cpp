@@ -5,6 +5,7 @@
 #include "app/library/ui/movies/film_paint_pieces.h"
 #include "app/library/ui/tvshows/episode_list_model.h"
 #include "app/ui_kit/feature_cards.h"
+#include "app/ui_kit/path_display.h"
 #include "app/ui_kit/ui_scope.h"
 
 #include <QAbstractItemView>
@@ -64,6 +65,8 @@ bool isHeader(const QModelIndex& index) {
 
 QString buttonTooltip(EpisodeRowButton button, const EpisodeRowFace& face) {
     switch (button) {
+        case EpisodeRowButton::Duplicates:
+            return face.duplicateTooltip;
         case EpisodeRowButton::CopyPath:
             return QStringLiteral("Copy path");
         case EpisodeRowButton::FixMatch:
@@ -88,6 +91,7 @@ void paintGlyph(QPainter& painter, const QRectF& rect, EpisodeRowButton button, 
     const double h = rect.width() * 0.22;
     QPainterPath path;
     switch (button) {
+        case EpisodeRowButton::Duplicates:
         case EpisodeRowButton::CopyPath:  // two sheets
             path.addRoundedRect(QRectF(c + QPointF(-h, -h * 0.6), QSizeF(h * 1.4, h * 1.6)), 1, 1);
             path.moveTo(c + QPointF(-h * 0.4, -h * 0.6));
@@ -210,6 +214,7 @@ EpisodeRowRegions EpisodeRowDelegate::regions(const QStyleOptionViewItem& option
     }
     if (face.duplicateCopies > 0) {
         r.duplicates = QRectF(lead + m.gap, r.checkBox.top(), m.icon, m.icon);
+        r.buttons.emplace_back(EpisodeRowButton::Duplicates, r.duplicates);
         lead = r.duplicates.right();
     }
     const double textLeft = left;
@@ -247,9 +252,6 @@ void EpisodeRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
         paintChip(*painter, r.matchBadge, *face.matchBadge, matchBadgeColour(*face.matchBadge, palette), chipFont);
     }
     if (!r.attention.isEmpty()) paintAttentionChips(*painter, r.attention.topLeft(), m.icon, face.attention, palette);
-    if (!r.duplicates.isEmpty()) {
-        paintGlyph(*painter, r.duplicates, EpisodeRowButton::CopyPath, palette.textSecondaryColor());
-    }
 
     const QFont titleFont = sizedFont(base, m.titleSize, QFont::DemiBold);
     painter->setFont(titleFont);
@@ -278,7 +280,7 @@ void EpisodeRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     if (face.quality) drawChip(face.quality->text, qualityChipColour(face.quality->tone, palette));
 
     const QFont pathFont = sizedFont(base, m.pathSize);
-    QString pathText = face.path;
+    QString pathText = shortenPathForDisplay(face.path);
     if (!face.pathFacts.isEmpty()) pathText += QStringLiteral(" · ") + face.pathFacts;
     painter->setFont(pathFont);
     painter->setPen(palette.textMutedColor());
@@ -332,6 +334,9 @@ bool EpisodeRowDelegate::editorEvent(QEvent* event, QAbstractItemModel*, const Q
         if (!rect.contains(at)) continue;
         if (unavailable_.contains(kind)) return true;
         switch (kind) {
+            case EpisodeRowButton::Duplicates:
+                Q_EMIT duplicatesRequested(index);
+                break;
             case EpisodeRowButton::CopyPath:
                 Q_EMIT copyPathRequested(index);
                 break;
@@ -352,8 +357,6 @@ bool EpisodeRowDelegate::editorEvent(QEvent* event, QAbstractItemModel*, const Q
     }
     if (r.checkBox.contains(at))
         Q_EMIT selectionToggled(index);
-    else if (r.duplicates.contains(at))
-        Q_EMIT duplicatesRequested(index);
     else
         Q_EMIT openRequested(index);
     return true;
@@ -371,7 +374,6 @@ QString EpisodeRowDelegate::tooltipAt(const QStyleOptionViewItem& option, const 
     }
     if (r.checkBox.contains(at)) return QStringLiteral("Select for metadata operations");
     if (r.matchBadge.contains(at) && face.matchBadge) return matchBadgeTooltip(*face.matchBadge, std::nullopt);
-    if (r.duplicates.contains(at)) return face.duplicateTooltip;
     if (r.path.contains(at)) return face.path;
     if (r.attention.contains(at)) {
         const double side = r.attention.height();

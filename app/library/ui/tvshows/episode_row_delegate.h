@@ -13,9 +13,9 @@ class QListView;
 
 namespace vlx {
 
-// The buttons of an episode row: the path line's copy button, then the
-// trailing buttons in their order.
-enum class EpisodeRowButton { CopyPath, FixMatch, AddToPlaylist, Remove, MoreActions };
+// The buttons of an episode row: the duplicates button of a duplicate, the
+// path line's copy button, then the trailing buttons in their order.
+enum class EpisodeRowButton { Duplicates, CopyPath, FixMatch, AddToPlaylist, Remove, MoreActions };
 
 // Where the parts of one row lie; empty rectangles for parts it does not show.
 struct EpisodeRowRegions {

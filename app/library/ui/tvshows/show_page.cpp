@@ -106,8 +106,9 @@ ShowPage::ShowPage(ShowPageServices services, QWidget* parent)
     list_->setObjectName(QStringLiteral("tv-episodes"));
     delegate_ = new EpisodeRowDelegate(list_);
     configureEpisodeList(list_, delegate_);
-    // Fixing a match belongs to a part of the application not in this build.
+    // Fixing a match and the Duplicates page belong to parts of the application not in this build.
     delegate_->setButtonUnavailable(EpisodeRowButton::FixMatch, notInThisBuildReason());
+    delegate_->setButtonUnavailable(EpisodeRowButton::Duplicates, notInThisBuildReason());
     if (!services_.removal) delegate_->setButtonUnavailable(EpisodeRowButton::Remove, notInThisBuildReason());
     list_->setModel(model_);
     column->addWidget(list_, 1);
@@ -194,6 +195,15 @@ void ShowPage::showContent(ShowPageContent content) {
     if (otherShow) setFocus();
 }
 
+void ShowPage::showSelection(QSet<QString> selectedPaths, Qt::CheckState selectAll, QString keepSelectionText) {
+    content_.selectedPaths = std::move(selectedPaths);
+    content_.selectAll = selectAll;
+    content_.keepSelectionText = std::move(keepSelectionText);
+    selectAll_->setCheckState(selectAll);
+    refreshActions();
+    model_->setSelection(content_.selectedPaths);
+}
+
 void ShowPage::refreshActions() {
     nameButton_->setVisible(content_.hasMatchedSeries);
     const int selected = static_cast<int>(content_.selectedPaths.size());
@@ -214,7 +224,11 @@ void ShowPage::refreshFilters() {
     collapseAll_->setEnabled(content_.collapseAllEnabled);
     expandAll_->setEnabled(content_.expandAllEnabled);
 
-    for (AppComboBox* box : dropdownBoxes_) box->deleteLater();
+    // Later: the box whose choice led here is still delivering it.
+    for (AppComboBox* box : dropdownBoxes_) {
+        box->hide();
+        box->deleteLater();
+    }
     dropdownBoxes_.clear();
     for (const MoviesFilterControl& filter : content_.filters) {
         auto* box = makeFilterDropDown(

@@ -3,7 +3,6 @@
 #include "app/db/tables/library_episodes.h"
 #include "app/library/movies/movies_page_state.h"
 #include "app/library/off_ui_thread_calls.h"
-#include "app/library/tvshows/show_page_header.h"
 #include "app/library/ui/movies/film_actions.h"
 #include "app/library/ui/tvshows/episode_list_model.h"
 #include "app/library/ui/tvshows/show_page_top.h"
@@ -85,6 +84,9 @@ public:
     ~ShowPage() override;
 
     void showContent(ShowPageContent content);
+    // Only the selection changed: the tick boxes, the Select-all box and the
+    // selection actions follow; the rows stay as they are.
+    void showSelection(QSet<QString> selectedPaths, Qt::CheckState selectAll, QString keepSelectionText);
     const ShowPageContent& content() const { return content_; }
 
     // The back action of the back and close buttons and Escape: asks

@@ -40,8 +40,7 @@ EpisodeRowFace episodeFace(const TvShowsPageState& state, const LibraryEpisode& 
     face.path = episodeShownPath(episode);
     face.pathFacts = episodePathFacts(episode);
     face.matchBadge = matchStatusLabel(matchFactsOf(episode));
-    if (episodeOffersFixMatch(episode))
-        face.fixMatchTooltip = QStringLiteral("Fix match — ") + episodeStatusText(episode);
+    if (episodeOffersFixMatch(episode)) face.fixMatchTooltip = episodeFixMatchTooltip(episode);
     face.attention = attentionFlagsOfEpisode(episode, state.audioFlaggedPaths(), state.compressCandidatePaths());
     face.duplicateCopies = state.duplicates().value(episode.filePath);
     if (face.duplicateCopies > 0) face.duplicateTooltip = duplicateBadgeText(face.duplicateCopies);
@@ -66,15 +65,11 @@ ShowPageContent showPageContent(TvShowsPageState& state) {
     content.showKey = view.showKey;
     content.displayName = state.displayName(view.showKey);
 
-    QStringList paths;
-    qint64 bytes = 0;
     std::vector<AttentionFlags> present;
     std::vector<std::optional<qint64>> tvdbIds;
     std::vector<std::optional<qint64>> tmdbIds;
     for (const LibraryEpisode* episode : view.episodes) {
         content.showEpisodes.push_back(*episode);
-        paths << episode->filePath;
-        bytes += episode->fileSize.value_or(0);
         tvdbIds.push_back(episode->seriesTvdbId);
         tmdbIds.push_back(episode->seriesTmdbId);
         if (!episode->isMissing) {
@@ -93,11 +88,11 @@ ShowPageContent showPageContent(TvShowsPageState& state) {
         }
     }
     const int episodes = static_cast<int>(view.episodes.size());
-    content.folderLine = showFolderLine(paths);
+    content.folderLine = showFolderLine(view.episodes);
     content.header = {view.showKey,
                       mostCommonId(tvdbIds),
                       mostCommonId(tmdbIds),
-                      showHeaderCountsText(episodes, static_cast<int>(view.seasons.size()), bytes),
+                      showHeaderCountsText(view.episodes, static_cast<int>(view.seasons.size())),
                       sumAttentionFlags(present),
                       episodes};
     content.hasMatchedSeries = matchedShowOf(view.episodes, view.showKey).has_value();
@@ -164,11 +159,21 @@ ShowPageParts createShowPageParts(QWidget* parent, TvShowsPageState& state, Show
                 break;
         }
     };
-    for (const auto signal : {&TvShowsPageState::showsChanged, &TvShowsPageState::episodeSelectionChanged,
-                              &TvShowsPageState::viewChanged, &TvShowsPageState::showPageChanged}) {
+    for (const auto signal :
+         {&TvShowsPageState::showsChanged, &TvShowsPageState::viewChanged, &TvShowsPageState::showPageChanged}) {
         QObject::connect(&state, signal, page, refresh);
     }
-    QObject::connect(&state, &TvShowsPageState::showOpened, page, [page] { page->episodeList()->scrollToTop(); });
+    // A tick changes no row: only the selection is shown again.
+    QObject::connect(&state, &TvShowsPageState::episodeSelectionChanged, page, [page, held] {
+        if (!held || held->currentView() != TvPageView::showPage) return;
+        const ShowPageContent content = showPageContent(*held);
+        page->showSelection(content.selectedPaths, content.selectAll, content.keepSelectionText);
+    });
+    // An opened show starts at the top of its list, with the keyboard on the page.
+    QObject::connect(&state, &TvShowsPageState::showOpened, page, [page] {
+        page->episodeList()->scrollToTop();
+        page->setFocus();
+    });
 
     QObject::connect(page, &ShowPage::leaveRequested, &state,
                      [held](bool clearSelection) { held->leaveShowPage(!clearSelection); });

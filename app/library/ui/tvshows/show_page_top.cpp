@@ -3,6 +3,7 @@
 #include "app/core/future_delivery.h"
 #include "app/db/library_database.h"
 #include "app/library/metadata/poster_art_lookups.h"
+#include "app/library/tvshows/series_overview.h"
 #include "app/library/ui/attention_chips.h"
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/clipboard_copy.h"
@@ -46,7 +47,7 @@ void ShowFolderLabel::leaveEvent(QEvent* event) {
 
 void ShowFolderLabel::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton && !line_.copyText.isEmpty()) {
-        copyToClipboardWithNotice(this, line_.copyText, line_.copyLabel);
+        copyToClipboardWithNotice(this, line_.copyText, line_.noticeLabel);
     }
     ElidedLabel::mouseReleaseEvent(event);
 }

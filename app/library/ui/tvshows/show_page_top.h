@@ -2,7 +2,7 @@
 
 #include "app/library/movies/attention_flags.h"
 #include "app/library/off_ui_thread_calls.h"
-#include "app/library/tvshows/show_page_header.h"
+#include "app/library/tvshows/show_page_view.h"
 #include "app/library/ui/movies/poster_thumbnail.h"
 #include "app/ui_kit/elided_label.h"
 

@@ -1,0 +1,81 @@
+// An episode's right-click menu, built offscreen: its file actions, the
+// entries this build cannot carry out with their reason, and the Copy
+// submenu putting each value on the clipboard with its confirmation.
+#include "app/library/ui/tvshows/episode_context_menu.h"
+#include "app/library/ui/movies/film_actions.h"
+#include "tests/library_ui/show_page_fixture.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QMenu>
+
+namespace vlx::test {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+QStringList menuLabels(const QMenu* menu) {
+    QStringList labels;
+    for (const QAction* action : menu->actions()) labels << (action->isSeparator() ? u"---"_s : action->text());
+    return labels;
+}
+
+QAction* entryNamed(const QMenu* menu, const QString& label) {
+    for (QAction* action : menu->actions()) {
+        if (action->text() == label) return action;
+    }
+    return nullptr;
+}
+
+class EpisodeContextMenuTest : public ShowPageStateTest {};
+
+TEST_F(EpisodeContextMenuTest, TheMenuOffersTheFileActionsAndSaysWhatThisBuildCannotDo) {
+    auto* page = new QWidget;
+    show(page);
+    FileActionDispatcher dispatcher(page, {background.runner(), nullptr, {}, {}});
+    LibraryEpisode episode = putEpisode(u"Lost"_s, 1, 1, u"Pilot"_s);
+    episode.displayPath = u"//nas/tv/Lost/Season 1/Lost.S01E01.mkv"_s;
+    episode.seriesTvdbId = 81189;
+    EpisodeMenuContext context;
+    context.showKey = u"Lost (2004)"_s;
+    context.dispatcher = &dispatcher;
+    context.callbacks.onAddToPlaylist = [] {};
+    QMenu* menu = episodeContextMenu(page, episode, context);
+
+    const QStringList labels = menuLabels(menu);
+    const qsizetype separator = labels.indexOf(u"---"_s);
+    ASSERT_GE(separator, 0);
+    EXPECT_EQ(labels.mid(separator),
+              (QStringList{u"---"_s, u"Move to another show… — Not part of this build yet"_s, u"Copy"_s}));
+    EXPECT_FALSE(entryNamed(menu, u"Move to another show… — Not part of this build yet"_s)->isEnabled());
+    EXPECT_TRUE(entryNamed(menu, u"Add to playlist"_s)->isEnabled());
+    EXPECT_FALSE(entryNamed(menu, u"Fix match — Not part of this build yet"_s)->isEnabled());
+    EXPECT_FALSE(labels.contains(u"Show in Duplicates"_s)) << "only for a file in the duplicate set";
+
+    QMenu* copy = entryNamed(menu, u"Copy"_s)->menu();
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(menuLabels(copy),
+              (QStringList{u"Show name"_s, u"Episode title"_s, u"Filename"_s, u"Full path"_s, u"TVDB ID (81189)"_s}));
+    entryNamed(copy, u"Full path"_s)->trigger();
+    EXPECT_EQ(QApplication::clipboard()->text(), episode.displayPath);
+    EXPECT_NE(waitForNotice(u"Copied full path"_s), nullptr);
+    entryNamed(copy, u"Show name"_s)->trigger();
+    EXPECT_EQ(QApplication::clipboard()->text(), u"Lost (2004)"_s) << "the show key, not the name shown";
+    delete menu;
+}
+
+TEST_F(EpisodeContextMenuTest, ARightClickOnAnEpisodeRowOpensItsMenu) {
+    putEpisode(u"Lost"_s, 1, 1);
+    deliverEpisodes();
+    openShow(u"Lost"_s);
+    QListView* list = parts.showPage->episodeList();
+    QTest::mouseClick(list->viewport(), Qt::RightButton, {}, list->visualRect(list->model()->index(0, 0)).center());
+    QMenu* menu = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) != nullptr; }, 5000));
+    EXPECT_NE(entryNamed(menu, u"Copy"_s), nullptr);
+    menu->close();
+}
+
+}  // namespace
+}  // namespace vlx::test
