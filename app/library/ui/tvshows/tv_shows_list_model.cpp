@@ -1,24 +1,14 @@
 #include "app/library/ui/tvshows/tv_shows_list_model.h"
 
 #include "app/core/future_delivery.h"
-#include "app/library/tvshows/show_card_text.h"
 #include "app/library/tvshows/tv_show_roles.h"
 
 namespace vlx {
 
 ShowListItem showListItem(ShowCardData card, const QHash<qint64, int>& missingPerSeries) {
     ShowListItem item;
-    const ShowEpisodes& episodes = card.episodes;
-    item.facts = showFactsText(episodes);
-    const ShowRowCounts counts = showRowCounts(episodes, missingPerSeries);
-    item.rowSummary = showRowSecondLine(counts);
-    item.mismatched = counts.mismatched;
-    if (const std::optional<ShowFolderLine> folder = showFolderLine(episodes, card.displayName)) {
-        item.folderName = folder->folderName;
-        item.folderPath = folder->folderPath;
-    }
-    item.unsureReason = unsureReason(episodes).value_or(QString());
-    if (!episodes.empty()) item.firstFilePath = episodes.front()->filePath;
+    item.texts = showListTexts(card.episodes, card.displayName, missingPerSeries);
+    if (!card.episodes.empty()) item.firstFilePath = card.episodes.front()->filePath;
     item.card = std::move(card);
     return item;
 }
@@ -78,15 +68,15 @@ QVariant TvShowsListModel::data(const QModelIndex& index, int role) const {
         case tv_show_roles::EpisodeCount:
             return static_cast<int>(card.episodes.size());
         case tv_show_roles::CardFacts:
-            return item.facts;
+            return item.texts.facts;
         case tv_show_roles::RowSummary:
-            return item.rowSummary;
+            return item.texts.rowSummary;
         case tv_show_roles::Attention:
             return QVariant::fromValue(card.attention);
         case tv_show_roles::StatusLabel:
             return card.statusLabel.value_or(QString());
         case tv_show_roles::UnsureReason:
-            return item.unsureReason;
+            return item.texts.unsureReason;
         case tv_show_roles::Selected:
             return card.selected;
         case tv_show_roles::DuplicateCount:
@@ -94,11 +84,11 @@ QVariant TvShowsListModel::data(const QModelIndex& index, int role) const {
         case tv_show_roles::MissingCount:
             return card.missingEpisodes;
         case tv_show_roles::MismatchedCount:
-            return item.mismatched;
+            return item.texts.mismatched;
         case tv_show_roles::FolderName:
-            return item.folderName;
+            return item.texts.folderName;
         case tv_show_roles::FolderPath:
-            return item.folderPath;
+            return item.texts.folderPath;
         case tv_show_roles::FirstFilePath:
             return item.firstFilePath;
         case tv_show_roles::Poster:

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/library/tvshows/tv_shows_page_state.h"
+#include "app/library/ui/tvshows/tv_shows_list_model_texts.h"
 
 #include <QAbstractListModel>
 #include <QCache>
@@ -24,13 +25,8 @@ using ShowPosterLoader =
 // and list change.
 struct ShowListItem {
     ShowCardData card;
-    QString facts;       // "E ep · S seasons"
-    QString rowSummary;  // "E episodes  |  W with subs  ..."
-    int mismatched = 0;
-    QString folderName;  // the card's folder line; empty when not shown
-    QString folderPath;  // its tooltip, the show-root folder
+    ShowListTexts texts;
     QString firstFilePath;
-    QString unsureReason;
 };
 ShowListItem showListItem(ShowCardData card, const QHash<qint64, int>& missingPerSeries);
 
