@@ -16,6 +16,7 @@
 #include <QListView>
 #include <QMenu>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTest>
 
@@ -276,6 +277,37 @@ TEST_F(TvShowsPageTest, FooterLinkOpensTheMetadataSiteAndPostersNeedOnlineMode) 
     auto* fetch = page->findChild<QPushButton*>(QStringLiteral("fetch-missing-button"));
     ASSERT_NE(fetch, nullptr);
     EXPECT_FALSE(fetch->isEnabled());
+}
+
+TEST_F(TvShowsPageTest, AnEpisodeListGroupedLateNeverReplacesANewerOne) {
+    // The page's background work waits here until the test runs it, in the order it chooses.
+    std::vector<std::function<void(std::stop_token)>> queued;
+    page = new TvShowsPage(TvShowsPageServices{database, scanner->scanner(), *identify, *settings,
+                                               [&](std::function<void(std::stop_token)> work) {
+                                                   queued.push_back(std::move(work));
+                                               },
+                                               nullptr, &gate, nullptr, fileManager, {}, removal});
+    show(page);
+    const auto waitForQueued = [&](size_t count) {
+        return QTest::qWaitFor([&] { return queued.size() >= count; }, 10000);
+    };
+    ASSERT_TRUE(waitForQueued(1));
+    addEpisode(QStringLiteral("Harbour Lights"), 1, 1);
+    ASSERT_TRUE(waitForQueued(2));
+    addEpisode(QStringLiteral("Night Ferry"), 1, 1);
+    ASSERT_TRUE(waitForQueued(3));
+
+    // The newest list is grouped first; the two older ones come back after it.
+    queued[2](std::stop_token());
+    ASSERT_TRUE(waitForCounts(QStringLiteral("Showing 2 of 2 shows")));
+    queued[1](std::stop_token());
+    queued[0](std::stop_token());
+    QSignalSpy delivered(page, &TvShowsPage::groupingDelivered);
+    // The results of the late ones are posted like any other; after them the list still holds both shows.
+    QTest::qWait(0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(delivered.size(), 0);
+    EXPECT_EQ(counts(), QStringLiteral("Showing 2 of 2 shows"));
 }
 
 }  // namespace
