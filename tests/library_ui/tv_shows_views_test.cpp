@@ -6,7 +6,9 @@
 #include "app/ui_kit/ui_scope.h"
 #include "tests/library_ui/film_views_fixture.h"
 
+#include <QHelpEvent>
 #include <QListView>
+#include <QToolTip>
 #include <QPainter>
 #include <QSignalSpy>
 #include <QStandardItem>
@@ -42,6 +44,7 @@ protected:
         auto* item = new QStandardItem(show.name);
         item->setData(show.name, tv_show_roles::ShowKey);
         item->setData(show.name, tv_show_roles::DisplayName);
+        item->setData(3, tv_show_roles::EpisodeCount);
         item->setData(QStringLiteral("3 ep · 1 season"), tv_show_roles::CardFacts);
         item->setData(QStringLiteral("3 episodes  |  0 with subs  "), tv_show_roles::RowSummary);
         item->setData(show.label, tv_show_roles::StatusLabel);
@@ -132,6 +135,11 @@ TEST_F(TvShowsViewsTest, ACardShowsItsPartsOnlyWhenTheShowHasThem) {
     const QStringList texts = paintedTexts(cardDelegate, 1);
     EXPECT_TRUE(texts.contains(QString(QChar(0x2212)) + QStringLiteral("4"))) << texts.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(texts.contains(QStringLiteral("Flagged.Folder")));
+    QHelpEvent help(QEvent::ToolTip, flagged.attention.center().toPoint(),
+                    view->viewport()->mapToGlobal(flagged.attention.center().toPoint()));
+    cardDelegate->helpEvent(&help, view, optionFor(1), model.index(1, 0));
+    EXPECT_TRUE(QToolTip::text().startsWith(QStringLiteral("1 of 3 episodes have no subtitles")))
+        << QToolTip::text().toStdString();
     // The facts give way to the pieces after them; a plain card has room for all of them.
     EXPECT_TRUE(paintedTexts(cardDelegate, 0).contains(QStringLiteral("3 ep · 1 season")));
 }

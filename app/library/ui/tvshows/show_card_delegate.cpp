@@ -1,9 +1,11 @@
 #include "app/library/ui/tvshows/show_card_delegate.h"
 
+#include "app/library/attention_chip_text.h"
 #include "app/library/movies/attention_flags.h"
 #include "app/library/tvshows/show_card_text.h"
 #include "app/library/tvshows/show_grouping.h"
 #include "app/library/tvshows/tv_show_roles.h"
+#include "app/library/ui/attention_chips.h"
 #include "app/library/ui/movies/film_paint_pieces.h"
 #include "app/library/ui/movies/poster_thumbnail.h"
 #include "app/ui_kit/basic_controls.h"
@@ -37,9 +39,12 @@ AttentionFlags attentionOf(const QModelIndex& index) {
     return index.data(tv_show_roles::Attention).value<AttentionFlags>();
 }
 
-QString attentionTooltip(const AttentionFlags& flags, const AppPalette& palette) {
+// What the chips mean for the show's E episodes, one chip per line.
+QString attentionTooltip(const QModelIndex& index) {
     QStringList lines;
-    for (const AttentionIcon& icon : attentionIcons(flags, palette)) lines << icon.tooltip;
+    for (const AttentionChipText& chip :
+         attentionChipTexts(attentionOf(index), index.data(tv_show_roles::EpisodeCount).toInt()))
+        lines << chip.tooltip;
     return lines.join(QLatin1Char('\n'));
 }
 
@@ -103,8 +108,7 @@ ShowCardRegions ShowCardDelegate::regions(const QStyleOptionViewItem& option, co
     const double iconSide = m.controlRowHeight * 0.9;
     const AttentionFlags flags = attentionOf(index);
     const double attentionSide = m.controlRowHeight * 0.8;
-    const auto attentionCount =
-        flags.anySet() ? static_cast<double>(attentionIcons(flags, paletteOf(option.widget)).size()) : 0.0;
+    const auto attentionCount = static_cast<double>(attentionChipTexts(flags, 1).size());
     const QSizeF attentionSize(attentionCount * attentionSide + (attentionCount - 1) * attentionSide / 4,
                                attentionSide);
     const bool duplicates = index.data(tv_show_roles::DuplicateCount).toInt() > 0;
@@ -184,7 +188,7 @@ void ShowCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
                       QFontMetricsF(factsFont).elidedText(index.data(tv_show_roles::CardFacts).toString(),
                                                           Qt::ElideRight, r.factsText.width()));
     if (!r.attention.isEmpty())
-        paintAttentionIcons(*painter, r.attention.topLeft(), r.attention.height(), attentionOf(index), palette);
+        paintAttentionChips(*painter, r.attention.topLeft(), r.attention.height(), attentionOf(index), palette);
     if (!r.duplicates.isEmpty()) {
         const QPixmap copy =
             glyphPixmap(Glyph::Copy, palette.textSecondaryColor(), pixelSide(r.duplicates.width()), ratio);
@@ -252,7 +256,7 @@ bool ShowCardDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, con
         tip = matchBadgeTooltip(index.data(tv_show_roles::StatusLabel).toString(),
                                 reason.isEmpty() ? std::nullopt : std::optional<QString>(reason));
     } else if (r.attention.contains(at)) {
-        tip = attentionTooltip(attentionOf(index), paletteOf(option.widget));
+        tip = attentionTooltip(index);
     } else if (r.duplicates.contains(at)) {
         tip = duplicatesText(index.data(tv_show_roles::DuplicateCount).toInt());
     } else if (r.folder.contains(at)) {
