@@ -179,6 +179,19 @@ TEST_F(TvShowsPageTest, CardMenuOpensTheFolderAndOffersTheRestDisabledWithTheRea
     EXPECT_EQ(fileManager->shown.first(), episode.filePath);
 }
 
+TEST_F(TvShowsPageTest, AMatchedShowsCardMenuOffersNameWithItsReason) {
+    LibraryEpisode episode = addEpisode(QStringLiteral("Harbour Lights"), 1, 1, QStringLiteral("Matched"));
+    episode.seriesTvdbId = 81189;
+    ASSERT_TRUE(saveLibraryEpisode(*database, episode));
+    open();
+    ASSERT_TRUE(waitForCounts(QStringLiteral("Showing 1 of 1 shows")));
+    QMenu* menu = cardMenu(0);
+    ASSERT_NE(menu, nullptr);
+    const QStringList texts = entries(menu);
+    ASSERT_GE(texts.size(), 3);
+    EXPECT_EQ(texts[2], QStringLiteral("Name… — Not part of this build yet"));
+}
+
 TEST_F(TvShowsPageTest, OpenFolderOfAShowWhoseFolderWentSaysSo) {
     addEpisode(QStringLiteral("Harbour Lights"), 1, 1);
     ASSERT_TRUE(QDir(library() + QStringLiteral("/Harbour Lights")).removeRecursively());
