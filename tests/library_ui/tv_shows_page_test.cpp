@@ -20,6 +20,9 @@
 #include <QStackedWidget>
 #include <QTest>
 
+#include <chrono>
+#include <thread>
+
 namespace vlx::test {
 namespace {
 
@@ -290,6 +293,28 @@ TEST_F(TvShowsPageTest, FooterLinkOpensTheMetadataSiteAndPostersNeedOnlineMode) 
     auto* fetch = page->findChild<QPushButton*>(QStringLiteral("fetch-missing-button"));
     ASSERT_NE(fetch, nullptr);
     EXPECT_FALSE(fetch->isEnabled());
+}
+
+TEST_F(TvShowsPageTest, FindPostersStartsTheRunAndWhileItRunsStopsIt) {
+    settings->setBool(QStringLiteral("use_online_mode"), true);
+    // A run whose look-ups go on until it is asked to stop (at most 10 s).
+    LibraryIdentifyPhases phases;
+    phases.shows = [](IdentifyRun& run) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!run.stopRequested() && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    };
+    identify = std::make_unique<LibraryIdentify>(LibraryIdentifyServices{*settings, gate, *database, {}, nullptr},
+                                                 std::move(phases));
+    open();
+    QAbstractButton* posters = buttonNamed(page, QStringLiteral("Find posters"));
+    ASSERT_NE(posters, nullptr);
+    posters->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return posters->text() == QStringLiteral("Stop finding posters"); }, 10000));
+    EXPECT_EQ(posters->toolTip(), QStringLiteral("Identifying is running. Click to stop."));
+    posters->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return posters->text() == QStringLiteral("Find posters"); }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !identify->isRunning(); }, 10000));
 }
 
 TEST_F(TvShowsPageTest, AnEpisodeListGroupedLateNeverReplacesANewerOne) {
