@@ -93,7 +93,7 @@ TEST_F(TvShowsPageTest, CountsAndOfferedFiltersFollowTheEpisodeRowsAsTheyComeAnd
     EXPECT_EQ(page->shows().rowCount(), 1);
 }
 
-TEST_F(TvShowsPageTest, SearchNarrowsTheShowsAfterTheTypingPause) {
+TEST_F(TvShowsPageTest, CtrlFReachesTheSearchWhichNarrowsTheShowsAfterTheTypingPause) {
     addEpisode(QStringLiteral("Harbour Lights"), 1, 1);
     addEpisode(QStringLiteral("Night Ferry"), 1, 1);
     open();
@@ -101,6 +101,9 @@ TEST_F(TvShowsPageTest, SearchNarrowsTheShowsAfterTheTypingPause) {
     auto* search = page->findChild<QLineEdit*>(QStringLiteral("tv-search"));
     ASSERT_NE(search, nullptr);
     EXPECT_EQ(search->placeholderText(), QStringLiteral("Search shows..."));
+    page->setFocus();
+    QTest::keyClick(page, Qt::Key_F, Qt::ControlModifier);
+    EXPECT_TRUE(search->hasFocus());
     QTest::keyClicks(search, QStringLiteral("FERRY"));
     EXPECT_EQ(counts(), QStringLiteral("Showing 2 of 2 shows"));
     ASSERT_TRUE(waitForCounts(QStringLiteral("Showing 1 of 2 shows")));
