@@ -144,16 +144,28 @@ add_folder_through_library_roots() {
   press Return   # "Add folder"
 }
 
+# The place of a navigation entry in the order the shell lists them; entries
+# outside these pages (controls before the navigation) count as 9.
+navigation_rank() {
+  case "$1" in
+    "Home") echo 0 ;;
+    "TV Shows") echo 1 ;;
+    "Movies") echo 2 ;;
+    "Missing Episodes") echo 3 ;;
+    *) echo 9 ;;
+  esac
+}
+
 # Moves the keyboard to the navigation entry $1: back along the focus chain
 # until an entry has it (the navigation comes before every page), then along
 # the entries with the arrow keys, which move within them. Pages are listed in
-# the order "Home", the library pages, then the others. Within the entries
+# the order "Home", the library pages ("TV Shows", "Movies"), then the others. Within the entries
 # each key waits until the program says where the keyboard went, so a slow
 # machine is not sent keys ahead of its focus.
 focus_lines() { tail -n +"$((log_used + 1))" "$work/app.log" | grep -c 'Shell: "[^"]*" has the keyboard' || true; }
 focus_moved_past() { [ "$(focus_lines)" -gt "$1" ]; }
 go_to_navigation_entry() {
-  local target="$1" key="shift+Tab" last before
+  local target="$1" key="shift+Tab" last before rank
   timeout 10 xdotool windowfocus --sync "$window" || fail "the main window could not take the keyboard back"
   for _ in $(seq 1 30); do
     before="$(focus_lines)"
@@ -167,9 +179,14 @@ go_to_navigation_entry() {
     last="$(tail -n +"$((log_used + 1))" "$work/app.log" | grep -o 'Shell: "[^"]*" has the keyboard' | tail -n 1 || true)"
     case "$last" in
       "Shell: \"$target\" has the keyboard") await_focus "$target"; return 0 ;;
-      'Shell: "Home" has the keyboard') key="Down" ;;
-      'Shell: "Movies" has the keyboard') key="Down" ;;
-      'Shell: "Missing Episodes" has the keyboard') key="Up" ;;
+      'Shell: "'*'" has the keyboard')
+        # Towards the target: down when the entry reached comes before it.
+        last="${last#Shell: \"}"
+        last="${last%\" has the keyboard}"
+        rank="$(navigation_rank "$last")"
+        if [ "$rank" -eq 9 ]; then :
+        elif [ "$rank" -lt "$(navigation_rank "$target")" ]; then key="Down"
+        else key="Up"; fi ;;
     esac
   done
   fail "the keyboard never reached \"$target\" in the navigation"

@@ -16,6 +16,7 @@ void registerShellPages(ShellScreens& screens) {
     screens.settingsPages.add(SettingsCategory::General,
                               [](ShellContext& shell) -> QWidget* { return new GeneralSettingsPage(shell); });
     screens.settingsPages.add(SettingsCategory::Library, &makeLibrarySettingsPage);
+    screens.pages.add({QStringLiteral("TV Shows"), shellIcon(QStringLiteral("tv")), &makeTvShowsPage});
     screens.pages.add({QStringLiteral("Movies"), shellIcon(QStringLiteral("movie")), &makeMoviesPage});
     screens.pages.add({QStringLiteral("Missing Episodes"), shellIcon(QStringLiteral("tv")), &makeMissingEpisodesPage});
 }

@@ -12,6 +12,10 @@
 #include "app/library/ui/missing_episodes/missing_episodes_page.h"
 #include "app/library/ui/movies/movies_page.h"
 #include "app/library/ui/movies/movies_page_parts.h"
+#include "app/library/roots/library_removal.h"
+#include "app/library/ui/fetch_missing/fetch_missing_button.h"
+#include "app/library/ui/tvshows/show_page_binding.h"
+#include "app/library/ui/tvshows/tv_shows_page.h"
 #include "app/shell/app_providers.h"
 #include "app/shell/page_navigation.h"
 #include "app/shell/shell_page_provider.h"
@@ -94,6 +98,46 @@ QWidget* makeMoviesPage(ShellContext& shell) {
         MoviesPageServices{providers.databaseHandle(), providers.libraryScanner(), providers.libraryIdentify(),
                            providers.settings(), runInBackground, providers.posterArtLookups(), &providers.gate()},
         moviesPageParts(std::move(parts)));
+    return *page;
+}
+
+QWidget* makeTvShowsPage(ShellContext& shell) {
+    AppProviders& providers = shell.providers();
+    auto runInBackground = [&providers](std::function<void(std::stop_token)> work) {
+        providers.runInBackground(std::move(work));
+    };
+    auto removal =
+        std::make_shared<LibraryRemoval>(providers.databaseHandle(), providers.scanExclusions(), providers.clock());
+    auto page = std::make_shared<QPointer<QWidget>>();
+    FileActionEnvironment fileActions{runInBackground, nullptr,
+                                      [page](const QString& name) {
+                                          FirstScreenGate* gate = *page ? FirstScreenGate::of(*page) : nullptr;
+                                          const std::optional<int> index = navigationIndexOfPage(name);
+                                          return gate != nullptr && index && gate->screens().pages.page(*index) != nullptr;
+                                      },
+                                      [&shell](const QString& name) { shell.pages().selectPageNamed(name); }};
+    ShowPageServices showPage{providers.databaseHandle(), runInBackground,  &providers.clock(),
+                              providers.posterArtLookups().get(), removal, std::move(fileActions)};
+    TvShowsPageParts parts;
+    parts.openViews = [showPage](QWidget* parent, TvShowsPageState& state) {
+        const ShowPageParts views = createShowPageParts(parent, state, showPage);
+        return TvShowsOpenViews{views.showPage, views.details};
+    };
+    parts.fetchMissingButton = [&providers, runInBackground](QWidget* parent) -> QWidget* {
+        return createFetchMissingButton(
+            providers.databaseHandle(), providers.settings(),
+            FetchMissingServices{providers.libraryIdentify(), providers.maintenanceScheduler(), nullptr, runInBackground},
+            parent);
+    };
+    parts.mergeShows = [&providers](QWidget* view, std::vector<ShowToMerge> shows, std::function<void()> onMerged) {
+        runShowMerge(view, ShowMergeServices{providers.databaseHandle(), providers.clock()}, std::move(shows),
+                     std::move(onMerged));
+    };
+    *page = createTvShowsPage(TvShowsPageServices{providers.databaseHandle(), providers.libraryScanner(),
+                                                  providers.libraryIdentify(), providers.settings(), runInBackground,
+                                                  providers.posterArtLookups(), &providers.gate(),
+                                                  &providers.lastMissingEpisodeReport(), nullptr, {}, removal},
+                              std::move(parts));
     return *page;
 }
 

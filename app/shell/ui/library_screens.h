@@ -24,6 +24,8 @@ QWidget* makeLibrarySettingsPage(ShellContext& shell);
 // "Your library is empty" with its "Add library root", for the home view; it
 // takes no space while roots exist or before first-run setup is done.
 EmptyLibraryView* makeEmptyLibraryView(ShellContext& shell);
+// The home page "TV Shows".
+QWidget* makeTvShowsPage(ShellContext& shell);
 // The home page "Movies".
 QWidget* makeMoviesPage(ShellContext& shell);
 // The home page "Missing Episodes".

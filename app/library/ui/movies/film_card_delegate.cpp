@@ -56,10 +56,11 @@ FilmCardMetrics filmCardMetrics(const ResponsiveScale& scale) {
 }
 
 FilmCardDelegate::FilmCardDelegate(FilmMatchReader matchReader, QObject* parent)
-    : QStyledItemDelegate(parent), matchReader_(std::move(matchReader)), fallbackIcon_(filmFallbackIcon()) {}
+    : CardGridDelegate(parent), matchReader_(std::move(matchReader)), fallbackIcon_(filmFallbackIcon()) {}
 
-void FilmCardDelegate::setCardWidth(double width) {
-    cardWidth_ = width;
+CardGridSizes FilmCardDelegate::gridSizes(const ResponsiveScale& scale) const {
+    const FilmCardMetrics m = filmCardMetrics(scale);
+    return {m.cardHeight, m.maxColumnWidth, m.spacing};
 }
 
 bool FilmCardDelegate::looksLikeEpisode(const LibraryMovie& film) const {
@@ -194,7 +195,7 @@ void FilmCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
 
 QSize FilmCardDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const {
     const FilmCardMetrics m = filmCardMetrics(scaleOf(option));
-    const double width = cardWidth_ > 0 ? cardWidth_ : m.maxColumnWidth;
+    const double width = cardWidth() > 0 ? cardWidth() : m.maxColumnWidth;
     return QSize(static_cast<int>(std::floor(width)), static_cast<int>(std::ceil(m.cardHeight)));
 }
 

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "app/library/movies/film_details_text.h"
+#include "app/library/ui/card_grid.h"
 #include "app/ui_kit/responsive_scale.h"
 
 #include <QHash>
 #include <QIcon>
 #include <QPoint>
 #include <QRectF>
-#include <QStyledItemDelegate>
 
 #include <optional>
 
@@ -55,14 +55,12 @@ struct FilmCardRegions {
 // match badge asks for the match decision, the duplicate chip opens the
 // duplicates, anywhere else opens the film; the right button asks for the
 // context menu at the pointer.
-class FilmCardDelegate : public QStyledItemDelegate {
+class FilmCardDelegate : public CardGridDelegate {
     Q_OBJECT
 public:
     explicit FilmCardDelegate(FilmMatchReader matchReader, QObject* parent = nullptr);
 
-    // The width the grid gives each card; the height is always `cardHeight`.
-    void setCardWidth(double width);
-    double cardWidth() const { return cardWidth_; }
+    CardGridSizes gridSizes(const ResponsiveScale& scale) const override;
 
     FilmCardRegions regions(const QStyleOptionViewItem& option, const QModelIndex& index) const;
 
@@ -87,7 +85,6 @@ private:
     // Kept for the life of the delegate: the cache of recoloured icons knows
     // an icon by its cache key.
     QIcon fallbackIcon_;
-    double cardWidth_ = 0;
     // Whether a path looks like an episode, remembered per path: the name
     // patterns are too slow to run on every paint.
     mutable QHash<QString, bool> episodeClues_;

@@ -1,14 +1,14 @@
 #include "app/library/ui/movies/movies_page.h"
 
-#include "app/core/online_mode.h"
 #include "app/db/library_database.h"
 #include "app/db/streams/library_providers.h"
 #include "app/library/identify/library_identify.h"
 #include "app/library/metadata/poster_art_lookups.h"
 #include "app/library/movies/film_details_text.h"
 #include "app/library/movies/movie_roles.h"
-#include "app/library/movies/movies_scan_run.h"
+#include "app/library/roots/page_scan_run.h"
 #include "app/library/scan/library_scanner.h"
+#include "app/library/ui/find_posters_button.h"
 #include "app/library/ui/movies/film_card_delegate.h"
 #include "app/library/ui/movies/film_card_grid.h"
 #include "app/library/ui/movies/film_row_delegate.h"
@@ -104,7 +104,7 @@ MoviesPage::MoviesPage(MoviesPageServices services, MoviesPageParts parts, QWidg
         this);
     cardsModel_ = new MoviesProxyModel(state_, *films_, this);
     rowsModel_ = new MoviesRowsModel(state_, *films_, MoviesRowsModel::listRows(state_), this);
-    scan_ = new MoviesScanRun(services_.database, services_.scanner, services_.runInBackground, this);
+    scan_ = new PageScanRun(moviesScanKind(), services_.database, services_.scanner, services_.runInBackground, this);
 
     auto* layout = new QVBoxLayout(this);
     buildTitleRow(layout);
@@ -129,11 +129,10 @@ MoviesPage::MoviesPage(MoviesPageServices services, MoviesPageParts parts, QWidg
         connect(help, &QShortcut::activated, this, [this] { parts_.showShortcuts(this); });
     }
 
-    connect(scan_, &MoviesScanRun::changed, this, &MoviesPage::refreshScan);
-    connect(scan_, &MoviesScanRun::finished, this, [this](const LibraryNoticeText& notice) {
+    connect(scan_, &PageScanRun::changed, this, &MoviesPage::refreshScan);
+    connect(scan_, &PageScanRun::finished, this, [this](const LibraryNoticeText& notice) {
         showLibraryNotice(this, notice);
     });
-    connect(&services_.identify, &LibraryIdentify::stateChanged, this, &MoviesPage::refreshPosterControl);
     connect(&state_, &MoviesPageState::filtersChanged, this, &MoviesPage::refreshFilters);
     connect(&state_, &MoviesPageState::visibleChanged, this, [this] {
         refreshStatus();
@@ -167,7 +166,6 @@ MoviesPage::MoviesPage(MoviesPageServices services, MoviesPageParts parts, QWidg
                                     });
 
     refreshScan();
-    refreshPosterControl();
     refreshFilters();
     refreshStatus();
     refreshContent();
@@ -217,11 +215,7 @@ void MoviesPage::buildFilterBar(QVBoxLayout* layout) {
     auto* choices = new QHBoxLayout(filterChoices_);
     choices->setContentsMargins(0, 0, 0, 0);
 
-    posterRing_ = new ProgressRing(16, 2, this);
-    posterButton_ = secondaryButton(QString(), this);
-    connect(posterButton_, &QPushButton::clicked, this, &MoviesPage::togglePosterRun);
-    bar->addWidget(posterRing_);
-    bar->addWidget(posterButton_);
+    bar->addWidget(new FindPostersButton(services_.identify, services_.settings, QStringLiteral("movies"), this));
     bar->addWidget(unavailableButton(QStringLiteral("Fetch missing"),
                                      QStringLiteral("See what the library still lacks (descriptions, matches, file "
                                                     "details) and fetch it now instead of waiting for the schedule."),
@@ -321,29 +315,6 @@ void MoviesPage::refreshScan() {
     scanStatus_->setVisible(scanning);
     const QString& status = scan_->statusText();
     scanStatus_->setText(status.isEmpty() ? QStringLiteral("Scanning...") : status);
-}
-
-void MoviesPage::refreshPosterControl() {
-    const bool running = services_.identify.state().running;
-    posterRing_->setVisible(running);
-    posterButton_->setText(running ? QStringLiteral("Stop finding posters") : QStringLiteral("Find posters"));
-    posterButton_->setToolTip(
-        running ? QStringLiteral("Identifying is running. Click to stop.")
-                : QStringLiteral("Match un-postered movies to metadata and fetch posters (needs online mode)."));
-}
-
-void MoviesPage::togglePosterRun() {
-    if (services_.identify.state().running) {
-        services_.identify.stop();
-    } else if (readUseOnlineMode(services_.settings)) {
-        (void)services_.identify.identifyLibrary(true);
-    } else {
-        LibraryNoticeText notice;
-        notice.level = LibraryNoticeLevel::warning;
-        notice.title = QStringLiteral("Turn on online mode to fetch posters.");
-        showLibraryNotice(this, notice);
-    }
-    refreshPosterControl();
 }
 
 void MoviesPage::refreshFilters() {

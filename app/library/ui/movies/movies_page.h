@@ -30,7 +30,7 @@ class FilmGenreSections;
 class FilmRowDelegate;
 class MoviesProxyModel;
 class MoviesRowsModel;
-class MoviesScanRun;
+class PageScanRun;
 class PosterArtLookups;
 class ProgressRing;
 class SettingsStore;
@@ -96,11 +96,9 @@ private:
     void buildContent(QVBoxLayout* layout);
     QListView* filmView(bool cards, const QString& key);
     void refreshScan();
-    void refreshPosterControl();
     void refreshFilters();
     void refreshStatus();
     void refreshContent();
-    void togglePosterRun();
     void showContextMenu(QListView* view, const QPoint& position);
 
     MoviesPageServices services_;
@@ -113,7 +111,7 @@ private:
     MoviesListModel* films_ = nullptr;
     MoviesProxyModel* cardsModel_ = nullptr;
     MoviesRowsModel* rowsModel_ = nullptr;
-    MoviesScanRun* scan_ = nullptr;
+    PageScanRun* scan_ = nullptr;
 
     QPushButton* scanButton_ = nullptr;
     ProgressRing* scanRing_ = nullptr;
@@ -121,8 +119,6 @@ private:
     QLineEdit* search_ = nullptr;
     QTimer* searchDelay_ = nullptr;
     QWidget* filterChoices_ = nullptr;
-    QPushButton* posterButton_ = nullptr;
-    ProgressRing* posterRing_ = nullptr;
     QLabel* statusText_ = nullptr;
     QLabel* rightClickHint_ = nullptr;
     QToolButton* listButton_ = nullptr;

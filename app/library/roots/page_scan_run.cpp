@@ -1,4 +1,4 @@
-#include "app/library/movies/movies_scan_run.h"
+#include "app/library/roots/page_scan_run.h"
 
 #include "app/core/error_handlers.h"
 #include "app/db/library_database.h"
@@ -8,17 +8,35 @@
 
 namespace vlx {
 
-MoviesScanRun::MoviesScanRun(std::shared_ptr<LibraryDatabase> database, LibraryScanner& scanner,
-                             OffUiThreadCalls::Runner runner, QObject* parent)
-    : QObject(parent), database_(std::move(database)), scanner_(scanner), calls_(std::move(runner)) {}
+namespace {
+const QString kAddARoot = QStringLiteral("Add one in Corvanta → Library roots (the folder-list icon at the top right).");
+}
 
-void MoviesScanRun::setStatus(const QString& status) {
+PageScanKind tvShowsScanKind() {
+    return {&rootsForTvScan, QStringLiteral("No TV or Mixed library root to scan"),
+            QStringLiteral("The TV scan stopped"), QStringLiteral("tvShowsScan")};
+}
+
+PageScanKind moviesScanKind() {
+    return {&rootsForMovieScan, QStringLiteral("No Movies or Mixed library root to scan"),
+            QStringLiteral("The movie scan stopped"), QStringLiteral("moviesScan")};
+}
+
+PageScanRun::PageScanRun(PageScanKind kind, std::shared_ptr<LibraryDatabase> database, LibraryScanner& scanner,
+                         OffUiThreadCalls::Runner runner, QObject* parent)
+    : QObject(parent),
+      kind_(std::move(kind)),
+      database_(std::move(database)),
+      scanner_(scanner),
+      calls_(std::move(runner)) {}
+
+void PageScanRun::setStatus(const QString& status) {
     if (status == status_) return;
     status_ = status;
     Q_EMIT changed();
 }
 
-void MoviesScanRun::start() {
+void PageScanRun::start() {
     if (scanning_) return;
     scanning_ = true;
     status_.clear();
@@ -29,11 +47,11 @@ void MoviesScanRun::start() {
         QString failure;
     };
     calls_.run<Outcome>(
-        [this, database = database_, &scanner = scanner_, post = calls_.poster(),
+        [this, database = database_, &scanner = scanner_, rootsToScan = kind_.rootsToScan, post = calls_.poster(),
          alive = calls_.aliveFlag()](std::stop_token stop) {
             Outcome outcome;
             try {
-                const std::vector<LibraryRoot> roots = rootsForMovieScan(
+                const std::vector<LibraryRoot> roots = rootsToScan(
                     valueOrThrow(database->run([](DbSession& session) { return selectWhere<LibraryRoots>(session); })));
                 if (roots.empty()) {
                     outcome.noRoots = true;
@@ -62,14 +80,14 @@ void MoviesScanRun::start() {
             Q_EMIT changed();
             LibraryNoticeText notice;
             if (outcome.noRoots) {
-                notice.title = QStringLiteral("No Movies or Mixed library root to scan");
-                notice.body = QStringLiteral("Add one in Corvanta → Library roots (the folder-list icon at the top right).");
+                notice.title = kind_.noRootTitle;
+                notice.body = kAddARoot;
             } else if (outcome.summary) {
                 notice = scanBatchSummaryNotice(*outcome.summary);
             } else if (!outcome.failure.isEmpty()) {
-                reportUncaughtError(QStringLiteral("moviesScan: ") + outcome.failure);
+                reportUncaughtError(kind_.logName + QStringLiteral(": ") + outcome.failure);
                 notice.level = LibraryNoticeLevel::error;
-                notice.title = QStringLiteral("The movie scan stopped");
+                notice.title = kind_.failureTitle;
                 notice.errorText = outcome.failure;
             } else {
                 return;

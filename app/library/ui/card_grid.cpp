@@ -1,6 +1,5 @@
-#include "app/library/ui/movies/film_card_grid.h"
+#include "app/library/ui/card_grid.h"
 
-#include "app/library/ui/movies/film_card_delegate.h"
 #include "app/ui_kit/ui_scope.h"
 
 #include <QResizeEvent>
@@ -10,7 +9,7 @@
 
 namespace vlx {
 
-FilmCardGrid::FilmCardGrid(FilmCardDelegate* delegate, QWidget* parent) : QListView(parent), delegate_(delegate) {
+CardGrid::CardGrid(CardGridDelegate* delegate, QWidget* parent) : QListView(parent), delegate_(delegate) {
     if (delegate_->parent() == nullptr) delegate_->setParent(this);
     setItemDelegate(delegate_);
     setViewMode(QListView::IconMode);
@@ -30,14 +29,14 @@ FilmCardGrid::FilmCardGrid(FilmCardDelegate* delegate, QWidget* parent) : QListV
     new RestyleHook(this, [this] { relayoutCards(); });
 }
 
-void FilmCardGrid::setFitsContent(bool fits) {
+void CardGrid::setFitsContent(bool fits) {
     fitsContent_ = fits;
     setVerticalScrollBarPolicy(fits ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
     setHorizontalScrollBarPolicy(fits ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
     relayoutCards();
 }
 
-void FilmCardGrid::setModel(QAbstractItemModel* model) {
+void CardGrid::setModel(QAbstractItemModel* model) {
     if (QAbstractItemModel* old = this->model()) disconnect(old, nullptr, this, nullptr);
     QListView::setModel(model);
     if (model == nullptr) return;
@@ -48,8 +47,8 @@ void FilmCardGrid::setModel(QAbstractItemModel* model) {
     relayoutCards();
 }
 
-void FilmCardGrid::relayoutCards() {
-    const FilmCardMetrics m = filmCardMetrics(responsiveScaleOf(this));
+void CardGrid::relayoutCards() {
+    const CardGridSizes m = delegate_->gridSizes(responsiveScaleOf(this));
     // A scroll bar that may appear takes its width up front, so the columns
     // do not change when it does.
     const double scrollBar =
@@ -65,19 +64,19 @@ void FilmCardGrid::relayoutCards() {
     fitHeight();
 }
 
-void FilmCardGrid::fitHeight() {
+void CardGrid::fitHeight() {
     if (!fitsContent_) return;
     const int count = model() != nullptr ? model()->rowCount(rootIndex()) : 0;
     const int rows = (count + columns_ - 1) / columns_;
     setFixedHeight(rows * gridSize().height() + 2 * frameWidth());
 }
 
-QSize FilmCardGrid::sizeHint() const {
+QSize CardGrid::sizeHint() const {
     if (!fitsContent_) return QListView::sizeHint();
     return QSize(QListView::sizeHint().width(), height());
 }
 
-void FilmCardGrid::resizeEvent(QResizeEvent* event) {
+void CardGrid::resizeEvent(QResizeEvent* event) {
     QListView::resizeEvent(event);
     if (event->size().width() != event->oldSize().width()) relayoutCards();
 }

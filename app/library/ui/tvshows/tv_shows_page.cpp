@@ -1,0 +1,591 @@
+#include "app/library/ui/tvshows/tv_shows_page.h"
+
+#include "app/core/future_delivery.h"
+#include "app/db/library_database.h"
+#include "app/db/streams/library_providers.h"
+#include "app/db/streams/watched_query.h"
+#include "app/library/library_view_settings.h"
+#include "app/library/metadata/poster_art_lookups.h"
+#include "app/library/movies/file_actions.h"
+#include "app/library/roots/page_scan_run.h"
+#include "app/library/scan/library_scanner.h"
+#include "app/library/tvshows/series_display_names.h"
+#include "app/library/tvshows/show_facts.h"
+#include "app/library/tvshows/tv_show_roles.h"
+#include "app/library/ui/card_grid.h"
+#include "app/library/ui/find_posters_button.h"
+#include "app/library/ui/library_notices.h"
+#include "app/library/ui/movies/poster_thumbnail.h"
+#include "app/library/ui/selection_bar.h"
+#include "app/library/ui/tvshows/show_card_delegate.h"
+#include "app/library/ui/tvshows/show_card_menu.h"
+#include "app/library/ui/tvshows/episode_removal.h"
+#include "app/library/ui/tvshows/show_row_delegate.h"
+#include "app/library/ui/tvshows/tv_shows_list_model.h"
+#include "app/platform/file_manager.h"
+#include "app/ui_kit/basic_controls.h"
+#include "app/ui_kit/elided_label.h"
+#include "app/ui_kit/feature_views.h"
+#include "app/ui_kit/filter_menu.h"
+#include "app/ui_kit/search_filter_bar.h"
+#include "app/ui_kit/ui_scope.h"
+
+#include <QDesktopServices>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QMenu>
+#include <QPointer>
+#include <QPromise>
+#include <QPushButton>
+#include <QShortcut>
+#include <QStackedWidget>
+#include <QThreadPool>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace vlx {
+
+namespace {
+
+QString notInThisBuild() {
+    return QStringLiteral(" — ") + notInThisBuildReason();
+}
+
+// A show's poster is decoded at the card's poster height.
+constexpr double kPosterHeight = 150;
+
+QPushButton* unavailableButton(const QString& label, const QString& tooltip, const QString& key, QWidget* parent) {
+    auto* button = secondaryButton(label, parent);
+    button->setObjectName(key);
+    button->setEnabled(false);
+    button->setToolTip(tooltip + notInThisBuild());
+    return button;
+}
+
+struct GroupedDelivery {
+    ShowGrouping grouping;
+    QHash<QString, QString> displayNames;
+};
+
+}  // namespace
+
+TvShowsPage::TvShowsPage(TvShowsPageServices services, TvShowsPageParts parts, QWidget* parent)
+    : QWidget(parent),
+      services_(std::move(services)),
+      parts_(std::move(parts)),
+      state_(services_.missingReports),
+      calls_(services_.runInBackground) {
+    setObjectName(QStringLiteral("tv-shows-page"));
+    setFocusPolicy(Qt::StrongFocus);
+    if (!services_.fileManager) services_.fileManager = std::make_shared<platform::DesktopFileManager>();
+    if (!services_.openUrl) services_.openUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };
+    posterLookups_ = services_.posters;
+    if (!posterLookups_) {
+        posterLookups_ = std::make_shared<PosterArtLookups>(std::make_shared<PosterArtService>(
+            services_.database, services_.settings, std::make_unique<PosterArtCache>()));
+    }
+    decodeThreads_ = std::make_unique<QThreadPool>();
+    decodeThreads_->setMaxThreadCount(2);
+    shows_ = new TvShowsListModel(
+        state_,
+        [this](const QString& key, std::optional<qint64> tmdbId, std::optional<qint64> tvdbId) {
+            auto promise = std::make_shared<QPromise<QImage>>();
+            promise->start();
+            QFuture<QImage> picture = promise->future();
+            const QSize bounds = posterDecodeBounds(kPosterHeight, devicePixelRatioF());
+            whenFinished(posterLookups_->seriesPosterFileFor(key, tmdbId, tvdbId), this,
+                         [this, promise, bounds](const std::optional<QString>& file) {
+                             if (!file) {
+                                 promise->addResult(QImage());
+                                 promise->finish();
+                                 return;
+                             }
+                             decodeThreads_->start([promise, file = *file, bounds] {
+                                 promise->addResult(decodePosterFile(file, bounds));
+                                 promise->finish();
+                             });
+                         });
+            return picture;
+        },
+        this);
+    scan_ = new PageScanRun(tvShowsScanKind(), services_.database, services_.scanner, services_.runInBackground, this);
+
+    auto* layout = new QVBoxLayout(this);
+    buildTitleRow(layout);
+    topPart_ = new QWidget(this);
+    auto* top = new QVBoxLayout(topPart_);
+    top->setContentsMargins(0, 0, 0, 0);
+    buildFilterBar(top);
+    selectionBar_ = new SelectionBar({}, topPart_);
+    top->addWidget(selectionBar_);
+    buildCountsRow(top);
+    layout->addWidget(topPart_);
+    buildContent(layout);
+    buildFooter(layout);
+
+    auto* find = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F), this);
+    find->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(find, &QShortcut::activated, this,
+            [this] { filterBar_->searchBox()->setFocus(Qt::ShortcutFocusReason); });
+    // The show page of the parts has its own Escape (it asks about the
+    // selection first); two would cancel each other out.
+    if (!parts_.openViews) {
+        auto* back = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+        back->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(back, &QShortcut::activated, this, &TvShowsPage::goBack);
+    }
+    if (services_.removal) remover_ = new EpisodeRemover(this, services_.removal, services_.runInBackground);
+
+    connect(scan_, &PageScanRun::changed, this, &TvShowsPage::refreshScan);
+    connect(scan_, &PageScanRun::finished, this,
+            [this](const LibraryNoticeText& notice) { showLibraryNotice(this, notice); });
+    connect(&state_, &TvShowsPageState::filtersChanged, this, [this] { filterBar_->refreshFilters(); });
+    connect(&state_, &TvShowsPageState::showsChanged, this, [this] {
+        refreshSelectionBar();
+        refreshCounts();
+        refreshContent();
+        focusShows();
+    });
+    connect(&state_, &TvShowsPageState::showSelectionChanged, this, &TvShowsPage::refreshSelectionBar);
+    connect(&state_, &TvShowsPageState::viewModeChanged, this, [this] {
+        refreshCounts();
+        refreshContent();
+    });
+    connect(&state_, &TvShowsPageState::viewChanged, this, &TvShowsPage::refreshContent);
+
+    LibraryStreamContext context;
+    context.database = services_.database;
+    context.gate = services_.gate;
+    context.scanRunning = [&scanner = services_.scanner] { return scanner.isScanRunning(); };
+    libraryEpisodesStream(this, context, [this](const DbResult<std::vector<LibraryEpisode>>& episodes) {
+        if (!episodes) {
+            qWarning() << "TvShowsPage: the episode list could not be read:" << episodes.error().message;
+            return;
+        }
+        groupDelivery(std::make_shared<const std::vector<LibraryEpisode>>(*episodes));
+    });
+    watchQuery<QHash<qint64, QString>>(
+        this, services_.database, {QStringLiteral("cached_series"), QStringLiteral("title_overrides")},
+        [](DbSession& session) { return seriesDisplayNames(session); },
+        [this](const DbResult<QHash<qint64, QString>>& names) {
+            if (!names || *names == seriesNames_) return;
+            seriesNames_ = *names;
+            // The names shown follow the series names: group the list again with them.
+            if (lastEpisodes_) groupDelivery(lastEpisodes_);
+        });
+
+    state_.setSeasonsStartCollapsed(tvSeasonsStartCollapsed(services_.settings));
+    refreshScan();
+    refreshSelectionBar();
+    refreshCounts();
+    refreshContent();
+}
+
+TvShowsPage::~TvShowsPage() {
+    // The views go before the model they read, and the decodes under way
+    // finish before the model they report to goes.
+    delete content_;
+    decodeThreads_->waitForDone();
+}
+
+void TvShowsPage::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // The setting is changed on another screen: read it each time the page shows.
+    state_.setSeasonsStartCollapsed(tvSeasonsStartCollapsed(services_.settings));
+    // The page takes the keyboard once it is up.
+    QTimer::singleShot(0, this, [this] {
+        setFocus(Qt::OtherFocusReason);
+        focusShows();
+    });
+}
+
+void TvShowsPage::focusShows() {
+    // Only while the keyboard is with the page itself, never taken from a control.
+    if (!isVisible() || focusWidget() != this) return;
+    auto* view = qobject_cast<QListView*>(content_->currentWidget());
+    if (view == nullptr || shows_->rowCount() == 0) return;
+    if (!view->currentIndex().isValid()) view->setCurrentIndex(shows_->index(0));
+    view->setFocus(Qt::OtherFocusReason);
+    // Says where the keyboard went, for the walkthroughs, which type only then.
+    qInfo().noquote() << QStringLiteral("TvShowsPage: \"%1\" has the keyboard").arg(view->objectName());
+}
+
+void TvShowsPage::groupDelivery(EpisodeList episodes) {
+    lastEpisodes_ = episodes;
+    const quint64 generation = ++groupingGeneration_;
+    calls_.run<std::shared_ptr<GroupedDelivery>>(
+        [episodes = std::move(episodes), names = seriesNames_](std::stop_token) {
+            auto delivery = std::make_shared<GroupedDelivery>();
+            delivery->grouping = groupEpisodesByShow(episodes);
+            delivery->displayNames = showDisplayNames(delivery->grouping, names);
+            return delivery;
+        },
+        [this, generation](const std::shared_ptr<GroupedDelivery>& delivery) {
+            // A newer delivery is on its way: this one is out of date.
+            if (generation != groupingGeneration_) return;
+            state_.setGrouping(std::move(delivery->grouping), std::move(delivery->displayNames));
+            Q_EMIT groupingDelivered();
+        });
+}
+
+void TvShowsPage::buildTitleRow(QVBoxLayout* layout) {
+    auto* row = new QHBoxLayout();
+    auto* title = new ElidedLabel(QStringLiteral("TV Shows"), 1, this);
+    QFont font = title->font();
+    font.setPointSizeF(22);
+    font.setWeight(QFont::DemiBold);
+    title->setFont(font);
+    row->addWidget(title, 1);
+    scanRing_ = new ProgressRing(16, 2, this);
+    scanStatus_ = toneLabel(QString(), 12, TextTone::Secondary, 400, this, false);
+    scanButton_ = new PrimaryButton(QStringLiteral("Scan"), this);
+    scanButton_->setObjectName(QStringLiteral("tv-scan-button"));
+    connect(scanButton_, &QPushButton::clicked, this, [this] { scan_->start(); });
+    row->addWidget(scanRing_);
+    row->addWidget(scanStatus_);
+    row->addWidget(scanButton_);
+    layout->addLayout(row);
+}
+
+void TvShowsPage::buildFilterBar(QVBoxLayout* layout) {
+    QWidget* fetchMissing =
+        parts_.fetchMissingButton
+            ? parts_.fetchMissingButton(this)
+            : unavailableButton(QStringLiteral("Fetch missing"),
+                                QStringLiteral("See what the library still lacks (descriptions, matches, file "
+                                               "details) and fetch it now instead of waiting for the schedule."),
+                                QStringLiteral("fetch-missing-button"), this);
+    searchDelay_ = new QTimer(this);
+    searchDelay_->setSingleShot(true);
+    searchDelay_->setInterval(kSearchDelayMs);
+    SearchFilterBar::Config config;
+    config.hint = QStringLiteral("Search shows...");
+    // Each keystroke starts the wait again; the text is taken when it ends.
+    config.onSearchChanged = [this](const QString&) { searchDelay_->start(); };
+    config.filters = [this] {
+        QList<FilterField> fields;
+        for (const TvFilterControl& control : state_.filterControls()) {
+            FilterField field;
+            field.label = control.label;
+            field.value = control.value;
+            field.options = control.options;
+            field.defaultValue = control.neutral;
+            field.onChange = [this, label = control.label](const QString& value) { state_.chooseFilter(label, value); };
+            fields.append(field);
+        }
+        return fields;
+    };
+    config.filterButtonKey = QStringLiteral("tv-filter-menu-button");
+    config.actions = {new FindPostersButton(services_.identify, services_.settings, QStringLiteral("shows"), this),
+                      fetchMissing};
+    filterBar_ = new SearchFilterBar(std::move(config), this);
+    filterBar_->searchBox()->setObjectName(QStringLiteral("tv-search"));
+    connect(searchDelay_, &QTimer::timeout, this, [this] {
+        if (isVisible()) state_.setSearchText(filterBar_->searchBox()->text());
+    });
+    layout->addWidget(filterBar_);
+}
+
+void TvShowsPage::buildCountsRow(QVBoxLayout* layout) {
+    auto* row = new QHBoxLayout();
+    countsText_ = toneLabel(QString(), 12, TextTone::Secondary, 400, this, false);
+    countsText_->setObjectName(QStringLiteral("tv-counts"));
+    rightClickHint_ = new RightClickHint(QStringLiteral("show"), this);
+    episodesText_ = toneLabel(QString(), 12, TextTone::Muted, 400, this, false);
+    episodesText_->setObjectName(QStringLiteral("tv-episode-count"));
+    row->addWidget(countsText_);
+    row->addWidget(rightClickHint_);
+    row->addWidget(episodesText_);
+    row->addStretch();
+    const auto viewButton = [this, row](const QString& text, const QString& tooltip, TvViewMode mode) {
+        auto* button = new QToolButton(this);
+        button->setText(text);
+        button->setToolTip(tooltip);
+        button->setAccessibleName(tooltip);
+        button->setCheckable(true);
+        button->setAutoRaise(true);
+        connect(button, &QToolButton::clicked, this, [this, mode] { state_.setViewMode(mode); });
+        row->addWidget(button);
+        return button;
+    };
+    listButton_ = viewButton(QStringLiteral("List"), QStringLiteral("View as list (detailed)"), TvViewMode::list);
+    cardsButton_ = viewButton(QStringLiteral("Cards"), QStringLiteral("View as cards (compact, one per show)"),
+                              TvViewMode::cards);
+    layout->addLayout(row);
+}
+
+QListView* TvShowsPage::showView(bool cards) {
+    QListView* view = nullptr;
+    const auto key = [this](const QModelIndex& index) { return shows_->keyAt(index.row()); };
+    const auto open = [this, key](const QModelIndex& index) { state_.openShow(key(index)); };
+    const auto toggle = [this, key](const QModelIndex& index) { state_.toggleShowSelected(key(index)); };
+    const auto menu = [this](const QModelIndex& index, const QPoint& at) { openCardMenu(index, at); };
+    if (cards) {
+        auto* delegate = new ShowCardDelegate();
+        cardsView_ = new CardGrid(delegate, this);
+        view = cardsView_;
+        view->setObjectName(QStringLiteral("tv-shows-cards"));
+        connect(delegate, &ShowCardDelegate::openRequested, this, open);
+        connect(delegate, &ShowCardDelegate::selectionToggled, this, toggle);
+        connect(delegate, &ShowCardDelegate::contextMenuRequested, this, menu);
+    } else {
+        view = new QListView(this);
+        auto* delegate = new ShowRowDelegate(view);
+        view->setItemDelegate(delegate);
+        view->setUniformItemSizes(true);
+        view->setSelectionMode(QAbstractItemView::NoSelection);
+        view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+        view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        view->setMouseTracking(true);
+        view->setFrameShape(QFrame::NoFrame);
+        view->setObjectName(QStringLiteral("tv-shows-list"));
+        connect(delegate, &ShowRowDelegate::openRequested, this, open);
+        connect(delegate, &ShowRowDelegate::selectionToggled, this, toggle);
+        connect(delegate, &ShowRowDelegate::contextMenuRequested, this, menu);
+    }
+    view->setModel(shows_);
+    // Return on the current show opens it.
+    connect(view, &QListView::activated, this, open);
+    return view;
+}
+
+void TvShowsPage::buildContent(QVBoxLayout* layout) {
+    content_ = new QStackedWidget(this);
+    emptyContent_ = new QWidget(content_);
+    content_->addWidget(emptyContent_);
+    listView_ = showView(false);
+    content_->addWidget(listView_);
+    content_->addWidget(showView(true));
+    openViews_ = parts_.openViews ? parts_.openViews(content_, state_) : placeholderViews();
+    content_->addWidget(openViews_.showPage);
+    content_->addWidget(openViews_.details);
+    layout->addWidget(content_, 1);
+}
+
+void TvShowsPage::buildFooter(QVBoxLayout* layout) {
+    footer_ = new QLabel(this);
+    footer_->setObjectName(QStringLiteral("tv-footer"));
+    footer_->setTextFormat(Qt::RichText);
+    footer_->setText(QStringLiteral("Metadata provided by <a href=\"%1\">TheTVDB</a>. Please consider adding missing "
+                                    "information.")
+                         .arg(kMetadataSite.toString()));
+    footer_->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    connect(footer_, &QLabel::linkActivated, this, [this](const QString&) { services_.openUrl(kMetadataSite); });
+    layout->addWidget(footer_);
+}
+
+void TvShowsPage::refreshScan() {
+    const bool scanning = scan_->isScanning();
+    state_.setScanning(scanning);
+    state_.setScanProgress(scan_->statusText());
+    scanButton_->setVisible(!scanning);
+    scanRing_->setVisible(scanning);
+    scanStatus_->setVisible(scanning);
+    const QString& status = scan_->statusText();
+    scanStatus_->setText(status.isEmpty() ? QStringLiteral("Scanning...") : status);
+}
+
+void TvShowsPage::refreshSelectionBar() {
+    SelectionBarConfig config;
+    const TickState tick = state_.showTickState();
+    config.allSelected = tick == TickState::all ? std::optional<bool>(true)
+                         : tick == TickState::none ? std::optional<bool>(false)
+                                                   : std::nullopt;
+    config.onSelectAll = [this] { state_.pressSelectAllVisible(); };
+    config.selectAllTooltip = QStringLiteral("Select every show the filters show");
+    config.selectAllEnabled = !state_.visible().empty();
+    config.selectedCount = static_cast<int>(state_.selectedShows().size());
+    config.onClear = [this] { state_.clearShowSelection(); };
+    const auto unavailable = [](const QString& label, const QString& tooltip, const QString& key) {
+        SelectionBarAction action;
+        action.label = label;
+        action.tooltip = tooltip + notInThisBuild();
+        action.enabled = false;
+        action.key = key;
+        return action;
+    };
+    config.actions.push_back(unavailable(
+        QStringLiteral("Send to Switching Yard"),
+        QStringLiteral("Look these up and rebuild their names in one pass. This is the right screen for files VLX "
+                       "never understood."),
+        QStringLiteral("tv-send-to-switching-yard")));
+    SelectionBarAction merge;
+    merge.label = QStringLiteral("Merge into one show…");
+    merge.key = QStringLiteral("tv-merge-shows");
+    const bool enoughToMerge = state_.showsForBulkAction().size() >= 2;
+    if (!parts_.mergeShows) {
+        merge.enabled = false;
+        merge.tooltip = QStringLiteral("Treat these as one show.") + notInThisBuild();
+    } else {
+        merge.enabled = enoughToMerge;
+        merge.tooltip = enoughToMerge ? QStringLiteral("Treat these as one show. Nothing on disk moves — only the "
+                                                       "show name stored against each episode changes.")
+                                      : QStringLiteral("Select two or more shows to merge them");
+        merge.onTriggered = [this] { mergeSelectedShows(); };
+    }
+    config.actions.push_back(merge);
+    config.actions.push_back(unavailable(QStringLiteral("Organize…"),
+                                         QStringLiteral("Move the files of the selected shows into folders by a "
+                                                        "layout you pick. Names stay as they are."),
+                                         QStringLiteral("tv-organise")));
+    const auto selected = state_.selectedShows().size();
+    config.actions.push_back(unavailable(
+        QStringLiteral("Fix match…"),
+        selected == 1 ? QStringLiteral("Match this show to a different series, or say it is not a show.")
+                      : QStringLiteral("Go through the %1 selected shows one at a time. For each, fix the match, "
+                                       "skip it, or stop.")
+                            .arg(selected),
+        QStringLiteral("tv-fix-match")));
+    selectionBar_->setConfig(std::move(config));
+}
+
+void TvShowsPage::refreshCounts() {
+    const QString counts = state_.countsText();
+    countsText_->setText(counts);
+    episodesText_->setText(state_.episodeCountText());
+    // The walkthroughs wait for this line.
+    if (counts != loggedCounts_) {
+        loggedCounts_ = counts;
+        qInfo().noquote() << QStringLiteral("TvShowsPage: ") + counts;
+    }
+    const bool list = state_.viewMode() == TvViewMode::list;
+    rightClickHint_->setVisible(!list);
+    listButton_->setChecked(list);
+    cardsButton_->setChecked(!list);
+    const QString accent = paletteOf(this).accentColor().name();
+    listButton_->setStyleSheet(list ? QStringLiteral("color: %1;").arg(accent) : QString());
+    cardsButton_->setStyleSheet(!list ? QStringLiteral("color: %1;").arg(accent) : QString());
+}
+
+TvShowsOpenViews TvShowsPage::placeholderViews() {
+    TvShowsOpenViews views;
+    for (QWidget** view : {&views.showPage, &views.details}) {
+        *view = new QWidget(content_);
+        auto* layout = new QVBoxLayout(*view);
+        auto* back = secondaryButton(view == &views.showPage ? QStringLiteral("Back to shows")
+                                                             : QStringLiteral("Back to the show"),
+                                     *view);
+        connect(back, &QPushButton::clicked, this, &TvShowsPage::goBack);
+        layout->addWidget(back, 0, Qt::AlignLeft);
+        auto* title = toneLabel(QString(), 22, TextTone::Primary, 600, *view);
+        title->setObjectName(QStringLiteral("tv-open-title"));
+        layout->addWidget(title);
+        layout->addStretch();
+    }
+    return views;
+}
+
+void TvShowsPage::refreshContent() {
+    const TvPageView view = state_.currentView();
+    topPart_->setVisible(view == TvPageView::list);
+    if (view != TvPageView::list) {
+        QWidget* open = view == TvPageView::showPage ? openViews_.showPage : openViews_.details;
+        if (!parts_.openViews) {
+            const LibraryEpisode* episode = state_.openEpisodeRow();
+            open->findChild<QLabel*>(QStringLiteral("tv-open-title"))
+                ->setText(view == TvPageView::showPage ? state_.displayName(state_.openShowKey().value_or(QString()))
+                                                       : (episode ? episode->fileName : QString()));
+        }
+        const bool opening = content_->currentWidget() != open;
+        content_->setCurrentWidget(open);
+        if (opening) {
+            qInfo().noquote() << (view == TvPageView::showPage
+                                      ? QStringLiteral("TvShowsPage: shows the page of \"%1\"")
+                                            .arg(state_.openShowKey().value_or(QString()))
+                                      : QStringLiteral("TvShowsPage: shows the details of an episode"));
+        }
+        // A view that opens takes the keyboard, so its own keys work at once.
+        if (opening) open->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    const bool closing = content_->currentWidget() == openViews_.showPage ||
+                         content_->currentWidget() == openViews_.details;
+    if (state_.visible().empty()) {
+        content_->setCurrentWidget(emptyContent_);
+    } else if (state_.viewMode() == TvViewMode::list) {
+        content_->setCurrentWidget(listView_);
+    } else {
+        content_->setCurrentWidget(cardsView_);
+    }
+    if (closing) {
+        qInfo().noquote() << QStringLiteral("TvShowsPage: shows the list");
+        setFocus(Qt::OtherFocusReason);
+        focusShows();
+    }
+}
+
+void TvShowsPage::goBack() {
+    switch (state_.currentView()) {
+        case TvPageView::details:
+            state_.closeEpisode();
+            return;
+        case TvPageView::showPage:
+            // Without the show page of the parts nothing asks about a selection: it stays.
+            state_.leaveShowPage(true);
+            return;
+        case TvPageView::list:
+            return;
+    }
+}
+
+void TvShowsPage::mergeSelectedShows() {
+    const QStringList keys = state_.showsForBulkAction();
+    std::vector<ShowToMerge> shows;
+    for (const QString& key : keys) {
+        ShowToMerge show{key, state_.displayName(key), {}};
+        for (const LibraryEpisode* episode : state_.grouping().showEpisodes.value(key)) show.episodeIds.push_back(episode->id);
+        shows.push_back(std::move(show));
+    }
+    QPointer<TvShowsPage> page(this);
+    parts_.mergeShows(this, std::move(shows), [page, keys] {
+        if (page) page->state_.finishBulkAction(keys);
+    });
+}
+
+void TvShowsPage::openCardMenu(const QModelIndex& index, const QPoint& globalPosition) {
+    const QString key = shows_->keyAt(index.row());
+    if (key.isEmpty()) return;
+    const ShowCardData card = state_.showCard(key);
+    ShowCardMenuContext context;
+    context.hasMatchedSeries = matchedShowOf(card.episodes, key).has_value();
+    context.duplicateCount = card.duplicatedEpisodes;
+    const QString firstFile = index.data(tv_show_roles::FirstFilePath).toString();
+    context.onOpenFolder = [this, firstFile] {
+        if (!firstFile.isEmpty()) openFolderOf(firstFile);
+    };
+    if (remover_ != nullptr) {
+        // The whole series leaves, also the episodes the filters hide.
+        std::vector<LibraryEpisode> episodes;
+        for (const LibraryEpisode* episode : state_.grouping().showEpisodes.value(key)) episodes.push_back(*episode);
+        context.onRemoveSeries = [this, key, episodes = std::move(episodes)] {
+            remover_->removeEpisodes(episodes, state_.displayName(key), [](int) {});
+        };
+    }
+    QMenu* menu = showCardMenu(this, context);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(globalPosition);
+}
+
+void TvShowsPage::openFolderOf(const QString& filePath) {
+    calls_.run<bool>([filePath, backend = services_.fileManager](
+                         std::stop_token) { return platform::revealInFileManager(filePath, *backend); },
+                     [this](bool shown) {
+                         if (shown) return;
+                         LibraryNoticeText notice;
+                         notice.level = LibraryNoticeLevel::warning;
+                         notice.title = QStringLiteral("Folder no longer exists");
+                         notice.body =
+                             QStringLiteral("The show folder was not found — it may have been moved or deleted.");
+                         showLibraryNotice(this, notice);
+                     });
+}
+
+QWidget* createTvShowsPage(TvShowsPageServices services, TvShowsPageParts parts, QWidget* parent) {
+    return new TvShowsPage(std::move(services), std::move(parts), parent);
+}
+
+}  // namespace vlx

@@ -1,0 +1,179 @@
+#pragma once
+
+#include "app/library/off_ui_thread_calls.h"
+#include "app/library/tvshows/tv_shows_page_state.h"
+#include "app/library/ui/tvshows/merge_shows_dialog.h"
+
+#include <QHash>
+#include <QPoint>
+#include <QUrl>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QLabel;
+class QListView;
+class QPushButton;
+class QStackedWidget;
+class QThreadPool;
+class QTimer;
+class QToolButton;
+class QVBoxLayout;
+
+namespace vlx {
+
+namespace platform {
+class FileManagerBackend;
+}
+
+class BackgroundWorkGate;
+class CardGrid;
+class LastMissingEpisodeReport;
+class LibraryDatabase;
+class EpisodeRemover;
+class LibraryIdentify;
+class LibraryRemoval;
+class LibraryScanner;
+class PageScanRun;
+class PosterArtLookups;
+class ProgressRing;
+class SearchFilterBar;
+class SelectionBar;
+class SettingsStore;
+class TvShowsListModel;
+
+// The show page and the episode details panel, made once by the page's
+// parts; each follows the page state while its view is the one shown.
+struct TvShowsOpenViews {
+    QWidget* showPage = nullptr;
+    QWidget* details = nullptr;
+};
+
+// The parts of the page that other areas draw. Every one may be left empty:
+// the show page then shows the show's name with "Back to shows", the details
+// panel the episode's file name, and the actions they would carry out are
+// offered disabled with their reason.
+struct TvShowsPageParts {
+    std::function<TvShowsOpenViews(QWidget* parent, TvShowsPageState& state)> openViews;
+    // The "Fetch missing" button (key "fetch-missing-button").
+    std::function<QWidget*(QWidget* parent)> fetchMissingButton;
+    // Merges the shows into one, asking first; `onMerged` runs once they are.
+    std::function<void(QWidget* page, std::vector<ShowToMerge> shows, std::function<void()> onMerged)> mergeShows;
+};
+
+// What the page uses of the application's services.
+struct TvShowsPageServices {
+    std::shared_ptr<LibraryDatabase> database;
+    LibraryScanner& scanner;
+    LibraryIdentify& identify;
+    SettingsStore& settings;
+    // The application's background threads (runInBackground).
+    OffUiThreadCalls::Runner runInBackground;
+    // The poster look-ups; one of the page's own when left empty.
+    std::shared_ptr<PosterArtLookups> posters;
+    // The process's gate when left empty.
+    const BackgroundWorkGate* gate = nullptr;
+    // Where the missing-episode counts come from; none: no counts.
+    const LastMissingEpisodeReport* missingReports = nullptr;
+    // The desktop's file manager when left empty.
+    std::shared_ptr<platform::FileManagerBackend> fileManager;
+    // Opens a web address; the desktop's browser when left empty.
+    std::function<void(const QUrl&)> openUrl;
+    // Removing rows from the library, keeping the files; none: the series
+    // removal is offered disabled.
+    std::shared_ptr<LibraryRemoval> removal;
+};
+
+// The TV Shows page: the title row with the scan, the search-and-filter bar
+// with Find posters and Fetch missing, the selection bar, the counts line and
+// the shows as cards or detailed rows, with the footer that credits the
+// metadata source; or, in the same place, the open show's page or an
+// episode's details. The page shows the state; the rules live in
+// TvShowsPageState. Each delivery of the episode list is grouped into shows
+// off the UI thread (a newer delivery wins over one still being grouped).
+class TvShowsPage : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr int kSearchDelayMs = 250;
+    static inline const QUrl kMetadataSite{QStringLiteral("https://thetvdb.com")};
+
+    TvShowsPage(TvShowsPageServices services, TvShowsPageParts parts = {}, QWidget* parent = nullptr);
+    ~TvShowsPage() override;
+
+    TvShowsPageState& state() { return state_; }
+    TvShowsListModel& shows() { return *shows_; }
+    PosterArtLookups& posterLookups() const { return *posterLookups_; }
+
+Q_SIGNALS:
+    // A delivery of the episode list was grouped and handed to the state.
+    void groupingDelivered();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void buildTitleRow(QVBoxLayout* layout);
+    void buildFilterBar(QVBoxLayout* layout);
+    void buildCountsRow(QVBoxLayout* layout);
+    void buildContent(QVBoxLayout* layout);
+    void buildFooter(QVBoxLayout* layout);
+    QListView* showView(bool cards);
+    void groupDelivery(EpisodeList episodes);
+    void refreshScan();
+    void refreshSelectionBar();
+    void refreshCounts();
+    void refreshContent();
+    void goBack();
+    void focusShows();
+    TvShowsOpenViews placeholderViews();
+    void mergeSelectedShows();
+    void openCardMenu(const QModelIndex& index, const QPoint& globalPosition);
+    void openFolderOf(const QString& filePath);
+
+    TvShowsPageServices services_;
+    TvShowsPageParts parts_;
+    TvShowsPageState state_;
+    std::shared_ptr<PosterArtLookups> posterLookups_;
+    // Posters are decoded here, never on the UI thread.
+    std::unique_ptr<QThreadPool> decodeThreads_;
+    TvShowsListModel* shows_ = nullptr;
+    PageScanRun* scan_ = nullptr;
+
+    EpisodeList lastEpisodes_;
+    QHash<qint64, QString> seriesNames_;
+    quint64 groupingGeneration_ = 0;
+
+    QPushButton* scanButton_ = nullptr;
+    ProgressRing* scanRing_ = nullptr;
+    QLabel* scanStatus_ = nullptr;
+    SearchFilterBar* filterBar_ = nullptr;
+    QTimer* searchDelay_ = nullptr;
+    SelectionBar* selectionBar_ = nullptr;
+    QLabel* countsText_ = nullptr;
+    QWidget* rightClickHint_ = nullptr;
+    QLabel* episodesText_ = nullptr;
+    QToolButton* listButton_ = nullptr;
+    QToolButton* cardsButton_ = nullptr;
+    QWidget* topPart_ = nullptr;
+    QStackedWidget* content_ = nullptr;
+    QWidget* emptyContent_ = nullptr;
+    QListView* listView_ = nullptr;
+    CardGrid* cardsView_ = nullptr;
+    TvShowsOpenViews openViews_;
+    // Without the parts: the open show's or episode's name.
+    QLabel* placeholderTitle_ = nullptr;
+    EpisodeRemover* remover_ = nullptr;
+    QLabel* footer_ = nullptr;
+    QString loggedCounts_;
+    // Last: it goes first, so nothing is delivered to a page half gone.
+    OffUiThreadCalls calls_;
+};
+
+// The TV Shows page over the application's services, for the home shell.
+QWidget* createTvShowsPage(TvShowsPageServices services, TvShowsPageParts parts = {}, QWidget* parent = nullptr);
+
+}  // namespace vlx

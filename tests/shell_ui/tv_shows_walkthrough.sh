@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# Starts the real program on an empty application-data folder under a private
+# X server, goes through first-run setup as a new user, adds a folder of two
+# generated shows through "Library roots", goes with the keyboard to "TV
+# Shows", opens the first show's page and comes back to the list. Passes when
+# the page shows the two shows that the folder's first scan found, and the
+# show page opens and closes. Takes a screenshot at each step when given a
+# file name ($2): <name>-1-list.xwd, -2-show.xwd, -3-back.xwd.
+set -euo pipefail
+
+program="$1"
+shot="${2:-}"
+source "$(dirname "${BASH_SOURCE[0]}")/walkthrough_session.sh"
+
+screenshot() {
+  if [ -n "$shot" ]; then xwd -root -silent >"${shot%.xwd}-$1.xwd" 2>/dev/null || true; fi
+}
+
+media="$work/TV"
+episodes=(
+  "Harbour Lights/Season 1/Harbour.Lights.S01E01.mp4"
+  "Harbour Lights/Season 1/Harbour.Lights.S01E02.mp4"
+  "Harbour Lights/Season 2/Harbour.Lights.S02E01.mp4"
+  "Night Ferry/Season 1/Night.Ferry.S01E01.mp4"
+)
+for episode in "${episodes[@]}"; do
+  mkdir -p "$media/$(dirname "$episode")"
+  ffmpeg -loglevel error -f lavfi -i testsrc=duration=1:size=160x120:rate=10 \
+    -f lavfi -i sine=duration=1 -shortest -y "$media/$episode" || fail "ffmpeg could not make $episode"
+done
+
+start_program "$program"
+walk_first_run_setup
+close_whats_new
+add_folder_through_library_roots "$media"
+await_log "Library: notice \"Added TV as" 30
+await_log "Library: notice \"TV: ${#episodes[@]} new items found.\"" 120
+
+go_to_navigation_entry "TV Shows"
+press space
+await_log "TvShowsPage: Showing 2 of 2 shows" 30
+await_log "TvShowsPage: \"tv-shows-cards\" has the keyboard" 30
+sleep 1   # the posters' placeholders are drawn after the first frame
+screenshot 1-list
+
+# The first card ("Harbour Lights", by name) has the keyboard: Return opens it.
+press Return
+await_log "TvShowsPage: shows the page of \"Harbour Lights\"" 20
+sleep 1
+screenshot 2-show
+
+press Escape
+await_log "TvShowsPage: shows the list" 20
+await_log "TvShowsPage: \"tv-shows-cards\" has the keyboard" 20
+sleep 1
+screenshot 3-back
+kill -0 "$app_pid" 2>/dev/null || fail "the program ended during the walkthrough"
+echo "walkthrough: the TV Shows page lists the 2 scanned shows and opens and closes a show's page"
