@@ -6,7 +6,7 @@
 namespace vlx {
 
 // gtest finds printers of the library's records by argument lookup in their namespace.
-void PrintTo(const ShowFolderLine& line, std::ostream* os) {
+void PrintTo(const ShowCardFolderLine& line, std::ostream* os) {
     *os << line.folderName.toStdString() << " @ " << line.folderPath.toStdString();
 }
 
@@ -32,14 +32,14 @@ TEST(ShowCardText, FolderLineShowsAFolderNameTheDisplayNameDoesNotSay) {
         const char* path;
         const char* displayPath;  // nullptr: none
         const char* displayName;
-        std::optional<ShowFolderLine> line;
+        std::optional<ShowCardFolderLine> line;
     };
     const Case cases[] = {
         {"/tv/Show.Name/Season 1/e.mkv", nullptr, "Show Name", std::nullopt},
         {"/tv/SHOW_NAME (US)/e.mkv", nullptr, "Show Name US", std::nullopt},
-        {"/tv/Downloads/Season 1/e.mkv", nullptr, "Show Name", ShowFolderLine{u"Downloads"_s, u"/tv/Downloads"_s}},
-        {"/disk/a/e.mkv", "/tv/Lost/Season 2/Extras/e.mkv", "Other", ShowFolderLine{u"Lost"_s, u"/tv/Lost"_s}},
-        {"/disk/a/e.mkv", "", "Other", ShowFolderLine{u"a"_s, u"/disk/a"_s}},
+        {"/tv/Downloads/Season 1/e.mkv", nullptr, "Show Name", ShowCardFolderLine{u"Downloads"_s, u"/tv/Downloads"_s}},
+        {"/disk/a/e.mkv", "/tv/Lost/Season 2/Extras/e.mkv", "Other", ShowCardFolderLine{u"Lost"_s, u"/tv/Lost"_s}},
+        {"/disk/a/e.mkv", "", "Other", ShowCardFolderLine{u"a"_s, u"/disk/a"_s}},
         {"/e.mkv", nullptr, "Show", std::nullopt},
         {"e.mkv", nullptr, "Show", std::nullopt},
         {"/tv/!!!/e.mkv", nullptr, "Show", std::nullopt},
@@ -47,9 +47,9 @@ TEST(ShowCardText, FolderLineShowsAFolderNameTheDisplayNameDoesNotSay) {
     for (const Case& c : cases) {
         std::vector<LibraryEpisode> episodes{at(
             QString::fromUtf8(c.path), c.displayPath ? std::optional(QString::fromUtf8(c.displayPath)) : std::nullopt)};
-        EXPECT_EQ(showFolderLine(pointers(episodes), QString::fromUtf8(c.displayName)), c.line) << c.path;
+        EXPECT_EQ(showCardFolderLine(pointers(episodes), QString::fromUtf8(c.displayName)), c.line) << c.path;
     }
-    EXPECT_EQ(showFolderLine({}, u"Show"_s), std::nullopt);
+    EXPECT_EQ(showCardFolderLine({}, u"Show"_s), std::nullopt);
 }
 
 TEST(ShowCardText, UnsureReasonComesFromTheFirstUnsureEpisode) {

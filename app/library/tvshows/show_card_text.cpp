@@ -21,7 +21,7 @@ QString comparable(const QString& text) {
 
 }  // namespace
 
-std::optional<ShowFolderLine> showFolderLine(const std::vector<const LibraryEpisode*>& episodes,
+std::optional<ShowCardFolderLine> showCardFolderLine(const std::vector<const LibraryEpisode*>& episodes,
                                              const QString& displayName) {
     if (episodes.empty()) return std::nullopt;
     const LibraryEpisode& first = *episodes.front();
@@ -33,7 +33,7 @@ std::optional<ShowFolderLine> showFolderLine(const std::vector<const LibraryEpis
     const QString folder = base.isEmpty() ? root : base;
     const QString key = comparable(folder);
     if (key.isEmpty() || key == comparable(displayName)) return std::nullopt;
-    return ShowFolderLine{folder, root};
+    return ShowCardFolderLine{folder, root};
 }
 
 std::optional<QString> unsureReason(const std::vector<const LibraryEpisode*>& episodes) {

@@ -14,16 +14,16 @@ namespace vlx {
 
 // The folder line of a card: the name of the show's root folder, shown only when it says
 // something the display name does not.
-struct ShowFolderLine {
+struct ShowCardFolderLine {
     QString folderName;
     QString folderPath;  // the full show-root folder, the line's tooltip
-    bool operator==(const ShowFolderLine&) const = default;
+    bool operator==(const ShowCardFolderLine&) const = default;
 };
 
 // From the first episode's display path (else its file path); none for a show without
 // episodes, a path that gives no folder, or a folder name that compares equal to the display
 // name once case and everything but a-z and 0-9 are dropped.
-std::optional<ShowFolderLine> showFolderLine(const std::vector<const LibraryEpisode*>& episodes,
+std::optional<ShowCardFolderLine> showCardFolderLine(const std::vector<const LibraryEpisode*>& episodes,
                                              const QString& displayName);
 
 // Why the match of a show is unsure: the notes after "Unsure: " of the first episode whose

@@ -11,7 +11,7 @@ ShowListTexts showListTexts(const std::vector<const LibraryEpisode*>& episodes, 
     const ShowRowCounts counts = showRowCounts(episodes, missingPerSeries);
     texts.rowSummary = showRowSecondLine(counts);
     texts.mismatched = counts.mismatched;
-    if (const std::optional<ShowFolderLine> folder = showFolderLine(episodes, displayName)) {
+    if (const std::optional<ShowCardFolderLine> folder = showCardFolderLine(episodes, displayName)) {
         texts.folderName = folder->folderName;
         texts.folderPath = folder->folderPath;
     }
