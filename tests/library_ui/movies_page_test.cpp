@@ -4,6 +4,7 @@
 #include "app/library/ui/movies/film_card_grid.h"
 #include "app/library/ui/movies/genre_header.h"
 #include "app/library/ui/movies/genre_sections.h"
+#include "app/ui_kit/ui_scope.h"
 #include "tests/library_ui/movies_page_fixture.h"
 
 #include <QImage>
@@ -12,6 +13,7 @@
 #include <QListView>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 
 namespace vlx::test {
 namespace {
@@ -167,6 +169,28 @@ TEST_F(MoviesPageTest, ActionsOfMissingSubsystemsAreDisabledWithTheirReason) {
     posters->click();
     EXPECT_TRUE(waitForNotice(QStringLiteral("Turn on online mode to fetch posters.")));
     EXPECT_FALSE(identify->isRunning());
+}
+
+TEST_F(MoviesPageTest, ViewButtonsSwitchTheModeAndTheActiveOneWearsTheAccent) {
+    addFilm(QStringLiteral("Heat"));
+    open();
+    ASSERT_TRUE(waitForFilms(1));
+    QToolButton* list = nullptr;
+    QToolButton* cards = nullptr;
+    for (QToolButton* button : page->findChildren<QToolButton*>()) {
+        if (button->toolTip() == QStringLiteral("View as list (detailed rows)")) list = button;
+        if (button->toolTip() == QStringLiteral("View as cards (compact)")) cards = button;
+    }
+    ASSERT_NE(list, nullptr);
+    ASSERT_NE(cards, nullptr);
+    const QColor accent = paletteOf(page).accentColor();
+    EXPECT_EQ(cards->palette().color(QPalette::ButtonText), accent);
+    EXPECT_NE(list->palette().color(QPalette::ButtonText), accent);
+
+    list->click();
+    EXPECT_EQ(page->state().viewMode(), MovieViewMode::list);
+    EXPECT_EQ(list->palette().color(QPalette::ButtonText), accent);
+    EXPECT_NE(cards->palette().color(QPalette::ButtonText), accent);
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "app/ui_kit/cover_file_image.h"
 #include "app/ui_kit/elided_label.h"
 #include "app/ui_kit/feature_views.h"
+#include "app/ui_kit/ui_scope.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -259,6 +260,7 @@ void MoviesPage::buildStatusRow(QVBoxLayout* layout) {
                              MovieViewMode::list);
     cardsButton_ = viewButton(QStringLiteral("Cards"), QStringLiteral("View as cards (compact)"),
                               MovieViewMode::cards);
+    new RestyleHook(this, [this] { styleViewButtons(); });
     layout->addLayout(row);
 }
 
@@ -388,6 +390,18 @@ void MoviesPage::refreshStatus() {
     rightClickHint_->setVisible(list);
     listButton_->setChecked(list);
     cardsButton_->setChecked(!list);
+    styleViewButtons();
+}
+
+void MoviesPage::styleViewButtons() {
+    // The active view's button is drawn in the accent colour.
+    const AppPalette palette = paletteOf(this);
+    for (QToolButton* button : {listButton_, cardsButton_}) {
+        QPalette colours = button->palette();
+        colours.setColor(QPalette::ButtonText,
+                         button->isChecked() ? palette.accentColor() : palette.textSecondaryColor());
+        button->setPalette(colours);
+    }
 }
 
 void MoviesPage::refreshContent() {

@@ -99,6 +99,7 @@ private:
     void refreshPosterControl();
     void refreshFilters();
     void refreshStatus();
+    void styleViewButtons();
     void refreshContent();
     void togglePosterRun();
     void showContextMenu(QListView* view, const QPoint& position);
