@@ -76,6 +76,13 @@ const QRegularExpression& nameYearPattern() {
     return re;
 }
 
+std::optional<int> yearInText(const std::optional<QString>& text) {
+    if (!text || text->isEmpty()) return std::nullopt;
+    std::optional<int> last;
+    for (auto it = nameYearPattern().globalMatch(*text); it.hasNext();) last = it.next().captured(1).toInt();
+    return last;
+}
+
 const QRegularExpression& seasonEpisodePattern() {
     static const QRegularExpression re = compilePattern(u"[Ss](\\d{1,3})[ ._-]?[Ee](\\d{1,4})");
     return re;

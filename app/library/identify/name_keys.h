@@ -51,6 +51,9 @@ QString tidySuggestedName(const QString& suggestedName);
 int bestCandidateScore(const QString& name, const nlohmann::ordered_json& candidates);
 std::optional<QString> bestCandidateTitle(const QString& name, const nlohmann::ordered_json& candidates);
 
+// The last stand-alone year (1900 to 2099, not joined to other digits) in a text, or none.
+std::optional<int> yearInText(const std::optional<QString>& text);
+
 // "S01E05"; a missing number counts as 0.
 QString formatSeasonEpisode(std::optional<int> season, std::optional<int> episode);
 

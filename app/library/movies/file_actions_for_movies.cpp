@@ -53,13 +53,6 @@ std::optional<MovieNamingTarget> movieNamingTarget(const LibraryMovie& movie) {
     return target;
 }
 
-std::optional<int> yearInText(const std::optional<QString>& text) {
-    if (!text || text->isEmpty()) return std::nullopt;
-    std::optional<int> last;
-    for (auto it = nameYearPattern().globalMatch(*text); it.hasNext();) last = it.next().captured(1).toInt();
-    return last;
-}
-
 std::vector<MovieCopyValue> movieCopyValues(const LibraryMovie& movie, const QString& displayTitle) {
     std::vector<MovieCopyValue> values = {
         {QStringLiteral("Title"), displayTitle, QStringLiteral("title")},

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/db/tables/library_movies.h"
+#include "app/library/identify/name_keys.h"
 #include "app/library/movies/file_actions.h"
 
 #include <QSet>
@@ -32,10 +33,6 @@ bool canNameMovie(const LibraryMovie& movie);
 // The film's naming target, or none when it cannot be named. The name is the
 // trimmed title, else the file name without its extension.
 std::optional<MovieNamingTarget> movieNamingTarget(const LibraryMovie& movie);
-
-// The last stand-alone year (1900 to 2099, not joined to other digits) in a
-// text, or none.
-std::optional<int> yearInText(const std::optional<QString>& text);
 
 // One value of a film's "Copy" menu: the entry, the text it copies and the
 // word the "Copied …" notice names.

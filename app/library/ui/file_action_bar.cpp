@@ -1,7 +1,7 @@
 #include "app/library/ui/file_action_bar.h"
 
 #include "app/library/ui/movies/film_actions.h"
-#include "app/library/ui/selection_bar_wrapping_row.h"
+#include "app/ui_kit/wrapping_row_layout.h"
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/glyphs.h"
 #include "app/ui_kit/kit_style.h"

@@ -1,6 +1,6 @@
 #include "app/library/ui/selection_bar.h"
 
-#include "app/library/ui/selection_bar_wrapping_row.h"
+#include "app/ui_kit/wrapping_row_layout.h"
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/color_math.h"
 #include "app/ui_kit/kit_style.h"

@@ -1,4 +1,4 @@
-#include "app/library/ui/selection_bar_wrapping_row.h"
+#include "app/ui_kit/wrapping_row_layout.h"
 
 #include <QWidget>
 

@@ -1,5 +1,6 @@
-#include "app/library/identify/show_folder.h"
+#include "app/library/identify/show_folders.h"
 
+#include "app/library/identify/folder_clues.h"
 #include "app/library/identify/identify_regex.h"
 #include "app/library/identify/path_text.h"
 
@@ -65,11 +66,27 @@ std::optional<QString> showFolderNameOf(const QString& filePath) {
     return components[*index].name.trimmed();
 }
 
-std::optional<QString> showFolderPathOf(const QString& filePath) {
+std::optional<QString> showFolderAboveSeason(const QString& filePath) {
     const std::vector<Component> components = folderComponents(filePath);
     const std::optional<size_t> index = showFolderIndex(components);
     if (!index) return std::nullopt;
     return parentPath(filePath).left(components[*index].end);
+}
+
+QString showFolderOfPath(const QString& filePath) {
+    const QString folder = parentPath(filePath);
+    if (!structureFolderPattern().match(lastPathSegment(folder).trimmed()).hasMatch()) return folder;
+    const QString parent = parentPath(folder);
+    return parent.isEmpty() ? folder : parent;
+}
+
+QString withoutTrailingSeason(const QString& folderName) {
+    static const QRegularExpression trailingSeason =
+        compilePattern(u"[\\s._-]+(?:season|series|s)[\\s._-]*\\d{1,3}[\\s._-]*$", MatchCase::Insensitive);
+    const QRegularExpressionMatch m = trailingSeason.match(folderName);
+    if (!m.hasMatch()) return folderName;
+    const QString rest = folderName.left(m.capturedStart()).trimmed();
+    return rest.isEmpty() ? folderName : rest;
 }
 
 }  // namespace vlx

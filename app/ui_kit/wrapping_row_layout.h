@@ -6,8 +6,9 @@
 namespace vlx {
 
 // Lays its widgets out left to right and wraps them onto further lines when
-// the width runs out, each item centred on its line. The selection bar and
-// the quick-action bar stand in one, so that narrow windows keep every control.
+// the width runs out, each item centred on its line. Bars of controls (the
+// selection bar, the quick-action bar, the search-and-filter bar) stand in
+// one, so that narrow windows keep every control.
 class WrappingRowLayout : public QLayout {
 public:
     explicit WrappingRowLayout(QWidget* parent = nullptr);

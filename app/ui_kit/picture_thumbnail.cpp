@@ -1,0 +1,108 @@
+#include "app/ui_kit/picture_thumbnail.h"
+
+#include "app/core/future_delivery.h"
+#include "app/ui_kit/basic_controls.h"
+#include "app/ui_kit/glyphs.h"
+#include "app/ui_kit/ui_scope.h"
+
+#include <QFileInfo>
+#include <QImageReader>
+#include <QPainter>
+#include <QPainterPath>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <cmath>
+
+namespace vlx {
+
+PictureRenderMethod pictureRenderMethod(const QString& path) {
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    static const QStringList rendered{QStringLiteral("tif"), QStringLiteral("tiff"), QStringLiteral("avif"),
+                                      QStringLiteral("heic"), QStringLiteral("heif")};
+    static const QStringList decoded{QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("png"),
+                                     QStringLiteral("gif"), QStringLiteral("bmp"),  QStringLiteral("webp"),
+                                     QStringLiteral("ico")};
+    if (rendered.contains(suffix)) return PictureRenderMethod::ffmpeg;
+    if (decoded.contains(suffix)) return PictureRenderMethod::inApp;
+    return PictureRenderMethod::none;
+}
+
+QRectF thumbnailFallbackRect(const QRectF& square) {
+    const double side = std::min(square.width(), square.height()) * 0.8;
+    return QRectF(square.center() - QPointF(side / 2, side / 2), QSizeF(side, side));
+}
+
+void paintThumbnailFallback(QPainter& painter, const QRectF& square, const QIcon& icon, const QColor& colour) {
+    const QRectF target = thumbnailFallbackRect(square);
+    const qreal ratio = painter.device() != nullptr ? painter.device()->devicePixelRatioF() : 1.0;
+    const QPixmap pixmap = tintedPixmap(icon, colour, std::max(1, int(std::lround(target.width()))), ratio);
+    painter.drawPixmap(target, pixmap, QRectF(pixmap.rect()));
+}
+
+QImage decodeSquareThumbnail(const QString& path, int side) {
+    if (side <= 0) return {};
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    const QSize size = reader.size();
+    // Decoding straight at the size wanted keeps a large photo from being
+    // read whole.
+    if (size.isValid() && !size.isEmpty())
+        reader.setScaledSize(size.scaled(side, side, Qt::KeepAspectRatioByExpanding));
+    QImage image = reader.read();
+    if (image.isNull()) return {};
+    if (image.width() != side && image.height() != side)
+        image = image.scaled(side, side, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+    const int x = std::max(0, (image.width() - side) / 2);
+    const int y = std::max(0, (image.height() - side) / 2);
+    return image.copy(x, y, std::min(side, image.width()), std::min(side, image.height()));
+}
+
+ThumbnailFallback::ThumbnailFallback(QIcon icon, double side, QWidget* parent)
+    : QWidget(parent), icon_(std::move(icon)) {
+    const int length = std::max(1, int(std::lround(side)));
+    setFixedSize(length, length);
+}
+
+void ThumbnailFallback::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    paintThumbnailFallback(painter, QRectF(rect()), icon_, paletteOf(this).textSecondaryColor());
+}
+
+TooltipIconPlaceholder::TooltipIconPlaceholder(double side, const QString& text, QWidget* parent)
+    : ThumbnailFallback(appIcon(QStringLiteral("picture")), side, parent) {
+    setToolTip(text);
+}
+
+PictureThumbnail::PictureThumbnail(const QString& path, QIcon fallbackIcon, double side, QThreadPool* pool,
+                                   QWidget* parent)
+    : QWidget(parent), fallbackIcon_(std::move(fallbackIcon)) {
+    const int length = std::max(1, int(std::lround(side)));
+    setFixedSize(length, length);
+    if (pictureRenderMethod(path) == PictureRenderMethod::ffmpeg) return;
+    const int pixels = std::max(1, int(std::lround(side * devicePixelRatioF())));
+    QThreadPool* runner = pool != nullptr ? pool : QThreadPool::globalInstance();
+    whenFinished(QtConcurrent::run(runner, [path, pixels] { return decodeSquareThumbnail(path, pixels); }), this,
+                 [this](const QImage& image) {
+                     picture_ = image;
+                     update();
+                     Q_EMIT decoded(!image.isNull());
+                 });
+}
+
+void PictureThumbnail::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF square(rect());
+    if (picture_.isNull()) {
+        paintThumbnailFallback(painter, square, fallbackIcon_, paletteOf(this).textSecondaryColor());
+        return;
+    }
+    QPainterPath clip;
+    clip.addRoundedRect(square, 3, 3);
+    painter.setClipPath(clip);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(square, picture_, QRectF(picture_.rect()));
+}
+
+}  // namespace vlx

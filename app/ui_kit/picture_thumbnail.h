@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QIcon>
+#include <QImage>
+#include <QRectF>
+#include <QString>
+#include <QWidget>
+
+class QPainter;
+class QThreadPool;
+
+namespace vlx {
+
+// How a picture file is turned into pixels: through FFmpeg for the formats
+// the app does not decode itself (.tif .tiff .avif .heic .heif), decoded in
+// the app for .jpg .jpeg .png .gif .bmp .webp .ico, none for anything else.
+enum class PictureRenderMethod { ffmpeg, inApp, none };
+PictureRenderMethod pictureRenderMethod(const QString& path);
+
+// Where a thumbnail's fallback icon sits: 0.8 of the side, centred.
+QRectF thumbnailFallbackRect(const QRectF& square);
+void paintThumbnailFallback(QPainter& painter, const QRectF& square, const QIcon& icon, const QColor& colour);
+
+// A picture decoded for a square thumbnail: scaled until its shorter side is
+// `side` pixels, then cropped to the centred square. A null image when the
+// file cannot be read as a picture. Reads the disk: call it off the UI thread.
+QImage decodeSquareThumbnail(const QString& path, int side);
+
+// The stand-in of a thumbnail while its picture loads and when it fails: the
+// caller's icon at 0.8 of the side, centred, in the secondary text colour.
+class ThumbnailFallback : public QWidget {
+    Q_OBJECT
+public:
+    ThumbnailFallback(QIcon icon, double side, QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QIcon icon_;
+};
+
+// A placeholder icon that says in its tooltip why nothing better is shown.
+class TooltipIconPlaceholder : public ThumbnailFallback {
+    Q_OBJECT
+public:
+    TooltipIconPlaceholder(double side, const QString& text, QWidget* parent = nullptr);
+};
+
+// The square thumbnail of a picture file. Pictures the app decodes itself are
+// read off the UI thread at side × the screen's pixel ratio and drawn cropped
+// to the square with corners rounded by 3; the fallback icon stands in until
+// the picture is there and stays when it cannot be read. Formats that only
+// FFmpeg renders keep the fallback: this build has no renderer for them.
+class PictureThumbnail : public QWidget {
+    Q_OBJECT
+public:
+    // `pool` runs the decoding; the application's global pool when null.
+    PictureThumbnail(const QString& path, QIcon fallbackIcon, double side, QThreadPool* pool = nullptr,
+                     QWidget* parent = nullptr);
+
+    // Null while the fallback shows.
+    const QImage& picture() const { return picture_; }
+    bool showsFallback() const { return picture_.isNull(); }
+
+Q_SIGNALS:
+    // The file was read; `shown` says whether it held a picture.
+    void decoded(bool shown);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QIcon fallbackIcon_;
+    QImage picture_;
+};
+
+}  // namespace vlx

@@ -1,0 +1,101 @@
+#include "app/ui_kit/picture_thumbnail.h"
+
+#include <QTemporaryDir>
+
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QSignalSpy>
+#include <QTest>
+#include <QThreadPool>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using vlx::PictureRenderMethod;
+
+struct MethodCase {
+    const char* path;
+    PictureRenderMethod method;
+};
+
+class RenderMethod : public ::testing::TestWithParam<MethodCase> {};
+
+TEST_P(RenderMethod, FollowsTheExtensionInAnyCase) {
+    EXPECT_EQ(vlx::pictureRenderMethod(QString::fromUtf8(GetParam().path)), GetParam().method);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, RenderMethod,
+                         ::testing::Values(MethodCase{"/p/a.JPG", PictureRenderMethod::inApp},
+                                           MethodCase{"/p/a.jpeg", PictureRenderMethod::inApp},
+                                           MethodCase{"/p/a.webp", PictureRenderMethod::inApp},
+                                           MethodCase{"/p/a.ico", PictureRenderMethod::inApp},
+                                           MethodCase{"/p/a.HEIC", PictureRenderMethod::ffmpeg},
+                                           MethodCase{"/p/a.tif", PictureRenderMethod::ffmpeg},
+                                           MethodCase{"/p/a.avif", PictureRenderMethod::ffmpeg},
+                                           MethodCase{"/p/a.mkv", PictureRenderMethod::none},
+                                           MethodCase{"/p/jpg", PictureRenderMethod::none}));
+
+TEST(ThumbnailFallback, IconTakesEightTenthsOfTheSideCentred) {
+    EXPECT_EQ(vlx::thumbnailFallbackRect(QRectF(0, 0, 50, 50)), QRectF(5, 5, 40, 40));
+    EXPECT_EQ(vlx::thumbnailFallbackRect(QRectF(10, 20, 100, 100)), QRectF(20, 30, 80, 80));
+    vlx::TooltipIconPlaceholder placeholder(40, QStringLiteral("No preview for this format"));
+    EXPECT_EQ(placeholder.size(), QSize(40, 40));
+    EXPECT_EQ(placeholder.toolTip(), QStringLiteral("No preview for this format"));
+}
+
+// A wide picture: red on the left quarter, green in the middle half, blue on
+// the right quarter.
+QString writeWidePicture(const QString& folder, const QString& name) {
+    QImage image(80, 40, QImage::Format_RGB32);
+    QPainter painter(&image);
+    painter.fillRect(0, 0, 20, 40, Qt::red);
+    painter.fillRect(20, 0, 40, 40, Qt::green);
+    painter.fillRect(60, 0, 20, 40, Qt::blue);
+    painter.end();
+    const QString path = folder + u'/' + name;
+    EXPECT_TRUE(image.save(path, "PNG"));
+    return path;
+}
+
+TEST(PictureThumbnail, DecodesOffTheUiThreadAndCropsToTheCentredSquare) {
+    QTemporaryDir dir;
+    const QString path = writeWidePicture(dir.path(), QStringLiteral("holiday.png"));
+    vlx::PictureThumbnail thumbnail(path, QIcon(), 20);
+    QSignalSpy decoded(&thumbnail, &vlx::PictureThumbnail::decoded);
+    EXPECT_TRUE(thumbnail.showsFallback());
+    ASSERT_TRUE(decoded.wait(5000));
+    EXPECT_TRUE(decoded.at(0).at(0).toBool());
+    const QImage& picture = thumbnail.picture();
+    ASSERT_EQ(picture.size(), QSize(20, 20));
+    // Only the green middle is left once the square is cut from the centre.
+    EXPECT_EQ(QColor(picture.pixel(0, 10)), QColor(Qt::green));
+    EXPECT_EQ(QColor(picture.pixel(19, 10)), QColor(Qt::green));
+}
+
+TEST(PictureThumbnail, KeepsTheFallbackForUnreadableAndRenderedFormats) {
+    QTemporaryDir dir;
+    const QString broken = dir.path() + QStringLiteral("/broken.jpg");
+    QFile file(broken);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("not a picture at all");
+    file.close();
+    vlx::PictureThumbnail unreadable(broken, QIcon(), 20);
+    QSignalSpy decoded(&unreadable, &vlx::PictureThumbnail::decoded);
+    ASSERT_TRUE(decoded.wait(5000));
+    EXPECT_FALSE(decoded.at(0).at(0).toBool());
+    EXPECT_TRUE(unreadable.showsFallback());
+
+    // A real picture under a name only FFmpeg would render: never decoded here.
+    const QString heic = writeWidePicture(dir.path(), QStringLiteral("phone.heic"));
+    QThreadPool pool;
+    vlx::PictureThumbnail rendered(heic, QIcon(), 20, &pool);
+    QSignalSpy renderedSpy(&rendered, &vlx::PictureThumbnail::decoded);
+    pool.waitForDone(5000);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(renderedSpy.count(), 0);
+    EXPECT_TRUE(rendered.showsFallback());
+}
+
+}  // namespace
