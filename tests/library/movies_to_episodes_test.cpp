@@ -174,11 +174,6 @@ TEST_F(MoviesToEpisodesTest, AShowFolderHoldsOnlyTheFilmsInsideIt) {
     EXPECT_EQ(films().size(), 8u);
 }
 
-TEST_F(MoviesToEpisodesTest, TheShowFolderOfAFileStepsOverItsSeasonFolder) {
-    EXPECT_EQ(filmShowFolder(u"/tv/Show/Season 2/Show.S02E01.mkv"_s), u"/tv/Show"_s);
-    EXPECT_EQ(filmShowFolder(u"/films/Heat (1995)/Heat.mkv"_s), u"/films/Heat (1995)"_s);
-}
-
 TEST_F(MoviesToEpisodesTest, AnEpisodeWithoutAShowInItsNameTakesItsShowFolderAndWaitsForADecision) {
     LibraryMovie film;
     film.filePath = u"/tv/Planet Earth/Season 1/Mountains.mkv"_s;

@@ -1,15 +1,10 @@
 #include "app/library/movies/film_to_tv_texts.h"
 
-#include <QLocale>
+#include "app/core/count_text.h"
 
 namespace vlx {
 
 namespace {
-
-// Counts in messages group their digits with commas.
-QString groupDigits(int count) {
-    return QLocale(QLocale::English, QLocale::UnitedStates).toString(count);
-}
 
 const QString kFilesStay = QStringLiteral("No file moves on disk; only the library lists it differently.");
 

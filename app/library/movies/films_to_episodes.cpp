@@ -9,6 +9,7 @@
 #include "app/db/tables/track_record_audit_log.h"
 #include "app/library/identify/folder_clues.h"
 #include "app/library/identify/media_name_parser.h"
+#include "app/library/identify/show_folders.h"
 #include "app/library/identify/path_text.h"
 
 #include <nlohmann/json.hpp>
@@ -52,10 +53,6 @@ Json filmRecord(const LibraryMovie& film, qint64 episodeId) {
 
 }  // namespace
 
-QString filmShowFolder(const QString& filePath) {
-    return showRootFolder(filePath);
-}
-
 LibraryEpisode episodeFromFilm(const LibraryMovie& film) {
     LibraryEpisode episode;
     episode.filePath = film.filePath;
@@ -94,7 +91,7 @@ LibraryEpisode episodeFromFilm(const LibraryMovie& film) {
 
     const ParsedContext parsed = parseAs(MediaKind::TV, film.fileName, film.filePath);
     QString show = trimmed(parsed.showName());
-    if (show.isEmpty()) show = tidyFolderTitle(lastPathSegment(filmShowFolder(film.filePath))).trimmed();
+    if (show.isEmpty()) show = tidyFolderTitle(lastPathSegment(showFolderOfPath(film.filePath))).trimmed();
     if (!show.isEmpty()) episode.showName = show;
     episode.season = parsed.season();
     episode.episode = parsed.episode();

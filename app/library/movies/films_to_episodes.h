@@ -24,10 +24,6 @@ class DbSession;
 // "user"): later scans keep it with the episodes.
 LibraryEpisode episodeFromFilm(const LibraryMovie& film);
 
-// The folder of the show a file belongs to: its folder, or the one above when
-// that is a season, disc or specials folder.
-QString filmShowFolder(const QString& filePath);
-
 // The films whose files lie inside `folder` at any depth, in path order. The
 // folder is a bound parameter compared with its separator at the end, so
 // "Show 2" is not inside "Show" and "%" or "_" in a name match only

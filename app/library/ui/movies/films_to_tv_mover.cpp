@@ -3,6 +3,7 @@
 #include "app/core/clock.h"
 #include "app/db/library_database.h"
 #include "app/library/movies/film_to_tv_texts.h"
+#include "app/library/identify/show_folders.h"
 #include "app/library/movies/films_to_episodes.h"
 #include "app/library/ui/library_notices.h"
 #include "app/library/ui/root_question_dialog.h"
@@ -40,7 +41,7 @@ void FilmsToTvMover::moveFilm(const LibraryMovie& film, const QString& displayTi
 void FilmsToTvMover::moveShowOf(const LibraryMovie& film) {
     calls_.run<ShowFilms>(
         [database = database_, path = film.filePath](std::stop_token) {
-            ShowFilms found{filmShowFolder(path), {}, std::nullopt};
+            ShowFilms found{showFolderOfPath(path), {}, std::nullopt};
             auto films = database->run([&](DbSession& session) { return filmsInFolder(session, found.folder); });
             if (!films) {
                 found.error = films.error().message;
