@@ -4,6 +4,8 @@
 #include "app/library/ui/movies/film_card_grid.h"
 #include "app/library/ui/movies/genre_header.h"
 #include "app/library/ui/movies/genre_sections.h"
+#include "app/ui_kit/choice_controls.h"
+#include "app/ui_kit/filter_menu.h"
 #include "app/ui_kit/ui_scope.h"
 #include "tests/library_ui/movies_page_fixture.h"
 
@@ -22,9 +24,28 @@ namespace {
 class MoviesPageTest : public MoviesPageFixture {
 protected:
     MoviesPage* open(MoviesPageParts parts = {}) { return openWith(std::move(parts)); }
-    QWidget* shownFilter(const QString& label) const {
-        auto* filter = page->findChild<QWidget*>(QStringLiteral("movies-filter-") + label);
-        return filter && filter->isVisible() ? filter : nullptr;
+    FilterMenuButton* filterButton() const {
+        return page->findChild<FilterMenuButton*>(QStringLiteral("movies-filter-menu"));
+    }
+    // Opens the filter menu; it stays open until closed.
+    FilterFlyout* openFilterMenu() const {
+        FilterMenuButton* button = filterButton();
+        if (button == nullptr) return nullptr;
+        QTest::mouseClick(button, Qt::LeftButton);
+        return button->flyout();
+    }
+    void closeFilterMenu() const {
+        QTest::keyClick(filterButton()->flyout(), Qt::Key_Escape);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return filterButton()->flyout() == nullptr; }, 5000));
+    }
+    // The filters the page offers, as its filter menu lists them.
+    QStringList offeredFilters() const {
+        FilterFlyout* flyout = openFilterMenu();
+        if (flyout == nullptr) return {};
+        QStringList labels;
+        for (const QLabel* label : flyout->labels()) labels << label->text();
+        closeFilterMenu();
+        return labels;
     }
     QListView* view(const char* key) const { return page->findChild<QListView*>(QString::fromLatin1(key)); }
 };
@@ -32,17 +53,16 @@ protected:
 TEST_F(MoviesPageTest, OptionalFiltersAndStatusFollowTheFilmsOfTheLibrary) {
     open();
     ASSERT_TRUE(waitForStatus(QStringLiteral("Showing 0 of 0 movies")));
-    EXPECT_NE(shownFilter(QStringLiteral("resolution")), nullptr);
-    EXPECT_NE(shownFilter(QStringLiteral("group by")), nullptr);
-    EXPECT_EQ(shownFilter(QStringLiteral("genre")), nullptr);
-    EXPECT_EQ(shownFilter(QStringLiteral("match status")), nullptr);
+    EXPECT_EQ(offeredFilters(), (QStringList{QStringLiteral("Resolution"), QStringLiteral("Codec"),
+                                             QStringLiteral("HDR"), QStringLiteral("Group by")}));
     EXPECT_FALSE(view("movies-cards")->isVisible());
 
     addFilm(QStringLiteral("Heat"), QStringLiteral("[\"Crime\"]"));
     addFilm(QStringLiteral("Alien"), QStringLiteral("[]"), QStringLiteral("Unmatched"));
     ASSERT_TRUE(waitForStatus(QStringLiteral("Showing 2 of 2 movies")));
-    EXPECT_NE(shownFilter(QStringLiteral("genre")), nullptr);
-    EXPECT_NE(shownFilter(QStringLiteral("match status")), nullptr);
+    EXPECT_EQ(offeredFilters(),
+              (QStringList{QStringLiteral("Match status"), QStringLiteral("Resolution"), QStringLiteral("Codec"),
+                           QStringLiteral("HDR"), QStringLiteral("Genre"), QStringLiteral("Group by")}));
     EXPECT_TRUE(view("movies-cards")->isVisible());
     EXPECT_EQ(view("movies-cards")->model()->index(0, 0).data().toString(), QStringLiteral("Alien"));
 
@@ -191,6 +211,33 @@ TEST_F(MoviesPageTest, ViewButtonsSwitchTheModeAndTheActiveOneWearsTheAccent) {
     EXPECT_EQ(page->state().viewMode(), MovieViewMode::list);
     EXPECT_EQ(list->palette().color(QPalette::ButtonText), accent);
     EXPECT_NE(cards->palette().color(QPalette::ButtonText), accent);
+}
+
+TEST_F(MoviesPageTest, TheFilterMenuNarrowsTheListCountsItsFiltersAndClearsThem) {
+    addFilm(QStringLiteral("Heat"), QStringLiteral("[\"Crime\"]"), QStringLiteral("Matched"));
+    addFilm(QStringLiteral("Alien"), QStringLiteral("[]"), QStringLiteral("Unmatched"));
+    open();
+    ASSERT_TRUE(waitForFilms(2));
+    EXPECT_EQ(filterButton()->textLabel()->text(), QStringLiteral("Filters"));
+    EXPECT_EQ(filterButton()->toolTip(), QStringLiteral("Narrow what the list shows"));
+
+    FilterFlyout* flyout = openFilterMenu();
+    ASSERT_NE(flyout, nullptr);
+    ASSERT_FALSE(flyout->dropDowns().isEmpty());
+    AppComboBox* status = flyout->dropDowns().front();
+    ASSERT_EQ(flyout->labels().front()->text(), QStringLiteral("Match status"));
+    ASSERT_EQ(status->currentIndex() + 1, status->findText(QStringLiteral("Needs a match decision (1)")));
+    QTest::keyClick(status, Qt::Key_Down);
+    ASSERT_TRUE(waitForStatus(QStringLiteral("Showing 1 of 2 movies")));
+    EXPECT_EQ(view("movies-cards")->model()->index(0, 0).data().toString(), QStringLiteral("Alien"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return filterButton()->textLabel()->text() == u"Filters (1)"; }, 5000));
+    EXPECT_EQ(filterButton()->toolTip(), QStringLiteral("Filtering by match status"));
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return flyout->clearButton()->isEnabled(); }, 5000));
+    flyout->clearButton()->click();
+    ASSERT_TRUE(waitForFilms(2));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return filterButton()->textLabel()->text() == u"Filters"; }, 5000));
+    closeFilterMenu();
 }
 
 }  // namespace

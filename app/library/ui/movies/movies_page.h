@@ -3,6 +3,7 @@
 #include "app/library/movies/movies_page_state.h"
 #include "app/library/off_ui_thread_calls.h"
 #include "app/library/ui/movies/movies_list_model.h"
+#include "app/ui_kit/filter_menu.h"
 
 #include <QPoint>
 #include <QWidget>
@@ -33,6 +34,7 @@ class MoviesRowsModel;
 class MoviesScanRun;
 class PosterArtLookups;
 class ProgressRing;
+class SearchFilterBar;
 class SettingsStore;
 
 // What the page's parts may ask of it.
@@ -98,6 +100,8 @@ private:
     void refreshScan();
     void refreshPosterControl();
     void refreshFilters();
+    // The page's filters as the filter menu offers them.
+    QList<FilterField> filterFields();
     void refreshStatus();
     void styleViewButtons();
     void refreshContent();
@@ -121,7 +125,7 @@ private:
     QLabel* scanStatus_ = nullptr;
     QLineEdit* search_ = nullptr;
     QTimer* searchDelay_ = nullptr;
-    QWidget* filterChoices_ = nullptr;
+    SearchFilterBar* filterBar_ = nullptr;
     QPushButton* posterButton_ = nullptr;
     ProgressRing* posterRing_ = nullptr;
     QLabel* statusText_ = nullptr;
