@@ -168,20 +168,27 @@ void BackgroundMaintenanceScheduler::runTick() {
     }
 }
 
-void BackgroundMaintenanceScheduler::runJobNow(const QString& id) {
-    if (!job(id)) return;
-    workers_->start([this, id] { runMaintenanceJob(id); });
+BackgroundMaintenanceScheduler::JobStart BackgroundMaintenanceScheduler::runJobNow(const QString& id) {
+    if (!job(id)) return JobStart::notRegistered;
+    std::optional<MaintenanceJob> reserved = reserve(id);
+    if (!reserved) return JobStart::alreadyRunning;
+    workers_->start([this, job = std::move(*reserved)] { runReserved(job); });
+    return JobStart::started;
 }
 
 void BackgroundMaintenanceScheduler::runMaintenanceJob(const QString& id) {
-    MaintenanceJob job;
-    {
-        std::lock_guard lock(mutex_);
-        auto it = jobs_.find(id);
-        if (it == jobs_.end() || running_.count(id)) return;
-        running_.insert(id);
-        job = it->second;
-    }
+    if (std::optional<MaintenanceJob> reserved = reserve(id)) runReserved(*reserved);
+}
+
+std::optional<MaintenanceJob> BackgroundMaintenanceScheduler::reserve(const QString& id) {
+    std::lock_guard lock(mutex_);
+    auto it = jobs_.find(id);
+    if (it == jobs_.end() || running_.count(id)) return std::nullopt;
+    running_.insert(id);
+    return it->second;
+}
+
+void BackgroundMaintenanceScheduler::runReserved(const MaintenanceJob& job) {
     bumpRevision();
     if (hook_) hook_(job.id, job.title, QStringLiteral("start"), {});
 

@@ -85,9 +85,13 @@ public:
     // Runs one tick on the calling thread (a worker) and returns when the jobs
     // that take a run slot have finished; jobs that skip the slot may still run.
     void runTick();
-    // Runs one job at once on a worker, whatever the enabled flags say; an
-    // unknown id does nothing.
-    void runJobNow(const QString& id);
+    // What runJobNow did.
+    enum class JobStart { started, alreadyRunning, notRegistered };
+    // Runs one job at once on a worker, whatever the enabled flags say, and
+    // says whether it started it: a job already running is not started again,
+    // and an unknown id does nothing. The job counts as running from the
+    // moment this returns `started`.
+    JobStart runJobNow(const QString& id);
     // Runs one job on the calling thread through the run step.
     void runMaintenanceJob(const QString& id);
 
@@ -105,6 +109,10 @@ Q_SIGNALS:
 
 private:
     bool isDue(const MaintenanceJob& job, bool onlineMode, qint64 nowMs) const;
+    // Marks a registered job that is not running as running and gives it.
+    std::optional<MaintenanceJob> reserve(const QString& id);
+    // Runs a job that reserve() gave, then marks it as no longer running.
+    void runReserved(const MaintenanceJob& job);
     std::chrono::minutes intervalOf(const MaintenanceJob& job) const;
     // The run joins the job's history, and a successful one becomes its last
     // run, in one change of the settings.

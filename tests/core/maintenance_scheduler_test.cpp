@@ -117,8 +117,8 @@ TEST_F(SchedulerTest, DisabledSchedulerRunsNothingButRunJobNowStillRuns) {
     scheduler.runTick();
     ASSERT_TRUE(scheduler.waitForIdle(10s));
     EXPECT_TRUE(ranJobs().isEmpty());
-    scheduler.runJobNow(QStringLiteral("a"));
-    scheduler.runJobNow(QStringLiteral("unknown"));
+    EXPECT_EQ(scheduler.runJobNow(QStringLiteral("a")), BackgroundMaintenanceScheduler::JobStart::started);
+    EXPECT_EQ(scheduler.runJobNow(QStringLiteral("unknown")), BackgroundMaintenanceScheduler::JobStart::notRegistered);
     ASSERT_TRUE(scheduler.waitForIdle(10s));
     EXPECT_EQ(ranJobs(), QStringList{QStringLiteral("a")});
 }
@@ -186,9 +186,11 @@ TEST_F(SchedulerTest, AJobNeverRunsTwiceAtOnce) {
                                           released.wait_for(10s);
                                           return std::nullopt;
                                       }});
-    scheduler.runJobNow(QStringLiteral("slow"));
-    for (int i = 0; i < 200 && !scheduler.isRunning(QStringLiteral("slow")); ++i) std::this_thread::sleep_for(10ms);
-    ASSERT_TRUE(scheduler.isRunning(QStringLiteral("slow")));
+    // A started job counts as running at once, so a second ask is answered
+    // truthfully even before the first run's worker has begun.
+    EXPECT_EQ(scheduler.runJobNow(QStringLiteral("slow")), BackgroundMaintenanceScheduler::JobStart::started);
+    EXPECT_TRUE(scheduler.isRunning(QStringLiteral("slow")));
+    EXPECT_EQ(scheduler.runJobNow(QStringLiteral("slow")), BackgroundMaintenanceScheduler::JobStart::alreadyRunning);
     scheduler.runTick();
     scheduler.runMaintenanceJob(QStringLiteral("slow"));
     release.set_value();

@@ -4,6 +4,7 @@
 #include "app/core/settings_store.h"
 #include "app/db/library_database.h"
 #include "app/db/tables/library_movies.h"
+#include "app/library/identify/film_identity.h"
 #include "app/library/metadata/record_readers.h"
 #include "app/library/metadata/vlx_proxy.h"
 
@@ -37,10 +38,11 @@ struct Description {
 DbResult<std::vector<FilmNeedingDescription>> filmsNeedingDescription(DbSession& session, qint64 afterId) {
     std::vector<FilmNeedingDescription> films;
     auto read = session.query(
-        "SELECT id, tvdb_id, genres_json IS NOT NULL FROM library_movies WHERE id > ? AND is_missing = 0 "
-        "AND tvdb_id IS NOT NULL AND tvdb_id > 0 "
-        "AND (overview IS NULL OR overview = '' OR runtime_minutes IS NULL OR genres_json IS NULL) "
-        "ORDER BY id LIMIT ?",
+        QByteArrayLiteral("SELECT id, tvdb_id, genres_json IS NOT NULL FROM library_movies WHERE id > ? "
+                          "AND is_missing = 0 AND ") +
+            kFilmIdentifiedSql +
+            " AND (overview IS NULL OR overview = '' OR runtime_minutes IS NULL OR genres_json IS NULL) "
+            "ORDER BY id LIMIT ?",
         {afterId, qint64(kBatchRows)}, [&](const ResultRow& row) {
             films.push_back({row.integer(0), row.integer(1), row.integer(2) != 0});
             return true;
