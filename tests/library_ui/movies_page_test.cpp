@@ -1,6 +1,8 @@
 #include "app/library/ui/movies/movies_page.h"
+#include "app/core/maintenance_scheduler.h"
 #include "app/library/identify/library_identify.h"
 #include "app/library/movies/movie_roles.h"
+#include "app/library/ui/fetch_missing/fetch_missing_button.h"
 #include "app/library/ui/movies/film_card_grid.h"
 #include "app/library/ui/movies/genre_header.h"
 #include "app/library/ui/movies/genre_sections.h"
@@ -9,6 +11,7 @@
 #include "app/ui_kit/ui_scope.h"
 #include "tests/library_ui/movies_page_fixture.h"
 
+#include <QCheckBox>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -178,11 +181,11 @@ TEST_F(MoviesPageTest, ScanAddsTheNewFilmsWithoutARestart) {
 TEST_F(MoviesPageTest, ActionsOfMissingSubsystemsAreDisabledWithTheirReason) {
     settings->setBool(QStringLiteral("use_online_mode"), false);
     open();
-    auto* fetch = page->findChild<QPushButton*>(QStringLiteral("fetch-missing-button"));
-    ASSERT_NE(fetch, nullptr);
-    EXPECT_FALSE(fetch->isEnabled());
-    EXPECT_TRUE(fetch->isVisible());
-    EXPECT_TRUE(fetch->toolTip().endsWith(QStringLiteral(" — Not part of this build yet")));
+    auto* apply = page->findChild<QPushButton*>(QStringLiteral("apply-metadata-button"));
+    ASSERT_NE(apply, nullptr);
+    EXPECT_FALSE(apply->isEnabled());
+    EXPECT_TRUE(apply->isVisible());
+    EXPECT_TRUE(apply->toolTip().endsWith(QStringLiteral(" — Not part of this build yet")));
 
     QAbstractButton* posters = buttonNamed(page, QStringLiteral("Find posters"));
     ASSERT_NE(posters, nullptr);
@@ -238,6 +241,37 @@ TEST_F(MoviesPageTest, TheFilterMenuNarrowsTheListCountsItsFiltersAndClearsThem)
     ASSERT_TRUE(waitForFilms(2));
     ASSERT_TRUE(QTest::qWaitFor([&] { return filterButton()->textLabel()->text() == u"Filters"; }, 5000));
     closeFilterMenu();
+}
+
+TEST_F(MoviesPageTest, FetchMissingOnTheToolbarCountsWhatTheLibraryLacksAndAsks) {
+    settings->setBool(QStringLiteral("use_online_mode"), false);
+    addFilm(QStringLiteral("Heat"));
+    BackgroundMaintenanceScheduler scheduler(*settings, gate, clock);
+    MoviesPageParts parts;
+    parts.fetchMissing = [&](QWidget* parent) -> QWidget* {
+        return createFetchMissingButton(database, *settings,
+                                        FetchMissingServices{*identify, scheduler, nullptr, background.runner()}, parent);
+    };
+    open(std::move(parts));
+    ASSERT_TRUE(waitForFilms(1));
+    auto* fetch = page->findChild<FetchMissingButton*>(QStringLiteral("fetch-missing-button"));
+    ASSERT_NE(fetch, nullptr);
+    EXPECT_TRUE(fetch->isVisible());
+    EXPECT_TRUE(fetch->isEnabled());
+
+    fetch->click();
+    FetchMissingDialog* dialog = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return (dialog = page->window()->findChild<FetchMissingDialog*>()) && dialog->isVisible(); }, 10000));
+    auto* identifyBox = dialog->findChild<QCheckBox*>(QStringLiteral("fetch-missing-identify"));
+    ASSERT_NE(identifyBox, nullptr);
+    EXPECT_TRUE(identifyBox->text().endsWith(QStringLiteral(": 1 (needs online mode)")))
+        << identifyBox->text().toStdString();
+    dialog->reject();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fetch->isEnabled(); }, 5000));
+    // The page goes before the scheduler its button was given.
+    delete page;
+    page = nullptr;
 }
 
 }  // namespace

@@ -217,14 +217,11 @@ void MoviesPage::buildFilterBar(QVBoxLayout* layout) {
     config.onSearchChanged = [this](const QString&) { searchDelay_->start(); };
     config.filters = [this] { return filterFields(); };
     config.filterButtonKey = QStringLiteral("movies-filter-menu");
-    config.actions = {posterRing_, posterButton_,
-                      unavailableButton(QStringLiteral("Fetch missing"),
-                                        QStringLiteral("See what the library still lacks (descriptions, matches, file "
-                                                       "details) and fetch it now instead of waiting for the schedule."),
-                                        QStringLiteral("fetch-missing-button")),
-                      unavailableButton(QStringLiteral("Apply metadata"),
-                                        QStringLiteral("Write titles and details into the files of the films"),
-                                        QStringLiteral("apply-metadata-button"))};
+    config.actions = {posterRing_, posterButton_};
+    if (parts_.fetchMissing) config.actions.append(parts_.fetchMissing(this));
+    config.actions.append(unavailableButton(QStringLiteral("Apply metadata"),
+                                            QStringLiteral("Write titles and details into the files of the films"),
+                                            QStringLiteral("apply-metadata-button")));
     filterBar_ = new SearchFilterBar(std::move(config), this);
     search_ = filterBar_->searchBox();
     layout->addWidget(filterBar_);

@@ -44,8 +44,8 @@ struct MoviesPageHandlers {
 };
 
 // The parts of the page that other areas draw. Every one may be left empty:
-// then the row buttons ask for nothing, no selection bar or context menu
-// shows, and the details show the title with "Back to Movies". The films are
+// then the row buttons ask for nothing, no selection bar, context menu or
+// "Fetch missing" shows, and the details show the title with "Back to Movies". The films are
 // always drawn by the film views (FilmCardGrid, FilmRowDelegate,
 // FilmGenreSections), whose open, select and fold clicks the page handles.
 struct MoviesPageParts {
@@ -56,6 +56,8 @@ struct MoviesPageParts {
     std::function<void(QWidget* page, const LibraryMovie& movie, const QPoint& globalPosition)> contextMenu;
     // Opens the "Keyboard shortcuts" dialog at "Corvanta — Movies".
     std::function<void(QWidget* page)> showShortcuts;
+    // The toolbar's "Fetch missing" button.
+    std::function<QWidget*(QWidget* parent)> fetchMissing;
 };
 
 // What the page uses of the application's services.
