@@ -205,6 +205,35 @@ TEST_F(MoviesPagePartsTest, ListRowsAddTheirFilmToAPlaylistAndDimWhatThisBuildCa
     EXPECT_EQ(page->findChild<FilmDetailsPage*>(), nullptr);
 }
 
+TEST_F(MoviesPagePartsTest, TheMoreButtonOfARowListsTheFilmsActionsAlone) {
+    addFilm(QStringLiteral("Heat"));
+    open();
+    ASSERT_TRUE(waitForFilms(1));
+    page->state().setViewMode(MovieViewMode::list);
+    auto* list = page->findChild<QListView*>(QStringLiteral("movies-list"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->isVisible(); }, 5000));
+    auto* rows = qobject_cast<FilmRowDelegate*>(list->itemDelegate());
+    ASSERT_NE(rows, nullptr);
+    QStyleOptionViewItem option;
+    option.rect = list->visualRect(list->model()->index(0, 0));
+    option.widget = list;
+    option.font = list->font();
+    QPoint more(-1, -1);
+    for (const auto& [which, rect] : rows->regions(option, list->model()->index(0, 0)).buttons) {
+        if (which == FilmRowButton::MoreActions) more = rect.center().toPoint();
+    }
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, more);
+    QMenu* menu = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (menu = shownMenu()) != nullptr; }, 5000));
+    QStringList entries;
+    for (QAction* action : menu->actions()) entries << action->text().section(QStringLiteral(" — "), 0, 0);
+    menu->close();
+    EXPECT_EQ(entries, (QStringList{QStringLiteral("Play"), QStringLiteral("Open folder"), QStringLiteral("Rename"),
+                                    QStringLiteral("Subtitles"), QStringLiteral("Shrink & Convert"),
+                                    QStringLiteral("Tracks"), QStringLiteral("Fix match"),
+                                    QStringLiteral("Add to playlist"), QStringLiteral("Remove or delete…")}));
+}
+
 TEST_F(MoviesPagePartsTest, RightClickOpensTheFilmsMenu) {
     addFilm(QStringLiteral("Heat"));
     open();

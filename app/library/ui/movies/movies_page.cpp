@@ -72,11 +72,6 @@ QWidget* defaultDetails(QWidget* parent, const QString& title, std::function<voi
 
 MoviesPage::MoviesPage(MoviesPageServices services, MoviesPageParts parts, QWidget* parent)
     : QWidget(parent), services_(std::move(services)), parts_(std::move(parts)) {
-    handlers_.openMenu = [this](qint64 id, const QPoint& globalPosition) {
-        const MovieListEntry* entry = state_.entryOf(id);
-        if (parts_.contextMenu && entry != nullptr) parts_.contextMenu(this, entry->movie, globalPosition);
-    };
-
     posterLookups_ = services_.posters;
     if (!posterLookups_) {
         posterLookups_ = std::make_shared<PosterArtLookups>(std::make_shared<PosterArtService>(
@@ -281,7 +276,7 @@ QListView* MoviesPage::filmView(bool cards, const QString& key) {
         connect(delegate, &FilmRowDelegate::selectionToggled, this, toggle);
         connect(delegate, &FilmRowDelegate::genreFoldRequested, this,
                 [this](const QString& genre) { state_.toggleGenreCollapsed(genre); });
-        if (parts_.rowActions) parts_.rowActions(*delegate, handlers_);
+        if (parts_.rowActions) parts_.rowActions(*delegate);
     }
     view->setObjectName(key);
     view->setContextMenuPolicy(Qt::CustomContextMenu);

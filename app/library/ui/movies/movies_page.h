@@ -37,12 +37,6 @@ class ProgressRing;
 class SearchFilterBar;
 class SettingsStore;
 
-// What the page's parts may ask of it.
-struct MoviesPageHandlers {
-    // The film's menu (the page's context menu) at a global position.
-    std::function<void(qint64 id, const QPoint& globalPosition)> openMenu;
-};
-
 // The parts of the page that other areas draw. Every one may be left empty:
 // then the row buttons ask for nothing, no selection bar, context menu or
 // "Fetch missing" shows, and the details show the title with "Back to Movies". The films are
@@ -50,7 +44,7 @@ struct MoviesPageHandlers {
 // FilmGenreSections), whose open, select and fold clicks the page handles.
 struct MoviesPageParts {
     // Carries out the row buttons' actions (and says which this build lacks).
-    std::function<void(FilmRowDelegate& rows, const MoviesPageHandlers& handlers)> rowActions;
+    std::function<void(FilmRowDelegate& rows)> rowActions;
     std::function<QWidget*(QWidget* parent, MoviesPageState& state)> selectionBar;
     std::function<QWidget*(QWidget* parent, const LibraryMovie& movie, std::function<void()> back)> details;
     std::function<void(QWidget* page, const LibraryMovie& movie, const QPoint& globalPosition)> contextMenu;
@@ -112,7 +106,6 @@ private:
 
     MoviesPageServices services_;
     MoviesPageParts parts_;
-    MoviesPageHandlers handlers_;
     MoviesPageState state_;
     std::shared_ptr<PosterArtLookups> posterLookups_;
     // Posters are decoded here, never on the UI thread.

@@ -75,6 +75,24 @@ PageTools toolsOf(MoviesPage& page, const MoviesPartsServices& services) {
     return tools;
 }
 
+// What the film's menus can do on this page.
+FilmMenuContext menuContextOn(MoviesPage& page, const LibraryMovie& movie, const MoviesPartsServices& services) {
+    const PageTools tools = toolsOf(page, services);
+    FilmMenuContext context;
+    context.displayTitle = displayTitleOn(page, movie);
+    context.duplicateCopies = page.state().duplicates().value(movie.filePath);
+    context.dispatcher = tools.dispatcher;
+    context.callbacks = filmFileActionCallbacks(movie, context.displayTitle, tools.playlists);
+    QPointer<FilmsToTvMover> toTv(tools.toTv);
+    context.onThisIsTvEpisode = [toTv, movie, title = context.displayTitle] {
+        if (toTv) toTv->moveFilm(movie, title);
+    };
+    context.onReclassifyShowAsTv = [toTv, movie] {
+        if (toTv) toTv->moveShowOf(movie);
+    };
+    return context;
+}
+
 SelectionBarConfig selectionBarConfig(MoviesPageState& state, std::function<void()> addToPlaylist) {
     SelectionBarConfig config;
     switch (state.selectionState()) {
@@ -121,13 +139,16 @@ MoviesPageParts moviesPageParts(MoviesPartsServices services) {
     auto shared = std::make_shared<MoviesPartsServices>(std::move(services));
     MoviesPageParts parts;
 
-    parts.rowActions = [shared](FilmRowDelegate& rows, const MoviesPageHandlers& handlers) {
+    parts.rowActions = [shared](FilmRowDelegate& rows) {
         // Fixing a match and removing films belong to parts of the application not in this build.
         rows.setButtonUnavailable(FilmRowButton::FixMatch, notInThisBuildReason());
         rows.setButtonUnavailable(FilmRowButton::RemoveOrDelete, notInThisBuildReason());
         QObject::connect(&rows, &FilmRowDelegate::actionsMenuRequested, &rows,
-                         [openMenu = handlers.openMenu](const QModelIndex& index, const QPoint& at) {
-                             if (const auto movie = movieAt(index)) openMenu(movie->id, at);
+                         [rows = &rows, shared](const QModelIndex& index, const QPoint& at) {
+                             MoviesPage* page = pageOf(rows);
+                             const auto movie = movieAt(index);
+                             if (page == nullptr || !movie) return;
+                             openFilmActionsMenu(page, *movie, menuContextOn(*page, *movie, *shared), at);
                          });
         QObject::connect(&rows, &FilmRowDelegate::addToPlaylistRequested, &rows,
                          [rows = &rows, shared](const QModelIndex& index) {
@@ -185,20 +206,7 @@ MoviesPageParts moviesPageParts(MoviesPartsServices services) {
     parts.contextMenu = [shared](QWidget* pageWidget, const LibraryMovie& movie, const QPoint& globalPosition) {
         MoviesPage* page = pageOf(pageWidget);
         if (page == nullptr) return;
-        const PageTools tools = toolsOf(*page, *shared);
-        FilmMenuContext context;
-        context.displayTitle = displayTitleOn(*page, movie);
-        context.duplicateCopies = page->state().duplicates().value(movie.filePath);
-        context.dispatcher = tools.dispatcher;
-        context.callbacks = filmFileActionCallbacks(movie, context.displayTitle, tools.playlists);
-        QPointer<FilmsToTvMover> toTv(tools.toTv);
-        context.onThisIsTvEpisode = [toTv, movie, title = context.displayTitle] {
-            if (toTv) toTv->moveFilm(movie, title);
-        };
-        context.onReclassifyShowAsTv = [toTv, movie] {
-            if (toTv) toTv->moveShowOf(movie);
-        };
-        openFilmContextMenu(page, movie, context, globalPosition);
+        openFilmContextMenu(page, movie, menuContextOn(*page, movie, *shared), globalPosition);
     };
     parts.showShortcuts = [](QWidget* page) {
         const KeyboardShortcutSection movies = moviesShortcuts();
