@@ -174,6 +174,21 @@ TEST_F(MoviesToEpisodesTest, AShowFolderHoldsOnlyTheFilmsInsideIt) {
     EXPECT_EQ(films().size(), 8u);
 }
 
+TEST_F(MoviesToEpisodesTest, AWindowsShowFolderIgnoresLetterCaseButNotItsSeparator) {
+    // Paths a Windows installation recorded; no file is read.
+    for (const QString& path : {u"D:\\TV\\Show\\a.mkv"_s, u"D:\\tv\\SHOW\\Season 1\\b.mkv"_s,
+                                u"D:\\TV\\Show 2\\c.mkv"_s, u"D:\\TV\\Sh_w\\d.mkv"_s}) {
+        LibraryMovie film;
+        film.filePath = path;
+        film.fileName = path.section(u'\\', -1);
+        film.extension = u"mkv"_s;
+        ASSERT_TRUE(saveLibraryMovie(*database, film));
+    }
+    EXPECT_EQ(pathsInFolder(u"D:\\TV\\Show"_s),
+              (std::vector<QString>{u"D:\\TV\\Show\\a.mkv"_s, u"D:\\tv\\SHOW\\Season 1\\b.mkv"_s}));
+    EXPECT_EQ(pathsInFolder(u"D:\\TV\\Sh_w"_s), std::vector<QString>{u"D:\\TV\\Sh_w\\d.mkv"_s});
+}
+
 TEST_F(MoviesToEpisodesTest, AnEpisodeWithoutAShowInItsNameTakesItsShowFolderAndWaitsForADecision) {
     LibraryMovie film;
     film.filePath = u"/tv/Planet Earth/Season 1/Mountains.mkv"_s;

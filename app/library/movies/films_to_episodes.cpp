@@ -9,12 +9,14 @@
 #include "app/db/tables/track_record_audit_log.h"
 #include "app/library/identify/folder_clues.h"
 #include "app/library/identify/media_name_parser.h"
-#include "app/library/identify/show_folders.h"
 #include "app/library/identify/path_text.h"
+#include "app/library/identify/show_folders.h"
 
 #include <nlohmann/json.hpp>
 
 #include <QHash>
+
+#include <type_traits>
 
 namespace vlx {
 
