@@ -51,9 +51,8 @@ protected:
         return *database->run([](DbSession& session) { return allAuditLogEntries(session); });
     }
     DbResult<FilmsMovedToEpisodes> move(const std::vector<qint64>& ids, const QString& folder = {}) {
-        return database->run([&](DbSession& session) {
-            return moveFilmsToEpisodes(session, ids, u"movie_to_episodes"_s, folder, now);
-        });
+        return database->run(
+            [&](DbSession& session) { return moveFilmsToEpisodes(session, ids, u"movie_to_episodes"_s, folder, now); });
     }
     std::vector<QString> pathsInFolder(const QString& folder) {
         auto found = database->run([&](DbSession& session) { return filmsInFolder(session, folder); });

@@ -25,7 +25,8 @@ TEST(KeyboardShortcutsDialogTest, TheAskedSectionComesFirstAndTheRestKeepTheirOr
     const std::pair<std::optional<QString>, QStringList> cases[] = {
         {QStringLiteral("Corvanta — Movies"),
          {QStringLiteral("Corvanta — Movies"), QStringLiteral("Home"), QStringLiteral("Corvanta — TV Shows")}},
-        {std::nullopt, {QStringLiteral("Home"), QStringLiteral("Corvanta — Movies"), QStringLiteral("Corvanta — TV Shows")}},
+        {std::nullopt,
+         {QStringLiteral("Home"), QStringLiteral("Corvanta — Movies"), QStringLiteral("Corvanta — TV Shows")}},
         {QStringLiteral("Elsewhere"),
          {QStringLiteral("Home"), QStringLiteral("Corvanta — Movies"), QStringLiteral("Corvanta — TV Shows")}},
     };

@@ -13,8 +13,8 @@ const QString kFilesStay = QStringLiteral("No file moves on disk; only the libra
 RootQuestionText filmIsEpisodeQuestion(const QString& displayTitle) {
     RootQuestionText question;
     question.title = QStringLiteral("Move to TV episodes?");
-    question.text = QStringLiteral("\u201C%1\u201D leaves Movies and shows up under TV Shows. ").arg(displayTitle) +
-                    kFilesStay;
+    question.text =
+        QStringLiteral("\u201C%1\u201D leaves Movies and shows up under TV Shows. ").arg(displayTitle) + kFilesStay;
     question.primaryLabel = QStringLiteral("Move to TV episodes");
     return question;
 }
@@ -22,10 +22,11 @@ RootQuestionText filmIsEpisodeQuestion(const QString& displayTitle) {
 RootQuestionText showIsTvQuestion(int count, const QString& folder) {
     RootQuestionText question;
     question.title = QStringLiteral("Reclassify whole show as TV?");
-    question.text = (count == 1 ? QStringLiteral("1 movie in %1 leaves Movies and shows up under TV Shows. ").arg(folder)
-                                : QStringLiteral("%1 movies in %2 leave Movies and show up under TV Shows. ")
-                                      .arg(groupDigits(count), folder)) +
-                    kFilesStay;
+    question.text =
+        (count == 1 ? QStringLiteral("1 movie in %1 leaves Movies and shows up under TV Shows. ").arg(folder)
+                    : QStringLiteral("%1 movies in %2 leave Movies and show up under TV Shows. ")
+                          .arg(groupDigits(count), folder)) +
+        kFilesStay;
     question.primaryLabel =
         count == 1 ? QStringLiteral("Move 1 movie") : QStringLiteral("Move %1 movies").arg(groupDigits(count));
     return question;

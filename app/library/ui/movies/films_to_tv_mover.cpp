@@ -2,8 +2,8 @@
 
 #include "app/core/clock.h"
 #include "app/db/library_database.h"
-#include "app/library/movies/film_to_tv_texts.h"
 #include "app/library/identify/show_folders.h"
+#include "app/library/movies/film_to_tv_texts.h"
 #include "app/library/movies/films_to_episodes.h"
 #include "app/library/ui/library_notices.h"
 #include "app/library/ui/root_question_dialog.h"
@@ -69,8 +69,7 @@ void FilmsToTvMover::moveShowOf(const LibraryMovie& film) {
         });
 }
 
-void FilmsToTvMover::ask(const RootQuestionText& question, std::vector<qint64> ids, QString operation,
-                         QString folder) {
+void FilmsToTvMover::ask(const RootQuestionText& question, std::vector<qint64> ids, QString operation, QString folder) {
     if (view_ == nullptr || !view_->isVisible()) {
         Q_EMIT finished(0);
         return;
