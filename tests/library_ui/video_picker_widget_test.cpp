@@ -99,6 +99,22 @@ protected:
     std::unique_ptr<LibraryVideoPicker> picker;
 };
 
+TEST(PickerHeader, CounterAndLinkFollowTheSelectionOfTheHeadersKeys) {
+    QStringList many;
+    for (int i = 0; i < 1200; ++i) many.append(QStringLiteral("episode:%1").arg(i));
+    PickerSelection selection;
+    EXPECT_EQ(pickerHeaderCounter(many, selection), QStringLiteral("1,200"));
+    EXPECT_EQ(pickerHeaderLink(many, selection), QStringLiteral("Select all"));
+    for (const QString& key : many) selection.add(key);
+    selection.add(QStringLiteral("movie:1"));
+    EXPECT_EQ(pickerHeaderCounter(many, selection), QStringLiteral("1,200/1,200"));
+    EXPECT_EQ(pickerHeaderLink(many, selection), QStringLiteral("Unselect"));
+    selection.remove(QStringLiteral("episode:7"));
+    EXPECT_EQ(pickerHeaderCounter(many, selection), QStringLiteral("1,199/1,200"));
+    EXPECT_EQ(pickerHeaderLink(many, selection), QStringLiteral("Select all"));
+    EXPECT_EQ(pickerHeaderLink({}, selection), QStringLiteral("Select all"));
+}
+
 TEST_F(LibraryVideoPickerTest, ListsReadableVideosAndTellsHowManyWereLeftOut) {
     addEpisode(QStringLiteral("/tv/Andor/Season 1/a1.mkv"), QStringLiteral("Andor"), 1, 1);
     addEpisode(QStringLiteral("/tv/Andor/Season 1/a2.mkv"), QStringLiteral("Andor"), 1, 2, QStringLiteral("OK"));

@@ -147,9 +147,15 @@ TEST_F(FilterMenu, ClearFiltersPutsEveryActiveFilterBackInOrder) {
     EXPECT_EQ(button->toolTip(), QStringLiteral("Narrow what the list shows"));
 }
 
-TEST_F(FilterMenu, APressOnTheBarrierClosesTheMenuAndOneInThePanelDoesNot) {
+TEST_F(FilterMenu, TheBarrierDimsTheWindowAndAPressOnItClosesTheMenu) {
     button->openFlyout();
     QPointer<vlx::FilterFlyout> flyout = button->flyout();
+    // Outside the panel the window shows through black at 5 %.
+    const QColor under = flyout->palette().color(QPalette::Window);
+    const QColor barrier = flyout->grab().toImage().pixelColor(1200, 700);
+    EXPECT_NEAR(barrier.red(), under.red() * 0.95, 1.5);
+    EXPECT_NEAR(barrier.green(), under.green() * 0.95, 1.5);
+    EXPECT_NEAR(barrier.blue(), under.blue() * 0.95, 1.5);
     QTest::mouseClick(flyout, Qt::LeftButton, Qt::NoModifier, flyout->panel()->geometry().center());
     EXPECT_NE(flyout, nullptr);
     QTest::mouseClick(flyout, Qt::LeftButton, Qt::NoModifier, QPoint(1200, 700));

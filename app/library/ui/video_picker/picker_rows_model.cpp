@@ -1,5 +1,7 @@
 #include "app/library/ui/video_picker/picker_rows_model.h"
 
+#include "app/core/count_text.h"
+
 #include <algorithm>
 
 namespace vlx {
@@ -7,8 +9,8 @@ namespace vlx {
 QString pickerHeaderCounter(const QStringList& keys, const PickerSelection& selection) {
     const auto selected =
         std::count_if(keys.begin(), keys.end(), [&](const QString& key) { return selection.contains(key); });
-    if (selected == 0) return QString::number(keys.size());
-    return QStringLiteral("%1/%2").arg(selected).arg(keys.size());
+    if (selected == 0) return groupDigits(keys.size());
+    return groupDigits(selected) + u'/' + groupDigits(keys.size());
 }
 
 QString pickerHeaderLink(const QStringList& keys, const PickerSelection& selection) {
