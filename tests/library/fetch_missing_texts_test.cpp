@@ -26,8 +26,7 @@ TEST(FetchMissingItems, ReadWithTheirCountsAndOnlineNeeds) {
     EXPECT_EQ(fetchMissingItemText(items[1], false),
               u"Films and shows to look up, and missing posters: 12 (needs online mode)"_s);
     EXPECT_EQ(fetchMissingItemText(items[2], false), u"File details (codec, bitrate, tracks): 0"_s);
-    EXPECT_EQ(fetchMissingRetryText(1234),
-              u"Also look up the 1,234 that were looked up before and matched nothing"_s);
+    EXPECT_EQ(fetchMissingRetryText(1234), u"Also look up the 1,234 that were looked up before and matched nothing"_s);
 }
 
 struct TickCase {

@@ -1,8 +1,8 @@
 // The work "Fetch missing" hands to the real services: the identification
 // run, the scheduler's description job and file enrichment each start once,
 // and a second press while one runs is answered "already running".
-#include "app/core/maintenance_scheduler.h"
 #include "app/library/fetch_missing/fetch_missing_work.h"
+#include "app/core/maintenance_scheduler.h"
 #include "app/library/identify/library_identify.h"
 #include "app/library/scan/file_enrichment.h"
 #include "tests/library/scan_fixture.h"
@@ -105,8 +105,9 @@ TEST_F(FetchMissingWorkTest, TheDescriptionJobStartsOnceAndIsNotPartOfABuildWith
 
 TEST_F(FetchMissingWorkTest, FileDetailsAreReadOnceAtATime) {
     const QString file = put(QStringLiteral("TV/Show/e1.mkv"));
-    exec("INSERT INTO library_episodes (file_path, file_name, extension, show_name) VALUES (?, 'e1.mkv', 'mkv', 'Show')",
-         {file});
+    exec(
+        "INSERT INTO library_episodes (file_path, file_name, extension, show_name) VALUES (?, 'e1.mkv', 'mkv', 'Show')",
+        {file});
     probe.hold();
     const FetchMissingWork fetch = work();
     EXPECT_EQ(fetch.fileDataReading(), WorkStart::started);
@@ -119,7 +120,10 @@ TEST_F(FetchMissingWorkTest, FileDetailsAreReadOnceAtATime) {
 }
 
 TEST_F(FetchMissingWorkTest, WithoutEnrichmentFileDetailsAreNotPartOfTheBuild) {
-    EXPECT_EQ(work(false).fileDataReading(), WorkStart::notInThisBuild);
+    const FetchMissingWork fetch = work(false);
+    EXPECT_FALSE(fetch.fileDataReading);
+    EXPECT_EQ(startFetchMissing({false, false, true, false}, FetchMissingCounts{0, 0, 0, 0, 5, 0}, fetch).notStarted,
+              QStringList{QStringLiteral("Reading file details is not part of this build, so it was not started.")});
     EXPECT_TRUE(threads.empty());
 }
 

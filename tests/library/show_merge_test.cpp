@@ -23,7 +23,7 @@ namespace {
 using namespace Qt::StringLiterals;
 
 // What a test says about one episode row; everything else gets a plain value.
-struct EpisodeSpec {
+struct EpisodeValues {
     QString path;
     std::optional<QString> showName = std::nullopt;
     std::optional<qint64> tvdb = std::nullopt;
@@ -46,22 +46,22 @@ protected:
     }
     void TearDown() override { (void)closeLibraryDatabase(database); }
 
-    std::vector<qint64> addEpisodes(const std::vector<EpisodeSpec>& specs) {
+    std::vector<qint64> addEpisodes(const std::vector<EpisodeValues>& rows) {
         std::vector<qint64> ids;
         auto done = database->run([&](DbSession& session) {
             return session.transaction([&]() -> DbResult<void> {
-                for (const EpisodeSpec& spec : specs) {
+                for (const EpisodeValues& values : rows) {
                     LibraryEpisode row;
-                    row.filePath = spec.path;
-                    row.fileName = spec.path.section(u'/', -1);
+                    row.filePath = values.path;
+                    row.fileName = values.path.section(u'/', -1);
                     row.extension = u"mkv"_s;
-                    row.showName = spec.showName;
-                    row.seriesTvdbId = spec.tvdb;
-                    row.seriesTmdbId = spec.tmdb;
-                    row.matchStatus = spec.status;
-                    row.matchSource = spec.source;
-                    row.matchConfidence = spec.confidence;
-                    row.matchNotes = spec.notes;
+                    row.showName = values.showName;
+                    row.seriesTvdbId = values.tvdb;
+                    row.seriesTmdbId = values.tmdb;
+                    row.matchStatus = values.status;
+                    row.matchSource = values.source;
+                    row.matchConfidence = values.confidence;
+                    row.matchNotes = values.notes;
                     auto saved = saveLibraryEpisode(session, row);
                     if (!saved) return tl::make_unexpected(saved.error());
                     ids.push_back(row.id);
@@ -116,8 +116,9 @@ protected:
     }
 
     std::vector<AuditLogEntry> auditEntries() {
-        auto rows = database->run(
-            [](DbSession& session) { return session.select<AuditLogEntries>("SELECT * FROM audit_log_entries ORDER BY id"); });
+        auto rows = database->run([](DbSession& session) {
+            return session.select<AuditLogEntries>("SELECT * FROM audit_log_entries ORDER BY id");
+        });
         EXPECT_TRUE(rows.has_value());
         return rows.value_or(std::vector<AuditLogEntry>{});
     }
@@ -165,7 +166,7 @@ TEST_F(ShowMergeTest, AFolderNamedShowMergesEveryRowOfItsGroup) {
 
 TEST_F(ShowMergeTest, MoreEpisodesThanOneStatementMayBindAreAllMerged) {
     const auto kept = addEpisodes({{u"/tv/Long/e0.mkv"_s, u"Long Show"_s}});
-    std::vector<EpisodeSpec> many;
+    std::vector<EpisodeValues> many;
     for (int i = 1; i <= 1200; ++i) many.push_back({u"/tv/Long Run/e%1.mkv"_s.arg(i), u"Long Run"_s});
     const auto sources = addEpisodes(many);
 
@@ -228,10 +229,12 @@ TEST_F(ShowMergeTest, ChosenNamesOfTheSeriesLeftBehindAreDroppedAndAudited) {
     QStringList operations;
     for (const AuditLogEntry& entry : auditEntries()) operations << entry.operation;
     EXPECT_EQ(operations, (QStringList{u"title_override_dropped"_s, u"title_override_dropped"_s, u"merge_shows"_s}));
-    EXPECT_EQ(auditEntries().at(0).details,
-              uR"({"kind":"show","tvdbId":30,"tmdbId":null,"name":"Source Pick","why":"the show was merged into Kept"})"_s);
-    EXPECT_EQ(auditEntries().at(2).details,
-              uR"({"from":["Source","Third"],"into":"Kept","episodes":2,"chosenNamesRemoved":["Source Pick","Third Pick"]})"_s);
+    EXPECT_EQ(
+        auditEntries().at(0).details,
+        uR"({"kind":"show","tvdbId":30,"tmdbId":null,"name":"Source Pick","why":"the show was merged into Kept"})"_s);
+    EXPECT_EQ(
+        auditEntries().at(2).details,
+        uR"({"from":["Source","Third"],"into":"Kept","episodes":2,"chosenNamesRemoved":["Source Pick","Third Pick"]})"_s);
 }
 
 // The Track Record entry holds every earlier value, grouped; putting the
@@ -266,7 +269,8 @@ TEST_F(ShowMergeTest, TheTrackRecordEntryHoldsWhatPutsTheRowsBack) {
               uR"("series_tmdb_id":20,"match_status":"Matched","match_source":"user","match_confidence":100},)"
               uR"("groups":[{"before":{"show_name":"Old Name","series_tvdb_id":30,"series_tmdb_id":null,)"
               uR"("match_status":"Matched","match_source":"auto","match_confidence":70,"match_notes":"a"},)"
-              uR"("ids":[)"_s + ids +
+              uR"("ids":[)"_s +
+                  ids +
                   uR"(]},{"before":{"show_name":"Old Name","series_tvdb_id":30,"series_tmdb_id":null,)"
                   uR"("match_status":"Matched","match_source":"auto","match_confidence":70,"match_notes":"b"},)"
                   uR"("ids":[%1]},{"before":{"show_name":null,"series_tvdb_id":null,"series_tmdb_id":null,)"
@@ -310,8 +314,9 @@ TEST_F(ShowMergeTest, AFailureHalfwayLeavesEveryRowAsItWas) {
     addChosenName(u"show"_s, 30, std::nullopt, u"Source Pick"_s);
     ASSERT_TRUE(database
                     ->run([](DbSession& session) {
-                        return session.execute("CREATE TRIGGER refuse_record BEFORE INSERT ON track_record_entries "
-                                               "BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+                        return session.execute(
+                            "CREATE TRIGGER refuse_record BEFORE INSERT ON track_record_entries "
+                            "BEGIN SELECT RAISE(ABORT, 'disk full'); END");
                     })
                     .has_value());
     const TableDump episodesBefore = dump("library_episodes");
@@ -357,11 +362,13 @@ TEST(MergeNotice, ReadsAsTheCaseSays) {
     const std::tuple<int, QStringList, LibraryNoticeLevel, QString, std::optional<QString>> cases[] = {
         {1, {}, LibraryNoticeLevel::success, u"Merged 1 episode into \"Lost\"."_s, std::nullopt},
         {1234, {}, LibraryNoticeLevel::success, u"Merged 1,234 episodes into \"Lost\"."_s, std::nullopt},
-        {2, {u"Old"_s}, LibraryNoticeLevel::warning, u"Merged 2 episodes into \"Lost\"."_s,
+        {2,
+         {u"Old"_s},
+         LibraryNoticeLevel::warning,
+         u"Merged 2 episodes into \"Lost\"."_s,
          u"The merge removed the chosen name Old, which belonged to the old match. Choose one again with Name… if "
          u"you want it."_s},
-        {0, {}, LibraryNoticeLevel::info, u"Nothing to merge — those episodes already use that name."_s,
-         std::nullopt},
+        {0, {}, LibraryNoticeLevel::info, u"Nothing to merge — those episodes already use that name."_s, std::nullopt},
     };
     for (const auto& [count, dropped, level, title, body] : cases) {
         const LibraryNoticeText notice = showMergeNotice(count, u"Lost"_s, dropped);

@@ -1,8 +1,8 @@
 // "Fetch missing" shown offscreen: the dialog's states (nothing missing, only
 // earlier misses, offline) and the button's whole press over a real library,
 // up to the notice, and nothing after its page has gone.
-#include "app/library/ui/fetch_missing/fetch_missing_button.h"
 #include "app/library/ui/fetch_missing/fetch_missing_dialog.h"
+#include "app/library/ui/fetch_missing/fetch_missing_button.h"
 #include "app/ui_kit/notices.h"
 #include "tests/library/qt_printing.h"
 #include "tests/library_ui/screen_pieces_fixture.h"
@@ -90,6 +90,16 @@ TEST_F(FetchMissingDialogTest, OfflineOnlyFileDetailsCanBeFetched) {
     EXPECT_FALSE(go(&dialog)->isEnabled());
 }
 
+TEST_F(FetchMissingDialogTest, FileDetailsThisBuildCannotReadAreOfferedDisabled) {
+    FetchMissingDialog dialog(countsOf(0, 0, 0, 0, 5, 0), true, false);
+    QCheckBox* files = box(&dialog, u"fetch-missing-fileData"_s);
+    EXPECT_EQ(files->text(), u"File details (codec, bitrate, tracks): 5"_s);
+    EXPECT_FALSE(files->isEnabled());
+    EXPECT_FALSE(files->isChecked());
+    EXPECT_EQ(files->toolTip(), u"Not part of this build yet"_s);
+    EXPECT_FALSE(go(&dialog)->isEnabled());
+}
+
 class FetchMissingButtonTest : public ScreenPiecesTest {
 protected:
     void SetUp() override {
@@ -136,17 +146,21 @@ protected:
 TEST_F(FetchMissingButtonTest, IsTheToolbarButtonWithItsTooltip) {
     EXPECT_EQ(button->objectName(), u"fetch-missing-button"_s);
     EXPECT_EQ(button->text(), u"Fetch missing"_s);
-    EXPECT_EQ(button->toolTip(), u"See what the library still lacks (descriptions, matches, file details) and fetch it "
-                                 u"now instead of waiting for the schedule."_s);
+    EXPECT_EQ(button->toolTip(),
+              u"See what the library still lacks (descriptions, matches, file details) and fetch it "
+              u"now instead of waiting for the schedule."_s);
 }
 
 TEST_F(FetchMissingButtonTest, RetryingEarlierMissesStartsTheLookUpsAndSaysSo) {
-    exec("INSERT INTO library_movies (file_path, file_name, extension, title, file_data_checked_at) VALUES "
-         "('/m/a.mkv', 'a.mkv', 'mkv', 'A', 1), ('/m/b.mkv', 'b.mkv', 'mkv', 'B', 1)");
-    exec("INSERT INTO library_episodes (file_path, file_name, extension, show_name, file_data_checked_at) VALUES "
-         "('/tv/c.mkv', 'c.mkv', 'mkv', 'Show C', 1)");
-    exec("INSERT INTO identify_attempts (kind, item_key, attempted_at) VALUES ('movie', '/m/a.mkv', 1), "
-         "('movie', '/m/b.mkv', 1), ('show', 'Show C', 1)");
+    exec(
+        "INSERT INTO library_movies (file_path, file_name, extension, title, file_data_checked_at) VALUES "
+        "('/m/a.mkv', 'a.mkv', 'mkv', 'A', 1), ('/m/b.mkv', 'b.mkv', 'mkv', 'B', 1)");
+    exec(
+        "INSERT INTO library_episodes (file_path, file_name, extension, show_name, file_data_checked_at) VALUES "
+        "('/tv/c.mkv', 'c.mkv', 'mkv', 'Show C', 1)");
+    exec(
+        "INSERT INTO identify_attempts (kind, item_key, attempted_at) VALUES ('movie', '/m/a.mkv', 1), "
+        "('movie', '/m/b.mkv', 1), ('show', 'Show C', 1)");
     FetchMissingDialog* dialog = press();
     ASSERT_NE(dialog, nullptr);
     EXPECT_FALSE(button->isEnabled());
@@ -176,8 +190,9 @@ TEST_F(FetchMissingButtonTest, ARunningLookUpIsReportedAndNotStartedAgain) {
 }
 
 TEST_F(FetchMissingButtonTest, CloseStartsNothing) {
-    exec("INSERT INTO library_episodes (file_path, file_name, extension, show_name) VALUES "
-         "('/tv/c.mkv', 'c.mkv', 'mkv', 'Show C')");
+    exec(
+        "INSERT INTO library_episodes (file_path, file_name, extension, show_name) VALUES "
+        "('/tv/c.mkv', 'c.mkv', 'mkv', 'Show C')");
     QSignalSpy finished(button, &FetchMissingButton::finished);
     FetchMissingDialog* dialog = press();
     ASSERT_NE(dialog, nullptr);

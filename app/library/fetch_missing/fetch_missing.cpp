@@ -20,15 +20,17 @@ DbResult<qint64> countOf(DbSession& session, const QByteArray& sql) {
 }
 
 QByteArray filmsNotIdentified(const char* inOrNotIn) {
-    return QByteArrayLiteral("SELECT COUNT(*) FROM library_movies WHERE tvdb_id IS NULL AND title IS NOT NULL "
-                             "AND trim(title, ") +
+    return QByteArrayLiteral(
+               "SELECT COUNT(*) FROM library_movies WHERE tvdb_id IS NULL AND title IS NOT NULL "
+               "AND trim(title, ") +
            kBlank + ") != '' AND file_path " + inOrNotIn +
            " (SELECT item_key FROM identify_attempts WHERE kind = 'movie')";
 }
 
 QByteArray showNamesNotIdentified(const char* inOrNotIn) {
-    return QByteArrayLiteral("SELECT COUNT(DISTINCT show_name) FROM library_episodes WHERE series_tvdb_id IS NULL "
-                             "AND show_name IS NOT NULL AND trim(show_name, ") +
+    return QByteArrayLiteral(
+               "SELECT COUNT(DISTINCT show_name) FROM library_episodes WHERE series_tvdb_id IS NULL "
+               "AND show_name IS NOT NULL AND trim(show_name, ") +
            kBlank + ") != '' AND show_name " + inOrNotIn +
            " (SELECT item_key FROM identify_attempts WHERE kind = 'show')";
 }
@@ -74,8 +76,8 @@ DbResult<FetchMissingCounts> countMissingLibraryData(DbSession& session) {
 }
 
 bool nothingIsMissing(const FetchMissingCounts& counts) {
-    return counts.missingDescriptions + counts.moviesToIdentify + counts.showsToIdentify +
-               counts.seriesWithoutPoster + counts.unreadFiles ==
+    return counts.missingDescriptions + counts.moviesToIdentify + counts.showsToIdentify + counts.seriesWithoutPoster +
+               counts.unreadFiles ==
            0;
 }
 
@@ -167,8 +169,8 @@ QString fetchMissingLookUpText(const FetchMissingCounts& counts, bool retryEarli
     const qint64 waiting =
         counts.moviesToIdentify + counts.showsToIdentify + (retryEarlierMisses ? counts.earlierMisses : 0);
     if (waiting == 0) return QStringLiteral("fetching missing posters");
-    return QStringLiteral("looking up ") + groupDigits(waiting) + QLatin1Char(' ') + plural(QStringLiteral("film"), waiting) +
-           QStringLiteral(" and ") + plural(QStringLiteral("show"), waiting);
+    return QStringLiteral("looking up ") + groupDigits(waiting) + QLatin1Char(' ') +
+           plural(QStringLiteral("film"), waiting) + QStringLiteral(" and ") + plural(QStringLiteral("show"), waiting);
 }
 
 FetchMissingOutcome startFetchMissing(const FetchMissingChoice& choice, const FetchMissingCounts& counts,
@@ -191,16 +193,17 @@ FetchMissingOutcome startFetchMissing(const FetchMissingChoice& choice, const Fe
         outcome.notStarted << workName + QStringLiteral(" needs online mode, so it was not started.");
     };
     if (choice.identify || choice.retryEarlierMisses) {
-        note(work.identifyLibrary(choice.retryEarlierMisses), fetchMissingLookUpText(counts, choice.retryEarlierMisses),
-             QStringLiteral("Matching"));
+        note(work.identifyLibrary ? work.identifyLibrary(choice.retryEarlierMisses) : WorkStart::notInThisBuild,
+             fetchMissingLookUpText(counts, choice.retryEarlierMisses), QStringLiteral("Matching"));
     }
     if (choice.descriptions) {
-        note(work.descriptionBackfill(), groupDigits(counts.missingDescriptions) + QStringLiteral(" descriptions"),
+        note(work.descriptionBackfill ? work.descriptionBackfill() : WorkStart::notInThisBuild,
+             groupDigits(counts.missingDescriptions) + QStringLiteral(" descriptions"),
              QStringLiteral("Fetching descriptions"));
     }
     if (choice.fileData) {
-        note(work.fileDataReading(), groupDigits(counts.unreadFiles) + QStringLiteral(" file details"),
-             QStringLiteral("Reading file details"));
+        note(work.fileDataReading ? work.fileDataReading() : WorkStart::notInThisBuild,
+             groupDigits(counts.unreadFiles) + QStringLiteral(" file details"), QStringLiteral("Reading file details"));
     }
     return outcome;
 }

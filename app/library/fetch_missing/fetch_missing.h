@@ -77,7 +77,7 @@ QString fetchMissingLookUpText(const FetchMissingCounts& counts, bool retryEarli
 enum class WorkStart { started, alreadyRunning, notInThisBuild, needsOnlineMode };
 
 // The services the flow starts; each says whether it started or found its
-// work already running.
+// work already running. A function left empty is work this build cannot do.
 struct FetchMissingWork {
     std::function<WorkStart(bool retryEarlierMisses)> identifyLibrary;
     std::function<WorkStart()> descriptionBackfill;

@@ -34,8 +34,8 @@ FetchMissingWork fetchMissingWorkOf(FetchMissingServices services) {
         }
         return WorkStart::notInThisBuild;
     };
+    if (enrichment == nullptr) return work;
     work.fileDataReading = [enrichment, run = std::move(services.runInBackground)] {
-        if (enrichment == nullptr) return WorkStart::notInThisBuild;
         if (enrichment->state().running) return WorkStart::alreadyRunning;
         run([enrichment](std::stop_token stop) {
             const std::stop_callback stopReading(stop, [enrichment] { enrichment->stop(); });

@@ -14,7 +14,7 @@ struct FetchMissingServices {
     LibraryIdentify& identify;
     BackgroundMaintenanceScheduler& scheduler;
     // File enrichment; none where the application has no enrichment service
-    // yet, and then file details are reported as not part of this build.
+    // yet, and then reading file details is not part of the work.
     FileEnrichment* enrichment = nullptr;
     // Runs the reading of file details, which blocks until it is done; its
     // stop token ends the reading when the application closes.

@@ -37,16 +37,16 @@ struct Description {
 
 DbResult<std::vector<FilmNeedingDescription>> filmsNeedingDescription(DbSession& session, qint64 afterId) {
     std::vector<FilmNeedingDescription> films;
-    auto read = session.query(
-        QByteArrayLiteral("SELECT id, tvdb_id, genres_json IS NOT NULL FROM library_movies WHERE id > ? "
-                          "AND is_missing = 0 AND ") +
-            kFilmIdentifiedSql +
-            " AND (overview IS NULL OR overview = '' OR runtime_minutes IS NULL OR genres_json IS NULL) "
-            "ORDER BY id LIMIT ?",
-        {afterId, qint64(kBatchRows)}, [&](const ResultRow& row) {
-            films.push_back({row.integer(0), row.integer(1), row.integer(2) != 0});
-            return true;
-        });
+    auto read =
+        session.query(QByteArrayLiteral("SELECT id, tvdb_id, genres_json IS NOT NULL FROM library_movies WHERE id > ? "
+                                        "AND is_missing = 0 AND ") +
+                          kFilmIdentifiedSql +
+                          " AND (overview IS NULL OR overview = '' OR runtime_minutes IS NULL OR genres_json IS NULL) "
+                          "ORDER BY id LIMIT ?",
+                      {afterId, qint64(kBatchRows)}, [&](const ResultRow& row) {
+                          films.push_back({row.integer(0), row.integer(1), row.integer(2) != 0});
+                          return true;
+                      });
     if (!read) return tl::make_unexpected(read.error());
     return films;
 }

@@ -34,7 +34,10 @@ struct ShowGroups {
 };
 
 // Groups files by show folder, splits folders that hold several named shows,
-// and joins groups that share a TheTVDB id or a comparable title.
+// and joins groups that share a TheTVDB id or a comparable title. Show names
+// that share a title comparison key ("Show Name", "show.name") count as one
+// name, spelled as most of its files spell it; an empty name or "Ungrouped"
+// is no name.
 ShowGroups resolveShowGroups(const std::vector<ShowGroupInput>& files);
 
 // The trimmed show name of an episode, else the name of the folder above its

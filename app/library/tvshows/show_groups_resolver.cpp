@@ -127,15 +127,17 @@ void groupFolder(const Folder& folder, const std::vector<ShowGroupInput>& files,
     const auto ownsShow = [&](const NameFamily& family) { return family.size() >= 2 && family.key != folderKey; };
     if (std::count_if(families.begin(), families.end(), ownsShow) >= 2) {
         // Each name on two or more files is its own show; the rest stays under the folder,
-        // placed where its first file was met so that group order follows the files.
+        // placed where its first file was met so that group order follows the files. When
+        // files of the rest carry the folder's own name, that name came from them too.
         FileGroup rest{folder.name, true, {}};
         std::vector<std::pair<qsizetype, FileGroup>> split;
         for (const NameFamily& family : families) {
             if (ownsShow(family)) {
                 split.emplace_back(family.files.front(), FileGroup{family.name(), false, family.files});
-            } else {
-                rest.files.insert(rest.files.end(), family.files.begin(), family.files.end());
+                continue;
             }
+            rest.files.insert(rest.files.end(), family.files.begin(), family.files.end());
+            if (family.key == folderKey) rest.namedByFolder = false;
         }
         rest.files.insert(rest.files.end(), unnamed.begin(), unnamed.end());
         if (!rest.files.empty()) {
@@ -212,6 +214,7 @@ ShowGroups resolveShowGroups(const std::vector<ShowGroupInput>& files) {
     }
 
     ShowGroups result;
+    result.keyOfPath.reserve(static_cast<qsizetype>(files.size()));
     QHash<QString, KeyNames> namesOfKey;
     for (size_t g = 0; g < groups.size(); ++g) {
         const FileGroup& group = groups[g];

@@ -6,6 +6,7 @@
 #include "app/db/tables/identify_attempts_title_overrides.h"
 #include "app/db/tables/track_record_audit_log.h"
 #include "app/library/identify/show_folders.h"
+#include "app/library/tvshows/show_facts.h"
 
 #include <nlohmann/json.hpp>
 
@@ -24,61 +25,17 @@ const QString kMatched = QStringLiteral("Matched");
 const QString kUserSource = QStringLiteral("user");
 constexpr qint64 kUserConfidence = 100;
 
-// The columns a merge may change, as one row holds them before it.
-struct EpisodeMatchValues {
-    qint64 id = 0;
-    QString filePath;
-    std::optional<QString> showName;
-    std::optional<qint64> seriesTvdbId;
-    std::optional<qint64> seriesTmdbId;
-    QString matchStatus;
-    std::optional<QString> matchSource;
-    std::optional<qint64> matchConfidence;
-    std::optional<QString> matchNotes;
-};
-
 struct SeriesIdentity {
     std::optional<qint64> tvdbId;
     std::optional<qint64> tmdbId;
     bool operator==(const SeriesIdentity&) const = default;
 };
 
-std::optional<QString> optionalText(const ResultRow& row, int column) {
-    if (row.isNull(column)) return std::nullopt;
-    return row.text(column);
-}
-
-std::optional<qint64> optionalInteger(const ResultRow& row, int column) {
-    if (row.isNull(column)) return std::nullopt;
-    return row.integer(column);
-}
-
-// The rows of `ids` in id order, read in statements within SQLite's limit.
-DbResult<std::vector<EpisodeMatchValues>> readRows(DbSession& session, const std::set<qint64>& ids) {
-    std::vector<EpisodeMatchValues> rows;
-    const std::vector<qint64> ordered(ids.begin(), ids.end());
-    auto done = forEachChunk<qint64>(ordered, chunkSizeFor(1), [&](const std::vector<qint64>& chunk) {
-        SqlParams params(chunk.begin(), chunk.end());
-        return session.query(
-            "SELECT id, file_path, show_name, series_tvdb_id, series_tmdb_id, match_status, match_source, "
-            "match_confidence, match_notes FROM library_episodes WHERE id IN (" +
-                placeholders(static_cast<int>(chunk.size())) + ") ORDER BY id",
-            params, [&](const ResultRow& row) {
-                rows.push_back({row.integer(0), row.text(1), optionalText(row, 2), optionalInteger(row, 3),
-                                optionalInteger(row, 4), row.text(5), optionalText(row, 6), optionalInteger(row, 7),
-                                optionalText(row, 8)});
-                return true;
-            });
-    });
-    if (!done) return tl::make_unexpected(done.error());
-    return rows;
-}
-
 // The most frequent series pair among the kept show's matched episodes that
 // carry one; a tie goes to the pair met first.
-std::optional<SeriesIdentity> keptIdentityOf(const std::vector<EpisodeMatchValues>& keptRows) {
+std::optional<SeriesIdentity> keptIdentityOf(const std::vector<LibraryEpisode>& keptRows) {
     std::vector<std::pair<SeriesIdentity, int>> counts;
-    for (const EpisodeMatchValues& row : keptRows) {
+    for (const LibraryEpisode& row : keptRows) {
         if (row.matchStatus != kMatched || (!row.seriesTvdbId && !row.seriesTmdbId)) continue;
         const SeriesIdentity pair{row.seriesTvdbId, row.seriesTmdbId};
         auto it = std::find_if(counts.begin(), counts.end(), [&](const auto& entry) { return entry.first == pair; });
@@ -93,7 +50,7 @@ std::optional<SeriesIdentity> keptIdentityOf(const std::vector<EpisodeMatchValue
         ->first;
 }
 
-bool needsChange(const EpisodeMatchValues& row, const QString& keptName, const std::optional<SeriesIdentity>& identity) {
+bool needsChange(const LibraryEpisode& row, const QString& keptName, const std::optional<SeriesIdentity>& identity) {
     if (row.showName != keptName) return true;
     if (!identity) return false;
     return row.seriesTvdbId != identity->tvdbId || row.seriesTmdbId != identity->tmdbId ||
@@ -125,9 +82,9 @@ OrderedJson wroteObject(const QString& keptName, const std::optional<SeriesIdent
 
 // The show merge record: what the merge wrote and, per distinct set of
 // earlier values, the rows that held it, in the order the rows were read.
-QString showMergeRecord(const QString& keptName, const OrderedJson& wrote, const std::vector<EpisodeMatchValues>& rows) {
+QString showMergeRecord(const QString& keptName, const OrderedJson& wrote, const std::vector<LibraryEpisode>& rows) {
     std::vector<std::pair<std::string, OrderedJson>> groups;
-    for (const EpisodeMatchValues& row : rows) {
+    for (const LibraryEpisode& row : rows) {
         OrderedJson before = OrderedJson::object();
         before["show_name"] = jsonOrNull(row.showName);
         before["series_tvdb_id"] = jsonOrNull(row.seriesTvdbId);
@@ -169,18 +126,14 @@ DbResult<int> writeKeptValues(DbSession& session, const std::vector<qint64>& ids
                                    SqlValue(kUserConfidence), kUserSource});
     }
     int changed = 0;
-    auto done = forEachChunk<qint64>(
-        ids, chunkSizeFor(1, static_cast<int>(fixed.size())), [&](const std::vector<qint64>& chunk) -> DbResult<void> {
-            SqlParams params = fixed;
-            params.insert(params.end(), chunk.begin(), chunk.end());
-            auto written = session.write("UPDATE library_episodes SET " + set + " WHERE id IN (" +
-                                             placeholders(static_cast<int>(chunk.size())) + ")",
-                                         params, {{QStringLiteral("library_episodes"), TableChangeKind::Update}});
-            if (!written) return tl::make_unexpected(written.error());
-            changed += *written;
-            return {};
-        });
-    if (!done) return tl::make_unexpected(done.error());
+    for (const SqlCondition& condition : episodesWithIdsCondition(ids)) {
+        SqlParams params = fixed;
+        params.insert(params.end(), condition.params.begin(), condition.params.end());
+        auto written = session.write("UPDATE library_episodes SET " + set + " WHERE " + condition.sql, params,
+                                     {{QStringLiteral("library_episodes"), TableChangeKind::Update}});
+        if (!written) return tl::make_unexpected(written.error());
+        changed += *written;
+    }
     return changed;
 }
 
@@ -198,12 +151,12 @@ DbResult<void> writeAudit(DbSession& session, const QDateTime& now, const QStrin
 
 // Drops the chosen show names of the series the merged rows leave behind;
 // a name that belongs to the kept series stays.
-DbResult<QStringList> dropLeftSeriesNames(DbSession& session, const std::vector<EpisodeMatchValues>& changedRows,
+DbResult<QStringList> dropLeftSeriesNames(DbSession& session, const std::vector<LibraryEpisode>& changedRows,
                                           const SeriesIdentity& identity, const QString& keptName,
                                           const QString& folder, const QDateTime& now) {
     std::set<qint64> leftTvdb;
     std::set<qint64> leftTmdb;
-    for (const EpisodeMatchValues& row : changedRows) {
+    for (const LibraryEpisode& row : changedRows) {
         if (row.seriesTvdbId && row.seriesTvdbId != identity.tvdbId) leftTvdb.insert(*row.seriesTvdbId);
         if (row.seriesTmdbId && row.seriesTmdbId != identity.tmdbId) leftTmdb.insert(*row.seriesTmdbId);
     }
@@ -213,8 +166,8 @@ DbResult<QStringList> dropLeftSeriesNames(DbSession& session, const std::vector<
     if (!names) return tl::make_unexpected(names.error());
     std::vector<qint64> ids;
     for (const TitleOverrideRow& name : *names) {
-        const bool keptSeries = (identity.tvdbId && name.tvdbId == identity.tvdbId) ||
-                                (identity.tmdbId && name.tmdbId == identity.tmdbId);
+        const bool keptSeries =
+            (identity.tvdbId && name.tvdbId == identity.tvdbId) || (identity.tmdbId && name.tmdbId == identity.tmdbId);
         const bool leftSeries =
             (name.tvdbId && leftTvdb.count(*name.tvdbId)) || (name.tmdbId && leftTmdb.count(*name.tmdbId));
         if (keptSeries || !leftSeries) continue;
@@ -281,17 +234,17 @@ DbResult<ShowMergeResult> mergeShows(DbSession& session, const ShowMergeRequest&
     for (const QString& name : sourceNames) sources << name;
 
     return session.transaction([&]() -> DbResult<ShowMergeResult> {
-        auto sourceRows = readRows(session, sourceIds);
+        auto sourceRows = libraryEpisodesWithIds(session, std::vector<qint64>(sourceIds.begin(), sourceIds.end()));
         if (!sourceRows) return tl::make_unexpected(sourceRows.error());
         if (sourceRows->empty()) return ShowMergeResult{};
-        auto keptRows = readRows(session, keptIds);
+        auto keptRows = libraryEpisodesWithIds(session, std::vector<qint64>(keptIds.begin(), keptIds.end()));
         if (!keptRows) return tl::make_unexpected(keptRows.error());
 
         const QString folder = showFolderOfPath(sourceRows->front().filePath);
         const std::optional<SeriesIdentity> identity = keptIdentityOf(*keptRows);
-        std::vector<EpisodeMatchValues> changedRows;
+        std::vector<LibraryEpisode> changedRows;
         std::vector<qint64> changedIds;
-        for (const EpisodeMatchValues& row : *sourceRows) {
+        for (const LibraryEpisode& row : *sourceRows) {
             if (!needsChange(row, keptName, identity)) continue;
             changedRows.push_back(row);
             changedIds.push_back(row.id);

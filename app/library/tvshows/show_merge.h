@@ -29,8 +29,8 @@ struct ShowMergeRequest {
 };
 
 struct ShowMergeResult {
-    int episodes = 0;                 // episode rows changed
-    QStringList chosenNamesRemoved;   // the user's chosen show names the merge dropped
+    int episodes = 0;                // episode rows changed
+    QStringList chosenNamesRemoved;  // the user's chosen show names the merge dropped
 
     bool operator==(const ShowMergeResult&) const = default;
 };

@@ -12,8 +12,9 @@ FetchMissingButton::FetchMissingButton(FetchMissingButtonServices services, QWid
     : QPushButton(QStringLiteral("Fetch missing"), parent), services_(std::move(services)) {
     setObjectName(QStringLiteral("fetch-missing-button"));
     setAutoDefault(true);
-    setToolTip(QStringLiteral("See what the library still lacks (descriptions, matches, file details) and fetch it "
-                              "now instead of waiting for the schedule."));
+    setToolTip(
+        QStringLiteral("See what the library still lacks (descriptions, matches, file details) and fetch it "
+                       "now instead of waiting for the schedule."));
     connect(this, &QPushButton::clicked, this, &FetchMissingButton::fetchMissing);
 }
 
@@ -21,8 +22,8 @@ void FetchMissingButton::fetchMissing() {
     if (!isEnabled()) return;
     setEnabled(false);
     const bool online = readUseOnlineMode(services_.settings);
-    whenFinished(services_.database->submit([](DbSession& session) { return countMissingLibraryData(session); }),
-                 this, [this, online](const DbResult<FetchMissingCounts>& counts) {
+    whenFinished(services_.database->submit([](DbSession& session) { return countMissingLibraryData(session); }), this,
+                 [this, online](const DbResult<FetchMissingCounts>& counts) {
                      if (!isVisible()) return end();
                      if (!counts) {
                          LibraryNoticeText notice;
@@ -37,7 +38,7 @@ void FetchMissingButton::fetchMissing() {
 }
 
 void FetchMissingButton::showDialog(const FetchMissingCounts& counts, bool online) {
-    auto* dialog = new FetchMissingDialog(counts, online, window());
+    auto* dialog = new FetchMissingDialog(counts, online, bool(services_.work.fileDataReading), window());
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     connect(dialog, &QDialog::finished, this, [this, dialog, counts](int result) {
         if (result != QDialog::Accepted || !isVisible()) return end();

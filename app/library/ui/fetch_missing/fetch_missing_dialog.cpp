@@ -14,7 +14,8 @@ constexpr int kRetryIndent = 24;
 
 }  // namespace
 
-FetchMissingDialog::FetchMissingDialog(const FetchMissingCounts& counts, bool online, QWidget* parent)
+FetchMissingDialog::FetchMissingDialog(const FetchMissingCounts& counts, bool online, bool readsFileData,
+                                       QWidget* parent)
     : QDialog(parent) {
     setWindowTitle(QStringLiteral("Fetch what is missing"));
     auto* column = new QVBoxLayout(this);
@@ -24,8 +25,10 @@ FetchMissingDialog::FetchMissingDialog(const FetchMissingCounts& counts, bool on
     for (const FetchMissingItem& item : fetchMissingItems(counts)) {
         auto* box = new QCheckBox(fetchMissingItemText(item, online), this);
         box->setObjectName(fetchMissingKey(item.kind));
-        box->setChecked(fetchMissingItemStartsTicked(item, online));
-        box->setEnabled(fetchMissingItemChangeable(item, online));
+        const bool inThisBuild = item.kind != FetchMissingKind::fileData || readsFileData;
+        box->setChecked(inThisBuild && fetchMissingItemStartsTicked(item, online));
+        box->setEnabled(inThisBuild && fetchMissingItemChangeable(item, online));
+        if (!inThisBuild) box->setToolTip(QStringLiteral("Not part of this build yet"));
         connect(box, &QCheckBox::toggled, this, &FetchMissingDialog::refreshGo);
         column->addWidget(box);
         switch (item.kind) {

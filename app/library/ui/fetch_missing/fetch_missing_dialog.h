@@ -12,11 +12,13 @@ namespace vlx {
 // "Fetch what is missing": one tick box per kind of work with its count, the
 // retry of earlier misses when there are some, "Close" and "Fetch now". The
 // counts are those of the press that opened it; they do not change while it
-// is open.
+// is open. Without `readsFileData` the file-details box stays unticked and
+// disabled, and says that this build cannot read them yet.
 class FetchMissingDialog : public QDialog {
     Q_OBJECT
 public:
-    FetchMissingDialog(const FetchMissingCounts& counts, bool online, QWidget* parent = nullptr);
+    FetchMissingDialog(const FetchMissingCounts& counts, bool online, bool readsFileData = true,
+                       QWidget* parent = nullptr);
 
     // The ticks as they stand.
     FetchMissingChoice choice() const;

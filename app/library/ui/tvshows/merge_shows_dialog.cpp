@@ -83,22 +83,21 @@ void runShowMerge(QWidget* page, ShowMergeServices services, std::vector<ShowToM
             if (show.key == request.keptKey) keptName = show.displayName;
         }
         const QDateTime now = services.clock.now();
-        whenFinished(services.database->submit(
-                         [request, now](DbSession& session) { return mergeShows(session, request, now); }),
-                     page, [page, keptName, onMerged](const DbResult<ShowMergeResult>& result) {
-                         if (!page->isVisible()) return;
-                         if (!result) {
-                             LibraryNoticeText notice;
-                             notice.level = LibraryNoticeLevel::error;
-                             notice.title = QStringLiteral("Could not merge the shows");
-                             notice.errorText = result.error().message;
-                             showLibraryNotice(page, notice);
-                             return;
-                         }
-                         if (onMerged) onMerged();
-                         showLibraryNotice(page,
-                                           showMergeNotice(result->episodes, keptName, result->chosenNamesRemoved));
-                     });
+        whenFinished(
+            services.database->submit([request, now](DbSession& session) { return mergeShows(session, request, now); }),
+            page, [page, keptName, onMerged](const DbResult<ShowMergeResult>& result) {
+                if (!page->isVisible()) return;
+                if (!result) {
+                    LibraryNoticeText notice;
+                    notice.level = LibraryNoticeLevel::error;
+                    notice.title = QStringLiteral("Could not merge the shows");
+                    notice.errorText = result.error().message;
+                    showLibraryNotice(page, notice);
+                    return;
+                }
+                if (onMerged) onMerged();
+                showLibraryNotice(page, showMergeNotice(result->episodes, keptName, result->chosenNamesRemoved));
+            });
     });
     dialog->open();
 }
