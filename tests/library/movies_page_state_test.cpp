@@ -77,6 +77,19 @@ TEST(MoviesPageStateTest, NoFilmListYetIsAnEmptyLibraryWithOnlyTheFixedFilters) 
     EXPECT_EQ(labels, texts({"resolution", "codec", "HDR", "group by"}));
 }
 
+TEST(MoviesPageStateTest, CountsOfALargeLibraryGroupTheirDigits) {
+    std::vector<Film> films;
+    for (int i = 0; i < 1234; ++i) {
+        films.push_back({.title = QStringLiteral("Film %1").arg(i), .status = QStringLiteral("Matched")});
+    }
+    MoviesPageState state;
+    state.setMovies(filmList(films));
+    EXPECT_EQ(state.statusText(), QStringLiteral("Showing 1,234 of 1,234 movies"));
+    const MoviesFilterControl* status = control(state.filterControls(), QStringLiteral("match status"));
+    ASSERT_NE(status, nullptr);
+    EXPECT_EQ(status->options, texts({"All", "Matched (1,234)"}));
+}
+
 TEST(MoviesPageStateTest, MatchCountsFollowStatusIdAndConfidence) {
     struct Case {
         Film film;

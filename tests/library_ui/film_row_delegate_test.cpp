@@ -1,5 +1,6 @@
 #include "app/library/ui/movies/film_row_delegate.h"
 #include "app/library/movies/movie_roles.h"
+#include "app/library/ui/movies/film_paint_pieces.h"
 #include "tests/library_ui/film_views_fixture.h"
 
 #include <QHelpEvent>
@@ -165,6 +166,27 @@ TEST_F(FilmRowDelegateTest, AGenreHeaderEntryShowsItsCountAndAsksToFold) {
     ASSERT_EQ(fold.size(), 1);
     EXPECT_EQ(fold[0][0].toString(), QStringLiteral("Sci-Fi"));
     EXPECT_EQ(opened.size(), 0);
+}
+
+TEST(FilmStatusIconTest, MatchIconsUseTheStatusColoursOfEachTheme) {
+    struct Case {
+        FilmStatusIcon icon;
+        QRgb light;
+        QRgb dark;
+    };
+    const Case cases[] = {
+        {FilmStatusIcon::Matched, 0x166534, 0x86EFAC},
+        {FilmStatusIcon::Attention, 0x854D0E, 0xFDE047},
+        {FilmStatusIcon::Unmatched, 0x991B1B, 0xFCA5A5},
+    };
+    const AppPalette light(Brightness::Light, AccentSwatch());
+    const AppPalette dark(Brightness::Dark, AccentSwatch());
+    for (const Case& c : cases) {
+        EXPECT_EQ(filmStatusIconColour(c.icon, light), QColor(c.light)) << int(c.icon);
+        EXPECT_EQ(filmStatusIconColour(c.icon, dark), QColor(c.dark)) << int(c.icon);
+    }
+    EXPECT_EQ(filmStatusIconColour(FilmStatusIcon::Unknown, light), light.textSecondaryColor());
+    EXPECT_EQ(filmStatusIconColour(FilmStatusIcon::Unknown, dark), dark.textSecondaryColor());
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // the details page with its action bar, and the status line in the log.
 #include "app/library/ui/movies/movies_page_parts.h"
 #include "app/db/queries/feature_queries.h"
+#include "app/db/queries/library_finders.h"
 #include "app/db/tables/playlists.h"
 #include "app/library/identify/library_identify.h"
 #include "app/library/movies/movie_roles.h"
@@ -13,7 +14,9 @@
 #include "app/library/ui/movies/film_details_page.h"
 #include "app/library/ui/movies/film_row_delegate.h"
 #include "app/library/ui/movies/playlist_picker.h"
+#include "app/library/ui/root_question_dialog.h"
 #include "app/library/ui/selection_bar.h"
+#include "app/ui_kit/keyboard_shortcuts_dialog.h"
 #include "tests/library_ui/film_views_fixture.h"
 #include "tests/library_ui/movies_page_fixture.h"
 
@@ -74,6 +77,41 @@ protected:
         return cards()->cardDelegate()->regions(cardOption(row), cards()->model()->index(row, 0));
     }
     SelectionBar* selectionBar() const { return page->findChild<SelectionBar*>(); }
+    // Opens the menu of the card in `row` and chooses the entry with this text.
+    void chooseFromCardMenu(int row, const QString& entry) {
+        const QPoint at = cardRegions(row).poster.center().toPoint();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, cards()->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(cards()->viewport(), &event);
+        QMenu* menu = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (menu = shownMenu()) != nullptr; }, 5000));
+        for (QAction* action : menu->actions()) {
+            if (action->text() == entry) {
+                ASSERT_TRUE(action->isEnabled()) << entry.toStdString();
+                action->trigger();
+                return;
+            }
+        }
+        FAIL() << "no entry " << entry.toStdString();
+    }
+    RootQuestionDialog* waitForQuestion() const {
+        RootQuestionDialog* question = nullptr;
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return (question = page->findChild<RootQuestionDialog*>()) && question->isVisible(); }, 5000));
+        return question;
+    }
+    std::vector<LibraryEpisode> episodes() const {
+        return *database->run([](DbSession& session) { return allLibraryEpisodes(session); });
+    }
+    // A film at a path below the library folder.
+    LibraryMovie addFilmAt(const QString& relativePath) {
+        LibraryMovie movie;
+        movie.filePath = put(relativePath);
+        movie.fileName = relativePath.section(u'/', -1);
+        movie.title = movie.fileName;
+        movie.extension = QStringLiteral("mkv");
+        EXPECT_TRUE(saveLibraryMovie(*database, movie));
+        return movie;
+    }
     static QMenu* shownMenu() {
         for (QWidget* widget : QApplication::topLevelWidgets()) {
             if (auto* menu = qobject_cast<QMenu*>(widget); menu && menu->isVisible()) return menu;
@@ -101,6 +139,7 @@ TEST_F(MoviesPagePartsTest, CardsArePaintedByTheCardDelegateAndTheirCheckBoxSele
     EXPECT_EQ(page->state().selection().size(), 1);
     EXPECT_EQ(selectionBar()->countLabel()->text(), QStringLiteral("1 selected"));
     EXPECT_EQ(selectionBar()->selectAllBox()->checkState(), Qt::PartiallyChecked);
+    EXPECT_EQ(selectionBar()->selectAllBox()->toolTip(), QStringLiteral("Select every movie the filters show (Ctrl+A)"));
     // The check box selects; it does not open the film.
     EXPECT_EQ(page->findChild<FilmDetailsPage*>(), nullptr);
 }
@@ -164,6 +203,35 @@ TEST_F(MoviesPagePartsTest, ListRowsAddTheirFilmToAPlaylistAndDimWhatThisBuildCa
     EXPECT_EQ(storedItems(sunday.id), QStringLiteral(R"([{"type":"movie","id":%1,"title":"Heat"}])").arg(heat.id));
     // Neither button opened the film.
     EXPECT_EQ(page->findChild<FilmDetailsPage*>(), nullptr);
+}
+
+TEST_F(MoviesPagePartsTest, TheMoreButtonOfARowListsTheFilmsActionsAlone) {
+    addFilm(QStringLiteral("Heat"));
+    open();
+    ASSERT_TRUE(waitForFilms(1));
+    page->state().setViewMode(MovieViewMode::list);
+    auto* list = page->findChild<QListView*>(QStringLiteral("movies-list"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->isVisible(); }, 5000));
+    auto* rows = qobject_cast<FilmRowDelegate*>(list->itemDelegate());
+    ASSERT_NE(rows, nullptr);
+    QStyleOptionViewItem option;
+    option.rect = list->visualRect(list->model()->index(0, 0));
+    option.widget = list;
+    option.font = list->font();
+    QPoint more(-1, -1);
+    for (const auto& [which, rect] : rows->regions(option, list->model()->index(0, 0)).buttons) {
+        if (which == FilmRowButton::MoreActions) more = rect.center().toPoint();
+    }
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, more);
+    QMenu* menu = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (menu = shownMenu()) != nullptr; }, 5000));
+    QStringList entries;
+    for (QAction* action : menu->actions()) entries << action->text().section(QStringLiteral(" — "), 0, 0);
+    menu->close();
+    EXPECT_EQ(entries, (QStringList{QStringLiteral("Play"), QStringLiteral("Open folder"), QStringLiteral("Rename"),
+                                    QStringLiteral("Subtitles"), QStringLiteral("Shrink & Convert"),
+                                    QStringLiteral("Tracks"), QStringLiteral("Fix match"),
+                                    QStringLiteral("Add to playlist"), QStringLiteral("Remove or delete…")}));
 }
 
 TEST_F(MoviesPagePartsTest, RightClickOpensTheFilmsMenu) {
@@ -234,6 +302,79 @@ TEST_F(MoviesPagePartsTest, StatusTextIsLoggedOnceEachTimeItChanges) {
               (QStringList{QStringLiteral("MoviesPage: Showing 0 of 0 movies"),
                            QStringLiteral("MoviesPage: Showing 1 of 1 movies"),
                            QStringLiteral("MoviesPage: Showing 0 of 1 movies")}));
+}
+
+TEST_F(MoviesPagePartsTest, QuestionMarkOpensTheKeyboardReferenceAtTheMoviesSection) {
+    addFilm(QStringLiteral("Heat"));
+    open();
+    ASSERT_TRUE(waitForFilms(1));
+    cards()->setFocus();
+    QTest::keyClick(cards(), Qt::Key_Question);
+    KeyboardShortcutsDialog* reference = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (reference = page->findChild<KeyboardShortcutsDialog*>()) != nullptr; },
+                                5000));
+    ASSERT_FALSE(reference->sections().empty());
+    const KeyboardShortcutSection& first = reference->sections().front();
+    EXPECT_EQ(first.title, QStringLiteral("Corvanta — Movies"));
+    ASSERT_FALSE(first.shortcuts.empty());
+    EXPECT_EQ(first.shortcuts.front().action, QStringLiteral("Focus search box"));
+    EXPECT_EQ(first.shortcuts.front().keys, QStringLiteral("Ctrl+F"));
+}
+
+TEST_F(MoviesPagePartsTest, ThisIsATvEpisodeMovesTheFilmToTheEpisodesOnceConfirmed) {
+    loggedLines.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(&keepLoggedLine);
+    addFilm(QStringLiteral("Heat"));
+    const LibraryMovie office = addFilm(QStringLiteral("The.Office.S02E03"));
+    open();
+    ASSERT_TRUE(waitForFilms(2));
+
+    chooseFromCardMenu(1, QStringLiteral("This is a TV episode"));
+    RootQuestionDialog* question = waitForQuestion();
+    ASSERT_NE(question, nullptr);
+    question->cancelButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->findChild<RootQuestionDialog*>() == nullptr; }, 5000));
+    EXPECT_TRUE(episodes().empty());
+
+    chooseFromCardMenu(1, QStringLiteral("This is a TV episode"));
+    question = waitForQuestion();
+    ASSERT_NE(question, nullptr);
+    question->primaryButton()->click();
+    const bool moved = waitForStatus(QStringLiteral("Showing 1 of 1 movies"));
+    const bool told = QTest::qWaitFor(
+        [&] {
+            const std::lock_guard lock(loggedLock);
+            return !loggedLines.filter(QStringLiteral("Moved to TV episodes")).isEmpty();
+        },
+        5000);
+    qInstallMessageHandler(previous);
+    ASSERT_TRUE(moved);
+    EXPECT_TRUE(told);
+    const std::vector<LibraryEpisode> now = episodes();
+    ASSERT_EQ(now.size(), 1u);
+    EXPECT_EQ(now.front().filePath, office.filePath);
+    EXPECT_EQ(now.front().showName, QStringLiteral("The Office"));
+    EXPECT_TRUE(QFile::exists(office.filePath));
+}
+
+TEST_F(MoviesPagePartsTest, ReclassifyingAShowMovesEveryFilmInsideItsFolderAndNoOther) {
+    const LibraryMovie first = addFilmAt(QStringLiteral("Show/Show.S01E01.mkv"));
+    const LibraryMovie second = addFilmAt(QStringLiteral("Show/Season 2/Show.S02E01.mkv"));
+    addFilmAt(QStringLiteral("Show 2/Show 2.mkv"));
+    open();
+    ASSERT_TRUE(waitForFilms(3));
+
+    // In title order "Show 2.mkv" comes first.
+    chooseFromCardMenu(1, QStringLiteral("Reclassify whole show as TV"));
+    RootQuestionDialog* question = waitForQuestion();
+    ASSERT_NE(question, nullptr);
+    EXPECT_EQ(question->primaryButton()->text(), QStringLiteral("Move 2 movies"));
+    question->primaryButton()->click();
+    ASSERT_TRUE(waitForStatus(QStringLiteral("Showing 1 of 1 movies")));
+    QStringList moved;
+    for (const LibraryEpisode& episode : episodes()) moved << episode.filePath;
+    moved.sort();
+    EXPECT_EQ(moved, (QStringList{second.filePath, first.filePath}));
 }
 
 }  // namespace

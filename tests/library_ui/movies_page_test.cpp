@@ -1,17 +1,24 @@
 #include "app/library/ui/movies/movies_page.h"
+#include "app/core/maintenance_scheduler.h"
 #include "app/library/identify/library_identify.h"
 #include "app/library/movies/movie_roles.h"
+#include "app/library/ui/fetch_missing/fetch_missing_button.h"
 #include "app/library/ui/movies/film_card_grid.h"
 #include "app/library/ui/movies/genre_header.h"
 #include "app/library/ui/movies/genre_sections.h"
+#include "app/ui_kit/choice_controls.h"
+#include "app/ui_kit/filter_menu.h"
+#include "app/ui_kit/ui_scope.h"
 #include "tests/library_ui/movies_page_fixture.h"
 
+#include <QCheckBox>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 
 namespace vlx::test {
 namespace {
@@ -20,9 +27,28 @@ namespace {
 class MoviesPageTest : public MoviesPageFixture {
 protected:
     MoviesPage* open(MoviesPageParts parts = {}) { return openWith(std::move(parts)); }
-    QWidget* shownFilter(const QString& label) const {
-        auto* filter = page->findChild<QWidget*>(QStringLiteral("movies-filter-") + label);
-        return filter && filter->isVisible() ? filter : nullptr;
+    FilterMenuButton* filterButton() const {
+        return page->findChild<FilterMenuButton*>(QStringLiteral("movies-filter-menu"));
+    }
+    // Opens the filter menu; it stays open until closed.
+    FilterFlyout* openFilterMenu() const {
+        FilterMenuButton* button = filterButton();
+        if (button == nullptr) return nullptr;
+        QTest::mouseClick(button, Qt::LeftButton);
+        return button->flyout();
+    }
+    void closeFilterMenu() const {
+        QTest::keyClick(filterButton()->flyout(), Qt::Key_Escape);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return filterButton()->flyout() == nullptr; }, 5000));
+    }
+    // The filters the page offers, as its filter menu lists them.
+    QStringList offeredFilters() const {
+        FilterFlyout* flyout = openFilterMenu();
+        if (flyout == nullptr) return {};
+        QStringList labels;
+        for (const QLabel* label : flyout->labels()) labels << label->text();
+        closeFilterMenu();
+        return labels;
     }
     QListView* view(const char* key) const { return page->findChild<QListView*>(QString::fromLatin1(key)); }
 };
@@ -30,17 +56,16 @@ protected:
 TEST_F(MoviesPageTest, OptionalFiltersAndStatusFollowTheFilmsOfTheLibrary) {
     open();
     ASSERT_TRUE(waitForStatus(QStringLiteral("Showing 0 of 0 movies")));
-    EXPECT_NE(shownFilter(QStringLiteral("resolution")), nullptr);
-    EXPECT_NE(shownFilter(QStringLiteral("group by")), nullptr);
-    EXPECT_EQ(shownFilter(QStringLiteral("genre")), nullptr);
-    EXPECT_EQ(shownFilter(QStringLiteral("match status")), nullptr);
+    EXPECT_EQ(offeredFilters(), (QStringList{QStringLiteral("Resolution"), QStringLiteral("Codec"),
+                                             QStringLiteral("HDR"), QStringLiteral("Group by")}));
     EXPECT_FALSE(view("movies-cards")->isVisible());
 
     addFilm(QStringLiteral("Heat"), QStringLiteral("[\"Crime\"]"));
     addFilm(QStringLiteral("Alien"), QStringLiteral("[]"), QStringLiteral("Unmatched"));
     ASSERT_TRUE(waitForStatus(QStringLiteral("Showing 2 of 2 movies")));
-    EXPECT_NE(shownFilter(QStringLiteral("genre")), nullptr);
-    EXPECT_NE(shownFilter(QStringLiteral("match status")), nullptr);
+    EXPECT_EQ(offeredFilters(),
+              (QStringList{QStringLiteral("Match status"), QStringLiteral("Resolution"), QStringLiteral("Codec"),
+                           QStringLiteral("HDR"), QStringLiteral("Genre"), QStringLiteral("Group by")}));
     EXPECT_TRUE(view("movies-cards")->isVisible());
     EXPECT_EQ(view("movies-cards")->model()->index(0, 0).data().toString(), QStringLiteral("Alien"));
 
@@ -156,17 +181,97 @@ TEST_F(MoviesPageTest, ScanAddsTheNewFilmsWithoutARestart) {
 TEST_F(MoviesPageTest, ActionsOfMissingSubsystemsAreDisabledWithTheirReason) {
     settings->setBool(QStringLiteral("use_online_mode"), false);
     open();
-    auto* fetch = page->findChild<QPushButton*>(QStringLiteral("fetch-missing-button"));
-    ASSERT_NE(fetch, nullptr);
-    EXPECT_FALSE(fetch->isEnabled());
-    EXPECT_TRUE(fetch->isVisible());
-    EXPECT_TRUE(fetch->toolTip().endsWith(QStringLiteral(" — Not part of this build yet")));
+    auto* apply = page->findChild<QPushButton*>(QStringLiteral("apply-metadata-button"));
+    ASSERT_NE(apply, nullptr);
+    EXPECT_FALSE(apply->isEnabled());
+    EXPECT_TRUE(apply->isVisible());
+    EXPECT_TRUE(apply->toolTip().endsWith(QStringLiteral(" — Not part of this build yet")));
 
     QAbstractButton* posters = buttonNamed(page, QStringLiteral("Find posters"));
     ASSERT_NE(posters, nullptr);
     posters->click();
     EXPECT_TRUE(waitForNotice(QStringLiteral("Turn on online mode to fetch posters.")));
     EXPECT_FALSE(identify->isRunning());
+}
+
+TEST_F(MoviesPageTest, ViewButtonsSwitchTheModeAndTheActiveOneWearsTheAccent) {
+    addFilm(QStringLiteral("Heat"));
+    open();
+    ASSERT_TRUE(waitForFilms(1));
+    QToolButton* list = nullptr;
+    QToolButton* cards = nullptr;
+    for (QToolButton* button : page->findChildren<QToolButton*>()) {
+        if (button->toolTip() == QStringLiteral("View as list (detailed rows)")) list = button;
+        if (button->toolTip() == QStringLiteral("View as cards (compact)")) cards = button;
+    }
+    ASSERT_NE(list, nullptr);
+    ASSERT_NE(cards, nullptr);
+    const QColor accent = paletteOf(page).accentColor();
+    EXPECT_EQ(cards->palette().color(QPalette::ButtonText), accent);
+    EXPECT_NE(list->palette().color(QPalette::ButtonText), accent);
+
+    list->click();
+    EXPECT_EQ(page->state().viewMode(), MovieViewMode::list);
+    EXPECT_EQ(list->palette().color(QPalette::ButtonText), accent);
+    EXPECT_NE(cards->palette().color(QPalette::ButtonText), accent);
+}
+
+TEST_F(MoviesPageTest, TheFilterMenuNarrowsTheListCountsItsFiltersAndClearsThem) {
+    addFilm(QStringLiteral("Heat"), QStringLiteral("[\"Crime\"]"), QStringLiteral("Matched"));
+    addFilm(QStringLiteral("Alien"), QStringLiteral("[]"), QStringLiteral("Unmatched"));
+    open();
+    ASSERT_TRUE(waitForFilms(2));
+    EXPECT_EQ(filterButton()->textLabel()->text(), QStringLiteral("Filters"));
+    EXPECT_EQ(filterButton()->toolTip(), QStringLiteral("Narrow what the list shows"));
+
+    FilterFlyout* flyout = openFilterMenu();
+    ASSERT_NE(flyout, nullptr);
+    ASSERT_FALSE(flyout->dropDowns().isEmpty());
+    AppComboBox* status = flyout->dropDowns().front();
+    ASSERT_EQ(flyout->labels().front()->text(), QStringLiteral("Match status"));
+    ASSERT_EQ(status->currentIndex() + 1, status->findText(QStringLiteral("Needs a match decision (1)")));
+    QTest::keyClick(status, Qt::Key_Down);
+    ASSERT_TRUE(waitForStatus(QStringLiteral("Showing 1 of 2 movies")));
+    EXPECT_EQ(view("movies-cards")->model()->index(0, 0).data().toString(), QStringLiteral("Alien"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return filterButton()->textLabel()->text() == u"Filters (1)"; }, 5000));
+    EXPECT_EQ(filterButton()->toolTip(), QStringLiteral("Filtering by match status"));
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return flyout->clearButton()->isEnabled(); }, 5000));
+    flyout->clearButton()->click();
+    ASSERT_TRUE(waitForFilms(2));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return filterButton()->textLabel()->text() == u"Filters"; }, 5000));
+    closeFilterMenu();
+}
+
+TEST_F(MoviesPageTest, FetchMissingOnTheToolbarCountsWhatTheLibraryLacksAndAsks) {
+    settings->setBool(QStringLiteral("use_online_mode"), false);
+    addFilm(QStringLiteral("Heat"));
+    BackgroundMaintenanceScheduler scheduler(*settings, gate, clock);
+    MoviesPageParts parts;
+    parts.fetchMissing = [&](QWidget* parent) -> QWidget* {
+        return createFetchMissingButton(database, *settings,
+                                        FetchMissingServices{*identify, scheduler, nullptr, background.runner()}, parent);
+    };
+    open(std::move(parts));
+    ASSERT_TRUE(waitForFilms(1));
+    auto* fetch = page->findChild<FetchMissingButton*>(QStringLiteral("fetch-missing-button"));
+    ASSERT_NE(fetch, nullptr);
+    EXPECT_TRUE(fetch->isVisible());
+    EXPECT_TRUE(fetch->isEnabled());
+
+    fetch->click();
+    FetchMissingDialog* dialog = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return (dialog = page->window()->findChild<FetchMissingDialog*>()) && dialog->isVisible(); }, 10000));
+    auto* identifyBox = dialog->findChild<QCheckBox*>(QStringLiteral("fetch-missing-identify"));
+    ASSERT_NE(identifyBox, nullptr);
+    EXPECT_TRUE(identifyBox->text().endsWith(QStringLiteral(": 1 (needs online mode)")))
+        << identifyBox->text().toStdString();
+    dialog->reject();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fetch->isEnabled(); }, 5000));
+    // The page goes before the scheduler its button was given.
+    delete page;
+    page = nullptr;
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "app/library/movies/movies_page_state.h"
 
+#include "app/core/count_text.h"
 #include "app/library/movies/file_actions_for_movies.h"
 
 #include <algorithm>
@@ -18,13 +19,13 @@ const QString kGenreLabel = QStringLiteral("genre");
 const QString kGroupByLabel = QStringLiteral("group by");
 
 QString needsDecisionOption(int count) {
-    return QStringLiteral("Needs a match decision (%1)").arg(count);
+    return QStringLiteral("Needs a match decision (%1)").arg(groupDigits(count));
 }
 QString matchedOption(int count) {
-    return QStringLiteral("Matched (%1)").arg(count);
+    return QStringLiteral("Matched (%1)").arg(groupDigits(count));
 }
 QString duplicatesOption(int count) {
-    return QStringLiteral("Duplicates only (%1)").arg(count);
+    return QStringLiteral("Duplicates only (%1)").arg(groupDigits(count));
 }
 
 void appendDistinct(QStringList& list, QSet<QString>& seen, const QString& value) {
@@ -319,7 +320,8 @@ std::vector<MoviesFilterControl> MoviesPageState::filterControls() const {
 }
 
 QString MoviesPageState::statusText() const {
-    return QStringLiteral("Showing %1 of %2 movies").arg(visible_.size()).arg(entries_.size());
+    return QStringLiteral("Showing %1 of %2 movies")
+        .arg(groupDigits(static_cast<qint64>(visible_.size())), groupDigits(static_cast<qint64>(entries_.size())));
 }
 
 std::vector<MovieGenreGroup> groupMoviesByGenre(const std::vector<MovieListEntry>& entries,

@@ -7,6 +7,7 @@
 #include "app/library/ui/add_folder_flows.h"
 #include "app/library/ui/corvanta_settings_page.h"
 #include "app/library/ui/empty_library_view.h"
+#include "app/library/ui/fetch_missing/fetch_missing_button.h"
 #include "app/library/ui/library_questions.h"
 #include "app/library/ui/library_settings_page.h"
 #include "app/library/ui/missing_episodes/missing_episodes_page.h"
@@ -94,10 +95,17 @@ QWidget* makeMoviesPage(ShellContext& shell) {
                                   return gate != nullptr && index && gate->screens().pages.page(*index) != nullptr;
                               },
                               [&shell](const QString& name) { shell.pages().selectPageNamed(name); }};
+    MoviesPageParts movieParts = moviesPageParts(std::move(parts));
+    movieParts.fetchMissing = [&providers, runInBackground](QWidget* parent) -> QWidget* {
+        return createFetchMissingButton(
+            providers.databaseHandle(), providers.settings(),
+            FetchMissingServices{providers.libraryIdentify(), providers.maintenanceScheduler(), nullptr, runInBackground},
+            parent);
+    };
     *page = createMoviesPage(
         MoviesPageServices{providers.databaseHandle(), providers.libraryScanner(), providers.libraryIdentify(),
                            providers.settings(), runInBackground, providers.posterArtLookups(), &providers.gate()},
-        moviesPageParts(std::move(parts)));
+        std::move(movieParts));
     return *page;
 }
 

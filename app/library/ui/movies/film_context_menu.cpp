@@ -84,4 +84,14 @@ void openFilmContextMenu(QWidget* page, const LibraryMovie& movie, const FilmMen
     menu->popup(globalPosition);
 }
 
+void openFilmActionsMenu(QWidget* page, const LibraryMovie& movie, const FilmMenuContext& context,
+                         const QPoint& globalPosition) {
+    if (context.dispatcher == nullptr) return;
+    auto* menu = new QMenu(page);
+    context.dispatcher->addFileActionEntries(menu, movieFileActionTarget(movie, context.displayTitle),
+                                             context.callbacks);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(globalPosition);
+}
+
 }  // namespace vlx

@@ -46,5 +46,8 @@ QMenu* filmContextMenu(QWidget* parent, const LibraryMovie& movie, const FilmMen
 // Shows the menu at a global pointer position; it deletes itself once closed.
 void openFilmContextMenu(QWidget* page, const LibraryMovie& movie, const FilmMenuContext& context,
                          const QPoint& globalPosition);
+// The film's action list alone (the row's More button), shown the same way.
+void openFilmActionsMenu(QWidget* page, const LibraryMovie& movie, const FilmMenuContext& context,
+                         const QPoint& globalPosition);
 
 }  // namespace vlx

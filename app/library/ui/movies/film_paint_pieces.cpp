@@ -172,15 +172,15 @@ FilmIcon filmStatusIconImage(FilmStatusIcon kind) {
 QColor filmStatusIconColour(FilmStatusIcon kind, const AppPalette& palette) {
     switch (kind) {
         case FilmStatusIcon::Attention:
-            return palette.warningTextColor();
+            return palette.contrastWarningColor();
         case FilmStatusIcon::Matched:
-            return palette.successColor();
+            return palette.contrastOkColor();
         case FilmStatusIcon::Unmatched:
-            return palette.errorTextColor();
+            return palette.dangerTextColor();
         case FilmStatusIcon::Unknown:
-            return palette.textMutedColor();
+            return palette.textSecondaryColor();
     }
-    return palette.textMutedColor();
+    return palette.textSecondaryColor();
 }
 
 void paintCheckBox(QPainter& painter, const QRectF& rect, bool checked, const AppPalette& palette) {

@@ -55,7 +55,9 @@ std::vector<AttentionIcon> attentionIcons(const AttentionFlags& flags, const App
 double paintAttentionIcons(QPainter& painter, QPointF topLeft, double side, const AttentionFlags& flags,
                            const AppPalette& palette);
 
-// The icon of a film's identification state and the colour it is drawn in.
+// The icon of a film's identification state and the colour it is drawn in:
+// the status colours green, amber and red of the theme, the secondary text
+// colour for a state that is neither.
 FilmIcon filmStatusIconImage(FilmStatusIcon kind);
 QColor filmStatusIconColour(FilmStatusIcon kind, const AppPalette& palette);
 

@@ -20,6 +20,8 @@
 #include "app/ui_kit/cover_file_image.h"
 #include "app/ui_kit/elided_label.h"
 #include "app/ui_kit/feature_views.h"
+#include "app/ui_kit/search_filter_bar.h"
+#include "app/ui_kit/ui_scope.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -70,11 +72,6 @@ QWidget* defaultDetails(QWidget* parent, const QString& title, std::function<voi
 
 MoviesPage::MoviesPage(MoviesPageServices services, MoviesPageParts parts, QWidget* parent)
     : QWidget(parent), services_(std::move(services)), parts_(std::move(parts)) {
-    handlers_.openMenu = [this](qint64 id, const QPoint& globalPosition) {
-        const MovieListEntry* entry = state_.entryOf(id);
-        if (parts_.contextMenu && entry != nullptr) parts_.contextMenu(this, entry->movie, globalPosition);
-    };
-
     posterLookups_ = services_.posters;
     if (!posterLookups_) {
         posterLookups_ = std::make_shared<PosterArtLookups>(std::make_shared<PosterArtService>(
@@ -197,37 +194,36 @@ void MoviesPage::buildTitleRow(QVBoxLayout* layout) {
 }
 
 void MoviesPage::buildFilterBar(QVBoxLayout* layout) {
-    auto* bar = new QHBoxLayout();
-    search_ = new QLineEdit(this);
-    search_->setPlaceholderText(QStringLiteral("Search movies..."));
-    search_->setClearButtonEnabled(true);
     searchDelay_ = new QTimer(this);
     searchDelay_->setSingleShot(true);
     searchDelay_->setInterval(kSearchDelayMs);
-    connect(search_, &QLineEdit::textChanged, searchDelay_, qOverload<>(&QTimer::start));
     connect(searchDelay_, &QTimer::timeout, this, [this] {
         if (isVisible()) state_.setSearchText(search_->text());
     });
-    bar->addWidget(search_, 1);
-    // The choices go below the search box: seven of them beside it would
-    // squeeze it to nothing in a window of ordinary width.
-    filterChoices_ = new QWidget(this);
-    auto* choices = new QHBoxLayout(filterChoices_);
-    choices->setContentsMargins(0, 0, 0, 0);
 
-    bar->addWidget(new FindPostersButton(services_.identify, services_.settings, QStringLiteral("movies"), this));
-    bar->addWidget(unavailableButton(QStringLiteral("Fetch missing"),
-                                     QStringLiteral("See what the library still lacks (descriptions, matches, file "
-                                                    "details) and fetch it now instead of waiting for the schedule."),
-                                     QStringLiteral("fetch-missing-button")));
-    bar->addWidget(unavailableButton(QStringLiteral("Apply metadata"),
-                                     QStringLiteral("Write titles and details into the files of the films"),
-                                     QStringLiteral("apply-metadata-button")));
-    layout->addLayout(bar);
-    auto* choicesRow = new QHBoxLayout();
-    choicesRow->addWidget(filterChoices_);
-    choicesRow->addStretch(1);
-    layout->addLayout(choicesRow);
+    SearchFilterBar::Config config;
+    config.hint = QStringLiteral("Search movies...");
+    config.onSearchChanged = [this](const QString&) { searchDelay_->start(); };
+    config.filters = [this] { return filterFields(); };
+    config.filterButtonKey = QStringLiteral("movies-filter-menu");
+    config.actions = {new FindPostersButton(services_.identify, services_.settings, QStringLiteral("movies"), this)};
+    if (parts_.fetchMissing) config.actions.append(parts_.fetchMissing(this));
+    config.actions.append(unavailableButton(QStringLiteral("Apply metadata"),
+                                            QStringLiteral("Write titles and details into the files of the films"),
+                                            QStringLiteral("apply-metadata-button")));
+    filterBar_ = new SearchFilterBar(std::move(config), this);
+    search_ = filterBar_->searchBox();
+    layout->addWidget(filterBar_);
+}
+
+QList<FilterField> MoviesPage::filterFields() {
+    QList<FilterField> fields;
+    for (const MoviesFilterControl& control : state_.filterControls()) {
+        fields.append({control.label, control.value, control.options,
+                       [this, label = control.label](const QString& value) { state_.chooseFilter(label, value); },
+                       control.neutral});
+    }
+    return fields;
 }
 
 void MoviesPage::buildStatusRow(QVBoxLayout* layout) {
@@ -253,6 +249,7 @@ void MoviesPage::buildStatusRow(QVBoxLayout* layout) {
                              MovieViewMode::list);
     cardsButton_ = viewButton(QStringLiteral("Cards"), QStringLiteral("View as cards (compact)"),
                               MovieViewMode::cards);
+    new RestyleHook(this, [this] { styleViewButtons(); });
     layout->addLayout(row);
 }
 
@@ -273,7 +270,7 @@ QListView* MoviesPage::filmView(bool cards, const QString& key) {
         connect(delegate, &FilmRowDelegate::selectionToggled, this, toggle);
         connect(delegate, &FilmRowDelegate::genreFoldRequested, this,
                 [this](const QString& genre) { state_.toggleGenreCollapsed(genre); });
-        if (parts_.rowActions) parts_.rowActions(*delegate, handlers_);
+        if (parts_.rowActions) parts_.rowActions(*delegate);
     }
     view->setObjectName(key);
     view->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -318,32 +315,10 @@ void MoviesPage::refreshScan() {
 }
 
 void MoviesPage::refreshFilters() {
-    // Choosing defers its state change (see below), so no control being
-    // rebuilt here is inside its own signal.
-    QLayout* row = filterChoices_->layout();
-    while (QLayoutItem* item = row->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
-    for (const MoviesFilterControl& control : state_.filterControls()) {
-        auto* choice = new QWidget(filterChoices_);
-        choice->setObjectName(QStringLiteral("movies-filter-") + control.label);
-        auto* layout = new QHBoxLayout(choice);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(toneLabel(control.label, 12, TextTone::Muted, 400, choice, false));
-        std::vector<std::pair<QString, QString>> options;
-        for (const QString& option : control.options) options.emplace_back(option, option);
-        AppComboBox* box = comboBox(
-            control.value, comboOptions(options),
-            [this, label = control.label](const QString& value) {
-                // The controls are rebuilt by the change: let this one finish its signal first.
-                QTimer::singleShot(0, this, [this, label, value] { state_.chooseFilter(label, value); });
-            },
-            VlxComboWidth::Standard);
-        box->setParent(choice);
-        layout->addWidget(box);
-        row->addWidget(choice);
-        choice->show();
+    filterBar_->refreshFilters();
+    // An open menu shows what the film list offers now.
+    if (FilterMenuButton* button = filterBar_->filterButton(); button != nullptr && button->flyout() != nullptr) {
+        button->flyout()->refresh();
     }
 }
 
@@ -359,6 +334,18 @@ void MoviesPage::refreshStatus() {
     rightClickHint_->setVisible(list);
     listButton_->setChecked(list);
     cardsButton_->setChecked(!list);
+    styleViewButtons();
+}
+
+void MoviesPage::styleViewButtons() {
+    // The active view's button is drawn in the accent colour.
+    const AppPalette palette = paletteOf(this);
+    for (QToolButton* button : {listButton_, cardsButton_}) {
+        QPalette colours = button->palette();
+        colours.setColor(QPalette::ButtonText,
+                         button->isChecked() ? palette.accentColor() : palette.textSecondaryColor());
+        button->setPalette(colours);
+    }
 }
 
 void MoviesPage::refreshContent() {

@@ -3,6 +3,7 @@
 #include "app/library/movies/movies_page_state.h"
 #include "app/library/off_ui_thread_calls.h"
 #include "app/library/ui/movies/movies_list_model.h"
+#include "app/ui_kit/filter_menu.h"
 
 #include <QPoint>
 #include <QWidget>
@@ -33,27 +34,24 @@ class MoviesRowsModel;
 class PageScanRun;
 class PosterArtLookups;
 class ProgressRing;
+class SearchFilterBar;
 class SettingsStore;
 
-// What the page's parts may ask of it.
-struct MoviesPageHandlers {
-    // The film's menu (the page's context menu) at a global position.
-    std::function<void(qint64 id, const QPoint& globalPosition)> openMenu;
-};
-
 // The parts of the page that other areas draw. Every one may be left empty:
-// then the row buttons ask for nothing, no selection bar or context menu
-// shows, and the details show the title with "Back to Movies". The films are
+// then the row buttons ask for nothing, no selection bar, context menu or
+// "Fetch missing" shows, and the details show the title with "Back to Movies". The films are
 // always drawn by the film views (FilmCardGrid, FilmRowDelegate,
 // FilmGenreSections), whose open, select and fold clicks the page handles.
 struct MoviesPageParts {
     // Carries out the row buttons' actions (and says which this build lacks).
-    std::function<void(FilmRowDelegate& rows, const MoviesPageHandlers& handlers)> rowActions;
+    std::function<void(FilmRowDelegate& rows)> rowActions;
     std::function<QWidget*(QWidget* parent, MoviesPageState& state)> selectionBar;
     std::function<QWidget*(QWidget* parent, const LibraryMovie& movie, std::function<void()> back)> details;
     std::function<void(QWidget* page, const LibraryMovie& movie, const QPoint& globalPosition)> contextMenu;
     // Opens the "Keyboard shortcuts" dialog at "Corvanta — Movies".
     std::function<void(QWidget* page)> showShortcuts;
+    // The toolbar's "Fetch missing" button.
+    std::function<QWidget*(QWidget* parent)> fetchMissing;
 };
 
 // What the page uses of the application's services.
@@ -97,13 +95,15 @@ private:
     QListView* filmView(bool cards, const QString& key);
     void refreshScan();
     void refreshFilters();
+    // The page's filters as the filter menu offers them.
+    QList<FilterField> filterFields();
     void refreshStatus();
+    void styleViewButtons();
     void refreshContent();
     void showContextMenu(QListView* view, const QPoint& position);
 
     MoviesPageServices services_;
     MoviesPageParts parts_;
-    MoviesPageHandlers handlers_;
     MoviesPageState state_;
     std::shared_ptr<PosterArtLookups> posterLookups_;
     // Posters are decoded here, never on the UI thread.
@@ -118,7 +118,7 @@ private:
     QLabel* scanStatus_ = nullptr;
     QLineEdit* search_ = nullptr;
     QTimer* searchDelay_ = nullptr;
-    QWidget* filterChoices_ = nullptr;
+    SearchFilterBar* filterBar_ = nullptr;
     QLabel* statusText_ = nullptr;
     QLabel* rightClickHint_ = nullptr;
     QToolButton* listButton_ = nullptr;

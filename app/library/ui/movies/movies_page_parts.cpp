@@ -11,8 +11,10 @@
 #include "app/library/ui/movies/film_context_menu.h"
 #include "app/library/ui/movies/film_details_page.h"
 #include "app/library/ui/movies/film_row_delegate.h"
+#include "app/library/ui/movies/films_to_tv_mover.h"
 #include "app/library/ui/movies/playlist_picker.h"
 #include "app/library/ui/selection_bar.h"
+#include "app/ui_kit/keyboard_shortcuts_dialog.h"
 
 #include <QPointer>
 
@@ -39,16 +41,27 @@ QString displayTitleOn(const MoviesPage& page, const LibraryMovie& movie) {
     return entry != nullptr ? entry->displayTitle : movieDisplayTitle(movie);
 }
 
-// The action dispatcher and the playlist adder of one page: made with its
-// first part that needs them, children of the page so that they go with it.
+// The page's shortcuts as the keyboard reference lists them.
+KeyboardShortcutSection moviesShortcuts() {
+    return {QStringLiteral("Corvanta — Movies"),
+            {{QStringLiteral("Focus search box"), QStringLiteral("Ctrl+F")},
+             {QStringLiteral("Select every movie the filters show"), QStringLiteral("Ctrl+A")},
+             {QStringLiteral("Show keyboard shortcuts"), QStringLiteral("?")}}};
+}
+
+// The action dispatcher, the playlist adder and the mover to TV of one page:
+// made with its first part that needs them, children of the page so that
+// they go with it.
 struct PageTools {
     FileActionDispatcher* dispatcher = nullptr;
     PlaylistAdder* playlists = nullptr;
+    FilmsToTvMover* toTv = nullptr;
 };
 
 PageTools toolsOf(MoviesPage& page, const MoviesPartsServices& services) {
     PageTools tools{page.findChild<FileActionDispatcher*>(QString(), Qt::FindDirectChildrenOnly),
-                    page.findChild<PlaylistAdder*>(QString(), Qt::FindDirectChildrenOnly)};
+                    page.findChild<PlaylistAdder*>(QString(), Qt::FindDirectChildrenOnly),
+                    page.findChild<FilmsToTvMover*>(QString(), Qt::FindDirectChildrenOnly)};
     if (tools.dispatcher == nullptr) {
         tools.dispatcher = new FileActionDispatcher(
             &page, FileActionEnvironment{services.runInBackground, nullptr, services.hasPage, services.openPage});
@@ -56,7 +69,28 @@ PageTools toolsOf(MoviesPage& page, const MoviesPartsServices& services) {
     if (tools.playlists == nullptr) {
         tools.playlists = new PlaylistAdder(&page, services.database, services.runInBackground, services.clock);
     }
+    if (tools.toTv == nullptr) {
+        tools.toTv = new FilmsToTvMover(&page, services.database, services.runInBackground, services.clock);
+    }
     return tools;
+}
+
+// What the film's menus can do on this page.
+FilmMenuContext menuContextOn(MoviesPage& page, const LibraryMovie& movie, const MoviesPartsServices& services) {
+    const PageTools tools = toolsOf(page, services);
+    FilmMenuContext context;
+    context.displayTitle = displayTitleOn(page, movie);
+    context.duplicateCopies = page.state().duplicates().value(movie.filePath);
+    context.dispatcher = tools.dispatcher;
+    context.callbacks = filmFileActionCallbacks(movie, context.displayTitle, tools.playlists);
+    QPointer<FilmsToTvMover> toTv(tools.toTv);
+    context.onThisIsTvEpisode = [toTv, movie, title = context.displayTitle] {
+        if (toTv) toTv->moveFilm(movie, title);
+    };
+    context.onReclassifyShowAsTv = [toTv, movie] {
+        if (toTv) toTv->moveShowOf(movie);
+    };
+    return context;
 }
 
 SelectionBarConfig selectionBarConfig(MoviesPageState& state, std::function<void()> addToPlaylist) {
@@ -74,6 +108,7 @@ SelectionBarConfig selectionBarConfig(MoviesPageState& state, std::function<void
         if (held) held->clearSelection();
     };
     config.selectAllEnabled = !state.visible().empty();
+    config.selectAllTooltip = QStringLiteral("Select every movie the filters show (Ctrl+A)");
     config.selectedCount = static_cast<int>(state.selection().size());
     config.actions = movieBulkBarActions(moviesBulkActions(config.selectedCount, true),
                                          [addToPlaylist = std::move(addToPlaylist)](MovieBulkAction action) {
@@ -104,13 +139,16 @@ MoviesPageParts moviesPageParts(MoviesPartsServices services) {
     auto shared = std::make_shared<MoviesPartsServices>(std::move(services));
     MoviesPageParts parts;
 
-    parts.rowActions = [shared](FilmRowDelegate& rows, const MoviesPageHandlers& handlers) {
+    parts.rowActions = [shared](FilmRowDelegate& rows) {
         // Fixing a match and removing films belong to parts of the application not in this build.
         rows.setButtonUnavailable(FilmRowButton::FixMatch, notInThisBuildReason());
         rows.setButtonUnavailable(FilmRowButton::RemoveOrDelete, notInThisBuildReason());
         QObject::connect(&rows, &FilmRowDelegate::actionsMenuRequested, &rows,
-                         [openMenu = handlers.openMenu](const QModelIndex& index, const QPoint& at) {
-                             if (const auto movie = movieAt(index)) openMenu(movie->id, at);
+                         [rows = &rows, shared](const QModelIndex& index, const QPoint& at) {
+                             MoviesPage* page = pageOf(rows);
+                             const auto movie = movieAt(index);
+                             if (page == nullptr || !movie) return;
+                             openFilmActionsMenu(page, *movie, menuContextOn(*page, *movie, *shared), at);
                          });
         QObject::connect(&rows, &FilmRowDelegate::addToPlaylistRequested, &rows,
                          [rows = &rows, shared](const QModelIndex& index) {
@@ -168,13 +206,11 @@ MoviesPageParts moviesPageParts(MoviesPartsServices services) {
     parts.contextMenu = [shared](QWidget* pageWidget, const LibraryMovie& movie, const QPoint& globalPosition) {
         MoviesPage* page = pageOf(pageWidget);
         if (page == nullptr) return;
-        const PageTools tools = toolsOf(*page, *shared);
-        FilmMenuContext context;
-        context.displayTitle = displayTitleOn(*page, movie);
-        context.duplicateCopies = page->state().duplicates().value(movie.filePath);
-        context.dispatcher = tools.dispatcher;
-        context.callbacks = filmFileActionCallbacks(movie, context.displayTitle, tools.playlists);
-        openFilmContextMenu(page, movie, context, globalPosition);
+        openFilmContextMenu(page, movie, menuContextOn(*page, movie, *shared), globalPosition);
+    };
+    parts.showShortcuts = [](QWidget* page) {
+        const KeyboardShortcutSection movies = moviesShortcuts();
+        showKeyboardShortcuts(page, {movies}, movies.title);
     };
     return parts;
 }

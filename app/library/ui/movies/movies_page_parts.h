@@ -24,9 +24,12 @@ struct MoviesPartsServices {
 
 // The Movies page's parts as this build draws them: the actions of the list
 // rows' buttons, the details page with the file's quick-action bar, the
-// selection bar with the bulk actions and the film's right-click menu. Of the actions, what this build carries out runs ("Open folder",
-// "Add to playlist", "Copy"); the rest are shown disabled with their reason.
-// Each page gets its own action dispatcher and playlist adder.
+// selection bar with the bulk actions, the film's right-click menu and the
+// keyboard reference. Of the actions, what this build carries out runs
+// ("Open folder", "Add to playlist", "Copy", "This is a TV episode",
+// "Reclassify whole show as TV"); the rest are shown disabled with their
+// reason. Each page gets its own action dispatcher, playlist adder and mover
+// to TV.
 MoviesPageParts moviesPageParts(MoviesPartsServices services);
 
 }  // namespace vlx

@@ -1,0 +1,179 @@
+#include "app/library/movies/films_to_episodes.h"
+
+#include "app/db/db_session.h"
+#include "app/db/queries/folder_scope.h"
+#include "app/db/queries/library_file_queries.h"
+#include "app/db/queries/library_finders.h"
+#include "app/db/row_writes.h"
+#include "app/db/tables/table_helpers.h"
+#include "app/db/tables/track_record_audit_log.h"
+#include "app/library/identify/folder_clues.h"
+#include "app/library/identify/media_name_parser.h"
+#include "app/library/identify/path_text.h"
+#include "app/library/identify/show_folders.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QHash>
+
+#include <type_traits>
+
+namespace vlx {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+QString trimmed(const std::optional<QString>& text) {
+    return text ? text->trimmed() : QString();
+}
+
+template <class T>
+Json jsonOf(const std::optional<T>& value) {
+    if (!value) return nullptr;
+    if constexpr (std::is_same_v<T, QString>) {
+        return value->toStdString();
+    } else {
+        return *value;
+    }
+}
+
+// The film as it was, for the audit entry: enough to see what it was matched
+// to and where its row went.
+Json filmRecord(const LibraryMovie& film, qint64 episodeId) {
+    return Json{{"filmId", film.id},
+                {"episodeId", episodeId},
+                {"path", film.filePath.toStdString()},
+                {"title", jsonOf(film.title)},
+                {"year", jsonOf(film.year)},
+                {"tmdbId", jsonOf(film.tmdbId)},
+                {"tvdbId", jsonOf(film.tvdbId)},
+                {"matchStatus", film.matchStatus.toStdString()},
+                {"matchSource", jsonOf(film.matchSource)},
+                {"matchConfidence", jsonOf(film.matchConfidence)}};
+}
+
+}  // namespace
+
+LibraryEpisode episodeFromFilm(const LibraryMovie& film) {
+    LibraryEpisode episode;
+    episode.filePath = film.filePath;
+    episode.displayPath = film.displayPath;
+    episode.fileName = film.fileName;
+    episode.extension = film.extension;
+    episode.resolution = film.resolution;
+    episode.fileSize = film.fileSize;
+    episode.fileHash = film.fileHash;
+    episode.fileIdentity = film.fileIdentity;
+    episode.linkCount = film.linkCount;
+    episode.tracksJson = film.tracksJson;
+    episode.frameRate = film.frameRate;
+    episode.hasSubtitle = film.hasSubtitle;
+    episode.subtitleLanguage = film.subtitleLanguage;
+    episode.subtitlePath = film.subtitlePath;
+    episode.integrityHash = film.integrityHash;
+    episode.integrityStatus = film.integrityStatus;
+    episode.integrityDetail = film.integrityDetail;
+    episode.integrityCheckedAt = film.integrityCheckedAt;
+    episode.fileDataCheckedAt = film.fileDataCheckedAt;
+    episode.videoCodec = film.videoCodec;
+    episode.audioCodec = film.audioCodec;
+    episode.audioChannels = film.audioChannels;
+    episode.isHdr = film.isHdr;
+    episode.hdrFormat = film.hdrFormat;
+    episode.bitrateKbps = film.bitrateKbps;
+    episode.qualityVerdict = film.qualityVerdict;
+    episode.qualityScore = film.qualityScore;
+    episode.addedAt = film.addedAt;
+    episode.fileCreatedAt = film.fileCreatedAt;
+    episode.fileModifiedAt = film.fileModifiedAt;
+    episode.serverSource = film.serverSource;
+    episode.isMissing = film.isMissing;
+    episode.removalDueAt = film.removalDueAt;
+
+    const ParsedContext parsed = parseAs(MediaKind::TV, film.fileName, film.filePath);
+    QString show = trimmed(parsed.showName());
+    if (show.isEmpty()) show = tidyFolderTitle(lastPathSegment(showFolderOfPath(film.filePath))).trimmed();
+    if (!show.isEmpty()) episode.showName = show;
+    episode.season = parsed.season();
+    episode.episode = parsed.episode();
+    if (const QString title = trimmed(parsed.textValue(QStringLiteral("candidateTitle"))); !title.isEmpty()) {
+        episode.episodeTitle = title;
+    }
+    episode.matchSource = QStringLiteral("user");
+    if (show.isEmpty() || !episode.season || !episode.episode) {
+        // As the scan marks an episode it cannot place, so that it waits for a decision.
+        episode.matchStatus = QStringLiteral("Unidentified");
+        episode.matchNotes = show.isEmpty() ? QStringLiteral("Could not parse show name from filename")
+                                            : QStringLiteral("Missing season/episode number");
+    }
+    return episode;
+}
+
+DbResult<std::vector<LibraryMovie>> filmsInFolder(DbSession& session, const QString& folder) {
+    if (folder.trimmed().isEmpty()) return std::vector<LibraryMovie>{};
+    const PathStyle style = pathStyleOf(folder);
+    const QString prefix = folderPrefix(folder, style);
+    const SqlCondition inside = underFolder("file_path", prefix, style);
+    auto rows = selectWhere<LibraryMovies>(session, "WHERE " + inside.sql + " ORDER BY file_path", inside.params);
+    if (!rows) return tl::make_unexpected(rows.error());
+    // The condition decides in SQL; the same prefix test here keeps a row out
+    // that SQL let through by a rule of its own (a LIKE ignoring letter case).
+    const Qt::CaseSensitivity sensitivity = style == PathStyle::Posix ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    std::vector<LibraryMovie> films;
+    for (LibraryMovie& film : *rows) {
+        if (film.filePath.startsWith(prefix, sensitivity) && film.filePath.size() > prefix.size()) {
+            films.push_back(std::move(film));
+        }
+    }
+    return films;
+}
+
+DbResult<FilmsMovedToEpisodes> moveFilmsToEpisodes(DbSession& session, const std::vector<qint64>& ids,
+                                                   const QString& operation, const QString& folder,
+                                                   const QDateTime& now) {
+    return session.transaction([&]() -> DbResult<FilmsMovedToEpisodes> {
+        auto found = libraryMoviesByIds(session, ids);
+        if (!found) return tl::make_unexpected(found.error());
+        QHash<qint64, const LibraryMovie*> byId;
+        for (const LibraryMovie& film : *found) byId.insert(film.id, &film);
+
+        FilmsMovedToEpisodes result;
+        Json records = Json::array();
+        for (const qint64 id : ids) {
+            const LibraryMovie* film = byId.value(id);
+            if (film == nullptr) continue;
+            byId.remove(id);
+            auto existing = libraryEpisodeByPath(session, film->filePath);
+            if (!existing) return tl::make_unexpected(existing.error());
+            qint64 episodeId = 0;
+            if (*existing) {
+                episodeId = (*existing)->id;
+            } else {
+                LibraryEpisode episode = episodeFromFilm(*film);
+                if (auto saved = saveLibraryEpisode(session, episode); !saved) {
+                    return tl::make_unexpected(saved.error());
+                }
+                episodeId = episode.id;
+            }
+            auto deleted = deleteRowsByIds(session, LibraryMovies::definition(), {film->id});
+            if (!deleted) return tl::make_unexpected(deleted.error());
+            records.push_back(filmRecord(*film, episodeId));
+            result.paths.push_back(film->filePath);
+            ++result.moved;
+        }
+        if (result.moved == 0) return result;
+
+        Json details{{"films", records}};
+        if (!folder.isEmpty()) details["folder"] = folder.toStdString();
+        AuditLogEntry entry;
+        entry.timestamp = now;
+        entry.operation = operation;
+        entry.targetPath = folder.isEmpty() ? result.paths.front() : folder;
+        entry.details = QString::fromStdString(details.dump());
+        if (auto saved = saveAuditLogEntry(session, entry); !saved) return tl::make_unexpected(saved.error());
+        return result;
+    });
+}
+
+}  // namespace vlx

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "app/db/db_error.h"
+#include "app/db/tables/library_episodes.h"
+#include "app/db/tables/library_movies.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <vector>
+
+namespace vlx {
+
+class DbSession;
+
+// Moving films of the library to its TV episodes when the user says they are
+// episodes. Only the library rows move: the files stay where they are.
+
+// The episode row of a film's file. Every fact of the file carries over; the
+// show, season, episode and episode title come from reading the name as an
+// episode, the show folder's name standing in when the name gives no show.
+// The film's own ids name a film, not a series, so they stay behind. The
+// user chose the kind, so the row is marked as the user's (match_source
+// "user"): later scans keep it with the episodes.
+LibraryEpisode episodeFromFilm(const LibraryMovie& film);
+
+// The films whose files lie inside `folder` at any depth, in path order. The
+// folder is a bound parameter compared with its separator at the end, so
+// "Show 2" is not inside "Show" and "%" or "_" in a name match only
+// themselves; the rows found are checked against the same prefix again.
+DbResult<std::vector<LibraryMovie>> filmsInFolder(DbSession& session, const QString& folder);
+
+// What the move did: the films moved, and the paths that now have an episode
+// row (in the order of the ids).
+struct FilmsMovedToEpisodes {
+    int moved = 0;
+    std::vector<QString> paths;
+};
+
+// Moves the films with these ids to the episodes in one transaction: each
+// film's episode row is written and its film row deleted; a path that has an
+// episode row already keeps that row and only loses its film row. Ids no
+// longer in the library are skipped. When something moved, the audit entry
+// `operation` records the films as they were (ids, paths, titles and match)
+// with the episode rows they became, and `folder` when it is not empty.
+// Nothing is written when any step fails.
+DbResult<FilmsMovedToEpisodes> moveFilmsToEpisodes(DbSession& session, const std::vector<qint64>& ids,
+                                                   const QString& operation, const QString& folder,
+                                                   const QDateTime& now);
+
+}  // namespace vlx
