@@ -133,4 +133,19 @@ QIcon appIcon(const QString& name) {
     return QIcon(QStringLiteral(":/assets/icons/%1.svg").arg(name));
 }
 
+QString literalAmpersands(const QString& text) {
+    QString escaped = text;
+    return escaped.replace(u'&', QStringLiteral("&&"));
+}
+
+QString shownText(const QString& mnemonicText) {
+    QString shown;
+    shown.reserve(mnemonicText.size());
+    for (qsizetype i = 0; i < mnemonicText.size(); ++i) {
+        if (mnemonicText[i] == u'&' && i + 1 < mnemonicText.size()) ++i;
+        shown += mnemonicText[i];
+    }
+    return shown;
+}
+
 }  // namespace vlx

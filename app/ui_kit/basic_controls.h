@@ -66,4 +66,12 @@ QWidget* helpCard(const QString& title, const QString& text);
 // An icon of the application's own set (":/assets/icons/<name>.svg").
 QIcon appIcon(const QString& name);
 
+// Buttons, menu entries and radio buttons read a single "&" as the mark of a
+// keyboard mnemonic and hide it; labels holding a real "&" ("Shrink &
+// Convert", a show called "Law & Order") go through `literalAmpersands` so
+// that they show as written. `shownText` reads such a text back as the user
+// sees it.
+QString literalAmpersands(const QString& text);
+QString shownText(const QString& mnemonicText);
+
 }  // namespace vlx

@@ -5,6 +5,8 @@
 #include "app/library/ui/movies/film_actions.h"
 #include "tests/library_ui/show_page_fixture.h"
 
+#include "app/ui_kit/basic_controls.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QMenu>
@@ -16,13 +18,13 @@ using namespace Qt::StringLiterals;
 
 QStringList menuLabels(const QMenu* menu) {
     QStringList labels;
-    for (const QAction* action : menu->actions()) labels << (action->isSeparator() ? u"---"_s : action->text());
+    for (const QAction* action : menu->actions()) labels << (action->isSeparator() ? u"---"_s : shownText(action->text()));
     return labels;
 }
 
 QAction* entryNamed(const QMenu* menu, const QString& label) {
     for (QAction* action : menu->actions()) {
-        if (action->text() == label) return action;
+        if (shownText(action->text()) == label) return action;
     }
     return nullptr;
 }

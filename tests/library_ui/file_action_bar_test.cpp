@@ -8,6 +8,8 @@
 #include "tests/library_ui/recording_file_manager.h"
 #include "tests/library_ui/screen_pieces_fixture.h"
 
+#include "app/ui_kit/basic_controls.h"
+
 #include <QAbstractButton>
 #include <QMenu>
 #include <QSignalSpy>
@@ -23,7 +25,7 @@ using namespace Qt::StringLiterals;
 QStringList menuLabels(const QMenu* menu) {
     QStringList labels;
     for (const QAction* action : menu->actions()) {
-        if (!action->isSeparator()) labels << action->text();
+        if (!action->isSeparator()) labels << shownText(action->text());
     }
     return labels;
 }
@@ -82,7 +84,7 @@ TEST_F(FileActionBarTest, MissingFileDisablesWhatNeedsTheFileAndSaysWhy) {
     for (const auto& [action, label] : primaries) {
         QAbstractButton* button = bar->buttonFor(action);
         ASSERT_NE(button, nullptr) << label.toStdString();
-        EXPECT_EQ(button->text(), label);
+        EXPECT_EQ(shownText(button->text()), label);
         EXPECT_EQ(button->toolTip(), label);
         EXPECT_FALSE(button->isEnabled()) << label.toStdString();
     }
@@ -117,7 +119,7 @@ TEST_F(FileActionBarTest, SubtitlesMenuOpensTheManagerPageOnlyWhenTheShellHasIt)
 
     target.subtitlePath = u"/films/Heat.en.srt"_s;
     const QList<QAction*> entries = barFor(target)->subtitlesMenu()->actions();
-    EXPECT_EQ(entries[1]->text(), u"View & align… — Not part of this build yet"_s);
+    EXPECT_EQ(shownText(entries[1]->text()), u"View & align… — Not part of this build yet"_s);
     entries[2]->trigger();
     EXPECT_EQ(opened, QStringList{u"Subtitles"_s});
 }

@@ -9,6 +9,8 @@
 #include "tests/library/qt_printing.h"
 #include "tests/library_ui/screen_pieces_fixture.h"
 
+#include "app/ui_kit/basic_controls.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QListWidget>
@@ -24,13 +26,13 @@ using namespace Qt::StringLiterals;
 QStringList menuLabels(const QMenu* menu) {
     QStringList labels;
     for (const QAction* action : menu->actions())
-        labels << (action->isSeparator() ? QStringLiteral("—") : action->text());
+        labels << (action->isSeparator() ? QStringLiteral("—") : shownText(action->text()));
     return labels;
 }
 
 QAction* entryNamed(const QMenu* menu, const QString& label) {
     for (QAction* action : menu->actions()) {
-        if (action->text() == label) return action;
+        if (shownText(action->text()) == label) return action;
     }
     return nullptr;
 }

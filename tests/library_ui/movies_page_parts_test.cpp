@@ -20,6 +20,8 @@
 #include "tests/library_ui/film_views_fixture.h"
 #include "tests/library_ui/movies_page_fixture.h"
 
+#include "app/ui_kit/basic_controls.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
@@ -226,7 +228,7 @@ TEST_F(MoviesPagePartsTest, TheMoreButtonOfARowListsTheFilmsActionsAlone) {
     QMenu* menu = nullptr;
     ASSERT_TRUE(QTest::qWaitFor([&] { return (menu = shownMenu()) != nullptr; }, 5000));
     QStringList entries;
-    for (QAction* action : menu->actions()) entries << action->text().section(QStringLiteral(" — "), 0, 0);
+    for (QAction* action : menu->actions()) entries << shownText(action->text()).section(QStringLiteral(" — "), 0, 0);
     menu->close();
     EXPECT_EQ(entries, (QStringList{QStringLiteral("Play"), QStringLiteral("Open folder"), QStringLiteral("Rename"),
                                     QStringLiteral("Subtitles"), QStringLiteral("Shrink & Convert"),

@@ -1,3 +1,4 @@
+#include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/choice_controls.h"
 #include "app/ui_kit/colour_dot.h"
 #include "app/ui_kit/elided_label.h"
@@ -22,6 +23,7 @@
 #include <QPixmapCache>
 #include <QStandardItemModel>
 #include <QTest>
+#include <QKeySequence>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -295,5 +297,17 @@ INSTANTIATE_TEST_SUITE_P(
         ShortenCase{"unix_root_kept", QStringLiteral("/srv/") + numbered("dir", 0, 30, "/") + QStringLiteral("/a.mkv"),
                     QStringLiteral("/srv/…/") + numbered("dir", 14, 30, "/") + QStringLiteral("/a.mkv")}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(KitWidgets, LabelsWithAnAmpersandShowItAndGetNoMnemonic) {
+    using namespace Qt::StringLiterals;
+    const QString labels[] = {u"Shrink & Convert"_s, u"Law & Order"_s, u"&"_s, u"AT&&T"_s, u"Plain"_s};
+    for (const QString& label : labels) {
+        QToolButton button;
+        button.setText(vlx::literalAmpersands(label));
+        EXPECT_EQ(vlx::shownText(button.text()), label) << label.toStdString();
+        EXPECT_TRUE(QKeySequence::mnemonic(button.text()).isEmpty()) << label.toStdString();
+    }
+    EXPECT_EQ(vlx::shownText(u"&Open && close"_s), u"Open & close"_s);
+}
 
 }  // namespace

@@ -16,7 +16,7 @@ namespace {
 
 QToolButton* actionButton(const QString& text, const QIcon& icon, QWidget* parent) {
     auto* button = new QToolButton(parent);
-    button->setText(text);
+    button->setText(literalAmpersands(text));
     button->setIcon(icon);
     button->setToolButtonStyle(icon.isNull() ? Qt::ToolButtonTextOnly : Qt::ToolButtonTextBesideIcon);
     return button;
@@ -32,7 +32,7 @@ FileActionBar::FileActionBar(const FileActionTarget& target, FileActionCallbacks
     for (const FileActionSpec& spec : dispatcher.actionsFor(target_, callbacks_)) {
         const QString shown = fileActionLabel(spec);
         if (!isPrimaryFileAction(spec.action)) {
-            QAction* entry = moreMenu->addAction(fileActionIcon(spec.action), shown);
+            QAction* entry = moreMenu->addAction(fileActionIcon(spec.action), literalAmpersands(shown));
             entry->setEnabled(spec.enabled());
             connect(entry, &QAction::triggered, this, [this, action = spec.action] {
                 if (dispatcher_) dispatcher_->run(action, target_, callbacks_);

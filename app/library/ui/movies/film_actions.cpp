@@ -98,7 +98,7 @@ void FileActionDispatcher::runSubtitleEntry(SubtitleMenuEntry entry, const FileA
 
 void FileActionDispatcher::fillSubtitleMenu(QMenu* menu, const FileActionTarget& target) {
     for (const SubtitleMenuItem& item : subtitleItemsFor(target)) {
-        QAction* entry = menu->addAction(subtitleMenuLabel(item));
+        QAction* entry = menu->addAction(literalAmpersands(subtitleMenuLabel(item)));
         entry->setEnabled(item.enabled());
         connect(entry, &QAction::triggered, this,
                 [this, which = item.entry, target] { runSubtitleEntry(which, target); });
@@ -111,11 +111,11 @@ void FileActionDispatcher::addFileActionEntries(QMenu* menu, const FileActionTar
         if (spec.action == FileAction::subtitles) {
             // The submenu opens whatever the reason: its own entries say
             // what can be done.
-            QMenu* submenu = menu->addMenu(fileActionIcon(spec.action), fileActionLabel(spec));
+            QMenu* submenu = menu->addMenu(fileActionIcon(spec.action), literalAmpersands(fileActionLabel(spec)));
             fillSubtitleMenu(submenu, target);
             continue;
         }
-        QAction* entry = menu->addAction(fileActionIcon(spec.action), fileActionLabel(spec));
+        QAction* entry = menu->addAction(fileActionIcon(spec.action), literalAmpersands(fileActionLabel(spec)));
         entry->setEnabled(spec.enabled());
         connect(entry, &QAction::triggered, this,
                 [this, action = spec.action, target, callbacks] { run(action, target, callbacks); });

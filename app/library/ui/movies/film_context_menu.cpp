@@ -3,6 +3,7 @@
 #include "app/library/movies/playlist_entries.h"
 #include "app/library/ui/movies/film_actions.h"
 #include "app/library/ui/movies/playlist_picker.h"
+#include "app/library/ui/menu_entries.h"
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/clipboard_copy.h"
 #include "app/ui_kit/notices.h"
@@ -11,27 +12,6 @@
 #include <QPointer>
 
 namespace vlx {
-
-namespace {
-
-// An entry that runs `action`, or that says why it cannot when there is none.
-// Entries that open something of their own run after the menu has closed, so
-// that what they open stands over the page and not over the menu.
-QAction* entryOrReason(QMenu* menu, const QIcon& icon, const QString& label, std::function<void()> action) {
-    if (!action) {
-        QAction* entry = menu->addAction(icon, labelWithReason(label, notInThisBuildReason()));
-        entry->setEnabled(false);
-        return entry;
-    }
-    QAction* entry = menu->addAction(icon, label);
-    QObject::connect(entry, &QAction::triggered, menu, [menu, action = std::move(action)] {
-        menu->close();
-        action();
-    });
-    return entry;
-}
-
-}  // namespace
 
 FileActionCallbacks filmFileActionCallbacks(const LibraryMovie& movie, const QString& displayTitle,
                                             PlaylistAdder* playlists) {
@@ -52,16 +32,16 @@ QMenu* filmContextMenu(QWidget* parent, const LibraryMovie& movie, const FilmMen
                                                  context.callbacks);
     }
     if (context.duplicateCopies > 0) {
-        entryOrReason(menu, appIcon(QStringLiteral("folder-list")), QStringLiteral("Show in Duplicates"),
+        addMenuEntry(menu, appIcon(QStringLiteral("folder-list")), QStringLiteral("Show in Duplicates"),
                       context.onShowInDuplicates);
     }
     menu->addSeparator();
     if (const auto naming = movieNamingTarget(movie)) {
         std::function<void()> name;
         if (context.onName) name = [onName = context.onName, target = *naming] { onName(target); };
-        entryOrReason(menu, appIcon(QStringLiteral("rename")), QStringLiteral("Name…"), std::move(name));
+        addMenuEntry(menu, appIcon(QStringLiteral("rename")), QStringLiteral("Name…"), std::move(name));
     }
-    entryOrReason(menu, appIcon(QStringLiteral("folder")), QStringLiteral("Organize…"), context.onOrganise);
+    addMenuEntry(menu, appIcon(QStringLiteral("folder")), QStringLiteral("Organize…"), context.onOrganise);
     QMenu* copy = menu->addMenu(QStringLiteral("Copy"));
     QPointer<QWidget> view(parent);
     for (const MovieCopyValue& value : movieCopyValues(movie, context.displayTitle)) {
@@ -70,9 +50,9 @@ QMenu* filmContextMenu(QWidget* parent, const LibraryMovie& movie, const FilmMen
             if (view) copyToClipboardWithNotice(view, value.value, value.noticeLabel);
         });
     }
-    entryOrReason(menu, appIcon(QStringLiteral("tv")), QStringLiteral("This is a TV episode"),
+    addMenuEntry(menu, appIcon(QStringLiteral("tv")), QStringLiteral("This is a TV episode"),
                   context.onThisIsTvEpisode);
-    entryOrReason(menu, appIcon(QStringLiteral("tv")), QStringLiteral("Reclassify whole show as TV"),
+    addMenuEntry(menu, appIcon(QStringLiteral("tv")), QStringLiteral("Reclassify whole show as TV"),
                   context.onReclassifyShowAsTv);
     return menu;
 }

@@ -3,6 +3,7 @@
 #include "app/library/tvshows/episode_file_actions.h"
 #include "app/library/tvshows/episode_text.h"
 #include "app/library/ui/movies/film_actions.h"
+#include "app/library/ui/menu_entries.h"
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/clipboard_copy.h"
 
@@ -11,25 +12,6 @@
 
 namespace vlx {
 
-namespace {
-
-// An entry that closes the menu and then runs `action`, or that says why it
-// cannot when there is none.
-void entryOrReason(QMenu* menu, const QIcon& icon, const QString& label, std::function<void()> action) {
-    if (!action) {
-        QAction* entry = menu->addAction(icon, labelWithReason(label, notInThisBuildReason()));
-        entry->setEnabled(false);
-        return;
-    }
-    QAction* entry = menu->addAction(icon, label);
-    QObject::connect(entry, &QAction::triggered, menu, [menu, action = std::move(action)] {
-        menu->close();
-        action();
-    });
-}
-
-}  // namespace
-
 QMenu* episodeContextMenu(QWidget* parent, const LibraryEpisode& episode, const EpisodeMenuContext& context) {
     auto* menu = new QMenu(parent);
     if (context.dispatcher != nullptr) {
@@ -37,11 +19,11 @@ QMenu* episodeContextMenu(QWidget* parent, const LibraryEpisode& episode, const 
                                                  context.callbacks);
     }
     if (context.duplicateCopies > 0) {
-        entryOrReason(menu, appIcon(QStringLiteral("folder-list")), QStringLiteral("Show in Duplicates"),
+        addMenuEntry(menu, appIcon(QStringLiteral("folder-list")), QStringLiteral("Show in Duplicates"),
                       context.onShowInDuplicates);
     }
     menu->addSeparator();
-    entryOrReason(menu, appIcon(QStringLiteral("tv")), QStringLiteral("Move to another show…"),
+    addMenuEntry(menu, appIcon(QStringLiteral("tv")), QStringLiteral("Move to another show…"),
                   context.onMoveToAnotherShow);
     QMenu* copy = menu->addMenu(QStringLiteral("Copy"));
     QPointer<QWidget> view(parent);

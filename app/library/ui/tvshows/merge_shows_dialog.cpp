@@ -35,7 +35,7 @@ MergeShowsDialog::MergeShowsDialog(const std::vector<ShowToMerge>& shows, QWidge
     auto* entries = new QVBoxLayout(list);
     auto* group = new QButtonGroup(this);
     for (const ShowToMerge& show : shows) {
-        auto* entry = new QRadioButton(show.displayName, list);
+        auto* entry = new QRadioButton(literalAmpersands(show.displayName), list);
         entry->setToolTip(show.displayName);
         group->addButton(entry);
         connect(entry, &QRadioButton::toggled, this, [this, key = show.key](bool on) {
