@@ -1,5 +1,6 @@
 #include "app/library/ui/missing_episodes/missing_episodes_page.h"
 
+#include "app/core/future_delivery.h"
 #include "app/db/library_database.h"
 #include "app/db/streams/watched_query.h"
 #include "app/library/roots/scan_progress_text.h"
@@ -300,8 +301,8 @@ QWidget* MissingEpisodesPage::listedBody(const MissingEpisodeReport& report,
 void MissingEpisodesPage::askForPoster(const QString& seriesKey, qint64 tvdbId) {
     if (!services_.seriesPosterFile || postersAsked_.contains(seriesKey)) return;
     postersAsked_.insert(seriesKey);
-    services_.seriesPosterFile(seriesKey, tvdbId > 0 ? std::optional<qint64>(tvdbId) : std::nullopt)
-        .then(this, [this, seriesKey](const std::optional<QString>& file) {
+    whenFinished(services_.seriesPosterFile(seriesKey, tvdbId > 0 ? std::optional<qint64>(tvdbId) : std::nullopt), this,
+        [this, seriesKey](const std::optional<QString>& file) {
             if (!file) return;
             posterCalls_.run<QImage>(
                 [image = CoverFileImage(*file, kPosterDecodeSide)](std::stop_token) { return image.decode(); },

@@ -1,5 +1,6 @@
 #include "app/library/ui/movies/movies_list_model.h"
 
+#include "app/core/future_delivery.h"
 #include "app/library/movies/movie_roles.h"
 
 namespace vlx {
@@ -71,7 +72,7 @@ QVariant MoviesListModel::poster(const MovieListEntry& entry) const {
     if (loading_.contains(*url) || absent_.contains(*url)) return QImage();
     loading_.insert(*url);
     auto* self = const_cast<MoviesListModel*>(this);
-    loader_(*url).then(self, [self, url = *url](const QImage& image) { self->posterLoaded(url, image); });
+    whenFinished(loader_(*url), self, [self, url = *url](const QImage& image) { self->posterLoaded(url, image); });
     return QImage();
 }
 

@@ -1,5 +1,6 @@
 #include "app/library/ui/movies/movies_page.h"
 
+#include "app/core/future_delivery.h"
 #include "app/db/library_database.h"
 #include "app/db/streams/library_providers.h"
 #include "app/library/identify/library_identify.h"
@@ -85,7 +86,7 @@ MoviesPage::MoviesPage(MoviesPageServices services, MoviesPageParts parts, QWidg
             auto promise = std::make_shared<QPromise<QImage>>();
             promise->start();
             QFuture<QImage> picture = promise->future();
-            (void)posterLookups_->posterFileFor(url).then(this, [this, promise](const std::optional<QString>& file) {
+            whenFinished(posterLookups_->posterFileFor(url), this, [this, promise](const std::optional<QString>& file) {
                 if (!file) {
                     promise->addResult(QImage());
                     promise->finish();

@@ -1,5 +1,6 @@
 #include "app/library/ui/movies/movies_page_parts.h"
 
+#include "app/core/future_delivery.h"
 #include "app/library/metadata/poster_art_lookups.h"
 #include "app/library/movies/file_actions_for_movies.h"
 #include "app/library/movies/film_details_text.h"
@@ -187,7 +188,7 @@ MoviesPageParts moviesPageParts(MoviesPartsServices services) {
         details->showFilm(inputs);
         if (page != nullptr && movie.posterUrl) {
             // The poster file is looked up off the UI thread; the details show it once found.
-            (void)page->posterLookups().posterFileFor(*movie.posterUrl).then(
+            whenFinished(page->posterLookups().posterFileFor(*movie.posterUrl),
                 details, [details, inputs](const std::optional<QString>& file) mutable {
                     if (!file) return;
                     inputs.poster.file = *file;
