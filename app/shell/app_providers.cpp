@@ -26,8 +26,10 @@
 #include "app/library/roots/root_scan_launcher.h"
 #include "app/library/roots/root_watcher.h"
 #include "app/library/roots/scan_exclusions.h"
+#include "app/library/scan/file_enrichment.h"
 #include "app/library/scan/library_rescan.h"
 #include "app/library/scan/library_scanner.h"
+#include "app/library/scan/scan_file_system.h"
 #include "app/safety/telemetry_service.h"
 #include "app/shell/app_controller.h"
 #include "app/shell/application_identification.h"
@@ -57,6 +59,8 @@ AppProviders::~AppProviders() {
     // The scheduler's jobs use the services below it; they stop first.
     scheduler_.reset();
     stopWork_.request_stop();
+    // A file-details run on the background threads has its own stop.
+    if (enrichment_) enrichment_->stop();
     background_->waitForDone();
 }
 
@@ -167,6 +171,15 @@ LibraryScanner& AppProviders::libraryScanner() {
         scanner_->scanner().setKindVerifier(std::make_shared<MetadataKindVerifier>(metadataClient()));
     });
     return scanner_->scanner();
+}
+
+FileEnrichment& AppProviders::fileEnrichment() {
+    std::call_once(enrichmentOnce_, [&] {
+        libraryScanner();
+        enrichment_ = std::make_unique<FileEnrichment>(FileEnrichment::Services{
+            databaseHandle(), scanner_->probe(), localFileSystem(), services_.gate, services_.clock, 0, {}, {}});
+    });
+    return *enrichment_;
 }
 
 ScanExclusions& AppProviders::scanExclusions() {

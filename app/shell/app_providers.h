@@ -25,6 +25,7 @@ class ApplicationMetadataClient;
 class BackgroundMaintenanceScheduler;
 class BackgroundWorkGate;
 class ChildProcesses;
+class FileEnrichment;
 class Clock;
 class LibraryDatabase;
 class LibraryIdentify;
@@ -129,6 +130,9 @@ public:
     // jobs. It belongs to this graph: when the graph goes, its running scans
     // are stopped and waited for before the services they use go.
     LibraryScanner& libraryScanner();
+    // Reads the file details (codec, bitrate, tracks) of library rows with
+    // the scanner's probe; "Fetch missing" starts it.
+    FileEnrichment& fileEnrichment();
     ScanExclusions& scanExclusions();
     RootOperationQueue& rootOperations();
     // Adding, removing and re-kinding library roots (blocking: use a worker).
@@ -202,6 +206,8 @@ private:
     std::unique_ptr<RootOperationQueue> rootOperations_;
     // After the parts its hooks use, before the parts that start its scans.
     std::unique_ptr<ApplicationLibraryScanner> scanner_;
+    // Uses the scanner's probe, so it ends before the scanner.
+    std::unique_ptr<FileEnrichment> enrichment_;
     std::unique_ptr<RootScanLauncher> rootScans_;
     std::unique_ptr<LibraryRootService> roots_;
     std::unique_ptr<LibraryRootWatcher> watcher_;
@@ -215,6 +221,7 @@ private:
     std::once_flag rootsOnce_;
     std::once_flag watcherOnce_;
     std::once_flag scannerOnce_;
+    std::once_flag enrichmentOnce_;
     std::once_flag metadataOnce_;
     std::once_flag postersOnce_;
     std::once_flag tmdbIdsOnce_;

@@ -1,6 +1,8 @@
 #include "app/core/background_work_gate.h"
 #include "app/core/child_processes.h"
+#include "app/db/tables/library_episodes.h"
 #include "app/db/tables/library_roots_ignored_files.h"
+#include "app/library/scan/file_enrichment.h"
 #include "app/library/scan/library_scan_state.h"
 #include "app/library/scan/library_scanner.h"
 #include "app/shell/app_providers.h"
@@ -48,6 +50,31 @@ TEST_F(ProvidersScanTest, ClosingTheServicesStopsAScanThatStillRunsBeforeTheyGo)
         [](vlx::DbSession& session) { return session.queryValue("SELECT COUNT(*) FROM library_episodes"); });
     ASSERT_TRUE(rows && *rows);
     EXPECT_EQ(std::get<qint64>(**rows), 0);
+}
+
+TEST_F(ProvidersScanTest, ClosingTheServicesStopsAFileDetailsRunThatStillRuns) {
+    QTemporaryDir media;
+    const QString file =
+        vlx::test::writeFile(media.path(), QStringLiteral("Shows/Harbour Lights/Season 01/Harbour Lights S01E01.mkv"));
+    vlx::LibraryEpisode episode;
+    episode.filePath = file;
+    episode.fileName = QStringLiteral("Harbour Lights S01E01.mkv");
+    episode.extension = QStringLiteral("mkv");
+    ASSERT_TRUE(vlx::saveLibraryEpisode(*database, episode).has_value());
+    auto providers = std::make_unique<vlx::AppProviders>(
+        vlx::AppProviders::Services{*settings, secrets.get(), gate, children, clock, appData()});
+    providers->bindDatabase(database);
+    // The run waits at the paused gate until it is stopped.
+    gate.setPaused(true);
+    vlx::FileEnrichment& enrichment = providers->fileEnrichment();
+    providers->runInBackground([&enrichment](std::stop_token) { enrichment.enrichFileData(true); });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return enrichment.state().running; }, 10000));
+
+    auto closing = std::async(std::launch::async, [&providers] { providers.reset(); });
+    const bool closedWhilePaused = closing.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
+    gate.setPaused(false);
+    closing.wait();
+    EXPECT_TRUE(closedWhilePaused);
 }
 
 }  // namespace

@@ -33,6 +33,7 @@ public:
     ApplicationLibraryScanner& operator=(const ApplicationLibraryScanner&) = delete;
 
     LibraryScanner& scanner() { return scanner_; }
+    MediaProbe& probe() { return probe_; }
 
 private:
     // Members end in reverse order: the scanner first.

@@ -99,7 +99,7 @@ QWidget* makeMoviesPage(ShellContext& shell) {
     movieParts.fetchMissing = [&providers, runInBackground](QWidget* parent) -> QWidget* {
         return createFetchMissingButton(
             providers.databaseHandle(), providers.settings(),
-            FetchMissingServices{providers.libraryIdentify(), providers.maintenanceScheduler(), nullptr, runInBackground},
+            FetchMissingServices{providers.libraryIdentify(), providers.maintenanceScheduler(), &providers.fileEnrichment(), runInBackground},
             parent);
     };
     *page = createMoviesPage(
@@ -134,7 +134,7 @@ QWidget* makeTvShowsPage(ShellContext& shell) {
     parts.fetchMissingButton = [&providers, runInBackground](QWidget* parent) -> QWidget* {
         return createFetchMissingButton(
             providers.databaseHandle(), providers.settings(),
-            FetchMissingServices{providers.libraryIdentify(), providers.maintenanceScheduler(), nullptr, runInBackground},
+            FetchMissingServices{providers.libraryIdentify(), providers.maintenanceScheduler(), &providers.fileEnrichment(), runInBackground},
             parent);
     };
     parts.mergeShows = [&providers](QWidget* view, std::vector<ShowToMerge> shows, std::function<void()> onMerged) {
