@@ -7,6 +7,7 @@
 #include "app/library/ui/tvshows/tv_shows_list_model.h"
 #include "app/ui_kit/feature_views.h"
 #include "app/ui_kit/filter_menu.h"
+#include "app/ui_kit/keyboard_shortcuts_dialog.h"
 #include "app/ui_kit/search_filter_bar.h"
 #include "tests/library_ui/tv_shows_page_fixture.h"
 
@@ -108,6 +109,24 @@ TEST_F(TvShowsPageTest, CtrlFReachesTheSearchWhichNarrowsTheShowsAfterTheTypingP
     EXPECT_EQ(counts(), QStringLiteral("Showing 2 of 2 shows"));
     ASSERT_TRUE(waitForCounts(QStringLiteral("Showing 1 of 2 shows")));
     EXPECT_EQ(page->shows().keyAt(0), QStringLiteral("Night Ferry"));
+}
+
+TEST_F(TvShowsPageTest, QuestionMarkOpensTheKeyboardReferenceAtTheTvShowsSection) {
+    addEpisode(QStringLiteral("Harbour Lights"), 1, 1);
+    open();
+    ASSERT_TRUE(waitForCounts(QStringLiteral("Showing 1 of 1 shows")));
+    page->setFocus();
+    QTest::keyClick(page, Qt::Key_Question);
+    vlx::KeyboardShortcutsDialog* reference = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return (reference = page->findChild<vlx::KeyboardShortcutsDialog*>()) != nullptr; }, 5000));
+    QStringList titles;
+    for (const vlx::KeyboardShortcutSection& section : reference->sections()) titles << section.title;
+    EXPECT_EQ(titles, (QStringList{QStringLiteral("Corvanta — TV Shows"), QStringLiteral("Corvanta — Movies")}));
+    QStringList tvKeys;
+    for (const vlx::KeyboardShortcut& shortcut : reference->sections().front().shortcuts) tvKeys << shortcut.keys;
+    EXPECT_EQ(tvKeys, (QStringList{QStringLiteral("Ctrl+F"), QStringLiteral("Return"), QStringLiteral("Ctrl+A"),
+                                   QStringLiteral("Escape"), QStringLiteral("?")}));
 }
 
 TEST_F(TvShowsPageTest, TheViewButtonsSwitchBetweenCardsAndDetailedRows) {

@@ -8,6 +8,7 @@
 #include "app/library/movies/movie_roles.h"
 #include "app/library/movies/playlist_entries.h"
 #include "app/library/ui/file_action_bar.h"
+#include "app/library/ui/library_shortcuts.h"
 #include "app/library/ui/movies/film_actions.h"
 #include "app/library/ui/movies/film_context_menu.h"
 #include "app/library/ui/movies/film_details_page.h"
@@ -43,13 +44,6 @@ QString displayTitleOn(const MoviesPage& page, const LibraryMovie& movie) {
 }
 
 // The page's shortcuts as the keyboard reference lists them.
-KeyboardShortcutSection moviesShortcuts() {
-    return {QStringLiteral("Corvanta — Movies"),
-            {{QStringLiteral("Focus search box"), QStringLiteral("Ctrl+F")},
-             {QStringLiteral("Select every movie the filters show"), QStringLiteral("Ctrl+A")},
-             {QStringLiteral("Show keyboard shortcuts"), QStringLiteral("?")}}};
-}
-
 // The action dispatcher, the playlist adder and the mover to TV of one page:
 // made with its first part that needs them, children of the page so that
 // they go with it.
@@ -210,8 +204,7 @@ MoviesPageParts moviesPageParts(MoviesPartsServices services) {
         openFilmContextMenu(page, movie, menuContextOn(*page, movie, *shared), globalPosition);
     };
     parts.showShortcuts = [](QWidget* page) {
-        const KeyboardShortcutSection movies = moviesShortcuts();
-        showKeyboardShortcuts(page, {movies}, movies.title);
+        showKeyboardShortcuts(page, libraryShortcutSections(), kMoviesShortcutsTitle);
     };
     return parts;
 }

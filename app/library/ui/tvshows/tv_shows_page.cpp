@@ -15,6 +15,7 @@
 #include "app/library/ui/card_grid.h"
 #include "app/library/ui/find_posters_button.h"
 #include "app/library/ui/library_notices.h"
+#include "app/library/ui/library_shortcuts.h"
 #include "app/library/ui/movies/poster_thumbnail.h"
 #include "app/library/ui/selection_bar.h"
 #include "app/library/ui/tvshows/show_card_delegate.h"
@@ -130,6 +131,10 @@ TvShowsPage::TvShowsPage(TvShowsPageServices services, TvShowsPageParts parts, Q
     find->setContext(Qt::WidgetWithChildrenShortcut);
     connect(find, &QShortcut::activated, this,
             [this] { filterBar_->searchBox()->setFocus(Qt::ShortcutFocusReason); });
+    auto* help = new QShortcut(QKeySequence(Qt::Key_Question), this);
+    help->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(help, &QShortcut::activated, this,
+            [this] { showKeyboardShortcuts(this, libraryShortcutSections(), kTvShowsShortcutsTitle); });
     // The show page of the parts has its own Escape (it asks about the
     // selection first); two would cancel each other out.
     if (!parts_.openViews) {
