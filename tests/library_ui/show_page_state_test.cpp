@@ -45,6 +45,32 @@ TEST_F(ShowPageStateTest, SeasonsStartFoldedAndAHeaderClickOpensItsSeason) {
     EXPECT_EQ(rowTexts().at(1), u"Season 2"_s) << "a click folds an open season";
 }
 
+TEST_F(ShowPageStateTest, TheKeyboardOpensASeasonAndAnEpisodeAndEscapeComesBackFromTheDetails) {
+    putEpisode(u"Lost"_s, 1, 1);
+    putEpisode(u"Lost"_s, 2, 1);
+    state.setSeasonsStartCollapsed(true);
+    deliverEpisodes();
+    openShow(u"Lost"_s);
+    parts.showPage->setFocus();
+    QListView* list = parts.showPage->episodeList();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->hasFocus(); }, 5000)) << "the episodes take the keyboard";
+    EXPECT_EQ(list->currentIndex().row(), 0);
+    QTest::keyClick(list, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(state.selectedEpisodePaths().size(), 2) << "Ctrl+A still selects the episodes listed";
+    QTest::keyClick(list, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_TRUE(state.selectedEpisodePaths().isEmpty());
+
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_EQ(rowTexts(), (QStringList{u"Season 1"_s, u"S01E01 — Lost.S01E01.mkv"_s, u"Season 2"_s}));
+    EXPECT_EQ(list->currentIndex().row(), 0) << "the keyboard stays on the opened season";
+    QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_Return);
+    ASSERT_EQ(state.currentView(), TvPageView::details);
+    parts.details->setFocus();
+    QTest::keyClick(parts.details, Qt::Key_Escape);
+    EXPECT_EQ(state.currentView(), TvPageView::showPage);
+}
+
 TEST_F(ShowPageStateTest, AnEpisodeRowShowsItsTextsBadgesAndMatchStateFromTheEpisode) {
     LibraryEpisode episode = putEpisode(u"Lost"_s, 1, 1, u"Pilot"_s);
     episode.matchStatus = u"Unmatched"_s;

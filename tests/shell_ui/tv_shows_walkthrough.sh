@@ -2,10 +2,11 @@
 # Starts the real program on an empty application-data folder under a private
 # X server, goes through first-run setup as a new user, adds a folder of two
 # generated shows through "Library roots", goes with the keyboard to "TV
-# Shows", opens the first show's page and comes back to the list. Passes when
+# Shows", opens the first show's page and an episode's details and comes
+# back to the list. Passes when
 # the page shows the two shows that the folder's first scan found, and the
 # show page opens and closes. Takes a screenshot at each step when given a
-# file name ($2): <name>-1-list.xwd, -2-show.xwd, -3-back.xwd.
+# file name ($2): <name>-1-list.xwd, -2-show.xwd, -3-details.xwd, -4-back.xwd.
 set -euo pipefail
 
 program="$1"
@@ -46,13 +47,25 @@ screenshot 1-list
 # The first card ("Harbour Lights", by name) has the keyboard: Return opens it.
 press Return
 await_log "TvShowsPage: shows the page of \"Harbour Lights\"" 20
+await_log "ShowPage: \"tv-episodes\" has the keyboard" 20
 sleep 1
 screenshot 2-show
 
+# Seasons start folded: Return opens the first season, Down goes to its
+# first episode and Return shows that episode's details.
+press Return
+press Down
+press Return
+await_log "TvShowsPage: shows the details of an episode" 20
+sleep 1
+screenshot 3-details
+
+press Escape
+await_log "TvShowsPage: shows the page of \"Harbour Lights\"" 20
 press Escape
 await_log "TvShowsPage: shows the list" 20
 await_log "TvShowsPage: \"tv-shows-cards\" has the keyboard" 20
 sleep 1
-screenshot 3-back
+screenshot 4-back
 kill -0 "$app_pid" 2>/dev/null || fail "the program ended during the walkthrough"
-echo "walkthrough: the TV Shows page lists the 2 scanned shows and opens and closes a show's page"
+echo "walkthrough: the TV Shows page lists the 2 scanned shows, opens a show's page and an episode's details, and comes back"

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -49,6 +50,9 @@ ItemDetailsView::ItemDetailsView(QIcon posterPlaceholder, OffUiThreadCalls::Runn
 
     back_ = secondaryButton(QString(), content);
     connect(back_, &QPushButton::clicked, this, &ItemDetailsView::backRequested);
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(escape, &QShortcut::activated, this, &ItemDetailsView::backRequested);
     auto* backRow = new QHBoxLayout;
     backRow->addWidget(back_);
     backRow->addStretch(1);

@@ -15,6 +15,8 @@
 #include "app/ui_kit/ui_scope.h"
 
 #include <QCheckBox>
+#include <QDebug>
+#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListView>
@@ -190,7 +192,9 @@ void ShowPage::showContent(ShowPageContent content) {
 
     // The list keeps its place across updates of the same show.
     const int scroll = list_->verticalScrollBar()->value();
+    const int current = otherShow ? 0 : list_->currentIndex().row();
     model_->setRows(content_.rows, content_.selectedPaths);
+    if (current >= 0 && current < model_->rowCount()) list_->setCurrentIndex(model_->index(current, 0));
     list_->verticalScrollBar()->setValue(otherShow ? 0 : scroll);
     if (otherShow) setFocus();
 }
@@ -289,6 +293,15 @@ void ShowPage::connectRows() {
         if (const auto episode = episodeAt(index)) Q_EMIT episodeSelectionToggled(episode->filePath);
     });
     connect(delegate_, &EpisodeRowDelegate::seasonFoldRequested, this, &ShowPage::seasonFoldToggled);
+    // Return on a row does what a click does: a season header folds or
+    // opens, an episode shows its details.
+    connect(list_, &QListView::activated, this, [this](const QModelIndex& index) {
+        if (index.data(episode_roles::IsSeasonHeader).toBool()) {
+            Q_EMIT seasonFoldToggled(index.data(episode_roles::Season).toInt());
+        } else if (const auto episode = episodeAt(index)) {
+            Q_EMIT episodeOpened(episode->id);
+        }
+    });
     connect(delegate_, &EpisodeRowDelegate::copyPathRequested, this, [this](const QModelIndex& index) {
         const auto face = index.data(episode_roles::Face).value<EpisodeRowFace>();
         copyToClipboardWithNotice(this, face.path, QStringLiteral("path"));
@@ -356,6 +369,15 @@ void ShowPage::removeShow() {
 
 void ShowPage::removeEpisode(const LibraryEpisode& episode) {
     remover_->removeEpisodes({episode}, std::nullopt, {});
+}
+
+void ShowPage::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    // The episodes take the keyboard: the arrows move along them and Return
+    // does what a click does.
+    if (!list_->currentIndex().isValid() && model_->rowCount() > 0) list_->setCurrentIndex(model_->index(0, 0));
+    list_->setFocus(event->reason());
+    qInfo().noquote() << QStringLiteral("ShowPage: \"%1\" has the keyboard").arg(list_->objectName());
 }
 
 }  // namespace vlx

@@ -125,6 +125,9 @@ Q_SIGNALS:
     // The "Keep the selection?" question is shown (for the page's tests).
     void keepSelectionAsked(RootQuestionDialog* question);
 
+protected:
+    void focusInEvent(QFocusEvent* event) override;
+
 private:
     void buildTopBar(QHBoxLayout* bar);
     void refreshActions();
