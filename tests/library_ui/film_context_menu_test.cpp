@@ -126,7 +126,7 @@ TEST_F(FilmContextMenuTest, AddToPlaylistFromTheMenuAppendsTheFilmToThePickedPla
     ASSERT_TRUE(savePlaylist(*database(), sunday).has_value());
     auto* playlists = new PlaylistAdder(page, database(), background.runner(), clock);
     QSignalSpy pickers(playlists, &PlaylistAdder::pickerShown);
-    context.callbacks = filmFileActionCallbacks(movie, context.displayTitle, playlists);
+    context.callbacks = filmFileActionCallbacks(movie, context.displayTitle, playlists, nullptr);
 
     entryNamed(filmContextMenu(page, movie, context), u"Add to playlist"_s)->trigger();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !pickers.isEmpty(); }, 10000));

@@ -1,13 +1,16 @@
 // The Movies page with the parts this build draws, over a real library shown
 // offscreen: cards painted by the card delegate, the check box and the
-// selection bar, adding the selection to a real playlist, the film's menu,
-// the details page with its action bar, and the status line in the log.
+// selection bar, adding the selection to a real playlist, removing films from
+// the library, the film's menu, the details page with its action bar, and the
+// status line in the log.
 #include "app/library/ui/movies/movies_page_parts.h"
 #include "app/db/queries/feature_queries.h"
 #include "app/db/queries/library_finders.h"
 #include "app/db/tables/playlists.h"
 #include "app/library/identify/library_identify.h"
 #include "app/library/movies/movie_roles.h"
+#include "app/library/roots/library_removal.h"
+#include "app/library/roots/scan_exclusions.h"
 #include "app/library/ui/file_action_bar.h"
 #include "app/library/ui/movies/film_card_delegate.h"
 #include "app/library/ui/movies/film_card_grid.h"
@@ -53,8 +56,21 @@ void keepLoggedLine(QtMsgType, const QMessageLogContext&, const QString& message
 class MoviesPagePartsTest : public MoviesPageFixture {
 protected:
     void open() {
-        openWith(moviesPageParts(
-            MoviesPartsServices{database, background.runner(), clock, [](const QString&) { return false; }, {}}));
+        exclusions = std::make_unique<ScanExclusions>(*settings, clock);
+        openWith(moviesPageParts(MoviesPartsServices{database,
+                                                     background.runner(),
+                                                     clock,
+                                                     [](const QString&) { return false; },
+                                                     {},
+                                                     std::make_shared<LibraryRemoval>(database, *exclusions, clock)}));
+    }
+    QStringList storedFilmPaths() const {
+        const auto movies = database->run([](DbSession& session) { return allLibraryMovies(session); });
+        EXPECT_TRUE(movies.has_value());
+        QStringList paths;
+        for (const LibraryMovie& movie : movies.value_or(std::vector<LibraryMovie>{})) paths << movie.filePath;
+        paths.sort();
+        return paths;
     }
     Playlist savedPlaylist(const QString& name) {
         Playlist playlist;
@@ -120,6 +136,8 @@ protected:
         }
         return nullptr;
     }
+
+    std::unique_ptr<ScanExclusions> exclusions;
 };
 
 TEST_F(MoviesPagePartsTest, CardsArePaintedByTheCardDelegateAndTheirCheckBoxSelects) {
@@ -157,7 +175,8 @@ TEST_F(MoviesPagePartsTest, SelectionBarAddsTheSelectionToAPlaylistAndLetsItGo) 
     QStringList labels;
     for (QAbstractButton* button : selectionBar()->actionButtons()) {
         labels << button->text();
-        EXPECT_EQ(button->isEnabled(), button->text() == QStringLiteral("Add to playlist"))
+        EXPECT_EQ(button->isEnabled(), button->text() == QStringLiteral("Add to playlist") ||
+                                           button->text() == QStringLiteral("Remove or delete…"))
             << button->text().toStdString();
     }
     EXPECT_EQ(labels, (QStringList{QStringLiteral("Send to Switching Yard"), QStringLiteral("Add to playlist"),
@@ -173,7 +192,7 @@ TEST_F(MoviesPagePartsTest, SelectionBarAddsTheSelectionToAPlaylistAndLetsItGo) 
     EXPECT_EQ(storedItems(sunday.id), QStringLiteral(R"([{"type":"movie","id":%1,"title":"Heat"}])").arg(heat.id));
 }
 
-TEST_F(MoviesPagePartsTest, ListRowsAddTheirFilmToAPlaylistAndDimWhatThisBuildCannotDo) {
+TEST_F(MoviesPagePartsTest, ListRowsAddTheirFilmToAPlaylistAndAskBeforeRemovingIt) {
     const Playlist sunday = savedPlaylist(QStringLiteral("Sunday"));
     const LibraryMovie heat = addFilm(QStringLiteral("Heat"));
     open();
@@ -195,7 +214,13 @@ TEST_F(MoviesPagePartsTest, ListRowsAddTheirFilmToAPlaylistAndDimWhatThisBuildCa
         return QPoint(-1, -1);
     };
 
+    // Removing asks first; a cancel keeps the film.
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, button(FilmRowButton::RemoveOrDelete));
+    RootQuestionDialog* question = waitForQuestion();
+    ASSERT_NE(question, nullptr);
+    EXPECT_EQ(question->primaryButton()->text(), QStringLiteral("Remove from library"));
+    question->cancelButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->findChild<RootQuestionDialog*>() == nullptr; }, 5000));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, button(FilmRowButton::AddToPlaylist));
     PlaylistPickerDialog* picker = nullptr;
     ASSERT_TRUE(QTest::qWaitFor([&] { return (picker = page->findChild<PlaylistPickerDialog*>()) != nullptr; }, 10000));
@@ -203,6 +228,7 @@ TEST_F(MoviesPagePartsTest, ListRowsAddTheirFilmToAPlaylistAndDimWhatThisBuildCa
     QTest::mouseClick(choices->viewport(), Qt::LeftButton, {}, choices->visualItemRect(choices->item(0)).center());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !storedItems(sunday.id).contains(QStringLiteral("[]")); }, 10000));
     EXPECT_EQ(storedItems(sunday.id), QStringLiteral(R"([{"type":"movie","id":%1,"title":"Heat"}])").arg(heat.id));
+    EXPECT_EQ(storedFilmPaths(), QStringList{heat.filePath});
     // Neither button opened the film.
     EXPECT_EQ(page->findChild<FilmDetailsPage*>(), nullptr);
 }
@@ -276,6 +302,63 @@ TEST_F(MoviesPagePartsTest, DetailsPageShowsTheFilmWithItsActionBarAndGoesBack) 
 
     details->backButton()->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return cards()->isVisible(); }, 5000));
+}
+
+TEST_F(MoviesPagePartsTest, RemovingTheOpenFilmClosesItsDetailsAndKeepsItsFile) {
+    const LibraryMovie heat = addFilm(QStringLiteral("Heat"));
+    const LibraryMovie alien = addFilm(QStringLiteral("Alien"));
+    open();
+    ASSERT_TRUE(waitForFilms(2));
+    page->state().openMovie(heat.id);
+    FilmDetailsPage* details = nullptr;
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return (details = page->findChild<FilmDetailsPage*>()) && details->isVisible(); }, 5000));
+    auto* bar = details->findChild<FileActionBar*>();
+    ASSERT_NE(bar, nullptr);
+    QAction* remove = nullptr;
+    for (QAction* entry : bar->moreMenu()->actions()) {
+        if (entry->text() == QStringLiteral("Remove or delete…")) remove = entry;
+    }
+    ASSERT_NE(remove, nullptr);
+    ASSERT_TRUE(remove->isEnabled());
+    remove->trigger();
+    RootQuestionDialog* question = waitForQuestion();
+    ASSERT_NE(question, nullptr);
+    question->primaryButton()->click();
+
+    ASSERT_TRUE(waitForFilms(1));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cards()->isVisible(); }, 5000));
+    EXPECT_EQ(page->state().openMovieEntry(), std::nullopt);
+    EXPECT_EQ(storedFilmPaths(), QStringList{alien.filePath});
+    EXPECT_TRUE(QFile::exists(heat.filePath));
+    EXPECT_TRUE(waitForNotice(QStringLiteral("Removed 1 movie from the library")));
+}
+
+TEST_F(MoviesPagePartsTest, BulkRemovalTakesTheVisibleSelectedFilmsAndKeepsHiddenOnesSelected) {
+    const LibraryMovie heat = addFilm(QStringLiteral("Heat"));
+    const LibraryMovie alien = addFilm(QStringLiteral("Alien"));
+    const LibraryMovie ran = addFilm(QStringLiteral("Ran"));
+    open();
+    ASSERT_TRUE(waitForFilms(3));
+    for (const LibraryMovie& film : {heat, alien, ran}) page->state().toggleSelected(film.filePath);
+    // "Ran" is selected but hidden by the search.
+    page->state().setSearchText(QStringLiteral("e"));
+    ASSERT_TRUE(waitForStatus(QStringLiteral("Showing 2 of 3 movies")));
+
+    QAbstractButton* remove = buttonNamed(selectionBar(), QStringLiteral("Remove or delete…"));
+    ASSERT_NE(remove, nullptr);
+    ASSERT_TRUE(remove->isEnabled());
+    remove->click();
+    RootQuestionDialog* question = waitForQuestion();
+    ASSERT_NE(question, nullptr);
+    question->primaryButton()->click();
+
+    ASSERT_TRUE(waitForStatus(QStringLiteral("Showing 0 of 1 movies")));
+    EXPECT_EQ(page->state().selection(), QSet<QString>{ran.filePath});
+    EXPECT_EQ(storedFilmPaths(), QStringList{ran.filePath});
+    for (const LibraryMovie& film : {heat, alien, ran}) {
+        EXPECT_TRUE(QFile::exists(film.filePath)) << film.filePath.toStdString();
+    }
 }
 
 TEST_F(MoviesPagePartsTest, DetailsShowThePosterBesideTheFilm) {

@@ -4,9 +4,9 @@
 #include "tests/library_ui/show_page_fixture.h"
 
 #include "app/db/queries/feature_queries.h"
+#include "app/library/ui/library_entry_removal.h"
 #include "app/library/ui/movies/playlist_picker.h"
 #include "app/library/ui/root_question_dialog.h"
-#include "app/library/ui/tvshows/episode_removal.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -205,7 +205,7 @@ TEST_F(ShowPageStateTest, RemovingEveryEpisodeOfTheShowClosesThePage) {
     openShow(u"Lost"_s);
     state.toggleEpisodeSelected(first.filePath);
     state.toggleEpisodeSelected(second.filePath);
-    QSignalSpy questions(parts.showPage->remover(), &EpisodeRemover::questionShown);
+    QSignalSpy questions(parts.showPage->remover(), &LibraryEntryRemover::questionShown);
     QTest::mouseClick(parts.showPage->findChild<QPushButton*>(u"tv-remove-or-delete-selected"_s), Qt::LeftButton);
     ASSERT_EQ(questions.size(), 1);
     QTest::mouseClick(questions[0][0].value<RootQuestionDialog*>()->primaryButton(), Qt::LeftButton);
@@ -222,7 +222,7 @@ TEST_F(ShowPageStateTest, RemovingTheWholeShowAsksByNameAndClosesThePage) {
     const LibraryEpisode other = putEpisode(u"Heroes"_s, 1, 1);
     deliverEpisodes();
     openShow(u"Lost"_s);
-    QSignalSpy questions(parts.showPage->remover(), &EpisodeRemover::questionShown);
+    QSignalSpy questions(parts.showPage->remover(), &LibraryEntryRemover::questionShown);
     QTest::mouseClick(buttonNamed(parts.showPage, u"Remove or delete"_s), Qt::LeftButton);
     ASSERT_EQ(questions.size(), 1);
     auto* question = questions[0][0].value<RootQuestionDialog*>();

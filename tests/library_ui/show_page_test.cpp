@@ -5,8 +5,8 @@
 #include "app/db/queries/library_finders.h"
 #include "app/library/roots/library_removal.h"
 #include "app/library/roots/scan_exclusions.h"
+#include "app/library/ui/library_entry_removal.h"
 #include "app/library/ui/root_question_dialog.h"
-#include "app/library/ui/tvshows/episode_removal.h"
 #include "tests/library_ui/screen_pieces_fixture.h"
 
 #include <QCheckBox>
@@ -128,7 +128,7 @@ TEST_F(ShowPageTest, RemovingSelectedEpisodesTakesTheirRowsAndReportsHowManyOfTh
     page->showContent(content({stored[0].filePath, stored[1].filePath}));
     auto* removeSelected = page->findChild<QPushButton*>(u"tv-remove-or-delete-selected"_s);
     ASSERT_TRUE(removeSelected->isVisible());
-    QSignalSpy questions(page->remover(), &EpisodeRemover::questionShown);
+    QSignalSpy questions(page->remover(), &LibraryEntryRemover::questionShown);
     QSignalSpy removed(page, &ShowPage::selectedEpisodesRemoved);
     QTest::mouseClick(removeSelected, Qt::LeftButton);
     ASSERT_EQ(questions.size(), 1);

@@ -1,8 +1,8 @@
 #include "app/library/tvshows/tv_show_roles.h"
 #include "app/library/ui/card_grid.h"
-#include "app/library/ui/selection_bar.h"
+#include "app/library/ui/library_entry_removal.h"
 #include "app/library/ui/root_question_dialog.h"
-#include "app/library/ui/tvshows/episode_removal.h"
+#include "app/library/ui/selection_bar.h"
 #include "app/library/ui/tvshows/show_card_delegate.h"
 #include "app/library/ui/tvshows/tv_shows_list_model.h"
 #include "app/ui_kit/feature_views.h"
@@ -241,10 +241,10 @@ TEST_F(TvShowsPageTest, RemovingASeriesTakesEveryEpisodeOutOfTheLibraryAndKeepsT
     // The filter hides the second season; the series leaves the library whole all the same.
     page->state().chooseFilter(QStringLiteral("resolution"), QStringLiteral("720p"));
     ASSERT_TRUE(waitForCounts(QStringLiteral("Showing 1 of 2 shows")));
-    auto* remover = page->findChild<EpisodeRemover*>();
+    auto* remover = page->findChild<LibraryEntryRemover*>();
     ASSERT_NE(remover, nullptr);
-    QObject::connect(remover, &EpisodeRemover::questionShown, remover,
-            [](RootQuestionDialog* question) { question->primaryButton()->click(); });
+    QObject::connect(remover, &LibraryEntryRemover::questionShown, remover,
+                     [](RootQuestionDialog* question) { question->primaryButton()->click(); });
     QMenu* menu = cardMenu(0);
     ASSERT_NE(menu, nullptr);
     QAction* remove = menu->actions().last();

@@ -66,7 +66,7 @@ std::vector<MovieCopyValue> movieCopyValues(const LibraryMovie& movie, const QSt
     return values;
 }
 
-std::vector<MovieBulkActionSpec> moviesBulkActions(int selectedCount, bool canAddToPlaylist) {
+std::vector<MovieBulkActionSpec> moviesBulkActions(int selectedCount, bool canAddToPlaylist, bool canRemove) {
     const QString notBuilt = notInThisBuildReason();
     std::vector<MovieBulkActionSpec> specs;
     specs.push_back(bulkAction(MovieBulkAction::sendToSwitchingYard, QStringLiteral("Send to Switching Yard"),
@@ -90,7 +90,7 @@ std::vector<MovieBulkActionSpec> moviesBulkActions(int selectedCount, bool canAd
     specs.push_back(bulkAction(
         MovieBulkAction::removeOrDelete, QStringLiteral("Remove or delete…"),
         QStringLiteral("Remove the selected movies from the library, keeping their files, or delete the files."),
-        notBuilt));
+        canRemove ? std::nullopt : std::optional<QString>(notBuilt)));
     return specs;
 }
 

@@ -64,9 +64,10 @@ struct MovieBulkActionSpec {
 };
 
 // The five bulk actions for a selection of `selectedCount` films. Adding to
-// a playlist is the one this build carries out (when `canAddToPlaylist`);
-// the others belong to parts of the application not in this build yet.
-std::vector<MovieBulkActionSpec> moviesBulkActions(int selectedCount, bool canAddToPlaylist);
+// a playlist (when `canAddToPlaylist`) and removing the films from the
+// library (when `canRemove`) are the ones this build carries out; the others
+// belong to parts of the application not in this build yet.
+std::vector<MovieBulkActionSpec> moviesBulkActions(int selectedCount, bool canAddToPlaylist, bool canRemove);
 
 // The selection after a bulk action took `takenPaths`: only those leave it,
 // so selected films that the filters hide stay selected for later.

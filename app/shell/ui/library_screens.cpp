@@ -88,13 +88,17 @@ QWidget* makeMoviesPage(ShellContext& shell) {
     // Which pages the home shell has is known to the window's gate, which
     // the page is shown in by the time an action asks.
     auto page = std::make_shared<QPointer<QWidget>>();
-    MoviesPartsServices parts{providers.databaseHandle(), runInBackground, providers.clock(),
-                              [page](const QString& name) {
-                                  FirstScreenGate* gate = *page ? FirstScreenGate::of(*page) : nullptr;
-                                  const std::optional<int> index = navigationIndexOfPage(name);
-                                  return gate != nullptr && index && gate->screens().pages.page(*index) != nullptr;
-                              },
-                              [&shell](const QString& name) { shell.pages().selectPageNamed(name); }};
+    MoviesPartsServices parts{
+        providers.databaseHandle(),
+        runInBackground,
+        providers.clock(),
+        [page](const QString& name) {
+            FirstScreenGate* gate = *page ? FirstScreenGate::of(*page) : nullptr;
+            const std::optional<int> index = navigationIndexOfPage(name);
+            return gate != nullptr && index && gate->screens().pages.page(*index) != nullptr;
+        },
+        [&shell](const QString& name) { shell.pages().selectPageNamed(name); },
+        std::make_shared<LibraryRemoval>(providers.databaseHandle(), providers.scanExclusions(), providers.clock())};
     MoviesPageParts movieParts = moviesPageParts(std::move(parts));
     movieParts.fetchMissing = [&providers, runInBackground](QWidget* parent) -> QWidget* {
         return createFetchMissingButton(

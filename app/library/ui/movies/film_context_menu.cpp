@@ -1,6 +1,7 @@
 #include "app/library/ui/movies/film_context_menu.h"
 
 #include "app/library/movies/playlist_entries.h"
+#include "app/library/ui/library_entry_removal.h"
 #include "app/library/ui/movies/film_actions.h"
 #include "app/library/ui/movies/playlist_picker.h"
 #include "app/library/ui/menu_entries.h"
@@ -14,12 +15,18 @@
 namespace vlx {
 
 FileActionCallbacks filmFileActionCallbacks(const LibraryMovie& movie, const QString& displayTitle,
-                                            PlaylistAdder* playlists) {
+                                            PlaylistAdder* playlists, LibraryEntryRemover* remover) {
     FileActionCallbacks callbacks;
     if (playlists != nullptr) {
         QPointer<PlaylistAdder> adder(playlists);
         callbacks.onAddToPlaylist = [adder, entry = moviePlaylistEntry(movie, displayTitle)] {
             if (adder) adder->addFilm(entry);
+        };
+    }
+    if (remover != nullptr) {
+        QPointer<LibraryEntryRemover> held(remover);
+        callbacks.onDelete = [held, id = movie.id] {
+            if (held) held->removeEntries(LibraryEntryKind::movie, {id}, {});
         };
     }
     return callbacks;

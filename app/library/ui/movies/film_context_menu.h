@@ -15,6 +15,7 @@ class QWidget;
 namespace vlx {
 
 class FileActionDispatcher;
+class LibraryEntryRemover;
 class PlaylistAdder;
 
 // What the Movies page knows about a film beyond its row, and what it can do
@@ -33,9 +34,10 @@ struct FilmMenuContext {
 };
 
 // The callbacks of a film's file actions that this build carries out: adding
-// it to a playlist through `playlists` (none when null).
+// it to a playlist through `playlists` and removing it from the library
+// through `remover` (each none when null).
 FileActionCallbacks filmFileActionCallbacks(const LibraryMovie& movie, const QString& displayTitle,
-                                            PlaylistAdder* playlists);
+                                            PlaylistAdder* playlists, LibraryEntryRemover* remover);
 
 // The film's right-click menu: its file actions, "Show in Duplicates" for a
 // duplicate, a separator, "Name…" when it can be named, "Organize…", the

@@ -8,6 +8,7 @@
 #include "app/library/movies/movie_roles.h"
 #include "app/library/movies/playlist_entries.h"
 #include "app/library/ui/file_action_bar.h"
+#include "app/library/ui/library_entry_removal.h"
 #include "app/library/ui/library_shortcuts.h"
 #include "app/library/ui/movies/film_actions.h"
 #include "app/library/ui/movies/film_context_menu.h"
@@ -43,19 +44,20 @@ QString displayTitleOn(const MoviesPage& page, const LibraryMovie& movie) {
     return entry != nullptr ? entry->displayTitle : movieDisplayTitle(movie);
 }
 
-// The page's shortcuts as the keyboard reference lists them.
-// The action dispatcher, the playlist adder and the mover to TV of one page:
-// made with its first part that needs them, children of the page so that
-// they go with it.
+// The action dispatcher, the playlist adder, the remover (none without a
+// removal service) and the mover to TV of one page: made with its first part
+// that needs them, children of the page so that they go with it.
 struct PageTools {
     FileActionDispatcher* dispatcher = nullptr;
     PlaylistAdder* playlists = nullptr;
+    LibraryEntryRemover* remover = nullptr;
     FilmsToTvMover* toTv = nullptr;
 };
 
 PageTools toolsOf(MoviesPage& page, const MoviesPartsServices& services) {
     PageTools tools{page.findChild<FileActionDispatcher*>(QString(), Qt::FindDirectChildrenOnly),
                     page.findChild<PlaylistAdder*>(QString(), Qt::FindDirectChildrenOnly),
+                    page.findChild<LibraryEntryRemover*>(QString(), Qt::FindDirectChildrenOnly),
                     page.findChild<FilmsToTvMover*>(QString(), Qt::FindDirectChildrenOnly)};
     if (tools.dispatcher == nullptr) {
         tools.dispatcher = new FileActionDispatcher(
@@ -63,6 +65,9 @@ PageTools toolsOf(MoviesPage& page, const MoviesPartsServices& services) {
     }
     if (tools.playlists == nullptr) {
         tools.playlists = new PlaylistAdder(&page, services.database, services.runInBackground, services.clock);
+    }
+    if (tools.remover == nullptr && services.removal) {
+        tools.remover = new LibraryEntryRemover(&page, services.removal, services.runInBackground);
     }
     if (tools.toTv == nullptr) {
         tools.toTv = new FilmsToTvMover(&page, services.database, services.runInBackground, services.clock);
@@ -77,7 +82,7 @@ FilmMenuContext menuContextOn(MoviesPage& page, const LibraryMovie& movie, const
     context.displayTitle = displayTitleOn(page, movie);
     context.duplicateCopies = page.state().duplicates().value(movie.filePath);
     context.dispatcher = tools.dispatcher;
-    context.callbacks = filmFileActionCallbacks(movie, context.displayTitle, tools.playlists);
+    context.callbacks = filmFileActionCallbacks(movie, context.displayTitle, tools.playlists, tools.remover);
     QPointer<FilmsToTvMover> toTv(tools.toTv);
     context.onThisIsTvEpisode = [toTv, movie, title = context.displayTitle] {
         if (toTv) toTv->moveFilm(movie, title);
@@ -88,7 +93,10 @@ FilmMenuContext menuContextOn(MoviesPage& page, const LibraryMovie& movie, const
     return context;
 }
 
-SelectionBarConfig selectionBarConfig(MoviesPageState& state, std::function<void()> addToPlaylist) {
+// The selection bar for the page's selection; `removeSelection` is empty
+// when this page cannot remove films.
+SelectionBarConfig selectionBarConfig(MoviesPageState& state, std::function<void()> addToPlaylist,
+                                      std::function<void()> removeSelection) {
     SelectionBarConfig config;
     switch (state.selectionState()) {
         case MoviesSelectionState::none: config.allSelected = false; break;
@@ -105,11 +113,31 @@ SelectionBarConfig selectionBarConfig(MoviesPageState& state, std::function<void
     config.selectAllEnabled = !state.visible().empty();
     config.selectAllTooltip = QStringLiteral("Select every movie the filters show (Ctrl+A)");
     config.selectedCount = static_cast<int>(state.selection().size());
-    config.actions = movieBulkBarActions(moviesBulkActions(config.selectedCount, true),
-                                         [addToPlaylist = std::move(addToPlaylist)](MovieBulkAction action) {
+    const bool canRemove = static_cast<bool>(removeSelection);
+    config.actions = movieBulkBarActions(moviesBulkActions(config.selectedCount, true, canRemove),
+                                         [addToPlaylist = std::move(addToPlaylist),
+                                          removeSelection = std::move(removeSelection)](MovieBulkAction action) {
                                              if (action == MovieBulkAction::addToPlaylist) addToPlaylist();
+                                             if (action == MovieBulkAction::removeOrDelete && removeSelection)
+                                                 removeSelection();
                                          });
     return config;
+}
+
+// The visible selected films leave the library once the user confirms; when
+// they went and the page is still shown, exactly those leave the selection.
+void removeSelection(MoviesPageState& state, LibraryEntryRemover& remover) {
+    std::vector<qint64> ids;
+    std::vector<QString> paths;
+    for (int film : state.filmsForBulkAction()) {
+        const LibraryMovie& movie = state.entries()[static_cast<size_t>(film)].movie;
+        ids.push_back(movie.id);
+        paths.push_back(movie.filePath);
+    }
+    QPointer<MoviesPageState> held(&state);
+    remover.removeEntries(LibraryEntryKind::movie, std::move(ids), [held, paths](int) {
+        if (held) held->finishBulkAction(paths);
+    });
 }
 
 // The visible selected films go to the playlist the user picks; once they
@@ -135,9 +163,20 @@ MoviesPageParts moviesPageParts(MoviesPartsServices services) {
     MoviesPageParts parts;
 
     parts.rowActions = [shared](FilmRowDelegate& rows) {
-        // Fixing a match and removing films belong to parts of the application not in this build.
+        // Fixing a match belongs to a part of the application not in this build.
         rows.setButtonUnavailable(FilmRowButton::FixMatch, notInThisBuildReason());
-        rows.setButtonUnavailable(FilmRowButton::RemoveOrDelete, notInThisBuildReason());
+        if (!shared->removal) {
+            rows.setButtonUnavailable(FilmRowButton::RemoveOrDelete, notInThisBuildReason());
+        } else {
+            QObject::connect(
+                &rows, &FilmRowDelegate::removeOrDeleteRequested, &rows,
+                [rows = &rows, shared](const QModelIndex& index) {
+                    MoviesPage* page = pageOf(rows);
+                    const auto movie = movieAt(index);
+                    if (page == nullptr || !movie) return;
+                    toolsOf(*page, *shared).remover->removeEntries(LibraryEntryKind::movie, {movie->id}, {});
+                });
+        }
         QObject::connect(&rows, &FilmRowDelegate::actionsMenuRequested, &rows,
                          [rows = &rows, shared](const QModelIndex& index, const QPoint& at) {
                              MoviesPage* page = pageOf(rows);
@@ -159,11 +198,25 @@ MoviesPageParts moviesPageParts(MoviesPartsServices services) {
         auto* bar = new SelectionBar({}, parent);
         bar->setObjectName(QStringLiteral("movies-selection-bar"));
         QPointer<PlaylistAdder> playlists;
-        if (MoviesPage* page = pageOf(parent)) playlists = toolsOf(*page, *shared).playlists;
-        const auto refresh = [bar, &state, playlists] {
-            bar->setConfig(selectionBarConfig(state, [&state, playlists] {
-                if (playlists) addSelectionToPlaylist(state, *playlists);
-            }));
+        QPointer<LibraryEntryRemover> remover;
+        if (MoviesPage* page = pageOf(parent)) {
+            const PageTools tools = toolsOf(*page, *shared);
+            playlists = tools.playlists;
+            remover = tools.remover;
+        }
+        const auto refresh = [bar, &state, playlists, remover] {
+            std::function<void()> remove;
+            if (remover) {
+                remove = [&state, remover] {
+                    if (remover) removeSelection(state, *remover);
+                };
+            }
+            bar->setConfig(selectionBarConfig(
+                state,
+                [&state, playlists] {
+                    if (playlists) addSelectionToPlaylist(state, *playlists);
+                },
+                std::move(remove)));
         };
         QObject::connect(&state, &MoviesPageState::selectionChanged, bar, refresh);
         QObject::connect(&state, &MoviesPageState::visibleChanged, bar, refresh);
@@ -191,9 +244,9 @@ MoviesPageParts moviesPageParts(MoviesPartsServices services) {
         }
         if (page != nullptr) {
             const PageTools tools = toolsOf(*page, *shared);
-            details->setActionBar(new FileActionBar(movieFileActionTarget(movie, title),
-                                                    filmFileActionCallbacks(movie, title, tools.playlists),
-                                                    *tools.dispatcher));
+            details->setActionBar(new FileActionBar(
+                movieFileActionTarget(movie, title),
+                filmFileActionCallbacks(movie, title, tools.playlists, tools.remover), *tools.dispatcher));
         }
         return details;
     };

@@ -10,6 +10,7 @@ namespace vlx {
 
 class Clock;
 class LibraryDatabase;
+class LibraryRemoval;
 
 // What the film views, the actions and the playlists of the Movies page need
 // of the application.
@@ -20,16 +21,19 @@ struct MoviesPartsServices {
     // Whether the home shell has a page of this name, and switching to it.
     std::function<bool(const QString& pageName)> hasPage;
     std::function<void(const QString& pageName)> openPage;
+    // Takes films' rows out of the library, keeping their files; when empty,
+    // removal is offered disabled.
+    std::shared_ptr<LibraryRemoval> removal;
 };
 
 // The Movies page's parts as this build draws them: the actions of the list
 // rows' buttons, the details page with the file's quick-action bar, the
 // selection bar with the bulk actions, the film's right-click menu and the
 // keyboard reference. Of the actions, what this build carries out runs
-// ("Open folder", "Add to playlist", "Copy", "This is a TV episode",
-// "Reclassify whole show as TV"); the rest are shown disabled with their
-// reason. Each page gets its own action dispatcher, playlist adder and mover
-// to TV.
+// ("Open folder", "Add to playlist", "Remove or delete…" as a removal from the
+// library, "Copy", "This is a TV episode", "Reclassify whole show as TV"); the
+// rest are shown disabled with their reason. Each page gets its own action
+// dispatcher, playlist adder, library entry remover and mover to TV.
 MoviesPageParts moviesPageParts(MoviesPartsServices services);
 
 }  // namespace vlx

@@ -3,9 +3,9 @@
 #include "app/library/movies/file_actions.h"
 #include "app/library/movies/playlist_entries.h"
 #include "app/library/tvshows/episode_file_actions.h"
+#include "app/library/ui/library_entry_removal.h"
 #include "app/library/ui/movies/playlist_picker.h"
 #include "app/library/ui/root_question_dialog.h"
-#include "app/library/ui/tvshows/episode_removal.h"
 #include "app/library/ui/tvshows/episode_row_delegate.h"
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/clipboard_copy.h"
@@ -58,7 +58,7 @@ ShowPage::ShowPage(ShowPageServices services, QWidget* parent)
       services_(std::move(services)),
       dispatcher_(new FileActionDispatcher(this, services_.fileActions)),
       playlists_(new PlaylistAdder(this, services_.database, services_.runInBackground, *services_.clock)),
-      remover_(new EpisodeRemover(this, services_.removal, services_.runInBackground)) {
+      remover_(new LibraryEntryRemover(this, services_.removal, services_.runInBackground)) {
     setFocusPolicy(Qt::StrongFocus);
     auto* column = new QVBoxLayout(this);
 
@@ -355,20 +355,23 @@ void ShowPage::removeSelected() {
     if (chosen.empty()) return;
     QPointer<ShowPage> page(this);
     const int showSize = static_cast<int>(content_.showEpisodes.size());
-    remover_->removeEpisodes(chosen, std::nullopt, [page, showSize](int removed) {
+    remover_->removeEntries(LibraryEntryKind::episode, libraryRowIds(chosen), [page, showSize](int removed) {
         if (page) Q_EMIT page->selectedEpisodesRemoved(removed, showSize);
     });
 }
 
 void ShowPage::removeShow() {
     QPointer<ShowPage> page(this);
-    remover_->removeEpisodes(content_.showEpisodes, content_.displayName, [page](int) {
-        if (page) Q_EMIT page->closeRequested();
-    });
+    remover_->removeEntries(
+        LibraryEntryKind::episode, libraryRowIds(content_.showEpisodes),
+        [page](int) {
+            if (page) Q_EMIT page->closeRequested();
+        },
+        content_.displayName);
 }
 
 void ShowPage::removeEpisode(const LibraryEpisode& episode) {
-    remover_->removeEpisodes({episode}, std::nullopt, {});
+    remover_->removeEntries(LibraryEntryKind::episode, {episode.id}, {});
 }
 
 void ShowPage::focusInEvent(QFocusEvent* event) {

@@ -27,7 +27,7 @@ namespace vlx {
 
 class AppComboBox;
 class Clock;
-class EpisodeRemover;
+class LibraryEntryRemover;
 class EpisodeRowDelegate;
 class LibraryDatabase;
 class LibraryRemoval;
@@ -101,7 +101,7 @@ public:
     EpisodeRowDelegate* rowDelegate() const { return delegate_; }
     FileActionDispatcher* dispatcher() const { return dispatcher_; }
     PlaylistAdder* playlists() const { return playlists_; }
-    EpisodeRemover* remover() const { return remover_; }
+    LibraryEntryRemover* remover() const { return remover_; }
     ShowHeaderCard* headerCard() const { return header_; }
     ShowFolderLabel* folderLabel() const { return folders_; }
     QCheckBox* selectAllBox() const { return selectAll_; }
@@ -143,7 +143,7 @@ private:
     ShowPageContent content_;
     FileActionDispatcher* dispatcher_;
     PlaylistAdder* playlists_;
-    EpisodeRemover* remover_;
+    LibraryEntryRemover* remover_;
     QLabel* title_;
     ShowFolderLabel* folders_;
     QPushButton* nameButton_;

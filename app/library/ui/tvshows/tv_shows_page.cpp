@@ -14,13 +14,13 @@
 #include "app/library/tvshows/tv_show_roles.h"
 #include "app/library/ui/card_grid.h"
 #include "app/library/ui/find_posters_button.h"
+#include "app/library/ui/library_entry_removal.h"
 #include "app/library/ui/library_notices.h"
 #include "app/library/ui/library_shortcuts.h"
 #include "app/library/ui/movies/poster_thumbnail.h"
 #include "app/library/ui/selection_bar.h"
 #include "app/library/ui/tvshows/show_card_delegate.h"
 #include "app/library/ui/tvshows/show_card_menu.h"
-#include "app/library/ui/tvshows/episode_removal.h"
 #include "app/library/ui/tvshows/show_row_delegate.h"
 #include "app/library/ui/tvshows/tv_shows_list_model.h"
 #include "app/platform/file_manager.h"
@@ -142,7 +142,7 @@ TvShowsPage::TvShowsPage(TvShowsPageServices services, TvShowsPageParts parts, Q
         back->setContext(Qt::WidgetWithChildrenShortcut);
         connect(back, &QShortcut::activated, this, &TvShowsPage::goBack);
     }
-    if (services_.removal) remover_ = new EpisodeRemover(this, services_.removal, services_.runInBackground);
+    if (services_.removal) remover_ = new LibraryEntryRemover(this, services_.removal, services_.runInBackground);
 
     connect(scan_, &PageScanRun::changed, this, &TvShowsPage::refreshScan);
     connect(scan_, &PageScanRun::finished, this,
@@ -564,10 +564,10 @@ void TvShowsPage::openCardMenu(const QModelIndex& index, const QPoint& globalPos
     };
     if (remover_ != nullptr) {
         // The whole series leaves, also the episodes the filters hide.
-        std::vector<LibraryEpisode> episodes;
-        for (const LibraryEpisode* episode : state_.grouping().showEpisodes.value(key)) episodes.push_back(*episode);
-        context.onRemoveSeries = [this, key, episodes = std::move(episodes)] {
-            remover_->removeEpisodes(episodes, state_.displayName(key), [](int) {});
+        std::vector<qint64> ids;
+        for (const LibraryEpisode* episode : state_.grouping().showEpisodes.value(key)) ids.push_back(episode->id);
+        context.onRemoveSeries = [this, key, ids = std::move(ids)] {
+            remover_->removeEntries(LibraryEntryKind::episode, ids, {}, state_.displayName(key));
         };
     }
     QMenu* menu = showCardMenu(this, context);

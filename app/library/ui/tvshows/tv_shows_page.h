@@ -33,7 +33,7 @@ class BackgroundWorkGate;
 class CardGrid;
 class LastMissingEpisodeReport;
 class LibraryDatabase;
-class EpisodeRemover;
+class LibraryEntryRemover;
 class LibraryIdentify;
 class LibraryRemoval;
 class LibraryScanner;
@@ -166,7 +166,7 @@ private:
     TvShowsOpenViews openViews_;
     // Without the parts: the open show's or episode's name.
     QLabel* placeholderTitle_ = nullptr;
-    EpisodeRemover* remover_ = nullptr;
+    LibraryEntryRemover* remover_ = nullptr;
     QLabel* footer_ = nullptr;
     QString loggedCounts_;
     // Last: it goes first, so nothing is delivered to a page half gone.
