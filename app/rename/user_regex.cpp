@@ -78,6 +78,11 @@ QString rewriteEscape(const QString& p, qsizetype& i, bool inClass) {
     return QString(u'\\') + c;
 }
 
+void logStepLimit(const QRegularExpression& regex, const QString& subject) {
+    qWarning().noquote() << "UserRegex:" << kMatchLimitWarning << "(pattern length" << regex.pattern().size()
+                         << "name length" << subject.size() << ")";
+}
+
 }  // namespace
 
 RegexTranslation translatePcrePattern(const QString& pattern) {
@@ -181,7 +186,13 @@ std::optional<QString> ecmaScriptToEngineSyntax(const QString& p) {
 UserRegex compileUserRegex(const QString& pattern, bool caseSensitive) {
     if (pattern.isEmpty() || pattern.size() > kMaxUserPatternLength)
         return {};
-    const auto engine = ecmaScriptToEngineSyntax(translatePcrePattern(pattern).translated);
+    const auto translation = translatePcrePattern(pattern);
+    // What the translation cannot express is no ECMAScript either.
+    const bool untranslatable = std::any_of(translation.issues.begin(), translation.issues.end(),
+                                            [](const RegexIssue& i) { return i.severity == RegexIssueSeverity::Error; });
+    if (untranslatable)
+        return {};
+    const auto engine = ecmaScriptToEngineSyntax(translation.translated);
     if (!engine)
         return {};
     QRegularExpression regex(*engine, caseSensitive ? QRegularExpression::NoPatternOption
@@ -202,8 +213,7 @@ UserRegexMatches UserRegex::matchAll(const QString& subject) const {
     while (offset <= subject.size()) {
         const auto match = m_regex.match(subject, offset);
         if (!match.isValid()) {
-            qWarning() << "UserRegex: step limit reached, counted as no match; pattern length"
-                       << m_regex.pattern().size() << "subject length" << subject.size();
+            logStepLimit(m_regex, subject);
             result.matches.clear();
             result.limitHit = true;
             return result;
@@ -228,8 +238,7 @@ std::optional<QRegularExpressionMatch> UserRegex::firstMatch(const QString& subj
         return std::nullopt;
     auto match = m_regex.match(subject);
     if (!match.isValid()) {
-        qWarning() << "UserRegex: step limit reached, counted as no match; pattern length" << m_regex.pattern().size()
-                   << "subject length" << subject.size();
+        logStepLimit(m_regex, subject);
         if (limitHit)
             *limitHit = true;
         return std::nullopt;

@@ -107,7 +107,7 @@ TEST(CompileUserRegex, RefusesWhatCannotBeUsed) {
     for (const QString& pattern :
          {QString(), QString(longest + u'a'), QStringLiteral("("), QStringLiteral("\\p{NoSuchScript}"),
           QStringLiteral("(*LIMIT_MATCH=999999999)a"), QStringLiteral("(*UTF)a"), QStringLiteral("(?<=\\d+)x"),
-          QStringLiteral("(?(1)a|b)")}) {
+          QStringLiteral("(a)(?(1)b|c)"), QStringLiteral("(a(?R)?b)")}) {
         const auto regex = vlx::compileUserRegex(pattern, true);
         EXPECT_FALSE(regex.isValid()) << pattern.toStdString();
         EXPECT_FALSE(regex.matchesAnywhere(QStringLiteral("a1x ab (*UTF)a")));
@@ -131,7 +131,7 @@ TEST(CompileUserRegex, CatastrophicPatternStopsAsNoMatchWithAWarning) {
         EXPECT_TRUE(limitHit);
         EXPECT_EQ(vlx::replaceUserRegexMatches(regex, name, [](const auto&) { return QStringLiteral("X"); }, false),
                   name);
-        EXPECT_TRUE(log.contains(QStringLiteral("step limit reached")));
+        EXPECT_TRUE(log.contains(QString::fromLatin1(vlx::kMatchLimitWarning)));
     }
     // An ordinary pattern over a long name stays well inside the limits.
     bool limitHit = true;
