@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace {
 
 using namespace vlx;
@@ -33,6 +35,142 @@ TEST(NamingText, SanitizeFileName) {
     EXPECT_EQ(sanitizeFileName(QStringLiteral("  Spaces    here  ")), QStringLiteral("Spaces here"));
     EXPECT_EQ(sanitizeFileName(QStringLiteral("Tom & Jerry #1"), QStringLiteral("&#")), QStringLiteral("Tom Jerry 1"));
     EXPECT_EQ(sanitizeFileName(QStringLiteral("///")), QString());
+}
+
+// Bytes on disk and the exact text back: a split surrogate pair would come back as U+FFFD.
+void expectStorable(const QString& name) {
+    EXPECT_LE(name.toUtf8().size(), kMaxNameBytes) << name.toStdString();
+    EXPECT_EQ(QString::fromUtf8(name.toUtf8()), name);
+}
+
+TEST(NamingText, SanitizeFileNameLeavesNoLeadingDotsAndNoDotOnlyNames) {
+    struct Case {
+        const char16_t* input;
+        const char16_t* expected;
+    };
+    const Case cases[] = {
+        {u"Who: Are You?", u"Who Are You"},
+        {u"..hidden..name", u"hidden.name"},
+        {u"name ending.", u"name ending."},
+        {u".", u""},
+        {u"..", u""},
+        {u"....", u""},
+        {u". .", u""},
+        {u" . . ", u""},
+        {u". .hidden", u"hidden"},
+        {u".. ..mkv", u"mkv"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(sanitizeFileName(QString::fromUtf16(c.input)), QString::fromUtf16(c.expected))
+            << QString::fromUtf16(c.input).toStdString();
+    }
+}
+
+TEST(NamingText, DropCharactersAreWholeCodePointsAndTidyTheSpacing) {
+    const QString grin = QStringLiteral("\U0001F600");
+    const QString cool = QStringLiteral("\U0001F60E");
+    EXPECT_EQ(applyDropCharacters(QStringLiteral(" a  b ( x ) "), QString()), QStringLiteral(" a  b ( x ) "));
+    EXPECT_EQ(applyDropCharacters(QStringLiteral("Tom & Jerry's \t(2020 ]"), QStringLiteral("&'")),
+              QStringLiteral("Tom Jerrys (2020]"));
+    EXPECT_EQ(applyDropCharacters(grin + QStringLiteral(" x ") + cool, grin), QStringLiteral("x ") + cool);
+    EXPECT_EQ(sanitizeFileName(QStringLiteral("a") + grin + QStringLiteral("b") + cool + QStringLiteral("c"), grin),
+              QStringLiteral("ab") + cool + QStringLiteral("c"));
+    EXPECT_EQ(sanitizeFileName(QStringLiteral("Movie (2020 )!"), QStringLiteral("!")), QStringLiteral("Movie (2020)"));
+    const QString loneHigh = QStringLiteral("a") + QChar(0xD83D) + QStringLiteral("b");
+    const QString loneLow = QStringLiteral("c") + QChar(0xDE00);
+    EXPECT_EQ(sanitizeFileName(loneHigh), QStringLiteral("ab"));
+    EXPECT_EQ(sanitizeFileName(loneLow), QStringLiteral("c"));
+}
+
+TEST(NamingText, LongNamesAreCutToTheByteCapKeepingTheExtension) {
+    const QString han = QStringLiteral("\u6F22");
+    const QString grin = QStringLiteral("\U0001F600");
+    const QString mkv = QStringLiteral(".mkv");
+    struct Case {
+        const char* label;
+        QString input;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"short name unchanged", QStringLiteral("Show - S01E02.mkv"), QStringLiteral("Show - S01E02.mkv")},
+        {"ascii", QStringLiteral("a").repeated(300) + mkv, QStringLiteral("a").repeated(251) + mkv},
+        {"ascii exactly at the cap", QStringLiteral("a").repeated(251) + mkv, QStringLiteral("a").repeated(251) + mkv},
+        {"cjk, three bytes each", han.repeated(100) + mkv, han.repeated(83) + mkv},
+        {"emoji, four bytes each", grin.repeated(70) + mkv, grin.repeated(62) + mkv},
+        {"pair straddling the cut", QStringLiteral("ab") + grin.repeated(70),
+         QStringLiteral("ab") + grin.repeated(63)},
+        {"no extension", QStringLiteral("x").repeated(300), QStringLiteral("x").repeated(255)},
+        {"a dotted tail with spaces is no extension", QStringLiteral("a").repeated(300) + QStringLiteral(".not one"),
+         QStringLiteral("a").repeated(255)},
+        {"cut stem loses a dot that would double the extension's",
+         QStringLiteral("a").repeated(250) + QStringLiteral(".") + QStringLiteral("b").repeated(50) + mkv,
+         QStringLiteral("a").repeated(250) + mkv},
+        {"cut stem loses trailing spaces", QStringLiteral("a").repeated(254) + QStringLiteral(" b"),
+         QStringLiteral("a").repeated(254)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const QString capped = capNameBytes(c.input);
+        EXPECT_EQ(capped, c.expected);
+        expectStorable(capped);
+        EXPECT_EQ(sanitizeFileName(c.input), c.expected);
+    }
+}
+
+TEST(NamingText, DeviceNamesShareOneListForFilesAndFolders) {
+    for (const char* name : {"con", "PRN", "Aux", "nul", "com0", "COM9", "lpt0", "Lpt9", "con "}) {
+        EXPECT_TRUE(isWindowsDeviceName(QString::fromUtf8(name))) << name;
+    }
+    for (const char* name : {"console", "com10", "lpt", "", "co n", "auxiliary"}) {
+        EXPECT_FALSE(isWindowsDeviceName(QString::fromUtf8(name))) << name;
+    }
+    struct Case {
+        const char* input;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"con.mkv", "con_.mkv"},       {"Nul", "Nul_"},
+        {"LPT0.backup.txt", "LPT0_.backup.txt"}, {"con .mkv", "con_.mkv"},
+        {"COM0", "COM0_"},             {"console.mkv", "console.mkv"},
+        {"Show.con.mkv", "Show.con.mkv"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(guardReservedDeviceName(QString::fromUtf8(c.input)), QString::fromUtf8(c.expected)) << c.input;
+    }
+}
+
+TEST(NamingText, ValidateFolderNameExplainsWhatIsWrong) {
+    const QString typeName = QStringLiteral("Type a name.");
+    const auto noLetters = [](const char* name) {
+        return QStringLiteral("A folder cannot be called \"%1\": it has no letters or numbers a folder name can hold. "
+                              "Use letters or numbers.")
+            .arg(QString::fromUtf8(name));
+    };
+    const auto device = [](const char* name) {
+        return QStringLiteral("A folder cannot be called \"%1\": Windows keeps that name for a device. "
+                              "Choose another name.")
+            .arg(QString::fromUtf8(name));
+    };
+    struct Case {
+        QString typed;
+        std::optional<QString> message;
+    };
+    const Case cases[] = {
+        {QString(), typeName},
+        {QStringLiteral("   \t "), typeName},
+        {QStringLiteral("\U0001F600\u2764\uFE0F"), typeName},
+        {QStringLiteral("..."), noLetters("...")},
+        {QStringLiteral("?!*"), noLetters("?!*")},
+        {QStringLiteral("con"), device("con")},
+        {QStringLiteral("  CON.backup "), device("CON.backup")},
+        {QStringLiteral("LPT0"), device("LPT0")},
+        {QStringLiteral("console"), std::nullopt},
+        {QStringLiteral("Season 1"), std::nullopt},
+        {QStringLiteral("Who: Are You?"), std::nullopt},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(validateFolderName(c.typed), c.message) << c.typed.toStdString();
+    }
 }
 
 }  // namespace

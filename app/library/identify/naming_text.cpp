@@ -1,6 +1,8 @@
 #include "app/library/identify/naming_text.h"
 
+#include "app/core/text_sanitizer.h"
 #include "app/library/identify/identify_regex.h"
+#include "app/library/identify/title_normalization.h"
 
 #include <QHash>
 #include <QSet>
@@ -48,6 +50,39 @@ QString baseLanguage(const QString& code) {
     return lang.isEmpty() ? QStringLiteral("en") : lang;
 }
 
+qsizetype utf8Bytes(char32_t codePoint) {
+    return codePoint < 0x80 ? 1 : codePoint < 0x800 ? 2 : codePoint < 0x10000 ? 3 : 4;
+}
+
+// The text as whole code points; an unpaired surrogate, which no file system can store
+// faithfully, is left out.
+QList<char32_t> codePointsOf(const QString& text) {
+    QList<char32_t> points;
+    points.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            points.append(QChar::surrogateToUcs4(c, text[i + 1]));
+            ++i;
+        } else if (!c.isSurrogate()) {
+            points.append(c.unicode());
+        }
+    }
+    return points;
+}
+
+qsizetype extensionLength(const QString& name) {
+    constexpr qsizetype maxExtension = 16;
+    const qsizetype dot = name.lastIndexOf(u'.');
+    if (dot <= 0) return 0;
+    const qsizetype length = name.size() - dot;
+    if (length < 2 || length > maxExtension + 1) return 0;
+    for (qsizetype i = dot + 1; i < name.size(); ++i) {
+        if (name[i].isSpace()) return 0;
+    }
+    return length;
+}
+
 QString upperFirst(const QString& word) {
     if (word.isEmpty()) return word;
     const qsizetype firstLength = word.front().isHighSurrogate() && word.size() > 1 ? 2 : 1;
@@ -70,26 +105,93 @@ QString titleCase(const QString& text, const QString& languageCode) {
     return words.join(u' ');
 }
 
+QString applyDropCharacters(const QString& text, const QString& dropped) {
+    if (dropped.isEmpty()) return text;
+    static const QRegularExpression whiteRun = compilePattern(u"\\s{2,}");
+    static const QRegularExpression whiteBeforeClose = compilePattern(u"\\s+([)\\]}])");
+    const QList<char32_t> droppedPoints = codePointsOf(dropped);
+    QString out;
+    out.reserve(text.size());
+    for (const char32_t c : codePointsOf(text)) {
+        if (!droppedPoints.contains(c)) out += QString::fromUcs4(&c, 1);
+    }
+    out.replace(whiteRun, QStringLiteral(" "));
+    out.replace(whiteBeforeClose, QStringLiteral("\\1"));
+    return out.trimmed();
+}
+
 QString sanitizeFileName(const QString& text, const QString& extraRemoved) {
     static const QRegularExpression spaceRun = compilePattern(u" {2,}");
     static const QRegularExpression spaceBeforeClose = compilePattern(u" +([)\\]}])");
     static const QRegularExpression dotRun = compilePattern(u"\\.{2,}");
-    static const QRegularExpression leadingDots = compilePattern(u"^\\.+");
-    static const QString forbidden = QStringLiteral("\\/:*?\"<>|");
+    static const QList<char32_t> forbidden = codePointsOf(QStringLiteral("\\/:*?\"<>|"));
 
     QString out;
     out.reserve(text.size());
-    for (const QChar c : text) {
-        const char16_t u = c.unicode();
-        if (u < 32 || u == 127 || forbidden.contains(c) || extraRemoved.contains(c)) continue;
-        out += c;
+    for (const char32_t c : codePointsOf(text)) {
+        if (c < 32 || c == 127 || forbidden.contains(c)) continue;
+        out += QString::fromUcs4(&c, 1);
     }
+    out = applyDropCharacters(out, extraRemoved);
     out.replace(spaceRun, QStringLiteral(" "));
     out.replace(spaceBeforeClose, QStringLiteral("\\1"));
     out.replace(dotRun, QStringLiteral("."));
-    out = out.trimmed();
-    out.remove(leadingDots);
-    return out;
+    // Dots and spaces can alternate (". .name"); the name begins only after the last of them.
+    qsizetype start = 0;
+    while (start < out.size() && (out[start] == u'.' || out[start].isSpace())) ++start;
+    return capNameBytes(out.mid(start).trimmed());
+}
+
+QString capNameBytes(const QString& name) {
+    if (name.toUtf8().size() <= kMaxNameBytes) return name;
+    const qsizetype extension = extensionLength(name);
+    const QString suffix = name.right(extension);
+    const qsizetype budget = kMaxNameBytes - suffix.toUtf8().size();
+    QString stem;
+    qsizetype used = 0;
+    for (const char32_t c : codePointsOf(name.left(name.size() - extension))) {
+        used += utf8Bytes(c);
+        if (used > budget) break;
+        stem += QString::fromUcs4(&c, 1);
+    }
+    // A cut stem ending in "." would run into the extension's dot; one ending in a space
+    // would leave white space at the end of a name without extension.
+    while (stem.size() > 1 && (stem.back().isSpace() || stem.back() == u'.')) stem.chop(1);
+    return stem + suffix;
+}
+
+bool isWindowsDeviceName(const QString& stem) {
+    static const QSet<QString> names = [] {
+        QSet<QString> set{QStringLiteral("con"), QStringLiteral("prn"), QStringLiteral("aux"), QStringLiteral("nul")};
+        for (int digit = 0; digit <= 9; ++digit) {
+            set.insert(QStringLiteral("com%1").arg(digit));
+            set.insert(QStringLiteral("lpt%1").arg(digit));
+        }
+        return set;
+    }();
+    return names.contains(stem.trimmed().toLower());
+}
+
+QString guardReservedDeviceName(const QString& name) {
+    const qsizetype dot = name.indexOf(u'.');
+    QString stem = name.left(dot < 0 ? name.size() : dot);
+    while (!stem.isEmpty() && stem.back().isSpace()) stem.chop(1);
+    if (!isWindowsDeviceName(stem)) return name;
+    return stem + u'_' + (dot < 0 ? QString() : name.mid(dot));
+}
+
+std::optional<QString> validateFolderName(const QString& typed) {
+    const QString cleaned = sanitizeDisplayText(typed, 200);
+    if (cleaned.isEmpty()) return QStringLiteral("Type a name.");
+    const QString quoted = QStringLiteral("A folder cannot be called \"%1\": ").arg(cleaned);
+    const QString safe = sanitizeFileName(cleaned).trimmed();
+    if (safe.isEmpty() || titleComparisonKey(safe).isEmpty()) {
+        return quoted + QStringLiteral("it has no letters or numbers a folder name can hold. Use letters or numbers.");
+    }
+    if (isWindowsDeviceName(safe.left(safe.indexOf(u'.')))) {
+        return quoted + QStringLiteral("Windows keeps that name for a device. Choose another name.");
+    }
+    return std::nullopt;
 }
 
 }  // namespace vlx

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace vlx {
 
 // Title case by language: the first word, the last word and every word outside the language's
@@ -10,9 +12,37 @@ namespace vlx {
 // "-" or "_" ("en-GB" -> "en"); an empty or unknown code uses the English set.
 QString titleCase(const QString& text, const QString& languageCode = QStringLiteral("en"));
 
-// A text usable as a Windows file name: control characters, \ / : * ? " < > | and the
-// characters of extraRemoved taken out, repeated spaces and dots collapsed, spaces before a
-// closing bracket removed, trimmed and without leading dots.
+// The longest file or folder name, in UTF-8 bytes, that Linux file systems hold (NAME_MAX).
+inline constexpr qsizetype kMaxNameBytes = 255;
+
+// A text usable as a Windows file name: control characters, \ / : * ? " < > | and unpaired
+// surrogates taken out, applyDropCharacters with extraRemoved, repeated spaces and dots
+// collapsed, spaces before a closing bracket removed, trimmed, without leading dots or white
+// space and at most kMaxNameBytes long (capNameBytes). Empty when nothing usable is left, which
+// callers refuse; never "." or "..".
 QString sanitizeFileName(const QString& text, const QString& extraRemoved = {});
+
+// The text without the code points of `dropped`, then with white-space runs made one space,
+// no white space before ")", "]" or "}", and trimmed; unchanged when `dropped` is empty. An
+// emoji in `dropped` is one character: it never takes out the surrogate halves of another.
+QString applyDropCharacters(const QString& text, const QString& dropped);
+
+// The name cut to at most kMaxNameBytes UTF-8 bytes on a code-point boundary, its extension
+// (a last "." with 1 to 16 following characters and no white space) kept whole. A cut stem
+// loses trailing spaces and dots so that it runs cleanly into the extension. A name already
+// short enough comes back unchanged.
+QString capNameBytes(const QString& name);
+
+// Whether the text, trimmed and compared in any letter case, is a name Windows keeps for a
+// device: con, prn, aux, nul, com0 to com9 and lpt0 to lpt9. File and folder names share it.
+bool isWindowsDeviceName(const QString& stem);
+
+// The name unchanged, or with "_" after its stem when the stem (the text before the first
+// ".", without trailing white space) is a device name: "con.mkv" -> "con_.mkv", "Nul" -> "Nul_".
+QString guardReservedDeviceName(const QString& name);
+
+// No value when a typed folder name is acceptable, else the message to show. The message
+// quotes the name as typed after display clean-up, before file-name sanitising.
+std::optional<QString> validateFolderName(const QString& typed);
 
 }  // namespace vlx
