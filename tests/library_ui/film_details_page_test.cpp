@@ -105,4 +105,13 @@ TEST_F(FilmDetailsPageTest, BackAsksToCloseAndThePagesBarsStayAcrossUpdates) {
     EXPECT_EQ(back.size(), 1);
 }
 
+TEST_F(FilmDetailsPageTest, EscapeAsksToGoBackLikeTheBackButton) {
+    const LibraryMovie movie = film(5, QStringLiteral("Arrival"));
+    showPage({movie, std::nullopt, false, false, false, {}});
+    QSignalSpy back(page, &FilmDetailsPage::backRequested);
+    page->setFocus();
+    QTest::keyClick(page, Qt::Key_Escape);
+    EXPECT_EQ(back.size(), 1);
+}
+
 }  // namespace

@@ -17,6 +17,7 @@
 #include "app/library/ui/library_notices.h"
 #include "app/library/ui/movies/movies_proxy_model.h"
 #include "app/library/ui/movies/movies_rows_model.h"
+#include "app/library/ui/view_mode_button.h"
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/cover_file_image.h"
 #include "app/ui_kit/elided_label.h"
@@ -236,12 +237,7 @@ void MoviesPage::buildStatusRow(QVBoxLayout* layout) {
     row->addWidget(rightClickHint_);
     row->addStretch();
     const auto viewButton = [this, row](const QString& text, const QString& tooltip, MovieViewMode mode) {
-        auto* button = new QToolButton(this);
-        button->setText(text);
-        button->setToolTip(tooltip);
-        button->setAccessibleName(tooltip);
-        button->setCheckable(true);
-        button->setAutoRaise(true);
+        auto* button = new ViewModeButton(text, tooltip, this);
         connect(button, &QToolButton::clicked, this, [this, mode] { state_.setViewMode(mode); });
         row->addWidget(button);
         return button;
@@ -250,7 +246,6 @@ void MoviesPage::buildStatusRow(QVBoxLayout* layout) {
                              MovieViewMode::list);
     cardsButton_ = viewButton(QStringLiteral("Cards"), QStringLiteral("View as cards (compact)"),
                               MovieViewMode::cards);
-    new RestyleHook(this, [this] { styleViewButtons(); });
     layout->addLayout(row);
 }
 
@@ -333,20 +328,8 @@ void MoviesPage::refreshStatus() {
     }
     const bool list = state_.viewMode() == MovieViewMode::list;
     rightClickHint_->setVisible(list);
-    listButton_->setChecked(list);
-    cardsButton_->setChecked(!list);
-    styleViewButtons();
-}
-
-void MoviesPage::styleViewButtons() {
-    // The active view's button is drawn in the accent colour.
-    const AppPalette palette = paletteOf(this);
-    for (QToolButton* button : {listButton_, cardsButton_}) {
-        QPalette colours = button->palette();
-        colours.setColor(QPalette::ButtonText,
-                         button->isChecked() ? palette.accentColor() : palette.textSecondaryColor());
-        button->setPalette(colours);
-    }
+    listButton_->setActive(list);
+    cardsButton_->setActive(!list);
 }
 
 void MoviesPage::refreshContent() {

@@ -34,6 +34,7 @@ class MoviesRowsModel;
 class PageScanRun;
 class PosterArtLookups;
 class ProgressRing;
+class ViewModeButton;
 class SearchFilterBar;
 class SettingsStore;
 
@@ -98,7 +99,6 @@ private:
     // The page's filters as the filter menu offers them.
     QList<FilterField> filterFields();
     void refreshStatus();
-    void styleViewButtons();
     void refreshContent();
     void showContextMenu(QListView* view, const QPoint& position);
 
@@ -121,8 +121,8 @@ private:
     SearchFilterBar* filterBar_ = nullptr;
     QLabel* statusText_ = nullptr;
     QLabel* rightClickHint_ = nullptr;
-    QToolButton* listButton_ = nullptr;
-    QToolButton* cardsButton_ = nullptr;
+    ViewModeButton* listButton_ = nullptr;
+    ViewModeButton* cardsButton_ = nullptr;
     QWidget* topPart_ = nullptr;
     QStackedWidget* content_ = nullptr;
     QWidget* emptyContent_ = nullptr;

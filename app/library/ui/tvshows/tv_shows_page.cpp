@@ -23,6 +23,7 @@
 #include "app/library/ui/tvshows/show_card_menu.h"
 #include "app/library/ui/tvshows/show_row_delegate.h"
 #include "app/library/ui/tvshows/tv_shows_list_model.h"
+#include "app/library/ui/view_mode_button.h"
 #include "app/platform/file_manager.h"
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/elided_label.h"
@@ -306,12 +307,7 @@ void TvShowsPage::buildCountsRow(QVBoxLayout* layout) {
     row->addWidget(episodesText_);
     row->addStretch();
     const auto viewButton = [this, row](const QString& text, const QString& tooltip, TvViewMode mode) {
-        auto* button = new QToolButton(this);
-        button->setText(text);
-        button->setToolTip(tooltip);
-        button->setAccessibleName(tooltip);
-        button->setCheckable(true);
-        button->setAutoRaise(true);
+        auto* button = new ViewModeButton(text, tooltip, this);
         connect(button, &QToolButton::clicked, this, [this, mode] { state_.setViewMode(mode); });
         row->addWidget(button);
         return button;
@@ -459,11 +455,8 @@ void TvShowsPage::refreshCounts() {
     }
     const bool list = state_.viewMode() == TvViewMode::list;
     rightClickHint_->setVisible(!list);
-    listButton_->setChecked(list);
-    cardsButton_->setChecked(!list);
-    const QString accent = paletteOf(this).accentColor().name();
-    listButton_->setStyleSheet(list ? QStringLiteral("color: %1;").arg(accent) : QString());
-    cardsButton_->setStyleSheet(!list ? QStringLiteral("color: %1;").arg(accent) : QString());
+    listButton_->setActive(list);
+    cardsButton_->setActive(!list);
 }
 
 TvShowsOpenViews TvShowsPage::placeholderViews() {

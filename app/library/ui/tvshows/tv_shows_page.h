@@ -25,6 +25,8 @@ class QVBoxLayout;
 
 namespace vlx {
 
+class ViewModeButton;
+
 namespace platform {
 class FileManagerBackend;
 }
@@ -156,8 +158,8 @@ private:
     QLabel* countsText_ = nullptr;
     QWidget* rightClickHint_ = nullptr;
     QLabel* episodesText_ = nullptr;
-    QToolButton* listButton_ = nullptr;
-    QToolButton* cardsButton_ = nullptr;
+    ViewModeButton* listButton_ = nullptr;
+    ViewModeButton* cardsButton_ = nullptr;
     QWidget* topPart_ = nullptr;
     QStackedWidget* content_ = nullptr;
     QWidget* emptyContent_ = nullptr;
