@@ -30,6 +30,7 @@
 #include "app/library/scan/library_rescan.h"
 #include "app/library/scan/library_scanner.h"
 #include "app/library/scan/scan_file_system.h"
+#include "app/rename/profiles/ready_made_rename_profiles.h"
 #include "app/safety/telemetry_service.h"
 #include "app/shell/app_controller.h"
 #include "app/shell/application_identification.h"
@@ -232,6 +233,12 @@ void AppProviders::seedBuiltInRules() {
     database_->submit([now](DbSession& session) {
         auto seeded = seedBuiltInWorkflowRules(session, now);
         if (!seeded) qWarning().noquote() << QStringLiteral("WorkflowRules: seeding failed: ") + seeded.error().message;
+        return seeded;
+    });
+    database_->submit([now](DbSession& session) {
+        auto seeded = seedReadyMadeRenameProfiles(session, now);
+        if (!seeded)
+            qWarning().noquote() << QStringLiteral("RenameProfiles: seeding failed: ") + seeded.error().message;
         return seeded;
     });
 }
