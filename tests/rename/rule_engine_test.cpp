@@ -112,6 +112,8 @@ TEST(RuleEngine, EachRuleGivesTheNameItsTypeAndScopeMake) {
          u"Show S1E02.mkv"_s},
         {"regex first match only, any case", regexOf(u"copy"_s, u"X"_s, false, true), u"a COPY copy.txt"_s,
          u"a X copy.txt"_s},
+        {"the same pattern in exact case", regexOf(u"copy"_s, u"X"_s, true, true), u"a COPY copy.txt"_s,
+         u"a COPY X.txt"_s},
         {"regex first match only without a match", regexOf(u"zzz"_s, u"y"_s, true, true), u"abc.txt"_s, u"abc.txt"_s},
         {"regex in PCRE style", regexOf(u"(?P<ep>\\d+)$"_s, u"E{$1}"_s), u"Show 12.mkv"_s, u"Show E12.mkv"_s},
         {"regex that cannot compile", regexOf(u"("_s, u"x"_s), u"a(b.txt"_s, u"a(b.txt"_s},
