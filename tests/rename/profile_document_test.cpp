@@ -174,9 +174,10 @@ TEST(ProfileDocument, ExtensionsKeepOnlyValidEntriesOrFallBackToEveryExtension) 
     document["extensions"] = many;
     EXPECT_EQ(vlx::renameProfileExtensions(*fromDocument(document)), QStringList{QStringLiteral("*")});
 
-    const std::pair<const char*, bool> entries[] = {{"*", true},   {".mkv", true},   {".MKV", true}, {"mkv", false},
+    const std::pair<const char*, bool> entries[] = {{"*", true},      {".mkv", true}, {".MKV", true},  {"mkv", false},
                                                     {"*.mkv", false}, {"./x", false}, {".a:b", false}, {"", false}};
-    for (const auto& [entry, valid] : entries) EXPECT_EQ(vlx::isValidExtensionFilter(QString::fromLatin1(entry)), valid) << entry;
+    for (const auto& [entry, valid] : entries)
+        EXPECT_EQ(vlx::isValidExtensionFilter(QString::fromLatin1(entry)), valid) << entry;
     EXPECT_FALSE(vlx::isValidExtensionFilter(QStringLiteral(".a") + QChar(0)));
 }
 

@@ -61,9 +61,14 @@ TEST(TitleIds, AnEntryNamesTheSameTitleOnlyByAGivenEqualId) {
         std::optional<qint64> tmdb;
         bool same;
     } cases[] = {
-        {entry, 81189, std::nullopt, true}, {entry, std::nullopt, 1396, true},   {entry, 1, 1396, true},
-        {entry, 81189, 2, true},            {entry, 1, 2, false},                {entry, std::nullopt, std::nullopt, false},
-        {tvdbOnly, std::nullopt, 1396, false}, {TitleOverrideRow{}, std::nullopt, std::nullopt, false},
+        {entry, 81189, std::nullopt, true},
+        {entry, std::nullopt, 1396, true},
+        {entry, 1, 1396, true},
+        {entry, 81189, 2, true},
+        {entry, 1, 2, false},
+        {entry, std::nullopt, std::nullopt, false},
+        {tvdbOnly, std::nullopt, 1396, false},
+        {TitleOverrideRow{}, std::nullopt, std::nullopt, false},
     };
     for (const auto& c : cases) EXPECT_EQ(sameTitleIds(c.entry, c.tvdb, c.tmdb), c.same);
 }
@@ -114,7 +119,8 @@ TEST(FolderNameSuggestions, HintsComeLastAndFilesAreKeyedByTrimmedValues) {
     const FolderNameSuggestion fromFolder{QStringLiteral("heat 1995"), QStringLiteral("folder")};
     EXPECT_TRUE(suggestionIsHint(hint));
     EXPECT_FALSE(suggestionIsHint(fromFiles));
-    EXPECT_EQ(hintsLast({hint, fromFiles, hint, fromFolder}), (QList<FolderNameSuggestion>{fromFiles, fromFolder, hint, hint}));
+    EXPECT_EQ(hintsLast({hint, fromFiles, hint, fromFolder}),
+              (QList<FolderNameSuggestion>{fromFiles, fromFolder, hint, hint}));
 
     EXPECT_EQ(suggestionTitleKey(QStringLiteral("  The Thing \t")), QStringLiteral("the thing"));
     EXPECT_EQ(suggestionTitleKey(std::nullopt), QString());
@@ -128,8 +134,10 @@ TEST(FolderNameSuggestions, HintsComeLastAndFilesAreKeyedByTrimmedValues) {
 }
 
 TEST(FolderNameSuggestions, TheMostFrequentNameWinsAndTheEarliestOnATie) {
-    const QList<NameCount> counts = {{QStringLiteral("Alien"), 2}, {QStringLiteral("Aliens"), 3},
-                                     {QStringLiteral("Alien 3"), 3}, {QStringLiteral("Alien4"), 1}};
+    const QList<NameCount> counts = {{QStringLiteral("Alien"), 2},
+                                     {QStringLiteral("Aliens"), 3},
+                                     {QStringLiteral("Alien 3"), 3},
+                                     {QStringLiteral("Alien4"), 1}};
     const NameCount* best = &counts.front();
     for (const NameCount& entry : counts) best = &largerCountOf(*best, entry);
     EXPECT_EQ(best->name, QStringLiteral("Aliens"));

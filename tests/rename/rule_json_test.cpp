@@ -1,5 +1,5 @@
-#include "app/rename/rules/rule_enumerations.h"
 #include "app/rename/rules/rule_json.h"
+#include "app/rename/rules/rule_enumerations.h"
 
 #include <nlohmann/json.hpp>
 
@@ -66,10 +66,10 @@ TEST(RuleJson, EveryFieldSurvivesTheRoundTripInItsKeyOrder) {
     rule.conditionNegate = true;
 
     const Json json = vlx::renameRuleToJson(rule);
-    EXPECT_EQ(keysOf(json), (std::vector<std::string>{"type", "pattern", "replacement", "scope", "enabled",
-                                                      "caseSensitive", "firstMatchOnly", "fileFilter", "position",
-                                                      "count", "destinationTemplate", "condition",
-                                                      "conditionOperator", "conditionValue", "conditionNegate"}));
+    EXPECT_EQ(keysOf(json),
+              (std::vector<std::string>{"type", "pattern", "replacement", "scope", "enabled", "caseSensitive",
+                                        "firstMatchOnly", "fileFilter", "position", "count", "destinationTemplate",
+                                        "condition", "conditionOperator", "conditionValue", "conditionNegate"}));
     EXPECT_EQ(vlx::parseRenameRule(json).value(), rule);
     EXPECT_EQ(vlx::parseRenameRules(vlx::encodeRenameRules({rule, RenameRule{}})), (QList<RenameRule>{rule, {}}));
 }
@@ -142,7 +142,8 @@ TEST(RuleJson, ReadingAppliesDefaultsLimitsAndRepairs) {
         EXPECT_EQ(read(QString::fromUtf8(c.json)), expected);
     }
 
-    Json longPattern = {{"type", "template"}, {"pattern", longA.toStdString()}, {"replacement", emojiAtCut.toStdString()}};
+    Json longPattern = {
+        {"type", "template"}, {"pattern", longA.toStdString()}, {"replacement", emojiAtCut.toStdString()}};
     const RenameRule cut = vlx::parseRenameRule(longPattern).value();
     EXPECT_EQ(cut.pattern, longA.left(1000));
     EXPECT_EQ(cut.replacement, emojiAtCut.left(2001));  // 1999 letters and the whole emoji: 2000 characters
@@ -154,8 +155,12 @@ TEST(RuleJson, ReadingAppliesDefaultsLimitsAndRepairs) {
 
 TEST(RuleJson, AWronglyTypedFlagOrNumberMakesTheRuleAndItsListUnreadable) {
     const char* wrong[] = {
-        R"({"enabled":"yes"})",        R"({"caseSensitive":1})",    R"({"firstMatchOnly":"true"})",
-        R"({"conditionNegate":0})",    R"({"position":2.5})",       R"({"count":"3"})",
+        R"({"enabled":"yes"})",
+        R"({"caseSensitive":1})",
+        R"({"firstMatchOnly":"true"})",
+        R"({"conditionNegate":0})",
+        R"({"position":2.5})",
+        R"({"count":"3"})",
         R"({"position":18446744073709551615})",
     };
     for (const char* json : wrong) {
@@ -195,11 +200,16 @@ TEST(RuleJson, AStoredListGivesAllItsRulesOrNone) {
 
 TEST(RuleEnumerations, ValueNamesGoBothWaysAndTextFormsCarryTheEnumeration) {
     const std::pair<RenameRuleType, const char*> types[] = {
-        {RenameRuleType::RegexReplace, "regexReplace"}, {RenameRuleType::Counter, "counter"},
-        {RenameRuleType::CaseTransform, "caseTransform"}, {RenameRuleType::DateInsert, "dateInsert"},
-        {RenameRuleType::MetadataInsert, "metadataInsert"}, {RenameRuleType::Conditional, "conditional"},
-        {RenameRuleType::Template, "template"}, {RenameRuleType::Insert, "insert"},
-        {RenameRuleType::Remove, "remove"}, {RenameRuleType::Rearrange, "rearrange"},
+        {RenameRuleType::RegexReplace, "regexReplace"},
+        {RenameRuleType::Counter, "counter"},
+        {RenameRuleType::CaseTransform, "caseTransform"},
+        {RenameRuleType::DateInsert, "dateInsert"},
+        {RenameRuleType::MetadataInsert, "metadataInsert"},
+        {RenameRuleType::Conditional, "conditional"},
+        {RenameRuleType::Template, "template"},
+        {RenameRuleType::Insert, "insert"},
+        {RenameRuleType::Remove, "remove"},
+        {RenameRuleType::Rearrange, "rearrange"},
     };
     for (const auto& [type, name] : types) {
         EXPECT_EQ(vlx::renameRuleTypeName(type), QString::fromLatin1(name));

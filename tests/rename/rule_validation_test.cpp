@@ -1,6 +1,6 @@
+#include "app/rename/rules/rule_validation.h"
 #include "app/rename/rules/profile_document.h"
 #include "app/rename/rules/rule_json.h"
-#include "app/rename/rules/rule_validation.h"
 
 #include <nlohmann/json.hpp>
 
@@ -98,9 +98,8 @@ TEST(RuleValidation, ReportsEachRuleFieldInOrderWithItsSeverity) {
               }));
     EXPECT_TRUE(report.hasErrors());
     EXPECT_TRUE(report.hasWarnings());
-    EXPECT_EQ(report.issues[0],
-              (RuleIssue{RuleImportSeverity::Error, QStringLiteral("Tidy"), 1, QStringLiteral("pattern"),
-                         QStringLiteral("Invalid regex pattern")}));
+    EXPECT_EQ(report.issues[0], (RuleIssue{RuleImportSeverity::Error, QStringLiteral("Tidy"), 1,
+                                           QStringLiteral("pattern"), QStringLiteral("Invalid regex pattern")}));
 
     // The 1001-character pattern was cut to 1000 when the rules were read back.
     QList<RuleIssue> direct;

@@ -118,7 +118,7 @@ QString renameProfilesExport(const std::vector<RenameProfile>& profiles, const Q
 }
 
 tl::expected<std::optional<RenameProfile>, QString> renameProfileFromDocument(const Json& document,
-                                                                               const QDateTime& now) {
+                                                                              const QDateTime& now) {
     if (!hasTextMember(document, "schema", kProfileDocumentSchema)) return std::nullopt;
     if (hasVersion(document) && wholeMember(document, "version") != 1) return std::nullopt;
     const Json* name = memberOf(document, "name");

@@ -56,7 +56,7 @@ QString renameProfilesExport(const std::vector<RenameProfile>& profiles, const Q
 // sentence when a rule among the first 50 holds a true-or-false or
 // whole-number key of another kind, which fails the import that asked.
 tl::expected<std::optional<RenameProfile>, QString> renameProfileFromDocument(const nlohmann::ordered_json& document,
-                                                                               const QDateTime& now);
+                                                                              const QDateTime& now);
 
 // The profiles of an import file's text, or the sentence that refuses the
 // whole file. Either document is accepted. Imported profiles always arrive

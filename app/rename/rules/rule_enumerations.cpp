@@ -8,8 +8,8 @@ namespace {
 
 // The value names in declaration order, so that an enumerator's index is its
 // position here.
-constexpr std::array kRuleTypeNames{u"regexReplace", u"counter", u"caseTransform", u"dateInsert", u"metadataInsert",
-                                    u"conditional",  u"template", u"insert",       u"remove",     u"rearrange"};
+constexpr std::array kRuleTypeNames{u"regexReplace", u"counter",  u"caseTransform", u"dateInsert", u"metadataInsert",
+                                    u"conditional",  u"template", u"insert",        u"remove",     u"rearrange"};
 constexpr std::array kScopeNames{u"fullName", u"filenameOnly", u"extensionOnly"};
 constexpr std::array kImportSeverityNames{u"warning", u"error"};
 constexpr std::array kRegexSeverityNames{u"autoFixed", u"warning", u"info", u"error"};

@@ -116,12 +116,15 @@ tl::expected<RenameRule, QString> parseRenameRule(const Json& object) {
     RenameRule rule;
     rule.pattern = cleanedText(object, "pattern", kRulePatternLimit);
     rule.replacement = cleanedText(object, "replacement", kRuleTemplateLimit);
-    rule.type = renameRuleTypeFromName(cleanedText(object, "type", std::nullopt)).value_or(RenameRuleType::RegexReplace);
+    rule.type =
+        renameRuleTypeFromName(cleanedText(object, "type", std::nullopt)).value_or(RenameRuleType::RegexReplace);
     if (rule.type == RenameRuleType::RegexReplace && !isUsablePattern(rule.pattern)) rule.pattern.clear();
     rule.fileFilter = cleanedText(object, "fileFilter", kRulePatternLimit);
     rule.conditionValue = cleanedText(object, "conditionValue", kRulePatternLimit);
-    if (memberOf(object, "conditionOperator")) rule.conditionOperator = cleanedText(object, "conditionOperator", std::nullopt);
-    rule.scope = renameRuleScopeFromName(cleanedText(object, "scope", std::nullopt)).value_or(RenameRuleScope::FilenameOnly);
+    if (memberOf(object, "conditionOperator"))
+        rule.conditionOperator = cleanedText(object, "conditionOperator", std::nullopt);
+    rule.scope =
+        renameRuleScopeFromName(cleanedText(object, "scope", std::nullopt)).value_or(RenameRuleScope::FilenameOnly);
     TypedKeys typed(object);
     rule.enabled = typed.flag("enabled", true);
     rule.caseSensitive = typed.flag("caseSensitive", true);

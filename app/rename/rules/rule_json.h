@@ -15,8 +15,8 @@ namespace vlx {
 // wherever a rule is read, from the database and from documents alike.
 
 // Text limits on reading, in characters (code points; a cut never splits one).
-inline constexpr int kRulePatternLimit = 1000;      // pattern, fileFilter, conditionValue
-inline constexpr int kRuleTemplateLimit = 2000;     // replacement, destinationTemplate, condition
+inline constexpr int kRulePatternLimit = 1000;   // pattern, fileFilter, conditionValue
+inline constexpr int kRuleTemplateLimit = 2000;  // replacement, destinationTemplate, condition
 
 // The text form of any JSON value: a string gives its text, null the empty
 // text, and every other value its compact JSON text (the number 5 gives "5",

@@ -50,8 +50,8 @@ void validateRenameRule(const QString& profileName, int ruleIndex, const RenameR
         checkPattern(profileName, ruleIndex, "conditionValue", rule.conditionValue, issues);
     if (rule.destinationTemplate.isEmpty()) return;
     if (const auto message = validateDestinationTemplate(rule.destinationTemplate)) {
-        issues.append({RuleImportSeverity::Error, profileName, ruleIndex, QStringLiteral("destinationTemplate"),
-                       *message});
+        issues.append(
+            {RuleImportSeverity::Error, profileName, ruleIndex, QStringLiteral("destinationTemplate"), *message});
     }
 }
 
