@@ -40,6 +40,7 @@ TEST(ReadyMadeProfiles, EachProfileRenamesRealLookingNames) {
     const QDateTime taken(QDate(2026, 3, 20), QTime(14, 30, 52));
     const ProfileCase cases[] = {
         {u"Remove Spaces"_s, u"My Holiday Video.mp4"_s, u"My_Holiday_Video.mp4"_s},
+        {u"Remove Spaces"_s, u"Already_Fine.mp4"_s, u"Already_Fine.mp4"_s},
         {u"Lowercase All"_s, u"HOLIDAY.MP4"_s, u"holiday.MP4"_s},
         {u"Title Case"_s, u"the lord of the rings.mkv"_s, u"The Lord of the Rings.mkv"_s},
         {u"Number Files"_s, u"clip.mkv"_s, u"004 - clip.mkv"_s, 4},
@@ -47,22 +48,27 @@ TEST(ReadyMadeProfiles, EachProfileRenamesRealLookingNames) {
         {u"Dashes to Spaces"_s, u"jazz-at\u2013the\u2014park.flac"_s, u"jazz at the park.flac"_s},
         {u"Strip Brackets"_s, u"Movie (2020) [1080p] {x}.mkv"_s, u"Movie.mkv"_s},
         {u"Strip Leading Numbers"_s, u"01 - Song.mp3"_s, u"Song.mp3"_s},
+        {u"Strip Leading Numbers"_s, u"1999.mp3"_s, u"1999.mp3"_s},
         {u"Clean Scene Tags"_s, u"The.Movie.2020.1080p.BluRay.x264-GRP.mkv"_s, u"The Movie 2020.mkv"_s},
         {u"Clean Scene Tags"_s, u"the.atmosphere.2019.mkv"_s, u"the atmosphere 2019.mkv"_s},
         {u"Clean Scene Tags"_s, u"Home.Movies.dvd.transfer.mkv"_s, u"Home Movies dvd transfer.mkv"_s},
         {u"Clean Scene Tags"_s, u"Show.S01E01.720p.hdtv.mkv"_s, u"Show S01E01.mkv"_s},
         {u"Clean Scene Tags"_s, u"Film_2019_dv.mkv"_s, u"Film 2019.mkv"_s},
         {u"Lowercase Extension"_s, u"HOLIDAY.MP4"_s, u"HOLIDAY.mp4"_s},
+        {u"Lowercase Extension"_s, u"README"_s, u"README"_s},
         {u"Trim Whitespace"_s, u"  My   Clip  .mkv"_s, u"My Clip.mkv"_s},
         {u"Spaces to Dots (Scene)"_s, u"The Office S01E01.mkv"_s, u"The.Office.S01E01.mkv"_s},
         {u"Folder Name Prefix"_s, u"clip.mkv"_s, u"Holidays - clip.mkv"_s, 1, u"/media/Holidays/clip.mkv"_s},
         {u"Date + Counter"_s, u"scan.pdf"_s, u"2026-03-20_002.pdf"_s, 2},
         {u"Camel to Spaces"_s, u"myFileName.txt"_s, u"my File Name.txt"_s},
+        {u"Camel to Spaces"_s, u"HolidayInRome2024.jpg"_s, u"Holiday In Rome2024.jpg"_s},
         {u"Sanitize for Web"_s, u"My Trip (Paris) #2.JPG"_s, u"my-trip-paris-2.JPG"_s},
         {u"Photo Rename (Date)"_s, u"DSC0001.jpg"_s, u"IMG_20260320_143052_001.jpg"_s},
         {u"Music Rename (Counter + Name)"_s, u"07 Song.mp3"_s, u"03 - Song.mp3"_s, 3},
         {u"Replace First Only"_s, u"Report copy (Copy).docx"_s, u"Report (Copy).docx"_s},
+        {u"Replace First Only"_s, u"Invoice (copy) 2.pdf"_s, u"Invoice 2.pdf"_s},
         {u"Sentence Case"_s, u"hELLO World.txt"_s, u"Hello world.txt"_s},
+        {u"Sentence Case"_s, u"\u00e9T\u00c9 \u00c0 PARIS.jpg"_s, u"\u00c9t\u00e9 \u00e0 paris.jpg"_s},
     };
     for (const ProfileCase& c : cases) {
         EXPECT_EQ(applyRenameRules(profileNamed(c.profile).rules, c.name, c.counter, c.path, taken), c.expected)

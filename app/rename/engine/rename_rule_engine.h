@@ -13,7 +13,9 @@ namespace vlx {
 
 // The rename rule engine: pure functions that turn a file name into a new one
 // by running rename rules over it. Nothing here touches files or the
-// database; every name given back has passed finishGeneratedName.
+// database; every file name applyRenameRule and applyRenameRules give back
+// has passed finishGeneratedName (the per-type steps below work on parts of
+// names and are not cleaned).
 
 // One rule over one file name (with its extension). The name comes back
 // unchanged when the rule is switched off, its file filter does not let it
