@@ -1,7 +1,7 @@
 // The chosen names of a real encrypted library, kept between reads until a table they come
 // from changes.
-#include "app/db/row_writes.h"
 #include "app/rename/naming/chosen_names_cache.h"
+#include "app/db/row_writes.h"
 #include "tests/library/qt_printing.h"
 #include "tests/library/test_database.h"
 

@@ -1,7 +1,7 @@
 // The folders the organise layouts give episodes and films, and whether a proposal leaves a
 // file where it is.
-#include "app/library/identify/naming_text.h"
 #include "app/rename/naming/folder_layouts.h"
+#include "app/library/identify/naming_text.h"
 
 #include "tests/library/qt_printing.h"
 
@@ -35,7 +35,8 @@ TEST(LayoutFolderName, PlacesEpisodesByTheTvLayout) {
         {u"Show"_s, u"Plex"_s, u"=tv=show;tv;tv=show;tv=in_place"_s, 1, u"TV Shows/Show"_s},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(layoutFolderName(c.show, c.format, c.layout, c.season), c.expected) << c.layout.toStdString() << " " << c.show.toStdString();
+        EXPECT_EQ(layoutFolderName(c.show, c.format, c.layout, c.season), c.expected)
+            << c.layout.toStdString() << " " << c.show.toStdString();
     }
 }
 
@@ -68,8 +69,8 @@ TEST(FilmLayoutFolderName, PlacesFilmsByTheFilmLayout) {
     EXPECT_EQ(filmLayoutFolderName(u"Heat Wave"_s, u"Scene"_s, u"movie=title_folder"_s, none, u"2001"_s, none),
               u"Movies/Heat.Wave (2001)"_s);
     EXPECT_EQ(filmLayoutFolderName(u"..."_s, u"Plex"_s, u"movie=title_folder"_s, none, none, none), QString());
-    const QString longTitle = filmLayoutFolderName(QString(300, u'x'), u"Plex"_s, u"movie=title_folder"_s, none,
-                                                   u"1995"_s, none);
+    const QString longTitle =
+        filmLayoutFolderName(QString(300, u'x'), u"Plex"_s, u"movie=title_folder"_s, none, u"1995"_s, none);
     EXPECT_TRUE(longTitle.endsWith(u"x (1995)"_s)) << longTitle.toStdString();
     EXPECT_EQ(longTitle.section(u'/', 1).toUtf8().size(), kMaxNameBytes);
 }

@@ -1,6 +1,6 @@
 // The name that fills an item's name box and the form in which a typed name is saved.
-#include "app/library/identify/naming_text.h"
 #include "app/rename/naming/item_names.h"
+#include "app/library/identify/naming_text.h"
 #include "tests/library/qt_printing.h"
 
 #include <gtest/gtest.h>

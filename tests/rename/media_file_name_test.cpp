@@ -1,7 +1,7 @@
 // The standard names of matched episodes and films in every naming form, and what a hostile
 // or oversized title leaves of them.
-#include "app/library/identify/naming_text.h"
 #include "app/rename/naming/media_file_name.h"
+#include "app/library/identify/naming_text.h"
 
 #include "tests/library/qt_printing.h"
 
@@ -59,8 +59,7 @@ TEST(BuildMediaFileName, FollowsTheFormPlatformAndFacts) {
         {"special", with(episode(), [](auto& i) { i.season = 0; }), u"The Expanse - S00E02 - Dulcinea.mkv"_s},
         {"no season", with(episode(), [](auto& i) { i.season.reset(), i.episode = 3; }),
          u"The Expanse - S01E03 - Dulcinea.mkv"_s},
-        {"three digits", with(episode(), [](auto& i) { i.episode = 104; }),
-         u"The Expanse - S01E104 - Dulcinea.mkv"_s},
+        {"three digits", with(episode(), [](auto& i) { i.episode = 104; }), u"The Expanse - S01E104 - Dulcinea.mkv"_s},
         {"plex multi", with(episode(), [](auto& i) { i.episode = 1, i.episodeEnd = 3; }),
          u"The Expanse - S01E01E02E03 - Dulcinea.mkv"_s},
         {"kodi multi", with(episode(u"Plex"_s, u"Kodi"_s), [](auto& i) { i.episode = 1, i.episodeEnd = 3; }),
@@ -102,12 +101,14 @@ TEST(BuildMediaFileName, FollowsTheFormPlatformAndFacts) {
          u"Heat (1995).mkv"_s},
         {"film already ending in its extension", with(film(), [](auto& i) { i.year.reset(), i.title = u"Heat.MKV"_s; }),
          u"Heat.MKV"_s},
-        {"title case", with(film(), [](auto& i) { i.title = u"the lord of the rings"_s, i.wordCapitalization = u"title_case"_s; }),
+        {"title case",
+         with(film(), [](auto& i) { i.title = u"the lord of the rings"_s, i.wordCapitalization = u"title_case"_s; }),
          u"The Lord of the Rings (1995).mkv"_s},
         {"title case french",
-         with(film(), [](auto& i) {
-             i.title = u"le retour du roi"_s, i.wordCapitalization = u"title_case"_s, i.language = u"fr-CA"_s;
-         }),
+         with(film(),
+              [](auto& i) {
+                  i.title = u"le retour du roi"_s, i.wordCapitalization = u"title_case"_s, i.language = u"fr-CA"_s;
+              }),
          u"Le Retour du Roi (1995).mkv"_s},
         {"upper", with(episode(), [](auto& i) { i.wordCapitalization = u"upper"_s; }),
          u"THE EXPANSE - S01E02 - DULCINEA.mkv"_s},

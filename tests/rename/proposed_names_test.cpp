@@ -1,8 +1,8 @@
 // Proposals of Switching Yard items, made from real `media_items` rows and the chosen names
 // of a real encrypted library, saved and read back.
+#include "app/rename/naming/proposed_names.h"
 #include "app/db/queries/switching_yard_queries.h"
 #include "app/db/row_writes.h"
-#include "app/rename/naming/proposed_names.h"
 #include "tests/library/test_database.h"
 #include "tests/support/fixtures.h"
 
@@ -199,8 +199,8 @@ TEST_F(ProposedNames, AFilmIsNamedFromItsPartsOrItsChosenName) {
 }
 
 TEST_F(ProposedNames, AFilmWhosePartsHoldNoUsableTitleKeepsItsProposal) {
-    for (const QString& parts : {u"{\"title\":\"   \",\"year\":\"1995\"}"_s, u"{\"year\":\"1995\"}"_s,
-                                 u"{\"title\":\"///\"}"_s, u"[]"_s}) {
+    for (const QString& parts :
+         {u"{\"title\":\"   \",\"year\":\"1995\"}"_s, u"{\"year\":\"1995\"}"_s, u"{\"title\":\"///\"}"_s, u"[]"_s}) {
         MediaItem item = filmItem();
         item.namePartsJson = parts;
         const qint64 id = stored(item).id;
@@ -269,15 +269,14 @@ TEST(HasEpisodeMarker, SpotsTitlesThatOnlyRepeatTheCode) {
         bool marker;
     };
     const std::vector<Case> cases{
-        {std::nullopt, "Show", true},         {u"  "_s, "Show", true},
-        {u"Show - E05"_s, "", true},          {u"x - e123"_s, "", true},
-        {u"s01e05.e06"_s, "", true},          {u"Pilot S1E2 part"_s, "", true},
-        {u"show - E5x"_s, " Show ", true},    {u"Other - E5x"_s, "Show", false},
-        {u"Show's Day"_s, "Show", false},     {u"The E5 Plan"_s, "", false},
-        {u"Show - E1234"_s, "", false},
+        {std::nullopt, "Show", true},      {u"  "_s, "Show", true},           {u"Show - E05"_s, "", true},
+        {u"x - e123"_s, "", true},         {u"s01e05.e06"_s, "", true},       {u"Pilot S1E2 part"_s, "", true},
+        {u"show - E5x"_s, " Show ", true}, {u"Other - E5x"_s, "Show", false}, {u"Show's Day"_s, "Show", false},
+        {u"The E5 Plan"_s, "", false},     {u"Show - E1234"_s, "", false},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(hasEpisodeMarker(c.title, QString::fromLatin1(c.show)), c.marker) << c.title.value_or(u"(none)"_s).toStdString();
+        EXPECT_EQ(hasEpisodeMarker(c.title, QString::fromLatin1(c.show)), c.marker)
+            << c.title.value_or(u"(none)"_s).toStdString();
     }
 }
 

@@ -32,8 +32,8 @@ TEST(GroupTrackRecordBatches, GroupsRepeatedBatchesWhereTheirFirstEntryStands) {
         seen.emplace_back(row.batchId, ids);
     }
     const std::vector<std::pair<std::optional<QString>, std::vector<qint64>>> expected{
-        {u"a"_s, {1, 4}},       {std::nullopt, {2}}, {u"b"_s, {3, 7}},
-        {std::nullopt, {5}},    {std::nullopt, {6}}, {std::nullopt, {8}},
+        {u"a"_s, {1, 4}},    {std::nullopt, {2}}, {u"b"_s, {3, 7}},
+        {std::nullopt, {5}}, {std::nullopt, {6}}, {std::nullopt, {8}},
     };
     EXPECT_EQ(seen, expected);
 }

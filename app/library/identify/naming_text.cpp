@@ -26,23 +26,22 @@ const QSet<QString>& smallWords(const QString& language) {
         {QStringLiteral("en"), wordSet({u"a", u"an", u"the", u"and", u"but", u"or", u"nor", u"for", u"yet", u"so",
                                         u"in", u"on", u"at", u"to", u"by", u"of", u"vs", u"is"})},
         {QStringLiteral("es"),
-         wordSet({u"el", u"la", u"los", u"las", u"un", u"una", u"unos", u"unas", u"y", u"o", u"u", u"pero",
-                  u"ni", u"de", u"del", u"a", u"al", u"en", u"con", u"por", u"para", u"sin", u"sobre"})},
+         wordSet({u"el", u"la", u"los", u"las", u"un", u"una", u"unos", u"unas", u"y",    u"o",   u"u",    u"pero",
+                  u"ni", u"de", u"del", u"a",   u"al", u"en",  u"con",  u"por",  u"para", u"sin", u"sobre"})},
         {QStringLiteral("fr"),
-         wordSet({u"le", u"la", u"les", u"un", u"une", u"des", u"du", u"de", u"d", u"et", u"ou", u"mais", u"ni",
-                  u"à", u"au", u"aux", u"en", u"par", u"pour", u"sans", u"sur", u"sous"})},
+         wordSet({u"le",   u"la", u"les", u"un", u"une", u"des", u"du",  u"de",   u"d",    u"et",  u"ou",
+                  u"mais", u"ni", u"à",   u"au", u"aux", u"en",  u"par", u"pour", u"sans", u"sur", u"sous"})},
         {QStringLiteral("de"),
-         wordSet({u"der", u"die", u"das", u"den", u"dem", u"des", u"ein", u"eine", u"einen", u"einem", u"einer",
-                  u"eines", u"und", u"oder", u"aber", u"in", u"an", u"auf", u"bei", u"mit", u"nach", u"von",
-                  u"vor", u"zu", u"für"})},
-        {QStringLiteral("pt"),
-         wordSet({u"o",  u"a",  u"os", u"as",  u"um",  u"uma", u"uns", u"umas", u"e",   u"ou",  u"mas", u"nem",
-                  u"de", u"do", u"da", u"dos", u"das", u"em",  u"no",  u"na",   u"nos", u"nas", u"por", u"para",
-                  u"com", u"sem", u"sobre"})},
+         wordSet({u"der",   u"die",   u"das",   u"den", u"dem",  u"des",  u"ein", u"eine", u"einen",
+                  u"einem", u"einer", u"eines", u"und", u"oder", u"aber", u"in",  u"an",   u"auf",
+                  u"bei",   u"mit",   u"nach",  u"von", u"vor",  u"zu",   u"für"})},
+        {QStringLiteral("pt"), wordSet({u"o",  u"a",   u"os",  u"as",  u"um",  u"uma",  u"uns", u"umas", u"e",
+                                        u"ou", u"mas", u"nem", u"de",  u"do",  u"da",   u"dos", u"das",  u"em",
+                                        u"no", u"na",  u"nos", u"nas", u"por", u"para", u"com", u"sem",  u"sobre"})},
         {QStringLiteral("it"),
-         wordSet({u"il",  u"la",    u"le",  u"lo",    u"gli",  u"i",     u"un",    u"una", u"uno", u"e",
-                  u"o",   u"ma",    u"di",  u"del",   u"della", u"dei",  u"delle", u"degli", u"a", u"al",
-                  u"alla", u"in",   u"nel", u"nella", u"su",   u"con",   u"per",   u"da"})},
+         wordSet({u"il",   u"la", u"le",  u"lo",    u"gli",   u"i",   u"un",    u"una",   u"uno", u"e",
+                  u"o",    u"ma", u"di",  u"del",   u"della", u"dei", u"delle", u"degli", u"a",   u"al",
+                  u"alla", u"in", u"nel", u"nella", u"su",    u"con", u"per",   u"da"})},
         {QStringLiteral("nl"), wordSet({u"de", u"het", u"een", u"en", u"of", u"maar", u"in", u"op", u"aan", u"bij",
                                         u"met", u"naar", u"van", u"voor", u"tot"})},
     };
@@ -139,7 +138,9 @@ void loadDropCharacters(const QString& text) {
     dropCharactersStore() = set;
 }
 
-QString applyDropCharacters(const QString& text) { return applyDropCharacters(text, currentDropCharacters()); }
+QString applyDropCharacters(const QString& text) {
+    return applyDropCharacters(text, currentDropCharacters());
+}
 
 QString applyDropCharacters(const QString& text, const QString& dropped) {
     if (dropped.isEmpty()) return text;
@@ -167,7 +168,9 @@ QString removeForbiddenCharacters(const QString& text) {
     return out;
 }
 
-QString sanitizeFileName(const QString& text) { return sanitizeFileName(text, currentDropCharacters()); }
+QString sanitizeFileName(const QString& text) {
+    return sanitizeFileName(text, currentDropCharacters());
+}
 
 QString sanitizeFileName(const QString& text, const QString& dropped) {
     static const QRegularExpression spaceRun = compilePattern(u" {2,}");

@@ -37,17 +37,23 @@ std::shared_ptr<ChosenNamesCache> ChosenNamesCache::of(const std::shared_ptr<Lib
     const LibraryDatabase* key = database.get();
     const std::weak_ptr<ChosenNamesCache> weak = cache;
     DatabaseChangeFeed* feed = database->changes();
-    QObject::connect(feed, &DatabaseChangeFeed::tablesChanged, feed, [weak](const QStringList& tables) {
-        if (auto alive = weak.lock(); alive && namesDependOn(tables)) alive->tablesChanged();
-    }, Qt::DirectConnection);
-    QObject::connect(feed, &DatabaseChangeFeed::closed, feed, [weak, key] {
-        auto alive = weak.lock();
-        if (!alive) return;
-        alive->closed();
-        const std::lock_guard lock(cachesMutex());
-        // A cache made for a later database at the same address is not this one's to drop.
-        if (caches().value(key) == alive) caches().remove(key);
-    }, Qt::DirectConnection);
+    QObject::connect(
+        feed, &DatabaseChangeFeed::tablesChanged, feed,
+        [weak](const QStringList& tables) {
+            if (auto alive = weak.lock(); alive && namesDependOn(tables)) alive->tablesChanged();
+        },
+        Qt::DirectConnection);
+    QObject::connect(
+        feed, &DatabaseChangeFeed::closed, feed,
+        [weak, key] {
+            auto alive = weak.lock();
+            if (!alive) return;
+            alive->closed();
+            const std::lock_guard lock(cachesMutex());
+            // A cache made for a later database at the same address is not this one's to drop.
+            if (caches().value(key) == alive) caches().remove(key);
+        },
+        Qt::DirectConnection);
     return cache;
 }
 
@@ -71,7 +77,9 @@ void ChosenNamesCache::tablesChanged() {
     snapshot_.reset();
 }
 
-void ChosenNamesCache::closed() { tablesChanged(); }
+void ChosenNamesCache::closed() {
+    tablesChanged();
+}
 
 std::optional<ChosenNames> loadChosenNames(const std::shared_ptr<LibraryDatabase>& database, const QString& label) {
     return ChosenNamesCache::of(database)->read(*database, label);

@@ -33,7 +33,9 @@ QString titleFolderOf(const QString& title, const QString& format, const std::op
     return trimFolderNameEnd(name + suffix);
 }
 
-QString joined(std::initializer_list<QString> folders) { return QStringList(folders).join(u'/'); }
+QString joined(std::initializer_list<QString> folders) {
+    return QStringList(folders).join(u'/');
+}
 
 }  // namespace
 
@@ -51,7 +53,8 @@ QString layoutFolderName(const QString& show, const QString& format, const QStri
     if (showFolder.isEmpty()) return {};
     const QString shows = QStringLiteral("TV Shows");
     if (layout == TvFolderLayout::Show) return joined({shows, showFolder});
-    const QString seasonFolder = QStringLiteral("Season ") + QString::number(season.value_or(1)).rightJustified(2, u'0');
+    const QString seasonFolder =
+        QStringLiteral("Season ") + QString::number(season.value_or(1)).rightJustified(2, u'0');
     return joined({shows, showFolder, seasonFolder});
 }
 
@@ -62,20 +65,20 @@ QString filmLayoutFolderName(const QString& title, const QString& format, const 
     const M layout = parseOrganiseLayout(layoutText).movie;
     const QString movies = QStringLiteral("Movies");
     switch (layout) {
-    case M::InPlace:
-        return {};
-    case M::MoviesFolder:
-        return movies;
-    case M::Genre:
-        return joined({movies, folderOrUnsorted(genre)});
-    case M::Year: {
-        const bool named = nameYear && !nameYear->trimmed().isEmpty();
-        return joined({movies, folderOrUnsorted(named ? nameYear : releaseYear)});
-    }
-    case M::TitleFolder:
-    case M::GenreTitle:
-    case M::YearTitle:
-        break;
+        case M::InPlace:
+            return {};
+        case M::MoviesFolder:
+            return movies;
+        case M::Genre:
+            return joined({movies, folderOrUnsorted(genre)});
+        case M::Year: {
+            const bool named = nameYear && !nameYear->trimmed().isEmpty();
+            return joined({movies, folderOrUnsorted(named ? nameYear : releaseYear)});
+        }
+        case M::TitleFolder:
+        case M::GenreTitle:
+        case M::YearTitle:
+            break;
     }
     const QString titleFolder = titleFolderOf(title, format, nameYear);
     if (titleFolder.isEmpty()) return {};

@@ -15,15 +15,19 @@ const QString kPlex = QStringLiteral("Plex");
 // written as its first and last episode so that the code never has to be cut.
 constexpr qsizetype kMaxListedCodeLength = kMaxNameBytes / 2;
 
-qsizetype byteSize(const QString& text) { return text.toUtf8().size(); }
+qsizetype byteSize(const QString& text) {
+    return text.toUtf8().size();
+}
 
-QString padded(int number) { return QString::number(number).rightJustified(2, u'0'); }
+QString padded(int number) {
+    return QString::number(number).rightJustified(2, u'0');
+}
 
 // A show title that still carries the episode marker of the file it came from ("Show - E05",
 // "Show.S01E05") loses it; a title that is nothing but the marker stays.
 QString withoutEpisodeMarker(const QString& title) {
-    static const QRegularExpression dashMarker = compilePattern(u"\\s*[-\u2013\u2014]\\s*E\\d{1,3}\\b",
-                                                                MatchCase::Insensitive);
+    static const QRegularExpression dashMarker =
+        compilePattern(u"\\s*[-\u2013\u2014]\\s*E\\d{1,3}\\b", MatchCase::Insensitive);
     static const QRegularExpression trailingCode =
         compilePattern(u"[.\\s]+S\\d{1,2}E\\d{1,3}(?:[.\\s\\-]*E\\d{1,3})*\\s*$", MatchCase::Insensitive);
     QString cleaned = title;

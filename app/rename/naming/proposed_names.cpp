@@ -10,7 +10,9 @@
 namespace vlx {
 namespace {
 
-bool isBlank(const std::optional<QString>& text) { return !text || text->trimmed().isEmpty(); }
+bool isBlank(const std::optional<QString>& text) {
+    return !text || text->trimmed().isEmpty();
+}
 
 QString showNameOf(const MediaItem& item, const std::optional<QString>& chosen) {
     if (chosen) return *chosen;
