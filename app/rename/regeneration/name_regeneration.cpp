@@ -7,7 +7,6 @@
 #include "app/rename/naming/media_file_name.h"
 #include "app/rename/naming/proposed_names.h"
 
-#include <QDebug>
 
 namespace vlx {
 namespace {
