@@ -157,6 +157,27 @@ TEST(BuildMediaFileName, KeepsTheCodeYearAndExtensionWhenTitlesAreTooLong) {
     EXPECT_FALSE(longFilm.contains(QChar(0xFFFD)));
 }
 
+TEST(BuildNameFromSettings, ReadsTheSnapshot) {
+    NamingSettingsSnapshot settings;
+    settings.format = u"Scene"_s;
+    settings.platform = u"Kodi"_s;
+    settings.language = u"fr-FR"_s;
+    settings.wordCapitalization = u"title_case"_s;
+    settings.moviesIncludeYear = false;
+    settings.multiEpisodeTitleMode = u"none"_s;
+    SettingsNameInput film{u"le retour du roi"_s, {}, {}, {}, {}, u"2003"_s, u".mkv"_s, {}};
+    EXPECT_EQ(buildNameFromSettings(film, settings), u"Le.Retour.du.Roi.mkv"_s);
+    settings.moviesIncludeYear = true;
+    EXPECT_EQ(buildNameFromSettings(film, settings), u"Le.Retour.du.Roi.2003.mkv"_s);
+
+    SettingsNameInput twoEpisodes{u"show"_s, 2, 1, 2, u"pilot"_s, u"2003"_s, u".mkv"_s, 1};
+    EXPECT_EQ(buildNameFromSettings(twoEpisodes, settings), u"Show.S02E01-E02.Part1.mkv"_s);
+    settings.multiEpisodeTitleMode = u"first"_s;
+    EXPECT_EQ(buildNameFromSettings(twoEpisodes, settings), u"Show.S02E01-E02.Part1.Pilot.mkv"_s);
+    SettingsNameInput oneEpisode{u"show"_s, std::nullopt, 4, {}, u"pilot"_s, {}, u".mkv"_s, {}};
+    EXPECT_EQ(buildNameFromSettings(oneEpisode, settings), u"Show.S01E04.Pilot.mkv"_s);
+}
+
 TEST(CapitalizeName, AppliesTheModeThenSceneDots) {
     EXPECT_EQ(capitalizeName(QString(), u"Scene"_s, u"en"_s, u"upper"_s), QString());
     EXPECT_EQ(capitalizeName(u"mcDONALD of the year"_s, u"Plex"_s, u"xx"_s, u"title_case"_s),

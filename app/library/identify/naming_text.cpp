@@ -4,6 +4,8 @@
 #include "app/library/identify/identify_regex.h"
 #include "app/library/identify/title_normalization.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QHash>
 #include <QReadWriteLock>
 #include <QSet>
@@ -237,6 +239,21 @@ std::optional<QString> validateFolderName(const QString& typed) {
         return quoted + QStringLiteral("Windows keeps that name for a device. Choose another name.");
     }
     return std::nullopt;
+}
+
+bool isSamePath(const QString& a, const QString& b) {
+    static const QRegularExpression driveLetter = compilePattern(u"^[A-Za-z]:");
+    if (a.startsWith(QStringLiteral("\\\\")) || a.contains(driveLetter)) {
+        auto windowsForm = [](QString path) {
+            path.replace(u'\\', u'/');
+            for (QChar& c : path) {
+                if (c.unicode() < 128) c = c.toLower();
+            }
+            return QDir::cleanPath(path);
+        };
+        return windowsForm(a) == windowsForm(b);
+    }
+    return QDir::cleanPath(QFileInfo(a).absoluteFilePath()) == QDir::cleanPath(QFileInfo(b).absoluteFilePath());
 }
 
 }  // namespace vlx

@@ -159,6 +159,28 @@ QString buildMediaFileName(const MediaFileNameInput& input) {
     return capNameBytes(guardReservedDeviceName(name));
 }
 
+QString buildNameFromSettings(const SettingsNameInput& input, const NamingSettingsSnapshot& settings) {
+    MediaFileNameInput in;
+    in.title = input.title;
+    in.season = input.season;
+    in.episode = input.episode;
+    in.episodeEnd = input.episodeEnd;
+    in.episodeTitle = input.episodeTitle;
+    in.year = input.year;
+    in.extension = input.extension;
+    in.part = input.part;
+    in.format = settings.format;
+    in.platform = settings.platform;
+    in.language = settings.language;
+    in.wordCapitalization = settings.wordCapitalization;
+    const bool film = !input.season && !input.episode;
+    in.kind = film ? QStringLiteral("Movie") : QStringLiteral("TV");
+    if (film && !settings.moviesIncludeYear) in.year.reset();
+    const bool multiEpisode = input.episode && input.episodeEnd && *input.episode < *input.episodeEnd;
+    if (multiEpisode && settings.multiEpisodeTitleMode == u"none") in.episodeTitle.reset();
+    return buildMediaFileName(in);
+}
+
 std::optional<QString> resolutionTagOf(const QString& path) {
     static const QRegularExpression tag =
         compilePattern(u"\\.(\\d{3,4}p|4k|2160p|hdr|sdr|dv|dolbyvision)$", MatchCase::Insensitive);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/rename/settings/naming_settings.h"
+
 #include <QString>
 
 #include <optional>
@@ -35,6 +37,24 @@ struct MediaFileNameInput {
 // survive. A film whose name has nothing left before its extension gives the empty text,
 // for the caller to refuse, never a dot-led name. Never fails.
 QString buildMediaFileName(const MediaFileNameInput& input);
+
+// The facts of a matched file named under the naming settings of a snapshot.
+struct SettingsNameInput {
+    QString title;
+    std::optional<int> season;
+    std::optional<int> episode;
+    std::optional<int> episodeEnd;
+    std::optional<QString> episodeTitle;
+    std::optional<QString> year;
+    QString extension;
+    std::optional<int> part;
+};
+
+// buildMediaFileName with the snapshot's format, platform, language and word capitalisation
+// and no edition: a film when both season and episode are missing (its year left out when
+// the snapshot leaves years out of film names), else an episode (its title left out when it
+// covers several episodes and the multi-episode title mode is "none").
+QString buildNameFromSettings(const SettingsNameInput& input, const NamingSettingsSnapshot& settings);
 
 // The text in the word capitalisation ("title_case" by the language's small words, "upper",
 // "lower"; any other value keeps it), then for format "Scene" every space made ".".
