@@ -44,22 +44,15 @@ bool regenerateEpisode(MediaItem& item, const NamingSettingsSnapshot& settings,
     if (show.isEmpty()) show = parsed.showName().value_or(QString());
     if (hasEpisodeMarker(item.episodeTitle, show)) item.episodeTitle.reset();
 
-    MediaFileNameInput input;
+    SettingsNameInput input;
     input.title = show;
     input.season = item.season;
     input.episode = item.episode;
     input.episodeEnd = item.episodeEnd;
-    const bool multiEpisode = item.episode && item.episodeEnd && *item.episode < *item.episodeEnd;
-    if (!(multiEpisode && settings.multiEpisodeTitleMode == QLatin1String("none"))) {
-        input.episodeTitle = item.episodeTitle;
-    }
+    input.episodeTitle = item.episodeTitle;
     input.extension = item.extension;
     input.part = item.part;
-    input.format = settings.format;
-    input.platform = settings.platform;
-    input.kind = QStringLiteral("TV");
-    input.wordCapitalization = settings.wordCapitalization;
-    const QString name = buildMediaFileName(input);
+    const QString name = buildNameFromSettings(input, settings);
     if (name.isEmpty()) return false;
     item.newName = name;
     item.destinationPath = layoutFolderName(show, settings.format, settings.organiseKey, item.season);
