@@ -5,6 +5,7 @@
 #include "app/core/settings_store.h"
 #include "app/db/library_database.h"
 #include "app/db/tables/media_items.h"
+#include "app/library/identify/naming_text.h"
 #include "app/library/metadata/metadata_language.h"
 #include "app/rename/naming_presets.h"
 #include "app/rename/trash_settings.h"
@@ -111,6 +112,7 @@ void AppController::setBusy(bool busy) {
 
 void AppController::start() {
     settings_.reload();
+    loadDropCharacters(namingDropCharacters());
     if (hooks_.applyTheme) hooks_.applyTheme(themeSelection());
     if (!flag("legacy_tmdb_key_removed", false)) {
         auto purged = secrets_ ? secrets_->deleteSecret(QStringLiteral("tmdb_api_key"))
@@ -319,6 +321,7 @@ tl::expected<void, QString> AppController::setNamingPreset(const QString& preset
 tl::expected<void, QString> AppController::setNamingDropCharacters(const QString& characters) {
     const bool changedValue = characters != namingDropCharacters();
     settings_.setString(QStringLiteral("naming_drop_characters"), characters);
+    loadDropCharacters(characters);
     return announceNamingChange(changedValue);
 }
 

@@ -118,9 +118,10 @@ public:
     bool busy() const { return busy_; }
     void setBusy(bool busy);
 
-    // The controller's part of start-up: settings reloaded, theme applied, the
-    // old TMDB key removed once, the metadata client configured, and items a
-    // previous run left "Processing..." put back to "Pending".
+    // The controller's part of start-up: settings reloaded, the characters
+    // generated names leave out loaded, theme applied, the old TMDB key
+    // removed once, the metadata client configured, and items a previous run
+    // left "Processing..." put back to "Pending".
     void start();
     // start() on a worker thread; the controller waits for it when it goes away.
     void startInBackground();

@@ -1,5 +1,11 @@
+#include "app/core/background_work_gate.h"
+#include "app/core/child_processes.h"
+#include "app/db/tables/media_items.h"
+#include "app/library/identify/naming_text.h"
 #include "app/shell/app_controller.h"
+#include "app/shell/app_providers.h"
 #include "tests/shell/shell_fixture.h"
+#include "tests/support/fixtures.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -18,6 +24,12 @@ class AppControllerNamingTest : public vlx::test::ShellFixture {
 protected:
     QStringList calls;
     std::optional<QString> regenerationError;
+
+    // The drop characters are one set for the process.
+    void TearDown() override {
+        vlx::loadDropCharacters(QString());
+        ShellFixture::TearDown();
+    }
 
     std::unique_ptr<AppController> controller() {
         vlx::AppControllerHooks hooks;
@@ -121,6 +133,15 @@ TEST_F(AppControllerNamingTest, APresetStoresItsFormatAndPlatformAndAlwaysRegene
     EXPECT_EQ(calls, kFollowUp + kFollowUp + kFollowUp);
 }
 
+TEST_F(AppControllerNamingTest, DropCharactersReachEveryGeneratedNameFromStartAndOnEverySave) {
+    settings->setString(QStringLiteral("naming_drop_characters"), QStringLiteral("!"));
+    auto c = controller();
+    c->start();
+    EXPECT_EQ(vlx::sanitizeFileName(QStringLiteral("Wow, Fine!")), QStringLiteral("Wow, Fine"));
+    ASSERT_TRUE(c->setNamingDropCharacters(QStringLiteral(",")));
+    EXPECT_EQ(vlx::sanitizeFileName(QStringLiteral("Wow, Fine!")), QStringLiteral("Wow Fine!"));
+}
+
 TEST_F(AppControllerNamingTest, AFailedRegenerationStopsBeforeTheComplianceStepAndReachesTheCaller) {
     auto c = controller();
     regenerationError = QStringLiteral("database is locked");
@@ -153,6 +174,33 @@ TEST_F(AppControllerNamingTest, AStoreThatCannotReachTheDiskIsAnErrorAndAnnounce
     EXPECT_TRUE(result.error().contains(QStringLiteral("could not be saved")));
     EXPECT_EQ(announced.count(), 0);
     EXPECT_TRUE(calls.isEmpty());
+}
+
+// The application's controller regenerates the Switching Yard for real.
+TEST_F(AppControllerNamingTest, TheApplicationsControllerRegeneratesTheProposals) {
+    vlx::MediaItem film;
+    film.originalPath = QStringLiteral("/media/in/Heat.1995.mkv");
+    film.fileName = QStringLiteral("Heat.1995.mkv");
+    film.extension = QStringLiteral(".mkv");
+    film.type = QStringLiteral("Movie");
+    film.status = QStringLiteral("No Action");
+    film.newName = QStringLiteral("Heat (1995).mkv");
+    film.namePartsJson = QStringLiteral(R"({"title":"Heat","year":"1995"})");
+    ASSERT_TRUE(vlx::saveMediaItem(*database, film));
+
+    vlx::BackgroundWorkGate gate;
+    vlx::ChildProcesses children;
+    vlx::test::ManualClock clock;
+    vlx::AppProviders providers(
+        vlx::AppProviders::Services{*settings, secrets.get(), gate, children, clock, appData()});
+    providers.bindDatabase(database);
+    ASSERT_TRUE(providers.appController().setOrganiseLayouts(
+        {vlx::TvFolderLayout::InPlace, vlx::MovieFolderLayout::TitleFolder}));
+
+    auto rows = database->run([](vlx::DbSession& s) { return s.select<vlx::MediaItems>("SELECT * FROM media_items"); });
+    ASSERT_TRUE(rows && rows->size() == 1);
+    EXPECT_EQ(rows->front().destinationPath, QStringLiteral("Movies/Heat (1995)"));
+    EXPECT_EQ(rows->front().status, QStringLiteral("Ready"));
 }
 
 }  // namespace
