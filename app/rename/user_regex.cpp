@@ -289,8 +289,13 @@ std::optional<QString> checkRegexPattern(const QString& pattern) {
 QString replaceUserRegexMatches(const UserRegex& regex, const QString& subject,
                                 const std::function<QString(const QRegularExpressionMatch&)>& expand,
                                 bool firstMatchOnly) {
-    const QString working = subject.left(kMaxRegexSubjectLength);
-    const QString tail = subject.mid(working.size());
+    // The cut never splits a surrogate pair: half a character would make the
+    // whole name unreadable to the engine.
+    qsizetype cut = std::min(subject.size(), kMaxRegexSubjectLength);
+    if (cut < subject.size() && subject[cut - 1].isHighSurrogate() && subject[cut].isLowSurrogate())
+        --cut;
+    const QString working = subject.left(cut);
+    const QString tail = subject.mid(cut);
     QList<QRegularExpressionMatch> matches;
     if (firstMatchOnly) {
         if (auto first = regex.firstMatch(working))

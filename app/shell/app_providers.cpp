@@ -31,6 +31,7 @@
 #include "app/library/scan/library_scanner.h"
 #include "app/library/scan/scan_file_system.h"
 #include "app/rename/profiles/ready_made_rename_profiles.h"
+#include "app/rename/regeneration/name_regeneration.h"
 #include "app/safety/telemetry_service.h"
 #include "app/shell/app_controller.h"
 #include "app/shell/application_identification.h"
@@ -104,6 +105,12 @@ AppController& AppProviders::appController() {
                     qWarning().noquote() << QStringLiteral("Startup: show-name repair failed: ") +
                                                 repaired.error().message;
             });
+        };
+        // The controller's saves run off the UI thread, and so does the regeneration they set going.
+        hooks.regenerateNames = [this]() -> tl::expected<void, QString> {
+            auto regenerated = regenerateNames(database(), currentNamingSettings(services_.settings));
+            if (!regenerated) return tl::make_unexpected(regenerated.error());
+            return {};
         };
         controller_ = std::make_unique<AppController>(services_.settings, services_.secrets, database_, hooks);
     });
