@@ -8,7 +8,6 @@
 
 #include <QDebug>
 #include <QElapsedTimer>
-#include <QHash>
 
 namespace vlx {
 
@@ -23,19 +22,6 @@ constexpr int kLoggedPatternLength = 80;
 QString expandedOr(const QString& templateText, const TemplateInputs& inputs, const QString& unchanged) {
     TemplateExpansion expansion = expandTemplateWithinCap(templateText, inputs);
     return expansion.overCap ? unchanged : std::move(expansion.text);
-}
-
-// Compiling a user pattern (translation, rewriting, the engine's compile and
-// its JIT) costs far more than running it, and a batch runs the same few
-// rules over thousands of names: each thread keeps the patterns it compiled
-// last. UserRegex is an immutable value, so a kept one behaves as a new one.
-UserRegex userRegexOf(const QString& pattern, bool caseSensitive) {
-    constexpr qsizetype kKeptPatterns = 64;
-    thread_local QHash<QString, UserRegex> kept;
-    const QString key = (caseSensitive ? u'1' : u'0') + pattern;
-    if (const auto found = kept.constFind(key); found != kept.cend()) return *found;
-    if (kept.size() >= kKeptPatterns) kept.clear();
-    return *kept.insert(key, compileUserRegex(pattern, caseSensitive));
 }
 
 QString orDefault(const QString& replacement, const QString& fallback) {
@@ -132,7 +118,7 @@ bool ruleConditionHolds(const RenameRule& rule, const TemplateInputs& inputs) {
 }
 
 QString applyRegexReplaceRule(const RenameRule& rule, const QString& subject, const TemplateInputs& inputs) {
-    const UserRegex regex = userRegexOf(rule.pattern, rule.caseSensitive);
+    const UserRegex regex = compileUserRegex(rule.pattern, rule.caseSensitive);
     if (!regex.isValid()) return subject;
     QElapsedTimer clock;
     clock.start();
