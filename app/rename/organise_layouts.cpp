@@ -101,15 +101,21 @@ QString organiseLayoutText(const OrganiseLayoutChoice& choice) {
 }
 
 OrganiseLayoutChoice parseOrganiseLayout(const QString& text) {
-    OrganiseLayoutChoice choice;
-    for (const QString& part : text.split(QLatin1Char(';'))) {
-        const qsizetype eq = part.indexOf(QLatin1Char('='));
-        if (eq < 0) continue;
-        const QString key = part.left(eq).trimmed();
-        const QString value = part.mid(eq + 1).trimmed();
-        if (key == QLatin1String("tv")) choice.tv = tvLayoutByName(value).value_or(TvFolderLayout::InPlace);
-        if (key == QLatin1String("movie")) choice.movie = movieLayoutByName(value).value_or(MovieFolderLayout::InPlace);
+    const QString trimmed = text.trimmed();
+    if (!trimmed.contains(u'=')) return legacyLayoutByName(trimmed);
+    std::optional<QString> tv;
+    std::optional<QString> movie;
+    for (const QString& entry : trimmed.split(u';')) {
+        const qsizetype eq = entry.indexOf(u'=');
+        if (eq <= 0) continue;
+        const QString key = entry.left(eq).trimmed();
+        const QString value = entry.mid(eq + 1).trimmed();
+        if (key == u"tv" && !tv) tv = value;
+        if (key == u"movie" && !movie) movie = value;
     }
+    OrganiseLayoutChoice choice;
+    if (tv) choice.tv = tvLayoutByName(*tv).value_or(TvFolderLayout::InPlace);
+    if (movie) choice.movie = movieLayoutByName(*movie).value_or(MovieFolderLayout::InPlace);
     return choice;
 }
 

@@ -40,8 +40,9 @@ OrganiseLayoutChoice layoutChoiceFromSettings(const std::optional<QString>& patt
 OrganiseLayoutChoice organizeLayoutSettings(const SettingsStore& settings);
 bool saveOrganiseLayouts(SettingsStore& settings, const OrganiseLayoutChoice& choice);
 
-// The one-text form "tv=<name>;movie=<name>" and its reading; a part that
-// names no layout reads as in place.
+// The one-text form "tv=<name>;movie=<name>" and its reading: for each kind
+// the first entry with that key counts, a value that names no layout reads as
+// in place, and a text without "=" is an older single organise mode name.
 QString organiseLayoutText(const OrganiseLayoutChoice& choice);
 OrganiseLayoutChoice parseOrganiseLayout(const QString& text);
 

@@ -2,6 +2,8 @@
 
 #include <QDebug>
 
+#include <QHash>
+
 #include <algorithm>
 
 namespace vlx {
@@ -183,7 +185,9 @@ std::optional<QString> ecmaScriptToEngineSyntax(const QString& p) {
     return out;
 }
 
-UserRegex compileUserRegex(const QString& pattern, bool caseSensitive) {
+namespace {
+
+UserRegex compileUncached(const QString& pattern, bool caseSensitive) {
     if (pattern.isEmpty() || pattern.size() > kMaxUserPatternLength)
         return {};
     const auto translation = translatePcrePattern(pattern);
@@ -202,6 +206,24 @@ UserRegex compileUserRegex(const QString& pattern, bool caseSensitive) {
     return UserRegex(std::move(regex));
 }
 
+}  // namespace
+
+// Compiling a user pattern (translation, rewriting, the engine's compile and
+// its JIT) costs far more than running it, and a batch runs the same few
+// rules, filters and conditions over thousands of names: each thread keeps
+// the patterns it compiled last. UserRegex is an immutable value, so a kept
+// one behaves as a new one.
+UserRegex compileUserRegex(const QString& pattern, bool caseSensitive) {
+    constexpr qsizetype kKeptPatterns = 64;
+    thread_local QHash<QString, UserRegex> kept;
+    const QString key = (caseSensitive ? u'1' : u'0') + pattern;
+    if (const auto found = kept.constFind(key); found != kept.cend())
+        return *found;
+    if (kept.size() >= kKeptPatterns)
+        kept.clear();
+    return *kept.insert(key, compileUncached(pattern, caseSensitive));
+}
+
 UserRegexMatches UserRegex::matchAll(const QString& subject) const {
     UserRegexMatches result;
     if (!isValid())
@@ -209,9 +231,15 @@ UserRegexMatches UserRegex::matchAll(const QString& subject) const {
     // As in ECMAScript, the search after an empty match resumes one
     // character further on; a surrogate pair is stepped over whole so that
     // no replacement lands between its halves.
+    // The engine checks the whole subject for broken UTF-16 at every search,
+    // which makes many matches in a long name cost its length squared: check
+    // once here instead.
+    const auto checked = QStringView(subject).isValidUtf16()
+                             ? QRegularExpression::DontCheckSubjectStringMatchOption
+                             : QRegularExpression::NoMatchOption;
     qsizetype offset = 0;
     while (offset <= subject.size()) {
-        const auto match = m_regex.match(subject, offset);
+        const auto match = m_regex.match(subject, offset, QRegularExpression::NormalMatch, checked);
         if (!match.isValid()) {
             logStepLimit(m_regex, subject);
             result.matches.clear();
@@ -289,8 +317,13 @@ std::optional<QString> checkRegexPattern(const QString& pattern) {
 QString replaceUserRegexMatches(const UserRegex& regex, const QString& subject,
                                 const std::function<QString(const QRegularExpressionMatch&)>& expand,
                                 bool firstMatchOnly) {
-    const QString working = subject.left(kMaxRegexSubjectLength);
-    const QString tail = subject.mid(working.size());
+    // The cut never splits a surrogate pair: half a character would make the
+    // whole name unreadable to the engine.
+    qsizetype cut = std::min(subject.size(), kMaxRegexSubjectLength);
+    if (cut < subject.size() && subject[cut - 1].isHighSurrogate() && subject[cut].isLowSurrogate())
+        --cut;
+    const QString working = subject.left(cut);
+    const QString tail = subject.mid(cut);
     QList<QRegularExpressionMatch> matches;
     if (firstMatchOnly) {
         if (auto first = regex.firstMatch(working))

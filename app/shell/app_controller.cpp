@@ -5,6 +5,7 @@
 #include "app/core/settings_store.h"
 #include "app/db/library_database.h"
 #include "app/db/tables/media_items.h"
+#include "app/library/identify/naming_text.h"
 #include "app/library/metadata/metadata_language.h"
 #include "app/rename/naming_presets.h"
 #include "app/rename/trash_settings.h"
@@ -52,24 +53,26 @@ bool AppController::flag(const char* key, bool fallback) const {
 }
 
 bool AppController::useOnlineMode() const { return readUseOnlineMode(settings_); }
-QString AppController::wordCapitalization() const { return text("word_capitalization", QStringLiteral("as_matched")); }
-QString AppController::multiEpisodeTitleMode() const { return text("multi_ep_title_mode", QStringLiteral("first")); }
-bool AppController::moviesIncludeYear() const { return flag("movies_include_year", true); }
-bool AppController::useTvdb() const { return flag("use_tvdb", false); }
+QString AppController::wordCapitalization() const { return naming_settings::wordCapitalization(settings_); }
+QString AppController::multiEpisodeTitleMode() const { return naming_settings::multiEpisodeTitleMode(settings_); }
+bool AppController::moviesIncludeYear() const { return naming_settings::moviesIncludeYear(settings_); }
+bool AppController::useTvdb() const { return naming_settings::useTvdb(settings_); }
 OrganiseLayoutChoice AppController::organizeSettings() const { return organizeLayoutSettings(settings_); }
-QString AppController::metadataLanguage() const { return text("language", QStringLiteral("en-US")); }
-QString AppController::namingPlatform() const { return text("platform", QStringLiteral("Plex")); }
-QString AppController::namingFormat() const { return text("format", QStringLiteral("Plex")); }
+QString AppController::metadataLanguage() const { return naming_settings::language(settings_); }
+QString AppController::namingPlatform() const { return naming_settings::platform(settings_); }
+QString AppController::namingFormat() const { return naming_settings::format(settings_); }
+QString AppController::namingPreset() const { return naming_settings::preset(settings_); }
 QString AppController::namingAppendText() const { return text("naming_append_text", QString()); }
 bool AppController::photoAppendDimensions() const { return flag("photo_append_dimensions", true); }
-QString AppController::namingDropCharacters() const { return text("naming_drop_characters", QString()); }
-bool AppController::onboardingCompleted() const { return flag("onboarding_completed", false); }
-
-QString AppController::namingPreset() const {
-    const QString stored = text("naming_preset", QString());
-    if (!stored.isEmpty()) return stored;
-    return presetIdFor(namingFormat(), namingPlatform());
+QString AppController::namingDropCharacters() const { return naming_settings::dropCharacters(settings_); }
+bool AppController::renameSubtitlesWithVideo() const { return naming_settings::renameSubtitlesWithVideo(settings_); }
+bool AppController::autoEmbedAfterRename() const { return naming_settings::autoEmbedAfterRename(settings_); }
+bool AppController::autoWriteNfoAfterRename() const { return naming_settings::autoWriteNfoAfterRename(settings_); }
+bool AppController::autoRescanServersAfterRename() const {
+    return naming_settings::autoRescanServersAfterRename(settings_);
 }
+NamingSettingsSnapshot AppController::currentNamingSettings() const { return vlx::currentNamingSettings(settings_); }
+bool AppController::onboardingCompleted() const { return flag("onboarding_completed", false); }
 
 CaptureDateFormat AppController::captureDateFormat() const {
     const QString stored = text("capture_date_format", QString());
@@ -109,6 +112,7 @@ void AppController::setBusy(bool busy) {
 
 void AppController::start() {
     settings_.reload();
+    loadDropCharacters(namingDropCharacters());
     if (hooks_.applyTheme) hooks_.applyTheme(themeSelection());
     if (!flag("legacy_tmdb_key_removed", false)) {
         auto purged = secrets_ ? secrets_->deleteSecret(QStringLiteral("tmdb_api_key"))
@@ -229,10 +233,96 @@ tl::expected<void, QString> AppController::saveGeneralSettings(const GeneralSett
     if (s.useTvdb) {
         if (auto ok = resetTvItemsInError(); !ok) return ok;
     }
-    if (hooks_.regenerateNames) hooks_.regenerateNames();
+    if (auto regenerated = regenerate(); !regenerated) return regenerated;
     if (namingChanged && hooks_.invalidateCompliance) hooks_.invalidateCompliance();
     Q_EMIT changed();
     return {};
+}
+
+tl::expected<void, QString> AppController::regenerate() {
+    if (!hooks_.regenerateNames) return {};
+    auto regenerated = hooks_.regenerateNames();
+    if (!regenerated) {
+        return tl::make_unexpected(QStringLiteral("Your settings were saved, but the proposed names in the Switching "
+                                                  "Yard could not be brought up to date: ") +
+                                   regenerated.error());
+    }
+    return {};
+}
+
+tl::expected<void, QString> AppController::onNamingSettingsChanged() {
+    if (auto regenerated = regenerate(); !regenerated) return regenerated;
+    if (hooks_.invalidateCompliance) hooks_.invalidateCompliance();
+    return {};
+}
+
+tl::expected<void, QString> AppController::announceNamingChange(bool followUp) {
+    if (auto ok = saved(); !ok) return ok;
+    Q_EMIT changed();
+    if (!followUp) return {};
+    return onNamingSettingsChanged();
+}
+
+tl::expected<void, QString> AppController::setAutoRescanServersAfterRename(bool on) {
+    settings_.setBool(QStringLiteral("auto_rescan_servers_after_rename"), on);
+    return announceNamingChange(false);
+}
+
+tl::expected<void, QString> AppController::setRenameSubtitlesWithVideo(bool on) {
+    settings_.setBool(QStringLiteral("rename_subtitles_with_video"), on);
+    return announceNamingChange(false);
+}
+
+tl::expected<void, QString> AppController::setAutoWriteNfoAfterRename(bool on) {
+    settings_.setBool(QStringLiteral("auto_write_nfo_after_rename"), on);
+    return announceNamingChange(false);
+}
+
+tl::expected<void, QString> AppController::setAutoEmbedAfterRename(bool on) {
+    settings_.setBool(QStringLiteral("auto_embed_after_rename"), on);
+    return announceNamingChange(false);
+}
+
+tl::expected<void, QString> AppController::setWordCapitalization(const QString& mode) {
+    const bool changedValue = mode != wordCapitalization();
+    settings_.setString(QStringLiteral("word_capitalization"), mode);
+    return announceNamingChange(changedValue);
+}
+
+tl::expected<void, QString> AppController::setMultiEpisodeTitleMode(const QString& mode) {
+    const bool changedValue = mode != multiEpisodeTitleMode();
+    settings_.setString(QStringLiteral("multi_ep_title_mode"), mode);
+    return announceNamingChange(changedValue);
+}
+
+tl::expected<void, QString> AppController::setMoviesIncludeYear(bool on) {
+    const bool changedValue = on != moviesIncludeYear();
+    settings_.setBool(QStringLiteral("movies_include_year"), on);
+    return announceNamingChange(changedValue);
+}
+
+tl::expected<void, QString> AppController::setOrganiseLayouts(const OrganiseLayoutChoice& layouts) {
+    const bool changedValue = layouts != organizeSettings();
+    saveOrganiseLayouts(settings_, layouts);
+    return announceNamingChange(changedValue);
+}
+
+tl::expected<void, QString> AppController::setNamingPreset(const QString& presetId) {
+    SettingsChanges changes;
+    changes.setString(QStringLiteral("naming_preset"), presetId);
+    if (const auto preset = findNamingPreset(presetId)) {
+        changes.setString(QStringLiteral("format"), preset->format)
+            .setString(QStringLiteral("platform"), preset->platform);
+    }
+    settings_.apply(changes);
+    return announceNamingChange(true);
+}
+
+tl::expected<void, QString> AppController::setNamingDropCharacters(const QString& characters) {
+    const bool changedValue = characters != namingDropCharacters();
+    settings_.setString(QStringLiteral("naming_drop_characters"), characters);
+    loadDropCharacters(characters);
+    return announceNamingChange(changedValue);
 }
 
 tl::expected<void, QString> AppController::applyFirstRunChoices(const FirstRunChoices& c) {

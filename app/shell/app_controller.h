@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/rename/organise_layouts.h"
+#include "app/rename/settings/naming_settings.h"
 
 #include <QFuture>
 #include <QObject>
@@ -73,7 +74,8 @@ struct FirstRunChoices {
 struct AppControllerHooks {
     std::function<void(const ThemeSelection&)> applyTheme;
     std::function<void()> enrichQueueItems;       // Switching Yard items put back to "Pending"
-    std::function<void()> regenerateNames;        // proposed names after a naming change
+    // Proposed names after a naming change; an error stops what follows it.
+    std::function<tl::expected<void, QString>()> regenerateNames;
     std::function<void()> invalidateCompliance;   // naming-compliance result after a naming change
     std::function<void(bool originalLanguageTitles, const QString& languageCode)> configureMetadataClient;
     std::function<void()> startShowNameRepair;  // starts it and returns at once
@@ -105,15 +107,21 @@ public:
     bool photoAppendDimensions() const;
     std::vector<qint64> namingRuleIds(const QString& kind) const;  // kind: photo, audio or other
     QString namingDropCharacters() const;
+    bool renameSubtitlesWithVideo() const;
+    bool autoEmbedAfterRename() const;
+    bool autoWriteNfoAfterRename() const;
+    bool autoRescanServersAfterRename() const;
+    NamingSettingsSnapshot currentNamingSettings() const;
     bool onboardingCompleted() const;
     ThemeSelection themeSelection() const;
 
     bool busy() const { return busy_; }
     void setBusy(bool busy);
 
-    // The controller's part of start-up: settings reloaded, theme applied, the
-    // old TMDB key removed once, the metadata client configured, and items a
-    // previous run left "Processing..." put back to "Pending".
+    // The controller's part of start-up: settings reloaded, the characters
+    // generated names leave out loaded, theme applied, the old TMDB key
+    // removed once, the metadata client configured, and items a previous run
+    // left "Processing..." put back to "Pending".
     void start();
     // start() on a worker thread; the controller waits for it when it goes away.
     void startInBackground();
@@ -121,6 +129,28 @@ public:
     tl::expected<void, QString> saveGeneralSettings(const GeneralSettings& settings);
     tl::expected<void, QString> applyFirstRunChoices(const FirstRunChoices& choices);
     tl::expected<void, QString> resetSettings();
+
+    // The Naming settings page's setters. Each stores its value, announces
+    // changed() and then, where the value affects the proposed names (for most
+    // only when it differs from the value read before the store; always for
+    // the preset), runs onNamingSettingsChanged. A store that does not reach
+    // the disk is an error and announces nothing.
+    tl::expected<void, QString> setAutoRescanServersAfterRename(bool on);
+    tl::expected<void, QString> setRenameSubtitlesWithVideo(bool on);
+    tl::expected<void, QString> setAutoWriteNfoAfterRename(bool on);
+    tl::expected<void, QString> setAutoEmbedAfterRename(bool on);
+    tl::expected<void, QString> setWordCapitalization(const QString& mode);
+    tl::expected<void, QString> setMultiEpisodeTitleMode(const QString& mode);
+    tl::expected<void, QString> setMoviesIncludeYear(bool on);
+    tl::expected<void, QString> setOrganiseLayouts(const OrganiseLayoutChoice& layouts);
+    // Stores the id, and the preset's format and platform when a preset has that id.
+    tl::expected<void, QString> setNamingPreset(const QString& presetId);
+    // Stores the text and makes it the characters every generated name leaves out.
+    tl::expected<void, QString> setNamingDropCharacters(const QString& characters);
+
+    // After a naming change: the proposed names are made again, then the
+    // naming-compliance result is dropped. A failed regeneration stops there.
+    tl::expected<void, QString> onNamingSettingsChanged();
 
     // Media items left "Processing..." by a run that ended mid-way go back to
     // "Pending"; placeholder proposals are cleared. Yields how many.
@@ -136,6 +166,10 @@ private:
     // Waits until every change is on disk; the error says so when it is not.
     tl::expected<void, QString> saved();
     tl::expected<void, QString> resetTvItemsInError();
+    tl::expected<void, QString> regenerate();
+    // After a naming setter stored its value: once it is on disk, announces the
+    // change and runs the naming follow-up when asked to.
+    tl::expected<void, QString> announceNamingChange(bool followUp);
 
     SettingsStore& settings_;
     VlxSecureStorage* secrets_;

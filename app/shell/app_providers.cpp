@@ -30,6 +30,8 @@
 #include "app/library/scan/library_rescan.h"
 #include "app/library/scan/library_scanner.h"
 #include "app/library/scan/scan_file_system.h"
+#include "app/rename/profiles/ready_made_rename_profiles.h"
+#include "app/rename/regeneration/name_regeneration.h"
 #include "app/safety/telemetry_service.h"
 #include "app/shell/app_controller.h"
 #include "app/shell/application_identification.h"
@@ -103,6 +105,12 @@ AppController& AppProviders::appController() {
                     qWarning().noquote() << QStringLiteral("Startup: show-name repair failed: ") +
                                                 repaired.error().message;
             });
+        };
+        // The controller's saves run off the UI thread, and so does the regeneration they set going.
+        hooks.regenerateNames = [this]() -> tl::expected<void, QString> {
+            auto regenerated = regenerateNames(database(), currentNamingSettings(services_.settings));
+            if (!regenerated) return tl::make_unexpected(regenerated.error());
+            return {};
         };
         controller_ = std::make_unique<AppController>(services_.settings, services_.secrets, database_, hooks);
     });
@@ -232,6 +240,12 @@ void AppProviders::seedBuiltInRules() {
     database_->submit([now](DbSession& session) {
         auto seeded = seedBuiltInWorkflowRules(session, now);
         if (!seeded) qWarning().noquote() << QStringLiteral("WorkflowRules: seeding failed: ") + seeded.error().message;
+        return seeded;
+    });
+    database_->submit([now](DbSession& session) {
+        auto seeded = seedReadyMadeRenameProfiles(session, now);
+        if (!seeded)
+            qWarning().noquote() << QStringLiteral("RenameProfiles: seeding failed: ") + seeded.error().message;
         return seeded;
     });
 }

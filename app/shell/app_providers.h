@@ -149,8 +149,9 @@ public:
     // Records the schema version under the application's version, on a worker.
     void recordSchemaHistory(const QString& appVersion);
 
-    // Puts the built-in automation rules in place when no rule exists yet;
-    // runs on the database worker and returns at once.
+    // Puts the built-in automation rules in place when no rule exists yet,
+    // and the ready-made rename profiles that are not stored yet; runs on the
+    // database worker and returns at once.
     void seedBuiltInRules();
 
     // The one client of the hosted metadata service, with the session token

@@ -96,6 +96,28 @@ TEST_F(PipelineTables, ATemplateGoesWithItsTriggersOrNotAtAll) {
     EXPECT_FALSE(valueOf(deletePipelineTemplate(*session, -1)));
 }
 
+TEST_F(PipelineTables, DisablingATriggerKeepsItsLastFiredTimeAndEnablingRestartsIt) {
+    const PipelineTemplate pipeline = saved(QStringLiteral("Nightly"));
+    const qint64 id = valueOf(insertPipelineTrigger(*session, trigger(pipeline.id)));
+    ASSERT_TRUE(recordTriggerResult(*session, id, now.addDays(1), QStringLiteral("Ran 2 files")).has_value());
+
+    ASSERT_TRUE(setPipelineTriggerEnabled(*session, id, false, now.addDays(2)).has_value());
+    auto row = valueOf(selectById<PipelineTriggers>(*session, id));
+    EXPECT_FALSE(row->enabled);
+    EXPECT_EQ(row->lastFiredAt, now.addDays(1));
+    EXPECT_EQ(row->lastResult, QStringLiteral("Ran 2 files"));
+
+    ASSERT_TRUE(setPipelineTriggerEnabled(*session, id, true, now.addDays(3)).has_value());
+    row = valueOf(selectById<PipelineTriggers>(*session, id));
+    EXPECT_TRUE(row->enabled);
+    EXPECT_EQ(row->lastFiredAt, now.addDays(3));
+    EXPECT_EQ(row->lastResult, QStringLiteral("Ran 2 files"));
+
+    EXPECT_EQ(valueOf(deletePipelineTrigger(*session, id)), 1);
+    EXPECT_FALSE(valueOf(selectById<PipelineTriggers>(*session, id)).has_value());
+    EXPECT_EQ(valueOf(deletePipelineTrigger(*session, id)), 0);
+}
+
 TEST_F(PipelineTables, TriggerWritesTouchOnlyTheirColumns) {
     const PipelineTemplate pipeline = saved(QStringLiteral("Watch"));
     PipelineTriggersCompanion minimal;

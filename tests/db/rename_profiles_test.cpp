@@ -71,6 +71,7 @@ TEST_F(RenameProfilesTable, ExtensionFiltersFallBackToEveryFile) {
     } cases[] = {{R"([".jpg", ".png"])", {QStringLiteral(".jpg"), QStringLiteral(".png")}},
                  {R"({"a": ".jpg"})", {QStringLiteral("*")}},
                  {"not json", {QStringLiteral("*")}},
+                 {R"([".jpg", 1])", {QStringLiteral("*")}},
                  {"[]", {}}};
     for (const auto& c : cases) {
         RenameProfile profile;

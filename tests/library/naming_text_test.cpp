@@ -1,6 +1,8 @@
 #include "app/library/identify/naming_text.h"
 #include "tests/library/qt_printing.h"
 
+#include <QtConcurrent/QtConcurrentRun>
+
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -25,6 +27,19 @@ TEST(NamingText, TitleCaseByLanguage) {
               QStringLiteral("Der Herr der Ringe"));
     EXPECT_EQ(titleCase(QStringLiteral("the man of steel"), QStringLiteral("xx")), QStringLiteral("The Man of Steel"));
     EXPECT_EQ(titleCase(QStringLiteral("the man of steel"), QString()), QStringLiteral("The Man of Steel"));
+    // Each language's own small words, and only those.
+    EXPECT_EQ(titleCase(QStringLiteral("el amor sobre unos días"), QStringLiteral("es")),
+              QStringLiteral("El Amor sobre unos Días"));
+    EXPECT_EQ(titleCase(QStringLiteral("voyage sans retour mais avec style"), QStringLiteral("fr-CA")),
+              QStringLiteral("Voyage sans Retour mais Avec Style"));
+    EXPECT_EQ(titleCase(QStringLiteral("reise nach rom aber im winter"), QStringLiteral("de_AT")),
+              QStringLiteral("Reise nach Rom aber Im Winter"));
+    EXPECT_EQ(titleCase(QStringLiteral("viagem sem volta sobre o mar"), QStringLiteral("pt_BR")),
+              QStringLiteral("Viagem sem Volta sobre o Mar"));
+    EXPECT_EQ(titleCase(QStringLiteral("la vita nella città ed il mare"), QStringLiteral("it")),
+              QStringLiteral("La Vita nella Città Ed il Mare"));
+    EXPECT_EQ(titleCase(QStringLiteral("reis naar huis uit de stad"), QStringLiteral("nl")),
+              QStringLiteral("Reis naar Huis Uit de Stad"));
 }
 
 TEST(NamingText, SanitizeFileName) {
@@ -171,6 +186,49 @@ TEST(NamingText, ValidateFolderNameExplainsWhatIsWrong) {
     for (const Case& c : cases) {
         EXPECT_EQ(validateFolderName(c.typed), c.message) << c.typed.toStdString();
     }
+}
+
+// The user's drop characters are one set for the whole process; each test leaves it empty.
+class ProcessDropCharacters : public ::testing::Test {
+protected:
+    void TearDown() override { loadDropCharacters(QString()); }
+};
+
+TEST_F(ProcessDropCharacters, EveryCleanedNameLeavesThemOut) {
+    EXPECT_EQ(currentDropCharacters(), QString());
+    EXPECT_EQ(sanitizeFileName(QStringLiteral("Tom & Jerry #1")), QStringLiteral("Tom & Jerry #1"));
+    const QString grin = QStringLiteral("\U0001F600");
+    loadDropCharacters(QStringLiteral("&#&") + grin + grin);
+    EXPECT_EQ(currentDropCharacters(), QStringLiteral("&#") + grin);
+    EXPECT_EQ(sanitizeFileName(QStringLiteral("Tom & Jerry #1 ") + grin), QStringLiteral("Tom Jerry 1"));
+    EXPECT_EQ(applyDropCharacters(QStringLiteral("R&D (2020 #)")), QStringLiteral("RD (2020)"));
+    // An explicit set still wins over the process-wide one.
+    EXPECT_EQ(sanitizeFileName(QStringLiteral("a&b!"), QStringLiteral("!")), QStringLiteral("a&b"));
+    loadDropCharacters(QString());
+    EXPECT_EQ(sanitizeFileName(QStringLiteral("R&D")), QStringLiteral("R&D"));
+}
+
+TEST_F(ProcessDropCharacters, NamesBuiltOnOtherThreadsSeeAWholeSet) {
+    const QString name = QStringLiteral("a-b_c");
+    auto cleanMany = [name] {
+        QStringList seen;
+        for (int i = 0; i < 2000; ++i) seen << sanitizeFileName(name);
+        return seen;
+    };
+    auto worker = QtConcurrent::run(cleanMany);
+    for (int i = 0; i < 2000; ++i) loadDropCharacters(i % 2 ? QStringLiteral("-_") : QString());
+    const QStringList seen = worker.result();
+    for (const QString& cleaned : seen) {
+        EXPECT_TRUE(cleaned == name || cleaned == QStringLiteral("abc")) << cleaned.toStdString();
+    }
+}
+
+TEST(NamingText, SamePathFollowsTheRulesOfThePathsForm) {
+    EXPECT_TRUE(isSamePath(QStringLiteral("C:\\Media\\Show"), QStringLiteral("c:/media/show")));
+    EXPECT_TRUE(isSamePath(QStringLiteral("\\\\nas\\TV\\a\\..\\Show"), QStringLiteral("//NAS/tv/show")));
+    EXPECT_FALSE(isSamePath(QStringLiteral("C:\\Média"), QStringLiteral("c:/mÉdia")));
+    EXPECT_FALSE(isSamePath(QStringLiteral("/media/Show"), QStringLiteral("/media/show")));
+    EXPECT_TRUE(isSamePath(QStringLiteral("/media/./Show/../Show/"), QStringLiteral("/media/Show")));
 }
 
 }  // namespace

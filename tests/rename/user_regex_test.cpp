@@ -178,6 +178,14 @@ TEST(UserRegexReplace, LongNameIsMatchedOnItsFirst4096Units) {
     EXPECT_EQ(vlx::replaceUserRegexMatches(none, name, [](const auto&) { return QStringLiteral("b"); }, true), name);
 }
 
+TEST(UserRegexReplace, TheCutAtTheLimitKeepsACharacterOutsideTheBasicPlaneWhole) {
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
+    const QString name = QString(4095, u'a') + emoji + u'a';
+    const auto regex = vlx::compileUserRegex(QStringLiteral("a"), true);
+    const auto out = vlx::replaceUserRegexMatches(regex, name, [](const auto&) { return QStringLiteral("b"); }, false);
+    EXPECT_EQ(out, QString(4095, u'b') + emoji + u'a');
+}
+
 struct CheckCase {
     QString pattern;
     std::optional<QString> message;

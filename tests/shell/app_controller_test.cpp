@@ -25,7 +25,10 @@ protected:
         vlx::AppControllerHooks hooks;
         hooks.applyTheme = [this](const vlx::ThemeSelection& t) { themes.push_back(t); };
         hooks.enrichQueueItems = [this] { ++enrichCalls; };
-        hooks.regenerateNames = [this] { ++regenerateCalls; };
+        hooks.regenerateNames = [this] {
+            ++regenerateCalls;
+            return tl::expected<void, QString>{};
+        };
         hooks.invalidateCompliance = [this] { ++complianceCalls; };
         hooks.configureMetadataClient = [this](bool original, const QString& code) {
             metadataConfigs.emplace_back(original, code);

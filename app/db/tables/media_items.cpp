@@ -47,6 +47,20 @@ constexpr std::pair<const char*, NamePartMember> kNamePartsAfter[] = {
     {"releaseYear", &MediaItemNameParts::releaseYear},
 };
 
+// A member counts only as a text that is not blank: a blank title would name a film with
+// nothing before its extension.
+std::optional<QString> namePart(const nlohmann::ordered_json& object, const char* key) {
+    auto text = jsonTextMember(object, key);
+    if (!text || text->trimmed().isEmpty()) return std::nullopt;
+    return text;
+}
+
+std::optional<QString> trimmedNamePart(const nlohmann::ordered_json& object, const char* key) {
+    auto text = namePart(object, key);
+    if (text) text = text->trimmed();
+    return text;
+}
+
 }  // namespace
 
 std::optional<MediaItemNameParts> readNameParts(const std::optional<QString>& namePartsJson) {
@@ -54,9 +68,11 @@ std::optional<MediaItemNameParts> readNameParts(const std::optional<QString>& na
     const auto parsed = nlohmann::ordered_json::parse(namePartsJson->toStdString(), nullptr, false);
     if (parsed.is_discarded() || !parsed.is_object()) return std::nullopt;
     MediaItemNameParts parts;
-    for (const auto& [key, member] : kNamePartsBefore) parts.*member = jsonTextMember(parsed, key);
-    for (const auto& [key, member] : kNamePartsAfter) parts.*member = jsonTextMember(parsed, key);
-    if (auto language = jsonTextMember(parsed, "language")) parts.language = *language;
+    for (const auto& [key, member] : kNamePartsBefore) parts.*member = namePart(parsed, key);
+    for (const auto& [key, member] : kNamePartsAfter) parts.*member = namePart(parsed, key);
+    parts.title = trimmedNamePart(parsed, "title");
+    parts.genre = trimmedNamePart(parsed, "genre");
+    if (auto language = namePart(parsed, "language")) parts.language = *language;
     return parts;
 }
 

@@ -71,8 +71,8 @@ struct MediaItemNameParts {
 };
 
 // The name parts of an item: nothing when the text is missing or is not a
-// JSON object; members that are not texts are left out; a missing language
-// reads as "en".
+// JSON object; members that are not texts, or are blank, are left out; the
+// title and genre are trimmed; a missing language reads as "en".
 std::optional<MediaItemNameParts> readNameParts(const std::optional<QString>& namePartsJson);
 // The JSON object text, members in the order above, each only when known.
 QString namePartsJson(const MediaItemNameParts& parts);

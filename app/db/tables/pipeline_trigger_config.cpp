@@ -158,4 +158,16 @@ std::optional<PipelineTrigger> pipelineTriggerFromRow(const PipelineTriggerRow& 
                                      row.lastFiredAt, row.lastResult);
 }
 
+PipelineTrigger copyPipelineTrigger(const PipelineTrigger& trigger, const PipelineTriggerChanges& changes) {
+    PipelineTrigger copy = trigger;
+    copy.cadence = changes.cadence.value_or(trigger.cadence);
+    copy.intervalHours = changes.intervalHours.value_or(trigger.intervalHours);
+    copy.dailyAtMinutes = changes.dailyAtMinutes.value_or(trigger.dailyAtMinutes);
+    copy.folder = changes.folder.value_or(trigger.folder);
+    copy.serial = changes.serial.value_or(trigger.serial);
+    copy.label = changes.label.value_or(trigger.label);
+    copy.partition = changes.partition.value_or(trigger.partition);
+    return copy;
+}
+
 }  // namespace vlx

@@ -35,7 +35,25 @@ struct PipelineTrigger {
     QDateTime createdAt;
     std::optional<QDateTime> lastFiredAt;
     std::optional<QString> lastResult;
+
+    bool operator==(const PipelineTrigger&) const = default;
 };
+
+// The settings a trigger editor may replace; each one given replaces the old
+// value, each one left out is carried over.
+struct PipelineTriggerChanges {
+    std::optional<ScheduleCadence> cadence;
+    std::optional<int> intervalHours;
+    std::optional<int> dailyAtMinutes;
+    std::optional<QString> folder;
+    std::optional<QString> serial;
+    std::optional<QString> label;
+    std::optional<int> partition;
+};
+
+// A copy of the trigger with the given changes; every other field (id,
+// template, kind, enabled, times, last result) is copied unchanged.
+PipelineTrigger copyPipelineTrigger(const PipelineTrigger& trigger, const PipelineTriggerChanges& changes);
 
 // The settings of a trigger as the compact JSON object text of `config_json`:
 // schedule "cadence", then "intervalHours" or "dailyAtMinutes" by the

@@ -68,7 +68,8 @@ QStringList renameProfileExtensions(const RenameProfile& profile) {
     if (parsed.is_discarded() || !parsed.is_array()) return {QStringLiteral("*")};
     QStringList extensions;
     for (const auto& entry : parsed) {
-        if (entry.is_string()) extensions << QString::fromStdString(entry.get<std::string>());
+        if (!entry.is_string()) return {QStringLiteral("*")};
+        extensions << QString::fromStdString(entry.get<std::string>());
     }
     return extensions;
 }

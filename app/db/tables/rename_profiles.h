@@ -55,7 +55,7 @@ DbResult<int> seedBuiltInRenameProfiles(DbSession& session, const std::vector<Re
                                         const QDateTime& now);
 
 // The profile's extension filters: the texts of the JSON array, or "*" alone
-// when the column does not hold a JSON array.
+// when the column does not hold a JSON array of texts.
 QStringList renameProfileExtensions(const RenameProfile& profile);
 
 // The object of the library export: "id", "name", "description",

@@ -4,7 +4,10 @@
 #include "app/library/identify/identify_regex.h"
 #include "app/library/identify/title_normalization.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QHash>
+#include <QReadWriteLock>
 #include <QSet>
 #include <QStringList>
 
@@ -22,22 +25,25 @@ const QSet<QString>& smallWords(const QString& language) {
     static const QHash<QString, QSet<QString>> sets{
         {QStringLiteral("en"), wordSet({u"a", u"an", u"the", u"and", u"but", u"or", u"nor", u"for", u"yet", u"so",
                                         u"in", u"on", u"at", u"to", u"by", u"of", u"vs", u"is"})},
-        {QStringLiteral("es"), wordSet({u"a",   u"al", u"con", u"de",   u"del", u"e",   u"el", u"en", u"la",  u"las",
-                                        u"los", u"ni", u"o",   u"para", u"por", u"sin", u"u",  u"un", u"una", u"y"})},
-        {QStringLiteral("fr"), wordSet({u"à", u"au", u"aux", u"avec", u"de", u"des", u"du", u"en", u"et", u"la", u"le",
-                                        u"les", u"ou", u"par", u"pour", u"sur", u"un", u"une"})},
+        {QStringLiteral("es"),
+         wordSet({u"el", u"la", u"los", u"las", u"un", u"una", u"unos", u"unas", u"y",    u"o",   u"u",    u"pero",
+                  u"ni", u"de", u"del", u"a",   u"al", u"en",  u"con",  u"por",  u"para", u"sin", u"sobre"})},
+        {QStringLiteral("fr"),
+         wordSet({u"le",   u"la", u"les", u"un", u"une", u"des", u"du",  u"de",   u"d",    u"et",  u"ou",
+                  u"mais", u"ni", u"à",   u"au", u"aux", u"en",  u"par", u"pour", u"sans", u"sur", u"sous"})},
         {QStringLiteral("de"),
-         wordSet({u"am",  u"an",   u"auf",  u"aus",   u"bei",   u"das",   u"dem",   u"den", u"der", u"des",
-                  u"die", u"ein",  u"eine", u"einem", u"einen", u"einer", u"eines", u"für", u"im",  u"in",
-                  u"mit", u"oder", u"und",  u"von",   u"vom",   u"zu",    u"zum",   u"zur"})},
-        {QStringLiteral("pt"),
-         wordSet({u"a",   u"as", u"com", u"da", u"das", u"de", u"do",   u"dos", u"e",  u"em", u"na",
-                  u"nas", u"no", u"nos", u"o",  u"os",  u"ou", u"para", u"por", u"um", u"uma"})},
+         wordSet({u"der",   u"die",   u"das",   u"den", u"dem",  u"des",  u"ein", u"eine", u"einen",
+                  u"einem", u"einer", u"eines", u"und", u"oder", u"aber", u"in",  u"an",   u"auf",
+                  u"bei",   u"mit",   u"nach",  u"von", u"vor",  u"zu",   u"für"})},
+        {QStringLiteral("pt"), wordSet({u"o",  u"a",   u"os",  u"as",  u"um",  u"uma",  u"uns", u"umas", u"e",
+                                        u"ou", u"mas", u"nem", u"de",  u"do",  u"da",   u"dos", u"das",  u"em",
+                                        u"no", u"na",  u"nos", u"nas", u"por", u"para", u"com", u"sem",  u"sobre"})},
         {QStringLiteral("it"),
-         wordSet({u"a",  u"al", u"con", u"da", u"del", u"della", u"di",  u"e",  u"ed",  u"fra", u"gli", u"i",
-                  u"il", u"in", u"la",  u"le", u"lo",  u"o",     u"per", u"su", u"tra", u"un",  u"una", u"uno"})},
-        {QStringLiteral("nl"), wordSet({u"aan", u"bij", u"de", u"een", u"en", u"het", u"in", u"met", u"of", u"om",
-                                        u"op", u"te", u"tot", u"uit", u"van", u"voor"})},
+         wordSet({u"il",   u"la", u"le",  u"lo",    u"gli",   u"i",   u"un",    u"una",   u"uno", u"e",
+                  u"o",    u"ma", u"di",  u"del",   u"della", u"dei", u"delle", u"degli", u"a",   u"al",
+                  u"alla", u"in", u"nel", u"nella", u"su",    u"con", u"per",   u"da"})},
+        {QStringLiteral("nl"), wordSet({u"de", u"het", u"een", u"en", u"of", u"maar", u"in", u"op", u"aan", u"bij",
+                                        u"met", u"naar", u"van", u"voor", u"tot"})},
     };
     const auto it = sets.constFind(language);
     return it == sets.constEnd() ? *sets.constFind(QStringLiteral("en")) : *it;
@@ -89,6 +95,18 @@ QString upperFirst(const QString& word) {
     return word.left(firstLength).toUpper() + word.mid(firstLength);
 }
 
+// The drop characters are read while names are built on worker threads and replaced when
+// the setting is saved on the UI thread.
+QReadWriteLock& dropCharactersLock() {
+    static QReadWriteLock lock;
+    return lock;
+}
+
+QString& dropCharactersStore() {
+    static QString characters;
+    return characters;
+}
+
 }  // namespace
 
 QString titleCase(const QString& text, const QString& languageCode) {
@@ -103,6 +121,25 @@ QString titleCase(const QString& text, const QString& languageCode) {
         word = edge || !small.contains(lower) ? upperFirst(word) : lower;
     }
     return words.join(u' ');
+}
+
+QString currentDropCharacters() {
+    const QReadLocker lock(&dropCharactersLock());
+    return dropCharactersStore();
+}
+
+void loadDropCharacters(const QString& text) {
+    QList<char32_t> unique;
+    for (const char32_t c : codePointsOf(text)) {
+        if (!unique.contains(c)) unique.append(c);
+    }
+    const QString set = QString::fromUcs4(unique.constData(), unique.size());
+    const QWriteLocker lock(&dropCharactersLock());
+    dropCharactersStore() = set;
+}
+
+QString applyDropCharacters(const QString& text) {
+    return applyDropCharacters(text, currentDropCharacters());
 }
 
 QString applyDropCharacters(const QString& text, const QString& dropped) {
@@ -120,19 +157,27 @@ QString applyDropCharacters(const QString& text, const QString& dropped) {
     return out.trimmed();
 }
 
-QString sanitizeFileName(const QString& text, const QString& extraRemoved) {
-    static const QRegularExpression spaceRun = compilePattern(u" {2,}");
-    static const QRegularExpression spaceBeforeClose = compilePattern(u" +([)\\]}])");
-    static const QRegularExpression dotRun = compilePattern(u"\\.{2,}");
+QString removeForbiddenCharacters(const QString& text) {
     static const QList<char32_t> forbidden = codePointsOf(QStringLiteral("\\/:*?\"<>|"));
-
     QString out;
     out.reserve(text.size());
     for (const char32_t c : codePointsOf(text)) {
         if (c < 32 || c == 127 || forbidden.contains(c)) continue;
         out += QString::fromUcs4(&c, 1);
     }
-    out = applyDropCharacters(out, extraRemoved);
+    return out;
+}
+
+QString sanitizeFileName(const QString& text) {
+    return sanitizeFileName(text, currentDropCharacters());
+}
+
+QString sanitizeFileName(const QString& text, const QString& dropped) {
+    static const QRegularExpression spaceRun = compilePattern(u" {2,}");
+    static const QRegularExpression spaceBeforeClose = compilePattern(u" +([)\\]}])");
+    static const QRegularExpression dotRun = compilePattern(u"\\.{2,}");
+
+    QString out = applyDropCharacters(removeForbiddenCharacters(text), dropped);
     out.replace(spaceRun, QStringLiteral(" "));
     out.replace(spaceBeforeClose, QStringLiteral("\\1"));
     out.replace(dotRun, QStringLiteral("."));
@@ -142,18 +187,23 @@ QString sanitizeFileName(const QString& text, const QString& extraRemoved) {
     return capNameBytes(out.mid(start).trimmed());
 }
 
+QString cutToUtf8Bytes(const QString& text, qsizetype maxBytes) {
+    QString cut;
+    qsizetype used = 0;
+    for (const char32_t c : codePointsOf(text)) {
+        used += utf8Bytes(c);
+        if (used > maxBytes) break;
+        cut += QString::fromUcs4(&c, 1);
+    }
+    return cut;
+}
+
 QString capNameBytes(const QString& name) {
     if (name.toUtf8().size() <= kMaxNameBytes) return name;
     const qsizetype extension = extensionLength(name);
     const QString suffix = name.right(extension);
     const qsizetype budget = kMaxNameBytes - suffix.toUtf8().size();
-    QString stem;
-    qsizetype used = 0;
-    for (const char32_t c : codePointsOf(name.left(name.size() - extension))) {
-        used += utf8Bytes(c);
-        if (used > budget) break;
-        stem += QString::fromUcs4(&c, 1);
-    }
+    QString stem = cutToUtf8Bytes(name.left(name.size() - extension), budget);
     // A cut stem ending in "." would run into the extension's dot; one ending in a space
     // would leave white space at the end of a name without extension.
     while (stem.size() > 1 && (stem.back().isSpace() || stem.back() == u'.')) stem.chop(1);
@@ -192,6 +242,21 @@ std::optional<QString> validateFolderName(const QString& typed) {
         return quoted + QStringLiteral("Windows keeps that name for a device. Choose another name.");
     }
     return std::nullopt;
+}
+
+bool isSamePath(const QString& a, const QString& b) {
+    static const QRegularExpression driveLetter = compilePattern(u"^[A-Za-z]:");
+    if (a.startsWith(QStringLiteral("\\\\")) || a.contains(driveLetter)) {
+        auto windowsForm = [](QString path) {
+            path.replace(u'\\', u'/');
+            for (QChar& c : path) {
+                if (c.unicode() < 128) c = c.toLower();
+            }
+            return QDir::cleanPath(path);
+        };
+        return windowsForm(a) == windowsForm(b);
+    }
+    return QDir::cleanPath(QFileInfo(a).absoluteFilePath()) == QDir::cleanPath(QFileInfo(b).absoluteFilePath());
 }
 
 }  // namespace vlx

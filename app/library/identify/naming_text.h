@@ -15,17 +15,34 @@ QString titleCase(const QString& text, const QString& languageCode = QStringLite
 // The longest file or folder name, in UTF-8 bytes, that Linux file systems hold (NAME_MAX).
 inline constexpr qsizetype kMaxNameBytes = 255;
 
-// A text usable as a Windows file name: control characters, \ / : * ? " < > | and unpaired
-// surrogates taken out, applyDropCharacters with extraRemoved, repeated spaces and dots
-// collapsed, spaces before a closing bracket removed, trimmed, without leading dots or white
-// space and at most kMaxNameBytes long (capNameBytes). Empty when nothing usable is left, which
-// callers refuse; never "." or "..".
-QString sanitizeFileName(const QString& text, const QString& extraRemoved = {});
+// The characters the user wants left out of every generated name (the setting
+// "naming_drop_characters"): one set for the whole process, empty until the settings are
+// loaded. Names are built on worker threads too, so reading and replacing it are guarded.
+QString currentDropCharacters();
+// Replaces the set with the code points of `text`, in text order, each once.
+void loadDropCharacters(const QString& text);
+
+// The text without control characters (U+0000 to U+001F, U+007F), \ / : * ? " < > | and
+// unpaired surrogates: what a Windows file name cannot hold.
+QString removeForbiddenCharacters(const QString& text);
+
+// A text usable as a Windows file name: removeForbiddenCharacters, applyDropCharacters,
+// repeated spaces and dots collapsed, spaces before a closing bracket removed, trimmed,
+// without leading dots or white space and at most kMaxNameBytes long (capNameBytes). Empty
+// when nothing usable is left, which callers refuse; never "." or "..". Without `dropped`
+// the process-wide drop characters apply.
+QString sanitizeFileName(const QString& text);
+QString sanitizeFileName(const QString& text, const QString& dropped);
 
 // The text without the code points of `dropped`, then with white-space runs made one space,
 // no white space before ")", "]" or "}", and trimmed; unchanged when `dropped` is empty. An
 // emoji in `dropped` is one character: it never takes out the surrogate halves of another.
+// Without `dropped` the process-wide drop characters apply.
+QString applyDropCharacters(const QString& text);
 QString applyDropCharacters(const QString& text, const QString& dropped);
+
+// The longest start of the text that fits in maxBytes UTF-8 bytes, cut between code points.
+QString cutToUtf8Bytes(const QString& text, qsizetype maxBytes);
 
 // The name cut to at most kMaxNameBytes UTF-8 bytes on a code-point boundary, its extension
 // (a last "." with 1 to 16 following characters and no white space) kept whole. A cut stem
@@ -40,6 +57,13 @@ bool isWindowsDeviceName(const QString& stem);
 // The name unchanged, or with "_" after its stem when the stem (the text before the first
 // ".", without trailing white space) is a device name: "con.mkv" -> "con_.mkv", "Nul" -> "Nul_".
 QString guardReservedDeviceName(const QString& name);
+
+// Whether two paths name the same place under the rules the first one's form calls for:
+// a network path (beginning with two backslashes) or a drive-letter path ("C:") is compared
+// as Windows does, with either slash as separator and ASCII letters in any case; any other
+// path as a POSIX path, made absolute, letter case counting. Both are cleaned of "." and
+// ".." first.
+bool isSamePath(const QString& a, const QString& b);
 
 // No value when a typed folder name is acceptable, else the message to show. The message
 // quotes the name as typed after display clean-up, before file-name sanitising.

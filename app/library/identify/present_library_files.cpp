@@ -31,4 +31,18 @@ std::optional<FileIdentity> fileIdentityOrNull(const QString& path) {
     return facts->identity;
 }
 
+QList<QStringList> identityBatches(const QStringList& paths) {
+    QList<QStringList> batches;
+    for (qsizetype start = 0; start < paths.size(); start += kIdentityBatchSize)
+        batches.append(paths.mid(start, kIdentityBatchSize));
+    return batches;
+}
+
+QList<std::optional<FileIdentity>> identityBatch(const QStringList& batch) {
+    QList<std::optional<FileIdentity>> identities;
+    identities.reserve(batch.size());
+    for (const QString& path : batch) identities.append(fileIdentityOrNull(path));
+    return identities;
+}
+
 }  // namespace vlx

@@ -3,6 +3,7 @@
 #include "app/db/db_error.h"
 #include "app/library/scan/scan_file_system.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -30,5 +31,14 @@ DbResult<PresentFileCounts> countPresentLibraryFiles(DbSession& session, bool un
 // Which file a path names (device and inode, equal for hard links of one
 // file) and its number of hard links; nothing when it cannot be read.
 std::optional<FileIdentity> fileIdentityOrNull(const QString& path);
+
+// The file-identity backfill reads identities a batch at a time, so that one
+// worker task never holds thousands of file-system calls.
+inline constexpr qsizetype kIdentityBatchSize = 1000;
+// The paths cut into batches of at most kIdentityBatchSize, in order.
+QList<QStringList> identityBatches(const QStringList& paths);
+// fileIdentityOrNull of each path of one batch, in order. It reads the disk:
+// run it on a worker thread.
+QList<std::optional<FileIdentity>> identityBatch(const QStringList& batch);
 
 }  // namespace vlx

@@ -58,13 +58,6 @@ DbResult<std::vector<LibraryEpisode>> episodesWithSubtitles(DbSession& session) 
         "SELECT * FROM library_episodes WHERE is_missing = 0 AND subtitle_path IS NOT NULL AND subtitle_path != ''");
 }
 
-DbResult<std::optional<MediaItem>> mediaItemById(DbSession& session, qint64 id) {
-    auto rows = session.select<MediaItems>("SELECT * FROM media_items WHERE id = ?", {id});
-    if (!rows) return tl::make_unexpected(rows.error());
-    if (rows->empty()) return std::optional<MediaItem>{};
-    return std::optional<MediaItem>{rows->front()};
-}
-
 std::optional<QString> libraryTableForKind(const QString& kind) {
     if (kind == QLatin1String("episode")) return QStringLiteral("library_episodes");
     if (kind == QLatin1String("movie")) return QStringLiteral("library_movies");

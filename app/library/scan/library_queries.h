@@ -27,8 +27,6 @@ DbResult<std::vector<std::pair<QString, qint64>>> episodeFilePathsAndIds(DbSessi
 DbResult<std::vector<LibraryMovie>> moviesWithSubtitles(DbSession& session);
 DbResult<std::vector<LibraryEpisode>> episodesWithSubtitles(DbSession& session);
 
-DbResult<std::optional<MediaItem>> mediaItemById(DbSession& session, qint64 id);
-
 // "library_episodes" for "episode", "library_movies" for "movie",
 // "library_media_items" for "home"; nothing for any other text (exact case).
 std::optional<QString> libraryTableForKind(const QString& kind);

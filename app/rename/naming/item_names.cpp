@@ -1,0 +1,22 @@
+#include "app/rename/naming/item_names.h"
+
+#include "app/library/identify/naming_text.h"
+
+namespace vlx {
+
+QString cleanTypedName(const QString& typed, const QString& extension) {
+    const QString name = typed.trimmed();
+    const QString ext = extension.trimmed();
+    if (!ext.isEmpty() && ext.size() < name.size() && name.endsWith(ext, Qt::CaseInsensitive)) {
+        const QString stem = sanitizeFileName(name.chopped(ext.size()));
+        return stem.isEmpty() ? QString() : capNameBytes(stem + ext);
+    }
+    return sanitizeFileName(name);
+}
+
+QString renameSeed(const MediaItem& item) {
+    if (const QString proposed = item.newName.value_or(QString()).trimmed(); !proposed.isEmpty()) return proposed;
+    return cleanTypedName(item.fileName, item.extension);
+}
+
+}  // namespace vlx
