@@ -1,5 +1,7 @@
 #include "app/rename/templates/template_text.h"
 
+#include "app/library/identify/path_text.h"
+
 #include <QSet>
 #include <QStringList>
 
@@ -58,14 +60,6 @@ QString folderPart(const QString& path) {
     while (cut >= 0 && !isFolderSeparator(trimmed[cut])) --cut;
     if (cut < 0) return path;
     return cut == 0 ? trimmed.left(1).toString() : trimmed.left(cut).toString();
-}
-
-QString lastSegment(const QString& path) {
-    qsizetype end = path.size();
-    while (end > 0 && isFolderSeparator(path[end - 1])) --end;
-    qsizetype start = end;
-    while (start > 0 && !isFolderSeparator(path[start - 1])) --start;
-    return path.mid(start, end - start);
 }
 
 QString upperFirstLowerRest(const QString& word) {
@@ -131,7 +125,7 @@ QString parentFolderName(const std::optional<QString>& filePath, qint64 level) {
         if (up == folder) break;
         folder = up;
     }
-    return lastSegment(folder);
+    return lastPathSegment(folder);
 }
 
 QString keepPlainFileCharacters(const QString& text) {
