@@ -98,23 +98,4 @@ QString replaceUserRegexMatches(const UserRegex& regex, const QString& subject,
 // a group that took no part gives the empty text.
 QString expandGroupReferences(const QString& replacement, const QRegularExpressionMatch& match);
 
-// What the regex tester shows for a pattern over sample lines (split at line
-// feeds). The replacement is inserted as written, without group references.
-struct RegexTesterRow {
-    QString line;
-    QStringList matches;
-    std::optional<QString> replaced;  // none when the replacement is empty
-};
-
-struct RegexTesterResult {
-    std::optional<QString> error;
-    std::optional<QString> note;  // the step-limit or risk warning
-    QList<RegexTesterRow> rows;
-    int totalMatches = 0;
-    int matchingLines = 0;
-};
-
-RegexTesterResult evaluateRegexTester(const QString& pattern, const QString& sample, const QString& replacement,
-                                      bool caseSensitive);
-
 }  // namespace vlx
