@@ -1,6 +1,7 @@
 #include "app/rename/ui/rule_editors/rule_body_editor.h"
 
 #include "app/rename/ui/rule_editors/rule_condition_section.h"
+#include "app/rename/ui/rule_editors/rule_file_filter_section.h"
 #include "app/rename/ui/rule_editors/rule_type_fields.h"
 
 #include <QVBoxLayout>
