@@ -189,6 +189,27 @@ TEST_F(RenameProfileEditorTest, ListButtonsReorderTheRulesAndKeepTheMovedOneExpa
     EXPECT_EQ(find(u"rule-card-3"_s), nullptr);
 }
 
+TEST_F(RenameProfileEditorTest, TheKeyboardExpandsAndMovesCardsAndKeepsItsPlace) {
+    open(storedProfile({ruleWithPattern(u"a"_s), ruleWithPattern(u"b"_s), ruleWithPattern(u"c"_s)}));
+    editor->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(editor.get()));
+    QWidget* header = find(u"rule-header-0"_s);
+    header->setFocus();
+    QTest::keyClick(header, Qt::Key_Space);
+    EXPECT_EQ(expandedCard(), 0);
+
+    QWidget* down = find(u"rule-move-down"_s);
+    down->setFocus();
+    QTest::keyClick(down, Qt::Key_Space);
+    EXPECT_EQ(savedPatterns(), (QStringList{u"b"_s, u"a"_s, u"c"_s}));
+    ASSERT_EQ(QApplication::focusWidget(), find(u"rule-move-down"_s));
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    EXPECT_EQ(savedPatterns(), (QStringList{u"b"_s, u"c"_s, u"a"_s}));
+    EXPECT_EQ(expandedCard(), 2);
+    EXPECT_EQ(QApplication::focusWidget(), find(u"rule-header-2"_s)) << "the last card has no Move down";
+}
+
 TEST_F(RenameProfileEditorTest, AddAndInsertPointsMakeNewExpandedRulesUntilTheLastIsRemoved) {
     open(std::nullopt);
     click(u"add-rule"_s);

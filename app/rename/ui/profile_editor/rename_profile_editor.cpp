@@ -15,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <utility>
@@ -26,6 +27,7 @@ constexpr int kMaxWidth = 780;
 constexpr int kMaxHeight = 720;
 constexpr int kDescriptionLines = 2;
 constexpr int kHeaderIconSize = 18;
+constexpr int kScrollMargin = 24;
 
 // A label above its box.
 QWidget* labelled(const QString& label, QWidget* box) {
@@ -64,7 +66,8 @@ RenameProfileEditor::RenameProfileEditor(const std::optional<RenameProfile>& pro
     column->addStretch(1);
 
     auto* outer = new QVBoxLayout(this);
-    outer->addWidget(new ScrollPane(content), 1);
+    scroll_ = new ScrollPane(content);
+    outer->addWidget(scroll_, 1);
     auto* foot = new QHBoxLayout;
     foot->addStretch(1);
     auto* cancel = secondaryButton(QStringLiteral("Cancel"));
@@ -168,6 +171,12 @@ RuleCardActions RenameProfileEditor::cardActions(int index) {
 void RenameProfileEditor::reshape(RulePipeline pipeline) {
     state_.pipeline = std::move(pipeline);
     pipelineView_->showPipeline(state_.pipeline);
+    // Once laid out, the expanded card (a new or moved rule) is scrolled into view.
+    QTimer::singleShot(0, this, [this] {
+        if (!state_.pipeline.expandedIndex) return;
+        if (QWidget* card = pipelineView_->cardAt(*state_.pipeline.expandedIndex))
+            scroll_->ensureWidgetVisible(card, 0, kScrollMargin);
+    });
 }
 
 void RenameProfileEditor::changeRule(int index, RulePipeline pipeline) {

@@ -12,6 +12,7 @@ class QPushButton;
 namespace vlx {
 
 class ProfileTestPanel;
+class ScrollPane;
 class RulePipelineView;
 struct RuleCardActions;
 
@@ -38,6 +39,7 @@ private:
     void changeRule(int index, RulePipeline pipeline);
 
     ProfileEditorState state_;
+    ScrollPane* scroll_ = nullptr;
     RulePipelineView* pipelineView_ = nullptr;
     ProfileTestPanel* testPanel_ = nullptr;
     QPushButton* save_ = nullptr;

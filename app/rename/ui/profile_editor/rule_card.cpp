@@ -13,12 +13,12 @@
 
 #include <QFontDatabase>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include <array>
 #include <utility>
 
 namespace vlx {
@@ -26,24 +26,31 @@ namespace {
 
 constexpr int kBadgeSide = 22;
 constexpr int kIconSize = 16;
-constexpr std::array kRuleTypes = {RenameRuleType::RegexReplace,   RenameRuleType::Counter,
-                                   RenameRuleType::CaseTransform,  RenameRuleType::DateInsert,
-                                   RenameRuleType::MetadataInsert, RenameRuleType::Conditional,
-                                   RenameRuleType::Template,       RenameRuleType::Insert,
-                                   RenameRuleType::Remove,         RenameRuleType::Rearrange};
-constexpr std::array kRuleScopes = {RenameRuleScope::FullName, RenameRuleScope::FilenameOnly,
-                                    RenameRuleScope::ExtensionOnly};
+// Every value of the enumerations, in their declared order.
+constexpr int kRuleTypeCount = static_cast<int>(RenameRuleType::Rearrange) + 1;
+constexpr int kRuleScopeCount = static_cast<int>(RenameRuleScope::ExtensionOnly) + 1;
 
-// The header row reacts to a click anywhere outside its own buttons.
+// The header row reacts to a click anywhere outside its own buttons, and to
+// Space or Return while it has the keyboard focus.
 class ClickableRow : public QWidget {
 public:
     explicit ClickableRow(std::function<void()> onClick) : onClick_(std::move(onClick)) {
         setCursor(Qt::PointingHandCursor);
+        setFocusPolicy(Qt::StrongFocus);
     }
 
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override {
         if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && onClick_) onClick_();
+    }
+
+    void keyPressEvent(QKeyEvent* event) override {
+        const int key = event->key();
+        if ((key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) && onClick_) {
+            onClick_();
+            return;
+        }
+        QWidget::keyPressEvent(event);
     }
 
 private:
@@ -142,8 +149,10 @@ QWidget* RuleCard::buildPickerRow(int index, int ruleCount) {
     row->setSpacing(8);
 
     QList<ComboOption> types;
-    for (RenameRuleType type : kRuleTypes)
+    for (int i = 0; i < kRuleTypeCount; ++i) {
+        const auto type = static_cast<RenameRuleType>(i);
         types.append(comboOption(renameRuleTypeName(type), renameRuleTypeLabel(type)));
+    }
     typePicker_ = comboBox(renameRuleTypeName(rule_.type), types, [this](const QString& value) {
         if (auto type = renameRuleTypeFromName(value); type && actions_.chooseType) actions_.chooseType(*type);
     });
@@ -151,8 +160,10 @@ QWidget* RuleCard::buildPickerRow(int index, int ruleCount) {
     row->addWidget(typePicker_);
 
     QList<ComboOption> scopes;
-    for (RenameRuleScope scope : kRuleScopes)
-        scopes.append(comboOption(renameRuleScopeName(scope), renameRuleScopeName(scope)));
+    for (int i = 0; i < kRuleScopeCount; ++i) {
+        const QString name = renameRuleScopeName(static_cast<RenameRuleScope>(i));
+        scopes.append(comboOption(name, name));
+    }
     scopePicker_ = comboBox(
         renameRuleScopeName(rule_.scope), scopes,
         [this](const QString& value) {

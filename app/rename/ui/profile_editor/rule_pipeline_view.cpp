@@ -6,6 +6,7 @@
 #include "app/ui_kit/painted_panel.h"
 #include "app/ui_kit/ui_scope.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -29,6 +30,11 @@ RulePipelineView::RulePipelineView(std::function<void(int)> insertAt, std::funct
 }
 
 void RulePipelineView::showPipeline(const RulePipeline& pipeline) {
+    // A keyboard user keeps their place: the control that had the focus in
+    // the old list hands it to its namesake in the new one.
+    QString focusedKey;
+    if (QWidget* focused = QApplication::focusWidget(); list_ != nullptr && list_->isAncestorOf(focused))
+        focusedKey = focused->objectName();
     if (list_ != nullptr) {
         // The action that asked for the new list may come from a widget of
         // the old one, so the old list goes once that action has returned.
@@ -58,6 +64,15 @@ void RulePipelineView::showPipeline(const RulePipeline& pipeline) {
     column_->addWidget(list_);
     // At once, not after the events queued: the old list is gone already.
     list_->show();
+    if (focusedKey.isEmpty()) return;
+    QWidget* namesake = list_->findChild<QWidget*>(focusedKey);
+    if (namesake == nullptr && pipeline.expandedIndex)
+        namesake = list_->findChild<QWidget*>(QStringLiteral("rule-header-%1").arg(*pipeline.expandedIndex));
+    if (namesake != nullptr) namesake->setFocus(Qt::OtherFocusReason);
+}
+
+QWidget* RulePipelineView::cardAt(int index) const {
+    return index >= 0 && index < cards_.size() ? cards_.at(index) : nullptr;
 }
 
 void RulePipelineView::showRule(int index, const RenameRule& rule) {

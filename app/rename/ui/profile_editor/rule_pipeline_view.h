@@ -28,6 +28,7 @@ public:
     void showPipeline(const RulePipeline& pipeline);
     // Shows the current values of one rule in its card.
     void showRule(int index, const RenameRule& rule);
+    QWidget* cardAt(int index) const;
 
 private:
     QWidget* insertPoint(int index);
