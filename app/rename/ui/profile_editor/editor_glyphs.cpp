@@ -1,15 +1,12 @@
 #include "app/rename/ui/profile_editor/editor_glyphs.h"
 
-#include <QPainter>
-#include <QPixmap>
+#include "app/ui_kit/glyphs.h"
 
-#include <algorithm>
+#include <QGuiApplication>
+#include <QPainter>
 
 namespace vlx {
 namespace {
-
-// Pixmaps are drawn at twice their size so they stay sharp on dense screens.
-constexpr qreal kDrawnRatio = 2.0;
 
 void drawSwitch(QPainter& p, const QColor& colour, bool on) {
     const QRectF track(2, 7, 20, 10);
@@ -65,16 +62,8 @@ void draw(QPainter& p, PipelineGlyph glyph, const QColor& colour) {
 }  // namespace
 
 QIcon pipelineGlyphIcon(PipelineGlyph glyph, const QColor& colour, int size) {
-    const int side = std::max(1, size);
-    QPixmap pixmap(QSize(side, side) * kDrawnRatio);
-    pixmap.setDevicePixelRatio(kDrawnRatio);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.scale(side / 24.0, side / 24.0);
-    draw(painter, glyph, colour);
-    painter.end();
-    return QIcon(pixmap);
+    const qreal ratio = qGuiApp != nullptr ? qGuiApp->devicePixelRatio() : 1.0;
+    return QIcon(gridGlyphPixmap(size, ratio, [&](QPainter& painter) { draw(painter, glyph, colour); }));
 }
 
 }  // namespace vlx

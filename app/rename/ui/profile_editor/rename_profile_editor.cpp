@@ -3,6 +3,7 @@
 #include "app/rename/ui/profile_editor/editor_glyphs.h"
 #include "app/rename/ui/profile_editor/profile_test_panel.h"
 #include "app/rename/ui/profile_editor/rule_pipeline_view.h"
+#include "app/rename/ui/rule_editors/rule_field_widgets.h"
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/scroll_pane.h"
 #include "app/ui_kit/ui_scope.h"
@@ -28,17 +29,6 @@ constexpr int kMaxHeight = 720;
 constexpr int kDescriptionLines = 2;
 constexpr int kHeaderIconSize = 18;
 constexpr int kScrollMargin = 24;
-
-// A label above its box.
-QWidget* labelled(const QString& label, QWidget* box) {
-    auto* holder = new QWidget;
-    auto* column = new QVBoxLayout(holder);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(4);
-    column->addWidget(toneLabel(label, 12, TextTone::Secondary, 500));
-    column->addWidget(box);
-    return holder;
-}
 
 }  // namespace
 
@@ -100,7 +90,7 @@ QWidget* RenameProfileEditor::buildFields() {
         state_.name = text;
         save_->setEnabled(canSaveProfile(state_));
     });
-    column->addWidget(labelled(QStringLiteral("Name"), name));
+    column->addWidget(labelledField(QStringLiteral("Name"), name));
 
     auto* description = new QPlainTextEdit(state_.description);
     description->setObjectName(QStringLiteral("profile-description"));
@@ -110,13 +100,13 @@ QWidget* RenameProfileEditor::buildFields() {
                                 2 * (description->frameWidth() + 4));
     connect(description, &QPlainTextEdit::textChanged, this,
             [this, description] { state_.description = description->toPlainText(); });
-    column->addWidget(labelled(QStringLiteral("Description"), description));
+    column->addWidget(labelledField(QStringLiteral("Description"), description));
 
     auto* extensions = new QLineEdit(state_.extensionFilters);
     extensions->setObjectName(QStringLiteral("profile-extensions"));
     extensions->setPlaceholderText(QStringLiteral(".txt, .doc, .pdf  or  *"));
     connect(extensions, &QLineEdit::textChanged, this, [this](const QString& text) { state_.extensionFilters = text; });
-    column->addWidget(labelled(QStringLiteral("Extension Filters (comma-separated, or * for all)"), extensions));
+    column->addWidget(labelledField(QStringLiteral("Extension Filters (comma-separated, or * for all)"), extensions));
 
     auto* autoApply = new QCheckBox(QStringLiteral("Auto-apply to matching files on import"));
     autoApply->setObjectName(QStringLiteral("profile-auto-apply"));
