@@ -12,6 +12,7 @@ enum class SettingsCategory {
     General,
     Library,
     Naming,
+    RulesProfiles,
     Workflow,
     ServerIntegrations,
     StorageBackups,

@@ -23,6 +23,8 @@ QString categoryIcon(SettingsCategory category) {
             return QStringLiteral("folder");
         case SettingsCategory::Naming:
             return QStringLiteral("rename");
+        case SettingsCategory::RulesProfiles:
+            return QStringLiteral("filter");
         case SettingsCategory::Workflow:
             return QStringLiteral("sync");
         case SettingsCategory::ServerIntegrations:

@@ -1,0 +1,29 @@
+#include "app/shell/ui/rename_screens.h"
+
+#include "app/rename/ui/profiles/rename_profiles_controller.h"
+#include "app/rename/ui/profiles/rules_profiles_page.h"
+#include "app/shell/app_providers.h"
+#include "app/shell/shell_context.h"
+
+namespace vlx {
+
+RenameProfilesController& renameProfilesController(ShellContext& shell) {
+    if (auto* made = shell.findChild<RenameProfilesController*>(QString(), Qt::FindDirectChildrenOnly)) return *made;
+    AppProviders& providers = shell.providers();
+    RenameProfilesServices services{
+        providers.databaseHandle(),
+        providers.clock(),
+        [&providers](std::function<void(std::stop_token)> work) { providers.runInBackground(std::move(work)); },
+        RenameProfileQuestions::standard(),
+        {},
+        // Start-up stores the ready-made profiles (AppProviders::seedBuiltInRules).
+        false,
+    };
+    return *new RenameProfilesController(std::move(services), &shell);
+}
+
+QWidget* makeRulesProfilesPage(ShellContext& shell) {
+    return new RulesProfilesPage(renameProfilesController(shell));
+}
+
+}  // namespace vlx
