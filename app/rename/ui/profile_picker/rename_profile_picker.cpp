@@ -4,6 +4,7 @@
 #include "app/rename/routines/track_record_samples.h"
 #include "app/rename/ui/profile_picker/profile_import_report_dialog.h"
 #include "app/rename/ui/profiles/rename_profiles_controller.h"
+#include "app/rename/ui/regex_tester/regex_tester_dialog.h"
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/elided_label.h"
 #include "app/ui_kit/feature_views.h"
@@ -21,6 +22,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -64,6 +66,7 @@ QPushButton* smallButton(const QString& label, const QString& objectName, QWidge
 RenameProfilePicker::RenameProfilePicker(std::optional<qint64> currentId, RenameProfilePickerServices services,
                                          QWidget* parent)
     : QDialog(parent), services_(std::move(services)), selection_(currentId) {
+    if (!services_.openRegexTester) services_.openRegexTester = openRegexTesterWithSamples;
     setWindowTitle(QStringLiteral("Pick a rename profile"));
     setMaximumSize(kMaxSide, kMaxSide);
     buildContent();
@@ -137,16 +140,19 @@ void RenameProfilePicker::buildContent() {
     emptyColumn->addStretch();
     listOrEmpty_->addWidget(empty);
 
-    auto* scroll = new QScrollArea(listOrEmpty_);
-    scroll->setObjectName(QStringLiteral("picker-list"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto* list = new QWidget(scroll);
+    list_ = new QScrollArea(listOrEmpty_);
+    list_->setObjectName(QStringLiteral("picker-list"));
+    list_->setWidgetResizable(true);
+    list_->setFrameShape(QFrame::NoFrame);
+    auto* list = new QWidget(list_);
     rows_ = new QVBoxLayout(list);
     rows_->setContentsMargins(0, 0, 0, 0);
     rows_->setSpacing(6);
-    scroll->setWidget(list);
-    listOrEmpty_->addWidget(scroll);
+    list_->setWidget(list);
+    listOrEmpty_->addWidget(list_);
+    connect(list_->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] {
+        if (revealedRow_) list_->ensureWidgetVisible(revealedRow_);
+    });
     loadedColumn->addWidget(listOrEmpty_, 1);
     states_->addWidget(loaded);
     column->addWidget(states_, 1);
@@ -183,8 +189,17 @@ void RenameProfilePicker::showList() {
         delete item;
     }
     const RenameProfile* selected = selection_.in(profiles_);
-    for (const RenameProfile& profile : profiles_) rows_->addWidget(profileRow(profile, &profile == selected));
+    QWidget* selectedRow = nullptr;
+    for (const RenameProfile& profile : profiles_) {
+        QWidget* row = profileRow(profile, &profile == selected);
+        if (&profile == selected) selectedRow = row;
+        rows_->addWidget(row);
+    }
     rows_->addStretch();
+    // The selected row (the profile the picker opened with, or one a flow
+    // just saved) may sit far down the list: it is brought into view once
+    // the rows are laid out, which changes the scroll range.
+    revealedRow_ = selectedRow;
     listOrEmpty_->setCurrentIndex(profiles_.empty() ? 0 : 1);
     use_->setEnabled(selection_.id().has_value());
 }
@@ -292,7 +307,6 @@ void RenameProfilePicker::selectSaved(qint64 id) {
 }
 
 void RenameProfilePicker::openRegexTester() {
-    if (!services_.openRegexTester) return;
     QPointer<RenameProfilePicker> self(this);
     whenFinished(services_.controller->database()->submit(
                      [](DbSession& session) { return trackRecordOriginalFileNames(session); }),

@@ -5,6 +5,7 @@
 #include "app/rename/routines/profile_picker_rows.h"
 
 #include <QDialog>
+#include <QPointer>
 #include <QStringList>
 
 #include <functional>
@@ -12,6 +13,7 @@
 #include <vector>
 
 class QPushButton;
+class QScrollArea;
 class QStackedWidget;
 class QLabel;
 class QVBoxLayout;
@@ -22,7 +24,8 @@ class RenameProfilesController;
 
 // What the picker works through. The controller stores, deletes, exports and
 // imports profiles and opens the profile editor; the regex tester opener
-// receives the Track Record's original file names, newest first.
+// receives the Track Record's original file names, newest first (left empty,
+// it is the regex tester dialog).
 struct RenameProfilePickerServices {
     RenameProfilesController* controller = nullptr;
     std::function<void(QWidget* parent, const QStringList& sampleFileNames)> openRegexTester;
@@ -58,6 +61,8 @@ private:
     QStackedWidget* states_ = nullptr;
     QLabel* loadError_ = nullptr;
     QStackedWidget* listOrEmpty_ = nullptr;
+    QScrollArea* list_ = nullptr;
+    QPointer<QWidget> revealedRow_;
     QVBoxLayout* rows_ = nullptr;
     QPushButton* use_ = nullptr;
 };

@@ -28,6 +28,7 @@ namespace {
 constexpr double kMaxDesignWidth = 600;
 constexpr double kMaxDesignHeight = 520;
 constexpr int kSampleBoxLines = 4;
+constexpr QSizeF kDesignWindow(1280, 720);
 
 QLineEdit* monospaceLine(const QString& objectName, const QString& placeholder) {
     auto* box = new QLineEdit;
@@ -80,6 +81,7 @@ RegexTesterDialog::RegexTesterDialog(QStringList sampleFileNames, QWidget* paren
     buildContent();
     new RestyleHook(this, [this] { restyle(); });
     restyle();
+    resize(maximumSize());
 }
 
 RegexTesterDialog::~RegexTesterDialog() = default;
@@ -182,7 +184,10 @@ void RegexTesterDialog::buildContent() {
 }
 
 void RegexTesterDialog::restyle() {
-    const auto scale = responsiveScaleOf(this);
+    // The dialog is sized by the window it opens over, not by itself.
+    const QWidget* host = parentWidget() != nullptr ? parentWidget()->window() : nullptr;
+    const ResponsiveScale scale =
+        host != nullptr ? responsiveScaleOf(host) : ResponsiveScale{kDesignWindow, scaleFactorOf(this)};
     setMaximumWidth(px(scale.scaleByWidth(kMaxDesignWidth)));
     setMaximumHeight(px(scaleByHeight(kMaxDesignHeight, scale.heightScale())));
     const AppPalette colours = paletteOf(this);
@@ -262,6 +267,7 @@ void RegexTesterDialog::display(const RegexTesterResult& result) {
         return;
     }
     writeRegexResultCards(results_->document(), result, look_);
+    results_->moveCursor(QTextCursor::Start);
     resultsArea_->setCurrentIndex(0);
 }
 
