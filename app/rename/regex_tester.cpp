@@ -39,8 +39,13 @@ RegexTesterResult evaluateRegexTester(const QString& pattern, const QString& sam
         const auto found = regex.matchAll(line);
         limitHit = limitHit || found.limitHit;
         RegexTesterRow row{line, {}, std::nullopt};
-        for (const auto& match : found.matches)
-            row.matches.append(match.captured());
+        for (const auto& match : found.matches) {
+            RegexTesterMatch shown{match.capturedStart(), match.capturedEnd(), {}};
+            for (int group = 0; group <= match.regularExpression().captureCount(); ++group)
+                shown.groups.append(match.hasCaptured(group) ? std::optional<QString>(match.captured(group))
+                                                             : std::nullopt);
+            row.matches.append(shown);
+        }
         if (!found.matches.isEmpty()) {
             ++result.matchingLines;
             result.totalMatches += int(found.matches.size());

@@ -12,9 +12,17 @@ namespace vlx {
 // feeds). Each replaced line is what a regex-replace rule with this pattern
 // and replacement makes of it, {$n} and the other placeholders expanded, so
 // the preview never differs from the rename.
+struct RegexTesterMatch {
+    qsizetype start = 0;
+    qsizetype end = 0;
+    // Group 0 (the whole match) up to the pattern's last group; none for a
+    // group that took no part in this match.
+    QList<std::optional<QString>> groups;
+};
+
 struct RegexTesterRow {
     QString line;
-    QStringList matches;
+    QList<RegexTesterMatch> matches;
     std::optional<QString> replaced;  // none when the replacement is empty
 };
 

@@ -7,13 +7,20 @@
 
 namespace {
 
+QStringList wholeMatches(const vlx::RegexTesterRow& row) {
+    QStringList texts;
+    for (const auto& match : row.matches)
+        texts.append(match.groups.value(0).value_or(QStringLiteral("(none)")));
+    return texts;
+}
+
 TEST(RegexTester, ShowsMatchesAndLiteralReplacementsPerLine) {
     const auto r = vlx::evaluateRegexTester(QStringLiteral("(?P<n>\\d+)"), QStringLiteral("a1b22\nnone\n3"),
                                             QStringLiteral("$1"), true);
     EXPECT_FALSE(r.error.has_value());
     EXPECT_FALSE(r.note.has_value());
     ASSERT_EQ(r.rows.size(), 3);
-    EXPECT_EQ(r.rows[0].matches, QStringList({QStringLiteral("1"), QStringLiteral("22")}));
+    EXPECT_EQ(wholeMatches(r.rows[0]), QStringList({QStringLiteral("1"), QStringLiteral("22")}));
     EXPECT_EQ(r.rows[0].replaced, QStringLiteral("a$1b$1"));
     EXPECT_TRUE(r.rows[1].matches.isEmpty());
     EXPECT_EQ(r.rows[1].replaced, QStringLiteral("none"));
@@ -27,6 +34,20 @@ TEST(RegexTester, ShowsMatchesAndLiteralReplacementsPerLine) {
     ASSERT_EQ(plain.rows.size(), 1);
     EXPECT_FALSE(plain.rows[0].replaced.has_value());
     EXPECT_EQ(plain.totalMatches, 1);
+}
+
+TEST(RegexTester, GivesEachMatchItsPlaceAndEveryGroupWithThoseThatTookNoPart) {
+    const auto r = vlx::evaluateRegexTester(QStringLiteral("(\\d)(x)?"), QStringLiteral("a1x 2"), QString(), true);
+    ASSERT_EQ(r.rows.size(), 1);
+    const auto& matches = r.rows[0].matches;
+    ASSERT_EQ(matches.size(), 2);
+    EXPECT_EQ(matches[0].start, 1);
+    EXPECT_EQ(matches[0].end, 3);
+    EXPECT_EQ(matches[0].groups,
+              (QList<std::optional<QString>>{QStringLiteral("1x"), QStringLiteral("1"), QStringLiteral("x")}));
+    EXPECT_EQ(matches[1].start, 4);
+    EXPECT_EQ(matches[1].groups,
+              (QList<std::optional<QString>>{QStringLiteral("2"), QStringLiteral("2"), std::nullopt}));
 }
 
 TEST(RegexTester, ReportsErrorsAndWarnings) {
