@@ -49,15 +49,8 @@ const std::vector<std::pair<QString, QString>>& captureDateFormatChoices() {
 }
 
 QString captureDateFormatName(DateStampStyle style) {
-    switch (style) {
-        case DateStampStyle::Iso:
-            return QStringLiteral("iso");
-        case DateStampStyle::Compact:
-            return QStringLiteral("compact");
-        case DateStampStyle::Dotted:
-            return QStringLiteral("dotted");
-        case DateStampStyle::DateOnly:
-            return QStringLiteral("dateOnly");
+    for (const auto& [name, label] : captureDateFormatChoices()) {
+        if (dateStampStyleFromName(name) == style) return name;
     }
     return QStringLiteral("iso");
 }

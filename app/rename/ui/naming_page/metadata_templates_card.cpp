@@ -1,11 +1,11 @@
 #include "app/rename/ui/naming_page/metadata_templates_card.h"
 
 #include "app/rename/settings/metadata_templates.h"
+#include "app/rename/ui/confirm_question.h"
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/notices.h"
 #include "app/ui_kit/settings_blocks.h"
 
-#include <QDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -29,28 +29,10 @@ QPlainTextEdit* templateField(const QString& objectName, int lines) {
 }  // namespace
 
 bool confirmRestoreMetadataTemplates(QWidget* parent) {
-    QDialog dialog(parent);
-    dialog.setWindowTitle(QStringLiteral("Restore default templates?"));
-    dialog.setMinimumWidth(368);
-    dialog.setMaximumWidth(756);
-    auto* column = new QVBoxLayout(&dialog);
-    column->setContentsMargins(20, 18, 20, 16);
-    column->setSpacing(12);
-    column->addWidget(toneLabel(QStringLiteral("Restore default templates?"), 16, TextTone::Primary, 600));
-    column->addWidget(toneLabel(QStringLiteral("Every metadata template will be reset to its built-in default. Any "
-                                               "customisations you made are lost."),
-                                13, TextTone::Secondary));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    QPushButton* cancel = secondaryButton(QStringLiteral("Cancel"));
-    auto* restore = new PrimaryButton(QStringLiteral("Restore"));
-    QObject::connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
-    QObject::connect(restore, &QPushButton::clicked, &dialog, &QDialog::accept);
-    buttons->addWidget(cancel);
-    buttons->addWidget(restore);
-    column->addLayout(buttons);
-    cancel->setFocus();
-    return dialog.exec() == QDialog::Accepted;
+    return askToConfirm(parent, QStringLiteral("Restore default templates?"),
+                        QStringLiteral("Every metadata template will be reset to its built-in default. Any "
+                                       "customisations you made are lost."),
+                        QStringLiteral("Cancel"), QStringLiteral("Restore"));
 }
 
 MetadataTemplatesCard::MetadataTemplatesCard(SettingsStore& settings, std::function<bool(QWidget*)> confirmRestore,

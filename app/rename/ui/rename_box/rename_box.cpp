@@ -5,6 +5,7 @@
 #include "app/rename/naming/item_names.h"
 #include "app/rename/naming/name_box.h"
 #include "app/rename/settings/naming_settings.h"
+#include "app/rename/ui/confirm_question.h"
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/clipboard_copy.h"
 #include "app/ui_kit/glyphs.h"
@@ -14,7 +15,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -45,16 +45,11 @@ void showNameSaved(QWidget* context) {
 }  // namespace
 
 bool confirmExtensionChangeDialog(QWidget* parent, const QString& from, const QString& to) {
-    QMessageBox box(QMessageBox::Question, QStringLiteral("Change the file's extension?"),
-                    QStringLiteral("The new name ends in %1, but the file is %2. Renaming does not convert the file; a "
-                                   "player may not open it under another extension.")
-                        .arg(to, from.isEmpty() ? QStringLiteral("without an extension") : from),
-                    QMessageBox::NoButton, parent);
-    QPushButton* keep = box.addButton(QStringLiteral("Keep the name unsaved"), QMessageBox::RejectRole);
-    QPushButton* change = box.addButton(QStringLiteral("Use %1").arg(to), QMessageBox::AcceptRole);
-    box.setDefaultButton(keep);
-    box.exec();
-    return box.clickedButton() == change;
+    return askToConfirm(parent, QStringLiteral("Change the file's extension?"),
+                        QStringLiteral("The new name ends in %1, but the file is %2. Renaming does not convert the "
+                                       "file; a player may not open it under another extension.")
+                            .arg(to, from.isEmpty() ? QStringLiteral("without an extension") : from),
+                        QStringLiteral("Keep the name unsaved"), QStringLiteral("Use %1").arg(to));
 }
 
 RenameBox::RenameBox(MediaItem item, RenameBoxServices services, QWidget* parent)
