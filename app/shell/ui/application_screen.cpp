@@ -7,6 +7,7 @@
 #include "app/shell/ui/first_screen_gate.h"
 #include "app/shell/ui/general_settings_page.h"
 #include "app/shell/ui/library_screens.h"
+#include "app/shell/ui/naming_screens.h"
 #include "app/shell/ui/rename_screens.h"
 #include "app/shell/ui/shell_widgets.h"
 #include "app/ui_kit/zoom_shortcuts.h"
@@ -17,6 +18,7 @@ void registerShellPages(ShellScreens& screens) {
     screens.settingsPages.add(SettingsCategory::General,
                               [](ShellContext& shell) -> QWidget* { return new GeneralSettingsPage(shell); });
     screens.settingsPages.add(SettingsCategory::Library, &makeLibrarySettingsPage);
+    screens.settingsPages.add(SettingsCategory::Naming, &makeNamingSettingsPage);
     screens.settingsPages.add(SettingsCategory::RulesProfiles, &makeRulesProfilesPage);
     screens.pages.add({QStringLiteral("TV Shows"), shellIcon(QStringLiteral("tv")), &makeTvShowsPage});
     screens.pages.add({QStringLiteral("Movies"), shellIcon(QStringLiteral("movie")), &makeMoviesPage});

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "app/db/tables/pipeline_templates_triggers.h"
+#include "app/db/tables/rename_profiles.h"
+
+namespace vlx {
+
+// A rename profile offered to pipelines as a ready-made template whose one
+// step runs that profile. Its id is -(profile id) - 1000, so it never clashes
+// with a stored template (ids above 0) and the pipeline side maps any id below
+// -999 back to its profile.
+PipelineTemplate profileAsTemplate(const RenameProfile& profile);
+
+}  // namespace vlx

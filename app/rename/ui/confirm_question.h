@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace vlx {
+
+// A question the user answers with one of two buttons; "cancel" is the
+// default, and closing the dialog any other way answers it too. True only for
+// "accept".
+bool askToConfirm(QWidget* parent, const QString& title, const QString& text, const QString& cancel,
+                  const QString& accept);
+
+}  // namespace vlx

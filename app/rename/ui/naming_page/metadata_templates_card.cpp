@@ -1,0 +1,116 @@
+#include "app/rename/ui/naming_page/metadata_templates_card.h"
+
+#include "app/rename/settings/metadata_templates.h"
+#include "app/rename/ui/confirm_question.h"
+#include "app/ui_kit/basic_controls.h"
+#include "app/ui_kit/notices.h"
+#include "app/ui_kit/settings_blocks.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+namespace vlx {
+
+namespace {
+
+QPlainTextEdit* templateField(const QString& objectName, int lines) {
+    auto* field = new QPlainTextEdit;
+    field->setObjectName(objectName);
+    field->setTabChangesFocus(true);
+    const QFontMetrics metrics(field->font());
+    field->setFixedHeight(metrics.lineSpacing() * lines + 16);
+    return field;
+}
+
+}  // namespace
+
+bool confirmRestoreMetadataTemplates(QWidget* parent) {
+    return askToConfirm(parent, QStringLiteral("Restore default templates?"),
+                        QStringLiteral("Every metadata template will be reset to its built-in default. Any "
+                                       "customisations you made are lost."),
+                        QStringLiteral("Cancel"), QStringLiteral("Restore"));
+}
+
+MetadataTemplatesCard::MetadataTemplatesCard(SettingsStore& settings, std::function<bool(QWidget*)> confirmRestore,
+                                             QWidget* parent)
+    : QWidget(parent),
+      settings_(settings),
+      confirmRestore_(confirmRestore ? std::move(confirmRestore) : &confirmRestoreMetadataTemplates),
+      episodeTitle_(templateField(QStringLiteral("naming-template-episode-title"), 1)),
+      episodeDescription_(templateField(QStringLiteral("naming-template-episode-description"), 3)),
+      movieTitle_(templateField(QStringLiteral("naming-template-movie-title"), 1)),
+      movieDescription_(templateField(QStringLiteral("naming-template-movie-description"), 3)),
+      showDescription_(templateField(QStringLiteral("naming-template-show-description"), 3)),
+      variablesToggle_(secondaryButton(QStringLiteral("Show available variables"))),
+      variables_(toneLabel(QString(), 12, TextTone::Secondary)) {
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(new LabelledField(QStringLiteral("Episode title"), episodeTitle_));
+    column->addWidget(new LabelledField(QStringLiteral("Episode description"), episodeDescription_));
+    column->addWidget(new LabelledField(QStringLiteral("Movie title"), movieTitle_));
+    column->addWidget(new LabelledField(QStringLiteral("Movie description"), movieDescription_));
+    column->addWidget(new LabelledField(QStringLiteral("Show description"), showDescription_));
+
+    QStringList names;
+    for (const QString& variable : metadataTemplateVariables()) names << QLatin1Char('{') + variable + QLatin1Char('}');
+    variables_->setText(names.join(QStringLiteral("  ")));
+    variables_->setTextFormat(Qt::PlainText);
+    variables_->setObjectName(QStringLiteral("naming-template-variables"));
+    variables_->hide();
+    variablesToggle_->setObjectName(QStringLiteral("naming-template-variables-toggle"));
+    connect(variablesToggle_, &QPushButton::clicked, this, [this] {
+        variables_->setHidden(!variables_->isHidden());
+        variablesToggle_->setText(variables_->isHidden() ? QStringLiteral("Show available variables")
+                                                         : QStringLiteral("Hide available variables"));
+    });
+    QPushButton* restore = secondaryButton(QStringLiteral("Restore defaults"));
+    restore->setObjectName(QStringLiteral("naming-template-restore"));
+    connect(restore, &QPushButton::clicked, this, &MetadataTemplatesCard::restoreDefaults);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(variablesToggle_);
+    buttons->addStretch(1);
+    buttons->addWidget(restore);
+    column->addLayout(buttons);
+    column->addWidget(variables_);
+
+    load();
+    for (QPlainTextEdit* field :
+         {episodeTitle_, episodeDescription_, movieTitle_, movieDescription_, showDescription_}) {
+        connect(field, &QPlainTextEdit::textChanged, this, &MetadataTemplatesCard::save);
+    }
+}
+
+void MetadataTemplatesCard::load() {
+    const MetadataTemplates templates = loadMetadataTemplates(settings_);
+    const auto put = [](QPlainTextEdit* field, const QString& text) {
+        const QSignalBlocker quiet(field);
+        field->setPlainText(text);
+    };
+    put(episodeTitle_, templates.episodeTitle);
+    put(episodeDescription_, templates.episodeDescription);
+    put(movieTitle_, templates.movieTitle);
+    put(movieDescription_, templates.movieDescription);
+    put(showDescription_, templates.showDescription);
+}
+
+void MetadataTemplatesCard::save() {
+    const MetadataTemplates templates{episodeTitle_->toPlainText(), episodeDescription_->toPlainText(),
+                                      movieTitle_->toPlainText(), movieDescription_->toPlainText(),
+                                      showDescription_->toPlainText()};
+    if (!saveMetadataTemplates(settings_, templates)) {
+        showTextNotice(this, QStringLiteral("The metadata templates could not be written to disk yet"));
+    }
+}
+
+void MetadataTemplatesCard::restoreDefaults() {
+    if (!confirmRestore_(this)) return;
+    restoreDefaultMetadataTemplates(settings_);
+    load();
+}
+
+}  // namespace vlx
