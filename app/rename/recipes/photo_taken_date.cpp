@@ -1,0 +1,68 @@
+#include "app/rename/recipes/photo_taken_date.h"
+
+#include "app/library/identify/filename_date.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <exiv2/exiv2.hpp>
+
+#include <mutex>
+
+namespace vlx {
+
+namespace {
+
+// Exiv2 writes its own warnings to standard error, and its XMP parser must be
+// set up once before any thread reads metadata.
+void prepareExiv2() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        Exiv2::LogMsg::setLevel(Exiv2::LogMsg::mute);
+        Exiv2::XmpParser::initialize();
+    });
+}
+
+std::optional<QDateTime> exifDateTime(const std::string& text) {
+    // "2026:08:04 18:30:05"; cameras without a clock write blanks or zeros.
+    const QDateTime time =
+        QDateTime::fromString(QString::fromStdString(text).trimmed(), QStringLiteral("yyyy:MM:dd HH:mm:ss"));
+    return time.isValid() ? std::optional<QDateTime>(time) : std::nullopt;
+}
+
+}  // namespace
+
+tl::expected<std::optional<QDateTime>, QString> embeddedPhotoTakenDate(const QString& path) {
+    prepareExiv2();
+    try {
+        auto image = Exiv2::ImageFactory::open(QFile::encodeName(path).toStdString());
+        image->readMetadata();
+        const Exiv2::ExifData& exif = image->exifData();
+        const auto found = exif.findKey(Exiv2::ExifKey("Exif.Photo.DateTimeOriginal"));
+        if (found == exif.end()) return std::nullopt;
+        return exifDateTime(found->toString());
+    } catch (const std::exception& error) {
+        return tl::make_unexpected(QString::fromLocal8Bit(error.what()));
+    }
+}
+
+std::optional<QDateTime> photoTakenDate(const QString& path) {
+    const QFileInfo info(path);
+    if (!info.exists()) return std::nullopt;
+    const auto embedded = embeddedPhotoTakenDate(path);
+    if (!embedded) qWarning().noquote() << "PhotoTakenDate:" << path << "—" << embedded.error();
+    if (embedded && *embedded) return *embedded;
+
+    if (const auto stamp = parseFilenameDate(info.fileName())) return stamp->dateTime;
+    QDir folder = info.dir();
+    while (!folder.isRoot() && !folder.dirName().isEmpty()) {
+        if (const auto stamp = parseFilenameDate(folder.dirName())) return stamp->dateTime;
+        if (!folder.cdUp()) break;
+    }
+    const QDateTime modified = info.lastModified();
+    return modified.isValid() ? std::optional<QDateTime>(modified) : std::nullopt;
+}
+
+}  // namespace vlx

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "app/rename/recipes/custom_rename_controller.h"
+
+#include <QDialog>
+#include <QMap>
+
+#include <functional>
+#include <optional>
+
+class QLabel;
+class QListView;
+class QPushButton;
+class QThreadPool;
+class QVBoxLayout;
+
+namespace vlx {
+
+class Clock;
+class PrimaryButton;
+class RecipeNameStrip;
+class RecipePieceEditor;
+class RecipePreviewModel;
+class SettingsStore;
+
+// Where recipe files are opened from and saved to; an empty path means the
+// user cancelled. Tests give their own.
+struct RecipeFileChoosers {
+    std::function<QString(QWidget* parent)> openPath;
+    std::function<QString(QWidget* parent)> savePath;
+};
+// "Open a rename recipe" and "Save this rename recipe" (suggesting "rename-recipe.json").
+RecipeFileChoosers standardRecipeFileChoosers();
+
+// The "Custom rename" dialog: a palette of pieces, the name being built, the
+// placed piece's editor and a preview of every chosen file's new name.
+// Rename hands the map from item id to new name to `apply` and closes; this
+// dialog renames nothing itself. Without `apply` the Rename button is hidden.
+class CustomRenameDialog : public QDialog {
+    Q_OBJECT
+public:
+    struct Setup {
+        SettingsStore* settings = nullptr;
+        const Clock* clock = nullptr;
+        QThreadPool* pool = nullptr;  // reads facts and recipe files; the global pool when null
+        QList<RecipeChosenFile> files;
+        std::function<void(const QMap<qint64, QString>& newNames)> apply;
+        std::optional<RecipeFileChoosers> choosers;  // the standard file dialogs when not given
+    };
+
+    CustomRenameDialog(Setup setup, QWidget* parent = nullptr);
+
+    CustomRenameController& controller() { return *controller_; }
+    RecipeNameStrip* nameStrip() const { return strip_; }
+
+private:
+    QWidget* buildPalette();
+    QWidget* buildNameHeader();
+    void redraw();
+    void showEditor();
+    void edit(std::optional<int> index);
+    void openRecipe();
+    void saveRecipe();
+    void rename();
+
+    Setup setup_;
+    RecipeFileChoosers choosers_;
+    CustomRenameController* controller_;
+    RecipeNameStrip* strip_ = nullptr;
+    QVBoxLayout* editorArea_ = nullptr;
+    RecipePieceEditor* editor_ = nullptr;
+    std::optional<int> editing_;
+    QPushButton* save_ = nullptr;
+    QPushButton* clear_ = nullptr;
+    QLabel* summary_ = nullptr;
+    RecipePreviewModel* preview_ = nullptr;
+    QListView* previewList_ = nullptr;
+    PrimaryButton* renameButton_ = nullptr;
+};
+
+}  // namespace vlx
