@@ -114,9 +114,12 @@ AppShell::AppShell(ShellContext& shell, const ShellPageRegistry& pages, QWidget*
     // nothing" and for the walkthroughs, which press an entry only then.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
         for (const auto& entry : entries_) {
-            if (entry.second == now)
+            if (entry.second == now) {
                 qInfo().noquote() << QStringLiteral("Shell: \"%1\" has the keyboard").arg(entry.second->text());
+                return;
+            }
         }
+        reportFocus(now);
     });
     showSelectedPage();
 }

@@ -35,4 +35,13 @@ void focusWhenShown(QWidget* widget) {
     });
 }
 
+void reportFocus(const QWidget* widget) {
+    if (widget == nullptr) return;
+    QString name = widget->objectName();
+    if (const auto* button = qobject_cast<const QAbstractButton*>(widget); name.isEmpty() && button)
+        name = button->text().remove(QLatin1Char('&'));
+    if (name.isEmpty()) return;
+    qInfo().noquote() << QStringLiteral("Focus: \"%1\" in \"%2\"").arg(name, widget->window()->windowTitle());
+}
+
 }  // namespace vlx

@@ -25,4 +25,9 @@ inline QIcon shellIcon(const QString& name) {
 // which control took it.
 void focusWhenShown(QWidget* widget);
 
+// Says which control the keyboard moved to, by the name it is known by (its
+// object name, else a button's text) and its window's title: for a report of
+// a key that "did nothing" and for the walkthroughs, which type only then.
+void reportFocus(const QWidget* widget);
+
 }  // namespace vlx
