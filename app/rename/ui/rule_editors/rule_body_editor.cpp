@@ -35,7 +35,7 @@ void RuleBodyEditor::setRule(const RenameRule& rule) {
 void RuleBodyEditor::applyEdit(const std::function<void(RenameRule&)>& change) {
     RenameRule changed = rule_;
     change(changed);
-    const bool differs = !(changed == rule_);
+    const bool differs = changed != rule_;
     rule_ = changed;
     // Shown even when nothing changed, so a stepper or picker that showed a
     // value of its own shows the stored one again.
