@@ -60,10 +60,13 @@ TEST(RuleSummary, SummarisesEachTypeWithStandInsForEmptyTexts) {
 }
 
 TEST(RuleSummary, LabelsTypesInPickerOrder) {
-    EXPECT_EQ(vlx::renameRuleTypeLabel(RenameRuleType::RegexReplace), QStringLiteral("Regex replace"));
-    EXPECT_EQ(vlx::renameRuleTypeLabel(RenameRuleType::Insert), QStringLiteral("Insert at position"));
-    EXPECT_EQ(vlx::renameRuleTypeLabel(RenameRuleType::Remove), QStringLiteral("Remove characters"));
-    EXPECT_EQ(vlx::renameRuleTypeLabel(RenameRuleType::Rearrange), QStringLiteral("Rearrange"));
+    QStringList labels;
+    for (int t = 0; t <= static_cast<int>(RenameRuleType::Rearrange); ++t) {
+        labels << vlx::renameRuleTypeLabel(static_cast<RenameRuleType>(t));
+    }
+    EXPECT_EQ(labels, QStringList({u"Regex replace"_s, u"Counter"_s, u"Case transform"_s, u"Date insert"_s,
+                                   u"Metadata insert"_s, u"Conditional"_s, u"Template"_s, u"Insert at position"_s,
+                                   u"Remove characters"_s, u"Rearrange"_s}));
 }
 
 TEST(RuleSummary, ValidateTemplateReportsBracesThenUnknownPlaceholders) {

@@ -1,6 +1,7 @@
 #include "app/rename/ui/rule_editors/rule_body_editor.h"
 
 #include "app/rename/ui/rule_editors/rule_condition_section.h"
+#include "app/rename/ui/rule_editors/rule_file_filter_section.h"
 #include "app/rename/ui/rule_editors/rule_type_fields.h"
 
 #include <QVBoxLayout>
@@ -34,7 +35,7 @@ void RuleBodyEditor::setRule(const RenameRule& rule) {
 void RuleBodyEditor::applyEdit(const std::function<void(RenameRule&)>& change) {
     RenameRule changed = rule_;
     change(changed);
-    const bool differs = !(changed == rule_);
+    const bool differs = changed != rule_;
     rule_ = changed;
     // Shown even when nothing changed, so a stepper or picker that showed a
     // value of its own shows the stored one again.

@@ -1,7 +1,6 @@
 #include "app/rename/ui/rule_editors/rule_condition_section.h"
 
 #include "app/rename/rules/rule_condition_text.h"
-#include "app/rename/ui/rule_editors/rule_section.h"
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/wrapping_row_layout.h"
 
@@ -16,12 +15,6 @@ namespace vlx {
 namespace {
 
 constexpr int kOperatorWidth = 150;
-
-QVBoxLayout* sectionColumn(QWidget* owner) {
-    auto* column = new QVBoxLayout(owner);
-    column->setContentsMargins(0, 0, 0, 0);
-    return column;
-}
 
 QWidget* quickConditionButtons(const RuleEdit& edit) {
     auto* holder = new QWidget;
@@ -43,9 +36,10 @@ QWidget* quickConditionButtons(const RuleEdit& edit) {
 
 }  // namespace
 
-RuleConditionSection::RuleConditionSection(const RenameRule& rule, RuleEdit edit, QWidget* parent) : QWidget(parent) {
-    auto* content = new QWidget;
-    auto* column = new QVBoxLayout(content);
+RuleConditionSection::RuleConditionSection(const RenameRule& rule, RuleEdit edit, QWidget* parent)
+    : RuleSection(QStringLiteral("rule-condition"), appIcon(QStringLiteral("filter")), !rule.condition.isEmpty(),
+                  parent) {
+    auto* column = new QVBoxLayout(content());
     column->setContentsMargins(0, 0, 0, 4);
     column->setSpacing(8);
     column->addWidget(toneLabel(QStringLiteral("Only run this rule when the condition is met. Use {ext}, {name}, "
@@ -76,12 +70,8 @@ RuleConditionSection::RuleConditionSection(const RenameRule& rule, RuleEdit edit
     column->addWidget(negate_);
     column->addWidget(toneLabel(QStringLiteral("Quick conditions"), 12, TextTone::Primary, 600));
     column->addWidget(quickConditionButtons(edit));
-    compareCheck_ = new RuleCheckLine(QStringLiteral("rule-condition-check"), CheckMode::Regex, content);
+    compareCheck_ = new RuleCheckLine(QStringLiteral("rule-condition-check"), CheckMode::Regex, content());
     column->addWidget(compareCheck_);
-
-    section_ = new RuleSection(QStringLiteral("rule-condition"), appIcon(QStringLiteral("filter")),
-                               !rule.condition.isEmpty(), content, this);
-    sectionColumn(this)->addWidget(section_);
     showRule(rule);
 
     connect(checkValue_, &QLineEdit::textEdited, this,
@@ -93,7 +83,7 @@ RuleConditionSection::RuleConditionSection(const RenameRule& rule, RuleEdit edit
 }
 
 void RuleConditionSection::showRule(const RenameRule& rule) {
-    section_->setTitle(conditionSectionTitle(rule), !rule.condition.isEmpty());
+    setTitle(conditionSectionTitle(rule), !rule.condition.isEmpty());
     showBoxText(checkValue_, rule.condition);
     operator_->setValue(shownConditionOperator(rule.conditionOperator));
     // A value kept under "truthy" stays stored and returns with its box.
@@ -102,30 +92,6 @@ void RuleConditionSection::showRule(const RenameRule& rule) {
     showBoxText(compareValue_, rule.conditionValue);
     negate_->setChecked(rule.conditionNegate);
     compareCheck_->showCheckOf(conditionChecksCompareRegex(rule) ? rule.conditionValue : QString());
-}
-
-RuleFileFilterSection::RuleFileFilterSection(const RenameRule& rule, RuleEdit edit, QWidget* parent) : QWidget(parent) {
-    auto* content = new QWidget;
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 4);
-    column->setSpacing(6);
-    filter_ =
-        monospaceBox(QStringLiteral("rule-filter-pattern"),
-                     QStringLiteral("Regex to match filenames this rule applies to (empty = all)"), rule.fileFilter);
-    column->addWidget(filter_);
-    column->addWidget(toneLabel(QStringLiteral("Only files whose name matches this regex will be affected by this "
-                                               "rule."),
-                                11, TextTone::Muted));
-    section_ = new RuleSection(QStringLiteral("rule-filter"), appIcon(QStringLiteral("filter")), false, content, this);
-    sectionColumn(this)->addWidget(section_);
-    showRule(rule);
-    connect(filter_, &QLineEdit::textEdited, this,
-            [edit](const QString& text) { edit([&](RenameRule& r) { r.fileFilter = text; }); });
-}
-
-void RuleFileFilterSection::showRule(const RenameRule& rule) {
-    section_->setTitle(fileFilterSectionTitle(rule), false);
-    showBoxText(filter_, rule.fileFilter);
 }
 
 }  // namespace vlx

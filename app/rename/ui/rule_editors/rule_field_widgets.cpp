@@ -60,13 +60,13 @@ void RuleCheckLine::restyle() {
     const AppPalette palette = paletteOf(this);
     switch (*tone_) {
         case CheckTone::Valid:
-            setTextColour(this, palette.positiveTintColor());
+            setTextColour(this, palette.successColor());
             break;
         case CheckTone::Warning:
-            setTextColour(this, palette.cautionTintColor());
+            setTextColour(this, palette.warningTextColor());
             break;
         case CheckTone::Error:
-            setTextColour(this, palette.dangerTextColor());
+            setTextColour(this, palette.errorTextColor());
             break;
     }
 }

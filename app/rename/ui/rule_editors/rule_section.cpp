@@ -14,7 +14,7 @@
 
 namespace vlx {
 
-RuleSection::RuleSection(const QString& name, const QIcon& icon, bool expanded, QWidget* content, QWidget* parent)
+RuleSection::RuleSection(const QString& name, const QIcon& icon, bool expanded, QWidget* parent)
     : QWidget(parent),
       icon_(icon),
       expanded_(expanded),
@@ -22,7 +22,7 @@ RuleSection::RuleSection(const QString& name, const QIcon& icon, bool expanded, 
       chevron_(new QLabel(header_)),
       iconLabel_(new QLabel(header_)),
       titleLabel_(new ElidedLabel({}, 1, header_)),
-      content_(content) {
+      content_(new QWidget(this)) {
     header_->setObjectName(name + QStringLiteral("-header"));
     header_->setCursor(Qt::PointingHandCursor);
     header_->installEventFilter(this);
@@ -36,7 +36,6 @@ RuleSection::RuleSection(const QString& name, const QIcon& icon, bool expanded, 
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
     column->addWidget(header_);
-    content_->setParent(this);
     content_->setVisible(expanded_);
     column->addWidget(content_);
     new RestyleHook(this, [this] { restyle(); });
