@@ -183,7 +183,7 @@ TEST_F(RenameProfileEditorTest, ListButtonsReorderTheRulesAndKeepTheMovedOneExpa
     click(u"rule-duplicate"_s);
     EXPECT_EQ(savedPatterns(), (QStringList{u"a"_s, u"c"_s, u"c"_s, u"b"_s}));
     EXPECT_EQ(expandedCard(), 2);
-    EXPECT_NE(find(u"rule-card-3"_s), nullptr);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(find<QLabel>(u"rule-badge-%1"_s.arg(i))->text(), QString::number(i + 1));
 
     click(u"rule-remove"_s);
     EXPECT_EQ(savedPatterns(), (QStringList{u"a"_s, u"c"_s, u"b"_s}));

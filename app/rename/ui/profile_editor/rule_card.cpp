@@ -92,6 +92,7 @@ RuleCard::RuleCard(const RenameRule& rule, int index, int ruleCount, bool expand
 
     QWidget* header = buildHeader();
     header->setObjectName(QStringLiteral("rule-header-%1").arg(index));
+    badge_->setObjectName(QStringLiteral("rule-badge-%1").arg(index));
     badge_->setText(QString::number(index + 1));
     summary_->setObjectName(QStringLiteral("rule-summary-%1").arg(index));
     enableSwitch_->setObjectName(QStringLiteral("rule-enable-%1").arg(index));
