@@ -106,6 +106,8 @@ TEST_F(RenameProfileEditorTest, ANewProfileCanBeSavedOnlyWithANameAndReturnsItTr
     EXPECT_FALSE(save->isEnabled());
     QTest::keyClicks(name, u"Trip  "_s);
     EXPECT_TRUE(save->isEnabled());
+    QTest::keyClick(name, Qt::Key_Return);
+    EXPECT_TRUE(editor->isVisible()) << "Return in a box neither saves nor closes";
     auto* description = find<QPlainTextEdit>(u"profile-description"_s);
     QTest::keyClicks(description, u"Line one"_s);
     QTest::keyClick(description, Qt::Key_Return);
@@ -181,7 +183,7 @@ TEST_F(RenameProfileEditorTest, ListButtonsReorderTheRulesAndKeepTheMovedOneExpa
     click(u"rule-duplicate"_s);
     EXPECT_EQ(savedPatterns(), (QStringList{u"a"_s, u"c"_s, u"c"_s, u"b"_s}));
     EXPECT_EQ(expandedCard(), 2);
-    EXPECT_NE(find(u"rule-card-3"_s), nullptr);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(find<QLabel>(u"rule-badge-%1"_s.arg(i))->text(), QString::number(i + 1));
 
     click(u"rule-remove"_s);
     EXPECT_EQ(savedPatterns(), (QStringList{u"a"_s, u"c"_s, u"b"_s}));
@@ -276,6 +278,8 @@ TEST_F(RenameProfileEditorTest, TypingInTheBodyUpdatesRuleAndHeaderWithoutBuildi
     EXPECT_EQ(find<QLineEdit>(u"rule-pattern"_s), pattern);
     EXPECT_EQ(find<ElidedLabel>(u"rule-summary-0"_s)->fullText(), u"(\\d+) \u2192 (empty)"_s);
     EXPECT_EQ(savedPatterns(), QStringList{u"(\\d+)"_s});
+    QTest::keyClick(pattern, Qt::Key_Return);
+    EXPECT_TRUE(editor->isVisible());
 
     // The switch changes the rule behind the body; typing on keeps it off.
     find<QToolButton>(u"rule-enable-0"_s)->click();

@@ -80,15 +80,19 @@ RuleCard::RuleCard(const RenameRule& rule, int index, int ruleCount, bool expand
     column_ = new QVBoxLayout(this);
     column_->setContentsMargins(10, 8, 10, 8);
     column_->setSpacing(8);
+    // The strip's "Clear condition" and every edit in the body change the
+    // rule's fields alike.
+    const auto handOn = [this](const RenameRule& edited) {
+        if (actions_.editFields) actions_.editFields(edited);
+    };
     conditionStrip_ = new RuleConditionStrip(rule_);
     conditionStrip_->setClearOffered(expanded_);
-    connect(conditionStrip_, &RuleConditionStrip::ruleChanged, this, [this](const RenameRule& edited) {
-        if (actions_.editFields) actions_.editFields(edited);
-    });
+    connect(conditionStrip_, &RuleConditionStrip::ruleChanged, this, handOn);
     column_->addWidget(conditionStrip_);
 
     QWidget* header = buildHeader();
     header->setObjectName(QStringLiteral("rule-header-%1").arg(index));
+    badge_->setObjectName(QStringLiteral("rule-badge-%1").arg(index));
     badge_->setText(QString::number(index + 1));
     summary_->setObjectName(QStringLiteral("rule-summary-%1").arg(index));
     enableSwitch_->setObjectName(QStringLiteral("rule-enable-%1").arg(index));
@@ -98,9 +102,7 @@ RuleCard::RuleCard(const RenameRule& rule, int index, int ruleCount, bool expand
         column_->addWidget(divider());
         column_->addWidget(buildPickerRow(index, ruleCount));
         body_ = new RuleBodyEditor(rule_);
-        connect(body_, &RuleBodyEditor::ruleChanged, this, [this](const RenameRule& edited) {
-            if (actions_.editFields) actions_.editFields(edited);
-        });
+        connect(body_, &RuleBodyEditor::ruleChanged, this, handOn);
         column_->addWidget(body_);
     }
     showRule(rule_);
