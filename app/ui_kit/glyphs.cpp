@@ -65,7 +65,7 @@ void draw(QPainter& p, Glyph glyph, const QColor& colour) {
 
 }  // namespace
 
-QPixmap glyphPixmap(Glyph glyph, const QColor& colour, int size, qreal devicePixelRatio) {
+QPixmap gridGlyphPixmap(int size, qreal devicePixelRatio, const std::function<void(QPainter&)>& paint) {
     const int side = std::max(1, size);
     QPixmap pixmap(QSize(side, side) * devicePixelRatio);
     pixmap.setDevicePixelRatio(devicePixelRatio);
@@ -73,8 +73,12 @@ QPixmap glyphPixmap(Glyph glyph, const QColor& colour, int size, qreal devicePix
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.scale(side / 24.0, side / 24.0);
-    draw(painter, glyph, colour);
+    paint(painter);
     return pixmap;
+}
+
+QPixmap glyphPixmap(Glyph glyph, const QColor& colour, int size, qreal devicePixelRatio) {
+    return gridGlyphPixmap(size, devicePixelRatio, [&](QPainter& painter) { draw(painter, glyph, colour); });
 }
 
 QIcon glyphIcon(Glyph glyph, const QColor& colour, int size) {
