@@ -63,6 +63,7 @@ protected:
             },
             10000);
         EXPECT_TRUE(shown) << "the list never showed " << title.toStdString();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return page->findChild<QLabel*>(u"profiles-title"_s)->isVisible(); }, 5000));
         QList<QWidget*> rows;
         for (QWidget* row : page->findChildren<QWidget*>()) {
             if (row->objectName().startsWith(u"profile-row-"_s)) rows << row;
