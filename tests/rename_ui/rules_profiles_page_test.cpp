@@ -63,6 +63,7 @@ protected:
             },
             10000);
         EXPECT_TRUE(shown) << "the list never showed " << title.toStdString();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return page->findChild<QLabel*>(u"profiles-title"_s)->isVisible(); }, 5000));
         QList<QWidget*> rows;
         for (QWidget* row : page->findChildren<QWidget*>()) {
             if (row->objectName().startsWith(u"profile-row-"_s)) rows << row;
@@ -147,6 +148,14 @@ TEST_F(RulesProfilesPageTest, ExportsWriteTheWholeDocumentWhereTheUserChose) {
     EXPECT_EQ(profiles->front().name, u"My: Profile?"_s);
     EXPECT_EQ(profiles->front().description, u"Mine"_s);
     EXPECT_EQ(profiles->front().rulesJson, stored().front().rulesJson);
+
+    // A write that fails says so and leaves nothing behind.
+    savePaths = {path(u"no-such-folder/chosen.json"_s)};
+    click(rowOf(page, id), u"profile-export"_s);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return notices().size() == 2; }, 10000));
+    EXPECT_TRUE(notices()[1].title.startsWith(u"Export failed: "_s)) << notices()[1].title.toStdString();
+    EXPECT_EQ(notices()[1].severity, NoticeSeverity::Error);
+    EXPECT_FALSE(QFile::exists(path(u"no-such-folder/chosen.json"_s)));
 }
 
 TEST_F(RulesProfilesPageTest, ExportAllSkipsBuiltInsAndSaysSoWhenNothingIsLeft) {
@@ -224,6 +233,17 @@ TEST_F(RulesProfilesPageTest, ARefusedFileImportsNothing) {
     EXPECT_TRUE(notices()[2].text.contains(u"Check that the file can be opened, then try again."_s));
     EXPECT_TRUE(stored().empty());
     EXPECT_TRUE(edited.empty());
+}
+
+TEST_F(RulesProfilesPageTest, AListThatCannotBeReadSaysWhy) {
+    (void)closeLibraryDatabase(database);
+    controller = std::make_unique<RenameProfilesController>(services());
+    auto* page = new RulesProfilesPage(*controller);
+    show(page);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->findChild<QLabel*>(u"profiles-error"_s) != nullptr; }, 10000));
+    EXPECT_TRUE(
+        page->findChild<QLabel*>(u"profiles-error"_s)->text().startsWith(u"Could not load your rename profiles: "_s));
+    EXPECT_EQ(page->findChild<QLabel*>(u"profiles-title"_s), nullptr);
 }
 
 TEST_F(RulesProfilesPageTest, EditProfilesOpensThePickerWhenOneIsWired) {

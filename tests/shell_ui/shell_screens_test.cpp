@@ -44,7 +44,8 @@ TEST_F(ShellScreensTest, SettingsOpenAtTheAskedCategory) {
     EXPECT_EQ(page->text(), QStringLiteral("backups"));
     EXPECT_EQ(atBackups.listedCategories(),
               (std::vector<SettingsCategory>{SettingsCategory::General, SettingsCategory::Library,
-                                             SettingsCategory::Naming, SettingsCategory::StorageBackups}));
+                                             SettingsCategory::Naming, SettingsCategory::RulesProfiles,
+                                             SettingsCategory::StorageBackups}));
     atBackups.selectCategory(SettingsCategory::General);
     EXPECT_NE(qobject_cast<vlx::GeneralSettingsPage*>(atBackups.currentPage()), nullptr);
     atBackups.selectCategory(SettingsCategory::Naming);

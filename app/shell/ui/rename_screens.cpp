@@ -1,5 +1,6 @@
 #include "app/shell/ui/rename_screens.h"
 
+#include "app/rename/ui/profile_editor/rename_profile_editor.h"
 #include "app/rename/ui/profiles/rename_profiles_controller.h"
 #include "app/rename/ui/profiles/rules_profiles_page.h"
 #include "app/shell/app_providers.h"
@@ -15,7 +16,7 @@ RenameProfilesController& renameProfilesController(ShellContext& shell) {
         providers.clock(),
         [&providers](std::function<void(std::stop_token)> work) { providers.runInBackground(std::move(work)); },
         RenameProfileQuestions::standard(),
-        {},
+        &openRenameProfileEditor,
         // Start-up stores the ready-made profiles (AppProviders::seedBuiltInRules).
         false,
     };

@@ -47,6 +47,7 @@ ProfileExportDialog::ProfileExportDialog(const QString& profileName, const QStri
       save_(new PrimaryButton(QStringLiteral("Save file"))) {
     setWindowTitle(QStringLiteral("Export profile"));
     setMaximumSize(600, 500);
+    setMinimumWidth(480);
     auto* column = dialogColumn(this);
     column->addWidget(toneLabel(QStringLiteral("Export \"%1\" as a JSON file.").arg(profileName), 13, TextTone::Muted));
 
@@ -99,6 +100,7 @@ ProfileImportDialog::ProfileImportDialog(QWidget* parent)
       import_(new PrimaryButton(QStringLiteral("Import"))) {
     setWindowTitle(QStringLiteral("Import profile"));
     setMaximumSize(600, 400);
+    resize(560, 360);
     auto* column = dialogColumn(this);
     column->addWidget(toneLabel(QStringLiteral("Paste a profile JSON (exported from this app or another VLX install)."),
                                 13, TextTone::Muted));

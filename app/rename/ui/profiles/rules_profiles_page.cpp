@@ -117,8 +117,8 @@ void RulesProfilesPage::showProfiles(const DbResult<RenameProfileRows>& rows) {
             sectionTitle(QStringLiteral("Profiles (%1)").arg(rows->size()), QStringLiteral("profiles-title")));
         for (const RenameProfile& profile : *rows) column->addWidget(profileRow(profile));
     }
-    section_->replaceWidget(shown_, shown);
     delete shown_;
+    section_->addWidget(shown);
     shown_ = shown;
 }
 
