@@ -86,6 +86,16 @@ TEST_F(RenameProfilePickerTest, AnIdThatNoLongerExistsShowsNoSelectionAndRowsRea
     EXPECT_EQ(assist->toolTip(), u"Pattern Assist is not part of this build yet."_s);
 }
 
+TEST_F(RenameProfilePickerTest, AListThatCannotBeReadSaysWhy) {
+    ASSERT_TRUE(closeLibraryDatabase(database).has_value());
+    open(std::nullopt);
+    auto* error = picker->findChild<QLabel*>(u"picker-error"_s);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return error->isVisible(); }, 10000));
+    EXPECT_TRUE(error->text().startsWith(u"Could not load profiles: "_s)) << error->text().toStdString();
+    EXPECT_GT(error->text().size(), QStringLiteral("Could not load profiles: ").size());
+    EXPECT_FALSE(use()->isEnabled());
+}
+
 TEST_F(RenameProfilePickerTest, BuiltInRowsCanBeCopiedAndExportedButNotEditedOrDeleted) {
     const qint64 mine = store(profileNamed(u"Movies"_s, 1));
     const qint64 builtIn = store(profileNamed(u"Tidy"_s, 3, true));
