@@ -53,7 +53,13 @@ protected:
                          [&] { settings->setBool(QStringLiteral("auto_embed_after_rename"), on); });
         };
         auto* page = new vlx::NamingSettingsPage({settings.get(), std::move(writes),
-                                                  [](std::function<void(std::stop_token)> work) { work({}); },
+                                                  [this](std::function<void(std::stop_token)> work) {
+                                                      if (holdWrites) {
+                                                          held.push_back(std::move(work));
+                                                      } else {
+                                                          work({});
+                                                      }
+                                                  },
                                                   [this](QWidget*) { return restoreAnswer; }});
         show(page);
         return page;
@@ -91,6 +97,8 @@ protected:
 
     QStringList calls;
     bool failWrites = false;
+    bool holdWrites = false;  // the writes wait in `held` until the test runs them
+    std::vector<std::function<void(std::stop_token)>> held;
     bool restoreAnswer = false;
 };
 
@@ -201,6 +209,23 @@ TEST_F(NamingSettingsPageTest, DroppedCharactersShowInTheExampleAndTheFieldKeeps
     ASSERT_TRUE(QTest::qWaitFor([&] { return groupBox(QStringLiteral("Commas"))->isChecked(); }, 5000));
     EXPECT_EQ(settings->getString(QStringLiteral("naming_drop_characters")), QStringLiteral("!,"));
     EXPECT_EQ(other->text(), QStringLiteral(" ,"));
+}
+
+TEST_F(NamingSettingsPageTest, AQuickSecondTickBuildsOnTheFirstBeforeItIsStored) {
+    open();
+    holdWrites = true;
+    find<QCheckBox>(QStringLiteral("naming-drop-group-1"))->click();
+    find<QCheckBox>(QStringLiteral("naming-drop-group-3"))->click();
+    ASSERT_EQ(held.size(), 2u);
+    for (auto& work : held) work({});
+    EXPECT_EQ(calls, (QStringList{QStringLiteral("drop ,"), QStringLiteral("drop ,!")}));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return text(QStringLiteral("naming-drop-after")) ==
+                   QStringLiteral("After:   Example Show's Story Part 2 & More (2020)");
+        },
+        5000));
+    EXPECT_TRUE(find<QCheckBox>(QStringLiteral("naming-drop-group-1"))->isChecked());
 }
 
 TEST_F(NamingSettingsPageTest, TemplatesAreStoredAsTypedAndRestoredOnlyWhenConfirmed) {

@@ -105,10 +105,13 @@ NamingSettingsPage::NamingSettingsPage(NamingPageServices services, QWidget* par
 QWidget* NamingSettingsPage::presetSection() {
     QList<ComboOption> options;
     for (const NamingPreset& preset : namingPresets()) options << comboOption(preset.id, preset.label);
-    preset_ = comboBox(QString(), options, [this](const QString& id) {
-        presetExample_->setText(presetExample(id));
-        store([write = services_.writes.preset, id] { return write(id); });
-    });
+    preset_ = comboBox(
+        QString(), options,
+        [this](const QString& id) {
+            presetExample_->setText(presetExample(id));
+            store([write = services_.writes.preset, id] { return write(id); });
+        },
+        VlxComboWidth::Wide);
     preset_->setObjectName(QStringLiteral("naming-preset"));
     presetExample_ = caption(QString(), QStringLiteral("naming-preset-example"));
     return new SettingsSectionCard(
@@ -157,9 +160,12 @@ QWidget* NamingSettingsPage::moviesSection() {
 }
 
 QWidget* NamingSettingsPage::multiEpisodeSection() {
-    multiEpisode_ = comboBox(QString(), comboOptions(multiEpisodeTitleChoices()), [this](const QString& mode) {
-        store([write = services_.writes.multiEpisodeTitleMode, mode] { return write(mode); });
-    });
+    multiEpisode_ = comboBox(
+        QString(), comboOptions(multiEpisodeTitleChoices()),
+        [this](const QString& mode) {
+            store([write = services_.writes.multiEpisodeTitleMode, mode] { return write(mode); });
+        },
+        VlxComboWidth::Wide);
     multiEpisode_->setObjectName(QStringLiteral("naming-multi-episode-title"));
     return new SettingsSectionCard(
         SettingsSectionCard::Variant::A, QStringLiteral("Multi-episode files"),
@@ -169,9 +175,12 @@ QWidget* NamingSettingsPage::multiEpisodeSection() {
 }
 
 QWidget* NamingSettingsPage::capitalizationSection() {
-    capitalization_ = comboBox(QString(), comboOptions(wordCapitalizationChoices()), [this](const QString& mode) {
-        store([write = services_.writes.wordCapitalization, mode] { return write(mode); });
-    });
+    capitalization_ = comboBox(
+        QString(), comboOptions(wordCapitalizationChoices()),
+        [this](const QString& mode) {
+            store([write = services_.writes.wordCapitalization, mode] { return write(mode); });
+        },
+        VlxComboWidth::Wide);
     capitalization_->setObjectName(QStringLiteral("naming-word-capitalization"));
     return new SettingsSectionCard(
         SettingsSectionCard::Variant::A, QStringLiteral("Capitalization"),

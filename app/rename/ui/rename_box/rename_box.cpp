@@ -122,6 +122,7 @@ RenameBox::RenameBox(MediaItem item, RenameBoxServices services, QWidget* parent
 
     rules_ = new RenamingRulesPanel(localNamingKind(item_), services_.rules, [this] { reproposeAfterRuleChange(); });
     column->addWidget(rules_);
+    column->addStretch(1);
 
     connect(box_, &QLineEdit::textChanged, this, &RenameBox::showView);
     connect(useProposed_, &QPushButton::clicked, this, [this] { box_->setText(renameSeed(item_)); });

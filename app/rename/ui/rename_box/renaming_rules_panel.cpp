@@ -31,7 +31,7 @@ QLabel* wrappedText(const QString& text, const QString& objectName = {}) {
 }
 
 QPushButton* actionButton(const QString& label, const QString& objectName, const std::function<void()>& action) {
-    QPushButton* button = secondaryButton(label);
+    QPushButton* button = secondaryButton(literalAmpersands(label));
     button->setObjectName(objectName);
     button->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     button->setVisible(static_cast<bool>(action));
@@ -110,13 +110,15 @@ QWidget* RenamingRulesPanel::localBody() {
         column->addWidget(dimensions_);
     }
     if (kind == QLatin1String("photo") || kind == QLatin1String("audio")) {
-        dateFormat_ =
-            comboBox(local_naming_settings::captureDateFormatName(local_naming_settings::captureDateFormat(settings)),
-                     comboOptions(local_naming_settings::captureDateFormatChoices()), [this](const QString& name) {
-                         local_naming_settings::setCaptureDateFormat(
-                             *services_.settings, dateStampStyleFromName(name).value_or(DateStampStyle::Iso));
-                         changed();
-                     });
+        dateFormat_ = comboBox(
+            local_naming_settings::captureDateFormatName(local_naming_settings::captureDateFormat(settings)),
+            comboOptions(local_naming_settings::captureDateFormatChoices()),
+            [this](const QString& name) {
+                local_naming_settings::setCaptureDateFormat(*services_.settings,
+                                                            dateStampStyleFromName(name).value_or(DateStampStyle::Iso));
+                changed();
+            },
+            VlxComboWidth::Wide);
         dateFormat_->setObjectName(QStringLiteral("rename-rules-date-format"));
         column->addWidget(toneLabel(QStringLiteral("Date format"), 12, TextTone::Primary, 600));
         column->addWidget(dateFormat_);
