@@ -116,6 +116,13 @@ TEST_F(RecipeDialogTest, BuildsANameFromClickedAndDroppedPiecesAndHandsItOn) {
 
     QTest::mouseClick(named(u"recipe-tile-1"_s), Qt::LeftButton);  // Original name
     chipsOnceThere(1);
+    // Text or files dragged in from elsewhere are no pieces.
+    QMimeData foreign;
+    foreign.setText(u"holiday"_s);
+    QDragEnterEvent outside(QPoint(4, 4), Qt::CopyAction, &foreign, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(dialog->nameStrip()->zones().at(0), &outside);
+    EXPECT_FALSE(outside.isAccepted());
+
     dropTile(RecipeTextPiece{}, 0);
     QList<RecipePlacedChip*> chips = chipsOnceThere(2);
     ASSERT_EQ(chips.size(), 2);
@@ -225,6 +232,11 @@ TEST_F(RecipeDialogTest, RecipesAreSavedAndOpenedAndARefusedFileChangesNothing) 
         },
         5000));
     EXPECT_EQ(*saved, defaultRenameRecipe());
+    NoticeHost* host = NoticeHost::of(dialog.get());
+    savePath = dir.filePath(u"no such folder/mine.json"_s);
+    QTest::mouseClick(named<QPushButton>(u"recipe-save"_s), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !host->bars().isEmpty(); }, 5000));
+    EXPECT_EQ(host->bars().last()->title(), u"The recipe was not saved"_s);
 
     const RenameRecipe other{u"Other"_s, {RecipeOriginalNamePiece{}, RecipeTextPiece{u" copy"_s}}};
     openPath = dir.filePath(u"other.json"_s);
@@ -235,9 +247,8 @@ TEST_F(RecipeDialogTest, RecipesAreSavedAndOpenedAndARefusedFileChangesNothing) 
 
     openPath = test::writeFile(dir.path(), u"big.json"_s, QByteArray(kMaxRecipeDocumentSize + 1, ' '));
     QTest::mouseClick(named<QPushButton>(u"recipe-open"_s), Qt::LeftButton);
-    NoticeHost* host = NoticeHost::of(dialog.get());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !host->bars().isEmpty(); }, 5000));
-    EXPECT_EQ(host->bars().first()->title(), u"The recipe could not be opened"_s);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return host->bars().size() == 2; }, 5000));
+    EXPECT_EQ(host->bars().last()->title(), u"The recipe could not be opened"_s);
     EXPECT_EQ(dialog->controller().state().recipe, other);
 }
 
