@@ -51,11 +51,19 @@ protected:
         return dialog.get();
     }
 
+    // The shown widget of that name, once it is shown: replaced ones are
+    // hidden until they are deleted, and new ones show on the next turn.
     template <class T = QWidget>
     T* named(const QString& name) const {
-        T* found = dialog->findChild<T*>(name);
-        EXPECT_NE(found, nullptr) << name.toStdString();
-        return found;
+        T* shown = nullptr;
+        const auto find = [&] {
+            for (T* found : dialog->findChildren<T*>(name)) {
+                if (found->isVisible()) shown = found;
+            }
+            return shown != nullptr;
+        };
+        EXPECT_TRUE(find() || QTest::qWaitFor(find, 5000)) << "no shown " << name.toStdString();
+        return shown;
     }
 
     QString summary() const { return named<QLabel>(u"recipe-preview-summary"_s)->text(); }
@@ -65,10 +73,16 @@ protected:
         return list->model()->index(0, 0).data().toString().section(u'\n', 0, 0);
     }
 
-    // The chips of the strip once it has been rebuilt with `count` of them.
+    // The chips of the strip once it has been rebuilt with `count` of them and laid out.
     QList<RecipePlacedChip*> chipsOnceThere(int count) const {
         QList<RecipePlacedChip*> chips;
-        EXPECT_TRUE(QTest::qWaitFor([&] { return (chips = dialog->nameStrip()->chips()).size() == count; }, 5000));
+        const auto laidOut = [](const RecipePlacedChip* chip) { return chip->isVisible() && chip->width() > 10; };
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                chips = dialog->nameStrip()->chips();
+                return chips.size() == count && std::all_of(chips.begin(), chips.end(), laidOut);
+            },
+            5000));
         return chips;
     }
 
@@ -102,6 +116,13 @@ TEST_F(RecipeDialogTest, BuildsANameFromClickedAndDroppedPiecesAndHandsItOn) {
 
     QTest::mouseClick(named(u"recipe-tile-1"_s), Qt::LeftButton);  // Original name
     chipsOnceThere(1);
+    // Text or files dragged in from elsewhere are no pieces.
+    QMimeData foreign;
+    foreign.setText(u"holiday"_s);
+    QDragEnterEvent outside(QPoint(4, 4), Qt::CopyAction, &foreign, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(dialog->nameStrip()->zones().at(0), &outside);
+    EXPECT_FALSE(outside.isAccepted());
+
     dropTile(RecipeTextPiece{}, 0);
     QList<RecipePlacedChip*> chips = chipsOnceThere(2);
     ASSERT_EQ(chips.size(), 2);
@@ -127,7 +148,7 @@ TEST_F(RecipeDialogTest, BuildsANameFromClickedAndDroppedPiecesAndHandsItOn) {
 
 TEST_F(RecipeDialogTest, WithoutAnApplyActionThereIsNoRenameButton) {
     open(false);
-    EXPECT_TRUE(named<QPushButton>(u"custom-rename-apply"_s)->isHidden());
+    EXPECT_TRUE(dialog->findChild<QPushButton*>(u"custom-rename-apply"_s)->isHidden());
     // The default recipe dates the photo; it has no taken date of its own here.
     EXPECT_TRUE(firstRow().startsWith(u"Trip - "_s));
 }
@@ -151,24 +172,40 @@ TEST_F(RecipeDialogTest, PlacedChipsMoveWithinTheName) {
     chipsOnceThere(0);
 }
 
+// The default recipe holds two equal " - " pieces; each chip edits its own.
+TEST_F(RecipeDialogTest, EachChipOpensTheEditorOfItsOwnPiece) {
+    open();
+    QTest::mouseClick(chipsOnceThere(5).at(1), Qt::LeftButton, {}, QPoint(6, 6));
+    QTest::mouseClick(chipsOnceThere(5).at(3), Qt::LeftButton, {}, QPoint(6, 6));
+    QTest::keyClicks(named<QLineEdit>(u"recipe-editor-text"_s), u"!"_s);
+    const QList<RecipePiece>& pieces = dialog->controller().state().recipe.pieces;
+    EXPECT_EQ(pieces.at(1), RecipePiece(RecipeTextPiece{u" - "_s}));
+    EXPECT_EQ(pieces.at(3), RecipePiece(RecipeTextPiece{u" - !"_s}));
+}
+
 TEST_F(RecipeDialogTest, ClearedNumberBoxesAndTypedSeparatorsGiveTheirDefaults) {
     open();
     dialog->controller().loadRecipe(
         {{}, {RecipeCounterPiece{5, 3, 2}, RecipeVersionPiece{u"v"_s, 4}, RecipeNamePartPiece{u"x"_s, 2, false}}});
-    const auto clear = [this](const QString& name) {
-        QLineEdit* box = named<QSpinBox>(name)->findChild<QLineEdit*>();
+    // Emptied, a box gives its default at once and shows it once editing ends.
+    const auto clear = [this](const QString& name, int shown) {
+        auto* spin = named<QSpinBox>(name);
+        QLineEdit* box = spin->findChild<QLineEdit*>();
         box->selectAll();
         QTest::keyClick(box, Qt::Key_Backspace);
+        QTest::keyClick(box, Qt::Key_Return);
+        EXPECT_EQ(spin->value(), shown) << name.toStdString();
     };
     const auto pieceAt = [this](int index) { return dialog->controller().state().recipe.pieces.at(index); };
 
     QTest::mouseClick(chipsOnceThere(3).at(0), Qt::LeftButton, {}, QPoint(6, 6));
-    clear(u"recipe-editor-step"_s);
-    clear(u"recipe-editor-start"_s);
+    clear(u"recipe-editor-step"_s, 1);
+    clear(u"recipe-editor-start"_s, 0);
     EXPECT_EQ(pieceAt(0), RecipePiece(RecipeCounterPiece{0, 1, 2}));
 
     QTest::mouseClick(chipsOnceThere(3).at(1), Qt::LeftButton, {}, QPoint(6, 6));
-    clear(u"recipe-editor-number"_s);
+    clear(u"recipe-editor-number"_s, 1);
+    EXPECT_TRUE(dialog->isVisible()) << "Return in a field pressed a button of the dialog";
     EXPECT_EQ(pieceAt(1), RecipePiece(RecipeVersionPiece{u"v"_s, 1}));
 
     QTest::mouseClick(chipsOnceThere(3).at(2), Qt::LeftButton, {}, QPoint(6, 6));
@@ -195,6 +232,11 @@ TEST_F(RecipeDialogTest, RecipesAreSavedAndOpenedAndARefusedFileChangesNothing) 
         },
         5000));
     EXPECT_EQ(*saved, defaultRenameRecipe());
+    NoticeHost* host = NoticeHost::of(dialog.get());
+    savePath = dir.filePath(u"no such folder/mine.json"_s);
+    QTest::mouseClick(named<QPushButton>(u"recipe-save"_s), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !host->bars().isEmpty(); }, 5000));
+    EXPECT_EQ(host->bars().last()->title(), u"The recipe was not saved"_s);
 
     const RenameRecipe other{u"Other"_s, {RecipeOriginalNamePiece{}, RecipeTextPiece{u" copy"_s}}};
     openPath = dir.filePath(u"other.json"_s);
@@ -205,9 +247,8 @@ TEST_F(RecipeDialogTest, RecipesAreSavedAndOpenedAndARefusedFileChangesNothing) 
 
     openPath = test::writeFile(dir.path(), u"big.json"_s, QByteArray(kMaxRecipeDocumentSize + 1, ' '));
     QTest::mouseClick(named<QPushButton>(u"recipe-open"_s), Qt::LeftButton);
-    NoticeHost* host = NoticeHost::of(dialog.get());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !host->bars().isEmpty(); }, 5000));
-    EXPECT_EQ(host->bars().first()->title(), u"The recipe could not be opened"_s);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return host->bars().size() == 2; }, 5000));
+    EXPECT_EQ(host->bars().last()->title(), u"The recipe could not be opened"_s);
     EXPECT_EQ(dialog->controller().state().recipe, other);
 }
 

@@ -14,6 +14,7 @@
 
 #include <QFileDialog>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListView>
 #include <QThreadPool>
@@ -196,12 +197,13 @@ void CustomRenameDialog::redraw() {
 void CustomRenameDialog::showEditor() {
     const QList<RecipePiece>& pieces = controller_->state().recipe.pieces;
     // The editor that made the change stays, so typing keeps its place.
-    if (editor_ != nullptr && editing_ && editor_->piece() == pieces.at(*editing_)) return;
+    if (editor_ != nullptr && editing_ == editorIndex_ && editor_->piece() == pieces.at(*editing_)) return;
     if (editor_ != nullptr) {
         editor_->hide();
         editor_->deleteLater();
         editor_ = nullptr;
     }
+    editorIndex_ = editing_;
     if (!editing_) return;
     const int index = *editing_;
     editor_ = new RecipePieceEditor(
@@ -245,6 +247,14 @@ void CustomRenameDialog::saveRecipe() {
                      options.next = QStringLiteral("Pick a folder you can write to and try again.");
                      showTextNotice(this, QStringLiteral("The recipe was not saved"), options);
                  });
+}
+
+void CustomRenameDialog::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void CustomRenameDialog::rename() {

@@ -53,6 +53,11 @@ public:
     CustomRenameController& controller() { return *controller_; }
     RecipeNameStrip* nameStrip() const { return strip_; }
 
+protected:
+    // Return in a piece's field finishes that field; it never presses a
+    // button of the dialog (a button with the focus still answers it).
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     QWidget* buildPalette();
     QWidget* buildNameHeader();
@@ -69,7 +74,8 @@ private:
     RecipeNameStrip* strip_ = nullptr;
     QVBoxLayout* editorArea_ = nullptr;
     RecipePieceEditor* editor_ = nullptr;
-    std::optional<int> editing_;
+    std::optional<int> editorIndex_;  // the piece `editor_` edits
+    std::optional<int> editing_;      // the piece the user chose to edit
     QPushButton* save_ = nullptr;
     QPushButton* clear_ = nullptr;
     QLabel* summary_ = nullptr;

@@ -33,7 +33,10 @@ bool RecipeDropZone::accepts(const QDropEvent* event) const {
 }
 
 void RecipeDropZone::dragEnterEvent(QDragEnterEvent* event) {
-    if (!accepts(event)) return;
+    if (!accepts(event)) {
+        event->ignore();
+        return;
+    }
     event->acceptProposedAction();
     setHighlighted(true);
 }

@@ -13,6 +13,20 @@ namespace vlx {
 
 namespace {
 
+// A spin box whose emptied text stands for a default: once editing ends it
+// shows that default instead of going back to the number it held.
+class ClearableNumberBox : public QSpinBox {
+public:
+    ClearableNumberBox(int whenCleared, QWidget* parent) : QSpinBox(parent), whenCleared_(whenCleared) {}
+
+    void fixup(QString& input) const override {
+        if (input.trimmed().isEmpty()) input = QString::number(whenCleared_);
+    }
+
+private:
+    int whenCleared_;
+};
+
 QLineEdit* textBox(const QString& name, const QString& text, int maxLength, const QString& placeholder) {
     auto* box = new QLineEdit(text);
     box->setObjectName(name);
@@ -66,7 +80,7 @@ void RecipePieceEditor::addNote(const QString& text) {
 
 QSpinBox* RecipePieceEditor::numberBox(const QString& name, int value, int minimum, int maximum, int whenCleared,
                                        std::function<void(int)> onValue) {
-    auto* box = new QSpinBox(this);
+    auto* box = new ClearableNumberBox(whenCleared, this);
     box->setObjectName(name);
     box->setRange(minimum, maximum);
     box->setSingleStep(1);
@@ -108,6 +122,7 @@ void RecipePieceEditor::buildNamePart(const RecipeNamePartPiece& part) {
         // An emptied box leaves the separator as it is: a part needs one.
         if (typed.isEmpty()) return;
         split->setValue(std::nullopt);
+        split->setPlaceholderText(recipeSeparatorWords(typed));
         auto next = std::get<RecipeNamePartPiece>(piece_);
         next.separator = typed;
         change(next);
