@@ -1,6 +1,7 @@
 #include "app/shell/ui/rename_screens.h"
 
 #include "app/rename/ui/profile_editor/rename_profile_editor.h"
+#include "app/rename/ui/profile_picker/rename_profile_picker.h"
 #include "app/rename/ui/profiles/rename_profiles_controller.h"
 #include "app/rename/ui/profiles/rules_profiles_page.h"
 #include "app/shell/app_providers.h"
@@ -24,7 +25,12 @@ RenameProfilesController& renameProfilesController(ShellContext& shell) {
 }
 
 QWidget* makeRulesProfilesPage(ShellContext& shell) {
-    return new RulesProfilesPage(renameProfilesController(shell));
+    // Until pipeline steps pick their profile, the picker opened from here is
+    // where profiles are made, edited and tested.
+    RenameProfilesController& controller = renameProfilesController(shell);
+    return new RulesProfilesPage(controller, [&controller](QWidget* parent) {
+        pickRenameProfile(parent, std::nullopt, {&controller, {}});
+    });
 }
 
 }  // namespace vlx
