@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDebug>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -122,6 +123,9 @@ QList<NoticeBar*> NoticeHost::bars() const {
 }
 
 NoticeBar* NoticeHost::show(const NoticeSpec& spec, std::chrono::milliseconds duration) {
+    // Every notice a user sees is in the log too, for a report of what the
+    // program said and for the walkthroughs, which wait for it.
+    qInfo().noquote() << QStringLiteral("Notice: \"%1\"").arg(spec.title);
     auto* bar = new NoticeBar(spec, {}, this);
     // The close button and the timer both end in remove(); the pointer guards
     // against a bar that is already gone.

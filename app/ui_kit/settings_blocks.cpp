@@ -167,6 +167,9 @@ SettingsCategoryEntry::SettingsCategoryEntry(const SettingsCategoryRecord& categ
         if (!category.hint.isEmpty()) setToolTip(category.hint);
     }
     setCursor(Qt::PointingHandCursor);
+    // Reached with Tab and chosen with Space or Return, as a button would be.
+    setFocusPolicy(Qt::StrongFocus);
+    setAccessibleName(category.label);
     setRadius(4);
     new RestyleHook(this, [this] { restyle(); });
 }
@@ -174,6 +177,7 @@ SettingsCategoryEntry::SettingsCategoryEntry(const SettingsCategoryRecord& categ
 void SettingsCategoryEntry::restyle() {
     const AppPalette palette = paletteOf(this);
     setFill(selected_ ? palette.surfaceVariantColor() : QColor(Qt::transparent));
+    setBorder(hasFocus() ? palette.accentColor() : QColor(Qt::transparent), hasFocus() ? 1.5 : 0);
     icon_->setPixmap(tintedPixmap(category_.icon, selected_ ? palette.accentColor() : palette.textSecondaryColor(), 16,
                                   devicePixelRatioF()));
     label_->setFont(fontOfSize(13, selected_ ? QFont::DemiBold : QFont::Normal));
@@ -188,6 +192,26 @@ void SettingsCategoryEntry::restyle() {
 
 void SettingsCategoryEntry::mousePressEvent(QMouseEvent* event) {
     event->accept();
+}
+
+void SettingsCategoryEntry::keyPressEvent(QKeyEvent* event) {
+    const int key = event->key();
+    if ((key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) && onTap_) {
+        event->accept();
+        onTap_();
+        return;
+    }
+    PaintedPanel::keyPressEvent(event);
+}
+
+void SettingsCategoryEntry::focusInEvent(QFocusEvent* event) {
+    PaintedPanel::focusInEvent(event);
+    restyle();
+}
+
+void SettingsCategoryEntry::focusOutEvent(QFocusEvent* event) {
+    PaintedPanel::focusOutEvent(event);
+    restyle();
 }
 
 void SettingsCategoryEntry::mouseReleaseEvent(QMouseEvent* event) {

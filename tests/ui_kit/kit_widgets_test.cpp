@@ -18,13 +18,15 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QDialog>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLayout>
+#include <QLineEdit>
 #include <QPixmapCache>
 #include <QStandardItemModel>
 #include <QTest>
-#include <QKeySequence>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -143,6 +145,26 @@ TEST(SettingsBlocks, CategoryEntryPillAndTooltip) {
     EXPECT_EQ(plain.soonPill(), nullptr);
     EXPECT_TRUE(plain.toolTip().isEmpty());
     EXPECT_EQ(plain.fill(), vlx::paletteOf(&plain).surfaceVariantColor());
+}
+
+TEST(SettingsBlocks, CategoryEntryIsChosenFromTheKeyboard) {
+    int taps = 0;
+    const vlx::SettingsCategoryRecord record{QStringLiteral("Naming"), QIcon(), false, QString()};
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    auto* before = new QLineEdit;
+    auto* entry = new vlx::SettingsCategoryEntry(record, false, [&] { ++taps; });
+    column->addWidget(before);
+    column->addWidget(entry);
+    window.show();
+    before->setFocus();
+    QTest::keyClick(before, Qt::Key_Tab);
+    ASSERT_TRUE(entry->hasFocus());
+    EXPECT_EQ(entry->accessibleName(), QStringLiteral("Naming"));
+    QTest::keyClick(entry, Qt::Key_Space);
+    QTest::keyClick(entry, Qt::Key_Return);
+    QTest::keyClick(entry, Qt::Key_A);
+    EXPECT_EQ(taps, 2);
 }
 
 TEST(PageScaffolding, ImageCacheLimitOnlyGrows) {

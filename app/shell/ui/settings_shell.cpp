@@ -96,15 +96,23 @@ void SettingsShell::selectCategory(SettingsCategory category) {
 }
 
 void SettingsShell::rebuildList() {
+    bool listHadKeyboard = false;
     while (QLayoutItem* item = list_->takeAt(0)) {
-        if (QWidget* entry = item->widget()) entry->deleteLater();
+        if (QWidget* entry = item->widget()) {
+            listHadKeyboard = listHadKeyboard || entry->hasFocus();
+            entry->hide();
+            entry->deleteLater();
+        }
         delete item;
     }
     for (SettingsCategory category : listedCategories()) {
         const SettingsCategoryRecord record{
             settingsCategoryLabel(category), shellIcon(categoryIcon(category)), false, {}};
-        list_->addWidget(
-            new SettingsCategoryEntry(record, category == selected_, [this, category] { selectCategory(category); }));
+        auto* entry =
+            new SettingsCategoryEntry(record, category == selected_, [this, category] { selectCategory(category); });
+        list_->addWidget(entry);
+        // A category chosen from the keyboard keeps the keyboard on its entry.
+        if (listHadKeyboard && category == selected_) entry->setFocus(Qt::OtherFocusReason);
     }
 }
 

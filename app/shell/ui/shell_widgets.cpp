@@ -40,6 +40,7 @@ void reportFocus(const QWidget* widget) {
     QString name = widget->objectName();
     if (const auto* button = qobject_cast<const QAbstractButton*>(widget); name.isEmpty() && button)
         name = button->text().remove(QLatin1Char('&'));
+    if (name.isEmpty()) name = widget->accessibleName();
     if (name.isEmpty()) return;
     qInfo().noquote() << QStringLiteral("Focus: \"%1\" in \"%2\"").arg(name, widget->window()->windowTitle());
 }
