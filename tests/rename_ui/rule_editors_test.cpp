@@ -251,6 +251,16 @@ TEST_F(RuleEditorsTest, FileFilterHeaderFollowsTheFilter) {
     QTest::keyClicks(filter, QStringLiteral("  "));
     EXPECT_EQ(lastChange().fileFilter, QStringLiteral("  "));
     EXPECT_EQ(filterSection->title(), QStringLiteral("Filter:   "));
+
+    // A filter that does not compile lets no file through: the user is told.
+    auto* check = child<QLabel>(QStringLiteral("rule-filter-check"));
+    clearBox(filter);
+    EXPECT_TRUE(check->isHidden());
+    QTest::keyClicks(filter, QStringLiteral("(jpg"));
+    EXPECT_EQ(check->text(), QStringLiteral("Invalid regex pattern"));
+    QTest::keyClick(filter, Qt::Key_Backspace);
+    QTest::keyClicks(filter, QStringLiteral("g|png)$"));
+    EXPECT_EQ(check->text(), QStringLiteral("Valid regex"));
 }
 
 TEST_F(RuleEditorsTest, StripClearsTheConditionAndTheBodyFollows) {

@@ -191,3 +191,32 @@ go_to_navigation_entry() {
   done
   fail "the keyboard never reached \"$target\" in the navigation"
 }
+
+# Focus lines the program has logged after the lines already used.
+focus_reports() { tail -n +"$((log_used + 1))" "$work/app.log" | grep -c '^Focus: ' || true; }
+focus_reported_past() { [ "$(focus_reports)" -gt "$1" ]; }
+last_focus() { tail -n +"$((log_used + 1))" "$work/app.log" | grep '^Focus: ' | tail -n 1 || true; }
+
+# Presses Tab until the program says the control named $1 (its object name or
+# button text) has the keyboard, at most 80 times; each press waits until the
+# program says where the keyboard went. Uses up the log lines read.
+tab_to() {
+  local target="$1" before
+  for _ in $(seq 1 80); do
+    case "$(last_focus)" in
+      "Focus: \"$target\" in "*)
+        log_used="$(wc -l <"$work/app.log")"
+        return 0 ;;
+    esac
+    before="$(focus_reports)"
+    press Tab
+    wait_for 10 focus_reported_past "$before" || fail "the keyboard went nowhere on the way to \"$target\""
+  done
+  fail "Tab never reached \"$target\""
+}
+
+# Types $1 into the control that has the keyboard.
+type_text() {
+  kill -0 "$app_pid" 2>/dev/null || fail "the program ended early"
+  timeout 20 xdotool type --delay 30 -- "$1"
+}

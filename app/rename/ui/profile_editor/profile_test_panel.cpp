@@ -5,6 +5,7 @@
 #include "app/ui_kit/painted_panel.h"
 #include "app/ui_kit/ui_scope.h"
 
+#include <QDebug>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QHBoxLayout>
@@ -65,6 +66,8 @@ ProfileTestPanel::ProfileTestPanel(std::function<void(const QString&)> inputChan
 }
 
 void ProfileTestPanel::showOutput(const std::optional<QString>& output) {
+    if (output && *output != output_->text())
+        qInfo().noquote() << QStringLiteral("RenameProfileEditor: the test gives \"%1\"").arg(*output);
     output_->setText(output.value_or(QString()));
     outputBox_->setVisible(output.has_value());
 }

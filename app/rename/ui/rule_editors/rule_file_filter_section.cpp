@@ -20,6 +20,8 @@ RuleFileFilterSection::RuleFileFilterSection(const RenameRule& rule, RuleEdit ed
     column->addWidget(toneLabel(QStringLiteral("Only files whose name matches this regex will be affected by this "
                                                "rule."),
                                 11, TextTone::Muted));
+    check_ = new RuleCheckLine(QStringLiteral("rule-filter-check"), CheckMode::Regex, content());
+    column->addWidget(check_);
     showRule(rule);
     connect(filter_, &QLineEdit::textEdited, this,
             [edit](const QString& text) { edit([&](RenameRule& r) { r.fileFilter = text; }); });
@@ -28,6 +30,7 @@ RuleFileFilterSection::RuleFileFilterSection(const RenameRule& rule, RuleEdit ed
 void RuleFileFilterSection::showRule(const RenameRule& rule) {
     setTitle(fileFilterSectionTitle(rule), false);
     showBoxText(filter_, rule.fileFilter);
+    check_->showCheckOf(rule.fileFilter);
 }
 
 }  // namespace vlx

@@ -10,7 +10,8 @@ class QLineEdit;
 namespace vlx {
 
 // The rule's file filter: a regex a file name must match for the rule to
-// run. Opens collapsed.
+// run. Opens collapsed. A filter that does not compile lets no file through,
+// so its check line says so while the user types.
 class RuleFileFilterSection : public RuleSection {
     Q_OBJECT
 public:
@@ -20,6 +21,7 @@ public:
 
 private:
     QLineEdit* filter_;
+    RuleCheckLine* check_;
 };
 
 }  // namespace vlx

@@ -1,0 +1,105 @@
+#!/usr/bin/env bash
+# Starts the real program on an empty application-data folder under a private
+# X server and, as a new user, opens Settings, "Rules & Profiles" and "Edit
+# profiles…", makes a new profile whose regex rule turns dots into spaces,
+# tests it on a sample name, saves it, exports it through the save dialog,
+# deletes it, and imports the file back from the Rules & Profiles page,
+# reviewing the imported profile in the editor. Passes when the test shows
+# the renamed sample, the exported file holds the rule, and the program says
+# it deleted the profile and imported it again. Takes a screenshot at each
+# step when given a file name ($2).
+set -euo pipefail
+
+program="$1"
+shot="${2:-}"
+source "$(dirname "${BASH_SOURCE[0]}")/walkthrough_session.sh"
+
+screenshot() {
+  if [ -n "$shot" ]; then xwd -root -silent >"${shot%.xwd}-$1.xwd" 2>/dev/null || true; fi
+}
+
+exported="$work/Dots to spaces.json"
+
+start_program "$program"
+walk_first_run_setup
+close_whats_new
+
+# The title bar: "Library roots", "Help", then "Settings".
+tab_to "Settings"
+press space
+focus_window "Settings"
+tab_to "Rules & Profiles"
+press space
+tab_to "profiles-open-picker"
+screenshot 1-rules-and-profiles
+press space
+
+focus_window "Pick a rename profile"
+tab_to "picker-new"
+press space
+focus_window "New profile"
+tab_to "profile-name"
+type_text "Dots to spaces"
+tab_to "add-rule"
+press space
+tab_to "rule-pattern"
+type_text '\.'
+tab_to "rule-replacement"
+type_text ' '
+tab_to "profile-test-input"
+type_text "My.Holiday.Clip.mp4"
+tab_to "profile-test-run"
+press space
+await_log "RenameProfileEditor: the test gives \"My.Holiday.Clip.mp4  →  My Holiday Clip.mp4\""
+sleep 1
+screenshot 2-editor
+tab_to "profile-save"
+press space
+
+# The saved profile is the picker's selection, so its own actions are shown.
+focus_window "Pick a rename profile"
+tab_to "profile-export"
+press space
+focus_window "Export profile"
+tab_to "Save file"
+press space
+tab_to "fileNameEdit"
+press ctrl+a
+type_text "$exported"
+press Return
+await_log "Notice: \"Profile exported\"" 20
+wait_for 10 test -s "$exported" || fail "the export wrote no file"
+grep -q '"schema": "vlx-rename-profiles"' "$exported" || fail "the exported file is not a profile export"
+grep -q '"name": "Dots to spaces"' "$exported" || fail "the exported file lacks the profile"
+grep -q '"pattern": "\\\\."' "$exported" || fail "the exported file lacks the rule's pattern"
+
+focus_window "Pick a rename profile"
+tab_to "profile-delete"
+press space
+focus_window "Delete profile?"
+tab_to "Delete"
+press space
+await_log "Notice: \"Profile deleted\"" 20
+screenshot 3-deleted
+focus_window "Pick a rename profile"
+press Escape
+
+focus_window "Settings"
+tab_to "profiles-import"
+press space
+focus_window "Import profiles"
+tab_to "fileNameEdit"
+press ctrl+a
+type_text "$exported"
+press Return
+# An imported profile is shown in the editor before it can rename anything.
+focus_window "Edit profile"
+tab_to "profile-save"
+sleep 1
+screenshot 4-review
+press space
+await_log "Notice: \"Imported 1 profile\"" 20
+sleep 1
+screenshot 5-imported
+kill -0 "$app_pid" 2>/dev/null || fail "the program ended during the walkthrough"
+echo "walkthrough: a profile made in the editor tests, exports, deletes and imports back for review"
