@@ -131,15 +131,11 @@ TEST_F(SaveTypedNameTest, ATypedNameOutlivesANamingChange) {
     EXPECT_EQ(row(item.id).newName, QStringLiteral("Mine.mkv"));
     EXPECT_TRUE(row(item.id).customNameApplied);
 
-    const vlx::NamingSettingsSnapshot scene{QStringLiteral("Scene"),
-                                            QStringLiteral("Plex"),
-                                            QStringLiteral("en-US"),
-                                            QStringLiteral("tv=in_place;movie=in_place"),
-                                            true,
-                                            false,
-                                            true,
-                                            QStringLiteral("first"),
-                                            QStringLiteral("as_matched")};
+    vlx::NamingSettingsSnapshot scene;
+    scene.format = QStringLiteral("Scene");
+    scene.platform = QStringLiteral("Plex");
+    scene.organiseKey = QStringLiteral("tv=in_place;movie=in_place");
+    scene.multiEpisodeTitleMode = QStringLiteral("first");
     ASSERT_TRUE(vlx::regenerateNames(*database, scene));
     EXPECT_EQ(row(item.id).newName, QStringLiteral("Mine.mkv"));
 }

@@ -214,4 +214,15 @@ TEST_F(RenameBoxTest, TickingARuleStoresItOnceAndReproposesUntilTheUserTypesANam
     EXPECT_EQ(box->nameBox()->text(), QStringLiteral("Mine.jpg"));
 }
 
+TEST_F(RenameBoxTest, RulesThatCannotBeReadSaySo) {
+    const MediaItem item = addItem(QStringLiteral("song.flac"), QStringLiteral(".flac"), QStringLiteral("Other"));
+    database()->close();
+    vlx::RenameBox* box = open(item);
+    box->rulesPanel()->setUnfolded(true);
+    auto* state = find<QLabel>(QStringLiteral("rename-rules-profiles-state"));
+    ASSERT_NE(state, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return state->text() == QStringLiteral("Rules could not be loaded."); }, 5000))
+        << state->text().toStdString();
+}
+
 }  // namespace

@@ -102,9 +102,13 @@ void MetadataTemplatesCard::save() {
     const MetadataTemplates templates{episodeTitle_->toPlainText(), episodeDescription_->toPlainText(),
                                       movieTitle_->toPlainText(), movieDescription_->toPlainText(),
                                       showDescription_->toPlainText()};
-    if (!saveMetadataTemplates(settings_, templates)) {
+    const bool written = saveMetadataTemplates(settings_, templates);
+    // The texts are kept and written once the disk takes them again; one
+    // notice says so, not one per key press.
+    if (!written && !toldUnwritten_) {
         showTextNotice(this, QStringLiteral("The metadata templates could not be written to disk yet"));
     }
+    toldUnwritten_ = !written;
 }
 
 void MetadataTemplatesCard::restoreDefaults() {

@@ -35,6 +35,7 @@ private:
     QPlainTextEdit* showDescription_;
     QPushButton* variablesToggle_;
     QLabel* variables_;
+    bool toldUnwritten_ = false;
 };
 
 // "Restore default templates?" with "Cancel" and "Restore"; true for Restore.

@@ -159,14 +159,21 @@ QWidget* NamingSettingsPage::moviesSection() {
                                               "convention. When off, the year is omitted."))});
 }
 
-QWidget* NamingSettingsPage::multiEpisodeSection() {
-    multiEpisode_ = comboBox(
-        QString(), comboOptions(multiEpisodeTitleChoices()),
-        [this](const QString& mode) {
-            store([write = services_.writes.multiEpisodeTitleMode, mode] { return write(mode); });
+AppComboBox* NamingSettingsPage::textChoice(const std::vector<std::pair<QString, QString>>& choices,
+                                            TextWrite NamingSettingsWrites::*write, const QString& objectName) {
+    AppComboBox* combo = comboBox(
+        QString(), comboOptions(choices),
+        [this, write](const QString& value) {
+            store([write = services_.writes.*write, value] { return write(value); });
         },
         VlxComboWidth::Wide);
-    multiEpisode_->setObjectName(QStringLiteral("naming-multi-episode-title"));
+    combo->setObjectName(objectName);
+    return combo;
+}
+
+QWidget* NamingSettingsPage::multiEpisodeSection() {
+    multiEpisode_ = textChoice(multiEpisodeTitleChoices(), &NamingSettingsWrites::multiEpisodeTitleMode,
+                               QStringLiteral("naming-multi-episode-title"));
     return new SettingsSectionCard(
         SettingsSectionCard::Variant::A, QStringLiteral("Multi-episode files"),
         {new LabelledSettingRow(LabelledSettingRow::Variant::Naming, QStringLiteral("Title behavior"), multiEpisode_),
@@ -175,13 +182,8 @@ QWidget* NamingSettingsPage::multiEpisodeSection() {
 }
 
 QWidget* NamingSettingsPage::capitalizationSection() {
-    capitalization_ = comboBox(
-        QString(), comboOptions(wordCapitalizationChoices()),
-        [this](const QString& mode) {
-            store([write = services_.writes.wordCapitalization, mode] { return write(mode); });
-        },
-        VlxComboWidth::Wide);
-    capitalization_->setObjectName(QStringLiteral("naming-word-capitalization"));
+    capitalization_ = textChoice(wordCapitalizationChoices(), &NamingSettingsWrites::wordCapitalization,
+                                 QStringLiteral("naming-word-capitalization"));
     return new SettingsSectionCard(
         SettingsSectionCard::Variant::A, QStringLiteral("Capitalization"),
         {new LabelledSettingRow(LabelledSettingRow::Variant::Naming, QStringLiteral("Word capitalization"),

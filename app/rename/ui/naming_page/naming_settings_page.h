@@ -27,12 +27,13 @@ class SettingsStore;
 // the calls block, so the page makes them off the UI thread.
 struct NamingSettingsWrites {
     using Result = tl::expected<void, QString>;
-    std::function<Result(const QString& presetId)> preset;
+    using TextWrite = std::function<Result(const QString&)>;
+    TextWrite preset;
     std::function<Result(const OrganiseLayoutChoice&)> layouts;
     std::function<Result(bool)> moviesIncludeYear;
-    std::function<Result(const QString&)> multiEpisodeTitleMode;
-    std::function<Result(const QString&)> wordCapitalization;
-    std::function<Result(const QString&)> dropCharacters;
+    TextWrite multiEpisodeTitleMode;
+    TextWrite wordCapitalization;
+    TextWrite dropCharacters;
     std::function<Result(PostRenameSwitch, bool)> postRenameSwitch;
 };
 
@@ -65,6 +66,10 @@ private:
     QWidget* multiEpisodeSection();
     QWidget* capitalizationSection();
     QWidget* postRenameSection();
+    using TextWrite = NamingSettingsWrites::TextWrite;
+    // A drop-down of text choices whose pick is stored through `write`.
+    AppComboBox* textChoice(const std::vector<std::pair<QString, QString>>& choices,
+                            TextWrite NamingSettingsWrites::*write, const QString& objectName);
     // Runs a write off the UI thread; a failure is shown, and the page shows
     // the stored settings again once it has ended. `done` follows.
     void store(std::function<NamingSettingsWrites::Result()> write, std::function<void()> done = {});
