@@ -218,6 +218,20 @@ TEST(ProfileEditing, SaveReturnsTheOpenedProfileWithTheEditorsFieldsAndRules) {
     EXPECT_EQ(created.rulesJson, u"[]"_s);
 }
 
+TEST(ProfileEditing, RulesTheEditorCannotReadSurviveASaveThatAddsNone) {
+    RenameProfile stored;
+    stored.id = 4;
+    stored.name = u"Damaged"_s;
+    stored.rulesJson = u"[{\"type\": \"regexReplace\", \"enabled\": \"yes\"}]"_s;
+    ProfileEditorState state = profileEditorStartState(stored);
+    ASSERT_TRUE(state.pipeline.rules.isEmpty());
+    state.name = u"Renamed"_s;
+    EXPECT_EQ(buildEditedProfile(state).rulesJson, stored.rulesJson);
+
+    state.pipeline = appendNewRule(state.pipeline);
+    EXPECT_EQ(buildEditedProfile(state).rulesJson, encodeRenameRules(state.pipeline.rules));
+}
+
 TEST(ProfileEditing, TestRunsEachSampleLineWithItsOwnCounter) {
     ProfileEditorState state = profileEditorStartState(std::nullopt);
     state.pipeline.rules = {templateRule(u"{name}_{counter:2}"_s)};

@@ -156,7 +156,12 @@ RenameProfile buildEditedProfile(const ProfileEditorState& state) {
     profile.description = state.description.trimmed();
     profile.autoApply = state.autoApply;
     setProfileExtensions(profile, parseExtensionFilterText(state.extensionFilters));
-    setProfileRules(profile, state.pipeline.rules);
+    // Stored rules the editor could not read open as an empty list; saving a
+    // changed name or description must not write that empty list over them.
+    const bool storedRulesUnread = state.opened && parseRenameRules(state.opened->rulesJson).isEmpty() &&
+                                   !state.opened->rulesJson.trimmed().isEmpty() &&
+                                   state.opened->rulesJson.trimmed() != QLatin1String("[]");
+    if (!(storedRulesUnread && state.pipeline.rules.isEmpty())) setProfileRules(profile, state.pipeline.rules);
     return profile;
 }
 

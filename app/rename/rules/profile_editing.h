@@ -82,6 +82,8 @@ QStringList parseExtensionFilterText(const QString& text);
 // The profile Save returns: the opened profile (a new one, id 0, when there
 // was none) with the trimmed name and description, the auto-apply flag, the
 // extensions of the filter text and the pipeline's rules in their stored form.
+// Stored rules the editor could not read stay as they were while the pipeline
+// is empty.
 RenameProfile buildEditedProfile(const ProfileEditorState& state);
 
 // The test panel's text for the sample lines of `input` run through the
