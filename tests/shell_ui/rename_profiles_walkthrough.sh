@@ -7,15 +7,18 @@
 # reviewing the imported profile in the editor. Passes when the test shows
 # the renamed sample, the exported file holds the rule, and the program says
 # it deleted the profile and imported it again. Takes a screenshot at each
-# step when given a file name ($2).
+# step when given a file name ($2): <name>-1-rules-and-profiles.xwd,
+# -2-editor.xwd, -3-deleted.xwd, -4-review.xwd, -5-imported.xwd.
 set -euo pipefail
 
 program="$1"
 shot="${2:-}"
 source "$(dirname "${BASH_SOURCE[0]}")/walkthrough_session.sh"
 
+# The window titled $2 alone: the dialogs here use their own visuals, which a
+# picture of the whole screen shows black.
 screenshot() {
-  if [ -n "$shot" ]; then xwd -root -silent >"${shot%.xwd}-$1.xwd" 2>/dev/null || true; fi
+  if [ -n "$shot" ]; then xwd -id "$(find_window "$2")" -silent >"${shot%.xwd}-$1.xwd" 2>/dev/null || true; fi
 }
 
 exported="$work/Dots to spaces.json"
@@ -31,7 +34,8 @@ focus_window "Settings"
 tab_to "Rules & Profiles"
 press space
 tab_to "profiles-open-picker"
-screenshot 1-rules-and-profiles
+sleep 1
+screenshot 1-rules-and-profiles "Settings"
 press space
 
 focus_window "Pick a rename profile"
@@ -52,7 +56,7 @@ tab_to "profile-test-run"
 press space
 await_log "RenameProfileEditor: the test gives \"My.Holiday.Clip.mp4  →  My Holiday Clip.mp4\""
 sleep 1
-screenshot 2-editor
+screenshot 2-editor "New profile"
 tab_to "profile-save"
 press space
 
@@ -76,13 +80,15 @@ grep -q '"pattern": "\\\\."' "$exported" || fail "the exported file lacks the ru
 focus_window "Pick a rename profile"
 tab_to "profile-delete"
 press space
-focus_window "Delete profile?"
+focus_window "Delete profile\\?"
 tab_to "Delete"
 press space
 await_log "Notice: \"Profile deleted\"" 20
-screenshot 3-deleted
+sleep 1
+screenshot 3-deleted "Pick a rename profile"
 focus_window "Pick a rename profile"
-press Escape
+tab_to "picker-cancel"
+press space
 
 focus_window "Settings"
 tab_to "profiles-import"
@@ -96,10 +102,10 @@ press Return
 focus_window "Edit profile"
 tab_to "profile-save"
 sleep 1
-screenshot 4-review
+screenshot 4-review "Edit profile"
 press space
 await_log "Notice: \"Imported 1 profile\"" 20
 sleep 1
-screenshot 5-imported
+screenshot 5-imported "Settings"
 kill -0 "$app_pid" 2>/dev/null || fail "the program ended during the walkthrough"
 echo "walkthrough: a profile made in the editor tests, exports, deletes and imports back for review"

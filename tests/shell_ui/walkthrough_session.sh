@@ -193,9 +193,9 @@ go_to_navigation_entry() {
 }
 
 # Focus lines the program has logged after the lines already used.
-focus_reports() { tail -n +"$((log_used + 1))" "$work/app.log" | grep -c '^Focus: ' || true; }
+focus_reports() { tail -n +"$((log_used + 1))" "$work/app.log" | grep -c ' Focus: "' || true; }
 focus_reported_past() { [ "$(focus_reports)" -gt "$1" ]; }
-last_focus() { tail -n +"$((log_used + 1))" "$work/app.log" | grep '^Focus: ' | tail -n 1 || true; }
+last_focus() { tail -n +"$((log_used + 1))" "$work/app.log" | grep -o ' Focus: ".*' | tail -n 1 || true; }
 
 # Presses Tab until the program says the control named $1 (its object name or
 # button text) has the keyboard, at most 80 times; each press waits until the
@@ -204,7 +204,7 @@ tab_to() {
   local target="$1" before
   for _ in $(seq 1 80); do
     case "$(last_focus)" in
-      "Focus: \"$target\" in "*)
+      " Focus: \"$target\" in "*)
         log_used="$(wc -l <"$work/app.log")"
         return 0 ;;
     esac

@@ -41,7 +41,7 @@ void reportFocus(const QWidget* widget) {
     if (const auto* button = qobject_cast<const QAbstractButton*>(widget); name.isEmpty() && button)
         name = button->text().remove(QLatin1Char('&'));
     if (name.isEmpty()) name = widget->accessibleName();
-    if (name.isEmpty()) return;
+    if (name.isEmpty()) name = QString::fromLatin1(widget->metaObject()->className());
     qInfo().noquote() << QStringLiteral("Focus: \"%1\" in \"%2\"").arg(name, widget->window()->windowTitle());
 }
 

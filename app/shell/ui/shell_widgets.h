@@ -26,8 +26,8 @@ inline QIcon shellIcon(const QString& name) {
 void focusWhenShown(QWidget* widget);
 
 // Says which control the keyboard moved to, by the name it is known by (its
-// object name, else a button's text or its accessible name) and its
-// window's title: for a report of
+// object name, else a button's text, its accessible name or its class) and
+// its window's title: for a report of
 // a key that "did nothing" and for the walkthroughs, which type only then.
 void reportFocus(const QWidget* widget);
 
