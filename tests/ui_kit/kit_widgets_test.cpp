@@ -157,6 +157,8 @@ TEST(SettingsBlocks, CategoryEntryIsChosenFromTheKeyboard) {
     column->addWidget(before);
     column->addWidget(entry);
     window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     before->setFocus();
     QTest::keyClick(before, Qt::Key_Tab);
     ASSERT_TRUE(entry->hasFocus());
