@@ -1,6 +1,7 @@
 #include "app/rename/assist/examples/rules_from_examples.h"
 
 #include "app/rename/engine/generated_name.h"
+#include "app/rename/engine/rename_rule_engine.h"
 #include "app/rename/templates/template_expander.h"
 #include "app/rename/templates/template_text.h"
 
@@ -63,8 +64,22 @@ bool expandsToItself(const QString& text) {
     return expandTemplate(text, probe) == text;
 }
 
-std::optional<RuleSuggestion> detected(const QString& label, const RenameRule& rule) {
-    return makeRuleSuggestion(label, rule, 0.85, kSuggestionSourceStructuralDiff);
+// A detector's suggestion, offered only when its rule, run by the rename
+// engine, turns the stem of every example's name into the stem the user
+// typed. A detector reads one edit off the examples, but its rule acts on the
+// whole name: it removes every "_" where the example removed one, or swaps
+// around the first " - " of a name that has a number in front. A rule that
+// contradicts the user's own examples is no suggestion.
+std::optional<RuleSuggestion> detected(const QList<RenameExample>& examples, const QString& label,
+                                       const RenameRule& rule, double confidence = 0.85) {
+    std::optional<RuleSuggestion> suggestion =
+        makeRuleSuggestion(label, rule, confidence, kSuggestionSourceStructuralDiff);
+    if (!suggestion) return std::nullopt;
+    for (const RenameExample& example : examples) {
+        const QString renamed = applyRenameRules({suggestion->rule}, example.before);
+        if (fileNameStem(renamed) != fileNameStem(example.after)) return std::nullopt;
+    }
+    return suggestion;
 }
 
 QString quoted(const QString& text) {
@@ -94,11 +109,16 @@ struct MovedText {
     bool joinedByBlank = true;
 };
 
-std::optional<MovedText> movedText(const QString& moved, const QString& rest, const QString& target, bool movedFirst) {
-    const QString spaced = movedFirst ? moved + u' ' + rest : rest + u' ' + moved;
-    const QString tight = movedFirst ? moved + rest : rest + moved;
-    if (target == spaced) return MovedText{moved, true};
-    if (target == tight) return MovedText{moved, false};
+// Whether the target is the moved text and the rest, in the order given,
+// joined by one blank or by nothing. Compared in place: a typed name can be
+// long, and every cut of it is tried.
+std::optional<MovedText> movedText(QStringView moved, QStringView rest, QStringView target, bool movedFirst) {
+    const QStringView first = movedFirst ? moved : rest;
+    const QStringView second = movedFirst ? rest : moved;
+    if (!target.startsWith(first) || !target.endsWith(second)) return std::nullopt;
+    const qsizetype gap = target.size() - first.size() - second.size();
+    if (gap == 0) return MovedText{moved.toString(), false};
+    if (gap == 1 && target[first.size()] == u' ') return MovedText{moved.toString(), true};
     return std::nullopt;
 }
 
@@ -108,9 +128,9 @@ std::optional<MovedText> movedFrontToBack(const StemDiff& diff) {
     const QString target = diff.after.trimmed();
     for (qsizetype k = 1; k < stem.size() / 2; ++k) {
         if (stem[k - 1].isHighSurrogate()) continue;
-        const QString head = stem.left(k).trimmed();
+        const QStringView head = QStringView(stem).left(k).trimmed();
         if (head.isEmpty()) continue;
-        if (auto moved = movedText(head, stem.mid(k).trimmed(), target, false)) return moved;
+        if (auto moved = movedText(head, QStringView(stem).mid(k).trimmed(), target, false)) return moved;
     }
     return std::nullopt;
 }
@@ -120,9 +140,9 @@ std::optional<MovedText> movedBackToFront(const StemDiff& diff) {
     const QString target = diff.after.trimmed();
     for (qsizetype k = 1; k < stem.size() / 2; ++k) {
         if (stem[stem.size() - k].isLowSurrogate()) continue;
-        const QString tail = stem.right(k).trimmed();
+        const QStringView tail = QStringView(stem).right(k).trimmed();
         if (tail.isEmpty()) continue;
-        if (auto moved = movedText(tail, stem.left(stem.size() - k).trimmed(), target, true)) return moved;
+        if (auto moved = movedText(tail, QStringView(stem).left(stem.size() - k).trimmed(), target, true)) return moved;
     }
     return std::nullopt;
 }
@@ -175,8 +195,7 @@ std::optional<RuleSuggestion> detectSwap(const QList<RenameExample>& examples) {
     if (!separator) return std::nullopt;
     const RenameRule rule = makeRule(RenameRuleType::RegexReplace, u"(.+?)" + escapeRegexText(*separator) + u"(.+)",
                                      u"{$2}" + *separator + u"{$1}");
-    return makeRuleSuggestion(u"Swap segments around " + quoted(separator->trimmed()), rule, 0.9,
-                              kSuggestionSourceStructuralDiff);
+    return detected(examples, u"Swap segments around " + quoted(separator->trimmed()), rule, 0.9);
 }
 
 std::optional<RuleSuggestion> detectReplace(const QList<RenameExample>& examples) {
@@ -188,9 +207,9 @@ std::optional<RuleSuggestion> detectReplace(const QList<RenameExample>& examples
         if (change && *change != seen) return std::nullopt;
         change = seen;
     }
-    if (!change || change->first.isEmpty() || !expandsToItself(change->second)) return std::nullopt;
+    if (!change || change->first.isEmpty()) return std::nullopt;
     const auto& [oldText, newText] = *change;
-    return detected(u"Replace " + quoted(oldText) + u" with " + quoted(newText),
+    return detected(examples, u"Replace " + quoted(oldText) + u" with " + quoted(newText),
                     makeRule(RenameRuleType::RegexReplace, escapeRegexText(oldText), newText));
 }
 
@@ -208,38 +227,33 @@ std::optional<RuleSuggestion> detectMove(const QList<RenameExample>& examples) {
             if (!moved) return std::nullopt;
         }
     }
-    if (!moved || !expandsToItself(moved->text)) return std::nullopt;
+    if (!moved) return std::nullopt;
     const QString joint = moved->joinedByBlank ? QStringLiteral(" ") : QString();
     const QString escaped = escapeRegexText(moved->text);
     if (toEnd)
         return detected(
-            u"Move " + quoted(moved->text) + u" from beginning to end",
+            examples, u"Move " + quoted(moved->text) + u" from beginning to end",
             makeRule(RenameRuleType::RegexReplace, u'^' + escaped + u"\\s*(.*)", u"{$1}" + joint + moved->text));
     // The leading group is lazy so that the blanks before the moved text go
     // with it rather than staying at the end of the new name.
     return detected(
-        u"Move " + quoted(moved->text) + u" from end to beginning",
+        examples, u"Move " + quoted(moved->text) + u" from end to beginning",
         makeRule(RenameRuleType::RegexReplace, u"(.*?)\\s*" + escaped + u'$', moved->text + joint + u"{$1}"));
 }
 
 std::optional<RuleSuggestion> detectInsert(const QList<RenameExample>& examples) {
     const QList<StemDiff> diffs = diffsOf(examples);
     if (diffs.isEmpty()) return std::nullopt;
-    // Insert positions count characters, as the rule engine does. One rule
-    // inserts at one position, so examples that insert the text at different
-    // places ("Heat" and "Alien" both gaining a suffix) are not explained by
-    // it: the rule would cut the longer names apart.
-    const auto positionOf = [](const StemDiff& diff) {
-        return codePointCount(QStringView(diff.before).left(diff.commonPrefix));
-    };
-    const qsizetype position = positionOf(diffs.first());
     for (const StemDiff& diff : diffs) {
         if (diff.before.size() >= diff.after.size() || !diff.oldMiddle.isEmpty()) return std::nullopt;
-        if (diff.newMiddle != diffs.first().newMiddle || positionOf(diff) != position) return std::nullopt;
+        if (diff.newMiddle != diffs.first().newMiddle) return std::nullopt;
     }
+    // Insert positions count characters, as the rule engine does.
+    const qsizetype position = codePointCount(QStringView(diffs.first().before).left(diffs.first().commonPrefix));
     RenameRule rule = makeRule(RenameRuleType::Insert, {}, diffs.first().newMiddle);
     rule.position = position;
-    return detected(u"Insert " + quoted(rule.replacement) + u" at position " + QString::number(position), rule);
+    return detected(examples, u"Insert " + quoted(rule.replacement) + u" at position " + QString::number(position),
+                    rule);
 }
 
 std::optional<RuleSuggestion> detectRemove(const QList<RenameExample>& examples) {
@@ -250,7 +264,8 @@ std::optional<RuleSuggestion> detectRemove(const QList<RenameExample>& examples)
         if (diff.oldMiddle != diffs.first().oldMiddle) return std::nullopt;
     }
     const QString& removed = diffs.first().oldMiddle;
-    return detected(u"Remove " + quoted(removed), makeRule(RenameRuleType::RegexReplace, escapeRegexText(removed), {}));
+    return detected(examples, u"Remove " + quoted(removed),
+                    makeRule(RenameRuleType::RegexReplace, escapeRegexText(removed), {}));
 }
 
 QList<RuleSuggestion> structuralDiffSuggestions(const QList<RenameExample>& examples) {
