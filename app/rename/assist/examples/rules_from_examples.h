@@ -27,7 +27,9 @@ struct RenameExample {
 // suggestion, which cannot be applied.
 QList<RuleSuggestion> suggestFromExamples(const QList<RenameExample>& examples);
 
-// The detectors alone, each giving at most one suggestion.
+// The detectors alone, each giving at most one suggestion, and only one whose
+// rule, run by the rename engine, turns every example's stem into the one
+// wanted (an extension change is left to the user).
 QList<RuleSuggestion> structuralDiffSuggestions(const QList<RenameExample>& examples);
 
 // Two segments swapped around a separator (" and ", " & ", " vs ", ", ",
