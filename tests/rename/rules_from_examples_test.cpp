@@ -14,8 +14,9 @@ using namespace Qt::StringLiterals;
 
 struct ExpectedSuggestion {
     QString label;
-    // Whether the suggestion alone turns every example's before into its
-    // after; the case hints may explain only part of a change.
+    // True: the suggestion alone turns every example's before into its
+    // after. False: into none of them (a hint that explains only part of
+    // the change, or the suggestion that cannot be applied).
     bool givesEveryAfter;
 };
 
