@@ -179,6 +179,10 @@ TEST(DescriptionSuggestions, IntentRulesRenameAsTheirLabelsSay) {
         {u"swap artist and title"_s, u"Swap \"artist\" and \"title\""_s, u"artist - title.mp3"_s,
          u"title - artist.mp3"_s},
         {u"move draft to the end"_s, u"Move \"draft\" to the end"_s, u"draft report.txt"_s, u"report draft.txt"_s},
+        {u"move draft to the end"_s, u"Move \"draft\" to the end"_s, u"report draft final.txt"_s,
+         u"report final draft.txt"_s},
+        {u"move draft to the beginning"_s, u"Move \"draft\" to the beginning"_s, u"report draft final.txt"_s,
+         u"draft report final.txt"_s},
         {u"move final to the front"_s, u"Move \"final\" to the beginning"_s, u"report final.txt"_s,
          u"final report.txt"_s},
     };
