@@ -214,6 +214,7 @@ TEST(PastedPatterns, EachFormGivesARegexReplaceRule) {
         {u"regex: (\\d+)\nreplacement: #\\1"_s, u"(\\d+)"_s, u"#{$1}"_s},
         {u"sed -e 's/a\\/b/c/'"_s, u"a/b"_s, u"c"_s},
         {u"s/ sample//g"_s, u"sample"_s, QString()},
+        {u"s/a\\\\/b/"_s, u"a\\\\"_s, u"b"_s},
         {u"(\\d+)-(\\d+)\r\n$2-$1\nignored"_s, u"(\\d+)-(\\d+)"_s, u"{$2}-{$1}"_s},
         {u"a -> b"_s, u"a"_s, u"b"_s},
     };
