@@ -8,6 +8,7 @@
 #include "app/rename/assist/engine/suggestion_rule_map.h"
 #include "app/rename/engine/rename_rule_engine.h"
 #include "app/rename/rules/rule_enumerations.h"
+#include "app/rename/rules/rule_summary.h"
 #include "tests/library/qt_printing.h"
 
 #include <nlohmann/json.hpp>
@@ -42,10 +43,15 @@ QString stemOf(const QString& name) {
     return dot > 0 ? name.left(dot) : name;
 }
 
-TEST(PatternLibrary, EveryEntrySurvivesBeingStoredAsAProfileRule) {
+TEST(PatternLibrary, EveryEntryIsWellFormedAndSurvivesBeingStoredAsAProfileRule) {
     for (const BuiltInPattern& entry : builtInPatterns()) {
-        for (const RenameRule& step : suggestionOf(entry, 0.9).steps())
+        for (const RenameRule& step : suggestionOf(entry, 0.9).steps()) {
             EXPECT_EQ(storableSuggestedRule(step), step) << entry.name.toStdString();
+            if (step.type == RenameRuleType::Template) {
+                EXPECT_EQ(validateTemplate(step.replacement), QStringList()) << entry.name.toStdString();
+            }
+            EXPECT_EQ(validateTemplate(step.destinationTemplate), QStringList()) << entry.name.toStdString();
+        }
     }
 }
 
