@@ -178,6 +178,7 @@ TEST(DescriptionSuggestions, IntentRulesRenameAsTheirLabelsSay) {
     const std::tuple<QString, QString, QString, QString> cases[] = {
         {u"add hd to the beginning"_s, u"Insert \"hd\" at the beginning"_s, u"clip.mkv"_s, u"hd clip.mkv"_s},
         {u"insert x at position 2"_s, u"Insert \"x\" at position 2"_s, u"clip.mkv"_s, u"clxip.mkv"_s},
+        {u"insert %2 at position 2"_s, u"Insert \"%2\" at position 2"_s, u"clip.mkv"_s, u"cl%2ip.mkv"_s},
         {u"insert hd at the middle"_s, u"Insert \"hd\" in the middle"_s, u"my holiday video.mkv"_s,
          u"my hd holiday video.mkv"_s},
         {u"remove (copy)"_s, u"Remove \"(copy)\""_s, u"photo(copy).jpg"_s, u"photo.jpg"_s},

@@ -63,7 +63,7 @@ std::optional<RuleSuggestion> insertIntent(const QString& text, const QString& p
     rule.type = RenameRuleType::Insert;
     rule.position = position;
     rule.replacement = text;
-    return intent(QStringLiteral("Insert %1 at position %2").arg(quoted(text)).arg(position), rule, 0.85);
+    return intent(QStringLiteral("Insert %1 at position %2").arg(quoted(text), QString::number(position)), rule, 0.85);
 }
 
 std::optional<RuleSuggestion> removeIntent(const QString& text) {
