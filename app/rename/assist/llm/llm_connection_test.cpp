@@ -61,23 +61,21 @@ std::optional<QString> testLlmEndpoint(const SettingsStore& settings, const Http
     call.limits = limits;
     const HttpResponse response = client.send(chatCompletionRequest(call));
 
-    switch (response.error) {
-        case HttpErrorKind::none:
+    switch (chatCallOutcome(response)) {
+        case ChatCallOutcome::answered:
             break;
-        case HttpErrorKind::connectTimeout:
-        case HttpErrorKind::sendTimeout:
-        case HttpErrorKind::receiveTimeout:
+        case ChatCallOutcome::timedOut:
             return QStringLiteral("Connection timed out");
-        case HttpErrorKind::connection:
-        case HttpErrorKind::blockedAddress:
+        case ChatCallOutcome::unreachable:
             return QStringLiteral("Cannot connect to endpoint");
-        default:
+        case ChatCallOutcome::transportFailure:
             return QStringLiteral("Connection error: ") + response.errorText;
-    }
-    if (response.status == 401) return QStringLiteral("Authentication failed — check API key");
-    if (response.status == 404) return QStringLiteral("Model \"%1\" not found").arg(model);
-    if (response.status < 200 || response.status >= 300) {
-        return QStringLiteral("HTTP %1: %2").arg(response.status).arg(statusReason(response.status));
+        case ChatCallOutcome::unauthorised:
+            return QStringLiteral("Authentication failed — check API key");
+        case ChatCallOutcome::modelNotFound:
+            return QStringLiteral("Model \"%1\" not found").arg(model);
+        case ChatCallOutcome::otherStatus:
+            return QStringLiteral("HTTP %1: %2").arg(response.status).arg(statusReason(response.status));
     }
     if (!chatReplyContent(response.body)) return QStringLiteral("No response from model");
     return std::nullopt;

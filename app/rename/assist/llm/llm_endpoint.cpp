@@ -79,6 +79,26 @@ HttpRequest chatCompletionRequest(const ChatCompletionCall& call) {
     return request;
 }
 
+ChatCallOutcome chatCallOutcome(const HttpResponse& response) {
+    switch (response.error) {
+        case HttpErrorKind::none:
+            break;
+        case HttpErrorKind::connectTimeout:
+        case HttpErrorKind::sendTimeout:
+        case HttpErrorKind::receiveTimeout:
+            return ChatCallOutcome::timedOut;
+        case HttpErrorKind::connection:
+        case HttpErrorKind::blockedAddress:
+            return ChatCallOutcome::unreachable;
+        default:
+            return ChatCallOutcome::transportFailure;
+    }
+    if (response.status == 401) return ChatCallOutcome::unauthorised;
+    if (response.status == 404) return ChatCallOutcome::modelNotFound;
+    if (response.status < 200 || response.status >= 300) return ChatCallOutcome::otherStatus;
+    return ChatCallOutcome::answered;
+}
+
 std::optional<QString> chatReplyContent(const QByteArray& body) {
     const auto reply = nlohmann::json::parse(body.constBegin(), body.constEnd(), nullptr, false);
     if (!reply.is_object()) return std::nullopt;

@@ -53,6 +53,18 @@ inline constexpr qint64 kMaxLlmReplyBytes = 256 * 1024;
 // resolves to.
 HttpRequest chatCompletionRequest(const ChatCompletionCall& call);
 
+// How a chat call ended, as the texts for the user tell it apart.
+enum class ChatCallOutcome {
+    answered,          // a 2xx response
+    timedOut,          // no connection, request or reply within the limits
+    unreachable,       // refused, reset, unresolved, or a non-loopback address for plain http
+    transportFailure,  // any other failure of the exchange (TLS, a reply over the cap, ...)
+    unauthorised,      // status 401
+    modelNotFound,     // status 404
+    otherStatus,       // any other status, redirects included (they are never followed)
+};
+ChatCallOutcome chatCallOutcome(const HttpResponse& response);
+
 // The text at choices[0].message.content of a reply body, or none.
 std::optional<QString> chatReplyContent(const QByteArray& body);
 

@@ -101,26 +101,27 @@ QString withoutCodeFences(const QString& reply) {
     return text.trimmed();
 }
 
-QString failureLabel(const HttpResponse& response) {
-    switch (response.error) {
-        case HttpErrorKind::none:
+// The note for a call that did not end in an answer.
+QString failureLabel(ChatCallOutcome outcome, const HttpResponse& response) {
+    switch (outcome) {
+        case ChatCallOutcome::answered:
             break;
-        case HttpErrorKind::connectTimeout:
-        case HttpErrorKind::sendTimeout:
-        case HttpErrorKind::receiveTimeout:
+        case ChatCallOutcome::timedOut:
             return QStringLiteral("AI request timed out — check your endpoint and network connection");
-        case HttpErrorKind::tls:
-            return QStringLiteral("AI service error (secure connection failed)");
-        case HttpErrorKind::tooLarge:
-            return QStringLiteral("AI service error (reply too large)");
-        case HttpErrorKind::connection:
-        case HttpErrorKind::blockedAddress:
+        case ChatCallOutcome::unreachable:
             return QStringLiteral("AI service error (cannot connect to endpoint)");
-        default:
+        case ChatCallOutcome::transportFailure:
+            if (response.error == HttpErrorKind::tls)
+                return QStringLiteral("AI service error (secure connection failed)");
+            if (response.error == HttpErrorKind::tooLarge) return QStringLiteral("AI service error (reply too large)");
             return QStringLiteral("AI service error (%1)").arg(response.errorText);
+        case ChatCallOutcome::unauthorised:
+            return QStringLiteral("Authentication failed — check your API key in Settings");
+        case ChatCallOutcome::modelNotFound:
+            return QStringLiteral("Model not found — check the model name in Settings");
+        case ChatCallOutcome::otherStatus:
+            break;
     }
-    if (response.status == 401) return QStringLiteral("Authentication failed — check your API key in Settings");
-    if (response.status == 404) return QStringLiteral("Model not found — check the model name in Settings");
     return QStringLiteral("AI service error (HTTP %1)").arg(response.status);
 }
 
@@ -166,8 +167,8 @@ QList<RuleSuggestion> requestRuleSuggestions(const SettingsStore& settings, cons
     call.limits = request.limits;
     const HttpResponse response = client.send(chatCompletionRequest(call));
 
-    if (!response.succeeded() || response.status < 200 || response.status >= 300) {
-        return {failureNote(failureLabel(response))};
+    if (const ChatCallOutcome outcome = chatCallOutcome(response); outcome != ChatCallOutcome::answered) {
+        return {failureNote(failureLabel(outcome, response))};
     }
     const std::optional<QString> content = chatReplyContent(response.body);
     if (!content) return {};
