@@ -3,6 +3,7 @@
 #include "app/rename/assist/llm/llm_connection_test.h"
 #include "app/rename/engine/rename_rule_engine.h"
 #include "tests/support/fake_chat_endpoint.h"
+#include "tests/support/fixtures.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -189,6 +190,23 @@ TEST_F(RuleSuggestionClientTest, EndpointFailuresComeBackAsZeroConfidenceNotes) 
         peer.answer(c.answer);
         expectSingleNote(ask(), QString::fromUtf8(c.note));
     }
+}
+
+TEST_F(RuleSuggestionClientTest, TheKeyNeverReachesTheLog) {
+    vlx::test::LogCapture log;
+    const FakeChatEndpoint::Answer answers[] = {
+        {200, FakeChatEndpoint::replyWithContent(QStringLiteral("REFUSED"))},
+        {401, "{}"},
+        {500, "{}"},
+        {302, {}, "text/plain", "https://elsewhere.example/"},
+    };
+    for (const auto& answer : answers) {
+        peer.answer(answer);
+        ask();
+        testLlmEndpoint(*settings, client, QStringLiteral("sk-test-key"), peer.url(), QStringLiteral("m"));
+    }
+    EXPECT_EQ(peer.requests().size(), 8u);
+    EXPECT_FALSE(log.contains(QStringLiteral("sk-test-key")));
 }
 
 TEST_F(RuleSuggestionClientTest, ASlowEndpointTimesOut) {

@@ -113,7 +113,7 @@ QWidget* PatternAssistSettingsPage::offlineWarning() {
     auto* box = new QWidget;
     box->setObjectName(QStringLiteral("pattern-assist-offline-warning"));
     auto* column = new QVBoxLayout(box);
-    column->setContentsMargins(0, 0, 0, 12);
+    column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(toneLabel(QStringLiteral("Online mode is off"), 14, TextTone::Primary, 600));
     column->addWidget(toneLabel(QStringLiteral("LLM calls are blocked while offline, so this whole section is "
                                                "disabled. The offline prediction and keyword engines keep working "
@@ -123,7 +123,11 @@ QWidget* PatternAssistSettingsPage::offlineWarning() {
     enable->setObjectName(QStringLiteral("pattern-assist-enable-online"));
     connect(enable, &QPushButton::clicked, this, [this] { enableOnlineMode(); });
     column->addWidget(enable, 0, Qt::AlignLeft);
-    return surfacePanel(box);
+    auto* spaced = new QWidget;
+    auto* below = new QVBoxLayout(spaced);
+    below->setContentsMargins(0, 0, 0, 12);
+    below->addWidget(surfacePanel(box));
+    return spaced;
 }
 
 QWidget* PatternAssistSettingsPage::instructionsSection() {
