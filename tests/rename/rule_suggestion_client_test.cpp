@@ -3,6 +3,7 @@
 #include "app/rename/assist/llm/llm_connection_test.h"
 #include "app/rename/engine/rename_rule_engine.h"
 #include "tests/support/fake_chat_endpoint.h"
+#include "tests/support/fake_media_server.h"
 #include "tests/support/fixtures.h"
 
 #include <QJsonArray>
@@ -222,6 +223,17 @@ TEST_F(RuleSuggestionClientTest, ARedirectIsNotFollowedSoTheKeyIsSentOnce) {
     const auto seen = peer.requests();
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].path, "/v1/chat/completions");
+}
+
+TEST_F(RuleSuggestionClientTest, AnUntrustedCertificateIsRefusedBeforeAnythingIsSent) {
+    vlx::test::SelfSignedCertificate certificate;
+    vlx::test::FakeMediaServer tlsPeer(vlx::test::FakeMediaServer::Kind::jellyfin, "token");
+    ASSERT_TRUE(tlsPeer.start(&certificate));
+    ASSERT_TRUE(tlsPeer.baseUrl().startsWith(QStringLiteral("https://")));
+    RuleRequest made = request();
+    made.endpoint = tlsPeer.baseUrl() + QStringLiteral("/v1/chat/completions");
+    expectSingleNote(ask(made), QStringLiteral("AI service error (secure connection failed)"));
+    EXPECT_TRUE(tlsPeer.requests().empty());
 }
 
 TEST_F(RuleSuggestionClientTest, AReplyWithoutChoicesGivesNothing) {
