@@ -8,6 +8,7 @@
 #include "app/rename/assist/engine/suggestion_rule_map.h"
 #include "app/rename/engine/rename_rule_engine.h"
 #include "app/rename/rules/rule_enumerations.h"
+#include "app/rename/rules/rule_summary.h"
 #include "tests/library/qt_printing.h"
 
 #include <nlohmann/json.hpp>
@@ -42,10 +43,15 @@ QString stemOf(const QString& name) {
     return dot > 0 ? name.left(dot) : name;
 }
 
-TEST(PatternLibrary, EveryEntrySurvivesBeingStoredAsAProfileRule) {
+TEST(PatternLibrary, EveryEntryIsWellFormedAndSurvivesBeingStoredAsAProfileRule) {
     for (const BuiltInPattern& entry : builtInPatterns()) {
-        for (const RenameRule& step : suggestionOf(entry, 0.9).steps())
+        for (const RenameRule& step : suggestionOf(entry, 0.9).steps()) {
             EXPECT_EQ(storableSuggestedRule(step), step) << entry.name.toStdString();
+            if (step.type == RenameRuleType::Template) {
+                EXPECT_EQ(validateTemplate(step.replacement), QStringList()) << entry.name.toStdString();
+            }
+            EXPECT_EQ(validateTemplate(step.destinationTemplate), QStringList()) << entry.name.toStdString();
+        }
     }
 }
 
@@ -172,6 +178,7 @@ TEST(DescriptionSuggestions, IntentRulesRenameAsTheirLabelsSay) {
     const std::tuple<QString, QString, QString, QString> cases[] = {
         {u"add hd to the beginning"_s, u"Insert \"hd\" at the beginning"_s, u"clip.mkv"_s, u"hd clip.mkv"_s},
         {u"insert x at position 2"_s, u"Insert \"x\" at position 2"_s, u"clip.mkv"_s, u"clxip.mkv"_s},
+        {u"insert %2 at position 2"_s, u"Insert \"%2\" at position 2"_s, u"clip.mkv"_s, u"cl%2ip.mkv"_s},
         {u"insert hd at the middle"_s, u"Insert \"hd\" in the middle"_s, u"my holiday video.mkv"_s,
          u"my hd holiday video.mkv"_s},
         {u"remove (copy)"_s, u"Remove \"(copy)\""_s, u"photo(copy).jpg"_s, u"photo.jpg"_s},
@@ -179,6 +186,10 @@ TEST(DescriptionSuggestions, IntentRulesRenameAsTheirLabelsSay) {
         {u"swap artist and title"_s, u"Swap \"artist\" and \"title\""_s, u"artist - title.mp3"_s,
          u"title - artist.mp3"_s},
         {u"move draft to the end"_s, u"Move \"draft\" to the end"_s, u"draft report.txt"_s, u"report draft.txt"_s},
+        {u"move draft to the end"_s, u"Move \"draft\" to the end"_s, u"report draft final.txt"_s,
+         u"report final draft.txt"_s},
+        {u"move draft to the beginning"_s, u"Move \"draft\" to the beginning"_s, u"report draft final.txt"_s,
+         u"draft report final.txt"_s},
         {u"move final to the front"_s, u"Move \"final\" to the beginning"_s, u"report final.txt"_s,
          u"final report.txt"_s},
     };
@@ -210,6 +221,7 @@ TEST(PastedPatterns, EachFormGivesARegexReplaceRule) {
         {u"regex: (\\d+)\nreplacement: #\\1"_s, u"(\\d+)"_s, u"#{$1}"_s},
         {u"sed -e 's/a\\/b/c/'"_s, u"a/b"_s, u"c"_s},
         {u"s/ sample//g"_s, u"sample"_s, QString()},
+        {u"s/a\\\\/b/"_s, u"a\\\\"_s, u"b"_s},
         {u"(\\d+)-(\\d+)\r\n$2-$1\nignored"_s, u"(\\d+)-(\\d+)"_s, u"{$2}-{$1}"_s},
         {u"a -> b"_s, u"a"_s, u"b"_s},
     };

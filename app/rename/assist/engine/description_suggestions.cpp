@@ -63,7 +63,7 @@ std::optional<RuleSuggestion> insertIntent(const QString& text, const QString& p
     rule.type = RenameRuleType::Insert;
     rule.position = position;
     rule.replacement = text;
-    return intent(QStringLiteral("Insert %1 at position %2").arg(quoted(text)).arg(position), rule, 0.85);
+    return intent(QStringLiteral("Insert %1 at position %2").arg(quoted(text), QString::number(position)), rule, 0.85);
 }
 
 std::optional<RuleSuggestion> removeIntent(const QString& text) {
@@ -86,7 +86,10 @@ std::optional<RuleSuggestion> swapIntent(const QString& first, const QString& se
 
 std::optional<RuleSuggestion> moveIntent(const QString& text, const QString& place) {
     if (holdsTemplateBrace(text)) return std::nullopt;
-    const QString pattern = QStringLiteral(R"((.*?)\s*)") + escapeRegexText(text) + QStringLiteral(R"(\s*(.*))");
+    // The text leaves with the blanks on one side only, so the words it stood
+    // between keep one blank between them.
+    const QString t = escapeRegexText(text);
+    const QString pattern = QStringLiteral("(.*?)(?:^%1\\s*|\\s*%1$|\\s+%1(?=\\s))(.*)").arg(t);
     if (place == u"beginning" || place == u"start" || place == u"front")
         return intent(QStringLiteral("Move %1 to the beginning").arg(quoted(text)),
                       regexReplace(pattern, text + QStringLiteral(" {$1}{$2}")), 0.8);

@@ -15,7 +15,9 @@ QList<RuleSuggestion> suggestFromDescription(const QString& description);
 // The rules a lower-cased description states outright (insert, remove,
 // replace, swap, move), one suggestion per kind that matches, in that order,
 // with source "intent". A kind whose rule would put a brace into a
-// replacement, or that fails the rule checks, gives none.
+// replacement, or that fails the rule checks, gives none. Asking for the
+// year gives nothing: it would come from file metadata, which no rule can
+// read yet.
 QList<RuleSuggestion> parseDescriptionIntents(const QString& lowerDescription);
 
 // Suggestions ordered by confidence, highest first; equal confidences keep

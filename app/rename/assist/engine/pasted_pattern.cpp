@@ -34,7 +34,8 @@ std::optional<PatternAndReplacement> labelledForm(const QString& text) {
 // part of the piece, so an escaped delimiter never ends one; the flags mean
 // nothing to a rename rule.
 std::optional<PatternAndReplacement> sedForm(const QString& text) {
-    static const QRegularExpression sed(QStringLiteral(R"(s([/~@#])((?:\\.|(?!\1).)+)\1((?:\\.|(?!\1).)*)\1[gims]*)"));
+    static const QRegularExpression sed(
+        QStringLiteral(R"(s([/~@#])((?:\\.|(?!\1)[^\\])+)\1((?:\\.|(?!\1)[^\\])*)\1[gims]*)"));
     const auto match = sed.match(text);
     if (!match.hasMatch()) return std::nullopt;
     const QString delimiter = match.captured(1);

@@ -109,14 +109,14 @@ QList<BuiltInPattern> movieAndTvPatterns() {
     };
 }
 
-QList<BuiltInPattern> musicImagePlexPatterns() {
+// The media-server formats (Plex, Jellyfin) need zero-padded metadata values
+// and literal braces, which the template language cannot write, so the
+// library has no entry for them.
+QList<BuiltInPattern> musicAndImagePatterns() {
     using C = PatternCategory;
     return {
         {C::Music, words("artist,music,song,track"), QStringLiteral("Rename with artist - title pattern"),
          templateRule(QStringLiteral("{if:{meta:artist}:{meta:artist} - :}{name}{ext}"))},
-        {C::Music, words("music,track,number,album"), QStringLiteral("Track number + artist - title (from metadata)"),
-         templateRule(QStringLiteral("{if:{meta:track}:{pad:2:{meta:track}} :}{if:{meta:artist}:{meta:artist} - :}"
-                                     "{if:{meta:title}:{meta:title}:{name}}{ext}"))},
         {C::Music, words("music,album,folder,organize"),
          QStringLiteral("Organize into Artist/Album/ folders (from metadata)"),
          templateRule(QStringLiteral("{name}{ext}"),
@@ -132,27 +132,13 @@ QList<BuiltInPattern> musicImagePlexPatterns() {
         {C::Images, words("screenshot,screen,capture"),
          QStringLiteral("Clean screenshot names: date + sequential number"),
          templateRule(QStringLiteral("Screenshot {date:yyyy-MM-dd} {counter:3:1}{ext}"))},
-        {C::Plex, words("plex,jellyfin,movie,tmdb,format,server"),
-         QStringLiteral("Plex/Jellyfin movie format: Title (Year) {tmdb-ID}"),
-         templateRule(QStringLiteral("{if:{meta:title}:{meta:title}:{name}} ({if:{meta:year}:{meta:year}:{date:yyyy}})"
-                                     "{if:{meta:tmdb_id}: {{tmdb-{meta:tmdb_id}}}:}{ext}"))},
-        {C::Plex, words("plex,jellyfin,tv,episode,server,format"),
-         QStringLiteral("Plex/Jellyfin TV format: Show - S01E01 - Title"),
-         templateRule(
-             QStringLiteral("{if:{meta:show}:{meta:show}:{parent}} - S{pad:2:{if:{meta:season}:{meta:season}:01}}"
-                            "E{pad:2:{if:{meta:episode}:{meta:episode}:01}}{if:{meta:title}: - {meta:title}:}"
-                            "{ext}"))},
-        {C::Plex, words("plex,jellyfin,fix,match,id,tmdb,tvdb"),
-         QStringLiteral("Inject TVDB/TMDB IDs into filename for correct matching"),
-         regexRule(QStringLiteral(R"(^(.+?)(\.\w{2,4})$)"), QStringLiteral("{$1} {tmdb-{meta:tmdb_id}}{$2}"),
-                   RenameRuleScope::FullName)},
     };
 }
 
 QList<BuiltInPattern> buildLibrary() {
     QList<BuiltInPattern> library = generalPatterns();
     library.append(movieAndTvPatterns());
-    library.append(musicImagePlexPatterns());
+    library.append(musicAndImagePatterns());
     return library;
 }
 
