@@ -1,4 +1,5 @@
 #include "app/core/settings_store.h"
+#include "app/rename/ui/assist/pattern_assist_settings_page.h"
 #include "app/rename/ui/naming_page/naming_settings_page.h"
 #include "app/shell/coach_tip_controller.h"
 #include "app/shell/page_navigation.h"
@@ -45,11 +46,13 @@ TEST_F(ShellScreensTest, SettingsOpenAtTheAskedCategory) {
     EXPECT_EQ(atBackups.listedCategories(),
               (std::vector<SettingsCategory>{SettingsCategory::General, SettingsCategory::Library,
                                              SettingsCategory::Naming, SettingsCategory::RulesProfiles,
-                                             SettingsCategory::StorageBackups}));
+                                             SettingsCategory::StorageBackups, SettingsCategory::AiModels}));
     atBackups.selectCategory(SettingsCategory::General);
     EXPECT_NE(qobject_cast<vlx::GeneralSettingsPage*>(atBackups.currentPage()), nullptr);
     atBackups.selectCategory(SettingsCategory::Naming);
     EXPECT_NE(qobject_cast<vlx::NamingSettingsPage*>(atBackups.currentPage()), nullptr);
+    atBackups.selectCategory(SettingsCategory::AiModels);
+    EXPECT_NE(qobject_cast<vlx::PatternAssistSettingsPage*>(atBackups.currentPage()), nullptr);
 
     vlx::SettingsShell byDefault(*shell, registered.settingsPages, std::nullopt);
     EXPECT_EQ(byDefault.selectedCategory(), SettingsCategory::General);

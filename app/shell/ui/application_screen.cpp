@@ -4,6 +4,7 @@
 
 #include "app/shell/app_providers.h"
 #include "app/shell/shell_context.h"
+#include "app/shell/ui/assist_screens.h"
 #include "app/shell/ui/first_screen_gate.h"
 #include "app/shell/ui/general_settings_page.h"
 #include "app/shell/ui/library_screens.h"
@@ -20,6 +21,7 @@ void registerShellPages(ShellScreens& screens) {
     screens.settingsPages.add(SettingsCategory::Library, &makeLibrarySettingsPage);
     screens.settingsPages.add(SettingsCategory::Naming, &makeNamingSettingsPage);
     screens.settingsPages.add(SettingsCategory::RulesProfiles, &makeRulesProfilesPage);
+    screens.settingsPages.add(SettingsCategory::AiModels, &makeAiModelsPage);
     screens.pages.add({QStringLiteral("TV Shows"), shellIcon(QStringLiteral("tv")), &makeTvShowsPage});
     screens.pages.add({QStringLiteral("Movies"), shellIcon(QStringLiteral("movie")), &makeMoviesPage});
     screens.pages.add({QStringLiteral("Missing Episodes"), shellIcon(QStringLiteral("tv")), &makeMissingEpisodesPage});

@@ -1,0 +1,27 @@
+#include "app/shell/ui/assist_screens.h"
+
+#include "app/core/settings_store.h"
+#include "app/rename/ui/assist/pattern_assist_settings_page.h"
+#include "app/shell/app_controller.h"
+#include "app/shell/app_providers.h"
+#include "app/shell/shell_context.h"
+
+namespace vlx {
+
+QWidget* makeAiModelsPage(ShellContext& shell) {
+    AppProviders& providers = shell.providers();
+    PatternAssistSettingsServices services;
+    services.settings = &providers.settings();
+    services.secrets = providers.secrets();
+    services.enableOnlineMode = [&providers] {
+        providers.settings().setBool(QStringLiteral("use_online_mode"), true);
+        // Pages that show the general settings follow the change.
+        Q_EMIT providers.appController().changed();
+    };
+    services.runInBackground = [&providers](std::function<void(std::stop_token)> work) {
+        providers.runInBackground(std::move(work));
+    };
+    return new PatternAssistSettingsPage(std::move(services));
+}
+
+}  // namespace vlx
