@@ -11,11 +11,12 @@ struct CategoryText {
     const char* label;
 };
 
-constexpr std::array<CategoryText, 14> kCategories{{
+constexpr std::array<CategoryText, 15> kCategories{{
     {SettingsCategory::General, "general", "General"},
     {SettingsCategory::Library, "library", "Library"},
     {SettingsCategory::Naming, "naming", "Naming"},
     {SettingsCategory::RulesProfiles, "rulesProfiles", "Rules & Profiles"},
+    {SettingsCategory::PatternAssist, "patternAssist", "Pattern Assist"},
     {SettingsCategory::Workflow, "workflow", "Automation Rules"},
     {SettingsCategory::ServerIntegrations, "serverIntegrations", "Server Integrations"},
     {SettingsCategory::StorageBackups, "storageBackups", "Storage & Backups"},

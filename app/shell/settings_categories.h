@@ -13,6 +13,7 @@ enum class SettingsCategory {
     Library,
     Naming,
     RulesProfiles,
+    PatternAssist,
     Workflow,
     ServerIntegrations,
     StorageBackups,

@@ -46,12 +46,12 @@ TEST_F(ShellScreensTest, SettingsOpenAtTheAskedCategory) {
     EXPECT_EQ(atBackups.listedCategories(),
               (std::vector<SettingsCategory>{SettingsCategory::General, SettingsCategory::Library,
                                              SettingsCategory::Naming, SettingsCategory::RulesProfiles,
-                                             SettingsCategory::StorageBackups, SettingsCategory::AiModels}));
+                                             SettingsCategory::PatternAssist, SettingsCategory::StorageBackups}));
     atBackups.selectCategory(SettingsCategory::General);
     EXPECT_NE(qobject_cast<vlx::GeneralSettingsPage*>(atBackups.currentPage()), nullptr);
     atBackups.selectCategory(SettingsCategory::Naming);
     EXPECT_NE(qobject_cast<vlx::NamingSettingsPage*>(atBackups.currentPage()), nullptr);
-    atBackups.selectCategory(SettingsCategory::AiModels);
+    atBackups.selectCategory(SettingsCategory::PatternAssist);
     EXPECT_NE(qobject_cast<vlx::PatternAssistSettingsPage*>(atBackups.currentPage()), nullptr);
 
     vlx::SettingsShell byDefault(*shell, registered.settingsPages, std::nullopt);

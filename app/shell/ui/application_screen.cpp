@@ -21,7 +21,7 @@ void registerShellPages(ShellScreens& screens) {
     screens.settingsPages.add(SettingsCategory::Library, &makeLibrarySettingsPage);
     screens.settingsPages.add(SettingsCategory::Naming, &makeNamingSettingsPage);
     screens.settingsPages.add(SettingsCategory::RulesProfiles, &makeRulesProfilesPage);
-    screens.settingsPages.add(SettingsCategory::AiModels, &makeAiModelsPage);
+    screens.settingsPages.add(SettingsCategory::PatternAssist, &makePatternAssistSettingsPage);
     screens.pages.add({QStringLiteral("TV Shows"), shellIcon(QStringLiteral("tv")), &makeTvShowsPage});
     screens.pages.add({QStringLiteral("Movies"), shellIcon(QStringLiteral("movie")), &makeMoviesPage});
     screens.pages.add({QStringLiteral("Missing Episodes"), shellIcon(QStringLiteral("tv")), &makeMissingEpisodesPage});

@@ -8,7 +8,7 @@
 
 namespace vlx {
 
-QWidget* makeAiModelsPage(ShellContext& shell) {
+QWidget* makePatternAssistSettingsPage(ShellContext& shell) {
     AppProviders& providers = shell.providers();
     PatternAssistSettingsServices services;
     services.settings = &providers.settings();

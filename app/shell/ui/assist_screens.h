@@ -6,7 +6,8 @@ namespace vlx {
 
 class ShellContext;
 
-// The "AI Models" category of the settings: the Pattern Assist endpoint page.
-QWidget* makeAiModelsPage(ShellContext& shell);
+// The "Pattern Assist" category of the settings: the language-model endpoint
+// that suggests rename rules.
+QWidget* makePatternAssistSettingsPage(ShellContext& shell);
 
 }  // namespace vlx

@@ -25,6 +25,8 @@ QString categoryIcon(SettingsCategory category) {
             return QStringLiteral("rename");
         case SettingsCategory::RulesProfiles:
             return QStringLiteral("filter");
+        case SettingsCategory::PatternAssist:
+            return QStringLiteral("globe");
         case SettingsCategory::Workflow:
             return QStringLiteral("sync");
         case SettingsCategory::ServerIntegrations:
