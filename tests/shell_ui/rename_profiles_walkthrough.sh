@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # Starts the real program on an empty application-data folder under a private
-# X server and, as a new user, opens Settings, "Rules & Profiles" and "Edit
-# profiles…", makes a new profile whose regex rule turns dots into spaces,
+# X server and, as a new user, opens Settings, picks the next naming preset,
+# opens "Rules & Profiles" and "Edit profiles…", tries a pattern in the regex
+# tester, makes a new profile whose regex rule turns dots into spaces,
 # tests it on a sample name, saves it, exports it through the save dialog,
 # deletes it, and imports the file back from the Rules & Profiles page,
-# reviewing the imported profile in the editor. Passes when the test shows
+# reviewing the imported profile in the editor. Passes when the preset is
+# stored, the tester counts the match, the test shows
 # the renamed sample, the exported file holds the rule, and the program says
 # it deleted the profile and imported it again. Takes a screenshot at each
-# step when given a file name ($2): <name>-1-rules-and-profiles.xwd,
+# step when given a file name ($2): <name>-0-naming.xwd, -1-rules-and-profiles.xwd, -1b-regex-tester.xwd,
 # -2-editor.xwd, -3-deleted.xwd, -4-review.xwd, -5-imported.xwd.
 set -euo pipefail
 
@@ -31,11 +33,33 @@ close_whats_new
 tab_to "Settings"
 press space
 focus_window "Settings"
+# The Naming page: the next preset is stored at once and shown with its example.
+tab_to "Naming"
+press space
+tab_to "naming-preset"
+press Down
+wait_for 20 grep -q '"naming_preset": "plex_dots"' "$settings" || fail "the chosen naming preset was not stored"
+sleep 1
+screenshot 0-naming "Settings"
 tab_to "Rules & Profiles"
 press space
 tab_to "profiles-open-picker"
 sleep 1
 screenshot 1-rules-and-profiles "Settings"
+press space
+
+focus_window "Pick a rename profile"
+tab_to "picker-regex-tester"
+press space
+focus_window "Regex tester"
+tab_to "regex-pattern"
+type_text '(\d+)'
+tab_to "regex-samples"
+type_text "Clip 12.mp4"
+await_log "RegexTester: 2 matches in 1 line"   # "12" and the "4" of "mp4"
+sleep 1
+screenshot 1b-regex-tester "Regex tester"
+tab_to "regex-close"
 press space
 
 focus_window "Pick a rename profile"

@@ -47,11 +47,14 @@ RenameProfileEditor::RenameProfileEditor(const std::optional<RenameProfile>& pro
     pipelineView_ = new RulePipelineView([this](int index) { reshape(insertNewRule(state_.pipeline, index)); },
                                          [this](int index) { return cardActions(index); });
     column->addWidget(pipelineView_);
-    testPanel_ = new ProfileTestPanel([this](const QString& text) { state_.testInput = text; },
-                                      [this] {
-                                          runProfileTest(state_);
-                                          testPanel_->showOutput(state_.testOutput);
-                                      });
+    testPanel_ = new ProfileTestPanel(
+        [this](const QString& text) { state_.testInput = text; },
+        [this] {
+            runProfileTest(state_);
+            testPanel_->showOutput(state_.testOutput);
+            // The output opens under the button, often below the fold.
+            QTimer::singleShot(0, this, [this] { scroll_->ensureWidgetVisible(testPanel_, 0, kScrollMargin); });
+        });
     column->addWidget(testPanel_);
     column->addStretch(1);
 

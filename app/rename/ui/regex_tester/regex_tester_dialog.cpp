@@ -9,6 +9,7 @@
 #include "app/ui_kit/ui_scope.h"
 
 #include <QCheckBox>
+#include <QDebug>
 #include <QFontDatabase>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -117,6 +118,7 @@ void RegexTesterDialog::buildContent() {
         toneLabel(QStringLiteral("Test strings (one per line)"), 12, TextTone::Secondary, 500, this, false));
     sample_ = new QPlainTextEdit(this);
     sample_->setObjectName(QStringLiteral("regex-samples"));
+    sample_->setTabChangesFocus(true);
     sample_->setPlaceholderText(QStringLiteral("Enter test strings…"));
     sample_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     sample_->setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -257,6 +259,7 @@ void RegexTesterDialog::display(const RegexTesterResult& result) {
     const AppPalette colours = paletteOf(this);
     summary_->setVisible(patternGiven && !result.error.has_value());
     summary_->setText(regexSummaryText(result.totalMatches, result.matchingLines));
+    if (summary_->isVisibleTo(this)) qInfo().noquote() << QStringLiteral("RegexTester: ") + summary_->text();
     setTextColour(summary_, result.totalMatches > 0 ? colours.successColor() : colours.textMutedColor());
 
     if (result.rows.isEmpty()) {
