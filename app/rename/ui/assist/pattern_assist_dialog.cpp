@@ -53,6 +53,14 @@ QPlainTextEdit* textBox(const QString& objectName, const QString& placeholder, i
     return box;
 }
 
+// A margin-less column in `holder`, optionally headed by a label.
+QVBoxLayout* bareColumn(QWidget* holder, const QString& heading = {}) {
+    auto* column = new QVBoxLayout(holder);
+    column->setContentsMargins(0, 0, 0, 0);
+    if (!heading.isEmpty()) column->addWidget(toneLabel(heading, 13, TextTone::Primary));
+    return column;
+}
+
 void clearLayout(QVBoxLayout* layout) {
     while (QLayoutItem* item = layout->takeAt(0)) {
         delete item->widget();
@@ -142,8 +150,7 @@ PatternAssistDialog::PatternAssistDialog(PatternAssistServices services, QWidget
     column->addWidget(suggestionsHead_);
     auto* cardList = new QWidget;
     cardList->setObjectName(QStringLiteral("assist-suggestions"));
-    cards_ = new QVBoxLayout(cardList);
-    cards_->setContentsMargins(0, 0, 0, 0);
+    cards_ = bareColumn(cardList);
     column->addWidget(cardList);
     column->addWidget(refineBox());
     column->addStretch(1);
@@ -192,31 +199,23 @@ QWidget* PatternAssistDialog::tabRow() {
 }
 
 QWidget* PatternAssistDialog::describeBody() {
-    auto* body = new QWidget;
-    auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(toneLabel(QStringLiteral("Describe how you want files renamed:"), 13, TextTone::Primary));
-    description_ = textBox(QStringLiteral("assist-description"),
-                           QStringLiteral("e.g. \"Add a 3-digit number prefix to each file\""), 3);
-    column->addWidget(description_);
+    QWidget* body =
+        textBody(QStringLiteral("Describe how you want files renamed:"), QStringLiteral("assist-description"),
+                 QStringLiteral("e.g. \"Add a 3-digit number prefix to each file\""), 3);
+    description_ = body->findChild<QPlainTextEdit*>(QStringLiteral("assist-description"));
     return body;
 }
 
 QWidget* PatternAssistDialog::textBody(const QString& label, const QString& objectName, const QString& placeholder,
                                        int lines) {
     auto* body = new QWidget;
-    auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(toneLabel(label, 13, TextTone::Primary));
-    column->addWidget(textBox(objectName, placeholder, lines));
+    bareColumn(body, label)->addWidget(textBox(objectName, placeholder, lines));
     return body;
 }
 
 QWidget* PatternAssistDialog::browseBody() {
     auto* body = new QWidget;
-    auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(toneLabel(QStringLiteral("Browse built-in patterns by category:"), 13, TextTone::Primary));
+    QVBoxLayout* column = bareColumn(body, QStringLiteral("Browse built-in patterns by category:"));
     auto* chipRow = new QWidget;
     auto* chips = new WrappingRowLayout(chipRow);
     for (PatternCategory category : patternCategories()) {
@@ -232,20 +231,16 @@ QWidget* PatternAssistDialog::browseBody() {
     column->addWidget(categoryText_);
     auto* list = new QWidget;
     list->setObjectName(QStringLiteral("assist-browse-list"));
-    browseCards_ = new QVBoxLayout(list);
-    browseCards_->setContentsMargins(0, 0, 0, 0);
+    browseCards_ = bareColumn(list);
     column->addWidget(list);
     return body;
 }
 
 QWidget* PatternAssistDialog::examplesBody() {
     auto* body = new QWidget;
-    auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(toneLabel(QStringLiteral("Provide before/after examples:"), 13, TextTone::Primary));
+    QVBoxLayout* column = bareColumn(body, QStringLiteral("Provide before/after examples:"));
     auto* rows = new QWidget;
-    exampleRows_ = new QVBoxLayout(rows);
-    exampleRows_->setContentsMargins(0, 0, 0, 0);
+    exampleRows_ = bareColumn(rows);
     column->addWidget(rows);
     QPushButton* add = secondaryButton(QStringLiteral("Add example"));
     add->setObjectName(QStringLiteral("assist-add-example"));
