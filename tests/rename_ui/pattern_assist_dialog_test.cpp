@@ -12,6 +12,7 @@
 #include "app/rename/rules/rule_json.h"
 #include "app/rename/ui/assist/pattern_assist_dialog_card.h"
 #include "app/rename/ui/profile_picker/rename_profile_picker.h"
+#include "tests/library/qt_printing.h"
 #include "tests/rename_ui/profiles_fixture.h"
 #include "tests/rename_ui/rename_ui_fixture.h"
 #include "tests/support/fake_chat_endpoint.h"
@@ -247,7 +248,7 @@ TEST_F(PatternAssistDialogTest, TheModelsRulesComeFirstAndARefinementReplacesOnl
 
     peer.answerContent(uR"([{"type":"caseTransform","replacement":"title","explanation":"Title case"}])"_s);
     item<QLineEdit>(u"assist-refinement"_s)->setText(u"also add title case"_s);
-    press(u"assist-refine"_s);
+    QTest::keyClick(item<QLineEdit>(u"assist-refinement"_s), Qt::Key_Return);
     ASSERT_TRUE(QTest::qWaitFor([&] { return item<QLineEdit>(u"assist-refinement"_s)->text().isEmpty(); }, 8000));
     EXPECT_EQ(cards(), QStringList{u"Title case"_s} + offline);
     const auto sent = peer.requests();
@@ -309,7 +310,8 @@ protected:
         };
         picker = new RenameProfilePicker(currentId, std::move(pickerServices));
         show(picker);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return picker->findChild<QWidget*>(u"picker-pattern-assist"_s)->isVisible(); }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return picker->findChild<QWidget*>(u"picker-pattern-assist"_s)->isVisible(); }, 10000));
     }
 
     static void applyFirstPattern() {

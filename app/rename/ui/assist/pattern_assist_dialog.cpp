@@ -12,6 +12,7 @@
 #include "app/ui_kit/wrapping_row_layout.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -180,6 +181,17 @@ PatternAssistDialog::PatternAssistDialog(PatternAssistServices services, QWidget
             return std::pair(online, read);
         },
         [this](const std::pair<bool, std::optional<AgentAiSettings>>& read) { settingsRead(read.first, read.second); });
+}
+
+void PatternAssistDialog::keyPressEvent(QKeyEvent* event) {
+    // A dialog presses its default button (here the first tab button) on
+    // Return; in the refinement or an example box that would switch tabs and
+    // throw the suggestions away. Buttons with the focus still take Return.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 QWidget* PatternAssistDialog::tabRow() {

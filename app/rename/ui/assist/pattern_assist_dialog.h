@@ -14,6 +14,7 @@
 #include <optional>
 #include <vector>
 
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -48,6 +49,9 @@ public:
 
     // The applied suggestion's steps; set once the dialog is accepted.
     const QList<RenameRule>& appliedSteps() const { return applied_; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QWidget* tabRow();
