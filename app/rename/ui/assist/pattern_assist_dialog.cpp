@@ -119,40 +119,14 @@ PatternAssistDialog::PatternAssistDialog(PatternAssistServices services, QWidget
     aiCard_->hide();
     offlineBanner_->hide();
 
-    generateRow_ = new QWidget;
-    auto* generateRow = new QHBoxLayout(generateRow_);
-    generateRow->setContentsMargins(0, 0, 0, 0);
-    generate_ = new PrimaryButton(QString());
-    generate_->setObjectName(QStringLiteral("assist-generate"));
-    connect(generate_, &QPushButton::clicked, this, &PatternAssistDialog::generate);
-    busyRing_ = new ProgressRing(16, 2);
-    busyRing_->setObjectName(QStringLiteral("assist-busy"));
-    startOver_ = secondaryButton(QStringLiteral("Start over"));
-    startOver_->setObjectName(QStringLiteral("assist-start-over"));
-    connect(startOver_, &QPushButton::clicked, this, &PatternAssistDialog::startOver);
-    generateRow->addWidget(busyRing_);
-    generateRow->addWidget(generate_);
-    generateRow->addWidget(startOver_);
-    generateRow->addStretch();
-    column->addWidget(generateRow_);
+    column->addWidget(generateControls());
 
     errorLabel_ = toneLabel(QString(), 12, TextTone::Primary);
     errorLabel_->setObjectName(QStringLiteral("assist-error"));
     errorLabel_->setStyleSheet(QStringLiteral("QLabel { color: %1; }").arg(paletteOf(this).dangerTextColor().name()));
     column->addWidget(errorLabel_);
 
-    suggestionsHead_ = new QWidget;
-    auto* head = new QHBoxLayout(suggestionsHead_);
-    head->setContentsMargins(0, 0, 0, 0);
-    head->addWidget(toneLabel(QStringLiteral("Suggestions"), 14, TextTone::Primary, 600, nullptr, false));
-    llmBadge_ = assistBadge(QStringLiteral("LLM"), paletteOf(this).successColor(), QStringLiteral("assist-llm-badge"));
-    head->addWidget(llmBadge_);
-    head->addStretch();
-    column->addWidget(suggestionsHead_);
-    auto* cardList = new QWidget;
-    cardList->setObjectName(QStringLiteral("assist-suggestions"));
-    cards_ = bareColumn(cardList);
-    column->addWidget(cardList);
+    column->addWidget(suggestionsArea());
     column->addWidget(refineBox());
     column->addStretch(1);
 
@@ -208,6 +182,43 @@ QWidget* PatternAssistDialog::tabRow() {
     }
     buttons->addStretch();
     return row;
+}
+
+QWidget* PatternAssistDialog::generateControls() {
+    generateRow_ = new QWidget;
+    auto* generateRow = new QHBoxLayout(generateRow_);
+    generateRow->setContentsMargins(0, 0, 0, 0);
+    generate_ = new PrimaryButton(QString());
+    generate_->setObjectName(QStringLiteral("assist-generate"));
+    connect(generate_, &QPushButton::clicked, this, &PatternAssistDialog::generate);
+    busyRing_ = new ProgressRing(16, 2);
+    busyRing_->setObjectName(QStringLiteral("assist-busy"));
+    startOver_ = secondaryButton(QStringLiteral("Start over"));
+    startOver_->setObjectName(QStringLiteral("assist-start-over"));
+    connect(startOver_, &QPushButton::clicked, this, &PatternAssistDialog::startOver);
+    generateRow->addWidget(busyRing_);
+    generateRow->addWidget(generate_);
+    generateRow->addWidget(startOver_);
+    generateRow->addStretch();
+    return generateRow_;
+}
+
+QWidget* PatternAssistDialog::suggestionsArea() {
+    auto* area = new QWidget;
+    QVBoxLayout* column = bareColumn(area);
+    suggestionsHead_ = new QWidget;
+    auto* head = new QHBoxLayout(suggestionsHead_);
+    head->setContentsMargins(0, 0, 0, 0);
+    head->addWidget(toneLabel(QStringLiteral("Suggestions"), 14, TextTone::Primary, 600, nullptr, false));
+    llmBadge_ = assistBadge(QStringLiteral("LLM"), paletteOf(this).successColor(), QStringLiteral("assist-llm-badge"));
+    head->addWidget(llmBadge_);
+    head->addStretch();
+    auto* cardList = new QWidget;
+    cardList->setObjectName(QStringLiteral("assist-suggestions"));
+    cards_ = bareColumn(cardList);
+    column->addWidget(suggestionsHead_);
+    column->addWidget(cardList);
+    return area;
 }
 
 QWidget* PatternAssistDialog::describeBody() {

@@ -59,6 +59,8 @@ private:
     QWidget* browseBody();
     QWidget* examplesBody();
     QWidget* textBody(const QString& label, const QString& objectName, const QString& placeholder, int lines);
+    QWidget* generateControls();
+    QWidget* suggestionsArea();
     QWidget* refineBox();
     void settingsRead(bool online, const std::optional<AgentAiSettings>& settings);
     void openTab(PatternAssistTab tab);
