@@ -275,6 +275,26 @@ TEST_F(PatternAssistDialogTest, AFailedServiceIsToldAsSuchNotAsNoSuggestions) {
                      ->isEnabled());
 }
 
+TEST_F(PatternAssistDialogTest, GenerateWaitsForTheModelAndClosingMeanwhileIsSafe) {
+    online(true, true);
+    open();
+    peer.answer({200,
+                 FakeChatEndpoint::replyWithContent(uR"([{"pattern":"_","replacement":" "}])"_s),
+                 "application/json",
+                 {},
+                 300ms});
+    typeInto(u"assist-description"_s, u"replace underscores with spaces"_s);
+    press(u"assist-generate"_s);
+    EXPECT_FALSE(item<QPushButton>(u"assist-generate"_s)->isEnabled());
+    EXPECT_EQ(item<QPushButton>(u"assist-generate"_s)->text(), u"Generating…"_s);
+    delete dialog;
+    dialog = nullptr;
+    for (std::thread& worker : workers) worker.join();
+    workers.clear();
+    EXPECT_EQ(peer.requests().size(), 1u);
+    QCoreApplication::processEvents();  // the answer's delivery finds no dialog and does nothing
+}
+
 TEST_F(PatternAssistDialogTest, WithoutAnEndpointTheLinkOpensTheSettings) {
     online(true, false);
     open();
