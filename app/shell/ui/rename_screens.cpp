@@ -1,11 +1,14 @@
 #include "app/shell/ui/rename_screens.h"
 
+#include "app/core/settings_store.h"
+#include "app/rename/ui/assist/pattern_assist_dialog.h"
 #include "app/rename/ui/profile_editor/rename_profile_editor.h"
 #include "app/rename/ui/profile_picker/rename_profile_picker.h"
 #include "app/rename/ui/profiles/rename_profiles_controller.h"
 #include "app/rename/ui/profiles/rules_profiles_page.h"
 #include "app/shell/app_providers.h"
 #include "app/shell/shell_context.h"
+#include "app/shell/ui/settings_shell.h"
 
 namespace vlx {
 
@@ -24,12 +27,32 @@ RenameProfilesController& renameProfilesController(ShellContext& shell) {
     return *new RenameProfilesController(std::move(services), &shell);
 }
 
+namespace {
+
+std::optional<QList<RenameRule>> openPatternAssist(AppProviders& providers, QWidget* parent) {
+    PatternAssistServices services;
+    services.settings = &providers.settings();
+    services.secrets = providers.secrets();
+    services.runInBackground = [&providers](std::function<void(std::stop_token)> work) {
+        providers.runInBackground(std::move(work));
+    };
+    services.openAssistSettings = [](QWidget* context) {
+        openSettingsDialog(context, SettingsCategory::PatternAssist);
+    };
+    return runPatternAssistDialog(parent, std::move(services));
+}
+
+}  // namespace
+
 QWidget* makeRulesProfilesPage(ShellContext& shell) {
     // Until pipeline steps pick their profile, the picker opened from here is
     // where profiles are made, edited and tested.
     RenameProfilesController& controller = renameProfilesController(shell);
-    return new RulesProfilesPage(controller, [&controller](QWidget* parent) {
-        pickRenameProfile(parent, std::nullopt, {&controller, {}});
+    AppProviders& providers = shell.providers();
+    return new RulesProfilesPage(controller, [&controller, &providers](QWidget* parent) {
+        pickRenameProfile(parent, std::nullopt, {&controller, {}, [&providers](QWidget* owner) {
+                                                     return openPatternAssist(providers, owner);
+                                                 }});
     });
 }
 

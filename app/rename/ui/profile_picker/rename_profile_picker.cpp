@@ -2,6 +2,7 @@
 
 #include "app/core/future_delivery.h"
 #include "app/rename/routines/track_record_samples.h"
+#include "app/rename/ui/assist/pattern_assist_dialog_logic.h"
 #include "app/rename/ui/profile_picker/profile_import_report_dialog.h"
 #include "app/rename/ui/profiles/rename_profiles_controller.h"
 #include "app/rename/ui/regex_tester/regex_tester_dialog.h"
@@ -109,8 +110,9 @@ void RenameProfilePicker::buildContent() {
     import->setIcon(glyphIcon(Glyph::ArrowRight, palette().color(QPalette::ButtonText), 14));
     auto* assist = smallButton(QStringLiteral("Pattern Assist"), QStringLiteral("picker-pattern-assist"), toolbar);
     assist->setIcon(glyphIcon(Glyph::Tip, palette().color(QPalette::ButtonText), 14));
-    assist->setEnabled(false);
-    assist->setToolTip(QStringLiteral("Pattern Assist is not part of this build yet."));
+    assist->setEnabled(static_cast<bool>(services_.openPatternAssist));
+    if (!services_.openPatternAssist)
+        assist->setToolTip(QStringLiteral("Pattern Assist is not part of this build yet."));
     auto* tester = smallButton(QStringLiteral("Regex tester"), QStringLiteral("picker-regex-tester"), toolbar);
     tester->setIcon(glyphIcon(Glyph::Info, palette().color(QPalette::ButtonText), 14));
     for (QWidget* button : {newProfile, import, assist, tester}) tools->addWidget(button);
@@ -124,6 +126,7 @@ void RenameProfilePicker::buildContent() {
     });
     connect(import, &QPushButton::clicked, this, &RenameProfilePicker::importPasted);
     connect(tester, &QPushButton::clicked, this, &RenameProfilePicker::openRegexTester);
+    connect(assist, &QPushButton::clicked, this, &RenameProfilePicker::openPatternAssist);
 
     listOrEmpty_ = new QStackedWidget(loaded);
     auto* empty = new QWidget(listOrEmpty_);
@@ -315,6 +318,18 @@ void RenameProfilePicker::openRegexTester() {
                      // Without the names the tester still works on typed lines.
                      self->services_.openRegexTester(self, names.value_or(QStringList()));
                  });
+}
+
+void RenameProfilePicker::openPatternAssist() {
+    QPointer<RenameProfilePicker> self(this);
+    const std::optional<QList<RenameRule>> rules = services_.openPatternAssist(this);
+    if (!self || !rules || rules->isEmpty()) return;
+    // Suggested rules are only stored once the user has reviewed them in the
+    // editor and saved: into the selected user profile, or a new one.
+    const RenameProfile prepared = profileForAssistRules(selection_.in(profiles_), *rules);
+    services_.controller->editRenameProfile(this, prepared, [self](qint64 id) {
+        if (self) self->selectSaved(id);
+    });
 }
 
 void RenameProfilePicker::importPasted() {

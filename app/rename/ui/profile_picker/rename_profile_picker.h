@@ -3,8 +3,10 @@
 #include "app/db/db_error.h"
 #include "app/db/tables/rename_profiles.h"
 #include "app/rename/routines/profile_picker_rows.h"
+#include "app/rename/rules/rename_rule.h"
 
 #include <QDialog>
+#include <QList>
 #include <QPointer>
 #include <QStringList>
 
@@ -25,10 +27,12 @@ class RenameProfilesController;
 // What the picker works through. The controller stores, deletes, exports and
 // imports profiles and opens the profile editor; the regex tester opener
 // receives the Track Record's original file names, newest first (left empty,
-// it is the regex tester dialog).
+// it is the regex tester dialog). The Pattern Assist opener gives the rules
+// of the suggestion the user applied; left empty, Pattern Assist is not offered.
 struct RenameProfilePickerServices {
     RenameProfilesController* controller = nullptr;
     std::function<void(QWidget* parent, const QStringList& sampleFileNames)> openRegexTester;
+    std::function<std::optional<QList<RenameRule>>(QWidget* parent)> openPatternAssist = {};
 };
 
 // "Pick a rename profile": every stored profile, built-in ones included, to
@@ -52,6 +56,7 @@ private:
     void select(qint64 id);
     void selectSaved(qint64 id);
     void openRegexTester();
+    void openPatternAssist();
     void importPasted();
 
     RenameProfilePickerServices services_;
