@@ -2,14 +2,15 @@
 # Starts the real program on an empty application-data folder under a private
 # X server and, as a new user, opens Settings, picks the next naming preset,
 # opens "Rules & Profiles" and "Edit profiles…", tries a pattern in the regex
-# tester, makes a new profile whose regex rule turns dots into spaces,
+# tester, asks Pattern Assist and opens its suggestion in the editor, makes a
+# new profile whose regex rule turns dots into spaces,
 # tests it on a sample name, saves it, exports it through the save dialog,
 # deletes it, and imports the file back from the Rules & Profiles page,
 # reviewing the imported profile in the editor. Passes when the preset is
 # stored, the tester counts the match, the test shows
 # the renamed sample, the exported file holds the rule, and the program says
 # it deleted the profile and imported it again. Takes a screenshot at each
-# step when given a file name ($2): <name>-0-naming.xwd, -1-rules-and-profiles.xwd, -1b-regex-tester.xwd,
+# step when given a file name ($2): <name>-0-naming.xwd, -1-rules-and-profiles.xwd, -1b-regex-tester.xwd, -1c-pattern-assist.xwd,
 # -2-editor.xwd, -3-deleted.xwd, -4-review.xwd, -5-imported.xwd.
 set -euo pipefail
 
@@ -60,6 +61,25 @@ await_log "RegexTester: 2 matches in 1 line"   # "12" and the "4" of "mp4"
 sleep 1
 screenshot 1b-regex-tester "Regex tester"
 tab_to "regex-close"
+press space
+
+# Pattern Assist from a description: the chosen suggestion opens in the editor
+# as a new profile, and nothing is stored until Save (Cancel here).
+focus_window "Pick a rename profile"
+tab_to "picker-pattern-assist"
+press space
+focus_window "Pattern Assist"
+tab_to "assist-description"
+type_text "replace underscores with spaces"
+tab_to "assist-generate"
+press space
+await_log "PatternAssist: "
+sleep 1
+screenshot 1c-pattern-assist "Pattern Assist"
+tab_to "suggestion-apply"
+press space
+focus_window "Edit profile"
+tab_to "profile-cancel"
 press space
 
 focus_window "Pick a rename profile"

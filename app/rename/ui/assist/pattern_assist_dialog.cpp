@@ -11,6 +11,7 @@
 #include "app/ui_kit/ui_scope.h"
 #include "app/ui_kit/wrapping_row_layout.h"
 
+#include <QDebug>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -50,6 +51,7 @@ QPlainTextEdit* textBox(const QString& objectName, const QString& placeholder, i
     auto* box = new QPlainTextEdit;
     box->setObjectName(objectName);
     box->setPlaceholderText(placeholder);
+    box->setTabChangesFocus(true);
     box->setFixedHeight(box->fontMetrics().lineSpacing() * lines + 14);
     return box;
 }
@@ -85,6 +87,9 @@ PatternAssistDialog::PatternAssistDialog(PatternAssistServices services, QWidget
     setObjectName(QStringLiteral("pattern-assist-dialog"));
     setWindowTitle(QStringLiteral("Pattern Assist"));
     setMaximumSize(kMaxWidth, kMaxHeight);
+    // Opens at its full size: its tabs and suggestions need the room, and the
+    // size hint of a scrolling body is small.
+    resize(kMaxWidth, kMaxHeight);
 
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
@@ -344,6 +349,13 @@ void PatternAssistDialog::openTab(PatternAssistTab tab) {
     suggestions_.clear();
     error_.clear();
     bodies_->setCurrentIndex(static_cast<int>(tab));
+    // A stack is as tall as its tallest page; only the open tab's body counts,
+    // so a short tab does not sit above a screen of empty space.
+    for (int i = 0; i < bodies_->count(); ++i) {
+        const auto policy = i == bodies_->currentIndex() ? QSizePolicy::Preferred : QSizePolicy::Ignored;
+        bodies_->widget(i)->setSizePolicy(policy, policy);
+    }
+    bodies_->adjustSize();
     for (const auto& [entry, button] : tabButtons_) markSelected(button, entry == tab);
     refresh();
     showSuggestions();
@@ -544,6 +556,9 @@ void PatternAssistDialog::showSuggestions() {
         cards_->addWidget(suggestionCard(suggestion, [this](const RuleSuggestion& chosen) { apply(chosen); }));
     }
     llmBadge_->setVisible(fromModel);
+    qInfo().noquote() << QStringLiteral("PatternAssist: %1 suggestions, the first \"%2\"")
+                             .arg(suggestions_.size())
+                             .arg(suggestions_.front().label);
 }
 
 std::optional<QList<RenameRule>> runPatternAssistDialog(QWidget* parent, PatternAssistServices services) {

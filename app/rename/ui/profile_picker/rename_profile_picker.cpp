@@ -70,6 +70,8 @@ RenameProfilePicker::RenameProfilePicker(std::optional<qint64> currentId, Rename
     if (!services_.openRegexTester) services_.openRegexTester = openRegexTesterWithSamples;
     setWindowTitle(QStringLiteral("Pick a rename profile"));
     setMaximumSize(kMaxSide, kMaxSide);
+    // A list of profiles needs the room; the size hint of a scrolling list is small.
+    resize(kMaxSide, kMaxSide);
     buildContent();
     services_.controller->watchProfiles(
         this, [this](const DbResult<std::vector<RenameProfile>>& profiles) { profilesLoaded(profiles); });
