@@ -18,7 +18,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace vlx {
@@ -94,13 +93,17 @@ PatternAssistDialog::PatternAssistDialog(PatternAssistServices services, QWidget
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
     column->addWidget(tabRow());
-    bodies_ = new QStackedWidget;
-    bodies_->addWidget(describeBody());
-    bodies_->addWidget(examplesBody());
-    bodies_->addWidget(browseBody());
-    bodies_->addWidget(textBody(QStringLiteral("Paste a complex regex to simplify:"), QStringLiteral("assist-flatten"),
-                                QStringLiteral("e.g. (?<=\\d{4})[._-](.+?)(?=\\.\\w{3,4}$)"), 3));
-    bodies_->addWidget(textBody(
+    // The tabs' bodies in one column, only the open one shown: a stack would be
+    // as tall as the long Browse list on every tab.
+    bodies_ = new QWidget;
+    auto* bodies = new QVBoxLayout(bodies_);
+    bodies->setContentsMargins(0, 0, 0, 0);
+    bodies->addWidget(describeBody());
+    bodies->addWidget(examplesBody());
+    bodies->addWidget(browseBody());
+    bodies->addWidget(textBody(QStringLiteral("Paste a complex regex to simplify:"), QStringLiteral("assist-flatten"),
+                               QStringLiteral("e.g. (?<=\\d{4})[._-](.+?)(?=\\.\\w{3,4}$)"), 3));
+    bodies->addWidget(textBody(
         QStringLiteral("Paste a pattern from another tool (Bulk Rename Utility, PowerRename, etc.):"),
         QStringLiteral("assist-import"),
         QStringLiteral("Find: (.*)\\.(\\w+)$  Replace: $1_backup.$2\n\nOr two lines: pattern then replacement. Use $1, "
@@ -348,14 +351,8 @@ void PatternAssistDialog::openTab(PatternAssistTab tab) {
     tab_ = tab;
     suggestions_.clear();
     error_.clear();
-    bodies_->setCurrentIndex(static_cast<int>(tab));
-    // A stack is as tall as its tallest page; only the open tab's body counts,
-    // so a short tab does not sit above a screen of empty space.
-    for (int i = 0; i < bodies_->count(); ++i) {
-        const auto policy = i == bodies_->currentIndex() ? QSizePolicy::Preferred : QSizePolicy::Ignored;
-        bodies_->widget(i)->setSizePolicy(policy, policy);
-    }
-    bodies_->adjustSize();
+    QLayout* bodies = bodies_->layout();
+    for (int i = 0; i < bodies->count(); ++i) bodies->itemAt(i)->widget()->setVisible(i == static_cast<int>(tab));
     for (const auto& [entry, button] : tabButtons_) markSelected(button, entry == tab);
     refresh();
     showSuggestions();

@@ -19,7 +19,6 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
-class QStackedWidget;
 class QVBoxLayout;
 
 namespace vlx {
@@ -96,7 +95,7 @@ private:
 
     std::vector<std::pair<PatternAssistTab, QPushButton*>> tabButtons_;
     std::vector<std::pair<PatternCategory, QPushButton*>> chips_;
-    QStackedWidget* bodies_ = nullptr;
+    QWidget* bodies_ = nullptr;
     QPlainTextEdit* description_ = nullptr;
     QPlainTextEdit* flatten_ = nullptr;
     QPlainTextEdit* pasted_ = nullptr;
