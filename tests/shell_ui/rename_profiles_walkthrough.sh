@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Starts the real program on an empty application-data folder under a private
 # X server and, as a new user, opens Settings, picks the next naming preset,
+# fills the Pattern Assist endpoint from the local preset,
 # opens "Rules & Profiles" and "Edit profiles…", tries a pattern in the regex
 # tester, asks Pattern Assist and opens its suggestion in the editor, makes a
 # new profile whose regex rule turns dots into spaces,
@@ -10,7 +11,7 @@
 # stored, the tester counts the match, the test shows
 # the renamed sample, the exported file holds the rule, and the program says
 # it deleted the profile and imported it again. Takes a screenshot at each
-# step when given a file name ($2): <name>-0-naming.xwd, -1-rules-and-profiles.xwd, -1b-regex-tester.xwd, -1c-pattern-assist.xwd,
+# step when given a file name ($2): <name>-0-naming.xwd, -0b-pattern-assist-settings.xwd, -1-rules-and-profiles.xwd, -1b-regex-tester.xwd, -1c-pattern-assist.xwd,
 # -2-editor.xwd, -3-deleted.xwd, -4-review.xwd, -5-imported.xwd.
 set -euo pipefail
 
@@ -42,6 +43,19 @@ press Down
 wait_for 20 grep -q '"naming_preset": "plex_dots"' "$settings" || fail "the chosen naming preset was not stored"
 sleep 1
 screenshot 0-naming "Settings"
+# The Pattern Assist page: online mode on when it is off, then the local
+# preset fills the endpoint (nothing is saved without a passed test).
+tab_to "Pattern Assist"
+press space
+if grep -q '"use_online_mode": false' "$settings"; then
+  tab_to "pattern-assist-enable-online"
+  press space
+  wait_for 20 grep -q '"use_online_mode": true' "$settings" || fail "online mode was not turned on"
+fi
+tab_to "pattern-assist-preset-0"
+press space
+sleep 1
+screenshot 0b-pattern-assist-settings "Settings"
 tab_to "Rules & Profiles"
 press space
 tab_to "profiles-open-picker"

@@ -134,6 +134,7 @@ QWidget* PatternAssistSettingsPage::instructionsSection() {
     instructions_ = new QPlainTextEdit;
     instructions_->setObjectName(QStringLiteral("pattern-assist-instructions"));
     instructions_->setPlaceholderText(QStringLiteral("Optional instructions for the rename agent…"));
+    instructions_->setTabChangesFocus(true);
     instructions_->setFixedHeight(96);
     return new SettingsSectionCard(SettingsSectionCard::Variant::A, QStringLiteral("Agent instructions"),
                                    {instructions_});
