@@ -1,5 +1,6 @@
 #include "app/ui_kit/settings_blocks.h"
 
+#include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/elided_label.h"
 #include "app/ui_kit/glyphs.h"
 #include "app/ui_kit/kit_style.h"
@@ -217,6 +218,23 @@ void SettingsCategoryEntry::focusOutEvent(QFocusEvent* event) {
 void SettingsCategoryEntry::mouseReleaseEvent(QMouseEvent* event) {
     event->accept();
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && onTap_) onTap_();
+}
+
+QWidget* settingsPageHeader(const QString& title, const QString& subtitle, TintedPixmapMaker icon) {
+    auto* header = new QWidget;
+    auto* row = new QHBoxLayout(header);
+    row->setContentsMargins(0, 0, 0, 0);
+    auto* picture = new QLabel;
+    new RestyleHook(picture, [picture, icon = std::move(icon)] {
+        picture->setPixmap(icon(paletteOf(picture).textSecondaryColor(), 24, picture->devicePixelRatioF()));
+    });
+    row->addWidget(picture, 0, Qt::AlignTop);
+    auto* lines = new QVBoxLayout;
+    lines->setSpacing(2);
+    lines->addWidget(toneLabel(title, 20, TextTone::Primary, 600));
+    lines->addWidget(toneLabel(subtitle, 13, TextTone::Muted));
+    row->addLayout(lines, 1);
+    return header;
 }
 
 }  // namespace vlx

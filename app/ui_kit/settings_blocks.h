@@ -4,6 +4,7 @@
 
 #include <QIcon>
 #include <QList>
+#include <QPixmap>
 #include <QString>
 
 #include <functional>
@@ -135,5 +136,10 @@ private:
     ElidedLabel* label_;
     QLabel* pill_ = nullptr;
 };
+
+// The head of a settings page: its icon, drawn again in the muted colour
+// whenever the theme changes, beside its title and a muted line under it.
+using TintedPixmapMaker = std::function<QPixmap(const QColor& colour, int size, qreal ratio)>;
+QWidget* settingsPageHeader(const QString& title, const QString& subtitle, TintedPixmapMaker icon);
 
 }  // namespace vlx

@@ -41,25 +41,6 @@ QPixmap sparkPixmap(const QColor& colour, int size, qreal ratio) {
     });
 }
 
-QWidget* pageHeader() {
-    auto* header = new QWidget;
-    auto* row = new QHBoxLayout(header);
-    row->setContentsMargins(0, 0, 0, 0);
-    auto* icon = new QLabel;
-    new RestyleHook(icon, [icon] {
-        icon->setPixmap(sparkPixmap(paletteOf(icon).textSecondaryColor(), 24, icon->devicePixelRatioF()));
-    });
-    row->addWidget(icon, 0, Qt::AlignTop);
-    auto* lines = new QVBoxLayout;
-    lines->setSpacing(2);
-    lines->addWidget(toneLabel(QStringLiteral("Pattern Assist"), 20, TextTone::Primary, 600));
-    lines->addWidget(toneLabel(QStringLiteral("Configure an optional LLM endpoint for regex suggestions and multi-turn "
-                                              "refinement. Offline pattern engines still work without any of this."),
-                               13, TextTone::Muted));
-    row->addLayout(lines, 1);
-    return header;
-}
-
 QLineEdit* lineBox(const QString& objectName, const QString& placeholder) {
     auto* box = new QLineEdit;
     box->setObjectName(objectName);
@@ -80,7 +61,11 @@ PatternAssistSettingsPage::PatternAssistSettingsPage(PatternAssistSettingsServic
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 12, 0);
     column->setSpacing(0);
-    column->addWidget(pageHeader());
+    column->addWidget(settingsPageHeader(QStringLiteral("Pattern Assist"),
+                                         QStringLiteral("Configure an optional LLM endpoint for regex suggestions and "
+                                                        "multi-turn refinement. Offline pattern engines still work "
+                                                        "without any of this."),
+                                         &sparkPixmap));
     column->addSpacing(12);
     auto* ring = new ProgressRing(24, 2.5);
     ring->setObjectName(QStringLiteral("pattern-assist-loading"));

@@ -48,25 +48,6 @@ QString filmNoteObjectName(FilmLayoutNote note) {
     return QString();
 }
 
-QWidget* pageHeader() {
-    auto* header = new QWidget;
-    auto* row = new QHBoxLayout(header);
-    row->setContentsMargins(0, 0, 0, 0);
-    auto* icon = new QLabel;
-    new RestyleHook(icon, [icon] {
-        icon->setPixmap(tintedPixmap(appIcon(QStringLiteral("rename")), paletteOf(icon).textSecondaryColor(), 24,
-                                     icon->devicePixelRatioF()));
-    });
-    row->addWidget(icon, 0, Qt::AlignTop);
-    auto* lines = new QVBoxLayout;
-    lines->setSpacing(2);
-    lines->addWidget(toneLabel(QStringLiteral("Naming"), 20, TextTone::Primary, 600));
-    lines->addWidget(
-        toneLabel(QStringLiteral("Preset + per-rename behavior for the Switching Yard."), 13, TextTone::Muted));
-    row->addLayout(lines, 1);
-    return header;
-}
-
 }  // namespace
 
 NamingSettingsPage::NamingSettingsPage(NamingPageServices services, QWidget* parent)
@@ -76,7 +57,11 @@ NamingSettingsPage::NamingSettingsPage(NamingPageServices services, QWidget* par
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 12, 0);
     column->setSpacing(0);
-    column->addWidget(pageHeader());
+    column->addWidget(settingsPageHeader(
+        QStringLiteral("Naming"), QStringLiteral("Preset + per-rename behavior for the Switching Yard."),
+        [](const QColor& colour, int size, qreal ratio) {
+            return tintedPixmap(appIcon(QStringLiteral("rename")), colour, size, ratio);
+        }));
     column->addSpacing(12);
     column->addWidget(presetSection());
     column->addWidget(organizeSection());

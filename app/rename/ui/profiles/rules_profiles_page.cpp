@@ -5,7 +5,9 @@
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/elided_label.h"
 #include "app/ui_kit/feature_views.h"
+#include "app/ui_kit/glyphs.h"
 #include "app/ui_kit/scroll_pane.h"
+#include "app/ui_kit/settings_blocks.h"
 
 #include <QHBoxLayout>
 #include <QPointer>
@@ -51,8 +53,10 @@ RulesProfilesPage::RulesProfilesPage(RenameProfilesController& controller, std::
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 8, 0);
     column->setSpacing(12);
-    column->addWidget(toneLabel(QStringLiteral("Rules & Profiles"), 20, TextTone::Primary, 600));
-    column->addWidget(toneLabel(kSubtitle, 13, TextTone::Secondary));
+    column->addWidget(settingsPageHeader(
+        QStringLiteral("Rules & Profiles"), kSubtitle, [](const QColor& colour, int size, qreal ratio) {
+            return tintedPixmap(appIcon(QStringLiteral("filter")), colour, size, ratio);
+        }));
     if (openPicker) {
         QPushButton* edit = secondaryButton(QStringLiteral("Edit profiles…"));
         edit->setObjectName(QStringLiteral("profiles-open-picker"));

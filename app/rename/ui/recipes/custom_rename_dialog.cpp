@@ -125,7 +125,7 @@ CustomRenameDialog::CustomRenameDialog(Setup setup, QWidget* parent)
     renameButton_ = new PrimaryButton(QStringLiteral("Rename"), this);
     renameButton_->setObjectName(QStringLiteral("custom-rename-apply"));
     renameButton_->setVisible(static_cast<bool>(setup_.apply));
-    connect(renameButton_, &QPushButton::clicked, this, &CustomRenameDialog::rename);
+    connect(renameButton_, &QPushButton::clicked, this, &CustomRenameDialog::handOverNewNames);
     foot->addWidget(renameButton_);
 
     auto* outer = new QVBoxLayout(this);
@@ -257,7 +257,7 @@ void CustomRenameDialog::keyPressEvent(QKeyEvent* event) {
     QDialog::keyPressEvent(event);
 }
 
-void CustomRenameDialog::rename() {
+void CustomRenameDialog::handOverNewNames() {
     if (!controller_->canRename() || !setup_.apply) return;
     const QMap<qint64, QString> newNames = controller_->finishCustomRename();
     setup_.apply(newNames);

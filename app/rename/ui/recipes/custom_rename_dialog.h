@@ -66,7 +66,8 @@ private:
     void edit(std::optional<int> index);
     void openRecipe();
     void saveRecipe();
-    void rename();
+    // Gives the new names to `apply` (the file-operations layer) and closes.
+    void handOverNewNames();
 
     Setup setup_;
     RecipeFileChoosers choosers_;
