@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+namespace vlx {
+
+// Takes one short stage text ("TVDB series search", "Reading the file…") for
+// the Switching Yard's busy indicator while an item is analysed. The analysis
+// runs on a worker thread, so a receiver that touches widgets must post.
+using AnalysisProgress = std::function<void(const QString& stage)>;
+
+}  // namespace vlx
