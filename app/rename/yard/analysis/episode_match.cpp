@@ -106,8 +106,11 @@ void applyEpisodeMatch(MediaItem& item, const SeriesRef& series, const EpisodeFa
     const bool firstEpisode = *name.season == 1 && *name.episode == 1;
     if (!keepLookedUpNumbers && !keepsManualNumbers(item) && !item.fileName.isEmpty() &&
         (firstEpisode || !name.episodeEnd)) {
+        // A season the file name does not carry (an episode-only name) is a
+        // guess; the looked-up season stands over it.
         const ParsedContext own = tvParse(item);
-        if (own.season() && own.episode()) {
+        const bool seasonGuessed = own.boolValue(QStringLiteral("seasonInferred")).value_or(false);
+        if (own.season() && own.episode() && !seasonGuessed) {
             item.season = name.season = own.season();
             item.episode = name.episode = own.episode();
             item.episodeEnd = name.episodeEnd = own.episodeEnd();
