@@ -202,6 +202,13 @@ int pathHintScore(const PathHints& hints, const Json& detail) {
     return score;
 }
 
+PathHints wordPathHints(const QString& path) {
+    PathHints hints = pathHints(path);
+    const QString text = QString(path).replace(u'\\', u'/').replace(u'.', u' ').replace(u'_', u' ').toLower();
+    hints.keywords.removeIf([&](const QString& keyword) { return !containsWord(text, keyword); });
+    return hints;
+}
+
 std::optional<int> yearOfDate(const QString& text) {
     static const QRegularExpression separator = compilePattern(u"[-/.]");
     static const QRegularExpression yearPattern = compilePattern(u"(19|20)\\d{2}");

@@ -58,6 +58,10 @@ QString pickNamePart(const QString& fileTitle, const QString& name);
 // "/" or "|"; 0 when the title is empty or the name has no such parts.
 int multiPartSimilarity(const QString& title, const QString& name);
 
+// The path hints of a file whose keywords stand as words in its path, so that
+// "usa" is no hint in ".../Jerusalem/...".
+PathHints wordPathHints(const QString& path);
+
 // How well a series' details fit hints read from the folder path: 60 when its
 // first-air year is a hinted year, else 20 when one is a year off; plus 50 for
 // each keyword found as a word in its networks, companies or name.
