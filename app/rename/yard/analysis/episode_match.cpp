@@ -38,32 +38,6 @@ bool keepsManualNumbers(const MediaItem& item) {
     return item.manualOverride && item.season && item.episode;
 }
 
-// The numbers and title an episode is named with.
-struct EpisodeName {
-    std::optional<int> season;
-    std::optional<int> episode;
-    std::optional<int> episodeEnd;
-    std::optional<QString> title;
-};
-
-QString episodeFileName(const MediaItem& item, const QString& show, const EpisodeName& name,
-                        const NamingSettingsSnapshot& settings) {
-    MediaFileNameInput input;
-    input.title = show;
-    input.season = name.season;
-    input.episode = name.episode;
-    input.episodeEnd = name.episodeEnd;
-    input.episodeTitle = name.title;
-    input.extension = item.extension;
-    input.part = item.part;
-    input.format = settings.format;
-    input.platform = settings.platform;
-    input.kind = kTv;
-    input.language = settings.language;
-    input.wordCapitalization = settings.wordCapitalization;
-    return buildMediaFileName(input);
-}
-
 QString lowerEntryName(const Json& entry) {
     if (entry.is_string()) return textOf(&entry).toLower();
     if (const Json* name = fieldOf(entry, "name")) return textOf(name).toLower();
@@ -78,6 +52,13 @@ bool containsWord(const QString& text, const QString& word) {
 }
 
 }  // namespace
+
+QString episodeFileName(const MediaItem& item, const QString& show, const EpisodeName& name,
+                        const NamingSettingsSnapshot& settings) {
+    return buildNameFromSettings(SettingsNameInput{show, name.season, name.episode, name.episodeEnd, name.title,
+                                                   std::nullopt, item.extension, item.part},
+                                 settings);
+}
 
 void applyEpisodeMatch(MediaItem& item, const SeriesRef& series, const EpisodeFacts& episode, const QString& status,
                        const NamingSettingsSnapshot& settings, const QString& fileTitle, bool keepLookedUpNumbers) {

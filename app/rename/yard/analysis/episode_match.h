@@ -33,6 +33,20 @@ struct EpisodeFacts {
     std::optional<QString> overview;
 };
 
+// The numbers and title an episode file is named with.
+struct EpisodeName {
+    std::optional<int> season;
+    std::optional<int> episode;
+    std::optional<int> episodeEnd;
+    std::optional<QString> title;
+};
+
+// The standard name of an episode of `show`, with the item's extension and
+// part, under the naming settings (a file of several episodes without its
+// title when the multi-episode title mode is "none").
+QString episodeFileName(const MediaItem& item, const QString& show, const EpisodeName& name,
+                        const NamingSettingsSnapshot& settings);
+
 // Applies a looked-up episode: settles the item's season, episode and last
 // episode (a file's own numbers win over the looked-up ones unless
 // `keepLookedUpNumbers`; numbers the user set by hand are never replaced by the
