@@ -47,6 +47,17 @@ TEST_F(YardTvAnalysisTest, EpisodeTitlesChooseASeriesOnlyWithAClearLead) {
             QStringLiteral("Episode-title verification (S1 E1 \"The Keeper\"): Harbour Lights=105, Harbour Lights=5"),
             QStringLiteral("Episode-title verification: chose 'Harbour Lights' — 'The Keeper' scored 105.")}));
 
+    // Names are put into the log as they stand, even with "%1" in them.
+    const std::vector<Json> oddNames{Json{{"tvdb_id", 81189}, {"name", "Harbour %1 Lights"}},
+                                     Json{{"tvdb_id", 81190}, {"name", "Harbour %2"}}};
+    log.clear();
+    ASSERT_TRUE(vlx::verifyEpisodeTitles(*stack.proxy, QStringLiteral("The Keeper"), oddNames, 1, 1, log).has_value());
+    EXPECT_EQ(
+        log,
+        (QStringList{
+            QStringLiteral("Episode-title verification (S1 E1 \"The Keeper\"): Harbour %1 Lights=105, Harbour %2=5"),
+            QStringLiteral("Episode-title verification: chose 'Harbour %1 Lights' — 'The Keeper' scored 105.")}));
+
     const struct {
         const char* label;
         std::vector<Json> results;

@@ -95,8 +95,7 @@ size_t disambiguateByPath(VlxProxy& client, const std::vector<Json>& results, co
     }
     if (bestHint > 0) {
         log << QStringLiteral("TVDB path-hint disambiguation: chose %1 (score %2)")
-                   .arg(nameOrTitle(results[bestIndex]))
-                   .arg(bestHint);
+                   .arg(nameOrTitle(results[bestIndex]), QString::number(bestHint));
     }
     return bestIndex;
 }
@@ -137,9 +136,7 @@ std::optional<ChosenSeries> confirmInOwnScript(VlxProxy& client, const ChosenSer
         std::find_if(list.begin(), list.end(), [&](const Json& result) { return seriesResultId(result) == pick->id; });
     if (picked == list.end()) return std::nullopt;
     log << QStringLiteral("TVDB '%1' is '%2' in %3: score %4 against '%5'.")
-               .arg(nameOrTitle(*picked), pick->fetchedName, pick->language)
-               .arg(pick->score)
-               .arg(showName);
+               .arg(nameOrTitle(*picked), pick->fetchedName, pick->language, QString::number(pick->score), showName);
     return ChosenSeries{*picked, pick->id, pick->score};
 }
 
@@ -276,9 +273,7 @@ bool searchAndMatchSeries(MediaItem& item, const ParsedContext& parse, const QSt
     }
     log << QStringLiteral(
                "TVDB best series '%1' scores only %2 against '%3' — not assigning it. Pick the show manually.")
-               .arg(match.name)
-               .arg(chosen.score)
-               .arg(showName);
+               .arg(match.name, QString::number(chosen.score), showName);
     item.tvdbId.reset();
     item.tmdbId.reset();
     storeSeriesCandidates(item, client, results, languageCode3(settings.language));
@@ -323,15 +318,15 @@ std::optional<EpisodeTitleCheck> verifyEpisodeTitles(VlxProxy& client, const QSt
     if (fits.empty()) return std::nullopt;
     std::stable_sort(fits.begin(), fits.end(), [](const Fit& a, const Fit& b) { return a.score > b.score; });
     QStringList entries;
-    for (const Fit& fit : fits) entries << QStringLiteral("%1=%2").arg(nameOrTitle(*fit.result)).arg(fit.score);
+    for (const Fit& fit : fits)
+        entries << QStringLiteral("%1=%2").arg(nameOrTitle(*fit.result), QString::number(fit.score));
     log << QStringLiteral("Episode-title verification (S%1 E%2 \"%3\"): ").arg(season).arg(episode).arg(wanted) +
                entries.join(QStringLiteral(", "));
     const Fit& top = fits.front();
     const int second = fits.size() > 1 ? fits[1].score : 0;
     if (top.score < 70 || top.score - second < 15 || !top.episode) return std::nullopt;
     log << QStringLiteral("Episode-title verification: chose '%1' — '%2' scored %3.")
-               .arg(nameOrTitle(*top.result), textOf(fieldOf(*top.episode, "name")))
-               .arg(top.score);
+               .arg(nameOrTitle(*top.result), textOf(fieldOf(*top.episode, "name")), QString::number(top.score));
     return EpisodeTitleCheck{*top.result, *top.episode};
 }
 

@@ -75,14 +75,9 @@ CheckedEpisode checkEpisodeTitle(MediaItem& item, const ParsedContext& parse, Vl
                 log << QStringLiteral(
                            "ALTERNATE S/E ADOPTED: parsed S%1E%2 '%3' conflicted with filename title '%4' (score %5), "
                            "but the filename pair S%6E%7 matches TVDB '%8' (score %9).")
-                           .arg(season)
-                           .arg(episode)
-                           .arg(title, fileTitle)
-                           .arg(score)
-                           .arg(alt->s)
-                           .arg(alt->e)
-                           .arg(altName)
-                           .arg(altScore);
+                           .arg(QString::number(season), QString::number(episode), title, fileTitle,
+                                QString::number(score), QString::number(alt->s), QString::number(alt->e), altName,
+                                QString::number(altScore));
                 checked.episode = EpisodeFacts{alt->s, alt->e, altName, std::nullopt};
                 checked.alternate = true;
                 return checked;
@@ -92,11 +87,7 @@ CheckedEpisode checkEpisodeTitle(MediaItem& item, const ParsedContext& parse, Vl
     log << QStringLiteral(
                "EPISODE TITLE CONFLICT: filename title '%1' does not match TVDB S%2E%3 '%4' (score %5). The episode "
                "number is likely wrong — routing to Review.")
-               .arg(fileTitle)
-               .arg(season)
-               .arg(episode)
-               .arg(title)
-               .arg(score);
+               .arg(fileTitle, QString::number(season), QString::number(episode), title, QString::number(score));
     checked.status = QStringLiteral("Review");
     checked.conflict = true;
     return checked;
