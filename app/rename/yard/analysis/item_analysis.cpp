@@ -149,6 +149,42 @@ void runEpisodeAnalysis(LibraryDatabase& database, MediaItem& item, const Naming
     applyMultiEpisodeTitles(item, client, settings);
 }
 
+// Breaks a tie by the folders, then names the item an episode, a film or
+// neither, and runs the analysis of what it is.
+void decide(LibraryDatabase& database, MediaItem& item, const NamingSettingsSnapshot& settings,
+            const AnalysisProgress& progress, VlxProxy* client, const TypeEvidence& evidence, Contest contest,
+            QStringList& log) {
+    if (contest.tv == contest.film && contest.tv > 0) {
+        if (evidence.pathSuggestsMovie) {
+            ++contest.film;
+            log << QStringLiteral("Tie-break: path suggests Movie.");
+        } else if (evidence.pathSuggestsTV) {
+            ++contest.tv;
+            log << QStringLiteral("Tie-break: path suggests TV.");
+        }
+    }
+
+    if (contest.tv >= contest.film && contest.tv >= 1) {
+        item.type = QStringLiteral("TV");
+        item.part = evidence.ctxTV.intValue(QStringLiteral("part"));
+        item.confidence = decisionConfidence(contest.answered, contest.film, contest.tvLookupScore, contest.tv);
+        log << QStringLiteral("Confidence (type=TV): %1").arg(realText(*item.confidence));
+        runEpisodeAnalysis(database, item, settings, progress, client);
+    } else if (contest.film < 1) {
+        item.type = QStringLiteral("Unknown");
+        item.status = QStringLiteral("Review");
+        item.newName.reset();
+        item.destinationPath.reset();
+        item.confidence = 0.0;
+        log << QStringLiteral("No clear TV or Movie evidence. Please choose type in the inspector.");
+    } else {
+        item.type = QStringLiteral("Movie");
+        item.confidence = decisionConfidence(contest.answered, contest.tv, contest.filmLookupScore, contest.film);
+        log << QStringLiteral("Confidence (type=Movie): %1").arg(realText(*item.confidence));
+        analyzeFilmItem(item, settings, progress, client);
+    }
+}
+
 void runContest(LibraryDatabase& database, MediaItem& item, const NamingSettingsSnapshot& settings,
                 const AnalysisProgress& progress, VlxProxy* client, QStringList& log) {
     const TypeEvidence evidence = typeEvidence(item.fileName, item.originalPath);
@@ -179,36 +215,7 @@ void runContest(LibraryDatabase& database, MediaItem& item, const NamingSettings
             "lookups on.");
     }
     log << QStringLiteral("FINAL SCORE -> TV: %1 vs Movie: %2").arg(contest.tv).arg(contest.film);
-
-    if (contest.tv == contest.film && contest.tv > 0) {
-        if (evidence.pathSuggestsMovie) {
-            ++contest.film;
-            log << QStringLiteral("Tie-break: path suggests Movie.");
-        } else if (evidence.pathSuggestsTV) {
-            ++contest.tv;
-            log << QStringLiteral("Tie-break: path suggests TV.");
-        }
-    }
-
-    if (contest.tv >= contest.film && contest.tv >= 1) {
-        item.type = QStringLiteral("TV");
-        item.part = evidence.ctxTV.intValue(QStringLiteral("part"));
-        item.confidence = decisionConfidence(contest.answered, contest.film, contest.tvLookupScore, contest.tv);
-        log << QStringLiteral("Confidence (type=TV): %1").arg(realText(*item.confidence));
-        runEpisodeAnalysis(database, item, settings, progress, client);
-    } else if (contest.film < 1) {
-        item.type = QStringLiteral("Unknown");
-        item.status = QStringLiteral("Review");
-        item.newName.reset();
-        item.destinationPath.reset();
-        item.confidence = 0.0;
-        log << QStringLiteral("No clear TV or Movie evidence. Please choose type in the inspector.");
-    } else {
-        item.type = QStringLiteral("Movie");
-        item.confidence = decisionConfidence(contest.answered, contest.tv, contest.filmLookupScore, contest.film);
-        log << QStringLiteral("Confidence (type=Movie): %1").arg(realText(*item.confidence));
-        analyzeFilmItem(item, settings, progress, client);
-    }
+    decide(database, item, settings, progress, client, evidence, contest, log);
 }
 
 bool takesManualPath(const MediaItem& item) {
