@@ -26,13 +26,21 @@ void tell(const IntakeScreenCalls& screen, IntakeNoticeKind kind, IntakeNoticeTe
     if (screen.showNotice && stillShown(screen)) screen.showNotice({kind, std::move(text), seconds, dismiss});
 }
 
+// A dropped link is walked at its target, so the target must be allowed as
+// well as the path; a guard whose folders were never collected allows nothing.
+bool isIntakeAllowed(const QString& path, const PathAccessGuard& guard) {
+    if (!guard.isActive() || guard.checkPathAccess(path)) return false;
+    const QString target = QFileInfo(path).canonicalFilePath();
+    return target.isEmpty() || !guard.checkPathAccess(target);
+}
+
 }  // namespace
 
 QStringList allowedIntakePaths(const QStringList& paths, const PathAccessGuard& guard) {
     QStringList kept;
     int blocked = 0;
     for (const QString& path : paths) {
-        if (guard.checkPathAccess(path)) {
+        if (!isIntakeAllowed(path, guard)) {
             ++blocked;
             continue;
         }

@@ -105,8 +105,9 @@ private:
     OffUiThreadCalls calls_;  // last: its flag falls before the members the deliveries use
 };
 
-// The allowed paths of an intake, each with its last component in the letter
-// case found on disk; logs "processPaths: blocked <n> path(s) outside sandbox"
+// The allowed paths of an intake (the path and, for a link, its target inside
+// the guard's folders; nothing while the guard has no folders), each with its
+// last component in the letter case found on disk; logs "processPaths: blocked <n> path(s) outside sandbox"
 // for the refused ones. Touches the disk.
 QStringList allowedIntakePaths(const QStringList& paths, const PathAccessGuard& guard);
 
