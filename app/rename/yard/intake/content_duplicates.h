@@ -17,6 +17,10 @@ class LibraryDatabase;
 // as unanswered.
 inline constexpr std::chrono::milliseconds kContentCompareLimit = std::chrono::minutes(3);
 
+// Whether a content hash can stand for a file's bytes: not empty (the file was
+// gone) and not a read failure ("hash_error_..."), which equals nothing.
+bool isComparableHash(const QString& hash);
+
 enum class ContentMatch { Same, Different, Unreadable };
 
 // Blocking. Reads both files to their ends in step and compares every byte;
