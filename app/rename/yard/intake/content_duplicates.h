@@ -39,6 +39,7 @@ ContentMatch compareFileContentsWithin(const QString& first, const QString& seco
 // `item` is marked "Duplicate" with "Exact binary duplicate of: <file name>",
 // saved, and the result is true. False when it is not a duplicate (also when
 // it already had a hash); the hash is then kept in `item` for the caller's save.
+// Reads whole files: call it outside database work, so the database waits for no disk.
 tl::expected<bool, QString> markExactBinaryDuplicate(LibraryDatabase& database, MediaItem& item);
 
 }  // namespace vlx
