@@ -87,6 +87,22 @@ TEST_F(IntakeServiceTest, RefusedPathsAreOnlyLoggedAndAllowedOnesAreWalked) {
     EXPECT_FALSE(events.contains(QStringLiteral("enrich")));
 }
 
+TEST_F(IntakeServiceTest, FailedWalkEndsTheIntakeAndReachesTheCaller) {
+    put(QStringLiteral("allowed/Drop/a.S01E01.mkv"), "a");
+    IntakeWalkOptions options;
+    options.entry = [](const QString&, bool, IntakeState&) { throw std::runtime_error("The drive went away"); };
+    intake->setWalkOptions(options);
+    std::optional<tl::expected<int, QString>> result;
+    intake->processPaths({at(QStringLiteral("allowed/Drop"))},
+                         [&](const tl::expected<int, QString>& added) { result = added; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return result.has_value(); }, 10000));
+    ASSERT_FALSE(result->has_value());
+    EXPECT_EQ(result->error(), QStringLiteral("The drive went away"));
+    EXPECT_EQ(events, (QStringList{QStringLiteral("busy 1"), QStringLiteral("adding allowed/Drop"),
+                                   QStringLiteral("ended allowed/Drop"), QStringLiteral("busy 0")}));
+    EXPECT_TRUE(allItems().empty());
+}
+
 TEST_F(IntakeServiceTest, LinkToAFolderOutsideIsRefusedAndAGuardWithoutFoldersAllowsNothing) {
     put(QStringLiteral("outside/Secret/x.S01E01.mkv"), "x");
     QDir().mkpath(at(QStringLiteral("allowed")));

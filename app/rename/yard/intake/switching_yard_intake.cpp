@@ -17,6 +17,16 @@ struct ProcessOutcome {
     tl::expected<IntakeRunResult, QString> run = IntakeRunResult{};
 };
 
+// Work that throws still ends its intake, so the Yard is never left busy.
+template <class Work>
+auto failureAsError(Work work) -> decltype(work()) {
+    try {
+        return work();
+    } catch (const std::exception& failure) {
+        return tl::make_unexpected(QString::fromUtf8(failure.what()));
+    }
+}
+
 bool stillShown(const IntakeScreenCalls& screen) {
     return !screen.shown || screen.shown();
 }
@@ -77,7 +87,7 @@ void SwitchingYardIntake::processPaths(const QStringList& paths, CountDone done)
                     if (folderAdded) folderAdded(path, found);
                 });
             };
-            outcome.run = runIntakeWalks(*database, outcome.kept, walked, options);
+            outcome.run = failureAsError([&] { return runIntakeWalks(*database, outcome.kept, walked, options); });
             return outcome;
         },
         [this, done = std::move(done)](const ProcessOutcome& outcome) {
@@ -104,7 +114,9 @@ void SwitchingYardIntake::sendLibraryFilesToYard(
     call(hooks_.resetListFilter);
     call(hooks_.setIncomingCount, static_cast<int>(paths.size()));
     calls_.run<tl::expected<LibraryAdmission, QString>>(
-        [database = database_, paths](std::stop_token) { return admitLibraryFiles(*database, paths); },
+        [database = database_, paths](std::stop_token) {
+            return failureAsError([&] { return admitLibraryFiles(*database, paths); });
+        },
         [this, done = std::move(done)](const tl::expected<LibraryAdmission, QString>& admitted) {
             call(hooks_.setIncomingCount, 0);
             if (!admitted) {
