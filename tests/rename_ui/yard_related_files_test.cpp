@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QPushButton>
+#include <QThreadPool>
 
 namespace vlx::test {
 namespace {
@@ -78,6 +79,35 @@ TEST_F(YardRelatedFilesTest, OnlyThisFileAnswersNothing) {
     press(QStringLiteral("related-only-this"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, 5000));
     EXPECT_FALSE(answer->has_value());
+}
+
+TEST_F(YardRelatedFilesTest, GroupsOffTheUiThreadAndAsksOnlyWhenThereIsSomethingToOffer) {
+    QThreadPool pool;
+    std::optional<Qt::HANDLE> groupedOn;
+    pickRelatedFiles(
+        window.get(), &pool,
+        [&] {
+            groupedOn = QThread::currentThreadId();
+            return RelatedSiblingGrouping{{RelatedFilesGroup{QStringLiteral("Example Show"), {}, {}}}, {}};
+        },
+        QStringLiteral("Example Show"), [this](std::optional<QList<qint64>> ids) { answer = std::move(ids); });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, 5000));
+    EXPECT_FALSE(answer->has_value());
+    EXPECT_NE(groupedOn, QThread::currentThreadId());
+    EXPECT_EQ(window->findChild<RelatedFilesDialog*>(), nullptr);
+
+    answer.reset();
+    pickRelatedFiles(
+        window.get(), &pool,
+        [] {
+            return RelatedSiblingGrouping{showGroups(), QStringLiteral("Example Show")};
+        },
+        QStringLiteral("Example Show"), [this](std::optional<QList<qint64>> ids) { answer = std::move(ids); });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->findChild<RelatedFilesDialog*>() != nullptr; }, 5000));
+    dialog = window->findChild<RelatedFilesDialog*>();
+    press(QStringLiteral("related-apply"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, 5000));
+    EXPECT_EQ(answer->value_or(QList<qint64>{}), (QList<qint64>{11, 12, 13}));
 }
 
 }  // namespace

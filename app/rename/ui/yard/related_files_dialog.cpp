@@ -1,5 +1,6 @@
 #include "app/rename/ui/yard/related_files_dialog.h"
 
+#include "app/core/future_delivery.h"
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/elided_label.h"
 #include "app/ui_kit/scroll_pane.h"
@@ -8,7 +9,9 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QThreadPool>
 #include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace vlx {
 
@@ -142,6 +145,18 @@ RelatedFilesDialog* showRelatedFilesDialog(QWidget* context, std::vector<Related
     });
     dialog->open();
     return dialog;
+}
+
+void pickRelatedFiles(QWidget* context, QThreadPool* pool, std::function<RelatedSiblingGrouping()> grouping,
+                      const QString& matchedName, std::function<void(std::optional<QList<qint64>>)> answer) {
+    whenFinished(QtConcurrent::run(pool, std::move(grouping)), context,
+                 [context, matchedName, answer = std::move(answer)](const RelatedSiblingGrouping& found) {
+                     if (!hasRelatedCandidates(found.groups)) {
+                         answer(std::nullopt);
+                         return;
+                     }
+                     showRelatedFilesDialog(context, found.groups, matchedName, answer);
+                 });
 }
 
 }  // namespace vlx

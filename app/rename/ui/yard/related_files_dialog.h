@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/rename/yard/views/related_files.h"
+#include "app/rename/yard/views/related_sibling_groups.h"
 
 #include <QDialog>
 #include <QSet>
@@ -12,6 +13,7 @@
 
 class QCheckBox;
 class QPushButton;
+class QThreadPool;
 
 namespace vlx {
 
@@ -60,5 +62,14 @@ private:
 RelatedFilesDialog* showRelatedFilesDialog(QWidget* context, std::vector<RelatedFilesGroup> groups,
                                            const QString& matchedName,
                                            std::function<void(std::optional<QList<qint64>>)> answer);
+
+// Before a match is applied to one item: groups the other files of its
+// folder on `pool` (`grouping` blocks, see relatedSiblingGroups) and, when
+// there are any, asks over `context` which of them the match applies to as
+// well. `answer` gets the chosen ids, or nothing when there is nothing to
+// offer or the user keeps the match to the one file. Nothing is delivered
+// once `context` is gone.
+void pickRelatedFiles(QWidget* context, QThreadPool* pool, std::function<RelatedSiblingGrouping()> grouping,
+                      const QString& matchedName, std::function<void(std::optional<QList<qint64>>)> answer);
 
 }  // namespace vlx
