@@ -4,6 +4,7 @@
 #include "tests/library/metadata_fixture.h"
 #include "tests/library/test_database.h"
 
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -145,19 +146,29 @@ TEST(YardSiblingGroupKey, IsTheTrimmedLowerCasedNameWithoutAnEpisodeMarker) {
     for (const auto& [name, key] : cases) EXPECT_EQ(siblingGroupKey(name), key) << name.toStdString();
 }
 
-TEST(YardSiblingGroupsInLibrary, ReadsTheItemAndGivesNoGroupsWithoutIt) {
+TEST(YardSiblingGroupsInLibrary, GroupsTheTvItemsOfTheItemsOwnFolder) {
     QTemporaryDir dir;
     auto database = openTestDatabase(dir.path());
-    MediaItem stored = tvFile(0, QStringLiteral("Example Show S01E01.mkv"));
-    ASSERT_TRUE(saveMediaItem(*database, stored).has_value());
-    const FolderSiblings siblings = [](const MediaItem& of) {
-        EXPECT_EQ(of.fileName, QStringLiteral("Example Show S01E01.mkv"));
-        return std::vector<MediaItem>{tvFile(9, QStringLiteral("Example Show S01E02.mkv"))};
+    auto stored = [&](const QString& path, const QString& type) {
+        MediaItem item = tvFile(0, QFileInfo(path).fileName());
+        item.originalPath = path;
+        item.type = type;
+        EXPECT_TRUE(saveMediaItem(*database, item).has_value());
+        return item.id;
     };
-    const auto found = relatedSiblingGroups(*database, stored.id, QStringLiteral("Example Show"), siblings, {});
-    ASSERT_EQ(found.groups.size(), 1u);
-    EXPECT_EQ(idsOf(found.groups[0]), (QList<qint64>{9}));
-    const auto missing = relatedSiblingGroups(*database, stored.id + 100, QStringLiteral("Example Show"), siblings, {});
+    const qint64 own = stored(kFolder + QStringLiteral("Example Show S01E01.mkv"), QStringLiteral("TV"));
+    const qint64 next = stored(kFolder + QStringLiteral("Example Show S01E02.mkv"), QStringLiteral("TV"));
+    const qint64 uk = stored(kFolder + QStringLiteral("Example Show (UK) S01E01.mkv"), QStringLiteral("TV"));
+    stored(kFolder + QStringLiteral("Example Show S01E03.mkv"), QStringLiteral("Movie"));
+    stored(kFolder + QStringLiteral("Deeper/Example Show S01E04.mkv"), QStringLiteral("TV"));
+    stored(QStringLiteral("/srv/downloads/Example Show S01E05.mkv"), QStringLiteral("TV"));
+
+    const auto found = relatedSiblingGroups(*database, own, QStringLiteral("Example Show"), {});
+    EXPECT_EQ(labels(found), (QStringList{QStringLiteral("Example Show"), QStringLiteral("Example Show (UK)")}));
+    ASSERT_EQ(found.groups.size(), 2u);
+    EXPECT_EQ(idsOf(found.groups[0]), (QList<qint64>{next}));
+    EXPECT_EQ(idsOf(found.groups[1]), (QList<qint64>{uk}));
+    const auto missing = relatedSiblingGroups(*database, own + 100, QStringLiteral("Example Show"), {});
     EXPECT_TRUE(missing.groups.empty());
     EXPECT_TRUE(missing.currentShow.isEmpty());
 }

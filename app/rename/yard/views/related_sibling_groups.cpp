@@ -10,6 +10,7 @@
 #include "app/library/metadata/record_readers.h"
 #include "app/library/scan/file_indexer.h"
 #include "app/rename/yard/analysis/match_candidates.h"
+#include "app/rename/yard/analysis/tv_analysis.h"
 
 #include <QDebug>
 
@@ -133,7 +134,7 @@ RelatedSiblingGrouping groupRelatedSiblings(const MediaItem& item, const std::ve
 }
 
 RelatedSiblingGrouping relatedSiblingGroups(LibraryDatabase& database, qint64 itemId, const QString& matchedName,
-                                            const FolderSiblings& folderSiblings, const SeriesSearch& searchSeries) {
+                                            const SeriesSearch& searchSeries) {
     const auto item = database.run([itemId](DbSession& session) { return mediaItemById(session, itemId); });
     if (!item) {
         qWarning().noquote()
@@ -141,7 +142,9 @@ RelatedSiblingGrouping relatedSiblingGroups(LibraryDatabase& database, qint64 it
         return {};
     }
     if (!*item) return {};
-    return groupRelatedSiblings(**item, folderSiblings(**item), matchedName, searchSeries);
+    const std::vector<MediaItem> siblings =
+        folderSiblingItems(database, (*item)->originalPath, QStringLiteral("TV"), (*item)->id);
+    return groupRelatedSiblings(**item, siblings, matchedName, searchSeries);
 }
 
 }  // namespace vlx

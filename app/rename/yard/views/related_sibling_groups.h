@@ -53,13 +53,10 @@ std::vector<KeyedSiblingGroup> mergeGroupsBySeries(std::vector<KeyedSiblingGroup
 RelatedSiblingGrouping groupRelatedSiblings(const MediaItem& item, const std::vector<MediaItem>& siblings,
                                             const QString& matchedName, const SeriesSearch& searchSeries);
 
-// The other files of the item's folder, the item left out. Blocks.
-using FolderSiblings = std::function<std::vector<MediaItem>(const MediaItem& item)>;
-
-// Reads the item with that id and groups its folder's other files; no groups
-// when the item is not there. Blocks on the database and the network: call it
-// off the UI thread.
+// Reads the item with that id and groups the other TV items of its folder; no
+// groups when the item is not there. Blocks on the database and the network:
+// call it off the UI thread.
 RelatedSiblingGrouping relatedSiblingGroups(LibraryDatabase& database, qint64 itemId, const QString& matchedName,
-                                            const FolderSiblings& folderSiblings, const SeriesSearch& searchSeries);
+                                            const SeriesSearch& searchSeries);
 
 }  // namespace vlx
