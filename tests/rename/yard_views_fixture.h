@@ -1,12 +1,25 @@
 #pragma once
 
 #include "app/core/process_runner.h"
+#include "app/db/tables/media_items.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QString>
 
 namespace vlx::test {
+
+// A TV item of the Switching Yard taken in from `folder` (ending in "/").
+inline MediaItem yardTvItem(qint64 id, const QString& fileName, const QString& folder = QStringLiteral("/media/in/")) {
+    MediaItem item;
+    item.id = id;
+    item.fileName = fileName;
+    item.originalPath = folder + fileName;
+    item.extension = QStringLiteral(".mkv");
+    item.type = QStringLiteral("TV");
+    item.status = QStringLiteral("Pending");
+    return item;
+}
 
 // A one-second clip of `width` x `height` with a mono AAC sine track, made by
 // ffmpeg with the given video encoder ("libx264", "libx265", "mpeg4").

@@ -1,43 +1,36 @@
 #include "app/rename/yard/views/related_files.h"
+#include "tests/rename/yard_views_fixture.h"
 
 #include <gtest/gtest.h>
 
 namespace vlx::test {
 namespace {
 
-MediaItem candidate(qint64 id, const QString& fileName) {
-    MediaItem item;
-    item.id = id;
-    item.fileName = fileName;
-    item.originalPath = QStringLiteral("/media/in/") + fileName;
-    return item;
-}
-
 RelatedFilesGroup group(std::optional<QString> label, std::vector<MediaItem> items, QStringList names = {}) {
     return RelatedFilesGroup{std::move(label), std::move(items), std::move(names)};
 }
 
 TEST(YardRelatedFiles, HeaderCountsTheFilesAndNamesAnUnlabelledGroupShow) {
-    EXPECT_EQ(relatedGroupHeader(group(QStringLiteral("Example Show (UK)"), {candidate(1, QStringLiteral("a.mkv"))})),
+    EXPECT_EQ(relatedGroupHeader(group(QStringLiteral("Example Show (UK)"), {yardTvItem(1, QStringLiteral("a.mkv"))})),
               QStringLiteral("Example Show (UK) (1)"));
-    EXPECT_EQ(relatedGroupHeader(
-                  group(std::nullopt, {candidate(1, QStringLiteral("a.mkv")), candidate(2, QStringLiteral("b.mkv"))})),
+    EXPECT_EQ(relatedGroupHeader(group(
+                  std::nullopt, {yardTvItem(1, QStringLiteral("a.mkv")), yardTvItem(2, QStringLiteral("b.mkv"))})),
               QStringLiteral("Show (2)"));
 }
 
 TEST(YardRelatedFiles, ACandidateIsListedUnderItsGivenNameElseItsFileName) {
     const RelatedFilesGroup g = group(
-        QStringLiteral("Show"), {candidate(1, QStringLiteral("one.mkv")), candidate(2, QStringLiteral("two.mkv"))},
+        QStringLiteral("Show"), {yardTvItem(1, QStringLiteral("one.mkv")), yardTvItem(2, QStringLiteral("two.mkv"))},
         {QStringLiteral("Shown One.mkv")});
     EXPECT_EQ(relatedCandidateName(g, 0), QStringLiteral("Shown One.mkv"));
     EXPECT_EQ(relatedCandidateName(g, 1), QStringLiteral("two.mkv"));
 }
 
 TEST(YardRelatedFiles, TheGroupButtonEmptiesOrFillsOnlyItsOwnGroup) {
-    const RelatedFilesGroup mine = group(QStringLiteral("Example Show"),
-                                         {candidate(1, QStringLiteral("a.mkv")), candidate(2, QStringLiteral("b.mkv")),
-                                          candidate(3, QStringLiteral("c.mkv"))});
-    const RelatedFilesGroup other = group(QStringLiteral("Other"), {candidate(7, QStringLiteral("x.mkv"))});
+    const RelatedFilesGroup mine = group(
+        QStringLiteral("Example Show"), {yardTvItem(1, QStringLiteral("a.mkv")), yardTvItem(2, QStringLiteral("b.mkv")),
+                                         yardTvItem(3, QStringLiteral("c.mkv"))});
+    const RelatedFilesGroup other = group(QStringLiteral("Other"), {yardTvItem(7, QStringLiteral("x.mkv"))});
     QSet<qint64> selected{1, 2, 3, 7};
     EXPECT_EQ(groupSelectionButtonText(mine, selected), QStringLiteral("Deselect all"));
     toggleWholeGroup(mine, selected);
@@ -52,9 +45,9 @@ TEST(YardRelatedFiles, TheGroupButtonEmptiesOrFillsOnlyItsOwnGroup) {
 TEST(YardRelatedFiles, TheFirstGroupIsPreselectedAndTheAnswerKeepsTheGroupsOrder) {
     const std::vector<RelatedFilesGroup> groups = {
         group(QStringLiteral("Example Show"),
-              {candidate(5, QStringLiteral("a.mkv")), candidate(2, QStringLiteral("b.mkv"))}),
+              {yardTvItem(5, QStringLiteral("a.mkv")), yardTvItem(2, QStringLiteral("b.mkv"))}),
         group(QStringLiteral("Other (unparsed show)"),
-              {candidate(9, QStringLiteral("c.mkv")), candidate(1, QStringLiteral("d.mkv"))}),
+              {yardTvItem(9, QStringLiteral("c.mkv")), yardTvItem(1, QStringLiteral("d.mkv"))}),
     };
     const QSet<qint64> pre = preselectedRelatedIds(groups);
     EXPECT_EQ(pre, (QSet<qint64>{5, 2}));

@@ -3,6 +3,7 @@
 #include "app/rename/yard/views/related_sibling_groups.h"
 #include "tests/library/metadata_fixture.h"
 #include "tests/library/test_database.h"
+#include "tests/rename/yard_views_fixture.h"
 
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -15,14 +16,7 @@ namespace {
 const QString kFolder = QStringLiteral("/srv/Downloads/");
 
 MediaItem tvFile(qint64 id, const QString& fileName) {
-    MediaItem item;
-    item.id = id;
-    item.fileName = fileName;
-    item.originalPath = kFolder + fileName;
-    item.extension = QStringLiteral(".mkv");
-    item.type = QStringLiteral("TV");
-    item.status = QStringLiteral("Pending");
-    return item;
+    return yardTvItem(id, fileName, kFolder);
 }
 
 QStringList labels(const RelatedSiblingGrouping& grouping) {

@@ -1,6 +1,7 @@
 // The "Apply to related files?" dialog offscreen: the first group ticked,
 // the group buttons, single boxes and the two answers.
 #include "app/rename/ui/yard/related_files_dialog.h"
+#include "tests/rename/yard_views_fixture.h"
 #include "tests/rename_ui/rename_ui_fixture.h"
 
 #include <QCheckBox>
@@ -10,25 +11,16 @@
 namespace vlx::test {
 namespace {
 
-MediaItem candidate(qint64 id, const QString& fileName) {
-    MediaItem item;
-    item.id = id;
-    item.fileName = fileName;
-    item.originalPath = QStringLiteral("/media/in/") + fileName;
-    item.type = QStringLiteral("TV");
-    return item;
-}
-
 std::vector<RelatedFilesGroup> showGroups() {
     return {
         RelatedFilesGroup{QStringLiteral("Example Show"),
-                          {candidate(11, QStringLiteral("Example Show S01E02.mkv")),
-                           candidate(12, QStringLiteral("Example Show S01E03.mkv")),
-                           candidate(13, QStringLiteral("Example Show S01E04.mkv"))},
+                          {yardTvItem(11, QStringLiteral("Example Show S01E02.mkv")),
+                           yardTvItem(12, QStringLiteral("Example Show S01E03.mkv")),
+                           yardTvItem(13, QStringLiteral("Example Show S01E04.mkv"))},
                           {QStringLiteral("Example Show S01E02.mkv"), QStringLiteral("Example Show S01E03.mkv"),
                            QStringLiteral("Example Show S01E04.mkv")}},
         RelatedFilesGroup{QStringLiteral("Example Show (UK)"),
-                          {candidate(21, QStringLiteral("Example Show (UK) S01E01.mkv"))},
+                          {yardTvItem(21, QStringLiteral("Example Show (UK) S01E01.mkv"))},
                           {QStringLiteral("Example Show (UK) S01E01.mkv")}},
     };
 }
