@@ -3,6 +3,7 @@
 #include "app/library/scan/media_probe.h"
 #include "app/rename/ui/yard/version_conflict_panel.h"
 #include "app/rename/yard/views/version_conflict_state.h"
+#include "app/ui_kit/ui_scope.h"
 #include "tests/rename/yard_views_fixture.h"
 #include "tests/rename_ui/rename_ui_fixture.h"
 #include "tests/support/fixtures.h"
@@ -73,6 +74,8 @@ TEST_F(YardVersionConflictTest, ComparingShowsTheBetterFileAndDismissGoesBack) {
     EXPECT_EQ(text(QStringLiteral("version-analyzing")), QStringLiteral("Analyzing quality..."));
     ASSERT_TRUE(QTest::qWaitFor([&] { return visible(QStringLiteral("version-comparison")); }, 30000));
     EXPECT_EQ(text(QStringLiteral("version-verdict")), QStringLiteral("This file is better quality"));
+    EXPECT_EQ(find<QLabel>(QStringLiteral("version-verdict"))->palette().color(QPalette::WindowText),
+              paletteOf(window.get()).positiveTintColor());
     EXPECT_EQ(text(QStringLiteral("version-value-2-0")), QStringLiteral("HEVC"));
     EXPECT_EQ(text(QStringLiteral("version-value-2-1")), QStringLiteral("H264"));
     EXPECT_EQ(text(QStringLiteral("version-value-6-0")), QStringLiteral("22.4"));
