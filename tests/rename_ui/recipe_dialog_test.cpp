@@ -10,6 +10,7 @@
 #include "app/rename/ui/recipes/recipe_piece_chips.h"
 #include "app/ui_kit/choice_controls.h"
 #include "app/ui_kit/notices.h"
+#include "app/ui_kit/ui_scope.h"
 #include "tests/library/qt_printing.h"
 #include "tests/support/fixtures.h"
 
@@ -144,6 +145,19 @@ TEST_F(RecipeDialogTest, BuildsANameFromClickedAndDroppedPiecesAndHandsItOn) {
         readRecipeDocument(settings->getString(QString::fromLatin1(kLastRecipeSettingsKey)).value());
     ASSERT_TRUE(remembered.has_value());
     EXPECT_EQ(remembered->pieces, (QList<RecipePiece>{RecipeTextPiece{u"Best "_s}, RecipeOriginalNamePiece{}}));
+}
+
+TEST_F(RecipeDialogTest, SummaryWarnsWhileRowsNeedAFixAndTheListStaysShort) {
+    open();
+    auto* summaryLabel = named<QLabel>(u"recipe-preview-summary"_s);
+    const AppPalette palette = paletteOf(summaryLabel);
+    EXPECT_FALSE(dialog->findChild<QWidget*>(u"recipe-preview-reading"_s)->isVisible());
+    EXPECT_LE(named<QListView>(u"recipe-preview-list"_s)->maximumHeight(), 260);
+    QTest::mouseClick(named<QPushButton>(u"recipe-clear"_s), Qt::LeftButton);
+    EXPECT_EQ(summaryLabel->palette().color(QPalette::WindowText), palette.warningTextColor());
+    QTest::mouseClick(named(u"recipe-tile-1"_s), Qt::LeftButton);  // Original name
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !summary().contains(u"need a fix"_s); }, 5000));
+    EXPECT_EQ(summaryLabel->palette().color(QPalette::WindowText), palette.textSecondaryColor());
 }
 
 TEST_F(RecipeDialogTest, WithoutAnApplyActionThereIsNoRenameButton) {

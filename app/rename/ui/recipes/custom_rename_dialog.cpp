@@ -8,8 +8,11 @@
 #include "app/rename/ui/recipes/recipe_piece_editor.h"
 #include "app/rename/ui/recipes/recipe_preview_list.h"
 #include "app/ui_kit/basic_controls.h"
+#include "app/ui_kit/feature_views.h"
+#include "app/ui_kit/kit_style.h"
 #include "app/ui_kit/notices.h"
 #include "app/ui_kit/scroll_pane.h"
+#include "app/ui_kit/ui_scope.h"
 #include "app/ui_kit/wrapping_row_layout.h"
 
 #include <QFileDialog>
@@ -104,14 +107,22 @@ CustomRenameDialog::CustomRenameDialog(Setup setup, QWidget* parent)
     editorArea_ = new QVBoxLayout;
     column->addLayout(editorArea_);
     column->addWidget(heading(QStringLiteral("Preview"), content));
-    summary_ = toneLabel({}, 12, TextTone::Secondary, 400, content);
+    auto* summaryRow = new QHBoxLayout;
+    readingRing_ = new ProgressRing(14, 2, content);
+    readingRing_->setObjectName(QStringLiteral("recipe-preview-reading"));
+    summary_ = plainLabel({}, content);
+    summary_->setWordWrap(true);
     summary_->setObjectName(QStringLiteral("recipe-preview-summary"));
-    column->addWidget(summary_);
+    new RestyleHook(summary_, [this] { styleSummary(); });
+    summaryRow->addWidget(readingRing_);
+    summaryRow->addWidget(summary_, 1);
+    column->addLayout(summaryRow);
     preview_ = new RecipePreviewModel(this);
     previewList_ = new QListView(content);
     previewList_->setObjectName(QStringLiteral("recipe-preview-list"));
     previewList_->setModel(preview_);
     previewList_->setMinimumHeight(220);
+    previewList_->setMaximumHeight(260);
     previewList_->setSelectionMode(QAbstractItemView::NoSelection);
     column->addWidget(previewList_, 1);
 
@@ -188,10 +199,20 @@ void CustomRenameDialog::redraw() {
     if (editing_ && *editing_ >= state.recipe.pieces.size()) editing_.reset();
     strip_->showPieces(state.recipe.pieces, editing_);
     showEditor();
+    readingRing_->setVisible(!state.facts.has_value());
     summary_->setText(customRenameSummary(*controller_));
+    styleSummary();
     preview_->setRows(state.rows);
     renameButton_->setText(customRenameButtonText(controller_->renamableCount()));
     renameButton_->setEnabled(controller_->canRename());
+}
+
+void CustomRenameDialog::styleSummary() {
+    const AppPalette palette = paletteOf(summary_);
+    summary_->setFont(fontOfSize(12));
+    // Rows that need a fix hold the whole rename back, so the line warns.
+    const bool blocked = controller_->state().facts.has_value() && controller_->blockedCount() > 0;
+    setTextColour(summary_, blocked ? palette.warningTextColor() : palette.textSecondaryColor());
 }
 
 void CustomRenameDialog::showEditor() {

@@ -18,6 +18,7 @@ namespace vlx {
 
 class Clock;
 class PrimaryButton;
+class ProgressRing;
 class RecipeNameStrip;
 class RecipePieceEditor;
 class RecipePreviewModel;
@@ -62,6 +63,7 @@ private:
     QWidget* buildPalette();
     QWidget* buildNameHeader();
     void redraw();
+    void styleSummary();
     void showEditor();
     void edit(std::optional<int> index);
     void openRecipe();
@@ -80,6 +82,7 @@ private:
     QPushButton* save_ = nullptr;
     QPushButton* clear_ = nullptr;
     QLabel* summary_ = nullptr;
+    ProgressRing* readingRing_ = nullptr;
     RecipePreviewModel* preview_ = nullptr;
     QListView* previewList_ = nullptr;
     PrimaryButton* renameButton_ = nullptr;

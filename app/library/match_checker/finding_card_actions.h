@@ -1,0 +1,36 @@
+#pragma once
+
+#include "app/db/tables/server_match_issues_audit_caches.h"
+
+#include <QString>
+
+namespace vlx {
+
+// What the small controls of a server match finding's card do and say,
+// decided without the card.
+
+// A kind word with its first character in capitals, the rest as it is.
+QString capitaliseKindWord(const QString& word);
+// The label of an issue kind that has none of its own: its "_"-separated
+// words, empty ones dropped, each capitalised, joined by single spaces.
+QString issueKindWords(const QString& kind);
+
+// The file path row: the path on this machine when the finding has one,
+// else the server's; the label of the copy notice ("file path"), the copy
+// button's tooltip, and whether and how the file can be shown on disk.
+struct FindingPathRow {
+    QString copiedPath;
+    QString copyLabel;
+    QString copyTooltip;
+    bool canShowOnDisk = false;
+    QString showOnDiskTooltip;
+};
+FindingPathRow findingPathRow(const ServerMatchIssue& issue);
+
+// What the card's two buttons tell its owner: "renamed" or "ignored".
+enum class FindingAction { renamed, ignored };
+QString findingActionName(FindingAction action);
+// "Rename the file" is offered only for a finding with a suggested name.
+bool offersRename(const ServerMatchIssue& issue);
+
+}  // namespace vlx
