@@ -1,11 +1,12 @@
-#include "app/rename/switching_yard_view.h"
+#include "app/rename/yard/media_item_status.h"
+#include "app/rename/yard/yard_list_view.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
 using vlx::MediaItem;
-using vlx::SwitchingYardFilter;
+using vlx::YardListFilter;
 
 MediaItem item(qint64 id, const char* file, const char* status, const char* type = "TV",
                std::optional<QString> newName = std::nullopt) {
@@ -26,33 +27,33 @@ struct RankCase {
 class StatusRank : public ::testing::TestWithParam<RankCase> {};
 
 TEST_P(StatusRank, OrdersTheStatuses) {
-    EXPECT_EQ(vlx::switchingYardStatusRank(QString::fromLatin1(GetParam().status)), GetParam().rank);
+    EXPECT_EQ(vlx::statusSortRank(QString::fromLatin1(GetParam().status)), GetParam().rank);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, StatusRank,
                          ::testing::Values(RankCase{"Error", 0}, RankCase{"Name Conflict", 0}, RankCase{"Duplicate", 1},
                                            RankCase{"Version Conflict", 2}, RankCase{"Ambiguous", 3},
-                                           RankCase{"Review", 4}, RankCase{"Ready (auto)", 5},
-                                           RankCase{"No Action", 6}, RankCase{"Pending", 7}));
+                                           RankCase{"Review", 4}, RankCase{"Ready (auto)", 5}, RankCase{"No Action", 6},
+                                           RankCase{"Pending", 7}));
 
-TEST(SwitchingYardFilter, TypeStatusFamilyAndSearch) {
+TEST(YardListFilter, TypeStatusFamilyAndSearch) {
     const std::vector<MediaItem> items{item(1, "Alpha.mkv", "Ready", "TV"),
                                        item(2, "beta.mkv", "Ambiguous", "Movie", QStringLiteral("Beta (2001).mkv")),
                                        item(3, "Gamma.mkv", "Version Conflict", "Movie"),
                                        item(4, "delta.mkv", "Error", "TV")};
-    auto ids = [&](const SwitchingYardFilter& f) {
+    auto ids = [&](const YardListFilter& f) {
         QList<qint64> out;
-        for (const auto& m : vlx::visibleMediaItems(items, f)) out << m.id;
+        for (const auto& m : vlx::yardShownItems(items, f)) out << m.id;
         return out;
     };
-    SwitchingYardFilter f;
+    YardListFilter f;
     EXPECT_EQ(ids(f), (QList<qint64>{1, 2, 4, 3}));  // by file name, case-insensitive
     f.type = QStringLiteral("Movie");
     EXPECT_EQ(ids(f), (QList<qint64>{2, 3}));
     f = {};
-    f.statusFamily = QStringLiteral("Review");
+    f.status = QStringLiteral("Review");
     EXPECT_EQ(ids(f), QList<qint64>{2});
-    f.statusFamily = QStringLiteral("Duplicate");
+    f.status = QStringLiteral("Duplicate");
     EXPECT_EQ(ids(f), QList<qint64>{3});
     f = {};
     f.search = QStringLiteral("2001");
