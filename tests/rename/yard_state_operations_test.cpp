@@ -1,3 +1,5 @@
+#include "app/rename/yard/switching_yard_state.h"
+#include "app/rename/yard/yard_items_feed.h"
 #include "app/rename/yard/yard_list_operations.h"
 
 #include "app/core/settings_store.h"
@@ -10,6 +12,7 @@
 #include "tests/library/test_database.h"
 
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -64,6 +67,28 @@ TEST_F(YardOperationsTest, TheListLeavesOutBookkeepingRowsAndCountsWaitingItems)
     for (const MediaItem& item : yard.items) ids.push_back(item.id);
     EXPECT_EQ(ids, (std::vector<qint64>{first, third, fourth}));
     EXPECT_EQ(yard.pendingCount, 2);
+}
+
+TEST_F(YardOperationsTest, TheStateFollowsTheTable) {
+    vlx::SwitchingYardState state;
+    QObject owner;
+    vlx::LibraryStreamContext context;
+    context.database = database;
+    vlx::followYardItems(&owner, context, state);
+    const qint64 first = add(QStringLiteral("/media/in/a.mkv"), "Pending");
+    add(QStringLiteral("/media/in/a.en.srt"), "Sidecar");
+    const auto shownIds = [&] {
+        std::vector<qint64> ids;
+        for (const MediaItem& item : state.allItems()) ids.push_back(item.id);
+        return ids;
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shownIds() == std::vector<qint64>{first}; }, 5000));
+    EXPECT_EQ(state.pendingCount(), 1);
+    MediaItem item = row(first);
+    item.status = QStringLiteral("Ready");
+    ASSERT_TRUE(vlx::saveMediaItem(*database, item));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return state.pendingCount() == 0; }, 5000));
+    EXPECT_EQ(state.allItems().front().status, QStringLiteral("Ready"));
 }
 
 TEST_F(YardOperationsTest, ClearingTheListDeletesEveryRowAndItsRelationsAfterAnAuditEntry) {
