@@ -1,11 +1,12 @@
-#include "app/rename/switching_yard_view.h"
+#include "app/rename/yard/media_item_status.h"
+#include "app/rename/yard/yard_list_view.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
 using vlx::MediaItem;
-using vlx::SwitchingYardFilter;
+using vlx::YardListFilter;
 
 MediaItem item(qint64 id, const char* file, const char* status, const char* type = "TV",
                std::optional<QString> newName = std::nullopt) {
@@ -26,33 +27,33 @@ struct RankCase {
 class StatusRank : public ::testing::TestWithParam<RankCase> {};
 
 TEST_P(StatusRank, OrdersTheStatuses) {
-    EXPECT_EQ(vlx::switchingYardStatusRank(QString::fromLatin1(GetParam().status)), GetParam().rank);
+    EXPECT_EQ(vlx::statusSortRank(QString::fromLatin1(GetParam().status)), GetParam().rank);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, StatusRank,
                          ::testing::Values(RankCase{"Error", 0}, RankCase{"Name Conflict", 0}, RankCase{"Duplicate", 1},
                                            RankCase{"Version Conflict", 2}, RankCase{"Ambiguous", 3},
-                                           RankCase{"Review", 4}, RankCase{"Ready (auto)", 5},
-                                           RankCase{"No Action", 6}, RankCase{"Pending", 7}));
+                                           RankCase{"Review", 4}, RankCase{"Ready (auto)", 5}, RankCase{"No Action", 6},
+                                           RankCase{"Pending", 7}));
 
-TEST(SwitchingYardFilter, TypeStatusFamilyAndSearch) {
+TEST(YardListFilter, TypeStatusFamilyAndSearch) {
     const std::vector<MediaItem> items{item(1, "Alpha.mkv", "Ready", "TV"),
                                        item(2, "beta.mkv", "Ambiguous", "Movie", QStringLiteral("Beta (2001).mkv")),
                                        item(3, "Gamma.mkv", "Version Conflict", "Movie"),
                                        item(4, "delta.mkv", "Error", "TV")};
-    auto ids = [&](const SwitchingYardFilter& f) {
+    auto ids = [&](const YardListFilter& f) {
         QList<qint64> out;
-        for (const auto& m : vlx::visibleMediaItems(items, f)) out << m.id;
+        for (const auto& m : vlx::yardShownItems(items, f)) out << m.id;
         return out;
     };
-    SwitchingYardFilter f;
+    YardListFilter f;
     EXPECT_EQ(ids(f), (QList<qint64>{1, 2, 4, 3}));  // by file name, case-insensitive
     f.type = QStringLiteral("Movie");
     EXPECT_EQ(ids(f), (QList<qint64>{2, 3}));
     f = {};
-    f.statusFamily = QStringLiteral("Review");
+    f.status = QStringLiteral("Review");
     EXPECT_EQ(ids(f), QList<qint64>{2});
-    f.statusFamily = QStringLiteral("Duplicate");
+    f.status = QStringLiteral("Duplicate");
     EXPECT_EQ(ids(f), QList<qint64>{3});
     f = {};
     f.search = QStringLiteral("2001");
@@ -69,6 +70,34 @@ TEST(SwitchingYardSelection, KeepsTheSameSelectionWhenAllAreShown) {
     EXPECT_EQ(vlx::visibleSelection(selection, visible), selection);
     EXPECT_EQ(vlx::visibleSelection(selection, {item(3, "a", "Ready")}), QSet<qint64>{3});
     EXPECT_TRUE(vlx::visibleSelection({}, visible).isEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(YardListFilter, VersionConflictsShowAsErrorsAndDuplicatesAndSearchReachesProposedNames) {
+    const std::vector<MediaItem> items{item(1, "a.mkv", "Version Conflict"),
+                                       item(2, "b.mkv", "Conflict"),
+                                       item(3, "c.mkv", "Duplicate"),
+                                       item(4, "d.mkv", "Ambiguous"),
+                                       item(5, "show.e01.mkv", "Ready", "TV", QStringLiteral("Show - S01E01.mkv")),
+                                       item(6, "x.mkv", "Pending"),
+                                       item(7, "y.mkv", "Local Ready")};
+    const auto ids = [&](const char* status, const char* search = "") {
+        YardListFilter f;
+        f.status = QString::fromLatin1(status);
+        f.search = QString::fromLatin1(search);
+        f.sortKey = QStringLiteral("status");
+        QList<qint64> out;
+        for (const auto& m : vlx::yardShownItems(items, f)) out << m.id;
+        return out;
+    };
+    EXPECT_EQ(ids("Error"), (QList<qint64>{2, 1}));  // the clash first, the version conflict after
+    EXPECT_EQ(ids("Duplicate"), (QList<qint64>{3, 1}));
+    EXPECT_EQ(ids("Ready"), (QList<qint64>{5, 7}));
+    EXPECT_EQ(ids("Pending"), (QList<qint64>{2, 3, 1, 4, 5, 7, 6}));  // no group: every status
+    EXPECT_EQ(ids("All", "s01"), QList<qint64>{5});
 }
 
 }  // namespace
