@@ -1,0 +1,229 @@
+#include "app/rename/yard/analysis/episode_match.h"
+
+#include "app/library/identify/identify_regex.h"
+#include "app/library/identify/media_name_parser.h"
+#include "app/library/identify/title_similarity.h"
+#include "app/rename/naming/folder_layouts.h"
+#include "app/rename/naming/media_file_name.h"
+#include "app/rename/naming/proposed_names.h"
+
+#include <algorithm>
+
+namespace vlx {
+
+namespace {
+
+const QString kTv = QStringLiteral("TV");
+
+ParsedContext tvParse(const MediaItem& item) {
+    return parseMediaName(item.fileName, item.originalPath, kTv);
+}
+
+QStringList nameParts(const QString& name) {
+    static const QRegularExpression separator = compilePattern(u"\\s*/\\s*|\\s*\\|\\s*");
+    QStringList parts;
+    for (const QString& part : name.split(separator)) {
+        if (const QString trimmed = part.trimmed(); !trimmed.isEmpty()) parts << trimmed;
+    }
+    return parts;
+}
+
+bool hasPartSeparator(const QString& name) {
+    return name.contains(u'/') || name.contains(u'|');
+}
+
+// A season and episode the user set by hand stay as they are: a re-read of the
+// file name would otherwise name the file after numbers the user corrected.
+bool keepsManualNumbers(const MediaItem& item) {
+    return item.manualOverride && item.season && item.episode;
+}
+
+// The numbers and title an episode is named with.
+struct EpisodeName {
+    std::optional<int> season;
+    std::optional<int> episode;
+    std::optional<int> episodeEnd;
+    std::optional<QString> title;
+};
+
+QString episodeFileName(const MediaItem& item, const QString& show, const EpisodeName& name,
+                        const NamingSettingsSnapshot& settings) {
+    MediaFileNameInput input;
+    input.title = show;
+    input.season = name.season;
+    input.episode = name.episode;
+    input.episodeEnd = name.episodeEnd;
+    input.episodeTitle = name.title;
+    input.extension = item.extension;
+    input.part = item.part;
+    input.format = settings.format;
+    input.platform = settings.platform;
+    input.kind = kTv;
+    input.language = settings.language;
+    input.wordCapitalization = settings.wordCapitalization;
+    return buildMediaFileName(input);
+}
+
+QString lowerEntryName(const Json& entry) {
+    if (entry.is_string()) return textOf(&entry).toLower();
+    if (const Json* name = fieldOf(entry, "name")) return textOf(name).toLower();
+    return {};
+}
+
+bool containsWord(const QString& text, const QString& word) {
+    return QRegularExpression(QStringLiteral("(?<![\\p{L}\\p{N}])") + QRegularExpression::escape(word) +
+                              QStringLiteral("(?![\\p{L}\\p{N}])"))
+        .match(text)
+        .hasMatch();
+}
+
+}  // namespace
+
+void applyEpisodeMatch(MediaItem& item, const SeriesRef& series, const EpisodeFacts& episode, const QString& status,
+                       const NamingSettingsSnapshot& settings, const QString& fileTitle, bool keepLookedUpNumbers) {
+    const std::optional<int> es = episode.season;
+    const std::optional<int> ee = episode.episode;
+    const bool validRange = item.episodeEnd && item.episode && *item.episode < *item.episodeEnd;
+    if (!validRange && es && ee && !keepsManualNumbers(item)) {
+        item.season = es;
+        item.episode = ee;
+    }
+    if (item.episodeEnd && item.episode && *item.episode >= *item.episodeEnd) item.episodeEnd.reset();
+    if (!item.episodeEnd && !item.fileName.isEmpty()) {
+        const std::optional<int> end = tvParse(item).episodeEnd();
+        if (end && *end > item.episode.value_or(0)) item.episodeEnd = end;
+    }
+
+    QString title = fileTitle;
+    if (title.isEmpty() && !item.fileName.isEmpty())
+        title = tvParse(item).textValue(QStringLiteral("candidateTitle")).value_or(QString()).trimmed();
+    const QString picked = pickNamePart(title, episode.name.trimmed());
+    item.episodeTitle = hasEpisodeMarker(picked, series.name) ? std::nullopt : std::optional<QString>(picked);
+    item.overview = episode.overview;
+
+    EpisodeName name{item.season ? item.season : es.value_or(1), item.episode ? item.episode : ee.value_or(1),
+                     item.episodeEnd, item.episodeTitle};
+    const bool firstEpisode = *name.season == 1 && *name.episode == 1;
+    if (!keepLookedUpNumbers && !keepsManualNumbers(item) && !item.fileName.isEmpty() &&
+        (firstEpisode || !name.episodeEnd)) {
+        const ParsedContext own = tvParse(item);
+        if (own.season() && own.episode()) {
+            item.season = name.season = own.season();
+            item.episode = name.episode = own.episode();
+            item.episodeEnd = name.episodeEnd = own.episodeEnd();
+        }
+    }
+
+    item.newName = episodeFileName(item, series.name, name, settings);
+    item.destinationPath = layoutFolderName(series.name, settings.format, settings.organiseKey, name.season);
+    item.status = status == u"Review" && item.manualOverride ? QStringLiteral("Ready") : status;
+}
+
+void applyTvFallbackName(MediaItem& item, const ParsedContext& parse, const NamingSettingsSnapshot& settings,
+                         QStringList& log, const std::optional<SeriesRef>& show) {
+    if (!keepsManualNumbers(item)) {
+        item.season = parse.season();
+        item.episode = parse.episode();
+        item.episodeEnd = parse.episodeEnd();
+    }
+    if (!item.episode) {
+        item.newName.reset();
+        item.destinationPath.reset();
+        item.status = QStringLiteral("Review");
+        log << QStringLiteral("Fallback: no S/E could be parsed from the filename — needs Find Episode.");
+        return;
+    }
+    const QString parsedTitle = parse.textValue(QStringLiteral("candidateTitle")).value_or(QString());
+    const QString title = !parsedTitle.isEmpty() ? parsedTitle : QStringLiteral("Episode %1").arg(*item.episode);
+    QString showName = parse.showName().value_or(QString()).trimmed();
+    if (show) showName = show->name.trimmed();
+    if (showName.isEmpty()) showName = QStringLiteral("Show");
+    item.newName = episodeFileName(item, showName, {item.season, item.episode, item.episodeEnd, title}, settings);
+    item.destinationPath = layoutFolderName(showName, settings.format, settings.organiseKey, item.season);
+    item.status = QStringLiteral("Review");
+    log << QStringLiteral("Fallback applied (Using %1 Show Name). Needs Review — S/E guessed from filename.")
+               .arg(show ? QStringLiteral("API") : QStringLiteral("File"));
+}
+
+QString pickNamePart(const QString& fileTitle, const QString& name) {
+    if (fileTitle.isEmpty() || !hasPartSeparator(name)) return name;
+    const QStringList parts = nameParts(name);
+    if (parts.size() < 2) return name;
+    int bestScore = -1;
+    QString best;
+    for (const QString& part : parts) {
+        const int score = titleSimilarity(fileTitle, part);
+        if (score > bestScore) {
+            bestScore = score;
+            best = part;
+        }
+    }
+    return bestScore >= 40 ? best : name;
+}
+
+int multiPartSimilarity(const QString& title, const QString& name) {
+    if (title.isEmpty() || !hasPartSeparator(name)) return 0;
+    int best = 0;
+    for (const QString& part : nameParts(name)) best = std::max(best, titleSimilarity(title, part));
+    return best;
+}
+
+int pathHintScore(const PathHints& hints, const Json& detail) {
+    const Json* aired = fieldOf(detail, "first_air_date");
+    if (!aired) aired = fieldOf(detail, "firstAired");
+    const std::optional<int> year = yearOfDate(textOf(aired));
+    int score = 0;
+    if (!hints.years.isEmpty() && year) {
+        if (hints.years.contains(*year)) {
+            score = 60;
+        } else if (std::any_of(hints.years.begin(), hints.years.end(),
+                               [&](int hinted) { return std::abs(hinted - *year) == 1; })) {
+            score = 20;
+        }
+    }
+    QString text;
+    for (const char* key : {"networks", "companies"}) {
+        const Json* list = fieldOf(detail, key);
+        if (!list || !list->is_array()) continue;
+        for (const Json& entry : *list) {
+            if (!entry.is_string() && !fieldOf(entry, "name")) continue;
+            text += u' ' + lowerEntryName(entry);
+        }
+    }
+    const Json* name = fieldOf(detail, "name");
+    if (!name) name = fieldOf(detail, "title");
+    text += u' ' + textOf(name).toLower();
+    for (const QString& keyword : hints.keywords) {
+        if (containsWord(text, keyword)) score += 50;
+    }
+    return score;
+}
+
+std::optional<int> yearOfDate(const QString& text) {
+    static const QRegularExpression separator = compilePattern(u"[-/.]");
+    static const QRegularExpression yearPattern = compilePattern(u"(19|20)\\d{2}");
+    if (text.isEmpty()) return std::nullopt;
+    bool ok = false;
+    const int first = text.section(separator, 0, 0).trimmed().toInt(&ok);
+    if (ok && first >= 1900 && first <= 2100) return first;
+    const QRegularExpressionMatch match = yearPattern.match(text);
+    if (!match.hasMatch()) return std::nullopt;
+    return match.captured(0).toInt();
+}
+
+bool fitsFolderHint(const QString& fileName, const QString& path, const FolderShowSeason& hint) {
+    const ParsedContext parse = parseMediaName(fileName, path, kTv);
+    const QString show = parse.showName().value_or(QString()).trimmed();
+    if (show.isEmpty()) return false;
+    if (titleSimilarity(show, hint.showName.trimmed()) <= 59) return false;
+    const std::optional<int> season = parse.season();
+    return !season || *season == hint.season;
+}
+
+std::optional<qint64> userChosenId(const MediaItem& item) {
+    if (!item.manualOverride || !item.tvdbId || !item.candidatesJson) return std::nullopt;
+    if (!item.candidatesJson->contains(QStringLiteral("\"_userMatch\":true"))) return std::nullopt;
+    return item.tvdbId;
+}
+
+}  // namespace vlx

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "app/db/tables/media_items.h"
+#include "app/library/identify/folder_clues.h"
+#include "app/library/identify/parsed_context.h"
+#include "app/library/identify/search_text_variants.h"
+#include "app/library/metadata/metadata_json.h"
+#include "app/rename/settings/naming_settings.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace vlx {
+
+// The two ways the analysis of a Switching Yard episode ends, and the small
+// scores and tests the TV and film analyses share. Everything here changes the
+// item in memory only; the caller saves it.
+
+// The series an episode is named after.
+struct SeriesRef {
+    QString name;
+    std::optional<qint64> id;
+};
+
+// A looked-up episode: its numbers as the service gave them (either may be
+// unknown), its name and overview.
+struct EpisodeFacts {
+    std::optional<int> season;
+    std::optional<int> episode;
+    QString name;
+    std::optional<QString> overview;
+};
+
+// Applies a looked-up episode: settles the item's season, episode and last
+// episode (a file's own numbers win over the looked-up ones unless
+// `keepLookedUpNumbers`; numbers the user set by hand are never replaced by the
+// file name's), picks the episode title (none when it only repeats an episode
+// marker), proposes the name and folder, and sets the status ("Review" becomes
+// "Ready" for an item the user overrode by hand).
+void applyEpisodeMatch(MediaItem& item, const SeriesRef& series, const EpisodeFacts& episode, const QString& status,
+                       const NamingSettingsSnapshot& settings, const QString& fileTitle,
+                       bool keepLookedUpNumbers = false);
+
+// Names an episode from its file name alone, status "Review": the numbers of
+// `parse` (kept as the user set them on an item overridden by hand), its show
+// name or the looked-up `show`'s, else "Show". Without an episode number the
+// item gets no proposed name. Appends its line to `log`.
+void applyTvFallbackName(MediaItem& item, const ParsedContext& parse, const NamingSettingsSnapshot& settings,
+                         QStringList& log, const std::optional<SeriesRef>& show = std::nullopt);
+
+// The part of a name made of parts ("Part One / Part Two", "A | B") that fits
+// the file's title (similarity 40 or more); the whole name otherwise.
+QString pickNamePart(const QString& fileTitle, const QString& name);
+
+// The best title similarity of `title` against the parts of a name joined by
+// "/" or "|"; 0 when the title is empty or the name has no such parts.
+int multiPartSimilarity(const QString& title, const QString& name);
+
+// How well a series' details fit hints read from the folder path: 60 when its
+// first-air year is a hinted year, else 20 when one is a year off; plus 50 for
+// each keyword found as a word in its networks, companies or name.
+int pathHintScore(const PathHints& hints, const Json& detail);
+
+// The year of a date text ("2008-09-14", "14.09.2008", "September 2008"), or nothing.
+std::optional<int> yearOfDate(const QString& text);
+
+// Whether a file belongs to the show and season its folder names: its parsed
+// show name is like the folder's (similarity 60 or more) and the seasons agree.
+bool fitsFolderHint(const QString& fileName, const QString& path, const FolderShowSeason& hint);
+
+// The series or film the user picked by hand for the item, or nothing.
+std::optional<qint64> userChosenId(const MediaItem& item);
+
+}  // namespace vlx

@@ -1,0 +1,104 @@
+#include "app/rename/yard/analysis/file_parameter_naming.h"
+
+#include "app/core/process_runner.h"
+#include "app/core/settings_store.h"
+#include "app/library/identify/filename_date.h"
+#include "app/library/identify/naming_text.h"
+#include "app/library/scan/file_kinds.h"
+#include "app/rename/date_stamp.h"
+#include "app/rename/recipes/photo_taken_date.h"
+#include "app/rename/settings/local_naming_settings.h"
+#include "app/rename/yard/analysis/file_parameter_tags.h"
+
+#include <QDebug>
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace vlx {
+namespace {
+
+std::optional<DateStamp> fileModifiedTime(const QString& path) {
+    const QFileInfo info(path);
+    if (!info.isFile()) return std::nullopt;
+    const QDateTime modified = info.lastModified();
+    if (!modified.isValid()) return std::nullopt;
+    return DateStamp{modified, true};
+}
+
+std::optional<DateStamp> photoDate(const QString& path) {
+    const auto embedded = embeddedPhotoTakenDate(path);
+    if (!embedded)
+        qWarning().noquote() << QStringLiteral("PhotoTakenDate: ") + path + QStringLiteral(" — ") + embedded.error();
+    if (embedded && *embedded) return DateStamp{**embedded, true};
+    if (const auto stamp = parseFilenameDate(lastSegmentOfPath(path)))
+        return DateStamp{stamp->dateTime, stamp->hasTime};
+    return fileModifiedTime(path);
+}
+
+const ProcessRunner& defaultRunner() {
+    static const ProcessRunner runner;
+    return runner;
+}
+
+std::optional<QString> audioName(const QString& path, const QString& extension, const FileParameterOptions& options) {
+    const MediaTags tags =
+        readMediaTags(options.runner != nullptr ? *options.runner : defaultRunner(), path, options.ffprobeProgram);
+    if (auto name = artistTitleName(tags.artist, extension, tags.title)) return name;
+    const std::optional<DateStamp> date = tags.date ? tags.date : fileModifiedTime(path);
+    if (!date) return std::nullopt;
+    return formatDateStamp(date->time, date->hasTime, extension, options.local.captureDateFormat);
+}
+
+std::optional<QString> photoName(const QString& path, const QString& extension, const FileParameterOptions& options) {
+    const std::optional<DateStamp> date = photoDate(path);
+    if (!date) return std::nullopt;
+    std::optional<QString> size;
+    if (options.local.photoAppendDimensions && options.pixelSize) size = options.pixelSize(path);
+    return formatDateStamp(date->time, date->hasTime, extension, options.local.captureDateFormat, size);
+}
+
+}  // namespace
+
+FileParameterOptions fileParameterOptions(const SettingsStore& settings, const QString& kind) {
+    FileParameterOptions options;
+    options.local.photoAppendDimensions = local_naming_settings::photoAppendDimensions(settings);
+    options.local.captureDateFormat = local_naming_settings::captureDateFormat(settings);
+    options.local.appendText = local_naming_settings::appendText(settings);
+    options.profileIds = local_naming_settings::ruleIds(settings, kind);
+    return options;
+}
+
+void attachRenameProfiles(FileParameterOptions& options, const std::vector<RenameProfile>& all) {
+    options.local.profiles.clear();
+    for (const QString& idText : options.profileIds) {
+        bool number = false;
+        const qint64 id = idText.toLongLong(&number);
+        if (!number) continue;
+        const auto found = std::find_if(all.begin(), all.end(), [id](const RenameProfile& p) { return p.id == id; });
+        if (found != all.end()) options.local.profiles.push_back(*found);
+    }
+}
+
+std::optional<QString> artistTitleName(const std::optional<QString>& artist, const QString& extension,
+                                       const std::optional<QString>& title) {
+    QString text = title.value_or(QString()).trimmed();
+    if (text.isEmpty()) return std::nullopt;
+    const QString by = artist.value_or(QString()).trimmed();
+    if (!by.isEmpty()) text = by + QStringLiteral(" - ") + text;
+    const QString clean = sanitizeFileName(text).trimmed();
+    if (clean.isEmpty()) return std::nullopt;
+    return sanitizeFileName(clean) + safeExtension(extension);
+}
+
+std::optional<QString> fileParameterName(const QString& path, const FileParameterOptions& options) {
+    const std::optional<LibraryFileKind> kind = nonVideoMediaKind(path);
+    if (!kind || *kind == LibraryFileKind::other) return std::nullopt;
+    const QString extension = fileExtension(path);
+    const std::optional<QString> name =
+        *kind == LibraryFileKind::audio ? audioName(path, extension, options) : photoName(path, extension, options);
+    if (!name) return std::nullopt;
+    return applyRenameProfile(*name, options.local);
+}
+
+}  // namespace vlx

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+#include <optional>
+
+namespace vlx {
+
+class ProcessRunner;
+
+// A moment read from a file, and whether its time of day means anything (a
+// tag that holds only the day is stamped without a time).
+struct DateStamp {
+    QDateTime time;
+    bool hasTime = false;
+};
+
+// The tags of an audio (or any media) file that name it: from the container
+// first, then from its streams; none for an absent or blank tag.
+struct MediaTags {
+    std::optional<QString> artist;
+    std::optional<QString> title;
+    std::optional<DateStamp> date;
+};
+
+// "2019-05-03", "2019-05-03T10:11:12Z", "2019-05-03 10:11:12": the recording
+// date of a tag. A bare year or month is not a day, so it gives none.
+std::optional<DateStamp> parseTagDate(const QString& text);
+
+// Reads the container and stream tags of `ffprobe -show_entries` JSON output.
+MediaTags parseFfprobeTags(const QByteArray& json);
+
+// Runs ffprobe (blocking) for the file's tags. A file ffprobe cannot read
+// yields no tags; the reason is logged.
+MediaTags readMediaTags(const ProcessRunner& runner, const QString& path,
+                        const QString& program = QStringLiteral("ffprobe"));
+
+}  // namespace vlx

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "app/db/tables/media_items.h"
+#include "app/library/metadata/match_id_text.h"
+#include "app/library/metadata/metadata_json.h"
+#include "app/library/metadata/record_names.h"
+
+#include <QSet>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace vlx {
+
+// The series and films a look-up offered for a Switching Yard item, kept as one
+// JSON array in its `candidates_json`. Each writer below builds one layout with
+// its keys in a fixed order; the list is written compactly (no spaces), because
+// readers look for the exact texts "\"_userMatch\":true" and "\"_tvdbOnly\":true".
+// The flags "_tvdbOnly" and "_userMatch" are written only as true.
+
+// The series identifier of a search result: "tvdb_id", else "id", else
+// "tvdbId"; a text is read as a whole number. Nothing when absent or unreadable.
+std::optional<qint64> seriesResultId(const Json& result);
+
+// The series search layout {"id", "_tvdbOnly", "name", "firstAired", "image_url"}:
+// "id" is 0 for a result without any identifier key and null for one that is
+// not a number; `name` is the display name the caller chose.
+Json seriesSearchCandidate(const Json& result, const QString& name);
+
+// The film search layout {"id", "title", "release_date"}: the identifier and the
+// release date as the service gave them, the title in the client's language.
+Json filmSearchCandidate(const Json& result, const NamingSettings& naming);
+
+// The layout of a film the user matched, looked up again: {"id", "title",
+// "release_date" (a four-digit year or "")}, and "_userMatch" when the choice
+// is to stay marked as the user's.
+Json userFilmCandidate(qint64 id, const QString& title, const QString& releaseYear, bool keepUserMark);
+
+// The manual-search layouts: {"id", "title", "release_date", "image_url",
+// "_tvdbOnly"} and {"id", "name", "first_air_date", "image_url", "_tvdbOnly"}.
+Json filmCandidateFromSearch(const Json& result, const NamingSettings& naming);
+Json seriesCandidateFromSearch(const Json& result, const NamingSettings& naming);
+
+// The list as the compact text stored in `candidates_json`.
+QString candidatesText(const std::vector<Json>& candidates);
+
+// Sets the "name" of the item's first stored candidate (added at the end of
+// the object when absent) and writes the list back. Leaves the column alone
+// when it is empty, an empty list, or a list whose first element is not an
+// object; a text that is not a JSON list is logged and left alone too.
+void storeTopCandidates(MediaItem& item, const QString& name);
+
+// List helpers of the manual search.
+// With a year, whether the candidate's "release_date" text holds it; without, true.
+bool candidateHasYear(const Json& candidate, std::optional<int> year);
+// Whether the candidate's "id" is present and not null.
+bool candidateHasId(const Json& candidate);
+// "tvdb_id", else "id", as text ("" when absent).
+QString filmResultIdText(const Json& result);
+// "tvdb_id", else "id", else "tvdbId", as text ("" when absent).
+QString seriesResultIdText(const Json& result);
+// Whether a plain-search result is missing from the results of the year search.
+bool notInYearResults(const Json& result, const QSet<QString>& yearResultIds);
+// Whether the candidate's "id" as text is one of `ids`.
+bool candidateIdIn(const Json& candidate, const QSet<QString>& ids);
+// Whether the result's lower-cased "slug" is the wanted one.
+bool slugMatches(const Json& result, const QString& slug);
+// The search text of a pasted link without an identifier: its slug with every
+// "-" made a space, trimmed; "" without a slug.
+QString linkSlugQuery(const MatchIdText& link);
+
+}  // namespace vlx
