@@ -56,6 +56,18 @@ std::optional<ChosenNameChange> chosenNameChange(const MediaItem& item, const st
     return change;
 }
 
+tl::expected<int, QString> writeChosenNameChanges(LibraryDatabase& database,
+                                                  const std::vector<ChosenNameChange>& changes) {
+    int written = 0;
+    for (std::size_t from = 0; from < changes.size(); from += kRowsPerTransaction) {
+        const std::size_t to = std::min(changes.size(), from + kRowsPerTransaction);
+        auto chunk = database.run([&](DbSession& session) { return writeChunk(session, changes, from, to); });
+        if (!chunk) return tl::make_unexpected(chunk.error().message);
+        written += *chunk;
+    }
+    return written;
+}
+
 int overlayChosenNames(LibraryDatabase& database, const NamingSettingsSnapshot& settings) {
     const std::optional<ChosenNames> chosen = readChosenNames(database, QStringLiteral("Switching Yard"));
     if (!chosen) return 0;
@@ -73,18 +85,13 @@ int overlayChosenNames(LibraryDatabase& database, const NamingSettingsSnapshot& 
     for (const MediaItem& item : *rows) {
         if (auto change = chosenNameChange(item, chosen, settings)) changes.push_back(std::move(*change));
     }
-    int written = 0;
-    for (std::size_t from = 0; from < changes.size(); from += kRowsPerTransaction) {
-        const std::size_t to = std::min(changes.size(), from + kRowsPerTransaction);
-        auto chunk = database.run([&](DbSession& session) { return writeChunk(session, changes, from, to); });
-        if (!chunk) {
-            qWarning().noquote() << u"Switching Yard: chosen names could not be laid over the proposals: " +
-                                        chunk.error().message;
-            return 0;
-        }
-        written += *chunk;
+    auto written = writeChosenNameChanges(database, changes);
+    if (!written) {
+        qWarning().noquote() << u"Switching Yard: chosen names could not be laid over the proposals: " +
+                                    written.error();
+        return 0;
     }
-    return written;
+    return *written;
 }
 
 }  // namespace vlx

@@ -6,7 +6,10 @@
 
 #include <QString>
 
+#include <tl/expected.hpp>
+
 #include <optional>
+#include <vector>
 
 namespace vlx {
 
@@ -24,6 +27,11 @@ struct ChosenNameChange {
 // Action". Nothing for items that wait for, or are in, a look-up.
 std::optional<ChosenNameChange> chosenNameChange(const MediaItem& item, const std::optional<ChosenNames>& chosen,
                                                  const NamingSettingsSnapshot& settings);
+
+// Writes the changes, 200 rows per transaction, each only while its row still
+// holds the name and status the change was made from; yields the rows written.
+tl::expected<int, QString> writeChosenNameChanges(LibraryDatabase& database,
+                                                  const std::vector<ChosenNameChange>& changes);
 
 // Lays the user's chosen show and film names over the proposals of settled
 // items, without a look-up, writing 200 rows per transaction. A row whose name
