@@ -76,6 +76,8 @@ struct EnrichmentParts {
     std::function<bool()> tryBeginEnrichment;
     std::function<void()> endEnrichment;
     EnrichmentProgressCalls progress;
+    // The title pre-fetch's (done, total) of its show searches; nothing once done.
+    std::function<void(std::optional<std::pair<int, int>>)> prefetchProgress;
 
     // Decides type, status, candidates, match and proposal of one item in
     // memory; `client` is null when look-ups are off.

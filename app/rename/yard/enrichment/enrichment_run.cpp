@@ -18,7 +18,7 @@ tl::expected<void, QString> runSteps(const EnrichmentParts& parts, EnrichmentCla
     const NamingSettingsSnapshot naming =
         parts.settings ? currentNamingSettings(*parts.settings) : NamingSettingsSnapshot{};
     if (naming.useTvdb && naming.useOnlineMode && parts.client) {
-        batchPreFetchPending(*parts.database, *parts.client, pool);
+        batchPreFetchPending(*parts.database, *parts.client, pool, parts.prefetchProgress);
     }
     for (const bool apiPass : {true, false}) {
         if (stop.load()) return {};

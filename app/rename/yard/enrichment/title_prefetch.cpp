@@ -45,8 +45,8 @@ public:
             const std::size_t index = next_.fetch_add(1);
             if (index >= shows_.size()) return;
             search(shows_[index].key);
-            const int done = ++done_;
-            if (progress_) progress_(done, static_cast<int>(shows_.size()));
+            std::lock_guard lock(progressMutex_);
+            if (progress_) progress_(std::make_pair(++done_, static_cast<int>(shows_.size())));
         }
     }
 
@@ -82,7 +82,9 @@ private:
     const std::vector<PendingShow>& shows_;
     const PrefetchProgress& progress_;
     std::atomic_size_t next_{0};
-    std::atomic_int done_{0};
+    // Keeps the published counts in order and the callback single-threaded.
+    std::mutex progressMutex_;
+    int done_ = 0;
     // Guards the series ids the workers found.
     mutable std::mutex mutex_;
     std::map<QString, qint64> seriesIds_;
@@ -126,7 +128,7 @@ void batchPreFetchPending(LibraryDatabase& database, VlxProxy& client, QThreadPo
     qInfo().noquote()
         << QStringLiteral("_batchPreFetchPending: %1 unique show(s), %2 season(s)").arg(shows.size()).arg(seasonCount);
 
-    if (progress) progress(0, static_cast<int>(shows.size()));
+    if (progress) progress(std::make_pair(0, static_cast<int>(shows.size())));
     ShowSearches searches(client, shows, progress);
     std::vector<QFuture<void>> workers;
     for (int i = 0; i < kEnrichmentWorkers; ++i) {
@@ -134,6 +136,7 @@ void batchPreFetchPending(LibraryDatabase& database, VlxProxy& client, QThreadPo
     }
     // Each search is bounded by the client's own time limits.
     for (auto& worker : workers) worker.waitForFinished();
+    if (progress) progress(std::nullopt);
 
     const std::map<QString, qint64> ids = searches.seriesIds();
     std::vector<std::pair<qint64, int>> pairs;

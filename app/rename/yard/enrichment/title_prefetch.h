@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 #include <set>
 #include <utility>
 #include <vector>
@@ -25,8 +26,8 @@ struct PendingShow {
 };
 std::vector<PendingShow> pendingShowSeasons(const std::vector<MediaItem>& pendingItems);
 
-// (done, total) of the show searches, published while they run.
-using PrefetchProgress = std::function<void(int done, int total)>;
+// (done, total) of the show searches while they run; nothing once they ended.
+using PrefetchProgress = std::function<void(std::optional<std::pair<int, int>>)>;
 
 // Warms the metadata client's caches before the items are looked up one by
 // one: one series and one film search per show, four at a time on `pool`,
