@@ -1,0 +1,403 @@
+#include "app/rename/yard/analysis/series_search.h"
+
+#include "app/library/identify/identify_regex.h"
+#include "app/library/identify/name_agreement.h"
+#include "app/library/identify/search_text_variants.h"
+#include "app/library/identify/title_similarity.h"
+#include "app/library/metadata/metadata_language.h"
+#include "app/library/metadata/record_readers.h"
+#include "app/rename/yard/analysis/episode_match.h"
+#include "app/rename/yard/analysis/match_candidates.h"
+#include "app/rename/yard/analysis/tv_analysis.h"
+#include "app/rename/yard/analysis/tv_lookup_calls.h"
+
+#include <algorithm>
+
+namespace vlx {
+
+namespace {
+
+constexpr int kAcceptedSeriesScore = 60;
+constexpr int kReadySeriesScore = 90;
+constexpr size_t kStoredCandidates = 10;
+constexpr size_t kVerifiedResults = 4;
+constexpr int kHighestTitleSeason = 30;
+
+void report(const AnalysisProgress& progress, const QString& stage) {
+    if (progress) progress(stage);
+}
+
+// "name", else "title", of a record or result.
+QString nameOrTitle(const Json& record) {
+    const Json* name = fieldOf(record, "name");
+    return textOf(name ? name : fieldOf(record, "title"));
+}
+
+QString episodeNameOf(const Json& episode) {
+    const Json* name = fieldOf(episode, "name");
+    return textOf(name ? name : fieldOf(episode, "episodeName"));
+}
+
+int titleFit(const QString& title, const QString& name) {
+    return std::max(titleSimilarity(title, name), multiPartSimilarity(title, name));
+}
+
+QString bracketList(const QStringList& items) {
+    return u'[' + items.join(QStringLiteral(", ")) + u']';
+}
+
+QString withoutLeadingThe(const QString& text) {
+    static const QRegularExpression leadingThe = compilePattern(u"^the\\s+", MatchCase::Insensitive);
+    return QString(text).remove(leadingThe).trimmed();
+}
+
+std::vector<Json> searchWithVariants(VlxProxy& client, const QString& showName) {
+    std::vector<Json> results = lookedUp(client.searchSeries(showName));
+    if (!results.empty()) return results;
+    for (const QString& variant : searchTextVariants(showName)) {
+        if (variant == showName) continue;
+        results = lookedUp(client.searchSeries(variant));
+        if (!results.empty()) break;
+    }
+    return results;
+}
+
+// The index of the result whose series details fit the path hints best (then
+// the one whose names fit the show name best); the first when none could be read.
+size_t disambiguateByPath(VlxProxy& client, const std::vector<Json>& results, const PathHints& hints,
+                          const QString& showName, const AnalysisProgress& progress, QStringList& log) {
+    const size_t pool = results.size() < 6 ? results.size() : 5;
+    size_t bestIndex = 0;
+    int bestHint = -1;
+    int bestTitle = -1;
+    for (size_t index = 0; index < pool; ++index) {
+        const std::optional<qint64> id = seriesResultId(results[index]);
+        if (!id) continue;
+        report(progress, QStringLiteral("TVDB series details (disambiguation)"));
+        const std::optional<Json> record = lookedUp(client.getSeries(*id));
+        if (!record) continue;
+        const TitleMatch match = bestTitleMatch(showName, results[index]);
+        Json detail = Json::object();
+        detail["name"] = toStdString(match.name.isEmpty() ? textOf(fieldOf(*record, "name")) : match.name);
+        const Json* aired = fieldOf(*record, "firstAired");
+        if (!aired) aired = fieldOf(*record, "first_air_date");
+        if (!aired) aired = fieldOf(results[index], "firstAired");
+        detail["firstAired"] = aired ? *aired : Json(nullptr);
+        for (const char* key : {"companies", "networks"}) {
+            if (const Json* list = fieldOf(*record, key)) detail[key] = *list;
+        }
+        const int hint = pathHintScore(hints, detail);
+        if (hint > bestHint || (hint == bestHint && match.score > bestTitle)) {
+            bestIndex = index;
+            bestHint = hint;
+            bestTitle = match.score;
+        }
+    }
+    if (bestHint > 0) {
+        log << QStringLiteral("TVDB path-hint disambiguation: chose %1 (score %2)")
+                   .arg(nameOrTitle(results[bestIndex]))
+                   .arg(bestHint);
+    }
+    return bestIndex;
+}
+
+void storeSeriesCandidates(MediaItem& item, VlxProxy& client, const std::vector<Json>& results,
+                           const QString& language) {
+    std::vector<Json> candidates;
+    for (size_t index = 0; index < results.size() && index < kStoredCandidates; ++index) {
+        std::optional<qint64> id = seriesResultId(results[index]);
+        if (id == 0) id.reset();
+        candidates.push_back(
+            seriesSearchCandidate(results[index], seriesCandidateName(client, results[index], id, language)));
+    }
+    item.candidatesJson = candidatesText(candidates);
+}
+
+// The chosen series, its identifier and its score against the show name.
+struct ChosenSeries {
+    Json result;
+    qint64 id = 0;
+    int score = 0;
+};
+
+// Looks the series up again in the languages of the show name's script and
+// takes the result whose name there fits.
+std::optional<ChosenSeries> confirmInOwnScript(VlxProxy& client, const ChosenSeries& chosen,
+                                               const std::vector<Json>& results, size_t chosenIndex,
+                                               const QString& showName, QStringList& log) {
+    Json list = Json::array({chosen.result});
+    for (size_t index = 0; index < results.size(); ++index) {
+        if (index != chosenIndex) list.push_back(results[index]);
+    }
+    const auto pick = pickByNativeLanguage(
+        showName, list, [](const QString& a, const QString& b) { return titleSimilarity(a, b); },
+        [&client](qint64 id, const QString& language) { return lookedUp(client.getSeries(id, language)); });
+    if (!pick) return std::nullopt;
+    const auto picked =
+        std::find_if(list.begin(), list.end(), [&](const Json& result) { return seriesResultId(result) == pick->id; });
+    if (picked == list.end()) return std::nullopt;
+    log << QStringLiteral("TVDB '%1' is '%2' in %3: score %4 against '%5'.")
+               .arg(nameOrTitle(*picked), pick->fetchedName, pick->language)
+               .arg(pick->score)
+               .arg(showName);
+    return ChosenSeries{*picked, pick->id, pick->score};
+}
+
+// The episode to apply: by its number, else by the file's episode title;
+// and, for a season the file name only implied, the title's episode when the
+// numbered one does not fit it.
+std::optional<Json> lookUpEpisode(VlxProxy& client, qint64 id, int season, int episode, const QString& fileTitle,
+                                  bool seasonInferred, const QString& language, QStringList& log) {
+    std::optional<Json> found = lookedUp(client.episodeRecordByNumber(id, season, episode, language));
+    if (!found) {
+        log << QStringLiteral("TVDB S%1E%2 lookup failed (no such episode in that season).").arg(season).arg(episode);
+        if (fileTitle.isEmpty()) return std::nullopt;
+        log << QStringLiteral("Searching all seasons by title '%1'...").arg(fileTitle);
+        found = findEpisodeByTitle(client, id, fileTitle, language);
+        if (found) {
+            log << QStringLiteral("TVDB title match: S%1E%2 = %3")
+                       .arg(textOf(fieldOf(*found, "season_number")), textOf(fieldOf(*found, "episode_number")),
+                            episodeNameOf(*found));
+        }
+        return found;
+    }
+    if (fileTitle.isEmpty() || !seasonInferred) return found;
+    const QString name = episodeNameOf(*found);
+    if (titleSimilarity(fileTitle, name) >= 60 || multiPartSimilarity(fileTitle, name) >= 60) return found;
+    log << QStringLiteral("TVDB S%1E%2 = '%3' does not match file title '%4'; searching by title...")
+               .arg(season)
+               .arg(episode)
+               .arg(name, fileTitle);
+    const std::optional<Json> byTitle = findEpisodeByTitle(client, id, fileTitle, language);
+    if (!byTitle) return found;
+    const qint64 foundSeason = wholeNumberOf(fieldOf(*byTitle, "season_number")).value_or(season);
+    const qint64 foundEpisode = wholeNumberOf(fieldOf(*byTitle, "episode_number")).value_or(episode);
+    QString foundName = episodeNameOf(*byTitle);
+    if (foundName.isEmpty()) foundName = QStringLiteral("Episode %1").arg(foundEpisode);
+    log << QStringLiteral("TVDB title match: S%1E%2 = '%3' (lang: %4)")
+               .arg(foundSeason)
+               .arg(foundEpisode)
+               .arg(foundName, language);
+    return byTitle;
+}
+
+void applySeriesMatch(MediaItem& item, const ParsedContext& parse, const QString& showName, int season, int episode,
+                      VlxProxy& client, const NamingSettingsSnapshot& settings, QStringList& log,
+                      const AnalysisProgress& progress, const ChosenSeries& chosen, const std::vector<Json>& results) {
+    report(progress, QStringLiteral("TVDB episode lookup"));
+    const QString language = languageCode3(settings.language);
+    const QString fileTitle = parse.textValue(QStringLiteral("candidateTitle")).value_or(QString()).trimmed();
+    const bool inferred = parse.boolValue(QStringLiteral("seasonInferred")).value_or(false);
+    const std::optional<Json> found =
+        lookUpEpisode(client, chosen.id, season, episode, fileTitle, inferred, language, log);
+    if (!found) {
+        log << QStringLiteral("No TVDB episode match. Storing TVDB show candidates for Detected Show Versions.");
+        item.tvdbId = chosen.id;
+        item.tmdbId.reset();
+        storeSeriesCandidates(item, client, results, language);
+        applyTvFallbackName(item, parse, settings, log);
+        log << QStringLiteral("TVDB found show but episode not found. Pick show and use Find Episode.");
+        return;
+    }
+
+    const Json* number = fieldOf(*found, "episode_number");
+    if (!number) number = fieldOf(*found, "number");
+    const int episodeNumber = static_cast<int>(wholeNumberOf(number).value_or(episode));
+    const int seasonNumber = static_cast<int>(wholeNumberOf(fieldOf(*found, "season_number")).value_or(season));
+    QString episodeName = episodeNameOf(*found);
+    if (episodeName.isEmpty()) episodeName = QStringLiteral("Episode %1").arg(episodeNumber);
+
+    QString show = nameOrTitle(chosen.result);
+    if (show.isEmpty()) show = showName;
+    const QString matchedName = bestTitleMatch(showName, chosen.result).name;
+    if (const auto own = seriesNameInLanguage(client, chosen.id, language, matchedName)) {
+        show = own->second;
+        if (own->first != language)
+            log << QStringLiteral("Show title in its own language (%1): '%2'.").arg(own->first, own->second);
+    }
+    item.tvdbId = chosen.id;
+    item.tmdbId.reset();
+    storeSeriesCandidates(item, client, results, language);
+    const bool ready = chosen.score >= kReadySeriesScore;
+    item.confidence = std::clamp(chosen.score / 100.0, 0.0, 1.0);
+    applyEpisodeMatch(item, SeriesRef{show, chosen.id},
+                      EpisodeFacts{seasonNumber, episodeNumber, pickNamePart(fileTitle, episodeName), std::nullopt},
+                      ready ? QStringLiteral("Ready") : QStringLiteral("Review"), settings, fileTitle);
+    log << QStringLiteral("TVDB Match (series score %1). %2")
+               .arg(chosen.score)
+               .arg(ready ? QStringLiteral("Ready.") : QStringLiteral("Needs Review."));
+}
+
+}  // namespace
+
+bool searchAndMatchSeries(MediaItem& item, const ParsedContext& parse, const QString& showName, int season, int episode,
+                          VlxProxy& client, const NamingSettingsSnapshot& settings, QStringList& log,
+                          const AnalysisProgress& progress) {
+    report(progress, QStringLiteral("TVDB series search"));
+    log << QStringLiteral("Querying TVDB for episode determination...");
+    const std::vector<Json> results = searchWithVariants(client, showName);
+    if (results.empty()) {
+        log << QStringLiteral("TVDB search returned no results.");
+        return false;
+    }
+
+    const PathHints hints = pathHints(item.originalPath);
+    const bool hintMode = !hints.years.isEmpty() || !hints.keywords.isEmpty() || results.size() > 1;
+    if (!hints.years.isEmpty() || !hints.keywords.isEmpty()) {
+        QStringList years;
+        for (const int year : hints.years) years << QString::number(year);
+        log << QStringLiteral("Path hints: years=%1, keywords=%2").arg(bracketList(years), bracketList(hints.keywords));
+    }
+    const QString fileTitle = parse.textValue(QStringLiteral("candidateTitle")).value_or(QString()).trimmed();
+
+    std::optional<size_t> chosenIndex;
+    if (results.size() >= 2 && !fileTitle.isEmpty()) {
+        report(progress, QStringLiteral("Checking episode titles"));
+        if (const auto check = verifyEpisodeTitles(client, fileTitle, results, episode, season, log)) {
+            chosenIndex =
+                static_cast<size_t>(std::find(results.begin(), results.end(), check->result) - results.begin());
+        }
+    }
+    if (!chosenIndex) chosenIndex = hintMode ? disambiguateByPath(client, results, hints, showName, progress, log) : 0;
+
+    const std::optional<qint64> id = seriesResultId(results[*chosenIndex]);
+    if (!id) return false;
+    const TitleMatch match = bestTitleMatch(showName, results[*chosenIndex]);
+    ChosenSeries chosen{results[*chosenIndex], *id, match.score};
+    if (chosen.score < kAcceptedSeriesScore) {
+        report(progress, QStringLiteral("TVDB titles in the file name's script"));
+        if (auto confirmed = confirmInOwnScript(client, chosen, results, *chosenIndex, showName, log))
+            chosen = std::move(*confirmed);
+    }
+
+    if (chosen.score >= kAcceptedSeriesScore) {
+        applySeriesMatch(item, parse, showName, season, episode, client, settings, log, progress, chosen, results);
+        return true;
+    }
+    log << QStringLiteral(
+               "TVDB best series '%1' scores only %2 against '%3' — not assigning it. Pick the show manually.")
+               .arg(match.name)
+               .arg(chosen.score)
+               .arg(showName);
+    item.tvdbId.reset();
+    item.tmdbId.reset();
+    storeSeriesCandidates(item, client, results, languageCode3(settings.language));
+    applyTvFallbackName(item, parse, settings, log);
+    log << QStringLiteral("TVDB results do not match this title well enough to apply. Pick the show manually.");
+    return true;
+}
+
+std::optional<EpisodeTitleCheck> verifyEpisodeTitles(VlxProxy& client, const QString& title,
+                                                     const std::vector<Json>& results, int episode, int season,
+                                                     QStringList& log) {
+    const QString wanted = title.trimmed();
+    if (results.size() < 2 || wanted.isEmpty()) return std::nullopt;
+    struct Fit {
+        const Json* result;
+        std::optional<Json> episode;
+        int score;
+    };
+    std::vector<Fit> fits;
+    for (size_t index = 0; index < results.size() && index < kVerifiedResults; ++index) {
+        const Json& result = results[index];
+        const std::optional<qint64> id = seriesResultId(result);
+        if (!id) continue;
+        std::vector<Json> episodes;
+        if (auto fetched = client.getSeasonEpisodes(*id, season)) {
+            episodes = std::move(*fetched);
+        } else {
+            log << QStringLiteral("Episode-title verification: season fetch failed for '%1' — %2")
+                       .arg(nameOrTitle(result), fetched.error().text);
+        }
+        Fit fit{&result, std::nullopt, 0};
+        for (const Json& candidate : episodes) {
+            const QString name = textOf(fieldOf(candidate, "name"));
+            if (name.isEmpty()) continue;
+            const Json* number = fieldOf(candidate, "episode_number");
+            const bool sameNumber = number && number->is_number_integer() && number->get<qint64>() == episode;
+            const int score = titleFit(wanted, name) + (sameNumber ? 5 : 0);
+            if (score > fit.score) fit = Fit{&result, candidate, score};
+        }
+        fits.push_back(std::move(fit));
+    }
+    if (fits.empty()) return std::nullopt;
+    std::stable_sort(fits.begin(), fits.end(), [](const Fit& a, const Fit& b) { return a.score > b.score; });
+    QStringList entries;
+    for (const Fit& fit : fits) entries << QStringLiteral("%1=%2").arg(nameOrTitle(*fit.result)).arg(fit.score);
+    log << QStringLiteral("Episode-title verification (S%1 E%2 \"%3\"): ").arg(season).arg(episode).arg(wanted) +
+               entries.join(QStringLiteral(", "));
+    const Fit& top = fits.front();
+    const int second = fits.size() > 1 ? fits[1].score : 0;
+    if (top.score < 70 || top.score - second < 15 || !top.episode) return std::nullopt;
+    log << QStringLiteral("Episode-title verification: chose '%1' — '%2' scored %3.")
+               .arg(nameOrTitle(*top.result), textOf(fieldOf(*top.episode, "name")))
+               .arg(top.score);
+    return EpisodeTitleCheck{*top.result, *top.episode};
+}
+
+std::optional<Json> findEpisodeByTitle(VlxProxy& client, qint64 seriesId, const QString& title,
+                                       const QString& language) {
+    // The seasons the series lists, else 1 to 30 until one is empty. In
+    // English (the language of the batch look-up) they come in one request per
+    // 20 seasons instead of one request each.
+    std::vector<int> seasons;
+    if (const auto record = lookedUp(client.getSeries(seriesId, language))) {
+        if (const auto listed = seasonNumbersOf(*record)) seasons = *listed;
+    }
+    if (seasons.empty()) {
+        for (int season = 1; season <= kHighestTitleSeason; ++season) seasons.push_back(season);
+    }
+    if (seasons.size() > static_cast<size_t>(kHighestTitleSeason)) seasons.resize(kHighestTitleSeason);
+
+    std::optional<std::map<QString, std::vector<Json>>> batch;
+    if (language == u"eng" && !client.naming().originalLanguageTitles) {
+        std::vector<std::pair<qint64, int>> pairs;
+        for (const int season : seasons) pairs.emplace_back(seriesId, season);
+        batch = lookedUp(client.getSeasonsBatch(pairs));
+    }
+
+    const QString title2 = withoutLeadingThe(title);
+    std::optional<Json> best;
+    int bestScore = -1;
+    for (const int season : seasons) {
+        std::vector<Json> episodes;
+        if (batch) {
+            const auto it = batch->find(QStringLiteral("%1:%2").arg(seriesId).arg(season));
+            if (it != batch->end()) episodes = it->second;
+        } else {
+            episodes = lookedUp(client.getSeasonEpisodes(seriesId, season, language));
+        }
+        if (episodes.empty()) break;
+        for (const Json& episode : episodes) {
+            const QString name = episodeNameOf(episode);
+            const QString name2 = withoutLeadingThe(name);
+            int score = titleSimilarity(title, name);
+            if (!title2.isEmpty() && !name2.isEmpty()) score = std::max(score, titleSimilarity(title2, name2));
+            score = std::max(score, multiPartSimilarity(title, name));
+            if (score > bestScore) {
+                bestScore = score;
+                best = episode;
+            }
+        }
+        if (bestScore >= 90) break;
+    }
+    if (bestScore >= 50) return best;
+    return std::nullopt;
+}
+
+QString seriesCandidateName(VlxProxy& client, const Json& result, std::optional<qint64> seriesId,
+                            const QString& language) {
+    const bool ownLanguageTitles = client.naming().originalLanguageTitles;
+    const Json* translations = fieldOf(result, "translations");
+    if ((translations && translations->is_object()) || ownLanguageTitles)
+        return chooseDisplayName(result, QString(), language, ownLanguageTitles);
+    QString name = nameOrTitle(result);
+    if (seriesId) {
+        if (const auto localized = lookedUp(client.localizedSeriesText(*seriesId, language))) {
+            if (!localized->name.isEmpty()) name = localized->name;
+        }
+    }
+    return name;
+}
+
+}  // namespace vlx

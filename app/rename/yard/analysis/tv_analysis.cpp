@@ -1,0 +1,277 @@
+#include "app/rename/yard/analysis/tv_analysis.h"
+
+#include "app/library/identify/folder_clues.h"
+#include "app/library/identify/identify_regex.h"
+#include "app/library/identify/media_name_parser.h"
+#include "app/library/identify/path_text.h"
+#include "app/library/identify/title_similarity.h"
+#include "app/library/metadata/metadata_language.h"
+#include "app/rename/naming/media_file_name.h"
+#include "app/rename/naming/proposed_names.h"
+#include "app/rename/yard/analysis/episode_match.h"
+#include "app/rename/yard/analysis/match_candidates.h"
+#include "app/rename/yard/analysis/series_search.h"
+#include "app/rename/yard/analysis/tv_lookup_calls.h"
+
+#include <algorithm>
+#include <climits>
+
+namespace vlx {
+
+namespace {
+
+void report(const AnalysisProgress& progress, const QString& stage) {
+    if (progress) progress(stage);
+}
+
+// Season and episode numbers are small; a stored number out of range reads as none.
+std::optional<int> smallNumber(qint64 value) {
+    if (value < INT_MIN || value > INT_MAX) return std::nullopt;
+    return static_cast<int>(value);
+}
+
+QString numberText(std::optional<int> value) {
+    return value ? QString::number(*value) : QStringLiteral("null");
+}
+
+QString episodeNameOf(const std::optional<Json>& episode) {
+    if (!episode) return {};
+    const Json* name = fieldOf(*episode, "name");
+    return textOf(name ? name : fieldOf(*episode, "episodeName")).trimmed();
+}
+
+int titleFit(const QString& title, const QString& name) {
+    return std::max(titleSimilarity(title, name), multiPartSimilarity(title, name));
+}
+
+// The episode the known series gives, after checking its title against the file's.
+struct CheckedEpisode {
+    EpisodeFacts episode;
+    QString status = QStringLiteral("Ready");
+    bool conflict = false;
+    bool alternate = false;
+};
+
+CheckedEpisode checkEpisodeTitle(MediaItem& item, const ParsedContext& parse, VlxProxy& client, int season, int episode,
+                                 const QString& title, const QString& fileTitle, const QString& language,
+                                 const AnalysisProgress& progress, QStringList& log) {
+    CheckedEpisode checked{EpisodeFacts{season, episode, title, std::nullopt}};
+    if (item.manualOverride || fileTitle.size() < 4) return checked;
+    const int score = titleFit(fileTitle, title);
+    if (score >= 40) return checked;
+
+    if (const std::optional<SeasonEpisode> alt = parse.seasonEpisodeValue(QStringLiteral("altSE"))) {
+        report(progress, QStringLiteral("TVDB episode (alternate S/E)"));
+        const QString altName =
+            episodeNameOf(lookedUp(client.episodeRecordByNumber(*item.tvdbId, alt->s, alt->e, language)));
+        if (!altName.isEmpty()) {
+            static const QRegularExpression leadingNumbers = compilePattern(u"^[\\d\\s.]+");
+            QString trimmedTitle = QString(fileTitle).remove(leadingNumbers).trimmed();
+            if (trimmedTitle.isEmpty()) trimmedTitle = fileTitle;
+            const int altScore = titleFit(trimmedTitle, altName);
+            if (altScore >= 60) {
+                item.season = alt->s;
+                item.episode = alt->e;
+                item.episodeEnd.reset();
+                log << QStringLiteral(
+                           "ALTERNATE S/E ADOPTED: parsed S%1E%2 '%3' conflicted with filename title '%4' (score %5), "
+                           "but the filename pair S%6E%7 matches TVDB '%8' (score %9).")
+                           .arg(season)
+                           .arg(episode)
+                           .arg(title, fileTitle)
+                           .arg(score)
+                           .arg(alt->s)
+                           .arg(alt->e)
+                           .arg(altName)
+                           .arg(altScore);
+                checked.episode = EpisodeFacts{alt->s, alt->e, altName, std::nullopt};
+                checked.alternate = true;
+                return checked;
+            }
+        }
+    }
+    log << QStringLiteral(
+               "EPISODE TITLE CONFLICT: filename title '%1' does not match TVDB S%2E%3 '%4' (score %5). The episode "
+               "number is likely wrong — routing to Review.")
+               .arg(fileTitle)
+               .arg(season)
+               .arg(episode)
+               .arg(title)
+               .arg(score);
+    checked.status = QStringLiteral("Review");
+    checked.conflict = true;
+    return checked;
+}
+
+// The item's own series: looks the episode up and applies it, or names the
+// file from the series and its own numbers. False when the series has no name
+// to name it after, so that a search can find one.
+bool analyzeKnownSeries(MediaItem& item, const ParsedContext& parse, const NamingSettingsSnapshot& settings,
+                        const AnalysisProgress& progress, VlxProxy& client, int season, int episode, QStringList& log) {
+    report(progress, QStringLiteral("TVDB episode (manual)"));
+    const QString language = languageCode3(settings.language);
+    const qint64 seriesId = *item.tvdbId;
+    const std::optional<Json> record = lookedUp(client.episodeRecordByNumber(seriesId, season, episode, language));
+    QString show = firstCandidateName(item.candidatesJson);
+    if (const auto own = seriesNameInLanguage(client, seriesId, language, std::nullopt)) {
+        show = own->second;
+        storeTopCandidates(item, show);
+    }
+    if (show.isEmpty()) return false;
+    if (!record) {
+        applyTvFallbackName(item, parse, settings, log, SeriesRef{show, seriesId});
+        item.status = QStringLiteral("Review");
+        log << QStringLiteral("TVDB episode S%1E%2 not found. Use Find Episode to pick the correct episode.")
+                   .arg(season)
+                   .arg(episode);
+        return true;
+    }
+
+    QString title = episodeNameOf(record);
+    if (title.isEmpty()) title = QStringLiteral("Episode %1").arg(episode);
+    log << QStringLiteral("TVDB episode: S%1E%2 = '%3' (lang: %4)").arg(season).arg(episode).arg(title, language);
+    const QString fileTitle = parse.textValue(QStringLiteral("candidateTitle")).value_or(QString()).trimmed();
+    const CheckedEpisode checked =
+        checkEpisodeTitle(item, parse, client, season, episode, title, fileTitle, language, progress, log);
+    applyEpisodeMatch(item, SeriesRef{show, seriesId}, checked.episode, checked.status, settings, fileTitle,
+                      checked.alternate);
+    if (checked.conflict) item.confidence = item.confidence ? std::clamp(*item.confidence * 0.5, 0.0, 0.4) : 0.4;
+    return true;
+}
+
+QString multiEpisodeFileName(const MediaItem& item, const NamingSettingsSnapshot& settings,
+                             const std::optional<QString>& episodeTitle) {
+    // The stored series name, else the show the file names (a file named from
+    // its own name has no candidates), before the generic "Show".
+    QString show = firstCandidateName(item.candidatesJson);
+    if (show.isEmpty())
+        show = parseMediaName(item.fileName, item.originalPath, QStringLiteral("TV"))
+                   .showName()
+                   .value_or(QString())
+                   .trimmed();
+    if (show.isEmpty()) show = QStringLiteral("Show");
+    MediaFileNameInput input;
+    input.title = show;
+    input.season = item.season.value_or(1);
+    input.episode = item.episode;
+    input.episodeEnd = item.episodeEnd;
+    input.episodeTitle = episodeTitle;
+    input.extension = item.extension;
+    input.part = item.part;
+    input.format = settings.format;
+    input.platform = settings.platform;
+    input.kind = QStringLiteral("TV");
+    input.language = settings.language;
+    input.wordCapitalization = QStringLiteral("as_matched");
+    return buildMediaFileName(input);
+}
+
+}  // namespace
+
+void analyzeTvItem(LibraryDatabase& database, MediaItem& item, const NamingSettingsSnapshot& settings,
+                   const AnalysisProgress& progress, VlxProxy* client, QStringList& log) {
+    log << QStringLiteral("Analyzing TV: %1").arg(item.fileName);
+    const ParsedContext parse = parseMediaName(item.fileName, item.originalPath, QStringLiteral("TV"));
+    if (!item.manualOverride || !item.season || !item.episode) {
+        item.season = parse.season();
+        item.episode = parse.episode();
+        item.episodeEnd = parse.episodeEnd();
+    }
+    if (!item.manualOverride) item.part = parse.intValue(QStringLiteral("part"));
+    std::optional<int> season = item.season ? smallNumber(*item.season) : parse.season();
+    const std::optional<int> episode = item.episode ? smallNumber(*item.episode) : parse.episode();
+
+    const bool inferred = parse.boolValue(QStringLiteral("seasonInferred")).value_or(false);
+    if (inferred) {
+        if (const auto hint = parseFolderShowSeason(parentPath(item.originalPath))) {
+            log << QStringLiteral("Using folder season hint: S%1 (E-only filename in Season %1 folder)")
+                       .arg(hint->season);
+            season = hint->season;
+        }
+    }
+    const QString parsedShow = parse.showName().value_or(QStringLiteral("null"));
+    log << QStringLiteral("Parsed: Show='%1', S%2E%3, Title='%4'")
+                   .arg(parsedShow, numberText(parse.season()), numberText(parse.episode()),
+                        parse.textValue(QStringLiteral("candidateTitle")).value_or(QStringLiteral("null"))) +
+               (inferred ? QStringLiteral(" (season inferred)") : QString());
+    if (item.manualOverride && season != parse.season())
+        log << QStringLiteral("Using manual S%1E%2").arg(numberText(season), numberText(episode));
+
+    if (!item.tvdbId && !item.manualOverride) {
+        if (const auto consensus = consensusSeriesId(database, item)) {
+            item.tvdbId = *consensus;
+            item.tmdbId.reset();
+            log << QStringLiteral("Applied Consensus ID: %1").arg(*consensus);
+        }
+    }
+
+    if (item.tvdbId && client && season && episode &&
+        analyzeKnownSeries(item, parse, settings, progress, *client, *season, *episode, log))
+        return;
+
+    const QString name = parse.showName().value_or(QString()).trimmed();
+    if (client && season && episode && !name.isEmpty() &&
+        searchAndMatchSeries(item, parse, name, *season, *episode, *client, settings, log, progress))
+        return;
+
+    if (!client)
+        log << QStringLiteral("TVDB lookups are off (Settings → Library) or offline.");
+    else if (!season || !episode)
+        log << QStringLiteral("No season/episode parsed from the file name, so no episode lookup.");
+    else if (!name.isEmpty())
+        log << QStringLiteral("TVDB found nothing for '%1'.").arg(name);
+    else
+        log << QStringLiteral("No show name parsed from the file name, so no lookup.");
+    applyTvFallbackName(item, parse, settings, log);
+}
+
+void applyMultiEpisodeTitles(MediaItem& item, VlxProxy* client, const NamingSettingsSnapshot& settings) {
+    if (!item.episode || !item.episodeEnd || *item.episode >= *item.episodeEnd) return;
+    if (settings.multiEpisodeTitleMode == u"none") {
+        item.episodeTitle.reset();
+        item.newName = multiEpisodeFileName(item, settings, std::nullopt);
+    } else if (settings.multiEpisodeTitleMode == u"all") {
+        joinMultiEpisodeTitles(item, client, settings);
+    }
+}
+
+void joinMultiEpisodeTitles(MediaItem& item, VlxProxy* client, const NamingSettingsSnapshot& settings) {
+    if (!item.episode || !item.episodeEnd) return;
+    QStringList titles;
+    if (item.episodeTitle && !item.episodeTitle->isEmpty()) titles << *item.episodeTitle;
+    if (client && item.tvdbId) {
+        const QString language = languageCode3(settings.language);
+        const QString show = firstCandidateName(item.candidatesJson);
+        // One season list serves every episode of the range, however long it is.
+        const std::vector<Json> episodes =
+            lookedUp(client->getSeasonEpisodes(*item.tvdbId, item.season.value_or(1), language));
+        for (int number = *item.episode + 1; number <= *item.episodeEnd; ++number) {
+            const auto record = std::find_if(episodes.begin(), episodes.end(), [&](const Json& entry) {
+                return wholeNumberOf(fieldOf(entry, "episode_number")) == number;
+            });
+            if (record == episodes.end()) continue;
+            const QString name = episodeNameOf(*record);
+            if (name.isEmpty() || hasEpisodeMarker(name, show)) continue;
+            titles << name;
+        }
+    }
+    if (titles.size() < 2) return;
+    item.episodeTitle = titles.join(QStringLiteral(" & "));
+    item.newName = multiEpisodeFileName(item, settings, item.episodeTitle);
+}
+
+std::optional<std::pair<QString, QString>> seriesNameInLanguage(VlxProxy& client, qint64 seriesId,
+                                                                const QString& language,
+                                                                const std::optional<QString>& preferred) {
+    const QString code = metadataLanguageParam(language).value_or(QStringLiteral("eng"));
+    const std::optional<Json> record = lookedUp(client.getSeries(seriesId, code));
+    const std::optional<PreferredTitle> title =
+        preferredTitle(record ? &*record : nullptr, code, client.naming().originalLanguageTitles);
+    if (!title) return std::nullopt;
+    const QString wanted = preferred.value_or(QString()).trimmed();
+    if (record && !wanted.isEmpty() && wanted != title->title && lacksUsableName(*record, code))
+        return std::make_pair(code, wanted);
+    return std::make_pair(title->language, title->title);
+}
+
+}  // namespace vlx
