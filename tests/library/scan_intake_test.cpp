@@ -1,8 +1,9 @@
-#include "app/core/clock.h"
 #include "app/library/scan/intake_walk.h"
 #include "tests/library/scan_fixture.h"
 
 #include <QDir>
+
+#include <algorithm>
 
 #include <future>
 
@@ -45,42 +46,58 @@ private:
     mutable bool sleeperDone_ = false;
 };
 
+// Records what the walk hands on: each file with "named" when the user named
+// it directly, else "found".
+void recordEntry(const QString& file, bool direct, IntakeState& state) {
+    MediaItem row;
+    row.originalPath = file;
+    row.status = direct ? QStringLiteral("named") : QStringLiteral("found");
+    state.rows.push_back(row);
+}
+
 class IntakeTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(dir.isValid()); }
     QString at(const QString& relative) const { return dir.filePath(relative); }
     IntakeResult collect(const QStringList& paths, const ScanFileSystem& fileSystem = localFileSystem(),
-                         std::chrono::milliseconds limit = std::chrono::seconds(60)) {
-        return collectIntakeFiles(paths, {}, {}, switchingYardIntakeEntry(SystemClock::instance()), fileSystem, limit);
+                         std::chrono::milliseconds limit = std::chrono::seconds(60), std::stop_token stop = {}) {
+        return collectIntakeFiles(paths, {}, recordEntry, fileSystem, stop, limit);
     }
     QTemporaryDir dir;
 };
 
-TEST_F(IntakeTest, FolderWalkTakesVideosOnceAndCountsWhatItLeaves) {
+TEST_F(IntakeTest, FolderWalkHandsOnFilesAndCountsWhatItLeavesAlone) {
     writeFile(dir.path(), QStringLiteral("Drop/Show/_originals/ep1.mkv"), "a");
     writeFile(dir.path(), QStringLiteral("Drop/Show/ep1.mkv"), "b");
-    writeFile(dir.path(), QStringLiteral("Drop/Show/ep1-copy.mkv"), "b");
     writeFile(dir.path(), QStringLiteral("Drop/Show/notes.txt"), "c");
     const QString notes = writeFile(dir.path(), QStringLiteral("notes.txt"), "d");
 
-    const IntakeResult result = collect({at(QStringLiteral("Drop")), notes, at(QStringLiteral("Drop"))});
-    ASSERT_EQ(result.rows.size(), 2u);
-    EXPECT_EQ(result.rows[0].originalPath, at(QStringLiteral("Drop/Show/ep1-copy.mkv")));
-    EXPECT_EQ(result.rows[0].status, QStringLiteral("Pending"));
-    EXPECT_EQ(result.rows[1].status, QStringLiteral("Duplicate"));
-    EXPECT_EQ(result.rows[1].errorLog, QStringLiteral("Duplicate file hash detected."));
-    IntakeCounts expected;
-    expected.leftAlone = 2;
-    expected.notVideo = 1;
-    expected.alreadyQueued = 2;
-    EXPECT_EQ(result.counts, expected);
+    const IntakeResult result = collect({at(QStringLiteral("Drop")), notes});
+    std::vector<std::pair<QString, QString>> handed;
+    for (const MediaItem& row : result.rows) handed.emplace_back(row.originalPath, row.status);
+    std::sort(handed.begin(), handed.end());
+    const std::vector<std::pair<QString, QString>> expected{
+        {at(QStringLiteral("Drop/Show/ep1.mkv")), QStringLiteral("found")},
+        {at(QStringLiteral("Drop/Show/notes.txt")), QStringLiteral("found")},
+        {notes, QStringLiteral("named")},
+    };
+    EXPECT_EQ(handed, expected);
+    IntakeCounters counters;
+    counters.leftAlone = 1;
+    EXPECT_EQ(result.counters, counters);
+
+    std::stop_source stopped;
+    stopped.request_stop();
+    EXPECT_TRUE(
+        collect({at(QStringLiteral("Drop")), notes}, localFileSystem(), std::chrono::seconds(60), stopped.get_token())
+            .rows.empty());
 }
 
 TEST_F(IntakeTest, UnreadableAndSilentFoldersCountOnceAndKeepEarlierRows) {
     writeFile(dir.path(), QStringLiteral("Locked/a.mkv"), "a");
     FaultyFileSystem faulty;
     faulty.makeUnreadable(at(QStringLiteral("Locked")));
-    EXPECT_EQ(collect({at(QStringLiteral("Locked"))}, faulty).counts.unreadable, 1);
+    EXPECT_EQ(collect({at(QStringLiteral("Locked"))}, faulty).counters.unreadable, 1);
 
     writeFile(dir.path(), QStringLiteral("Share/a.mkv"), "a");
     writeFile(dir.path(), QStringLiteral("Share/Asleep/b.mkv"), "b");
@@ -89,13 +106,13 @@ TEST_F(IntakeTest, UnreadableAndSilentFoldersCountOnceAndKeepEarlierRows) {
     share.wake();
     ASSERT_TRUE(share.waitForSleeper(std::chrono::seconds(10)));
     EXPECT_EQ(result.rows.size(), 1u);
-    EXPECT_EQ(result.counts.unreadable, 1);
+    EXPECT_EQ(result.counters.unreadable, 1);
 }
 
 TEST_F(IntakeTest, ProtectedFoldersAreSkippedWithoutCounting) {
     const IntakeResult result = collect({QStringLiteral("/etc"), at(QStringLiteral("nothing-here"))});
     EXPECT_TRUE(result.rows.empty());
-    EXPECT_EQ(result.counts, IntakeCounts{});
+    EXPECT_EQ(result.counters, IntakeCounters{});
 }
 
 class RescanJobTest : public ScanTest {};

@@ -61,6 +61,13 @@ protected:
         return found && *found ? **found : MediaItem{};
     }
 
+    std::optional<MediaItem> itemWithPath(const QString& path) {
+        for (MediaItem& item : allItems()) {
+            if (item.originalPath == path) return item;
+        }
+        return std::nullopt;
+    }
+
     std::vector<MediaItem> allItems() {
         auto rows =
             database->run([](DbSession& session) { return selectWhere<MediaItems>(session, "ORDER BY id ASC"); });

@@ -2,37 +2,47 @@
 
 #include "app/db/tables/media_items.h"
 
+#include <QHash>
 #include <QSet>
 #include <QString>
 #include <QStringList>
 
 #include <chrono>
 #include <functional>
+#include <stop_token>
 #include <vector>
 
 namespace vlx {
 
-class Clock;
 class ScanFileSystem;
 
-// What one intake did not take, summed over its walks.
-struct IntakeCounts {
-    int alreadyQueued = 0;
-    int notVideo = 0;
-    int leftAlone = 0;
-    int unreadable = 0;
-    int gone = 0;
+// What one intake did not take, summed over its walks (all 0 at its start).
+struct IntakeCounters {
+    int already = 0;     // already in the Switching Yard
+    int notVideo = 0;    // named by the user, but not an importable video
+    int leftAlone = 0;   // inside a folder the library scanner skips
+    int unreadable = 0;  // could not be read in time
+    int missing = 0;     // no longer where the library last saw it
 
-    IntakeCounts& operator+=(const IntakeCounts& other);
-    bool operator==(const IntakeCounts&) const = default;
+    int sum() const { return already + notVideo + leftAlone + unreadable + missing; }
+    bool operator==(const IntakeCounters&) const = default;
+};
+
+IntakeCounters addIntakeCounters(const IntakeCounters& first, const IntakeCounters& second);
+
+// What the Switching Yard holds already, as the walk sees it.
+struct IntakeKnown {
+    QSet<QString> paths;                 // canonical paths
+    QHash<QString, QStringList> hashes;  // content hash -> canonical paths that hold it
+    void add(const QString& canonicalPath, const QString& hash);
 };
 
 // What the entry callback reads and extends while a walk runs.
 struct IntakeState {
-    QSet<QString> knownPaths;   // canonical paths already in the Switching Yard
-    QSet<QString> knownHashes;  // file hashes already in the Switching Yard
+    IntakeKnown known;
     std::vector<MediaItem> rows;
-    IntakeCounts counts;
+    QHash<QString, QString> duplicateOf;  // path of a "Duplicate" row -> the path whose bytes it repeats
+    IntakeCounters counters;
 };
 
 // Takes one file (and whether the user named it directly) into the state.
@@ -40,7 +50,8 @@ using IntakeEntryCallback = std::function<void(const QString& file, bool direct,
 
 struct IntakeResult {
     std::vector<MediaItem> rows;
-    IntakeCounts counts;
+    QHash<QString, QString> duplicateOf;
+    IntakeCounters counters;
 };
 
 // Walks the paths dropped on the Switching Yard, one after another, on the
@@ -48,16 +59,10 @@ struct IntakeResult {
 // recursively without following links, their files that the scanner's skip
 // rules leave alone are counted and the others go to the callback. A folder
 // listing that gives no entry for `entryLimit`, or fails, counts one
-// unreadable and ends that folder. Protected system folders are skipped.
-IntakeResult collectIntakeFiles(const QStringList& paths, const QStringList& knownPaths, const QStringList& knownHashes,
-                                const IntakeEntryCallback& entry, const ScanFileSystem& fileSystem,
+// unreadable and ends that folder. Protected system folders are skipped. A
+// stop request ends the walk before its next file.
+IntakeResult collectIntakeFiles(const QStringList& paths, IntakeKnown known, const IntakeEntryCallback& entry,
+                                const ScanFileSystem& fileSystem, std::stop_token stop = {},
                                 std::chrono::milliseconds entryLimit = std::chrono::seconds(60));
-
-// The Switching Yard's entry: refuses what is not a safe video (counted only
-// when named directly), counts paths already queued, reads the hash and size
-// (each within `limit`; a failure counts unreadable) and adds a "Pending" row,
-// or a "Duplicate" one when the hash is already known.
-IntakeEntryCallback switchingYardIntakeEntry(const Clock& clock,
-                                             std::chrono::milliseconds limit = std::chrono::seconds(60));
 
 }  // namespace vlx

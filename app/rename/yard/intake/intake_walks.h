@@ -1,0 +1,58 @@
+#pragma once
+
+#include "app/library/scan/intake_walk.h"
+#include "app/rename/yard/intake/intake_entry.h"
+
+#include <QHash>
+#include <QStringList>
+
+#include <chrono>
+#include <functional>
+#include <vector>
+
+#include <tl/expected.hpp>
+
+namespace vlx {
+
+class LibraryDatabase;
+class ScanFileSystem;
+
+struct IntakeWalkOptions {
+    std::chrono::milliseconds pathLimit = std::chrono::seconds(900);    // the whole walk of one given path
+    std::chrono::milliseconds listingLimit = std::chrono::seconds(60);  // between two entries of a folder listing
+    // Runs on the walk's thread; a walk past its limit is left to end on its
+    // own, so the callback must own what it uses.
+    IntakeEntryCallback entry = switchingYardIntakeEntry();
+    // Must outlive every walk, also a late one.
+    const ScanFileSystem* fileSystem = nullptr;  // the local file system when null
+};
+
+// Blocking. The canonical paths of every item of the Switching Yard and the
+// content hashes they hold ("Sidecar" rows included, so their files count as
+// already in the Yard).
+tl::expected<IntakeKnown, QString> loadYardPathsAndHashes(LibraryDatabase& database);
+
+// Blocking. Walks one given path on a one-off thread and waits at most the
+// path limit; a late walk is stopped and its result discarded, leaving one
+// unreadable and nothing else.
+IntakeResult walkIntakePath(const QString& path, const IntakeKnown& known, const IntakeWalkOptions& options);
+
+// Blocking, one transaction: inserts the new items (each gets its id); each
+// "Duplicate" among them then carries the identification of the item whose
+// file it repeats (`duplicateOf`: its path -> that file's path).
+tl::expected<void, QString> insertIntakeItems(LibraryDatabase& database, std::vector<MediaItem>& items,
+                                              const QHash<QString, QString>& duplicateOf);
+
+struct IntakeRunResult {
+    int added = 0;
+    IntakeCounters counters;
+};
+
+// Blocking (worker thread). Walks the paths one after another, each seeing
+// what the earlier ones added, and inserts everything in one transaction.
+// `pathWalked` hears each path with the number of items its walk found.
+tl::expected<IntakeRunResult, QString> runIntakeWalks(
+    LibraryDatabase& database, const QStringList& paths,
+    const std::function<void(const QString& path, int found)>& pathWalked = {}, const IntakeWalkOptions& options = {});
+
+}  // namespace vlx
