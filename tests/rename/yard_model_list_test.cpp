@@ -73,3 +73,31 @@ TEST(SwitchingYardSelection, KeepsTheSameSelectionWhenAllAreShown) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(YardListFilter, VersionConflictsShowAsErrorsAndDuplicatesAndSearchReachesProposedNames) {
+    const std::vector<MediaItem> items{item(1, "a.mkv", "Version Conflict"),
+                                       item(2, "b.mkv", "Conflict"),
+                                       item(3, "c.mkv", "Duplicate"),
+                                       item(4, "d.mkv", "Ambiguous"),
+                                       item(5, "show.e01.mkv", "Ready", "TV", QStringLiteral("Show - S01E01.mkv")),
+                                       item(6, "x.mkv", "Pending"),
+                                       item(7, "y.mkv", "Local Ready")};
+    const auto ids = [&](const char* status, const char* search = "") {
+        YardListFilter f;
+        f.status = QString::fromLatin1(status);
+        f.search = QString::fromLatin1(search);
+        f.sortKey = QStringLiteral("status");
+        QList<qint64> out;
+        for (const auto& m : vlx::yardShownItems(items, f)) out << m.id;
+        return out;
+    };
+    EXPECT_EQ(ids("Error"), (QList<qint64>{2, 1}));  // the clash first, the version conflict after
+    EXPECT_EQ(ids("Duplicate"), (QList<qint64>{3, 1}));
+    EXPECT_EQ(ids("Ready"), (QList<qint64>{5, 7}));
+    EXPECT_EQ(ids("Pending"), (QList<qint64>{2, 3, 1, 4, 5, 7, 6}));  // no group: every status
+    EXPECT_EQ(ids("All", "s01"), QList<qint64>{5});
+}
+
+}  // namespace

@@ -45,6 +45,12 @@ inline constexpr auto Unknown = "Unknown";
 inline constexpr auto FetchingDetailsPlaceholder = "Fetching details...";
 inline constexpr auto QueuedPlaceholder = "Queued...";
 
+// The error text of an item left "Conflict" because another item of the same
+// rename run would get the same name.
+inline constexpr auto kBatchClashExplanation =
+    "Another file in this batch would get the same name, so neither was renamed. Change one of the names and "
+    "rename again.";
+
 // Whether the proposed name is one of the two placeholders, never a name.
 bool isPlaceholderName(const std::optional<QString>& newName);
 
