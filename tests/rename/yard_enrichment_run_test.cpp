@@ -1,3 +1,4 @@
+#include "app/rename/yard/enrichment/enrichment_pass.h"
 #include "app/rename/yard/enrichment/enrichment_run.h"
 #include "app/rename/yard/enrichment/switching_yard_enrichment.h"
 #include "tests/rename/yard_enrichment_fixture.h"
@@ -196,6 +197,30 @@ TEST_F(YardEnrichmentRunTest, ASecondRequestWhileARunGoesStartsNoSecondRunAndIts
     EXPECT_EQ(row(first).status, QStringLiteral("Ready"));
     EXPECT_EQ(row(second).status, QStringLiteral("Ready"));
     EXPECT_EQ(progress.running(), (std::vector<bool>{true, false, true, false}));
+}
+
+TEST_F(YardEnrichmentRunTest, AStoppedRunEndsAfterTheItemsInHandAndLeavesTheRestPending) {
+    std::vector<qint64> ids;
+    for (int i = 1; i <= 20; ++i) ids.push_back(add(fileItem(QStringLiteral("Harbour.Lights.S01E%1.mkv").arg(i))));
+    vlx::EnrichmentParts made = runParts();
+    const auto analyse = made.analyzeItem;
+    // The window closes while the first item is looked up.
+    made.analyzeItem = [&, analyse](vlx::LibraryDatabase& db, MediaItem& item, const vlx::NamingSettingsSnapshot& s,
+                                    const vlx::AnalysisProgress& p, vlx::VlxProxy* c) {
+        stop = true;
+        analyse(db, item, s, p, c);
+    };
+    std::atomic_bool enriching{true};
+    made.endEnrichment = [&enriching] { enriching = false; };
+
+    const vlx::EnrichmentRunOutcome outcome = run(made);
+
+    EXPECT_TRUE(outcome.stopped);
+    EXPECT_FALSE(outcome.runAgain);
+    EXPECT_FALSE(enriching.load());
+    int left = 0;
+    for (const qint64 id : ids) left += row(id).status == QStringLiteral("Pending") ? 1 : 0;
+    EXPECT_GE(left, 20 - vlx::kEnrichmentWorkers);
 }
 
 }  // namespace
