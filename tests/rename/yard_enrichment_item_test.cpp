@@ -190,4 +190,26 @@ TEST_F(YardEnrichmentItemTest, AnExactCopyEndsTheLookUpAsTheDuplicateCheckLeftIt
     EXPECT_EQ(analyses.load(), 0);
 }
 
+TEST_F(YardEnrichmentItemTest, AnErrorStateThatCannotBeSavedIsLoggedAndTheUserStillTold) {
+    const qint64 id = add(fileItem(QStringLiteral("Harbour.Lights.S01E05.mkv")));
+    vlx::EnrichmentParts made = analysingParts();
+    made.analyzeItem = [this](vlx::LibraryDatabase&, MediaItem&, const vlx::NamingSettingsSnapshot&,
+                              const vlx::AnalysisProgress&, vlx::VlxProxy*) {
+        // The library goes away while the item is looked up.
+        (void)vlx::closeLibraryDatabase(database);
+        throw std::runtime_error("the library was closed");
+    };
+    QStringList notified;
+    made.notifyEnrichmentFailed = [&notified](const QString& file, const QString&) { notified << file; };
+    LogCapture log;
+
+    MediaItem read = row(id);
+    vlx::enrichSingleItem(made, read, true);
+
+    EXPECT_TRUE(
+        log.contains(QStringLiteral("putMediaItem failed while saving error state for Harbour.Lights.S01E05.mkv: ")));
+    EXPECT_EQ(notified, QStringList{QStringLiteral("Harbour.Lights.S01E05.mkv")});
+    EXPECT_EQ(progress.finished(), std::vector<qint64>{id});
+}
+
 }  // namespace
