@@ -9,6 +9,7 @@
 #include "app/library/metadata/metadata_language.h"
 #include "app/rename/naming_presets.h"
 #include "app/rename/trash_settings.h"
+#include "app/rename/yard/media_item_status.h"
 #include "app/safety/telemetry_service.h"
 
 #include <QDebug>
@@ -19,7 +20,7 @@ namespace {
 
 constexpr qint64 kDefaultCustomAccent = 0xff0078d4;
 
-const QString kProcessing = QStringLiteral("Processing...");
+const QString kProcessing = QString::fromLatin1(yard_status::Processing);
 
 // Keys the reset removes, in this order.
 const char* const kResetKeys[] = {
@@ -58,6 +59,8 @@ QString AppController::multiEpisodeTitleMode() const { return naming_settings::m
 bool AppController::moviesIncludeYear() const { return naming_settings::moviesIncludeYear(settings_); }
 bool AppController::useTvdb() const { return naming_settings::useTvdb(settings_); }
 OrganiseLayoutChoice AppController::organizeSettings() const { return organizeLayoutSettings(settings_); }
+
+QString AppController::organizeSettingsKey() const { return organiseLayoutText(organizeSettings()); }
 QString AppController::metadataLanguage() const { return naming_settings::language(settings_); }
 QString AppController::namingPlatform() const { return naming_settings::platform(settings_); }
 QString AppController::namingFormat() const { return naming_settings::format(settings_); }
@@ -141,9 +144,7 @@ tl::expected<int, QString> AppController::recoverOrphanedProcessing() {
         int count = 0;
         for (MediaItem& item : *rows) {
             item.status = QStringLiteral("Pending");
-            if (item.newName == QLatin1String("Fetching details...") || item.newName == QLatin1String("Queued...")) {
-                item.newName.reset();
-            }
+            if (isPlaceholderName(item.newName)) item.newName.reset();
             auto saved = saveMediaItem(session, item);
             if (!saved) return tl::make_unexpected(saved.error());
             ++count;

@@ -98,6 +98,8 @@ public:
     bool moviesIncludeYear() const;
     bool useTvdb() const;
     OrganiseLayoutChoice organizeSettings() const;
+    // The layouts as "tv=<layout>;movie=<layout>", the form the Yard's checks take.
+    QString organizeSettingsKey() const;
     QString metadataLanguage() const;
     QString namingPlatform() const;
     QString namingFormat() const;

@@ -32,6 +32,9 @@
 #include "app/library/scan/scan_file_system.h"
 #include "app/rename/profiles/ready_made_rename_profiles.h"
 #include "app/rename/regeneration/name_regeneration.h"
+#include "app/rename/yard/review_dismissal_store.h"
+#include "app/rename/yard/switching_yard_state.h"
+#include "app/rename/yard/yard_items_feed.h"
 #include "app/safety/telemetry_service.h"
 #include "app/shell/app_controller.h"
 #include "app/shell/application_identification.h"
@@ -302,6 +305,24 @@ LibraryIdentify& AppProviders::libraryIdentify() {
     makeOnOwnThread(identificationOnce_, "The library identification run",
                     [this] { identification_ = std::make_unique<ApplicationIdentification>(*this); });
     return identification_->run();
+}
+
+SwitchingYardState& AppProviders::switchingYard() {
+    makeOnOwnThread(yardOnce_, "The Switching Yard state", [this] {
+        LibraryStreamContext context;
+        context.database = databaseHandle();
+        if (!context.database) throw DatabaseNotBound();
+        context.gate = &services_.gate;
+        yard_ = std::make_unique<SwitchingYardState>();
+        followYardItems(yard_.get(), context, *yard_);
+    });
+    return *yard_;
+}
+
+ReviewDismissalStore& AppProviders::reviewDismissals() {
+    std::call_once(dismissalsOnce_,
+                   [this] { dismissals_ = std::make_unique<ReviewDismissalStore>(services_.appDataFolder); });
+    return *dismissals_;
 }
 
 void AppProviders::scheduleDelayedStartWork(DelayTimer after) {

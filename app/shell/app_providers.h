@@ -39,7 +39,9 @@ class RootOperationQueue;
 class RootScanLauncher;
 class ScanExclusions;
 class ProcessingCenter;
+class ReviewDismissalStore;
 class SettingsStore;
+class SwitchingYardState;
 class TelemetryService;
 class VlxProxy;
 class VlxSecureStorage;
@@ -173,6 +175,12 @@ public:
     // The poster and artwork look-ups of the screens (their own workers; any
     // thread may ask).
     std::shared_ptr<PosterArtLookups> posterArtLookups();
+    // The Switching Yard's shared state, its items following media_items (it
+    // has signals: made on the graph's thread only, once the database is bound).
+    SwitchingYardState& switchingYard();
+    // The review list's decisions in "review_dismissals.json" (blocking: use
+    // it on a worker; any thread may ask).
+    ReviewDismissalStore& reviewDismissals();
 
     // Runs a callback once after a delay, on the graph's thread.
     using DelayTimer = std::function<void(std::chrono::milliseconds delay, std::function<void()> fire)>;
@@ -213,6 +221,8 @@ private:
     std::unique_ptr<LibraryRootService> roots_;
     std::unique_ptr<LibraryRootWatcher> watcher_;
     std::unique_ptr<ApplicationIdentification> identification_;
+    std::unique_ptr<SwitchingYardState> yard_;
+    std::unique_ptr<ReviewDismissalStore> dismissals_;
     std::once_flag controllerOnce_;
     std::once_flag processingOnce_;
     std::once_flag schedulerOnce_;
@@ -228,6 +238,8 @@ private:
     std::once_flag tmdbIdsOnce_;
     std::once_flag missingOnce_;
     std::once_flag identificationOnce_;
+    std::once_flag yardOnce_;
+    std::once_flag dismissalsOnce_;
     std::atomic_bool schedulerMade_{false};
     std::stop_source stopWork_;
     std::unique_ptr<QThreadPool> background_;

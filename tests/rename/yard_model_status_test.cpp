@@ -131,3 +131,29 @@ TEST(YardStatusVocabulary, NoActionOnlyWhenTheTargetIsTheCurrentPath) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(YardStatusVocabulary, IdentifiersAndConfirmedShows) {
+    struct Case {
+        std::optional<qint64> tmdb, tvdb;
+        bool manual;
+        bool identified, confirmed;
+    };
+    const Case cases[] = {
+        {std::nullopt, std::nullopt, true, false, false},
+        {11, std::nullopt, true, true, false},
+        {std::nullopt, 22, false, true, false},
+        {std::nullopt, 22, true, true, true},
+    };
+    for (const Case& c : cases) {
+        MediaItem item = itemWith("Review", std::nullopt);
+        item.tmdbId = c.tmdb;
+        item.tvdbId = c.tvdb;
+        item.manualOverride = c.manual;
+        EXPECT_EQ(vlx::hasIdentifier(item), c.identified);
+        EXPECT_EQ(vlx::hasConfirmedShow(item), c.confirmed);
+    }
+}
+
+}  // namespace

@@ -103,7 +103,10 @@ TEST_F(YardOperationsTest, ClearingTheListDeletesEveryRowAndItsRelationsAfterAnA
         return vlx::insertMediaRelation(s, relation);
     });
     const QDateTime now = QDateTime::currentDateTime();
-    EXPECT_EQ(onWorker([&](DbSession& s) { return vlx::clearYardList(s, now); }), 3);
+    vlx::SwitchingYardState state;
+    state.setSelectedIds({video});
+    EXPECT_EQ(vlx::clearYardList(*database, state, now), 3);
+    EXPECT_TRUE(state.selectedIds().isEmpty());
     EXPECT_TRUE(onWorker([](DbSession& s) { return vlx::selectWhere<vlx::MediaItems>(s); }).empty());
     EXPECT_TRUE(onWorker([](DbSession& s) { return vlx::selectWhere<vlx::MediaRelations>(s); }).empty());
 

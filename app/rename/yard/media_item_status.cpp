@@ -1,5 +1,6 @@
 #include "app/rename/yard/media_item_status.h"
 
+#include "app/core/untrusted_json.h"
 #include "app/rename/naming/folder_layouts.h"
 
 namespace vlx {
@@ -44,7 +45,7 @@ QString statusForProposedMatch(bool confirmedByService) {
 
 std::vector<Json> decodeJsonListOrEmpty(const std::optional<QString>& text) {
     if (!text || text->trimmed().isEmpty()) return {};
-    const Json value = Json::parse(text->toStdString(), nullptr, /*allow_exceptions=*/false);
+    const Json value = parseUntrustedJson<Json>(text->toUtf8());
     if (!value.is_array()) return {};
     return std::vector<Json>(value.begin(), value.end());
 }

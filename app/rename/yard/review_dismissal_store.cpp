@@ -35,9 +35,8 @@ QByteArray ReviewDismissalStore::encode(const ReviewDecisions& decisions, const 
     return QByteArray::fromStdString(document.dump(2));
 }
 
-ReviewDecisions ReviewDismissalStore::decode(const QByteArray& text) {
+ReviewDecisions ReviewDismissalStore::decisionsIn(const nlohmann::ordered_json& document) {
     ReviewDecisions decisions;
-    const Json document = parseUntrustedJson<Json>(text);
     if (!document.is_object()) return decisions;
     const auto schema = document.find("schema");
     const auto version = document.find("version");
@@ -73,7 +72,7 @@ void ReviewDismissalStore::loadLocked() {
         qWarning().noquote() << QStringLiteral("ReviewDismissalStore: unreadable — the file is not JSON");
         return;
     }
-    map_ = decode(**text);
+    map_ = decisionsIn(parsed);
 }
 
 ReviewDecisions ReviewDismissalStore::readReviewDismissals() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <nlohmann/json.hpp>
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QMap>
@@ -45,12 +47,10 @@ public:
 
     QString filePath() const { return path_; }
 
-    // The document's text for these decisions, and the decisions a document's
-    // text holds (none when it is not a document of this store).
-    static QByteArray encode(const ReviewDecisions& decisions, const QDateTime& writtenAt);
-    static ReviewDecisions decode(const QByteArray& text);
-
 private:
+    static QByteArray encode(const ReviewDecisions& decisions, const QDateTime& writtenAt);
+    // The decisions of a document of this store; none for any other document.
+    static ReviewDecisions decisionsIn(const nlohmann::ordered_json& document);
     // Loads the file on first use; mutex_ must be held.
     void loadLocked();
     // Writes the newest map unless a write that started later already did.

@@ -2,11 +2,29 @@
 
 namespace vlx {
 
+namespace {
+
+template <class T>
+T copyUnder(std::mutex& mutex, const T& field) {
+    std::lock_guard lock(mutex);
+    return field;
+}
+
+// Whether the value changed, so that watchers hear only of real changes.
+template <class T>
+bool storeUnder(std::mutex& mutex, T& field, const T& value) {
+    std::lock_guard lock(mutex);
+    if (field == value) return false;
+    field = value;
+    return true;
+}
+
+}  // namespace
+
 SwitchingYardState::SwitchingYardState(QObject* parent) : QObject(parent) {}
 
 std::vector<MediaItem> SwitchingYardState::allItems() const {
-    std::lock_guard lock(mutex_);
-    return items_;
+    return copyUnder(mutex_, items_);
 }
 
 void SwitchingYardState::setAllItems(std::vector<MediaItem> items) {
@@ -18,30 +36,19 @@ void SwitchingYardState::setAllItems(std::vector<MediaItem> items) {
 }
 
 int SwitchingYardState::pendingCount() const {
-    std::lock_guard lock(mutex_);
-    return pendingCount_;
+    return copyUnder(mutex_, pendingCount_);
 }
 
 void SwitchingYardState::setPendingCount(int count) {
-    {
-        std::lock_guard lock(mutex_);
-        if (pendingCount_ == count) return;
-        pendingCount_ = count;
-    }
-    Q_EMIT itemsChanged();
+    if (storeUnder(mutex_, pendingCount_, count)) Q_EMIT itemsChanged();
 }
 
 YardListFilter SwitchingYardState::listFilter() const {
-    std::lock_guard lock(mutex_);
-    return filter_;
+    return copyUnder(mutex_, filter_);
 }
 
 void SwitchingYardState::setListFilter(const YardListFilter& filter) {
-    {
-        std::lock_guard lock(mutex_);
-        filter_ = filter;
-    }
-    Q_EMIT filterChanged();
+    if (storeUnder(mutex_, filter_, filter)) Q_EMIT filterChanged();
 }
 
 void SwitchingYardState::resetListFilter() {
@@ -58,17 +65,11 @@ std::vector<MediaItem> SwitchingYardState::shownItems() const {
 }
 
 QSet<qint64> SwitchingYardState::selectedIds() const {
-    std::lock_guard lock(mutex_);
-    return selected_;
+    return copyUnder(mutex_, selected_);
 }
 
 void SwitchingYardState::setSelectedIds(const QSet<qint64>& ids) {
-    {
-        std::lock_guard lock(mutex_);
-        if (selected_ == ids) return;
-        selected_ = ids;
-    }
-    Q_EMIT selectionChanged();
+    if (storeUnder(mutex_, selected_, ids)) Q_EMIT selectionChanged();
 }
 
 QSet<qint64> SwitchingYardState::visibleSelection() const {
@@ -77,13 +78,11 @@ QSet<qint64> SwitchingYardState::visibleSelection() const {
 }
 
 QStringList SwitchingYardState::addingFolders() const {
-    std::lock_guard lock(mutex_);
-    return addingFolders_;
+    return copyUnder(mutex_, addingFolders_);
 }
 
 QHash<QString, std::optional<int>> SwitchingYardState::folderAddedCounts() const {
-    std::lock_guard lock(mutex_);
-    return folderCounts_;
+    return copyUnder(mutex_, folderCounts_);
 }
 
 void SwitchingYardState::beginAddingFolders(const QStringList& paths) {
@@ -118,143 +117,89 @@ void SwitchingYardState::endAddingFolders(const QStringList& paths) {
 }
 
 int SwitchingYardState::incomingCount() const {
-    std::lock_guard lock(mutex_);
-    return incomingCount_;
+    return copyUnder(mutex_, incomingCount_);
 }
 
 void SwitchingYardState::setIncomingCount(int count) {
-    {
-        std::lock_guard lock(mutex_);
-        incomingCount_ = count;
-    }
-    Q_EMIT addingChanged();
+    if (storeUnder(mutex_, incomingCount_, count)) Q_EMIT addingChanged();
 }
 
 int SwitchingYardState::batchTotal() const {
-    std::lock_guard lock(mutex_);
-    return batchTotal_;
+    return copyUnder(mutex_, batchTotal_);
 }
 
 void SwitchingYardState::setBatchTotal(int total) {
-    {
-        std::lock_guard lock(mutex_);
-        batchTotal_ = total;
-    }
-    Q_EMIT addingChanged();
+    if (storeUnder(mutex_, batchTotal_, total)) Q_EMIT addingChanged();
 }
 
 std::optional<std::pair<int, int>> SwitchingYardState::prefetchProgress() const {
-    std::lock_guard lock(mutex_);
-    return prefetch_;
+    return copyUnder(mutex_, prefetch_);
 }
 
 void SwitchingYardState::setPrefetchProgress(std::optional<std::pair<int, int>> progress) {
-    {
-        std::lock_guard lock(mutex_);
-        prefetch_ = progress;
-    }
-    Q_EMIT addingChanged();
+    if (storeUnder(mutex_, prefetch_, progress)) Q_EMIT addingChanged();
 }
 
 bool SwitchingYardState::isBusy() const {
-    std::lock_guard lock(mutex_);
-    return busy_;
+    return copyUnder(mutex_, busy_);
 }
 
 void SwitchingYardState::setBusy(bool busy) {
-    {
-        std::lock_guard lock(mutex_);
-        if (busy_ == busy) return;
-        busy_ = busy;
-    }
-    Q_EMIT busyChanged(busy);
+    if (storeUnder(mutex_, busy_, busy)) Q_EMIT busyChanged(busy);
 }
 
 bool SwitchingYardState::tryBeginEnrichment() {
-    {
-        std::lock_guard lock(mutex_);
-        if (enriching_) return false;
-        enriching_ = true;
-    }
+    // Test and set in one step under the lock: of callers racing here, one wins.
+    if (!storeUnder(mutex_, enriching_, true)) return false;
     Q_EMIT enrichingChanged(true);
     return true;
 }
 
 void SwitchingYardState::endEnrichment() {
-    {
-        std::lock_guard lock(mutex_);
-        if (!enriching_) return;
-        enriching_ = false;
-    }
-    Q_EMIT enrichingChanged(false);
+    if (storeUnder(mutex_, enriching_, false)) Q_EMIT enrichingChanged(false);
 }
 
 bool SwitchingYardState::isEnriching() const {
-    std::lock_guard lock(mutex_);
-    return enriching_;
+    return copyUnder(mutex_, enriching_);
 }
 
 bool SwitchingYardState::tryBeginRename() {
-    {
-        std::lock_guard lock(mutex_);
-        if (renaming_) return false;
-        renaming_ = true;
-    }
+    // Test and set in one step under the lock: of callers racing here, one wins.
+    if (!storeUnder(mutex_, renaming_, true)) return false;
     Q_EMIT renamingChanged(true);
     return true;
 }
 
 void SwitchingYardState::endRename() {
-    {
-        std::lock_guard lock(mutex_);
-        if (!renaming_) return;
-        renaming_ = false;
-    }
-    Q_EMIT renamingChanged(false);
+    if (storeUnder(mutex_, renaming_, false)) Q_EMIT renamingChanged(false);
 }
 
 bool SwitchingYardState::isRenaming() const {
-    std::lock_guard lock(mutex_);
-    return renaming_;
+    return copyUnder(mutex_, renaming_);
 }
 
 RenameProgress SwitchingYardState::renameProgress() const {
-    std::lock_guard lock(mutex_);
-    return renameProgress_;
+    return copyUnder(mutex_, renameProgress_);
 }
 
 void SwitchingYardState::setRenameProgress(const RenameProgress& progress) {
-    {
-        std::lock_guard lock(mutex_);
-        renameProgress_ = progress;
-    }
-    Q_EMIT renameProgressChanged();
+    if (storeUnder(mutex_, renameProgress_, progress)) Q_EMIT renameProgressChanged();
 }
 
 std::optional<QString> SwitchingYardState::renameNotice() const {
-    std::lock_guard lock(mutex_);
-    return renameNotice_;
+    return copyUnder(mutex_, renameNotice_);
 }
 
 void SwitchingYardState::setRenameNotice(const std::optional<QString>& notice) {
-    {
-        std::lock_guard lock(mutex_);
-        renameNotice_ = notice;
-    }
-    Q_EMIT renameProgressChanged();
+    if (storeUnder(mutex_, renameNotice_, notice)) Q_EMIT renameProgressChanged();
 }
 
 QStringList SwitchingYardState::lastUnrecordedRenames() const {
-    std::lock_guard lock(mutex_);
-    return unrecordedRenames_;
+    return copyUnder(mutex_, unrecordedRenames_);
 }
 
 void SwitchingYardState::setLastUnrecordedRenames(const QStringList& fileNames) {
-    {
-        std::lock_guard lock(mutex_);
-        unrecordedRenames_ = fileNames;
-    }
-    Q_EMIT renameProgressChanged();
+    if (storeUnder(mutex_, unrecordedRenames_, fileNames)) Q_EMIT renameProgressChanged();
 }
 
 void SwitchingYardState::addAutoRenameIds(const QList<qint64>& ids) {

@@ -24,6 +24,7 @@ struct RenameProgress {
     int total = 0;
     std::optional<QString> fileName;
     QString message;
+    bool operator==(const RenameProgress&) const = default;
 };
 
 // The Switching Yard's process-wide state: the items, the list's filter and

@@ -6,6 +6,7 @@
 #include "app/db/tables/track_record_audit_log.h"
 #include "app/rename/settings/local_naming_settings.h"
 #include "app/rename/yard/media_item_status.h"
+#include "app/rename/yard/switching_yard_state.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -50,6 +51,13 @@ DbResult<int> clearYardList(DbSession& session, const QDateTime& now) {
         if (!deleted) return tl::make_unexpected(deleted.error());
         return static_cast<int>(count);
     });
+}
+
+tl::expected<int, QString> clearYardList(LibraryDatabase& database, SwitchingYardState& state, const QDateTime& now) {
+    auto cleared = database.run([&now](DbSession& session) { return clearYardList(session, now); });
+    if (!cleared) return tl::make_unexpected(cleared.error().message);
+    state.setSelectedIds({});
+    return *cleared;
 }
 
 DbResult<std::optional<MediaItem>> findItemByPathLoosely(DbSession& session, const QString& path) {

@@ -16,6 +16,7 @@ namespace vlx {
 
 class LibraryDatabase;
 class SettingsStore;
+class SwitchingYardState;
 
 // The Yard's items (every row but the "Sidecar" bookkeeping rows) in id
 // order, and how many of them wait for a look-up.
@@ -30,6 +31,8 @@ DbResult<YardItems> readYardItems(DbSession& session);
 // transaction, so a failed delete leaves neither. Files on disk are not
 // touched. Yields the count.
 DbResult<int> clearYardList(DbSession& session, const QDateTime& now);
+// The same, then the Yard's selection emptied. Blocking: call it off the UI thread.
+tl::expected<int, QString> clearYardList(LibraryDatabase& database, SwitchingYardState& state, const QDateTime& now);
 
 // The oldest row (bookkeeping rows included) whose path names the same file
 // as `path` once both are absolute and clean; letter case counts.

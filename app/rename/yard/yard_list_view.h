@@ -19,6 +19,7 @@ struct YardListFilter {
     QString status = QStringLiteral("All");
     QString sortKey = QStringLiteral("oldname");
     bool ascending = true;
+    bool operator==(const YardListFilter&) const = default;
 };
 
 // The filter showing every type and status with no search, in the same order.
