@@ -39,10 +39,7 @@ TEST_F(ContentDuplicateTest, OnlyEqualBytesCompareAsTheSame) {
 
 TEST_F(ContentDuplicateTest, ItemWithTheBytesOfAnItemOnDiskBecomesDuplicate) {
     const auto [big, bigTwin] = middleDiffers();
-    const QString original = put(QStringLiteral("in/Show.S01E02.mkv"), big);
-    MediaItem first = itemAt(original);
-    first.fileHash = computeFileHash(original);
-    add(first);
+    const MediaItem first = addHashed(QStringLiteral("in/Show.S01E02.mkv"), big);
 
     MediaItem sent = itemAt(put(QStringLiteral("lib/Show - 1x02.mkv"), big));
     const qint64 id = add(sent);
@@ -62,10 +59,7 @@ TEST_F(ContentDuplicateTest, ItemWithTheBytesOfAnItemOnDiskBecomesDuplicate) {
 
 TEST_F(ContentDuplicateTest, FingerprintMatchWithOtherBytesOrAGoneFileIsNoDuplicate) {
     const auto [big, bigTwin] = middleDiffers();
-    const QString original = put(QStringLiteral("in/a.mkv"), big);
-    MediaItem first = itemAt(original);
-    first.fileHash = computeFileHash(original);
-    add(first);
+    const MediaItem first = addHashed(QStringLiteral("in/a.mkv"), big);
 
     MediaItem twin = itemAt(put(QStringLiteral("lib/b.mkv"), bigTwin));
     twin.id = add(twin);
@@ -74,7 +68,7 @@ TEST_F(ContentDuplicateTest, FingerprintMatchWithOtherBytesOrAGoneFileIsNoDuplic
     EXPECT_EQ(twin.fileHash, first.fileHash);  // kept for the caller's save
     EXPECT_EQ(row(twin.id).status, QStringLiteral("Pending"));
 
-    ASSERT_TRUE(QFile::remove(original));
+    ASSERT_TRUE(QFile::remove(first.originalPath));
     MediaItem copy = itemAt(put(QStringLiteral("lib/c.mkv"), big));
     copy.id = add(copy);
     EXPECT_EQ(markExactBinaryDuplicate(*database, copy), kNo);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/core/file_hash.h"
 #include "app/db/library_database.h"
 #include "app/db/tables/media_items.h"
 #include "app/db/tables/table_helpers.h"
@@ -46,6 +47,15 @@ protected:
         item.fileName = QFileInfo(path).fileName();
         item.extension = QLatin1Char('.') + QFileInfo(path).suffix();
         item.status = status;
+        return item;
+    }
+
+    // A Yard item for a new file with this content, its hash known, saved.
+    MediaItem addHashed(const QString& relative, const QByteArray& content,
+                        const QString& status = QStringLiteral("Pending")) {
+        MediaItem item = itemAt(put(relative, content), status);
+        item.fileHash = computeFileHash(item.originalPath);
+        item.id = add(item);
         return item;
     }
 

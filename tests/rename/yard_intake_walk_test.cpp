@@ -81,15 +81,14 @@ TEST_F(IntakeWalkTest, SecondIntakeOfAFolderAddsNothingAndCountsEveryFileAsAlrea
 
 TEST_F(IntakeWalkTest, CopyOfAnIdentifiedItemCarriesItsIdentificationButAFingerprintTwinDoesNot) {
     const auto [big, bigTwin] = middleDiffers();
-    MediaItem known = itemAt(put(QStringLiteral("yard/Show.S01E02.mkv"), big), QStringLiteral("Ready"));
-    known.fileHash = computeFileHash(known.originalPath);
+    MediaItem known = addHashed(QStringLiteral("yard/Show.S01E02.mkv"), big, QStringLiteral("Ready"));
     known.type = QStringLiteral("TV");
     known.tvdbId = 4242;
     known.season = 1;
     known.episode = 2;
     known.newName = QStringLiteral("Show - S01E02.mkv");
     known.manualOverride = true;
-    add(known);
+    ASSERT_TRUE(saveMediaItem(*database, known).has_value());
     put(QStringLiteral("Drop/copy.mkv"), big);
     put(QStringLiteral("Drop/twin.mkv"), bigTwin);
 

@@ -14,11 +14,11 @@ namespace {
 
 constexpr qint64 kCompareBlock = 1024 * 1024;
 
-bool isUsableHash(const QString& hash) {
+}  // namespace
+
+bool isComparableHash(const QString& hash) {
     return !hash.isEmpty() && !hash.startsWith(QLatin1String("hash_error_"));
 }
-
-}  // namespace
 
 ContentMatch compareFileContents(const QString& first, const QString& second, std::stop_token stop) {
     QFile a(first);
@@ -51,7 +51,7 @@ tl::expected<bool, QString> markExactBinaryDuplicate(LibraryDatabase& database, 
     if (item.fileHash) return false;
     const QString hash = computeFileHash(item.originalPath);
     item.fileHash = hash;
-    if (!isUsableHash(hash)) return false;
+    if (!isComparableHash(hash)) return false;
 
     const qint64 id = item.id;
     auto others = database.run([&hash, id](DbSession& session) {

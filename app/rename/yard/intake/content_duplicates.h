@@ -17,6 +17,10 @@ class LibraryDatabase;
 // as unanswered.
 inline constexpr std::chrono::milliseconds kContentCompareLimit = std::chrono::minutes(3);
 
+// Whether a content hash can stand for a file's bytes: not empty (the file was
+// gone) and not a read failure ("hash_error_..."), which equals nothing.
+bool isComparableHash(const QString& hash);
+
 enum class ContentMatch { Same, Different, Unreadable };
 
 // Blocking. Reads both files to their ends in step and compares every byte;
@@ -35,6 +39,7 @@ ContentMatch compareFileContentsWithin(const QString& first, const QString& seco
 // `item` is marked "Duplicate" with "Exact binary duplicate of: <file name>",
 // saved, and the result is true. False when it is not a duplicate (also when
 // it already had a hash); the hash is then kept in `item` for the caller's save.
+// Reads whole files: call it outside database work, so the database waits for no disk.
 tl::expected<bool, QString> markExactBinaryDuplicate(LibraryDatabase& database, MediaItem& item);
 
 }  // namespace vlx

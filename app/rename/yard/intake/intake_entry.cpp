@@ -36,7 +36,7 @@ void admitIntakeFile(IntakeState& state, const QString& file, bool direct, const
                                               limits.hashAndSize);
     const auto size = runWithinLimit<qint64>([canonical](std::stop_token) { return QFileInfo(canonical).size(); },
                                              limits.hashAndSize);
-    if (!hash || hash->isEmpty() || hash->startsWith(QLatin1String("hash_error_")) || !size) {
+    if (!hash || !isComparableHash(*hash) || !size) {
         ++state.counters.unreadable;
         return;
     }

@@ -48,10 +48,6 @@ bool sameStoredState(const MediaItem& a, const MediaItem& b) {
     return a.status == b.status && a.errorLog == b.errorLog && a.newName == b.newName && a.fileHash == b.fileHash;
 }
 
-bool isUsableHash(const std::optional<QString>& hash) {
-    return hash && !hash->isEmpty() && !hash->startsWith(QLatin1String("hash_error_"));
-}
-
 class GroupChecker {
 public:
     explicit GroupChecker(LibraryDatabase& database, std::vector<MediaItem> items) : database_(database) {
@@ -98,7 +94,7 @@ private:
         }
         // The hash of a large file samples it only, so equal hashes are a
         // proposal that the full comparison confirms or refutes.
-        if (isUsableHash(item.fileHash) && item.fileHash == keeper.fileHash &&
+        if (item.fileHash && isComparableHash(*item.fileHash) && item.fileHash == keeper.fileHash &&
             compareFileContentsWithin(keeper.originalPath, item.originalPath) == ContentMatch::Same) {
             item.status = QStringLiteral("Duplicate");
             item.errorLog = QStringLiteral("Exact copy of ") + keeper.fileName;

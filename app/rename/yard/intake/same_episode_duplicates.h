@@ -38,7 +38,8 @@ bool looksMalformedName(const QString& path);
 // was marked); each other item becomes "Duplicate" when it is the same path or
 // holds the same bytes (equal hashes confirmed by a full comparison), "Review"
 // when its name looks malformed, else "Version Conflict". Missing hashes are
-// computed and saved on the way.
+// computed and saved on the way. Reads whole files: call it outside database
+// work, so the database waits for no disk.
 tl::expected<int, QString> checkSameEpisodeDuplicates(LibraryDatabase& database);
 // The same, limited to the groups that hold one of `onlyIds` (after a manual match).
 tl::expected<int, QString> checkSameEpisodeDuplicates(LibraryDatabase& database, const QSet<qint64>& onlyIds);

@@ -1,0 +1,194 @@
+#include "app/rename/yard/intake/switching_yard_intake.h"
+
+#include "app/core/path_helpers.h"
+#include "app/db/library_database.h"
+#include "app/library/scan/path_access_guard.h"
+#include "app/rename/yard/intake/library_send.h"
+#include "app/rename/yard/intake/same_episode_duplicates.h"
+
+#include <QDebug>
+#include <QFileInfo>
+
+namespace vlx {
+namespace {
+
+struct ProcessOutcome {
+    QStringList kept;
+    tl::expected<IntakeRunResult, QString> run = IntakeRunResult{};
+};
+
+// Work that throws still ends its intake, so the Yard is never left busy.
+template <class Work>
+auto failureAsError(Work work) -> decltype(work()) {
+    try {
+        return work();
+    } catch (const std::exception& failure) {
+        return tl::make_unexpected(QString::fromUtf8(failure.what()));
+    }
+}
+
+bool stillShown(const IntakeScreenCalls& screen) {
+    return !screen.shown || screen.shown();
+}
+
+void tell(const IntakeScreenCalls& screen, IntakeNoticeKind kind, IntakeNoticeText text, int seconds = 0,
+          bool dismiss = false) {
+    if (screen.showNotice && stillShown(screen)) screen.showNotice({kind, std::move(text), seconds, dismiss});
+}
+
+// A dropped link is walked at its target, so the target must be allowed as
+// well as the path; a guard whose folders were never collected allows nothing.
+bool isIntakeAllowed(const QString& path, const PathAccessGuard& guard) {
+    if (!guard.isActive() || guard.checkPathAccess(path)) return false;
+    const QString target = QFileInfo(path).canonicalFilePath();
+    return target.isEmpty() || !guard.checkPathAccess(target);
+}
+
+}  // namespace
+
+QStringList allowedIntakePaths(const QStringList& paths, const PathAccessGuard& guard) {
+    QStringList kept;
+    int blocked = 0;
+    for (const QString& path : paths) {
+        if (!isIntakeAllowed(path, guard)) {
+            ++blocked;
+            continue;
+        }
+        const QString resolved = resolveOnDiskCase(path);
+        if (!kept.contains(resolved)) kept << resolved;
+    }
+    if (blocked > 0) qInfo().noquote() << "processPaths: blocked" << blocked << "path(s) outside sandbox";
+    return kept;
+}
+
+SwitchingYardIntake::SwitchingYardIntake(std::shared_ptr<LibraryDatabase> database, OffUiThreadCalls::Runner runner,
+                                         SwitchingYardIntakeHooks hooks, const PathAccessGuard& guard, QObject* parent)
+    : QObject(parent),
+      database_(std::move(database)),
+      hooks_(std::move(hooks)),
+      guard_(guard),
+      calls_(std::move(runner)) {}
+
+void SwitchingYardIntake::processPaths(const QStringList& paths, CountDone done) {
+    ++runningIntakes_;
+    call(hooks_.setBusy, true);
+    const auto post = calls_.poster();
+    calls_.run<ProcessOutcome>(
+        [database = database_, paths, &guard = guard_, options = walkOptions_, post, folderAdded = hooks_.folderAdded,
+         addingStarted = hooks_.addingStarted](std::stop_token) {
+            ProcessOutcome outcome;
+            outcome.kept = allowedIntakePaths(paths, guard);
+            if (outcome.kept.isEmpty()) return outcome;
+            post([addingStarted, kept = outcome.kept] {
+                if (addingStarted) addingStarted(kept);
+            });
+            const auto walked = [post, folderAdded](const QString& path, int found) {
+                post([folderAdded, path, found] {
+                    if (folderAdded) folderAdded(path, found);
+                });
+            };
+            outcome.run = failureAsError([&] { return runIntakeWalks(*database, outcome.kept, walked, options); });
+            return outcome;
+        },
+        [this, done = std::move(done)](const ProcessOutcome& outcome) {
+            intakeEnded(outcome.kept, outcome.run, done);
+        });
+}
+
+void SwitchingYardIntake::intakeEnded(const QStringList& kept, const tl::expected<IntakeRunResult, QString>& run,
+                                      const CountDone& done) {
+    if (!kept.isEmpty()) call(hooks_.addingEnded, kept);
+    call(hooks_.setBusy, --runningIntakes_ > 0);
+    if (!run) {
+        qWarning().noquote() << "processPaths: the intake failed:" << run.error();
+        call(done, tl::expected<int, QString>(tl::make_unexpected(run.error())));
+        return;
+    }
+    if (!kept.isEmpty()) call(hooks_.intakeSummary, run->counters);
+    if (run->added > 0) call(hooks_.startEnrichment);
+    call(done, tl::expected<int, QString>(run->added));
+}
+
+void SwitchingYardIntake::sendLibraryFilesToYard(
+    const QStringList& paths, std::function<void(const tl::expected<IntakeCounters, QString>&)> done) {
+    call(hooks_.resetListFilter);
+    call(hooks_.setIncomingCount, static_cast<int>(paths.size()));
+    calls_.run<tl::expected<LibraryAdmission, QString>>(
+        [database = database_, paths](std::stop_token) {
+            return failureAsError([&] { return admitLibraryFiles(*database, paths); });
+        },
+        [this, done = std::move(done)](const tl::expected<LibraryAdmission, QString>& admitted) {
+            call(hooks_.setIncomingCount, 0);
+            if (!admitted) {
+                call(done, tl::expected<IntakeCounters, QString>(tl::make_unexpected(admitted.error())));
+                return;
+            }
+            if (admitted->added > 0) {
+                call(hooks_.setBatchTotal, admitted->batchTotal);
+                call(hooks_.startEnrichment);
+            }
+            call(done, tl::expected<IntakeCounters, QString>(admitted->counters));
+        });
+}
+
+void SwitchingYardIntake::sendFilesToSwitchingYard(const QStringList& paths, const IntakeScreenCalls& screen) {
+    if (paths.isEmpty()) return;
+    call(screen.openYard);
+    const int sent = static_cast<int>(paths.size());
+    sendLibraryFilesToYard(paths, [screen, sent](const tl::expected<IntakeCounters, QString>& counters) {
+        if (!counters) {
+            tell(screen, IntakeNoticeKind::Error, sendFailureNotice(sent, counters.error()));
+            return;
+        }
+        // Nothing left out: the opened Yard shows the new items.
+        if (const auto notice = sendOutcomeNotice(*counters, sent)) {
+            tell(screen, IntakeNoticeKind::Warning, *notice, 20, true);
+        }
+    });
+}
+
+void SwitchingYardIntake::sendReviewItemsToYard(const QStringList& paths, const IntakeScreenCalls& screen,
+                                                std::function<void(bool)> done) {
+    if (paths.isEmpty()) {
+        call(done, false);
+        return;
+    }
+    const int sent = static_cast<int>(paths.size());
+    sendLibraryFilesToYard(
+        paths, [this, paths, screen, sent, done](const tl::expected<IntakeCounters, QString>& counters) {
+            if (!counters) {
+                tell(screen, IntakeNoticeKind::Error, reviewSendFailureNotice(sent, counters.error()));
+                call(done, false);
+                return;
+            }
+            call(hooks_.markAccepted, paths);
+            if (stillShown(screen)) {
+                tell(screen, IntakeNoticeKind::Success, reviewSendNotice(sent, *counters), 6);
+                call(screen.openYard);
+            }
+            call(done, true);
+        });
+}
+
+void SwitchingYardIntake::sendOneFileToYard(const QString& path, const QString& shownName,
+                                            const IntakeScreenCalls& screen) {
+    processPaths({path}, [screen, path, shownName](const tl::expected<int, QString>& added) {
+        if (!added) {
+            tell(screen, IntakeNoticeKind::Error, oneFileFailureNotice(added.error()));
+            return;
+        }
+        tell(screen, *added == 0 ? IntakeNoticeKind::Information : IntakeNoticeKind::Success,
+             oneFileSentNotice(*added, shownName, QFileInfo(path).fileName()), 0, true);
+    });
+}
+
+void SwitchingYardIntake::checkSameEpisodeDuplicates(const std::optional<QSet<qint64>>& onlyIds, CountDone done) {
+    calls_.run<tl::expected<int, QString>>(
+        [database = database_, onlyIds](std::stop_token) {
+            return onlyIds ? vlx::checkSameEpisodeDuplicates(*database, *onlyIds)
+                           : vlx::checkSameEpisodeDuplicates(*database);
+        },
+        [done = std::move(done)](const tl::expected<int, QString>& changed) { call(done, changed); });
+}
+
+}  // namespace vlx
