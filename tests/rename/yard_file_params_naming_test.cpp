@@ -92,6 +92,10 @@ TEST(FileParameterNaming, TagDatesNeedADay) {
     ASSERT_TRUE(dayOnly.has_value());
     EXPECT_EQ(dayOnly->time.date(), QDate(2019, 5, 3));
     EXPECT_FALSE(dayOnly->hasTime);
+    const auto zoned = parseTagDate(u"2019-05-03T10:11:12Z"_s);
+    ASSERT_TRUE(zoned.has_value());
+    EXPECT_EQ(zoned->time, QDateTime(QDate(2019, 5, 3), QTime(10, 11, 12), Qt::UTC));
+    EXPECT_TRUE(zoned->hasTime);
     for (const QString& text : {u"2019"_s, u"2019-05"_s, u"2019-02-30"_s, u"yesterday"_s})
         EXPECT_FALSE(parseTagDate(text).has_value()) << text.toStdString();
 }

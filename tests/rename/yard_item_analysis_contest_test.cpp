@@ -182,6 +182,14 @@ TEST_F(ItemAnalysisTest, AnsweredLookUpsAddTheirPoints) {
     EXPECT_EQ(film.newName, u"Northern Signal (1979).mkv"_s);
     EXPECT_TRUE(film.matchDebugLog->startsWith(u"Analyzing Movie: Northern.Signal.1979.mkv\n"_s));
     EXPECT_TRUE(stages.contains(u"TVDB search (scoring)"_s));
+
+    const MediaItem japanese = analysed(u"/x/青い港 S01E01.mkv"_s, stack.proxy.get());
+    SCOPED_TRACE(japanese.matchDebugLog.value_or(QString()).toStdString());
+    EXPECT_TRUE(
+        scoring(japanese).contains(u"TVDB found series: 青い港 (Score: 100)\n"
+                                   "FINAL SCORE -> TV: 110 vs Movie: 0\n"
+                                   "Confidence (type=TV): "_s));
+    EXPECT_EQ(japanese.tvdbId, 90210);
     EXPECT_TRUE(stages.contains(u"TVDB movie search (scoring)"_s));
 }
 
@@ -211,6 +219,35 @@ TEST_F(ItemAnalysisTest, SeriesAnswersScoreByBandAndTiesFollowTheFolders) {
     EXPECT_TRUE(scoring(both).contains(
         u"FINAL SCORE -> TV: 60 vs Movie: 60\nTie-break: path suggests Movie.\nConfidence (type=Movie): "_s));
     EXPECT_EQ(both.type, u"Movie"_s);
+}
+
+TEST_F(ItemAnalysisTest, TheFirstSeriesAnswerScoresByItsBand) {
+    struct Case {
+        std::string answer;
+        int score;
+        int tvPoints;  // 50 for the explicit S01E02, then the band, then 20 more above 60
+        QString confidence;
+    };
+    const Case cases[] = {
+        {"Harbour Lights", 100, 110, u"1.0"_s},
+        {"The Harbour Lights", 80, 90, u"0.865"_s},
+        {"Harbor Lights", 60, 80, u"0.758"_s},
+        {"Zebra Crossing", 0, 80, u"0.518"_s},
+    };
+    for (const Case& c : cases) {
+        // A fresh client each time, so that its search cache does not answer.
+        const std::string reply =
+            nlohmann::ordered_json{{"ok", true}, {"results", {{{"tvdb_id", 81189}, {"name", c.answer}}}}}.dump();
+        stack.service.queueReply(FakeMetadataService::Reply{200, reply}, "search_series");
+        stack.proxy = std::make_unique<VlxProxy>(*stack.transport, stack.seasonStore, stack.clock);
+        const MediaItem item = analysed(u"/x/Harbour.Lights.S01E02.mkv"_s, stack.proxy.get());
+        SCOPED_TRACE(item.matchDebugLog.value_or(QString()).toStdString());
+        EXPECT_TRUE(scoring(item).contains(
+            u"TVDB found series: %1 (Score: %2)\n"_s.arg(QString::fromStdString(c.answer), QString::number(c.score))));
+        EXPECT_TRUE(scoring(item).endsWith(
+            u"FINAL SCORE -> TV: %1 vs Movie: 0\nConfidence (type=TV): %2\n"_s.arg(c.tvPoints).arg(c.confidence)));
+        EXPECT_EQ(item.type, u"TV"_s);
+    }
 }
 
 TEST_F(ItemAnalysisTest, RunTogetherShowNamesAreSearchedAsWords) {

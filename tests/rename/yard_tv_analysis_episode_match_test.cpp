@@ -223,6 +223,15 @@ TEST(YardEpisodeMatch, PathHintScoresYearsAndWholeKeywords) {
     EXPECT_EQ(vlx::pathHintScore(usa, Json::parse(R"({"networks":["USA Network"]})")), 50);
 }
 
+TEST(YardEpisodeMatch, PathKeywordsMustStandAsWords) {
+    const vlx::PathHints hints = vlx::wordPathHints(QStringLiteral("/docs/Jerusalem 1999/HBO_Kids-Show/x.mkv"));
+    EXPECT_EQ(hints.years, QList<int>{1999});
+    EXPECT_FALSE(hints.keywords.contains(QStringLiteral("usa")));
+    EXPECT_TRUE(hints.keywords.contains(QStringLiteral("hbo")));
+    EXPECT_TRUE(hints.keywords.contains(QStringLiteral("kids")));
+    EXPECT_TRUE(hints.keywords.contains(QStringLiteral("show")));
+}
+
 TEST(YardEpisodeMatch, FolderHintsNeedTheShowAndTheSeason) {
     const vlx::FolderShowSeason hint{QStringLiteral("Harbour Lights"), 2};
     const QString folder = QStringLiteral("/media/Harbour Lights S02/");

@@ -38,32 +38,6 @@ bool keepsManualNumbers(const MediaItem& item) {
     return item.manualOverride && item.season && item.episode;
 }
 
-// The numbers and title an episode is named with.
-struct EpisodeName {
-    std::optional<int> season;
-    std::optional<int> episode;
-    std::optional<int> episodeEnd;
-    std::optional<QString> title;
-};
-
-QString episodeFileName(const MediaItem& item, const QString& show, const EpisodeName& name,
-                        const NamingSettingsSnapshot& settings) {
-    MediaFileNameInput input;
-    input.title = show;
-    input.season = name.season;
-    input.episode = name.episode;
-    input.episodeEnd = name.episodeEnd;
-    input.episodeTitle = name.title;
-    input.extension = item.extension;
-    input.part = item.part;
-    input.format = settings.format;
-    input.platform = settings.platform;
-    input.kind = kTv;
-    input.language = settings.language;
-    input.wordCapitalization = settings.wordCapitalization;
-    return buildMediaFileName(input);
-}
-
 QString lowerEntryName(const Json& entry) {
     if (entry.is_string()) return textOf(&entry).toLower();
     if (const Json* name = fieldOf(entry, "name")) return textOf(name).toLower();
@@ -78,6 +52,13 @@ bool containsWord(const QString& text, const QString& word) {
 }
 
 }  // namespace
+
+QString episodeFileName(const MediaItem& item, const QString& show, const EpisodeName& name,
+                        const NamingSettingsSnapshot& settings) {
+    return buildNameFromSettings(SettingsNameInput{show, name.season, name.episode, name.episodeEnd, name.title,
+                                                   std::nullopt, item.extension, item.part},
+                                 settings);
+}
 
 void applyEpisodeMatch(MediaItem& item, const SeriesRef& series, const EpisodeFacts& episode, const QString& status,
                        const NamingSettingsSnapshot& settings, const QString& fileTitle, bool keepLookedUpNumbers) {
@@ -106,8 +87,11 @@ void applyEpisodeMatch(MediaItem& item, const SeriesRef& series, const EpisodeFa
     const bool firstEpisode = *name.season == 1 && *name.episode == 1;
     if (!keepLookedUpNumbers && !keepsManualNumbers(item) && !item.fileName.isEmpty() &&
         (firstEpisode || !name.episodeEnd)) {
+        // A season the file name does not carry (an episode-only name) is a
+        // guess; the looked-up season stands over it.
         const ParsedContext own = tvParse(item);
-        if (own.season() && own.episode()) {
+        const bool seasonGuessed = own.boolValue(QStringLiteral("seasonInferred")).value_or(false);
+        if (own.season() && own.episode() && !seasonGuessed) {
             item.season = name.season = own.season();
             item.episode = name.episode = own.episode();
             item.episodeEnd = name.episodeEnd = own.episodeEnd();
@@ -197,6 +181,13 @@ int pathHintScore(const PathHints& hints, const Json& detail) {
         if (containsWord(text, keyword)) score += 50;
     }
     return score;
+}
+
+PathHints wordPathHints(const QString& path) {
+    PathHints hints = pathHints(path);
+    const QString text = QString(path).replace(u'\\', u'/').replace(u'.', u' ').replace(u'_', u' ').toLower();
+    hints.keywords.removeIf([&](const QString& keyword) { return !containsWord(text, keyword); });
+    return hints;
 }
 
 std::optional<int> yearOfDate(const QString& text) {

@@ -33,6 +33,20 @@ struct EpisodeFacts {
     std::optional<QString> overview;
 };
 
+// The numbers and title an episode file is named with.
+struct EpisodeName {
+    std::optional<int> season;
+    std::optional<int> episode;
+    std::optional<int> episodeEnd;
+    std::optional<QString> title;
+};
+
+// The standard name of an episode of `show`, with the item's extension and
+// part, under the naming settings (a file of several episodes without its
+// title when the multi-episode title mode is "none").
+QString episodeFileName(const MediaItem& item, const QString& show, const EpisodeName& name,
+                        const NamingSettingsSnapshot& settings);
+
 // Applies a looked-up episode: settles the item's season, episode and last
 // episode (a file's own numbers win over the looked-up ones unless
 // `keepLookedUpNumbers`; numbers the user set by hand are never replaced by the
@@ -57,6 +71,10 @@ QString pickNamePart(const QString& fileTitle, const QString& name);
 // The best title similarity of `title` against the parts of a name joined by
 // "/" or "|"; 0 when the title is empty or the name has no such parts.
 int multiPartSimilarity(const QString& title, const QString& name);
+
+// The path hints of a file whose keywords stand as words in its path, so that
+// "usa" is no hint in ".../Jerusalem/...".
+PathHints wordPathHints(const QString& path);
 
 // How well a series' details fit hints read from the folder path: 60 when its
 // first-air year is a hinted year, else 20 when one is a year off; plus 50 for

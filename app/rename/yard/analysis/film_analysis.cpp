@@ -45,12 +45,9 @@ QString yearTip(const NamingSettingsSnapshot& settings) {
                : QStringLiteral("You can enable 'Include year in movie names' in Settings if you want the year shown.");
 }
 
-// The name, folder and name parts of a film matched in the service.
-void applyFilmMatch(MediaItem& item, const QString& title, const QString& year, const std::optional<QString>& genre,
-                    const std::optional<QString>& edition, const NamingSettingsSnapshot& settings) {
-    const std::optional<QString> nameYear =
-        settings.moviesIncludeYear && !year.isEmpty() ? std::optional<QString>(year) : std::nullopt;
-    const std::optional<QString> releaseYear = year.isEmpty() ? std::nullopt : std::optional<QString>(year);
+// The film's file name under the naming settings.
+QString filmFileName(const MediaItem& item, const QString& title, const std::optional<QString>& nameYear,
+                     const std::optional<QString>& edition, const NamingSettingsSnapshot& settings) {
     MediaFileNameInput input;
     input.title = title;
     input.year = nameYear;
@@ -61,7 +58,16 @@ void applyFilmMatch(MediaItem& item, const QString& title, const QString& year, 
     input.language = settings.language;
     input.wordCapitalization = settings.wordCapitalization;
     input.edition = edition;
-    item.newName = buildMediaFileName(input);
+    return buildMediaFileName(input);
+}
+
+// The name, folder and name parts of a film matched in the service.
+void applyFilmMatch(MediaItem& item, const QString& title, const QString& year, const std::optional<QString>& genre,
+                    const std::optional<QString>& edition, const NamingSettingsSnapshot& settings) {
+    const std::optional<QString> nameYear =
+        settings.moviesIncludeYear && !year.isEmpty() ? std::optional<QString>(year) : std::nullopt;
+    const std::optional<QString> releaseYear = year.isEmpty() ? std::nullopt : std::optional<QString>(year);
+    item.newName = filmFileName(item, title, nameYear, edition, settings);
     item.destinationPath =
         filmLayoutFolderName(title, settings.format, settings.organiseKey, releaseYear, nameYear, genre);
     MediaItemNameParts parts;
@@ -224,17 +230,7 @@ void filmFallbackName(MediaItem& item, const ParsedContext& parse, const NamingS
     if (title.isEmpty()) title = fileNameStem(item.fileName);
     const std::optional<QString> fileYear = nonEmpty(parse.textValue(QStringLiteral("year")));
     const std::optional<QString> nameYear = settings.moviesIncludeYear ? fileYear : std::nullopt;
-    MediaFileNameInput input;
-    input.title = title;
-    input.year = nameYear;
-    input.extension = item.extension;
-    input.format = settings.format;
-    input.platform = settings.platform;
-    input.kind = QStringLiteral("Movie");
-    input.language = settings.language;
-    input.wordCapitalization = settings.wordCapitalization;
-    input.edition = nonEmpty(parse.textValue(QStringLiteral("edition")));
-    item.newName = buildMediaFileName(input);
+    item.newName = filmFileName(item, title, nameYear, nonEmpty(parse.textValue(QStringLiteral("edition"))), settings);
     item.destinationPath =
         filmLayoutFolderName(title, settings.format, settings.organiseKey, fileYear, nameYear, std::nullopt);
     item.status = QStringLiteral("Review");

@@ -89,41 +89,56 @@ void scoreNameAndPath(const TypeEvidence& evidence, Contest& contest, QStringLis
     }
 }
 
+// The texts one contest search logs and reports.
+struct ContestSearch {
+    QString startLine;
+    QString stage;
+    QString errorLine;  // "%1" is the failure
+    QString topLine;    // "%1" the name, "%2" the score
+};
+
+// The title score of the first result of one contest search; none when the
+// search failed (logged) or found nothing. An answer sets the answered mark.
+std::optional<int> firstResultScore(const ContestSearch& texts, const Lookup<std::vector<Json>>& results,
+                                    const QString& text, Contest& contest, QStringList& log) {
+    if (!results) {
+        log << texts.errorLine.arg(results.error().text);
+        return std::nullopt;
+    }
+    if (results->empty()) return std::nullopt;
+    contest.answered = true;
+    const TitleMatch match = bestTitleMatch(text, results->front());
+    log << texts.topLine.arg(match.name).arg(match.score);
+    return match.score;
+}
+
 void scoreSeriesSearch(VlxProxy& client, const QString& showName, const TypeEvidence& evidence, Contest& contest,
                        const AnalysisProgress& progress, QStringList& log) {
-    log << QStringLiteral("Searching TVDB (series) [primary]...");
-    if (progress) progress(QStringLiteral("TVDB search (scoring)"));
-    const auto results = client.searchSeries(showName);
-    if (!results) {
-        log << QStringLiteral("TVDB scoring error: %1").arg(results.error().text);
-        return;
-    }
-    if (results->empty()) return;
-    contest.answered = true;
-    const TitleMatch match = bestTitleMatch(showName, results->front());
-    log << QStringLiteral("TVDB found series: %1 (Score: %2)").arg(match.name).arg(match.score);
+    static const ContestSearch texts{QStringLiteral("Searching TVDB (series) [primary]..."),
+                                     QStringLiteral("TVDB search (scoring)"), QStringLiteral("TVDB scoring error: %1"),
+                                     QStringLiteral("TVDB found series: %1 (Score: %2)")};
+    log << texts.startLine;
+    if (progress) progress(texts.stage);
+    const std::optional<int> score = firstResultScore(texts, client.searchSeries(showName), showName, contest, log);
+    if (!score) return;
     // A weak answer is still a series that exists under a like name, so it
     // counts for more than a middling one (a rule the scores were tuned with).
-    contest.tv += seriesBandPoints(match.score);
-    if (evidence.parsedTvHasSeasonEpisode && match.score > 60) contest.tv += 20;
-    contest.tvLookupScore = match.score;
+    contest.tv += seriesBandPoints(*score);
+    if (evidence.parsedTvHasSeasonEpisode && *score > 60) contest.tv += 20;
+    contest.tvLookupScore = *score;
 }
 
 void scoreFilmSearch(VlxProxy& client, const QString& filmTitle, Contest& contest, const AnalysisProgress& progress,
                      QStringList& log) {
-    log << QStringLiteral("Searching TVDB (movies) [primary]...");
-    if (progress) progress(QStringLiteral("TVDB movie search (scoring)"));
-    const auto results = client.searchMovies(filmTitle);
-    if (!results) {
-        log << QStringLiteral("TVDB movie scoring error: %1").arg(results.error().text);
-        return;
-    }
-    if (results->empty()) return;
-    contest.answered = true;
-    const TitleMatch match = bestTitleMatch(filmTitle, results->front());
-    log << QStringLiteral("TVDB Movie Top: %1 (Score: %2)").arg(match.name).arg(match.score);
-    contest.film += filmBandPoints(match.score);
-    contest.filmLookupScore = match.score;
+    static const ContestSearch texts{
+        QStringLiteral("Searching TVDB (movies) [primary]..."), QStringLiteral("TVDB movie search (scoring)"),
+        QStringLiteral("TVDB movie scoring error: %1"), QStringLiteral("TVDB Movie Top: %1 (Score: %2)")};
+    log << texts.startLine;
+    if (progress) progress(texts.stage);
+    const std::optional<int> score = firstResultScore(texts, client.searchMovies(filmTitle), filmTitle, contest, log);
+    if (!score) return;
+    contest.film += filmBandPoints(*score);
+    contest.filmLookupScore = *score;
 }
 
 void runEpisodeAnalysis(LibraryDatabase& database, MediaItem& item, const NamingSettingsSnapshot& settings,
@@ -132,6 +147,42 @@ void runEpisodeAnalysis(LibraryDatabase& database, MediaItem& item, const Naming
     analyzeTvItem(database, item, settings, progress, client, episodeLog);
     item.matchDebugLog = analysisLogText(episodeLog);
     applyMultiEpisodeTitles(item, client, settings);
+}
+
+// Breaks a tie by the folders, then names the item an episode, a film or
+// neither, and runs the analysis of what it is.
+void decide(LibraryDatabase& database, MediaItem& item, const NamingSettingsSnapshot& settings,
+            const AnalysisProgress& progress, VlxProxy* client, const TypeEvidence& evidence, Contest contest,
+            QStringList& log) {
+    if (contest.tv == contest.film && contest.tv > 0) {
+        if (evidence.pathSuggestsMovie) {
+            ++contest.film;
+            log << QStringLiteral("Tie-break: path suggests Movie.");
+        } else if (evidence.pathSuggestsTV) {
+            ++contest.tv;
+            log << QStringLiteral("Tie-break: path suggests TV.");
+        }
+    }
+
+    if (contest.tv >= contest.film && contest.tv >= 1) {
+        item.type = QStringLiteral("TV");
+        item.part = evidence.ctxTV.intValue(QStringLiteral("part"));
+        item.confidence = decisionConfidence(contest.answered, contest.film, contest.tvLookupScore, contest.tv);
+        log << QStringLiteral("Confidence (type=TV): %1").arg(realText(*item.confidence));
+        runEpisodeAnalysis(database, item, settings, progress, client);
+    } else if (contest.film < 1) {
+        item.type = QStringLiteral("Unknown");
+        item.status = QStringLiteral("Review");
+        item.newName.reset();
+        item.destinationPath.reset();
+        item.confidence = 0.0;
+        log << QStringLiteral("No clear TV or Movie evidence. Please choose type in the inspector.");
+    } else {
+        item.type = QStringLiteral("Movie");
+        item.confidence = decisionConfidence(contest.answered, contest.tv, contest.filmLookupScore, contest.film);
+        log << QStringLiteral("Confidence (type=Movie): %1").arg(realText(*item.confidence));
+        analyzeFilmItem(item, settings, progress, client);
+    }
 }
 
 void runContest(LibraryDatabase& database, MediaItem& item, const NamingSettingsSnapshot& settings,
@@ -164,36 +215,7 @@ void runContest(LibraryDatabase& database, MediaItem& item, const NamingSettings
             "lookups on.");
     }
     log << QStringLiteral("FINAL SCORE -> TV: %1 vs Movie: %2").arg(contest.tv).arg(contest.film);
-
-    if (contest.tv == contest.film && contest.tv > 0) {
-        if (evidence.pathSuggestsMovie) {
-            ++contest.film;
-            log << QStringLiteral("Tie-break: path suggests Movie.");
-        } else if (evidence.pathSuggestsTV) {
-            ++contest.tv;
-            log << QStringLiteral("Tie-break: path suggests TV.");
-        }
-    }
-
-    if (contest.tv >= contest.film && contest.tv >= 1) {
-        item.type = QStringLiteral("TV");
-        item.part = evidence.ctxTV.intValue(QStringLiteral("part"));
-        item.confidence = decisionConfidence(contest.answered, contest.film, contest.tvLookupScore, contest.tv);
-        log << QStringLiteral("Confidence (type=TV): %1").arg(realText(*item.confidence));
-        runEpisodeAnalysis(database, item, settings, progress, client);
-    } else if (contest.film < 1) {
-        item.type = QStringLiteral("Unknown");
-        item.status = QStringLiteral("Review");
-        item.newName.reset();
-        item.destinationPath.reset();
-        item.confidence = 0.0;
-        log << QStringLiteral("No clear TV or Movie evidence. Please choose type in the inspector.");
-    } else {
-        item.type = QStringLiteral("Movie");
-        item.confidence = decisionConfidence(contest.answered, contest.tv, contest.filmLookupScore, contest.film);
-        log << QStringLiteral("Confidence (type=Movie): %1").arg(realText(*item.confidence));
-        analyzeFilmItem(item, settings, progress, client);
-    }
+    decide(database, item, settings, progress, client, evidence, contest, log);
 }
 
 bool takesManualPath(const MediaItem& item) {

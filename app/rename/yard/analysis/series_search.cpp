@@ -241,7 +241,7 @@ bool searchAndMatchSeries(MediaItem& item, const ParsedContext& parse, const QSt
         return false;
     }
 
-    const PathHints hints = pathHints(item.originalPath);
+    const PathHints hints = wordPathHints(item.originalPath);
     const bool hintMode = !hints.years.isEmpty() || !hints.keywords.isEmpty() || results.size() > 1;
     if (!hints.years.isEmpty() || !hints.keywords.isEmpty()) {
         QStringList years;

@@ -6,7 +6,6 @@
 #include "app/library/identify/path_text.h"
 #include "app/library/identify/title_similarity.h"
 #include "app/library/metadata/metadata_language.h"
-#include "app/rename/naming/media_file_name.h"
 #include "app/rename/naming/proposed_names.h"
 #include "app/rename/yard/analysis/episode_match.h"
 #include "app/rename/yard/analysis/match_candidates.h"
@@ -150,20 +149,10 @@ QString multiEpisodeFileName(const MediaItem& item, const NamingSettingsSnapshot
                    .value_or(QString())
                    .trimmed();
     if (show.isEmpty()) show = QStringLiteral("Show");
-    MediaFileNameInput input;
-    input.title = show;
-    input.season = item.season.value_or(1);
-    input.episode = item.episode;
-    input.episodeEnd = item.episodeEnd;
-    input.episodeTitle = episodeTitle;
-    input.extension = item.extension;
-    input.part = item.part;
-    input.format = settings.format;
-    input.platform = settings.platform;
-    input.kind = QStringLiteral("TV");
-    input.language = settings.language;
-    input.wordCapitalization = QStringLiteral("as_matched");
-    return buildMediaFileName(input);
+    NamingSettingsSnapshot asMatched = settings;
+    asMatched.wordCapitalization = QStringLiteral("as_matched");
+    return episodeFileName(item, show, {item.season.value_or(1), item.episode, item.episodeEnd, episodeTitle},
+                           asMatched);
 }
 
 }  // namespace
