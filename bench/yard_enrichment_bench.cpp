@@ -11,8 +11,6 @@
 // takes a smaller count for a quick run.
 #include "app/core/clock.h"
 #include "app/core/settings_store.h"
-#include "app/db/database_key.h"
-#include "app/db/database_opener.h"
 #include "app/db/library_database.h"
 #include "app/library/metadata/application_metadata_client.h"
 #include "app/library/metadata/metadata_transport.h"
@@ -93,15 +91,10 @@ void BM_YardEnrichment(benchmark::State& state) {
     service.answerUnknownNames(true);
 
     QTemporaryDir dir;
-    const QString appData = dir.filePath(QStringLiteral("appdata"));
-    QDir().mkpath(appData);
     SettingsStore settings(dir.filePath(QStringLiteral("settings.json")));
     settings.setString(QString::fromLatin1(kMetadataServiceUrlKey), service.baseUrl());
     settings.setBool(QStringLiteral("use_tvdb"), true);
-    DatabaseOpenConfig config;
-    config.folders.appDataFolder = appData;
-    config.keyStore = std::make_shared<bench::FixedKeyStore>('y');
-    auto database = std::make_shared<LibraryDatabase>(openDatabaseConnection(std::move(config)));
+    auto database = bench::openBenchDatabase(dir.filePath(QStringLiteral("appdata")), 'y');
     for (MediaItem& item : pendingEpisodes(dir.filePath(QStringLiteral("media")), count)) {
         if (!saveMediaItem(*database, item)) throw std::runtime_error("an item could not be stored");
     }
