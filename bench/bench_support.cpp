@@ -1,6 +1,10 @@
 #include "bench/bench_support.h"
 
+#include "app/db/database_opener.h"
+#include "app/db/library_database.h"
+
 #include <QCoreApplication>
+#include <QDir>
 
 #include <fstream>
 #include <string>
@@ -9,6 +13,14 @@ namespace vlx::bench {
 
 SecretRead FixedKeyStore::read(const QString&, std::chrono::milliseconds) {
     return SecretRead::found(QString::fromLatin1(QByteArray(kDatabaseKeyLength, fill_).toBase64()));
+}
+
+std::shared_ptr<LibraryDatabase> openBenchDatabase(const QString& appDataFolder, char keyFill) {
+    QDir().mkpath(appDataFolder);
+    DatabaseOpenConfig config;
+    config.folders.appDataFolder = appDataFolder;
+    config.keyStore = std::make_shared<FixedKeyStore>(keyFill);
+    return std::make_shared<LibraryDatabase>(openDatabaseConnection(std::move(config)));
 }
 
 double peakMemoryMiB() {

@@ -2,7 +2,15 @@
 
 #include "app/db/database_key.h"
 
+#include <QString>
+
+#include <memory>
+
 class QCoreApplication;
+
+namespace vlx {
+class LibraryDatabase;
+}
 
 namespace vlx::bench {
 
@@ -17,6 +25,10 @@ public:
 private:
     char fill_;
 };
+
+// A new encrypted library database in `appDataFolder` (made when missing),
+// keyed by a FixedKeyStore of `keyFill`.
+std::shared_ptr<LibraryDatabase> openBenchDatabase(const QString& appDataFolder, char keyFill);
 
 // The process's peak resident memory so far (VmHWM), in MiB; 0 when unknown.
 double peakMemoryMiB();

@@ -131,14 +131,9 @@ void BM_IdentifyLibrary(benchmark::State& state) {
     service.answerUnknownNames(true);
 
     QTemporaryDir dir;
-    const QString appData = dir.filePath(QStringLiteral("appdata"));
-    QDir().mkpath(appData);
     SettingsStore settings(dir.filePath(QStringLiteral("settings.json")));
     settings.setString(QString::fromLatin1(kMetadataServiceUrlKey), service.baseUrl());
-    DatabaseOpenConfig config;
-    config.folders.appDataFolder = appData;
-    config.keyStore = std::make_shared<bench::FixedKeyStore>('i');
-    auto database = std::make_shared<LibraryDatabase>(openDatabaseConnection(std::move(config)));
+    auto database = bench::openBenchDatabase(dir.filePath(QStringLiteral("appdata")), 'i');
     fillLibrary(*database, size);
 
     BackgroundWorkGate gate;

@@ -138,4 +138,14 @@ bool proposeItemName(MediaItem& item, const std::optional<ChosenNames>& chosen, 
     return item.newName != oldName || item.destinationPath != oldFolder;
 }
 
+ProposeOptions proposeOptionsOf(const NamingSettingsSnapshot& settings) {
+    ProposeOptions options;
+    options.format = settings.format;
+    options.platform = settings.platform;
+    options.layoutText = settings.organiseKey;
+    options.wordCapitalization = settings.wordCapitalization;
+    options.multiEpisodeTitleMode = settings.multiEpisodeTitleMode;
+    return options;
+}
+
 }  // namespace vlx

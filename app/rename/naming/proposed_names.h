@@ -2,6 +2,7 @@
 
 #include "app/db/tables/media_items.h"
 #include "app/rename/naming/chosen_names.h"
+#include "app/rename/settings/naming_settings.h"
 
 #include <QString>
 
@@ -20,6 +21,9 @@ struct ProposeOptions {
     QString wordCapitalization = QStringLiteral("as_matched");
     QString multiEpisodeTitleMode = QStringLiteral("first");
 };
+
+// The proposal options of a naming settings snapshot.
+ProposeOptions proposeOptionsOf(const NamingSettingsSnapshot& settings);
 
 // Whether a title cannot serve as an episode title: it is missing or blank, or carries an
 // episode marker (" - E05", "S01E05", "S01E05-E06", any letter case), or begins with the show

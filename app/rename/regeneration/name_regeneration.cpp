@@ -7,7 +7,6 @@
 #include "app/rename/naming/media_file_name.h"
 #include "app/rename/naming/proposed_names.h"
 
-
 namespace vlx {
 namespace {
 
@@ -18,16 +17,6 @@ const QString kReady = QStringLiteral("Ready");
 // file name: "Show - 07.mkv" matched by hand to S02E07 stays S02E07.
 bool hasHandSetEpisode(const MediaItem& item) {
     return item.manualOverride && item.season && item.episode;
-}
-
-ProposeOptions proposeOptionsOf(const NamingSettingsSnapshot& settings) {
-    ProposeOptions options;
-    options.format = settings.format;
-    options.platform = settings.platform;
-    options.layoutText = settings.organiseKey;
-    options.wordCapitalization = settings.wordCapitalization;
-    options.multiEpisodeTitleMode = settings.multiEpisodeTitleMode;
-    return options;
 }
 
 bool regenerateEpisode(MediaItem& item, const NamingSettingsSnapshot& settings,

@@ -1,0 +1,39 @@
+#include "app/rename/yard/enrichment/enrichment_wiring.h"
+
+#include "app/rename/yard/analysis/file_parameter_naming.h"
+#include "app/rename/yard/analysis/item_analysis.h"
+#include "app/rename/yard/intake/content_duplicates.h"
+#include "app/rename/yard/intake/same_episode_duplicates.h"
+#include "app/rename/yard/switching_yard_state.h"
+
+namespace vlx {
+
+void attachYardState(EnrichmentParts& parts, SwitchingYardState& state) {
+    SwitchingYardState* yard = &state;
+    parts.tryBeginEnrichment = [yard] { return yard->tryBeginEnrichment(); };
+    parts.endEnrichment = [yard] { yard->endEnrichment(); };
+    EnrichmentProgress* progress = &state.enrichmentProgress();
+    parts.progress = EnrichmentProgressCalls{[progress](qint64 id, const QString& fileName, const QString& stage) {
+                                                 progress->beginItemProgress(id, fileName, stage);
+                                             },
+                                             [progress](qint64 id) { progress->finishItemProgress(id); },
+                                             [progress](const QString& text) { progress->addProgressError(text); },
+                                             [progress](bool on) { progress->setProgressRunning(on); }};
+    parts.prefetchProgress = [yard](std::optional<std::pair<int, int>> step) { yard->setPrefetchProgress(step); };
+    parts.drainAutoRenameIds = [yard] { return yard->drainAutoRenameIds(); };
+}
+
+void attachYardServices(EnrichmentParts& parts) {
+    parts.analyzeItem = analyzeItem;
+    if (const SettingsStore* settings = parts.settings) {
+        parts.nameFromFile = [settings](const QString& path, const QString& kind) {
+            return fileParameterName(path, fileParameterOptions(*settings, kind));
+        };
+    }
+    parts.markExactBinaryDuplicate = [](LibraryDatabase& database, MediaItem& item) {
+        return markExactBinaryDuplicate(database, item);
+    };
+    parts.checkSameEpisodeDuplicates = [](LibraryDatabase& database) { return checkSameEpisodeDuplicates(database); };
+}
+
+}  // namespace vlx

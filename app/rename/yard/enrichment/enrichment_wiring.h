@@ -1,0 +1,20 @@
+#pragma once
+
+#include "app/rename/yard/enrichment/enrichment_parts.h"
+
+namespace vlx {
+
+class SwitchingYardState;
+
+// Fills the parts the Yard's shared state provides: the one-run-at-a-time
+// flag, the progress display, the title pre-fetch progress and the
+// watch-folder arrivals waiting for an automatic rename. The state must
+// outlive the enrichment.
+void attachYardState(EnrichmentParts& parts, SwitchingYardState& state);
+
+// Fills the Yard's look-up services: the item analysis, names from a file's
+// own facts under the local naming options of the moment (read from
+// `parts.settings`), the content-duplicate check and the same-episode check.
+void attachYardServices(EnrichmentParts& parts);
+
+}  // namespace vlx

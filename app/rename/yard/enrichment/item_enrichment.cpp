@@ -1,0 +1,166 @@
+#include "app/rename/yard/enrichment/item_enrichment.h"
+
+#include "app/db/library_database.h"
+#include "app/library/scan/file_kinds.h"
+#include "app/rename/naming/chosen_names.h"
+#include "app/rename/naming/proposed_names.h"
+#include "app/rename/yard/media_item_status.h"
+
+#include <QDebug>
+#include <QFileInfo>
+
+#include <exception>
+
+namespace vlx {
+namespace {
+
+const QString kError = QString::fromLatin1(yard_status::Error);
+const QString kPending = QString::fromLatin1(yard_status::Pending);
+
+tl::expected<void, QString> save(LibraryDatabase& database, MediaItem& item) {
+    auto saved = saveMediaItem(database, item);
+    if (!saved) return tl::make_unexpected(saved.error().message);
+    return {};
+}
+
+QString kindName(LibraryFileKind kind) {
+    switch (kind) {
+        case LibraryFileKind::photo:
+            return QStringLiteral("photo");
+        case LibraryFileKind::audio:
+            return QStringLiteral("audio");
+        case LibraryFileKind::other:
+            break;
+    }
+    return QStringLiteral("other");
+}
+
+void appendLine(std::optional<QString>& log, const QString& text) {
+    log = log.value_or(QString()) + QLatin1Char('\n') + text;
+}
+
+void clearPlaceholderName(MediaItem& item) {
+    if (isPlaceholderName(item.newName)) item.newName.reset();
+}
+
+// A placeholder stands for a look-up under way, never for a proposal.
+bool hasProposal(const MediaItem& item) {
+    return item.newName && !isPlaceholderName(item.newName);
+}
+
+AnalysisProgress stageReporter(const EnrichmentParts& parts, const MediaItem& item) {
+    if (!parts.progress.beginItem) return {};
+    return [begin = parts.progress.beginItem, id = item.id, name = item.fileName](const QString& stage) {
+        begin(id, name, stage);
+    };
+}
+
+NamingSettingsSnapshot namingSettingsOf(const EnrichmentParts& parts) {
+    return parts.settings ? currentNamingSettings(*parts.settings) : NamingSettingsSnapshot{};
+}
+
+tl::expected<void, QString> nameFromOwnFacts(const EnrichmentParts& parts, MediaItem& item, LibraryFileKind kind,
+                                             const QString& path) {
+    if (const AnalysisProgress stage = stageReporter(parts, item)) stage(QStringLiteral("Reading the file…"));
+    const QString kindText = kindName(kind);
+    const std::optional<QString> name = parts.nameFromFile ? parts.nameFromFile(path, kindText) : std::nullopt;
+    if (!name || name->isEmpty() || *name == item.fileName) {
+        item.newName.reset();
+        item.status = QString::fromLatin1(yard_status::NoAction);
+    } else {
+        item.newName = *name;
+        item.status = QString::fromLatin1(yard_status::Ready);
+        markNoActionIfUnchanged(item, namingSettingsOf(parts).organiseKey);
+    }
+    item.errorLog.reset();
+    appendLine(item.matchDebugLog, QStringLiteral("[file-params] %1: named from the file, no lookup").arg(kindText));
+    return save(*parts.database, item);
+}
+
+tl::expected<void, QString> lookUp(const EnrichmentParts& parts, MediaItem& item) {
+    LibraryDatabase& database = *parts.database;
+    if (parts.markExactBinaryDuplicate) {
+        auto duplicate = parts.markExactBinaryDuplicate(database, item);
+        if (!duplicate) return tl::make_unexpected(duplicate.error());
+        if (*duplicate) return {};
+    }
+    const NamingSettingsSnapshot settings = namingSettingsOf(parts);
+    if (parts.analyzeItem) {
+        VlxProxy* client = settings.useOnlineMode && settings.useTvdb ? parts.client : nullptr;
+        parts.analyzeItem(database, item, settings, stageReporter(parts, item), client);
+    }
+    clearPlaceholderName(item);
+    if (const auto chosen = readChosenNames(database, QStringLiteral("Switching Yard"))) {
+        proposeItemName(item, chosen, proposeOptionsOf(settings));
+    }
+    markNoActionIfUnchanged(item, settings.organiseKey);
+    if (auto saved = save(database, item); !saved) return saved;
+    if (parts.rememberTvMatch && item.type == QLatin1String(yard_type::Tv) && hasProposal(item) &&
+        candidateCount(item.candidatesJson) > 0) {
+        parts.rememberTvMatch(item);
+    }
+    return {};
+}
+
+}  // namespace
+
+QString missingFileReason(const QString& originalPath) {
+    return QStringLiteral(
+               "File not found on disk — it may have been moved, renamed, or deleted outside VLX.\n"
+               "Last known location: ") +
+           originalPath + QStringLiteral("\nRemove the item from the list, or re-import it from its new location.");
+}
+
+bool hasTvdbOnlyCandidate(const std::optional<QString>& candidatesJson) {
+    if (!candidatesJson) return false;
+    return candidatesJson->contains(QLatin1String(R"("_tvdbOnly":true)")) ||
+           candidatesJson->contains(QLatin1String(R"("_tvdbOnly": true)"));
+}
+
+tl::expected<void, QString> enrichItemCore(const EnrichmentParts& parts, MediaItem& item, bool apiPass) {
+    if (!item.originalPath.isEmpty() && !QFileInfo::exists(item.originalPath)) {
+        item.status = kError;
+        item.newName.reset();
+        item.errorLog = missingFileReason(item.originalPath);
+        return save(*parts.database, item);
+    }
+    const QString path = item.originalPath.isEmpty() ? item.fileName : item.originalPath;
+    if (const auto kind = nonVideoMediaKind(path)) return nameFromOwnFacts(parts, item, *kind, path);
+
+    if (apiPass || !hasProposal(item) || (!item.tvdbId && !item.tmdbId)) return lookUp(parts, item);
+
+    if (item.status != kPending) return {};
+    item.status =
+        QString::fromLatin1(hasTvdbOnlyCandidate(item.candidatesJson) ? yard_status::Review : yard_status::Ready);
+    return save(*parts.database, item);
+}
+
+void enrichSingleItem(const EnrichmentParts& parts, MediaItem& item, bool apiPass) {
+    if (parts.progress.beginItem) {
+        parts.progress.beginItem(item.id, item.fileName,
+                                 apiPass ? QStringLiteral("API pass...") : QStringLiteral("Starting..."));
+    }
+    tl::expected<void, QString> done;
+    try {
+        done = enrichItemCore(parts, item, apiPass);
+    } catch (const std::exception& failure) {
+        done = tl::make_unexpected(QString::fromUtf8(failure.what()));
+    }
+    if (!done) {
+        const QString& error = done.error();
+        const QString entry = item.fileName + QStringLiteral(": ") + error;
+        if (parts.progress.addError) parts.progress.addError(entry);
+        qWarning().noquote() << u"_enrichSingleItem error: " + entry;
+        item.status = kError;
+        clearPlaceholderName(item);
+        appendLine(item.errorLog, error);
+        if (auto saved = saveMediaItem(*parts.database, item); !saved) {
+            qWarning().noquote() << u"putMediaItem failed while saving error state for " + item.fileName + u": " +
+                                        saved.error().message;
+        }
+        if (parts.notifyEnrichmentFailed) parts.notifyEnrichmentFailed(item.fileName, error);
+    }
+    if (parts.progress.finishItem) parts.progress.finishItem(item.id);
+}
+
+}  // namespace vlx
