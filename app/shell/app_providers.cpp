@@ -29,9 +29,13 @@
 #include "app/library/scan/file_enrichment.h"
 #include "app/library/scan/library_rescan.h"
 #include "app/library/scan/library_scanner.h"
+#include "app/library/scan/path_access_guard.h"
 #include "app/library/scan/scan_file_system.h"
 #include "app/rename/profiles/ready_made_rename_profiles.h"
 #include "app/rename/regeneration/name_regeneration.h"
+#include "app/rename/yard/enrichment/enrichment_wiring.h"
+#include "app/rename/yard/enrichment/switching_yard_enrichment.h"
+#include "app/rename/yard/intake/switching_yard_intake.h"
 #include "app/rename/yard/review_dismissal_store.h"
 #include "app/rename/yard/switching_yard_state.h"
 #include "app/rename/yard/yard_items_feed.h"
@@ -66,6 +70,10 @@ AppProviders::~AppProviders() {
     stopWork_.request_stop();
     // A file-details run on the background threads has its own stop.
     if (enrichment_) enrichment_->stop();
+    // The Yard's look-ups end after the items in hand; the intake's walks
+    // stop with the background threads.
+    yardIntake_.reset();
+    yardEnrichment_.reset();
     background_->waitForDone();
 }
 
@@ -114,6 +122,10 @@ AppController& AppProviders::appController() {
             auto regenerated = regenerateNames(database(), currentNamingSettings(services_.settings));
             if (!regenerated) return tl::make_unexpected(regenerated.error());
             return {};
+        };
+        // Items put back to "Pending" by a settings change are looked up again.
+        hooks.enrichQueueItems = [this] {
+            QMetaObject::invokeMethod(this, [this] { yardEnrichment().enrichQueueItems(); });
         };
         controller_ = std::make_unique<AppController>(services_.settings, services_.secrets, database_, hooks);
     });
@@ -323,6 +335,59 @@ ReviewDismissalStore& AppProviders::reviewDismissals() {
     std::call_once(dismissalsOnce_,
                    [this] { dismissals_ = std::make_unique<ReviewDismissalStore>(services_.appDataFolder); });
     return *dismissals_;
+}
+
+void AppProviders::setPicturePixelSizeReader(PixelSizeReader reader) {
+    pixelSizeReader_ = std::move(reader);
+}
+
+SwitchingYardEnrichment& AppProviders::yardEnrichment() {
+    makeOnOwnThread(yardEnrichmentOnce_, "The Switching Yard enrichment", [this] {
+        EnrichmentParts parts;
+        parts.database = databaseHandle();
+        if (!parts.database) throw DatabaseNotBound();
+        parts.settings = &services_.settings;
+        parts.client = &metadataClient();
+        attachYardServices(parts, pixelSizeReader_);
+        attachYardState(parts, switchingYard());
+        yardEnrichment_ = std::make_unique<SwitchingYardEnrichment>(std::move(parts));
+    });
+    return *yardEnrichment_;
+}
+
+SwitchingYardIntake& AppProviders::yardIntake() {
+    makeOnOwnThread(yardIntakeOnce_, "The Switching Yard intake", [this] {
+        if (!database_) throw DatabaseNotBound();
+        SwitchingYardState& state = switchingYard();
+        SwitchingYardEnrichment& enrichment = yardEnrichment();
+        PathAccessGuard& guard = pathAccessGuardInstance();
+        SwitchingYardIntakeHooks hooks;
+        hooks.setBusy = [&state](bool busy) { state.setBusy(busy); };
+        hooks.addingStarted = [&state](const QStringList& paths) { state.beginAddingFolders(paths); };
+        hooks.folderAdded = [&state](const QString& path, int found) { state.setFolderAddedCount(path, found); };
+        hooks.addingEnded = [&state](const QStringList& paths) { state.endAddingFolders(paths); };
+        hooks.setIncomingCount = [&state](int count) { state.setIncomingCount(count); };
+        hooks.setBatchTotal = [&state](int total) { state.setBatchTotal(total); };
+        hooks.resetListFilter = [&state] { state.resetListFilter(); };
+        hooks.startEnrichment = [&enrichment] { enrichment.enrichQueueItems(); };
+        hooks.markAccepted = [this](const QStringList& paths) {
+            runInBackground([this, paths](std::stop_token) {
+                reviewDismissals().setReviewDecisions(paths, ReviewDecision::Accepted);
+            });
+        };
+        // The guard refuses every path until it knows the allowed folders, so
+        // an intake before the first scan collects them first.
+        auto runner = [this, &guard](std::function<void(std::stop_token)> work) {
+            runInBackground([this, &guard, work = std::move(work)](std::stop_token stop) {
+                if (!guard.isActive())
+                    collectAllowedRoots(guard, *database_, services_.settings, services_.appDataFolder);
+                work(stop);
+            });
+        };
+        yardIntake_ =
+            std::make_unique<SwitchingYardIntake>(databaseHandle(), std::move(runner), std::move(hooks), guard);
+    });
+    return *yardIntake_;
 }
 
 void AppProviders::scheduleDelayedStartWork(DelayTimer after) {

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <stop_token>
 #include <string>
@@ -41,6 +42,8 @@ class ScanExclusions;
 class ProcessingCenter;
 class ReviewDismissalStore;
 class SettingsStore;
+class SwitchingYardEnrichment;
+class SwitchingYardIntake;
 class SwitchingYardState;
 class TelemetryService;
 class VlxProxy;
@@ -181,6 +184,19 @@ public:
     // The review list's decisions in "review_dismissals.json" (blocking: use
     // it on a worker; any thread may ask).
     ReviewDismissalStore& reviewDismissals();
+    // How photos get their pixel size in file-based names; the decoders live
+    // with the GUI module, so start-up hands the reader in before the Yard's
+    // enrichment is first made. Without one, photo names carry no size.
+    using PixelSizeReader = std::function<std::optional<QString>(const QString& path)>;
+    void setPicturePixelSizeReader(PixelSizeReader reader);
+    // The Switching Yard's look-ups of its "Pending" items, one run at a time
+    // on its own threads, against the metadata client when the settings allow
+    // (made on the graph's thread only). Stopped and waited for when the graph goes.
+    SwitchingYardEnrichment& yardEnrichment();
+    // The Switching Yard's intake: paths inside the allowed folders and files
+    // from the library become items, then the enrichment starts (made on the
+    // graph's thread only).
+    SwitchingYardIntake& yardIntake();
 
     // Runs a callback once after a delay, on the graph's thread.
     using DelayTimer = std::function<void(std::chrono::milliseconds delay, std::function<void()> fire)>;
@@ -222,6 +238,9 @@ private:
     std::unique_ptr<LibraryRootWatcher> watcher_;
     std::unique_ptr<ApplicationIdentification> identification_;
     std::unique_ptr<SwitchingYardState> yard_;
+    PixelSizeReader pixelSizeReader_;
+    std::unique_ptr<SwitchingYardEnrichment> yardEnrichment_;
+    std::unique_ptr<SwitchingYardIntake> yardIntake_;
     std::unique_ptr<ReviewDismissalStore> dismissals_;
     std::once_flag controllerOnce_;
     std::once_flag processingOnce_;
@@ -239,6 +258,8 @@ private:
     std::once_flag missingOnce_;
     std::once_flag identificationOnce_;
     std::once_flag yardOnce_;
+    std::once_flag yardEnrichmentOnce_;
+    std::once_flag yardIntakeOnce_;
     std::once_flag dismissalsOnce_;
     std::atomic_bool schedulerMade_{false};
     std::stop_source stopWork_;

@@ -3,7 +3,6 @@
 #include "app/core/process_runner.h"
 #include "app/core/settings_store.h"
 #include "app/rename/rules/rule_json.h"
-#include "app/rename/settings/local_naming_settings.h"
 #include "app/rename/yard/analysis/file_parameter_naming.h"
 #include "app/rename/yard/analysis/file_parameter_tags.h"
 #include "tests/support/fixtures.h"
@@ -175,15 +174,7 @@ TEST_F(FileParameterFiles, VideosOtherFilesAndVanishedFilesGetNoName) {
         EXPECT_EQ(fileParameterName(path, options), std::nullopt) << path.toStdString();
 }
 
-TEST_F(FileParameterFiles, SettingsGiveTheOptionsAndTheirProfilesRunLast) {
-    SettingsStore settings(at(u"settings.json"_s));
-    local_naming_settings::setAppendText(settings, u"trip"_s);
-    local_naming_settings::setCaptureDateFormat(settings, DateStampStyle::Dotted);
-    local_naming_settings::setPhotoAppendDimensions(settings, false);
-    local_naming_settings::setRule(settings, u"audio"_s, 7, true);
-    local_naming_settings::setRule(settings, u"audio"_s, 99, true);
-    local_naming_settings::setRule(settings, u"audio"_s, 3, true);
-
+TEST_F(FileParameterFiles, TheAppendTextAndThenTheProfilesRunOverTheNameInTheirOrder) {
     RenameProfile upper;
     upper.id = 3;
     RenameRule toUpper;
@@ -198,19 +189,18 @@ TEST_F(FileParameterFiles, SettingsGiveTheOptionsAndTheirProfilesRunLast) {
     spaces.replacement = u"_"_s;
     dashes.rulesJson = encodeRenameRules({spaces});
 
-    FileParameterOptions audio = fileParameterOptions(settings, u"audio"_s);
-    EXPECT_EQ(audio.local.captureDateFormat, DateStampStyle::Dotted);
-    EXPECT_FALSE(audio.local.photoAppendDimensions);
-    attachRenameProfiles(audio, {upper, dashes});
-    ASSERT_EQ(audio.local.profiles.size(), 2u);
-    EXPECT_EQ(audio.local.profiles[0].id, 7);
-
+    FileParameterOptions audio;
+    audio.local.appendText = u"trip"_s;
+    audio.local.captureDateFormat = DateStampStyle::Dotted;
+    audio.local.profiles = {dashes, upper};
     const QString song = songWithTags(at(u"a.mp3"_s), {u"artist=Band"_s, u"title=Slow Song"_s});
     // Append text, then spaces to underscores, then upper case: each over the one before.
     EXPECT_EQ(fileParameterName(song, audio), u"BAND_-_SLOW_SONG_TRIP.mp3"_s);
 
-    const FileParameterOptions photo = fileParameterOptions(settings, u"photo"_s);
-    EXPECT_TRUE(photo.profileIds.isEmpty());
+    FileParameterOptions photo;
+    photo.local.appendText = u"trip"_s;
+    photo.local.captureDateFormat = DateStampStyle::Dotted;
+    photo.local.photoAppendDimensions = false;
     const QString picture = photoAt(at(u"IMG_20230102_131415.jpg"_s));
     EXPECT_EQ(fileParameterName(picture, photo), u"2023.01.02_13.14.15 trip.jpg"_s);
 }

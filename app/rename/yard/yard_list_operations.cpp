@@ -92,6 +92,16 @@ DbResult<LocalNamingOptions> localNamingOptions(DbSession& session, const Settin
     return options;
 }
 
+tl::expected<FileBasedNamer, QString> fileBasedNamer(LibraryDatabase& database, const SettingsStore& settings,
+                                                     LibraryFileKind kind, PixelSizeReader pixelSize) {
+    auto local = database.run([&](DbSession& session) { return localNamingOptions(session, settings, kind); });
+    if (!local) return tl::make_unexpected(local.error().message);
+    FileParameterOptions options;
+    options.local = std::move(*local);
+    options.pixelSize = std::move(pixelSize);
+    return FileBasedNamer([options](const QString& path) { return fileParameterName(path, options); });
+}
+
 tl::expected<int, QString> rederiveFileBasedNames(LibraryDatabase& database, const QString& organiseKey,
                                                   const std::function<FileBasedNamer(LibraryFileKind kind)>& namerFor) {
     auto read = database.run([](DbSession& session) { return selectWhere<MediaItems>(session, "ORDER BY id"); });

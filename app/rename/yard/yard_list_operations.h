@@ -4,6 +4,7 @@
 #include "app/db/tables/media_items.h"
 #include "app/library/scan/file_kinds.h"
 #include "app/rename/engine/profile_naming.h"
+#include "app/rename/yard/analysis/file_parameter_naming.h"
 
 #include <QDateTime>
 #include <QString>
@@ -47,6 +48,12 @@ DbResult<LocalNamingOptions> localNamingOptions(DbSession& session, const Settin
 
 // Names a file from its own metadata, or gives nothing.
 using FileBasedNamer = std::function<std::optional<QString>(const QString& path)>;
+
+// The namer of files of `kind` under that kind's local naming options as they
+// are now (read with their profiles when the namer is made); without a pixel
+// reader photos get no size. Blocking: call it off the UI thread.
+tl::expected<FileBasedNamer, QString> fileBasedNamer(LibraryDatabase& database, const SettingsStore& settings,
+                                                     LibraryFileKind kind, PixelSizeReader pixelSize);
 
 // Names the items that are not videos again from their files: "Ready" and
 // "No Action" items whose name the user did not type. A name that is missing

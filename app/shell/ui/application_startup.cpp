@@ -25,6 +25,7 @@
 #include "app/media/playback_library.h"
 #include "app/platform/activation_channel.h"
 #include "app/platform/termination_signals.h"
+#include "app/rename/ui/yard/file_parameter_pixel_size.h"
 #include "app/shell/app_controller.h"
 #include "app/shell/app_providers.h"
 #include "app/shell/ui/app_root.h"
@@ -297,6 +298,7 @@ tl::expected<void, QString> ApplicationStartup::continueStartup(const CheckedDat
         });
     };
     providers_->setAppControllerHooks(hooks);
+    providers_->setPicturePixelSizeReader(picturePixelSizeReader());
 
     watchdog_ = new UiStallWatchdog(QDir(providers_->appDataFolder()).filePath(QStringLiteral("ui_stalls.log")),
                                     SystemClock::instance(), BackgroundWorkGate::instance(), this);

@@ -1,19 +1,15 @@
 #include "app/rename/yard/analysis/file_parameter_naming.h"
 
 #include "app/core/process_runner.h"
-#include "app/core/settings_store.h"
 #include "app/library/identify/filename_date.h"
 #include "app/library/identify/naming_text.h"
 #include "app/library/scan/file_kinds.h"
 #include "app/rename/date_stamp.h"
 #include "app/rename/recipes/photo_taken_date.h"
-#include "app/rename/settings/local_naming_settings.h"
 #include "app/rename/yard/analysis/file_parameter_tags.h"
 
 #include <QDebug>
 #include <QFileInfo>
-
-#include <algorithm>
 
 namespace vlx {
 namespace {
@@ -59,26 +55,6 @@ std::optional<QString> photoName(const QString& path, const QString& extension, 
 }
 
 }  // namespace
-
-FileParameterOptions fileParameterOptions(const SettingsStore& settings, const QString& kind) {
-    FileParameterOptions options;
-    options.local.photoAppendDimensions = local_naming_settings::photoAppendDimensions(settings);
-    options.local.captureDateFormat = local_naming_settings::captureDateFormat(settings);
-    options.local.appendText = local_naming_settings::appendText(settings);
-    options.profileIds = local_naming_settings::ruleIds(settings, kind);
-    return options;
-}
-
-void attachRenameProfiles(FileParameterOptions& options, const std::vector<RenameProfile>& all) {
-    options.local.profiles.clear();
-    for (const QString& idText : options.profileIds) {
-        bool number = false;
-        const qint64 id = idText.toLongLong(&number);
-        if (!number) continue;
-        const auto found = std::find_if(all.begin(), all.end(), [id](const RenameProfile& p) { return p.id == id; });
-        if (found != all.end()) options.local.profiles.push_back(*found);
-    }
-}
 
 std::optional<QString> artistTitleName(const std::optional<QString>& artist, const QString& extension,
                                        const std::optional<QString>& title) {

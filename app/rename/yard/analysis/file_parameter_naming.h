@@ -1,19 +1,15 @@
 #pragma once
 
-#include "app/db/tables/rename_profiles.h"
 #include "app/rename/engine/profile_naming.h"
 
 #include <QString>
-#include <QStringList>
 
 #include <functional>
 #include <optional>
-#include <vector>
 
 namespace vlx {
 
 class ProcessRunner;
-class SettingsStore;
 
 // Reads a picture's pixel size as "<width>x<height>" (blocking); none when the
 // picture cannot be read. The decoders live with the GUI module, so whoever
@@ -23,25 +19,15 @@ using PixelSizeReader = std::function<std::optional<QString>(const QString& path
 // How pictures, music and other files that are never looked up get their
 // names, for one kind of file.
 struct FileParameterOptions {
-    // Pixel size wanted, date style, append text and the profiles to run.
+    // Pixel size wanted, date style, append text and the profiles to run
+    // (`localNamingOptions` reads them for a kind).
     LocalNamingOptions local;
-    // The ids "naming_rules_<kind>" lists, in order; attachRenameProfiles
-    // turns them into `local.profiles`.
-    QStringList profileIds;
     // Without a reader no pixel size is added, whatever the setting says.
     PixelSizeReader pixelSize;
     // Runs ffprobe for audio tags; the process-wide default when null.
     const ProcessRunner* runner = nullptr;
     QString ffprobeProgram = QStringLiteral("ffprobe");
 };
-
-// The options of kind "photo", "audio" or "other" from the local naming
-// settings; profiles are still to be attached.
-FileParameterOptions fileParameterOptions(const SettingsStore& settings, const QString& kind);
-
-// Fills `options.local.profiles` from `all` in the order of its ids; ids that
-// name no profile are passed over.
-void attachRenameProfiles(FileParameterOptions& options, const std::vector<RenameProfile>& all);
 
 // "Artist - Title.ext" or "Title.ext"; none without a title or when nothing
 // usable is left of it.

@@ -5,6 +5,9 @@
 #include "app/rename/yard/intake/content_duplicates.h"
 #include "app/rename/yard/intake/same_episode_duplicates.h"
 #include "app/rename/yard/switching_yard_state.h"
+#include "app/rename/yard/yard_list_operations.h"
+
+#include <stdexcept>
 
 namespace vlx {
 
@@ -23,11 +26,20 @@ void attachYardState(EnrichmentParts& parts, SwitchingYardState& state) {
     parts.drainAutoRenameIds = [yard] { return yard->drainAutoRenameIds(); };
 }
 
-void attachYardServices(EnrichmentParts& parts) {
+void attachYardServices(EnrichmentParts& parts, PixelSizeReader pixelSize) {
     parts.analyzeItem = analyzeItem;
     if (const SettingsStore* settings = parts.settings) {
-        parts.nameFromFile = [settings](const QString& path, const QString& kind) {
-            return fileParameterName(path, fileParameterOptions(*settings, kind));
+        std::weak_ptr<LibraryDatabase> library = parts.database;
+        parts.nameFromFile = [settings, library, pixelSize](const QString& path, const QString&) {
+            const std::optional<LibraryFileKind> kind = nonVideoMediaKind(path);
+            const std::shared_ptr<LibraryDatabase> database = library.lock();
+            if (!kind || !database) return std::optional<QString>();
+            auto namer = fileBasedNamer(*database, *settings, *kind, pixelSize);
+            // The item then ends in "Error" with this reason instead of "No Action".
+            if (!namer)
+                throw std::runtime_error(
+                    QString(QStringLiteral("the naming options could not be read: ") + namer.error()).toStdString());
+            return (*namer)(path);
         };
     }
     parts.markExactBinaryDuplicate = [](LibraryDatabase& database, MediaItem& item) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/rename/yard/analysis/file_parameter_naming.h"
 #include "app/rename/yard/enrichment/enrichment_parts.h"
 
 namespace vlx {
@@ -14,7 +15,8 @@ void attachYardState(EnrichmentParts& parts, SwitchingYardState& state);
 
 // Fills the Yard's look-up services: the item analysis, names from a file's
 // own facts under the local naming options of the moment (read from
-// `parts.settings`), the content-duplicate check and the same-episode check.
-void attachYardServices(EnrichmentParts& parts);
+// `parts.settings` and the database; `pixelSize` measures photos), the
+// content-duplicate check and the same-episode check.
+void attachYardServices(EnrichmentParts& parts, PixelSizeReader pixelSize = {});
 
 }  // namespace vlx
