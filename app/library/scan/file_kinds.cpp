@@ -107,15 +107,19 @@ const QRegularExpression& transcodeTemporaryPattern() {
 }  // namespace
 
 QString libraryFileKindText(LibraryFileKind kind) {
+    return QStringLiteral("LibraryFileKind.") + libraryFileKindName(kind);
+}
+
+QString libraryFileKindName(LibraryFileKind kind) {
     switch (kind) {
         case LibraryFileKind::photo:
-            return QStringLiteral("LibraryFileKind.photo");
+            return QStringLiteral("photo");
         case LibraryFileKind::audio:
-            return QStringLiteral("LibraryFileKind.audio");
+            return QStringLiteral("audio");
         case LibraryFileKind::other:
             break;
     }
-    return QStringLiteral("LibraryFileKind.other");
+    return QStringLiteral("other");
 }
 
 QString fileExtension(const QString& path) {

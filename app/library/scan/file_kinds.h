@@ -11,6 +11,8 @@ enum class LibraryFileKind { photo, audio, other };
 
 // "LibraryFileKind.photo" and so on.
 QString libraryFileKindText(LibraryFileKind kind);
+// "photo", "audio" or "other": the kind as the naming settings name it.
+QString libraryFileKindName(LibraryFileKind kind);
 
 // The part of the last path segment from its last dot on, dot included, as
 // written; empty when the name has no dot or only a leading one.

@@ -66,15 +66,7 @@ NameBoxView nameBoxView(const MediaItem& item, const QString& text, bool moviesI
 std::optional<QString> localNamingKind(const MediaItem& item) {
     const auto kind = nonVideoMediaKind(item.fileName.isEmpty() ? item.originalPath : item.fileName);
     if (!kind) return std::nullopt;
-    switch (*kind) {
-        case LibraryFileKind::photo:
-            return QStringLiteral("photo");
-        case LibraryFileKind::audio:
-            return QStringLiteral("audio");
-        case LibraryFileKind::other:
-            break;
-    }
-    return QStringLiteral("other");
+    return libraryFileKindName(*kind);
 }
 
 DbResult<bool> saveTypedName(DbSession& session, qint64 itemId, const QString& name) {

@@ -79,7 +79,7 @@ DbResult<LocalNamingOptions> localNamingOptions(DbSession& session, const Settin
     options.photoAppendDimensions = local_naming_settings::photoAppendDimensions(settings);
     options.captureDateFormat = local_naming_settings::captureDateFormat(settings);
     options.appendText = local_naming_settings::appendText(settings);
-    const QString kindName = libraryFileKindText(kind).section(u'.', -1);
+    const QString kindName = libraryFileKindName(kind);
     const QStringList ids = local_naming_settings::ruleIds(settings, kindName);
     if (ids.isEmpty()) return options;
     auto profiles = selectWhere<RenameProfiles>(session, "ORDER BY id");

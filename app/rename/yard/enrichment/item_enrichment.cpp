@@ -23,18 +23,6 @@ tl::expected<void, QString> save(LibraryDatabase& database, MediaItem& item) {
     return {};
 }
 
-QString kindName(LibraryFileKind kind) {
-    switch (kind) {
-        case LibraryFileKind::photo:
-            return QStringLiteral("photo");
-        case LibraryFileKind::audio:
-            return QStringLiteral("audio");
-        case LibraryFileKind::other:
-            break;
-    }
-    return QStringLiteral("other");
-}
-
 void appendLine(std::optional<QString>& log, const QString& text) {
     log = log.value_or(QString()) + QLatin1Char('\n') + text;
 }
@@ -62,7 +50,7 @@ NamingSettingsSnapshot namingSettingsOf(const EnrichmentParts& parts) {
 tl::expected<void, QString> nameFromOwnFacts(const EnrichmentParts& parts, MediaItem& item, LibraryFileKind kind,
                                              const QString& path) {
     if (const AnalysisProgress stage = stageReporter(parts, item)) stage(QStringLiteral("Reading the file…"));
-    const QString kindText = kindName(kind);
+    const QString kindText = libraryFileKindName(kind);
     const std::optional<QString> name = parts.nameFromFile ? parts.nameFromFile(path, kindText) : std::nullopt;
     if (!name || name->isEmpty() || *name == item.fileName) {
         item.newName.reset();
