@@ -1,6 +1,7 @@
 // The Switching Yard's look-up of pending episodes (the enrichment's first
 // pass, four workers, the real item analysis) in a real encrypted database
-// against the local metadata service answering after 150 ms, once with the
+// against the local metadata service answering after 150 ms (its made-up
+// series answer a record and two seasons of ten), once with the
 // title pre-fetch before the pass and once without. Each run starts from a
 // new database, a new client (empty caches) and a new service, so the two
 // figures are comparable. Requests per item say how much of the look-up the
@@ -89,6 +90,7 @@ void BM_YardEnrichment(benchmark::State& state) {
     }
     service.setLatency(kLatency);
     service.answerUnknownNames(true);
+    service.answerUnknownSeries(true);
 
     QTemporaryDir dir;
     SettingsStore settings(dir.filePath(QStringLiteral("settings.json")));
