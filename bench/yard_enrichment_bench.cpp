@@ -127,6 +127,10 @@ void BM_YardEnrichment(benchmark::State& state) {
     const auto settled = database->run([](DbSession& session) {
         return session.queryValue("SELECT COUNT(*) FROM media_items WHERE status <> 'Pending'");
     });
+    // "Ready" only when the service confirmed the episode: the look-ups did their work.
+    const auto ready = database->run([](DbSession& session) {
+        return session.queryValue("SELECT COUNT(*) FROM media_items WHERE status = 'Ready'");
+    });
     for (const char* action : {"search_series", "search_movie", "get_series", "get_season", "get_seasons_batch"}) {
         state.counters[action] = static_cast<double>(service.requestCount(action));
     }
@@ -136,6 +140,7 @@ void BM_YardEnrichment(benchmark::State& state) {
     state.counters["requests_per_item"] = requests / count;
     state.counters["pacing_floor_s"] = requests * std::chrono::duration<double>(kRequestGap).count();
     state.counters["settled"] = settled && *settled ? static_cast<double>(std::get<qint64>(**settled)) : -1;
+    state.counters["ready"] = ready && *ready ? static_cast<double>(std::get<qint64>(**ready)) : -1;
     (void)closeLibraryDatabase(database);
 }
 
