@@ -166,8 +166,13 @@ long long madeUpId(const std::string& name) {
 // the name (above the catalogue's ids), so asking again gives the same record.
 // It carries a year only when one was asked for.
 Json madeUpHit(const std::string& name, std::optional<long long> year, bool film) {
-    Json hit{{"tvdb_id", madeUpId(name)},       {"name", name},  {"primary_name", name}, {"primary_language", "eng"},
-             {"translations", {{"eng", name}}}, {"overview", ""}};
+    const long long id = madeUpId(name);
+    Json hit{{"tvdb_id", id},
+             {"name", name},
+             {"primary_name", name},
+             {"primary_language", "eng"},
+             {"translations", {{"eng", name}}},
+             {"overview", ""}};
     if (!year) return hit;
     if (film) {
         hit["year"] = *year;
