@@ -1,6 +1,7 @@
 // The Switching Yard's look-up of pending episodes (the enrichment's first
 // pass, four workers, the real item analysis) in a real encrypted database
-// against the local metadata service answering after 150 ms, once with the
+// against the local metadata service answering after 150 ms (its made-up
+// series answer a record and two seasons of ten), once with the
 // title pre-fetch before the pass and once without. Each run starts from a
 // new database, a new client (empty caches) and a new service, so the two
 // figures are comparable. Requests per item say how much of the look-up the
@@ -89,6 +90,7 @@ void BM_YardEnrichment(benchmark::State& state) {
     }
     service.setLatency(kLatency);
     service.answerUnknownNames(true);
+    service.answerUnknownSeries(true);
 
     QTemporaryDir dir;
     SettingsStore settings(dir.filePath(QStringLiteral("settings.json")));
@@ -125,6 +127,10 @@ void BM_YardEnrichment(benchmark::State& state) {
     const auto settled = database->run([](DbSession& session) {
         return session.queryValue("SELECT COUNT(*) FROM media_items WHERE status <> 'Pending'");
     });
+    // "Ready" only when the service confirmed the episode: the look-ups did their work.
+    const auto ready = database->run([](DbSession& session) {
+        return session.queryValue("SELECT COUNT(*) FROM media_items WHERE status = 'Ready'");
+    });
     for (const char* action : {"search_series", "search_movie", "get_series", "get_season", "get_seasons_batch"}) {
         state.counters[action] = static_cast<double>(service.requestCount(action));
     }
@@ -134,6 +140,7 @@ void BM_YardEnrichment(benchmark::State& state) {
     state.counters["requests_per_item"] = requests / count;
     state.counters["pacing_floor_s"] = requests * std::chrono::duration<double>(kRequestGap).count();
     state.counters["settled"] = settled && *settled ? static_cast<double>(std::get<qint64>(**settled)) : -1;
+    state.counters["ready"] = ready && *ready ? static_cast<double>(std::get<qint64>(**ready)) : -1;
     (void)closeLibraryDatabase(database);
 }
 

@@ -1,6 +1,7 @@
 // The load options of the fake metadata service that the identification
 // benchmark uses: a latency that varies within its bounds, a share of the
-// requests answered "rate_limited", and made-up hits for unknown names.
+// requests answered "rate_limited", made-up hits for unknown names, and the
+// records and seasons of made-up series.
 #include "tests/support/fake_metadata_service.h"
 
 #include <httplib.h>
@@ -82,6 +83,58 @@ TEST(FakeMetadataServiceOptions, UnknownNamesGetOneStableMadeUpHitOnlyWhenAsked)
         ask(client, {{"action", "search_movie"}, {"params", {{"query", "Northern Signal"}, {"year", 1979}}}})->body);
     ASSERT_EQ(known["results"].size(), 1u);
     EXPECT_EQ(known["results"][0]["tvdb_id"], 5001);
+}
+
+TEST(FakeMetadataServiceOptions, MadeUpSeriesAnswersItsRecordAndSeasonsOnlyWhenAsked) {
+    FakeMetadataService service;
+    ASSERT_TRUE(service.start());
+    service.answerUnknownNames(true);
+    httplib::Client client(service.baseUrl().toStdString());
+    const auto searchId = [&](const std::string& name) {
+        const Json hits = Json::parse(
+            ask(client, {{"action", "search_series"}, {"params", {{"query", name}, {"year", 2015}}}})->body)["results"];
+        EXPECT_EQ(hits.size(), 1u);
+        return hits.at(0)["tvdb_id"].get<long long>();
+    };
+    const auto getSeries = [&](long long id) {
+        return ask(client, {{"action", "get_series"}, {"params", {{"tvdb_id", id}}}});
+    };
+    const long long before = searchId("Yard Show 001");
+    EXPECT_EQ(getSeries(before)->status, 404);
+
+    service.answerUnknownSeries(true);
+    const long long id = searchId("Yard Show 002");
+    const auto record = getSeries(id);
+    ASSERT_EQ(record->status, 200);
+    const Json series = Json::parse(record->body)["series"];
+    EXPECT_EQ(series["name"], "Yard Show 002");
+    EXPECT_EQ(series["firstAired"], "2015-01-01");
+    EXPECT_EQ(series["localized_name"], "Yard Show 002");
+    EXPECT_FALSE(series.contains("_translations"));
+    EXPECT_EQ(series["seasons"],
+              Json::parse(R"([{"number": 1, "type": {"id": 1}}, {"number": 2, "type": {"id": 1}}])"));
+    // A series no search has named stays unknown.
+    EXPECT_EQ(getSeries(before)->status, 404);
+
+    const Json season =
+        Json::parse(ask(client, {{"action", "get_season"}, {"params", {{"tvdb_id", id}, {"season", 2}}}})->body);
+    ASSERT_EQ(season["episodes"].size(), 10u);
+    EXPECT_EQ(season["episodes"][2]["name"], "Chapter 3");
+    EXPECT_EQ(season["episodes"][2]["number"], 3);
+    EXPECT_EQ(season["episodes"][2]["aired"], "2016-03-01");
+    EXPECT_EQ(season["episodes"][2]["runtime"], 45);
+
+    const Json batch = Json::parse(ask(client, {{"action", "get_seasons_batch"},
+                                                {"params",
+                                                 {{"requests",
+                                                   {{{"tvdb_id", id}, {"season", 2}},
+                                                    {{"tvdb_id", id}, {"season", 3}},
+                                                    {{"tvdb_id", 81189}, {"season", 2}}}}}}})
+                                       ->body)["results"];
+    ASSERT_EQ(batch.size(), 3u);
+    EXPECT_EQ(batch[0]["episodes"], season["episodes"]);
+    EXPECT_EQ(batch[1]["error"], "not_found");
+    EXPECT_EQ(batch[2]["episodes"][0]["name"], "Return Tide");
 }
 
 }  // namespace

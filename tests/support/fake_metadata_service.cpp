@@ -9,6 +9,7 @@
 #include <condition_variable>
 #include <deque>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <random>
 #include <thread>
@@ -156,11 +157,16 @@ Json searchHit(const Json& record, bool film) {
     return hit;
 }
 
+// The series id of a made-up hit, from its name, so asking again gives the same one.
+long long madeUpId(const std::string& name) {
+    return 1'000'000 + static_cast<long long>(std::hash<std::string>{}(name) % 1'000'000'000);
+}
+
 // A search hit for a name the catalogue does not hold: its id is derived from
 // the name (above the catalogue's ids), so asking again gives the same record.
 // It carries a year only when one was asked for.
 Json madeUpHit(const std::string& name, std::optional<long long> year, bool film) {
-    const long long id = 1'000'000 + static_cast<long long>(std::hash<std::string>{}(name) % 1'000'000'000);
+    const long long id = madeUpId(name);
     Json hit{{"tvdb_id", id},
              {"name", name},
              {"primary_name", name},
@@ -175,6 +181,48 @@ Json madeUpHit(const std::string& name, std::optional<long long> year, bool film
         hit["year"] = std::to_string(*year);
     }
     return hit;
+}
+
+// A made-up series shaped like the catalogue's: two seasons of ten episodes,
+// first aired in the year asked for (2010 when none was).
+struct MadeUpSeries {
+    std::string name;
+    long long year = 2010;
+};
+
+constexpr int kMadeUpSeasons = 2;
+constexpr int kMadeUpEpisodes = 10;
+
+Json madeUpSeriesRecord(long long id, const MadeUpSeries& series) {
+    Json seasons = Json::array();
+    for (int season = 1; season <= kMadeUpSeasons; ++season)
+        seasons.push_back({{"number", season}, {"type", {{"id", 1}}}});
+    return Json{{"id", id},
+                {"name", series.name},
+                {"primary_name", series.name},
+                {"originalLanguage", "eng"},
+                {"nameTranslations", Json::array({"eng"})},
+                {"overview", "A made-up series."},
+                {"firstAired", std::to_string(series.year) + "-01-01"},
+                {"seasons", seasons},
+                {"_translations", {{"eng", {{"name", series.name}, {"overview", "A made-up series."}}}}}};
+}
+
+// Season 1 airs through the first year, season 2 through the next, one episode a month.
+std::optional<Json> madeUpSeason(long long id, const MadeUpSeries& series, long long season) {
+    if (season < 1 || season > kMadeUpSeasons) return std::nullopt;
+    Json episodes = Json::array();
+    for (int number = 1; number <= kMadeUpEpisodes; ++number) {
+        const QString aired = QStringLiteral("%1-%2-01")
+                                  .arg(series.year + season - 1, 4, 10, QLatin1Char('0'))
+                                  .arg(number, 2, 10, QLatin1Char('0'));
+        episodes.push_back({{"id", id * 100 + season * kMadeUpEpisodes + number},
+                            {"number", number},
+                            {"name", "Chapter " + std::to_string(number)},
+                            {"aired", aired.toStdString()},
+                            {"runtime", 45}});
+    }
+    return episodes;
 }
 
 }  // namespace
@@ -192,6 +240,9 @@ struct FakeMetadataService::State {
     std::chrono::milliseconds latencySpread{0};
     double rateLimitedShare = 0;
     std::atomic_bool unknownNamesAnswered{false};
+    std::atomic_bool unknownSeriesAnswered{false};
+    // Made-up series that a search has named, by id (under `mutex`).
+    std::map<long long, MadeUpSeries> madeUpSeries;
     std::mt19937 random{1};
     std::optional<std::string> requiredToken;
     std::vector<Request> log;
@@ -214,6 +265,19 @@ struct FakeMetadataService::State {
     }
 
     Reply answer(const std::string& action, const Json& params);
+    std::optional<MadeUpSeries> madeUp(long long id) const {
+        std::lock_guard lock(mutex);
+        const auto it = madeUpSeries.find(id);
+        return it == madeUpSeries.end() ? std::nullopt : std::optional<MadeUpSeries>(it->second);
+    }
+    // A season of the catalogue, else of a made-up series, else none.
+    std::optional<Json> seasonEpisodes(long long id, long long number) const {
+        const Json& seasons = catalogue()["seasons"];
+        if (const auto it = seasons.find(std::to_string(id) + ":" + std::to_string(number)); it != seasons.end())
+            return *it;
+        if (const auto series = madeUp(id)) return madeUpSeason(id, *series, number);
+        return std::nullopt;
+    }
     // Under the lock: the latency of one answer and whether it is rate limited.
     std::pair<std::chrono::milliseconds, bool> drawLatencyAndLimit() {
         std::chrono::milliseconds delay = latency;
@@ -243,6 +307,10 @@ FakeMetadataService::Reply FakeMetadataService::State::answer(const std::string&
         if (!id) return missing;
         const Json& table = data[action == "get_series" ? "series" : "films"];
         const auto it = table.find(std::to_string(*id));
+        if (it == table.end() && action == "get_series") {
+            if (const auto series = madeUp(*id))
+                return ok(Json{{"series", localized(madeUpSeriesRecord(*id, *series), languageParam(params))}});
+        }
         if (it == table.end()) return notFound;
         return ok(Json{{action == "get_series" ? "series" : "movie", localized(*it, languageParam(params))}});
     }
@@ -260,17 +328,23 @@ FakeMetadataService::Reply FakeMetadataService::State::answer(const std::string&
             if (film && year && record["year"].get<long long>() != *year) continue;
             results.push_back(searchHit(record, film));
         }
-        if (results.empty() && unknownNamesAnswered)
-            results.push_back(madeUpHit(query->get<std::string>(), year, film));
+        if (results.empty() && unknownNamesAnswered) {
+            const std::string name = query->get<std::string>();
+            results.push_back(madeUpHit(name, year, film));
+            if (!film && unknownSeriesAnswered) {
+                std::lock_guard lock(mutex);
+                madeUpSeries.try_emplace(madeUpId(name), MadeUpSeries{name, year.value_or(2010)});
+            }
+        }
         return ok(Json{{"results", results}, {"tried_languages", Json::array({"eng", "fra", "ENG", "x1"})}});
     }
     if (action == "get_season") {
         const auto id = idParam(params, "tvdb_id");
         const auto season = idParam(params, "season");
         if (!id || !season) return missing;
-        const auto it = data["seasons"].find(std::to_string(*id) + ":" + std::to_string(*season));
-        if (it == data["seasons"].end()) return notFound;
-        return ok(Json{{"episodes", *it}});
+        const auto episodes = seasonEpisodes(*id, *season);
+        if (!episodes) return notFound;
+        return ok(Json{{"episodes", *episodes}});
     }
     if (action == "get_seasons_batch") {
         const auto requests = params.find("requests");
@@ -281,11 +355,10 @@ FakeMetadataService::Reply FakeMetadataService::State::answer(const std::string&
             const auto season = idParam(entry, "season");
             if (!id || !season) return missing;
             Json result{{"tvdb_id", *id}, {"season", *season}};
-            const auto it = data["seasons"].find(std::to_string(*id) + ":" + std::to_string(*season));
-            if (it == data["seasons"].end())
-                result["error"] = "not_found";
+            if (const auto episodes = seasonEpisodes(*id, *season))
+                result["episodes"] = *episodes;
             else
-                result["episodes"] = *it;
+                result["error"] = "not_found";
             results.push_back(result);
         }
         return ok(Json{{"results", results}});
@@ -407,6 +480,10 @@ void FakeMetadataService::seedRandom(unsigned seed) {
 
 void FakeMetadataService::answerUnknownNames(bool on) {
     state_->unknownNamesAnswered = on;
+}
+
+void FakeMetadataService::answerUnknownSeries(bool on) {
+    state_->unknownSeriesAnswered = on;
 }
 
 void FakeMetadataService::requireToken(std::optional<std::string> token) {

@@ -81,6 +81,11 @@ public:
     // record named as asked (its id from the name, the year as asked), so a
     // large generated library can be identified.
     void answerUnknownNames(bool on);
+    // When on (with answerUnknownNames), a made-up series that a search named
+    // is remembered and answers get_series with a full record and get_season /
+    // get_seasons_batch with seasons 1 and 2 of ten "Chapter <n>" episodes,
+    // as the catalogue's series do.
+    void answerUnknownSeries(bool on);
     // When set, requests without "Authorization: Bearer <token>" get 401.
     void requireToken(std::optional<std::string> token);
 
