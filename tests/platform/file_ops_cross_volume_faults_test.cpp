@@ -1,5 +1,6 @@
 #include "app/platform/file_ops/cross_volume_move.h"
 #include "tests/platform/file_ops_cross_volume_fixture.h"
+#include "tests/platform/file_ops_fake_calls.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,16 +10,20 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <optional>
 #include <ostream>
+#include <utility>
 
 namespace {
 
 using vlx::CrossVolumeOutcome;
 using vlx::moveAcrossVolumes;
+using vlx::ScopedFileSystemCalls;
 using vlx::test::FaultyCrossVolumeCalls;
 using vlx::test::partialCopiesIn;
 using vlx::test::randomContent;
 using vlx::test::readFile;
+using vlx::test::ScriptedFileCalls;
 using vlx::test::writeFile;
 using FailOn = FaultyCrossVolumeCalls::FailOn;
 
@@ -33,6 +38,7 @@ protected:
     QString source;
     QString target;
     FaultyCrossVolumeCalls calls;
+    ScriptedFileCalls names;  // links, renames and removals of names
     void SetUp() override {
         ASSERT_TRUE(QDir().mkpath(from));
         ASSERT_TRUE(QDir().mkpath(to));
@@ -49,7 +55,7 @@ protected:
 
 struct FaultCase {
     const char* name;
-    std::function<void(FaultyCrossVolumeCalls&, const QString& source)> arrange;
+    std::function<void(FaultyCrossVolumeCalls&, ScriptedFileCalls&, const QString& source)> arrange;
     CrossVolumeOutcome outcome;
     const char* message;  // the start of the message when the file did not move
     friend void PrintTo(const FaultCase& fault, std::ostream* out) { *out << fault.name; }
@@ -58,7 +64,8 @@ struct FaultCase {
 class CrossVolumeFaultCaseTest : public CrossVolumeFaultTest, public ::testing::WithParamInterface<FaultCase> {};
 
 TEST_P(CrossVolumeFaultCaseTest, EndsAsExpectedAndNeverHalfMoves) {
-    GetParam().arrange(calls, source);
+    GetParam().arrange(calls, names, source);
+    const ScopedFileSystemCalls installed(names);
 
     const auto result = moveAcrossVolumes(source, target, {}, {}, calls);
 
@@ -78,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
     Faults, CrossVolumeFaultCaseTest,
     ::testing::Values(
         FaultCase{"DiskFullMidWrite",
-                  [](FaultyCrossVolumeCalls& c, const QString&) {
+                  [](FaultyCrossVolumeCalls& c, ScriptedFileCalls&, const QString&) {
                       c.copyRangeError = -EXDEV;
                       c.failOn = FailOn::write;
                       c.failAtByte = 3 * 1024 * 1024 + 17;
@@ -86,39 +93,47 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   CrossVolumeOutcome::Failed, "Could not move the file: No space left on device"},
         FaultCase{"ReadErrorMidRead",
-                  [](FaultyCrossVolumeCalls& c, const QString&) {
+                  [](FaultyCrossVolumeCalls& c, ScriptedFileCalls&, const QString&) {
                       c.copyRangeError = -ENOSYS;
                       c.failOn = FailOn::read;
                       c.failAtByte = 1024 * 1024 + 3;
                   },
                   CrossVolumeOutcome::Failed, "Could not move the file: Input/output error"},
         FaultCase{"KernelCopyFailsMidWay",
-                  [](FaultyCrossVolumeCalls& c, const QString&) {
+                  [](FaultyCrossVolumeCalls& c, ScriptedFileCalls&, const QString&) {
                       c.failOn = FailOn::copyRange;
                       c.failAtByte = 2 * 1024 * 1024;
                       c.byteError = -ENOSPC;
                   },
                   CrossVolumeOutcome::Failed, "Could not move the file: No space left on device"},
-        FaultCase{"CopyCannotBeSynced", [](FaultyCrossVolumeCalls& c, const QString&) { c.syncError = -EIO; },
+        FaultCase{"CopyCannotBeSynced",
+                  [](FaultyCrossVolumeCalls& c, ScriptedFileCalls&, const QString&) { c.syncError = -EIO; },
                   CrossVolumeOutcome::Failed, "Could not move the file: Input/output error"},
-        FaultCase{"LinkFailsForAnotherReason", [](FaultyCrossVolumeCalls& c, const QString&) { c.linkError = -EIO; },
+        FaultCase{"PlacingTheCopyFails",
+                  [](FaultyCrossVolumeCalls&, ScriptedFileCalls& n, const QString&) {
+                      n.onRenameNoReplace = [](const QByteArray&, const QByteArray&) { return EIO; };
+                  },
                   CrossVolumeOutcome::Failed, "Could not move the file: Input/output error"},
         FaultCase{"SourceOnReadOnlyFileSystem",
-                  [](FaultyCrossVolumeCalls& c, const QString& source) {
-                      c.unlinkFailsFor = QFile::encodeName(source);
-                      c.unlinkError = -EROFS;
+                  [](FaultyCrossVolumeCalls&, ScriptedFileCalls& n, const QString& source) {
+                      n.onUnlink = [from = QFile::encodeName(source)](const QByteArray& path) {
+                          return path == from ? std::optional<int>(EROFS) : std::nullopt;
+                      };
                   },
                   CrossVolumeOutcome::SourceKept,
                   "The original could not be removed (Read-only file system), so the copy was deleted"},
         FaultCase{"KernelCannotCopyBetweenTheseFileSystems",
-                  [](FaultyCrossVolumeCalls& c, const QString&) { c.copyRangeError = -EXDEV; },
+                  [](FaultyCrossVolumeCalls& c, ScriptedFileCalls&, const QString&) { c.copyRangeError = -EXDEV; },
                   CrossVolumeOutcome::Moved, ""},
-        FaultCase{"NoHardLinksOnTheTarget", [](FaultyCrossVolumeCalls& c, const QString&) { c.linkError = -EPERM; },
+        FaultCase{"NoRenameWithoutReplace",
+                  [](FaultyCrossVolumeCalls&, ScriptedFileCalls& n, const QString&) {
+                      n.onRenameNoReplace = [](const QByteArray&, const QByteArray&) { return EINVAL; };
+                  },
                   CrossVolumeOutcome::Moved, ""},
-        FaultCase{"NeitherHardLinksNorNoReplaceRename",
-                  [](FaultyCrossVolumeCalls& c, const QString&) {
-                      c.linkError = -EOPNOTSUPP;
-                      c.noReplaceError = -EINVAL;
+        FaultCase{"NeitherRenameWithoutReplaceNorHardLinks",
+                  [](FaultyCrossVolumeCalls&, ScriptedFileCalls& n, const QString&) {
+                      n.onRenameNoReplace = [](const QByteArray&, const QByteArray&) { return ENOSYS; };
+                      n.onLink = [](const QByteArray&, const QByteArray&) { return EPERM; };
                   },
                   CrossVolumeOutcome::Moved, ""}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -126,21 +141,23 @@ INSTANTIATE_TEST_SUITE_P(
 // Another program creates the target while the copy runs: whichever way the
 // copy would take the name, that file is never touched and the move stops.
 TEST_F(CrossVolumeFaultTest, TargetThatAppearsDuringTheCopyIsNeverTouched) {
-    struct Placement {
-        int linkError;
-        int noReplaceError;
-    };
-    for (const Placement placement : {Placement{0, 0}, Placement{-EPERM, 0}, Placement{-EPERM, -ENOSYS}}) {
+    const ScopedFileSystemCalls installed(names);
+    // No refusal: renameat2; EINVAL: link; and then EPERM: check and rename.
+    for (const auto& [noReplaceError, linkError] : {std::pair{0, 0}, std::pair{EINVAL, 0}, std::pair{EINVAL, EPERM}}) {
+        names.onRenameNoReplace = [error = noReplaceError](const QByteArray&, const QByteArray&) {
+            return error != 0 ? std::optional<int>(error) : std::nullopt;
+        };
+        names.onLink = [error = linkError](const QByteArray&, const QByteArray&) {
+            return error != 0 ? std::optional<int>(error) : std::nullopt;
+        };
         FaultyCrossVolumeCalls racing;
-        racing.linkError = placement.linkError;
-        racing.noReplaceError = placement.noReplaceError;
         racing.afterChunk = [&](qint64) {
             if (!QFileInfo::exists(target)) writeFile(to, QFileInfo(target).fileName(), "their file");
         };
 
         const auto result = moveAcrossVolumes(source, target, {}, {}, racing);
 
-        EXPECT_EQ(result.outcome, CrossVolumeOutcome::Taken) << placement.linkError << placement.noReplaceError;
+        EXPECT_EQ(result.outcome, CrossVolumeOutcome::Taken) << noReplaceError << ' ' << linkError;
         EXPECT_EQ(result.message, QStringLiteral("A file is already there: ") + target);
         EXPECT_EQ(readFile(target), QByteArray("their file"));
         EXPECT_EQ(readFile(source), content);

@@ -37,10 +37,6 @@ public:
     int byteError = -EIO;
     int copyRangeError = 0;  // copy_file_range fails at once with this
     int syncError = 0;       // the first fsync (the copy's) fails with this
-    int linkError = 0;
-    int noReplaceError = 0;
-    QByteArray unlinkFailsFor;  // this path cannot be removed...
-    int unlinkError = 0;        // ...with this error
     std::function<void(qint64 copied)> afterChunk;
 
     qint64 copyRange(int from, int to, qint64 length) override {
@@ -59,16 +55,6 @@ public:
     int syncFile(int fd) override {
         if (syncError != 0) return std::exchange(syncError, 0);
         return CrossVolumeSystemCalls::syncFile(fd);
-    }
-    int linkName(const QByteArray& existing, const QByteArray& newName) override {
-        return linkError != 0 ? linkError : CrossVolumeSystemCalls::linkName(existing, newName);
-    }
-    int renameNoReplace(const QByteArray& from, const QByteArray& to) override {
-        return noReplaceError != 0 ? noReplaceError : CrossVolumeSystemCalls::renameNoReplace(from, to);
-    }
-    int unlinkName(const QByteArray& path) override {
-        if (unlinkError != 0 && path == unlinkFailsFor) return unlinkError;
-        return CrossVolumeSystemCalls::unlinkName(path);
     }
 
 private:

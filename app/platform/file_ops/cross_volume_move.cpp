@@ -1,5 +1,9 @@
 #include "app/platform/file_ops/cross_volume_move.h"
 
+#include "app/platform/file_ops/file_identity.h"
+#include "app/platform/file_ops/file_system_calls.h"
+#include "app/platform/file_ops/rename_no_replace.h"
+
 #include <QDebug>
 #include <QFile>
 #include <QFileInfo>
@@ -8,6 +12,7 @@
 #include <cerrno>
 #include <optional>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include <fcntl.h>
@@ -18,12 +23,6 @@ namespace {
 
 constexpr qint64 kChunkBytes = qint64{1} << 20;
 constexpr int kTemporaryNameAttempts = 8;
-
-struct FileIdentity {
-    dev_t device;
-    ino_t inode;
-    friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
-};
 
 FileIdentity identityOf(const struct stat& info) {
     return {info.st_dev, info.st_ino};
@@ -53,16 +52,6 @@ CrossVolumeResult changedDuringCopy() {
 // the kernel or the file systems cannot copy between these two files.
 bool copyRangeUnsupported(qint64 result) {
     return result == -EXDEV || result == -ENOSYS || result == -EINVAL || result == -EOPNOTSUPP || result == -EBADF;
-}
-
-// Errors of link that mean "this file system has no hard links".
-bool linkUnsupported(int result) {
-    return result == -EPERM || result == -EOPNOTSUPP || result == -ENOSYS || result == -EMLINK;
-}
-
-// Errors of renameat2 that mean "no RENAME_NOREPLACE here".
-bool noReplaceUnsupported(int result) {
-    return result == -EINVAL || result == -ENOSYS || result == -EOPNOTSUPP;
 }
 
 // Mode and times are kept where the file system can hold them; a FAT drive
@@ -104,14 +93,13 @@ public:
           targetPath_(target),
           source_(QFile::encodeName(source)),
           target_(QFile::encodeName(target)),
-          sourceFolder_(QFile::encodeName(QFileInfo(source).absolutePath())),
           targetFolder_(QFile::encodeName(QFileInfo(target).absolutePath())),
           progress_(progress),
           stop_(std::move(stop)) {}
 
     CrossVolumeResult run() {
         struct stat before {};
-        const int found = calls_.statName(source_, &before);
+        const int found = lstatName(source_, before);
         if (found == -ENOENT) return failure(QStringLiteral("The file is no longer on disk: ") + sourcePath_);
         if (found < 0) return failureOf(found);
         if (!S_ISREG(before.st_mode))
@@ -135,10 +123,13 @@ public:
     }
 
 private:
+    // lstat through the shared layer; 0, or -errno.
+    static int lstatName(const QByteArray& path, struct stat& info) { return -fileSystemCalls().lstat(path, info); }
+
     bool targetTaken() {
         struct stat info {};
         // A dangling link holds the name as much as a file does.
-        return calls_.statName(target_, &info) != -ENOENT;
+        return lstatName(target_, info) != -ENOENT;
     }
 
     CrossVolumeResult taken() const {
@@ -153,9 +144,10 @@ private:
     int createTemporary() {
         int result = -EEXIST;
         for (int attempt = 0; attempt < kTemporaryNameAttempts && result == -EEXIST; ++attempt) {
-            temporary_ =
-                targetFolder_ + "/.vlx-partial-" + QByteArray::number(QRandomGenerator::system()->generate64(), 16);
-            result = calls_.openFile(temporary_, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+            temporary_ = QFileInfo(targetPath_).absolutePath() + QStringLiteral("/.vlx-partial-") +
+                         QString::number(QRandomGenerator::system()->generate64(), 16);
+            result = calls_.openFile(QFile::encodeName(temporary_),
+                                     O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
         }
         return result;
     }
@@ -169,7 +161,7 @@ private:
         if (statted < 0) {
             // Without its identity the file cannot be told from a stranger's
             // later; the name is still ours this instant.
-            calls_.unlinkName(temporary_);
+            fileSystemCalls().unlink(QFile::encodeName(temporary_));
             return failureOf(statted);
         }
         temporaryIdentity_ = identityOf(created);
@@ -244,87 +236,60 @@ private:
         return written;
     }
 
-    bool isOurTemporary() {
-        if (!temporaryIdentity_) return false;
-        struct stat info {};
-        return calls_.statName(temporary_, &info) == 0 && identityOf(info) == *temporaryIdentity_;
-    }
+    bool isOurTemporary() const { return temporaryIdentity_ && fileIdentity(temporary_) == temporaryIdentity_; }
 
     // Removes the temporary name when it still names the file this move
     // created; a file someone else put under that name stays.
     void removeTemporary() {
         if (!temporaryIdentity_) return;
         if (!isOurTemporary()) {
-            qWarning().noquote() << QStringLiteral("CrossVolumeMove: left %1 alone: it is no longer our copy")
-                                        .arg(QFile::decodeName(temporary_));
-        } else if (const int result = calls_.unlinkName(temporary_); result < 0) {
-            qWarning().noquote() << QStringLiteral("CrossVolumeMove: could not remove %1: %2")
-                                        .arg(QFile::decodeName(temporary_), errorText(result));
+            qWarning().noquote()
+                << QStringLiteral("CrossVolumeMove: left %1 alone: it is no longer our copy").arg(temporary_);
+        } else if (const int result = fileSystemCalls().unlink(QFile::encodeName(temporary_)); result != 0) {
+            qWarning().noquote()
+                << QStringLiteral("CrossVolumeMove: could not remove %1: %2").arg(temporary_, errorText(-result));
         }
         temporaryIdentity_.reset();
     }
 
-    // Gives the synced copy the target's name without ever replacing a file.
+    // Gives the synced copy the target's name without ever replacing a file,
+    // and makes sure the name is on disk before the source can go.
     std::optional<CrossVolumeResult> placeCopy() {
         if (!isOurTemporary()) {
             temporaryIdentity_.reset();
             return failure(QStringLiteral("Could not move the file: its temporary copy was replaced by another file."));
         }
-        copyIdentity_ = temporaryIdentity_;
-        int result = calls_.linkName(temporary_, target_);
-        if (result == 0) {
-            removeTemporary();
-        } else if (linkUnsupported(result)) {
-            result = calls_.renameNoReplace(temporary_, target_);
-            if (noReplaceUnsupported(result)) result = renameAfterCheck();
-            if (result == 0) temporaryIdentity_.reset();
-        }
-        if (result == -EEXIST) return taken();
-        if (result < 0) return failureOf(result);
-        result = syncFolder(targetFolder_);
-        if (result < 0) {
+        const RenameResult placed = renameNoReplace(temporary_, targetPath_);
+        if (placed.outcome == RenameOutcome::Taken) return taken();
+        if (placed.outcome != RenameOutcome::Done) return failureOf(-placed.error);
+        copyIdentity_ = std::exchange(temporaryIdentity_, std::nullopt);
+        const int synced = fileSystemCalls().syncFolder(targetFolder_);
+        // Some network and FUSE file systems cannot sync a folder at all.
+        if (synced != 0 && synced != EINVAL) {
             takeBackCopy();
-            return failureOf(result);
+            return failureOf(-synced);
         }
         return std::nullopt;
-    }
-
-    // The last resort of a file system with neither hard links nor a rename
-    // that refuses to replace: check, then rename. Another program could
-    // create the target in between, so it is logged.
-    int renameAfterCheck() {
-        if (targetTaken()) return -EEXIST;
-        qWarning().noquote() << QStringLiteral("CrossVolumeMove: non-atomic rename of the copy to %1").arg(targetPath_);
-        return calls_.renameReplacing(temporary_, target_);
-    }
-
-    int syncFolder(const QByteArray& folder) {
-        OwnedDescriptor descriptor(calls_, calls_.openFile(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0));
-        if (descriptor.fd() < 0) return descriptor.fd();
-        const int result = calls_.syncFile(descriptor.fd());
-        // Some network and FUSE file systems cannot sync a folder at all.
-        return result == -EINVAL ? 0 : result;
     }
 
     // Removes the copy from the target when it is still the file this move
     // made; true when the target no longer holds it.
     bool takeBackCopy() {
-        struct stat info {};
-        if (calls_.statName(target_, &info) < 0 || identityOf(info) != *copyIdentity_) return false;
-        if (calls_.unlinkName(target_) < 0) return false;
-        syncFolder(targetFolder_);
+        if (fileIdentity(targetPath_) != copyIdentity_) return false;
+        if (fileSystemCalls().unlink(target_) != 0) return false;
+        syncFolderOf(targetPath_);
         return true;
     }
 
     CrossVolumeResult removeSource(const struct stat& copied) {
         struct stat now {};
-        const int found = calls_.statName(source_, &now);
+        const int found = lstatName(source_, now);
         if (found < 0 || identityOf(now) != identityOf(copied) || now.st_size != copied.st_size ||
             !sameTime(now.st_mtim, copied.st_mtim)) {
             takeBackCopy();
             return changedDuringCopy();
         }
-        const int removed = calls_.unlinkName(source_);
+        const int removed = -fileSystemCalls().unlink(source_);
         if (removed < 0) {
             if (takeBackCopy()) {
                 return {CrossVolumeOutcome::SourceKept,
@@ -337,10 +302,7 @@ private:
                                    "the file is now at both %2 and %3.")
                         .arg(errorText(removed), sourcePath_, targetPath_)};
         }
-        if (const int synced = syncFolder(sourceFolder_); synced < 0) {
-            qWarning().noquote() << QStringLiteral("CrossVolumeMove: could not sync the folder of %1: %2")
-                                        .arg(sourcePath_, errorText(synced));
-        }
+        syncFolderOf(sourcePath_);
         return {CrossVolumeOutcome::Moved, {}};
     }
 
@@ -349,11 +311,10 @@ private:
     const QString targetPath_;
     const QByteArray source_;
     const QByteArray target_;
-    const QByteArray sourceFolder_;
     const QByteArray targetFolder_;
     const std::function<void(MoveProgress)>& progress_;
     const std::stop_token stop_;
-    QByteArray temporary_;
+    QString temporary_;
     std::optional<FileIdentity> temporaryIdentity_;
     std::optional<FileIdentity> copyIdentity_;
 };

@@ -3,8 +3,6 @@
 #include <cerrno>
 
 #include <fcntl.h>
-#include <stdio.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace vlx {
@@ -56,26 +54,6 @@ int CrossVolumeSystemCalls::setMode(int fd, mode_t mode) {
 
 int CrossVolumeSystemCalls::setTimes(int fd, const timespec times[2]) {
     return retried([&] { return ::futimens(fd, times); });
-}
-
-int CrossVolumeSystemCalls::linkName(const QByteArray& existing, const QByteArray& newName) {
-    return retried([&] { return ::link(existing.constData(), newName.constData()); });
-}
-
-int CrossVolumeSystemCalls::renameNoReplace(const QByteArray& from, const QByteArray& to) {
-    return retried([&] { return ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE); });
-}
-
-int CrossVolumeSystemCalls::renameReplacing(const QByteArray& from, const QByteArray& to) {
-    return retried([&] { return ::rename(from.constData(), to.constData()); });
-}
-
-int CrossVolumeSystemCalls::unlinkName(const QByteArray& path) {
-    return retried([&] { return ::unlink(path.constData()); });
-}
-
-int CrossVolumeSystemCalls::statName(const QByteArray& path, struct stat* info) {
-    return retried([&] { return ::lstat(path.constData(), info); });
 }
 
 int CrossVolumeSystemCalls::statOpen(int fd, struct stat* info) {

@@ -9,10 +9,11 @@
 
 namespace vlx {
 
-// The few system calls a move across file systems makes, behind one small
-// interface so that tests can make any of them fail (a full disk at byte N, a
-// file that appears at the target, a link the file system refuses). Every
-// call returns its result, or -errno when it fails; EINTR is retried inside.
+// The calls that copy a file's content and attributes during a move across
+// file systems, behind one small interface so that tests can make any of them
+// fail (a full disk or a read error at byte N, a sync that fails). Names are
+// linked, renamed and removed through FileSystemCalls. Every call returns its
+// result, or -errno when it fails; EINTR is retried inside.
 // The default implementation calls the kernel and keeps no state, so one
 // instance serves any number of threads.
 class CrossVolumeSystemCalls {
@@ -29,15 +30,6 @@ public:
     virtual int setMode(int fd, mode_t mode);
     // Access and modification times, as futimens takes them.
     virtual int setTimes(int fd, const timespec times[2]);
-    virtual int linkName(const QByteArray& existing, const QByteArray& newName);
-    // renameat2 with RENAME_NOREPLACE.
-    virtual int renameNoReplace(const QByteArray& from, const QByteArray& to);
-    // Plain rename(2), which silently replaces an existing `to`: only for file
-    // systems that offer neither link nor a rename that never replaces.
-    virtual int renameReplacing(const QByteArray& from, const QByteArray& to);
-    virtual int unlinkName(const QByteArray& path);
-    // lstat: a link is reported as itself, never followed.
-    virtual int statName(const QByteArray& path, struct stat* info);
     virtual int statOpen(int fd, struct stat* info);
 };
 
