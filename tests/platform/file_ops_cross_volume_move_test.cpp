@@ -1,5 +1,6 @@
 #include "app/platform/file_ops/cross_volume_move.h"
 #include "tests/platform/file_ops_cross_volume_fixture.h"
+#include "tests/platform/file_ops_test_files.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,6 +17,7 @@ namespace {
 using vlx::CrossVolumeOutcome;
 using vlx::moveAcrossVolumes;
 using vlx::MoveProgress;
+using vlx::test::folderEntries;
 using vlx::test::partialCopiesIn;
 using vlx::test::randomContent;
 using vlx::test::readFile;
@@ -118,7 +120,7 @@ TEST_F(CrossVolumeMoveTest, OnlyRegularFilesThatExistAreMoved) {
     EXPECT_EQ(linked.outcome, CrossVolumeOutcome::Failed);
     EXPECT_TRUE(QFileInfo(link).isSymLink());
     EXPECT_EQ(readFile(real), QByteArray("bytes"));
-    EXPECT_TRUE(QDir(to).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+    EXPECT_TRUE(folderEntries(to).isEmpty());
 }
 
 TEST_F(CrossVolumeMoveTest, CancelDuringTheCopyRemovesTheCopyAndKeepsTheSource) {
