@@ -106,6 +106,14 @@ INSTANTIATE_TEST_SUITE_P(
                       c.byteError = -ENOSPC;
                   },
                   CrossVolumeOutcome::Failed, "Could not move the file: No space left on device"},
+        FaultCase{"CopyEndsEarly",
+                  [](FaultyCrossVolumeCalls& c, ScriptedFileCalls&, const QString&) {
+                      c.failOn = FailOn::copyRange;
+                      c.failAtByte = 2 * 1024 * 1024;
+                      c.byteError = 0;  // an end of file that comes too soon
+                  },
+                  CrossVolumeOutcome::Failed,
+                  "The copy came out a different size (2097152 of 5243201 bytes); the original was left in place."},
         FaultCase{"CopyCannotBeSynced",
                   [](FaultyCrossVolumeCalls& c, ScriptedFileCalls&, const QString&) { c.syncError = -EIO; },
                   CrossVolumeOutcome::Failed, "Could not move the file: Input/output error"},

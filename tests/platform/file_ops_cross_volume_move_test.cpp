@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -103,6 +105,29 @@ TEST_F(CrossVolumeMoveTest, NameAlreadyTakenLeavesBothFilesAlone) {
     EXPECT_EQ(readFile(source), content);
     EXPECT_EQ(readFile(occupied), QByteArray("someone else's"));
     EXPECT_EQ(QFileInfo(dangling).symLinkTarget(), QStringLiteral("/nowhere/at/all"));
+    EXPECT_TRUE(partialCopiesIn(to).isEmpty());
+}
+
+TEST_F(CrossVolumeMoveTest, TwoMovesToOneNameAtOnceNeverLoseAFile) {
+    const QByteArray first = randomContent(4 * 1024 * 1024);
+    const QByteArray second = randomContent(4 * 1024 * 1024 + 1);
+    const QString sources[2] = {writeFile(from, QStringLiteral("one.mkv"), first),
+                                writeFile(from, QStringLiteral("two.mkv"), second)};
+    const QString target = QDir(to).filePath(QStringLiteral("Film (2020).mkv"));
+    vlx::CrossVolumeResult results[2];
+
+    {
+        std::jthread one([&] { results[0] = moveAcrossVolumes(sources[0], target, {}, {}); });
+        std::jthread two([&] { results[1] = moveAcrossVolumes(sources[1], target, {}, {}); });
+    }
+
+    const int winner = results[0].outcome == CrossVolumeOutcome::Moved ? 0 : 1;
+    const int loser = 1 - winner;
+    ASSERT_EQ(results[winner].outcome, CrossVolumeOutcome::Moved) << results[winner].message.toStdString();
+    EXPECT_EQ(results[loser].outcome, CrossVolumeOutcome::Taken) << results[loser].message.toStdString();
+    EXPECT_EQ(readFile(target), winner == 0 ? first : second);
+    EXPECT_FALSE(QFileInfo::exists(sources[winner]));
+    EXPECT_EQ(readFile(sources[loser]), loser == 0 ? first : second);
     EXPECT_TRUE(partialCopiesIn(to).isEmpty());
 }
 
