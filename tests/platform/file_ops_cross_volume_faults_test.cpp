@@ -202,6 +202,26 @@ TEST_F(CrossVolumeFaultTest, StrangerUnderTheTemporaryNameIsLeftAlone) {
     }
 }
 
+// The same swap at the last moment, between the check of the temporary file
+// and its rename: the stranger's file gets the target's name, so the source
+// must stay and that file is not removed.
+TEST_F(CrossVolumeFaultTest, StrangerSwappedInJustBeforeTheRenameKeepsTheSource) {
+    names.onRenameNoReplace = [&](const QByteArray& from, const QByteArray&) -> std::optional<int> {
+        const QString stranger = writeFile(to, QStringLiteral("stranger"), "not yours");
+        if (std::rename(QFile::encodeName(stranger).constData(), from.constData()) != 0) return errno;
+        return std::nullopt;
+    };
+    const ScopedFileSystemCalls installed(names);
+
+    const auto result = moveAcrossVolumes(source, target, {}, {}, calls);
+
+    EXPECT_EQ(result.outcome, CrossVolumeOutcome::Failed);
+    EXPECT_EQ(result.message,
+              QStringLiteral("Could not move the file: its temporary copy was replaced by another file."));
+    EXPECT_EQ(readFile(target), QByteArray("not yours"));
+    EXPECT_EQ(readFile(source), content);
+}
+
 // The source is rewritten while it is copied: the copy would be of neither
 // version, so the move stops and the rewritten source stays.
 TEST_F(CrossVolumeFaultTest, SourceChangedDuringTheCopyIsKept) {

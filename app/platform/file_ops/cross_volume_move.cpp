@@ -255,13 +255,18 @@ private:
     // Gives the synced copy the target's name without ever replacing a file,
     // and makes sure the name is on disk before the source can go.
     std::optional<CrossVolumeResult> placeCopy() {
-        if (!isOurTemporary()) {
+        const auto replaced = [this] {
             temporaryIdentity_.reset();
             return failure(QStringLiteral("Could not move the file: its temporary copy was replaced by another file."));
-        }
+        };
+        if (!isOurTemporary()) return replaced();
         const RenameResult placed = renameNoReplace(temporary_, targetPath_);
         if (placed.outcome == RenameOutcome::Taken) return taken();
         if (placed.outcome != RenameOutcome::Done) return failureOf(-placed.error);
+        // A file swapped in under the temporary name just before the rename
+        // now has the target's name: it is not ours to remove, and the source
+        // must stay.
+        if (fileIdentity(targetPath_) != temporaryIdentity_) return replaced();
         copyIdentity_ = std::exchange(temporaryIdentity_, std::nullopt);
         const int synced = fileSystemCalls().syncFolder(targetFolder_);
         // Some network and FUSE file systems cannot sync a folder at all.
