@@ -29,19 +29,15 @@ using FailOn = FaultyCrossVolumeCalls::FailOn;
 
 constexpr qint64 kSize = 5 * 1024 * 1024 + 321;
 
-class CrossVolumeFaultTest : public ::testing::Test {
+class CrossVolumeFaultTest : public vlx::test::CrossVolumeFolders {
 protected:
-    QTemporaryDir dir;
-    QString from = QDir(dir.path()).filePath(QStringLiteral("from"));
-    QString to = QDir(dir.path()).filePath(QStringLiteral("to"));
     QByteArray content = randomContent(kSize);
     QString source;
     QString target;
     FaultyCrossVolumeCalls calls;
     ScriptedFileCalls names;  // links, renames and removals of names
     void SetUp() override {
-        ASSERT_TRUE(QDir().mkpath(from));
-        ASSERT_TRUE(QDir().mkpath(to));
+        CrossVolumeFolders::SetUp();
         source = writeFile(from, QStringLiteral("Show S01E02.mkv"), content);
         target = QDir(to).filePath(QStringLiteral("Show - S01E02.mkv"));
     }

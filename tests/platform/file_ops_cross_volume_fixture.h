@@ -6,6 +6,9 @@
 #include <QDir>
 #include <QRandomGenerator>
 #include <QStringList>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -25,6 +28,19 @@ inline QByteArray randomContent(qint64 size) {
 inline QStringList partialCopiesIn(const QString& folder) {
     return QDir(folder).entryList({QStringLiteral(".vlx-partial-*")}, QDir::Files | QDir::Hidden | QDir::System);
 }
+
+// A source and a target folder of one file system: the copy runs the same as
+// between two mounts, since a move across volumes starts only after EXDEV.
+class CrossVolumeFolders : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    QString from = QDir(dir.path()).filePath(QStringLiteral("from"));
+    QString to = QDir(dir.path()).filePath(QStringLiteral("to"));
+    void SetUp() override {
+        ASSERT_TRUE(QDir().mkpath(from));
+        ASSERT_TRUE(QDir().mkpath(to));
+    }
+};
 
 // The kernel's calls with faults a test asks for. Bytes are counted as they
 // reach the temporary copy, so a fault "at byte N" hits the transfer that

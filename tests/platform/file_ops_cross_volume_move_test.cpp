@@ -25,18 +25,7 @@ using vlx::test::randomContent;
 using vlx::test::readFile;
 using vlx::test::writeFile;
 
-// Two folders of one file system: the copy path runs the same as between
-// two mounts, since the function is only ever called after EXDEV.
-class CrossVolumeMoveTest : public ::testing::Test {
-protected:
-    QTemporaryDir dir;
-    QString from = QDir(dir.path()).filePath(QStringLiteral("from"));
-    QString to = QDir(dir.path()).filePath(QStringLiteral("to"));
-    void SetUp() override {
-        ASSERT_TRUE(QDir().mkpath(from));
-        ASSERT_TRUE(QDir().mkpath(to));
-    }
-};
+using CrossVolumeMoveTest = vlx::test::CrossVolumeFolders;
 
 timespec statTime(const struct stat& info, bool modification) {
     return modification ? info.st_mtim : info.st_atim;
