@@ -41,6 +41,21 @@ TEST_F(RenameNoReplaceTest, MovesTheFileToAFreeName) {
     EXPECT_EQ(testFileContent(target_), "episode");
 }
 
+// The new name and the old one's removal are made durable: both folders are
+// synced after a move between folders; nothing is synced when nothing moved.
+TEST_F(RenameNoReplaceTest, SyncsTheFoldersOfBothNamesAfterARename) {
+    ASSERT_TRUE(QDir(dir_.path()).mkdir(QStringLiteral("Season 1")));
+    const QString target = dir_.filePath(QStringLiteral("Season 1/Show - S01E01.mkv"));
+    ScriptedFileCalls calls;
+    const ScopedFileSystemCalls installed(calls);
+    ASSERT_EQ(renameNoReplace(source_, target).outcome, RenameOutcome::Done);
+    const QStringList bothFolders{dir_.filePath(QStringLiteral("Season 1")), dir_.path()};
+    EXPECT_EQ(calls.syncedFolders(), bothFolders);
+    ASSERT_TRUE(writeTestFile(source_, "another episode"));
+    ASSERT_EQ(renameNoReplace(source_, target).outcome, RenameOutcome::Taken);
+    EXPECT_EQ(calls.syncedFolders(), bothFolders);
+}
+
 // Whatever holds the name — a file, a folder, a link that points nowhere —
 // keeps it, and the source stays where it was.
 TEST_F(RenameNoReplaceTest, NeverReplacesWhatHoldsTheTargetName) {
