@@ -107,6 +107,20 @@ TEST_F(CaseSafeRenameTest, AFailedSecondStepPutsTheFileBackOrNamesWhereItIs) {
     }
 }
 
+TEST_F(CaseSafeRenameTest, AnOccupiedTemporaryNameMovesNothingAndIsNoConflict) {
+    ScriptedFileCalls calls;
+    calls.caseInsensitive = true;
+    calls.onRenameNoReplace = [](const QByteArray&, const QByteArray& to) -> std::optional<int> {
+        if (to.contains(".vlxcase")) return EEXIST;
+        return std::nullopt;
+    };
+    const ScopedFileSystemCalls installed(calls);
+    const RenameResult result =
+        renameCaseSafe(path(QStringLiteral("show.s01e01.mkv")), path(QStringLiteral("Show.S01E01.mkv")));
+    EXPECT_EQ(result.outcome, RenameOutcome::Failed);
+    EXPECT_EQ(folderEntries(dir_.path()), QStringList{QStringLiteral("show.s01e01.mkv")});
+}
+
 // A file system that stores names its own way reports success but keeps
 // another spelling: that is not a done rename.
 TEST_F(CaseSafeRenameTest, AFolderThatKeepsAnotherSpellingIsReportedAsFailed) {

@@ -59,7 +59,18 @@ public:
         return real().replacingRename(onDisk(from), target);
     }
     int lstat(const QByteArray& path, struct stat& info) override { return real().lstat(onDisk(path), info); }
-    int syncFolder(const QByteArray& folder) override { return real().syncFolder(folder); }
+    int syncFolder(const QByteArray& folder) override {
+        {
+            const std::lock_guard lock(callsLock_);
+            synced_ << QFile::decodeName(folder);
+        }
+        return real().syncFolder(folder);
+    }
+    // The folders synced, in order.
+    QStringList syncedFolders() const {
+        const std::lock_guard lock(callsLock_);
+        return synced_;
+    }
 
 private:
     static FileSystemCalls& real() { return systemFileCalls(); }
@@ -99,8 +110,9 @@ private:
         return QFile::encodeName(info.absolutePath() + QLatin1Char('/') + info.fileName().toLower());
     }
 
-    mutable std::mutex callsLock_;  // protects calls_ (renames may run on several threads)
+    mutable std::mutex callsLock_;  // protects calls_ and synced_ (renames may run on several threads)
     QStringList calls_;
+    QStringList synced_;
 };
 
 }  // namespace vlx::test

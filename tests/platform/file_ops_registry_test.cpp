@@ -47,7 +47,7 @@ TEST(TargetPathRegistryTest, ASecondReleaseLeavesTheNextHolderAlone) {
     first->release();
     auto third = reserveTargetPath(path, registry);
     ASSERT_TRUE(third);
-    first->release();
+    releaseTargetPath(*first);
     EXPECT_TRUE(first->released());
     EXPECT_TRUE(registry.isReserved(path));
     EXPECT_FALSE(reserveTargetPath(path, registry));

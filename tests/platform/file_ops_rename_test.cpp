@@ -9,7 +9,10 @@
 #include <gtest/gtest.h>
 
 #include <unistd.h>
+#include <array>
 #include <cerrno>
+#include <thread>
+#include <vector>
 
 using namespace vlx;
 using namespace vlx::test;
@@ -36,6 +39,21 @@ TEST_F(RenameNoReplaceTest, MovesTheFileToAFreeName) {
     EXPECT_EQ(result.outcome, RenameOutcome::Done) << result.message.toStdString();
     EXPECT_EQ(folderEntries(dir_.path()), QStringList{QStringLiteral("Show - S01E01.mkv")});
     EXPECT_EQ(testFileContent(target_), "episode");
+}
+
+// The new name and the old one's removal are made durable: both folders are
+// synced after a move between folders; nothing is synced when nothing moved.
+TEST_F(RenameNoReplaceTest, SyncsTheFoldersOfBothNamesAfterARename) {
+    ASSERT_TRUE(QDir(dir_.path()).mkdir(QStringLiteral("Season 1")));
+    const QString target = dir_.filePath(QStringLiteral("Season 1/Show - S01E01.mkv"));
+    ScriptedFileCalls calls;
+    const ScopedFileSystemCalls installed(calls);
+    ASSERT_EQ(renameNoReplace(source_, target).outcome, RenameOutcome::Done);
+    const QStringList bothFolders{dir_.filePath(QStringLiteral("Season 1")), dir_.path()};
+    EXPECT_EQ(calls.syncedFolders(), bothFolders);
+    ASSERT_TRUE(writeTestFile(source_, "another episode"));
+    ASSERT_EQ(renameNoReplace(source_, target).outcome, RenameOutcome::Taken);
+    EXPECT_EQ(calls.syncedFolders(), bothFolders);
 }
 
 // Whatever holds the name — a file, a folder, a link that points nowhere —
@@ -180,6 +198,52 @@ TEST_F(RenameNoReplaceTest, ANoLinksRenameThatFailsMovesNothing) {
     EXPECT_EQ(result.error, EROFS);
     expectNothingMoved();
     EXPECT_FALSE(QFile::exists(target_));
+}
+
+}  // namespace
+
+namespace {
+
+// Eight workers rename eight different files to one name at once, with the
+// kernel's no-replace rename and with the check-then-rename of file systems
+// without hard links: exactly one gets the name, every other file is kept.
+TEST(RenameNoReplaceRaceTest, EightRenamesToOneNameKeepEveryFile) {
+    for (const bool withoutLinks : {false, true}) {
+        SCOPED_TRACE(withoutLinks ? "no NOREPLACE, no links" : "no-replace rename");
+        QTemporaryDir dir;
+        const QString target = dir.filePath(QStringLiteral("Show - S01E01.mkv"));
+        for (int i = 0; i < 8; ++i) {
+            ASSERT_TRUE(writeTestFile(dir.filePath(QStringLiteral("copy%1.mkv").arg(i)), QByteArray::number(i)));
+        }
+        ScriptedFileCalls calls;
+        if (withoutLinks) {
+            calls.onRenameNoReplace = [](const QByteArray&, const QByteArray&) { return ENOSYS; };
+            calls.onLink = [](const QByteArray&, const QByteArray&) { return EPERM; };
+        }
+        const ScopedFileSystemCalls installed(calls);
+        std::array<RenameOutcome, 8> outcomes{};
+        std::vector<std::thread> workers;
+        for (size_t i = 0; i < outcomes.size(); ++i) {
+            workers.emplace_back([&, i] {
+                outcomes[i] = renameNoReplace(dir.filePath(QStringLiteral("copy%1.mkv").arg(i)), target).outcome;
+            });
+        }
+        for (std::thread& worker : workers) worker.join();
+        QByteArrayList contents;
+        int winners = 0;
+        for (size_t i = 0; i < outcomes.size(); ++i) {
+            if (outcomes[i] == RenameOutcome::Done) {
+                ++winners;
+                EXPECT_EQ(testFileContent(target), QByteArray::number(static_cast<int>(i)));
+            } else {
+                EXPECT_EQ(outcomes[i], RenameOutcome::Taken);
+                EXPECT_EQ(testFileContent(dir.filePath(QStringLiteral("copy%1.mkv").arg(i))),
+                          QByteArray::number(static_cast<int>(i)));
+            }
+        }
+        EXPECT_EQ(winners, 1);
+        EXPECT_EQ(folderEntries(dir.path()).size(), 8);
+    }
 }
 
 }  // namespace

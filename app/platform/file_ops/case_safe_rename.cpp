@@ -89,6 +89,11 @@ RenameResult renameCaseSafe(const QString& source, const QString& target) {
 
     const QString temporary = caseChangeTemporaryPath(target, nowMicroseconds());
     RenameResult first = renameNoReplace(source, temporary);
+    if (first.outcome == RenameOutcome::Taken) {
+        // Something holds the temporary name, not the target: not a conflict of the caller's name.
+        return {RenameOutcome::Failed, first.error,
+                QStringLiteral("The temporary name \"%1\" is in use; nothing was renamed").arg(temporary)};
+    }
     if (first.outcome != RenameOutcome::Done) return first;
     RenameResult second = renameNoReplace(temporary, target);
     if (second.outcome != RenameOutcome::Done) {

@@ -71,6 +71,11 @@ private:
 std::optional<TargetPathReservation> reserveTargetPath(const QString& target,
                                                        TargetPathRegistry& registry = TargetPathRegistry::instance());
 
+// Gives the path back (the same as reservation.release()).
+inline void releaseTargetPath(TargetPathReservation& reservation) {
+    reservation.release();
+}
+
 // The failure text of an operation whose target another one was using.
 QString concurrentRenameMessage(const QString& target, const QString& verb = QStringLiteral("renamed"));
 // Said when the old name of a file is meanwhile taken by another file.
