@@ -24,7 +24,7 @@ DbResult<PresentFileCounts> countPresentLibraryFiles(DbSession& session, bool un
     return counts;
 }
 
-std::optional<FileIdentity> fileIdentityOrNull(const QString& path) {
+std::optional<ScannedFileIdentity> fileIdentityOrNull(const QString& path) {
     if (path.isEmpty()) return std::nullopt;
     const std::optional<FileFacts> facts = localFileSystem().fileFacts(path);
     if (!facts) return std::nullopt;
@@ -38,8 +38,8 @@ QList<QStringList> identityBatches(const QStringList& paths) {
     return batches;
 }
 
-QList<std::optional<FileIdentity>> identityBatch(const QStringList& batch) {
-    QList<std::optional<FileIdentity>> identities;
+QList<std::optional<ScannedFileIdentity>> identityBatch(const QStringList& batch) {
+    QList<std::optional<ScannedFileIdentity>> identities;
     identities.reserve(batch.size());
     for (const QString& path : batch) identities.append(fileIdentityOrNull(path));
     return identities;

@@ -30,7 +30,7 @@ DbResult<PresentFileCounts> countPresentLibraryFiles(DbSession& session, bool un
 
 // Which file a path names (device and inode, equal for hard links of one
 // file) and its number of hard links; nothing when it cannot be read.
-std::optional<FileIdentity> fileIdentityOrNull(const QString& path);
+std::optional<ScannedFileIdentity> fileIdentityOrNull(const QString& path);
 
 // The file-identity backfill reads identities a batch at a time, so that one
 // worker task never holds thousands of file-system calls.
@@ -39,6 +39,6 @@ inline constexpr qsizetype kIdentityBatchSize = 1000;
 QList<QStringList> identityBatches(const QStringList& paths);
 // fileIdentityOrNull of each path of one batch, in order. It reads the disk:
 // run it on a worker thread.
-QList<std::optional<FileIdentity>> identityBatch(const QStringList& batch);
+QList<std::optional<ScannedFileIdentity>> identityBatch(const QStringList& batch);
 
 }  // namespace vlx

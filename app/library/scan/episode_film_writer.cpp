@@ -32,7 +32,7 @@ tl::expected<void, QString> fillCommonFacts(ScanContext& context, const ScannedF
     row.extension = fileExtension(file.path);
     row.fileSize = facts->size;
     row.fileHash = computeFileHash(file.canonical, services.clock);
-    if (const std::optional<FileIdentity>& identity = facts->identity) {
+    if (const std::optional<ScannedFileIdentity>& identity = facts->identity) {
         row.fileIdentity = identity->identity;
         row.linkCount = identity->linkCount;
         // A file with one link has no sibling rows to correct.

@@ -92,7 +92,7 @@ const QRegularExpression& skippedFolderPattern() {
 
 const QRegularExpression& junkFilePattern() {
     static const QRegularExpression pattern(
-        QStringLiteral("[\\\\/](\\._[^\\\\/]*|Thumbs\\.db|desktop\\.ini|\\.DS_Store)$"),
+        QStringLiteral("[\\\\/](\\._[^\\\\/]*|\\.vlx-partial-[^\\\\/]*|Thumbs\\.db|desktop\\.ini|\\.DS_Store)$"),
         QRegularExpression::CaseInsensitiveOption);
     return pattern;
 }
@@ -188,7 +188,8 @@ bool isScannerSkippedFileName(const QString& name) {
                skippedFolderPattern().match(below).hasMatch();
     }
     // The same rules on a plain name, without a pattern for the common case.
-    if (name.startsWith(QLatin1String("._")) || name.compare(QLatin1String("Thumbs.db"), Qt::CaseInsensitive) == 0 ||
+    if (name.startsWith(QLatin1String("._")) || name.startsWith(QLatin1String(".vlx-partial-"), Qt::CaseInsensitive) ||
+        name.compare(QLatin1String("Thumbs.db"), Qt::CaseInsensitive) == 0 ||
         name.compare(QLatin1String("desktop.ini"), Qt::CaseInsensitive) == 0 ||
         name.compare(QLatin1String(".DS_Store"), Qt::CaseInsensitive) == 0) {
         return true;

@@ -32,7 +32,8 @@ bool isLibraryVideoFile(const QString& path);
 // Nothing for a video file; otherwise photo (images), audio, or other.
 std::optional<LibraryFileKind> nonVideoMediaKind(const QString& path);
 // Whether the walk leaves a path alone: system, tool, trash and kept-originals
-// folders, desktop junk files and the transcoder's temporary outputs. Takes a
+// folders, desktop junk files, the transcoder's temporary outputs and the
+// unfinished copies of moves across file systems (".vlx-partial-"). Takes a
 // full path, or a separator followed by a path below a walked folder.
 bool isScannerSkippedPath(const QString& path);
 // The same for a file found under a walked root: only the part below the root

@@ -81,11 +81,11 @@ public:
         result.modified = fromTimestamp(facts.stx_mtime);
         if (facts.stx_mask & STATX_BTIME) result.created = fromTimestamp(facts.stx_btime);
         if ((facts.stx_mask & (STATX_INO | STATX_NLINK)) == (STATX_INO | STATX_NLINK)) {
-            result.identity =
-                FileIdentity{QStringLiteral("%1:%2")
-                                 .arg(static_cast<qulonglong>(makedev(facts.stx_dev_major, facts.stx_dev_minor)), 0, 16)
-                                 .arg(static_cast<qulonglong>(facts.stx_ino), 0, 16),
-                             static_cast<qint64>(facts.stx_nlink)};
+            result.identity = ScannedFileIdentity{
+                QStringLiteral("%1:%2")
+                    .arg(static_cast<qulonglong>(makedev(facts.stx_dev_major, facts.stx_dev_minor)), 0, 16)
+                    .arg(static_cast<qulonglong>(facts.stx_ino), 0, 16),
+                static_cast<qint64>(facts.stx_nlink)};
         }
         return result;
     }

@@ -21,7 +21,7 @@ struct FsEntry {
 
 // Which file a path names: its device and inode in hexadecimal, joined by
 // ":", and its number of hard links.
-struct FileIdentity {
+struct ScannedFileIdentity {
     QString identity;
     qint64 linkCount = 0;
 };
@@ -31,7 +31,7 @@ struct FileFacts {
     qint64 size = 0;
     QDateTime modified;
     std::optional<QDateTime> created;  // when the file system keeps it
-    std::optional<FileIdentity> identity;
+    std::optional<ScannedFileIdentity> identity;
 };
 
 // The file-system calls of the scan, behind one layer so that tests can make a

@@ -1,0 +1,111 @@
+#include "app/platform/file_ops/case_safe_rename.h"
+
+#include "app/platform/file_ops/file_identity.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <chrono>
+
+#include <dirent.h>
+
+namespace vlx {
+namespace {
+
+constexpr qsizetype kMaxNameBytes = 255;
+
+bool isPlainEntryName(const QString& name) {
+    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") &&
+           !name.contains(QLatin1Char('/')) && !name.contains(QChar(u'\0'));
+}
+
+qint64 nowMicroseconds() {
+    using namespace std::chrono;
+    return duration_cast<microseconds>(system_clock::now().time_since_epoch()).count();
+}
+
+// Whether the folder lists an entry spelled exactly `name` (bytes compared):
+// a rename between two spellings of one entry may "succeed" and change nothing.
+bool folderListsExactly(const QString& folder, const QString& name) {
+    DIR* dir = ::opendir(QFile::encodeName(folder).constData());
+    if (!dir) return false;
+    const QByteArray wanted = QFile::encodeName(name);
+    bool found = false;
+    while (const dirent* entry = ::readdir(dir)) {
+        if (wanted == entry->d_name) {
+            found = true;
+            break;
+        }
+    }
+    ::closedir(dir);
+    return found;
+}
+
+RenameResult failedWith(QString message) {
+    return {RenameOutcome::Failed, 0, std::move(message)};
+}
+
+}  // namespace
+
+std::optional<QString> checkNameFreeInFolder(const QString& filePath, const QString& newName) {
+    if (!isPlainEntryName(newName)) {
+        return QStringLiteral("\"%1\" cannot be a file name, so nothing was renamed.").arg(newName);
+    }
+    const QString target = QFileInfo(filePath).absolutePath() + QLatin1Char('/') + newName;
+    const auto there = fileIdentity(target);
+    if (!there || there == fileIdentity(filePath)) return std::nullopt;
+    return nameTakenMessage(newName);
+}
+
+QString caseChangeTemporaryPath(const QString& target, qint64 microseconds) {
+    const QFileInfo info(target);
+    const QString digits = QString::number(microseconds);
+    const QString longName = info.fileName() + QStringLiteral(".vlxcase") + digits + QStringLiteral(".tmp");
+    const QString name = QFile::encodeName(longName).size() <= kMaxNameBytes
+                             ? longName
+                             : QStringLiteral(".vlxcase-") + digits + QStringLiteral(".tmp");
+    return info.absolutePath() + QLatin1Char('/') + name;
+}
+
+RenameResult renameCaseSafe(const QString& source, const QString& target) {
+    const QFileInfo sourceInfo(QDir::cleanPath(source));
+    const QFileInfo targetInfo(QDir::cleanPath(target));
+    if (sourceInfo.absolutePath() != targetInfo.absolutePath()) {
+        return failedWith(QStringLiteral("\"%1\" and \"%2\" are not in one folder").arg(source, target));
+    }
+    if (!isPlainEntryName(targetInfo.fileName())) {
+        return failedWith(QStringLiteral("\"%1\" cannot be a file name").arg(targetInfo.fileName()));
+    }
+    const auto sourceIdentity = fileIdentity(source);
+    if (!sourceIdentity) return {RenameOutcome::Failed, ENOENT, QStringLiteral("\"%1\" is not there").arg(source)};
+    const auto targetIdentity = fileIdentity(target);
+    if (!targetIdentity) return renameNoReplace(source, target);
+    if (targetIdentity != sourceIdentity) {
+        return {RenameOutcome::Taken, EEXIST, nameTakenMessage(targetInfo.fileName())};
+    }
+    if (sourceInfo.absoluteFilePath() == targetInfo.absoluteFilePath()) return {RenameOutcome::Done, 0, {}};
+
+    const QString temporary = caseChangeTemporaryPath(target, nowMicroseconds());
+    RenameResult first = renameNoReplace(source, temporary);
+    if (first.outcome == RenameOutcome::Taken) {
+        // Something holds the temporary name, not the target: not a conflict of the caller's name.
+        return {RenameOutcome::Failed, first.error,
+                QStringLiteral("The temporary name \"%1\" is in use; nothing was renamed").arg(temporary)};
+    }
+    if (first.outcome != RenameOutcome::Done) return first;
+    RenameResult second = renameNoReplace(temporary, target);
+    if (second.outcome != RenameOutcome::Done) {
+        if (renameNoReplace(temporary, source).outcome != RenameOutcome::Done) {
+            second.message += QStringLiteral(" The file was left as \"%1\".").arg(temporary);
+        }
+        return second;
+    }
+    if (!folderListsExactly(targetInfo.absolutePath(), targetInfo.fileName())) {
+        return failedWith(QStringLiteral("The folder kept another spelling of \"%1\"").arg(targetInfo.fileName()));
+    }
+    return second;
+}
+
+}  // namespace vlx

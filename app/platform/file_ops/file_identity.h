@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+#include <sys/types.h>
+
+namespace vlx {
+
+// What makes a file itself on this machine: two paths name one file exactly
+// when they have one identity (hard links, a case-insensitive folder reached
+// through two spellings).
+struct FileIdentity {
+    dev_t device;
+    ino_t inode;
+    bool operator==(const FileIdentity&) const = default;
+};
+
+// The identity of whatever is at `path` (a link itself, not what it points
+// to); none when nothing is there or it cannot be looked at.
+std::optional<FileIdentity> fileIdentity(const QString& path);
+
+}  // namespace vlx

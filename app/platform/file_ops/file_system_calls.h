@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QByteArray>
+
+#include <sys/stat.h>
+
+namespace vlx {
+
+// The few system calls that rename and inspect files, behind one interface so
+// that tests can make them fail the way real file systems do (a name appearing
+// between a check and a rename, no RENAME_NOREPLACE, no hard links, another
+// volume). Paths are the file system's bytes (QFile::encodeName). Every call
+// returns 0 on success or the errno value; none of them touches errno's
+// meaning for the caller.
+class FileSystemCalls {
+public:
+    virtual ~FileSystemCalls() = default;
+    // renameat2 with RENAME_NOREPLACE: never replaces an existing name.
+    virtual int renameNoReplace(const QByteArray& from, const QByteArray& to) = 0;
+    virtual int link(const QByteArray& from, const QByteArray& to) = 0;
+    virtual int unlink(const QByteArray& path) = 0;
+    // rename(2), which replaces an existing name: only ever called right after
+    // lstat found the target absent, on file systems that offer nothing safer.
+    virtual int replacingRename(const QByteArray& from, const QByteArray& to) = 0;
+    // lstat: a link is described, not followed.
+    virtual int lstat(const QByteArray& path, struct stat& info) = 0;
+    virtual int syncFolder(const QByteArray& folder) = 0;
+};
+
+// The calls in use: the system's own unless a test installed others.
+FileSystemCalls& fileSystemCalls();
+// The system's own calls, for a fake that changes only a few of them.
+FileSystemCalls& systemFileCalls();
+
+// Installs `calls` for the lifetime of this object (tests). Install before
+// starting the threads that use them.
+class ScopedFileSystemCalls {
+public:
+    explicit ScopedFileSystemCalls(FileSystemCalls& calls);
+    ~ScopedFileSystemCalls();
+    ScopedFileSystemCalls(const ScopedFileSystemCalls&) = delete;
+    ScopedFileSystemCalls& operator=(const ScopedFileSystemCalls&) = delete;
+
+private:
+    FileSystemCalls* previous_;
+};
+
+}  // namespace vlx

@@ -1,0 +1,118 @@
+#include "app/platform/file_ops/rename_no_replace.h"
+
+#include "app/platform/file_ops/file_identity.h"
+#include "app/platform/file_ops/file_system_calls.h"
+#include "app/platform/file_ops/target_path_registry.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstring>
+#include <mutex>
+
+namespace vlx {
+namespace {
+
+QString folderOf(const QString& path) {
+    return QFileInfo(QDir::cleanPath(path)).absolutePath();
+}
+
+QString systemText(int error) {
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+RenameResult failed(int error, const QString& source, const QString& target) {
+    return {RenameOutcome::Failed, error,
+            QStringLiteral("Could not rename \"%1\" to \"%2\": %3").arg(source, target, systemText(error))};
+}
+
+RenameResult taken(const QString& target) {
+    return {RenameOutcome::Taken, EEXIST, nameTakenMessage(QFileInfo(target).fileName())};
+}
+
+RenameResult crossVolume(const QString& source, const QString& target) {
+    return {RenameOutcome::CrossVolume, EXDEV,
+            QStringLiteral("\"%1\" and \"%2\" are on different volumes").arg(source, target)};
+}
+
+RenameResult done(const QString& source, const QString& target) {
+    syncFolderOf(target);
+    if (folderOf(source) != folderOf(target)) syncFolderOf(source);
+    return {RenameOutcome::Done, 0, {}};
+}
+
+// No hard links on this file system: check that the name is free and rename
+// with the call that would replace it. Another program could still create the
+// name in between; inside this process the lock keeps such renames apart.
+RenameResult renameAfterFreeCheck(const QString& source, const QString& target) {
+    FileSystemCalls& calls = fileSystemCalls();
+    const QByteArray from = QFile::encodeName(source);
+    const QByteArray to = QFile::encodeName(target);
+    const std::lock_guard lock(TargetPathRegistry::instance().replacingRenameLock());
+    struct stat info {};
+    const int looked = calls.lstat(to, info);
+    if (looked == 0) return taken(target);
+    if (looked != ENOENT) return failed(looked, source, target);
+    qWarning().noquote() << "FileOps: non-atomic rename (the file system has no hard links):" << source << "->"
+                         << target;
+    const int renamed = calls.replacingRename(from, to);
+    if (renamed == EXDEV) return crossVolume(source, target);
+    if (renamed != 0) return failed(renamed, source, target);
+    return done(source, target);
+}
+
+// No RENAME_NOREPLACE here (some network and FUSE file systems): a hard link
+// refuses an existing name, then the old name goes.
+RenameResult renameThroughLink(const QString& source, const QString& target) {
+    FileSystemCalls& calls = fileSystemCalls();
+    const QByteArray from = QFile::encodeName(source);
+    const QByteArray to = QFile::encodeName(target);
+    const int linked = calls.link(from, to);
+    if (linked == EEXIST) return taken(target);
+    if (linked == EXDEV) return crossVolume(source, target);
+    if (linked == EPERM || linked == EOPNOTSUPP) return renameAfterFreeCheck(source, target);
+    if (linked != 0) return failed(linked, source, target);
+    const int unlinked = calls.unlink(from);
+    if (unlinked != 0) {
+        // The file now has both names; take back the new one, which is ours
+        // only while it is still the same file as the source.
+        const auto sourceIdentity = fileIdentity(source);
+        if (sourceIdentity && sourceIdentity == fileIdentity(target)) calls.unlink(to);
+        return failed(unlinked, source, target);
+    }
+    return done(source, target);
+}
+
+}  // namespace
+
+QString nameTakenMessage(const QString& name) {
+    return QStringLiteral("Another file is already called \"%1\" in that folder, so nothing was renamed.").arg(name);
+}
+
+RenameResult renameNoReplace(const QString& source, const QString& target) {
+    const int renamed = fileSystemCalls().renameNoReplace(QFile::encodeName(source), QFile::encodeName(target));
+    switch (renamed) {
+        case 0:
+            return done(source, target);
+        case EEXIST:
+            return taken(target);
+        case EXDEV:
+            return crossVolume(source, target);
+        case EINVAL:
+        case ENOSYS:
+            return renameThroughLink(source, target);
+        default:
+            return failed(renamed, source, target);
+    }
+}
+
+void syncFolderOf(const QString& path) {
+    const QString folder = folderOf(path);
+    const int synced = fileSystemCalls().syncFolder(QFile::encodeName(folder));
+    if (synced != 0) qWarning().noquote() << "FileOps: could not sync folder" << folder << ":" << systemText(synced);
+}
+
+}  // namespace vlx

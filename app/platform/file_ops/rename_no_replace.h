@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+
+namespace vlx {
+
+enum class RenameOutcome {
+    Done,         // the file is at the target and no longer at the source
+    Taken,        // something already has the target name; nothing moved
+    CrossVolume,  // the target is on another volume; nothing moved
+    Failed,       // nothing moved (see error and message)
+};
+
+struct RenameResult {
+    RenameOutcome outcome;
+    int error = 0;  // errno of the failing call, 0 when Done
+    QString message;
+};
+
+// Renames `source` to `target` without ever replacing a file that is there:
+// renameat2 with RENAME_NOREPLACE; on file systems without it, a hard link at
+// the target and then removal of the source name; on file systems without
+// hard links (vfat, exfat), a free-name check and a rename with no other such
+// rename of this process in between, logged as non-atomic. Then the folders
+// are synced so the new name survives a power loss. Blocking.
+RenameResult renameNoReplace(const QString& source, const QString& target);
+
+// fsync of the folder holding `path`; failures are logged, not returned: the
+// entry is already renamed and nothing can be rolled back by a failed sync.
+void syncFolderOf(const QString& path);
+
+// "Another file is already called "<name>" in that folder, so nothing was renamed."
+QString nameTakenMessage(const QString& name);
+
+}  // namespace vlx

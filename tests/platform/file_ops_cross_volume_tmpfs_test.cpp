@@ -1,0 +1,107 @@
+#include "app/platform/file_ops/cross_volume_move.h"
+#include "tests/platform/file_ops_cross_volume_fixture.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include <sys/mount.h>
+
+namespace {
+
+using vlx::CrossVolumeOutcome;
+using vlx::moveAcrossVolumes;
+using vlx::test::partialCopiesIn;
+using vlx::test::randomContent;
+using vlx::test::readFile;
+using vlx::test::writeFile;
+
+constexpr char kMountedFolderVariable[] = "VLX_CROSS_VOLUME_TMPFS";
+
+// Runs this same test again inside a private user and mount namespace with a
+// 2 MiB tmpfs mounted on a temporary folder, so that the move really crosses
+// file systems. Skips where the machine allows no such namespace.
+void runWithASecondFileSystem() {
+    const QString unshare = QStandardPaths::findExecutable(QStringLiteral("unshare"));
+    if (unshare.isEmpty()) GTEST_SKIP() << "no unshare program to make a second file system with";
+    if (QProcess::execute(unshare, {QStringLiteral("-rm"), QStringLiteral("true")}) != 0) {
+        GTEST_SKIP() << "this machine allows no private user and mount namespace";
+    }
+    QTemporaryDir mountPoint;
+    ASSERT_TRUE(mountPoint.isValid());
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    const QString filter = QString::fromUtf8(test->test_suite_name()) + u'.' + QString::fromUtf8(test->name());
+    QProcess child;
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(unshare,
+                {QStringLiteral("-rm"), QStringLiteral("sh"), QStringLiteral("-c"),
+                 QStringLiteral("mount -t tmpfs -o size=2m vlx-second-volume \"$1\" || exit 77; %1=\"$1\" exec \"$0\" "
+                                "--gtest_filter=\"$2\"")
+                     .arg(QLatin1String(kMountedFolderVariable)),
+                 QCoreApplication::applicationFilePath(), mountPoint.path(), filter});
+    ASSERT_TRUE(child.waitForFinished(120'000)) << "the run on a second file system did not end";
+    const QString output = QString::fromLocal8Bit(child.readAll());
+    if (child.exitCode() == 77) GTEST_SKIP() << "tmpfs cannot be mounted here: " << output.toStdString();
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+}
+
+TEST(CrossVolumeSecondFileSystem, MovesBothWaysAndNeverLosesTheSourceOnAFullOrReadOnlyVolume) {
+    const QString volume = qEnvironmentVariable(kMountedFolderVariable);
+    if (volume.isEmpty()) {
+        runWithASecondFileSystem();
+        return;
+    }
+    QTemporaryDir disk;  // under /tmp, outside the tmpfs
+    ASSERT_TRUE(disk.isValid());
+    const QByteArray content = randomContent(1024 * 1024);
+    const QString onVolume = writeFile(volume, QStringLiteral("Show S01E01.mkv"), content);
+    const QString onDisk = QDir(disk.path()).filePath(QStringLiteral("Show - S01E01.mkv"));
+    ASSERT_NE(std::rename(QFile::encodeName(onVolume).constData(), QFile::encodeName(onDisk).constData()), 0);
+    ASSERT_EQ(errno, EXDEV) << "the two folders must be on two file systems";
+
+    const auto off = moveAcrossVolumes(onVolume, onDisk, {}, {});
+    ASSERT_EQ(off.outcome, CrossVolumeOutcome::Moved) << off.message.toStdString();
+    EXPECT_EQ(readFile(onDisk), content);
+    EXPECT_FALSE(QFileInfo::exists(onVolume));
+
+    const QString back = QDir(volume).filePath(QStringLiteral("back.mkv"));
+    const auto on = moveAcrossVolumes(onDisk, back, {}, {});
+    ASSERT_EQ(on.outcome, CrossVolumeOutcome::Moved) << on.message.toStdString();
+    EXPECT_EQ(readFile(back), content);
+    EXPECT_FALSE(QFileInfo::exists(onDisk));
+
+    // 3 MiB do not fit in what is left of 2 MiB.
+    const QByteArray large = randomContent(3 * 1024 * 1024);
+    const QString big = writeFile(disk.path(), QStringLiteral("big.mkv"), large);
+    const auto full = moveAcrossVolumes(big, QDir(volume).filePath(QStringLiteral("big.mkv")), {}, {});
+    EXPECT_EQ(full.outcome, CrossVolumeOutcome::Failed);
+    EXPECT_EQ(full.message, QStringLiteral("Could not move the file: No space left on device"));
+    EXPECT_EQ(readFile(big), large);
+    EXPECT_FALSE(QFileInfo::exists(QDir(volume).filePath(QStringLiteral("big.mkv"))));
+    EXPECT_TRUE(partialCopiesIn(volume).isEmpty());
+
+    ASSERT_EQ(
+        ::mount("vlx-second-volume", QFile::encodeName(volume).constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr),
+        0)
+        << std::strerror(errno);
+    const QString kept = QDir(disk.path()).filePath(QStringLiteral("kept.mkv"));
+    const auto readOnly = moveAcrossVolumes(back, kept, {}, {});
+    EXPECT_EQ(readOnly.outcome, CrossVolumeOutcome::SourceKept);
+    EXPECT_EQ(readOnly.message, QStringLiteral("The original could not be removed (Read-only file system), so the "
+                                               "copy was deleted and the original was left in place."));
+    EXPECT_EQ(readFile(back), content);
+    EXPECT_FALSE(QFileInfo::exists(kept));
+    EXPECT_TRUE(partialCopiesIn(disk.path()).isEmpty());
+}
+
+}  // namespace

@@ -1,0 +1,249 @@
+#include "app/platform/file_ops/file_identity.h"
+#include "app/platform/file_ops/rename_no_replace.h"
+
+#include "tests/platform/file_ops_fake_calls.h"
+#include "tests/platform/file_ops_test_files.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+#include <array>
+#include <cerrno>
+#include <thread>
+#include <vector>
+
+using namespace vlx;
+using namespace vlx::test;
+
+namespace {
+
+class RenameNoReplaceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir_.isValid());
+        source_ = dir_.filePath(QStringLiteral("show.s01e01.mkv"));
+        target_ = dir_.filePath(QStringLiteral("Show - S01E01.mkv"));
+        ASSERT_TRUE(writeTestFile(source_, "episode"));
+    }
+    void expectNothingMoved() const { EXPECT_EQ(testFileContent(source_), "episode"); }
+
+    QTemporaryDir dir_;
+    QString source_;
+    QString target_;
+};
+
+TEST_F(RenameNoReplaceTest, MovesTheFileToAFreeName) {
+    const RenameResult result = renameNoReplace(source_, target_);
+    EXPECT_EQ(result.outcome, RenameOutcome::Done) << result.message.toStdString();
+    EXPECT_EQ(folderEntries(dir_.path()), QStringList{QStringLiteral("Show - S01E01.mkv")});
+    EXPECT_EQ(testFileContent(target_), "episode");
+}
+
+// The new name and the old one's removal are made durable: both folders are
+// synced after a move between folders; nothing is synced when nothing moved.
+TEST_F(RenameNoReplaceTest, SyncsTheFoldersOfBothNamesAfterARename) {
+    ASSERT_TRUE(QDir(dir_.path()).mkdir(QStringLiteral("Season 1")));
+    const QString target = dir_.filePath(QStringLiteral("Season 1/Show - S01E01.mkv"));
+    ScriptedFileCalls calls;
+    const ScopedFileSystemCalls installed(calls);
+    ASSERT_EQ(renameNoReplace(source_, target).outcome, RenameOutcome::Done);
+    const QStringList bothFolders{dir_.filePath(QStringLiteral("Season 1")), dir_.path()};
+    EXPECT_EQ(calls.syncedFolders(), bothFolders);
+    ASSERT_TRUE(writeTestFile(source_, "another episode"));
+    ASSERT_EQ(renameNoReplace(source_, target).outcome, RenameOutcome::Taken);
+    EXPECT_EQ(calls.syncedFolders(), bothFolders);
+}
+
+// Whatever holds the name — a file, a folder, a link that points nowhere —
+// keeps it, and the source stays where it was.
+TEST_F(RenameNoReplaceTest, NeverReplacesWhatHoldsTheTargetName) {
+    struct Case {
+        const char* holder;
+        std::function<bool(const QString&)> make;
+    };
+    const Case cases[] = {
+        {"file", [](const QString& path) { return writeTestFile(path, "someone else"); }},
+        {"folder", [](const QString& path) { return QDir().mkdir(path); }},
+        {"dangling link",
+         [](const QString& path) { return ::symlink("/nowhere/at/all", QFile::encodeName(path).constData()) == 0; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.holder);
+        QTemporaryDir dir;
+        const QString source = dir.filePath(QStringLiteral("a.mkv"));
+        const QString target = dir.filePath(QStringLiteral("b.mkv"));
+        ASSERT_TRUE(writeTestFile(source, "episode"));
+        ASSERT_TRUE(c.make(target));
+        const auto before = fileIdentity(target);
+        const RenameResult result = renameNoReplace(source, target);
+        EXPECT_EQ(result.outcome, RenameOutcome::Taken);
+        EXPECT_EQ(result.message,
+                  QStringLiteral("Another file is already called \"b.mkv\" in that folder, so nothing was renamed."));
+        EXPECT_EQ(testFileContent(source), "episode");
+        EXPECT_EQ(fileIdentity(target), before);
+    }
+}
+
+// Another program creates the target between our check and our rename.
+TEST_F(RenameNoReplaceTest, ANameTakenJustBeforeTheRenameIsLeftAlone) {
+    ScriptedFileCalls calls;
+    calls.onRenameNoReplace = [&](const QByteArray&, const QByteArray& to) -> std::optional<int> {
+        if (!QFile::exists(QFile::decodeName(to))) writeTestFile(QFile::decodeName(to), "arrived meanwhile");
+        return std::nullopt;
+    };
+    const ScopedFileSystemCalls installed(calls);
+    const RenameResult result = renameNoReplace(source_, target_);
+    EXPECT_EQ(result.outcome, RenameOutcome::Taken);
+    expectNothingMoved();
+    EXPECT_EQ(testFileContent(target_), "arrived meanwhile");
+}
+
+// File systems without RENAME_NOREPLACE, and those without hard links too,
+// still never replace a name, and still rename to a free one.
+TEST_F(RenameNoReplaceTest, FallbacksRenameToAFreeNameAndRefuseATakenOne) {
+    struct Case {
+        const char* fileSystem;
+        int noReplaceError;
+        int linkError;  // 0: links work
+        const char* callsToFreeName;
+    };
+    const Case cases[] = {
+        {"no NOREPLACE (EINVAL)", EINVAL, 0, "renameNoReplace,link,unlink"},
+        {"no NOREPLACE (ENOSYS)", ENOSYS, 0, "renameNoReplace,link,unlink"},
+        {"no NOREPLACE, no links (EPERM)", EINVAL, EPERM, "renameNoReplace,link,replacingRename"},
+        {"no NOREPLACE, no links (EOPNOTSUPP)", EINVAL, EOPNOTSUPP, "renameNoReplace,link,replacingRename"},
+    };
+    for (const Case& c : cases) {
+        for (const bool targetTaken : {false, true}) {
+            SCOPED_TRACE(std::string(c.fileSystem) + (targetTaken ? ", target taken" : ", target free"));
+            QTemporaryDir dir;
+            const QString source = dir.filePath(QStringLiteral("a.mkv"));
+            const QString target = dir.filePath(QStringLiteral("b.mkv"));
+            ASSERT_TRUE(writeTestFile(source, "episode"));
+            if (targetTaken) {
+                ASSERT_TRUE(writeTestFile(target, "someone else"));
+            }
+            ScriptedFileCalls calls;
+            calls.onRenameNoReplace = [&](const QByteArray&, const QByteArray&) { return c.noReplaceError; };
+            calls.onLink = [&](const QByteArray&, const QByteArray&) -> std::optional<int> {
+                if (c.linkError) return c.linkError;
+                return std::nullopt;
+            };
+            const ScopedFileSystemCalls installed(calls);
+            const RenameResult result = renameNoReplace(source, target);
+            if (targetTaken) {
+                EXPECT_EQ(result.outcome, RenameOutcome::Taken);
+                EXPECT_EQ(testFileContent(source), "episode");
+                EXPECT_EQ(testFileContent(target), "someone else");
+            } else {
+                EXPECT_EQ(result.outcome, RenameOutcome::Done) << result.message.toStdString();
+                EXPECT_EQ(folderEntries(dir.path()), QStringList{QStringLiteral("b.mkv")});
+                EXPECT_EQ(testFileContent(target), "episode");
+                EXPECT_EQ(calls.calls().join(QLatin1Char(',')), QLatin1String(c.callsToFreeName));
+            }
+        }
+    }
+}
+
+TEST_F(RenameNoReplaceTest, AnotherVolumeOrAnOtherErrorMovesNothingAndTriesNoFallback) {
+    struct Case {
+        int error;
+        RenameOutcome outcome;
+    };
+    for (const Case c : {Case{EXDEV, RenameOutcome::CrossVolume}, Case{EIO, RenameOutcome::Failed},
+                         Case{EACCES, RenameOutcome::Failed}, Case{ENOSPC, RenameOutcome::Failed}}) {
+        SCOPED_TRACE(c.error);
+        ScriptedFileCalls calls;
+        calls.onRenameNoReplace = [&](const QByteArray&, const QByteArray&) { return c.error; };
+        const ScopedFileSystemCalls installed(calls);
+        const RenameResult result = renameNoReplace(source_, target_);
+        EXPECT_EQ(result.outcome, c.outcome);
+        EXPECT_EQ(result.error, c.error);
+        EXPECT_EQ(calls.calls(), QStringList{QStringLiteral("renameNoReplace")});
+        expectNothingMoved();
+        EXPECT_FALSE(QFile::exists(target_));
+    }
+}
+
+// The link fallback made the new name but could not remove the old one: the
+// file keeps its old name only, and the rename is reported as failed.
+TEST_F(RenameNoReplaceTest, AnOldNameThatCannotBeRemovedTakesBackTheNewOne) {
+    ScriptedFileCalls calls;
+    calls.onRenameNoReplace = [](const QByteArray&, const QByteArray&) { return EINVAL; };
+    int refusals = 0;
+    calls.onUnlink = [&](const QByteArray& path) -> std::optional<int> {
+        if (QFile::decodeName(path) == source_ && refusals++ == 0) return EACCES;
+        return std::nullopt;
+    };
+    const ScopedFileSystemCalls installed(calls);
+    const RenameResult result = renameNoReplace(source_, target_);
+    EXPECT_EQ(result.outcome, RenameOutcome::Failed);
+    EXPECT_EQ(result.error, EACCES);
+    EXPECT_EQ(folderEntries(dir_.path()), QStringList{QStringLiteral("show.s01e01.mkv")});
+    expectNothingMoved();
+}
+
+// The free-name check of the no-links fallback found the name free; a
+// replacing rename that then fails reports the failure and moves nothing.
+TEST_F(RenameNoReplaceTest, ANoLinksRenameThatFailsMovesNothing) {
+    ScriptedFileCalls calls;
+    calls.onRenameNoReplace = [](const QByteArray&, const QByteArray&) { return EINVAL; };
+    calls.onLink = [](const QByteArray&, const QByteArray&) { return EPERM; };
+    calls.onReplacingRename = [](const QByteArray&, const QByteArray&) { return EROFS; };
+    const ScopedFileSystemCalls installed(calls);
+    const RenameResult result = renameNoReplace(source_, target_);
+    EXPECT_EQ(result.outcome, RenameOutcome::Failed);
+    EXPECT_EQ(result.error, EROFS);
+    expectNothingMoved();
+    EXPECT_FALSE(QFile::exists(target_));
+}
+
+}  // namespace
+
+namespace {
+
+// Eight workers rename eight different files to one name at once, with the
+// kernel's no-replace rename and with the check-then-rename of file systems
+// without hard links: exactly one gets the name, every other file is kept.
+TEST(RenameNoReplaceRaceTest, EightRenamesToOneNameKeepEveryFile) {
+    for (const bool withoutLinks : {false, true}) {
+        SCOPED_TRACE(withoutLinks ? "no NOREPLACE, no links" : "no-replace rename");
+        QTemporaryDir dir;
+        const QString target = dir.filePath(QStringLiteral("Show - S01E01.mkv"));
+        for (int i = 0; i < 8; ++i) {
+            ASSERT_TRUE(writeTestFile(dir.filePath(QStringLiteral("copy%1.mkv").arg(i)), QByteArray::number(i)));
+        }
+        ScriptedFileCalls calls;
+        if (withoutLinks) {
+            calls.onRenameNoReplace = [](const QByteArray&, const QByteArray&) { return ENOSYS; };
+            calls.onLink = [](const QByteArray&, const QByteArray&) { return EPERM; };
+        }
+        const ScopedFileSystemCalls installed(calls);
+        std::array<RenameOutcome, 8> outcomes{};
+        std::vector<std::thread> workers;
+        for (size_t i = 0; i < outcomes.size(); ++i) {
+            workers.emplace_back([&, i] {
+                outcomes[i] = renameNoReplace(dir.filePath(QStringLiteral("copy%1.mkv").arg(i)), target).outcome;
+            });
+        }
+        for (std::thread& worker : workers) worker.join();
+        QByteArrayList contents;
+        int winners = 0;
+        for (size_t i = 0; i < outcomes.size(); ++i) {
+            if (outcomes[i] == RenameOutcome::Done) {
+                ++winners;
+                EXPECT_EQ(testFileContent(target), QByteArray::number(static_cast<int>(i)));
+            } else {
+                EXPECT_EQ(outcomes[i], RenameOutcome::Taken);
+                EXPECT_EQ(testFileContent(dir.filePath(QStringLiteral("copy%1.mkv").arg(i))),
+                          QByteArray::number(static_cast<int>(i)));
+            }
+        }
+        EXPECT_EQ(winners, 1);
+        EXPECT_EQ(folderEntries(dir.path()).size(), 8);
+    }
+}
+
+}  // namespace

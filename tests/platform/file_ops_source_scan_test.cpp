@@ -1,0 +1,109 @@
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QMap>
+#include <QRegularExpression>
+#include <QSet>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Program files that rename, copy or delete with the plain calls. Each handles
+// only files the program itself made, never a user's media file; everything
+// that touches a user's files goes through app/platform/file_ops/.
+const QMap<QString, QString>& ownFilesAllowList() {
+    static const QMap<QString, QString> list = {
+        {QStringLiteral("app/core/file_io.cpp"),
+         QStringLiteral("puts the program's own documents in place from their temporary file, and sets aside an "
+                        "unreadable document of its own")},
+        {QStringLiteral("app/core/secure_storage.cpp"),
+         QStringLiteral("replaces the encrypted secret store with its freshly written temporary file")},
+        {QStringLiteral("app/platform/data_protection.cpp"),
+         QStringLiteral("puts the small key files of data protection in place from their temporary file")},
+        {QStringLiteral("app/db/database_location.cpp"),
+         QStringLiteral("copies the database file and its companions to a new data folder, removes a failed copy, "
+                        "and removes its one-time migration marker")},
+        {QStringLiteral("app/db/database_key.cpp"),
+         QStringLiteral("removes the stale database-key bridge files it wrote in older versions")},
+        {QStringLiteral("app/db/plaintext_encryption.cpp"),
+         QStringLiteral("removes the temporary and backup database files of the in-place encryption")},
+        {QStringLiteral("app/library/metadata/poster_art_cache.cpp"),
+         QStringLiteral("deletes pictures of its own cache folder")},
+    };
+    return list;
+}
+
+// The calls that move, copy or delete a file without the checks of the file
+// operations layer (QFile's rename even falls back to copy and delete).
+const QRegularExpression& plainFileCalls() {
+    static const QRegularExpression pattern(QStringLiteral(
+        R"(QFile::(rename|copy|remove)\s*\(|::rename\s*\(|std::filesystem::(rename|copy\w*|remove\w*)\s*\(|\bfs::(rename|copy\w*|remove\w*)\s*\()"));
+    return pattern;
+}
+
+QString programFolder() {
+    // The build names this test folder, tests/platform/ of the source tree.
+    return QDir::cleanPath(QStringLiteral(QT_TESTCASE_SOURCEDIR "/../.."));
+}
+
+TEST(FileOpsSourceScanTest, OnlyTheFileOpsLayerAndListedProgramFilesUsePlainFileCalls) {
+    const QString root = programFolder();
+    ASSERT_TRUE(QFileInfo(root + QStringLiteral("/app/platform/file_ops")).isDir()) << root.toStdString();
+    QStringList offending;
+    QSet<QString> listedAndUsing;
+    QDirIterator it(root + QStringLiteral("/app"), {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    int scanned = 0;
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString relative = QDir(root).relativeFilePath(path);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << relative.toStdString();
+        ++scanned;
+        const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            if (!plainFileCalls().match(lines[i]).hasMatch()) continue;
+            if (relative.startsWith(QStringLiteral("app/platform/file_ops/"))) continue;
+            if (ownFilesAllowList().contains(relative)) {
+                listedAndUsing.insert(relative);
+                continue;
+            }
+            offending << QStringLiteral("%1:%2: %3").arg(relative).arg(i + 1).arg(lines[i].trimmed());
+        }
+    }
+    ASSERT_GT(scanned, 0);
+    EXPECT_TRUE(offending.isEmpty()) << "Rename, copy or delete through app/platform/file_ops/ instead:\n"
+                                     << offending.join(QLatin1Char('\n')).toStdString();
+    // A listed file that no longer needs the plain calls leaves the list, so
+    // that the list never lets a new use pass unseen.
+    for (auto entry = ownFilesAllowList().cbegin(); entry != ownFilesAllowList().cend(); ++entry) {
+        EXPECT_TRUE(listedAndUsing.contains(entry.key()))
+            << "no longer uses plain file calls: " << entry.key().toStdString();
+    }
+}
+
+TEST(FileOpsSourceScanTest, RecognisesEveryPlainFileCall) {
+    const QStringList uses = {
+        QStringLiteral("if (!QFile::rename(a, b))"),
+        QStringLiteral("QFile::copy (a, b);"),
+        QStringLiteral("return QFile::remove(path);"),
+        QStringLiteral("std::rename(from, to)"),
+        QStringLiteral("::rename(from, to);"),
+        QStringLiteral("std::filesystem::rename(a, b);"),
+        QStringLiteral("std::filesystem::copy_file(a, b)"),
+        QStringLiteral("std::filesystem::remove_all(dir);"),
+        QStringLiteral("fs::remove(p);"),
+    };
+    for (const QString& use : uses) EXPECT_TRUE(plainFileCalls().match(use).hasMatch()) << use.toStdString();
+    const QStringList others = {
+        QStringLiteral("image.copy(x, y, w, h)"),
+        QStringLiteral("renameNoReplace(source, target)"),
+        QStringLiteral("list.remove(3);"),
+        QStringLiteral("QFile::exists(path)"),
+    };
+    for (const QString& other : others) EXPECT_FALSE(plainFileCalls().match(other).hasMatch()) << other.toStdString();
+}
+
+}  // namespace
