@@ -1,0 +1,239 @@
+#include "app/rename/sidecars/sidecar_moves.h"
+
+#include "app/library/scan/other_video_entry.h"
+#include "app/platform/file_ops/case_safe_rename.h"
+#include "app/platform/file_ops/cross_volume_move.h"
+#include "app/platform/file_ops/file_identity.h"
+#include "app/platform/file_ops/file_system_calls.h"
+#include "app/platform/file_ops/rename_no_replace.h"
+#include "app/platform/file_ops/target_path_registry.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <optional>
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+namespace vlx {
+namespace {
+
+const QStringList& subtitleExtensions() {
+    static const QStringList kinds{QStringLiteral("srt"), QStringLiteral("ass"), QStringLiteral("ssa"),
+                                   QStringLiteral("sub"), QStringLiteral("idx"), QStringLiteral("vtt"),
+                                   QStringLiteral("mks")};
+    return kinds;
+}
+
+QString lowerExtension(const QString& fileName) {
+    const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
+    return dot < 0 ? QString() : fileName.mid(dot + 1).toLower();
+}
+
+bool isNfoName(const QString& fileName) {
+    return lowerExtension(fileName) == QLatin1String("nfo");
+}
+
+// The parts of a video path the sidecars are matched and named by.
+struct VideoName {
+    QString folder;
+    QString stem;
+};
+
+VideoName videoNameOf(const QString& path) {
+    const QFileInfo info(QDir::cleanPath(QDir(QDir::currentPath()).absoluteFilePath(path)));
+    return {info.absolutePath(), info.completeBaseName()};
+}
+
+// `name` is "<stem>.<something>", letter case kept: on Linux "show.en.srt" is
+// not a file of "Show.mkv".
+bool startsWithStem(const QString& name, const QString& stem) {
+    return name.size() > stem.size() + 1 && name.startsWith(stem, Qt::CaseSensitive) &&
+           name.at(stem.size()) == QLatin1Char('.');
+}
+
+struct FolderListing {
+    QStringList regularFiles;  // names, sorted
+    int error = 0;             // errno when the folder could not be read
+};
+
+// The regular files directly in `folder` (links, folders and others are no
+// sidecars), sorted by name so that the order does not depend on the disk.
+FolderListing listRegularFiles(const QString& folder) {
+    FolderListing listing;
+    DIR* dir = ::opendir(QFile::encodeName(folder).constData());
+    if (!dir) {
+        listing.error = errno;
+        return listing;
+    }
+    QStringList names;
+    errno = 0;
+    while (const dirent* entry = ::readdir(dir)) {
+        const QByteArray name(entry->d_name);
+        if (name != "." && name != "..") names << QFile::decodeName(name);
+        errno = 0;
+    }
+    listing.error = errno;
+    ::closedir(dir);
+    std::sort(names.begin(), names.end());
+    for (const QString& name : std::as_const(names)) {
+        struct stat info {};
+        const QByteArray path = QFile::encodeName(folder + QLatin1Char('/') + name);
+        if (fileSystemCalls().lstat(path, info) == 0 && S_ISREG(info.st_mode)) listing.regularFiles << name;
+    }
+    return listing;
+}
+
+std::optional<SidecarLeft> leftFor(const QString& path, const QString& target, const RenameResult& result) {
+    switch (result.outcome) {
+        case RenameOutcome::Done:
+            return std::nullopt;
+        case RenameOutcome::Taken:
+            return SidecarLeft{path, target, SidecarLeftReason::TargetTaken, result.message};
+        case RenameOutcome::CrossVolume:
+        case RenameOutcome::Failed:
+            break;
+    }
+    return SidecarLeft{path, target, SidecarLeftReason::Refused, result.message};
+}
+
+std::optional<SidecarLeft> leftFor(const QString& path, const QString& target, const CrossVolumeResult& result) {
+    switch (result.outcome) {
+        case CrossVolumeOutcome::Moved:
+            return std::nullopt;
+        case CrossVolumeOutcome::Taken:
+            return SidecarLeft{path, target, SidecarLeftReason::TargetTaken, result.message};
+        case CrossVolumeOutcome::SourceKept:
+        case CrossVolumeOutcome::Failed:
+        case CrossVolumeOutcome::Cancelled:
+            break;
+    }
+    return SidecarLeft{path, target, SidecarLeftReason::Refused, result.message};
+}
+
+// How one sidecar gets its new name; none when it did.
+using SidecarStep = std::optional<SidecarLeft> (*)(const QString& path, const QString& target);
+
+std::optional<SidecarLeft> moveOneSidecar(const QString& path, const QString& target) {
+    const QFileInfo from(path);
+    const QFileInfo to(target);
+    const bool caseOnly = from.absolutePath() == to.absolutePath() && from.fileName() != to.fileName() &&
+                          from.fileName().compare(to.fileName(), Qt::CaseInsensitive) == 0;
+    // The file system decides whether a case change names another file; a
+    // different file under the new spelling is Taken, never replaced.
+    if (caseOnly) return leftFor(path, target, renameCaseSafe(path, target));
+    const RenameResult renamed = renameNoReplace(path, target);
+    if (renamed.outcome != RenameOutcome::CrossVolume) return leftFor(path, target, renamed);
+    return leftFor(path, target, moveAcrossVolumes(path, target, {}, std::stop_token{}));
+}
+
+std::optional<SidecarLeft> renameOneSidecar(const QString& path, const QString& target) {
+    return leftFor(path, target, renameNoReplace(path, target));
+}
+
+// Gives `file` its target name inside a reservation of that name and notes
+// the outcome in `result`.
+void handleSidecar(const QString& path, const QString& target, SidecarStep step, SidecarResult& result) {
+    auto reservation = reserveTargetPath(target);
+    if (!reservation) {
+        result.left << SidecarLeft{path, target, SidecarLeftReason::TargetInUse,
+                                   concurrentRenameMessage(target, QStringLiteral("moved"))};
+        return;
+    }
+    if (auto left = step(path, target)) {
+        result.left << *left;
+    } else {
+        result.moved << SidecarMove{path, target};
+    }
+    releaseTargetPath(*reservation);
+}
+
+}  // namespace
+
+bool isSubtitleSidecarName(const QString& fileName) {
+    return subtitleExtensions().contains(lowerExtension(fileName));
+}
+
+bool isFollowingSidecarName(const QString& fileName) {
+    static const QStringList pictures{QStringLiteral("jpg"), QStringLiteral("png")};
+    const QString extension = lowerExtension(fileName);
+    return isSubtitleSidecarName(fileName) || isNfoName(fileName) || pictures.contains(extension) ||
+           fileName.toLower().endsWith(QLatin1String(".vlx-speech.json"));
+}
+
+SidecarResult moveSidecarsWithVideo(const QString& oldVideoPath, const QString& newVideoPath, bool includeSubtitles) {
+    const VideoName oldName = videoNameOf(oldVideoPath);
+    const VideoName newName = videoNameOf(newVideoPath);
+    SidecarResult result;
+    if (!QFileInfo(oldName.folder).isDir()) return result;
+    const FolderListing listing = listRegularFiles(oldName.folder);
+    if (listing.error != 0) {
+        qWarning().noquote() << "moveSidecarsWithVideo: could not list" << oldName.folder << ":"
+                             << QString::fromLocal8Bit(std::strerror(listing.error));
+        return result;
+    }
+
+    // "Itself" by identity: the video under either name, whichever is here.
+    const auto oldVideo = fileIdentity(oldVideoPath);
+    const auto newVideo = fileIdentity(newVideoPath);
+    QStringList names;
+    QStringList siblingStems;
+    for (const QString& name : listing.regularFiles) {
+        const auto identity = fileIdentity(oldName.folder + QLatin1Char('/') + name);
+        if (identity && (identity == oldVideo || identity == newVideo)) continue;
+        names << name;
+        const QString stem = QFileInfo(name).completeBaseName();
+        if (isImportableVideoPath(oldName.folder + QLatin1Char('/') + name) && startsWithStem(stem, oldName.stem)) {
+            siblingStems << stem;
+        }
+    }
+
+    // The new video beside the old name (Show.mkv renamed to Show.Part1.mkv)
+    // owns the files already named after it.
+    if (newName.folder == oldName.folder && startsWithStem(newName.stem, oldName.stem)) siblingStems << newName.stem;
+
+    for (const QString& name : std::as_const(names)) {
+        if (!startsWithStem(name, oldName.stem)) continue;
+        const bool ofSibling = std::any_of(siblingStems.cbegin(), siblingStems.cend(),
+                                           [&](const QString& stem) { return startsWithStem(name, stem); });
+        if (ofSibling || !isFollowingSidecarName(name)) continue;
+        if (!includeSubtitles && isSubtitleSidecarName(name)) continue;
+        const QString path = oldName.folder + QLatin1Char('/') + name;
+        const QString target = newName.folder + QLatin1Char('/') + newName.stem + name.mid(oldName.stem.size());
+        if (path == target) continue;
+        handleSidecar(path, target, moveOneSidecar, result);
+    }
+    return result;
+}
+
+SidecarResult renameSidecars(const QString& oldVideoPath, const QString& newVideoPath) {
+    const VideoName oldName = videoNameOf(oldVideoPath);
+    const VideoName newName = videoNameOf(newVideoPath);
+    SidecarResult result;
+    if (oldName.stem == newName.stem) return result;
+    if (!QFileInfo(oldName.folder).isDir()) return result;
+    // The names present now: a sidecar renamed here is never handled again,
+    // even when its new name again begins with the old stem.
+    const FolderListing listing = listRegularFiles(oldName.folder);
+    if (listing.error != 0) {
+        qWarning().noquote() << QStringLiteral("renameSidecars: listing %1 stopped: %2")
+                                    .arg(oldName.folder, QString::fromLocal8Bit(std::strerror(listing.error)));
+        return result;
+    }
+    for (const QString& name : listing.regularFiles) {
+        if (!startsWithStem(name, oldName.stem)) continue;
+        if (!isSubtitleSidecarName(name) && !isNfoName(name)) continue;
+        const QString path = oldName.folder + QLatin1Char('/') + name;
+        const QString target = newName.folder + QLatin1Char('/') + newName.stem + name.mid(oldName.stem.size());
+        handleSidecar(path, target, renameOneSidecar, result);
+    }
+    return result;
+}
+
+}  // namespace vlx

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+namespace vlx {
+
+// A sidecar that now has its new name: one record each for the caller to write.
+struct SidecarMove {
+    QString from;
+    QString to;
+    bool operator==(const SidecarMove&) const = default;
+};
+
+enum class SidecarLeftReason {
+    TargetTaken,  // another file (or link, or folder) already has the new name
+    TargetInUse,  // another file operation of this program is moving something to that name
+    Refused,      // the file system refused the rename or move; the sidecar kept its name
+};
+
+// A sidecar that should have followed the video and stayed where it was.
+struct SidecarLeft {
+    QString path;
+    QString target;
+    SidecarLeftReason reason;
+    QString message;  // what the user is told
+};
+
+struct SidecarResult {
+    QList<SidecarMove> moved;  // in the order they were handled
+    QList<SidecarLeft> left;
+};
+
+// Moves the files beside a video that belong to it (subtitles, NFO, poster and
+// thumbnail pictures, the speech-onset cache) after the video itself has been
+// renamed or moved from `oldVideoPath` to `newVideoPath`, whose folder exists.
+// A sidecar is a regular file of the old folder named with the old video's
+// stem, a full stop and then anything (compared with letter case kept, as the
+// file system does), other than the video itself (by identity) and other than
+// the files of a second video whose stem extends the old one
+// ("Show.Extended.en.srt" beside "Show.Extended.mkv"). Its new name is the new
+// stem followed by the unchanged rest (".en.forced.srt" survives), in the new
+// video's folder. With `includeSubtitles` false, subtitle files stay for the
+// subtitle service.
+//
+// Each sidecar is moved inside its own reservation of its target path: a
+// change of letter case only through renameCaseSafe, otherwise a rename that
+// never replaces, and across volumes the layer's copy-checked move. A sidecar
+// whose target is taken, in use or refused stays where it was and is listed in
+// `left`; nothing is ever overwritten. Blocking: call it from a worker thread.
+SidecarResult moveSidecarsWithVideo(const QString& oldVideoPath, const QString& newVideoPath,
+                                    bool includeSubtitles = true);
+
+// The narrower form for a rename of a video inside its folder: subtitle and
+// NFO sidecars only, renamed without replace and never copied (a sidecar on
+// another volume is left). Nothing when the stem did not change. Blocking.
+SidecarResult renameSidecars(const QString& oldVideoPath, const QString& newVideoPath);
+
+// Whether `fileName` is a sidecar kind that follows a video: ".srt", ".ass",
+// ".ssa", ".sub", ".idx", ".vtt", ".mks", ".nfo", ".jpg", ".png" (any letter
+// case), or a speech-onset cache ("….vlx-speech.json").
+bool isFollowingSidecarName(const QString& fileName);
+// Whether `fileName` is a subtitle file by its extension.
+bool isSubtitleSidecarName(const QString& fileName);
+
+}  // namespace vlx

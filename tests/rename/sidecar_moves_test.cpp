@@ -1,0 +1,268 @@
+#include "app/rename/sidecars/sidecar_moves.h"
+#include "app/platform/file_ops/target_path_registry.h"
+
+#include "tests/platform/file_ops_fake_calls.h"
+#include "tests/platform/file_ops_test_files.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <initializer_list>
+#include <utility>
+
+using namespace vlx;
+using namespace vlx::test;
+
+namespace {
+
+QStringList names(std::initializer_list<const char*> list) {
+    QStringList result;
+    for (const char* name : list) result << QString::fromUtf8(name);
+    return result;
+}
+
+class SidecarMovesTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(dir_.isValid()); }
+
+    QString path(const char* name) const { return dir_.filePath(QString::fromUtf8(name)); }
+    // Every file gets its own name as content, so a test sees which file is where.
+    void makeFiles(std::initializer_list<const char*> list) const {
+        for (const char* name : list) ASSERT_TRUE(writeTestFile(path(name), name)) << name;
+    }
+    // The video has already moved to its new name, as the callers do.
+    void videoMoved(const char* oldName, const char* newName) const {
+        ASSERT_TRUE(writeTestFile(path(newName), QByteArray("video ") + oldName));
+    }
+    QList<SidecarMove> moves(std::initializer_list<std::pair<const char*, const char*>> list) const {
+        QList<SidecarMove> result;
+        for (const auto& [from, to] : list) result << SidecarMove{path(from), path(to)};
+        return result;
+    }
+    // Each moved file holds the content it had under its old name.
+    void expectContentsFollowed(const SidecarResult& result) const {
+        for (const SidecarMove& move : result.moved) {
+            EXPECT_EQ(testFileContent(move.to), QFileInfo(move.from).fileName().toUtf8()) << move.to.toStdString();
+            EXPECT_FALSE(QFileInfo::exists(move.from)) << move.from.toStdString();
+        }
+    }
+
+    QTemporaryDir dir_;
+};
+
+TEST_F(SidecarMovesTest, EverySidecarKindFollowsWithItsWholeSuffixAndOtherFilesStay) {
+    makeFiles({"Show.S01E01.en.srt", "Show.S01E01.en.forced.srt", "Show.S01E01.idx", "Show.S01E01.sub",
+               "Show.S01E01.NFO", "Show.S01E01.jpg", "Show.S01E01.mkv.vlx-speech.json", "Show.S01E01-thumb.jpg",
+               "Show.S01E01.txt", "show.S01E01.en.srt", "Show.S01E01"});
+    videoMoved("Show.S01E01.mkv", "NewName.mkv");
+
+    const SidecarResult result = moveSidecarsWithVideo(path("Show.S01E01.mkv"), path("NewName.mkv"));
+
+    EXPECT_EQ(result.moved, moves({{"Show.S01E01.NFO", "NewName.NFO"},
+                                   {"Show.S01E01.en.forced.srt", "NewName.en.forced.srt"},
+                                   {"Show.S01E01.en.srt", "NewName.en.srt"},
+                                   {"Show.S01E01.idx", "NewName.idx"},
+                                   {"Show.S01E01.jpg", "NewName.jpg"},
+                                   {"Show.S01E01.mkv.vlx-speech.json", "NewName.mkv.vlx-speech.json"},
+                                   {"Show.S01E01.sub", "NewName.sub"}}));
+    EXPECT_TRUE(result.left.isEmpty());
+    expectContentsFollowed(result);
+    EXPECT_EQ(folderEntries(dir_.path()),
+              names({"NewName.NFO", "NewName.en.forced.srt", "NewName.en.srt", "NewName.idx", "NewName.jpg",
+                     "NewName.mkv", "NewName.mkv.vlx-speech.json", "NewName.sub", "Show.S01E01",
+                     "Show.S01E01-thumb.jpg", "Show.S01E01.txt", "show.S01E01.en.srt"}));
+}
+
+TEST_F(SidecarMovesTest, WithoutSubtitlesOnlyTheOtherKindsFollow) {
+    makeFiles({"Show.S01E01.sub", "Show.S01E01.idx", "Show.S01E01.en.srt", "Show.S01E01.nfo", "Show.S01E01.jpg",
+               "Show.S01E01.png"});
+    videoMoved("Show.S01E01.mkv", "NewName.mkv");
+
+    const SidecarResult result = moveSidecarsWithVideo(path("Show.S01E01.mkv"), path("NewName.mkv"), false);
+
+    EXPECT_EQ(result.moved, moves({{"Show.S01E01.jpg", "NewName.jpg"},
+                                   {"Show.S01E01.nfo", "NewName.nfo"},
+                                   {"Show.S01E01.png", "NewName.png"}}));
+    for (const char* stays : {"Show.S01E01.sub", "Show.S01E01.idx", "Show.S01E01.en.srt"}) {
+        EXPECT_EQ(testFileContent(path(stays)), QByteArray(stays));
+    }
+}
+
+TEST_F(SidecarMovesTest, ASecondVideoWithALongerStemKeepsItsOwnSidecars) {
+    makeFiles({"Movie.Extended.mkv", "Movie.en.srt", "Movie.Extended.en.srt", "Movie.Extended.nfo"});
+    videoMoved("Movie.mkv", "Film.mkv");
+
+    const SidecarResult moved = moveSidecarsWithVideo(path("Movie.mkv"), path("Film.mkv"));
+    EXPECT_EQ(moved.moved, moves({{"Movie.en.srt", "Film.en.srt"}}));
+    EXPECT_EQ(folderEntries(dir_.path()),
+              names({"Film.en.srt", "Film.mkv", "Movie.Extended.en.srt", "Movie.Extended.mkv", "Movie.Extended.nfo"}));
+}
+
+TEST_F(SidecarMovesTest, ANewNameThatExtendsTheOldOneMovesEachSidecarOnce) {
+    makeFiles({"Show.en.srt", "Show.nfo"});
+    videoMoved("Show.mkv", "Show.Part1.mkv");
+
+    const SidecarResult moved = moveSidecarsWithVideo(path("Show.mkv"), path("Show.Part1.mkv"));
+    EXPECT_EQ(moved.moved, moves({{"Show.en.srt", "Show.Part1.en.srt"}, {"Show.nfo", "Show.Part1.nfo"}}));
+    expectContentsFollowed(moved);
+}
+
+TEST_F(SidecarMovesTest, ATakenTargetLeavesTheSidecarAndTheOtherFileUntouchedAndTheRestMove) {
+    makeFiles({"Show.S01E01.en.srt", "Show.S01E01.nfo", "Show.S01E01.jpg", "NewName.nfo"});
+    videoMoved("Show.S01E01.mkv", "NewName.mkv");
+
+    const SidecarResult result = moveSidecarsWithVideo(path("Show.S01E01.mkv"), path("NewName.mkv"));
+
+    EXPECT_EQ(result.moved, moves({{"Show.S01E01.en.srt", "NewName.en.srt"}, {"Show.S01E01.jpg", "NewName.jpg"}}));
+    ASSERT_EQ(result.left.size(), 1);
+    EXPECT_EQ(result.left[0].path, path("Show.S01E01.nfo"));
+    EXPECT_EQ(result.left[0].target, path("NewName.nfo"));
+    EXPECT_EQ(result.left[0].reason, SidecarLeftReason::TargetTaken);
+    EXPECT_TRUE(result.left[0].message.contains(QStringLiteral("NewName.nfo"))) << result.left[0].message.toStdString();
+    EXPECT_EQ(testFileContent(path("Show.S01E01.nfo")), "Show.S01E01.nfo");
+    EXPECT_EQ(testFileContent(path("NewName.nfo")), "NewName.nfo");
+}
+
+TEST_F(SidecarMovesTest, ATargetAnotherOperationHoldsIsLeftAlone) {
+    makeFiles({"Show.en.srt", "Show.nfo"});
+    videoMoved("Show.mkv", "Film.mkv");
+    auto held = reserveTargetPath(path("Film.nfo"));
+    ASSERT_TRUE(held);
+
+    const SidecarResult result = moveSidecarsWithVideo(path("Show.mkv"), path("Film.mkv"));
+
+    EXPECT_EQ(result.moved, moves({{"Show.en.srt", "Film.en.srt"}}));
+    ASSERT_EQ(result.left.size(), 1);
+    EXPECT_EQ(result.left[0].reason, SidecarLeftReason::TargetInUse);
+    EXPECT_EQ(testFileContent(path("Show.nfo")), "Show.nfo");
+    EXPECT_FALSE(QFileInfo::exists(path("Film.nfo")));
+    EXPECT_FALSE(TargetPathRegistry::instance().isReserved(path("Film.en.srt")));
+}
+
+TEST_F(SidecarMovesTest, SidecarsFollowTheVideoIntoAnotherFolder) {
+    ASSERT_TRUE(QDir(dir_.path()).mkpath(QStringLiteral("Shows/Show/Season 01")));
+    makeFiles({"Show.S01E01.en.srt", "Show.S01E01.nfo", "Show.S01E01.Extended.mkv"});
+    ASSERT_TRUE(writeTestFile(path("Shows/Show/Season 01/Show - S01E01.mkv"), "video"));
+
+    const SidecarResult result =
+        moveSidecarsWithVideo(path("Show.S01E01.mkv"), path("Shows/Show/Season 01/Show - S01E01.mkv"));
+
+    EXPECT_EQ(result.moved, moves({{"Show.S01E01.en.srt", "Shows/Show/Season 01/Show - S01E01.en.srt"},
+                                   {"Show.S01E01.nfo", "Shows/Show/Season 01/Show - S01E01.nfo"}}));
+    expectContentsFollowed(result);
+    EXPECT_TRUE(QFileInfo::exists(path("Show.S01E01.Extended.mkv")));
+}
+
+TEST_F(SidecarMovesTest, ACaseOnlyChangeRenamesSidecarsButNeverReplacesADifferentFileUnderTheNewSpelling) {
+    // On Linux "Show.S01E01.nfo" and "show.s01e01.nfo" are two files: the
+    // second must stay, and so must the first.
+    makeFiles({"show.s01e01.en.srt", "show.s01e01.nfo", "Show.S01E01.nfo"});
+    videoMoved("show.s01e01.mkv", "Show.S01E01.mkv");
+
+    const SidecarResult result = moveSidecarsWithVideo(path("show.s01e01.mkv"), path("Show.S01E01.mkv"));
+
+    EXPECT_EQ(result.moved, moves({{"show.s01e01.en.srt", "Show.S01E01.en.srt"}}));
+    ASSERT_EQ(result.left.size(), 1);
+    EXPECT_EQ(result.left[0].reason, SidecarLeftReason::TargetTaken);
+    EXPECT_EQ(testFileContent(path("show.s01e01.nfo")), "show.s01e01.nfo");
+    EXPECT_EQ(testFileContent(path("Show.S01E01.nfo")), "Show.S01E01.nfo");
+}
+
+TEST_F(SidecarMovesTest, ACaseOnlyChangeOnACaseInsensitiveFolderGoesThroughATemporaryName) {
+    ScriptedFileCalls calls;
+    calls.caseInsensitive = true;
+    const ScopedFileSystemCalls installed(calls);
+    makeFiles({"show.s01e01.en.srt"});
+    videoMoved("show.s01e01.mkv", "Show.S01E01.mkv");
+
+    const SidecarResult result = moveSidecarsWithVideo(path("show.s01e01.mkv"), path("Show.S01E01.mkv"));
+
+    EXPECT_EQ(result.moved, moves({{"show.s01e01.en.srt", "Show.S01E01.en.srt"}}));
+    EXPECT_EQ(calls.calls(), names({"renameNoReplace", "renameNoReplace"}));
+    EXPECT_EQ(folderEntries(dir_.path()), names({"Show.S01E01.en.srt", "Show.S01E01.mkv"}));
+}
+
+TEST_F(SidecarMovesTest, ARefusedSidecarIsReportedWhileTheOthersMove) {
+    ScriptedFileCalls calls;
+    calls.onRenameNoReplace = [](const QByteArray& from, const QByteArray&) -> std::optional<int> {
+        if (from.endsWith(".nfo")) return EIO;
+        return std::nullopt;
+    };
+    const ScopedFileSystemCalls installed(calls);
+    makeFiles({"Show.en.srt", "Show.nfo", "Show.jpg"});
+    videoMoved("Show.mkv", "Film.mkv");
+
+    const SidecarResult result = moveSidecarsWithVideo(path("Show.mkv"), path("Film.mkv"));
+
+    EXPECT_EQ(result.moved, moves({{"Show.en.srt", "Film.en.srt"}, {"Show.jpg", "Film.jpg"}}));
+    ASSERT_EQ(result.left.size(), 1);
+    EXPECT_EQ(result.left[0].path, path("Show.nfo"));
+    EXPECT_EQ(result.left[0].reason, SidecarLeftReason::Refused);
+    EXPECT_FALSE(result.left[0].message.isEmpty());
+    EXPECT_EQ(testFileContent(path("Show.nfo")), "Show.nfo");
+    EXPECT_FALSE(QFileInfo::exists(path("Film.nfo")));
+}
+
+TEST_F(SidecarMovesTest, OnlyRegularFilesAreSidecarsAndAMissingFolderGivesNothing) {
+    ASSERT_TRUE(QDir(dir_.path()).mkdir(QStringLiteral("Show.nfo")));
+    ASSERT_TRUE(QFile::link(path("elsewhere.txt"), path("Show.en.srt")));
+    videoMoved("Show.mkv", "Film.mkv");
+
+    const SidecarResult result = moveSidecarsWithVideo(path("Show.mkv"), path("Film.mkv"));
+    EXPECT_TRUE(result.moved.isEmpty());
+    EXPECT_TRUE(result.left.isEmpty());
+    EXPECT_EQ(folderEntries(dir_.path()), names({"Film.mkv", "Show.en.srt", "Show.nfo"}));
+
+    const SidecarResult gone = moveSidecarsWithVideo(path("missing/Show.mkv"), path("Film.mkv"));
+    EXPECT_TRUE(gone.moved.isEmpty());
+    EXPECT_TRUE(gone.left.isEmpty());
+}
+
+TEST_F(SidecarMovesTest, RenameSidecarsTakesSubtitlesAndNfoWithTheExactStemOnce) {
+    makeFiles({"Show.en.srt", "Show.en.forced.ass", "Show.NFO", "Show.jpg", "Show.mkv.vlx-speech.json", "show.en.srt"});
+    videoMoved("Show.mkv", "Show.Part1.mkv");
+
+    const SidecarResult result = renameSidecars(path("Show.mkv"), path("Show.Part1.mkv"));
+
+    EXPECT_EQ(result.moved, moves({{"Show.NFO", "Show.Part1.NFO"},
+                                   {"Show.en.forced.ass", "Show.Part1.en.forced.ass"},
+                                   {"Show.en.srt", "Show.Part1.en.srt"}}));
+    expectContentsFollowed(result);
+    EXPECT_EQ(folderEntries(dir_.path()),
+              names({"Show.Part1.NFO", "Show.Part1.en.forced.ass", "Show.Part1.en.srt", "Show.Part1.mkv", "Show.jpg",
+                     "Show.mkv.vlx-speech.json", "show.en.srt"}));
+}
+
+TEST_F(SidecarMovesTest, RenameSidecarsNeverCopiesNorReplacesAndDoesNothingForAnUnchangedStem) {
+    ScriptedFileCalls calls;
+    calls.onRenameNoReplace = [](const QByteArray& from, const QByteArray&) -> std::optional<int> {
+        if (from.endsWith(".srt")) return EXDEV;
+        return std::nullopt;
+    };
+    const ScopedFileSystemCalls installed(calls);
+    makeFiles({"Show.en.srt", "Show.nfo", "Show.idx", "Film.idx"});
+    videoMoved("Show.mkv", "Film.mkv");
+
+    const SidecarResult result = renameSidecars(path("Show.mkv"), path("Film.mkv"));
+
+    EXPECT_EQ(result.moved, moves({{"Show.nfo", "Film.nfo"}}));
+    ASSERT_EQ(result.left.size(), 2);
+    EXPECT_EQ(result.left[0].path, path("Show.en.srt"));
+    EXPECT_EQ(result.left[0].reason, SidecarLeftReason::Refused);
+    EXPECT_EQ(result.left[1].path, path("Show.idx"));
+    EXPECT_EQ(result.left[1].reason, SidecarLeftReason::TargetTaken);
+    EXPECT_EQ(folderEntries(dir_.path()), names({"Film.idx", "Film.mkv", "Film.nfo", "Show.en.srt", "Show.idx"}));
+    EXPECT_EQ(testFileContent(path("Film.idx")), "Film.idx");
+
+    ASSERT_TRUE(QDir(dir_.path()).mkdir(QStringLiteral("other")));
+    const SidecarResult sameStem = renameSidecars(path("Show.mkv"), path("other/Show.mkv"));
+    EXPECT_TRUE(sameStem.moved.isEmpty());
+    EXPECT_TRUE(sameStem.left.isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(path("Show.idx")));
+}
+
+}  // namespace
