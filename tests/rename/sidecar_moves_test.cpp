@@ -25,6 +25,14 @@ QStringList names(std::initializer_list<const char*> list) {
     return result;
 }
 
+// Answers `error` to every rename without replace of a name ending in `suffix`.
+void failRenamesOf(ScriptedFileCalls& calls, const char* suffix, int error) {
+    calls.onRenameNoReplace = [suffix, error](const QByteArray& from, const QByteArray&) -> std::optional<int> {
+        if (from.endsWith(suffix)) return error;
+        return std::nullopt;
+    };
+}
+
 class SidecarMovesTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(dir_.isValid()); }
@@ -103,12 +111,14 @@ TEST_F(SidecarMovesTest, ASecondVideoWithALongerStemKeepsItsOwnSidecars) {
 }
 
 TEST_F(SidecarMovesTest, ANewNameThatExtendsTheOldOneMovesEachSidecarOnce) {
-    makeFiles({"Show.en.srt", "Show.nfo"});
+    // The picture already named after the new video is its own, not a sidecar to rename again.
+    makeFiles({"Show.en.srt", "Show.nfo", "Show.Part1.jpg"});
     videoMoved("Show.mkv", "Show.Part1.mkv");
 
     const SidecarResult moved = moveSidecarsWithVideo(path("Show.mkv"), path("Show.Part1.mkv"));
     EXPECT_EQ(moved.moved, moves({{"Show.en.srt", "Show.Part1.en.srt"}, {"Show.nfo", "Show.Part1.nfo"}}));
     expectContentsFollowed(moved);
+    EXPECT_EQ(testFileContent(path("Show.Part1.jpg")), "Show.Part1.jpg");
 }
 
 TEST_F(SidecarMovesTest, ATakenTargetLeavesTheSidecarAndTheOtherFileUntouchedAndTheRestMove) {
@@ -188,10 +198,7 @@ TEST_F(SidecarMovesTest, ACaseOnlyChangeOnACaseInsensitiveFolderGoesThroughATemp
 
 TEST_F(SidecarMovesTest, ARefusedSidecarIsReportedWhileTheOthersMove) {
     ScriptedFileCalls calls;
-    calls.onRenameNoReplace = [](const QByteArray& from, const QByteArray&) -> std::optional<int> {
-        if (from.endsWith(".nfo")) return EIO;
-        return std::nullopt;
-    };
+    failRenamesOf(calls, ".nfo", EIO);
     const ScopedFileSystemCalls installed(calls);
     makeFiles({"Show.en.srt", "Show.nfo", "Show.jpg"});
     videoMoved("Show.mkv", "Film.mkv");
@@ -205,6 +212,22 @@ TEST_F(SidecarMovesTest, ARefusedSidecarIsReportedWhileTheOthersMove) {
     EXPECT_FALSE(result.left[0].message.isEmpty());
     EXPECT_EQ(testFileContent(path("Show.nfo")), "Show.nfo");
     EXPECT_FALSE(QFileInfo::exists(path("Film.nfo")));
+}
+
+TEST_F(SidecarMovesTest, ASidecarOnAnotherVolumeIsCopiedIntoPlaceAndItsSourceRemoved) {
+    ScriptedFileCalls calls;
+    failRenamesOf(calls, "Show.nfo", EXDEV);
+    const ScopedFileSystemCalls installed(calls);
+    ASSERT_TRUE(QDir(dir_.path()).mkdir(QStringLiteral("other")));
+    makeFiles({"Show.nfo", "Show.en.srt"});
+    ASSERT_TRUE(writeTestFile(path("other/Film.mkv"), "video"));
+
+    const SidecarResult result = moveSidecarsWithVideo(path("Show.mkv"), path("other/Film.mkv"));
+
+    EXPECT_EQ(result.moved, moves({{"Show.en.srt", "other/Film.en.srt"}, {"Show.nfo", "other/Film.nfo"}}));
+    EXPECT_TRUE(result.left.isEmpty());
+    expectContentsFollowed(result);
+    EXPECT_EQ(folderEntries(path("other")), names({"Film.en.srt", "Film.mkv", "Film.nfo"}));
 }
 
 TEST_F(SidecarMovesTest, OnlyRegularFilesAreSidecarsAndAMissingFolderGivesNothing) {
@@ -239,10 +262,7 @@ TEST_F(SidecarMovesTest, RenameSidecarsTakesSubtitlesAndNfoWithTheExactStemOnce)
 
 TEST_F(SidecarMovesTest, RenameSidecarsNeverCopiesNorReplacesAndDoesNothingForAnUnchangedStem) {
     ScriptedFileCalls calls;
-    calls.onRenameNoReplace = [](const QByteArray& from, const QByteArray&) -> std::optional<int> {
-        if (from.endsWith(".srt")) return EXDEV;
-        return std::nullopt;
-    };
+    failRenamesOf(calls, ".srt", EXDEV);
     const ScopedFileSystemCalls installed(calls);
     makeFiles({"Show.en.srt", "Show.nfo", "Show.idx", "Film.idx"});
     videoMoved("Show.mkv", "Film.mkv");
