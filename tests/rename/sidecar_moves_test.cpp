@@ -260,6 +260,23 @@ TEST_F(SidecarMovesTest, RenameSidecarsTakesSubtitlesAndNfoWithTheExactStemOnce)
                      "Show.mkv.vlx-speech.json", "show.en.srt"}));
 }
 
+TEST_F(SidecarMovesTest, RenameSidecarsLeavesACaseChangeOnACaseInsensitiveFolderAsItWas) {
+    ScriptedFileCalls calls;
+    calls.caseInsensitive = true;
+    const ScopedFileSystemCalls installed(calls);
+    makeFiles({"show.s01e01.en.srt"});
+    videoMoved("show.s01e01.mkv", "Show.S01E01.mkv");
+
+    const SidecarResult result = renameSidecars(path("show.s01e01.mkv"), path("Show.S01E01.mkv"));
+
+    EXPECT_TRUE(result.moved.isEmpty());
+    ASSERT_EQ(result.left.size(), 1);
+    EXPECT_EQ(result.left[0].reason, SidecarLeftReason::Refused);
+    EXPECT_TRUE(result.left[0].message.contains(QStringLiteral("keeps its name")))
+        << result.left[0].message.toStdString();
+    EXPECT_EQ(folderEntries(dir_.path()), names({"Show.S01E01.mkv", "show.s01e01.en.srt"}));
+}
+
 TEST_F(SidecarMovesTest, RenameSidecarsNeverCopiesNorReplacesAndDoesNothingForAnUnchangedStem) {
     ScriptedFileCalls calls;
     failRenamesOf(calls, ".srt", EXDEV);

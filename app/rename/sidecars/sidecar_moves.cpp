@@ -134,7 +134,15 @@ std::optional<SidecarLeft> moveOneSidecar(const QString& path, const QString& ta
 }
 
 std::optional<SidecarLeft> renameOneSidecar(const QString& path, const QString& target) {
-    return leftFor(path, target, renameNoReplace(path, target));
+    const RenameResult renamed = renameNoReplace(path, target);
+    // On a folder that ignores letter case the new spelling names the sidecar
+    // itself: it keeps its old name, and no other file is said to be in the way.
+    if (renamed.outcome == RenameOutcome::Taken && fileIdentity(target) == fileIdentity(path)) {
+        return SidecarLeft{path, target, SidecarLeftReason::Refused,
+                           QStringLiteral("\"%1\" keeps its name: this folder does not tell \"%2\" apart from it.")
+                               .arg(QFileInfo(path).fileName(), QFileInfo(target).fileName())};
+    }
+    return leftFor(path, target, renamed);
 }
 
 // Gives `file` its target name inside a reservation of that name and notes
