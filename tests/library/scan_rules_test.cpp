@@ -64,7 +64,10 @@ INSTANTIATE_TEST_SUITE_P(
                       SkipCase{"/films/Movie_transcoding_notes.txt", false},
                       SkipCase{"/home/me/AppData/Videos/clip.mkv", true}, SkipCase{"/media/Windows", false},
                       SkipCase{"/tv/Show/_originals/e1.mkv", true}, SkipCase{"/tv/Show/myoriginals/e1.mkv", false},
-                      SkipCase{"/tv/Show/.vlx-partial-9f3c0a", true}, SkipCase{"/tv/Show/a.vlx-partial-1.mkv", false}));
+                      SkipCase{"/tv/Show/.vlx-partial-9f3c0a", true}, SkipCase{"/tv/Show/a.vlx-partial-1.mkv", false},
+                      SkipCase{"/tv/Show/Show.S01E01.mkv.vlxcase1765900000000000.tmp", true},
+                      SkipCase{"/tv/Show/.vlxcase-1765900000000000.tmp", true},
+                      SkipCase{"/tv/Show/Show.vlxcase.mkv", false}));
 
 // The walk applies the rule folder by folder and then by name; both halves
 // together say what the whole rule says of a path below the root.
@@ -89,7 +92,9 @@ INSTANTIATE_TEST_SUITE_P(
                       SkipCase{"Films/a\\b\\clip.mp4", false}, SkipCase{"Films/x\\._clip.mp4", true},
                       SkipCase{"TV/DESKTOP.INI", true}, SkipCase{"Films/Clip_TRANSCODING (12).MKV", true},
                       SkipCase{"Films/clip_transcoding_notes.txt", false}, SkipCase{"TV/_.DS_Store", false},
-                      SkipCase{"TV/Show/.vlx-partial-9f3c0a", true}, SkipCase{"TV/.vlx-partialx.mkv", false}));
+                      SkipCase{"TV/Show/.vlx-partial-9f3c0a", true}, SkipCase{"TV/.vlx-partialx.mkv", false},
+                      SkipCase{"TV/Show/e1.mkv.vlxcase1765900000000000.tmp", true},
+                      SkipCase{"TV/Show/.vlxcase-42.tmp", true}, SkipCase{"TV/Show/a.vlxcase1.mkv", false}));
 
 struct CameraCase {
     const char* name;

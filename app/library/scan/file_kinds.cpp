@@ -92,7 +92,8 @@ const QRegularExpression& skippedFolderPattern() {
 
 const QRegularExpression& junkFilePattern() {
     static const QRegularExpression pattern(
-        QStringLiteral("[\\\\/](\\._[^\\\\/]*|\\.vlx-partial-[^\\\\/]*|Thumbs\\.db|desktop\\.ini|\\.DS_Store)$"),
+        QStringLiteral("[\\\\/](\\._[^\\\\/]*|\\.vlx-partial-[^\\\\/]*|[^\\\\/]*\\.vlxcase-?\\d+\\.tmp|Thumbs\\.db|"
+                       "desktop\\.ini|\\.DS_Store)$"),
         QRegularExpression::CaseInsensitiveOption);
     return pattern;
 }
@@ -189,6 +190,8 @@ bool isScannerSkippedFileName(const QString& name) {
     }
     // The same rules on a plain name, without a pattern for the common case.
     if (name.startsWith(QLatin1String("._")) || name.startsWith(QLatin1String(".vlx-partial-"), Qt::CaseInsensitive) ||
+        (name.contains(QLatin1String(".vlxcase"), Qt::CaseInsensitive) &&
+         junkFilePattern().match(QLatin1Char('/') + name).hasMatch()) ||
         name.compare(QLatin1String("Thumbs.db"), Qt::CaseInsensitive) == 0 ||
         name.compare(QLatin1String("desktop.ini"), Qt::CaseInsensitive) == 0 ||
         name.compare(QLatin1String(".DS_Store"), Qt::CaseInsensitive) == 0) {
