@@ -107,12 +107,6 @@ ThemeSelection AppController::themeSelection() const {
     return theme;
 }
 
-void AppController::setBusy(bool busy) {
-    if (busy_ == busy) return;
-    busy_ = busy;
-    Q_EMIT busyChanged(busy);
-}
-
 void AppController::start() {
     settings_.reload();
     loadDropCharacters(namingDropCharacters());

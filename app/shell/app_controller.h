@@ -117,9 +117,6 @@ public:
     bool onboardingCompleted() const;
     ThemeSelection themeSelection() const;
 
-    bool busy() const { return busy_; }
-    void setBusy(bool busy);
-
     // The controller's part of start-up: settings reloaded, the characters
     // generated names leave out loaded, theme applied, the old TMDB key
     // removed once, the metadata client configured, and items a previous run
@@ -160,7 +157,6 @@ public:
 
 Q_SIGNALS:
     void changed();
-    void busyChanged(bool busy);
 
 private:
     QString text(const char* key, const QString& fallback) const;
@@ -177,7 +173,6 @@ private:
     VlxSecureStorage* secrets_;
     std::shared_ptr<LibraryDatabase> database_;
     AppControllerHooks hooks_;
-    bool busy_ = false;
     QFuture<void> starting_;
 };
 
