@@ -17,10 +17,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QRandomGenerator>
 #include <QSet>
 
 #include <algorithm>
+#include <csignal>
 
 namespace vlx::test {
 
@@ -102,6 +105,19 @@ public:
         item.id = saveItem(database_, readyItem(source, type, newName, destination, status));
         items_.push_back(item);
         return item;
+    }
+
+    // A file that follows the last item's video: "<stem><rest>" beside it,
+    // "<new stem><rest>" beside the renamed video.
+    void sidecar(const QString& rest, qint64 size) {
+        RenameTreeItem& item = items_.back();
+        const auto stemOf = [](const QString& path) -> QString {
+            const QFileInfo info(path);
+            return info.absolutePath() + QLatin1Char('/') + info.completeBaseName();
+        };
+        const QString from = stemOf(item.source) + rest;
+        writeRandomFile(from, size, random_);
+        item.sidecars.emplace_back(from, stemOf(item.target) + rest);
     }
 
     void episodeRow(const QString& path) {
@@ -304,10 +320,10 @@ RenameTree generateRenameTree(LibraryDatabase& database, const QString& root, co
     // layout folder.
     const RenameTreeItem pilot = write.item(QStringLiteral("Downloads/Show.S01E01.mkv"), write.largeSize(), tv,
                                             QStringLiteral("Show - S01E01.mkv"), season1, ExpectedRename::Renamed);
-    for (const char* sidecar : {".en.srt", ".en.forced.srt", ".idx", ".sub", ".nfo", ".jpg"}) {
-        write.file(QStringLiteral("Downloads/Show.S01E01") + QLatin1String(sidecar), write.smallSize());
+    for (const char* rest : {".en.srt", ".en.forced.srt", ".idx", ".sub", ".nfo", ".jpg"}) {
+        write.sidecar(QLatin1String(rest), write.smallSize());
     }
-    write.file(QStringLiteral("Downloads/Show.S01E01.mkv.vlx-speech.json"), 2048);
+    write.sidecar(QStringLiteral(".mkv.vlx-speech.json"), 2048);
     write.episodeRow(pilot.source);
     for (int episode = 2; episode <= 5; ++episode) {
         const QString stem = QStringLiteral("Show.S01E%1").arg(episode, 2, 10, QLatin1Char('0'));
@@ -315,7 +331,7 @@ RenameTree generateRenameTree(LibraryDatabase& database, const QString& root, co
             QStringLiteral("Downloads/%1.mkv").arg(stem), episode == 3 ? write.largeSize() : write.smallSize(), tv,
             QStringLiteral("Show - S01E%1.mkv").arg(episode, 2, 10, QLatin1Char('0')), season1,
             ExpectedRename::Renamed);
-        write.file(QStringLiteral("Downloads/%1.en.srt").arg(stem), 4096);
+        write.sidecar(QStringLiteral(".en.srt"), 4096);
         write.episodeRow(item.source);
     }
 
@@ -323,11 +339,11 @@ RenameTree generateRenameTree(LibraryDatabase& database, const QString& root, co
     // the folder's pictures and notes belong to neither.
     const RenameTreeItem film = write.item(QStringLiteral("Films/Movie.mkv"), write.largeSize(), movie,
                                            QStringLiteral("Movie (2001).mkv"), {}, ExpectedRename::Renamed);
-    write.file(QStringLiteral("Films/Movie.en.srt"), 4096);
+    write.sidecar(QStringLiteral(".en.srt"), 4096);
     const RenameTreeItem extended =
         write.item(QStringLiteral("Films/Movie.Extended.mkv"), write.smallSize(), movie,
                    QStringLiteral("Movie (2001) - Extended.mkv"), {}, ExpectedRename::Renamed);
-    write.file(QStringLiteral("Films/Movie.Extended.en.srt"), 4096);
+    write.sidecar(QStringLiteral(".en.srt"), 4096);
     for (const char* folderFile : {"Films/poster.jpg", "Films/fanart.png", "Films/movie.nfo"}) {
         write.file(QLatin1String(folderFile), 4096);
     }
@@ -340,7 +356,7 @@ RenameTree generateRenameTree(LibraryDatabase& database, const QString& root, co
                {}, ExpectedRename::Renamed);
     write.item(QStringLiteral("Pair/show.mkv"), write.smallSize(), movie, QStringLiteral("Pilot.mkv"), {},
                ExpectedRename::Renamed);
-    write.file(QStringLiteral("Pair/show.en.srt"), 4096);
+    write.sidecar(QStringLiteral(".en.srt"), 4096);
     write.file(QStringLiteral("Pair/Show.mkv"), write.smallSize());
     write.file(QStringLiteral("Pair/Show.en.srt"), 4096);
 
@@ -364,7 +380,7 @@ RenameTree generateRenameTree(LibraryDatabase& database, const QString& root, co
             QStringLiteral("Series/%1.mkv").arg(stem), episode % 5 == 0 ? write.largeSize() : write.smallSize(), tv,
             QStringLiteral("Another Show - S02E%1.mkv").arg(episode, 2, 10, QLatin1Char('0')), {},
             ExpectedRename::Renamed);
-        write.file(QStringLiteral("Series/%1.en.srt").arg(stem), 4096);
+        write.sidecar(QStringLiteral(".en.srt"), 4096);
         write.episodeRow(item.source);
         if (episode % 3 == 0) decided << item.source;
     }
@@ -392,14 +408,44 @@ QStringList renameTreeProblems(LibraryDatabase& database, const RenameTree& tree
 QStringList unfinishedRenames(const RenameTree& tree, const TreeContents& before) {
     QStringList problems;
     const TreeContents now = readTreeContents(tree.root);
-    for (const RenameTreeItem& item : tree.items) {
-        const QByteArray content = before.value(relativeTo(tree.root, item.source));
-        const QString where = relativeTo(tree.root, item.target);
-        if (now.value(where) != content) {
-            addProblem(problems, QStringLiteral("%1 is not at %2").arg(relativeTo(tree.root, item.source), where));
+    const auto check = [&](const QString& from, const QString& to) {
+        const QString where = relativeTo(tree.root, to);
+        if (now.value(where) != before.value(relativeTo(tree.root, from))) {
+            addProblem(problems, QStringLiteral("%1 is not at %2").arg(relativeTo(tree.root, from), where));
         }
+    };
+    for (const RenameTreeItem& item : tree.items) {
+        check(item.source, item.target);
+        for (const auto& [from, to] : item.sidecars) check(from, to);
     }
     return problems;
+}
+
+DriverRun runRenameDriver(const QString& program, const QStringList& arguments, const QString& crashPoint,
+                          std::optional<int> killAfter, int limit) {
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("VLX_TEST_CRASHPOINT"));
+    if (!crashPoint.isEmpty()) environment.insert(QStringLiteral("VLX_TEST_CRASHPOINT"), crashPoint);
+    process.setProcessEnvironment(environment);
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(program, arguments);
+    DriverRun run;
+    if (!process.waitForStarted(10000)) {
+        run.output = process.errorString();
+        return run;
+    }
+    if (killAfter && !process.waitForFinished(*killAfter)) process.kill();
+    if (!process.waitForFinished(limit)) {
+        process.kill();
+        process.waitForFinished(10000);
+        run.timedOut = true;
+        run.output = QStringLiteral("The driver did not end within %1 ms\n").arg(limit);
+    }
+    run.output += QString::fromUtf8(process.readAll());
+    run.killed = !run.timedOut && process.exitStatus() == QProcess::CrashExit && process.exitCode() == SIGKILL;
+    run.finished = process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+    return run;
 }
 
 EpisodeBatch writeEpisodeBatch(const QString& folder, int count) {

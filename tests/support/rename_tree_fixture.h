@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
 #include <vector>
 
 namespace vlx {
@@ -26,6 +27,9 @@ struct RenameTreeItem {
     QString source;  // the video's path when generated
     QString target;  // where a complete run puts it (the source itself when it stays)
     ExpectedRename expected = ExpectedRename::Renamed;
+    // The files that follow the video: (where each is, where it belongs once
+    // the video has its target).
+    std::vector<std::pair<QString, QString>> sidecars;
 };
 
 // A generated batch: files under `root`, their Switching Yard rows, library
@@ -74,9 +78,23 @@ RenameTree generateRenameTree(LibraryDatabase& database, const QString& root, co
 QStringList renameTreeProblems(LibraryDatabase& database, const RenameTree& tree, const TreeContents& before,
                                const QString& dismissalsFolder);
 
-// The items not where a complete run leaves them: a renamed video not at its
-// target with its content, or a video that should stay not at its source.
+// The items not where a complete run leaves them: a video or a file that
+// follows it not at its target with its content (its source, when the item
+// stays).
 QStringList unfinishedRenames(const RenameTree& tree, const TreeContents& before);
+
+// One start of the kill tests' driver program (tests/rename_kill/driver):
+// `arguments` after the program, with VLX_TEST_CRASHPOINT set to `crashPoint`
+// when given, killed with SIGKILL after `killAfter` ms when given and still
+// running, and in any case after `limit` ms.
+struct DriverRun {
+    bool finished = false;  // ended by itself with exit code 0
+    bool killed = false;    // ended by SIGKILL, from a crash point or from `killAfter`
+    bool timedOut = false;  // still running at `limit`
+    QString output;         // standard output and error
+};
+DriverRun runRenameDriver(const QString& program, const QStringList& arguments, const QString& crashPoint = {},
+                          std::optional<int> killAfter = {}, int limit = 120000);
 
 // A flat batch for the speed run: `count` episodes in one folder, each with an
 // .en.srt and an .nfo, and the (source, target) pair of each video.
