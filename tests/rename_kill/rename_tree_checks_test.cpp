@@ -1,3 +1,4 @@
+#include "app/db/file_op_journal.h"
 #include "app/db/tables/track_record_audit_log.h"
 #include "app/platform/file_ops/rename_no_replace.h"
 #include "tests/library/test_database.h"
@@ -125,6 +126,16 @@ INSTANTIATE_TEST_SUITE_P(
                "After undo Films/movie.nfo holds another file's content"},
         Damage{"FileLost", [](RenameTreeChecksTest& t) { ASSERT_TRUE(QFile::remove(t.at("Films/poster.jpg"))); },
                "After undo Films/poster.jpg is missing"},
+        Damage{"JournalStepLeftOpen",
+               [](RenameTreeChecksTest& t) {
+                   FileOpIntent intent;
+                   intent.op = QString(kFileOpRename);
+                   intent.source = t.at("Films/Movie.mkv");
+                   intent.target = t.at("Films/M.mkv");
+                   intent.recordSource = QStringLiteral("Switching Yard");
+                   ASSERT_TRUE(journalFileOpIntent(*t.database, intent).has_value());
+               },
+               "A journal step is still open: rename"},
         Damage{"DismissalsDamaged",
                [](RenameTreeChecksTest& t) { t.overwrite("../appdata/review_dismissals.json", "{\"v"); },
                "The review decisions do not parse"}),

@@ -1,5 +1,6 @@
 #include "tests/support/rename_tree_fixture.h"
 
+#include "app/db/file_op_journal.h"
 #include "app/db/library_database.h"
 #include "app/db/tables/library_episodes.h"
 #include "app/db/tables/library_media_items.h"
@@ -255,20 +256,15 @@ void checkLibraryRows(LibraryDatabase& database, const char* what, QStringList& 
 }
 
 void checkNoOpenJournalSteps(LibraryDatabase& database, QStringList& problems) {
-    auto open = database.run([](DbSession& session) -> DbResult<qint64> {
-        auto table = session.queryValue("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?",
-                                        {QStringLiteral("file_op_journal")});
-        if (!table) return tl::make_unexpected(table.error());
-        if (!table->has_value()) return 0;
-        auto count = session.queryValue("SELECT COUNT(*) FROM file_op_journal WHERE phase = 'intent'");
-        if (!count) return tl::make_unexpected(count.error());
-        const qint64* number = count->has_value() ? std::get_if<qint64>(&**count) : nullptr;
-        return number ? *number : 0;
-    });
+    auto open = database.run([](DbSession& session) { return openFileOps(session); });
     if (!open) {
         addProblem(problems, QStringLiteral("The journal could not be read: ") + open.error().message);
-    } else if (*open > 0) {
-        addProblem(problems, QStringLiteral("%1 journal steps are still open").arg(*open));
+        return;
+    }
+    for (const FileOpJournalEntry& step : *open) {
+        addProblem(
+            problems,
+            QStringLiteral("A journal step is still open: %1 %2 -> %3").arg(step.op, step.sourcePath, step.targetPath));
     }
 }
 
