@@ -1,4 +1,6 @@
 #include "app/rename/ui/relations/derived_files_dialog.h"
+#include "app/rename/ui/relations/pipeline_cascade_calls.h"
+#include "app/ui_kit/notices.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -123,6 +125,26 @@ TEST_F(DerivedFilesDialogTest, EscapeClosesEvenALargeCascade) {
     ASSERT_NE(dialog, nullptr);
     QTest::keyClick(dialog, Qt::Key_Escape);
     EXPECT_EQ(closedWith(), std::nullopt);
+}
+
+TEST(PipelineCascadeCalls, TellThePanelsNoticesOnlyWhileThePanelIsShown) {
+    QWidget window;
+    auto* panel = new QWidget(&window);
+    window.resize(800, 600);
+    window.show();
+    const CascadeAfterRunCalls calls = pipelineCascadeCalls(panel);
+    EXPECT_TRUE(calls.isPanelShown());
+
+    calls.showNotice(CascadeNotice{QStringLiteral("A related file could not be renamed to match"),
+                                   QStringLiteral("a.srt: Target file already exists"), QStringLiteral("Next")});
+    const QList<NoticeBar*> bars = window.findChildren<NoticeBar*>();
+    ASSERT_EQ(bars.size(), 1);
+    EXPECT_EQ(bars[0]->title(), QStringLiteral("A related file could not be renamed to match"));
+
+    panel->hide();
+    EXPECT_FALSE(calls.isPanelShown());
+    delete panel;
+    EXPECT_FALSE(calls.isPanelShown());
 }
 
 }  // namespace
