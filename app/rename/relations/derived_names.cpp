@@ -1,5 +1,7 @@
 #include "app/rename/relations/derived_names.h"
 
+#include "app/library/scan/file_kinds.h"
+
 #include <QRegularExpression>
 
 #include <utility>
@@ -41,7 +43,7 @@ std::optional<DerivedNamePlan> screenshotDerivedName(const QString& stem, const 
                                                      const MediaRelation& relation) {
     static const QRegularExpression numbered(QStringLiteral("-(thumb|screenshot)(\\d+)$"),
                                              QRegularExpression::CaseInsensitiveOption);
-    const QString extension = derivedFileExtension(childPath);
+    const QString extension = fileExtension(childPath);
     const QRegularExpressionMatch match = numbered.match(derivedFileStem(childPath));
     const QString label = match.hasMatch() ? QStringLiteral("thumb") + match.captured(2) : QStringLiteral("thumb");
     return planOf(childPath, stem + QLatin1Char('-') + label + extension, relation, label);
@@ -49,23 +51,16 @@ std::optional<DerivedNamePlan> screenshotDerivedName(const QString& stem, const 
 
 }  // namespace
 
-QString derivedFileExtension(const QString& path) {
-    const QString name = lastComponent(path);
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    if (dot <= 0) return {};
-    return name.mid(dot);
-}
-
 QString derivedFileStem(const QString& path) {
     const QString name = lastComponent(path);
-    return name.left(name.size() - derivedFileExtension(path).size());
+    return name.left(name.size() - fileExtension(path).size());
 }
 
 std::optional<DerivedNamePlan> subtitleDerivedName(const QString& stem, const QString& childPath,
                                                    const MediaRelation& relation,
                                                    const MediaRelationVariantTags& tags) {
     static const QRegularExpression languageInName(QStringLiteral("\\.([a-zA-Z]{2,3})(?:\\.forced)?$"));
-    const QString extension = derivedFileExtension(childPath);
+    const QString extension = fileExtension(childPath);
     if (extension.isEmpty()) return std::nullopt;
     std::optional<QString> language = trimmedTag(tags.language);
     if (!language) language = capturedLowerCase(languageInName, derivedFileStem(childPath));
@@ -91,7 +86,7 @@ std::optional<DerivedNamePlan> transcodeDerivedName(const QString& stem, const Q
                                                     const MediaRelationVariantTags& tags) {
     static const QRegularExpression tagInName(QStringLiteral("\\.(\\d{3,4}p|4k|2160p|hdr|sdr|dv|dolbyvision)$"),
                                               QRegularExpression::CaseInsensitiveOption);
-    const QString extension = derivedFileExtension(childPath);
+    const QString extension = fileExtension(childPath);
     if (extension.isEmpty()) return std::nullopt;
     std::optional<QString> tag = trimmedTag(tags.resolution);
     if (!tag) tag = capturedLowerCase(tagInName, derivedFileStem(childPath));
@@ -104,7 +99,7 @@ std::optional<DerivedNamePlan> planDerivedName(const QString& childPath, const Q
     const QString trimmedStem = stem.trimmed();
     if (trimmedStem.isEmpty()) return std::nullopt;
     const QString& kind = relation.relationKind;
-    const QString extension = derivedFileExtension(childPath);
+    const QString extension = fileExtension(childPath);
     if (kind != QLatin1String(kNfoFor) && extension.isEmpty()) return std::nullopt;
 
     std::optional<DerivedNamePlan> plan;

@@ -34,10 +34,7 @@ struct CascadeCandidate {
     bool operator==(const CascadeCandidate&) const = default;
 };
 
-// The extension of a path's last component with its full stop (".srt"), or
-// empty; the full stop that starts a hidden name does not count.
-QString derivedFileExtension(const QString& path);
-// The last component of a path without its extension.
+// The last component of a path without its extension (fileExtension).
 QString derivedFileStem(const QString& path);
 
 // The subtitle's new name: the stem, its language (from the tags, else from

@@ -1,6 +1,7 @@
 #include "app/rename/relations/media_relation_store.h"
 
 #include "app/db/queries/switching_yard_queries.h"
+#include "app/library/scan/file_kinds.h"
 #include "app/rename/relations/derived_names.h"
 #include "app/rename/yard/media_item_status.h"
 
@@ -13,7 +14,7 @@ DbResult<MediaItem> mediaItemForRelation(DbSession& session, const QString& path
     MediaItem item;
     item.originalPath = path;
     item.fileName = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
-    item.extension = derivedFileExtension(path);
+    item.extension = fileExtension(path);
     item.type = QStringLiteral("Movie");
     item.status = QString::fromLatin1(yard_status::Sidecar);
     item.manualOverride = false;
