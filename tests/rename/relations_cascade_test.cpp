@@ -1,4 +1,5 @@
 #include "app/db/queries/switching_yard_queries.h"
+#include "app/db/tables/file_op_journal.h"
 #include "app/db/tables/track_record_audit_log.h"
 #include "app/platform/file_ops/file_system_calls.h"
 #include "app/rename/relations/cascade_after_pipeline_run.h"
@@ -89,6 +90,20 @@ protected:
             .value_or(std::vector<TrackRecordEntry>{});
     }
 
+    // "<source> -> <target>: <phase>" for each journal step, oldest first.
+    QStringList journal() {
+        QStringList steps;
+        const auto rows = database_->run([](DbSession& session) {
+            return session.select<FileOpJournal>("SELECT * FROM file_op_journal ORDER BY id");
+        });
+        for (const FileOpJournalEntry& row : rows.value_or(std::vector<FileOpJournalEntry>{})) {
+            steps << QStringLiteral("%1 -> %2: %3 %4")
+                         .arg(QFileInfo(row.sourcePath).fileName(), QFileInfo(row.targetPath).fileName(), row.op,
+                              row.phase);
+        }
+        return steps;
+    }
+
     std::optional<MediaItem> item(qint64 id) {
         return database_->run([id](DbSession& session) { return mediaItemById(session, id); }).value_or(std::nullopt);
     }
@@ -148,6 +163,8 @@ TEST_F(CascadeRenameTest, ChosenChildrenFollowTheParentWithTheirItemsAndTrackRec
     EXPECT_EQ(details.value(QStringLiteral("relationId")).toInteger(), candidates[0].relationId);
     EXPECT_EQ(details.value(QStringLiteral("relationKind")).toString(), QString::fromLatin1(kSubtitleOf));
     EXPECT_EQ(details.value(QStringLiteral("schemaVersion")).toInt(), 1);
+    EXPECT_EQ(journal(), (QStringList{QStringLiteral("Old.en.srt -> New.en.srt: cascade done"),
+                                      QStringLiteral("Old.720p.mkv -> New.720p.mkv: cascade done")}));
 }
 
 TEST_F(CascadeRenameTest, ATakenTargetIsLeftAloneEvenWhenTheChildIsMissing) {
@@ -187,6 +204,7 @@ TEST_F(CascadeRenameTest, ATargetAppearingBetweenTheCheckAndTheRenameIsNotReplac
     EXPECT_EQ(testFileContent(path(QStringLiteral("New.en.srt"))), "made by another program");
     EXPECT_EQ(testFileContent(path(QStringLiteral("Old.en.srt"))), "Old.en.srt");
     EXPECT_TRUE(trackRecord().empty());
+    EXPECT_EQ(journal(), QStringList{QStringLiteral("Old.en.srt -> New.en.srt: cascade aborted")});
 }
 
 TEST_F(CascadeRenameTest, ARefusedRenameSaysWhatTheFileSystemSaid) {
@@ -249,6 +267,8 @@ TEST_F(CascadeRenameTest, ARenameWhoseRecordFailsIsReportedAsRenamedButNotRecord
     EXPECT_FALSE(outcomes[0].recorded);
     EXPECT_TRUE(outcomes[0].error.value_or(QString()).contains(QStringLiteral("disk full")));
     EXPECT_EQ(testFileContent(path(QStringLiteral("New.nfo"))), "Old.nfo");
+    // Left open, so the next start writes the missing entry.
+    EXPECT_EQ(journal(), QStringList{QStringLiteral("Old.nfo -> New.nfo: cascade intent")});
     const auto notices = cascadeOutcomeNotices(outcomes);
     ASSERT_EQ(notices.size(), 1U);
     EXPECT_EQ(notices[0].title, QStringLiteral("A related file was renamed but is not in Track Record"));

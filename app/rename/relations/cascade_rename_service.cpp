@@ -1,6 +1,7 @@
 #include "app/rename/relations/cascade_rename_service.h"
 
 #include "app/core/future_delivery.h"
+#include "app/db/file_op_journal.h"
 #include "app/db/queries/switching_yard_queries.h"
 #include "app/platform/file_ops/case_safe_rename.h"
 #include "app/platform/file_ops/file_identity.h"
@@ -43,8 +44,8 @@ bool differsOnlyInCase(const QString& from, const QString& to) {
 
 }  // namespace
 
-CascadeRenameService::CascadeRenameService(LibraryDatabase& database, CascadeRenameJournal journal, QObject* parent)
-    : QObject(parent), database_(database), relations_(database), journal_(std::move(journal)) {
+CascadeRenameService::CascadeRenameService(LibraryDatabase& database, QObject* parent)
+    : QObject(parent), database_(database), relations_(database) {
     worker_.setMaxThreadCount(1);
     worker_.setObjectName(QStringLiteral("vlx-cascade-rename"));
 }
@@ -109,28 +110,33 @@ std::optional<CascadeOutcome> CascadeRenameService::renameChild(qint64 parentIte
     if (targetIdentity && targetIdentity != currentIdentity) return failed(current, kTargetExists);
     if (!currentIdentity) return failed(current, kSourceMissing);
 
-    std::optional<qint64> stepId;
-    if (journal_.intent) {
-        auto written = journal_.intent(current, target, cascadeTrackRecordDetails(parentItemId, candidate));
-        if (!written) {
-            return failed(current, QStringLiteral("The rename could not be written down before it, so it was not "
-                                                  "done: %1")
-                                       .arg(written.error().message));
-        }
-        stepId = *written;
+    FileOpIntent intent;
+    intent.op = QString(kFileOpCascade);
+    intent.source = current;
+    intent.target = target;
+    intent.recordSource = kCascadeRecordSource;
+    // No item id: the child's row is kept and follows the file, never deleted.
+    intent.details = cascadeTrackRecordDetails(parentItemId, candidate);
+    auto stepId = journalFileOpIntent(database_, intent);
+    if (!stepId) {
+        return failed(current, QStringLiteral("The rename could not be written down before it, so it was not done: %1")
+                                   .arg(stepId.error().message));
     }
     const RenameResult renamed =
         differsOnlyInCase(current, target) ? renameCaseSafe(current, target) : renameNoReplace(current, target);
     if (renamed.outcome != RenameOutcome::Done) {
-        if (stepId && journal_.aborted) journal_.aborted(*stepId);
+        if (auto closed = markFileOpsAborted(database_, {*stepId}); !closed) {
+            qWarning().noquote() << "CascadeRename: could not close the journal step of" << current << ":"
+                                 << closed.error().message;
+        }
         if (renamed.outcome == RenameOutcome::Taken) return failed(current, kTargetExists);
         return failed(current, QStringLiteral("Filesystem rename failed: ") + renamed.message);
     }
-    return recordRenamedChild(parentItemId, candidate, target, stepId);
+    return recordRenamedChild(parentItemId, candidate, target, *stepId);
 }
 
 CascadeOutcome CascadeRenameService::recordRenamedChild(qint64 parentItemId, const CascadeCandidate& candidate,
-                                                        const QString& target, std::optional<qint64> stepId) {
+                                                        const QString& target, qint64 stepId) {
     const QString& oldPath = candidate.plan.path;
     const QString details = cascadeTrackRecordDetails(parentItemId, candidate);
     auto recorded = database_.run([&](DbSession& session) {
@@ -148,8 +154,7 @@ CascadeOutcome CascadeRenameService::recordRenamedChild(qint64 parentItemId, con
                 if (auto saved = saveMediaItem(session, item); !saved) return tl::make_unexpected(saved.error());
             }
             if (auto written = writeCascadeTrackRecord(session, details, oldPath, target); !written) return written;
-            if (stepId && journal_.done) return journal_.done(session, *stepId);
-            return {};
+            return markFileOpsDone(session, {stepId});
         });
     });
     if (!recorded) {

@@ -37,29 +37,18 @@ using CascadeChooser = std::function<QFuture<std::optional<QSet<qint64>>>(
 // The outcomes of a cascade, or the error that stopped it before any rename.
 using CascadeRunResult = tl::expected<std::vector<CascadeOutcome>, QString>;
 
-// Where each rename is written down before it touches the disk, so that a
-// rename whose records never landed can be finished at the next start.
-// Empty calls record nothing.
-struct CascadeRenameJournal {
-    // Before the rename: (old path, new path, Track Record details) → the step's id.
-    std::function<DbResult<qint64>(const QString& from, const QString& to, const QString& details)> intent;
-    // Inside the transaction that records the rename.
-    std::function<DbResult<void>(DbSession& session, qint64 stepId)> done;
-    // The rename did not happen.
-    std::function<void(qint64 stepId)> aborted;
-};
-
 // Renames the files derived from a parent (subtitles, transcodes, pictures,
 // NFO files) after the parent itself was renamed, so they keep its new name.
 // Each child stays in its folder, is renamed only to a free name and never
-// over another file, and gets its item change and Track Record entry in one
-// transaction. Lives on the UI thread; the blocking calls run on its own
+// over another file, and is written in the file-operation journal before the
+// disk is touched, so that its item change, Track Record entry and the
+// journal's done mark (one transaction) can be completed at the next start
+// when they did not land. Lives on the UI thread; the blocking calls run on its own
 // single worker (so cascades never overlap) or on any worker a caller has.
 class CascadeRenameService : public QObject {
     Q_OBJECT
 public:
-    explicit CascadeRenameService(LibraryDatabase& database, CascadeRenameJournal journal = {},
-                                  QObject* parent = nullptr);
+    explicit CascadeRenameService(LibraryDatabase& database, QObject* parent = nullptr);
     ~CascadeRenameService() override;
 
     MediaRelationStore& relations() { return relations_; }
@@ -84,11 +73,10 @@ public:
 private:
     std::optional<CascadeOutcome> renameChild(qint64 parentItemId, const CascadeCandidate& candidate);
     CascadeOutcome recordRenamedChild(qint64 parentItemId, const CascadeCandidate& candidate, const QString& target,
-                                      std::optional<qint64> stepId);
+                                      qint64 stepId);
 
     LibraryDatabase& database_;
     MediaRelationStore relations_;
-    CascadeRenameJournal journal_;
     // Last, so that it is waited for before the parts its work uses go.
     QThreadPool worker_;
 };

@@ -31,7 +31,7 @@ DbResult<void> writeCascadeTrackRecord(DbSession& session, const QString& detail
     entry.newFileName = QFileInfo(newPath).fileName();
     entry.sourceDirectory = QFileInfo(newPath).path();
     entry.changedAt = QDateTime::currentDateTime();
-    entry.source = QStringLiteral("Workflow");
+    entry.source = kCascadeRecordSource;
     entry.changeType = QStringLiteral("workflow_cascade_rename");
     entry.details = detailsJson;
     auto saved = saveTrackRecordEntry(session, entry);

@@ -7,6 +7,9 @@
 
 namespace vlx {
 
+// The Track Record source of a cascade's entries.
+inline const QString kCascadeRecordSource = QStringLiteral("Workflow");
+
 // The details of a cascade's Track Record entry: which parent, child and link
 // the rename belonged to.
 QString cascadeTrackRecordDetails(qint64 parentItemId, const CascadeCandidate& candidate);
