@@ -207,6 +207,22 @@ TEST_F(CascadeRenameTest, ATargetAppearingBetweenTheCheckAndTheRenameIsNotReplac
     EXPECT_EQ(journal(), QStringList{QStringLiteral("Old.en.srt -> New.en.srt: cascade aborted")});
 }
 
+TEST_F(CascadeRenameTest, ALetterCaseChangeOnACaseInsensitiveFolderRenamesTheChildItself) {
+    link(QStringLiteral("new.nfo"), kNfoFor);
+    const std::vector<CascadeCandidate> candidates = plan();
+    test::ScriptedFileCalls calls;
+    calls.caseInsensitive = true;
+    const ScopedFileSystemCalls installed(calls);
+
+    const auto outcomes = service_.cascadeRename(all(candidates), parentId(), candidates);
+
+    EXPECT_EQ(outcomes, (std::vector<CascadeOutcome>{{path(QStringLiteral("new.nfo")), true, true, std::nullopt}}));
+    EXPECT_EQ(calls.calls(), (QStringList{QStringLiteral("renameNoReplace"), QStringLiteral("renameNoReplace")}));
+    EXPECT_EQ(folderEntries(dir_.filePath(QStringLiteral("media"))),
+              (QStringList{QStringLiteral("New.mkv"), QStringLiteral("New.nfo")}));
+    EXPECT_EQ(testFileContent(path(QStringLiteral("New.nfo"))), "new.nfo");
+}
+
 TEST_F(CascadeRenameTest, ARefusedRenameSaysWhatTheFileSystemSaid) {
     link(QStringLiteral("Old.en.srt"), kSubtitleOf);
     const std::vector<CascadeCandidate> candidates = plan();
