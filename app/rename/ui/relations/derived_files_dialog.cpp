@@ -25,6 +25,7 @@ namespace {
 
 constexpr int kMaxWidth = 560;
 constexpr int kMaxHeight = 480;
+constexpr int kMinWidth = 480;
 
 // While the dialog is open, input for the program's other windows is kept
 // from them, and a press there counts as a press outside the dialog.
@@ -77,6 +78,7 @@ DerivedFilesDialog::DerivedFilesDialog(std::vector<CascadeCandidate> candidates,
     : QDialog(parent), choice_(std::move(candidates), stem, large) {
     setObjectName(QStringLiteral("derived-files-dialog"));
     setWindowTitle(QStringLiteral("Rename related files?"));
+    setMinimumWidth(kMinWidth);
     setMaximumSize(kMaxWidth, kMaxHeight);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(20, 18, 20, 16);
