@@ -179,7 +179,13 @@ void DerivedFilesDialog::refresh() {
 }
 
 void DerivedFilesDialog::pressedOutside() {
-    if (!choice_.large()) reject();
+    if (!choice_.large()) {
+        reject();
+        return;
+    }
+    // The press may have brought the other window forward; the question stays on top.
+    raise();
+    activateWindow();
 }
 
 CascadeChooser chooseDerivedFiles(QWidget* context) {
