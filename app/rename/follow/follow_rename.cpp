@@ -3,10 +3,10 @@
 #include "app/db/audit_log.h"
 #include "app/db/library_database.h"
 #include "app/db/tables/track_record_audit_log.h"
+#include "app/rename/batch/rename_records.h"
 #include "app/rename/sidecars/sidecar_moves.h"
 
 #include <QDebug>
-#include <QFileInfo>
 
 namespace vlx {
 namespace {
@@ -19,18 +19,13 @@ QList<SidecarMove> moveSidecars(const QString& oldPath, const QString& newPath) 
     return result.moved;
 }
 
+// The subtitle links of library rows name the moved subtitles' new paths.
 void followSubtitleLinks(LibraryDatabase& database, const QString& oldPath, const QList<SidecarMove>& moves) {
     if (moves.isEmpty()) return;
     const auto linked = database.run([&](DbSession& session) {
         return session.transaction([&]() -> DbResult<void> {
             for (const SidecarMove& move : moves) {
-                for (const char* table : {"library_episodes", "library_movies"}) {
-                    const QByteArray sql =
-                        QByteArray("UPDATE ") + table + " SET subtitle_path = ? WHERE subtitle_path = ?";
-                    auto updated = session.write(sql, {move.to, move.from},
-                                                 {{QString::fromLatin1(table), TableChangeKind::Update}});
-                    if (!updated) return tl::make_unexpected(updated.error());
-                }
+                if (auto followed = followRenameInLibraryIn(session, move.from, move.to); !followed) return followed;
             }
             return {};
         });
@@ -41,41 +36,20 @@ void followSubtitleLinks(LibraryDatabase& database, const QString& oldPath, cons
     }
 }
 
-TrackRecordEntry entryFor(const QString& from, const QString& to, const QDateTime& changedAt, const QString& source,
-                          const QString& changeType, const std::optional<QString>& details) {
-    TrackRecordEntry entry;
-    entry.sourcePath = from;
-    entry.targetPath = to;
-    entry.originalFileName = QFileInfo(from).fileName();
-    entry.newFileName = QFileInfo(to).fileName();
-    entry.sourceDirectory = QFileInfo(from).path();
-    entry.changedAt = changedAt;
-    entry.source = source;
-    entry.changeType = changeType;
-    entry.details = details;
-    return entry;
-}
-
 bool writeTrackRecord(LibraryDatabase& database, const QString& changeType, const QString& oldPath,
                       const QString& source, const QString& newPath, const QList<SidecarMove>& moves,
                       const QDateTime& changedAt) {
     // Undo moves every file of the operation back, found by their one time.
-    std::vector<TrackRecordEntry> entries{entryFor(oldPath, newPath, changedAt, source, changeType, std::nullopt)};
+    std::vector<TrackRecordEntry> entries{
+        renameTrackRecordEntry(oldPath, newPath, source, changedAt, std::nullopt, std::nullopt)};
     const QString sidecarOf =
         QString::fromStdString(nlohmann::ordered_json{{"sidecarOf", newPath.toStdString()}}.dump());
     for (const SidecarMove& move : moves) {
-        entries.push_back(entryFor(move.from, move.to, changedAt, source, changeType, sidecarOf));
+        entries.push_back(renameTrackRecordEntry(move.from, move.to, source, changedAt, std::nullopt, sidecarOf));
     }
-    const auto written = database.run([&](DbSession& session) {
-        return session.transaction([&]() -> DbResult<void> {
-            for (TrackRecordEntry& entry : entries) {
-                if (auto saved = saveTrackRecordEntry(session, entry); !saved) {
-                    return tl::make_unexpected(saved.error());
-                }
-            }
-            return {};
-        });
-    });
+    // The caller's operation names the change, whatever the folders say.
+    for (TrackRecordEntry& entry : entries) entry.changeType = changeType;
+    const auto written = writeTrackRecordBatch(database, entries);
     if (!written) {
         qWarning().noquote() << QStringLiteral("followRename: Track Record write failed for %1: %2")
                                     .arg(oldPath, written.error().message);
