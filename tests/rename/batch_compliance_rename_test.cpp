@@ -21,6 +21,8 @@ protected:
 
 TEST_F(ComplianceRenameTest, FindingsAlreadyInTheYardAreSkippedAndNoTemporaryRowRemains) {
     makeFile(u"films/heat.mkv"_s);
+    makeFile(u"films/heat.en.srt"_s);
+    makeFile(u"films/Heat (1995).en.srt"_s, "a subtitle already there");
     makeFile(u"films/alien.mkv"_s);
     makeFile(u"tv/show.s01e01.mkv"_s);
     makeFile(u"films/Alien (1979).mkv"_s, "another film");
@@ -45,6 +47,9 @@ TEST_F(ComplianceRenameTest, FindingsAlreadyInTheYardAreSkippedAndNoTemporaryRow
     EXPECT_EQ(result.notRenamed, (QList<std::pair<QString, int>>{{u"already in the Switching Yard"_s, 1},
                                                                  {u"a file with that name already exists"_s, 1}}));
     EXPECT_FALSE(result.message.has_value());
+    ASSERT_EQ(result.keptSubtitles.size(), 1);
+    EXPECT_TRUE(result.keptSubtitles[0].startsWith(u"heat.en.srt: "_s)) << result.keptSubtitles[0].toStdString();
+    EXPECT_EQ(contentOf(u"films/Heat (1995).en.srt"_s), "a subtitle already there");
     EXPECT_EQ(itemCount(), 1);
     EXPECT_EQ(row(waitingId)->status, u"Pending"_s);
 }

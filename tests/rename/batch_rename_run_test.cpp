@@ -10,6 +10,8 @@
 
 #include <QThread>
 
+#include <cerrno>
+
 #include <nlohmann/json.hpp>
 
 #include <condition_variable>
@@ -148,17 +150,17 @@ TEST_F(BatchRenameRunTest, EachItemEndsRenamedOrWithTheReasonItWasNot) {
 
 namespace {
 
-// The system's calls, except that a file appears at `target` just before the
-// no-replace rename to it, as when another program takes the name meanwhile.
-class NameAppearsCalls final : public vlx::FileSystemCalls {
+// The system's calls, except that the no-replace rename to `target` first
+// runs `before` and then answers `answer` (0: the real rename).
+class ScriptedRenameCalls final : public vlx::FileSystemCalls {
 public:
     QByteArray target;
+    std::function<void()> before;
+    int answer = 0;
     int renameNoReplace(const QByteArray& from, const QByteArray& to) override {
-        if (to == target) {
-            QFile intruder(QFile::decodeName(to));
-            if (intruder.open(QIODevice::WriteOnly)) intruder.write("intruder");
-        }
-        return vlx::systemFileCalls().renameNoReplace(from, to);
+        if (to != target) return vlx::systemFileCalls().renameNoReplace(from, to);
+        if (before) before();
+        return answer != 0 ? answer : vlx::systemFileCalls().renameNoReplace(from, to);
     }
     int link(const QByteArray& from, const QByteArray& to) override { return vlx::systemFileCalls().link(from, to); }
     int unlink(const QByteArray& path) override { return vlx::systemFileCalls().unlink(path); }
@@ -171,8 +173,9 @@ public:
 
 TEST_F(BatchRenameRunTest, ANameTakenBetweenTheCheckAndTheRenameIsAConflictAndReplacesNothing) {
     const qint64 id = save(readyItem(u"in/film.mkv"_s, u"Film.mkv"_s));
-    NameAppearsCalls calls;
+    ScriptedRenameCalls calls;
     calls.target = QFile::encodeName(path(u"in/Film.mkv"_s));
+    calls.before = [this] { makeFile(u"in/Film.mkv"_s, "intruder"); };
     const vlx::ScopedFileSystemCalls installed(calls);
     auto run = makeRun();
     EXPECT_EQ(runAndWait(*run, {id}), 0);
@@ -184,6 +187,24 @@ TEST_F(BatchRenameRunTest, ANameTakenBetweenTheCheckAndTheRenameIsAConflictAndRe
         journalSteps(),
         (std::vector<std::tuple<QString, QString, QString>>{{u"rename"_s, path(u"in/Film.mkv"_s), u"aborted"_s}}));
     EXPECT_TRUE(trackRecord().empty());
+}
+
+TEST_F(BatchRenameRunTest, ALayoutFolderOnAnotherFileSystemIsAnErrorAndNothingMoves) {
+    settings.naming.organiseKey =
+        vlx::organiseLayoutText({vlx::TvFolderLayout::ShowSeason, vlx::MovieFolderLayout::InPlace});
+    MediaItem item = readyItem(u"in/show.s01e01.mkv"_s, u"Show - S01E01.mkv"_s, u"TV"_s);
+    item.destinationPath = u"Show/Season 01"_s;
+    const qint64 id = save(item);
+    ScriptedRenameCalls calls;
+    calls.target = QFile::encodeName(path(u"in/Show/Season 01/Show - S01E01.mkv"_s));
+    calls.answer = EXDEV;
+    const vlx::ScopedFileSystemCalls installed(calls);
+    auto run = makeRun();
+    EXPECT_EQ(runAndWait(*run, {id}), 0);
+    EXPECT_EQ(contentOf(u"in/show.s01e01.mkv"_s), "in/show.s01e01.mkv");
+    EXPECT_EQ(row(id)->status, u"Error"_s);
+    EXPECT_TRUE(row(id)->errorLog->contains(u"another file system"_s));
+    EXPECT_EQ(std::get<2>(journalSteps().at(0)), u"aborted"_s);
 }
 
 TEST_F(BatchRenameRunTest, SidecarsFollowAndEveryMovedFileGetsOneEntryOfTheBatch) {
@@ -307,6 +328,50 @@ TEST_F(BatchRenameRunTest, TheRefreshNamesAnEpisodeAgainButKeepsNumbersSetByHand
     auto run = makeRun();
     EXPECT_EQ(runAndWait(*run, ids), 2);
     for (const Case& c : cases) EXPECT_EQ(contentOf(QString::fromUtf8(c.endsAs)), QByteArray(c.file)) << c.endsAs;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BatchRenameRunTest, AfterTheRenameTheUsersNfoIsKeptAndOnlyContainersThatHoldFactsAreEmbedded) {
+    settings.autoEmbedAfterRename = true;
+    settings.autoWriteNfoAfterRename = true;
+    vlx::MediaItemNameParts parts;
+    parts.title = u"Heat"_s;
+    parts.year = u"1995"_s;
+    const auto film = [&](const QString& file, const QString& name) {
+        MediaItem item = readyItem(file, name);
+        item.tmdbId = 949;
+        item.namePartsJson = vlx::namePartsJson(parts);
+        return save(item);
+    };
+    makeFile(u"in/heat.nfo"_s, "the user's own nfo");
+    const qint64 withNfo = film(u"in/heat.mkv"_s, u"Heat (1995).mkv"_s);
+    const qint64 avi = film(u"in/heat2.avi"_s, u"Heat 2 (1995).avi"_s);
+
+    QStringList embedded;
+    QStringList nfoWritten;
+    QStringList usage;
+    std::vector<vlx::RenameRunNotice> notices;
+    vlx::RenameRunHooks hooks;
+    hooks.embedMetadata = [&](const QString& file, const MediaItem&) { embedded.append(file); };
+    hooks.writeMovieNfo = [&](const QString& video, const MediaItem&, const QString& title,
+                              const std::optional<QString>& year) {
+        nfoWritten.append(video + u'|' + title + u'|' + year.value_or(QString()));
+    };
+    hooks.countRenameUsage = [&](const QString& kind) { usage.append(kind); };
+    hooks.notify = [&](const vlx::RenameRunNotice& notice) { notices.push_back(notice); };
+    auto run = makeRun(std::move(hooks));
+    EXPECT_EQ(runAndWait(*run, {withNfo, avi}), 2);
+
+    EXPECT_EQ(contentOf(u"in/Heat (1995).nfo"_s), "the user's own nfo");
+    EXPECT_EQ(embedded, QStringList{path(u"in/Heat (1995).mkv"_s)});
+    EXPECT_EQ(nfoWritten, QStringList{path(u"in/Heat 2 (1995).avi"_s) + u"|Heat|1995"_s});
+    EXPECT_EQ(usage, (QStringList{u"movie"_s, u"movie"_s}));
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0].event, u"renameBatchComplete"_s);
+    EXPECT_EQ(std::tuple(notices[0].renamed, notices[0].failed, notices[0].total), std::tuple(2, 0, 2));
 }
 
 }  // namespace
