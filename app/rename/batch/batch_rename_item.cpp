@@ -11,8 +11,6 @@
 #include "app/platform/file_ops/target_path_registry.h"
 #include "app/rename/batch/rename_target.h"
 #include "app/rename/batch/renamed_file_follow_up.h"
-#include "app/rename/naming/folder_layouts.h"
-#include "app/rename/naming/media_file_name.h"
 #include "app/rename/naming/proposed_names.h"
 #include "app/rename/yard/media_item_status.h"
 
@@ -62,22 +60,7 @@ void refreshTvName(MediaItem& item, const RenameRunContext& run) {
     QString show = chosenNameForItem(item, run.chosen).value_or(firstCandidateName(item.candidatesJson));
     if (show.isEmpty()) show = parse.showName().value_or(QString());
     if (hasEpisodeMarker(item.episodeTitle, show)) item.episodeTitle = std::nullopt;
-    const NamingSettingsSnapshot& naming = run.settings.naming;
-    const bool severalEpisodes = item.episodeEnd && *item.episodeEnd > *item.episode;
-    MediaFileNameInput input;
-    input.title = show;
-    input.season = item.season;
-    input.episode = item.episode;
-    input.episodeEnd = item.episodeEnd;
-    if (!(severalEpisodes && naming.multiEpisodeTitleMode == u"none")) input.episodeTitle = item.episodeTitle;
-    input.extension = item.extension;
-    input.part = item.part;
-    input.format = naming.format;
-    input.platform = naming.platform;
-    input.kind = QStringLiteral("TV");
-    input.wordCapitalization = naming.wordCapitalization;
-    item.newName = buildMediaFileName(input);
-    item.destinationPath = layoutFolderName(show, naming.format, naming.organiseKey, item.season);
+    nameEpisodeFile(item, show, proposeOptionsOf(run.settings.naming));
 }
 
 // The rename itself, inside the target's reservation; the follow-ups run
