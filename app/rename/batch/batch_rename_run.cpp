@@ -97,7 +97,7 @@ QFuture<int> BatchRenameRun::renameReady(const QList<qint64>& ids) {
         // The flag is taken here, as the call arrives, so no caller can see
         // the Yard idle between two runs in line.
         std::lock_guard lock(mutex_);
-        if (inLine_++ == 0) state_.tryBeginRename();
+        if (inLine_++ == 0) holdsFlag_ = state_.tryBeginRename();
     }
     return QtConcurrent::run(&pool_, [this, ids] { return runOnce(ids); });
 }
@@ -105,7 +105,7 @@ QFuture<int> BatchRenameRun::renameReady(const QList<qint64>& ids) {
 void BatchRenameRun::finishRun() {
     state_.setRenameProgress({});
     std::lock_guard lock(mutex_);
-    if (--inLine_ == 0) state_.endRename();
+    if (--inLine_ == 0 && holdsFlag_) state_.endRename();
 }
 
 int BatchRenameRun::runOnce(const QList<qint64>& ids) {

@@ -55,6 +55,7 @@ private:
     QThreadPool pool_;          // one thread: runs never overlap and keep their order
     mutable std::mutex mutex_;  // guards the fields below
     int inLine_ = 0;            // runs asked for and not yet finished
+    bool holdsFlag_ = false;    // these runs took the Yard's rename flag (and so give it back)
     std::shared_ptr<RenameJournal> journal_;
     QList<SidecarRenameOutcome> sidecarIssues_;
 };
