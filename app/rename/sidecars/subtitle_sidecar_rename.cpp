@@ -50,9 +50,9 @@ bool takenByAnotherFile(const QString& path, const QString& target) {
 }
 
 // An .idx holds the index and its .sub the pictures: one without the other
-// shows nothing, so a lone half is left alone rather than renamed apart, and
-// the two halves either both take their new names or both keep their old ones
-// (a half whose partner stayed, or cannot take its name, stays for that reason).
+// shows nothing, so a lone half is left alone, and a half whose partner stayed
+// or finds its new name taken stays too, for that reason, rather than being
+// renamed apart from it.
 std::optional<QString> pairReason(const QString& name, const QStringList& folderNames,
                                   const std::vector<SidecarRenameOutcome>& handled,
                                   const std::function<QString(const QString&)>& pathOf,
