@@ -82,6 +82,13 @@ TEST_F(SubtitleSidecarRenameTest, SubtitlesFollowTheVideoOrStayWithTheirReason) 
           {"Show.en.sub", "", "its .idx partner is missing, and a .sub alone is unusable"},
           {"Show.idx", "", "its .sub partner is missing, and an .idx alone is unusable"}},
          {"Film.en.srt", "Film.mkv", "Show.en.sub", "Show.idx"}},
+        {"a half of a pair whose partner's name is taken stays with its partner",
+         {"Show.idx", "Show.sub", "Film.sub"},
+         "Show.mkv",
+         "Film.mkv",
+         {{"Show.idx", "", "a file called Film.sub already exists"},
+          {"Show.sub", "", "a file called Film.sub already exists"}},
+         {"Film.mkv", "Film.sub", "Show.idx", "Show.sub"}},
         {"a taken name leaves the subtitle and the other file as they were",
          {"Show.en.srt", "Film.en.srt"},
          "Show.mkv",
@@ -137,8 +144,8 @@ TEST_F(SubtitleSidecarRenameTest, SubtitlesFollowTheVideoOrStayWithTheirReason) 
     }
 }
 
-TEST_F(SubtitleSidecarRenameTest, TheHookHearsEachRenameBeforeItAndARefusalLeavesTheSubtitle) {
-    makeFiles({"Show.en.srt", "Show.fr.srt"});
+TEST_F(SubtitleSidecarRenameTest, TheHookHearsEachRenameBeforeItAndARefusalLeavesTheSubtitleAndItsPairPartner) {
+    makeFiles({"Show.en.srt", "Show.fr.srt", "Show.idx", "Show.sub"});
     videoMoved("Film.mkv");
     std::vector<std::pair<QString, QString>> heard;
     const auto hook = [&](const QString& from, const QString& to) {
@@ -146,18 +153,24 @@ TEST_F(SubtitleSidecarRenameTest, TheHookHearsEachRenameBeforeItAndARefusalLeave
         EXPECT_TRUE(QFileInfo::exists(from));
         EXPECT_FALSE(QFileInfo::exists(to));
         heard.emplace_back(QFileInfo(from).fileName(), QFileInfo(to).fileName());
-        return !from.endsWith(QLatin1String("fr.srt"));
+        return from.endsWith(QLatin1String("en.srt"));
     };
 
     const auto result = renameSubtitleSidecars(path("Film.mkv"), path("Show.mkv"), hook);
 
+    const char* notRecorded = "the file could not be renamed: not recorded";
     EXPECT_EQ(result, outcomes({{"Show.en.srt", "Film.en.srt", ""},
-                                {"Show.fr.srt", "", "the file could not be renamed: not recorded"}}));
+                                {"Show.fr.srt", "", notRecorded},
+                                {"Show.idx", "", notRecorded},
+                                {"Show.sub", "", notRecorded}}));
     const std::vector<std::pair<QString, QString>> expected{
         {QStringLiteral("Show.en.srt"), QStringLiteral("Film.en.srt")},
-        {QStringLiteral("Show.fr.srt"), QStringLiteral("Film.fr.srt")}};
+        {QStringLiteral("Show.fr.srt"), QStringLiteral("Film.fr.srt")},
+        {QStringLiteral("Show.idx"), QStringLiteral("Film.idx")}};
     EXPECT_EQ(heard, expected);
-    EXPECT_EQ(testFileContent(path("Show.fr.srt")), "Show.fr.srt");
+    EXPECT_EQ(folderEntries(dir_.path()),
+              QStringList({QStringLiteral("Film.en.srt"), QStringLiteral("Film.mkv"), QStringLiteral("Show.fr.srt"),
+                           QStringLiteral("Show.idx"), QStringLiteral("Show.sub")}));
 }
 
 TEST_F(SubtitleSidecarRenameTest, AFailingFileSystemLeavesTheSubtitleWithItsErrorAndAnotherVolumeIsCopied) {

@@ -13,6 +13,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <functional>
 
 namespace vlx {
 namespace {
@@ -38,25 +39,45 @@ QString lowerExtension(const QString& name) {
     return QFileInfo(name).suffix().toLower();
 }
 
+QString takenReason(const QString& target) {
+    return QStringLiteral("a file called %1 already exists").arg(QFileInfo(target).fileName());
+}
+
+// Whether something other than `path` itself already has the name `target`.
+bool takenByAnotherFile(const QString& path, const QString& target) {
+    const auto there = fileIdentity(target);
+    return there && there != fileIdentity(path);
+}
+
 // An .idx holds the index and its .sub the pictures: one without the other
-// shows nothing, so a lone half is left alone rather than renamed apart.
-std::optional<QString> missingPartnerReason(const QString& name, const QStringList& folderNames) {
+// shows nothing, so a lone half is left alone, and a half whose partner stayed
+// or finds its new name taken stays too, for that reason, rather than being
+// renamed apart from it.
+std::optional<QString> pairReason(const QString& name, const QStringList& folderNames,
+                                  const std::vector<SidecarRenameOutcome>& handled,
+                                  const std::function<QString(const QString&)>& pathOf,
+                                  const std::function<QString(const QString&)>& targetOf) {
     const QString extension = lowerExtension(name);
     const bool isIndex = extension == QLatin1String("idx");
     if (!isIndex && extension != QLatin1String("sub")) return std::nullopt;
     const QString base = name.left(name.size() - extension.size());
-    const QString partner = isIndex ? QStringLiteral("sub") : QStringLiteral("idx");
-    const bool found = std::any_of(folderNames.cbegin(), folderNames.cend(), [&](const QString& other) {
+    const QString partnerExtension = isIndex ? QStringLiteral("sub") : QStringLiteral("idx");
+    const auto partner = std::find_if(folderNames.cbegin(), folderNames.cend(), [&](const QString& other) {
         return other.size() == name.size() && other.startsWith(base, Qt::CaseSensitive) &&
-               other.endsWith(partner, Qt::CaseInsensitive);
+               other.endsWith(partnerExtension, Qt::CaseInsensitive);
     });
-    if (found) return std::nullopt;
-    return isIndex ? QStringLiteral("its .sub partner is missing, and an .idx alone is unusable")
-                   : QStringLiteral("its .idx partner is missing, and a .sub alone is unusable");
-}
-
-QString takenReason(const QString& target) {
-    return QStringLiteral("a file called %1 already exists").arg(QFileInfo(target).fileName());
+    if (partner == folderNames.cend()) {
+        return isIndex ? QStringLiteral("its .sub partner is missing, and an .idx alone is unusable")
+                       : QStringLiteral("its .idx partner is missing, and a .sub alone is unusable");
+    }
+    const QString partnerPath = pathOf(*partner);
+    const auto partnerOutcome =
+        std::find_if(handled.cbegin(), handled.cend(),
+                     [&](const SidecarRenameOutcome& outcome) { return outcome.from == partnerPath; });
+    if (partnerOutcome != handled.cend()) return partnerOutcome->to ? std::nullopt : partnerOutcome->reason;
+    const QString partnerTarget = targetOf(*partner);
+    if (takenByAnotherFile(partnerPath, partnerTarget)) return takenReason(partnerTarget);
+    return std::nullopt;
 }
 
 // The disk step: a change of letter case only lets the file system decide,
@@ -94,8 +115,7 @@ SidecarRenameOutcome renameOneSubtitle(const QString& from, const QString& to, c
     if (!reservation) return failedOutcome(from, to, concurrentRenameMessage(to));
     // Another file under the new name is told before anything is written down;
     // the file itself there (a case-insensitive folder) is not in the way.
-    const auto there = fileIdentity(to);
-    if (there && there != fileIdentity(from)) return {from, std::nullopt, takenReason(to)};
+    if (takenByAnotherFile(from, to)) return {from, std::nullopt, takenReason(to)};
     if (beforeRename && !beforeRename(from, to)) return failedOutcome(from, to, QStringLiteral("not recorded"));
     const RenameResult renamed = renameOnDisk(from, to);
     switch (renamed.outcome) {
@@ -135,15 +155,19 @@ std::vector<SidecarRenameOutcome> renameSubtitleSidecars(const QString& newVideo
         otherStems << newPlace.stem;
     }
 
+    const auto pathOf = [&](const QString& name) -> QString { return folder.filePath(name); };
+    const auto targetOf = [&](const QString& name) -> QString {
+        return newPlace.folder + QLatin1Char('/') + newPlace.stem + name.mid(oldPlace.stem.size());
+    };
     for (const QString& name : names) {
         if (!namedAfterStem(name, oldPlace.stem) || !isSubtitleSidecarName(name)) continue;
         const bool ofOtherVideo = std::any_of(otherStems.cbegin(), otherStems.cend(),
                                               [&](const QString& stem) { return namedAfterStem(name, stem); });
         if (ofOtherVideo) continue;
-        const QString from = folder.filePath(name);
-        const QString to = newPlace.folder + QLatin1Char('/') + newPlace.stem + name.mid(oldPlace.stem.size());
+        const QString from = pathOf(name);
+        const QString to = targetOf(name);
         if (from == to) continue;
-        if (auto reason = missingPartnerReason(name, names)) {
+        if (auto reason = pairReason(name, names, outcomes, pathOf, targetOf)) {
             outcomes.push_back({from, std::nullopt, reason});
             continue;
         }
