@@ -6,6 +6,7 @@
 #include "app/rename/batch/batch_rename_item.h"
 #include "app/rename/batch/rename_target.h"
 #include "app/rename/organise_layouts.h"
+#include "app/rename/recovery/file_op_recovery.h"
 #include "app/rename/yard/media_item_status.h"
 
 #include <QThread>
@@ -263,6 +264,14 @@ TEST_F(BatchRenameRunTest, ARecordThatCannotBeWrittenLeavesTheFileRenamedAndList
     EXPECT_FALSE(row(id).has_value());
     const auto followed = onWorker([&](DbSession& s) { return vlx::selectById<vlx::LibraryEpisodes>(s, episode.id); });
     EXPECT_EQ(followed->filePath, path(u"in/A.mkv"_s));
+
+    // The next start writes the record the run could not.
+    EXPECT_EQ(vlx::recoverUnfinishedFileOps(*database).completed, 1);
+    const auto entries = trackRecord();
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].targetPath, path(u"in/A.mkv"_s));
+    EXPECT_EQ(entries[0].source, u"Switching Yard"_s);
+    EXPECT_EQ(std::get<2>(journalSteps().at(0)), u"done"_s);
 }
 
 TEST_F(BatchRenameRunTest, ASecondCallWaitsForTheRunningOneAndTheFlagHoldsUntilBothEnd) {
