@@ -160,5 +160,32 @@ TEST_F(FileOpRecoveryTest, AFileAtNeitherNameIsReportedToTheUserAndNotAskedAbout
     EXPECT_TRUE(recoverUnfinishedFileOps(*database).unresolved.isEmpty());
 }
 
+TEST_F(FileOpRecoveryTest, ARecoveredCascadeKeepsItsKindOfEntryAndItsChildItemFollows) {
+    ASSERT_TRUE(writeTestFile(media(QStringLiteral("old.en.srt")), "subtitle"));
+    const qint64 child = addItem(media(QStringLiteral("old.en.srt")));
+    const FileOpIntent intent{QString(kFileOpCascade),
+                              media(QStringLiteral("old.en.srt")),
+                              media(QStringLiteral("New.en.srt")),
+                              QStringLiteral("Workflow"),
+                              std::nullopt,
+                              std::nullopt,
+                              QStringLiteral(R"({"childItemId":%1})").arg(child)};
+    ASSERT_TRUE(journalFileOpIntent(*database, intent));
+    ASSERT_EQ(::rename(QFile::encodeName(media(QStringLiteral("old.en.srt"))).constData(),
+                       QFile::encodeName(media(QStringLiteral("New.en.srt"))).constData()),
+              0);
+
+    EXPECT_EQ(recoverUnfinishedFileOps(*database).completed, 1);
+
+    const auto recorded = entries();
+    ASSERT_EQ(recorded.size(), 1u);
+    EXPECT_EQ(recorded[0].changeType, QStringLiteral("workflow_cascade_rename"));
+    EXPECT_EQ(recorded[0].source, QStringLiteral("Workflow"));
+    auto item = database->run([&](DbSession& session) { return selectById<MediaItems>(session, child); });
+    ASSERT_TRUE(item && *item);
+    EXPECT_EQ((*item)->originalPath, media(QStringLiteral("New.en.srt")));
+    EXPECT_EQ(itemCount(), 1);
+}
+
 }  // namespace
 }  // namespace vlx::test

@@ -128,6 +128,17 @@ DbResult<void> recordCompleted(LibraryDatabase& database, const FileOpJournalEnt
     std::vector<TrackRecordEntry> entries{renameTrackRecordEntry(step.sourcePath, step.targetPath, step.recordSource,
                                                                  step.createdAt, step.batchId,
                                                                  recoveredDetails(step.details))};
+    // A derived file renamed after its parent keeps its own kind of entry,
+    // and its item (named in the details) follows it.
+    std::optional<qint64> cascadeChild;
+    if (step.op == kFileOpCascade) {
+        entries.front().changeType = QStringLiteral("workflow_cascade_rename");
+        const auto details =
+            nlohmann::ordered_json::parse(step.details.value_or(QString()).toStdString(), nullptr, false);
+        if (details.is_object() && details.contains("childItemId") && details["childItemId"].is_number_integer()) {
+            cascadeChild = details["childItemId"].get<qint64>();
+        }
+    }
     QList<qint64> done{step.id};
     if (step.op == kFileOpRename) done << moveSidecarsOf(database, step, subtitlesFollow, entries);
     return database.run([&](DbSession& session) {
@@ -142,11 +153,11 @@ DbResult<void> recordCompleted(LibraryDatabase& database, const FileOpJournalEnt
                 if (auto left = session.execute("DELETE FROM media_items WHERE id = ?", {*step.itemId}, changes); !left)
                     return left;
             }
-            if (step.itemId && step.op == kFileOpCascade) {
+            if (cascadeChild) {
                 const std::vector<TableChange> changes{TableChange{QStringLiteral("media_items")}};
-                if (auto moved = session.execute("UPDATE media_items SET original_path = ?, file_name = ? WHERE id = ?",
-                                                 {step.targetPath, QFileInfo(step.targetPath).fileName(), *step.itemId},
-                                                 changes);
+                if (auto moved = session.execute(
+                        "UPDATE media_items SET original_path = ?, file_name = ? WHERE id = ?",
+                        {step.targetPath, QFileInfo(step.targetPath).fileName(), *cascadeChild}, changes);
                     !moved)
                     return moved;
             }
