@@ -1,5 +1,6 @@
 #include "app/rename/follow/follow_rename.h"
 
+#include "app/db/file_op_journal.h"
 #include "app/db/library_database.h"
 #include "app/db/tables/library_episodes.h"
 #include "app/db/tables/library_movies.h"
@@ -45,6 +46,14 @@ protected:
     std::vector<TrackRecordEntry> trackRecord() {
         return onWorker([](DbSession& s) { return selectWhere<TrackRecordEntries>(s, "ORDER BY id"); });
     }
+    // (file, phase) of the journal steps that were not called off, oldest first.
+    std::vector<std::pair<QString, QString>> journalSteps() {
+        const auto rows = onWorker(
+            [](DbSession& s) { return selectWhere<FileOpJournal>(s, "WHERE phase != 'aborted' ORDER BY id"); });
+        std::vector<std::pair<QString, QString>> steps;
+        for (const FileOpJournalEntry& row : rows) steps.emplace_back(QFileInfo(row.sourcePath).fileName(), row.phase);
+        return steps;
+    }
     std::vector<AuditLogEntry> auditLines() {
         return onWorker([](DbSession& s) { return selectWhere<AuditLogEntries>(s, "ORDER BY id"); });
     }
@@ -68,7 +77,8 @@ protected:
 };
 
 TEST_F(FollowRenameTest, TheSubtitlesFollowWithOneEntryEachAtOneTimeAndTheLibraryPointsAtThem) {
-    makeFiles({"Show.en.srt", "Show.fr.srt", "Film.mkv"});
+    // Film.nfo is someone else's: Show.nfo stays.
+    makeFiles({"Show.en.srt", "Show.fr.srt", "Show.nfo", "Film.nfo", "Film.mkv"});
     const qint64 linked = addEpisode("Show.mkv", path("Show.en.srt"));
     // On Linux another spelling is another file: its link stays.
     const qint64 otherSpelling = addEpisode("Other.mkv", path("show.en.srt"));
@@ -106,6 +116,11 @@ TEST_F(FollowRenameTest, TheSubtitlesFollowWithOneEntryEachAtOneTimeAndTheLibrar
         EXPECT_FALSE(entry.revertedAt);
         EXPECT_FALSE(entry.batchId);
     }
+    EXPECT_EQ(testFileContent(path("Film.nfo")), "Film.nfo");
+    EXPECT_EQ(testFileContent(path("Show.nfo")), "Show.nfo");
+    const std::vector<std::pair<QString, QString>> closed{{QStringLiteral("Show.en.srt"), QStringLiteral("done")},
+                                                          {QStringLiteral("Show.fr.srt"), QStringLiteral("done")}};
+    EXPECT_EQ(journalSteps(), closed);
     EXPECT_EQ(episodeSubtitle(linked), path("Film.en.srt"));
     EXPECT_EQ(episodeSubtitle(otherSpelling), path("show.en.srt"));
     const auto movieNow = onWorker([&](DbSession& s) { return selectById<LibraryMovies>(s, movie.id); });
@@ -135,6 +150,9 @@ TEST_F(FollowRenameTest, AFailedTrackRecordWriteIsReportedAndTheAuditLineStillWr
     EXPECT_TRUE(trackRecord().empty());
     EXPECT_TRUE(log.contains(QStringLiteral("followRename: Track Record write failed for %1: ").arg(path("Show.mkv"))));
     EXPECT_EQ(testFileContent(path("Film.en.srt")), "Show.en.srt");
+    // The moved subtitle's step stays open, so the next start records it.
+    const std::vector<std::pair<QString, QString>> open{{QStringLiteral("Show.en.srt"), QStringLiteral("intent")}};
+    EXPECT_EQ(journalSteps(), open);
     const auto audit = auditLines();
     ASSERT_EQ(audit.size(), 1U);
     EXPECT_EQ(Json::parse(audit[0].details.value_or(QString()).toStdString()),

@@ -1,16 +1,13 @@
 #pragma once
 
+#include "app/rename/sidecars/sidecar_moves.h"
+
 #include <QString>
 
-#include <functional>
 #include <optional>
 #include <vector>
 
 namespace vlx {
-
-// Called before each subtitle's disk step with (from, to), so that the caller
-// can write down what is about to happen; false leaves that subtitle alone.
-using SidecarIntentHook = std::function<bool(const QString& from, const QString& to)>;
 
 // What became of one subtitle sidecar: `to` when it now has its new name, or
 // none with `reason` saying why it kept its old one.
