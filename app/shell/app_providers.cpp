@@ -32,6 +32,7 @@
 #include "app/library/scan/path_access_guard.h"
 #include "app/library/scan/scan_file_system.h"
 #include "app/rename/profiles/ready_made_rename_profiles.h"
+#include "app/rename/queue/smart_rename_queue_service.h"
 #include "app/rename/regeneration/name_regeneration.h"
 #include "app/rename/yard/enrichment/enrichment_wiring.h"
 #include "app/rename/yard/enrichment/switching_yard_enrichment.h"
@@ -229,6 +230,13 @@ void AppProviders::resumeIncompleteScans() {
     if (!database_) return;
     LibraryScanner& scanner = libraryScanner();
     background_->start([&scanner, stop = stopWork_.get_token()] { scanner.resumeIncompleteScans(stop); });
+}
+
+void AppProviders::sweepSmartRenameQueue() {
+    if (!database_) return;
+    runInBackground([this](std::stop_token) {
+        SmartRenameQueueService(database_, services_.settings, services_.clock).sweepSmartRenameQueue();
+    });
 }
 
 LibraryRootWatcher& AppProviders::libraryRootWatcher() {
