@@ -34,6 +34,7 @@
 #include "app/rename/batch/batch_rename_run.h"
 #include "app/rename/profiles/ready_made_rename_profiles.h"
 #include "app/rename/relations/cascade_rename_service.h"
+#include "app/rename/queue/smart_rename_queue_service.h"
 #include "app/rename/regeneration/name_regeneration.h"
 #include "app/rename/yard/enrichment/enrichment_wiring.h"
 #include "app/rename/yard/enrichment/switching_yard_enrichment.h"
@@ -231,6 +232,13 @@ void AppProviders::resumeIncompleteScans() {
     if (!database_) return;
     LibraryScanner& scanner = libraryScanner();
     background_->start([&scanner, stop = stopWork_.get_token()] { scanner.resumeIncompleteScans(stop); });
+}
+
+void AppProviders::sweepSmartRenameQueue() {
+    if (!database_) return;
+    runInBackground([this](std::stop_token) {
+        SmartRenameQueueService(database_, services_.settings, services_.clock).sweepSmartRenameQueue();
+    });
 }
 
 LibraryRootWatcher& AppProviders::libraryRootWatcher() {

@@ -150,6 +150,9 @@ public:
     // Scans, on a worker, the roots whose first scan never completed; stopped
     // and waited for when the graph goes away.
     void resumeIncompleteScans();
+    // Cancels, on a worker, the pipeline holds that waited for the user longer
+    // than the retention time; its failures are only logged.
+    void sweepSmartRenameQueue();
     // Runs work on the graph's background threads; it is asked to stop and
     // waited for when the graph goes away.
     void runInBackground(std::function<void(std::stop_token)> work);
