@@ -197,6 +197,25 @@ TEST_F(FileMoverTest, ASecondMoveToATargetInUseLeavesItsFileWhereItWas) {
     EXPECT_EQ(testFileContent(second), "b/Film.mkv");
 }
 
+TEST_F(FileMoverTest, AFileThatTakesTheTargetNameJustBeforeTheRenameIsNeverReplaced) {
+    const QString source = make(QStringLiteral("a/Film.mkv"));
+    const QString target = path(QStringLiteral("b/Film.mkv"));
+    ScriptedFileCalls calls;
+    // Another program writes the target after the mover found it free.
+    calls.onRenameNoReplace = [&](const QByteArray& from, const QByteArray&) -> std::optional<int> {
+        if (from == QFile::encodeName(source)) writeTestFile(target, "someone else's");
+        return std::nullopt;
+    };
+    const ScopedFileSystemCalls installed(calls);
+
+    const auto moved = mover.moveFileInto(source, target);
+
+    ASSERT_FALSE(moved.has_value());
+    EXPECT_EQ(moved.error().message, QStringLiteral("A file is already there: ") + target);
+    EXPECT_EQ(testFileContent(source), "a/Film.mkv");
+    EXPECT_EQ(testFileContent(target), "someone else's");
+}
+
 TEST_F(FileMoverTest, AChangeOfLetterCaseOnAFolderThatIgnoresCaseRenamesTheFileAndItsSidecar) {
     make(QStringLiteral("a/film.mkv"));
     make(QStringLiteral("a/film.en.srt"));
