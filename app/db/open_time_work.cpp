@@ -1,5 +1,6 @@
 #include "app/db/open_time_work.h"
 
+#include "app/db/file_op_journal.h"
 #include "app/db/ladder/schema_repairs.h"
 #include "app/db/library_database.h"
 #include "app/db/schema.h"
@@ -125,9 +126,9 @@ DbResult<void> onDatabaseOpen(DbSession& session, const OpenDetails& details) {
     // WAL pages would copy back and sync about once a megabyte: many times in
     // the commits of one first scan. A checkpoint every 16 MiB keeps the
     // syncs few; the journal is cut back to 32 MiB after a checkpoint.
-    for (const char* pragma : {"PRAGMA journal_mode=WAL", "PRAGMA foreign_keys=ON", "PRAGMA cache_size=-65536",
-                               "PRAGMA temp_store=MEMORY", "PRAGMA synchronous=NORMAL",
-                               "PRAGMA wal_autocheckpoint=16384", "PRAGMA journal_size_limit=33554432"}) {
+    for (const char* pragma :
+         {"PRAGMA journal_mode=WAL", "PRAGMA foreign_keys=ON", "PRAGMA cache_size=-65536", "PRAGMA temp_store=MEMORY",
+          "PRAGMA synchronous=NORMAL", "PRAGMA wal_autocheckpoint=16384", "PRAGMA journal_size_limit=33554432"}) {
         if (auto done = session.execute(pragma); !done) return done;
     }
     if (auto optimized = session.execute("PRAGMA optimize=0x10002"); !optimized) {
@@ -136,6 +137,7 @@ DbResult<void> onDatabaseOpen(DbSession& session, const OpenDetails& details) {
     reportEncryption(session);
     repairQualityColumns(session);
     repairUniquePaths(session);
+    if (auto journal = createFileOpJournal(session); !journal) return journal;
     if (details.versionNow >= 46) {
         if (auto repaired = repairTitleOverrides(session); !repaired) return repaired;
         if (auto repaired = repairSeasonCache(session); !repaired) return repaired;

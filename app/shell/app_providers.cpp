@@ -32,6 +32,7 @@
 #include "app/library/scan/path_access_guard.h"
 #include "app/library/scan/scan_file_system.h"
 #include "app/rename/profiles/ready_made_rename_profiles.h"
+#include "app/rename/relations/cascade_rename_service.h"
 #include "app/rename/regeneration/name_regeneration.h"
 #include "app/rename/yard/enrichment/enrichment_wiring.h"
 #include "app/rename/yard/enrichment/switching_yard_enrichment.h"
@@ -388,6 +389,13 @@ SwitchingYardIntake& AppProviders::yardIntake() {
             std::make_unique<SwitchingYardIntake>(databaseHandle(), std::move(runner), std::move(hooks), guard);
     });
     return *yardIntake_;
+}
+
+CascadeRenameService& AppProviders::cascadeRename() {
+    makeOnOwnThread(cascadeOnce_, "The cascade rename", [this] {
+        cascade_ = std::make_unique<CascadeRenameService>(database());
+    });
+    return *cascade_;
 }
 
 void AppProviders::scheduleDelayedStartWork(DelayTimer after) {

@@ -25,6 +25,7 @@ class ApplicationLibraryScanner;
 class ApplicationMetadataClient;
 class BackgroundMaintenanceScheduler;
 class BackgroundWorkGate;
+class CascadeRenameService;
 class ChildProcesses;
 class FileEnrichment;
 class Clock;
@@ -197,6 +198,10 @@ public:
     // from the library become items, then the enrichment starts (made on the
     // graph's thread only).
     SwitchingYardIntake& yardIntake();
+    // Renames the files made from a renamed file (subtitles, transcodes) to
+    // match it; its own worker, answers on the graph's thread (made there
+    // only, once the database is bound).
+    CascadeRenameService& cascadeRename();
 
     // Runs a callback once after a delay, on the graph's thread.
     using DelayTimer = std::function<void(std::chrono::milliseconds delay, std::function<void()> fire)>;
@@ -242,6 +247,7 @@ private:
     std::unique_ptr<SwitchingYardEnrichment> yardEnrichment_;
     std::unique_ptr<SwitchingYardIntake> yardIntake_;
     std::unique_ptr<ReviewDismissalStore> dismissals_;
+    std::unique_ptr<CascadeRenameService> cascade_;
     std::once_flag controllerOnce_;
     std::once_flag processingOnce_;
     std::once_flag schedulerOnce_;
@@ -261,6 +267,7 @@ private:
     std::once_flag yardEnrichmentOnce_;
     std::once_flag yardIntakeOnce_;
     std::once_flag dismissalsOnce_;
+    std::once_flag cascadeOnce_;
     std::atomic_bool schedulerMade_{false};
     std::stop_source stopWork_;
     std::unique_ptr<QThreadPool> background_;

@@ -81,8 +81,9 @@ SchemaShape readSchemaShape(SqliteConnection& connection) {
     SchemaShape shape;
     QStringList tables;
     auto listed = connection.query(
-        "SELECT name, type FROM sqlite_master WHERE name NOT LIKE 'sqlite_%' AND type IN ('table', 'index')", {},
-        [&](const ResultRow& row) {
+        "SELECT name, type FROM sqlite_master WHERE name NOT LIKE 'sqlite_%' AND type IN ('table', 'index') AND " +
+            kOutsideTheVersionedSchema,
+        {}, [&](const ResultRow& row) {
             if (row.text(1) == QLatin1String("table")) {
                 tables << row.text(0);
             } else {
@@ -144,11 +145,13 @@ std::set<std::string> uniqueKeys(SqliteConnection& connection) {
 std::map<std::string, std::vector<std::string>> tableContents(SqliteConnection& connection) {
     std::map<std::string, std::vector<std::string>> contents;
     QStringList tables;
-    auto listed = connection.query("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'",
-                                   {}, [&](const ResultRow& row) {
-                                       tables << row.text(0);
-                                       return true;
-                                   });
+    auto listed =
+        connection.query("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' AND " +
+                             kOutsideTheVersionedSchema,
+                         {}, [&](const ResultRow& row) {
+                             tables << row.text(0);
+                             return true;
+                         });
     EXPECT_TRUE(listed.has_value());
     for (const QString& table : tables) {
         std::vector<std::string>& rows = contents[table.toStdString()];

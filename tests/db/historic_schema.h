@@ -35,6 +35,10 @@ struct SchemaShape {
     std::map<QString, std::map<QString, QString>> columns;
     std::set<QString> indexes;
 };
+// The journal of file operations is created at every open, beside the
+// versioned schema and never by the ladder: shapes and contents leave it out.
+inline const QByteArray kOutsideTheVersionedSchema = "tbl_name != 'file_op_journal'";
+
 SchemaShape readSchemaShape(SqliteConnection& connection);
 
 // The text of every schema object, to tell whether an open changed anything.

@@ -3,6 +3,7 @@
 #include "tests/db/schema_contract.h"
 #include "app/db/schema.h"
 #include "tests/db/db_test_support.h"
+#include "tests/db/historic_schema.h"
 
 #include <QTemporaryDir>
 
@@ -51,8 +52,10 @@ TEST(SchemaContractTables, AreTheTablesOfANewFile) {
     auto connection = openKeyed(path, testKeyHex());
     QStringList present;
     ASSERT_TRUE(
-        connection->query("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' "
-                          "ORDER BY rowid",
+        connection->query("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' AND " +
+                              kOutsideTheVersionedSchema +
+                              " "
+                              "ORDER BY rowid",
                           {}, [&](const ResultRow& row) {
                               present << row.text(0);
                               return true;

@@ -303,3 +303,25 @@ TEST_F(SidecarMovesTest, RenameSidecarsNeverCopiesNorReplacesAndDoesNothingForAn
 }
 
 }  // namespace
+
+TEST_F(SidecarMovesTest, EachMoveIsAnnouncedBeforeItHappensAndARefusedAnnouncementLeavesTheSidecar) {
+    makeFiles({"Show.S01E01.en.srt", "Show.S01E01.nfo"});
+    videoMoved("Show.S01E01.mkv", "NewName.mkv");
+    QStringList announced;
+    const auto beforeMove = [&](const QString& from, const QString& to) {
+        // Announced while the sidecar is still under its old name.
+        EXPECT_TRUE(QFileInfo::exists(from));
+        EXPECT_FALSE(QFileInfo::exists(to));
+        announced << QFileInfo(from).fileName();
+        return !from.endsWith(QLatin1String(".nfo"));
+    };
+
+    const SidecarResult result = moveSidecarsWithVideo(path("Show.S01E01.mkv"), path("NewName.mkv"), true, beforeMove);
+
+    EXPECT_EQ(announced, names({"Show.S01E01.en.srt", "Show.S01E01.nfo"}));
+    EXPECT_EQ(result.moved, moves({{"Show.S01E01.en.srt", "NewName.en.srt"}}));
+    ASSERT_EQ(result.left.size(), 1);
+    EXPECT_EQ(result.left[0].reason, SidecarLeftReason::Refused);
+    EXPECT_EQ(testFileContent(path("Show.S01E01.nfo")), "Show.S01E01.nfo");
+    EXPECT_FALSE(QFileInfo::exists(path("NewName.nfo")));
+}

@@ -1,5 +1,6 @@
 #include "app/platform/file_ops/case_safe_rename.h"
 
+#include "app/platform/crash_points.h"
 #include "app/platform/file_ops/file_identity.h"
 
 #include <QDir>
@@ -95,6 +96,7 @@ RenameResult renameCaseSafe(const QString& source, const QString& target) {
                 QStringLiteral("The temporary name \"%1\" is in use; nothing was renamed").arg(temporary)};
     }
     if (first.outcome != RenameOutcome::Done) return first;
+    crashPoint("case-between-steps");
     RenameResult second = renameNoReplace(temporary, target);
     if (second.outcome != RenameOutcome::Done) {
         if (renameNoReplace(temporary, source).outcome != RenameOutcome::Done) {

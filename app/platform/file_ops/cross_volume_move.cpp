@@ -1,5 +1,6 @@
 #include "app/platform/file_ops/cross_volume_move.h"
 
+#include "app/platform/crash_points.h"
 #include "app/platform/file_ops/file_identity.h"
 #include "app/platform/file_ops/file_system_calls.h"
 #include "app/platform/file_ops/rename_no_replace.h"
@@ -114,7 +115,10 @@ public:
         if (identityOf(opened) != identityOf(before)) return changedDuringCopy();
 
         std::optional<CrossVolumeResult> stopped = copyIntoTemporary(in.fd(), opened);
-        if (!stopped) stopped = placeCopy();
+        if (!stopped) {
+            crashPoint("copy-after");
+            stopped = placeCopy();
+        }
         if (stopped) {
             removeTemporary();
             return *stopped;
@@ -219,6 +223,7 @@ private:
             if (count < 0) return failureOf(count);
             if (count == 0) return std::nullopt;
             done += count;
+            crashPoint("copy-mid");
             if (progress_) progress_(MoveProgress{done, total});
         }
     }
@@ -308,6 +313,7 @@ private:
                         .arg(errorText(removed), sourcePath_, targetPath_)};
         }
         syncFolderOf(sourcePath_);
+        crashPoint("copy-after-unlink");
         return {CrossVolumeOutcome::Moved, {}};
     }
 

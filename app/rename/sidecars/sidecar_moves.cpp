@@ -1,6 +1,7 @@
 #include "app/rename/sidecars/sidecar_moves.h"
 
 #include "app/library/scan/other_video_entry.h"
+#include "app/platform/crash_points.h"
 #include "app/platform/file_ops/case_safe_rename.h"
 #include "app/platform/file_ops/cross_volume_move.h"
 #include "app/platform/file_ops/file_identity.h"
@@ -147,17 +148,27 @@ std::optional<SidecarLeft> renameOneSidecar(const QString& path, const QString& 
 
 // Gives `file` its target name inside a reservation of that name and notes
 // the outcome in `result`.
-void handleSidecar(const QString& path, const QString& target, SidecarStep step, SidecarResult& result) {
+void handleSidecar(const QString& path, const QString& target, SidecarStep step, const SidecarIntentHook& beforeMove,
+                   SidecarResult& result) {
     auto reservation = reserveTargetPath(target);
     if (!reservation) {
         result.left << SidecarLeft{path, target, SidecarLeftReason::TargetInUse,
                                    concurrentRenameMessage(target, QStringLiteral("moved"))};
         return;
     }
+    // A move the caller could not write down first is not made: it could not
+    // be finished or undone after a crash.
+    if (beforeMove && !beforeMove(path, target)) {
+        result.left << SidecarLeft{path, target, SidecarLeftReason::Refused,
+                                   QStringLiteral("\"%1\" was left as it is: the move could not be recorded first.")
+                                       .arg(QFileInfo(path).fileName())};
+        return;
+    }
     if (auto left = step(path, target)) {
         result.left << *left;
     } else {
         result.moved << SidecarMove{path, target};
+        crashPoint("sidecar-after-move");
     }
     releaseTargetPath(*reservation);
 }
@@ -175,7 +186,8 @@ bool isFollowingSidecarName(const QString& fileName) {
            fileName.toLower().endsWith(QLatin1String(".vlx-speech.json"));
 }
 
-SidecarResult moveSidecarsWithVideo(const QString& oldVideoPath, const QString& newVideoPath, bool includeSubtitles) {
+SidecarResult moveSidecarsWithVideo(const QString& oldVideoPath, const QString& newVideoPath, bool includeSubtitles,
+                                    const SidecarIntentHook& beforeMove) {
     const VideoName oldName = videoNameOf(oldVideoPath);
     const VideoName newName = videoNameOf(newVideoPath);
     SidecarResult result;
@@ -215,12 +227,13 @@ SidecarResult moveSidecarsWithVideo(const QString& oldVideoPath, const QString& 
         const QString path = oldName.folder + QLatin1Char('/') + name;
         const QString target = newName.folder + QLatin1Char('/') + newName.stem + name.mid(oldName.stem.size());
         if (path == target) continue;
-        handleSidecar(path, target, moveOneSidecar, result);
+        handleSidecar(path, target, moveOneSidecar, beforeMove, result);
     }
     return result;
 }
 
-SidecarResult renameSidecars(const QString& oldVideoPath, const QString& newVideoPath) {
+SidecarResult renameSidecars(const QString& oldVideoPath, const QString& newVideoPath,
+                             const SidecarIntentHook& beforeMove) {
     const VideoName oldName = videoNameOf(oldVideoPath);
     const VideoName newName = videoNameOf(newVideoPath);
     SidecarResult result;
@@ -239,7 +252,7 @@ SidecarResult renameSidecars(const QString& oldVideoPath, const QString& newVide
         if (!isSubtitleSidecarName(name) && !isNfoName(name)) continue;
         const QString path = oldName.folder + QLatin1Char('/') + name;
         const QString target = newName.folder + QLatin1Char('/') + newName.stem + name.mid(oldName.stem.size());
-        handleSidecar(path, target, renameOneSidecar, result);
+        handleSidecar(path, target, renameOneSidecar, beforeMove, result);
     }
     return result;
 }

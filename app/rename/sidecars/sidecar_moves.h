@@ -3,6 +3,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 namespace vlx {
 
 // A sidecar that now has its new name: one record each for the caller to write.
@@ -26,6 +28,9 @@ struct SidecarLeft {
     QString message;  // what the user is told
 };
 
+// Called before a sidecar's disk step with (from, to); false leaves it.
+using SidecarIntentHook = std::function<bool(const QString& from, const QString& to)>;
+
 struct SidecarResult {
     QList<SidecarMove> moved;  // in the order they were handled
     QList<SidecarLeft> left;
@@ -48,13 +53,18 @@ struct SidecarResult {
 // never replaces, and across volumes the layer's copy-checked move. A sidecar
 // whose target is taken, in use or refused stays where it was and is listed in
 // `left`; nothing is ever overwritten. Blocking: call it from a worker thread.
+//
+// `beforeMove`, when given, is called inside the reservation before each
+// sidecar's disk step with (from, to), so the caller can journal it; false
+// leaves that sidecar where it is (`Refused`).
 SidecarResult moveSidecarsWithVideo(const QString& oldVideoPath, const QString& newVideoPath,
-                                    bool includeSubtitles = true);
+                                    bool includeSubtitles = true, const SidecarIntentHook& beforeMove = {});
 
 // The narrower form for a rename of a video inside its folder: subtitle and
 // NFO sidecars only, renamed without replace and never copied (a sidecar on
 // another volume is left). Nothing when the stem did not change. Blocking.
-SidecarResult renameSidecars(const QString& oldVideoPath, const QString& newVideoPath);
+SidecarResult renameSidecars(const QString& oldVideoPath, const QString& newVideoPath,
+                             const SidecarIntentHook& beforeMove = {});
 
 // Whether `fileName` is a sidecar kind that follows a video: ".srt", ".ass",
 // ".ssa", ".sub", ".idx", ".vtt", ".mks", ".nfo", ".jpg", ".png" (any letter

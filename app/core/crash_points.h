@@ -1,0 +1,3 @@
+#pragma once
+
+#include "app/platform/crash_points.h"

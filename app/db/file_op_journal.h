@@ -1,0 +1,58 @@
+#pragma once
+
+#include "app/db/db_error.h"
+#include "app/db/tables/file_op_journal.h"
+
+#include <QLatin1StringView>
+#include <QList>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace vlx {
+
+class DbSession;
+class LibraryDatabase;
+
+// The kinds of disk step the journal knows.
+inline constexpr QLatin1StringView kFileOpRename{"rename"};    // a video renamed or moved on its volume (case-only too)
+inline constexpr QLatin1StringView kFileOpSidecar{"sidecar"};  // a file that follows a video
+inline constexpr QLatin1StringView kFileOpCascade{"cascade"};  // a derived file renamed after its parent
+inline constexpr QLatin1StringView kFileOpMove{"move"};        // a file moved by the mover (may cross volumes)
+
+inline constexpr QLatin1StringView kFileOpIntent{"intent"};
+inline constexpr QLatin1StringView kFileOpDone{"done"};
+inline constexpr QLatin1StringView kFileOpAborted{"aborted"};
+
+struct FileOpIntent {
+    QString op;                      // one of the kinds above
+    QString source;                  // the file's path now
+    QString target;                  // where it goes
+    QString recordSource;            // the Track Record "source" a recovered step is written with
+    std::optional<QString> batchId;  // the Track Record batch id of the run
+    std::optional<qint64> itemId;    // the media_items row the step belongs to
+    std::optional<QString> details;  // JSON text of the Track Record entry's details, or none
+};
+
+// Creates the journal's table (and its index of open steps) when missing; runs
+// at every open.
+DbResult<void> createFileOpJournal(DbSession& session);
+
+// Writes the intent durably (its own transaction, synced to disk whatever the
+// connection's usual setting), with the source's device and inode, BEFORE the
+// caller touches the disk. Gives the journal row's id.
+DbResult<qint64> journalFileOpIntent(DbSession& session, const FileOpIntent& intent);
+DbResult<qint64> journalFileOpIntent(LibraryDatabase& database, const FileOpIntent& intent);
+
+// Closes steps as done: call it inside the transaction that writes their Track
+// Record entries and row changes, so both land or neither does.
+DbResult<void> markFileOpsDone(DbSession& session, const QList<qint64>& ids);
+// The disk step did not happen (taken, refused, failed, source missing).
+DbResult<void> markFileOpsAborted(DbSession& session, const QList<qint64>& ids);
+DbResult<void> markFileOpsAborted(LibraryDatabase& database, const QList<qint64>& ids);
+
+// The steps still open, oldest first.
+DbResult<std::vector<FileOpJournalEntry>> openFileOps(DbSession& session);
+
+}  // namespace vlx

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "app/db/table_declaration.h"
+#include "app/db/tables/conventions.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <optional>
+
+namespace vlx {
+
+// The journal of intent of the file operations on people's files: one row per
+// disk step, written before the step and closed ("done" or "aborted") after
+// it, so that a step interrupted by a crash is completed or rolled back at the
+// next start. Not part of the versioned schema: every open creates it when
+// missing, and only this program's own bookkeeping lives in it.
+// clang-format off
+#define VLX_FILE_OP_JOURNAL_COLUMNS(COL) \
+    COL(id,           "id",            Integer,  NotNull,  AutoId,     0,  NoExtra) \
+    COL(batchId,      "batch_id",      Text,     Nullable, NoDefault,  {}, NoExtra) \
+    COL(itemId,       "item_id",       Integer,  Nullable, NoDefault,  {}, NoExtra) \
+    COL(op,           "op",            Text,     NotNull,  NoDefault,  {}, NoExtra) \
+    COL(sourcePath,   "source_path",   Text,     NotNull,  NoDefault,  {}, NoExtra) \
+    COL(targetPath,   "target_path",   Text,     NotNull,  NoDefault,  {}, NoExtra) \
+    COL(sourceDevice, "source_device", Integer,  Nullable, NoDefault,  {}, NoExtra) \
+    COL(sourceInode,  "source_inode",  Integer,  Nullable, NoDefault,  {}, NoExtra) \
+    COL(recordSource, "record_source", Text,     NotNull,  NoDefault,  {}, NoExtra) \
+    COL(details,      "details",       Text,     Nullable, NoDefault,  {}, NoExtra) \
+    COL(phase,        "phase",         Text,     NotNull,  NoDefault,  {}, NoExtra) \
+    COL(createdAt,    "created_at",    DateTime, NotNull,  DefaultNow, {}, NoExtra)
+// clang-format on
+
+struct FileOpJournalEntry {
+    VLX_ROW_FIELDS(VLX_FILE_OP_JOURNAL_COLUMNS)
+};
+struct FileOpJournalCompanion {
+    VLX_COMPANION_FIELDS(VLX_FILE_OP_JOURNAL_COLUMNS)
+};
+VLX_TABLE_CLASS(FileOpJournal, FileOpJournalEntry, FileOpJournalCompanion)
+
+}  // namespace vlx

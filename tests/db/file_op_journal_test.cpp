@@ -1,0 +1,70 @@
+#include "app/db/file_op_journal.h"
+
+#include "app/platform/file_ops/file_identity.h"
+#include "tests/db/feature_db_fixture.h"
+
+#include <QFile>
+
+namespace vlx::test {
+namespace {
+
+class FileOpJournalTest : public FeatureDb {
+protected:
+    FileOpIntent intentFor(const QString& source) {
+        return FileOpIntent{QString(kFileOpRename),
+                            source,
+                            dir.filePath(QStringLiteral("new.mkv")),
+                            QStringLiteral("Switching Yard"),
+                            QStringLiteral("batch-1"),
+                            7,
+                            std::nullopt};
+    }
+    QString phaseOf(qint64 id) {
+        auto value = session->queryValue("SELECT phase FROM file_op_journal WHERE id = ?", {id});
+        return value && *value ? std::get<QString>(**value) : QString();
+    }
+};
+
+TEST_F(FileOpJournalTest, AnIntentKeepsTheSourcesIdentityAndStaysOpenUntilClosed) {
+    const QString source = dir.filePath(QStringLiteral("old.mkv"));
+    QFile file(source);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    exec(*connection, "PRAGMA synchronous=NORMAL");
+    const qint64 id = valueOf(journalFileOpIntent(*session, intentFor(source)));
+
+    const auto open = valueOf(openFileOps(*session));
+    ASSERT_EQ(open.size(), 1u);
+    const auto identity = fileIdentity(source);
+    ASSERT_TRUE(identity.has_value());
+    EXPECT_EQ(open[0].sourceDevice, static_cast<qint64>(identity->device));
+    EXPECT_EQ(open[0].sourceInode, static_cast<qint64>(identity->inode));
+    EXPECT_EQ(open[0].itemId, 7);
+    // The connection's usual sync level comes back after the synced commit.
+    EXPECT_EQ(queryInt(*connection, "PRAGMA synchronous"), 1);
+
+    ASSERT_TRUE(markFileOpsDone(*session, {id}));
+    EXPECT_EQ(phaseOf(id), QStringLiteral("done"));
+    // A closed step is never reopened or closed the other way.
+    ASSERT_TRUE(markFileOpsAborted(*session, {id}));
+    EXPECT_EQ(phaseOf(id), QStringLiteral("done"));
+    EXPECT_TRUE(valueOf(openFileOps(*session)).empty());
+}
+
+TEST_F(FileOpJournalTest, ClosesManyStepsPastTheStatementVariableLimit) {
+    QList<qint64> ids;
+    exec(*connection, "BEGIN");
+    for (int i = 0; i < 1200; ++i) {
+        exec(*connection,
+             "INSERT INTO file_op_journal (op, source_path, target_path, record_source, phase) "
+             "VALUES ('rename', 'a', 'b', 'Switching Yard', 'intent')");
+        ids << connection->lastInsertRowId();
+    }
+    exec(*connection, "COMMIT");
+    ASSERT_TRUE(markFileOpsAborted(*session, ids));
+    EXPECT_TRUE(valueOf(openFileOps(*session)).empty());
+    EXPECT_EQ(count("SELECT COUNT(*) FROM file_op_journal WHERE phase = 'aborted'"), 1200);
+}
+
+}  // namespace
+}  // namespace vlx::test

@@ -1,0 +1,150 @@
+#include "app/rename/batch/rename_records.h"
+
+#include "app/db/library_database.h"
+#include "app/db/tables/library_episodes.h"
+#include "app/db/tables/library_media_items.h"
+#include "app/db/tables/library_movies.h"
+#include "app/db/tables/table_helpers.h"
+#include "tests/library/test_database.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace Qt::StringLiterals;
+using vlx::DbSession;
+
+TEST(RenameTrackRecordEntry, NamesTheFileAndTellsARenameFromAMove) {
+    struct Case {
+        const char* from;
+        const char* to;
+        const char* changeType;
+    };
+    const Case cases[] = {
+        {"/m/in/show.s01e01.mkv", "/m/in/Show - S01E01.mkv", "rename"},
+        {"/m/in/show.s01e01.mkv", "/m/in/Show/Season 01/Show - S01E01.mkv", "move"},
+        {"/m/in/a.mkv", "/m/IN/a.mkv", "move"},
+    };
+    const QDateTime at(QDate(2026, 3, 1), QTime(10, 0));
+    for (const Case& c : cases) {
+        const auto entry = vlx::renameTrackRecordEntry(QString::fromUtf8(c.from), QString::fromUtf8(c.to),
+                                                       QStringLiteral("Switching Yard"), at, QStringLiteral("b1"),
+                                                       QStringLiteral(R"({"sidecarOf":"x"})"));
+        SCOPED_TRACE(c.to);
+        EXPECT_EQ(entry.changeType, QString::fromLatin1(c.changeType));
+        EXPECT_EQ(entry.sourcePath, QString::fromUtf8(c.from));
+        EXPECT_EQ(entry.targetPath, QString::fromUtf8(c.to));
+        EXPECT_EQ(entry.originalFileName, QString::fromUtf8(c.from).section(u'/', -1));
+        EXPECT_EQ(entry.newFileName, QString::fromUtf8(c.to).section(u'/', -1));
+        EXPECT_EQ(entry.sourceDirectory, QString::fromUtf8(c.from).section(u'/', 0, -2));
+        EXPECT_EQ(entry.changedAt, at);
+        EXPECT_EQ(entry.batchId, QStringLiteral("b1"));
+        EXPECT_EQ(entry.details, QStringLiteral(R"({"sidecarOf":"x"})"));
+        EXPECT_FALSE(entry.revertedAt.has_value());
+    }
+}
+
+class RenameRecordsTest : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    std::shared_ptr<vlx::LibraryDatabase> database = vlx::test::openTestDatabase(dir.path());
+
+    template <class F>
+    auto onWorker(F work) {
+        auto result = database->run(work);
+        EXPECT_TRUE(result) << (result ? std::string() : result.error().message.toStdString());
+        return *result;
+    }
+
+    qint64 addEpisode(const QString& path, std::optional<QString> subtitle = std::nullopt) {
+        vlx::LibraryEpisode row;
+        row.filePath = path;
+        row.displayPath = path;
+        row.fileName = path.section(u'/', -1);
+        row.extension = u'.' + path.section(u'.', -1);
+        row.subtitlePath = std::move(subtitle);
+        EXPECT_TRUE(vlx::saveLibraryEpisode(*database, row));
+        return row.id;
+    }
+};
+
+TEST_F(RenameRecordsTest, ABatchIsSavedInListOrderWithItsIdsWrittenBack) {
+    const QDateTime at(QDate(2026, 3, 1), QTime(10, 0));
+    std::vector<vlx::TrackRecordEntry> entries{
+        vlx::renameTrackRecordEntry(u"/m/a.mkv"_s, u"/m/A.mkv"_s, u"Switching Yard"_s, at, QStringLiteral("b"), {}),
+        vlx::renameTrackRecordEntry(u"/m/a.en.srt"_s, u"/m/A.en.srt"_s, u"Switching Yard"_s, at, QStringLiteral("b"),
+                                    QStringLiteral(R"({"subtitleOf":"/m/A.mkv"})")),
+    };
+    ASSERT_TRUE(vlx::writeTrackRecordBatch(*database, entries));
+    ASSERT_GT(entries[0].id, 0);
+    EXPECT_GT(entries[1].id, entries[0].id);
+    const auto stored = onWorker([](DbSession& s) {
+        return vlx::selectWhere<vlx::TrackRecordEntries>(s, "WHERE batch_id = ? ORDER BY id", {QStringLiteral("b")});
+    });
+    ASSERT_EQ(stored.size(), entries.size());
+    EXPECT_EQ(stored[0].targetPath, QStringLiteral("/m/A.mkv"));
+    EXPECT_EQ(stored[1].details, entries[1].details);
+}
+
+TEST_F(RenameRecordsTest, LibraryRowsFollowTheMovedFileAndLeaveItsCaseTwinAlone) {
+    const qint64 episode = addEpisode(u"/m/tv/show.s01e01.avi"_s);
+    const qint64 twin = addEpisode(u"/m/tv/SHOW.S01E01.avi"_s);
+    const qint64 linked = addEpisode(u"/m/tv/other.mkv"_s, QStringLiteral("/m/tv/show.s01e01.en.srt"));
+    const qint64 linkedTwin = addEpisode(u"/m/tv/other2.mkv"_s, QStringLiteral("/m/tv/Show.S01E01.en.srt"));
+    vlx::LibraryMovie movie;
+    movie.filePath = u"/m/films/film.mkv"_s;
+    movie.displayPath = u"/m/films/film.mkv"_s;
+    movie.fileName = u"film.mkv"_s;
+    movie.extension = u".mkv"_s;
+    ASSERT_TRUE(vlx::saveLibraryMovie(*database, movie));
+    vlx::LibraryMediaItem home;
+    home.filePath = u"/m/home/clip.MOV"_s;
+    home.displayPath = u"/m/home/clip.MOV"_s;
+    home.fileName = u"clip.MOV"_s;
+    home.extension = u".mov"_s;
+    ASSERT_TRUE(vlx::saveLibraryMediaItem(*database, home));
+
+    vlx::followRenameInLibrary(*database, u"/m/tv/show.s01e01.avi"_s, u"/m/tv/Show/Season 01/Show - S01E01.mkv"_s);
+    vlx::followRenameInLibrary(*database, u"/m/tv/show.s01e01.en.srt"_s, u"/m/tv/Show - S01E01.en.srt"_s);
+    vlx::followRenameInLibrary(*database, u"/m/films/film.mkv"_s, u"/m/films/Film (2001).mkv"_s);
+    vlx::followRenameInLibrary(*database, u"/m/home/clip.MOV"_s, u"/m/home/Clip.mp4"_s);
+
+    const auto episodeRow = [&](qint64 id) {
+        return *onWorker([id](DbSession& s) { return vlx::selectById<vlx::LibraryEpisodes>(s, id); });
+    };
+    const vlx::LibraryEpisode moved = episodeRow(episode);
+    EXPECT_EQ(moved.filePath, QStringLiteral("/m/tv/Show/Season 01/Show - S01E01.mkv"));
+    EXPECT_EQ(moved.displayPath, QStringLiteral("/m/tv/Show/Season 01/Show - S01E01.mkv"));
+    EXPECT_EQ(moved.fileName, QStringLiteral("Show - S01E01.mkv"));
+    EXPECT_EQ(moved.extension, QStringLiteral(".mkv"));
+    EXPECT_EQ(episodeRow(twin).filePath, QStringLiteral("/m/tv/SHOW.S01E01.avi"));
+    EXPECT_EQ(episodeRow(linked).subtitlePath, QStringLiteral("/m/tv/Show - S01E01.en.srt"));
+    EXPECT_EQ(episodeRow(linkedTwin).subtitlePath, QStringLiteral("/m/tv/Show.S01E01.en.srt"));
+
+    const auto film = *onWorker([&](DbSession& s) { return vlx::selectById<vlx::LibraryMovies>(s, movie.id); });
+    EXPECT_EQ(film.filePath, QStringLiteral("/m/films/Film (2001).mkv"));
+    EXPECT_EQ(film.displayPath, QStringLiteral("/m/films/Film (2001).mkv"));
+    const auto clip = *onWorker([&](DbSession& s) { return vlx::selectById<vlx::LibraryMediaItems>(s, home.id); });
+    EXPECT_EQ(clip.filePath, QStringLiteral("/m/home/Clip.mp4"));
+    EXPECT_EQ(clip.fileName, QStringLiteral("Clip.mp4"));
+    EXPECT_EQ(clip.extension, QStringLiteral(".mov"));
+}
+
+TEST_F(RenameRecordsTest, TheFollowInsideAFailedTransactionLeavesNoChange) {
+    const qint64 episode = addEpisode(u"/m/tv/a.mkv"_s);
+    auto outcome = database->run([](DbSession& s) {
+        return s.transaction([&]() -> vlx::DbResult<void> {
+            if (auto followed = vlx::followRenameInLibraryIn(s, u"/m/tv/a.mkv"_s, u"/m/tv/B.mkv"_s); !followed) {
+                return followed;
+            }
+            return s.execute("INSERT INTO no_such_table VALUES (1)");
+        });
+    });
+    EXPECT_FALSE(outcome);
+    const auto row = *onWorker([&](DbSession& s) { return vlx::selectById<vlx::LibraryEpisodes>(s, episode); });
+    EXPECT_EQ(row.filePath, QStringLiteral("/m/tv/a.mkv"));
+}
+
+}  // namespace
