@@ -127,32 +127,39 @@ TEST_F(FileMoverFollowersTest, ASidecarThatCannotMoveDoesNotUndoTheMoveOfTheFile
     EXPECT_EQ(testFileContent(path(QStringLiteral("in/Old.en.srt"))), "in/Old.en.srt");
 }
 
-TEST_F(FileMoverFollowersTest, EveryStepIsOfferedForRecordingFirstAndARefusedCompanionStays) {
+TEST_F(FileMoverFollowersTest, EveryStepIsOfferedForRecordingFirstAndARefusedOneStays) {
     const QString source = make(QStringLiteral("in/Old.mkv"));
-    make(QStringLiteral("in/poster.jpg"));
-    make(QStringLiteral("in/fanart.png"));
+    for (const char* name : {"in/Old.en.srt", "in/Old.nfo", "in/poster.jpg", "in/fanart.png"}) {
+        make(QString::fromUtf8(name));
+    }
     const QString target = path(QStringLiteral("out/New.mkv"));
+    const auto step = [this](const char* from, const char* to) {
+        return SidecarMove{path(QString::fromUtf8(from)), path(QString::fromUtf8(to))};
+    };
     QList<SidecarMove> offered;
     FileMoveControls controls;
     controls.beforeMove = [&](const QString& from, const QString& to) {
         // Each step is offered while its file is still at its old name.
         EXPECT_TRUE(QFileInfo::exists(from)) << from.toStdString();
         offered << SidecarMove{from, to};
-        return !from.endsWith(QLatin1String("fanart.png"));
+        return !from.endsWith(QLatin1String("fanart.png")) && !from.endsWith(QLatin1String("Old.nfo"));
     };
 
-    const auto moved = FileMover{}.moveFileInto(source, target, false, false, controls);
-    ASSERT_TRUE(moved.has_value()) << moved.error().message.toStdString();
-    const CompanionMoves companions = FileMover{}.moveFolderCompanions(source, target, controls.beforeMove);
+    const auto moved = FileMover{}.moveFileInto(source, target, true, true, controls);
 
-    EXPECT_EQ(offered,
-              (QList<SidecarMove>{{source, target},
-                                  {path(QStringLiteral("in/fanart.png")), path(QStringLiteral("out/New-fanart.png"))},
-                                  {path(QStringLiteral("in/poster.jpg")), path(QStringLiteral("out/New.jpg"))}}));
-    EXPECT_EQ(companions.moved,
-              (QList<SidecarMove>{{path(QStringLiteral("in/poster.jpg")), path(QStringLiteral("out/New.jpg"))}}));
-    ASSERT_EQ(companions.left.size(), 1);
-    EXPECT_EQ(companions.left[0].message, moveNotRecordedMessage());
+    ASSERT_TRUE(moved.has_value()) << moved.error().message.toStdString();
+    EXPECT_EQ(offered, (QList<SidecarMove>{{source, target},
+                                           step("in/Old.en.srt", "out/New.en.srt"),
+                                           step("in/Old.nfo", "out/New.nfo"),
+                                           step("in/fanart.png", "out/New-fanart.png"),
+                                           step("in/poster.jpg", "out/New.jpg")}));
+    EXPECT_EQ(moved->companions,
+              (QList<SidecarMove>{step("in/Old.en.srt", "out/New.en.srt"), step("in/poster.jpg", "out/New.jpg")}));
+    ASSERT_EQ(moved->left.size(), 2);
+    EXPECT_EQ(moved->left[0].path, path(QStringLiteral("in/Old.nfo")));
+    EXPECT_EQ(moved->left[1].path, path(QStringLiteral("in/fanart.png")));
+    EXPECT_EQ(moved->left[1].message, moveNotRecordedMessage());
+    EXPECT_EQ(testFileContent(path(QStringLiteral("in/Old.nfo"))), "in/Old.nfo");
     EXPECT_EQ(testFileContent(path(QStringLiteral("in/fanart.png"))), "in/fanart.png");
 }
 

@@ -93,7 +93,7 @@ tl::expected<void, FileMoveError> changeLetterCase(const QString& source, const 
 void moveFilesThatFollow(const FileMover& mover, bool moveCompanions, const FileMoveControls& controls,
                          FileMoveResult& result) {
     try {
-        const SidecarResult sidecars = moveSidecarsWithVideo(result.source, result.target, true);
+        const SidecarResult sidecars = moveSidecarsWithVideo(result.source, result.target, true, controls.beforeMove);
         result.companions << sidecars.moved;
         result.left << sidecars.left;
         if (moveCompanions) {

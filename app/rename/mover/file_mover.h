@@ -36,9 +36,10 @@ struct CompanionMoves {
     QList<SidecarLeft> left;
 };
 
-// Called before each file is moved on disk, with its path and its target, so
-// the caller can record the step first; false leaves that file where it is.
-using FileMoveStepHook = std::function<bool(const QString& from, const QString& to)>;
+// Called before each file is moved on disk (the file itself, each sidecar,
+// each companion), with its path and its target, so the caller can record the
+// step first; false leaves that file where it is.
+using FileMoveStepHook = SidecarIntentHook;
 
 // What a caller may add to a move: the record hook, and for a copy of the file
 // itself to another file system, progress and a way to stop it.
