@@ -31,6 +31,7 @@
 #include "app/library/scan/library_scanner.h"
 #include "app/library/scan/path_access_guard.h"
 #include "app/library/scan/scan_file_system.h"
+#include "app/rename/batch/batch_rename_run.h"
 #include "app/rename/profiles/ready_made_rename_profiles.h"
 #include "app/rename/relations/cascade_rename_service.h"
 #include "app/rename/regeneration/name_regeneration.h"
@@ -338,6 +339,18 @@ ReviewDismissalStore& AppProviders::reviewDismissals() {
     return *dismissals_;
 }
 
+BatchRenameRun& AppProviders::batchRename() {
+    std::call_once(batchRenameOnce_, [this] {
+        if (!database_) throw DatabaseNotBound();
+        RenameRunHooks hooks;
+        const SettingsStore* settings = &services_.settings;
+        hooks.readSettings = [settings] { return readRenameRunSettings(*settings); };
+        batchRename_ =
+            std::make_unique<BatchRenameRun>(*database_, switchingYard(), &reviewDismissals(), std::move(hooks));
+    });
+    return *batchRename_;
+}
+
 void AppProviders::setPicturePixelSizeReader(PixelSizeReader reader) {
     pixelSizeReader_ = std::move(reader);
 }
@@ -351,6 +364,11 @@ SwitchingYardEnrichment& AppProviders::yardEnrichment() {
         parts.client = &metadataClient();
         attachYardServices(parts, pixelSizeReader_);
         attachYardState(parts, switchingYard());
+        // Watch-folder arrivals that the look-ups made "Ready" (a match the
+        // metadata service confirmed; a guess stays in "Review") are renamed
+        // at the end of the enrichment, in line behind any run under way.
+        BatchRenameRun& rename = batchRename();
+        parts.autoRenameWatchFolderArrivals = [&rename](const QList<qint64>& ids) { rename.renameReady(ids); };
         yardEnrichment_ = std::make_unique<SwitchingYardEnrichment>(std::move(parts));
     });
     return *yardEnrichment_;

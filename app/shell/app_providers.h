@@ -24,6 +24,7 @@ class ApplicationIdentification;
 class ApplicationLibraryScanner;
 class ApplicationMetadataClient;
 class BackgroundMaintenanceScheduler;
+class BatchRenameRun;
 class BackgroundWorkGate;
 class CascadeRenameService;
 class ChildProcesses;
@@ -185,6 +186,9 @@ public:
     // The review list's decisions in "review_dismissals.json" (blocking: use
     // it on a worker; any thread may ask).
     ReviewDismissalStore& reviewDismissals();
+    // The Switching Yard's batch rename, one run at a time on its own thread
+    // (any thread may ask, once the Yard's state is made).
+    BatchRenameRun& batchRename();
     // How photos get their pixel size in file-based names; the decoders live
     // with the GUI module, so start-up hands the reader in before the Yard's
     // enrichment is first made. Without one, photo names carry no size.
@@ -248,6 +252,9 @@ private:
     std::unique_ptr<SwitchingYardIntake> yardIntake_;
     std::unique_ptr<ReviewDismissalStore> dismissals_;
     std::unique_ptr<CascadeRenameService> cascade_;
+    // After the Yard's state and the dismissals: it goes first and waits for
+    // the runs still in line.
+    std::unique_ptr<BatchRenameRun> batchRename_;
     std::once_flag controllerOnce_;
     std::once_flag processingOnce_;
     std::once_flag schedulerOnce_;
@@ -268,6 +275,7 @@ private:
     std::once_flag yardIntakeOnce_;
     std::once_flag dismissalsOnce_;
     std::once_flag cascadeOnce_;
+    std::once_flag batchRenameOnce_;
     std::atomic_bool schedulerMade_{false};
     std::stop_source stopWork_;
     std::unique_ptr<QThreadPool> background_;
