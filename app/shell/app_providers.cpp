@@ -31,7 +31,10 @@
 #include "app/library/scan/library_scanner.h"
 #include "app/library/scan/path_access_guard.h"
 #include "app/library/scan/scan_file_system.h"
+#include "app/rename/batch/batch_rename_run.h"
 #include "app/rename/profiles/ready_made_rename_profiles.h"
+#include "app/rename/relations/cascade_rename_service.h"
+#include "app/rename/queue/smart_rename_queue_service.h"
 #include "app/rename/regeneration/name_regeneration.h"
 #include "app/rename/yard/enrichment/enrichment_wiring.h"
 #include "app/rename/yard/enrichment/switching_yard_enrichment.h"
@@ -231,6 +234,13 @@ void AppProviders::resumeIncompleteScans() {
     background_->start([&scanner, stop = stopWork_.get_token()] { scanner.resumeIncompleteScans(stop); });
 }
 
+void AppProviders::sweepSmartRenameQueue() {
+    if (!database_) return;
+    runInBackground([this](std::stop_token) {
+        SmartRenameQueueService(database_, services_.settings, services_.clock).sweepSmartRenameQueue();
+    });
+}
+
 LibraryRootWatcher& AppProviders::libraryRootWatcher() {
     makeOnOwnThread(watcherOnce_, "The root watcher", [this] {
         libraryRoots();
@@ -337,6 +347,18 @@ ReviewDismissalStore& AppProviders::reviewDismissals() {
     return *dismissals_;
 }
 
+BatchRenameRun& AppProviders::batchRename() {
+    std::call_once(batchRenameOnce_, [this] {
+        if (!database_) throw DatabaseNotBound();
+        RenameRunHooks hooks;
+        const SettingsStore* settings = &services_.settings;
+        hooks.readSettings = [settings] { return readRenameRunSettings(*settings); };
+        batchRename_ =
+            std::make_unique<BatchRenameRun>(*database_, switchingYard(), &reviewDismissals(), std::move(hooks));
+    });
+    return *batchRename_;
+}
+
 void AppProviders::setPicturePixelSizeReader(PixelSizeReader reader) {
     pixelSizeReader_ = std::move(reader);
 }
@@ -350,6 +372,11 @@ SwitchingYardEnrichment& AppProviders::yardEnrichment() {
         parts.client = &metadataClient();
         attachYardServices(parts, pixelSizeReader_);
         attachYardState(parts, switchingYard());
+        // Watch-folder arrivals that the look-ups made "Ready" (a match the
+        // metadata service confirmed; a guess stays in "Review") are renamed
+        // at the end of the enrichment, in line behind any run under way.
+        BatchRenameRun& rename = batchRename();
+        parts.autoRenameWatchFolderArrivals = [&rename](const QList<qint64>& ids) { rename.renameReady(ids); };
         yardEnrichment_ = std::make_unique<SwitchingYardEnrichment>(std::move(parts));
     });
     return *yardEnrichment_;
@@ -388,6 +415,13 @@ SwitchingYardIntake& AppProviders::yardIntake() {
             std::make_unique<SwitchingYardIntake>(databaseHandle(), std::move(runner), std::move(hooks), guard);
     });
     return *yardIntake_;
+}
+
+CascadeRenameService& AppProviders::cascadeRename() {
+    makeOnOwnThread(cascadeOnce_, "The cascade rename", [this] {
+        cascade_ = std::make_unique<CascadeRenameService>(database());
+    });
+    return *cascade_;
 }
 
 void AppProviders::scheduleDelayedStartWork(DelayTimer after) {

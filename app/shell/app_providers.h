@@ -24,7 +24,9 @@ class ApplicationIdentification;
 class ApplicationLibraryScanner;
 class ApplicationMetadataClient;
 class BackgroundMaintenanceScheduler;
+class BatchRenameRun;
 class BackgroundWorkGate;
+class CascadeRenameService;
 class ChildProcesses;
 class FileEnrichment;
 class Clock;
@@ -148,6 +150,9 @@ public:
     // Scans, on a worker, the roots whose first scan never completed; stopped
     // and waited for when the graph goes away.
     void resumeIncompleteScans();
+    // Cancels, on a worker, the pipeline holds that waited for the user longer
+    // than the retention time; its failures are only logged.
+    void sweepSmartRenameQueue();
     // Runs work on the graph's background threads; it is asked to stop and
     // waited for when the graph goes away.
     void runInBackground(std::function<void(std::stop_token)> work);
@@ -184,6 +189,9 @@ public:
     // The review list's decisions in "review_dismissals.json" (blocking: use
     // it on a worker; any thread may ask).
     ReviewDismissalStore& reviewDismissals();
+    // The Switching Yard's batch rename, one run at a time on its own thread
+    // (any thread may ask, once the Yard's state is made).
+    BatchRenameRun& batchRename();
     // How photos get their pixel size in file-based names; the decoders live
     // with the GUI module, so start-up hands the reader in before the Yard's
     // enrichment is first made. Without one, photo names carry no size.
@@ -197,6 +205,10 @@ public:
     // from the library become items, then the enrichment starts (made on the
     // graph's thread only).
     SwitchingYardIntake& yardIntake();
+    // Renames the files made from a renamed file (subtitles, transcodes) to
+    // match it; its own worker, answers on the graph's thread (made there
+    // only, once the database is bound).
+    CascadeRenameService& cascadeRename();
 
     // Runs a callback once after a delay, on the graph's thread.
     using DelayTimer = std::function<void(std::chrono::milliseconds delay, std::function<void()> fire)>;
@@ -242,6 +254,10 @@ private:
     std::unique_ptr<SwitchingYardEnrichment> yardEnrichment_;
     std::unique_ptr<SwitchingYardIntake> yardIntake_;
     std::unique_ptr<ReviewDismissalStore> dismissals_;
+    std::unique_ptr<CascadeRenameService> cascade_;
+    // After the Yard's state and the dismissals: it goes first and waits for
+    // the runs still in line.
+    std::unique_ptr<BatchRenameRun> batchRename_;
     std::once_flag controllerOnce_;
     std::once_flag processingOnce_;
     std::once_flag schedulerOnce_;
@@ -261,6 +277,8 @@ private:
     std::once_flag yardEnrichmentOnce_;
     std::once_flag yardIntakeOnce_;
     std::once_flag dismissalsOnce_;
+    std::once_flag cascadeOnce_;
+    std::once_flag batchRenameOnce_;
     std::atomic_bool schedulerMade_{false};
     std::stop_source stopWork_;
     std::unique_ptr<QThreadPool> background_;

@@ -125,13 +125,30 @@ bool AppPalette::operator==(const AppPalette& other) const {
            sameAccessibility(accessibility_, other.accessibility_) && colorPalette_ == other.colorPalette_;
 }
 
-QLinearGradient surfaceGradient(const QColor& colour, bool dark) {
-    QLinearGradient gradient(0.0, 0.0, 1.0, 1.0);
+namespace {
+
+// A gradient over the painted object's own box, clamped at its ends.
+QLinearGradient boxGradient(QPointF start, QPointF end) {
+    QLinearGradient gradient(start, end);
     gradient.setCoordinateMode(QGradient::ObjectMode);
     gradient.setSpread(QGradient::PadSpread);
+    return gradient;
+}
+
+}  // namespace
+
+QLinearGradient surfaceGradient(const QColor& colour, bool dark) {
+    QLinearGradient gradient = boxGradient({0.0, 0.0}, {1.0, 1.0});
     gradient.setColorAt(0.0, shiftLightness(colour, dark ? 0.035 : 0.02));
     gradient.setColorAt(0.45, colour);
     gradient.setColorAt(1.0, shiftLightness(colour, dark ? -0.03 : -0.045));
+    return gradient;
+}
+
+QLinearGradient verticalSurfaceGradient(const QColor& colour, bool dark) {
+    QLinearGradient gradient = boxGradient({0.5, 0.0}, {0.5, 1.0});
+    gradient.setColorAt(0.0, shiftLightness(colour, dark ? 0.03 : 0.02));
+    gradient.setColorAt(1.0, colour);
     return gradient;
 }
 

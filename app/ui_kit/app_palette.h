@@ -102,5 +102,8 @@ private:
 // A diagonal gradient (top-left to bottom-right, clamped) around `colour`:
 // a little lighter, the colour itself at 0.45, a little darker.
 QLinearGradient surfaceGradient(const QColor& colour, bool dark);
+// A top-to-bottom gradient (clamped) from a little lighter to `colour`
+// itself, for bars that sit above a page.
+QLinearGradient verticalSurfaceGradient(const QColor& colour, bool dark);
 
 }  // namespace vlx

@@ -49,7 +49,9 @@ TEST_F(SmartRenameQueue, TheCutOffItselfStaysAndASecondOlderGoes) {
     const qint64 days59 = queued(now.addDays(-59));
     const qint64 days61 = queued(now.addDays(-61));
     const qint64 alreadyDone = queued(now.addDays(-90), {}, {}, QStringLiteral("renamed"));
-    EXPECT_TRUE(valueOf(sweepStaleQueueItems(*session, now, kDefaultQueueRetentionDays)).empty());
+    QueueSweepTally tally;
+    ASSERT_TRUE(sweepStaleQueueItems(*session, now, kDefaultQueueRetentionDays, tally).has_value());
+    EXPECT_TRUE(tally.swept.empty());
     EXPECT_EQ(stateOf(atCutoff), QStringLiteral("awaiting_user"));
     EXPECT_EQ(stateOf(days59), QStringLiteral("awaiting_user"));
     EXPECT_EQ(stateOf(alreadyDone), QStringLiteral("renamed"));
@@ -69,7 +71,9 @@ TEST_F(SmartRenameQueue, AWaitingPendingItemIsResolvedWithItsQueueItem) {
     const qint64 first = queued(now.addDays(-70), runId, waiting);
     const qint64 second = queued(now.addDays(-80), runId, decided);
 
-    const auto swept = valueOf(sweepStaleQueueItems(*session, now, 60));
+    QueueSweepTally tally;
+    ASSERT_TRUE(sweepStaleQueueItems(*session, now, 60, tally).has_value());
+    const auto& swept = tally.swept;
     ASSERT_EQ(swept.size(), 1u);
     EXPECT_EQ(swept[0].pendingItemId, waiting);
     EXPECT_EQ(swept[0].pipelineRunId, runId);

@@ -1,13 +1,12 @@
 #include "app/rename/batch/rename_records.h"
 
+#include "tests/rename/batch_rename_fixture.h"
+
 #include "app/db/library_database.h"
 #include "app/db/tables/library_episodes.h"
 #include "app/db/tables/library_media_items.h"
 #include "app/db/tables/library_movies.h"
 #include "app/db/tables/table_helpers.h"
-#include "tests/library/test_database.h"
-
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -46,18 +45,8 @@ TEST(RenameTrackRecordEntry, NamesTheFileAndTellsARenameFromAMove) {
     }
 }
 
-class RenameRecordsTest : public ::testing::Test {
+class RenameRecordsTest : public vlx::test::BatchRenameFixture {
 protected:
-    QTemporaryDir dir;
-    std::shared_ptr<vlx::LibraryDatabase> database = vlx::test::openTestDatabase(dir.path());
-
-    template <class F>
-    auto onWorker(F work) {
-        auto result = database->run(work);
-        EXPECT_TRUE(result) << (result ? std::string() : result.error().message.toStdString());
-        return *result;
-    }
-
     qint64 addEpisode(const QString& path, std::optional<QString> subtitle = std::nullopt) {
         vlx::LibraryEpisode row;
         row.filePath = path;

@@ -142,6 +142,28 @@ TEST(AppPalette, DerivedHelpers) {
     EXPECT_NEAR(vlx::hslOf(gradient.stops().at(2).second).lightness, vlx::hslOf(hex("#808080")).lightness - 0.03, 2e-3);
 }
 
+TEST(AppPalette, VerticalSurfaceGradientRunsFromALighterTopToTheColour) {
+    struct Case {
+        const char* colour;
+        bool dark;
+        double lighter;
+    };
+    const Case cases[] = {{"#808080", true, 0.03}, {"#808080", false, 0.02}, {"#FFFFFF", true, 0.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.colour);
+        const QColor colour = hex(c.colour);
+        const QLinearGradient gradient = vlx::verticalSurfaceGradient(colour, c.dark);
+        EXPECT_EQ(gradient.start(), QPointF(0.5, 0.0));
+        EXPECT_EQ(gradient.finalStop(), QPointF(0.5, 1.0));
+        EXPECT_EQ(gradient.coordinateMode(), QGradient::ObjectMode);
+        EXPECT_EQ(gradient.spread(), QGradient::PadSpread);
+        ASSERT_EQ(gradient.stops().size(), 2);
+        EXPECT_NEAR(vlx::hslOf(gradient.stops().at(0).second).lightness, vlx::hslOf(colour).lightness + c.lighter,
+                    2e-3);
+        EXPECT_EQ(gradient.stops().at(1), QGradientStop(1.0, colour));
+    }
+}
+
 TEST(ColorMath, ShiftLightnessLimitsTheStep) {
     const QColor grey = hex("#808080");
     EXPECT_NEAR(vlx::hslOf(vlx::shiftLightness(grey, 0.2)).lightness, vlx::hslOf(grey).lightness + 0.045, 1e-3);

@@ -30,48 +30,61 @@ DbResult<std::optional<SmartRenameQueueItem>> queueItemById(DbSession& session, 
     return selectById<SmartRenameQueueItems>(session, id);
 }
 
-namespace {
-
-// Cancels one item when it still waits for the user; yields its resolved
-// pending item, if any.
-DbResult<std::optional<SweptPendingItem>> sweepOne(DbSession& session, qint64 id, const QDateTime& now) {
-    return session.transaction([&]() -> DbResult<std::optional<SweptPendingItem>> {
-        auto item = queueItemById(session, id);
-        if (!item) return tl::make_unexpected(item.error());
-        if (!*item || (*item)->state != QLatin1String("awaiting_user")) return std::optional<SweptPendingItem>{};
-        std::optional<SweptPendingItem> swept;
-        if (const auto pendingId = (*item)->pendingItemId) {
-            auto resolved = resolvePendingItemForRetention(session, *pendingId, now);
-            if (!resolved) return tl::make_unexpected(resolved.error());
-            if (*resolved) {
-                swept = SweptPendingItem{*pendingId, (*item)->pipelineRunId, (*item)->itemPath,
-                                         static_cast<int>((*item)->lastActivityAt.secsTo(now) / 86400)};
-            }
-        }
-        SmartRenameQueueItemsCompanion companion;
-        companion.state = QStringLiteral("cancelled");
-        companion.cancelReason = QStringLiteral("retention_sweep");
-        companion.lastActivityAt = now;
-        if (auto cancelled = updateById<SmartRenameQueueItems>(session, companion, id); !cancelled) {
-            return tl::make_unexpected(cancelled.error());
-        }
-        return swept;
-    });
+DbResult<SaveOutcome> cancelQueueItem(DbSession& session, qint64 id, const QDateTime& now) {
+    SmartRenameQueueItemsCompanion companion;
+    companion.state = QStringLiteral("cancelled");
+    companion.cancelReason = QStringLiteral("retention_sweep");
+    companion.lastActivityAt = now;
+    return updateById<SmartRenameQueueItems>(session, companion, id);
 }
 
-}  // namespace
+DbResult<bool> expireQueueItem(DbSession& session, qint64 id, const QDateTime& now, QueueSweepTally& tally) {
+    struct Expiry {
+        bool expired = false;
+        std::optional<SweptPendingItem> swept;
+    };
+    auto expiry = session.transaction([&]() -> DbResult<Expiry> {
+        auto item = queueItemById(session, id);
+        if (!item) return tl::make_unexpected(item.error());
+        if (!*item || (*item)->state != QLatin1String("awaiting_user")) return Expiry{};
+        Expiry done{true, {}};
+        if (const auto pendingId = (*item)->pendingItemId) {
+            auto pending = pendingItemById(session, *pendingId);
+            if (!pending) return tl::make_unexpected(pending.error());
+            if (*pending) {
+                auto resolved = resolvePendingItemForRetention(session, *pendingId, now);
+                if (!resolved) return tl::make_unexpected(resolved.error());
+                if (*resolved) {
+                    done.swept = SweptPendingItem{*pendingId, (*pending)->pipelineRunId, (*item)->itemPath,
+                                                  static_cast<int>((*item)->lastActivityAt.secsTo(now) / 86400)};
+                }
+            }
+        }
+        if (auto cancelled = cancelQueueItem(session, id, now); !cancelled) {
+            return tl::make_unexpected(cancelled.error());
+        }
+        return done;
+    });
+    if (!expiry) return tl::make_unexpected(expiry.error());
+    if (!expiry->expired) return false;
+    ++tally.expiredRecords;
+    if (expiry->swept) {
+        ++tally.cancelledPendingItems;
+        tally.swept.push_back(std::move(*expiry->swept));
+    }
+    return true;
+}
 
-DbResult<std::vector<SweptPendingItem>> sweepStaleQueueItems(DbSession& session, const QDateTime& now,
-                                                             int retentionDays) {
+DbResult<void> sweepStaleQueueItems(DbSession& session, const QDateTime& now, int retentionDays,
+                                    QueueSweepTally& tally) {
     auto stale = staleQueueItems(session, now.addSecs(-qint64{retentionDays} * 86400));
     if (!stale) return tl::make_unexpected(stale.error());
-    std::vector<SweptPendingItem> swept;
     for (const SmartRenameQueueItem& item : *stale) {
-        auto one = sweepOne(session, item.id, now);
-        if (!one) return tl::make_unexpected(one.error());
-        if (*one) swept.push_back(std::move(**one));
+        if (auto expired = expireQueueItem(session, item.id, now, tally); !expired) {
+            return tl::make_unexpected(expired.error());
+        }
     }
-    return swept;
+    return {};
 }
 
 }  // namespace vlx

@@ -51,17 +51,34 @@ DbResult<std::optional<SmartRenameQueueItem>> queueItemById(DbSession& session, 
 // A pending item that the sweep resolved, for its Track Record entry.
 struct SweptPendingItem {
     qint64 pendingItemId = 0;
-    std::optional<qint64> pipelineRunId;
+    qint64 pipelineRunId = 0;  // the pending item's own run
     QString itemPath;
     int ageAtSweepDays = 0;  // whole days since the queue item's last activity
 };
 
+// What a retention sweep has done so far. It survives a record that fails,
+// so the holds cancelled before it still get their Track Record entries.
+struct QueueSweepTally {
+    int expiredRecords = 0;
+    int cancelledPendingItems = 0;
+    std::vector<SweptPendingItem> swept;
+};
+
+// Sets "cancelled", reason "retention_sweep" and last activity `now` on the
+// row; no other column changes.
+DbResult<SaveOutcome> cancelQueueItem(DbSession& session, qint64 id, const QDateTime& now);
+
+// One record of the sweep, in its own transaction: read again, it is
+// cancelled only while still "awaiting_user", together with its pending item
+// while that one is "waiting". Yields whether the record was expired; the
+// tally changes only once the transaction has committed.
+DbResult<bool> expireQueueItem(DbSession& session, qint64 id, const QDateTime& now, QueueSweepTally& tally);
+
 // The retention sweep: each item still "awaiting_user" whose last activity
-// lies more than `retentionDays` days of 24 hours before `now` is, in its own
-// transaction, cancelled ("cancelled", reason "retention_sweep", last active
-// at `now`) together with its pending item while that one is "waiting".
-// Yields the pending items so resolved.
-DbResult<std::vector<SweptPendingItem>> sweepStaleQueueItems(DbSession& session, const QDateTime& now,
-                                                             int retentionDays);
+// lies more than `retentionDays` days of 24 hours before `now` is expired,
+// one after another. The first failing record ends the sweep; what was done
+// before stays done and stays in `tally`.
+DbResult<void> sweepStaleQueueItems(DbSession& session, const QDateTime& now, int retentionDays,
+                                    QueueSweepTally& tally);
 
 }  // namespace vlx

@@ -26,25 +26,7 @@ bool proposeEpisode(MediaItem& item, const std::optional<QString>& chosen, std::
     if (!item.season || !item.episode) return false;
     const QString show = showNameOf(item, chosen);
     if (show.isEmpty()) return false;
-    std::optional<QString> episodeTitle = item.episodeTitle;
-    const bool multiEpisode = item.episodeEnd && *item.episode < *item.episodeEnd;
-    if (hasEpisodeMarker(episodeTitle, show) || (multiEpisode && options.multiEpisodeTitleMode == u"none")) {
-        episodeTitle.reset();
-    }
-    MediaFileNameInput in;
-    in.title = show;
-    in.season = item.season;
-    in.episode = item.episode;
-    in.episodeEnd = item.episodeEnd;
-    in.episodeTitle = episodeTitle;
-    in.extension = item.extension;
-    in.part = item.part;
-    in.format = options.format;
-    in.platform = options.platform;
-    in.kind = QStringLiteral("TV");
-    in.wordCapitalization = options.wordCapitalization;
-    item.newName = buildMediaFileName(in);
-    item.destinationPath = layoutFolderName(show, options.format, options.layoutText, item.season);
+    nameEpisodeFile(item, show, options);
     if (!parts) parts = NameParts{};
     return true;
 }
@@ -109,6 +91,28 @@ bool hasChosenName(const MediaItem& item, const std::optional<ChosenNames>& chos
 QString movieFolderFor(const NameParts& parts, const QString& title, const ProposeOptions& options) {
     return filmLayoutFolderName(title, options.format, options.layoutText,
                                 parts.releaseYear ? parts.releaseYear : parts.year, parts.year, parts.genre);
+}
+
+void nameEpisodeFile(MediaItem& item, const QString& show, const ProposeOptions& options) {
+    std::optional<QString> episodeTitle = item.episodeTitle;
+    const bool multiEpisode = item.episodeEnd && *item.episode < *item.episodeEnd;
+    if (hasEpisodeMarker(episodeTitle, show) || (multiEpisode && options.multiEpisodeTitleMode == u"none")) {
+        episodeTitle.reset();
+    }
+    MediaFileNameInput in;
+    in.title = show;
+    in.season = item.season;
+    in.episode = item.episode;
+    in.episodeEnd = item.episodeEnd;
+    in.episodeTitle = episodeTitle;
+    in.extension = item.extension;
+    in.part = item.part;
+    in.format = options.format;
+    in.platform = options.platform;
+    in.kind = QStringLiteral("TV");
+    in.wordCapitalization = options.wordCapitalization;
+    item.newName = buildMediaFileName(in);
+    item.destinationPath = layoutFolderName(show, options.format, options.layoutText, item.season);
 }
 
 bool proposeItemName(MediaItem& item, const std::optional<ChosenNames>& chosen, const ProposeOptions& options,

@@ -45,6 +45,11 @@ bool hasChosenName(const MediaItem& item, const std::optional<ChosenNames>& chos
 // year) for year folders, their year in the title folder and their genre.
 QString movieFolderFor(const NameParts& parts, const QString& title, const ProposeOptions& options);
 
+// Names an episode of `show` in memory: `new_name` from its season, episode, episode end,
+// part and extension, with its episode title unless that carries an episode marker or the
+// item covers several episodes and the multi-episode title mode is "none"; and
+// `destination_path` from the TV layout. Needs season and episode.
+void nameEpisodeFile(MediaItem& item, const QString& show, const ProposeOptions& options);
 // Proposes the item's name and folder again, in memory (the caller saves the row): a TV item
 // with season and episode is named after its chosen show name, else its first candidate's,
 // else the show its file name gives; a film after its chosen name, else the title in its

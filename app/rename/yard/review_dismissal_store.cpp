@@ -2,6 +2,7 @@
 
 #include "app/core/file_io.h"
 #include "app/core/untrusted_json.h"
+#include "app/platform/crash_points.h"
 
 #include <QDebug>
 #include <QDir>
@@ -140,6 +141,7 @@ void ReviewDismissalStore::writeNewest() {
     // A write that ran while this one waited took the map after this change
     // and has already put it on disk.
     if (revision <= written_) return;
+    crashPoint("dismissal-write");
     const auto written = writeFileAtomically(path_, encode(newest, QDateTime::currentDateTimeUtc()));
     if (!written) {
         qWarning().noquote() << QStringLiteral("ReviewDismissalStore: write failed — ") + written.error();

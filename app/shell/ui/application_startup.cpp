@@ -25,6 +25,8 @@
 #include "app/media/playback_library.h"
 #include "app/platform/activation_channel.h"
 #include "app/platform/termination_signals.h"
+#include "app/rename/recovery/file_op_recovery.h"
+#include "app/rename/settings/naming_settings.h"
 #include "app/rename/ui/yard/file_parameter_pixel_size.h"
 #include "app/shell/app_controller.h"
 #include "app/shell/app_providers.h"
@@ -34,6 +36,7 @@
 #include "app/subtitles/backend_probe.h"
 #include "app/ui_kit/app_theme.h"
 #include "app/ui_kit/database_carried_forward_notice.h"
+#include "app/ui_kit/notices.h"
 #include "app/ui_kit/theme_state.h"
 #include "app/ui_kit/ui_scale_state.h"
 #include "app/ui_kit/ui_scope.h"
@@ -286,6 +289,17 @@ tl::expected<void, QString> ApplicationStartup::continueStartup(const CheckedDat
     providers_->recordSchemaHistory(QCoreApplication::applicationVersion());
     providers_->telemetry();
 
+    // File changes that a crash cut off are finished or undone before any
+    // screen shows the files; the window still says the library is being
+    // prepared meanwhile.
+    const bool subtitlesFollow = naming_settings::renameSubtitlesWithVideo(SettingsStore::shared());
+    whenFinished(
+        QtConcurrent::run([database, subtitlesFollow] { return recoverUnfinishedFileOps(*database, subtitlesFollow); }),
+        this, [this](const FileOpRecoveryReport& report) { showRootView(report); });
+    return {};
+}
+
+void ApplicationStartup::showRootView(const FileOpRecoveryReport& recovered) {
     AppControllerHooks hooks;
     hooks.applyTheme = [this](const ThemeSelection& selection) {
         // The controller may run on a worker: the theme changes on the UI thread.
@@ -324,7 +338,18 @@ tl::expected<void, QString> ApplicationStartup::continueStartup(const CheckedDat
                                              {}},
                                             std::move(postIndexBodies), this);
     processHooks().postIndexHook.install(postIndexHookFor(*postIndexJobs));
-    return {};
+    if (!recovered.unresolved.isEmpty()) {
+        TextNoticeOptions options;
+        options.error = recovered.unresolved.join(QLatin1Char('\n'));
+        options.duration = std::chrono::minutes(5);
+        options.next = QStringLiteral("Nothing else was changed. Look for these files by hand.");
+        showTextNotice(&window_,
+                       recovered.unresolved.size() == 1
+                           ? QStringLiteral("A file change stopped by a crash could not be finished")
+                           : QStringLiteral("%1 file changes stopped by a crash could not be finished")
+                                 .arg(recovered.unresolved.size()),
+                       options);
+    }
 }
 
 void ApplicationStartup::applyWindowOptions(bool recovery) {

@@ -15,6 +15,8 @@ class QMainWindow;
 
 namespace vlx {
 
+struct FileOpRecoveryReport;
+
 namespace platform {
 class ActivationListener;
 class TerminationSignals;
@@ -61,6 +63,9 @@ private:
     // root view. Called after a passing pre-flight, and by the recovery window
     // after an attempt that passed.
     tl::expected<void, QString> continueStartup(const CheckedDatabase& checked);
+    // The root view and its services, once interrupted file changes are
+    // settled; tells the user of any that could not be.
+    void showRootView(const FileOpRecoveryReport& recovered);
     void showRecoveryWindow(const QString& failure);
     void applyWindowOptions(bool recovery);
     // What a second launch asks for.

@@ -1,0 +1,99 @@
+#include "app/platform/file_ops/interrupted_steps.h"
+
+#include "app/platform/file_ops/file_system_calls.h"
+#include "app/platform/file_ops/rename_no_replace.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <sys/stat.h>
+
+namespace vlx {
+
+namespace {
+
+bool isRegularFile(const QString& path) {
+    struct stat info {};
+    return fileSystemCalls().lstat(QFile::encodeName(path), info) == 0 && S_ISREG(info.st_mode);
+}
+
+bool sameBytes(const QString& a, const QString& b) {
+    QFile first(a);
+    QFile second(b);
+    if (!first.open(QIODevice::ReadOnly) || !second.open(QIODevice::ReadOnly)) return false;
+    if (first.size() != second.size()) return false;
+    constexpr qint64 kChunk = 1 << 20;
+    while (!first.atEnd()) {
+        const QByteArray left = first.read(kChunk);
+        if (left.isEmpty() || left != second.read(kChunk)) return false;
+    }
+    return second.atEnd();
+}
+
+bool unlinkAndSync(const QString& path) {
+    if (fileSystemCalls().unlink(QFile::encodeName(path)) != 0) return false;
+    syncFolderOf(path);
+    return true;
+}
+
+}  // namespace
+
+bool removeExtraName(const QString& extraName, const QString& keptName) {
+    const auto extra = fileIdentity(extraName);
+    if (!extra) return true;
+    struct stat info {};
+    if (extra != fileIdentity(keptName) || fileSystemCalls().lstat(QFile::encodeName(extraName), info) != 0 ||
+        !S_ISREG(info.st_mode)) {
+        return false;
+    }
+    // On a folder that ignores letter case two spellings can name one entry:
+    // removing one would remove the file. Two real names are two listed
+    // entries of one file with at least two links.
+    const QFileInfo extraInfo(extraName);
+    const QFileInfo keptInfo(keptName);
+    if (info.st_nlink < 2) return false;
+    if (extraInfo.absolutePath() == keptInfo.absolutePath()) {
+        const QStringList listed = extraInfo.dir().entryList(QDir::Files | QDir::Hidden | QDir::System);
+        if (!listed.contains(extraInfo.fileName()) || !listed.contains(keptInfo.fileName())) return false;
+    }
+    return unlinkAndSync(extraName);
+}
+
+bool removeSourceOfFinishedCopy(const QString& source, const QString& copy) {
+    const auto original = fileIdentity(source);
+    const auto placed = fileIdentity(copy);
+    if (!original) return true;
+    if (!placed || original == placed || !isRegularFile(source) || !isRegularFile(copy)) return false;
+    if (!sameBytes(source, copy)) return false;
+    return unlinkAndSync(source);
+}
+
+int removeLeftoverPartialCopies(const QString& folder) {
+    const QStringList names = QDir(folder).entryList({QStringLiteral(".vlx-partial-*")},
+                                                     QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
+    int removed = 0;
+    for (const QString& name : names) {
+        const QString path = folder + QLatin1Char('/') + name;
+        if (isRegularFile(path) && unlinkAndSync(path)) ++removed;
+    }
+    return removed;
+}
+
+std::optional<QString> findCaseChangeTemporary(const QString& target, const FileIdentity& identity) {
+    const QFileInfo info(target);
+    const QString longPrefix = info.fileName() + QStringLiteral(".vlxcase");
+    // Names are matched by hand: a file name may hold wildcard characters.
+    const QStringList names =
+        QDir(info.absolutePath()).entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
+    for (const QString& name : names) {
+        const bool temporary = name.endsWith(QLatin1String(".tmp")) &&
+                               (name.startsWith(longPrefix) || name.startsWith(QLatin1String(".vlxcase-")));
+        if (!temporary) continue;
+        const QString path = info.absolutePath() + QLatin1Char('/') + name;
+        if (fileIdentity(path) == identity) return path;
+    }
+    return std::nullopt;
+}
+
+}  // namespace vlx

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "app/platform/file_ops/file_identity.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace vlx {
+
+// What start-up recovery needs to finish or undo a file operation that a
+// crash cut off. Each removes only what one of this layer's own steps left
+// behind, checked on the disk first. Blocking.
+
+// Removes `extraName` when it is another name of the file at `keptName` (a
+// rename without replace cut off between its link and its unlink). True when
+// the extra name is gone.
+bool removeExtraName(const QString& extraName, const QString& keptName);
+
+// Removes `source` when `copy` is a different file holding exactly the same
+// bytes (a move across volumes cut off after its copy took the target's
+// name). True when the source is gone.
+bool removeSourceOfFinishedCopy(const QString& source, const QString& copy);
+
+// Removes the partial copies that cut-off moves left in `folder` (regular
+// files named ".vlx-partial-…"). The number removed.
+int removeLeftoverPartialCopies(const QString& folder);
+
+// The temporary name under which a case change of `target` left the file
+// `identity`, if one is in the target's folder.
+std::optional<QString> findCaseChangeTemporary(const QString& target, const FileIdentity& identity);
+
+}  // namespace vlx

@@ -1,0 +1,195 @@
+#include "app/rename/batch/batch_rename_run.h"
+
+#include "app/core/clock.h"
+#include "app/db/library_database.h"
+#include "app/rename/batch/batch_rename_item.h"
+#include "app/rename/batch/rename_target.h"
+#include "app/rename/naming/chosen_names.h"
+#include "app/rename/yard/media_item_status.h"
+#include "app/rename/yard/switching_yard_state.h"
+#include "app/rename/yard/yard_selections.h"
+
+#include <QDebug>
+#include <QFileInfo>
+#include <QUuid>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <algorithm>
+#include <map>
+#include <stdexcept>
+
+namespace vlx {
+
+namespace {
+
+QString namesUnreadableNotice() {
+    return QStringLiteral(
+        "VLX could not read the names you chose for shows and films, so nothing was renamed: it would have used the "
+        "service's names instead. Try again; if it keeps happening, restart VLX.");
+}
+
+// The positions (0-based) of the items whose stored proposals want one target.
+std::vector<bool> batchClashes(const std::vector<MediaItem>& items, const OrganiseLayoutChoice& layouts) {
+    std::map<QString, std::vector<std::size_t>> wanted;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (const std::optional<QString> target = renameTargetPath(items[i], layouts)) wanted[*target].push_back(i);
+    }
+    std::vector<bool> clashes(items.size(), false);
+    for (const auto& [target, positions] : wanted) {
+        if (positions.size() < 2) continue;
+        for (std::size_t position : positions) clashes[position] = true;
+    }
+    return clashes;
+}
+
+std::vector<MediaItem> readyItemsInOrder(LibraryDatabase& database, const QList<qint64>& ids) {
+    auto rows = database.run([&ids](DbSession& session) { return readyYardItemsAmong(session, ids); });
+    if (!rows) throw std::runtime_error(rows.error().message.toStdString());
+    std::vector<MediaItem> items = std::move(*rows);
+    std::stable_sort(items.begin(), items.end(),
+                     [&ids](const MediaItem& a, const MediaItem& b) { return ids.indexOf(a.id) < ids.indexOf(b.id); });
+    return items;
+}
+
+QString firstLine(const std::optional<QString>& text) {
+    if (!text || text->isEmpty()) return QStringLiteral("unknown");
+    return text->section(u'\n', 0, 0);
+}
+
+// Tells the user's notifications how the run went; not waited for.
+void notifyOfRun(const RenameRunHooks& hooks, const std::vector<MediaItem>& items, int renamed) {
+    if (!hooks.notify) return;
+    const int total = static_cast<int>(items.size());
+    const auto failedItem = [](const MediaItem& item) { return item.status == QLatin1String(yard_status::Error); };
+    const int failed = static_cast<int>(std::count_if(items.begin(), items.end(), failedItem));
+    if (renamed > 0) hooks.notify({QStringLiteral("renameBatchComplete"), renamed, failed, total, {}});
+    if (failed > 0) {
+        const auto first = std::find_if(items.begin(), items.end(), failedItem);
+        hooks.notify({QStringLiteral("renameError"), renamed, failed, total, firstLine(first->errorLog)});
+    }
+}
+
+}  // namespace
+
+BatchRenameRun::BatchRenameRun(LibraryDatabase& database, SwitchingYardState& state, ReviewDismissalStore* dismissals,
+                               RenameRunHooks hooks, QObject* parent)
+    : QObject(parent), database_(database), state_(state), dismissals_(dismissals), hooks_(std::move(hooks)) {
+    pool_.setMaxThreadCount(1);
+    pool_.setObjectName(QStringLiteral("vlx-rename-run"));
+}
+
+BatchRenameRun::~BatchRenameRun() {
+    pool_.waitForDone();
+}
+
+void BatchRenameRun::setJournal(std::shared_ptr<RenameJournal> journal) {
+    std::lock_guard lock(mutex_);
+    journal_ = std::move(journal);
+}
+
+QList<SidecarRenameOutcome> BatchRenameRun::lastSidecarIssues() const {
+    std::lock_guard lock(mutex_);
+    return sidecarIssues_;
+}
+
+QFuture<int> BatchRenameRun::renameReady(const QList<qint64>& ids) {
+    {
+        // The flag is taken here, as the call arrives, so no caller can see
+        // the Yard idle between two runs in line.
+        std::lock_guard lock(mutex_);
+        if (inLine_++ == 0) holdsFlag_ = state_.tryBeginRename();
+    }
+    return QtConcurrent::run(&pool_, [this, ids] { return runOnce(ids); });
+}
+
+void BatchRenameRun::finishRun() {
+    state_.setRenameProgress({});
+    std::lock_guard lock(mutex_);
+    if (--inLine_ == 0 && holdsFlag_) state_.endRename();
+}
+
+int BatchRenameRun::runOnce(const QList<qint64>& ids) {
+    std::shared_ptr<RenameJournal> journal;
+    {
+        std::lock_guard lock(mutex_);
+        journal = journal_ ? journal_ : libraryRenameJournal(database_);
+    }
+    try {
+        const int renamed = renameItems(ids, journal);
+        finishRun();
+        return renamed;
+    } catch (...) {
+        finishRun();
+        throw;
+    }
+}
+
+int BatchRenameRun::renameItems(const QList<qint64>& ids, const std::shared_ptr<RenameJournal>& journal) {
+    state_.setRenameNotice(std::nullopt);
+    std::optional<ChosenNames> chosen = readChosenNames(database_, QStringLiteral("Rename"));
+    if (!chosen) {
+        state_.setRenameNotice(namesUnreadableNotice());
+        return 0;
+    }
+    {
+        std::lock_guard lock(mutex_);
+        sidecarIssues_.clear();
+    }
+    state_.setLastUnrecordedRenames({});
+    RenameRunSettings settings = hooks_.readSettings ? hooks_.readSettings() : RenameRunSettings{};
+    RenameRunContext run{database_,
+                         dismissals_,
+                         hooks_,
+                         *journal,
+                         AuditLog(database_, SystemClock::instance()),
+                         settings,
+                         parseOrganiseLayout(settings.naming.organiseKey),
+                         std::move(chosen),
+                         QUuid::createUuid().toString(QUuid::WithoutBraces),
+                         {},
+                         {},
+                         {}};
+
+    int renamed = 0;
+    std::vector<MediaItem> items;
+    // The closing steps run after a normal end and after a failure that ends
+    // the run alike.
+    const auto close = [&] {
+        {
+            std::lock_guard lock(mutex_);
+            sidecarIssues_ = run.sidecarIssues;
+        }
+        state_.setLastUnrecordedRenames(run.unrecorded);
+        if (renamed == 0) return;
+        if (hooks_.dropComplianceEntries) {
+            try {
+                hooks_.dropComplianceEntries(run.renamedSources);
+            } catch (const std::exception& failure) {
+                qWarning().noquote() << "Compliance cache invalidate failed:" << failure.what();
+            }
+        }
+        if (settings.autoRescanServersAfterRename && hooks_.refreshServersAfterRename) {
+            hooks_.refreshServersAfterRename();
+        }
+    };
+    try {
+        items = readyItemsInOrder(database_, ids);
+        const int total = static_cast<int>(items.size());
+        state_.setRenameProgress({0, total, std::nullopt, QStringLiteral("Starting...")});
+        const std::vector<bool> clashes = batchClashes(items, run.layouts);
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            MediaItem& item = items[i];
+            state_.setRenameProgress({static_cast<int>(i) + 1, total, item.fileName, QStringLiteral("Renaming...")});
+            const ItemRenameOutcome outcome = renameOneItem(run, item, clashes[i]);
+            if (outcome == ItemRenameOutcome::Renamed) ++renamed;
+        }
+        notifyOfRun(hooks_, items, renamed);
+    } catch (...) {
+        close();
+        throw;
+    }
+    close();
+    return renamed;
+}
+
+}  // namespace vlx

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "app/rename/batch/rename_journal.h"
+#include "app/rename/batch/rename_run_hooks.h"
+#include "app/rename/sidecars/subtitle_sidecar_rename.h"
+
+#include <QFuture>
+#include <QList>
+#include <QObject>
+#include <QThreadPool>
+
+#include <memory>
+#include <mutex>
+
+namespace vlx {
+
+class LibraryDatabase;
+class ReviewDismissalStore;
+class SwitchingYardState;
+
+// The batch rename of the Switching Yard: the "Ready" items among the ids get
+// their proposed names on disk, one after another, and every other item is
+// left alone. Only one run works at a time in the whole program: the Yard
+// state's rename flag is taken as the call arrives, and a call made while a
+// run works waits in line and runs after it. Runs work on this object's own
+// thread; the Yard state hears of their progress from there.
+class BatchRenameRun : public QObject {
+    Q_OBJECT
+public:
+    BatchRenameRun(LibraryDatabase& database, SwitchingYardState& state, ReviewDismissalStore* dismissals,
+                   RenameRunHooks hooks = {}, QObject* parent = nullptr);
+    // Waits for the runs still in line.
+    ~BatchRenameRun() override;
+
+    // Renames the "Ready" items among `ids`, in the order given; the future
+    // gives the number of files renamed on disk.
+    QFuture<int> renameReady(const QList<qint64>& ids);
+
+    // The subtitle sidecars the last run left under their old names.
+    QList<SidecarRenameOutcome> lastSidecarIssues() const;
+
+    // The journal the runs write to (the library's when none is set); tests
+    // put one in before the first run.
+    void setJournal(std::shared_ptr<RenameJournal> journal);
+
+private:
+    int runOnce(const QList<qint64>& ids);
+    int renameItems(const QList<qint64>& ids, const std::shared_ptr<RenameJournal>& journal);
+    void finishRun();
+
+    LibraryDatabase& database_;
+    SwitchingYardState& state_;
+    ReviewDismissalStore* dismissals_;
+    RenameRunHooks hooks_;
+    QThreadPool pool_;          // one thread: runs never overlap and keep their order
+    mutable std::mutex mutex_;  // guards the fields below
+    int inLine_ = 0;            // runs asked for and not yet finished
+    bool holdsFlag_ = false;    // these runs took the Yard's rename flag (and so give it back)
+    std::shared_ptr<RenameJournal> journal_;
+    QList<SidecarRenameOutcome> sidecarIssues_;
+};
+
+}  // namespace vlx

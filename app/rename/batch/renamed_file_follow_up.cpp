@@ -1,0 +1,299 @@
+#include "app/rename/batch/renamed_file_follow_up.h"
+
+#include "app/core/clock.h"
+#include "app/db/file_op_journal.h"
+#include "app/db/library_database.h"
+#include "app/db/row_writes.h"
+#include "app/library/scan/file_kinds.h"
+#include "app/platform/crash_points.h"
+#include "app/platform/file_ops/file_identity.h"
+#include "app/rename/batch/rename_records.h"
+#include "app/rename/naming/proposed_names.h"
+#include "app/rename/sidecars/sidecar_moves.h"
+#include "app/rename/sidecars/subtitle_sidecar_rename.h"
+#include "app/rename/yard/review_dismissal_store.h"
+
+#include <QDebug>
+#include <QFileInfo>
+#include <QHash>
+
+#include <nlohmann/json.hpp>
+
+#include <exception>
+
+namespace vlx {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+const QString kRecordSource = QStringLiteral("Switching Yard");
+
+QString errorText(const std::exception_ptr& failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::exception& error) {
+        return QString::fromUtf8(error.what());
+    } catch (...) {
+        return QStringLiteral("unknown error");
+    }
+}
+
+QString detailsOf(const char* key, const QString& videoPath) {
+    return QString::fromStdString(Json{{key, videoPath.toStdString()}}.dump());
+}
+
+// One file of the group: its entry, its journal step and its audit details.
+struct FollowedFile {
+    TrackRecordEntry entry;
+    std::optional<qint64> journalId;
+    std::optional<QString> auditChange;  // "subtitle-sidecar" for a subtitle
+};
+
+// Journals a sidecar's step before its disk step; gives the journal id, or
+// nothing when the journal cannot take it (the sidecar then stays).
+std::optional<qint64> journalSidecar(RenameRunContext& run, const MediaItem& item, const QString& from,
+                                     const QString& to, const QString& details) {
+    RenameJournalStep step{QString(kFileOpSidecar), from, to, run.batchId, item.id, details};
+    auto written = run.journal.intent(step);
+    if (!written) {
+        qWarning().noquote() << "renameReady: could not journal" << from + u':' << written.error().message;
+        return std::nullopt;
+    }
+    return *written;
+}
+
+void abortSteps(RenameRunContext& run, const QList<qint64>& ids) {
+    if (ids.isEmpty()) return;
+    if (auto aborted = run.journal.markAborted(ids); !aborted) {
+        qWarning().noquote() << "renameReady: could not close journal steps:" << aborted.error().message;
+    }
+}
+
+// The hook a sidecar mover calls before each disk step: it journals the step,
+// and marks the crash point after the step before it (and, through
+// `finish`, after the last one), so each sidecar passes the point once.
+class SidecarJournalling {
+public:
+    SidecarJournalling(RenameRunContext& run, const MediaItem& item, QString details)
+        : run_(run), item_(item), details_(std::move(details)) {}
+
+    SidecarIntentHook hook() {
+        return [this](const QString& from, const QString& to) {
+            finish();
+            const std::optional<qint64> id = journalSidecar(run_, item_, from, to, details_);
+            if (id) ids_.insert(from, *id);
+            stepTaken_ = true;
+            return id.has_value();
+        };
+    }
+    void finish() {
+        if (stepTaken_) crashPoint("run-after-sidecar");
+        stepTaken_ = false;
+    }
+    std::optional<qint64> idOf(const QString& from) const {
+        return ids_.contains(from) ? std::optional(ids_.value(from)) : std::nullopt;
+    }
+
+private:
+    RenameRunContext& run_;
+    const MediaItem& item_;
+    QString details_;
+    QHash<QString, qint64> ids_;
+    bool stepTaken_ = false;
+};
+
+void followSubtitles(RenameRunContext& run, const MediaItem& item, const QString& oldPath, const QString& newPath,
+                     QList<FollowedFile>& files) {
+    if (!run.settings.renameSubtitlesWithVideo) return;
+    const QString details = detailsOf("subtitleOf", newPath);
+    SidecarJournalling journalling(run, item, details);
+    try {
+        const auto outcomes = renameSubtitleSidecars(newPath, oldPath, journalling.hook());
+        journalling.finish();
+        QList<qint64> notMoved;
+        for (const SidecarRenameOutcome& outcome : outcomes) {
+            if (!outcome.to) {
+                run.sidecarIssues.append(outcome);
+                if (const auto id = journalling.idOf(outcome.from)) notMoved.append(*id);
+                continue;
+            }
+            files.append({renameTrackRecordEntry(outcome.from, *outcome.to, kRecordSource,
+                                                 SystemClock::instance().now(), run.batchId, details),
+                          journalling.idOf(outcome.from), QStringLiteral("subtitle-sidecar")});
+        }
+        abortSteps(run, notMoved);
+    } catch (...) {
+        qWarning().noquote() << "renameReady: subtitle sidecars for" << item.fileName + u':'
+                             << errorText(std::current_exception());
+    }
+}
+
+void followOtherSidecars(RenameRunContext& run, const MediaItem& item, const QString& oldPath, const QString& newPath,
+                         QList<FollowedFile>& files) {
+    const QString details = detailsOf("sidecarOf", newPath);
+    SidecarJournalling journalling(run, item, details);
+    try {
+        const SidecarResult result = moveSidecarsWithVideo(oldPath, newPath, false, journalling.hook());
+        journalling.finish();
+        for (const SidecarMove& move : result.moved) {
+            files.append({renameTrackRecordEntry(move.from, move.to, kRecordSource, SystemClock::instance().now(),
+                                                 run.batchId, details),
+                          journalling.idOf(move.from), std::nullopt});
+        }
+        QList<qint64> notMoved;
+        for (const SidecarLeft& left : result.left) {
+            qInfo().noquote() << "renameReady: sidecar" << left.path << "stayed:" << left.message;
+            if (const auto id = journalling.idOf(left.path)) notMoved.append(*id);
+        }
+        abortSteps(run, notMoved);
+    } catch (...) {
+        qWarning().noquote() << "renameReady: sidecars for" << item.fileName + u':'
+                             << errorText(std::current_exception());
+    }
+}
+
+DbResult<void> deleteItemRow(DbSession& session, qint64 id) {
+    auto deleted = deleteRowsByIds(session, MediaItems::definition(), {id});
+    if (!deleted) return tl::make_unexpected(deleted.error());
+    return {};
+}
+
+// The one transaction of the group; false when it did not commit.
+bool recordGroup(RenameRunContext& run, const MediaItem& item, QList<FollowedFile>& files) {
+    QList<qint64> journalIds;
+    std::vector<TrackRecordEntry> entries;
+    for (const FollowedFile& file : files) {
+        if (file.journalId) journalIds.append(*file.journalId);
+        entries.push_back(file.entry);
+    }
+    auto recorded = run.database.run([&](DbSession& session) {
+        return session.transaction([&]() -> DbResult<void> {
+            if (auto done = run.journal.markDone(session, journalIds); !done) return done;
+            if (auto written = writeTrackRecordBatchIn(session, entries); !written) return written;
+            crashPoint("run-in-record-transaction");
+            for (const TrackRecordEntry& entry : entries) {
+                auto followed = followRenameInLibraryIn(session, entry.sourcePath, entry.targetPath);
+                if (!followed) return followed;
+                crashPoint("run-in-library-follow");
+            }
+            return deleteItemRow(session, item.id);
+        });
+    });
+    if (recorded) {
+        crashPoint("run-after-record");
+        return true;
+    }
+    qWarning().noquote() << "renameReady: Track Record write failed for" << item.fileName + u':'
+                         << recorded.error().message;
+    return false;
+}
+
+// After a failed record: the rows follow and the item leaves the Yard anyway,
+// so the list never shows a renamed file under its old path.
+void followWithoutRecord(RenameRunContext& run, const MediaItem& item, const QList<FollowedFile>& files) {
+    for (const FollowedFile& file : files) {
+        followRenameInLibrary(run.database, file.entry.sourcePath, file.entry.targetPath);
+    }
+    auto removed = run.database.run([&](DbSession& session) { return deleteItemRow(session, item.id); });
+    if (!removed) {
+        qWarning().noquote() << "renameReady: the renamed item" << item.fileName
+                             << "could not leave the Yard:" << removed.error().message;
+    }
+}
+
+void carryReviewDecision(RenameRunContext& run, const QString& oldPath, const QString& newPath) {
+    if (!run.dismissals) return;
+    try {
+        const QString newKey = canonicalLibraryPath(newPath);
+        run.dismissals->carryReviewDecision(oldPath, newKey);
+        run.dismissals->carryReviewDecision(canonicalLibraryPath(oldPath), newKey);
+    } catch (...) {
+        qWarning().noquote() << "renameReady: could not carry review decision:" << errorText(std::current_exception());
+    }
+}
+
+void writeAudit(RenameRunContext& run, const QString& from, const QString& to, const QString& changeType) {
+    const Json details{{"from", from.toStdString()}, {"changeType", changeType.toStdString()}};
+    auto written = run.audit.recordAudit(QStringLiteral("rename"), to, details).result();
+    if (!written) qWarning().noquote() << "renameReady: audit of" << to << "failed:" << written.error().message;
+}
+
+QString usageKind(const QString& type) {
+    const QString lower = type.toLower();
+    if (lower == u"tv" || lower == u"movie") return lower;
+    return QStringLiteral("unknown");
+}
+
+void embedMetadata(RenameRunContext& run, const MediaItem& item, const QString& newPath) {
+    if (!run.settings.autoEmbedAfterRename || !run.hooks.embedMetadata) return;
+    const QString extension = fileExtension(newPath).toLower();
+    if (extension != u".mkv" && extension != u".mp4" && extension != u".m4v") return;
+    try {
+        run.hooks.embedMetadata(newPath, item);
+    } catch (...) {
+        qWarning().noquote() << "[AppController] auto-embed after rename failed:"
+                             << errorText(std::current_exception());
+    }
+}
+
+// The user's own NFO file (one that followed the video, or was already there)
+// is kept: nothing is written over it.
+void writeNfo(RenameRunContext& run, const MediaItem& item, const QString& newPath) {
+    if (!run.settings.autoWriteNfoAfterRename) return;
+    const QFileInfo video(newPath);
+    const QString nfo = video.path() + u'/' + video.completeBaseName() + QStringLiteral(".nfo");
+    if (fileIdentity(nfo)) {
+        qInfo().noquote() << "renameReady: kept the NFO file already at" << nfo;
+        return;
+    }
+    try {
+        const QString show = firstCandidateName(item.candidatesJson);
+        if (item.type == u"TV") {
+            if (item.season && item.episode && !show.isEmpty() && run.hooks.writeEpisodeNfo) {
+                run.hooks.writeEpisodeNfo(newPath, item, show);
+            }
+            return;
+        }
+        if (item.type != u"Movie" || !run.hooks.writeMovieNfo) return;
+        const std::optional<MediaItemNameParts> parts = readNameParts(item.namePartsJson);
+        const std::optional<QString> title = parts ? (parts->chosen ? parts->chosen : parts->title) : std::nullopt;
+        if (!title || (!item.tvdbId && !item.tmdbId)) return;
+        run.hooks.writeMovieNfo(newPath, item, *title, parts->releaseYear ? parts->releaseYear : parts->year);
+    } catch (...) {
+        qWarning().noquote() << "[AppController] auto-write NFO after rename failed:"
+                             << errorText(std::current_exception());
+    }
+}
+
+}  // namespace
+
+void followRenamedFile(RenameRunContext& run, const MediaItem& item, const QString& oldPath, const QString& newPath,
+                       qint64 journalId) {
+    const QDateTime now = SystemClock::instance().now();
+    QList<FollowedFile> files{
+        {renameTrackRecordEntry(oldPath, newPath, kRecordSource, now, run.batchId, std::nullopt), journalId, {}}};
+    followSubtitles(run, item, oldPath, newPath, files);
+    followOtherSidecars(run, item, oldPath, newPath, files);
+
+    if (!recordGroup(run, item, files)) {
+        run.unrecorded.append(lastSegmentOfPath(newPath));
+        followWithoutRecord(run, item, files);
+    }
+    carryReviewDecision(run, oldPath, newPath);
+    writeAudit(run, oldPath, newPath, files.first().entry.changeType);
+    for (const FollowedFile& file : files) {
+        if (file.auditChange) writeAudit(run, file.entry.sourcePath, file.entry.targetPath, *file.auditChange);
+    }
+    if (run.hooks.countRenameUsage) {
+        try {
+            run.hooks.countRenameUsage(usageKind(item.type));
+        } catch (...) {
+            qWarning().noquote() << "renameReady: usage count failed:" << errorText(std::current_exception());
+        }
+    }
+    embedMetadata(run, item, newPath);
+    writeNfo(run, item, newPath);
+}
+
+}  // namespace vlx

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QStringList>
+
+namespace vlx {
+
+class LibraryDatabase;
+
+struct FileOpRecoveryReport {
+    int completed = 0;       // steps found done on the disk and now recorded
+    int rolledBack = 0;      // steps that never happened, closed as such
+    QStringList unresolved;  // one line for the user per step that could not be settled
+};
+
+// Settles every file operation that a crash or a kill cut off, from the
+// journal of intent, before anything shows the files: a step found done on
+// the disk gets its missing Track Record entry (marked as recovered), its
+// library rows and sidecars follow, and a renamed Yard item leaves the Yard; a
+// step that never happened is closed; a rename stopped between its two names
+// or a move stopped after its copy is finished; a partial copy is deleted.
+// A file found at neither name is reported, never dropped in silence.
+// `subtitlesFollow` is the user's choice whether subtitles follow a renamed
+// video. Blocking (disk and database): run it on a worker.
+FileOpRecoveryReport recoverUnfinishedFileOps(LibraryDatabase& database, bool subtitlesFollow = true);
+
+}  // namespace vlx

@@ -1,0 +1,179 @@
+#include "app/rename/sidecars/subtitle_sidecar_rename.h"
+
+#include "app/library/scan/other_video_entry.h"
+#include "app/platform/file_ops/case_safe_rename.h"
+#include "app/platform/file_ops/cross_volume_move.h"
+#include "app/platform/file_ops/file_identity.h"
+#include "app/platform/file_ops/rename_no_replace.h"
+#include "app/platform/file_ops/target_path_registry.h"
+#include "app/rename/sidecars/sidecar_moves.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <functional>
+
+namespace vlx {
+namespace {
+
+struct VideoPlace {
+    QString folder;
+    QString stem;
+};
+
+VideoPlace videoPlaceOf(const QString& path) {
+    const QFileInfo info(QDir::cleanPath(QDir(QDir::currentPath()).absoluteFilePath(path)));
+    return {info.absolutePath(), info.completeBaseName()};
+}
+
+// "<stem>.<something>", letter case kept: on Linux "show.en.srt" is no
+// subtitle of "Show.mkv".
+bool namedAfterStem(const QString& name, const QString& stem) {
+    return name.size() > stem.size() + 1 && name.startsWith(stem, Qt::CaseSensitive) &&
+           name.at(stem.size()) == QLatin1Char('.');
+}
+
+QString lowerExtension(const QString& name) {
+    return QFileInfo(name).suffix().toLower();
+}
+
+QString takenReason(const QString& target) {
+    return QStringLiteral("a file called %1 already exists").arg(QFileInfo(target).fileName());
+}
+
+// Whether something other than `path` itself already has the name `target`.
+bool takenByAnotherFile(const QString& path, const QString& target) {
+    const auto there = fileIdentity(target);
+    return there && there != fileIdentity(path);
+}
+
+// An .idx holds the index and its .sub the pictures: one without the other
+// shows nothing, so a lone half is left alone, and a half whose partner stayed
+// or finds its new name taken stays too, for that reason, rather than being
+// renamed apart from it.
+std::optional<QString> pairReason(const QString& name, const QStringList& folderNames,
+                                  const std::vector<SidecarRenameOutcome>& handled,
+                                  const std::function<QString(const QString&)>& pathOf,
+                                  const std::function<QString(const QString&)>& targetOf) {
+    const QString extension = lowerExtension(name);
+    const bool isIndex = extension == QLatin1String("idx");
+    if (!isIndex && extension != QLatin1String("sub")) return std::nullopt;
+    const QString base = name.left(name.size() - extension.size());
+    const QString partnerExtension = isIndex ? QStringLiteral("sub") : QStringLiteral("idx");
+    const auto partner = std::find_if(folderNames.cbegin(), folderNames.cend(), [&](const QString& other) {
+        return other.size() == name.size() && other.startsWith(base, Qt::CaseSensitive) &&
+               other.endsWith(partnerExtension, Qt::CaseInsensitive);
+    });
+    if (partner == folderNames.cend()) {
+        return isIndex ? QStringLiteral("its .sub partner is missing, and an .idx alone is unusable")
+                       : QStringLiteral("its .idx partner is missing, and a .sub alone is unusable");
+    }
+    const QString partnerPath = pathOf(*partner);
+    const auto partnerOutcome =
+        std::find_if(handled.cbegin(), handled.cend(),
+                     [&](const SidecarRenameOutcome& outcome) { return outcome.from == partnerPath; });
+    if (partnerOutcome != handled.cend()) return partnerOutcome->to ? std::nullopt : partnerOutcome->reason;
+    const QString partnerTarget = targetOf(*partner);
+    if (takenByAnotherFile(partnerPath, partnerTarget)) return takenReason(partnerTarget);
+    return std::nullopt;
+}
+
+// The disk step: a change of letter case only lets the file system decide,
+// anything else never replaces, and only a move to another volume copies.
+RenameResult renameOnDisk(const QString& from, const QString& to) {
+    const QFileInfo source(from);
+    const QFileInfo target(to);
+    if (source.absolutePath() == target.absolutePath() &&
+        source.fileName().compare(target.fileName(), Qt::CaseInsensitive) == 0) {
+        return renameCaseSafe(from, to);
+    }
+    const RenameResult renamed = renameNoReplace(from, to);
+    if (renamed.outcome != RenameOutcome::CrossVolume) return renamed;
+    const CrossVolumeResult moved = moveAcrossVolumes(from, to, {}, std::stop_token{});
+    switch (moved.outcome) {
+        case CrossVolumeOutcome::Moved:
+            return {RenameOutcome::Done, 0, {}};
+        case CrossVolumeOutcome::Taken:
+            return {RenameOutcome::Taken, 0, moved.message};
+        case CrossVolumeOutcome::SourceKept:
+        case CrossVolumeOutcome::Failed:
+        case CrossVolumeOutcome::Cancelled:
+            break;
+    }
+    return {RenameOutcome::Failed, 0, moved.message};
+}
+
+SidecarRenameOutcome failedOutcome(const QString& from, const QString& to, const QString& error) {
+    qWarning().noquote() << QStringLiteral("SubtitleSidecarRenameService: %1 → %2: %3").arg(from, to, error);
+    return {from, std::nullopt, QStringLiteral("the file could not be renamed: ") + error};
+}
+
+SidecarRenameOutcome renameOneSubtitle(const QString& from, const QString& to, const SidecarIntentHook& beforeRename) {
+    auto reservation = reserveTargetPath(to);
+    if (!reservation) return failedOutcome(from, to, concurrentRenameMessage(to));
+    // Another file under the new name is told before anything is written down;
+    // the file itself there (a case-insensitive folder) is not in the way.
+    if (takenByAnotherFile(from, to)) return {from, std::nullopt, takenReason(to)};
+    if (beforeRename && !beforeRename(from, to)) return failedOutcome(from, to, QStringLiteral("not recorded"));
+    const RenameResult renamed = renameOnDisk(from, to);
+    switch (renamed.outcome) {
+        case RenameOutcome::Done:
+            return {from, to, std::nullopt};
+        case RenameOutcome::Taken:
+            return {from, std::nullopt, takenReason(to)};
+        case RenameOutcome::CrossVolume:
+        case RenameOutcome::Failed:
+            break;
+    }
+    return failedOutcome(from, to, renamed.message);
+}
+
+}  // namespace
+
+std::vector<SidecarRenameOutcome> renameSubtitleSidecars(const QString& newVideoPath, const QString& oldVideoPath,
+                                                         const SidecarIntentHook& beforeRename) {
+    const VideoPlace oldPlace = videoPlaceOf(oldVideoPath);
+    const VideoPlace newPlace = videoPlaceOf(newVideoPath);
+    std::vector<SidecarRenameOutcome> outcomes;
+    const QDir folder(oldPlace.folder);
+    if (!folder.exists()) return outcomes;
+    // Regular files only (links are nobody's subtitles), listed once and in
+    // name order, so a subtitle renamed here is never met a second time.
+    const QStringList names = folder.entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks, QDir::Name);
+
+    // Files named after a second video whose stem extends the old one stay
+    // with it, and so do the files already named after the new video when it
+    // took a longer name in the same folder.
+    QStringList otherStems;
+    for (const QString& name : names) {
+        const QString stem = QFileInfo(name).completeBaseName();
+        if (namedAfterStem(stem, oldPlace.stem) && isImportableVideoPath(folder.filePath(name))) otherStems << stem;
+    }
+    if (newPlace.folder == oldPlace.folder && namedAfterStem(newPlace.stem, oldPlace.stem)) {
+        otherStems << newPlace.stem;
+    }
+
+    const auto pathOf = [&](const QString& name) -> QString { return folder.filePath(name); };
+    const auto targetOf = [&](const QString& name) -> QString {
+        return newPlace.folder + QLatin1Char('/') + newPlace.stem + name.mid(oldPlace.stem.size());
+    };
+    for (const QString& name : names) {
+        if (!namedAfterStem(name, oldPlace.stem) || !isSubtitleSidecarName(name)) continue;
+        const bool ofOtherVideo = std::any_of(otherStems.cbegin(), otherStems.cend(),
+                                              [&](const QString& stem) { return namedAfterStem(name, stem); });
+        if (ofOtherVideo) continue;
+        const QString from = pathOf(name);
+        const QString to = targetOf(name);
+        if (from == to) continue;
+        if (auto reason = pairReason(name, names, outcomes, pathOf, targetOf)) {
+            outcomes.push_back({from, std::nullopt, reason});
+            continue;
+        }
+        outcomes.push_back(renameOneSubtitle(from, to, beforeRename));
+    }
+    return outcomes;
+}
+
+}  // namespace vlx

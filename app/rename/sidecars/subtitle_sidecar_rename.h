@@ -1,0 +1,34 @@
+#pragma once
+
+#include "app/rename/sidecars/sidecar_moves.h"
+
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace vlx {
+
+// What became of one subtitle sidecar: `to` when it now has its new name, or
+// none with `reason` saying why it kept its old one.
+struct SidecarRenameOutcome {
+    QString from;
+    std::optional<QString> to;
+    std::optional<QString> reason;
+    bool operator==(const SidecarRenameOutcome&) const = default;
+};
+
+// Renames the subtitle sidecars of the video that moved from `oldVideoPath` to
+// `newVideoPath` (whose folder exists): the subtitle files of the old folder
+// named `<old stem>.<rest>` (letter case kept, not the files of a second video
+// whose stem extends the old one) become `<new stem><rest>` in the new folder,
+// so language and forced tags survive. One outcome per subtitle whose name
+// changes, in name order. Nothing is ever replaced: a taken name, a lone half
+// of an .idx/.sub pair, a refused `beforeRename` or a failing file system each
+// leave the subtitle where it is, with the reason. Failures are logged
+// "SubtitleSidecarRenameService: <from> → <to>: <error>". Blocking: call it
+// from a worker thread.
+std::vector<SidecarRenameOutcome> renameSubtitleSidecars(const QString& newVideoPath, const QString& oldVideoPath,
+                                                         const SidecarIntentHook& beforeRename = {});
+
+}  // namespace vlx

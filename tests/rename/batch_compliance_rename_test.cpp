@@ -1,0 +1,69 @@
+#include "tests/rename/batch_rename_fixture.h"
+
+#include "app/rename/batch/compliance_rename.h"
+
+namespace {
+
+using namespace Qt::StringLiterals;
+using vlx::ComplianceFinding;
+
+// The library's own journal is used: a compliance rename runs the real batch
+// rename end to end.
+class ComplianceRenameTest : public vlx::test::BatchRenameFixture {
+protected:
+    vlx::BatchRenameRun run{*database, state, nullptr};
+
+    int itemCount() {
+        return static_cast<int>(
+            onWorker([](vlx::DbSession& s) { return vlx::selectWhere<vlx::MediaItems>(s); }).size());
+    }
+};
+
+TEST_F(ComplianceRenameTest, FindingsAlreadyInTheYardAreSkippedAndNoTemporaryRowRemains) {
+    makeFile(u"films/heat.mkv"_s);
+    makeFile(u"films/heat.en.srt"_s);
+    makeFile(u"films/Heat (1995).en.srt"_s, "a subtitle already there");
+    makeFile(u"films/alien.mkv"_s);
+    makeFile(u"tv/show.s01e01.mkv"_s);
+    makeFile(u"films/Alien (1979).mkv"_s, "another film");
+    vlx::MediaItem waiting = readyItem(u"films/alien.mkv"_s, std::nullopt, u"Movie"_s, false);
+    waiting.status = u"Pending"_s;
+    const qint64 waitingId = save(waiting);
+    makeFile(u"films/alien2.mkv"_s);
+
+    const QList<ComplianceFinding> findings{
+        {path(u"films/heat.mkv"_s), u"movie"_s, u"Heat (1995).mkv"_s},
+        {path(u"films/alien.mkv"_s), u"movie"_s, u"Alien (1979).mkv"_s},
+        {path(u"tv/show.s01e01.mkv"_s), u"tv"_s, u"Show - S01E01.mkv"_s},
+        {path(u"films/alien2.mkv"_s), u"movie"_s, u"Alien (1979).mkv"_s},
+    };
+    const vlx::ComplianceRenameResult result = vlx::renameComplianceFindings(*database, state, run, findings);
+
+    EXPECT_EQ(result.renamed, 2);
+    EXPECT_EQ(contentOf(u"films/Heat (1995).mkv"_s), "films/heat.mkv");
+    EXPECT_EQ(contentOf(u"tv/Show - S01E01.mkv"_s), "tv/show.s01e01.mkv");
+    EXPECT_EQ(contentOf(u"films/Alien (1979).mkv"_s), "another film");
+    EXPECT_EQ(contentOf(u"films/alien2.mkv"_s), "films/alien2.mkv");
+    EXPECT_EQ(result.notRenamed, (QList<std::pair<QString, int>>{{u"already in the Switching Yard"_s, 1},
+                                                                 {u"a file with that name already exists"_s, 1}}));
+    EXPECT_FALSE(result.message.has_value());
+    ASSERT_EQ(result.keptSubtitles.size(), 1);
+    EXPECT_TRUE(result.keptSubtitles[0].startsWith(u"heat.en.srt: "_s)) << result.keptSubtitles[0].toStdString();
+    EXPECT_EQ(contentOf(u"films/Heat (1995).en.srt"_s), "a subtitle already there");
+    EXPECT_EQ(itemCount(), 1);
+    EXPECT_EQ(row(waitingId)->status, u"Pending"_s);
+}
+
+TEST_F(ComplianceRenameTest, NothingHappensWhileAnotherRenameRuns) {
+    makeFile(u"films/heat.mkv"_s);
+    ASSERT_TRUE(state.tryBeginRename());
+    const vlx::ComplianceRenameResult result = vlx::renameComplianceFindings(
+        *database, state, run, {{path(u"films/heat.mkv"_s), u"movie"_s, u"Heat (1995).mkv"_s}});
+    state.endRename();
+    EXPECT_EQ(result.renamed, 0);
+    EXPECT_EQ(result.message, vlx::anotherRenameRunningMessage());
+    EXPECT_EQ(itemCount(), 0);
+    EXPECT_EQ(contentOf(u"films/heat.mkv"_s), "films/heat.mkv");
+}
+
+}  // namespace

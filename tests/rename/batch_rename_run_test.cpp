@@ -1,0 +1,386 @@
+#include "tests/rename/batch_rename_fixture.h"
+
+#include "app/db/tables/file_op_journal.h"
+#include "app/db/tables/library_episodes.h"
+#include "app/platform/file_ops/file_system_calls.h"
+#include "app/rename/batch/batch_rename_item.h"
+#include "app/rename/batch/rename_target.h"
+#include "app/rename/organise_layouts.h"
+#include "app/rename/recovery/file_op_recovery.h"
+#include "app/rename/yard/media_item_status.h"
+
+#include <QThread>
+
+#include <cerrno>
+
+#include <nlohmann/json.hpp>
+
+#include <condition_variable>
+#include <mutex>
+
+namespace {
+
+using namespace Qt::StringLiterals;
+using vlx::BatchRenameRun;
+using vlx::DbSession;
+using vlx::MediaItem;
+
+// The library's journal, except that closing steps as done fails, which
+// rolls back the transaction that writes their record.
+class DoneFailsJournal final : public vlx::RenameJournal {
+public:
+    explicit DoneFailsJournal(vlx::LibraryDatabase& database) : real_(vlx::libraryRenameJournal(database)) {}
+    vlx::DbResult<qint64> intent(const vlx::RenameJournalStep& step) override { return real_->intent(step); }
+    vlx::DbResult<void> markDone(DbSession&, const QList<qint64>&) override {
+        return vlx::dbFailure(vlx::DbError::Kind::Failed, u"disk I/O error"_s);
+    }
+    vlx::DbResult<void> markAborted(const QList<qint64>& ids) override { return real_->markAborted(ids); }
+
+private:
+    std::shared_ptr<vlx::RenameJournal> real_;
+};
+
+class BatchRenameRunTest : public vlx::test::BatchRenameFixture {
+protected:
+    vlx::RenameRunSettings settings;
+
+    std::unique_ptr<BatchRenameRun> makeRun(vlx::RenameRunHooks hooks = {}) {
+        if (!hooks.readSettings) hooks.readSettings = [this] { return settings; };
+        return std::make_unique<BatchRenameRun>(*database, state, nullptr, std::move(hooks));
+    }
+
+    // The journal's steps, oldest first: (op, target, phase).
+    std::vector<std::tuple<QString, QString, QString>> journalSteps() {
+        const auto rows = onWorker([](DbSession& s) { return vlx::selectWhere<vlx::FileOpJournal>(s, "ORDER BY id"); });
+        std::vector<std::tuple<QString, QString, QString>> steps;
+        for (const auto& row : rows) steps.emplace_back(row.op, row.targetPath, row.phase);
+        return steps;
+    }
+};
+
+TEST_F(BatchRenameRunTest, EachItemEndsRenamedOrWithTheReasonItWasNot) {
+    settings.naming.organiseKey =
+        vlx::organiseLayoutText({vlx::TvFolderLayout::ShowSeason, vlx::MovieFolderLayout::InPlace});
+    makeFile(u"elsewhere/keep.mkv"_s);
+    ASSERT_TRUE(QDir().mkpath(path(u"in"_s)));
+    ASSERT_TRUE(QFile::link(path(u"elsewhere"_s), path(u"in/linked"_s)));
+    makeFile(u"in/Taken.mkv"_s, "someone else's");
+
+    struct Case {
+        const char* file;
+        std::optional<QString> newName;
+        std::optional<QString> destination;
+        const char* type;
+        const char* status;  // nullptr: renamed
+        std::optional<QString> message;
+        const char* endsAt;  // where the file is afterwards
+    };
+    const QString traversal = vlx::targetEscapesFolderMessage();
+    const Case cases[] = {
+        {"in/film.avi", u"Film (2001).avi"_s, {}, "Movie", nullptr, {}, "in/Film (2001).avi"},
+        {"in/show.s01e02.mkv",
+         u"Show - S01E02.mkv"_s,
+         u"Show/Season 01"_s,
+         "TV",
+         nullptr,
+         {},
+         "in/Show/Season 01/Show - S01E02.mkv"},
+        {"in/case.mkv", u"Case.mkv"_s, {}, "Movie", nullptr, {}, "in/Case.mkv"},
+        {"in/same.mkv", u"same.mkv"_s, {}, "Movie", "No Action", {}, "in/same.mkv"},
+        {"in/other.mkv", u"Taken.mkv"_s, {}, "Movie", "Conflict", vlx::nameTakenInFolderMessage(), "in/other.mkv"},
+        {"in/up.mkv", u"../up.mkv"_s, {}, "Movie", "Error", traversal, "in/up.mkv"},
+        {"in/sibling.mkv", u"x.mkv"_s, u"../in2"_s, "TV", "Error", traversal, "in/sibling.mkv"},
+        {"in/out.mkv", u"out.mkv"_s, u"linked"_s, "TV", "Error", traversal, "in/out.mkv"},
+        {"in/clash1.mkv",
+         u"Twin.mkv"_s,
+         {},
+         "Movie",
+         "Conflict",
+         QString::fromLatin1(vlx::kBatchClashExplanation),
+         "in/clash1.mkv"},
+        {"in/clash2.mkv",
+         u"Twin.mkv"_s,
+         {},
+         "Movie",
+         "Conflict",
+         QString::fromLatin1(vlx::kBatchClashExplanation),
+         "in/clash2.mkv"},
+    };
+    QList<qint64> ids;
+    for (const Case& c : cases) {
+        MediaItem item = readyItem(QString::fromUtf8(c.file), c.newName, QString::fromLatin1(c.type));
+        item.destinationPath = c.destination;
+        ids.append(save(item));
+    }
+    MediaItem gone = readyItem(u"in/gone.mkv"_s, u"Gone.mkv"_s, u"Movie"_s, false);
+    const qint64 goneId = save(gone);
+    ids.append(goneId);
+
+    auto run = makeRun();
+    EXPECT_EQ(runAndWait(*run, ids), 3);
+
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.file);
+        EXPECT_EQ(contentOf(QString::fromUtf8(c.endsAt)), QByteArray(c.file));
+        const std::optional<MediaItem> stored = row(ids[static_cast<qsizetype>(i)]);
+        if (!c.status) {
+            EXPECT_FALSE(stored.has_value());
+            continue;
+        }
+        ASSERT_TRUE(stored.has_value());
+        EXPECT_EQ(stored->status, QString::fromLatin1(c.status));
+        if (c.message) {
+            EXPECT_EQ(stored->errorLog, *c.message);
+        }
+    }
+    EXPECT_EQ(contentOf(u"in/Taken.mkv"_s), "someone else's");
+    EXPECT_TRUE(QFileInfo::exists(path(u"elsewhere/keep.mkv"_s)));
+    EXPECT_FALSE(QFileInfo::exists(path(u"elsewhere/out.mkv"_s)));
+    EXPECT_FALSE(QFileInfo::exists(path(u"in/case.mkv"_s)));
+    const MediaItem missing = *row(goneId);
+    EXPECT_EQ(missing.status, u"Error"_s);
+    EXPECT_TRUE(missing.errorLog->startsWith(u"File not found on disk"_s));
+    EXPECT_TRUE(missing.errorLog->contains(u"Last known location: "_s + path(u"in/gone.mkv"_s) + u'\n'));
+    EXPECT_FALSE(missing.newName.has_value());
+    EXPECT_FALSE(state.isRenaming());
+    EXPECT_EQ(state.renameProgress(), vlx::RenameProgress{});
+}
+
+}  // namespace
+
+namespace {
+
+// The system's calls, except that the no-replace rename to `target` first
+// runs `before` and then answers `answer` (0: the real rename).
+class ScriptedRenameCalls final : public vlx::FileSystemCalls {
+public:
+    QByteArray target;
+    std::function<void()> before;
+    int answer = 0;
+    int renameNoReplace(const QByteArray& from, const QByteArray& to) override {
+        if (to != target) return vlx::systemFileCalls().renameNoReplace(from, to);
+        if (before) before();
+        return answer != 0 ? answer : vlx::systemFileCalls().renameNoReplace(from, to);
+    }
+    int link(const QByteArray& from, const QByteArray& to) override { return vlx::systemFileCalls().link(from, to); }
+    int unlink(const QByteArray& path) override { return vlx::systemFileCalls().unlink(path); }
+    int replacingRename(const QByteArray& from, const QByteArray& to) override {
+        return vlx::systemFileCalls().replacingRename(from, to);
+    }
+    int lstat(const QByteArray& path, struct stat& info) override { return vlx::systemFileCalls().lstat(path, info); }
+    int syncFolder(const QByteArray& folder) override { return vlx::systemFileCalls().syncFolder(folder); }
+};
+
+TEST_F(BatchRenameRunTest, ANameTakenBetweenTheCheckAndTheRenameIsAConflictAndReplacesNothing) {
+    const qint64 id = save(readyItem(u"in/film.mkv"_s, u"Film.mkv"_s));
+    ScriptedRenameCalls calls;
+    calls.target = QFile::encodeName(path(u"in/Film.mkv"_s));
+    calls.before = [this] { makeFile(u"in/Film.mkv"_s, "intruder"); };
+    const vlx::ScopedFileSystemCalls installed(calls);
+    auto run = makeRun();
+    EXPECT_EQ(runAndWait(*run, {id}), 0);
+    EXPECT_EQ(contentOf(u"in/Film.mkv"_s), "intruder");
+    EXPECT_EQ(contentOf(u"in/film.mkv"_s), "in/film.mkv");
+    EXPECT_EQ(row(id)->status, u"Conflict"_s);
+    EXPECT_EQ(row(id)->errorLog, vlx::nameTakenInFolderMessage());
+    EXPECT_EQ(
+        journalSteps(),
+        (std::vector<std::tuple<QString, QString, QString>>{{u"rename"_s, path(u"in/Film.mkv"_s), u"aborted"_s}}));
+    EXPECT_TRUE(trackRecord().empty());
+}
+
+TEST_F(BatchRenameRunTest, ALayoutFolderOnAnotherFileSystemIsAnErrorAndNothingMoves) {
+    settings.naming.organiseKey =
+        vlx::organiseLayoutText({vlx::TvFolderLayout::ShowSeason, vlx::MovieFolderLayout::InPlace});
+    MediaItem item = readyItem(u"in/show.s01e01.mkv"_s, u"Show - S01E01.mkv"_s, u"TV"_s);
+    item.destinationPath = u"Show/Season 01"_s;
+    const qint64 id = save(item);
+    ScriptedRenameCalls calls;
+    calls.target = QFile::encodeName(path(u"in/Show/Season 01/Show - S01E01.mkv"_s));
+    calls.answer = EXDEV;
+    const vlx::ScopedFileSystemCalls installed(calls);
+    auto run = makeRun();
+    EXPECT_EQ(runAndWait(*run, {id}), 0);
+    EXPECT_EQ(contentOf(u"in/show.s01e01.mkv"_s), "in/show.s01e01.mkv");
+    EXPECT_EQ(row(id)->status, u"Error"_s);
+    EXPECT_TRUE(row(id)->errorLog->contains(u"another file system"_s));
+    EXPECT_EQ(std::get<2>(journalSteps().at(0)), u"aborted"_s);
+}
+
+TEST_F(BatchRenameRunTest, SidecarsFollowAndEveryMovedFileGetsOneEntryOfTheBatch) {
+    for (const QString& name : {u"in/show.s01e01.en.srt"_s, u"in/show.s01e01.fr.srt"_s, u"in/show.s01e01.jpg"_s}) {
+        makeFile(name);
+    }
+    const qint64 id = save(readyItem(u"in/show.s01e01.mkv"_s, u"Show - S01E01.mkv"_s));
+    auto run = makeRun();
+    EXPECT_EQ(runAndWait(*run, {id}), 1);
+
+    const QString video = path(u"in/Show - S01E01.mkv"_s);
+    const auto entries = trackRecord();
+    ASSERT_EQ(entries.size(), 4u);
+    const std::string subtitleOf = nlohmann::json{{"subtitleOf", video.toStdString()}}.dump();
+    const std::string sidecarOf = nlohmann::json{{"sidecarOf", video.toStdString()}}.dump();
+    const std::pair<QString, std::optional<std::string>> expected[] = {
+        {u"Show - S01E01.mkv"_s, std::nullopt},
+        {u"Show - S01E01.en.srt"_s, subtitleOf},
+        {u"Show - S01E01.fr.srt"_s, subtitleOf},
+        {u"Show - S01E01.jpg"_s, sidecarOf},
+    };
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(entries[i].newFileName, expected[i].first);
+        EXPECT_TRUE(QFileInfo::exists(entries[i].targetPath));
+        EXPECT_FALSE(QFileInfo::exists(entries[i].sourcePath));
+        EXPECT_EQ(entries[i].details ? std::optional(entries[i].details->toStdString()) : std::nullopt,
+                  expected[i].second);
+        EXPECT_EQ(entries[i].batchId, entries[0].batchId);
+        EXPECT_EQ(entries[i].source, u"Switching Yard"_s);
+        EXPECT_EQ(entries[i].changeType, u"rename"_s);
+    }
+    EXPECT_FALSE(row(id).has_value());
+    std::vector<std::tuple<QString, QString, QString>> steps;
+    for (const auto& entry : entries) {
+        steps.emplace_back(steps.empty() ? u"rename"_s : u"sidecar"_s, entry.targetPath, u"done"_s);
+    }
+    EXPECT_EQ(journalSteps(), steps);
+}
+
+TEST_F(BatchRenameRunTest, ARecordThatCannotBeWrittenLeavesTheFileRenamedAndListedAsUnrecorded) {
+    vlx::LibraryEpisode episode;
+    episode.filePath = path(u"in/a.mkv"_s);
+    episode.fileName = u"a.mkv"_s;
+    episode.extension = u".mkv"_s;
+    ASSERT_TRUE(vlx::saveLibraryEpisode(*database, episode));
+    const qint64 id = save(readyItem(u"in/a.mkv"_s, u"A.mkv"_s));
+    auto run = makeRun();
+    run->setJournal(std::make_shared<DoneFailsJournal>(*database));
+    EXPECT_EQ(runAndWait(*run, {id}), 1);
+    EXPECT_EQ(contentOf(u"in/A.mkv"_s), "in/a.mkv");
+    EXPECT_EQ(state.lastUnrecordedRenames(), QStringList{u"A.mkv"_s});
+    EXPECT_TRUE(trackRecord().empty());
+    EXPECT_EQ(journalSteps(),
+              (std::vector<std::tuple<QString, QString, QString>>{{u"rename"_s, path(u"in/A.mkv"_s), u"intent"_s}}));
+    EXPECT_FALSE(row(id).has_value());
+    const auto followed = onWorker([&](DbSession& s) { return vlx::selectById<vlx::LibraryEpisodes>(s, episode.id); });
+    EXPECT_EQ(followed->filePath, path(u"in/A.mkv"_s));
+
+    // The next start writes the record the run could not.
+    EXPECT_EQ(vlx::recoverUnfinishedFileOps(*database).completed, 1);
+    const auto entries = trackRecord();
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].targetPath, path(u"in/A.mkv"_s));
+    EXPECT_EQ(entries[0].source, u"Switching Yard"_s);
+    EXPECT_EQ(std::get<2>(journalSteps().at(0)), u"done"_s);
+}
+
+TEST_F(BatchRenameRunTest, ASecondCallWaitsForTheRunningOneAndTheFlagHoldsUntilBothEnd) {
+    const qint64 first = save(readyItem(u"in/one.mkv"_s, u"One.mkv"_s));
+    const qint64 second = save(readyItem(u"in/two.mkv"_s, u"Two.mkv"_s));
+    std::mutex mutex;
+    std::condition_variable changed;
+    int started = 0;
+    bool release = false;
+    vlx::RenameRunHooks hooks;
+    hooks.readSettings = [&] {
+        std::unique_lock lock(mutex);
+        ++started;
+        changed.notify_all();
+        changed.wait(lock, [&] { return release; });
+        return settings;
+    };
+    auto run = makeRun(std::move(hooks));
+    QFuture<int> one = run->renameReady({first});
+    EXPECT_TRUE(state.isRenaming());
+    QFuture<int> two = run->renameReady({second});
+    {
+        std::unique_lock lock(mutex);
+        ASSERT_TRUE(changed.wait_for(lock, std::chrono::seconds(5), [&] { return started == 1; }));
+    }
+    QThread::msleep(50);
+    {
+        std::lock_guard lock(mutex);
+        EXPECT_EQ(started, 1);
+        release = true;
+    }
+    changed.notify_all();
+    one.waitForFinished();
+    EXPECT_EQ(one.result(), 1);
+    two.waitForFinished();
+    EXPECT_EQ(two.result(), 1);
+    EXPECT_EQ(started, 2);
+    EXPECT_FALSE(state.isRenaming());
+}
+
+TEST_F(BatchRenameRunTest, TheRefreshNamesAnEpisodeAgainButKeepsNumbersSetByHand) {
+    struct Case {
+        const char* file;
+        bool byHand;
+        std::optional<int> season;
+        std::optional<int> episode;
+        const char* stored;  // the proposal the user confirmed
+        const char* endsAs;
+    };
+    const Case cases[] = {
+        {"in/Show - 07.mkv", true, 2, 7, "Show - S02E07.mkv", "in/Show - S02E07.mkv"},
+        {"in/Show.S01E03.mkv", false, 4, 4, "Show - S04E04.mkv", "in/Show - S01E03.mkv"},
+    };
+    QList<qint64> ids;
+    for (const Case& c : cases) {
+        MediaItem item = readyItem(QString::fromUtf8(c.file), QString::fromUtf8(c.stored), u"TV"_s);
+        item.customNameApplied = false;
+        item.manualOverride = c.byHand;
+        item.season = c.season;
+        item.episode = c.episode;
+        ids.append(save(item));
+    }
+    auto run = makeRun();
+    EXPECT_EQ(runAndWait(*run, ids), 2);
+    for (const Case& c : cases) EXPECT_EQ(contentOf(QString::fromUtf8(c.endsAs)), QByteArray(c.file)) << c.endsAs;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BatchRenameRunTest, AfterTheRenameTheUsersNfoIsKeptAndOnlyContainersThatHoldFactsAreEmbedded) {
+    settings.autoEmbedAfterRename = true;
+    settings.autoWriteNfoAfterRename = true;
+    vlx::MediaItemNameParts parts;
+    parts.title = u"Heat"_s;
+    parts.year = u"1995"_s;
+    const auto film = [&](const QString& file, const QString& name) {
+        MediaItem item = readyItem(file, name);
+        item.tmdbId = 949;
+        item.namePartsJson = vlx::namePartsJson(parts);
+        return save(item);
+    };
+    makeFile(u"in/heat.nfo"_s, "the user's own nfo");
+    const qint64 withNfo = film(u"in/heat.mkv"_s, u"Heat (1995).mkv"_s);
+    const qint64 avi = film(u"in/heat2.avi"_s, u"Heat 2 (1995).avi"_s);
+
+    QStringList embedded;
+    QStringList nfoWritten;
+    QStringList usage;
+    std::vector<vlx::RenameRunNotice> notices;
+    vlx::RenameRunHooks hooks;
+    hooks.embedMetadata = [&](const QString& file, const MediaItem&) { embedded.append(file); };
+    hooks.writeMovieNfo = [&](const QString& video, const MediaItem&, const QString& title,
+                              const std::optional<QString>& year) {
+        nfoWritten.append(video + u'|' + title + u'|' + year.value_or(QString()));
+    };
+    hooks.countRenameUsage = [&](const QString& kind) { usage.append(kind); };
+    hooks.notify = [&](const vlx::RenameRunNotice& notice) { notices.push_back(notice); };
+    auto run = makeRun(std::move(hooks));
+    EXPECT_EQ(runAndWait(*run, {withNfo, avi}), 2);
+
+    EXPECT_EQ(contentOf(u"in/Heat (1995).nfo"_s), "the user's own nfo");
+    EXPECT_EQ(embedded, QStringList{path(u"in/Heat (1995).mkv"_s)});
+    EXPECT_EQ(nfoWritten, QStringList{path(u"in/Heat 2 (1995).avi"_s) + u"|Heat|1995"_s});
+    EXPECT_EQ(usage, (QStringList{u"movie"_s, u"movie"_s}));
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0].event, u"renameBatchComplete"_s);
+    EXPECT_EQ(std::tuple(notices[0].renamed, notices[0].failed, notices[0].total), std::tuple(2, 0, 2));
+}
+
+}  // namespace

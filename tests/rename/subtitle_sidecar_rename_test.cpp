@@ -1,0 +1,217 @@
+#include "app/rename/sidecars/subtitle_sidecar_rename.h"
+
+#include "tests/platform/file_ops_fake_calls.h"
+#include "tests/platform/file_ops_test_files.h"
+#include "tests/support/fixtures.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <utility>
+#include <vector>
+
+using namespace vlx;
+using namespace vlx::test;
+
+namespace {
+
+// One expected outcome by file names: `to` empty when the subtitle stays.
+struct Expected {
+    const char* from;
+    const char* to;
+    const char* reason;
+};
+
+struct SubtitleCase {
+    const char* label;
+    std::vector<const char*> files;  // beside the videos, each holding its own name
+    const char* oldVideo;
+    const char* newVideo;
+    std::vector<Expected> outcomes;
+    std::vector<const char*> folderAfter;
+};
+
+class SubtitleSidecarRenameTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(dir_.isValid()); }
+
+    QString path(const QString& name) const { return dir_.filePath(name); }
+    QString path(const char* name) const { return path(QString::fromUtf8(name)); }
+    void makeFiles(const std::vector<const char*>& names) const {
+        for (const char* name : names) ASSERT_TRUE(writeTestFile(path(name), name)) << name;
+    }
+    // The video has already moved to its new name, as the callers do.
+    void videoMoved(const char* newName) const { ASSERT_TRUE(writeTestFile(path(newName), "video")); }
+    std::vector<SidecarRenameOutcome> outcomes(const std::vector<Expected>& list) const {
+        std::vector<SidecarRenameOutcome> result;
+        for (const Expected& item : list) {
+            result.push_back({path(item.from), *item.to ? std::optional(path(item.to)) : std::nullopt,
+                              *item.reason ? std::optional(QString::fromUtf8(item.reason)) : std::nullopt});
+        }
+        return result;
+    }
+
+    QTemporaryDir dir_;
+};
+
+TEST_F(SubtitleSidecarRenameTest, SubtitlesFollowTheVideoOrStayWithTheirReason) {
+    const std::vector<SubtitleCase> cases{
+        {"tags survive; other kinds, another video's and another spelling's subtitles stay",
+         {"Show.en.srt", "Show.en.forced.srt", "Show.nfo", "Show.Extended.mkv", "Show.Extended.en.srt", "show.fr.srt"},
+         "Show.mkv",
+         "Film.mkv",
+         {{"Show.en.forced.srt", "Film.en.forced.srt", ""}, {"Show.en.srt", "Film.en.srt", ""}},
+         {"Film.en.forced.srt", "Film.en.srt", "Film.mkv", "Show.Extended.en.srt", "Show.Extended.mkv", "Show.nfo",
+          "show.fr.srt"}},
+        {"an .idx/.sub pair follows together",
+         {"Show.idx", "Show.SUB"},
+         "Show.mkv",
+         "Film.mkv",
+         {{"Show.SUB", "Film.SUB", ""}, {"Show.idx", "Film.idx", ""}},
+         {"Film.SUB", "Film.idx", "Film.mkv"}},
+        {"a lone .idx or .sub stays",
+         {"Show.idx", "Show.en.sub", "Show.en.srt"},
+         "Show.mkv",
+         "Film.mkv",
+         {{"Show.en.srt", "Film.en.srt", ""},
+          {"Show.en.sub", "", "its .idx partner is missing, and a .sub alone is unusable"},
+          {"Show.idx", "", "its .sub partner is missing, and an .idx alone is unusable"}},
+         {"Film.en.srt", "Film.mkv", "Show.en.sub", "Show.idx"}},
+        {"a half of a pair whose partner's name is taken stays with its partner",
+         {"Show.idx", "Show.sub", "Film.sub"},
+         "Show.mkv",
+         "Film.mkv",
+         {{"Show.idx", "", "a file called Film.sub already exists"},
+          {"Show.sub", "", "a file called Film.sub already exists"}},
+         {"Film.mkv", "Film.sub", "Show.idx", "Show.sub"}},
+        {"a taken name leaves the subtitle and the other file as they were",
+         {"Show.en.srt", "Film.en.srt"},
+         "Show.mkv",
+         "Film.mkv",
+         {{"Show.en.srt", "", "a file called Film.en.srt already exists"}},
+         {"Film.en.srt", "Film.mkv", "Show.en.srt"}},
+        {"a change of letter case beside a different file never replaces it",
+         {"show.en.srt", "Show.en.srt"},
+         "show.mkv",
+         "Show.mkv",
+         {{"show.en.srt", "", "a file called Show.en.srt already exists"}},
+         {"Show.en.srt", "Show.mkv", "show.en.srt"}},
+        {"a change of letter case alone renames on a case-sensitive folder",
+         {"show.en.srt"},
+         "show.mkv",
+         "Show.mkv",
+         {{"show.en.srt", "Show.en.srt", ""}},
+         {"Show.en.srt", "Show.mkv"}},
+        {"a longer new name in the same folder renames each subtitle once",
+         {"Show.en.srt"},
+         "Show.mkv",
+         "Show.Part1.mkv",
+         {{"Show.en.srt", "Show.Part1.en.srt", ""}},
+         {"Show.Part1.en.srt", "Show.Part1.mkv"}},
+    };
+    for (const SubtitleCase& item : cases) {
+        SCOPED_TRACE(item.label);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        dir_.swap(dir);
+        makeFiles(item.files);
+        videoMoved(item.newVideo);
+
+        const auto result = renameSubtitleSidecars(path(item.newVideo), path(item.oldVideo));
+
+        EXPECT_EQ(result, outcomes(item.outcomes));
+        QStringList after;
+        for (const char* name : item.folderAfter) after << QString::fromUtf8(name);
+        EXPECT_EQ(folderEntries(dir_.path()), after);
+        // Every file still holds its own content, under its old name or its new one.
+        for (const SidecarRenameOutcome& outcome : result) {
+            const QString now = outcome.to.value_or(outcome.from);
+            EXPECT_EQ(testFileContent(now), QFileInfo(outcome.from).fileName().toUtf8()) << now.toStdString();
+        }
+        for (const char* name : item.files) {
+            const QString file = path(name);
+            const bool renamed = std::any_of(result.cbegin(), result.cend(),
+                                             [&](const SidecarRenameOutcome& o) { return o.from == file && o.to; });
+            if (!renamed) {
+                EXPECT_EQ(testFileContent(file), QByteArray(name)) << name;
+            }
+        }
+    }
+}
+
+TEST_F(SubtitleSidecarRenameTest, TheHookHearsEachRenameBeforeItAndARefusalLeavesTheSubtitleAndItsPairPartner) {
+    makeFiles({"Show.en.srt", "Show.fr.srt", "Show.idx", "Show.sub"});
+    videoMoved("Film.mkv");
+    std::vector<std::pair<QString, QString>> heard;
+    const auto hook = [&](const QString& from, const QString& to) {
+        // Nothing has moved yet when the caller is told.
+        EXPECT_TRUE(QFileInfo::exists(from));
+        EXPECT_FALSE(QFileInfo::exists(to));
+        heard.emplace_back(QFileInfo(from).fileName(), QFileInfo(to).fileName());
+        return from.endsWith(QLatin1String("en.srt"));
+    };
+
+    const auto result = renameSubtitleSidecars(path("Film.mkv"), path("Show.mkv"), hook);
+
+    const char* notRecorded = "the file could not be renamed: not recorded";
+    EXPECT_EQ(result, outcomes({{"Show.en.srt", "Film.en.srt", ""},
+                                {"Show.fr.srt", "", notRecorded},
+                                {"Show.idx", "", notRecorded},
+                                {"Show.sub", "", notRecorded}}));
+    const std::vector<std::pair<QString, QString>> expected{
+        {QStringLiteral("Show.en.srt"), QStringLiteral("Film.en.srt")},
+        {QStringLiteral("Show.fr.srt"), QStringLiteral("Film.fr.srt")},
+        {QStringLiteral("Show.idx"), QStringLiteral("Film.idx")}};
+    EXPECT_EQ(heard, expected);
+    EXPECT_EQ(folderEntries(dir_.path()),
+              QStringList({QStringLiteral("Film.en.srt"), QStringLiteral("Film.mkv"), QStringLiteral("Show.fr.srt"),
+                           QStringLiteral("Show.idx"), QStringLiteral("Show.sub")}));
+}
+
+TEST_F(SubtitleSidecarRenameTest, AFailingFileSystemLeavesTheSubtitleWithItsErrorAndAnotherVolumeIsCopied) {
+    ScriptedFileCalls calls;
+    calls.onRenameNoReplace = [](const QByteArray& from, const QByteArray&) -> std::optional<int> {
+        if (from.endsWith("en.srt")) return EIO;
+        if (from.endsWith("fr.srt")) return EXDEV;
+        return std::nullopt;
+    };
+    const ScopedFileSystemCalls installed(calls);
+    ASSERT_TRUE(QDir(dir_.path()).mkdir(QStringLiteral("other")));
+    makeFiles({"Show.en.srt", "Show.fr.srt"});
+    ASSERT_TRUE(writeTestFile(path("other/Film.mkv"), "video"));
+    const LogCapture log;
+
+    const auto result = renameSubtitleSidecars(path("other/Film.mkv"), path("Show.mkv"));
+
+    ASSERT_EQ(result.size(), 2U);
+    EXPECT_EQ(result[0].from, path("Show.en.srt"));
+    EXPECT_FALSE(result[0].to);
+    EXPECT_TRUE(result[0].reason.value_or(QString()).startsWith(QLatin1String("the file could not be renamed: ")));
+    EXPECT_GT(result[0].reason->size(), QStringLiteral("the file could not be renamed: ").size());
+    EXPECT_TRUE(log.contains(
+        QStringLiteral("SubtitleSidecarRenameService: %1 → %2: ").arg(path("Show.en.srt"), path("other/Film.en.srt"))));
+    EXPECT_EQ(result[1], (SidecarRenameOutcome{path("Show.fr.srt"), path("other/Film.fr.srt"), std::nullopt}));
+    EXPECT_EQ(testFileContent(path("Show.en.srt")), "Show.en.srt");
+    EXPECT_EQ(testFileContent(path("other/Film.fr.srt")), "Show.fr.srt");
+    EXPECT_EQ(folderEntries(path("other")), QStringList({QStringLiteral("Film.fr.srt"), QStringLiteral("Film.mkv")}));
+}
+
+TEST_F(SubtitleSidecarRenameTest, ACaseOnlyChangeOnACaseInsensitiveFolderTakesTheNewSpelling) {
+    ScriptedFileCalls calls;
+    calls.caseInsensitive = true;
+    const ScopedFileSystemCalls installed(calls);
+    makeFiles({"show.en.srt"});
+    videoMoved("Show.mkv");
+
+    const auto result = renameSubtitleSidecars(path("Show.mkv"), path("show.mkv"));
+
+    EXPECT_EQ(result, outcomes({{"show.en.srt", "Show.en.srt", ""}}));
+    EXPECT_EQ(folderEntries(dir_.path()), QStringList({QStringLiteral("Show.en.srt"), QStringLiteral("Show.mkv")}));
+}
+
+}  // namespace
