@@ -57,10 +57,10 @@ public:
     QStringList problems() { return renameTreeProblems(*database, tree, before, appData); }
 };
 
-TEST_F(RenameTreeChecksTest, AGeneratedTreeIsSoundAndOnlyItsStayingItemsAreWhereARunLeavesThem) {
+TEST_F(RenameTreeChecksTest, AGeneratedTreeIsSoundAndOnlyItsStayingFilesAreWhereARunLeavesThem) {
     ASSERT_TRUE(dir.isValid());
     EXPECT_EQ(problems(), QStringList());
-    const QStringList unfinished = unfinishedRenames(tree, before);
+    const QStringList unfinished = unfinishedRenames(*database, tree, before);
     EXPECT_TRUE(
         unfinished.contains(QStringLiteral("Downloads/Show.S01E01.mkv is not at Downloads/TV Shows/Show/"
                                            "Season 01/Show - S01E01.mkv")))

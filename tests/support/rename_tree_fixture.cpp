@@ -77,6 +77,16 @@ qint64 saveItem(LibraryDatabase& database, MediaItem item) {
     return item.id;
 }
 
+// A library row of the kind `Row` for the video at `path`.
+template <class Row>
+Row libraryRowAt(const QString& path) {
+    Row row;
+    row.filePath = canonicalLibraryPath(path);
+    row.fileName = QFileInfo(path).fileName();
+    row.extension = suffixWithDot(path);
+    return row;
+}
+
 class TreeWriter {
 public:
     TreeWriter(LibraryDatabase& database, const QString& root, quint32 seed)
@@ -121,24 +131,17 @@ public:
         item.sidecars.emplace_back(from, stemOf(item.target) + rest);
     }
 
-    void episodeRow(const QString& path) {
-        LibraryEpisode episode;
-        episode.filePath = canonicalLibraryPath(path);
-        episode.fileName = QFileInfo(path).fileName();
-        episode.extension = suffixWithDot(path);
-        if (auto saved = saveLibraryEpisode(database_, episode); !saved) qFatal("The rename tree: no episode row");
-    }
-    void movieRow(const QString& path) {
-        LibraryMovie movie;
-        movie.filePath = canonicalLibraryPath(path);
-        movie.fileName = QFileInfo(path).fileName();
-        movie.extension = suffixWithDot(path);
-        if (auto saved = saveLibraryMovie(database_, movie); !saved) qFatal("The rename tree: no film row");
-    }
+    void episodeRow(const QString& path) { saveLibraryRow(libraryRowAt<LibraryEpisode>(path), saveLibraryEpisode); }
+    void movieRow(const QString& path) { saveLibraryRow(libraryRowAt<LibraryMovie>(path), saveLibraryMovie); }
 
     std::vector<RenameTreeItem> takeItems() { return std::move(items_); }
 
 private:
+    template <class Row>
+    void saveLibraryRow(Row row, DbResult<SaveOutcome> (*save)(LibraryDatabase&, Row&)) {
+        if (auto saved = save(database_, row); !saved) qFatal("The rename tree could not store a library row");
+    }
+
     LibraryDatabase& database_;
     QString root_;
     QRandomGenerator random_;
@@ -401,7 +404,7 @@ QStringList renameTreeProblems(LibraryDatabase& database, const RenameTree& tree
     return problems;
 }
 
-QStringList unfinishedRenames(const RenameTree& tree, const TreeContents& before) {
+QStringList unfinishedRenames(LibraryDatabase& database, const RenameTree& tree, const TreeContents& before) {
     QStringList problems;
     const TreeContents now = readTreeContents(tree.root);
     const auto check = [&](const QString& from, const QString& to) {
@@ -413,6 +416,15 @@ QStringList unfinishedRenames(const RenameTree& tree, const TreeContents& before
     for (const RenameTreeItem& item : tree.items) {
         check(item.source, item.target);
         for (const auto& [from, to] : item.sidecars) check(from, to);
+        auto row = database.run([&](DbSession& session) { return selectById<MediaItems>(session, item.id); });
+        const QString status = row && *row ? (*row)->status : QString();
+        const QString expected = item.expected == ExpectedRename::Conflict   ? QStringLiteral("Conflict")
+                                 : item.expected == ExpectedRename::NotReady ? QStringLiteral("Pending")
+                                                                             : QString();
+        if (status != expected) {
+            addProblem(problems, QStringLiteral("The item of %1 is \"%2\", not \"%3\"")
+                                     .arg(relativeTo(tree.root, item.source), status, expected));
+        }
     }
     return problems;
 }

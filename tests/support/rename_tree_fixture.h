@@ -80,8 +80,9 @@ QStringList renameTreeProblems(LibraryDatabase& database, const RenameTree& tree
 
 // The items not where a complete run leaves them: a video or a file that
 // follows it not at its target with its content (its source, when the item
-// stays).
-QStringList unfinishedRenames(const RenameTree& tree, const TreeContents& before);
+// stays), a renamed item still in the Switching Yard, or a staying one not
+// "Conflict" (a taken name, a clash) or "Pending" (not ready).
+QStringList unfinishedRenames(LibraryDatabase& database, const RenameTree& tree, const TreeContents& before);
 
 // One start of the kill tests' driver program (tests/rename_kill/driver):
 // `arguments` after the program, with VLX_TEST_CRASHPOINT set to `crashPoint`

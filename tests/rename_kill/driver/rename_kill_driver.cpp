@@ -1,0 +1,71 @@
+// The program the kill tests start and kill: as the application does at start,
+// it finishes or rolls back the file steps a killed run left open, and then
+// renames a batch of Switching Yard items and exits.
+//
+//   vlx_rename_kill_driver <application-data folder> recover
+//   vlx_rename_kill_driver <application-data folder> rename <item id>...
+//
+// The test library's key is the fixed one of the tests; the review decisions
+// live in the application-data folder. Exit code 0 after a complete pass, 3
+// when recovery left steps it could not resolve, 2 on a wrong call.
+#include "app/rename/batch/batch_rename_run.h"
+#include "app/rename/batch/rename_run_hooks.h"
+#include "app/rename/recovery/file_op_recovery.h"
+#include "app/rename/yard/review_dismissal_store.h"
+#include "app/rename/yard/switching_yard_state.h"
+#include "tests/library/test_database.h"
+#include "tests/support/rename_tree_fixture.h"
+
+#include <QCoreApplication>
+#include <QFutureWatcher>
+
+#include <cstdio>
+
+namespace {
+
+void say(const QString& line) {
+    std::fputs(qPrintable(line + QLatin1Char('\n')), stdout);
+    std::fflush(stdout);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const QStringList arguments = app.arguments();
+    const bool recoverOnly = arguments.size() == 3 && arguments[2] == QLatin1String("recover");
+    if (!recoverOnly && (arguments.size() < 4 || arguments[2] != QLatin1String("rename"))) {
+        say(QStringLiteral("usage: vlx_rename_kill_driver <folder> recover | rename <id>..."));
+        return 2;
+    }
+    const QString appData = arguments[1];
+    std::shared_ptr<vlx::LibraryDatabase> database = vlx::test::openTestDatabase(appData);
+
+    const vlx::FileOpRecoveryReport recovered = vlx::recoverUnfinishedFileOps(*database);
+    say(QStringLiteral("recovered: %1 completed, %2 rolled back").arg(recovered.completed).arg(recovered.rolledBack));
+    for (const QString& line : recovered.unresolved) say(QStringLiteral("unresolved: ") + line);
+    if (!recovered.unresolved.isEmpty()) return 3;
+    if (recoverOnly) return 0;
+
+    QList<qint64> ids;
+    for (qsizetype i = 3; i < arguments.size(); ++i) {
+        bool number = false;
+        ids << arguments[i].toLongLong(&number);
+        if (!number) return 2;
+    }
+    vlx::SwitchingYardState yard;
+    vlx::ReviewDismissalStore dismissals(appData);
+    vlx::RenameRunHooks hooks;
+    hooks.readSettings = [] {
+        vlx::RenameRunSettings settings;
+        settings.naming.organiseKey = vlx::test::renameTreeLayoutText();
+        return settings;
+    };
+    vlx::BatchRenameRun run(*database, yard, &dismissals, hooks);
+    QFutureWatcher<int> watcher;
+    QObject::connect(&watcher, &QFutureWatcher<int>::finished, &app, &QCoreApplication::quit);
+    watcher.setFuture(run.renameReady(ids));
+    app.exec();
+    say(QStringLiteral("renamed: %1").arg(watcher.future().result()));
+    return 0;
+}

@@ -1,0 +1,87 @@
+#include "tests/library/test_database.h"
+#include "tests/support/rename_tree_fixture.h"
+
+#include <QTemporaryDir>
+
+#include <cctype>
+
+#include <gtest/gtest.h>
+
+namespace vlx::test {
+namespace {
+
+// A batch rename killed at a point of its work, then the program started
+// again: nothing of the user's is lost or doubled, the records match the
+// disk, and the next run finishes the batch.
+class RenameKillTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        auto database = openTestDatabase(appData);
+        tree = generateRenameTree(*database, dir.filePath(QStringLiteral("tree")), appData, 5);
+        before = readTreeContents(tree.root);
+        // The database closes here: one program at a time works in the folder.
+    }
+
+    DriverRun rename(const QString& crashPoint = {}) {
+        QStringList arguments{appData, QStringLiteral("rename")};
+        for (qint64 id : tree.ids()) arguments << QString::number(id);
+        return runRenameDriver(QStringLiteral(VLX_RENAME_KILL_DRIVER), arguments, crashPoint);
+    }
+    DriverRun recover() {
+        return runRenameDriver(QStringLiteral(VLX_RENAME_KILL_DRIVER), {appData, QStringLiteral("recover")});
+    }
+    QString problems() {
+        auto database = openTestDatabase(appData);
+        return renameTreeProblems(*database, tree, before, appData).join(QLatin1Char('\n'));
+    }
+    QString unfinished() {
+        auto database = openTestDatabase(appData);
+        return unfinishedRenames(*database, tree, before).join(QLatin1Char('\n'));
+    }
+
+    QTemporaryDir dir;
+    QString appData = dir.filePath(QStringLiteral("appdata"));
+    RenameTree tree;
+    TreeContents before;
+};
+
+TEST_F(RenameKillTest, AnUninterruptedRunRenamesEveryReadyItemAndRecordsEachFileOnce) {
+    const DriverRun run = rename();
+    ASSERT_TRUE(run.finished) << run.output.toStdString();
+    EXPECT_EQ(problems(), QString());
+    EXPECT_EQ(unfinished(), QString());
+}
+
+class RenameKillAtPointTest : public RenameKillTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(RenameKillAtPointTest, RecoveryLeavesASoundTreeAndTheNextRunFinishesTheBatch) {
+    const DriverRun killed = rename(QString::fromLatin1(GetParam()));
+    ASSERT_TRUE(killed.killed) << "the run was not killed at " << GetParam() << ":\n" << killed.output.toStdString();
+
+    const DriverRun recovered = recover();
+    ASSERT_TRUE(recovered.finished) << recovered.output.toStdString();
+    EXPECT_EQ(problems(), QString()) << recovered.output.toStdString();
+
+    const DriverRun again = rename();
+    ASSERT_TRUE(again.finished) << again.output.toStdString();
+    EXPECT_EQ(problems(), QString());
+    EXPECT_EQ(unfinished(), QString());
+}
+
+// Where the run is killed: "<point>:<n>" kills at the n-th pass of the point.
+// The first item is an episode with seven sidecars; the copy points and the
+// one between the two steps of a case change are only reached across volumes
+// and on folders that ignore case, which a batch rename here never meets.
+INSTANTIATE_TEST_SUITE_P(KillPoints, RenameKillAtPointTest,
+                         ::testing::Values("run-before-intent:4", "run-after-intent:1", "run-after-rename:1",
+                                           "run-after-sidecar:3", "sidecar-after-move:2", "run-in-record-transaction:1",
+                                           "run-in-library-follow:2", "run-after-record:6"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             std::string name;
+                             for (const char* c = info.param; *c; ++c) name += std::isalnum(*c) ? *c : '_';
+                             return name;
+                         });
+
+}  // namespace
+}  // namespace vlx::test
