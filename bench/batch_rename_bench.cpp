@@ -1,5 +1,5 @@
-// How fast the Switching Yard's batch rename goes: 10,000 episodes in one
-// folder, each with a subtitle and an .nfo, renamed by `renameReady` with
+// How fast the Switching Yard's batch rename goes: 10,000 episodes, each with
+// a subtitle and an .nfo, renamed by `renameReady` with
 // everything it does for each file (the journal, the rename without
 // replacing, the sidecars, the Track Record, the rows), beside a bare loop of
 // `rename` calls over an identical tree, the floor any renamer pays.
@@ -23,9 +23,14 @@ namespace {
 
 using namespace vlx;
 
-int itemCount() {
+// The batch's size (the first argument, or VLX_BENCH_RENAME_ITEMS when set)
+// and the episodes to a folder (the second).
+int itemCount(const benchmark::State& state) {
     const int asked = qEnvironmentVariableIntValue("VLX_BENCH_RENAME_ITEMS");
-    return asked > 0 ? asked : 10000;
+    return asked > 0 ? asked : static_cast<int>(state.range(0));
+}
+int perFolder(const benchmark::State& state) {
+    return static_cast<int>(state.range(1));
 }
 
 // The sidecars of a generated episode and where they go with it.
@@ -46,9 +51,10 @@ void report(benchmark::State& state, int files, int renamed) {
 }
 
 void BM_BareRenameLoop(benchmark::State& state) {
-    const int count = itemCount();
+    const int count = itemCount(state);
     QTemporaryDir dir;
-    const test::EpisodeBatch batch = test::writeEpisodeBatch(dir.filePath(QStringLiteral("Episodes")), count);
+    const test::EpisodeBatch batch =
+        test::writeEpisodeBatch(dir.filePath(QStringLiteral("Episodes")), count, perFolder(state));
     int renamed = 0;
     for (auto _ : state) {
         for (const auto& video : batch.renames) {
@@ -63,12 +69,13 @@ void BM_BareRenameLoop(benchmark::State& state) {
 }
 
 void BM_BatchRenameReady(benchmark::State& state) {
-    const int count = itemCount();
+    const int count = itemCount(state);
     QCoreApplication& app = bench::application();
     QTemporaryDir dir;
     const QString appData = dir.filePath(QStringLiteral("appdata"));
     std::shared_ptr<LibraryDatabase> database = bench::openBenchDatabase(appData, 'r');
-    const test::EpisodeBatch batch = test::writeEpisodeBatch(dir.filePath(QStringLiteral("Episodes")), count);
+    const test::EpisodeBatch batch =
+        test::writeEpisodeBatch(dir.filePath(QStringLiteral("Episodes")), count, perFolder(state));
     const QList<qint64> ids = test::addReadyEpisodeItems(*database, batch);
     SwitchingYardState yard;
     ReviewDismissalStore dismissals(appData);
@@ -88,8 +95,21 @@ void BM_BatchRenameReady(benchmark::State& state) {
     report(state, count * 3, renamed);
 }
 
-// One pass each: a second pass would find every file renamed already.
-BENCHMARK(BM_BareRenameLoop)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
-BENCHMARK(BM_BatchRenameReady)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+// One pass each: a second pass would find every file renamed already. Each
+// runs over 10,000 episodes in season folders of 20, and over 2,000 in one
+// folder (a download folder), where each video's sidecars are sought among
+// all the folder's files.
+BENCHMARK(BM_BareRenameLoop)
+    ->Args({10000, 20})
+    ->Args({2000, 2000})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseRealTime();
+BENCHMARK(BM_BatchRenameReady)
+    ->Args({10000, 20})
+    ->Args({2000, 2000})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseRealTime();
 
 }  // namespace

@@ -456,19 +456,20 @@ DriverRun runRenameDriver(const QString& program, const QStringList& arguments, 
     return run;
 }
 
-EpisodeBatch writeEpisodeBatch(const QString& folder, int count) {
-    QDir().mkpath(folder);
+EpisodeBatch writeEpisodeBatch(const QString& root, int count, int perFolder) {
     QRandomGenerator random(7);
     EpisodeBatch batch;
     batch.renames.reserve(count);
     for (int i = 1; i <= count; ++i) {
-        const QString stem = QStringLiteral("%1/Long.Running.Show.E%2").arg(folder).arg(i, 5, 10, QLatin1Char('0'));
+        const QString folder =
+            QStringLiteral("%1/Show %2").arg(root).arg((i - 1) / perFolder + 1, 4, 10, QLatin1Char('0'));
+        const QString number = QStringLiteral("%1").arg(i, 5, 10, QLatin1Char('0'));
+        const QString stem = folder + QStringLiteral("/Long.Running.Show.E") + number;
         writeRandomFile(stem + QStringLiteral(".mkv"), 4096, random);
         writeRandomFile(stem + QStringLiteral(".en.srt"), 512, random);
         writeRandomFile(stem + QStringLiteral(".nfo"), 256, random);
-        batch.renames.emplace_back(
-            stem + QStringLiteral(".mkv"),
-            QStringLiteral("%1/Long Running Show - E%2.mkv").arg(folder).arg(i, 5, 10, QLatin1Char('0')));
+        batch.renames.emplace_back(stem + QStringLiteral(".mkv"),
+                                   folder + QStringLiteral("/Long Running Show - E") + number + QStringLiteral(".mkv"));
     }
     return batch;
 }

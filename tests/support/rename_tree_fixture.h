@@ -97,12 +97,13 @@ struct DriverRun {
 DriverRun runRenameDriver(const QString& program, const QStringList& arguments, const QString& crashPoint = {},
                           std::optional<int> killAfter = {}, int limit = 120000);
 
-// A flat batch for the speed run: `count` episodes in one folder, each with an
-// .en.srt and an .nfo, and the (source, target) pair of each video.
+// A batch for the speed run: `count` episodes, `perFolder` to a folder below
+// `root`, each with an .en.srt and an .nfo, and the (source, target) pair of
+// each video.
 struct EpisodeBatch {
     std::vector<std::pair<QString, QString>> renames;
 };
-EpisodeBatch writeEpisodeBatch(const QString& folder, int count);
+EpisodeBatch writeEpisodeBatch(const QString& root, int count, int perFolder);
 // Their "Ready" Switching Yard rows (custom names, in place), ids in order.
 QList<qint64> addReadyEpisodeItems(LibraryDatabase& database, const EpisodeBatch& batch);
 
