@@ -31,13 +31,13 @@ protected:
     DriverRun recover() {
         return runRenameDriver(QStringLiteral(VLX_RENAME_KILL_DRIVER), {appData, QStringLiteral("recover")});
     }
-    QString problems() {
+    std::string problems() {
         auto database = openTestDatabase(appData);
-        return renameTreeProblems(*database, tree, before, appData).join(QLatin1Char('\n'));
+        return renameTreeProblems(*database, tree, before, appData).join(QLatin1Char('\n')).toStdString();
     }
-    QString unfinished() {
+    std::string unfinished() {
         auto database = openTestDatabase(appData);
-        return unfinishedRenames(*database, tree, before).join(QLatin1Char('\n'));
+        return unfinishedRenames(*database, tree, before).join(QLatin1Char('\n')).toStdString();
     }
 
     QTemporaryDir dir;
@@ -49,8 +49,8 @@ protected:
 TEST_F(RenameKillTest, AnUninterruptedRunRenamesEveryReadyItemAndRecordsEachFileOnce) {
     const DriverRun run = rename();
     ASSERT_TRUE(run.finished) << run.output.toStdString();
-    EXPECT_EQ(problems(), QString());
-    EXPECT_EQ(unfinished(), QString());
+    EXPECT_EQ(problems(), "");
+    EXPECT_EQ(unfinished(), "");
 }
 
 class RenameKillAtPointTest : public RenameKillTest, public ::testing::WithParamInterface<const char*> {};
@@ -61,22 +61,23 @@ TEST_P(RenameKillAtPointTest, RecoveryLeavesASoundTreeAndTheNextRunFinishesTheBa
 
     const DriverRun recovered = recover();
     ASSERT_TRUE(recovered.finished) << recovered.output.toStdString();
-    EXPECT_EQ(problems(), QString()) << recovered.output.toStdString();
+    EXPECT_EQ(problems(), "") << recovered.output.toStdString();
 
     const DriverRun again = rename();
     ASSERT_TRUE(again.finished) << again.output.toStdString();
-    EXPECT_EQ(problems(), QString());
-    EXPECT_EQ(unfinished(), QString());
+    EXPECT_EQ(problems(), "");
+    EXPECT_EQ(unfinished(), "");
 }
 
-// Where the run is killed: "<point>:<n>" kills at the n-th pass of the point.
+// Where the run is killed: "<point>:<n>" kills at the n-th pass of the point,
+// "intent:<kind>:<n>" right after the n-th journal intent of that kind.
 // The first item is an episode with seven sidecars; the copy points and the
 // one between the two steps of a case change are only reached across volumes
 // and on folders that ignore case, which a batch rename here never meets.
 INSTANTIATE_TEST_SUITE_P(KillPoints, RenameKillAtPointTest,
                          ::testing::Values("run-before-intent:4", "run-after-intent:1", "run-after-rename:1",
                                            "run-after-sidecar:3", "sidecar-after-move:2", "run-in-record-transaction:1",
-                                           "run-in-library-follow:2", "run-after-record:6"),
+                                           "run-in-library-follow:2", "run-after-record:6", "intent:rename:7"),
                          [](const ::testing::TestParamInfo<const char*>& info) {
                              std::string name;
                              for (const char* c = info.param; *c; ++c) name += std::isalnum(*c) ? *c : '_';

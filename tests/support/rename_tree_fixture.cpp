@@ -434,7 +434,13 @@ DriverRun runRenameDriver(const QString& program, const QStringList& arguments, 
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove(QStringLiteral("VLX_TEST_CRASHPOINT"));
-    if (!crashPoint.isEmpty()) environment.insert(QStringLiteral("VLX_TEST_CRASHPOINT"), crashPoint);
+    environment.remove(QStringLiteral("VLX_KILL_AFTER_INTENT"));
+    const QLatin1StringView afterIntent("intent:");
+    if (crashPoint.startsWith(afterIntent)) {
+        environment.insert(QStringLiteral("VLX_KILL_AFTER_INTENT"), crashPoint.mid(afterIntent.size()));
+    } else if (!crashPoint.isEmpty()) {
+        environment.insert(QStringLiteral("VLX_TEST_CRASHPOINT"), crashPoint);
+    }
     process.setProcessEnvironment(environment);
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.start(program, arguments);

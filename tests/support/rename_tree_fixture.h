@@ -85,9 +85,11 @@ QStringList renameTreeProblems(LibraryDatabase& database, const RenameTree& tree
 QStringList unfinishedRenames(LibraryDatabase& database, const RenameTree& tree, const TreeContents& before);
 
 // One start of the kill tests' driver program (tests/rename_kill/driver):
-// `arguments` after the program, with VLX_TEST_CRASHPOINT set to `crashPoint`
-// when given, killed with SIGKILL after `killAfter` ms when given and still
-// running, and in any case after `limit` ms.
+// `arguments` after the program; `crashPoint` "<point>:<n>" kills it at the
+// n-th pass of a named point (VLX_TEST_CRASHPOINT), "intent:<kind>:<n>" right
+// after the n-th journal intent of a kind of step (VLX_KILL_AFTER_INTENT);
+// killed with SIGKILL after `killAfter` ms when given and still running, and
+// in any case after `limit` ms.
 struct DriverRun {
     bool finished = false;  // ended by itself with exit code 0
     bool killed = false;    // ended by SIGKILL, from a crash point or from `killAfter`

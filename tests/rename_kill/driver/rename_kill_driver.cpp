@@ -6,9 +6,12 @@
 //   vlx_rename_kill_driver <application-data folder> rename <item id>...
 //
 // The test library's key is the fixed one of the tests; the review decisions
-// live in the application-data folder. Exit code 0 after a complete pass, 3
+// live in the application-data folder. VLX_TEST_CRASHPOINT kills it at a
+// named point, VLX_KILL_AFTER_INTENT=<step kind>:<n> right after the n-th
+// journal intent of that kind. Exit code 0 after a complete pass, 3
 // when recovery left steps it could not resolve, 2 on a wrong call.
 #include "app/rename/batch/batch_rename_run.h"
+#include "app/rename/batch/rename_journal.h"
 #include "app/rename/batch/rename_run_hooks.h"
 #include "app/rename/recovery/file_op_recovery.h"
 #include "app/rename/yard/review_dismissal_store.h"
@@ -19,9 +22,34 @@
 #include <QCoreApplication>
 #include <QFutureWatcher>
 
+#include <csignal>
 #include <cstdio>
 
 namespace {
+
+// The library's journal, which kills the program right after the n-th intent
+// of one kind of step is durable, before its disk step: the moment between
+// the two that no crash point of the run marks. VLX_KILL_AFTER_INTENT=<op>:<n>.
+class KillingJournal final : public vlx::RenameJournal {
+public:
+    KillingJournal(std::shared_ptr<vlx::RenameJournal> journal, QString op, int count)
+        : journal_(std::move(journal)), op_(std::move(op)), left_(count) {}
+
+    vlx::DbResult<qint64> intent(const vlx::RenameJournalStep& step) override {
+        auto written = journal_->intent(step);
+        if (written && step.op == op_ && --left_ == 0) std::raise(SIGKILL);
+        return written;
+    }
+    vlx::DbResult<void> markDone(vlx::DbSession& session, const QList<qint64>& ids) override {
+        return journal_->markDone(session, ids);
+    }
+    vlx::DbResult<void> markAborted(const QList<qint64>& ids) override { return journal_->markAborted(ids); }
+
+private:
+    std::shared_ptr<vlx::RenameJournal> journal_;
+    QString op_;
+    int left_;
+};
 
 void say(const QString& line) {
     std::fputs(qPrintable(line + QLatin1Char('\n')), stdout);
@@ -62,6 +90,11 @@ int main(int argc, char** argv) {
         return settings;
     };
     vlx::BatchRenameRun run(*database, yard, &dismissals, hooks);
+    const QStringList killAfterIntent = qEnvironmentVariable("VLX_KILL_AFTER_INTENT").split(QLatin1Char(':'));
+    if (killAfterIntent.size() == 2) {
+        run.setJournal(std::make_shared<KillingJournal>(vlx::libraryRenameJournal(*database), killAfterIntent[0],
+                                                        killAfterIntent[1].toInt()));
+    }
     QFutureWatcher<int> watcher;
     QObject::connect(&watcher, &QFutureWatcher<int>::finished, &app, &QCoreApplication::quit);
     watcher.setFuture(run.renameReady(ids));
