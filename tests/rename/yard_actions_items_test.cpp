@@ -126,6 +126,30 @@ TEST_F(YardItemActionsTest, ResettingForALookUpClearsTheNameTheErrorAndTheUsersN
     EXPECT_EQ(statusOf(other), u"Ready"_s);
 }
 
+TEST_F(YardItemActionsTest, APickedEpisodeIsKeptAsTheUsersChoiceAndTheItemWaitsToBeNamedAgain) {
+    MediaItem episode = readyItem(u"in/Show - 07.mkv"_s, u"Show - S01E07.mkv"_s, u"TV"_s);
+    episode.status = u"Review"_s;
+    episode.season = 1;
+    episode.episode = 7;
+    episode.episodeEnd = 8;
+    episode.episodeTitle = u"Old title"_s;
+    episode.overview = u"Old overview"_s;
+    const qint64 id = save(episode);
+
+    EXPECT_TRUE(onWorker([&](DbSession& s) { return vlx::setItemEpisode(s, id, {2, 7, u"Chosen"_s, u""_s}); }));
+    const auto picked = row(id);
+    ASSERT_TRUE(picked);
+    EXPECT_EQ(picked->season, 2);
+    EXPECT_EQ(picked->episode, 7);
+    EXPECT_FALSE(picked->episodeEnd);
+    EXPECT_EQ(picked->episodeTitle, u"Chosen"_s);
+    EXPECT_EQ(picked->overview, u"Old overview"_s);
+    EXPECT_TRUE(picked->manualOverride);
+    EXPECT_EQ(picked->status, u"Pending"_s);
+    EXPECT_FALSE(picked->newName);
+    EXPECT_FALSE(onWorker([&](DbSession& s) { return vlx::setItemEpisode(s, id + 100, {1, 1, {}, {}}); }));
+}
+
 TEST(YardShownItemChoices, ButtonsActOnTheShownItemsTheirRulesAllow) {
     auto made = [](qint64 id, const char* status, std::optional<QString> name) {
         MediaItem item;

@@ -192,6 +192,18 @@ void YardScreenActions::reprocessSelected() {
         });
 }
 
+void YardScreenActions::setItemEpisode(qint64 id, const PickedEpisode& picked) {
+    LibraryDatabase& database = services_.database;
+    calls_.run<DbResult<bool>>(
+        [&database, id, picked](std::stop_token) {
+            return database.run([&](DbSession& session) { return vlx::setItemEpisode(session, id, picked); });
+        },
+        [this](const DbResult<bool>& stored) {
+            if (!stored) return showError(QStringLiteral("Could not keep the episode"), stored.error().message);
+            if (*stored) services_.enrichment.enrichQueueItems();
+        });
+}
+
 void YardScreenActions::revealItemFolder(qint64 id) {
     for (const MediaItem& item : services_.state.allItems()) {
         if (item.id != id) continue;

@@ -5,6 +5,7 @@
 #include "app/library/off_ui_thread_calls.h"
 #include "app/library/scan/media_probe.h"
 #include "app/rename/ui/yard/yard_screen_services.h"
+#include "app/rename/yard/actions/yard_item_actions.h"
 
 #include <QList>
 #include <QObject>
@@ -53,6 +54,8 @@ public:
 public Q_SLOTS:
     // Sends the shown selection back to be looked up afresh ("Rescan selected").
     void reprocessSelected();
+    // Keeps the episode the user picked for an item and has it named again.
+    void setItemEpisode(qint64 id, const PickedEpisode& picked);
     // Shows the item's file in the file manager ("Open containing folder").
     void revealItemFolder(qint64 id);
 
