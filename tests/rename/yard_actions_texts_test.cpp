@@ -74,6 +74,11 @@ TEST(YardActionTexts, ADropIsReportedByHowManyOfItsPathsCameIn) {
     }
 }
 
+TEST(YardActionTexts, RenameProgressNamesTheFileAmongHowMany) {
+    EXPECT_EQ(vlx::renameProgressText({0, 4, std::nullopt, u"Starting..."_s}), u"Starting..."_s);
+    EXPECT_EQ(vlx::renameProgressText({3, 10, u"a.mkv"_s, u"Renaming..."_s}), u"Renaming 3 of 10: a.mkv"_s);
+}
+
 TEST(YardActionTexts, CountsAndPathsAreWordedForTheUser) {
     EXPECT_EQ(vlx::removeQuestionText(1),
               u"Remove 1 item from The Switching Yard?\n\nFiles on disk are not affected."_s);

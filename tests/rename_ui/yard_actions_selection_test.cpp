@@ -2,6 +2,7 @@
 
 #include "app/db/tables/track_record_audit_log.h"
 #include "app/rename/ui/yard/actions/yard_adding_panel.h"
+#include "app/rename/ui/yard/actions/yard_rename_progress.h"
 
 #include <QLabel>
 
@@ -161,6 +162,19 @@ TEST_F(YardSelectionActionsTest, TheAddingPanelShowsEachFolderScanningThenItsCou
 
     state.setFolderAddedCount(u"/media/short"_s, 1);
     ASSERT_TRUE(QTest::qWaitFor([&] { return counts() == QStringList{u"Scanning…"_s, u"1 file added"_s}; }, 5000));
+}
+
+TEST_F(YardSelectionActionsTest, TheRenameProgressShowsOnlyWhileARunWorks) {
+    auto* progress = new YardRenameProgress(state, window.get());
+    window->layout()->addWidget(progress);
+    EXPECT_FALSE(progress->isVisible());
+
+    ASSERT_TRUE(state.tryBeginRename());
+    state.setRenameProgress({2, 5, u"b.mkv"_s, u"Renaming..."_s});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return progress->isVisible(); }, 5000));
+    EXPECT_EQ(find<QLabel>(u"yard-rename-progress-text"_s)->text(), u"Renaming 2 of 5: b.mkv"_s);
+    state.endRename();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !progress->isVisible(); }, 5000));
 }
 
 }  // namespace
