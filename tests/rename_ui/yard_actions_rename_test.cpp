@@ -1,5 +1,6 @@
 #include "tests/rename_ui/yard_actions_fixture.h"
 
+#include "app/rename/batch/rename_journal.h"
 #include "app/rename/ui/yard/actions/yard_rename_dialogs.h"
 #include "app/ui_kit/elided_label.h"
 
@@ -11,6 +12,21 @@ namespace {
 using namespace Qt::StringLiterals;
 
 class YardRenameFlowTest : public YardActionsTest {};
+
+// The library's journal, except that closing steps as done fails, so the
+// transaction that records a rename in Track Record rolls back.
+class DoneFailsJournal final : public RenameJournal {
+public:
+    explicit DoneFailsJournal(LibraryDatabase& database) : real_(libraryRenameJournal(database)) {}
+    DbResult<qint64> intent(const RenameJournalStep& step) override { return real_->intent(step); }
+    DbResult<void> markDone(DbSession&, const QList<qint64>&) override {
+        return dbFailure(DbError::Kind::Failed, u"disk I/O error"_s);
+    }
+    DbResult<void> markAborted(const QList<qint64>& ids) override { return real_->markAborted(ids); }
+
+private:
+    std::shared_ptr<RenameJournal> real_;
+};
 
 // A user renames what the list shows: the confirmation names each file's new
 // name before anything happens, the files get those names on disk, and a name
@@ -99,6 +115,36 @@ TEST_F(YardRenameFlowTest, TheAlsoRemoveBoxCountsTheShownNoActionItemsAndTakesEv
     EXPECT_FALSE(row(shown).has_value());
     EXPECT_FALSE(row(hidden).has_value());
     EXPECT_EQ(contentOf(u"in/named.mkv"_s), "in/named.mkv");
+}
+
+TEST_F(YardRenameFlowTest, ARenameTrackRecordCouldNotKeepIsReportedAsRenamedButNotUndoable) {
+    item(u"in/film.mkv"_s, u"Ready"_s, u"Film.mkv"_s);
+    followTable();
+    rename->setJournal(std::make_shared<DoneFailsJournal>(*database()));
+
+    actions->runYardRename({});
+    ASSERT_NE(waitFor<YardRenameConfirmation>(u"yard-rename-confirmation"_s), nullptr);
+    find<QPushButton>(u"rename-confirm"_s)->click();
+
+    ASSERT_TRUE(waitForNotice(u"1 rename cannot be undone"_s));
+    EXPECT_EQ(contentOf(u"in/Film.mkv"_s), "in/film.mkv");
+}
+
+TEST_F(YardRenameFlowTest, AScreenLeftDuringTheRunShowsNoResultButTheRunStillEnds) {
+    const qint64 clash = item(u"in/clash.mkv"_s, u"Ready"_s, u"Taken.mkv"_s);
+    makeFile(u"in/Taken.mkv"_s);
+    followTable();
+
+    actions->runYardRename({});
+    ASSERT_NE(waitFor<YardRenameConfirmation>(u"yard-rename-confirmation"_s), nullptr);
+    find<QPushButton>(u"rename-confirm"_s)->click();
+    ASSERT_TRUE(waitForNotice(u"Renaming 1 file"_s));
+    page->hide();
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return row(clash)->status == u"Conflict"_s; }, 5000));
+    QTest::qWait(200);
+    EXPECT_EQ(window->findChild<YardRenameResultDialog*>(), nullptr);
+    EXPECT_EQ(contentOf(u"in/Taken.mkv"_s), "in/Taken.mkv");
 }
 
 }  // namespace
