@@ -58,6 +58,27 @@ TEST_F(YardRenamePlanTest, ThePlanShowsTheNamesTheRunGivesInTheOrderAsked) {
         EXPECT_EQ(contentOf(u"in/"_s + *entry.finalName), (u"in/"_s + entry.fileName).toUtf8());
 }
 
+TEST_F(YardRenamePlanTest, AConfirmedRenameLeavesOutNamesChangedSinceAndCanClearNoActionItems) {
+    const qint64 kept = save(readyItem(u"in/a.mkv"_s, u"A.mkv"_s));
+    const qint64 changed = save(readyItem(u"in/b.mkv"_s, u"B.mkv"_s));
+    MediaItem named = readyItem(u"in/c.mkv"_s, u"c.mkv"_s);
+    named.status = u"No Action"_s;
+    const qint64 noAction = save(named);
+    const auto plan = vlx::planYardRename(*database, settings, {kept, changed});
+    ASSERT_TRUE(plan);
+
+    MediaItem renamedMeanwhile = *row(changed);
+    renamedMeanwhile.newName = u"Other.mkv"_s;
+    save(renamedMeanwhile);
+    for (const bool removeNoAction : {false, true}) {
+        const auto ids = vlx::confirmedRenameIds(*database, settings, *plan, removeNoAction);
+        ASSERT_TRUE(ids) << ids.error().toStdString();
+        EXPECT_EQ(*ids, (QList<qint64>{kept}));
+        EXPECT_EQ(row(noAction).has_value(), !removeNoAction);
+    }
+    EXPECT_TRUE(QFileInfo::exists(path(u"in/c.mkv"_s)));
+}
+
 TEST(YardRenamePlanCheck, OnlyItemsWhoseNameAndPlaceAreUnchangedStay) {
     const std::vector<PlannedRename> confirmed = {{1, u"a.mkv"_s, u"A.mkv"_s, u"/m/A.mkv"_s},
                                                   {2, u"b.mkv"_s, u"B.mkv"_s, u"/m/B.mkv"_s},

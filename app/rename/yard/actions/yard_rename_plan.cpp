@@ -73,4 +73,18 @@ QList<qint64> idsStillPlanned(const std::vector<PlannedRename>& confirmed, const
     return ids;
 }
 
+tl::expected<QList<qint64>, QString> confirmedRenameIds(LibraryDatabase& database, const RenameRunSettings& settings,
+                                                        const std::vector<PlannedRename>& confirmed,
+                                                        bool removeNoAction) {
+    if (removeNoAction) {
+        auto removed = database.run([](DbSession& session) { return removeNoActionItems(session); });
+        if (!removed) return tl::make_unexpected(removed.error().message);
+    }
+    QList<qint64> ids;
+    for (const PlannedRename& entry : confirmed) ids.push_back(entry.id);
+    auto now = planYardRename(database, settings, ids);
+    if (!now) return tl::make_unexpected(now.error());
+    return idsStillPlanned(confirmed, *now);
+}
+
 }  // namespace vlx

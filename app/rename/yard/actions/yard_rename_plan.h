@@ -37,4 +37,12 @@ tl::expected<std::vector<PlannedRename>, QString> planYardRename(LibraryDatabase
 // final name changed after the user confirmed is not renamed unseen.
 QList<qint64> idsStillPlanned(const std::vector<PlannedRename>& confirmed, const std::vector<PlannedRename>& now);
 
+// What a confirmed rename runs on, worked out just before it starts: first,
+// when asked, every "No Action" item of the Yard is removed; then the plan is
+// made again and only the items it still names as the user saw them stay.
+// Fails with the message for the user. Blocking: call it off the UI thread.
+tl::expected<QList<qint64>, QString> confirmedRenameIds(LibraryDatabase& database, const RenameRunSettings& settings,
+                                                        const std::vector<PlannedRename>& confirmed,
+                                                        bool removeNoAction);
+
 }  // namespace vlx

@@ -251,40 +251,27 @@ void YardScreenActions::confirmAndRename(const QList<qint64>& ids, bool selectio
             auto* dialog = new YardRenameConfirmation(*plan, noActions, dialogParent_);
             dialog->setAttribute(Qt::WA_DeleteOnClose);
             connect(dialog, &QDialog::finished, this, [this, dialog, confirmed = *plan, noActions](int answer) {
-                if (answer != QDialog::Accepted) return;
-                const bool removeNoAction = noActions > 0 && dialog->alsoRemove();
-                LibraryDatabase& database = services_.database;
-                const RenameRunSettings settings = readRenameRunSettings(services_.settings);
-                // Just before the run the names are worked out once more: an
-                // item whose name changed since the user saw it is left out.
-                calls_.run<tl::expected<QList<qint64>, QString>>(
-                    [&database, settings, confirmed,
-                     removeNoAction](std::stop_token) -> tl::expected<QList<qint64>, QString> {
-                        if (removeNoAction) {
-                            auto removed =
-                                database.run([](DbSession& session) { return removeNoActionItems(session); });
-                            if (!removed) return tl::make_unexpected(removed.error().message);
-                        }
-                        QList<qint64> ids;
-                        for (const PlannedRename& entry : confirmed) ids.push_back(entry.id);
-                        auto now = planYardRename(database, settings, ids);
-                        if (!now) return tl::make_unexpected(now.error());
-                        return idsStillPlanned(confirmed, *now);
-                    },
-                    [this,
-                     count = static_cast<int>(confirmed.size())](const tl::expected<QList<qint64>, QString>& still) {
-                        if (!still) {
-                            if (screenShown()) showError(QStringLiteral("Nothing was renamed"), still.error());
-                            return;
-                        }
+                if (answer == QDialog::Accepted) renameConfirmed(confirmed, noActions > 0 && dialog->alsoRemove());
+            });
+            dialog->open();
+        });
+}
+
+void YardScreenActions::renameConfirmed(const std::vector<PlannedRename>& confirmed, bool removeNoAction) {
+    // Just before the run the names are worked out once more: an item whose
+    // name changed since the user saw it is left out and the user told so.
+    LibraryDatabase& database = services_.database;
+    const RenameRunSettings settings = readRenameRunSettings(services_.settings);
+    using Ids = tl::expected<QList<qint64>, QString>;
+    calls_.run<Ids>([&database, settings, confirmed, removeNoAction](
+                        std::stop_token) { return confirmedRenameIds(database, settings, confirmed, removeNoAction); },
+                    [this, count = static_cast<int>(confirmed.size())](const Ids& still) {
+                        if (!still) return showError(QStringLiteral("Nothing was renamed"), still.error());
                         const int changed = count - static_cast<int>(still->size());
                         if (changed > 0)
                             notify(NoticeSeverity::Warning, changedNamesTitle(changed), changedNamesText());
                         if (!still->isEmpty()) startRename(*still);
                     });
-            });
-            dialog->open();
-        });
 }
 
 void YardScreenActions::startRename(const QList<qint64>& ids) {

@@ -6,6 +6,7 @@
 #include "app/library/scan/media_probe.h"
 #include "app/rename/ui/yard/yard_screen_services.h"
 #include "app/rename/yard/actions/yard_item_actions.h"
+#include "app/rename/yard/actions/yard_rename_plan.h"
 
 #include <QList>
 #include <QObject>
@@ -65,6 +66,7 @@ private:
     void approve(const QList<qint64>& ids, std::function<void(int approved)> then);
     void notify(NoticeSeverity severity, const QString& title, const QString& text);
     void confirmAndRename(const QList<qint64>& ids, bool selection, int noActionCount);
+    void renameConfirmed(const std::vector<PlannedRename>& confirmed, bool removeNoAction);
     void startRename(const QList<qint64>& ids);
     void reportRun(const QList<qint64>& ids);
     std::optional<MediaItem> itemById(qint64 id) const;
