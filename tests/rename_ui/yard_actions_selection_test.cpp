@@ -117,6 +117,22 @@ TEST_F(YardSelectionActionsTest, RemovingAsksThenDropsTheShownSelectionFromTheLi
     EXPECT_EQ(contentOf(u"in/keep-2.mkv"_s), "in/keep-2.mkv");
 }
 
+TEST_F(YardSelectionActionsTest, RescanningSendsTheShownSelectionBackToWaitForALookUp) {
+    const qint64 failed = item(u"in/keep.mkv"_s, u"Error"_s, u"A.mkv"_s);
+    const qint64 hidden = item(u"in/other.mkv"_s, u"Error"_s, u"B.mkv"_s);
+    followTable();
+    search(u"keep"_s);
+    state.setSelectedIds({failed, hidden});
+
+    actions->reprocessSelected();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return row(failed)->status == u"Pending"_s; }, 5000));
+    const std::optional<MediaItem> reset = row(failed);
+    EXPECT_FALSE(reset->errorLog.has_value());
+    EXPECT_FALSE(reset->customNameApplied);
+    EXPECT_EQ(row(hidden)->status, u"Error"_s);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !state.isBusy(); }, 5000));
+}
+
 TEST_F(YardSelectionActionsTest, ClearingTheListAsksAndLeavesTheFilesOnDisk) {
     const qint64 first = item(u"in/a.mkv"_s, u"Ready"_s, u"A.mkv"_s);
     followTable();
