@@ -143,11 +143,14 @@ TEST_F(ItemDetailsPaneTest, TypedBoxesOutliveRefreshesUntilTheSelectionCountChan
     auto* season = find<QLineEdit>(QStringLiteral("details-season"));
     ASSERT_TRUE(season);
     EXPECT_EQ(season->text(), QStringLiteral("3"));
+    screenshot(QStringLiteral("details"));
     QTest::keyClick(season, Qt::Key_Backspace);
     QTest::keyClicks(season, QStringLiteral("5"));
 
     refreshItems();
     EXPECT_EQ(find<QLineEdit>(QStringLiteral("details-season"))->text(), QStringLiteral("5"));
+    find<QToolButton>(QStringLiteral("inspector-tab-match"))->click();
+    EXPECT_EQ(find<QLineEdit>(QStringLiteral("match-season"))->text(), QStringLiteral("5"));
 
     pane->setSelection({one, two});
     pane->setSelection({one});
@@ -168,6 +171,7 @@ TEST_F(ItemDetailsPaneTest, ConflictItemsCompareWithTheFileThatHasTheirName) {
     EXPECT_EQ(compare->text(), QStringLiteral("Compare…"));
     find<QToolButton>(QStringLiteral("inspector-tab-tracks"))->click();
     find<QPushButton>(QStringLiteral("tracks-compare"))->click();
+    screenshot(QStringLiteral("tracks"));
     EXPECT_EQ(asked, (QStringList{QStringLiteral("clash %1").arg(conflict), QStringLiteral("related %1").arg(review)}));
 }
 

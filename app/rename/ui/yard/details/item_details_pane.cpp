@@ -242,7 +242,22 @@ void ItemDetailsPane::showCurrentTab() {
         tabStack_->addWidget(content);
     }
     tabStack_->setCurrentWidget(tabs_.value(tab));
+    showSessionBoxes(tabs_.value(tab));
     tabButtons_->button(static_cast<int>(tab))->setChecked(true);
+}
+
+void ItemDetailsPane::showSessionBoxes(QWidget* content) {
+    // Two tabs show the season and episode boxes; the one that opens shows
+    // what was typed into the other.
+    const std::pair<const char*, const QString*> boxes[] = {
+        {"details-season", &session_.season},       {"match-season", &session_.season},
+        {"details-episode", &session_.episode},     {"match-episode", &session_.episode},
+        {"details-part", &session_.part},           {"details-version-tag", &session_.versionTag},
+        {"inspector-rename-box", &session_.newName}};
+    for (const auto& [name, text] : boxes) {
+        auto* box = content->findChild<QLineEdit*>(QString::fromLatin1(name));
+        if (box && box->text() != *text) box->setText(*text);
+    }
 }
 
 void ItemDetailsPane::dropTabs() {
@@ -277,9 +292,6 @@ QWidget* ItemDetailsPane::makeTab(DetailsTab tab) {
             calls.fillNameFromNumbers = [this] {
                 if (!item_) return;
                 session_.fillNameFromSeasonEpisode(*item_, proposeOptionsOf(currentNamingSettings(services_.settings)));
-                if (tabs_.contains(DetailsTab::Rename)) {
-                    tabs_.value(DetailsTab::Rename)->findChild<RenameBox*>()->nameBox()->setText(session_.newName);
-                }
                 showCurrentTab();
             };
             calls.saveVersionTag = [this](const std::optional<QString>& tag) { saveVersionTag(tag); };
@@ -303,7 +315,6 @@ QWidget* ItemDetailsPane::makeTab(DetailsTab tab) {
     auto* holder = new QWidget(tabStack_);
     auto* column = new QVBoxLayout(holder);
     auto* box = new RenameBox(item, std::move(services), holder);
-    box->nameBox()->setText(session_.newName);
     connect(box->nameBox(), &QLineEdit::textChanged, this, [this](const QString& text) { session_.newName = text; });
     column->addWidget(box);
     column->addStretch(1);

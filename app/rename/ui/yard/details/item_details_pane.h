@@ -52,6 +52,7 @@ private:
     void selectTab(DetailsTab tab);
     void showCurrentTab();
     QWidget* makeTab(DetailsTab tab);
+    void showSessionBoxes(QWidget* content);
     void dropTabs();
 
     std::optional<MediaItem> shownItem() const;
