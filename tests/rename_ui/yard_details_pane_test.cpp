@@ -88,6 +88,19 @@ protected:
         return pane;
     }
 
+    // The pane on the item's Details tab.
+    void openOnDetails(qint64 id) {
+        openPane()->setSelection({id});
+        find<QToolButton>(QStringLiteral("inspector-tab-details"))->click();
+    }
+
+    void typeInto(const QString& boxName, const QString& text) {
+        QLineEdit* box = find<QLineEdit>(boxName);
+        ASSERT_TRUE(box);
+        box->selectAll();
+        QTest::keyClicks(box, text);
+    }
+
     void screenshot(const QString& name) { window->grab().save(QStringLiteral("/tmp/yard_details_%1.png").arg(name)); }
 
     vlx::SwitchingYardState state;
@@ -178,12 +191,8 @@ TEST_F(ItemDetailsPaneTest, ConflictItemsCompareWithTheFileThatHasTheirName) {
 TEST_F(ItemDetailsPaneTest, PickingAnotherShowRenamesTheRowWithTheBoxNumbers) {
     const qint64 id = addItem(QStringLiteral("Example Show - 07.mkv"), QStringLiteral("Review"));
     refreshItems();
-    vlx::ItemDetailsPane* pane = openPane();
-    pane->setSelection({id});
-    find<QToolButton>(QStringLiteral("inspector-tab-details"))->click();
-    QLineEdit* season = find<QLineEdit>(QStringLiteral("details-season"));
-    season->selectAll();
-    QTest::keyClicks(season, QStringLiteral("2"));
+    openOnDetails(id);
+    typeInto(QStringLiteral("details-season"), QStringLiteral("2"));
     find<QToolButton>(QStringLiteral("inspector-tab-match"))->click();
 
     auto* versions = find<QComboBox>(QStringLiteral("match-versions"));
@@ -198,21 +207,16 @@ TEST_F(ItemDetailsPaneTest, PickingAnotherShowRenamesTheRowWithTheBoxNumbers) {
     EXPECT_EQ(row(id).newName, QStringLiteral("Example Show - S02E07.mkv"));
     EXPECT_EQ(row(id).status, QStringLiteral("Ready"));
     refreshItems();
-    EXPECT_EQ(find<QPushButton>(QStringLiteral("details-compare"))->text(), QStringLiteral("Compare…"));
+    EXPECT_EQ(find<QComboBox>(QStringLiteral("match-versions"))->currentText(),
+              QStringLiteral("★ Example Show (2019)"));
 }
 
 TEST_F(ItemDetailsPaneTest, FillNameFromNumbersOpensTheRenameTabWithTheBuiltName) {
     const qint64 id = addItem(QStringLiteral("Example Show - 07.mkv"), QStringLiteral("Review"));
     refreshItems();
-    vlx::ItemDetailsPane* pane = openPane();
-    pane->setSelection({id});
-    find<QToolButton>(QStringLiteral("inspector-tab-details"))->click();
-    QLineEdit* season = find<QLineEdit>(QStringLiteral("details-season"));
-    season->selectAll();
-    QTest::keyClicks(season, QStringLiteral("x"));
-    QLineEdit* episode = find<QLineEdit>(QStringLiteral("details-episode"));
-    episode->selectAll();
-    QTest::keyClicks(episode, QStringLiteral("9"));
+    openOnDetails(id);
+    typeInto(QStringLiteral("details-season"), QStringLiteral("x"));
+    typeInto(QStringLiteral("details-episode"), QStringLiteral("9"));
     find<QPushButton>(QStringLiteral("details-fill-name"))->click();
     EXPECT_TRUE(find<QToolButton>(QStringLiteral("inspector-tab-rename"))->isChecked());
     QWidget* renameTab = window->findChild<QWidget*>(QStringLiteral("inspector-rename-%1").arg(id));
