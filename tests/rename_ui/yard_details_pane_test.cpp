@@ -227,4 +227,29 @@ TEST_F(ItemDetailsPaneTest, FillNameFromNumbersOpensTheRenameTabWithTheBuiltName
     screenshot(QStringLiteral("rename"));
 }
 
+TEST_F(ItemDetailsPaneTest, VersionTagIsStoredTrimmedAndClearedToNone) {
+    const qint64 id = addItem(QStringLiteral("a.mkv"), QStringLiteral("Review"));
+    refreshItems();
+    openOnDetails(id);
+    typeInto(QStringLiteral("details-version-tag"), QStringLiteral("  Director's Cut "));
+    find<QPushButton>(QStringLiteral("details-save-tag"))->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return row(id).versionTag == QStringLiteral("Director's Cut"); }, 5000));
+
+    refreshItems();
+    auto* clear = find<QToolButton>(QStringLiteral("details-clear-tag"));
+    ASSERT_TRUE(clear);
+    clear->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !row(id).versionTag.has_value(); }, 5000));
+}
+
+TEST_F(ItemDetailsPaneTest, ChoosingTheTypeOfAnUnknownItemIsKeptAsTheUsers) {
+    const qint64 id = addItem(QStringLiteral("clip.mkv"), QStringLiteral("Review"), QStringLiteral("Unknown"));
+    refreshItems();
+    openPane()->setSelection({id});
+    find<QToolButton>(QStringLiteral("inspector-tab-match"))->click();
+    find<QPushButton>(QStringLiteral("match-treat-as-tv"))->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return row(id).type == QStringLiteral("TV"); }, 5000));
+    EXPECT_TRUE(row(id).manualOverride);
+}
+
 }  // namespace
