@@ -12,9 +12,9 @@ using vlx::MediaItem;
 
 class ChosenMatchTest : public vlx::test::BatchRenameFixture {
 protected:
-    // An episode file whose name gives no season, looked up to the wrong show.
+    // An episode file of season 1 by its name, looked up to the wrong show.
     qint64 episodeWithWrongShow() {
-        MediaItem item = readyItem(QStringLiteral("in/Example Show - 07.mkv"),
+        MediaItem item = readyItem(QStringLiteral("in/Example.Show.S01E07.mkv"),
                                    QStringLiteral("Wrong Show - S01E07.mkv"), QStringLiteral("TV"));
         item.customNameApplied = false;
         item.status = QStringLiteral("Review");
@@ -55,7 +55,7 @@ TEST_F(ChosenMatchTest, HandSetNumbersSurviveTheRenameRun) {
     vlx::BatchRenameRun run(*database, state, nullptr);
     EXPECT_EQ(runAndWait(run, {id}), 1);
     EXPECT_TRUE(QFileInfo::exists(path(QStringLiteral("in/Example Show - S02E07.mkv"))));
-    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("in/Example Show - 07.mkv"))));
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("in/Example.Show.S01E07.mkv"))));
 }
 
 TEST_F(ChosenMatchTest, TheTvdbOnlyPickKeepsItsIdAndAFilmPickIsNamedWithItsYear) {
