@@ -90,6 +90,12 @@ TEST(ItemDetailsSession, OpensOnTheItemsFirstTabOrTheRequestedOne) {
     EXPECT_FALSE(session.wasVisited(DetailsTab::Match));
 }
 
+TEST(ItemDetailsRules, TabsAreKnownByTheirKeysOnly) {
+    for (DetailsTab tab : vlx::kDetailsTabs) EXPECT_EQ(vlx::detailsTabOfKey(vlx::detailsTabKey(tab)), tab);
+    EXPECT_FALSE(vlx::detailsTabOfKey(QStringLiteral("Rename")));
+    EXPECT_FALSE(vlx::detailsTabOfKey(QString()));
+}
+
 TEST(ItemDetailsRules, ConflictItemsCompareWithTheExistingFile) {
     struct Case {
         const char* status;

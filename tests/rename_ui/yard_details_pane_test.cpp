@@ -227,6 +227,24 @@ TEST_F(ItemDetailsPaneTest, FillNameFromNumbersOpensTheRenameTabWithTheBuiltName
     screenshot(QStringLiteral("rename"));
 }
 
+TEST_F(ItemDetailsPaneTest, ARequestedTabOpensForItsItemAtOnceOrWhenItIsShown) {
+    const qint64 shownNow = addItem(QStringLiteral("a.mkv"), QStringLiteral("Review"));
+    const qint64 later = addItem(QStringLiteral("b.mkv"), QStringLiteral("Review"));
+    refreshItems();
+    vlx::ItemDetailsPane* pane = openPane();
+    pane->setSelection({shownNow});
+    ASSERT_TRUE(find<QToolButton>(QStringLiteral("inspector-tab-match"))->isChecked());
+
+    pane->requestTab(shownNow, QStringLiteral("rename"));
+    EXPECT_TRUE(find<QToolButton>(QStringLiteral("inspector-tab-rename"))->isChecked());
+    pane->requestTab(later, QStringLiteral("tracks"));
+    EXPECT_TRUE(find<QToolButton>(QStringLiteral("inspector-tab-rename"))->isChecked());
+    pane->setSelection({later});
+    EXPECT_TRUE(find<QToolButton>(QStringLiteral("inspector-tab-tracks"))->isChecked());
+    pane->setSelection({shownNow});
+    EXPECT_TRUE(find<QToolButton>(QStringLiteral("inspector-tab-match"))->isChecked());
+}
+
 TEST_F(ItemDetailsPaneTest, VersionTagIsStoredTrimmedAndClearedToNone) {
     const qint64 id = addItem(QStringLiteral("a.mkv"), QStringLiteral("Review"));
     refreshItems();

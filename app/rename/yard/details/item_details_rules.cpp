@@ -39,6 +39,13 @@ QString detailsTabKey(DetailsTab tab) {
     return QStringLiteral("rename");
 }
 
+std::optional<DetailsTab> detailsTabOfKey(const QString& key) {
+    for (DetailsTab tab : kDetailsTabs) {
+        if (detailsTabKey(tab) == key) return tab;
+    }
+    return std::nullopt;
+}
+
 QString detailsTabLabel(DetailsTab tab) {
     switch (tab) {
         case DetailsTab::Match:

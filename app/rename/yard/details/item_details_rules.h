@@ -19,6 +19,8 @@ inline constexpr DetailsTab kDetailsTabs[] = {DetailsTab::Match, DetailsTab::Det
                                               DetailsTab::Rename};
 // "match", "details", "tracks", "rename": the tab's name in object names.
 QString detailsTabKey(DetailsTab tab);
+// The tab of that name, or nothing for another text.
+std::optional<DetailsTab> detailsTabOfKey(const QString& key);
 QString detailsTabLabel(DetailsTab tab);
 QString detailsTabTooltip(DetailsTab tab);
 // The tab an item opens on.

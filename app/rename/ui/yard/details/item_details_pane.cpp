@@ -178,6 +178,13 @@ void ItemDetailsPane::setSelection(const QList<qint64>& ids) {
     rebuild();
 }
 
+void ItemDetailsPane::requestTab(qint64 id, const QString& tab) {
+    const std::optional<DetailsTab> asked = detailsTabOfKey(tab);
+    if (!asked) return;
+    request_ = std::pair(id, *asked);
+    if (item_ && item_->id == id) rebuild();
+}
+
 void ItemDetailsPane::rebuild() {
     if (selection_.isEmpty()) {
         pages_->setCurrentWidget(emptyText_);
@@ -199,7 +206,9 @@ std::optional<MediaItem> ItemDetailsPane::shownItem() const {
 }
 
 void ItemDetailsPane::showSingle(const MediaItem& item) {
-    const bool fresh = session_.showItem(item);
+    std::optional<DetailsTab> requested;
+    if (request_ && request_->first == item.id) requested = std::exchange(request_, std::nullopt)->second;
+    const bool fresh = session_.showItem(item, requested);
     if (fresh || !item_ || shownFacts(*item_) != shownFacts(item)) dropTabs();
     item_ = item;
     updateHeader(item);

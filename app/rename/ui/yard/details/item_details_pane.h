@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 class QAction;
 class QButtonGroup;
@@ -41,6 +42,9 @@ public:
 
     // The ticked ids that are shown; a change of their number starts the pane afresh.
     void setSelection(const QList<qint64>& ids);
+    // Opens the tab named `tab` ("match", "details", "tracks", "rename") of
+    // the item `id`: at once while it is shown, else when it is next shown.
+    void requestTab(qint64 id, const QString& tab);
 
 private:
     QWidget* makeSingleView();
@@ -72,7 +76,8 @@ private:
     ItemDetailsActions actions_;
     QList<qint64> selection_;
     ItemDetailsSession session_;
-    std::optional<MediaItem> item_;  // the item as the tabs were built from it
+    std::optional<MediaItem> item_;                         // the item as the tabs were built from it
+    std::optional<std::pair<qint64, DetailsTab>> request_;  // a tab asked for, until its item is shown
     bool applyingToRelated_ = false;
     QThreadPool pool_;  // the grouping of related files, which blocks
 
