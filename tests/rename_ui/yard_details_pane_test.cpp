@@ -245,6 +245,16 @@ TEST_F(ItemDetailsPaneTest, ARequestedTabOpensForItsItemAtOnceOrWhenItIsShown) {
     EXPECT_TRUE(find<QToolButton>(QStringLiteral("inspector-tab-match"))->isChecked());
 }
 
+TEST_F(ItemDetailsPaneTest, ApplyingTheShowToRelatedFilesOfALoneFileSaysThereAreNone) {
+    const qint64 id = addItem(QStringLiteral("Example Show - S01E07.mkv"), QStringLiteral("Ready"));
+    refreshItems();
+    openOnDetails(id);
+    find<QPushButton>(QStringLiteral("details-apply-related"))->click();
+    ASSERT_TRUE(waitForNotice(QStringLiteral("No related files")));
+    EXPECT_EQ(row(id).newName, QStringLiteral("Wrong Show - S01E07.mkv"));
+    EXPECT_TRUE(find<QPushButton>(QStringLiteral("details-apply-related"))->isEnabled());
+}
+
 TEST_F(ItemDetailsPaneTest, VersionTagIsStoredTrimmedAndClearedToNone) {
     const qint64 id = addItem(QStringLiteral("a.mkv"), QStringLiteral("Review"));
     refreshItems();
