@@ -8,6 +8,7 @@
 #include "app/platform/file_ops/file_system_calls.h"
 #include "app/platform/file_ops/rename_no_replace.h"
 #include "app/platform/file_ops/target_path_registry.h"
+#include "app/rename/sidecars/sidecar_names.h"
 
 #include <QDebug>
 #include <QDir>
@@ -42,23 +43,6 @@ bool isNfoName(const QString& fileName) {
 }
 
 // The parts of a video path the sidecars are matched and named by.
-struct VideoName {
-    QString folder;
-    QString stem;
-};
-
-VideoName videoNameOf(const QString& path) {
-    const QFileInfo info(QDir::cleanPath(QDir(QDir::currentPath()).absoluteFilePath(path)));
-    return {info.absolutePath(), info.completeBaseName()};
-}
-
-// `name` is "<stem>.<something>", letter case kept: on Linux "show.en.srt" is
-// not a file of "Show.mkv".
-bool startsWithStem(const QString& name, const QString& stem) {
-    return name.size() > stem.size() + 1 && name.startsWith(stem, Qt::CaseSensitive) &&
-           name.at(stem.size()) == QLatin1Char('.');
-}
-
 struct FolderListing {
     QStringList regularFiles;  // names, sorted
     int error = 0;             // errno when the folder could not be read

@@ -7,6 +7,7 @@
 #include "app/platform/file_ops/rename_no_replace.h"
 #include "app/platform/file_ops/target_path_registry.h"
 #include "app/rename/sidecars/sidecar_moves.h"
+#include "app/rename/sidecars/sidecar_names.h"
 
 #include <QDebug>
 #include <QDir>
@@ -17,23 +18,6 @@
 
 namespace vlx {
 namespace {
-
-struct VideoPlace {
-    QString folder;
-    QString stem;
-};
-
-VideoPlace videoPlaceOf(const QString& path) {
-    const QFileInfo info(QDir::cleanPath(QDir(QDir::currentPath()).absoluteFilePath(path)));
-    return {info.absolutePath(), info.completeBaseName()};
-}
-
-// "<stem>.<something>", letter case kept: on Linux "show.en.srt" is no
-// subtitle of "Show.mkv".
-bool namedAfterStem(const QString& name, const QString& stem) {
-    return name.size() > stem.size() + 1 && name.startsWith(stem, Qt::CaseSensitive) &&
-           name.at(stem.size()) == QLatin1Char('.');
-}
 
 QString lowerExtension(const QString& name) {
     return QFileInfo(name).suffix().toLower();
@@ -134,8 +118,8 @@ SidecarRenameOutcome renameOneSubtitle(const QString& from, const QString& to, c
 
 std::vector<SidecarRenameOutcome> renameSubtitleSidecars(const QString& newVideoPath, const QString& oldVideoPath,
                                                          const SidecarIntentHook& beforeRename) {
-    const VideoPlace oldPlace = videoPlaceOf(oldVideoPath);
-    const VideoPlace newPlace = videoPlaceOf(newVideoPath);
+    const VideoName oldPlace = videoNameOf(oldVideoPath);
+    const VideoName newPlace = videoNameOf(newVideoPath);
     std::vector<SidecarRenameOutcome> outcomes;
     const QDir folder(oldPlace.folder);
     if (!folder.exists()) return outcomes;
@@ -149,9 +133,9 @@ std::vector<SidecarRenameOutcome> renameSubtitleSidecars(const QString& newVideo
     QStringList otherStems;
     for (const QString& name : names) {
         const QString stem = QFileInfo(name).completeBaseName();
-        if (namedAfterStem(stem, oldPlace.stem) && isImportableVideoPath(folder.filePath(name))) otherStems << stem;
+        if (startsWithStem(stem, oldPlace.stem) && isImportableVideoPath(folder.filePath(name))) otherStems << stem;
     }
-    if (newPlace.folder == oldPlace.folder && namedAfterStem(newPlace.stem, oldPlace.stem)) {
+    if (newPlace.folder == oldPlace.folder && startsWithStem(newPlace.stem, oldPlace.stem)) {
         otherStems << newPlace.stem;
     }
 
@@ -160,9 +144,9 @@ std::vector<SidecarRenameOutcome> renameSubtitleSidecars(const QString& newVideo
         return newPlace.folder + QLatin1Char('/') + newPlace.stem + name.mid(oldPlace.stem.size());
     };
     for (const QString& name : names) {
-        if (!namedAfterStem(name, oldPlace.stem) || !isSubtitleSidecarName(name)) continue;
+        if (!startsWithStem(name, oldPlace.stem) || !isSubtitleSidecarName(name)) continue;
         const bool ofOtherVideo = std::any_of(otherStems.cbegin(), otherStems.cend(),
-                                              [&](const QString& stem) { return namedAfterStem(name, stem); });
+                                              [&](const QString& stem) { return startsWithStem(name, stem); });
         if (ofOtherVideo) continue;
         const QString from = pathOf(name);
         const QString to = targetOf(name);
