@@ -6,7 +6,7 @@
 // program, checked, and run again to the end and checked again. Not a speed
 // figure: the summary says how many runs were killed mid-way and how many
 // left anything wrong.
-#include "tests/library/test_database.h"
+#include "app/db/library_database.h"
 #include "tests/support/rename_tree_fixture.h"
 
 #include <benchmark/benchmark.h>
@@ -34,8 +34,9 @@ struct KillRun {
     TreeContents before;
 
     explicit KillRun(quint32 seed) {
-        auto database = openTestDatabase(appData);
-        tree = generateRenameTree(*database, dir.filePath(QStringLiteral("tree")), appData, seed);
+        withTestLibrary(appData, [&](vlx::LibraryDatabase& database) {
+            tree = generateRenameTree(database, dir.filePath(QStringLiteral("tree")), appData, seed);
+        });
         before = readTreeContents(tree.root);
     }
     DriverRun rename(std::optional<int> killAfter = {}) const {
@@ -44,12 +45,17 @@ struct KillRun {
         return runRenameDriver(driver(), arguments, {}, killAfter);
     }
     QStringList problems() const {
-        auto database = openTestDatabase(appData);
-        return renameTreeProblems(*database, tree, before, appData);
+        QStringList found;
+        withTestLibrary(appData, [&](vlx::LibraryDatabase& database) {
+            found = renameTreeProblems(database, tree, before, appData);
+        });
+        return found;
     }
     QStringList unfinished() const {
-        auto database = openTestDatabase(appData);
-        return unfinishedRenames(*database, tree, before);
+        QStringList found;
+        withTestLibrary(appData,
+                        [&](vlx::LibraryDatabase& database) { found = unfinishedRenames(database, tree, before); });
+        return found;
     }
 };
 

@@ -1,4 +1,3 @@
-#include "tests/library/test_database.h"
 #include "tests/support/rename_tree_fixture.h"
 
 #include <QTemporaryDir>
@@ -17,10 +16,12 @@ class RenameKillTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
-        auto database = openTestDatabase(appData);
-        tree = generateRenameTree(*database, dir.filePath(QStringLiteral("tree")), appData, 5);
+        // The library is closed before the driver starts: one program at a
+        // time works in the folder.
+        withTestLibrary(appData, [&](LibraryDatabase& database) {
+            tree = generateRenameTree(database, dir.filePath(QStringLiteral("tree")), appData, 5);
+        });
         before = readTreeContents(tree.root);
-        // The database closes here: one program at a time works in the folder.
     }
 
     DriverRun rename(const QString& crashPoint = {}) {
@@ -32,12 +33,15 @@ protected:
         return runRenameDriver(QStringLiteral(VLX_RENAME_KILL_DRIVER), {appData, QStringLiteral("recover")});
     }
     std::string problems() {
-        auto database = openTestDatabase(appData);
-        return renameTreeProblems(*database, tree, before, appData).join(QLatin1Char('\n')).toStdString();
+        QStringList found;
+        withTestLibrary(
+            appData, [&](LibraryDatabase& database) { found = renameTreeProblems(database, tree, before, appData); });
+        return found.join(QLatin1Char('\n')).toStdString();
     }
     std::string unfinished() {
-        auto database = openTestDatabase(appData);
-        return unfinishedRenames(*database, tree, before).join(QLatin1Char('\n')).toStdString();
+        QStringList found;
+        withTestLibrary(appData, [&](LibraryDatabase& database) { found = unfinishedRenames(database, tree, before); });
+        return found.join(QLatin1Char('\n')).toStdString();
     }
 
     QTemporaryDir dir;

@@ -11,6 +11,7 @@
 #include "app/library/scan/file_kinds.h"
 #include "app/rename/organise_layouts.h"
 #include "app/rename/yard/review_dismissal_store.h"
+#include "tests/library/test_database.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -286,6 +287,14 @@ QList<qint64> RenameTree::ids() const {
     QList<qint64> ids;
     for (const RenameTreeItem& item : items) ids << item.id;
     return ids;
+}
+
+void withTestLibrary(const QString& appData, const std::function<void(LibraryDatabase&)>& work) {
+    std::shared_ptr<LibraryDatabase> database = openTestDatabase(appData);
+    work(*database);
+    if (auto closed = closeLibraryDatabase(database, std::chrono::seconds(20)); !closed) {
+        qFatal("The test library did not close: %s", qPrintable(closed.error().message));
+    }
 }
 
 TreeContents readTreeContents(const QString& root) {

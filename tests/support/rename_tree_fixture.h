@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -41,6 +42,12 @@ struct RenameTree {
     // not "Ready").
     QList<qint64> ids() const;
 };
+
+// Opens the test library in `appData` (the tests' fixed key), hands it to
+// `work`, and closes it fully before returning: a connection left open in the
+// test would let the driver program read a stale view of what a killed run
+// committed, where the application, alone at its start, reads all of it.
+void withTestLibrary(const QString& appData, const std::function<void(LibraryDatabase&)>& work);
 
 // The SHA-256 of every file below `root`, by path relative to it.
 using TreeContents = QMap<QString, QByteArray>;

@@ -72,8 +72,10 @@ int main(int argc, char** argv) {
     const vlx::FileOpRecoveryReport recovered = vlx::recoverUnfinishedFileOps(*database);
     say(QStringLiteral("recovered: %1 completed, %2 rolled back").arg(recovered.completed).arg(recovered.rolledBack));
     for (const QString& line : recovered.unresolved) say(QStringLiteral("unresolved: ") + line);
-    if (!recovered.unresolved.isEmpty()) return 3;
-    if (recoverOnly) return 0;
+    if (!recovered.unresolved.isEmpty() || recoverOnly) {
+        (void)vlx::closeLibraryDatabase(database, std::chrono::seconds(20));
+        return recovered.unresolved.isEmpty() ? 0 : 3;
+    }
 
     QList<qint64> ids;
     for (qsizetype i = 3; i < arguments.size(); ++i) {
@@ -100,5 +102,6 @@ int main(int argc, char** argv) {
     watcher.setFuture(run.renameReady(ids));
     app.exec();
     say(QStringLiteral("renamed: %1").arg(watcher.future().result()));
+    (void)vlx::closeLibraryDatabase(database, std::chrono::seconds(20));
     return 0;
 }
