@@ -1,0 +1,30 @@
+#pragma once
+
+#include "app/rename/ui/yard/yard_screen_services.h"
+
+#include <QWidget>
+
+class QLabel;
+class QVBoxLayout;
+
+namespace vlx {
+
+// The card shown in place of the Yard's list while folders are being added:
+// how many folders, and for each whether it is still being scanned or how
+// many files it added. It follows the Yard state on its own.
+class YardAddingPanel : public QWidget {
+    Q_OBJECT
+public:
+    YardAddingPanel(const YardScreenServices& services, QWidget* parent);
+
+private:
+    void redraw();
+
+    YardScreenServices services_;
+    QLabel* heading_;
+    QWidget* list_;
+    QWidget* scroll_;
+    QVBoxLayout* rows_;
+};
+
+}  // namespace vlx

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "app/library/off_ui_thread_calls.h"
+#include "app/rename/ui/yard/yard_screen_services.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+
+#include <functional>
+
+class QWidget;
+
+namespace vlx {
+
+enum class NoticeSeverity;
+
+// The operations behind the Yard screen's buttons, keys and menus. Dialogs and
+// notices open over `dialogParent`; what comes back from a worker after the
+// screen was closed shows nothing. The rules live in app/rename/yard/actions/.
+class YardScreenActions : public QObject {
+    Q_OBJECT
+public:
+    YardScreenActions(const YardScreenServices& services, QWidget* dialogParent);
+
+    void selectAllShown();
+    void clearYardSelection();
+    void approveSelected();
+    // The shown items only; says how many.
+    void approveAll();
+    void confirmRemoveSelected();
+    void confirmClearList();
+    // Approves the shown selection, then renames it.
+    void renameSelected();
+    // Confirmation with the final names, progress, result. No ids: the
+    // renamable items the list shows ("Rename files", Enter); otherwise the
+    // renamable items among `ids` (a selection).
+    void runYardRename(const QList<qint64>& ids);
+    void addDroppedPaths(const QStringList& paths);
+    // The file picker; `pickFolderToAdd` the folder picker.
+    void pickFilesToAdd();
+    void pickFolderToAdd();
+    void previewYardItem(qint64 id);
+    void compareWithClash(qint64 id);
+    void showRelatedFiles(qint64 id);
+
+public Q_SLOTS:
+    // Sends the shown selection back to be looked up afresh ("Rescan selected").
+    void reprocessSelected();
+    // Shows the item's file in the file manager ("Open containing folder").
+    void revealItemFolder(qint64 id);
+
+private:
+    bool screenShown() const;
+    void showError(const QString& title, const QString& message);
+    void approve(const QList<qint64>& ids, std::function<void(int approved)> then);
+    void notify(NoticeSeverity severity, const QString& title, const QString& text);
+    void confirmAndRename(const QList<qint64>& ids, bool selection, int noActionCount);
+    void startRename(const QList<qint64>& ids);
+    void reportRun(const QList<qint64>& ids);
+
+    YardScreenServices services_;
+    QPointer<QWidget> dialogParent_;
+    OffUiThreadCalls calls_;
+};
+
+}  // namespace vlx

@@ -1,0 +1,143 @@
+#include "app/rename/ui/yard/switching_yard_page.h"
+
+#include "app/rename/ui/yard/actions/yard_adding_panel.h"
+#include "app/rename/ui/yard/actions/yard_screen_actions.h"
+#include "app/rename/ui/yard/list/yard_list_header.h"
+#include "app/rename/ui/yard/list/yard_list_model.h"
+#include "app/rename/ui/yard/list/yard_list_toolbar.h"
+#include "app/rename/ui/yard/list/yard_rows_view.h"
+#include "app/rename/ui/yard/shortcuts/yard_list_keys.h"
+#include "app/rename/yard/switching_yard_state.h"
+#include "app/rename/yard/yard_list_frame.h"
+#include "app/ui_kit/basic_controls.h"
+#include "app/ui_kit/responsive_scale.h"
+#include "app/ui_kit/ui_scale_state.h"
+#include "app/ui_kit/ui_scope.h"
+
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QLabel>
+#include <QMimeData>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace vlx {
+
+namespace {
+
+// A length that follows the window and the user's scale, within 0.6 and 1.8
+// times the design length.
+int scaledExtent(const ResponsiveScale& scale, double length) {
+    return static_cast<int>(std::round(std::clamp(scale.blendedScale() * length, 0.6 * length, 1.8 * length)));
+}
+
+QWidget* centredText(const QString& name, QWidget* extra, const QString& text) {
+    auto* panel = new QWidget;
+    panel->setObjectName(name);
+    auto* layout = new QVBoxLayout(panel);
+    layout->addStretch(1);
+    QLabel* label = toneLabel(text, 14, TextTone::Secondary, 400, panel);
+    label->setAlignment(Qt::AlignCenter);
+    layout->addWidget(label);
+    if (extra) layout->addWidget(extra, 0, Qt::AlignHCenter);
+    layout->addStretch(1);
+    return panel;
+}
+
+}  // namespace
+
+SwitchingYardPage::SwitchingYardPage(const YardScreenServices& services, QWidget* parent)
+    : QWidget(parent),
+      services_(services),
+      actions_(new YardScreenActions(services_, this)),
+      rows_(new YardRowsView(services_.state, *actions_)),
+      header_(new YardListHeader(services_.state, rows_->rows(), *actions_)),
+      toolbar_(new YardListToolbar(services_.state, rows_->rows(), *actions_)),
+      listArea_(new QStackedWidget),
+      adding_(new YardAddingPanel(services_, nullptr)) {
+    setObjectName(QStringLiteral("switchingYardPage"));
+    setAcceptDrops(true);
+    nothingMatches_ = makeNothingMatches();
+    empty_ = centredText(QStringLiteral("yardEmpty"), nullptr, QStringLiteral("Drag & Drop folders here..."));
+    for (QWidget* content : {static_cast<QWidget*>(adding_), nothingMatches_, empty_, static_cast<QWidget*>(rows_)})
+        listArea_->addWidget(content);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(header_);
+    layout->addWidget(listArea_, 1);
+    layout->addWidget(toolbar_);
+
+    new YardListKeys(rows_, rows_->rows(), services_.state, *actions_);
+    connect(rows_, &YardRowsView::detailsTabRequested, this,
+            [this](qint64 id, const QString&) { services_.state.setSelectedIds({id}); });
+
+    SwitchingYardState& state = services_.state;
+    for (auto signal : {&SwitchingYardState::itemsChanged, &SwitchingYardState::filterChanged,
+                        &SwitchingYardState::selectionChanged, &SwitchingYardState::addingChanged})
+        connect(&state, signal, this, &SwitchingYardPage::refresh);
+    connect(&state, &SwitchingYardState::renamingChanged, this, &SwitchingYardPage::refresh);
+    connect(&services_.scale, &UiScaleState::changed, this,
+            [this] { rows_->setRowHeight(scaledExtent(responsiveScaleOf(this), 72)); });
+    refresh();
+}
+
+QWidget* SwitchingYardPage::makeNothingMatches() {
+    QPushButton* showAll = secondaryButton(QStringLiteral("Show everything"));
+    showAll->setObjectName(QStringLiteral("yardShowEverything"));
+    connect(showAll, &QPushButton::clicked, this, [this] { services_.state.resetListFilter(); });
+    return centredText(QStringLiteral("yardNothingMatches"), showAll,
+                       QStringLiteral("Nothing matches the search or filters"));
+}
+
+void SwitchingYardPage::refresh() {
+    SwitchingYardState& state = services_.state;
+    QWidget* content = rows_;
+    if (!state.addingFolders().isEmpty()) {
+        content = adding_;
+    } else if (rows_->rows().rowCount() == 0) {
+        content = state.allItems().empty() ? empty_ : nothingMatches_;
+    }
+    listArea_->setCurrentWidget(content);
+    header_->refresh();
+    toolbar_->refresh();
+    keepSelectionToShown();
+}
+
+void SwitchingYardPage::keepSelectionToShown() {
+    // Items hidden by the search or a filter, or removed, leave the selection
+    // once the list has been drawn, so no action reaches an item not shown.
+    if (selectionTrimQueued_ || rows_->rows().visibleSelection() == services_.state.selectedIds()) return;
+    selectionTrimQueued_ = true;
+    QTimer::singleShot(0, this, [this] {
+        selectionTrimQueued_ = false;
+        if (isVisible()) services_.state.setSelectedIds(rows_->rows().visibleSelection());
+    });
+}
+
+void SwitchingYardPage::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    const ResponsiveScale scale = responsiveScaleOf(this);
+    rows_->setRowHeight(scaledExtent(scale, 72));
+    header_->setFixedHeight(scaledExtent(scale, 40));
+}
+
+void SwitchingYardPage::dragEnterEvent(QDragEnterEvent* event) {
+    if (event->mimeData()->hasUrls()) event->acceptProposedAction();
+}
+
+void SwitchingYardPage::dropEvent(QDropEvent* event) {
+    QStringList paths;
+    for (const QUrl& url : event->mimeData()->urls()) {
+        if (url.isLocalFile()) paths << url.toLocalFile();
+    }
+    if (paths.isEmpty()) return;
+    event->acceptProposedAction();
+    actions_->addDroppedPaths(paths);
+}
+
+}  // namespace vlx

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "app/rename/ui/yard/yard_screen_services.h"
+
+#include <QWidget>
+
+class QStackedWidget;
+
+namespace vlx {
+
+class YardAddingPanel;
+class YardListHeader;
+class YardListToolbar;
+class YardRowsView;
+class YardScreenActions;
+
+// The Switching Yard screen: the list of items with its header row, empty
+// states and toolbar. It reads the Yard's state and hands every command to
+// the Yard's operations; files and folders dropped on it are added.
+class SwitchingYardPage : public QWidget {
+    Q_OBJECT
+public:
+    explicit SwitchingYardPage(const YardScreenServices& services, QWidget* parent = nullptr);
+
+protected:
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QWidget* makeNothingMatches();
+    void refresh();
+    void keepSelectionToShown();
+
+    YardScreenServices services_;
+    YardScreenActions* actions_;
+    YardRowsView* rows_;
+    YardListHeader* header_;
+    YardListToolbar* toolbar_;
+    QStackedWidget* listArea_;
+    YardAddingPanel* adding_;
+    QWidget* nothingMatches_;
+    QWidget* empty_;
+    bool selectionTrimQueued_ = false;
+};
+
+}  // namespace vlx

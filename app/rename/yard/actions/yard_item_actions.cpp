@@ -1,0 +1,135 @@
+#include "app/rename/yard/actions/yard_item_actions.h"
+
+#include "app/db/row_writes.h"
+#include "app/db/tables/table_helpers.h"
+#include "app/db/tables/track_record_audit_log.h"
+#include "app/rename/yard/media_item_status.h"
+
+#include <QSet>
+
+#include <algorithm>
+
+namespace vlx {
+
+namespace {
+
+constexpr int kAuditedPaths = 50;
+
+}  // namespace
+
+DbResult<std::vector<MediaItem>> yardItemsAmong(DbSession& session, const QList<qint64>& ids) {
+    std::vector<qint64> distinct(ids.begin(), ids.end());
+    std::sort(distinct.begin(), distinct.end());
+    distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+    std::vector<MediaItem> found;
+    auto done =
+        forEachChunk<qint64>(distinct, chunkSizeFor(1), [&](const std::vector<qint64>& chunk) -> DbResult<void> {
+            SqlParams params(chunk.begin(), chunk.end());
+            auto rows = selectWhere<MediaItems>(
+                session, "WHERE id IN (" + placeholders(static_cast<int>(chunk.size())) + ") ORDER BY id", params);
+            if (!rows) return tl::make_unexpected(rows.error());
+            std::move(rows->begin(), rows->end(), std::back_inserter(found));
+            return {};
+        });
+    if (!done) return tl::make_unexpected(done.error());
+    return found;
+}
+
+DbResult<int> approveYardItems(DbSession& session, const QList<qint64>& ids) {
+    if (ids.isEmpty()) return 0;
+    auto items = yardItemsAmong(session, ids);
+    if (!items) return tl::make_unexpected(items.error());
+    int approved = 0;
+    for (MediaItem& item : *items) {
+        if (!isApprovable(item)) continue;
+        item.status = QString::fromLatin1(yard_status::Ready);
+        if (auto saved = saveMediaItem(session, item); !saved) return tl::make_unexpected(saved.error());
+        ++approved;
+    }
+    return approved;
+}
+
+DbResult<std::vector<MediaItem>> readyItemsByIds(DbSession& session, const QList<qint64>& ids) {
+    if (ids.isEmpty()) return std::vector<MediaItem>{};
+    auto items = yardItemsAmong(session, ids);
+    if (!items) return tl::make_unexpected(items.error());
+    std::erase_if(*items, [](const MediaItem& item) { return !isRenamable(item); });
+    return items;
+}
+
+DbResult<void> removeYardItems(DbSession& session, const QList<qint64>& ids, const QStringList& shownPaths,
+                               const QDateTime& now) {
+    if (ids.isEmpty()) return {};
+    return session.transaction([&]() -> DbResult<void> {
+        AuditLogEntry entry;
+        entry.timestamp = now;
+        entry.operation = QStringLiteral("delete");
+        if (!shownPaths.isEmpty()) entry.targetPath = shownPaths.first();
+        Json details{{"count", ids.size()}, {"source", "Switching Yard"}};
+        if (shownPaths.size() >= 2) {
+            Json paths = Json::array();
+            for (const QString& path : shownPaths.mid(0, kAuditedPaths)) paths.push_back(path.toStdString());
+            details["paths"] = paths;
+        }
+        entry.details = QString::fromStdString(details.dump());
+        if (auto saved = saveAuditLogEntry(session, entry); !saved) return tl::make_unexpected(saved.error());
+        auto deleted = deleteRowsByIds(session, MediaItems::definition(), std::vector<qint64>(ids.begin(), ids.end()));
+        if (!deleted) return tl::make_unexpected(deleted.error());
+        return {};
+    });
+}
+
+DbResult<int> removeNoActionItems(DbSession& session) {
+    auto rows = selectWhere<MediaItems>(session, "WHERE status = ?", {QString::fromLatin1(yard_status::NoAction)});
+    if (!rows) return tl::make_unexpected(rows.error());
+    std::vector<qint64> ids;
+    for (const MediaItem& item : *rows) ids.push_back(item.id);
+    if (ids.empty()) return 0;
+    return deleteRowsByIds(session, MediaItems::definition(), ids);
+}
+
+DbResult<int> resetItemsForLookUp(DbSession& session, const QList<qint64>& ids) {
+    if (ids.isEmpty()) return 0;
+    auto items = yardItemsAmong(session, ids);
+    if (!items) return tl::make_unexpected(items.error());
+    for (MediaItem& item : *items) {
+        item.status = QString::fromLatin1(yard_status::Pending);
+        item.errorLog = std::nullopt;
+        item.newName = std::nullopt;
+        item.customNameApplied = false;
+        if (auto saved = saveMediaItem(session, item); !saved) return tl::make_unexpected(saved.error());
+    }
+    return static_cast<int>(items->size());
+}
+
+QList<qint64> approvableIds(const std::vector<MediaItem>& shown) {
+    QList<qint64> ids;
+    for (const MediaItem& item : shown) {
+        if (isApprovable(item)) ids.push_back(item.id);
+    }
+    return ids;
+}
+
+QList<qint64> renamableIds(const std::vector<MediaItem>& shown) {
+    QList<qint64> ids;
+    for (const MediaItem& item : shown) {
+        if (isRenamable(item)) ids.push_back(item.id);
+    }
+    return ids;
+}
+
+int noActionCount(const std::vector<MediaItem>& shown) {
+    return static_cast<int>(std::count_if(shown.begin(), shown.end(), [](const MediaItem& item) {
+        return item.status == QLatin1String(yard_status::NoAction);
+    }));
+}
+
+QStringList shownPathsOf(const std::vector<MediaItem>& shown, const QSet<qint64>& ids) {
+    QStringList paths;
+    for (const MediaItem& item : shown) {
+        if (ids.contains(item.id)) paths.push_back(item.originalPath);
+    }
+    return paths;
+}
+
+}  // namespace vlx

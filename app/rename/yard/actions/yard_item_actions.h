@@ -1,0 +1,50 @@
+#pragma once
+
+#include "app/db/db_session.h"
+#include "app/db/tables/media_items.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QSet>
+#include <QStringList>
+
+#include <vector>
+
+namespace vlx {
+
+// The database side of the Switching Yard screen's item actions. Each works
+// on media_items only: no file on disk is touched. Blocking: call them on the
+// database's worker.
+
+// The rows among `ids`, in id order.
+DbResult<std::vector<MediaItem>> yardItemsAmong(DbSession& session, const QList<qint64>& ids);
+
+// Sets "Ready" on the items among `ids` that can be approved, one at a time
+// in id order; yields how many.
+DbResult<int> approveYardItems(DbSession& session, const QList<qint64>& ids);
+
+// The items among `ids` a rename run would rename ("Ready" with a proposed
+// name), in id order; nothing is read for no ids.
+DbResult<std::vector<MediaItem>> readyItemsByIds(DbSession& session, const QList<qint64>& ids);
+
+// Deletes the rows of `ids` after an audit entry naming how many and, for two
+// or more, the first 50 of `shownPaths` (the removed items' paths in the
+// order the list shows them), in one transaction.
+DbResult<void> removeYardItems(DbSession& session, const QList<qint64>& ids, const QStringList& shownPaths,
+                               const QDateTime& now);
+
+// Deletes every "No Action" row of the Yard, shown or not; yields how many.
+DbResult<int> removeNoActionItems(DbSession& session);
+
+// Puts the items among `ids` back to "Pending" with no name, no error and no
+// name of the user, so the look-up proposes them afresh; yields how many.
+DbResult<int> resetItemsForLookUp(DbSession& session, const QList<qint64>& ids);
+
+// What the screen's buttons act on, from the items the list shows.
+QList<qint64> approvableIds(const std::vector<MediaItem>& shown);
+QList<qint64> renamableIds(const std::vector<MediaItem>& shown);
+int noActionCount(const std::vector<MediaItem>& shown);
+// The original paths of the shown items among `ids`, in list order.
+QStringList shownPathsOf(const std::vector<MediaItem>& shown, const QSet<qint64>& ids);
+
+}  // namespace vlx

@@ -1,0 +1,76 @@
+#include "app/rename/yard/actions/yard_rename_plan.h"
+
+#include "app/core/clock.h"
+#include "app/db/library_database.h"
+#include "app/rename/batch/batch_rename_item.h"
+#include "app/rename/batch/rename_run_context.h"
+#include "app/rename/batch/rename_target.h"
+#include "app/rename/yard/actions/yard_item_actions.h"
+
+#include <QFileInfo>
+#include <QHash>
+
+namespace vlx {
+
+namespace {
+
+QString namesUnreadableMessage() {
+    return QStringLiteral(
+        "VLX could not read the names you chose for shows and films, and renaming now would use the service's names "
+        "instead. Try again; if it keeps happening, restart VLX.");
+}
+
+}  // namespace
+
+tl::expected<std::vector<PlannedRename>, QString> planYardRename(LibraryDatabase& database,
+                                                                 const RenameRunSettings& settings,
+                                                                 const QList<qint64>& ids) {
+    auto ready = database.run([&ids](DbSession& session) { return readyItemsByIds(session, ids); });
+    if (!ready) return tl::make_unexpected(ready.error().message);
+    std::optional<ChosenNames> chosen = readChosenNames(database, QStringLiteral("Rename"));
+    if (!chosen) return tl::make_unexpected(namesUnreadableMessage());
+
+    // The run's own naming step reads only the settings, the layouts and the
+    // chosen names; the journal and hooks stay unused here.
+    const RenameRunHooks hooks;
+    const std::shared_ptr<RenameJournal> journal = libraryRenameJournal(database);
+    const RenameRunContext run{database,
+                               nullptr,
+                               hooks,
+                               *journal,
+                               AuditLog(database, SystemClock::instance()),
+                               settings,
+                               parseOrganiseLayout(settings.naming.organiseKey),
+                               std::move(chosen),
+                               {},
+                               {},
+                               {},
+                               {}};
+
+    QHash<qint64, MediaItem> byId;
+    for (MediaItem& item : *ready) byId.insert(item.id, std::move(item));
+    std::vector<PlannedRename> plan;
+    for (qint64 id : ids) {
+        auto found = byId.find(id);
+        if (found == byId.end()) continue;
+        MediaItem item = *found;
+        byId.erase(found);
+        refreshProposalBeforeRename(item, run);
+        plan.push_back({item.id, item.fileName, item.newName, renameTargetPath(item, run.layouts)});
+    }
+    return plan;
+}
+
+QList<qint64> idsStillPlanned(const std::vector<PlannedRename>& confirmed, const std::vector<PlannedRename>& now) {
+    QHash<qint64, const PlannedRename*> current;
+    for (const PlannedRename& entry : now) current.insert(entry.id, &entry);
+    QList<qint64> ids;
+    for (const PlannedRename& entry : confirmed) {
+        const PlannedRename* again = current.value(entry.id);
+        if (again && again->finalName == entry.finalName && again->targetPath == entry.targetPath)
+            ids.push_back(entry.id);
+    }
+    return ids;
+}
+
+}  // namespace vlx

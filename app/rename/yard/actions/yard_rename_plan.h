@@ -1,0 +1,40 @@
+#pragma once
+
+#include "app/rename/batch/rename_run_hooks.h"
+
+#include <QList>
+#include <QString>
+
+#include <tl/expected.hpp>
+
+#include <optional>
+#include <vector>
+
+namespace vlx {
+
+class LibraryDatabase;
+
+// One file of a rename the user is asked to confirm: its name now and the
+// name and path the run will give it.
+struct PlannedRename {
+    qint64 id = 0;
+    QString fileName;
+    std::optional<QString> finalName;
+    std::optional<QString> targetPath;
+    bool operator==(const PlannedRename&) const = default;
+};
+
+// The renames a run over `ids` would make: the renamable items among them in
+// the order of `ids`, each named again as the run names it just before its
+// rename, so the confirmation shows the names that will be given. Fails with
+// the message for the user when the chosen names of shows and films cannot be
+// read. Blocking: call it off the UI thread.
+tl::expected<std::vector<PlannedRename>, QString> planYardRename(LibraryDatabase& database,
+                                                                 const RenameRunSettings& settings,
+                                                                 const QList<qint64>& ids);
+
+// The ids of `confirmed` whose plan is still the same in `now`: an item whose
+// final name changed after the user confirmed is not renamed unseen.
+QList<qint64> idsStillPlanned(const std::vector<PlannedRename>& confirmed, const std::vector<PlannedRename>& now);
+
+}  // namespace vlx
