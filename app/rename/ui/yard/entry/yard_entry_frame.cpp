@@ -1,5 +1,6 @@
 #include "app/rename/ui/yard/entry/yard_entry_frame.h"
 
+#include "app/rename/ui/yard/actions/yard_screen_actions.h"
 #include "app/rename/ui/yard/entry/yard_header_bar.h"
 #include "app/rename/ui/yard/entry/yard_introduction.h"
 #include "app/rename/ui/yard/entry/yard_pipelines_placeholder.h"
@@ -46,6 +47,7 @@ YardEntryFrame::YardEntryFrame(const YardScreenServices& services, YardMode init
     introduction_ = new YardIntroduction(services_, stack_);
     pipelines_ = makeYardPipelinesPlaceholder(stack_, [this] { state_.setMode(YardMode::Smart); });
     smart_ = smartView;
+    adding_ = new YardScreenActions(services_, this);
     stack_->addWidget(introduction_);
     stack_->addWidget(pipelines_);
     stack_->addWidget(smart_);
@@ -62,6 +64,8 @@ YardEntryFrame::YardEntryFrame(const YardScreenServices& services, YardMode init
     connect(introduction_, &YardIntroduction::dismissed, &state_, &YardEntryState::closeIntroduction);
     connect(introduction_, &YardIntroduction::pipelinesRequested, &state_,
             &YardEntryState::closeIntroductionForPipelines);
+    connect(introduction_, &YardIntroduction::folderChosen, adding_,
+            [this](const QString& folder) { adding_->addDroppedPaths({folder}); });
     connect(&state_, &YardEntryState::modeChanged, header_, &YardHeaderBar::setMode);
     connect(&state_, &YardEntryState::contentChanged, this, [this] { showContent(); });
     connect(&services_.state, &SwitchingYardState::addingChanged, this, [this] { showIncoming(); });
@@ -82,17 +86,22 @@ void YardEntryFrame::showEvent(QShowEvent* event) {
 }
 
 void YardEntryFrame::showContent() {
+    QWidget* shown = smart_;
+    const char* what = "the list";
     switch (state_.content()) {
         case YardPageContent::Introduction:
-            stack_->setCurrentWidget(introduction_);
-            return;
+            shown = introduction_;
+            what = "the introduction";
+            break;
         case YardPageContent::Pipelines:
-            stack_->setCurrentWidget(pipelines_);
-            return;
+            shown = pipelines_;
+            what = "the pipelines side";
+            break;
         case YardPageContent::Smart:
-            stack_->setCurrentWidget(smart_);
-            return;
+            break;
     }
+    stack_->setCurrentWidget(shown);
+    qInfo().noquote() << "YardEntryFrame: shows" << what;
 }
 
 void YardEntryFrame::showIncoming() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/rename/ui/yard/yard_screen_services.h"
 #include "app/rename/yard/entry/yard_entry_state.h"
 
 #include <QWidget>
@@ -12,13 +13,14 @@ namespace vlx {
 class PaintedPanel;
 class YardHeaderBar;
 class YardIntroduction;
-struct YardScreenServices;
+class YardScreenActions;
 
 // The Yard page around its Smart view: the strip that counts the items a send
 // from another screen is adding, the header bar, and under it the
 // introduction, the Pipelines side or the Smart view, as the entry state
 // says. The introduction comes up once the page has first been drawn, unless
-// the user has dismissed it before.
+// the user has dismissed it before. A folder chosen in the introduction is
+// added as a dropped one is, with the same notices.
 class YardEntryFrame : public QWidget {
     Q_OBJECT
 public:
@@ -37,7 +39,7 @@ private:
     void showIncoming();
     void restyleIncoming();
 
-    const YardScreenServices& services_;
+    YardScreenServices services_;
     YardEntryState state_;
     PaintedPanel* incoming_;
     QLabel* incomingGlyph_;
@@ -47,6 +49,7 @@ private:
     YardIntroduction* introduction_;
     QWidget* pipelines_;
     QWidget* smart_;
+    YardScreenActions* adding_;
     bool firstShown_ = false;
 };
 

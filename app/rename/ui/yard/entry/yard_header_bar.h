@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/rename/ui/yard/yard_screen_services.h"
 #include "app/rename/yard/entry/yard_entry_state.h"
 
 #include <QWidget>
@@ -9,8 +10,6 @@ class QLabel;
 class QToolButton;
 
 namespace vlx {
-
-struct YardScreenServices;
 
 // The Yard page's header bar: back, the title, the Smart / Pipelines switch,
 // the link to the introduction, the list's search area, the "Renaming…" and
@@ -45,7 +44,7 @@ private:
     void showBadges();
     void restyle();
 
-    const YardScreenServices& services_;
+    YardScreenServices services_;
     YardMode mode_ = YardMode::Smart;
     QHBoxLayout* row_;
     QToolButton* back_;

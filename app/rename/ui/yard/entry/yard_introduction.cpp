@@ -3,14 +3,11 @@
 #include "app/rename/ui/yard/entry/rename_way_card.h"
 #include "app/rename/ui/yard/yard_screen_services.h"
 #include "app/rename/yard/entry/yard_entry_state.h"
-#include "app/rename/yard/intake/switching_yard_intake.h"
 #include "app/ui_kit/basic_controls.h"
-#include "app/ui_kit/notices.h"
 #include "app/ui_kit/scroll_pane.h"
 
 #include <QFileDialog>
 #include <QHBoxLayout>
-#include <QPointer>
 #include <QVBoxLayout>
 
 namespace vlx {
@@ -112,15 +109,7 @@ void YardIntroduction::chooseFolder() {
     if (!folder) return;
     markYardWelcomeDismissed(services_.settings);
     Q_EMIT dismissed();
-    // The page shows the walk's progress (the adding panel and the header
-    // badge); a failed intake is told over the window that is still there.
-    QPointer<QWidget> host = window();
-    services_.intake.processPaths({*folder}, [host](const tl::expected<int, QString>& added) {
-        if (added || !host) return;
-        TextNoticeOptions options;
-        options.error = added.error();
-        showTextNotice(host, QStringLiteral("Could not add the folder"), options);
-    });
+    Q_EMIT folderChosen(*folder);
 }
 
 void YardIntroduction::openPipelines() {

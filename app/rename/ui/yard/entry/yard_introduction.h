@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/rename/ui/yard/yard_screen_services.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -9,11 +11,11 @@
 namespace vlx {
 
 class SettingsStore;
-struct YardScreenServices;
 
 // "Two ways to rename": what smart renaming and pipelines are each for, with
 // a way into each. Leaving through any of its buttons stores that the user
-// has seen it; a cancelled folder picker leaves everything as it was.
+// has seen it; a cancelled folder picker leaves everything as it was. The
+// page adds the chosen folder, as it adds dropped ones.
 class YardIntroduction : public QWidget {
     Q_OBJECT
 public:
@@ -27,8 +29,9 @@ public:
     void setFolderPicker(FolderPicker picker) { pickFolder_ = std::move(picker); }
 
 Q_SIGNALS:
-    // "Skip this page", or a folder was chosen and is being added.
+    // "Skip this page", or a folder was chosen (`folderChosen` follows).
     void dismissed();
+    void folderChosen(const QString& folder);
     // "Open Pipelines".
     void pipelinesRequested();
 
@@ -37,7 +40,7 @@ private:
     void openPipelines();
     void skip();
 
-    const YardScreenServices& services_;
+    YardScreenServices services_;
     FolderPicker pickFolder_;
 };
 
