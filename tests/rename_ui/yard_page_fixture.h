@@ -8,6 +8,7 @@
 #include "app/rename/ui/yard/switching_yard_page.h"
 #include "app/rename/yard/enrichment/enrichment_wiring.h"
 #include "app/rename/yard/enrichment/switching_yard_enrichment.h"
+#include "app/rename/yard/entry/yard_entry_state.h"
 #include "app/rename/yard/intake/switching_yard_intake.h"
 #include "app/rename/yard/review_dismissal_store.h"
 #include "app/rename/yard/switching_yard_state.h"
@@ -26,6 +27,8 @@ class YardPageTest : public RenameUiTest {
 protected:
     void SetUp() override {
         RenameUiTest::SetUp();
+        // The list under test, not the introduction a first visit shows.
+        markYardWelcomeDismissed(*settings);
         db = database();
         LibraryStreamContext context;
         context.database = db;

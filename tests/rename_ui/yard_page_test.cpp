@@ -12,7 +12,7 @@ namespace {
 
 class YardPage : public YardPageTest {
 protected:
-    QWidget* shownContent() const { return window->findChild<QStackedWidget*>()->currentWidget(); }
+    QWidget* shownContent() const { return find<QStackedWidget>(QStringLiteral("yardListArea"))->currentWidget(); }
 
     QStringList hints() const {
         QStringList texts;

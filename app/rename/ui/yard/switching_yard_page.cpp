@@ -3,8 +3,11 @@
 #include "app/rename/ui/yard/actions/yard_adding_panel.h"
 #include "app/rename/ui/yard/actions/yard_screen_actions.h"
 #include "app/rename/ui/yard/details/item_details_pane.h"
+#include "app/rename/ui/yard/entry/yard_entry_frame.h"
+#include "app/rename/ui/yard/entry/yard_header_bar.h"
 #include "app/rename/ui/yard/list/yard_list_header.h"
 #include "app/rename/ui/yard/list/yard_list_model.h"
+#include "app/rename/ui/yard/list/yard_list_search.h"
 #include "app/rename/ui/yard/list/yard_list_toolbar.h"
 #include "app/rename/ui/yard/list/yard_rows_view.h"
 #include "app/rename/ui/yard/shortcuts/yard_list_keys.h"
@@ -62,6 +65,7 @@ SwitchingYardPage::SwitchingYardPage(const YardScreenServices& services, QWidget
       adding_(new YardAddingPanel(services_, nullptr)) {
     setObjectName(QStringLiteral("switchingYardPage"));
     setAcceptDrops(true);
+    listArea_->setObjectName(QStringLiteral("yardListArea"));
     nothingMatches_ = makeNothingMatches();
     empty_ = centredText(QStringLiteral("yardEmpty"), nullptr, QStringLiteral("Drag & Drop folders here..."));
     for (QWidget* content : {static_cast<QWidget*>(adding_), nothingMatches_, empty_, static_cast<QWidget*>(rows_)})
@@ -78,7 +82,9 @@ SwitchingYardPage::SwitchingYardPage(const YardScreenServices& services, QWidget
     detailsColumn_->setObjectName(QStringLiteral("yardDetailsColumn"));
     new QVBoxLayout(detailsColumn_);
     detailsColumn_->layout()->setContentsMargins(0, 0, 0, 0);
-    auto* body = new QHBoxLayout(this);
+    auto* smart = new QWidget;
+    smart->setObjectName(QStringLiteral("yardSmartView"));
+    auto* body = new QHBoxLayout(smart);
     body->setContentsMargins(0, 0, 0, 0);
     body->setSpacing(0);
     body->addWidget(listColumn, 3);
@@ -87,6 +93,11 @@ SwitchingYardPage::SwitchingYardPage(const YardScreenServices& services, QWidget
     line->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
     body->addWidget(line);
     body->addWidget(detailsColumn_, 1);
+    auto* entry = new YardEntryFrame(services_, YardMode::Smart, smart, this);
+    entry->headerBar()->setSearchArea(new YardListSearch(services_.state));
+    auto* page = new QVBoxLayout(this);
+    page->setContentsMargins(0, 0, 0, 0);
+    page->addWidget(entry);
 
     new YardListKeys(rows_, rows_->rows(), services_.state, *actions_);
     connect(rows_, &YardRowsView::detailsTabRequested, this,
