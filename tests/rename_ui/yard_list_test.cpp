@@ -102,5 +102,26 @@ TEST_F(YardListPointer, RightClickOnAnUnselectedRowSelectsItAloneAndOpensItsMenu
     menu->close();
 }
 
+TEST_F(YardListPointer, FixMatchOpensTheMatchTabOfThatItemAlone) {
+    state.setSelectedIds(idsOf({0, 1, 2}));
+    press(onRow(2), {}, Qt::RightButton);
+    release(onRow(2), Qt::RightButton);
+    QMenu* menu = rows()->findChild<QMenu*>(QStringLiteral("yardRowMenu"));
+    ASSERT_NE(menu, nullptr);
+    const QList<QAction*> entries = menu->actions();
+    const auto fixMatch = std::find_if(entries.begin(), entries.end(),
+                                       [](QAction* action) { return action->text() == QStringLiteral("Fix match…"); });
+    ASSERT_NE(fixMatch, entries.end());
+    (*fixMatch)->trigger();
+    const QString matchTab = QStringLiteral("inspector-match-%1").arg(ids[2]);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            auto* tab = window->findChild<QWidget*>(matchTab);
+            return tab && tab->isVisible();
+        },
+        5000));
+    EXPECT_EQ(state.selectedIds(), idsOf({2}));
+}
+
 }  // namespace
 }  // namespace vlx::test

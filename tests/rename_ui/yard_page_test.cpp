@@ -3,7 +3,9 @@
 #include "tests/rename_ui/yard_page_fixture.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QStackedWidget>
 
@@ -148,6 +150,23 @@ TEST_F(YardPage, HiddenItemsLeaveTheSelection) {
     filter.search = QStringLiteral("a.mkv");
     state.setListFilter(filter);
     ASSERT_TRUE(QTest::qWaitFor([&] { return state.selectedIds() == QSet<qint64>{a}; }, 5000));
+}
+
+TEST_F(YardPage, SearchBoxAndFiltersNarrowTheListAndFollowAReset) {
+    addItem(QStringLiteral("show.s01e01.mkv"), QStringLiteral("Ready"), QStringLiteral("Show - S01E01.mkv"));
+    addItem(QStringLiteral("film.2020.mkv"), QStringLiteral("Error"));
+    showPage();
+    auto* search = find<QLineEdit>(QStringLiteral("yardSearch"));
+    QTest::keyClicks(search, QStringLiteral("S01E01"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shownNames() == QStringList{QStringLiteral("show.s01e01.mkv")}; }, 5000));
+    search->clear();
+    auto* status = find<QComboBox>(QStringLiteral("yardStatusFilter"));
+    status->setCurrentText(QStringLiteral("Error"));
+    Q_EMIT status->activated(status->currentIndex());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return state.listFilter().status == QStringLiteral("Error"); }, 5000));
+    state.resetListFilter();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return status->currentText() == QStringLiteral("All"); }, 5000));
+    EXPECT_TRUE(search->text().isEmpty());
 }
 
 }  // namespace

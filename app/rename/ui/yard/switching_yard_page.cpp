@@ -100,8 +100,14 @@ SwitchingYardPage::SwitchingYardPage(const YardScreenServices& services, QWidget
     page->addWidget(entry);
 
     new YardListKeys(rows_, rows_->rows(), services_.state, *actions_);
-    connect(rows_, &YardRowsView::detailsTabRequested, this,
-            [this](qint64 id, const QString&) { services_.state.setSelectedIds({id}); });
+    connect(rows_, &YardRowsView::detailsTabRequested, this, [this](qint64 id, const QString& tab) {
+        tabRequest_ = std::make_pair(id, tab);
+        if (services_.state.selectedIds() == QSet<qint64>{id}) {
+            showDetails();
+        } else {
+            services_.state.setSelectedIds({id});
+        }
+    });
 
     SwitchingYardState& state = services_.state;
     for (auto signal : {&SwitchingYardState::itemsChanged, &SwitchingYardState::filterChanged,
@@ -163,6 +169,10 @@ void SwitchingYardPage::showDetails() {
         detailsIdentity_ = identity;
     }
     details_->setSelection(ids);
+    if (tabRequest_ && ids.contains(tabRequest_->first)) {
+        details_->requestTab(tabRequest_->first, tabRequest_->second);
+        tabRequest_.reset();
+    }
 }
 
 void SwitchingYardPage::keepSelectionToShown() {

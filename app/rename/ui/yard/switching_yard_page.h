@@ -4,6 +4,9 @@
 
 #include <QWidget>
 
+#include <optional>
+#include <utility>
+
 class QStackedWidget;
 
 namespace vlx {
@@ -16,8 +19,8 @@ class YardRowsView;
 class YardScreenActions;
 
 // The Switching Yard screen: the list of items with its header row, empty
-// states and toolbar, and beside it the details of the ticked items. It reads the Yard's state and hands every command to
-// the Yard's operations; files and folders dropped on it are added.
+// states and toolbar, and beside it the details of the ticked items. It reads the Yard's state and hands every command
+// to the Yard's operations; files and folders dropped on it are added.
 class SwitchingYardPage : public QWidget {
     Q_OBJECT
 public:
@@ -46,6 +49,9 @@ private:
     QWidget* detailsColumn_;
     ItemDetailsPane* details_ = nullptr;
     qsizetype detailsIdentity_ = -2;
+    // "Fix match…" and "Rename…": a tab of an item's details, handed to the
+    // pane once it shows that item.
+    std::optional<std::pair<qint64, QString>> tabRequest_;
     bool selectionTrimQueued_ = false;
 };
 
