@@ -88,7 +88,10 @@ TEST_F(YardPage, ReadyOnlySelectionCanBeRenamedButNotApproved) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return main->text() == QStringLiteral("Renaming…"); }, 5000));
     EXPECT_FALSE(main->isEnabled());
     EXPECT_FALSE(renameSelected->isEnabled());
+    auto* progress = find<QWidget>(QStringLiteral("yard-rename-progress"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return progress->isVisible(); }, 5000)) << "the run's progress shows";
     state.endRename();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !progress->isVisible(); }, 5000));
     QTest::qWait(300);
     page->grab().save(QStringLiteral("/tmp/yard_page_ready_selected.png"));
 }

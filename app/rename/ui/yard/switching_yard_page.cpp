@@ -1,6 +1,7 @@
 #include "app/rename/ui/yard/switching_yard_page.h"
 
 #include "app/rename/ui/yard/actions/yard_adding_panel.h"
+#include "app/rename/ui/yard/actions/yard_rename_progress.h"
 #include "app/rename/ui/yard/actions/yard_screen_actions.h"
 #include "app/rename/ui/yard/details/item_details_pane.h"
 #include "app/rename/ui/yard/entry/yard_entry_frame.h"
@@ -77,6 +78,7 @@ SwitchingYardPage::SwitchingYardPage(const YardScreenServices& services, QWidget
     column->setSpacing(0);
     column->addWidget(header_);
     column->addWidget(listArea_, 1);
+    column->addWidget(new YardRenameProgress(services_.state));
     column->addWidget(toolbar_);
     detailsColumn_ = new QWidget;
     detailsColumn_->setObjectName(QStringLiteral("yardDetailsColumn"));
