@@ -3,6 +3,7 @@
 
 #include <QMenu>
 #include <QMouseEvent>
+#include <QScrollBar>
 
 namespace vlx::test {
 namespace {
@@ -121,6 +122,27 @@ TEST_F(YardListPointer, FixMatchOpensTheMatchTabOfThatItemAlone) {
         },
         5000));
     EXPECT_EQ(state.selectedIds(), idsOf({2}));
+}
+
+TEST_F(YardListPointer, HoldingADragNearTheBottomKeepsScrollingAndSelecting) {
+    for (int i = 5; i < 30; ++i) {
+        ids << saveItem(QStringLiteral("episode%1.mkv").arg(i), QStringLiteral("Ready"),
+                        QStringLiteral("Show - S02E%1.mkv").arg(i));
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rows()->rows().rowCount() == 30; }, 5000));
+    QScrollBar* bar = rows()->verticalScrollBar();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bar->maximum() > 0; }, 5000));
+    press(onRow(0));
+    const QPoint nearBottom(200, rows()->viewport()->height() - 10);
+    moveHeld(nearBottom);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bar->value() >= 2 * 72; }, 5000));
+    const QSet<qint64> before = state.selectedIds();
+    moveHeld(nearBottom + QPoint(1, 0));
+    EXPECT_GT(state.selectedIds().size(), before.size()) << "the next move reaches the rows scrolled in";
+    release(nearBottom);
+    const int stopped = bar->value();
+    QTest::qWait(200);
+    EXPECT_EQ(bar->value(), stopped) << "releasing the button stops the scrolling";
 }
 
 }  // namespace

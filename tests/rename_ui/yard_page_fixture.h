@@ -63,9 +63,9 @@ protected:
         show(page);
     }
 
-    // Writes a file and saves an item for it with this file name and status (and proposed name) and
-    // waits until the list has it.
-    qint64 addItem(const QString& fileName, const QString& status, const std::optional<QString>& newName = {}) {
+    // Writes a file and saves an item for it with this file name and status
+    // (and proposed name), without waiting for the list.
+    qint64 saveItem(const QString& fileName, const QString& status, const std::optional<QString>& newName = {}) {
         MediaItem item;
         item.originalPath = writeFile(dir.path(), QStringLiteral("in/") + fileName, "episode");
         item.fileName = fileName;
@@ -73,14 +73,20 @@ protected:
         item.status = status;
         item.newName = newName;
         EXPECT_TRUE(saveMediaItem(*db, item).has_value());
+        return item.id;
+    }
+
+    // saveItem, then waits until the Yard's state has the item.
+    qint64 addItem(const QString& fileName, const QString& status, const std::optional<QString>& newName = {}) {
+        const qint64 id = saveItem(fileName, status, newName);
         const auto arrived = [&] {
             for (const MediaItem& shown : state.allItems()) {
-                if (shown.id == item.id) return true;
+                if (shown.id == id) return true;
             }
             return false;
         };
         EXPECT_TRUE(QTest::qWaitFor(arrived, 5000));
-        return item.id;
+        return id;
     }
 
     YardRowsView* rows() const { return find<YardRowsView>(QStringLiteral("yardRows")); }

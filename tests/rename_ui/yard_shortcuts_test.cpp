@@ -74,6 +74,17 @@ TEST_F(YardKeys, CtrlShiftAApprovesOnlyWhenTheSelectionHasSomethingToApprove) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return statusOf(review) == QStringLiteral("Ready"); }, 5000));
 }
 
+TEST_F(YardKeys, QuestionMarkOpensTheReferenceAtTheYardsSection) {
+    addItem(QStringLiteral("a.mkv"), QStringLiteral("Ready"), QStringLiteral("A.mkv"));
+    showPage();
+    focusList();
+    QTest::keyClick(rows(), Qt::Key_Question, Qt::ShiftModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return qobject_cast<KeyboardShortcutsDialog*>(openDialog()) != nullptr; }, 5000));
+    auto* reference = qobject_cast<KeyboardShortcutsDialog*>(openDialog());
+    EXPECT_EQ(reference->sections().front().title, QStringLiteral("Switching Yard"));
+    reference->close();
+}
+
 TEST(YardShortcutReference, YardSectionComesFirstAndNoSectionIsLost) {
     std::vector<KeyboardShortcutSection> all = applicationShortcutSections();
     ASSERT_FALSE(all.empty());
