@@ -81,6 +81,11 @@ void YardListToolbar::refresh() {
     clearList_->setEnabled(enabled.clearList);
     clearList_->setIcon(
         glyphIcon(Glyph::Error, enabled.clearList ? palette.dangerTextColor() : palette.textMutedColor(), 14));
+    // "Clear list" is the menu's one command: its text takes the warning red
+    // while it can run.
+    const QString menuStyle =
+        QStringLiteral("QMenu::item:enabled { color: %1; }").arg(palette.dangerTextColor().name());
+    if (more_->menu()->styleSheet() != menuStyle) more_->menu()->setStyleSheet(menuStyle);
 
     renameFiles_->setText(renaming ? QStringLiteral("Renaming…") : QStringLiteral("Rename files"));
     renameFiles_->setEnabled(enabled.renameFiles);
