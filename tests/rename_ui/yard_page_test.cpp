@@ -1,5 +1,6 @@
 #include "app/rename/ui/yard/actions/yard_adding_panel.h"
 #include "app/rename/ui/yard/list/yard_list_model.h"
+#include "app/rename/yard/media_item_status.h"
 #include "tests/rename_ui/yard_page_fixture.h"
 
 #include <QCheckBox>
@@ -142,6 +143,21 @@ TEST_F(YardPage, ModelRowsCarryEachItemsTexts) {
     EXPECT_FALSE(second.data(YardListModel::SelectedRole).toBool());
     state.setSelectedIds({error});
     ASSERT_TRUE(QTest::qWaitFor([&] { return first.data(YardListModel::SelectedRole).toBool(); }, 5000));
+}
+
+TEST_F(YardPage, HoveringEachPartOfARowShowsItsOwnText) {
+    addItem(QStringLiteral("beach.jpg"), QStringLiteral("Ready"), QStringLiteral("2024-07-01 Beach.jpg"));
+    showPage();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rows()->rows().rowCount() == 1; }, 5000));
+    const int y = rows()->visualRect(rows()->rows().index(0)).center().y();
+    const int width = rows()->viewport()->width();
+    EXPECT_EQ(rows()->tooltipAt({10, y}), QString());
+    EXPECT_EQ(rows()->tooltipAt({60, y}), dir.filePath(QStringLiteral("in/beach.jpg")));
+    const QString proposed = rows()->tooltipAt({width / 2, y});
+    EXPECT_TRUE(proposed.startsWith(QStringLiteral("2024-07-01 Beach.jpg\n\n"))) << proposed.toStdString();
+    EXPECT_TRUE(proposed.endsWith(QStringLiteral("build a pipeline: Switching Yard → Pipelines.")));
+    EXPECT_EQ(rows()->tooltipAt({width - 20, y}), statusMeaning(QStringLiteral("Ready")));
+    EXPECT_EQ(rows()->tooltipAt({60, y + 200}), QString()) << "no row under the pointer";
 }
 
 TEST_F(YardPage, HiddenItemsLeaveTheSelection) {

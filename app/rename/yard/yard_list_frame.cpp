@@ -133,6 +133,10 @@ bool yardRowProposalItalic(const QString& status) {
            status == QLatin1String("Ambiguous");
 }
 
+QString yardRowProposalTooltip(const QString& proposedText, const std::optional<QString>& longNote) {
+    return longNote ? proposedText + QStringLiteral("\n\n") + *longNote : proposedText;
+}
+
 QString yardRowStatusLabel(const QString& status) {
     return status == QLatin1String("Ambiguous") ? QStringLiteral("Needs Version") : status;
 }

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 #include <vector>
 
 namespace vlx {
@@ -65,6 +67,9 @@ QString yardRowProposedText(const MediaItem& item, const QHash<qint64, int>& pos
 enum class ProposalTone { Success, Muted, Error };
 ProposalTone yardRowProposalTone(const QString& status);
 bool yardRowProposalItalic(const QString& status);
+// What hovering the proposed name shows: the text, and for a file that is
+// not a video its note and the pointer to pipelines under it.
+QString yardRowProposalTooltip(const QString& proposedText, const std::optional<QString>& longNote);
 // The status label of a row: the status, "Needs Version" for "Ambiguous".
 QString yardRowStatusLabel(const QString& status);
 

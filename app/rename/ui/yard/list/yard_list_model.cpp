@@ -8,6 +8,15 @@
 
 namespace vlx {
 
+namespace {
+
+// The kind of a file comes from its path, or its name when it has none.
+const QString& kindPath(const MediaItem& item) {
+    return item.originalPath.isEmpty() ? item.fileName : item.originalPath;
+}
+
+}  // namespace
+
 YardListModel::YardListModel(SwitchingYardState& state, QObject* parent) : QAbstractListModel(parent), state_(state) {
     connect(&state_, &SwitchingYardState::itemsChanged, this, &YardListModel::reload);
     connect(&state_, &SwitchingYardState::filterChanged, this, &YardListModel::reload);
@@ -41,10 +50,13 @@ QVariant YardListModel::data(const QModelIndex& index, int role) const {
             return yardRowStatusLabel(item.status);
         case SelectedRole:
             return selection_.contains(item.id);
-        case NonVideoNoteRole: {
-            const QString path = item.originalPath.isEmpty() ? item.fileName : item.originalPath;
-            return nonVideoNote(nonVideoMediaKind(path)).value_or(QString());
-        }
+        case NonVideoNoteRole:
+            return nonVideoNote(nonVideoMediaKind(kindPath(item))).value_or(QString());
+        case ProposalTooltipRole:
+            return yardRowProposalTooltip(yardRowProposedText(item, positions_),
+                                          nonVideoNote(nonVideoMediaKind(kindPath(item)), true));
+        case StatusMeaningRole:
+            return statusMeaning(item.status);
         default:
             return {};
     }

@@ -27,6 +27,8 @@ public:
         StatusLabelRole,
         SelectedRole,
         NonVideoNoteRole,
+        ProposalTooltipRole,
+        StatusMeaningRole,
     };
 
     explicit YardListModel(SwitchingYardState& state, QObject* parent = nullptr);

@@ -59,6 +59,8 @@ QColor statusToneColour(StatusTone tone, const AppPalette& palette) {
 
 namespace {
 
+constexpr int kColumnGap = 8;
+
 // The lines `text` takes in `width`, at most `maxLines`, the last one holding
 // the rest of the text elided.
 QStringList wrappedLines(const QFont& font, const QString& text, int width, int maxLines) {
@@ -100,6 +102,14 @@ QColor proposalColour(ProposalTone tone, const AppPalette& palette) {
 
 }  // namespace
 
+YardRowDelegate::Column YardRowDelegate::columnAt(int x, int width) {
+    if (x <= kCheckZone) return Column::CheckBox;
+    const int nameWidth = (width - kCheckZone - 3 * kColumnGap) * 3 / 8;
+    if (x < kCheckZone + nameWidth + kColumnGap) return Column::Original;
+    if (x < kCheckZone + 2 * (nameWidth + kColumnGap)) return Column::Proposed;
+    return Column::Status;
+}
+
 YardRowDelegate::YardRowDelegate(QWidget* view) : QStyledItemDelegate(view), view_(view) {}
 
 QSize YardRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const {
@@ -125,7 +135,7 @@ void YardRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
     box.state = QStyle::State_Enabled | (selected ? QStyle::State_On : QStyle::State_Off);
     view_->style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &box, painter, view_);
 
-    const int gap = 8;
+    const int gap = kColumnGap;
     const int columns = row.width() - kCheckZone - 3 * gap;
     const int nameWidth = columns * 3 / 8;
     const QRect original(row.left() + kCheckZone, row.top() + 6, nameWidth, row.height() - 12);

@@ -21,6 +21,11 @@ public:
     // The width of the tick-box zone; a press there toggles the row.
     static constexpr int kCheckZone = 34;
 
+    // The parts of a row, left to right.
+    enum class Column { CheckBox, Original, Proposed, Status };
+    // The part of a row `width` wide under `x`, by the widths it is painted with.
+    static Column columnAt(int x, int width);
+
     explicit YardRowDelegate(QWidget* view);
 
     void setRowHeight(int height) { rowHeight_ = height; }

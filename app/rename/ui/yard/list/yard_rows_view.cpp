@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QToolTip>
 
 namespace vlx {
 
@@ -116,6 +117,36 @@ void YardRowsView::mouseReleaseEvent(QMouseEvent* event) {
 void YardRowsView::mouseDoubleClickEvent(QMouseEvent* event) {
     // A second press counts as a press: no editing, no activation.
     mousePressEvent(event);
+}
+
+QString YardRowsView::tooltipAt(const QPoint& at) const {
+    const int row = rowAt(at.y(), false);
+    if (row < 0) return {};
+    const QModelIndex index = model_->index(row);
+    switch (YardRowDelegate::columnAt(at.x(), viewport()->width())) {
+        case YardRowDelegate::Column::CheckBox:
+            return {};
+        case YardRowDelegate::Column::Original:
+            return index.data(Qt::ToolTipRole).toString();
+        case YardRowDelegate::Column::Proposed:
+            return index.data(YardListModel::ProposalTooltipRole).toString();
+        case YardRowDelegate::Column::Status:
+            return index.data(YardListModel::StatusMeaningRole).toString();
+    }
+    return {};
+}
+
+bool YardRowsView::viewportEvent(QEvent* event) {
+    if (event->type() != QEvent::ToolTip) return QListView::viewportEvent(event);
+    const auto* help = static_cast<QHelpEvent*>(event);
+    const QString text = tooltipAt(help->pos());
+    if (text.isEmpty()) {
+        QToolTip::hideText();
+        event->ignore();
+    } else {
+        QToolTip::showText(help->globalPos(), text, viewport());
+    }
+    return true;
 }
 
 void YardRowsView::endDrag() {

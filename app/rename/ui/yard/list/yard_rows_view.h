@@ -29,6 +29,10 @@ public:
     YardRowsView(SwitchingYardState& state, YardScreenActions& actions, QWidget* parent = nullptr);
 
     YardListModel& rows() const { return *model_; }
+    // What hovering a point of the viewport shows: the original path over
+    // the file name, the proposed text (with a note for a file that is not a
+    // video) over the proposed name, the status's meaning over the badge.
+    QString tooltipAt(const QPoint& at) const;
     // The row under a y position of the viewport, or -1 (see yardRowIndexAt).
     int rowAt(int y, bool clamp) const;
     // Follows the window's scale: every row this high.
@@ -43,6 +47,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
 
 private:
     qint64 idAt(int row) const;
