@@ -6,6 +6,8 @@
 #include "app/rename/ui/profile_picker/rename_profile_picker.h"
 #include "app/rename/ui/profiles/rename_profiles_controller.h"
 #include "app/rename/ui/profiles/rules_profiles_page.h"
+#include "app/rename/ui/yard/entry/yard_header_bar.h"
+#include "app/rename/ui/yard/switching_yard_page.h"
 #include "app/shell/app_providers.h"
 #include "app/shell/shell_context.h"
 #include "app/shell/ui/settings_shell.h"
@@ -54,6 +56,26 @@ QWidget* makeRulesProfilesPage(ShellContext& shell) {
                                                      return openPatternAssist(providers, owner);
                                                  }});
     });
+}
+
+QWidget* makeSwitchingYardPage(ShellContext& shell, UiScaleState& scale) {
+    AppProviders& providers = shell.providers();
+    YardScreenServices services{
+        providers.switchingYard(),
+        providers.yardIntake(),
+        providers.yardEnrichment(),
+        providers.batchRename(),
+        providers.reviewDismissals(),
+        providers.database(),
+        providers.settings(),
+        scale,
+        [&providers](std::function<void(std::stop_token)> work) { providers.runInBackground(std::move(work)); },
+    };
+    auto* page = new SwitchingYardPage(services);
+    if (auto* header = page->findChild<YardHeaderBar*>()) {
+        QObject::connect(header, &YardHeaderBar::settingsRequested, page, [page] { openSettingsDialog(page); });
+    }
+    return page;
 }
 
 }  // namespace vlx
