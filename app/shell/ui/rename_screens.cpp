@@ -6,6 +6,7 @@
 #include "app/rename/ui/profile_picker/rename_profile_picker.h"
 #include "app/rename/ui/profiles/rename_profiles_controller.h"
 #include "app/rename/ui/profiles/rules_profiles_page.h"
+#include "app/rename/ui/yard/entry/yard_header_bar.h"
 #include "app/rename/ui/yard/switching_yard_page.h"
 #include "app/shell/app_providers.h"
 #include "app/shell/shell_context.h"
@@ -70,7 +71,11 @@ QWidget* makeSwitchingYardPage(ShellContext& shell, UiScaleState& scale) {
         scale,
         [&providers](std::function<void(std::stop_token)> work) { providers.runInBackground(std::move(work)); },
     };
-    return new SwitchingYardPage(services);
+    auto* page = new SwitchingYardPage(services);
+    if (auto* header = page->findChild<YardHeaderBar*>()) {
+        QObject::connect(header, &YardHeaderBar::settingsRequested, page, [page] { openSettingsDialog(page); });
+    }
+    return page;
 }
 
 }  // namespace vlx

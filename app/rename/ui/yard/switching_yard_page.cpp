@@ -2,8 +2,12 @@
 
 #include "app/rename/ui/yard/actions/yard_adding_panel.h"
 #include "app/rename/ui/yard/actions/yard_screen_actions.h"
+#include "app/rename/ui/yard/details/item_details_pane.h"
+#include "app/rename/ui/yard/entry/yard_entry_frame.h"
+#include "app/rename/ui/yard/entry/yard_header_bar.h"
 #include "app/rename/ui/yard/list/yard_list_header.h"
 #include "app/rename/ui/yard/list/yard_list_model.h"
+#include "app/rename/ui/yard/list/yard_list_search.h"
 #include "app/rename/ui/yard/list/yard_list_toolbar.h"
 #include "app/rename/ui/yard/list/yard_rows_view.h"
 #include "app/rename/ui/yard/shortcuts/yard_list_keys.h"
@@ -16,6 +20,7 @@
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QMimeData>
 #include <QStackedWidget>
@@ -60,17 +65,39 @@ SwitchingYardPage::SwitchingYardPage(const YardScreenServices& services, QWidget
       adding_(new YardAddingPanel(services_, nullptr)) {
     setObjectName(QStringLiteral("switchingYardPage"));
     setAcceptDrops(true);
+    listArea_->setObjectName(QStringLiteral("yardListArea"));
     nothingMatches_ = makeNothingMatches();
     empty_ = centredText(QStringLiteral("yardEmpty"), nullptr, QStringLiteral("Drag & Drop folders here..."));
     for (QWidget* content : {static_cast<QWidget*>(adding_), nothingMatches_, empty_, static_cast<QWidget*>(rows_)})
         listArea_->addWidget(content);
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(header_);
-    layout->addWidget(listArea_, 1);
-    layout->addWidget(toolbar_);
+    auto* listColumn = new QWidget;
+    auto* column = new QVBoxLayout(listColumn);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(header_);
+    column->addWidget(listArea_, 1);
+    column->addWidget(toolbar_);
+    detailsColumn_ = new QWidget;
+    detailsColumn_->setObjectName(QStringLiteral("yardDetailsColumn"));
+    new QVBoxLayout(detailsColumn_);
+    detailsColumn_->layout()->setContentsMargins(0, 0, 0, 0);
+    auto* smart = new QWidget;
+    smart->setObjectName(QStringLiteral("yardSmartView"));
+    auto* body = new QHBoxLayout(smart);
+    body->setContentsMargins(0, 0, 0, 0);
+    body->setSpacing(0);
+    body->addWidget(listColumn, 3);
+    QWidget* line = divider();
+    line->setFixedWidth(1);
+    line->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+    body->addWidget(line);
+    body->addWidget(detailsColumn_, 1);
+    auto* entry = new YardEntryFrame(services_, YardMode::Smart, smart, this);
+    entry->headerBar()->setSearchArea(new YardListSearch(services_.state));
+    auto* page = new QVBoxLayout(this);
+    page->setContentsMargins(0, 0, 0, 0);
+    page->addWidget(entry);
 
     new YardListKeys(rows_, rows_->rows(), services_.state, *actions_);
     connect(rows_, &YardRowsView::detailsTabRequested, this,
@@ -105,7 +132,37 @@ void SwitchingYardPage::refresh() {
     listArea_->setCurrentWidget(content);
     header_->refresh();
     toolbar_->refresh();
+    showDetails();
     keepSelectionToShown();
+}
+
+void SwitchingYardPage::showDetails() {
+    const QSet<qint64> shown = rows_->rows().visibleSelection();
+    QList<qint64> ids;
+    for (const qint64 id : rows_->rows().rowIds()) {
+        if (shown.contains(id)) ids << id;
+    }
+    // The pane starts afresh, its own state reset, whenever the number of
+    // ticked items changes; one item replaced by another keeps its state.
+    const qsizetype identity = ids.isEmpty() ? -1 : ids.size();
+    if (identity != detailsIdentity_) {
+        if (details_) {
+            // Its own buttons may have led here: it goes once they returned.
+            details_->hide();
+            details_->deleteLater();
+        }
+        ItemDetailsActions actions{
+            [this](qint64 id) { actions_->previewYardItem(id); },
+            [this](qint64 id) { actions_->compareWithClash(id); },
+            [this](qint64 id) { actions_->showRelatedFiles(id); },
+            [this] { actions_->confirmRemoveSelected(); },
+            [this] { actions_->renameSelected(); },
+        };
+        details_ = new ItemDetailsPane(services_, std::move(actions), detailsColumn_);
+        detailsColumn_->layout()->addWidget(details_);
+        detailsIdentity_ = identity;
+    }
+    details_->setSelection(ids);
 }
 
 void SwitchingYardPage::keepSelectionToShown() {

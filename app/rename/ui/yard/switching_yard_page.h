@@ -8,6 +8,7 @@ class QStackedWidget;
 
 namespace vlx {
 
+class ItemDetailsPane;
 class YardAddingPanel;
 class YardListHeader;
 class YardListToolbar;
@@ -15,7 +16,7 @@ class YardRowsView;
 class YardScreenActions;
 
 // The Switching Yard screen: the list of items with its header row, empty
-// states and toolbar. It reads the Yard's state and hands every command to
+// states and toolbar, and beside it the details of the ticked items. It reads the Yard's state and hands every command to
 // the Yard's operations; files and folders dropped on it are added.
 class SwitchingYardPage : public QWidget {
     Q_OBJECT
@@ -31,6 +32,7 @@ private:
     QWidget* makeNothingMatches();
     void refresh();
     void keepSelectionToShown();
+    void showDetails();
 
     YardScreenServices services_;
     YardScreenActions* actions_;
@@ -41,6 +43,9 @@ private:
     YardAddingPanel* adding_;
     QWidget* nothingMatches_;
     QWidget* empty_;
+    QWidget* detailsColumn_;
+    ItemDetailsPane* details_ = nullptr;
+    qsizetype detailsIdentity_ = -2;
     bool selectionTrimQueued_ = false;
 };
 

@@ -122,6 +122,13 @@ DropNotice droppedPathsNotice(int dropped, int added, const QString& leftOutSumm
     return {};
 }
 
+QString renameProgressText(const RenameProgress& progress) {
+    if (progress.current == 0 || progress.total == 0) return progress.message;
+    QString text = QStringLiteral("Renaming %1 of %2").arg(progress.current).arg(progress.total);
+    if (progress.fileName) text += QStringLiteral(": ") + *progress.fileName;
+    return text;
+}
+
 QString addingHeading(int folders) {
     return QStringLiteral("Adding files from %1 folder(s)…").arg(folders);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/rename/sidecars/subtitle_sidecar_rename.h"
+#include "app/rename/yard/switching_yard_state.h"
 
 #include <QList>
 #include <QString>
@@ -51,6 +52,10 @@ struct DropNotice {
     QString text;
 };
 DropNotice droppedPathsNotice(int dropped, int added, const QString& leftOutSummary);
+
+// Where a rename run is: "Renaming 3 of 10: <file>", or its message alone
+// before the first file.
+QString renameProgressText(const RenameProgress& progress);
 
 // The adding panel's words.
 QString addingHeading(int folders);

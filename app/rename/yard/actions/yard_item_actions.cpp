@@ -102,6 +102,27 @@ DbResult<int> resetItemsForLookUp(DbSession& session, const QList<qint64>& ids) 
     return static_cast<int>(items->size());
 }
 
+DbResult<bool> setItemEpisode(DbSession& session, qint64 id, const PickedEpisode& picked) {
+    return session.transaction([&]() -> DbResult<bool> {
+        auto found = selectById<MediaItems>(session, id);
+        if (!found) return tl::make_unexpected(found.error());
+        if (!*found) return false;
+        MediaItem item = **found;
+        item.season = picked.season;
+        item.episode = picked.episode;
+        item.episodeEnd = std::nullopt;
+        if (picked.title && !picked.title->isEmpty()) item.episodeTitle = picked.title;
+        if (picked.overview && !picked.overview->isEmpty()) item.overview = picked.overview;
+        item.manualOverride = true;
+        item.status = QString::fromLatin1(yard_status::Pending);
+        item.errorLog = std::nullopt;
+        item.newName = std::nullopt;
+        item.customNameApplied = false;
+        if (auto saved = saveMediaItem(session, item); !saved) return tl::make_unexpected(saved.error());
+        return true;
+    });
+}
+
 QList<qint64> approvableIds(const std::vector<MediaItem>& shown) {
     QList<qint64> ids;
     for (const MediaItem& item : shown) {

@@ -8,6 +8,7 @@
 #include <QSet>
 #include <QStringList>
 
+#include <optional>
 #include <vector>
 
 namespace vlx {
@@ -39,6 +40,18 @@ DbResult<int> removeNoActionItems(DbSession& session);
 // Puts the items among `ids` back to "Pending" with no name, no error and no
 // name of the user, so the look-up proposes them afresh; yields how many.
 DbResult<int> resetItemsForLookUp(DbSession& session, const QList<qint64>& ids);
+
+// An episode the user picked for an item: its numbers (the end of a range
+// dropped), its title and overview when given, kept as the user's choice; the
+// item then waits for a look-up that names it from them. False when the item
+// is gone.
+struct PickedEpisode {
+    int season = 0;
+    int episode = 0;
+    std::optional<QString> title;
+    std::optional<QString> overview;
+};
+DbResult<bool> setItemEpisode(DbSession& session, qint64 id, const PickedEpisode& picked);
 
 // What the screen's buttons act on, from the items the list shows.
 QList<qint64> approvableIds(const std::vector<MediaItem>& shown);

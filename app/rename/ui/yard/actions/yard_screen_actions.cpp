@@ -5,7 +5,10 @@
 #include "app/platform/file_manager.h"
 #include "app/rename/batch/batch_rename_run.h"
 #include "app/rename/batch/rename_run_hooks.h"
+#include "app/rename/batch/rename_target.h"
+#include "app/rename/organise_layouts.h"
 #include "app/rename/ui/confirm_question.h"
+#include "app/rename/ui/yard/actions/yard_compare_dialogs.h"
 #include "app/rename/ui/yard/actions/yard_rename_dialogs.h"
 #include "app/rename/yard/actions/yard_action_texts.h"
 #include "app/rename/yard/actions/yard_item_actions.h"
@@ -21,6 +24,7 @@
 #include <QDateTime>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QSet>
 #include <QUrl>
@@ -188,6 +192,18 @@ void YardScreenActions::reprocessSelected() {
         });
 }
 
+void YardScreenActions::setItemEpisode(qint64 id, const PickedEpisode& picked) {
+    LibraryDatabase& database = services_.database;
+    calls_.run<DbResult<bool>>(
+        [&database, id, picked](std::stop_token) {
+            return database.run([&](DbSession& session) { return vlx::setItemEpisode(session, id, picked); });
+        },
+        [this](const DbResult<bool>& stored) {
+            if (!stored) return showError(QStringLiteral("Could not keep the episode"), stored.error().message);
+            if (*stored) services_.enrichment.enrichQueueItems();
+        });
+}
+
 void YardScreenActions::revealItemFolder(qint64 id) {
     for (const MediaItem& item : services_.state.allItems()) {
         if (item.id != id) continue;
@@ -345,17 +361,57 @@ void YardScreenActions::pickFolderToAdd() {
     dialog->open();
 }
 
-void YardScreenActions::previewYardItem(qint64 id) {
-    for (const MediaItem& item : services_.state.allItems()) {
-        if (item.id == id) {
-            QDesktopServices::openUrl(QUrl::fromLocalFile(item.originalPath));
-            return;
-        }
+std::optional<MediaItem> YardScreenActions::itemById(qint64 id) const {
+    for (MediaItem& item : services_.state.allItems()) {
+        if (item.id == id) return std::move(item);
     }
+    return std::nullopt;
 }
 
-void YardScreenActions::compareWithClash(qint64) {}
+void YardScreenActions::previewYardItem(qint64 id) {
+    // The system's player shows the file; the Yard keeps no player of its own.
+    if (const std::optional<MediaItem> item = itemById(id))
+        QDesktopServices::openUrl(QUrl::fromLocalFile(item->originalPath));
+}
 
-void YardScreenActions::showRelatedFiles(qint64) {}
+void YardScreenActions::compareFiles(const QString& thisPath, const QString& otherPath) {
+    if (!screenShown()) return;
+    auto* dialog = new YardVersionsDialog(thisPath, otherPath, versionProbeOf(probe_),
+                                          libraryFactsOf(services_.database), &comparisons_, dialogParent_);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->open();
+}
+
+void YardScreenActions::compareWithClash(qint64 id) {
+    const std::optional<MediaItem> item = itemById(id);
+    if (!item) return;
+    const RenameRunSettings settings = readRenameRunSettings(services_.settings);
+    const std::optional<QString> target = renameTargetPath(*item, parseOrganiseLayout(settings.naming.organiseKey));
+    if (!target) return;
+    calls_.run<bool>([target = *target](std::stop_token) { return QFileInfo::exists(target); },
+                     [this, item = *item, target = *target](bool exists) {
+                         if (exists) return compareFiles(item.originalPath, target);
+                         const NoticeWords words = noClashFileNotice(item, target);
+                         notify(NoticeSeverity::Warning, words.title, words.text);
+                     });
+}
+
+void YardScreenActions::showRelatedFiles(qint64 id) {
+    const std::vector<MediaItem> all = services_.state.allItems();
+    const auto current = std::find_if(all.begin(), all.end(), [id](const MediaItem& item) { return item.id == id; });
+    if (current == all.end()) return;
+    RelatedFileLists lists = relatedFilesOf(*current, all);
+    if (lists.related.empty() && lists.others.empty()) {
+        notify(NoticeSeverity::Warning, QStringLiteral("No other files"),
+               QStringLiteral("No other files of this type are in the list."));
+        return;
+    }
+    if (!screenShown()) return;
+    auto* chooser = new YardFileChooser(*current, std::move(lists), dialogParent_);
+    chooser->setAttribute(Qt::WA_DeleteOnClose);
+    connect(chooser, &YardFileChooser::chosen, this,
+            [this, path = current->originalPath](const MediaItem& other) { compareFiles(path, other.originalPath); });
+    chooser->open();
+}
 
 }  // namespace vlx

@@ -1,14 +1,20 @@
 #pragma once
 
+#include "app/core/process_runner.h"
+#include "app/db/tables/media_items.h"
 #include "app/library/off_ui_thread_calls.h"
+#include "app/library/scan/media_probe.h"
 #include "app/rename/ui/yard/yard_screen_services.h"
+#include "app/rename/yard/actions/yard_item_actions.h"
 
 #include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
+#include <QThreadPool>
 
 #include <functional>
+#include <optional>
 
 class QWidget;
 
@@ -48,6 +54,8 @@ public:
 public Q_SLOTS:
     // Sends the shown selection back to be looked up afresh ("Rescan selected").
     void reprocessSelected();
+    // Keeps the episode the user picked for an item and has it named again.
+    void setItemEpisode(qint64 id, const PickedEpisode& picked);
     // Shows the item's file in the file manager ("Open containing folder").
     void revealItemFolder(qint64 id);
 
@@ -59,9 +67,16 @@ private:
     void confirmAndRename(const QList<qint64>& ids, bool selection, int noActionCount);
     void startRename(const QList<qint64>& ids);
     void reportRun(const QList<qint64>& ids);
+    std::optional<MediaItem> itemById(qint64 id) const;
+    void compareFiles(const QString& thisPath, const QString& otherPath);
 
     YardScreenServices services_;
     QPointer<QWidget> dialogParent_;
+    // Comparisons probe both files with ffprobe on their own pool; the pool
+    // goes first, so no probe outlives the probe's runner.
+    ProcessRunner processes_;
+    FfprobeMediaProbe probe_{processes_};
+    QThreadPool comparisons_;
     OffUiThreadCalls calls_;
 };
 

@@ -1,90 +1,465 @@
 #include "app/rename/ui/yard/details/item_details_pane.h"
 
+#include "app/core/future_delivery.h"
+#include "app/core/settings_store.h"
+#include "app/db/library_database.h"
+#include "app/library/metadata/metadata_transport.h"
+#include "app/platform/file_manager.h"
+#include "app/rename/ui/rename_box/rename_box.h"
+#include "app/rename/ui/yard/details/item_details_tabs.h"
+#include "app/rename/ui/yard/details/item_match_tab.h"
+#include "app/rename/ui/yard/related_files_dialog.h"
+#include "app/rename/yard/actions/yard_item_actions.h"
+#include "app/rename/yard/details/chosen_match.h"
+#include "app/rename/yard/enrichment/switching_yard_enrichment.h"
+#include "app/rename/yard/media_item_status.h"
 #include "app/rename/yard/switching_yard_state.h"
+#include "app/rename/yard/views/related_sibling_groups.h"
 #include "app/ui_kit/basic_controls.h"
+#include "app/ui_kit/notices.h"
 
+#include <QButtonGroup>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
 #include <QStackedWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
-#include <algorithm>
-
 namespace vlx {
+
+namespace {
+
+QLabel* centredText(const QString& text, const QString& name, QWidget* parent) {
+    QLabel* label = toneLabel(text, 13, TextTone::Secondary, 400, parent);
+    label->setObjectName(name);
+    label->setAlignment(Qt::AlignCenter);
+    return label;
+}
+
+// What the tabs show of an item; a change of any of it rebuilds them.
+auto shownFacts(const MediaItem& item) {
+    return std::tuple(item.status, item.type, item.newName, item.candidatesJson, item.tmdbId, item.tvdbId,
+                      item.versionTag, item.errorLog, item.matchDebugLog, item.fileHash, item.destinationPath);
+}
+
+void notify(QWidget* context, NoticeSeverity severity, const QString& title, const QString& text) {
+    NoticeSpec spec;
+    spec.title = title;
+    spec.severity = severity;
+    spec.closable = true;
+    spec.longContent = true;
+    spec.content = toneLabel(text, 12, TextTone::Primary);
+    NoticeHost::of(context)->show(spec);
+}
+
+}  // namespace
 
 ItemDetailsPane::ItemDetailsPane(const YardScreenServices& services, ItemDetailsActions actions, QWidget* parent)
     : QWidget(parent), services_(services), actions_(std::move(actions)) {
     setObjectName(QStringLiteral("item-details-pane"));
+    pool_.setMaxThreadCount(1);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     pages_ = new QStackedWidget(this);
     column->addWidget(pages_);
-
-    emptyText_ = toneLabel(QStringLiteral("Select an item to view details"), 13, TextTone::Secondary, 400, pages_);
-    emptyText_->setObjectName(QStringLiteral("details-empty"));
-    emptyText_->setAlignment(Qt::AlignCenter);
-    pages_->addWidget(emptyText_);
-
-    notFoundText_ =
-        toneLabel(QStringLiteral("Item not found. It may have been removed."), 13, TextTone::Secondary, 400, pages_);
-    notFoundText_->setObjectName(QStringLiteral("details-not-found"));
-    notFoundText_->setAlignment(Qt::AlignCenter);
-    pages_->addWidget(notFoundText_);
-
-    single_ = new QWidget(pages_);
-    auto* singleColumn = new QVBoxLayout(single_);
-    singleColumn->addWidget(toneLabel(QStringLiteral("File details"), 20, TextTone::Primary, 700, single_));
-    fileName_ = toneLabel({}, 12, TextTone::Primary, 400, single_);
-    fileName_->setObjectName(QStringLiteral("details-file-name"));
-    status_ = toneLabel({}, 12, TextTone::Secondary, 400, single_);
-    status_->setObjectName(QStringLiteral("details-status"));
-    proposed_ = toneLabel({}, 12, TextTone::Primary, 400, single_);
-    proposed_->setObjectName(QStringLiteral("details-proposed-name"));
-    singleColumn->addWidget(fileName_);
-    singleColumn->addWidget(status_);
-    singleColumn->addWidget(proposed_);
-    singleColumn->addStretch(1);
-    pages_->addWidget(single_);
-
-    multi_ = new QWidget(pages_);
-    auto* multiColumn = new QVBoxLayout(multi_);
-    multiColumn->addStretch(1);
-    multiTitle_ = toneLabel({}, 20, TextTone::Primary, 700, multi_);
-    multiTitle_->setObjectName(QStringLiteral("details-multi-title"));
-    multiTitle_->setAlignment(Qt::AlignCenter);
-    multiColumn->addWidget(multiTitle_);
-    multiColumn->addStretch(1);
-    pages_->addWidget(multi_);
+    emptyText_ = centredText(QStringLiteral("Select an item to view details"), QStringLiteral("details-empty"), pages_);
+    notFoundText_ = centredText(QStringLiteral("Item not found. It may have been removed."),
+                                QStringLiteral("details-not-found"), pages_);
+    single_ = makeSingleView();
+    multi_ = makeMultiView();
+    for (QWidget* page : {static_cast<QWidget*>(emptyText_), static_cast<QWidget*>(notFoundText_), single_, multi_})
+        pages_->addWidget(page);
 
     connect(&services_.state, &SwitchingYardState::itemsChanged, this, &ItemDetailsPane::rebuild);
     rebuild();
 }
 
+QWidget* ItemDetailsPane::makeSingleView() {
+    auto* view = new QWidget(pages_);
+    auto* column = new QVBoxLayout(view);
+    column->addWidget(toneLabel(QStringLiteral("File details"), 20, TextTone::Primary, 700, view, false));
+
+    auto* header = new QHBoxLayout;
+    const auto command = [&](const QString& label, const QString& name, auto onPressed) {
+        QPushButton* button = secondaryButton(label, view);
+        button->setObjectName(name);
+        connect(button, &QPushButton::clicked, this, onPressed);
+        header->addWidget(button);
+        return button;
+    };
+    command(QStringLiteral("Preview"), QStringLiteral("details-preview"), [this] {
+        if (item_ && actions_.preview) actions_.preview(item_->id);
+    });
+    command(QStringLiteral("Open folder"), QStringLiteral("details-open-folder"), [this] { openItemFolder(); });
+    compare_ = command(QStringLiteral("Compare…"), QStringLiteral("details-compare"), [this] {
+        if (!item_) return;
+        const auto& compare = comparesWithClash(*item_) ? actions_.compareWithClash : actions_.showRelatedFiles;
+        if (compare) compare(item_->id);
+    });
+    command(QStringLiteral("Rescan"), QStringLiteral("details-rescan"), [this] {
+        if (item_) rescan({item_->id});
+    });
+    more_ = new QToolButton(view);
+    more_->setObjectName(QStringLiteral("details-more"));
+    more_->setText(QStringLiteral("⋯"));
+    more_->setToolTip(QStringLiteral("More"));
+    more_->setPopupMode(QToolButton::InstantPopup);
+    auto* menu = new QMenu(more_);
+    webPage_ = menu->addAction(QStringLiteral("View on TMDB"), this, [this] {
+        if (item_) {
+            if (const auto page = episodeWebPage(*item_)) QDesktopServices::openUrl(*page);
+        }
+    });
+    analyze_ = menu->addAction(QStringLiteral("Analyze content"));
+    analyze_->setEnabled(false);
+    analyze_->setToolTip(QStringLiteral("Content analysis of one file is not available in this version."));
+    menu->setToolTipsVisible(true);
+    more_->setMenu(menu);
+    header->addWidget(more_);
+    header->addStretch(1);
+    column->addLayout(header);
+
+    auto* tabRow = new QHBoxLayout;
+    tabButtons_ = new QButtonGroup(view);
+    tabButtons_->setExclusive(true);
+    for (DetailsTab tab : kDetailsTabs) {
+        auto* button = new QToolButton(view);
+        button->setObjectName(QStringLiteral("inspector-tab-") + detailsTabKey(tab));
+        button->setText(detailsTabLabel(tab));
+        button->setToolTip(detailsTabTooltip(tab));
+        button->setCheckable(true);
+        button->setAutoRaise(true);
+        tabButtons_->addButton(button, static_cast<int>(tab));
+        tabRow->addWidget(button);
+    }
+    tabRow->addStretch(1);
+    connect(tabButtons_, &QButtonGroup::idClicked, this, [this](int id) { selectTab(static_cast<DetailsTab>(id)); });
+    column->addLayout(tabRow);
+    column->addWidget(divider());
+    tabStack_ = new QStackedWidget(view);
+    column->addWidget(tabStack_, 1);
+    return view;
+}
+
+QWidget* ItemDetailsPane::makeMultiView() {
+    auto* view = new QWidget(pages_);
+    auto* column = new QVBoxLayout(view);
+    column->addStretch(1);
+    multiTitle_ = toneLabel({}, 20, TextTone::Primary, 700, view, false);
+    multiTitle_->setObjectName(QStringLiteral("details-multi-title"));
+    column->addWidget(multiTitle_, 0, Qt::AlignHCenter);
+    column->addWidget(toneLabel(QStringLiteral("Mark as ready to include them when you Apply Renames."), 12,
+                                TextTone::Secondary, 400, view, false),
+                      0, Qt::AlignHCenter);
+    markReady_ = new PrimaryButton({}, view);
+    markReady_->setObjectName(QStringLiteral("details-mark-ready"));
+    connect(markReady_, &QPushButton::clicked, this, &ItemDetailsPane::markSelectionReady);
+    QPushButton* rescanAll = secondaryButton(QStringLiteral("Rescan selection"), view);
+    rescanAll->setObjectName(QStringLiteral("details-rescan-selection"));
+    connect(rescanAll, &QPushButton::clicked, this, [this] { rescan(selection_); });
+    removeSelected_ = secondaryButton({}, view);
+    removeSelected_->setObjectName(QStringLiteral("details-remove-selection"));
+    connect(removeSelected_, &QPushButton::clicked, this, [this] {
+        if (actions_.removeSelected) actions_.removeSelected();
+    });
+    for (QPushButton* button : {static_cast<QPushButton*>(markReady_), rescanAll, removeSelected_})
+        column->addWidget(button, 0, Qt::AlignHCenter);
+    column->addStretch(1);
+    return view;
+}
+
 void ItemDetailsPane::setSelection(const QList<qint64>& ids) {
+    if (ids.size() != selection_.size()) session_.forget();
     selection_ = ids;
     rebuild();
+}
+
+void ItemDetailsPane::requestTab(qint64 id, const QString& tab) {
+    const std::optional<DetailsTab> asked = detailsTabOfKey(tab);
+    if (!asked) return;
+    request_ = std::pair(id, *asked);
+    if (item_ && item_->id == id) rebuild();
 }
 
 void ItemDetailsPane::rebuild() {
     if (selection_.isEmpty()) {
         pages_->setCurrentWidget(emptyText_);
-        return;
-    }
-    if (selection_.size() > 1) {
-        multiTitle_->setText(QString::number(selection_.size()) + QStringLiteral(" items selected"));
-        pages_->setCurrentWidget(multi_);
-        return;
-    }
-    const auto items = services_.state.shownItems();
-    const auto found =
-        std::find_if(items.begin(), items.end(), [&](const MediaItem& item) { return item.id == selection_.front(); });
-    if (found == items.end()) {
+    } else if (selection_.size() > 1) {
+        showMulti();
+    } else if (const std::optional<MediaItem> item = shownItem()) {
+        showSingle(*item);
+    } else {
         pages_->setCurrentWidget(notFoundText_);
-        return;
     }
-    fileName_->setText(found->fileName);
-    status_->setText(found->status);
-    proposed_->setText(found->newName.value_or(QString()));
+}
+
+std::optional<MediaItem> ItemDetailsPane::shownItem() const {
+    if (selection_.size() != 1) return std::nullopt;
+    for (MediaItem& item : services_.state.shownItems()) {
+        if (item.id == selection_.front()) return std::move(item);
+    }
+    return std::nullopt;
+}
+
+void ItemDetailsPane::showSingle(const MediaItem& item) {
+    std::optional<DetailsTab> requested;
+    if (request_ && request_->first == item.id) requested = std::exchange(request_, std::nullopt)->second;
+    const bool fresh = session_.showItem(item, requested);
+    if (fresh || !item_ || shownFacts(*item_) != shownFacts(item)) dropTabs();
+    item_ = item;
+    updateHeader(item);
+    showCurrentTab();
     pages_->setCurrentWidget(single_);
+}
+
+void ItemDetailsPane::showMulti() {
+    item_.reset();
+    dropTabs();
+    const SelectionSummary summary = selectionSummary(services_.state.shownItems(), selection_);
+    multiTitle_->setText(QString::number(summary.selected) + QStringLiteral(" items selected"));
+    markReady_->setText(QStringLiteral("Mark selected as ready (%1)").arg(summary.approvable));
+    markReady_->setVisible(summary.approvable > 0);
+    removeSelected_->setText(QStringLiteral("Remove from Switching Yard (%1)").arg(summary.selected));
+    pages_->setCurrentWidget(multi_);
+}
+
+void ItemDetailsPane::updateHeader(const MediaItem& item) {
+    compare_->setText(compareCommandLabel(item));
+    webPage_->setVisible(episodeWebPage(item).has_value());
+    const bool lookedUp = item.tmdbId || item.tvdbId;
+    const bool unsettled =
+        item.status == QLatin1String(yard_status::Review) || item.status == QLatin1String(yard_status::Error) ||
+        item.status == QLatin1String(yard_status::Ambiguous) || item.status == QLatin1String(yard_status::Pending);
+    analyze_->setVisible(item.type == QLatin1String(yard_type::Tv) && lookedUp && unsettled);
+    more_->setVisible(webPage_->isVisible() || analyze_->isVisible());
+}
+
+void ItemDetailsPane::selectTab(DetailsTab tab) {
+    if (session_.selectTab(tab)) showCurrentTab();
+}
+
+void ItemDetailsPane::showCurrentTab() {
+    const DetailsTab tab = session_.currentTab();
+    if (!tabs_.contains(tab)) {
+        QWidget* content = makeTab(tab);
+        content->setObjectName(QStringLiteral("inspector-%1-%2").arg(detailsTabKey(tab)).arg(item_->id));
+        tabs_.insert(tab, content);
+        tabStack_->addWidget(content);
+    }
+    tabStack_->setCurrentWidget(tabs_.value(tab));
+    showSessionBoxes(tabs_.value(tab));
+    tabButtons_->button(static_cast<int>(tab))->setChecked(true);
+}
+
+void ItemDetailsPane::showSessionBoxes(QWidget* content) {
+    // Two tabs show the season and episode boxes; the one that opens shows
+    // what was typed into the other.
+    const std::pair<const char*, const QString*> boxes[] = {
+        {"details-season", &session_.season},       {"match-season", &session_.season},
+        {"details-episode", &session_.episode},     {"match-episode", &session_.episode},
+        {"details-part", &session_.part},           {"details-version-tag", &session_.versionTag},
+        {"inspector-rename-box", &session_.newName}};
+    for (const auto& [name, text] : boxes) {
+        auto* box = content->findChild<QLineEdit*>(QString::fromLatin1(name));
+        if (box && box->text() != *text) box->setText(*text);
+    }
+}
+
+void ItemDetailsPane::dropTabs() {
+    for (QWidget* content : std::as_const(tabs_)) {
+        // Out of the window at once, deleted once the event that may have
+        // come from inside it has been handled.
+        tabStack_->removeWidget(content);
+        content->hide();
+        content->setParent(nullptr);
+        content->deleteLater();
+    }
+    tabs_.clear();
+}
+
+QWidget* ItemDetailsPane::makeTab(DetailsTab tab) {
+    const MediaItem& item = *item_;
+    switch (tab) {
+        case DetailsTab::Match: {
+            MatchTabCalls calls;
+            calls.chooseCandidate = [this](const Json& candidate) { chooseCandidate(candidate, true); };
+            calls.chooseType = [this](const QString& type) { chooseType(type); };
+            calls.applyCurrentNumbers = [this] {
+                const std::vector<Json> current = decodeJsonListOrEmpty(item_->candidatesJson);
+                if (!current.empty()) chooseCandidate(current.front(), false);
+            };
+            const bool online = services_.settings.getBool(QString::fromLatin1(kUseOnlineModeKey)).value_or(true);
+            const bool tvdb = services_.settings.getBool(QString::fromLatin1(kUseTvdbKey)).value_or(false);
+            return new ItemMatchTab(item, session_, online, tvdb, std::move(calls), tabStack_);
+        }
+        case DetailsTab::Details: {
+            DetailsTabCalls calls;
+            calls.fillNameFromNumbers = [this] {
+                if (!item_) return;
+                session_.fillNameFromSeasonEpisode(*item_, proposeOptionsOf(currentNamingSettings(services_.settings)));
+                showCurrentTab();
+            };
+            calls.saveVersionTag = [this](const std::optional<QString>& tag) { saveVersionTag(tag); };
+            calls.applyShowToRelated = [this] { applyShowToRelated(); };
+            calls.removeItem = [this] {
+                if (actions_.removeSelected) actions_.removeSelected();
+            };
+            return makeDetailsTab(item, session_, std::move(calls), applyingToRelated_, tabStack_);
+        }
+        case DetailsTab::Tracks:
+            return makeTracksTab(
+                item, [this] { compare_->click(); }, tabStack_);
+        case DetailsTab::Rename:
+            break;
+    }
+    RenameBoxServices services;
+    // The database outlives the screen, so the rules panel may hold it without owning it.
+    services.rules.database = std::shared_ptr<LibraryDatabase>(std::shared_ptr<void>(), &services_.database);
+    services.rules.settings = &services_.settings;
+    services.renameNow = actions_.renameSelected;
+    auto* holder = new QWidget(tabStack_);
+    auto* column = new QVBoxLayout(holder);
+    auto* box = new RenameBox(item, std::move(services), holder);
+    connect(box->nameBox(), &QLineEdit::textChanged, this, [this](const QString& text) { session_.newName = text; });
+    column->addWidget(box);
+    column->addStretch(1);
+    return holder;
+}
+
+void ItemDetailsPane::openItemFolder() {
+    if (!item_) return;
+    const QString path = folderPathToOpen(*item_, QFileInfo::exists(item_->originalPath));
+    if (platform::revealInFileManager(path)) return;
+    notify(this, NoticeSeverity::Warning, QStringLiteral("Folder no longer exists"),
+           QStringLiteral("The folder containing this file was not found — the file may have been moved or "
+                          "deleted.\n") +
+               path);
+}
+
+void ItemDetailsPane::rescan(const QList<qint64>& ids) {
+    if (ids.isEmpty()) return;
+    auto future = services_.database.submit([ids](DbSession& session) { return resetItemsForLookUp(session, ids); });
+    whenFinished(future, this, [this](const DbResult<int>& reset) {
+        if (!reset) return showFailure(QStringLiteral("Could not rescan"), reset.error().message);
+        if (*reset > 0) services_.enrichment.enrichQueueItems();
+    });
+}
+
+void ItemDetailsPane::markSelectionReady() {
+    const QList<qint64> ids = selectionSummary(services_.state.shownItems(), selection_).approvableIds;
+    if (ids.isEmpty()) return;
+    auto future = services_.database.submit([ids](DbSession& session) { return approveYardItems(session, ids); });
+    whenFinished(future, this, [this](const DbResult<int>& approved) {
+        if (!approved)
+            return showFailure(QStringLiteral("Could not mark the items as ready"), approved.error().message);
+        if (*approved > 0 && isVisible()) {
+            notify(this, NoticeSeverity::Success, QStringLiteral("Marked as ready"),
+                   QString::number(*approved) + QStringLiteral(" item(s) are now Ready."));
+        }
+    });
+}
+
+void ItemDetailsPane::saveVersionTag(const std::optional<QString>& tag) {
+    if (!item_) return;
+    const qint64 id = item_->id;
+    auto future =
+        services_.database.submit([id, tag](DbSession& session) { return vlx::saveVersionTag(session, id, tag); });
+    whenFinished(future, this, [this](const DbResult<bool>& saved) {
+        if (!saved) showFailure(QStringLiteral("Could not save the version tag"), saved.error().message);
+    });
+}
+
+void ItemDetailsPane::chooseCandidate(const Json& candidate, bool offerRelated) {
+    if (!item_) return;
+    const MediaItem item = *item_;
+    const std::optional<int> season = boxNumber(session_.season).value_or(1);
+    const std::optional<int> episode = boxNumber(session_.episode).value_or(1);
+    const bool tv = item.type == QLatin1String(yard_type::Tv);
+    if (!tv || !offerRelated)
+        return applyMatch(item.id, candidate, item.type, tv ? season : std::nullopt, tv ? episode : std::nullopt, {});
+    const QString name = trimmedTextOf(fieldOf(candidate, "name"));
+    LibraryDatabase& database = services_.database;
+    pickRelatedFiles(
+        this, &pool_, [&database, id = item.id, name] { return relatedSiblingGroups(database, id, name, {}); }, name,
+        [this, item, candidate, season, episode](std::optional<QList<qint64>> related) {
+            applyMatch(item.id, candidate, item.type, season, episode, related.value_or(QList<qint64>()));
+        });
+}
+
+void ItemDetailsPane::applyMatch(qint64 id, const Json& candidate, const QString& type, std::optional<int> season,
+                                 std::optional<int> episode, const QList<qint64>& related) {
+    const ProposeOptions options = proposeOptionsOf(currentNamingSettings(services_.settings));
+    auto future = services_.database.submit([=](DbSession& session) -> DbResult<std::vector<MediaItem>> {
+        std::vector<MediaItem> saved;
+        auto own = saveChosenMatch(session, id, {candidate, type, season, episode}, options);
+        if (!own) return tl::make_unexpected(own.error());
+        if (*own) saved.push_back(**own);
+        // Each related file keeps the season and episode its own name gives.
+        for (qint64 other : related) {
+            if (other == id) continue;
+            auto match = saveChosenMatch(session, other, {candidate, type, std::nullopt, std::nullopt}, options);
+            if (!match) return tl::make_unexpected(match.error());
+            if (*match) saved.push_back(**match);
+        }
+        return saved;
+    });
+    whenFinished(future, this, [this](const DbResult<std::vector<MediaItem>>& saved) {
+        if (!saved) return showFailure(QStringLiteral("Could not apply the match"), saved.error().message);
+        for (const MediaItem& item : *saved) lookUpAgain(item);
+    });
+}
+
+void ItemDetailsPane::chooseType(const QString& type) {
+    if (!item_) return;
+    MediaItem item = *item_;
+    applyChosenType(item, type);
+    auto future =
+        services_.database.submit([item](DbSession& session) mutable { return saveMediaItem(session, item); });
+    whenFinished(future, this, [this, item](const DbResult<SaveOutcome>& saved) {
+        if (!saved) return showFailure(QStringLiteral("Could not set the type"), saved.error().message);
+        lookUpAgain(item);
+    });
+}
+
+void ItemDetailsPane::lookUpAgain(const MediaItem& item) {
+    // A match the pick could already name is left as named; the rest wait for
+    // their look-up.
+    if (item.status == QLatin1String(yard_status::Processing)) services_.enrichment.enrichItem(item);
+}
+
+void ItemDetailsPane::applyShowToRelated() {
+    if (!item_ || !canApplyShowToRelated(*item_) || applyingToRelated_) return;
+    const MediaItem item = *item_;
+    QString show = firstCandidateName(item.candidatesJson);
+    Json candidate = {{"id", item.tmdbId ? *item.tmdbId : *item.tvdbId}, {"name", toStdString(show)}};
+    if (!item.tmdbId) candidate["_tvdbOnly"] = true;
+    applyingToRelated_ = true;
+    dropTabs();
+    showCurrentTab();
+    LibraryDatabase& database = services_.database;
+    pickRelatedFiles(
+        this, &pool_, [&database, id = item.id, show] { return relatedSiblingGroups(database, id, show, {}); }, show,
+        [this, item, candidate](std::optional<QList<qint64>> related) {
+            applyingToRelated_ = false;
+            dropTabs();
+            rebuild();
+            if (!related || related->isEmpty()) {
+                notify(this, NoticeSeverity::Info, QStringLiteral("No related files"),
+                       QStringLiteral("No other files in this folder look like the same show, or none were selected."));
+                return;
+            }
+            applyMatch(item.id, candidate, QStringLiteral("TV"), item.season, item.episode, *related);
+        });
+}
+
+void ItemDetailsPane::showFailure(const QString& title, const QString& error) {
+    TextNoticeOptions options;
+    options.error = error;
+    showTextNotice(this, title, options);
 }
 
 }  // namespace vlx

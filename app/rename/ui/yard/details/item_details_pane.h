@@ -1,14 +1,24 @@
 #pragma once
 
+#include "app/library/metadata/metadata_json.h"
 #include "app/rename/ui/yard/yard_screen_services.h"
+#include "app/rename/yard/details/item_details_rules.h"
 
 #include <QList>
+#include <QMap>
+#include <QThreadPool>
 #include <QWidget>
 
 #include <functional>
+#include <optional>
+#include <utility>
 
+class QAction;
+class QButtonGroup;
 class QLabel;
+class QPushButton;
 class QStackedWidget;
+class QToolButton;
 
 namespace vlx {
 
@@ -21,8 +31,10 @@ struct ItemDetailsActions {
     std::function<void()> renameSelected;
 };
 
-// The right-hand side of the Switching Yard: the one selected item's facts,
-// or what can be done with several selected items.
+// The right-hand side of the Switching Yard: the one selected item under
+// "File details" with its commands and the Match, Details, Tracks and Rename
+// tabs, or what can be done with several selected items. It shows and
+// forwards; the rules are in app/rename/yard/details/.
 class ItemDetailsPane : public QWidget {
     Q_OBJECT
 public:
@@ -30,22 +42,60 @@ public:
 
     // The ticked ids that are shown; a change of their number starts the pane afresh.
     void setSelection(const QList<qint64>& ids);
+    // Opens the tab named `tab` ("match", "details", "tracks", "rename") of
+    // the item `id`: at once while it is shown, else when it is next shown.
+    void requestTab(qint64 id, const QString& tab);
 
 private:
+    QWidget* makeSingleView();
+    QWidget* makeMultiView();
     void rebuild();
+    void showSingle(const MediaItem& item);
+    void showMulti();
+    void updateHeader(const MediaItem& item);
+    void selectTab(DetailsTab tab);
+    void showCurrentTab();
+    QWidget* makeTab(DetailsTab tab);
+    void showSessionBoxes(QWidget* content);
+    void dropTabs();
+
+    std::optional<MediaItem> shownItem() const;
+    void openItemFolder();
+    void rescan(const QList<qint64>& ids);
+    void markSelectionReady();
+    void saveVersionTag(const std::optional<QString>& tag);
+    void chooseCandidate(const Json& candidate, bool offerRelated);
+    void applyMatch(qint64 id, const Json& candidate, const QString& type, std::optional<int> season,
+                    std::optional<int> episode, const QList<qint64>& related);
+    void chooseType(const QString& type);
+    void applyShowToRelated();
+    void lookUpAgain(const MediaItem& item);
+    void showFailure(const QString& title, const QString& error);
 
     YardScreenServices services_;
     ItemDetailsActions actions_;
     QList<qint64> selection_;
+    ItemDetailsSession session_;
+    std::optional<MediaItem> item_;                         // the item as the tabs were built from it
+    std::optional<std::pair<qint64, DetailsTab>> request_;  // a tab asked for, until its item is shown
+    bool applyingToRelated_ = false;
+    QThreadPool pool_;  // the grouping of related files, which blocks
+
     QStackedWidget* pages_;
     QLabel* emptyText_;
     QLabel* notFoundText_;
     QWidget* single_;
-    QLabel* fileName_;
-    QLabel* status_;
-    QLabel* proposed_;
+    QPushButton* compare_;
+    QToolButton* more_;
+    QAction* webPage_;
+    QAction* analyze_;
+    QButtonGroup* tabButtons_;
+    QStackedWidget* tabStack_;
+    QMap<DetailsTab, QWidget*> tabs_;
     QWidget* multi_;
     QLabel* multiTitle_;
+    QPushButton* markReady_;
+    QPushButton* removeSelected_;
 };
 
 }  // namespace vlx

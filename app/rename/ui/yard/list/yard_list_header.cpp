@@ -34,13 +34,13 @@ YardListHeader::YardListHeader(SwitchingYardState& state, const YardListModel& r
         refresh();
     });
     layout->addWidget(selectAll_);
-    layout->addWidget(addHeader(QStringLiteral("Original name"), QStringLiteral("oldname"), 3), 3);
-    layout->addWidget(addHeader(QStringLiteral("Proposed name"), QStringLiteral("newname"), 3), 3);
-    layout->addWidget(addHeader(QStringLiteral("Status"), QStringLiteral("status"), 2), 2);
+    layout->addWidget(addHeader(QStringLiteral("Original name"), QStringLiteral("oldname")), 3);
+    layout->addWidget(addHeader(QStringLiteral("Proposed name"), QStringLiteral("newname")), 3);
+    layout->addWidget(addHeader(QStringLiteral("Status"), QStringLiteral("status")), 2);
     refresh();
 }
 
-QPushButton* YardListHeader::addHeader(const QString& text, const QString& key, int) {
+QPushButton* YardListHeader::addHeader(const QString& text, const QString& key) {
     auto* button = new QPushButton(this);
     button->setObjectName(QStringLiteral("yardSortHeader_") + key);
     button->setFlat(true);

@@ -23,7 +23,7 @@ public:
     void refresh();
 
 private:
-    QPushButton* addHeader(const QString& text, const QString& key, int stretch);
+    QPushButton* addHeader(const QString& text, const QString& key);
 
     SwitchingYardState& state_;
     const YardListModel& rows_;

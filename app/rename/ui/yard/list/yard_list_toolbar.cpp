@@ -58,6 +58,8 @@ YardListToolbar::YardListToolbar(SwitchingYardState& state, const YardListModel&
 QPushButton* YardListToolbar::command(const QString& name, void (YardScreenActions::*action)()) {
     auto* button = new QPushButton(this);
     button->setObjectName(name);
+    // The counts change the labels; the bar never cuts them short.
+    button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     connect(button, &QPushButton::clicked, this, [this, action] { (actions_.*action)(); });
     return button;
 }

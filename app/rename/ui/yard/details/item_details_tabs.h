@@ -1,0 +1,33 @@
+#pragma once
+
+#include "app/db/tables/media_items.h"
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class QWidget;
+
+namespace vlx {
+
+class ItemDetailsSession;
+
+// What the Details tab's buttons ask the pane to do.
+struct DetailsTabCalls {
+    std::function<void()> fillNameFromNumbers;
+    std::function<void(const std::optional<QString>& tag)> saveVersionTag;
+    std::function<void()> applyShowToRelated;
+    std::function<void()> removeItem;
+};
+
+// The Details tab: the original file, a version conflict, the season, episode
+// and part boxes, the version tag, related files and removal. The boxes write
+// into `session`, which outlives the tab.
+QWidget* makeDetailsTab(const MediaItem& item, ItemDetailsSession& session, DetailsTabCalls calls,
+                        bool applyingToRelated, QWidget* parent);
+
+// The Tracks tab: the file's tracks and the comparison with another file.
+QWidget* makeTracksTab(const MediaItem& item, std::function<void()> compare, QWidget* parent);
+
+}  // namespace vlx

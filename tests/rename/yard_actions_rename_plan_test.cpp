@@ -1,0 +1,74 @@
+#include "tests/rename/batch_rename_fixture.h"
+
+#include "app/rename/yard/actions/yard_rename_plan.h"
+
+namespace {
+
+using namespace Qt::StringLiterals;
+using vlx::MediaItem;
+using vlx::PlannedRename;
+
+class YardRenamePlanTest : public vlx::test::BatchRenameFixture {
+protected:
+    vlx::RenameRunSettings settings;
+};
+
+// The confirmation must show the names the run gives: an episode the user
+// numbered by hand keeps its name, one named from its file is named again,
+// and every file ends on disk under the name the plan showed.
+TEST_F(YardRenamePlanTest, ThePlanShowsTheNamesTheRunGivesInTheOrderAsked) {
+    struct Case {
+        const char* file;
+        bool byHand;
+        const char* stored;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"in/Show.S01E03.mkv", false, "Show - S04E04.mkv", "Show - S01E03.mkv"},
+        {"in/Show - 07.mkv", true, "Show - S02E07.mkv", "Show - S02E07.mkv"},
+    };
+    QList<qint64> ids;
+    for (const Case& c : cases) {
+        MediaItem item = readyItem(QString::fromUtf8(c.file), QString::fromUtf8(c.stored), u"TV"_s);
+        item.customNameApplied = false;
+        item.manualOverride = c.byHand;
+        item.season = c.byHand ? 2 : 4;
+        item.episode = c.byHand ? 7 : 4;
+        ids.prepend(save(item));
+    }
+    MediaItem waiting = readyItem(u"in/waiting.mkv"_s, u"Waiting.mkv"_s);
+    waiting.status = u"Review"_s;
+    ids.append(save(waiting));
+
+    const auto plan = vlx::planYardRename(*database, settings, ids);
+    ASSERT_TRUE(plan) << plan.error().toStdString();
+    ASSERT_EQ(plan->size(), 2u);
+    EXPECT_EQ((*plan)[0].fileName, u"Show - 07.mkv"_s);
+    for (const PlannedRename& entry : *plan) {
+        const Case& c = entry.fileName == u"Show - 07.mkv"_s ? cases[1] : cases[0];
+        EXPECT_EQ(entry.finalName, QString::fromUtf8(c.shown));
+        EXPECT_EQ(entry.targetPath, path(u"in/"_s + QString::fromUtf8(c.shown)));
+    }
+
+    vlx::RenameRunHooks hooks;
+    hooks.readSettings = [this] { return settings; };
+    vlx::BatchRenameRun run(*database, state, nullptr, hooks);
+    EXPECT_EQ(runAndWait(run, vlx::idsStillPlanned(*plan, *plan)), 2);
+    for (const PlannedRename& entry : *plan)
+        EXPECT_EQ(contentOf(u"in/"_s + *entry.finalName), (u"in/"_s + entry.fileName).toUtf8());
+}
+
+TEST(YardRenamePlanCheck, OnlyItemsWhoseNameAndPlaceAreUnchangedStay) {
+    const std::vector<PlannedRename> confirmed = {{1, u"a.mkv"_s, u"A.mkv"_s, u"/m/A.mkv"_s},
+                                                  {2, u"b.mkv"_s, u"B.mkv"_s, u"/m/B.mkv"_s},
+                                                  {3, u"c.mkv"_s, u"C.mkv"_s, u"/m/C.mkv"_s},
+                                                  {4, u"d.mkv"_s, u"D.mkv"_s, u"/m/D.mkv"_s}};
+    const std::vector<PlannedRename> now = {{4, u"d.mkv"_s, u"D.mkv"_s, u"/m/D.mkv"_s},
+                                            {2, u"b.mkv"_s, u"B2.mkv"_s, u"/m/B2.mkv"_s},
+                                            {1, u"a.mkv"_s, u"A.mkv"_s, u"/m/A.mkv"_s},
+                                            {3, u"c.mkv"_s, u"C.mkv"_s, u"/m/Show/C.mkv"_s}};
+    EXPECT_EQ(vlx::idsStillPlanned(confirmed, now), (QList<qint64>{1, 4}));
+    EXPECT_TRUE(vlx::idsStillPlanned(confirmed, {}).isEmpty());
+}
+
+}  // namespace

@@ -1,0 +1,126 @@
+#pragma once
+
+#include "app/db/tables/table_helpers.h"
+#include "app/library/scan/path_access_guard.h"
+#include "app/rename/batch/batch_rename_run.h"
+#include "app/rename/ui/yard/actions/yard_screen_actions.h"
+#include "app/rename/yard/enrichment/switching_yard_enrichment.h"
+#include "app/rename/yard/intake/switching_yard_intake.h"
+#include "app/rename/yard/review_dismissal_store.h"
+#include "app/rename/yard/switching_yard_state.h"
+#include "app/rename/yard/yard_list_operations.h"
+#include "app/ui_kit/ui_scale_state.h"
+#include "tests/rename_ui/rename_ui_fixture.h"
+#include "tests/support/fixtures.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QPushButton>
+#include <QTimer>
+
+namespace vlx::test {
+
+// The Yard's real services over a real library and real files, and the
+// screen's actions in a shown window.
+class YardActionsTest : public RenameUiTest {
+protected:
+    void SetUp() override {
+        RenameUiTest::SetUp();
+        guard.setAllowedFolders({files()});
+        SwitchingYardIntakeHooks hooks;
+        hooks.addingStarted = [this](const QStringList& paths) { state.beginAddingFolders(paths); };
+        hooks.folderAdded = [this](const QString& path, int found) { state.setFolderAddedCount(path, found); };
+        hooks.addingEnded = [this](const QStringList& paths) { state.endAddingFolders(paths); };
+        intake = std::make_unique<SwitchingYardIntake>(database(), threads.runner(), hooks, guard);
+        EnrichmentParts parts;
+        parts.database = database();
+        parts.settings = settings.get();
+        enrichment = std::make_unique<SwitchingYardEnrichment>(parts);
+        rename = std::make_unique<BatchRenameRun>(*database(), state, nullptr);
+        dismissals = std::make_unique<ReviewDismissalStore>(dir.filePath(QStringLiteral("appdata")));
+        services = std::make_unique<YardScreenServices>(YardScreenServices{
+            state, *intake, *enrichment, *rename, *dismissals, *database(), *settings, scale, threads.runner()});
+        page = new QWidget;
+        actions = new YardScreenActions(*services, page);
+        show(page);
+    }
+
+    void TearDown() override {
+        threads.close();
+        RenameUiTest::TearDown();
+    }
+
+    QString files() const { return dir.filePath(QStringLiteral("files")); }
+    QString path(const QString& relative) const { return files() + u'/' + relative; }
+
+    QString makeFile(const QString& relative) {
+        const QString at = path(relative);
+        writeFile(files(), relative, relative.toUtf8());
+        return at;
+    }
+
+    QByteArray contentOf(const QString& relative) const {
+        QFile file(path(relative));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    qint64 item(const QString& relative, const QString& status, const std::optional<QString>& newName,
+                const QString& type = QStringLiteral("Movie")) {
+        MediaItem made;
+        made.originalPath = makeFile(relative);
+        made.fileName = QFileInfo(relative).fileName();
+        made.extension = u'.' + QFileInfo(relative).suffix();
+        made.type = type;
+        made.status = status;
+        made.newName = newName;
+        made.customNameApplied = true;
+        EXPECT_TRUE(saveMediaItem(*database(), made));
+        return made.id;
+    }
+
+    // The state reads the table again, as the application's watch does.
+    void followTable() {
+        auto read = database()->run([](DbSession& session) { return readYardItems(session); });
+        ASSERT_TRUE(read);
+        state.setAllItems(read->items);
+    }
+
+    std::optional<MediaItem> row(qint64 id) {
+        auto found = database()->run([id](DbSession& session) { return selectById<MediaItems>(session, id); });
+        return found ? *found : std::nullopt;
+    }
+
+    // Presses the button of the next modal question that reads `label`.
+    static void answerNextQuestion(const QString& label) {
+        QTimer::singleShot(0, [label] {
+            QWidget* modal = QApplication::activeModalWidget();
+            ASSERT_NE(modal, nullptr);
+            for (QPushButton* button : modal->findChildren<QPushButton*>()) {
+                if (button->text() == label) return button->click();
+            }
+            FAIL() << "no button " << label.toStdString();
+        });
+    }
+
+    template <class T>
+    T* waitFor(const QString& objectName) {
+        T* found = nullptr;
+        (void)QTest::qWaitFor([&] { return (found = window->findChild<T*>(objectName)) != nullptr; }, 5000);
+        return found;
+    }
+
+    PathAccessGuard guard;
+    BackgroundThreads threads;
+    SwitchingYardState state;
+    UiScaleState scale;
+    std::unique_ptr<SwitchingYardIntake> intake;
+    std::unique_ptr<SwitchingYardEnrichment> enrichment;
+    std::unique_ptr<BatchRenameRun> rename;
+    std::unique_ptr<ReviewDismissalStore> dismissals;
+    std::unique_ptr<YardScreenServices> services;
+    QWidget* page = nullptr;
+    YardScreenActions* actions = nullptr;
+};
+
+}  // namespace vlx::test

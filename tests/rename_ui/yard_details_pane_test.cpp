@@ -1,0 +1,283 @@
+#include "app/db/tables/table_helpers.h"
+#include "app/library/scan/path_access_guard.h"
+#include "app/rename/batch/batch_rename_run.h"
+#include "app/rename/ui/yard/details/item_details_pane.h"
+#include "app/rename/yard/enrichment/switching_yard_enrichment.h"
+#include "app/rename/yard/intake/switching_yard_intake.h"
+#include "app/rename/yard/review_dismissal_store.h"
+#include "app/rename/yard/switching_yard_state.h"
+#include "app/ui_kit/ui_scale_state.h"
+#include "tests/rename_ui/rename_ui_fixture.h"
+#include "tests/support/fixtures.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+namespace {
+
+using vlx::MediaItem;
+
+class ItemDetailsPaneTest : public vlx::test::RenameUiTest {
+protected:
+    void SetUp() override {
+        RenameUiTest::SetUp();
+        vlx::EnrichmentParts parts;
+        parts.database = database();
+        parts.settings = settings.get();
+        enrichment = std::make_unique<vlx::SwitchingYardEnrichment>(parts);
+        intake = std::make_unique<vlx::SwitchingYardIntake>(database(), threads.runner(),
+                                                            vlx::SwitchingYardIntakeHooks{}, guard);
+        rename = std::make_unique<vlx::BatchRenameRun>(*database(), state, nullptr);
+        dismissals = std::make_unique<vlx::ReviewDismissalStore>(dir.filePath(QStringLiteral("appdata")));
+        services = std::make_unique<vlx::YardScreenServices>(vlx::YardScreenServices{
+            state, *intake, *enrichment, *rename, *dismissals, *database(), *settings, scale, threads.runner()});
+    }
+
+    void TearDown() override {
+        window.reset();
+        rename.reset();
+        enrichment.reset();
+        threads.close();
+        RenameUiTest::TearDown();
+    }
+
+    qint64 addItem(const QString& fileName, const QString& status, const QString& type = QStringLiteral("TV"),
+                   std::optional<int> season = 1, std::optional<int> episode = 7) {
+        MediaItem item;
+        item.originalPath = dir.filePath(fileName);
+        item.fileName = fileName;
+        item.extension = QStringLiteral(".mkv");
+        item.type = type;
+        item.status = status;
+        item.season = season;
+        item.episode = episode;
+        item.newName = QStringLiteral("Wrong Show - S01E07.mkv");
+        item.tmdbId = 11;
+        item.candidatesJson = QStringLiteral(
+            R"([{"id": 11, "name": "Wrong Show"}, {"id": 22, "name": "Example Show", "first_air_date": "2019-01-01"}])");
+        EXPECT_TRUE(vlx::saveMediaItem(*database(), item).has_value());
+        return item.id;
+    }
+
+    // The Yard's items as stored, as the state's follower would read them.
+    void refreshItems() {
+        auto rows =
+            database()->run([](vlx::DbSession& s) { return vlx::selectWhere<vlx::MediaItems>(s, "ORDER BY id"); });
+        ASSERT_TRUE(rows);
+        state.setAllItems(*rows);
+        QCoreApplication::processEvents();
+    }
+
+    MediaItem row(qint64 id) {
+        auto found = database()->run([id](vlx::DbSession& s) { return vlx::selectById<vlx::MediaItems>(s, id); });
+        EXPECT_TRUE(found && *found);
+        return **found;
+    }
+
+    vlx::ItemDetailsPane* openPane() {
+        vlx::ItemDetailsActions actions;
+        actions.compareWithClash = [this](qint64 id) { asked << QStringLiteral("clash %1").arg(id); };
+        actions.showRelatedFiles = [this](qint64 id) { asked << QStringLiteral("related %1").arg(id); };
+        actions.removeSelected = [this] { asked << QStringLiteral("remove"); };
+        actions.renameSelected = [this] { asked << QStringLiteral("rename"); };
+        auto* pane = new vlx::ItemDetailsPane(*services, actions);
+        show(pane);
+        return pane;
+    }
+
+    // The pane on the item's Details tab.
+    void openOnDetails(qint64 id) {
+        openPane()->setSelection({id});
+        find<QToolButton>(QStringLiteral("inspector-tab-details"))->click();
+    }
+
+    void typeInto(const QString& boxName, const QString& text) {
+        QLineEdit* box = find<QLineEdit>(boxName);
+        ASSERT_TRUE(box);
+        box->selectAll();
+        QTest::keyClicks(box, text);
+    }
+
+    void screenshot(const QString& name) { window->grab().save(QStringLiteral("/tmp/yard_details_%1.png").arg(name)); }
+
+    vlx::SwitchingYardState state;
+    vlx::PathAccessGuard guard;
+    vlx::test::BackgroundThreads threads;
+    vlx::UiScaleState scale;
+    std::unique_ptr<vlx::SwitchingYardEnrichment> enrichment;
+    std::unique_ptr<vlx::SwitchingYardIntake> intake;
+    std::unique_ptr<vlx::BatchRenameRun> rename;
+    std::unique_ptr<vlx::ReviewDismissalStore> dismissals;
+    std::unique_ptr<vlx::YardScreenServices> services;
+    QStringList asked;
+};
+
+bool shown(QWidget* widget) {
+    return widget && widget->isVisibleTo(widget->window());
+}
+
+TEST_F(ItemDetailsPaneTest, ShowsNothingOneItemSeveralOrAGoneItem) {
+    const qint64 ready = addItem(QStringLiteral("a.mkv"), QStringLiteral("Ready"));
+    const qint64 review = addItem(QStringLiteral("b.mkv"), QStringLiteral("Review"));
+    refreshItems();
+    vlx::ItemDetailsPane* pane = openPane();
+    EXPECT_TRUE(shown(find<QLabel>(QStringLiteral("details-empty"))));
+
+    pane->setSelection({ready, review});
+    EXPECT_EQ(find<QLabel>(QStringLiteral("details-multi-title"))->text(), QStringLiteral("2 items selected"));
+    EXPECT_EQ(find<QPushButton>(QStringLiteral("details-mark-ready"))->text(),
+              QStringLiteral("Mark selected as ready (1)"));
+    EXPECT_EQ(find<QPushButton>(QStringLiteral("details-remove-selection"))->text(),
+              QStringLiteral("Remove from Switching Yard (2)"));
+    screenshot(QStringLiteral("many"));
+
+    find<QPushButton>(QStringLiteral("details-mark-ready"))->click();
+    ASSERT_TRUE(waitForNotice(QStringLiteral("Marked as ready")));
+    EXPECT_EQ(row(review).status, QStringLiteral("Ready"));
+
+    pane->setSelection({review});
+    EXPECT_TRUE(shown(find<QToolButton>(QStringLiteral("inspector-tab-match"))));
+    screenshot(QStringLiteral("one"));
+
+    pane->setSelection({4040});
+    EXPECT_TRUE(shown(find<QLabel>(QStringLiteral("details-not-found"))));
+}
+
+TEST_F(ItemDetailsPaneTest, TypedBoxesOutliveRefreshesUntilTheSelectionCountChanges) {
+    const qint64 one = addItem(QStringLiteral("a.mkv"), QStringLiteral("Review"), QStringLiteral("TV"), 3, 7);
+    const qint64 two = addItem(QStringLiteral("b.mkv"), QStringLiteral("Review"));
+    refreshItems();
+    vlx::ItemDetailsPane* pane = openPane();
+    pane->setSelection({one});
+    find<QToolButton>(QStringLiteral("inspector-tab-details"))->click();
+    auto* season = find<QLineEdit>(QStringLiteral("details-season"));
+    ASSERT_TRUE(season);
+    EXPECT_EQ(season->text(), QStringLiteral("3"));
+    screenshot(QStringLiteral("details"));
+    QTest::keyClick(season, Qt::Key_Backspace);
+    QTest::keyClicks(season, QStringLiteral("5"));
+
+    refreshItems();
+    EXPECT_EQ(find<QLineEdit>(QStringLiteral("details-season"))->text(), QStringLiteral("5"));
+    find<QToolButton>(QStringLiteral("inspector-tab-match"))->click();
+    EXPECT_EQ(find<QLineEdit>(QStringLiteral("match-season"))->text(), QStringLiteral("5"));
+
+    pane->setSelection({one, two});
+    pane->setSelection({one});
+    find<QToolButton>(QStringLiteral("inspector-tab-details"))->click();
+    EXPECT_EQ(find<QLineEdit>(QStringLiteral("details-season"))->text(), QStringLiteral("3"));
+}
+
+TEST_F(ItemDetailsPaneTest, ConflictItemsCompareWithTheFileThatHasTheirName) {
+    const qint64 conflict = addItem(QStringLiteral("a.mkv"), QStringLiteral("Conflict"));
+    const qint64 review = addItem(QStringLiteral("b.mkv"), QStringLiteral("Review"));
+    refreshItems();
+    vlx::ItemDetailsPane* pane = openPane();
+    pane->setSelection({conflict});
+    auto* compare = find<QPushButton>(QStringLiteral("details-compare"));
+    EXPECT_EQ(compare->text(), QStringLiteral("Compare existing"));
+    compare->click();
+    pane->setSelection({review});
+    EXPECT_EQ(compare->text(), QStringLiteral("Compare…"));
+    find<QToolButton>(QStringLiteral("inspector-tab-tracks"))->click();
+    find<QPushButton>(QStringLiteral("tracks-compare"))->click();
+    screenshot(QStringLiteral("tracks"));
+    EXPECT_EQ(asked, (QStringList{QStringLiteral("clash %1").arg(conflict), QStringLiteral("related %1").arg(review)}));
+}
+
+TEST_F(ItemDetailsPaneTest, PickingAnotherShowRenamesTheRowWithTheBoxNumbers) {
+    const qint64 id = addItem(QStringLiteral("Example Show - 07.mkv"), QStringLiteral("Review"));
+    refreshItems();
+    openOnDetails(id);
+    typeInto(QStringLiteral("details-season"), QStringLiteral("2"));
+    find<QToolButton>(QStringLiteral("inspector-tab-match"))->click();
+
+    auto* versions = find<QComboBox>(QStringLiteral("match-versions"));
+    ASSERT_TRUE(versions);
+    QStringList labels;
+    for (int index = 0; index < versions->count(); ++index) labels << versions->itemText(index);
+    EXPECT_EQ(labels, (QStringList{QStringLiteral("★ Example Show (2019)"), QStringLiteral("Wrong Show")}));
+    screenshot(QStringLiteral("match"));
+
+    Q_EMIT versions->activated(0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return row(id).tmdbId == 22; }, 5000));
+    EXPECT_EQ(row(id).newName, QStringLiteral("Example Show - S02E07.mkv"));
+    EXPECT_EQ(row(id).status, QStringLiteral("Ready"));
+    refreshItems();
+    EXPECT_EQ(find<QComboBox>(QStringLiteral("match-versions"))->currentText(),
+              QStringLiteral("★ Example Show (2019)"));
+}
+
+TEST_F(ItemDetailsPaneTest, FillNameFromNumbersOpensTheRenameTabWithTheBuiltName) {
+    const qint64 id = addItem(QStringLiteral("Example Show - 07.mkv"), QStringLiteral("Review"));
+    refreshItems();
+    openOnDetails(id);
+    typeInto(QStringLiteral("details-season"), QStringLiteral("x"));
+    typeInto(QStringLiteral("details-episode"), QStringLiteral("9"));
+    find<QPushButton>(QStringLiteral("details-fill-name"))->click();
+    EXPECT_TRUE(find<QToolButton>(QStringLiteral("inspector-tab-rename"))->isChecked());
+    QWidget* renameTab = window->findChild<QWidget*>(QStringLiteral("inspector-rename-%1").arg(id));
+    ASSERT_TRUE(renameTab);
+    auto* box = renameTab->findChild<QLineEdit*>(QStringLiteral("inspector-rename-box"));
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->text(), QStringLiteral("Wrong Show - S01E09.mkv"));
+    screenshot(QStringLiteral("rename"));
+}
+
+TEST_F(ItemDetailsPaneTest, ARequestedTabOpensForItsItemAtOnceOrWhenItIsShown) {
+    const qint64 shownNow = addItem(QStringLiteral("a.mkv"), QStringLiteral("Review"));
+    const qint64 later = addItem(QStringLiteral("b.mkv"), QStringLiteral("Review"));
+    refreshItems();
+    vlx::ItemDetailsPane* pane = openPane();
+    pane->setSelection({shownNow});
+    ASSERT_TRUE(find<QToolButton>(QStringLiteral("inspector-tab-match"))->isChecked());
+
+    pane->requestTab(shownNow, QStringLiteral("rename"));
+    EXPECT_TRUE(find<QToolButton>(QStringLiteral("inspector-tab-rename"))->isChecked());
+    pane->requestTab(later, QStringLiteral("tracks"));
+    EXPECT_TRUE(find<QToolButton>(QStringLiteral("inspector-tab-rename"))->isChecked());
+    pane->setSelection({later});
+    EXPECT_TRUE(find<QToolButton>(QStringLiteral("inspector-tab-tracks"))->isChecked());
+    pane->setSelection({shownNow});
+    EXPECT_TRUE(find<QToolButton>(QStringLiteral("inspector-tab-match"))->isChecked());
+}
+
+TEST_F(ItemDetailsPaneTest, ApplyingTheShowToRelatedFilesOfALoneFileSaysThereAreNone) {
+    const qint64 id = addItem(QStringLiteral("Example Show - S01E07.mkv"), QStringLiteral("Ready"));
+    refreshItems();
+    openOnDetails(id);
+    find<QPushButton>(QStringLiteral("details-apply-related"))->click();
+    ASSERT_TRUE(waitForNotice(QStringLiteral("No related files")));
+    EXPECT_EQ(row(id).newName, QStringLiteral("Wrong Show - S01E07.mkv"));
+    EXPECT_TRUE(find<QPushButton>(QStringLiteral("details-apply-related"))->isEnabled());
+}
+
+TEST_F(ItemDetailsPaneTest, VersionTagIsStoredTrimmedAndClearedToNone) {
+    const qint64 id = addItem(QStringLiteral("a.mkv"), QStringLiteral("Review"));
+    refreshItems();
+    openOnDetails(id);
+    typeInto(QStringLiteral("details-version-tag"), QStringLiteral("  Director's Cut "));
+    find<QPushButton>(QStringLiteral("details-save-tag"))->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return row(id).versionTag == QStringLiteral("Director's Cut"); }, 5000));
+
+    refreshItems();
+    auto* clear = find<QToolButton>(QStringLiteral("details-clear-tag"));
+    ASSERT_TRUE(clear);
+    clear->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !row(id).versionTag.has_value(); }, 5000));
+}
+
+TEST_F(ItemDetailsPaneTest, ChoosingTheTypeOfAnUnknownItemIsKeptAsTheUsers) {
+    const qint64 id = addItem(QStringLiteral("clip.mkv"), QStringLiteral("Review"), QStringLiteral("Unknown"));
+    refreshItems();
+    openPane()->setSelection({id});
+    find<QToolButton>(QStringLiteral("inspector-tab-match"))->click();
+    find<QPushButton>(QStringLiteral("match-treat-as-tv"))->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return row(id).type == QStringLiteral("TV"); }, 5000));
+    EXPECT_TRUE(row(id).manualOverride);
+}
+
+}  // namespace
