@@ -20,11 +20,14 @@ namespace {
 
 class YardEntryPageTest : public YardEntryTest {
 protected:
-    YardEntryFrame* open(YardMode mode = YardMode::Smart) {
+    YardEntryFrame* make(YardMode mode = YardMode::Smart) {
         auto* smart = new QWidget;
         smart->setObjectName(QStringLiteral("smart-view"));
         frame = new YardEntryFrame(*services, mode, smart);
-        show(frame);
+        return frame;
+    }
+    YardEntryFrame* open(YardMode mode = YardMode::Smart) {
+        show(make(mode));
         return frame;
     }
 
@@ -61,6 +64,29 @@ TEST_F(YardEntryPageTest, FirstVisitShowsTheIntroductionAndSkipShowsTheListOnEve
     press(QStringLiteral("yard-introduction-link"));
     EXPECT_EQ(shown(), QStringLiteral("yard-introduction"));
     press(QStringLiteral("yard-skip-introduction"));
+    EXPECT_EQ(shown(), QStringLiteral("smart-view"));
+}
+
+TEST_F(YardEntryPageTest, FirstShownComesOnceBeforeTheIntroductionAndNeverForAPageLeftAtOnce) {
+    QStringList seen;
+    make();
+    QObject::connect(frame, &YardEntryFrame::firstShown, frame, [&] { seen << shown(); });
+    show(frame);
+    ASSERT_TRUE(waitUntilShown(QStringLiteral("yard-introduction")));
+    frame->hide();
+    frame->show();
+    QTest::qWait(50);
+    EXPECT_EQ(seen, QStringList{QStringLiteral("smart-view")});
+
+    seen.clear();
+    freshWindow();
+    make();
+    QObject::connect(frame, &YardEntryFrame::firstShown, frame, [&] { seen << shown(); });
+    window->layout()->addWidget(frame);
+    window->show();  // the page is shown, and left before its first frame is drawn
+    frame->hide();
+    QTest::qWait(100);
+    EXPECT_TRUE(seen.isEmpty());
     EXPECT_EQ(shown(), QStringLiteral("smart-view"));
 }
 
