@@ -7,7 +7,7 @@
 #include "app/rename/ui/yard/entry/yard_header_bar.h"
 #include "app/rename/ui/yard/entry/yard_introduction.h"
 #include "app/rename/yard/entry/yard_entry_state.h"
-#include "tests/rename_ui/yard_entry_fixture.h"
+#include "tests/rename_ui/yard_actions_fixture.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -18,7 +18,9 @@
 namespace vlx::test {
 namespace {
 
-class YardEntryPageTest : public YardEntryTest {
+// The Yard's real services (the intake may add what lies under "files"); look-ups
+// are not started, so what comes in stays "Pending".
+class YardEntryPageTest : public YardActionsTest {
 protected:
     YardEntryFrame* make(YardMode mode = YardMode::Smart) {
         auto* smart = new QWidget;
@@ -105,7 +107,7 @@ TEST_F(YardEntryPageTest, CancelledFolderPickerKeepsThePanelAndStoresNothing) {
 }
 
 TEST_F(YardEntryPageTest, ChosenFolderClosesThePanelForGoodAndItsEpisodesComeIn) {
-    const QString folder = mediaFolder() + QStringLiteral("/Downloads");
+    const QString folder = path(QStringLiteral("Downloads"));
     writeFile(folder, QStringLiteral("Example.Show.S01E01.mkv"), "video");
     writeFile(folder, QStringLiteral("Example.Show.S01E02.mkv"), "video");
     open();
