@@ -7,7 +7,7 @@
 #include "app/rename/ui/yard/entry/yard_header_bar.h"
 #include "app/rename/ui/yard/entry/yard_introduction.h"
 #include "app/rename/yard/entry/yard_entry_state.h"
-#include "tests/rename_ui/yard_entry_fixture.h"
+#include "tests/rename_ui/yard_actions_fixture.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -18,13 +18,18 @@
 namespace vlx::test {
 namespace {
 
-class YardEntryPageTest : public YardEntryTest {
+// The Yard's real services (the intake may add what lies under "files"); look-ups
+// are not started, so what comes in stays "Pending".
+class YardEntryPageTest : public YardActionsTest {
 protected:
-    YardEntryFrame* open(YardMode mode = YardMode::Smart) {
+    YardEntryFrame* make(YardMode mode = YardMode::Smart) {
         auto* smart = new QWidget;
         smart->setObjectName(QStringLiteral("smart-view"));
         frame = new YardEntryFrame(*services, mode, smart);
-        show(frame);
+        return frame;
+    }
+    YardEntryFrame* open(YardMode mode = YardMode::Smart) {
+        show(make(mode));
         return frame;
     }
 
@@ -64,6 +69,29 @@ TEST_F(YardEntryPageTest, FirstVisitShowsTheIntroductionAndSkipShowsTheListOnEve
     EXPECT_EQ(shown(), QStringLiteral("smart-view"));
 }
 
+TEST_F(YardEntryPageTest, FirstShownComesOnceBeforeTheIntroductionAndNeverForAPageLeftAtOnce) {
+    QStringList seen;
+    make();
+    QObject::connect(frame, &YardEntryFrame::firstShown, frame, [&] { seen << shown(); });
+    show(frame);
+    ASSERT_TRUE(waitUntilShown(QStringLiteral("yard-introduction")));
+    frame->hide();
+    frame->show();
+    QTest::qWait(50);
+    EXPECT_EQ(seen, QStringList{QStringLiteral("smart-view")});
+
+    seen.clear();
+    freshWindow();
+    make();
+    QObject::connect(frame, &YardEntryFrame::firstShown, frame, [&] { seen << shown(); });
+    window->layout()->addWidget(frame);
+    window->show();  // the page is shown, and left before its first frame is drawn
+    frame->hide();
+    QTest::qWait(100);
+    EXPECT_TRUE(seen.isEmpty());
+    EXPECT_EQ(shown(), QStringLiteral("smart-view"));
+}
+
 TEST_F(YardEntryPageTest, CancelledFolderPickerKeepsThePanelAndStoresNothing) {
     open();
     ASSERT_TRUE(waitUntilShown(QStringLiteral("yard-introduction")));
@@ -79,7 +107,7 @@ TEST_F(YardEntryPageTest, CancelledFolderPickerKeepsThePanelAndStoresNothing) {
 }
 
 TEST_F(YardEntryPageTest, ChosenFolderClosesThePanelForGoodAndItsEpisodesComeIn) {
-    const QString folder = mediaFolder() + QStringLiteral("/Downloads");
+    const QString folder = path(QStringLiteral("Downloads"));
     writeFile(folder, QStringLiteral("Example.Show.S01E01.mkv"), "video");
     writeFile(folder, QStringLiteral("Example.Show.S01E02.mkv"), "video");
     open();

@@ -6,10 +6,12 @@
 #include "app/rename/ui/profile_picker/rename_profile_picker.h"
 #include "app/rename/ui/profiles/rename_profiles_controller.h"
 #include "app/rename/ui/profiles/rules_profiles_page.h"
+#include "app/rename/ui/yard/entry/yard_entry_frame.h"
 #include "app/rename/ui/yard/entry/yard_header_bar.h"
 #include "app/rename/ui/yard/switching_yard_page.h"
 #include "app/shell/app_providers.h"
 #include "app/shell/shell_context.h"
+#include "app/shell/shell_page_provider.h"
 #include "app/shell/ui/settings_shell.h"
 
 namespace vlx {
@@ -74,6 +76,12 @@ QWidget* makeSwitchingYardPage(ShellContext& shell, UiScaleState& scale) {
     auto* page = new SwitchingYardPage(services);
     if (auto* header = page->findChild<YardHeaderBar*>()) {
         QObject::connect(header, &YardHeaderBar::settingsRequested, page, [page] { openSettingsDialog(page); });
+        QObject::connect(header, &YardHeaderBar::backRequested, page,
+                         [&shell] { shell.pages().setSelectedPage(ShellPageProvider::kHome); });
+    }
+    if (auto* entry = page->findChild<YardEntryFrame*>()) {
+        QObject::connect(entry, &YardEntryFrame::firstShown, page,
+                         [&shell] { shell.showCoachTipFor(QStringLiteral("switchingYardOpened")); });
     }
     return page;
 }

@@ -77,11 +77,13 @@ YardEntryFrame::YardEntryFrame(const YardScreenServices& services, YardMode init
 
 void YardEntryFrame::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (firstShown_) return;
-    firstShown_ = true;
+    if (shownBefore_) return;
+    shownBefore_ = true;
     // After the first frame, and only if the page is still on view then.
     QTimer::singleShot(0, this, [this] {
-        if (isVisible()) state_.pageFirstShown(services_.settings);
+        if (!isVisible()) return;
+        Q_EMIT firstShown();
+        state_.pageFirstShown(services_.settings);
     });
 }
 

@@ -31,6 +31,12 @@ public:
     YardHeaderBar* headerBar() const { return header_; }
     YardIntroduction* introduction() const { return introduction_; }
 
+Q_SIGNALS:
+    // The page has been drawn for the first time and is still on view: the
+    // moment for the shell's coach tip "switchingYardOpened". Sent before the
+    // introduction comes up.
+    void firstShown();
+
 protected:
     void showEvent(QShowEvent* event) override;
 
@@ -50,7 +56,7 @@ private:
     QWidget* pipelines_;
     QWidget* smart_;
     YardScreenActions* adding_;
-    bool firstShown_ = false;
+    bool shownBefore_ = false;
 };
 
 }  // namespace vlx
