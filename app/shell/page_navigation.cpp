@@ -8,12 +8,12 @@ namespace {
 
 const QStringList& homeShellPages() {
     static const QStringList pages = {
-        QStringLiteral("TV Shows"),      QStringLiteral("Movies"),        QStringLiteral("Home media"),
-        QStringLiteral("Needs review"),  QStringLiteral("Dashboard"),     QStringLiteral("Missing Episodes"),
-        QStringLiteral("Match Checker"), QStringLiteral("Duplicates"),    QStringLiteral("Organization"),
-        QStringLiteral("Subtitles"),     QStringLiteral("Playlists"),     QStringLiteral("Shrink & Convert"),
-        QStringLiteral("Cleanup"),       QStringLiteral("Audio quality"), QStringLiteral("Servers"),
-        QStringLiteral("Maintenance"),
+        QStringLiteral("TV Shows"),      QStringLiteral("Movies"),         QStringLiteral("Home media"),
+        QStringLiteral("Needs review"),  QStringLiteral("Dashboard"),      QStringLiteral("Missing Episodes"),
+        QStringLiteral("Match Checker"), QStringLiteral("Duplicates"),     QStringLiteral("Organization"),
+        QStringLiteral("Subtitles"),     QStringLiteral("Playlists"),      QStringLiteral("Shrink & Convert"),
+        QStringLiteral("Cleanup"),       QStringLiteral("Audio quality"),  QStringLiteral("Servers"),
+        QStringLiteral("Maintenance"),   QStringLiteral("Switching Yard"),
     };
     return pages;
 }

@@ -23,7 +23,8 @@ INSTANTIATE_TEST_SUITE_P(Table, PageIndex,
                                            PageCase{"HOME Videos", 2}, PageCase{"Dashboard", 4},
                                            PageCase{"Duplicates", 7}, PageCase{"Subtitles", 9},
                                            PageCase{"shrink and convert", 11}, PageCase{"Shrink & Convert", 11},
-                                           PageCase{"Maintenance", 15}, PageCase{"Settings", std::nullopt},
-                                           PageCase{"", std::nullopt}, PageCase{" !! ", std::nullopt}));
+                                           PageCase{"Maintenance", 15}, PageCase{"switching yard", 16},
+                                           PageCase{"Settings", std::nullopt}, PageCase{"", std::nullopt},
+                                           PageCase{" !! ", std::nullopt}));
 
 }  // namespace

@@ -28,6 +28,10 @@ void registerShellPages(ShellScreens& screens) {
 }
 
 QWidget* createApplicationScreen(AppProviders& providers, UiScaleState& scale, ShellScreens screens) {
+    // The Yard's page sizes follow the window's UI scale, which the shell
+    // context does not carry.
+    screens.pages.add({QStringLiteral("Switching Yard"), shellIcon(QStringLiteral("rename")),
+                       [&scale](ShellContext& shell) { return makeSwitchingYardPage(shell, scale); }});
     auto* shell = new ShellContext(providers);
     shell->setLibraryRoots(std::make_unique<LibraryServiceRootIntake>(providers));
     auto* gate = new FirstScreenGate(*shell, std::move(screens));

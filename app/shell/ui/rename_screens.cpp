@@ -6,8 +6,12 @@
 #include "app/rename/ui/profile_picker/rename_profile_picker.h"
 #include "app/rename/ui/profiles/rename_profiles_controller.h"
 #include "app/rename/ui/profiles/rules_profiles_page.h"
+#include "app/rename/ui/yard/entry/yard_entry_frame.h"
+#include "app/rename/ui/yard/entry/yard_header_bar.h"
+#include "app/rename/ui/yard/switching_yard_page.h"
 #include "app/shell/app_providers.h"
 #include "app/shell/shell_context.h"
+#include "app/shell/shell_page_provider.h"
 #include "app/shell/ui/settings_shell.h"
 
 namespace vlx {
@@ -54,6 +58,32 @@ QWidget* makeRulesProfilesPage(ShellContext& shell) {
                                                      return openPatternAssist(providers, owner);
                                                  }});
     });
+}
+
+QWidget* makeSwitchingYardPage(ShellContext& shell, UiScaleState& scale) {
+    AppProviders& providers = shell.providers();
+    YardScreenServices services{
+        providers.switchingYard(),
+        providers.yardIntake(),
+        providers.yardEnrichment(),
+        providers.batchRename(),
+        providers.reviewDismissals(),
+        providers.database(),
+        providers.settings(),
+        scale,
+        [&providers](std::function<void(std::stop_token)> work) { providers.runInBackground(std::move(work)); },
+    };
+    auto* page = new SwitchingYardPage(services);
+    if (auto* header = page->findChild<YardHeaderBar*>()) {
+        QObject::connect(header, &YardHeaderBar::settingsRequested, page, [page] { openSettingsDialog(page); });
+        QObject::connect(header, &YardHeaderBar::backRequested, page,
+                         [&shell] { shell.pages().setSelectedPage(ShellPageProvider::kHome); });
+    }
+    if (auto* entry = page->findChild<YardEntryFrame*>()) {
+        QObject::connect(entry, &YardEntryFrame::firstShown, page,
+                         [&shell] { shell.showCoachTipFor(QStringLiteral("switchingYardOpened")); });
+    }
+    return page;
 }
 
 }  // namespace vlx

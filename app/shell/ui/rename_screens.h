@@ -6,6 +6,7 @@ namespace vlx {
 
 class RenameProfilesController;
 class ShellContext;
+class UiScaleState;
 
 // The one rename profiles controller of the window, made at its first read
 // over the application's database, file dialogs, clipboard and profile
@@ -14,5 +15,8 @@ RenameProfilesController& renameProfilesController(ShellContext& shell);
 
 // The "Rules & Profiles" category of the settings.
 QWidget* makeRulesProfilesPage(ShellContext& shell);
+
+// The home page "Switching Yard" over the application's Yard services.
+QWidget* makeSwitchingYardPage(ShellContext& shell, UiScaleState& scale);
 
 }  // namespace vlx

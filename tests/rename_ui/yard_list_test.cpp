@@ -1,0 +1,149 @@
+#include "app/rename/ui/yard/list/yard_list_model.h"
+#include "tests/rename_ui/yard_page_fixture.h"
+
+#include <QMenu>
+#include <QMouseEvent>
+#include <QScrollBar>
+
+namespace vlx::test {
+namespace {
+
+// Presses and drags on the rows, as a user's pointer makes them.
+class YardListPointer : public YardPageTest {
+protected:
+    void SetUp() override {
+        YardPageTest::SetUp();
+        for (int i = 0; i < 5; ++i) {
+            ids << addItem(QStringLiteral("episode%1.mkv").arg(i), QStringLiteral("Ready"),
+                           QStringLiteral("Show - S01E0%1.mkv").arg(i + 1));
+        }
+        showPage();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return rows()->rows().rowCount() == 5; }, 5000));
+    }
+
+    QPoint onRow(int row, int x = 200) const { return {x, rows()->visualRect(rows()->rows().index(row)).center().y()}; }
+
+    void press(const QPoint& at, Qt::KeyboardModifiers modifiers = {}, Qt::MouseButton button = Qt::LeftButton) {
+        QTest::mousePress(rows()->viewport(), button, modifiers, at);
+    }
+
+    void release(const QPoint& at, Qt::MouseButton button = Qt::LeftButton) {
+        QTest::mouseRelease(rows()->viewport(), button, {}, at);
+    }
+
+    void moveHeld(const QPoint& at, Qt::KeyboardModifiers modifiers = {}) {
+        QMouseEvent move(QEvent::MouseMove, at, rows()->viewport()->mapToGlobal(at), Qt::NoButton, Qt::LeftButton,
+                         modifiers);
+        QApplication::sendEvent(rows()->viewport(), &move);
+    }
+
+    QSet<qint64> idsOf(std::initializer_list<int> rowsWanted) const {
+        QSet<qint64> wanted;
+        for (int row : rowsWanted) wanted.insert(ids[row]);
+        return wanted;
+    }
+
+    QList<qint64> ids;
+};
+
+TEST_F(YardListPointer, DraggingOverRowsSelectsThemAndCtrlAddsToThePressSelection) {
+    press(onRow(1));
+    EXPECT_EQ(state.selectedIds(), idsOf({1}));
+    moveHeld(onRow(3));
+    EXPECT_EQ(state.selectedIds(), idsOf({1, 2, 3}));
+    moveHeld(QPoint(200, rows()->viewport()->height() - 1));
+    EXPECT_EQ(state.selectedIds(), idsOf({1, 2, 3, 4}));
+    release(onRow(4));
+    QTest::qWait(300);
+    page->grab().save(QStringLiteral("/tmp/yard_list_dragged.png"));
+
+    press(onRow(0));
+    release(onRow(0));
+    press(onRow(3), Qt::ControlModifier);
+    EXPECT_EQ(state.selectedIds(), idsOf({0, 3}));
+    moveHeld(onRow(3) + QPoint(0, 5), Qt::ControlModifier);
+    EXPECT_EQ(state.selectedIds(), idsOf({0, 3})) << "a move within the row is no drag";
+    moveHeld(onRow(4), Qt::ControlModifier);
+    EXPECT_EQ(state.selectedIds(), idsOf({0, 3, 4}));
+    release(onRow(4));
+}
+
+TEST_F(YardListPointer, PressesPickToggleAndExtend) {
+    press(onRow(2));
+    release(onRow(2));
+    EXPECT_EQ(state.selectedIds(), idsOf({2}));
+    press(onRow(4), Qt::ShiftModifier | Qt::ControlModifier);
+    release(onRow(4));
+    EXPECT_EQ(state.selectedIds(), idsOf({2, 3, 4})) << "Shift replaces with the range even with Ctrl";
+    press(onRow(3, 10));
+    release(onRow(3, 10));
+    EXPECT_EQ(state.selectedIds(), idsOf({2, 4})) << "the tick box toggles";
+    press(onRow(0), Qt::ControlModifier);
+    release(onRow(0));
+    EXPECT_EQ(state.selectedIds(), idsOf({0, 2, 4}));
+    press(QPoint(200, rows()->viewport()->height() - 2), {}, Qt::RightButton);
+    EXPECT_TRUE(state.selectedIds().isEmpty()) << "a press under the last row clears, any button";
+}
+
+TEST_F(YardListPointer, RightClickOnAnUnselectedRowSelectsItAloneAndOpensItsMenu) {
+    state.setSelectedIds(idsOf({0, 1}));
+    press(onRow(3), {}, Qt::RightButton);
+    release(onRow(3), Qt::RightButton);
+    EXPECT_EQ(state.selectedIds(), idsOf({3}));
+    QMenu* menu = rows()->findChild<QMenu*>(QStringLiteral("yardRowMenu"));
+    ASSERT_NE(menu, nullptr);
+    QStringList entries;
+    for (QAction* action : menu->actions()) {
+        if (!action->isSeparator()) entries << action->text();
+    }
+    EXPECT_EQ(entries, (QStringList{QStringLiteral("Preview"), QStringLiteral("Fix match…"), QStringLiteral("Rename…"),
+                                    QStringLiteral("Compare with…"), QStringLiteral("Open containing folder"),
+                                    QStringLiteral("Copy"), QStringLiteral("Rescan selected"),
+                                    QStringLiteral("Remove selected from list")}));
+    menu->close();
+}
+
+TEST_F(YardListPointer, FixMatchOpensTheMatchTabOfThatItemAlone) {
+    state.setSelectedIds(idsOf({0, 1, 2}));
+    press(onRow(2), {}, Qt::RightButton);
+    release(onRow(2), Qt::RightButton);
+    QMenu* menu = rows()->findChild<QMenu*>(QStringLiteral("yardRowMenu"));
+    ASSERT_NE(menu, nullptr);
+    const QList<QAction*> entries = menu->actions();
+    const auto fixMatch = std::find_if(entries.begin(), entries.end(),
+                                       [](QAction* action) { return action->text() == QStringLiteral("Fix match…"); });
+    ASSERT_NE(fixMatch, entries.end());
+    (*fixMatch)->trigger();
+    const QString matchTab = QStringLiteral("inspector-match-%1").arg(ids[2]);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            auto* tab = window->findChild<QWidget*>(matchTab);
+            return tab && tab->isVisible();
+        },
+        5000));
+    EXPECT_EQ(state.selectedIds(), idsOf({2}));
+}
+
+TEST_F(YardListPointer, HoldingADragNearTheBottomKeepsScrollingAndSelecting) {
+    for (int i = 5; i < 30; ++i) {
+        ids << saveItem(QStringLiteral("episode%1.mkv").arg(i), QStringLiteral("Ready"),
+                        QStringLiteral("Show - S02E%1.mkv").arg(i));
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rows()->rows().rowCount() == 30; }, 5000));
+    QScrollBar* bar = rows()->verticalScrollBar();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bar->maximum() > 0; }, 5000));
+    press(onRow(0));
+    const QPoint nearBottom(200, rows()->viewport()->height() - 10);
+    moveHeld(nearBottom);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bar->value() >= 2 * 72; }, 5000));
+    const QSet<qint64> before = state.selectedIds();
+    moveHeld(nearBottom + QPoint(1, 0));
+    EXPECT_GT(state.selectedIds().size(), before.size()) << "the next move reaches the rows scrolled in";
+    release(nearBottom);
+    const int stopped = bar->value();
+    QTest::qWait(200);
+    EXPECT_EQ(bar->value(), stopped) << "releasing the button stops the scrolling";
+}
+
+}  // namespace
+}  // namespace vlx::test
