@@ -1,4 +1,5 @@
 #include "app/library/identify/media_name_parser.h"
+#include "app/rename/naming/proposed_names.h"
 #include "app/rename/yard/analysis/episode_match.h"
 
 #include <gtest/gtest.h>
@@ -184,7 +185,15 @@ TEST(YardEpisodeMatch, FallbackNamesComeFromTheFileOrTheLookedUpShow) {
         EXPECT_EQ(item.destinationPath.has_value(), c.expectedName.has_value()) << c.label;
         EXPECT_EQ(item.status, QStringLiteral("Review")) << c.label;
         EXPECT_EQ(log, QStringList{c.logLine}) << c.label;
-        EXPECT_EQ(item.episodeTitle, std::nullopt) << c.label;
+        if (!c.expectedName) {
+            EXPECT_EQ(item.episodeTitle, std::nullopt) << c.label;
+            continue;
+        }
+        // The rename builds the name again from the item: it must be the one shown.
+        MediaItem again = item;
+        const QString show = c.expectedName->section(QStringLiteral(" - "), 0, 0);
+        vlx::nameEpisodeFile(again, show, vlx::proposeOptionsOf(plexSeasonFolders()));
+        EXPECT_EQ(again.newName, c.expectedName) << c.label;
     }
 }
 

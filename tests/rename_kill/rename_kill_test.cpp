@@ -81,7 +81,8 @@ TEST_P(RenameKillAtPointTest, RecoveryLeavesASoundTreeAndTheNextRunFinishesTheBa
 INSTANTIATE_TEST_SUITE_P(KillPoints, RenameKillAtPointTest,
                          ::testing::Values("run-before-intent:4", "run-after-intent:1", "run-after-rename:1",
                                            "run-after-sidecar:3", "sidecar-after-move:2", "run-in-record-transaction:1",
-                                           "run-in-library-follow:2", "run-after-record:6", "intent:rename:7"),
+                                           "run-in-library-follow:2", "run-after-record:6", "intent:rename:7",
+                                           "intent:sidecar:2", "intent:sidecar:9"),
                          [](const ::testing::TestParamInfo<const char*>& info) {
                              std::string name;
                              for (const char* c = info.param; *c; ++c) name += std::isalnum(*c) ? *c : '_';

@@ -41,9 +41,8 @@ old_names=()
 new_names=()
 for n in 1 2 3; do
   old_names+=("Example.Show.S01E0$n.mkv")
-  # The name the confirmation shows and the run gives: the list's proposal
-  # "Example Show - S01E01 - Episode 1.mkv" without the stand-in title.
-  new_names+=("Example Show - S01E0$n.mkv")
+  # The list's proposal, which the confirmation shows and the run gives.
+  new_names+=("Example Show - S01E0$n - Episode $n.mkv")
   printf 'episode %s of a generated show\n' "$n" >"$downloads/Example.Show.S01E0$n.mkv"
 done
 

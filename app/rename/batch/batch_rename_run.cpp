@@ -42,6 +42,24 @@ std::vector<bool> batchClashes(const std::vector<MediaItem>& items, const Organi
     return clashes;
 }
 
+// Every clash is marked before any file is touched, in one transaction: a run
+// cut off between two marks would let the next run rename one of the pair.
+void markClashesTogether(LibraryDatabase& database, std::vector<MediaItem>& items, const std::vector<bool>& clashes) {
+    if (std::find(clashes.begin(), clashes.end(), true) == clashes.end()) return;
+    auto marked = database.run([&](DbSession& session) {
+        return session.transaction([&]() -> DbResult<void> {
+            for (std::size_t i = 0; i < items.size(); ++i) {
+                if (!clashes[i]) continue;
+                items[i].status = QString::fromLatin1(yard_status::Conflict);
+                items[i].errorLog = QString::fromLatin1(kBatchClashExplanation);
+                if (auto saved = saveMediaItem(session, items[i]); !saved) return tl::make_unexpected(saved.error());
+            }
+            return {};
+        });
+    });
+    if (!marked) throw std::runtime_error(marked.error().message.toStdString());
+}
+
 std::vector<MediaItem> readyItemsInOrder(LibraryDatabase& database, const QList<qint64>& ids) {
     auto rows = database.run([&ids](DbSession& session) { return readyYardItemsAmong(session, ids); });
     if (!rows) throw std::runtime_error(rows.error().message.toStdString());
@@ -177,6 +195,7 @@ int BatchRenameRun::renameItems(const QList<qint64>& ids, const std::shared_ptr<
         const int total = static_cast<int>(items.size());
         state_.setRenameProgress({0, total, std::nullopt, QStringLiteral("Starting...")});
         const std::vector<bool> clashes = batchClashes(items, run.layouts);
+        markClashesTogether(database_, items, clashes);
         for (std::size_t i = 0; i < items.size(); ++i) {
             MediaItem& item = items[i];
             state_.setRenameProgress({static_cast<int>(i) + 1, total, item.fileName, QStringLiteral("Renaming...")});

@@ -176,7 +176,11 @@ FileOpRecoveryReport recoverUnfinishedFileOps(LibraryDatabase& database, bool su
             << QStringLiteral("The list of unfinished file changes could not be read: %1").arg(open.error().message);
         return report;
     }
-    for (const FileOpJournalEntry& step : *open) {
+    // Newest first: a sidecar the cut-off run journalled is settled before
+    // its video's step moves the sidecars still waiting, so no move is
+    // recorded twice.
+    for (auto it = open->rbegin(); it != open->rend(); ++it) {
+        const FileOpJournalEntry& step = *it;
         const Verdict verdict = settleOnDisk(step);
         switch (verdict.settled) {
             case Settled::Completed:

@@ -122,6 +122,9 @@ void applyTvFallbackName(MediaItem& item, const ParsedContext& parse, const Nami
     QString showName = parse.showName().value_or(QString()).trimmed();
     if (show) showName = show->name.trimmed();
     if (showName.isEmpty()) showName = QStringLiteral("Show");
+    // The title goes into the item with its name, as a looked-up one does, so
+    // the name built again at rename time is the one the list showed.
+    item.episodeTitle = hasEpisodeMarker(title, showName) ? std::nullopt : std::optional<QString>(title);
     item.newName = episodeFileName(item, showName, {item.season, item.episode, item.episodeEnd, title}, settings);
     item.destinationPath = layoutFolderName(showName, settings.format, settings.organiseKey, item.season);
     item.status = QStringLiteral("Review");
