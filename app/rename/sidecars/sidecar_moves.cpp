@@ -43,38 +43,6 @@ bool isNfoName(const QString& fileName) {
 }
 
 // The parts of a video path the sidecars are matched and named by.
-struct FolderListing {
-    QStringList regularFiles;  // names, sorted
-    int error = 0;             // errno when the folder could not be read
-};
-
-// The regular files directly in `folder` (links, folders and others are no
-// sidecars), sorted by name so that the order does not depend on the disk.
-FolderListing listRegularFiles(const QString& folder) {
-    FolderListing listing;
-    DIR* dir = ::opendir(QFile::encodeName(folder).constData());
-    if (!dir) {
-        listing.error = errno;
-        return listing;
-    }
-    QStringList names;
-    errno = 0;
-    while (const dirent* entry = ::readdir(dir)) {
-        const QByteArray name(entry->d_name);
-        if (name != "." && name != "..") names << QFile::decodeName(name);
-        errno = 0;
-    }
-    listing.error = errno;
-    ::closedir(dir);
-    std::sort(names.begin(), names.end());
-    for (const QString& name : std::as_const(names)) {
-        struct stat info {};
-        const QByteArray path = QFile::encodeName(folder + QLatin1Char('/') + name);
-        if (fileSystemCalls().lstat(path, info) == 0 && S_ISREG(info.st_mode)) listing.regularFiles << name;
-    }
-    return listing;
-}
-
 std::optional<SidecarLeft> leftFor(const QString& path, const QString& target, const RenameResult& result) {
     switch (result.outcome) {
         case RenameOutcome::Done:
@@ -176,7 +144,7 @@ SidecarResult moveSidecarsWithVideo(const QString& oldVideoPath, const QString& 
     const VideoName newName = videoNameOf(newVideoPath);
     SidecarResult result;
     if (!QFileInfo(oldName.folder).isDir()) return result;
-    const FolderListing listing = listRegularFiles(oldName.folder);
+    const StemListing listing = regularFilesNamedAfter(oldName.folder, oldName.stem);
     if (listing.error != 0) {
         qWarning().noquote() << "moveSidecarsWithVideo: could not list" << oldName.folder << ":"
                              << QString::fromLocal8Bit(std::strerror(listing.error));
@@ -225,7 +193,7 @@ SidecarResult renameSidecars(const QString& oldVideoPath, const QString& newVide
     if (!QFileInfo(oldName.folder).isDir()) return result;
     // The names present now: a sidecar renamed here is never handled again,
     // even when its new name again begins with the old stem.
-    const FolderListing listing = listRegularFiles(oldName.folder);
+    const StemListing listing = regularFilesNamedAfter(oldName.folder, oldName.stem);
     if (listing.error != 0) {
         qWarning().noquote() << QStringLiteral("renameSidecars: listing %1 stopped: %2")
                                     .arg(oldName.folder, QString::fromLocal8Bit(std::strerror(listing.error)));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace vlx {
 
@@ -14,5 +15,15 @@ VideoName videoNameOf(const QString& path);
 // Whether `name` is "<stem>.<something>", letter case kept: on Linux
 // "show.en.srt" is not a file of "Show.mkv".
 bool startsWithStem(const QString& name, const QString& stem);
+
+// The regular files (by lstat: links and folders never are) of `folder` named
+// "<stem>.<something>", sorted by name. Only those names are looked at on the
+// disk, so a folder of thousands of files costs one listing per video, not a
+// stat of every file.
+struct StemListing {
+    QStringList regularFiles;
+    int error = 0;  // errno when the folder could not be read
+};
+StemListing regularFilesNamedAfter(const QString& folder, const QString& stem);
 
 }  // namespace vlx

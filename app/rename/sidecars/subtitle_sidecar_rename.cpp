@@ -125,7 +125,7 @@ std::vector<SidecarRenameOutcome> renameSubtitleSidecars(const QString& newVideo
     if (!folder.exists()) return outcomes;
     // Regular files only (links are nobody's subtitles), listed once and in
     // name order, so a subtitle renamed here is never met a second time.
-    const QStringList names = folder.entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks, QDir::Name);
+    const QStringList names = regularFilesNamedAfter(oldPlace.folder, oldPlace.stem).regularFiles;
 
     // Files named after a second video whose stem extends the old one stay
     // with it, and so do the files already named after the new video when it
