@@ -39,11 +39,12 @@ protected:
     }
 
     int processed(const QStringList& paths) {
-        std::optional<tl::expected<int, QString>> result;
-        intake->processPaths(paths, [&](const tl::expected<int, QString>& added) { result = added; });
+        std::optional<tl::expected<IntakeAdded, QString>> result;
+        intake->processPaths(paths, [&](const tl::expected<IntakeAdded, QString>& added) { result = added; });
         EXPECT_TRUE(QTest::qWaitFor([&] { return result.has_value(); }, 10000));
         EXPECT_TRUE(result && result->has_value());
-        return result && *result ? **result : -1;
+        EXPECT_TRUE(!result || !*result || !(*result)->stopped);
+        return result && *result ? (*result)->added : -1;
     }
 
     IntakeScreenCalls screen() {
@@ -92,9 +93,9 @@ TEST_F(IntakeServiceTest, FailedWalkEndsTheIntakeAndReachesTheCaller) {
     IntakeWalkOptions options;
     options.entry = [](const QString&, bool, IntakeState&) { throw std::runtime_error("The drive went away"); };
     intake->setWalkOptions(options);
-    std::optional<tl::expected<int, QString>> result;
+    std::optional<tl::expected<IntakeAdded, QString>> result;
     intake->processPaths({at(QStringLiteral("allowed/Drop"))},
-                         [&](const tl::expected<int, QString>& added) { result = added; });
+                         [&](const tl::expected<IntakeAdded, QString>& added) { result = added; });
     ASSERT_TRUE(QTest::qWaitFor([&] { return result.has_value(); }, 10000));
     ASSERT_FALSE(result->has_value());
     EXPECT_EQ(result->error(), QStringLiteral("The drive went away"));

@@ -46,12 +46,12 @@ TEST_F(ProvidersYardTest, AFileDroppedInsideALibraryFolderIsTakenInAndGetsAPropo
     vlx::AppProviders providers(
         vlx::AppProviders::Services{*settings, secrets.get(), gate, children, clock, appData()});
     providers.bindDatabase(database);
-    std::optional<tl::expected<int, QString>> added;
+    std::optional<tl::expected<vlx::IntakeAdded, QString>> added;
     providers.yardIntake().processPaths({inside, outside},
-                                        [&](const tl::expected<int, QString>& count) { added = count; });
+                                        [&](const tl::expected<vlx::IntakeAdded, QString>& count) { added = count; });
     ASSERT_TRUE(QTest::qWaitFor([&] { return added.has_value(); }, 20000));
     ASSERT_TRUE(added->has_value()) << added->error().toStdString();
-    EXPECT_EQ(**added, 1);
+    EXPECT_EQ((*added)->added, 1);
 
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {

@@ -21,7 +21,7 @@ namespace {
 // answering cannot hold the walk longer than the limit between two entries.
 struct FolderListing {
     std::mutex mutex;
-    std::condition_variable changed;
+    std::condition_variable_any changed;  // _any: a wait also ends on the walk's stop
     std::deque<QString> files;
     bool done = false;
     bool failed = false;
@@ -56,7 +56,8 @@ void walkFolder(const QString& folder, const IntakeEntryCallback& entry, const S
         {
             std::unique_lock lock(listing->mutex);
             const bool ready = listing->changed.wait_for(
-                lock, entryLimit, [&] { return !listing->files.empty() || listing->done || listing->failed; });
+                lock, stop, entryLimit, [&] { return !listing->files.empty() || listing->done || listing->failed; });
+            if (stop.stop_requested()) break;
             if (!ready || listing->failed) {
                 listing->stop.request_stop();
                 ++state.counters.unreadable;

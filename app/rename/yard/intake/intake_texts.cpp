@@ -88,6 +88,10 @@ IntakeNoticeText oneFileFailureNotice(const QString& error) {
             withError(error, QStringLiteral("Check the file is still where the row says it is, then try again."))};
 }
 
+QString addingStoppedText(int added) {
+    return QStringLiteral("Stopped: added ") + QString::number(added) + QLatin1Char('.');
+}
+
 IntakeNoticeText namingIssuesSentNotice(int added) {
     return {QString::number(added) + QStringLiteral(" file") + (added == 1 ? QString() : QStringLiteral("s")) +
                 QStringLiteral(" sent to the Switching Yard"),

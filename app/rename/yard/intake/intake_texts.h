@@ -39,6 +39,9 @@ IntakeNoticeText reviewSendFailureNotice(int itemCount, const QString& error);
 IntakeNoticeText oneFileSentNotice(int added, const QString& shownName, const QString& fileName);
 IntakeNoticeText oneFileFailureNotice(const QString& error);
 
+// The notice after the user stopped an adding: "Stopped: added 3.".
+QString addingStoppedText(int added);
+
 // The success notice of the naming-issues list after its files were sent.
 IntakeNoticeText namingIssuesSentNotice(int added);
 

@@ -45,8 +45,14 @@ tl::expected<IntakeKnown, QString> loadYardPathsAndHashes(LibraryDatabase& datab
 IntakeResult walkIntakePath(const QString& path, const IntakeKnown& known, const IntakeWalkOptions& options) {
     const ScanFileSystem* fileSystem = options.fileSystem ? options.fileSystem : &localFileSystem();
     auto walked = runWithinLimit<IntakeResult>(
-        [path, known, entry = options.entry, fileSystem, limit = options.listingLimit](std::stop_token stop) {
-            return collectIntakeFiles({path}, known, entry, *fileSystem, stop, limit);
+        [path, known, entry = options.entry, fileSystem, limit = options.listingLimit,
+         userStop = options.stop](std::stop_token lateStop) {
+            // Either a late walk or the user's stop ends the walk.
+            std::stop_source either;
+            const auto forward = [&either] { either.request_stop(); };
+            std::stop_callback late(lateStop, forward);
+            std::stop_callback user(userStop, forward);
+            return collectIntakeFiles({path}, known, entry, *fileSystem, either.get_token(), limit);
         },
         options.pathLimit);
     if (walked) return std::move(*walked);
@@ -89,6 +95,10 @@ tl::expected<IntakeRunResult, QString> runIntakeWalks(LibraryDatabase& database,
     QHash<QString, QString> duplicateOf;
     IntakeRunResult run;
     for (const QString& path : paths) {
+        if (options.stop.stop_requested()) {
+            run.stopped = true;
+            break;
+        }
         IntakeResult walked = walkIntakePath(path, *known, options);
         run.counters = addIntakeCounters(run.counters, walked.counters);
         for (const MediaItem& item : walked.rows)
@@ -97,6 +107,7 @@ tl::expected<IntakeRunResult, QString> runIntakeWalks(LibraryDatabase& database,
         if (pathWalked) pathWalked(path, static_cast<int>(walked.rows.size()));
         std::move(walked.rows.begin(), walked.rows.end(), std::back_inserter(items));
     }
+    if (options.stop.stop_requested()) run.stopped = true;
     if (!items.empty()) {
         if (auto inserted = insertIntakeItems(database, items, duplicateOf); !inserted) {
             return tl::make_unexpected(inserted.error());

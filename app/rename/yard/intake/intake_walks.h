@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <functional>
+#include <stop_token>
 #include <vector>
 
 #include <tl/expected.hpp>
@@ -25,6 +26,9 @@ struct IntakeWalkOptions {
     IntakeEntryCallback entry = switchingYardIntakeEntry();
     // Must outlive every walk, also a late one.
     const ScanFileSystem* fileSystem = nullptr;  // the local file system when null
+    // Asked to stop, a walk ends before its next file and the paths not yet
+    // walked are skipped; what was found by then is kept.
+    std::stop_token stop;
 };
 
 // Blocking. The canonical paths of every item of the Switching Yard and the
@@ -46,10 +50,12 @@ tl::expected<void, QString> insertIntakeItems(LibraryDatabase& database, std::ve
 struct IntakeRunResult {
     int added = 0;
     IntakeCounters counters;
+    bool stopped = false;  // the user stopped the walks; `added` is what they had found
 };
 
 // Blocking (worker thread). Walks the paths one after another, each seeing
-// what the earlier ones added, and inserts everything in one transaction.
+// what the earlier ones added, and inserts everything in one transaction, also
+// after a stop, so each file found is either a whole item or not taken at all.
 // `pathWalked` hears each path with the number of items its walk found.
 tl::expected<IntakeRunResult, QString> runIntakeWalks(
     LibraryDatabase& database, const QStringList& paths,

@@ -69,12 +69,19 @@ SwitchingYardIntake::SwitchingYardIntake(std::shared_ptr<LibraryDatabase> databa
       guard_(guard),
       calls_(std::move(runner)) {}
 
-void SwitchingYardIntake::processPaths(const QStringList& paths, CountDone done) {
+void SwitchingYardIntake::processPaths(const QStringList& paths, AddDone done) {
     ++runningIntakes_;
     call(hooks_.setBusy, true);
+    auto stop = std::make_shared<std::stop_source>();
+    {
+        std::lock_guard lock(stopsMutex_);
+        stops_.push_back(stop);
+    }
+    IntakeWalkOptions options = walkOptions_;
+    options.stop = stop->get_token();
     const auto post = calls_.poster();
     calls_.run<ProcessOutcome>(
-        [database = database_, paths, &guard = guard_, options = walkOptions_, post, folderAdded = hooks_.folderAdded,
+        [database = database_, paths, &guard = guard_, options, post, folderAdded = hooks_.folderAdded,
          addingStarted = hooks_.addingStarted](std::stop_token) {
             ProcessOutcome outcome;
             outcome.kept = allowedIntakePaths(paths, guard);
@@ -90,23 +97,32 @@ void SwitchingYardIntake::processPaths(const QStringList& paths, CountDone done)
             outcome.run = failureAsError([&] { return runIntakeWalks(*database, outcome.kept, walked, options); });
             return outcome;
         },
-        [this, done = std::move(done)](const ProcessOutcome& outcome) {
+        [this, stop, done = std::move(done)](const ProcessOutcome& outcome) {
+            {
+                std::lock_guard lock(stopsMutex_);
+                std::erase(stops_, stop);
+            }
             intakeEnded(outcome.kept, outcome.run, done);
         });
 }
 
+void SwitchingYardIntake::stopAdding() {
+    std::lock_guard lock(stopsMutex_);
+    for (const auto& stop : stops_) stop->request_stop();
+}
+
 void SwitchingYardIntake::intakeEnded(const QStringList& kept, const tl::expected<IntakeRunResult, QString>& run,
-                                      const CountDone& done) {
+                                      const AddDone& done) {
     if (!kept.isEmpty()) call(hooks_.addingEnded, kept);
     call(hooks_.setBusy, --runningIntakes_ > 0);
     if (!run) {
         qWarning().noquote() << "processPaths: the intake failed:" << run.error();
-        call(done, tl::expected<int, QString>(tl::make_unexpected(run.error())));
+        call(done, tl::expected<IntakeAdded, QString>(tl::make_unexpected(run.error())));
         return;
     }
     if (!kept.isEmpty()) call(hooks_.intakeSummary, run->counters);
     if (run->added > 0) call(hooks_.startEnrichment);
-    call(done, tl::expected<int, QString>(run->added));
+    call(done, tl::expected<IntakeAdded, QString>(IntakeAdded{run->added, run->stopped}));
 }
 
 void SwitchingYardIntake::sendLibraryFilesToYard(
@@ -172,13 +188,13 @@ void SwitchingYardIntake::sendReviewItemsToYard(const QStringList& paths, const 
 
 void SwitchingYardIntake::sendOneFileToYard(const QString& path, const QString& shownName,
                                             const IntakeScreenCalls& screen) {
-    processPaths({path}, [screen, path, shownName](const tl::expected<int, QString>& added) {
+    processPaths({path}, [screen, path, shownName](const tl::expected<IntakeAdded, QString>& added) {
         if (!added) {
             tell(screen, IntakeNoticeKind::Error, oneFileFailureNotice(added.error()));
             return;
         }
-        tell(screen, *added == 0 ? IntakeNoticeKind::Information : IntakeNoticeKind::Success,
-             oneFileSentNotice(*added, shownName, QFileInfo(path).fileName()), 0, true);
+        tell(screen, added->added == 0 ? IntakeNoticeKind::Information : IntakeNoticeKind::Success,
+             oneFileSentNotice(added->added, shownName, QFileInfo(path).fileName()), 0, true);
     });
 }
 

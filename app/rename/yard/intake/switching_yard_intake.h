@@ -11,7 +11,10 @@
 
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <stop_token>
+#include <vector>
 
 #include <tl/expected.hpp>
 
@@ -53,6 +56,13 @@ struct IntakeScreenCalls {
     std::function<void()> openYard;
 };
 
+// What one processPaths brought in.
+struct IntakeAdded {
+    int added = 0;
+    bool stopped = false;  // the user stopped it; `added` is what was found by then
+    bool operator==(const IntakeAdded&) const = default;
+};
+
 // The Switching Yard's intake, used from the UI thread: paths from drops,
 // pickers, watch folders and pipelines, and files straight from the library.
 // Walks, look-ups and inserts run through the runner; results come back on the
@@ -64,10 +74,17 @@ public:
                         SwitchingYardIntakeHooks hooks, const PathAccessGuard& guard, QObject* parent = nullptr);
 
     using CountDone = std::function<void(const tl::expected<int, QString>& added)>;
+    using AddDone = std::function<void(const tl::expected<IntakeAdded, QString>& added)>;
 
     // Drops the paths the guard refuses (logged only), walks the others and
     // hands over how many items came in; 0 when every path was refused.
-    void processPaths(const QStringList& paths, CountDone done = {});
+    void processPaths(const QStringList& paths, AddDone done = {});
+
+    // Any thread. Every adding under way ends its walk before its next file;
+    // the files found by then come in as usual and the adding ends as after a
+    // normal walk, telling its caller it was stopped. An adding started later
+    // is not affected.
+    void stopAdding();
 
     // Library files straight into the Yard, carrying the user's matches over;
     // hands over what was left out.
@@ -91,7 +108,7 @@ public:
     void setWalkOptions(const IntakeWalkOptions& options) { walkOptions_ = options; }
 
 private:
-    void intakeEnded(const QStringList& kept, const tl::expected<IntakeRunResult, QString>& run, const CountDone& done);
+    void intakeEnded(const QStringList& kept, const tl::expected<IntakeRunResult, QString>& run, const AddDone& done);
     template <class F>
     static void call(const F& hook, auto&&... arguments) {
         if (hook) hook(std::forward<decltype(arguments)>(arguments)...);
@@ -101,7 +118,9 @@ private:
     SwitchingYardIntakeHooks hooks_;
     const PathAccessGuard& guard_;
     IntakeWalkOptions walkOptions_;
-    int runningIntakes_ = 0;  // the Yard is busy while any intake runs
+    int runningIntakes_ = 0;                                // the Yard is busy while any intake runs
+    std::mutex stopsMutex_;                                 // guards `stops_`: stopAdding may come from any thread
+    std::vector<std::shared_ptr<std::stop_source>> stops_;  // one for each adding under way
     OffUiThreadCalls calls_;  // last: its flag falls before the members the deliveries use
 };
 

@@ -1,6 +1,7 @@
 #include "app/rename/ui/yard/actions/yard_adding_panel.h"
 
 #include "app/rename/yard/actions/yard_action_texts.h"
+#include "app/rename/yard/intake/switching_yard_intake.h"
 #include "app/rename/yard/switching_yard_state.h"
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/feature_views.h"
@@ -12,6 +13,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -42,6 +44,10 @@ YardAddingPanel::YardAddingPanel(const YardScreenServices& services, QWidget* pa
     heading_ = toneLabel({}, 15, TextTone::Primary, 600, card);
     heading_->setObjectName(QStringLiteral("yard-adding-heading"));
     head->addWidget(heading_, 1);
+    stop_ = secondaryButton(QStringLiteral("Stop"), card);
+    stop_->setObjectName(QStringLiteral("yard-adding-stop"));
+    connect(stop_, &QPushButton::clicked, this, &YardAddingPanel::stopAdding);
+    head->addWidget(stop_);
     column->addLayout(head);
     QLabel* line = toneLabel(
         QStringLiteral("Scanning folders and matching files. New items will appear in the list below when ready."), 13,
@@ -68,10 +74,21 @@ YardAddingPanel::YardAddingPanel(const YardScreenServices& services, QWidget* pa
     redraw();
 }
 
+void YardAddingPanel::stopAdding() {
+    services_.intake.stopAdding();
+    stop_->setText(QStringLiteral("Stopping…"));
+    stop_->setEnabled(false);
+}
+
 void YardAddingPanel::redraw() {
     const QStringList folders = services_.state.addingFolders();
     const QHash<QString, std::optional<int>> counts = services_.state.folderAddedCounts();
     const int count = static_cast<int>(folders.size());
+    if (count == 0) {
+        // The stopped adding has ended; the next one can be stopped again.
+        stop_->setText(QStringLiteral("Stop"));
+        stop_->setEnabled(true);
+    }
     heading_->setText(addingHeading(count));
     while (QLayoutItem* item = rows_->takeAt(0)) {
         delete item->widget();

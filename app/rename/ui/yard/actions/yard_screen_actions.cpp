@@ -317,13 +317,17 @@ void YardScreenActions::addDroppedPaths(const QStringList& paths) {
     if (paths.isEmpty()) return;
     const int dropped = static_cast<int>(paths.size());
     QPointer<YardScreenActions> self(this);
-    services_.intake.processPaths(paths, [self, dropped](const tl::expected<int, QString>& added) {
+    services_.intake.processPaths(paths, [self, dropped](const tl::expected<IntakeAdded, QString>& added) {
         if (!self || !self->screenShown()) return;
         if (!added) {
             self->showError(QStringLiteral("Files could not be added"), added.error());
             return;
         }
-        const DropNotice notice = droppedPathsNotice(dropped, *added, {});
+        if (added->stopped) {
+            self->notify(NoticeSeverity::Info, addingStoppedText(added->added), {});
+            return;
+        }
+        const DropNotice notice = droppedPathsNotice(dropped, added->added, {});
         if (notice.show)
             self->notify(notice.success ? NoticeSeverity::Success : NoticeSeverity::Warning, notice.title, notice.text);
     });
