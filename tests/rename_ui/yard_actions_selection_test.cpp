@@ -181,7 +181,7 @@ TEST_F(YardSelectionActionsTest, TheAddingPanelShowsEachFolderScanningThenItsCou
 }
 
 TEST_F(YardSelectionActionsTest, TheRenameProgressShowsOnlyWhileARunWorks) {
-    auto* progress = new YardRenameProgress(state, window.get());
+    auto* progress = new YardRenameProgress(state, *rename, window.get());
     window->layout()->addWidget(progress);
     EXPECT_FALSE(progress->isVisible());
 

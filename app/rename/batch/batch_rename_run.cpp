@@ -111,13 +111,25 @@ QList<SidecarRenameOutcome> BatchRenameRun::lastSidecarIssues() const {
 }
 
 QFuture<int> BatchRenameRun::renameReady(const QList<qint64>& ids) {
+    quint64 ticket = 0;
     {
         // The flag is taken here, as the call arrives, so no caller can see
         // the Yard idle between two runs in line.
         std::lock_guard lock(mutex_);
         if (inLine_++ == 0) holdsFlag_ = state_.tryBeginRename();
+        ticket = nextTicket_++;
     }
-    return QtConcurrent::run(&pool_, [this, ids] { return runOnce(ids); });
+    return QtConcurrent::run(&pool_, [this, ids, ticket] { return runOnce(ids, ticket); });
+}
+
+void BatchRenameRun::requestStop() {
+    std::lock_guard lock(mutex_);
+    if (inLine_ == 0) return;
+    stopBelow_.store(nextTicket_);
+}
+
+bool BatchRenameRun::stopAsked(quint64 ticket) const {
+    return ticket < stopBelow_.load();
 }
 
 void BatchRenameRun::finishRun() {
@@ -126,14 +138,18 @@ void BatchRenameRun::finishRun() {
     if (--inLine_ == 0 && holdsFlag_) state_.endRename();
 }
 
-int BatchRenameRun::runOnce(const QList<qint64>& ids) {
+int BatchRenameRun::runOnce(const QList<qint64>& ids, quint64 ticket) {
+    if (stopAsked(ticket)) {
+        finishRun();
+        return 0;
+    }
     std::shared_ptr<RenameJournal> journal;
     {
         std::lock_guard lock(mutex_);
         journal = journal_ ? journal_ : libraryRenameJournal(database_);
     }
     try {
-        const int renamed = renameItems(ids, journal);
+        const int renamed = renameItems(ids, journal, ticket);
         finishRun();
         return renamed;
     } catch (...) {
@@ -142,7 +158,8 @@ int BatchRenameRun::runOnce(const QList<qint64>& ids) {
     }
 }
 
-int BatchRenameRun::renameItems(const QList<qint64>& ids, const std::shared_ptr<RenameJournal>& journal) {
+int BatchRenameRun::renameItems(const QList<qint64>& ids, const std::shared_ptr<RenameJournal>& journal,
+                                quint64 ticket) {
     state_.setRenameNotice(std::nullopt);
     std::optional<ChosenNames> chosen = readChosenNames(database_, QStringLiteral("Rename"));
     if (!chosen) {
@@ -195,8 +212,17 @@ int BatchRenameRun::renameItems(const QList<qint64>& ids, const std::shared_ptr<
         const int total = static_cast<int>(items.size());
         state_.setRenameProgress({0, total, std::nullopt, QStringLiteral("Starting...")});
         const std::vector<bool> clashes = batchClashes(items, run.layouts);
-        markClashesTogether(database_, items, clashes);
+        // A stop asked for before any file is touched leaves every item as it
+        // was, clashes unmarked included.
+        if (!stopAsked(ticket)) markClashesTogether(database_, items, clashes);
         for (std::size_t i = 0; i < items.size(); ++i) {
+            // Each item is one journalled unit, so stopping between two items
+            // leaves nothing half done; the items not reached are not part of
+            // the run's account.
+            if (stopAsked(ticket)) {
+                items.erase(items.begin() + static_cast<std::ptrdiff_t>(i), items.end());
+                break;
+            }
             MediaItem& item = items[i];
             state_.setRenameProgress({static_cast<int>(i) + 1, total, item.fileName, QStringLiteral("Renaming...")});
             const ItemRenameOutcome outcome = renameOneItem(run, item, clashes[i]);

@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QThreadPool>
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 
@@ -23,7 +24,9 @@ class SwitchingYardState;
 // left alone. Only one run works at a time in the whole program: the Yard
 // state's rename flag is taken as the call arrives, and a call made while a
 // run works waits in line and runs after it. Runs work on this object's own
-// thread; the Yard state hears of their progress from there.
+// thread; the Yard state hears of their progress from there. A run can be
+// asked to stop: it ends before its next item, and runs waiting in line are
+// dropped.
 class BatchRenameRun : public QObject {
     Q_OBJECT
 public:
@@ -36,6 +39,13 @@ public:
     // gives the number of files renamed on disk.
     QFuture<int> renameReady(const QList<qint64>& ids);
 
+    // Asks the runs asked for so far to stop: the one under way ends before
+    // its next item (the item it works on finishes with its record), the
+    // ones waiting in line rename nothing and give 0. Items not reached stay
+    // as they were. Runs asked for afterwards are not affected. From any
+    // thread.
+    void requestStop();
+
     // The subtitle sidecars the last run left under their old names.
     QList<SidecarRenameOutcome> lastSidecarIssues() const;
 
@@ -44,8 +54,10 @@ public:
     void setJournal(std::shared_ptr<RenameJournal> journal);
 
 private:
-    int runOnce(const QList<qint64>& ids);
-    int renameItems(const QList<qint64>& ids, const std::shared_ptr<RenameJournal>& journal);
+    int runOnce(const QList<qint64>& ids, quint64 ticket);
+    int renameItems(const QList<qint64>& ids, const std::shared_ptr<RenameJournal>& journal, quint64 ticket);
+    // Whether the run holding `ticket` was asked to stop.
+    bool stopAsked(quint64 ticket) const;
     void finishRun();
 
     LibraryDatabase& database_;
@@ -56,7 +68,11 @@ private:
     mutable std::mutex mutex_;  // guards the fields below
     int inLine_ = 0;            // runs asked for and not yet finished
     bool holdsFlag_ = false;    // these runs took the Yard's rename flag (and so give it back)
+    quint64 nextTicket_ = 0;    // handed to each run as it is asked for, in order
     std::shared_ptr<RenameJournal> journal_;
+    // Runs whose ticket is below this were asked to stop; it only grows, so a
+    // stop never reaches a run asked for after it.
+    std::atomic<quint64> stopBelow_{0};
     QList<SidecarRenameOutcome> sidecarIssues_;
 };
 

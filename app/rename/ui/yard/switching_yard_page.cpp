@@ -78,7 +78,7 @@ SwitchingYardPage::SwitchingYardPage(const YardScreenServices& services, QWidget
     column->setSpacing(0);
     column->addWidget(header_);
     column->addWidget(listArea_, 1);
-    column->addWidget(new YardRenameProgress(services_.state));
+    column->addWidget(new YardRenameProgress(services_.state, services_.rename));
     column->addWidget(toolbar_);
     detailsColumn_ = new QWidget;
     detailsColumn_->setObjectName(QStringLiteral("yardDetailsColumn"));
