@@ -16,18 +16,6 @@ program="$1"
 shot="${2:-}"
 source "$(dirname "${BASH_SOURCE[0]}")/walkthrough_session.sh"
 
-# The Switching Yard comes after the pages the shared session knows.
-navigation_rank() {
-  case "$1" in
-    "Home") echo 0 ;;
-    "TV Shows") echo 1 ;;
-    "Movies") echo 2 ;;
-    "Missing Episodes") echo 3 ;;
-    "Switching Yard") echo 4 ;;
-    *) echo 9 ;;
-  esac
-}
-
 picture() {
   if [ -n "$shot" ]; then xwd -id "$2" -silent >"${shot%.xwd}-$1.xwd" 2>/dev/null || true; fi
 }
