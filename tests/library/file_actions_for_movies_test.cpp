@@ -88,7 +88,7 @@ TEST(FileActionsForMoviesTest, CopyMenuOffersTheTmdbIdOnlyWhenThereIsOne) {
 }
 
 TEST(FileActionsForMoviesTest, BulkActionsSayWhatTheyDoAndWhyTheyCannot) {
-    const auto one = moviesBulkActions(1, true, true);
+    const auto one = moviesBulkActions(1, {.addToPlaylist = true, .remove = true});
     ASSERT_EQ(one.size(), 5u);
     EXPECT_EQ(one[0].label, u"Send to Switching Yard"_s);
     EXPECT_TRUE(one[0].primary);
@@ -101,7 +101,7 @@ TEST(FileActionsForMoviesTest, BulkActionsSayWhatTheyDoAndWhyTheyCannot) {
               u"Match this movie to a different title, or say it is not a movie. — Not part of this build yet"_s);
     EXPECT_TRUE(one[3].takesHiddenFilms);
     EXPECT_EQ(
-        moviesBulkActions(3, true, true)[3].tooltip,
+        moviesBulkActions(3, {.addToPlaylist = true, .remove = true})[3].tooltip,
         u"Go through the 3 selected movies one at a time. For each, fix the match, skip it, or stop. — Not part "_s
         u"of this build yet"_s);
     EXPECT_EQ(one[4].label, u"Remove or delete…"_s);
@@ -109,7 +109,11 @@ TEST(FileActionsForMoviesTest, BulkActionsSayWhatTheyDoAndWhyTheyCannot) {
               u"Remove the selected movies from the library, keeping their files, or delete the files."_s);
     EXPECT_TRUE(one[4].enabled());
     EXPECT_FALSE(one[4].takesHiddenFilms);
-    const auto without = moviesBulkActions(3, false, false);
+    const auto sending = moviesBulkActions(2, {.sendToSwitchingYard = true})[0];
+    EXPECT_TRUE(sending.enabled());
+    EXPECT_EQ(sending.tooltip, u"Look these up and rebuild their names in one pass"_s);
+    EXPECT_FALSE(sending.takesHiddenFilms);
+    const auto without = moviesBulkActions(3, {});
     EXPECT_FALSE(without[1].enabled());
     EXPECT_EQ(without[4].tooltip,
               u"Remove the selected movies from the library, keeping their files, or delete the "_s

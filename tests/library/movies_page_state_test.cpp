@@ -261,7 +261,7 @@ TEST(MoviesPageStateTest, BulkActionsTakeOnlyVisibleSelectedFilmsAndKeepHiddenOn
     EXPECT_EQ(state.selection().size(), 7);
     EXPECT_TRUE(state.isSelected(path(QStringLiteral("Keep 8"))));
     EXPECT_FALSE(state.isSelected(path(QStringLiteral("Keep 9"))));
-    EXPECT_EQ(moviesBulkActions(4, true, true)[3].tooltip,
+    EXPECT_EQ(moviesBulkActions(4, {.addToPlaylist = true, .remove = true})[3].tooltip,
               labelWithReason(QStringLiteral("Go through the 4 selected movies one at a time. For each, fix the match, "
                                              "skip it, or stop."),
                               notInThisBuildReason()));

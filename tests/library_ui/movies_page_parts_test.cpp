@@ -55,14 +55,15 @@ void keepLoggedLine(QtMsgType, const QMessageLogContext&, const QString& message
 
 class MoviesPagePartsTest : public MoviesPageFixture {
 protected:
-    void open() {
+    void open(std::function<void(QWidget*, QStringList)> sendToSwitchingYard = {}) {
         exclusions = std::make_unique<ScanExclusions>(*settings, clock);
         openWith(moviesPageParts(MoviesPartsServices{database,
                                                      background.runner(),
                                                      clock,
                                                      [](const QString&) { return false; },
                                                      {},
-                                                     std::make_shared<LibraryRemoval>(database, *exclusions, clock)}));
+                                                     std::make_shared<LibraryRemoval>(database, *exclusions, clock),
+                                                     std::move(sendToSwitchingYard)}));
     }
     QStringList storedFilmPaths() const {
         const auto movies = database->run([](DbSession& session) { return allLibraryMovies(session); });
@@ -359,6 +360,33 @@ TEST_F(MoviesPagePartsTest, BulkRemovalTakesTheVisibleSelectedFilmsAndKeepsHidde
     for (const LibraryMovie& film : {heat, alien, ran}) {
         EXPECT_TRUE(QFile::exists(film.filePath)) << film.filePath.toStdString();
     }
+}
+
+TEST_F(MoviesPagePartsTest, SendToSwitchingYardHandsOverTheVisibleSelectedFilms) {
+    const LibraryMovie heat = addFilm(QStringLiteral("Heat"));
+    const LibraryMovie alien = addFilm(QStringLiteral("Alien"));
+    const LibraryMovie ran = addFilm(QStringLiteral("Ran"));
+    QWidget* sentFrom = nullptr;
+    QStringList sent;
+    open([&](QWidget* from, QStringList paths) {
+        sentFrom = from;
+        sent = paths;
+    });
+    ASSERT_TRUE(waitForFilms(3));
+    for (const LibraryMovie& film : {heat, alien, ran}) page->state().toggleSelected(film.filePath);
+    // "Ran" is selected but hidden by the search.
+    page->state().setSearchText(QStringLiteral("e"));
+    ASSERT_TRUE(waitForStatus(QStringLiteral("Showing 2 of 3 movies")));
+
+    auto* send = selectionBar()->findChild<QAbstractButton*>(QStringLiteral("movies-send-to-switching-yard"));
+    ASSERT_NE(send, nullptr);
+    ASSERT_TRUE(send->isEnabled());
+    EXPECT_EQ(send->toolTip(), QStringLiteral("Look these up and rebuild their names in one pass"));
+    send->click();
+
+    EXPECT_EQ(sentFrom, page);
+    EXPECT_EQ(sent, (QStringList{alien.filePath, heat.filePath}));
+    EXPECT_EQ(page->state().selection(), QSet<QString>{ran.filePath});
 }
 
 TEST_F(MoviesPagePartsTest, DetailsShowThePosterBesideTheFilm) {

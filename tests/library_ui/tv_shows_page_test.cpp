@@ -188,6 +188,40 @@ TEST_F(TvShowsPageTest, SelectionBarOffersMergeForTwoShowsAndSaysWhyTheOtherActi
         QStringLiteral("Go through the 2 selected shows one at a time.")));
 }
 
+TEST_F(TvShowsPageTest, SendToSwitchingYardHandsOverTheEpisodesOfTheVisibleSelectedShows) {
+    const LibraryEpisode first = addEpisode(QStringLiteral("Harbour Lights"), 1, 1);
+    const LibraryEpisode second = addEpisode(QStringLiteral("Harbour Lights"), 1, 2);
+    const LibraryEpisode ferry = addEpisode(QStringLiteral("Night Ferry"), 2, 1);
+    addEpisode(QStringLiteral("Quiet Coast"), 1, 1);
+    QWidget* sentFrom = nullptr;
+    QStringList sent;
+    TvShowsPageParts parts;
+    parts.sendToSwitchingYard = [&](QWidget* from, QStringList paths) {
+        sentFrom = from;
+        sent = paths;
+    };
+    open(std::move(parts));
+    ASSERT_TRUE(waitForCounts(QStringLiteral("Showing 3 of 3 shows")));
+
+    page->state().pressSelectAllVisible();
+    // "Quiet Coast" stays selected but the search hides it.
+    page->state().setSearchText(QStringLiteral("h"));
+    ASSERT_TRUE(waitForCounts(QStringLiteral("Showing 2 of 3 shows")));
+    QAbstractButton* send = barAction(QStringLiteral("tv-send-to-switching-yard"));
+    ASSERT_NE(send, nullptr);
+    ASSERT_TRUE(send->isEnabled());
+    EXPECT_EQ(send->toolTip(), QStringLiteral("Look these up and rebuild their names in one pass. This is the right "
+                                              "screen for files VLX never understood."));
+    send->click();
+
+    EXPECT_EQ(sentFrom, page);
+    sent.sort();
+    QStringList expected{first.filePath, second.filePath, ferry.filePath};
+    expected.sort();
+    EXPECT_EQ(sent, expected);
+    EXPECT_EQ(page->state().selectedShows(), QSet<QString>{QStringLiteral("Quiet Coast")});
+}
+
 TEST_F(TvShowsPageTest, CardMenuOpensTheFolderAndOffersTheRestDisabledWithTheReason) {
     const LibraryEpisode episode = addEpisode(QStringLiteral("Harbour Lights"), 1, 1);
     open();

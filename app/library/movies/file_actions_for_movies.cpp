@@ -66,15 +66,17 @@ std::vector<MovieCopyValue> movieCopyValues(const LibraryMovie& movie, const QSt
     return values;
 }
 
-std::vector<MovieBulkActionSpec> moviesBulkActions(int selectedCount, bool canAddToPlaylist, bool canRemove) {
+std::vector<MovieBulkActionSpec> moviesBulkActions(int selectedCount, const MovieBulkAbilities& abilities) {
     const QString notBuilt = notInThisBuildReason();
+    const auto unlessAble = [&notBuilt](bool able) { return able ? std::nullopt : std::optional<QString>(notBuilt); };
     std::vector<MovieBulkActionSpec> specs;
     specs.push_back(bulkAction(MovieBulkAction::sendToSwitchingYard, QStringLiteral("Send to Switching Yard"),
-                               QStringLiteral("Look these up and rebuild their names in one pass"), notBuilt));
+                               QStringLiteral("Look these up and rebuild their names in one pass"),
+                               unlessAble(abilities.sendToSwitchingYard)));
     specs.back().primary = true;
     specs.push_back(bulkAction(MovieBulkAction::addToPlaylist, QStringLiteral("Add to playlist"),
                                QStringLiteral("Add selected movies to a playlist"),
-                               canAddToPlaylist ? std::nullopt : std::optional<QString>(notBuilt)));
+                               unlessAble(abilities.addToPlaylist)));
     specs.push_back(
         bulkAction(MovieBulkAction::organise, QStringLiteral("Organize…"),
                    QStringLiteral("Move the selected films into folders by a layout you pick. Names stay as they are."),
@@ -90,7 +92,7 @@ std::vector<MovieBulkActionSpec> moviesBulkActions(int selectedCount, bool canAd
     specs.push_back(bulkAction(
         MovieBulkAction::removeOrDelete, QStringLiteral("Remove or delete…"),
         QStringLiteral("Remove the selected movies from the library, keeping their files, or delete the files."),
-        canRemove ? std::nullopt : std::optional<QString>(notBuilt)));
+        unlessAble(abilities.remove)));
     return specs;
 }
 

@@ -63,11 +63,18 @@ struct MovieBulkActionSpec {
     bool enabled() const { return !disabledReason.has_value(); }
 };
 
-// The five bulk actions for a selection of `selectedCount` films. Adding to
-// a playlist (when `canAddToPlaylist`) and removing the films from the
-// library (when `canRemove`) are the ones this build carries out; the others
-// belong to parts of the application not in this build yet.
-std::vector<MovieBulkActionSpec> moviesBulkActions(int selectedCount, bool canAddToPlaylist, bool canRemove);
+// What of the bulk actions the page can carry out.
+struct MovieBulkAbilities {
+    bool sendToSwitchingYard = false;
+    bool addToPlaylist = false;
+    bool remove = false;  // from the library, keeping the files
+};
+
+// The five bulk actions for a selection of `selectedCount` films. Sending to
+// the Switching Yard, adding to a playlist and removing the films from the
+// library run when the page can carry them out; the others belong to parts of
+// the application not in this build yet.
+std::vector<MovieBulkActionSpec> moviesBulkActions(int selectedCount, const MovieBulkAbilities& abilities);
 
 // The selection after a bulk action took `takenPaths`: only those leave it,
 // so selected films that the filters hide stay selected for later.

@@ -8,6 +8,7 @@
 #include "app/library/ui/corvanta_settings_page.h"
 #include "app/library/ui/empty_library_view.h"
 #include "app/library/ui/fetch_missing/fetch_missing_button.h"
+#include "app/library/ui/library_notices.h"
 #include "app/library/ui/library_questions.h"
 #include "app/library/ui/library_settings_page.h"
 #include "app/library/ui/missing_episodes/missing_episodes_page.h"
@@ -17,6 +18,7 @@
 #include "app/library/ui/fetch_missing/fetch_missing_button.h"
 #include "app/library/ui/tvshows/show_page_binding.h"
 #include "app/library/ui/tvshows/tv_shows_page.h"
+#include "app/rename/yard/intake/switching_yard_intake.h"
 #include "app/shell/app_providers.h"
 #include "app/shell/page_navigation.h"
 #include "app/shell/shell_page_provider.h"
@@ -28,6 +30,44 @@
 #include <memory>
 
 namespace vlx {
+
+namespace {
+
+LibraryNoticeLevel libraryNoticeLevel(IntakeNoticeKind kind) {
+    switch (kind) {
+        case IntakeNoticeKind::Success:
+            return LibraryNoticeLevel::success;
+        case IntakeNoticeKind::Warning:
+            return LibraryNoticeLevel::warning;
+        case IntakeNoticeKind::Error:
+            return LibraryNoticeLevel::error;
+        case IntakeNoticeKind::Information:
+            break;
+    }
+    return LibraryNoticeLevel::info;
+}
+
+// A library page's send: the Yard opens in place of the page, so what the
+// intake has to say afterwards shows over the page's window while it is open.
+std::function<void(QWidget*, QStringList)> sendToSwitchingYard(ShellContext& shell) {
+    return [&shell](QWidget* page, QStringList paths) {
+        QPointer<QWidget> view(page);
+        IntakeScreenCalls calls;
+        calls.shown = [view] { return view && view->window()->isVisible(); };
+        calls.showNotice = [view](const IntakeNotice& notice) {
+            LibraryNoticeText text;
+            text.level = libraryNoticeLevel(notice.kind);
+            text.title = notice.text.title;
+            if (!notice.text.text.isEmpty()) text.body = notice.text.text;
+            if (notice.seconds > 0) text.duration = std::chrono::seconds(notice.seconds);
+            if (view) showLibraryNotice(view->window(), text);
+        };
+        calls.openYard = [&shell] { shell.pages().selectPageNamed(QStringLiteral("Switching Yard")); };
+        shell.providers().yardIntake().sendFilesToSwitchingYard(paths, calls);
+    };
+}
+
+}  // namespace
 
 LibraryRootsServices libraryRootsServices(ShellContext& shell) {
     AppProviders& providers = shell.providers();
@@ -98,7 +138,8 @@ QWidget* makeMoviesPage(ShellContext& shell) {
             return gate != nullptr && index && gate->screens().pages.page(*index) != nullptr;
         },
         [&shell](const QString& name) { shell.pages().selectPageNamed(name); },
-        std::make_shared<LibraryRemoval>(providers.databaseHandle(), providers.scanExclusions(), providers.clock())};
+        std::make_shared<LibraryRemoval>(providers.databaseHandle(), providers.scanExclusions(), providers.clock()),
+        sendToSwitchingYard(shell)};
     MoviesPageParts movieParts = moviesPageParts(std::move(parts));
     movieParts.fetchMissing = [&providers, runInBackground](QWidget* parent) -> QWidget* {
         return createFetchMissingButton(
@@ -145,6 +186,7 @@ QWidget* makeTvShowsPage(ShellContext& shell) {
         runShowMerge(view, ShowMergeServices{providers.databaseHandle(), providers.clock()}, std::move(shows),
                      std::move(onMerged));
     };
+    parts.sendToSwitchingYard = sendToSwitchingYard(shell);
     *page = createTvShowsPage(TvShowsPageServices{providers.databaseHandle(), providers.libraryScanner(),
                                                   providers.libraryIdentify(), providers.settings(), runInBackground,
                                                   providers.posterArtLookups(), &providers.gate(),

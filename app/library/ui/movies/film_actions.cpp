@@ -149,6 +149,9 @@ std::vector<SelectionBarAction> movieBulkBarActions(const std::vector<MovieBulkA
         if (spec.action == MovieBulkAction::removeOrDelete) {
             action.key = QStringLiteral("movies-remove-or-delete-selected");
         }
+        if (spec.action == MovieBulkAction::sendToSwitchingYard) {
+            action.key = QStringLiteral("movies-send-to-switching-yard");
+        }
         action.onTriggered = [onAction, which = spec.action] { onAction(which); };
         actions.push_back(std::move(action));
     }

@@ -93,10 +93,14 @@ FilmMenuContext menuContextOn(MoviesPage& page, const LibraryMovie& movie, const
     return context;
 }
 
-// The selection bar for the page's selection; `removeSelection` is empty
-// when this page cannot remove films.
-SelectionBarConfig selectionBarConfig(MoviesPageState& state, std::function<void()> addToPlaylist,
-                                      std::function<void()> removeSelection) {
+// What the selection bar's actions do; an empty one is offered disabled.
+struct SelectionBarCalls {
+    std::function<void()> sendToYard;
+    std::function<void()> addToPlaylist;
+    std::function<void()> removeSelection;
+};
+
+SelectionBarConfig selectionBarConfig(MoviesPageState& state, SelectionBarCalls calls) {
     SelectionBarConfig config;
     switch (state.selectionState()) {
         case MoviesSelectionState::none: config.allSelected = false; break;
@@ -113,15 +117,33 @@ SelectionBarConfig selectionBarConfig(MoviesPageState& state, std::function<void
     config.selectAllEnabled = !state.visible().empty();
     config.selectAllTooltip = QStringLiteral("Select every movie the filters show (Ctrl+A)");
     config.selectedCount = static_cast<int>(state.selection().size());
-    const bool canRemove = static_cast<bool>(removeSelection);
-    config.actions = movieBulkBarActions(moviesBulkActions(config.selectedCount, true, canRemove),
-                                         [addToPlaylist = std::move(addToPlaylist),
-                                          removeSelection = std::move(removeSelection)](MovieBulkAction action) {
-                                             if (action == MovieBulkAction::addToPlaylist) addToPlaylist();
-                                             if (action == MovieBulkAction::removeOrDelete && removeSelection)
-                                                 removeSelection();
+    const MovieBulkAbilities abilities{static_cast<bool>(calls.sendToYard), static_cast<bool>(calls.addToPlaylist),
+                                       static_cast<bool>(calls.removeSelection)};
+    config.actions = movieBulkBarActions(moviesBulkActions(config.selectedCount, abilities),
+                                         [calls = std::move(calls)](MovieBulkAction action) {
+                                             std::function<void()> run;
+                                             if (action == MovieBulkAction::sendToSwitchingYard) run = calls.sendToYard;
+                                             if (action == MovieBulkAction::addToPlaylist) run = calls.addToPlaylist;
+                                             if (action == MovieBulkAction::removeOrDelete) run = calls.removeSelection;
+                                             if (run) run();
                                          });
     return config;
+}
+
+// The visible selected films go to the Switching Yard; they leave the
+// selection at once, since the Yard takes them from here.
+void sendSelectionToYard(MoviesPage& page, const MoviesPartsServices& services) {
+    MoviesPageState& state = page.state();
+    QStringList paths;
+    std::vector<QString> taken;
+    for (int film : state.filmsForBulkAction()) {
+        const QString& path = state.entries()[static_cast<size_t>(film)].movie.filePath;
+        paths << path;
+        taken.push_back(path);
+    }
+    if (paths.isEmpty()) return;
+    state.finishBulkAction(taken);
+    services.sendToSwitchingYard(&page, paths);
 }
 
 // The visible selected films leave the library once the user confirms; when
@@ -204,19 +226,23 @@ MoviesPageParts moviesPageParts(MoviesPartsServices services) {
             playlists = tools.playlists;
             remover = tools.remover;
         }
-        const auto refresh = [bar, &state, playlists, remover] {
-            std::function<void()> remove;
+        QPointer<MoviesPage> page(pageOf(parent));
+        const auto refresh = [bar, &state, playlists, remover, page, shared] {
+            SelectionBarCalls calls;
+            if (page && shared->sendToSwitchingYard) {
+                calls.sendToYard = [page, shared] {
+                    if (page) sendSelectionToYard(*page, *shared);
+                };
+            }
+            calls.addToPlaylist = [&state, playlists] {
+                if (playlists) addSelectionToPlaylist(state, *playlists);
+            };
             if (remover) {
-                remove = [&state, remover] {
+                calls.removeSelection = [&state, remover] {
                     if (remover) removeSelection(state, *remover);
                 };
             }
-            bar->setConfig(selectionBarConfig(
-                state,
-                [&state, playlists] {
-                    if (playlists) addSelectionToPlaylist(state, *playlists);
-                },
-                std::move(remove)));
+            bar->setConfig(selectionBarConfig(state, std::move(calls)));
         };
         QObject::connect(&state, &MoviesPageState::selectionChanged, bar, refresh);
         QObject::connect(&state, &MoviesPageState::visibleChanged, bar, refresh);

@@ -3,6 +3,8 @@
 #include "app/library/off_ui_thread_calls.h"
 #include "app/library/ui/movies/movies_page.h"
 
+#include <QStringList>
+
 #include <functional>
 #include <memory>
 
@@ -24,13 +26,16 @@ struct MoviesPartsServices {
     // Takes films' rows out of the library, keeping their files; when empty,
     // removal is offered disabled.
     std::shared_ptr<LibraryRemoval> removal;
+    // Hands the files of the selected films to the Switching Yard; when
+    // empty, the send is offered disabled.
+    std::function<void(QWidget* page, QStringList paths)> sendToSwitchingYard;
 };
 
 // The Movies page's parts as this build draws them: the actions of the list
 // rows' buttons, the details page with the file's quick-action bar, the
 // selection bar with the bulk actions, the film's right-click menu and the
 // keyboard reference. Of the actions, what this build carries out runs
-// ("Open folder", "Add to playlist", "Remove or delete…" as a removal from the
+// ("Send to Switching Yard", "Open folder", "Add to playlist", "Remove or delete…" as a removal from the
 // library, "Copy", "This is a TV episode", "Reclassify whole show as TV"); the
 // rest are shown disabled with their reason. Each page gets its own action
 // dispatcher, playlist adder, library entry remover and mover to TV.

@@ -409,11 +409,21 @@ void TvShowsPage::refreshSelectionBar() {
         action.key = key;
         return action;
     };
-    config.actions.push_back(unavailable(
-        QStringLiteral("Send to Switching Yard"),
-        QStringLiteral("Look these up and rebuild their names in one pass. This is the right screen for files VLX "
-                       "never understood."),
-        QStringLiteral("tv-send-to-switching-yard")));
+    const QString sendTooltip = QStringLiteral(
+        "Look these up and rebuild their names in one pass. This is the right screen for files VLX "
+        "never understood.");
+    const QString sendKey = QStringLiteral("tv-send-to-switching-yard");
+    if (!parts_.sendToSwitchingYard) {
+        config.actions.push_back(unavailable(QStringLiteral("Send to Switching Yard"), sendTooltip, sendKey));
+    } else {
+        SelectionBarAction send;
+        send.label = QStringLiteral("Send to Switching Yard");
+        send.tooltip = sendTooltip;
+        send.key = sendKey;
+        send.enabled = !state_.showsForBulkAction().isEmpty();
+        send.onTriggered = [this] { sendSelectedShowsToYard(); };
+        config.actions.push_back(send);
+    }
     SelectionBarAction merge;
     merge.label = QStringLiteral("Merge into one show…");
     merge.key = QStringLiteral("tv-merge-shows");
@@ -542,6 +552,15 @@ void TvShowsPage::mergeSelectedShows() {
     parts_.mergeShows(this, std::move(shows), [page, keys] {
         if (page) page->state_.finishBulkAction(keys);
     });
+}
+
+void TvShowsPage::sendSelectedShowsToYard() {
+    const QStringList keys = state_.showsForBulkAction();
+    QStringList paths;
+    for (const LibraryEpisode* episode : state_.episodesOfShows(keys)) paths << episode->filePath;
+    if (paths.isEmpty()) return;
+    state_.finishBulkAction(keys);
+    parts_.sendToSwitchingYard(this, paths);
 }
 
 void TvShowsPage::openCardMenu(const QModelIndex& index, const QPoint& globalPosition) {

@@ -6,6 +6,7 @@
 
 #include <QHash>
 #include <QPoint>
+#include <QStringList>
 #include <QUrl>
 #include <QWidget>
 
@@ -64,6 +65,8 @@ struct TvShowsPageParts {
     std::function<QWidget*(QWidget* parent)> fetchMissingButton;
     // Merges the shows into one, asking first; `onMerged` runs once they are.
     std::function<void(QWidget* page, std::vector<ShowToMerge> shows, std::function<void()> onMerged)> mergeShows;
+    // Hands the episode files of the selected shows to the Switching Yard.
+    std::function<void(QWidget* page, QStringList paths)> sendToSwitchingYard;
 };
 
 // What the page uses of the application's services.
@@ -133,6 +136,7 @@ private:
     void focusShows();
     TvShowsOpenViews placeholderViews();
     void mergeSelectedShows();
+    void sendSelectedShowsToYard();
     void openCardMenu(const QModelIndex& index, const QPoint& globalPosition);
     void openFolderOf(const QString& filePath);
 
