@@ -39,8 +39,9 @@ protected:
         }
     }
 
-    ShowPage* showPage(bool withRemoval = true) {
+    ShowPage* showPage(bool withRemoval = true, std::function<void(QWidget*, QStringList)> sendToSwitchingYard = {}) {
         ShowPageServices services;
+        services.sendToSwitchingYard = std::move(sendToSwitchingYard);
         services.database = database();
         services.runInBackground = background.runner();
         services.clock = &clock;
@@ -99,6 +100,22 @@ TEST_F(ShowPageTest, ActionsOfPartsNotInThisBuildAreDisabledWithTheirReason) {
         << "the selection actions wait for a selection";
     EXPECT_FALSE(button(u"Collapse all"_s)->isVisible()) << "one season folds nothing";
     EXPECT_EQ(page->findChild<QListView*>(u"tv-episodes"_s)->model()->rowCount(), 2);
+}
+
+TEST_F(ShowPageTest, SendAllHandsEveryEpisodeOfTheShowToTheSwitchingYard) {
+    QStringList sent;
+    QWidget* from = nullptr;
+    showPage(false, [&](QWidget* view, QStringList paths) {
+        from = view;
+        sent = paths;
+    });
+    QAbstractButton* sendAll = button(u"Send all to Switching Yard"_s);
+    ASSERT_NE(sendAll, nullptr);
+    ASSERT_TRUE(sendAll->isEnabled());
+    EXPECT_EQ(sendAll->toolTip(), u"Send every episode in this show to the rename queue."_s);
+    sendAll->click();
+    EXPECT_EQ(sent, (QStringList{stored[0].filePath, stored[1].filePath}));
+    EXPECT_EQ(from, page);
 }
 
 TEST_F(ShowPageTest, GoingBackWithASelectionAsksWhetherToKeepIt) {

@@ -2,6 +2,7 @@
 
 #include "app/library/metadata/poster_art_lookups.h"
 #include "app/library/roots/empty_library_state.h"
+#include "app/library/roots/library_removal.h"
 #include "app/library/roots/library_roots_state.h"
 #include "app/library/scan/scan_storage.h"
 #include "app/library/ui/add_folder_flows.h"
@@ -14,15 +15,13 @@
 #include "app/library/ui/missing_episodes/missing_episodes_page.h"
 #include "app/library/ui/movies/movies_page.h"
 #include "app/library/ui/movies/movies_page_parts.h"
-#include "app/library/roots/library_removal.h"
-#include "app/library/ui/fetch_missing/fetch_missing_button.h"
 #include "app/library/ui/tvshows/show_page_binding.h"
 #include "app/library/ui/tvshows/tv_shows_page.h"
 #include "app/rename/yard/intake/switching_yard_intake.h"
 #include "app/shell/app_providers.h"
 #include "app/shell/page_navigation.h"
-#include "app/shell/shell_page_provider.h"
 #include "app/shell/shell_context.h"
+#include "app/shell/shell_page_provider.h"
 #include "app/shell/ui/first_screen_gate.h"
 
 #include <QPointer>
@@ -144,7 +143,8 @@ QWidget* makeMoviesPage(ShellContext& shell) {
     movieParts.fetchMissing = [&providers, runInBackground](QWidget* parent) -> QWidget* {
         return createFetchMissingButton(
             providers.databaseHandle(), providers.settings(),
-            FetchMissingServices{providers.libraryIdentify(), providers.maintenanceScheduler(), &providers.fileEnrichment(), runInBackground},
+            FetchMissingServices{providers.libraryIdentify(), providers.maintenanceScheduler(),
+                                 &providers.fileEnrichment(), runInBackground},
             parent);
     };
     *page = createMoviesPage(
@@ -166,11 +166,13 @@ QWidget* makeTvShowsPage(ShellContext& shell) {
                                       [page](const QString& name) {
                                           FirstScreenGate* gate = *page ? FirstScreenGate::of(*page) : nullptr;
                                           const std::optional<int> index = navigationIndexOfPage(name);
-                                          return gate != nullptr && index && gate->screens().pages.page(*index) != nullptr;
+                                          return gate != nullptr && index &&
+                                                 gate->screens().pages.page(*index) != nullptr;
                                       },
                                       [&shell](const QString& name) { shell.pages().selectPageNamed(name); }};
-    ShowPageServices showPage{providers.databaseHandle(), runInBackground,  &providers.clock(),
-                              providers.posterArtLookups().get(), removal, std::move(fileActions)};
+    ShowPageServices showPage{providers.databaseHandle(),         runInBackground, &providers.clock(),
+                              providers.posterArtLookups().get(), removal,         std::move(fileActions),
+                              sendToSwitchingYard(shell)};
     TvShowsPageParts parts;
     parts.openViews = [showPage](QWidget* parent, TvShowsPageState& state) {
         const ShowPageParts views = createShowPageParts(parent, state, showPage);
@@ -179,7 +181,8 @@ QWidget* makeTvShowsPage(ShellContext& shell) {
     parts.fetchMissingButton = [&providers, runInBackground](QWidget* parent) -> QWidget* {
         return createFetchMissingButton(
             providers.databaseHandle(), providers.settings(),
-            FetchMissingServices{providers.libraryIdentify(), providers.maintenanceScheduler(), &providers.fileEnrichment(), runInBackground},
+            FetchMissingServices{providers.libraryIdentify(), providers.maintenanceScheduler(),
+                                 &providers.fileEnrichment(), runInBackground},
             parent);
     };
     parts.mergeShows = [&providers](QWidget* view, std::vector<ShowToMerge> shows, std::function<void()> onMerged) {
@@ -187,10 +190,17 @@ QWidget* makeTvShowsPage(ShellContext& shell) {
                      std::move(onMerged));
     };
     parts.sendToSwitchingYard = sendToSwitchingYard(shell);
-    *page = createTvShowsPage(TvShowsPageServices{providers.databaseHandle(), providers.libraryScanner(),
-                                                  providers.libraryIdentify(), providers.settings(), runInBackground,
-                                                  providers.posterArtLookups(), &providers.gate(),
-                                                  &providers.lastMissingEpisodeReport(), nullptr, {}, removal},
+    *page = createTvShowsPage(TvShowsPageServices{providers.databaseHandle(),
+                                                  providers.libraryScanner(),
+                                                  providers.libraryIdentify(),
+                                                  providers.settings(),
+                                                  runInBackground,
+                                                  providers.posterArtLookups(),
+                                                  &providers.gate(),
+                                                  &providers.lastMissingEpisodeReport(),
+                                                  nullptr,
+                                                  {},
+                                                  removal},
                               std::move(parts));
     return *page;
 }

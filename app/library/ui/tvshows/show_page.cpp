@@ -146,8 +146,19 @@ void ShowPage::buildTopBar(QHBoxLayout* bar) {
                     QStringLiteral("Choose the name VLX uses for this show: another of its titles, or one you type."));
     nameButton_->setObjectName(QStringLiteral("show-name-button"));
     actions->addWidget(nameButton_);
-    actions->addWidget(unavailable(secondaryButton(QStringLiteral("Send all to Switching Yard"), this),
-                                   QStringLiteral("Send every episode in this show to the rename queue.")));
+    auto* sendAll = secondaryButton(QStringLiteral("Send all to Switching Yard"), this);
+    sendAll->setObjectName(QStringLiteral("show-send-all-to-switching-yard"));
+    if (services_.sendToSwitchingYard) {
+        sendAll->setToolTip(QStringLiteral("Send every episode in this show to the rename queue."));
+        connect(sendAll, &QPushButton::clicked, this, [this] {
+            QStringList paths;
+            for (const LibraryEpisode& episode : content_.showEpisodes) paths << episode.filePath;
+            if (!paths.isEmpty()) services_.sendToSwitchingYard(this, paths);
+        });
+    } else {
+        unavailable(sendAll, QStringLiteral("Send every episode in this show to the rename queue."));
+    }
+    actions->addWidget(sendAll);
     selectedChip_ = toneLabel(QString(), 12, TextTone::Accent, 600, this, false);
     actions->addWidget(selectedChip_);
     addSelected_ = textIconButton(QStringLiteral("+"), QStringLiteral("Add selected episodes to a playlist"), this);

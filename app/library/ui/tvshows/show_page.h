@@ -44,6 +44,8 @@ struct ShowPageServices {
     // Removing rows from the library; none: the removals are offered disabled.
     std::shared_ptr<LibraryRemoval> removal;
     FileActionEnvironment fileActions;
+    // Sends files to the Switching Yard; none: "Send all" is offered disabled.
+    std::function<void(QWidget* page, QStringList paths)> sendToSwitchingYard;
 };
 
 // Everything the show page shows, worked out by the TV Shows page from its
