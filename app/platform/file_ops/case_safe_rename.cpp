@@ -27,8 +27,12 @@ qint64 nowMicroseconds() {
     return duration_cast<microseconds>(system_clock::now().time_since_epoch()).count();
 }
 
-// Whether the folder lists an entry spelled exactly `name` (bytes compared):
-// a rename between two spellings of one entry may "succeed" and change nothing.
+RenameResult failedWith(QString message) {
+    return {RenameOutcome::Failed, 0, std::move(message)};
+}
+
+}  // namespace
+
 bool folderListsExactly(const QString& folder, const QString& name) {
     DIR* dir = ::opendir(QFile::encodeName(folder).constData());
     if (!dir) return false;
@@ -43,12 +47,6 @@ bool folderListsExactly(const QString& folder, const QString& name) {
     ::closedir(dir);
     return found;
 }
-
-RenameResult failedWith(QString message) {
-    return {RenameOutcome::Failed, 0, std::move(message)};
-}
-
-}  // namespace
 
 std::optional<QString> checkNameFreeInFolder(const QString& filePath, const QString& newName) {
     if (!isPlainEntryName(newName)) {

@@ -27,6 +27,11 @@ std::optional<QString> checkNameFreeInFolder(const QString& filePath, const QStr
 // the temporary name, which the message gives.
 RenameResult renameCaseSafe(const QString& source, const QString& target);
 
+// Whether the folder lists an entry spelled exactly `name` (bytes compared).
+// On a folder that ignores letter case every spelling of an entry opens it,
+// so only the listing tells which spelling the folder keeps.
+bool folderListsExactly(const QString& folder, const QString& name);
+
 // The temporary name of a two-step case change: "<target>.vlxcase<µs>.tmp", or
 // "<folder>/.vlxcase-<µs>.tmp" when that name would pass 255 bytes.
 QString caseChangeTemporaryPath(const QString& target, qint64 microseconds);

@@ -1,5 +1,6 @@
 #include "app/platform/file_ops/interrupted_steps.h"
 
+#include "app/platform/file_ops/case_safe_rename.h"
 #include "app/platform/file_ops/file_system_calls.h"
 #include "app/platform/file_ops/rename_no_replace.h"
 
@@ -54,8 +55,10 @@ bool removeExtraName(const QString& extraName, const QString& keptName) {
     const QFileInfo keptInfo(keptName);
     if (info.st_nlink < 2) return false;
     if (extraInfo.absolutePath() == keptInfo.absolutePath()) {
-        const QStringList listed = extraInfo.dir().entryList(QDir::Files | QDir::Hidden | QDir::System);
-        if (!listed.contains(extraInfo.fileName()) || !listed.contains(keptInfo.fileName())) return false;
+        const QString folder = extraInfo.absolutePath();
+        if (!folderListsExactly(folder, extraInfo.fileName()) || !folderListsExactly(folder, keptInfo.fileName())) {
+            return false;
+        }
     }
     return unlinkAndSync(extraName);
 }

@@ -2,6 +2,7 @@
 
 #include "app/db/file_op_journal.h"
 #include "app/db/library_database.h"
+#include "app/platform/file_ops/case_safe_rename.h"
 #include "app/platform/file_ops/file_identity.h"
 #include "app/platform/file_ops/interrupted_steps.h"
 #include "app/platform/file_ops/rename_no_replace.h"
@@ -12,6 +13,7 @@
 
 #include <QDebug>
 #include <QFileInfo>
+#include <QSet>
 
 namespace vlx {
 
@@ -33,13 +35,6 @@ bool onlyLetterCaseDiffers(const QString& a, const QString& b) {
     return a != b && a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
-// Whether the folder lists the target's spelling: after a case change on a
-// folder that ignores case, both spellings name the file.
-bool folderListsName(const QString& path) {
-    const QFileInfo info(path);
-    return info.dir().entryList(QDir::Files | QDir::Hidden | QDir::System).contains(info.fileName());
-}
-
 Verdict unresolved(const FileOpJournalEntry& step, const QString& why) {
     return {Settled::Unresolved, QStringLiteral("\"%1\" (to be renamed to \"%2\"): %3")
                                      .arg(step.sourcePath, QFileInfo(step.targetPath).fileName(), why)};
@@ -52,7 +47,6 @@ Verdict settleOnDisk(const FileOpJournalEntry& step) {
     const auto recorded = journalledIdentity(step);
     const auto atSource = fileIdentity(source);
     const auto atTarget = fileIdentity(target);
-    removeLeftoverPartialCopies(QFileInfo(target).absolutePath());
 
     if (!recorded) return {Settled::RolledBack, {}};  // nothing was there to move when the intent was written
     if (atSource && !atTarget) return {Settled::RolledBack, {}};
@@ -67,7 +61,9 @@ Verdict settleOnDisk(const FileOpJournalEntry& step) {
             if (removeExtraName(source, target)) return {Settled::Completed, {}};
             // A folder that ignores case: one entry under both spellings.
             if (onlyLetterCaseDiffers(source, target)) {
-                return {folderListsName(target) ? Settled::Completed : Settled::RolledBack, {}};
+                const QFileInfo spelled(target);
+                const bool kept = folderListsExactly(spelled.absolutePath(), spelled.fileName());
+                return {kept ? Settled::Completed : Settled::RolledBack, {}};
             }
             return unresolved(step, QStringLiteral("the file has both names and the old one could not be removed."));
         }
@@ -176,6 +172,10 @@ FileOpRecoveryReport recoverUnfinishedFileOps(LibraryDatabase& database, bool su
             << QStringLiteral("The list of unfinished file changes could not be read: %1").arg(open.error().message);
         return report;
     }
+    // Partial copies are ours by name; each target folder is cleared once.
+    QSet<QString> folders;
+    for (const FileOpJournalEntry& step : *open) folders.insert(QFileInfo(step.targetPath).absolutePath());
+    for (const QString& folder : std::as_const(folders)) removeLeftoverPartialCopies(folder);
     // Newest first: a sidecar the cut-off run journalled is settled before
     // its video's step moves the sidecars still waiting, so no move is
     // recorded twice.
