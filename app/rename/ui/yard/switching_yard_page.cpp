@@ -165,6 +165,7 @@ void SwitchingYardPage::showDetails() {
             [this](qint64 id) { actions_->showRelatedFiles(id); },
             [this] { actions_->confirmRemoveSelected(); },
             [this] { actions_->renameSelected(); },
+            [this](qint64 id) { actions_->revealItemFolder(id); },
         };
         details_ = new ItemDetailsPane(services_, std::move(actions), detailsColumn_);
         detailsColumn_->layout()->addWidget(details_);

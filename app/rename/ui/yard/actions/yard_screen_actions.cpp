@@ -13,6 +13,7 @@
 #include "app/rename/yard/actions/yard_action_texts.h"
 #include "app/rename/yard/actions/yard_item_actions.h"
 #include "app/rename/yard/actions/yard_rename_plan.h"
+#include "app/rename/yard/details/item_details_rules.h"
 #include "app/rename/yard/enrichment/switching_yard_enrichment.h"
 #include "app/rename/yard/intake/switching_yard_intake.h"
 #include "app/rename/yard/media_item_status.h"
@@ -205,12 +206,19 @@ void YardScreenActions::setItemEpisode(qint64 id, const PickedEpisode& picked) {
 }
 
 void YardScreenActions::revealItemFolder(qint64 id) {
-    for (const MediaItem& item : services_.state.allItems()) {
-        if (item.id != id) continue;
-        if (!platform::revealInFileManager(item.originalPath))
-            notify(NoticeSeverity::Warning, QStringLiteral("Folder no longer exists"), item.originalPath);
-        return;
-    }
+    const std::optional<MediaItem> item = itemById(id);
+    if (!item) return;
+    // Whether the file is still there is asked off the UI thread: its folder
+    // may be on a share that does not answer.
+    calls_.run<bool>([path = item->originalPath](std::stop_token) { return QFileInfo::exists(path); },
+                     [this, item = *item](bool exists) {
+                         const QString folder = folderPathToOpen(item, exists);
+                         if (platform::revealInFileManager(folder)) return;
+                         notify(NoticeSeverity::Warning, QStringLiteral("Folder no longer exists"),
+                                QStringLiteral("The folder containing this file was not found — the file may have "
+                                               "been moved or deleted.\n") +
+                                    folder);
+                     });
 }
 
 void YardScreenActions::renameSelected() {

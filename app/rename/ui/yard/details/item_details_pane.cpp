@@ -94,7 +94,9 @@ QWidget* ItemDetailsPane::makeSingleView() {
     command(QStringLiteral("Preview"), QStringLiteral("details-preview"), [this] {
         if (item_ && actions_.preview) actions_.preview(item_->id);
     });
-    command(QStringLiteral("Open folder"), QStringLiteral("details-open-folder"), [this] { openItemFolder(); });
+    command(QStringLiteral("Open folder"), QStringLiteral("details-open-folder"), [this] {
+        if (item_ && actions_.openFolder) actions_.openFolder(item_->id);
+    });
     compare_ = command(QStringLiteral("Compare…"), QStringLiteral("details-compare"), [this] {
         if (!item_) return;
         const auto& compare = comparesWithClash(*item_) ? actions_.compareWithClash : actions_.showRelatedFiles;
@@ -328,16 +330,6 @@ QWidget* ItemDetailsPane::makeTab(DetailsTab tab) {
     column->addWidget(box);
     column->addStretch(1);
     return holder;
-}
-
-void ItemDetailsPane::openItemFolder() {
-    if (!item_) return;
-    const QString path = folderPathToOpen(*item_, QFileInfo::exists(item_->originalPath));
-    if (platform::revealInFileManager(path)) return;
-    notify(this, NoticeSeverity::Warning, QStringLiteral("Folder no longer exists"),
-           QStringLiteral("The folder containing this file was not found — the file may have been moved or "
-                          "deleted.\n") +
-               path);
 }
 
 void ItemDetailsPane::rescan(const QList<qint64>& ids) {

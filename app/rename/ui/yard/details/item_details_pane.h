@@ -29,6 +29,7 @@ struct ItemDetailsActions {
     std::function<void(qint64)> showRelatedFiles;
     std::function<void()> removeSelected;
     std::function<void()> renameSelected;
+    std::function<void(qint64)> openFolder;
 };
 
 // The right-hand side of the Switching Yard: the one selected item under
@@ -60,7 +61,6 @@ private:
     void dropTabs();
 
     std::optional<MediaItem> shownItem() const;
-    void openItemFolder();
     void rescan(const QList<qint64>& ids);
     void markSelectionReady();
     void saveVersionTag(const std::optional<QString>& tag);
