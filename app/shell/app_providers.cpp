@@ -34,6 +34,7 @@
 #include "app/rename/batch/batch_rename_run.h"
 #include "app/rename/profiles/ready_made_rename_profiles.h"
 #include "app/rename/relations/cascade_rename_service.h"
+#include "app/rename/originals/preserved_originals_service.h"
 #include "app/rename/queue/smart_rename_queue_service.h"
 #include "app/rename/regeneration/name_regeneration.h"
 #include "app/rename/yard/enrichment/enrichment_wiring.h"
@@ -422,6 +423,13 @@ CascadeRenameService& AppProviders::cascadeRename() {
         cascade_ = std::make_unique<CascadeRenameService>(database());
     });
     return *cascade_;
+}
+
+PreservedOriginals& AppProviders::preservedOriginals() {
+    std::call_once(originalsOnce_, [this] {
+        originals_ = std::make_unique<PreservedOriginals>(database(), services_.settings, services_.clock);
+    });
+    return *originals_;
 }
 
 void AppProviders::scheduleDelayedStartWork(DelayTimer after) {
