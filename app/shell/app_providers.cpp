@@ -175,7 +175,8 @@ BackgroundMaintenanceScheduler& AppProviders::maintenanceScheduler() {
         library.artCachePurge = artCachePurgeJobBody(
             services_.appDataFolder.isEmpty() ? std::nullopt : std::optional<QString>(services_.appDataFolder));
         registerMaintenanceJobs(
-            *scheduler_, services_.settings, [this] { return onboardingCompleted(); }, library);
+            *scheduler_, services_.settings, [this] { return onboardingCompleted(); }, library,
+            [this]() -> PreservedOriginals& { return preservedOriginals(); });
         scheduler_->startScheduler();
         schedulerMade_ = true;
     });
@@ -240,6 +241,12 @@ void AppProviders::sweepSmartRenameQueue() {
     runInBackground([this](std::stop_token) {
         SmartRenameQueueService(database_, services_.settings, services_.clock).sweepSmartRenameQueue();
     });
+}
+
+void AppProviders::registerOriginalsFoldersOnce() {
+    if (!database_) return;
+    runInBackground(
+        [this](std::stop_token stop) { runRetroactiveScanOnce(preservedOriginals(), services_.settings, stop); });
 }
 
 LibraryRootWatcher& AppProviders::libraryRootWatcher() {

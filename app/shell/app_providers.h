@@ -154,6 +154,9 @@ public:
     // Cancels, on a worker, the pipeline holds that waited for the user longer
     // than the retention time; its failures are only logged.
     void sweepSmartRenameQueue();
+    // Registers, on a worker, the files lying in `_originals` folders until
+    // one such run has succeeded; its failures are only logged.
+    void registerOriginalsFoldersOnce();
     // Runs work on the graph's background threads; it is asked to stop and
     // waited for when the graph goes away.
     void runInBackground(std::function<void(std::stop_token)> work);

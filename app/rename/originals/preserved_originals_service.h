@@ -59,16 +59,19 @@ public:
     tl::expected<void, QString> setKeepForever(qint64 id, bool keep);
     // Removes the copies whose retention has run out and their rows; a copy
     // that could not be removed, or whose drive is not connected, keeps its
-    // row for the next run. The number of rows removed.
+    // row for the next run. The number of rows removed; throws
+    // std::runtime_error when the register cannot be read or written.
     int purgeExpired();
     // A restore or delete of this row is running.
     bool isBusy(qint64 id) const;
     // Why this row cannot be restored ("VLX does not know where this original
     // belonged"), or empty.
     static QString restoreRefusal(const PreservedOriginal& row);
-    // Registers the files lying in `_originals` folders under the library
-    // roots that have no row yet (walked without following links). The number
-    // registered; an error when an `_originals` folder could not be listed.
+    // Registers the video files lying in `_originals` folders under the library
+    // roots that have no row yet (walked without following links), as copies
+    // whose original place is unknown and that never expire. The number
+    // registered; an error when an `_originals` folder could not be listed or
+    // the scan was stopped.
     tl::expected<int, QString> registerExistingOriginals(std::stop_token stop = {});
     // The same for the storage page's button: -1 when the scan failed.
     int scanOriginalsFoldersNow(std::stop_token stop);
@@ -77,6 +80,10 @@ private:
     // Holds a row id in the busy set for one action; false when it was busy.
     bool claim(qint64 id);
     void release(qint64 id);
+    tl::expected<QString, QString> restoreClaimed(qint64 id);
+    tl::expected<std::optional<TrashedFile>, QString> removeClaimed(qint64 id);
+    // Removes one expired copy; false when it stays for the next run.
+    bool purgeOne(const PreservedOriginal& row);
 
     LibraryDatabase& database_;
     SettingsStore& settings_;
@@ -87,8 +94,8 @@ private:
 
 // Registers the files of the `_originals` folders once, until a run has
 // succeeded ("preserved_originals_retroactive_scan_v1_done"). Never fails;
-// failures are logged and the next start tries again. Blocking.
-void runRetroactiveScanOnce(PreservedOriginals& originals, SettingsStore& settings);
+// failures and a stopped run are logged and the next start tries again. Blocking.
+void runRetroactiveScanOnce(PreservedOriginals& originals, SettingsStore& settings, std::stop_token stop = {});
 
 // `path` when nothing (a file, a folder, a link even to nowhere) is there,
 // else the first of "<stem> (2)<ext>", "<stem> (3)<ext>", … that is free,
