@@ -1,6 +1,7 @@
 // The Trash tab over real trash folders and a real encrypted library: what it
 // counts and says, restoring, deleting for good and emptying, the selection
 // keys, and that a refused question changes nothing.
+#include "app/rename/ui/cleanup/trash_view.h"
 #include "app/core/clock.h"
 #include "app/core/processing_center.h"
 #include "app/db/audit_log.h"
@@ -9,7 +10,6 @@
 #include "app/rename/originals/preserved_originals_service.h"
 #include "app/rename/trash/trash_service.h"
 #include "app/rename/trash_settings.h"
-#include "app/rename/ui/cleanup/trash_view.h"
 #include "tests/rename_ui/rename_ui_fixture.h"
 #include "tests/support/fixtures.h"
 
@@ -61,7 +61,11 @@ protected:
 
     TrashView* openView() {
         CleanupScreenServices services{
-            *database(), *settings, *audit, center, *originals,
+            *database(),
+            *settings,
+            *audit,
+            center,
+            *originals,
             [this](std::function<void(std::stop_token)> work) {
                 workers.emplace_back([work = std::move(work)](std::stop_token stop) { work(stop); });
             },
@@ -146,8 +150,8 @@ TEST_F(TrashViewTest, RestorePutsTheFileBackOrSaysWhereToFindIt) {
     ASSERT_EQ(view->entries().size(), 2u);
 
     click(u"trash-restore-"_s + loose);
-    EXPECT_EQ(banner(), u"No record of where loose.mkv came from — move it back by hand from "_s + root +
-                            u"/.vlx-trash."_s);
+    EXPECT_EQ(banner(),
+              u"No record of where loose.mkv came from — move it back by hand from "_s + root + u"/.vlx-trash."_s);
     EXPECT_TRUE(view->statusIsError());
     EXPECT_TRUE(QFile::exists(loose));
 
@@ -173,15 +177,16 @@ TEST_F(TrashViewTest, RestoringASelectionWithAnUnknownOriginTellsWhatFailedAndWh
     ASSERT_EQ(view->selection().count(), 2);
     click(u"trash-restore-selected"_s);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !noticeLines().isEmpty(); }, 5000));
-    EXPECT_EQ(noticeLines(), (QStringList{u"1 of 2 files could not be restored"_s,
-                                          u"Restored 1. The rest are still here."_s,
-                                          u"no record of where it came from"_s}));
+    EXPECT_EQ(noticeLines(),
+              (QStringList{u"1 of 2 files could not be restored"_s, u"Restored 1. The rest are still here."_s,
+                           u"no record of where it came from"_s}));
     ASSERT_TRUE(reloaded(view));
     EXPECT_TRUE(QFile::exists(root + u"/Show/S01E02.mkv"_s));
     // The restored file left the list, and with it the selection.
     EXPECT_EQ(view->entries().size(), 1u);
     EXPECT_EQ(view->selection().count(), 1);
-    const std::optional<ProcessingJob> job = center.jobs().empty() ? std::nullopt : std::optional(center.jobs().front());
+    const std::optional<ProcessingJob> job =
+        center.jobs().empty() ? std::nullopt : std::optional(center.jobs().front());
     ASSERT_TRUE(job);
     EXPECT_EQ(job->title, u"Restoring 2 files from the trash"_s);
 }

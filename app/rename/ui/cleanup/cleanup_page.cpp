@@ -14,8 +14,7 @@ namespace vlx {
 
 namespace {
 
-QWidget* notAvailablePanel(const QString& label)
-{
+QWidget* notAvailablePanel(const QString& label) {
     auto* panel = new QWidget;
     panel->setObjectName(QStringLiteral("cleanup-not-available"));
     auto* column = new QVBoxLayout(panel);
@@ -30,8 +29,7 @@ QWidget* notAvailablePanel(const QString& label)
 }  // namespace
 
 CleanupPage::CleanupPage(const CleanupScreenServices& services, CleanupTabChoice& choice, QWidget* parent)
-    : QWidget(parent), services_(services), choice_(choice)
-{
+    : QWidget(parent), services_(services), choice_(choice) {
     setObjectName(QStringLiteral("cleanup-page"));
     column_ = new QVBoxLayout(this);
     auto* strip = new QHBoxLayout;
@@ -53,17 +51,14 @@ CleanupPage::CleanupPage(const CleanupScreenServices& services, CleanupTabChoice
     showChosenTab();
 }
 
-QAbstractButton* CleanupPage::tabButton(int id) const
-{
+QAbstractButton* CleanupPage::tabButton(int id) const {
     const auto found = buttons_.find(id);
     return found == buttons_.end() ? nullptr : found->second;
 }
 
-void CleanupPage::showChosenTab()
-{
+void CleanupPage::showChosenTab() {
     const int id = choice_.shownTab();
-    for (const auto& [tabId, button] : buttons_)
-        button->setChecked(tabId == id);
+    for (const auto& [tabId, button] : buttons_) button->setChecked(tabId == id);
     if (current_ != nullptr) {
         column_->removeWidget(current_);
         current_->hide();
@@ -73,13 +68,10 @@ void CleanupPage::showChosenTab()
     column_->addWidget(current_, 1);
 }
 
-QWidget* CleanupPage::makeView(int id)
-{
-    if (id == kTrashTab)
-        return new TrashView(services_);
+QWidget* CleanupPage::makeView(int id) {
+    if (id == kTrashTab) return new TrashView(services_);
     for (const CleanupTab& tab : cleanupTabs()) {
-        if (tab.id == id)
-            return notAvailablePanel(tab.label);
+        if (tab.id == id) return notAvailablePanel(tab.label);
     }
     return notAvailablePanel(QString());
 }
