@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+namespace vlx {
+
+// One trashed file as the trash folders of the library roots hold it.
+struct TrashEntry {
+    QString path;
+    QString originalPath;  // empty: unknown (no or unusable sidecar, or a place a restore must not write to)
+    QDateTime deletedAt;
+    std::optional<qint64> itemId;
+    qint64 sizeBytes = 0;
+    QString name() const;  // base name of path
+};
+
+// Every trashed file in the ".vlx-trash" folders of the roots, newest first.
+// Links are never followed; a ".vlx-trash" that is not a real folder is
+// skipped; sidecars are not entries. Blocking.
+std::vector<TrashEntry> listTrash(const QStringList& rootPaths);
+// The entry of one trashed file from its "<file>.meta.json" and the file
+// itself. The recorded original path is kept only when it is a clean absolute
+// path under the root whose trash holds the file and outside the program's own
+// folders; otherwise it reads as unknown. Never fails. Blocking.
+TrashEntry readTrashSidecar(const QString& trashedFile, const QStringList& rootPaths);
+// Whether a restore may write the file back to `originalPath`: the rule
+// readTrashSidecar applies, checked again by the restore itself.
+bool isAcceptedOriginalPath(const QString& trashedFile, const QString& originalPath, const QStringList& rootPaths);
+// Removes the trashed file and its sidecar for good; false, with nothing
+// removed, for a path outside a trash folder, and false when a removal failed.
+// Blocking.
+bool deleteFromTrash(const TrashEntry& entry);
+
+}  // namespace vlx
+
+// Restoring (trash_restore.h) and purging or emptying (trash_purge.h) belong
+// to the same set of trash operations.
+#include "app/rename/trash/trash_purge.h"
+#include "app/rename/trash/trash_restore.h"
