@@ -135,8 +135,6 @@ TEST(PreservedOriginalsTexts, BatchResultSaysHowManyFailedOutOfAll) {
         EXPECT_EQ(notice.title, QString::fromUtf8(c.title));
         EXPECT_EQ(notice.followUp, QString::fromUtf8(c.followUp));
     }
-    EXPECT_EQ(notSavedTitle(1), u"1 restore not saved to Track Record"_s);
-    EXPECT_EQ(notSavedTitle(2), u"2 restores not saved to Track Record"_s);
     EXPECT_EQ(scanCompleteText(0, true), u"No new preserved originals found. The list is up to date."_s);
     EXPECT_EQ(scanCompleteText(2, false), u"Registered 2 file(s) found in _originals/ folders."_s);
     EXPECT_EQ(scanCompleteText(2, true),

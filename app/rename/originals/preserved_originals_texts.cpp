@@ -1,5 +1,7 @@
 #include "app/rename/originals/preserved_originals_texts.h"
 
+#include "app/rename/cleanup/cleanup_batch.h"
+
 #include <QFileInfo>
 
 #include <algorithm>
@@ -59,10 +61,6 @@ QString preservedAgeText(const QDateTime& createdAt, const QDateTime& now) {
     if (minutes >= 48 * 60) return QStringLiteral("%1d ago").arg(minutes / (24 * 60));
     if (minutes >= 60) return QStringLiteral("%1h ago").arg(minutes / 60);
     return QStringLiteral("%1m ago").arg(minutes);
-}
-
-QString fileCountText(int count) {
-    return QStringLiteral("%1 file%2").arg(count).arg(count == 1 ? QString() : QStringLiteral("s"));
 }
 
 ConfirmationText restoreOneConfirmation(const PreservedOriginal& row, bool trashOn) {
@@ -172,12 +170,6 @@ BatchResultNotice batchResultNotice(int done, int failed, const QString& verb, c
     const QString followUp = done > 0 ? QStringLiteral("%1 %2. The rest were left where they are.").arg(past).arg(done)
                                       : QStringLiteral("They were left where they are.");
     return {false, title, followUp};
-}
-
-QString notSavedTitle(int count) {
-    return QStringLiteral("%1 restore%2 not saved to Track Record")
-        .arg(count)
-        .arg(count == 1 ? QString() : QStringLiteral("s"));
 }
 
 QString scanCompleteText(int registered, bool inList) {

@@ -23,8 +23,6 @@ QString preservedCountText(const std::vector<PreservedOriginal>& newestFirst);
 QString preservedOnDiskText(int count);
 // Whole minutes below an hour, whole hours below 48 hours, then whole days.
 QString preservedAgeText(const QDateTime& createdAt, const QDateTime& now);
-// "<n> file" with an "s" unless n is 1.
-QString fileCountText(int count);
 
 // A question with two answers: "Cancel" and `confirm`.
 struct ConfirmationText {
@@ -66,8 +64,6 @@ struct BatchResultNotice {
     QString followUp;  // empty on success
 };
 BatchResultNotice batchResultNotice(int done, int failed, const QString& verb, const QString& past);
-// "<m> restore(s) not saved to Track Record".
-QString notSavedTitle(int count);
 
 // "Scan complete" after a scan of the _originals folders; the Preserved
 // originals tab adds that the files appear in its list.

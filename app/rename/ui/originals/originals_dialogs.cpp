@@ -1,6 +1,8 @@
 #include "app/rename/ui/originals/originals_dialogs.h"
 
+#include "app/rename/ui/cleanup/delete_credential.h"
 #include "app/rename/ui/confirm_question.h"
+#include "app/ui_kit/notices.h"
 
 #include <QMessageBox>
 #include <QPushButton>
@@ -18,8 +20,21 @@ OriginalsDialogs standardOriginalsDialogs() {
         box.addButton(QStringLiteral("Close"), QMessageBox::AcceptRole);
         box.exec();
     };
-    // No app lock can be set in this version, so every gated action may go ahead.
-    dialogs.credential = [](QWidget*, const CredentialPrompt&, const QString&) { return true; };
+    dialogs.credential = [](QWidget* context, const CredentialPrompt& prompt, const QString& detail) {
+        switch (checkDeleteCredential(context, prompt.message)) {
+            case DeleteCredentialResult::allowed:
+                return true;
+            case DeleteCredentialResult::wrongCredential: {
+                QString next = QStringLiteral("That PIN or password is not right.");
+                if (!detail.isEmpty()) next += u' ' + detail;
+                showTextNotice(context, prompt.refusalTitle, {std::nullopt, std::chrono::seconds(8), next});
+                return false;
+            }
+            case DeleteCredentialResult::cancelled:
+                break;
+        }
+        return false;
+    };
     return dialogs;
 }
 
