@@ -2,6 +2,9 @@
 
 #include "app/core/untrusted_json.h"
 #include "app/library/scan/file_kinds.h"
+#include "app/platform/file_ops/file_removal.h"
+#include "app/rename/trash/cleanup_paths.h"
+#include "app/rename/trash/trash_service.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -19,23 +22,6 @@ const QLatin1String kTrashFolderName(".vlx-trash");
 const QLatin1String kSidecarSuffix(".meta.json");
 // A sidecar holds five short members; anything far larger is not one.
 constexpr qint64 kSidecarSizeLimit = 64 * 1024;
-
-bool isRealFolderPath(const QString& path) {
-    const QFileInfo info(path);
-    return !info.isSymLink() && info.isDir();
-}
-
-// The root whose ".vlx-trash" holds the file, cleaned; empty when none does.
-QString rootHoldingTrashedFile(const QString& trashedFile, const QStringList& rootPaths) {
-    const QString file = QDir::cleanPath(trashedFile);
-    QString best;
-    for (const QString& root : rootPaths) {
-        const QString cleanRoot = QDir::cleanPath(root);
-        if (isInsideFolder(file, cleanRoot + QLatin1Char('/') + kTrashFolderName) && cleanRoot.size() > best.size())
-            best = cleanRoot;
-    }
-    return best;
-}
 
 struct SidecarFields {
     QString originalPath;
@@ -81,12 +67,23 @@ QString TrashEntry::name() const {
     return QFileInfo(path).fileName();
 }
 
+QString rootHoldingTrashedFile(const QString& trashedFile, const QStringList& rootPaths) {
+    const QString file = QDir::cleanPath(trashedFile);
+    QString best;
+    for (const QString& root : rootPaths) {
+        const QString cleanRoot = QDir::cleanPath(root);
+        if (isInsideFolder(file, cleanRoot + QLatin1Char('/') + kTrashFolderName) && cleanRoot.size() > best.size())
+            best = cleanRoot;
+    }
+    return best;
+}
+
 bool isAcceptedOriginalPath(const QString& trashedFile, const QString& originalPath, const QStringList& rootPaths) {
     if (!originalPath.startsWith(QLatin1Char('/')) || QDir::cleanPath(originalPath) != originalPath) return false;
     const QStringList parts = originalPath.split(QLatin1Char('/'), Qt::SkipEmptyParts);
     if (parts.contains(QLatin1String(".")) || parts.contains(QLatin1String(".."))) return false;
     const QString root = rootHoldingTrashedFile(trashedFile, rootPaths);
-    return !root.isEmpty() && isInsideFolder(originalPath, root);
+    return !root.isEmpty() && isInsideFolder(originalPath, root) && !appFolderPattern().match(originalPath).hasMatch();
 }
 
 TrashEntry readTrashSidecar(const QString& trashedFile, const QStringList& rootPaths) {
@@ -114,6 +111,19 @@ TrashEntry readTrashSidecar(const QString& trashedFile, const QStringList& rootP
     return entry;
 }
 
+bool deleteFromTrash(const TrashEntry& entry) {
+    if (QDir::cleanPath(entry.path) != entry.path || !isInTrashFolder(entry.path)) return false;
+    for (const QString& path : {entry.path, QString(entry.path + kSidecarSuffix)}) {
+        const RemovalResult removal = removeFile(path);
+        if (removal.outcome == RemovalOutcome::Removed || removal.outcome == RemovalOutcome::Absent) continue;
+        const QString reason =
+            removal.outcome == RemovalOutcome::NotAFile ? QStringLiteral("it is not a file") : removal.message;
+        qWarning().noquote() << "TrashService: delete failed for" << path + u": " + reason;
+        return false;
+    }
+    return true;
+}
+
 std::vector<TrashEntry> listTrash(const QStringList& rootPaths) {
     std::vector<TrashEntry> entries;
     QSet<QString> visited;
@@ -121,7 +131,7 @@ std::vector<TrashEntry> listTrash(const QStringList& rootPaths) {
         const QString folder = QDir::cleanPath(root + QLatin1Char('/') + kTrashFolderName);
         if (visited.contains(folder)) continue;
         visited.insert(folder);
-        if (!isRealFolderPath(folder)) continue;
+        if (!isRealFolder(folder)) continue;
         if (!QFileInfo(folder).isReadable()) {
             qWarning().noquote() << "TrashService: cannot list" << folder + u": permission denied";
             continue;

@@ -31,6 +31,9 @@ TrashEntry readTrashSidecar(const QString& trashedFile, const QStringList& rootP
 // Whether a restore may write the file back to `originalPath`: the rule
 // readTrashSidecar applies, checked again by the restore itself.
 bool isAcceptedOriginalPath(const QString& trashedFile, const QString& originalPath, const QStringList& rootPaths);
+// The root (cleaned) whose ".vlx-trash" holds the file, the longest of nested
+// ones; empty when no root's trash holds it.
+QString rootHoldingTrashedFile(const QString& trashedFile, const QStringList& rootPaths);
 // Removes the trashed file and its sidecar for good; false, with nothing
 // removed, for a path outside a trash folder, and false when a removal failed.
 // Blocking.

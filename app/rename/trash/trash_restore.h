@@ -11,6 +11,9 @@ struct TrashEntry;
 struct TrashRestoreResult {
     QString restoredPath;  // empty: nothing moved, and error says why
     QString error;
+    bool nameWasTaken = false;        // restored beside the original name, as restoredPath says
+    bool recorded = true;             // false when the Track Record entry could not be written
+    bool libraryRowRestored = false;  // the library row the delete kept is back (or was there already)
 };
 
 // Moves a trashed file back to its original path, or beside it as

@@ -5,6 +5,7 @@
 #include "app/shell/app_providers.h"
 #include "app/shell/shell_context.h"
 #include "app/shell/ui/assist_screens.h"
+#include "app/shell/ui/cleanup_screens.h"
 #include "app/shell/ui/first_screen_gate.h"
 #include "app/shell/ui/general_settings_page.h"
 #include "app/shell/ui/library_screens.h"
@@ -25,6 +26,7 @@ void registerShellPages(ShellScreens& screens) {
     screens.pages.add({QStringLiteral("TV Shows"), shellIcon(QStringLiteral("tv")), &makeTvShowsPage});
     screens.pages.add({QStringLiteral("Movies"), shellIcon(QStringLiteral("movie")), &makeMoviesPage});
     screens.pages.add({QStringLiteral("Missing Episodes"), shellIcon(QStringLiteral("tv")), &makeMissingEpisodesPage});
+    screens.pages.add({QStringLiteral("Cleanup"), shellIcon(QStringLiteral("trash")), &makeCleanupPage});
 }
 
 QWidget* createApplicationScreen(AppProviders& providers, UiScaleState& scale, ShellScreens screens) {

@@ -1,0 +1,87 @@
+#include "app/rename/ui/cleanup/cleanup_page.h"
+
+#include "app/rename/cleanup/cleanup_tabs.h"
+#include "app/rename/ui/cleanup/trash_view.h"
+#include "app/ui_kit/basic_controls.h"
+
+#include <QButtonGroup>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace vlx {
+
+namespace {
+
+QWidget* notAvailablePanel(const QString& label)
+{
+    auto* panel = new QWidget;
+    panel->setObjectName(QStringLiteral("cleanup-not-available"));
+    auto* column = new QVBoxLayout(panel);
+    column->addStretch();
+    column->addWidget(toneLabel(label, 15, TextTone::Primary, 600), 0, Qt::AlignHCenter);
+    column->addWidget(toneLabel(QStringLiteral("This is not available in this version."), 12, TextTone::Muted), 0,
+                      Qt::AlignHCenter);
+    column->addStretch();
+    return panel;
+}
+
+}  // namespace
+
+CleanupPage::CleanupPage(const CleanupScreenServices& services, CleanupTabChoice& choice, QWidget* parent)
+    : QWidget(parent), services_(services), choice_(choice)
+{
+    setObjectName(QStringLiteral("cleanup-page"));
+    column_ = new QVBoxLayout(this);
+    auto* strip = new QHBoxLayout;
+    auto* group = new QButtonGroup(this);
+    for (const CleanupTab& tab : cleanupTabs()) {
+        QPushButton* button = secondaryButton(tab.label);
+        button->setObjectName(QStringLiteral("cleanup-tab-%1").arg(tab.id));
+        button->setCheckable(true);
+        connect(button, &QPushButton::clicked, this, [this, id = tab.id] { choice_.choose(id); });
+        group->addButton(button, tab.id);
+        strip->addWidget(button);
+        buttons_[tab.id] = button;
+    }
+    strip->addStretch();
+    column_->addLayout(strip);
+    column_->addSpacing(8);
+    column_->addWidget(divider());
+    connect(&choice_, &CleanupTabChoice::changed, this, [this] { showChosenTab(); });
+    showChosenTab();
+}
+
+QAbstractButton* CleanupPage::tabButton(int id) const
+{
+    const auto found = buttons_.find(id);
+    return found == buttons_.end() ? nullptr : found->second;
+}
+
+void CleanupPage::showChosenTab()
+{
+    const int id = choice_.shownTab();
+    for (const auto& [tabId, button] : buttons_)
+        button->setChecked(tabId == id);
+    if (current_ != nullptr) {
+        column_->removeWidget(current_);
+        current_->hide();
+        current_->deleteLater();
+    }
+    current_ = makeView(id);
+    column_->addWidget(current_, 1);
+}
+
+QWidget* CleanupPage::makeView(int id)
+{
+    if (id == kTrashTab)
+        return new TrashView(services_);
+    for (const CleanupTab& tab : cleanupTabs()) {
+        if (tab.id == id)
+            return notAvailablePanel(tab.label);
+    }
+    return notAvailablePanel(QString());
+}
+
+}  // namespace vlx
