@@ -1,0 +1,41 @@
+#include "app/rename/ui/originals/originals_dialogs.h"
+
+#include "app/rename/ui/cleanup/delete_credential.h"
+#include "app/rename/ui/confirm_question.h"
+#include "app/ui_kit/notices.h"
+
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace vlx {
+
+OriginalsDialogs standardOriginalsDialogs() {
+    OriginalsDialogs dialogs;
+    dialogs.confirm = [](QWidget* context, const ConfirmationText& text) {
+        return askToConfirm(context, text.title, text.body, QStringLiteral("Cancel"), text.confirm);
+    };
+    dialogs.message = [](QWidget* context, const QString& title, const QString& text) {
+        QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::NoButton, context);
+        box.setTextFormat(Qt::PlainText);
+        box.addButton(QStringLiteral("Close"), QMessageBox::AcceptRole);
+        box.exec();
+    };
+    dialogs.credential = [](QWidget* context, const CredentialPrompt& prompt, const QString& detail) {
+        switch (checkDeleteCredential(context, prompt.message)) {
+            case DeleteCredentialResult::allowed:
+                return true;
+            case DeleteCredentialResult::wrongCredential: {
+                QString next = QStringLiteral("That PIN or password is not right.");
+                if (!detail.isEmpty()) next += u' ' + detail;
+                showTextNotice(context, prompt.refusalTitle, {std::nullopt, std::chrono::seconds(8), next});
+                return false;
+            }
+            case DeleteCredentialResult::cancelled:
+                break;
+        }
+        return false;
+    };
+    return dialogs;
+}
+
+}  // namespace vlx
