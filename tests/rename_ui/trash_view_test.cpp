@@ -2,16 +2,9 @@
 // counts and says, restoring, deleting for good and emptying, the selection
 // keys, and that a refused question changes nothing.
 #include "app/rename/ui/cleanup/trash_view.h"
-#include "app/core/clock.h"
-#include "app/core/processing_center.h"
-#include "app/db/audit_log.h"
-#include "app/db/tables/library_roots_ignored_files.h"
 #include "app/library/ui/selection_bar.h"
-#include "app/rename/originals/preserved_originals_service.h"
-#include "app/rename/trash/trash_service.h"
 #include "app/rename/trash_settings.h"
-#include "tests/rename_ui/rename_ui_fixture.h"
-#include "tests/support/fixtures.h"
+#include "tests/rename_ui/cleanup_ui_fixture.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -21,56 +14,14 @@
 #include <QStackedWidget>
 #include <QToolButton>
 
-#include <list>
-#include <thread>
-
 namespace vlx::test {
 namespace {
 
 using namespace Qt::StringLiterals;
 
-class TrashViewTest : public RenameUiTest {
+class TrashViewTest : public CleanupUiTest {
 protected:
-    void SetUp() override {
-        RenameUiTest::SetUp();
-        audit = std::make_unique<AuditLog>(*database(), clock);
-        originals = std::make_unique<PreservedOriginals>(*database(), *settings);
-    }
-    void TearDown() override {
-        window.reset();
-        workers.clear();  // joins
-        originals.reset();
-        RenameUiTest::TearDown();
-    }
-
-    QString addRoot(const QString& name) {
-        const QString path = dir.filePath(name);
-        QDir().mkpath(path);
-        LibraryRoot root;
-        root.path = path;
-        EXPECT_TRUE(saveLibraryRoot(*database(), root).has_value());
-        return path;
-    }
-    // A file of the library sent to the trash the way the program does it.
-    QString trashFile(const QString& root, const QString& relative, const QByteArray& content) {
-        const QString original = writeFile(root, relative, content);
-        auto moved = moveToTrash(*database(), original);
-        EXPECT_TRUE(moved.has_value() && moved->has_value());
-        return moved && *moved ? (*moved)->path : QString();
-    }
-
     TrashView* openView() {
-        CleanupScreenServices services{
-            *database(),
-            *settings,
-            *audit,
-            center,
-            *originals,
-            [this](std::function<void(std::stop_token)> work) {
-                workers.emplace_back([work = std::move(work)](std::stop_token stop) { work(stop); });
-            },
-            [] {},
-        };
         TrashViewQuestions questions{
             [this](QWidget*, const QString& title, const QString& body, const QString&) {
                 asked.append(title + u'|' + body);
@@ -78,7 +29,7 @@ protected:
             },
             [this](QWidget*, const QString&) { return credentialAnswer; },
         };
-        auto* view = new TrashView(services, questions);
+        auto* view = new TrashView(services(), questions);
         show(view);
         EXPECT_TRUE(QTest::qWaitFor([&] { return !view->isLoading(); }, 5000));
         return view;
@@ -110,11 +61,6 @@ protected:
         button->click();
     }
 
-    ManualClock clock;
-    ProcessingCenter center{{}};
-    std::unique_ptr<AuditLog> audit;
-    std::unique_ptr<PreservedOriginals> originals;
-    std::list<std::jthread> workers;
     QStringList asked;
     bool confirmAnswer = true;
     DeleteCredentialResult credentialAnswer = DeleteCredentialResult::allowed;

@@ -67,8 +67,8 @@ timeout 10 xdotool windowfocus --sync "$window" || fail "the main window could n
 tab_until "preserved-delete-$original"
 picture 1-preserved "$window"
 press space
-focus_window "Delete.*"
-tab_to "preserved-delete-confirm"
+focus_window "Move file to the trash\\?"
+tab_to "Move to trash"
 press Return
 wait_for 20 in_trash || fail "the preserved original did not go to the trash"
 timeout 10 xdotool windowfocus --sync "$window" || fail "the main window could not take the keyboard back"
@@ -80,7 +80,6 @@ tab_until "trash-restore-$trashed"
 picture 2-trash "$window"
 press space
 wait_for 20 restored || fail "the file did not come back from the trash: $(find "$media" -type f | tr '\n' ',')"
-await_log "Restored Old Film.mkv" 10 || true
 sleep 1
 picture 3-restored "$window"
 kill -0 "$app_pid" 2>/dev/null || fail "the program ended during the walkthrough"

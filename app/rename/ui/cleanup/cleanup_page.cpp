@@ -2,9 +2,9 @@
 
 #include "app/rename/cleanup/cleanup_tabs.h"
 #include "app/rename/ui/cleanup/trash_view.h"
+#include "app/rename/ui/originals/preserved_originals_screen.h"
 #include "app/ui_kit/basic_controls.h"
 
-#include <QButtonGroup>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -33,13 +33,11 @@ CleanupPage::CleanupPage(const CleanupScreenServices& services, CleanupTabChoice
     setObjectName(QStringLiteral("cleanup-page"));
     column_ = new QVBoxLayout(this);
     auto* strip = new QHBoxLayout;
-    auto* group = new QButtonGroup(this);
     for (const CleanupTab& tab : cleanupTabs()) {
         QPushButton* button = secondaryButton(tab.label);
         button->setObjectName(QStringLiteral("cleanup-tab-%1").arg(tab.id));
         button->setCheckable(true);
         connect(button, &QPushButton::clicked, this, [this, id = tab.id] { choice_.choose(id); });
-        group->addButton(button, tab.id);
         strip->addWidget(button);
         buttons_[tab.id] = button;
     }
@@ -69,6 +67,7 @@ void CleanupPage::showChosenTab() {
 }
 
 QWidget* CleanupPage::makeView(int id) {
+    if (id == kPreservedOriginalsTab) return new PreservedOriginalsScreen(services_);
     if (id == kTrashTab) return new TrashView(services_);
     for (const CleanupTab& tab : cleanupTabs()) {
         if (tab.id == id) return notAvailablePanel(tab.label);
