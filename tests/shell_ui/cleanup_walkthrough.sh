@@ -79,7 +79,10 @@ trashed="$(trashed_files | head -n 1)"
 tab_until "trash-restore-$trashed"
 picture 2-trash "$window"
 press space
-wait_for 20 restored || fail "the file did not come back from the trash: $(find "$media" -type f | tr '\n' ',')"
+if ! wait_for 20 restored; then
+  picture 3-restored "$window"
+  fail "the file did not come back from the trash: $(find "$media" -type f | tr '\n' ',')"
+fi
 sleep 1
 picture 3-restored "$window"
 kill -0 "$app_pid" 2>/dev/null || fail "the program ended during the walkthrough"
