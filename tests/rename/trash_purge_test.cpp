@@ -4,10 +4,10 @@
 #include "app/core/settings_store.h"
 #include "app/db/tables/library_roots_ignored_files.h"
 #include "app/db/tables/table_helpers.h"
-#include "app/platform/file_ops/file_system_calls.h"
 #include "app/rename/trash/trash_listing.h"
 #include "app/rename/trash_settings.h"
 #include "tests/library/test_database.h"
+#include "tests/platform/file_ops_fake_calls.h"
 #include "tests/support/fixtures.h"
 
 #include <QDir>
@@ -24,24 +24,10 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-// Refuses to remove one name, as a busy or protected file would.
-class RefusingUnlink final : public FileSystemCalls {
-public:
-    QByteArray refusedName;
-    int renameNoReplace(const QByteArray& from, const QByteArray& to) override {
-        return systemFileCalls().renameNoReplace(from, to);
-    }
-    int link(const QByteArray& from, const QByteArray& to) override { return systemFileCalls().link(from, to); }
-    int unlink(const QByteArray& path) override { return systemFileCalls().unlink(path); }
-    int replacingRename(const QByteArray& from, const QByteArray& to) override {
-        return systemFileCalls().replacingRename(from, to);
-    }
-    int lstat(const QByteArray& path, struct stat& info) override { return systemFileCalls().lstat(path, info); }
-    int syncFolder(const QByteArray& folder) override { return systemFileCalls().syncFolder(folder); }
-    int unlinkAt(int folder, const QByteArray& name, int flags) override {
-        return name == refusedName ? EBUSY : systemFileCalls().unlinkAt(folder, name, flags);
-    }
-};
+// Refuses to remove the file named "stuck.mkv", as a busy or protected file would.
+std::optional<int> refuseStuckFile(const QByteArray& name, int) {
+    return name == "stuck.mkv" ? std::optional<int>(EBUSY) : std::nullopt;
+}
 
 class TrashPurgeTest : public ::testing::Test {
 protected:
@@ -142,8 +128,8 @@ TEST_F(TrashPurgeTest, EmptyingClearsEachTrashOnceAndKeepsTheTrashFolders) {
 TEST_F(TrashPurgeTest, AFolderThatCannotBeRemovedIsReportedAndTheRestGoes) {
     trashed(trash() + u"/2024-01-01"_s, u"stuck.mkv"_s);
     trashed(trash() + u"/2024-01-02"_s, u"a.mkv"_s);
-    RefusingUnlink calls;
-    calls.refusedName = "stuck.mkv";
+    test::ScriptedFileCalls calls;
+    calls.onUnlinkAt = refuseStuckFile;
     const ScopedFileSystemCalls installed(calls);
 
     test::LogCapture log;
@@ -208,8 +194,8 @@ TEST_F(TrashCleanupJobTest, TheDailyJobPurgesByTheSettingsOnlyWhileTheTrashIsOn)
 
 TEST_F(TrashCleanupJobTest, AFolderLeftBehindFailsTheRunWithItsName) {
     trashed(trash() + u"/2020-01-01"_s, u"stuck.mkv"_s);
-    RefusingUnlink calls;
-    calls.refusedName = "stuck.mkv";
+    test::ScriptedFileCalls calls;
+    calls.onUnlinkAt = refuseStuckFile;
     const ScopedFileSystemCalls installed(calls);
     const MaintenanceJob::Body body =
         trashCleanupJobBody([this]() -> LibraryDatabase& { return *database; }, *settings);
