@@ -124,14 +124,25 @@ bool deleteFromTrash(const TrashEntry& entry) {
     return true;
 }
 
-std::vector<TrashEntry> listTrash(const QStringList& rootPaths) {
-    std::vector<TrashEntry> entries;
+QStringList trashFoldersOfRoots(const QStringList& rootPaths) {
+    QStringList folders;
     QSet<QString> visited;
     for (const QString& root : rootPaths) {
         const QString folder = QDir::cleanPath(root + QLatin1Char('/') + kTrashFolderName);
         if (visited.contains(folder)) continue;
         visited.insert(folder);
-        if (!isRealFolder(folder)) continue;
+        if (QFileInfo(folder).isSymLink()) {
+            qWarning().noquote() << "TrashService:" << folder << "is a link, not a trash folder; it was left alone";
+            continue;
+        }
+        if (isRealFolder(folder)) folders << folder;
+    }
+    return folders;
+}
+
+std::vector<TrashEntry> listTrash(const QStringList& rootPaths) {
+    std::vector<TrashEntry> entries;
+    for (const QString& folder : trashFoldersOfRoots(rootPaths)) {
         if (!QFileInfo(folder).isReadable()) {
             qWarning().noquote() << "TrashService: cannot list" << folder + u": permission denied";
             continue;

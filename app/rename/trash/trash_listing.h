@@ -19,6 +19,10 @@ struct TrashEntry {
     QString name() const;  // base name of path
 };
 
+// The ".vlx-trash" folders of the roots that are real folders, each once
+// (nested or repeated roots); one that is a link leads elsewhere and is left
+// out. Blocking.
+QStringList trashFoldersOfRoots(const QStringList& rootPaths);
 // Every trashed file in the ".vlx-trash" folders of the roots, newest first.
 // Links are never followed; a ".vlx-trash" that is not a real folder is
 // skipped; sidecars are not entries. Blocking.

@@ -4,13 +4,13 @@
 #include "app/db/library_database.h"
 #include "app/library/scan/scan_rows.h"
 #include "app/platform/file_ops/file_removal.h"
+#include "app/rename/trash/trash_listing.h"
 #include "app/rename/trash_settings.h"
 
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSet>
 
 #include <stdexcept>
 
@@ -18,27 +18,7 @@ namespace vlx {
 
 namespace {
 
-const QLatin1String kTrashFolderName(".vlx-trash");
 const QString kSidecarSuffix = QStringLiteral(".meta.json");
-
-// The real ".vlx-trash" folders of the roots, each once. A ".vlx-trash" that
-// is a link leads somewhere else and is never entered.
-QStringList trashFoldersOf(const QStringList& rootPaths) {
-    QStringList folders;
-    QSet<QString> visited;
-    for (const QString& root : rootPaths) {
-        const QString folder = QDir::cleanPath(root + u'/' + kTrashFolderName);
-        if (visited.contains(folder)) continue;
-        visited.insert(folder);
-        const QFileInfo info(folder);
-        if (info.isSymLink()) {
-            qWarning().noquote() << "TrashService:" << folder << "is a link, not a trash folder; it was left alone";
-            continue;
-        }
-        if (isRealFolder(folder)) folders << folder;
-    }
-    return folders;
-}
 
 }  // namespace
 
@@ -56,7 +36,7 @@ std::optional<QDateTime> trashFolderDate(const QString& name) {
 TrashPurgeResult purgeTrashOlderThan(const QStringList& rootPaths, int days, const QDateTime& now) {
     const QDateTime cutOff = now.addSecs(-qint64(days) * 24 * 60 * 60);
     TrashPurgeResult result;
-    for (const QString& trash : trashFoldersOf(rootPaths)) {
+    for (const QString& trash : trashFoldersOfRoots(rootPaths)) {
         const QDir folder(trash);
         if (!QFileInfo(trash).isReadable()) {
             result.listingError = QStringLiteral("%1 cannot be read").arg(trash);
@@ -92,7 +72,7 @@ int purgeExpiredTrash(const QStringList& rootPaths, int days) {
 
 TrashEmptyResult emptyTrash(const QStringList& rootPaths) {
     TrashEmptyResult result;
-    for (const QString& trash : trashFoldersOf(rootPaths)) {
+    for (const QString& trash : trashFoldersOfRoots(rootPaths)) {
         const FolderRemovalResult removal = removeFolderContents(trash, kSidecarSuffix);
         result.filesRemoved += removal.filesRemoved;
         if (removal.complete) continue;
