@@ -184,7 +184,8 @@ TEST_F(TrashCleanupJobTest, TheDailyJobPurgesByTheSettingsOnlyWhileTheTrashIsOn)
     EXPECT_EQ(body({}), 0);
     EXPECT_TRUE(exists(u".vlx-trash/"_s + tenDaysAgo + u"/old.mkv"_s));
 
-    ASSERT_TRUE(setTrashRetentionDays(*settings, 7));
+    // A stored retention below what the settings allow purges as the shortest one.
+    ASSERT_TRUE(settings->setInt(u"trash_retention_days"_s, 0));
     test::LogCapture log;
     EXPECT_EQ(body({}), 1);
     EXPECT_TRUE(log.contains(u"Trash cleanup: purged 1 expired file(s)"_s));

@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace vlx {
@@ -19,6 +20,9 @@ namespace vlx {
 namespace {
 
 const QString kSidecarSuffix = QStringLiteral(".meta.json");
+// The shortest retention the settings can store; a smaller stored value (a
+// hand-edited or damaged settings file) must not purge what was deleted today.
+constexpr int kShortestRetentionDays = 7;
 
 }  // namespace
 
@@ -88,8 +92,8 @@ TrashPurgeResult runTrashCleanup(LibraryDatabase& database, const SettingsStore&
     if (!roots) return {0, {}, roots.error().message};
     QStringList rootPaths;
     for (const LibraryRoot& root : *roots) rootPaths << root.path;
-    const TrashPurgeResult result =
-        purgeTrashOlderThan(rootPaths, trashRetentionDays(settings), QDateTime::currentDateTime());
+    const TrashPurgeResult result = purgeTrashOlderThan(
+        rootPaths, std::max(trashRetentionDays(settings), kShortestRetentionDays), QDateTime::currentDateTime());
     if (result.filesRemoved > 0)
         qInfo().noquote() << QStringLiteral("Trash cleanup: purged %1 expired file(s)").arg(result.filesRemoved);
     return result;

@@ -43,7 +43,8 @@ struct TrashPurgeResult {
 // entered. Blocking.
 TrashPurgeResult purgeTrashOlderThan(const QStringList& rootPaths, int days, const QDateTime& now);
 // The daily clean-up: with the trash on, purges what is older than
-// "trash_retention_days" in every library root's trash. Blocking.
+// "trash_retention_days" (never fewer than 7 days) in every library root's
+// trash. Blocking.
 TrashPurgeResult runTrashCleanup(LibraryDatabase& database, const SettingsStore& settings);
 // runTrashCleanup as the work of the "trash_cleanup" job, which "Empties the
 // VLX trash of files older than the days set in Settings → Storage & Backups.":
