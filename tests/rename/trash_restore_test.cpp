@@ -372,5 +372,32 @@ TEST_F(TrashRestoreTest, DeletingFromTheTrashRemovesOnlyTrashedFiles) {
     EXPECT_FALSE(QFileInfo::exists(entry.path + u".meta.json"_s));
 }
 
+// A trash folder or date folder that is a link leads to somebody else's
+// files: neither a delete nor a restore touches what lies there.
+TEST_F(TrashRestoreTest, NothingReachedThroughALinkInTheTrashIsDeletedOrMoved) {
+    const QString elsewhere = dir.path() + u"/elsewhere"_s;
+    const Json sidecar = {
+        {"schema", "vlx-trash-entry"}, {"version", 1}, {"originalPath", QString(root() + u"/doc.txt"_s).toStdString()}};
+    test::writeFile(elsewhere, u"doc.txt"_s, "mine");
+    test::writeFile(elsewhere, u"doc.txt.meta.json"_s, sidecar.dump().c_str());
+    QDir().mkpath(root() + u"/.vlx-trash"_s);
+    ASSERT_TRUE(QFile::link(elsewhere, root() + u"/.vlx-trash/2024-03-05"_s));
+    const QString other = dir.path() + u"/Other"_s;
+    QDir().mkpath(other);
+    ASSERT_TRUE(QFile::link(elsewhere, other + u"/.vlx-trash"_s));
+
+    for (const QString& path :
+         QStringList{root() + u"/.vlx-trash/2024-03-05/doc.txt"_s, other + u"/.vlx-trash/doc.txt"_s}) {
+        TrashEntry entry = readTrashSidecar(path, {root(), other});
+        entry.originalPath = root() + u"/doc.txt"_s;
+        EXPECT_FALSE(deleteFromTrash(entry)) << path.toStdString();
+        EXPECT_TRUE(restoreFromTrash(entry, database.get(), {root(), other}).restoredPath.isEmpty())
+            << path.toStdString();
+    }
+    EXPECT_EQ(test::readFile(elsewhere + u"/doc.txt"_s), "mine");
+    EXPECT_TRUE(QFileInfo::exists(elsewhere + u"/doc.txt.meta.json"_s));
+    EXPECT_FALSE(QFileInfo::exists(root() + u"/doc.txt"_s));
+}
+
 }  // namespace
 }  // namespace vlx

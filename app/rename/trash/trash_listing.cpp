@@ -111,8 +111,19 @@ TrashEntry readTrashSidecar(const QString& trashedFile, const QStringList& rootP
     return entry;
 }
 
+bool isInRealTrashFolder(const QString& path) {
+    if (QDir::cleanPath(path) != path || !isInTrashFolder(path)) return false;
+    // Every folder from the file's own up to the nearest ".vlx-trash" must be a
+    // real folder: through a link, the "trashed" file would be somebody else's.
+    for (QString folder = QFileInfo(path).path();; folder = QFileInfo(folder).path()) {
+        if (!isRealFolder(folder)) return false;
+        if (QFileInfo(folder).fileName() == kTrashFolderName) return true;
+        if (folder == QFileInfo(folder).path()) return false;
+    }
+}
+
 bool deleteFromTrash(const TrashEntry& entry) {
-    if (QDir::cleanPath(entry.path) != entry.path || !isInTrashFolder(entry.path)) return false;
+    if (!isInRealTrashFolder(entry.path)) return false;
     for (const QString& path : {entry.path, QString(entry.path + kSidecarSuffix)}) {
         const RemovalResult removal = removeFile(path);
         if (removal.outcome == RemovalOutcome::Removed || removal.outcome == RemovalOutcome::Absent) continue;

@@ -38,9 +38,12 @@ bool isAcceptedOriginalPath(const QString& trashedFile, const QString& originalP
 // The root (cleaned) whose ".vlx-trash" holds the file, the longest of nested
 // ones; empty when no root's trash holds it.
 QString rootHoldingTrashedFile(const QString& trashedFile, const QStringList& rootPaths);
+// Whether `path` is a clean path below a ".vlx-trash" folder reached without
+// passing a link (lstat of every folder from the file's own up to it). Blocking.
+bool isInRealTrashFolder(const QString& path);
 // Removes the trashed file and its sidecar for good; false, with nothing
-// removed, for a path outside a trash folder, and false when a removal failed.
-// Blocking.
+// removed, for a path outside a real trash folder (isInRealTrashFolder), and
+// false when a removal failed. Blocking.
 bool deleteFromTrash(const TrashEntry& entry);
 
 }  // namespace vlx
