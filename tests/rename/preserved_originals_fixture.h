@@ -109,6 +109,14 @@ protected:
         return database->run([](DbSession& session) { return allPreservedOriginals(session); }).value();
     }
 
+    // The preserved paths of the rows, relative to the root, sorted.
+    QStringList registeredPaths() {
+        QStringList paths;
+        for (const PreservedOriginal& row : rows()) paths << QDir(filesDir.path()).relativeFilePath(row.preservedPath);
+        paths.sort();
+        return paths;
+    }
+
     std::vector<TrackRecordEntry> trackRecord() {
         return database->run([](DbSession& session) { return selectWhere<TrackRecordEntries>(session, "ORDER BY id"); })
             .value();

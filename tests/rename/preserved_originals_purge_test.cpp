@@ -13,15 +13,7 @@ namespace {
 
 using Tree = QMap<QString, QByteArray>;
 
-class PreservedOriginalsPurgeTest : public PreservedOriginalsFixture {
-protected:
-    QStringList remainingPaths() {
-        QStringList paths;
-        for (const PreservedOriginal& row : rows()) paths << QDir(filesDir.path()).relativeFilePath(row.preservedPath);
-        paths.sort();
-        return paths;
-    }
-};
+using PreservedOriginalsPurgeTest = PreservedOriginalsFixture;
 
 TEST_F(PreservedOriginalsPurgeTest, RemovesOnlyExpiredCopiesAndKeepsThoseItCannotReach) {
     const QDateTime now = clock.now();
@@ -43,7 +35,7 @@ TEST_F(PreservedOriginalsPurgeTest, RemovesOnlyExpiredCopiesAndKeepsThoseItCanno
 
     EXPECT_EQ(originals.purgeExpired(), 2);
 
-    EXPECT_EQ(remainingPaths(),
+    EXPECT_EQ(registeredPaths(),
               (QStringList{QStringLiteral("Unplugged/_originals/G.mkv"), QStringLiteral("_originals/due-now.mkv"),
                            QStringLiteral("_originals/for-good.mkv"), QStringLiteral("_originals/future.mkv"),
                            QStringLiteral("_originals/kept.mkv"), QStringLiteral("_originals/stuck.mkv")}));

@@ -19,13 +19,6 @@ protected:
     void link(const QString& target, const QString& relative) {
         ASSERT_EQ(::symlink(QFile::encodeName(target).constData(), QFile::encodeName(path(relative)).constData()), 0);
     }
-
-    QStringList registeredPaths() {
-        QStringList paths;
-        for (const PreservedOriginal& row : rows()) paths << QDir(filesDir.path()).relativeFilePath(row.preservedPath);
-        paths.sort();
-        return paths;
-    }
 };
 
 TEST_F(PreservedOriginalsScanTest, RegistersUnknownVideosOfOriginalsFoldersWithoutFollowingLinks) {
