@@ -58,6 +58,14 @@ TEST_F(PreservedOriginalsScanTest, RegistersUnknownVideosOfOriginalsFoldersWitho
     EXPECT_EQ(audit(),
               QStringList{QStringLiteral(R"(preserved_original_retroactive_scan - {"registered":2,"dirs":2})")});
 
+    const auto from = [&](const char* feature) {
+        return database
+            ->run([&](DbSession& session) { return hasPreservedOriginalsFrom(session, QString::fromLatin1(feature)); })
+            .value();
+    };
+    EXPECT_TRUE(from("transcoder"));
+    EXPECT_FALSE(from("manual_rename"));
+
     // A second scan finds nothing new and leaves no audit entry.
     EXPECT_EQ(originals.registerExistingOriginals(), 0);
     EXPECT_EQ(audit().size(), 1);
