@@ -1,6 +1,7 @@
 #include "app/shell/ui/originals_screens.h"
 
 #include "app/core/future_delivery.h"
+#include "app/db/library_database.h"
 #include "app/rename/originals/retention_prompt_feature.h"
 #include "app/rename/ui/originals/retention_prompt_dialog.h"
 #include "app/rename/ui/originals/storage_settings_page.h"
@@ -55,14 +56,16 @@ QWidget* makeStorageBackupsPage(ShellContext& shell) {
 
 void askPendingRetentionQuestions(ShellContext& shell, QWidget* home) {
     RetentionQuestionMark& mark = retentionQuestionMark(shell);
-    if (mark.inProgress) return;
-    mark.inProgress = true;
     AppProviders& providers = shell.providers();
+    // Without a library there is nothing preserved to ask about.
+    const std::shared_ptr<LibraryDatabase> database = providers.databaseHandle();
+    if (mark.inProgress || !database) return;
+    mark.inProgress = true;
     auto promise = std::make_shared<QPromise<std::optional<QString>>>();
     QFuture<std::optional<QString>> feature = promise->future();
     promise->start();
-    providers.runInBackground([promise, &providers](std::stop_token) {
-        promise->addResult(pendingRetentionPromptFeature(providers.database(), providers.settings()));
+    providers.runInBackground([promise, database, &settings = providers.settings()](std::stop_token) {
+        promise->addResult(pendingRetentionPromptFeature(*database, settings));
         promise->finish();
     });
     const QPointer<QWidget> shown(home);
