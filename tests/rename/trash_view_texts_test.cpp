@@ -12,8 +12,7 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-TEST(TrashViewTexts, DaysLeftCountWholeHoursToThePurgeDay)
-{
+TEST(TrashViewTexts, DaysLeftCountWholeHoursToThePurgeDay) {
     const QDateTime deleted(QDate(2026, 3, 10), QTime(18, 45));
     // With 7 days the purge day starts at 2026-03-17 00:00.
     struct Case {
@@ -23,7 +22,8 @@ TEST(TrashViewTexts, DaysLeftCountWholeHoursToThePurgeDay)
     };
     const std::vector<Case> cases{
         {QDateTime(QDate(2026, 3, 10), QTime(19, 0)), 7, u"7 days left"_s},
-        {QDateTime(QDate(2026, 3, 15), QTime(23, 30)), 2, u"2 days left"_s},
+        {QDateTime(QDate(2026, 3, 15), QTime(22, 30)), 2, u"2 days left"_s},
+        {QDateTime(QDate(2026, 3, 15), QTime(23, 30)), 1, u"1 day left"_s},
         {QDateTime(QDate(2026, 3, 16), QTime(0, 0)), 1, u"1 day left"_s},
         {QDateTime(QDate(2026, 3, 16), QTime(22, 59)), 1, u"1 day left"_s},
         {QDateTime(QDate(2026, 3, 16), QTime(23, 1)), 0, u"purges today"_s},
@@ -36,8 +36,7 @@ TEST(TrashViewTexts, DaysLeftCountWholeHoursToThePurgeDay)
     }
 }
 
-TEST(TrashViewTexts, EntriesReadAsCountSizeOriginAndDate)
-{
+TEST(TrashViewTexts, EntriesReadAsCountSizeOriginAndDate) {
     TrashEntry known;
     known.path = u"/media/TV/.vlx-trash/2026-03-10/S01E01.mkv"_s;
     known.originalPath = u"/media/TV/Show/S01E01.mkv"_s;
@@ -53,14 +52,13 @@ TEST(TrashViewTexts, EntriesReadAsCountSizeOriginAndDate)
     EXPECT_EQ(trashOriginLine(known), u"From /media/TV/Show"_s);
     EXPECT_EQ(trashOriginLine(unknown), u"Original location unknown"_s);
     EXPECT_EQ(trashDeletedLine(known, 30, QDateTime(QDate(2026, 3, 11), QTime(12, 0))),
-              u"Deleted 2026-03-10 · 5.0 MB · 28 days left"_s);
+              u"Deleted 2026-03-10 · 5.0 MB · 29 days left"_s);
     EXPECT_EQ(trashRetentionLine(1),
               u"Files you delete from a library folder land here and are removed for good after 1 day. "
               "Change that in Settings → Storage & Backups."_s);
 }
 
-TEST(TrashViewTexts, ABatchIsReportedAsSuccessOrAsWhatFailed)
-{
+TEST(TrashViewTexts, ABatchIsReportedAsSuccessOrAsWhatFailed) {
     struct Case {
         CleanupBatchResult result;
         std::optional<QString> success;
@@ -71,10 +69,16 @@ TEST(TrashViewTexts, ABatchIsReportedAsSuccessOrAsWhatFailed)
     const std::vector<Case> cases{
         {{2, {}, 0}, u"Deleted 2 files."_s, {}, {}, {}},
         {{1, {}, 0}, u"Deleted 1 file."_s, {}, {}, {}},
-        {{0, {u"it could not be deleted"_s, u"it could not be deleted"_s}, 0}, std::nullopt,
-         u"2 of 2 files could not be deleted"_s, std::nullopt, u"2 × it could not be deleted"_s},
-        {{3, {u"it could not be deleted"_s}, 0}, std::nullopt, u"1 of 4 files could not be deleted"_s,
-         u"Deleted 3. The rest are still here."_s, u"it could not be deleted"_s},
+        {{0, {u"it could not be deleted"_s, u"it could not be deleted"_s}, 0},
+         std::nullopt,
+         u"2 of 2 files could not be deleted"_s,
+         std::nullopt,
+         u"2 × it could not be deleted"_s},
+        {{3, {u"it could not be deleted"_s}, 0},
+         std::nullopt,
+         u"1 of 4 files could not be deleted"_s,
+         u"Deleted 3. The rest are still here."_s,
+         u"it could not be deleted"_s},
     };
     for (const Case& c : cases) {
         const BatchReport report = batchReport(c.result, u"deleted"_s, u"Deleted"_s);

@@ -1,17 +1,10 @@
 // The Trash tab over real trash folders and a real encrypted library: what it
 // counts and says, restoring, deleting for good and emptying, the selection
 // keys, and that a refused question changes nothing.
-#include "app/core/clock.h"
-#include "app/core/processing_center.h"
-#include "app/db/audit_log.h"
-#include "app/db/tables/library_roots_ignored_files.h"
-#include "app/library/ui/selection_bar.h"
-#include "app/rename/originals/preserved_originals_service.h"
-#include "app/rename/trash/trash_service.h"
-#include "app/rename/trash_settings.h"
 #include "app/rename/ui/cleanup/trash_view.h"
-#include "tests/rename_ui/rename_ui_fixture.h"
-#include "tests/support/fixtures.h"
+#include "app/library/ui/selection_bar.h"
+#include "app/rename/trash_settings.h"
+#include "tests/rename_ui/cleanup_ui_fixture.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -21,52 +14,14 @@
 #include <QStackedWidget>
 #include <QToolButton>
 
-#include <list>
-#include <thread>
-
 namespace vlx::test {
 namespace {
 
 using namespace Qt::StringLiterals;
 
-class TrashViewTest : public RenameUiTest {
+class TrashViewTest : public CleanupUiTest {
 protected:
-    void SetUp() override {
-        RenameUiTest::SetUp();
-        audit = std::make_unique<AuditLog>(*database(), clock);
-        originals = std::make_unique<PreservedOriginals>(*database(), *settings);
-    }
-    void TearDown() override {
-        window.reset();
-        workers.clear();  // joins
-        originals.reset();
-        RenameUiTest::TearDown();
-    }
-
-    QString addRoot(const QString& name) {
-        const QString path = dir.filePath(name);
-        QDir().mkpath(path);
-        LibraryRoot root;
-        root.path = path;
-        EXPECT_TRUE(saveLibraryRoot(*database(), root).has_value());
-        return path;
-    }
-    // A file of the library sent to the trash the way the program does it.
-    QString trashFile(const QString& root, const QString& relative, const QByteArray& content) {
-        const QString original = writeFile(root, relative, content);
-        auto moved = moveToTrash(*database(), original);
-        EXPECT_TRUE(moved.has_value() && moved->has_value());
-        return moved && *moved ? (*moved)->path : QString();
-    }
-
     TrashView* openView() {
-        CleanupScreenServices services{
-            *database(), *settings, *audit, center, *originals,
-            [this](std::function<void(std::stop_token)> work) {
-                workers.emplace_back([work = std::move(work)](std::stop_token stop) { work(stop); });
-            },
-            [] {},
-        };
         TrashViewQuestions questions{
             [this](QWidget*, const QString& title, const QString& body, const QString&) {
                 asked.append(title + u'|' + body);
@@ -74,7 +29,7 @@ protected:
             },
             [this](QWidget*, const QString&) { return credentialAnswer; },
         };
-        auto* view = new TrashView(services, questions);
+        auto* view = new TrashView(services(), questions);
         show(view);
         EXPECT_TRUE(QTest::qWaitFor([&] { return !view->isLoading(); }, 5000));
         return view;
@@ -106,11 +61,6 @@ protected:
         button->click();
     }
 
-    ManualClock clock;
-    ProcessingCenter center{{}};
-    std::unique_ptr<AuditLog> audit;
-    std::unique_ptr<PreservedOriginals> originals;
-    std::list<std::jthread> workers;
     QStringList asked;
     bool confirmAnswer = true;
     DeleteCredentialResult credentialAnswer = DeleteCredentialResult::allowed;
@@ -146,8 +96,8 @@ TEST_F(TrashViewTest, RestorePutsTheFileBackOrSaysWhereToFindIt) {
     ASSERT_EQ(view->entries().size(), 2u);
 
     click(u"trash-restore-"_s + loose);
-    EXPECT_EQ(banner(), u"No record of where loose.mkv came from — move it back by hand from "_s + root +
-                            u"/.vlx-trash."_s);
+    EXPECT_EQ(banner(),
+              u"No record of where loose.mkv came from — move it back by hand from "_s + root + u"/.vlx-trash."_s);
     EXPECT_TRUE(view->statusIsError());
     EXPECT_TRUE(QFile::exists(loose));
 
@@ -173,15 +123,16 @@ TEST_F(TrashViewTest, RestoringASelectionWithAnUnknownOriginTellsWhatFailedAndWh
     ASSERT_EQ(view->selection().count(), 2);
     click(u"trash-restore-selected"_s);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !noticeLines().isEmpty(); }, 5000));
-    EXPECT_EQ(noticeLines(), (QStringList{u"1 of 2 files could not be restored"_s,
-                                          u"Restored 1. The rest are still here."_s,
-                                          u"no record of where it came from"_s}));
+    EXPECT_EQ(noticeLines(),
+              (QStringList{u"1 of 2 files could not be restored"_s, u"Restored 1. The rest are still here."_s,
+                           u"no record of where it came from"_s}));
     ASSERT_TRUE(reloaded(view));
     EXPECT_TRUE(QFile::exists(root + u"/Show/S01E02.mkv"_s));
     // The restored file left the list, and with it the selection.
     EXPECT_EQ(view->entries().size(), 1u);
     EXPECT_EQ(view->selection().count(), 1);
-    const std::optional<ProcessingJob> job = center.jobs().empty() ? std::nullopt : std::optional(center.jobs().front());
+    const std::optional<ProcessingJob> job =
+        center.jobs().empty() ? std::nullopt : std::optional(center.jobs().front());
     ASSERT_TRUE(job);
     EXPECT_EQ(job->title, u"Restoring 2 files from the trash"_s);
 }

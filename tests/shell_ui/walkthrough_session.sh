@@ -152,7 +152,8 @@ navigation_rank() {
     "TV Shows") echo 1 ;;
     "Movies") echo 2 ;;
     "Missing Episodes") echo 3 ;;
-    "Switching Yard") echo 4 ;;
+    "Cleanup") echo 4 ;;
+    "Switching Yard") echo 5 ;;
     *) echo 9 ;;
   esac
 }
@@ -160,7 +161,7 @@ navigation_rank() {
 # Moves the keyboard to the navigation entry $1: back along the focus chain
 # until an entry has it (the navigation comes before every page), then along
 # the entries with the arrow keys, which move within them. Pages are listed in
-# the order "Home", the library pages ("TV Shows", "Movies"), then the others ("Missing Episodes", "Switching Yard"). Within the entries
+# the order "Home", the library pages ("TV Shows", "Movies"), then the others ("Missing Episodes", "Cleanup", "Switching Yard"). Within the entries
 # each key waits until the program says where the keyboard went, so a slow
 # machine is not sent keys ahead of its focus.
 focus_lines() { tail -n +"$((log_used + 1))" "$work/app.log" | grep -c 'Shell: "[^"]*" has the keyboard' || true; }

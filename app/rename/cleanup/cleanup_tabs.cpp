@@ -2,8 +2,7 @@
 
 namespace vlx {
 
-const std::vector<CleanupTab>& cleanupTabs()
-{
+const std::vector<CleanupTab>& cleanupTabs() {
     static const std::vector<CleanupTab> tabs{
         {kPreservedOriginalsTab, QStringLiteral("Preserved originals")},
         {1, QStringLiteral("Missing files")},
@@ -15,19 +14,15 @@ const std::vector<CleanupTab>& cleanupTabs()
     return tabs;
 }
 
-int CleanupTabChoice::shownTab() const
-{
+int CleanupTabChoice::shownTab() const {
     for (const CleanupTab& tab : cleanupTabs()) {
-        if (tab.id == chosen_)
-            return chosen_;
+        if (tab.id == chosen_) return chosen_;
     }
     return kFolderNamesTab;
 }
 
-void CleanupTabChoice::choose(int id)
-{
-    if (id == chosen_)
-        return;
+void CleanupTabChoice::choose(int id) {
+    if (id == chosen_) return;
     chosen_ = id;
     Q_EMIT changed(id);
 }

@@ -6,8 +6,7 @@
 
 namespace vlx {
 
-TrashLoad loadTrashForView(LibraryDatabase& database, const SettingsStore& settings)
-{
+TrashLoad loadTrashForView(LibraryDatabase& database, const SettingsStore& settings) {
     TrashLoad load;
     const DbResult<std::vector<LibraryRoot>> roots =
         database.run([](DbSession& session) { return loadLibraryRoots(session); });
@@ -15,8 +14,7 @@ TrashLoad loadTrashForView(LibraryDatabase& database, const SettingsStore& setti
         load.error = QStringLiteral("Could not read the trash: ") + roots.error().message;
         return load;
     }
-    for (const LibraryRoot& root : *roots)
-        load.rootPaths.append(root.path);
+    for (const LibraryRoot& root : *roots) load.rootPaths.append(root.path);
     load.retentionDays = trashRetentionDays(settings);
     load.entries = listTrash(load.rootPaths);
     return load;
@@ -24,16 +22,14 @@ TrashLoad loadTrashForView(LibraryDatabase& database, const SettingsStore& setti
 
 CleanupBatchResult restoreTrashEntries(ProcessingCenter& center, LibraryDatabase& database,
                                        const std::vector<TrashEntry>& entries, const QStringList& rootPaths,
-                                       std::stop_token stop)
-{
+                                       std::stop_token stop) {
     const auto count = static_cast<int>(entries.size());
     return runCleanupBatch(
         center, QStringLiteral("Restoring %1 from the trash").arg(fileCountText(count)), QStringLiteral("restored"),
         count,
         [&](int index) -> QString {
             const TrashEntry& entry = entries.at(std::size_t(index));
-            if (entry.originalPath.isEmpty())
-                return QStringLiteral("no record of where it came from");
+            if (entry.originalPath.isEmpty()) return QStringLiteral("no record of where it came from");
             const TrashRestoreResult restored = restoreFromTrash(entry, &database, rootPaths);
             return restored.restoredPath.isEmpty() ? QStringLiteral("it could not be put back") : QString();
         },
@@ -41,15 +37,14 @@ CleanupBatchResult restoreTrashEntries(ProcessingCenter& center, LibraryDatabase
 }
 
 CleanupBatchResult deleteTrashEntries(ProcessingCenter& center, const std::vector<TrashEntry>& entries,
-                                      std::stop_token stop)
-{
+                                      std::stop_token stop) {
     const auto count = static_cast<int>(entries.size());
     return runCleanupBatch(
         center, QStringLiteral("Deleting %1 from the trash").arg(fileCountText(count)), QStringLiteral("deleted"),
         count,
         [&](int index) {
             return deleteFromTrash(entries.at(std::size_t(index))) ? QString()
-                                                                    : QStringLiteral("it could not be deleted");
+                                                                   : QStringLiteral("it could not be deleted");
         },
         std::move(stop));
 }

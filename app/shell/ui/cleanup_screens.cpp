@@ -10,15 +10,12 @@
 
 namespace vlx {
 
-CleanupTabChoice& cleanupTabChoice(ShellContext& shell)
-{
-    if (auto* made = shell.findChild<CleanupTabChoice*>(QString(), Qt::FindDirectChildrenOnly))
-        return *made;
+CleanupTabChoice& cleanupTabChoice(ShellContext& shell) {
+    if (auto* made = shell.findChild<CleanupTabChoice*>(QString(), Qt::FindDirectChildrenOnly)) return *made;
     return *new CleanupTabChoice(&shell);
 }
 
-QWidget* makeCleanupPage(ShellContext& shell)
-{
+QWidget* makeCleanupPage(ShellContext& shell) {
     AppProviders& providers = shell.providers();
     // The settings open over the page, which exists only once the services
     // are made.
@@ -31,8 +28,7 @@ QWidget* makeCleanupPage(ShellContext& shell)
         providers.preservedOriginals(),
         [&providers](std::function<void(std::stop_token)> work) { providers.runInBackground(std::move(work)); },
         [page] {
-            if (*page)
-                openSettingsDialog(*page, SettingsCategory::StorageBackups);
+            if (*page) openSettingsDialog(*page, SettingsCategory::StorageBackups);
         },
     };
     auto* cleanup = new CleanupPage(services, cleanupTabChoice(shell));

@@ -2,9 +2,9 @@
 
 #include "app/rename/cleanup/cleanup_tabs.h"
 #include "app/rename/ui/cleanup/trash_view.h"
+#include "app/rename/ui/originals/preserved_originals_screen.h"
 #include "app/ui_kit/basic_controls.h"
 
-#include <QButtonGroup>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -14,8 +14,7 @@ namespace vlx {
 
 namespace {
 
-QWidget* notAvailablePanel(const QString& label)
-{
+QWidget* notAvailablePanel(const QString& label) {
     auto* panel = new QWidget;
     panel->setObjectName(QStringLiteral("cleanup-not-available"));
     auto* column = new QVBoxLayout(panel);
@@ -30,18 +29,15 @@ QWidget* notAvailablePanel(const QString& label)
 }  // namespace
 
 CleanupPage::CleanupPage(const CleanupScreenServices& services, CleanupTabChoice& choice, QWidget* parent)
-    : QWidget(parent), services_(services), choice_(choice)
-{
+    : QWidget(parent), services_(services), choice_(choice) {
     setObjectName(QStringLiteral("cleanup-page"));
     column_ = new QVBoxLayout(this);
     auto* strip = new QHBoxLayout;
-    auto* group = new QButtonGroup(this);
     for (const CleanupTab& tab : cleanupTabs()) {
         QPushButton* button = secondaryButton(tab.label);
         button->setObjectName(QStringLiteral("cleanup-tab-%1").arg(tab.id));
         button->setCheckable(true);
         connect(button, &QPushButton::clicked, this, [this, id = tab.id] { choice_.choose(id); });
-        group->addButton(button, tab.id);
         strip->addWidget(button);
         buttons_[tab.id] = button;
     }
@@ -53,17 +49,14 @@ CleanupPage::CleanupPage(const CleanupScreenServices& services, CleanupTabChoice
     showChosenTab();
 }
 
-QAbstractButton* CleanupPage::tabButton(int id) const
-{
+QAbstractButton* CleanupPage::tabButton(int id) const {
     const auto found = buttons_.find(id);
     return found == buttons_.end() ? nullptr : found->second;
 }
 
-void CleanupPage::showChosenTab()
-{
+void CleanupPage::showChosenTab() {
     const int id = choice_.shownTab();
-    for (const auto& [tabId, button] : buttons_)
-        button->setChecked(tabId == id);
+    for (const auto& [tabId, button] : buttons_) button->setChecked(tabId == id);
     if (current_ != nullptr) {
         column_->removeWidget(current_);
         current_->hide();
@@ -73,13 +66,11 @@ void CleanupPage::showChosenTab()
     column_->addWidget(current_, 1);
 }
 
-QWidget* CleanupPage::makeView(int id)
-{
-    if (id == kTrashTab)
-        return new TrashView(services_);
+QWidget* CleanupPage::makeView(int id) {
+    if (id == kPreservedOriginalsTab) return new PreservedOriginalsScreen(services_);
+    if (id == kTrashTab) return new TrashView(services_);
     for (const CleanupTab& tab : cleanupTabs()) {
-        if (tab.id == id)
-            return notAvailablePanel(tab.label);
+        if (tab.id == id) return notAvailablePanel(tab.label);
     }
     return notAvailablePanel(QString());
 }

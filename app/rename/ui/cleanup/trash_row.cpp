@@ -16,8 +16,7 @@ namespace vlx {
 
 namespace {
 
-QToolButton* rowButton(const QIcon& icon, const QString& key, const QString& tooltip, std::function<void()> onPressed)
-{
+QToolButton* rowButton(const QIcon& icon, const QString& key, const QString& tooltip, std::function<void()> onPressed) {
     auto* button = new QToolButton;
     button->setObjectName(key);
     button->setIcon(icon);
@@ -28,8 +27,7 @@ QToolButton* rowButton(const QIcon& icon, const QString& key, const QString& too
 }
 
 QWidget* rowContent(const TrashEntry& entry, int retentionDays, const QDateTime& now, QToolButton* restore,
-                    QToolButton* remove)
-{
+                    QToolButton* remove) {
     auto* card = new QWidget;
     auto* line = new QHBoxLayout(card);
     line->setContentsMargins(8, 6, 8, 6);
@@ -41,8 +39,7 @@ QWidget* rowContent(const TrashEntry& entry, int retentionDays, const QDateTime&
     name->setFont(bold);
     texts->addWidget(name);
     auto* origin = new ElidedLabel(trashOriginLine(entry), 2);
-    if (entry.originalPath.isEmpty())
-        origin->setForegroundRole(QPalette::PlaceholderText);
+    if (entry.originalPath.isEmpty()) origin->setForegroundRole(QPalette::PlaceholderText);
     texts->addWidget(origin);
     texts->addWidget(toneLabel(trashDeletedLine(entry, retentionDays, now), 11, TextTone::Muted));
     line->addLayout(texts, 1);
@@ -62,8 +59,7 @@ TrashRow::TrashRow(const TrashEntry& entry, int retentionDays, const QDateTime& 
                                                       : QStringLiteral("Put the file back where it was"),
                          std::move(actions.onRestore))),
       delete_(rowButton(appIcon(QStringLiteral("trash")), QStringLiteral("trash-delete-") + entry.path,
-                        QStringLiteral("Delete for good"), std::move(actions.onDelete)))
-{
+                        QStringLiteral("Delete for good"), std::move(actions.onDelete))) {
     static_cast<QHBoxLayout*>(layout())->addWidget(rowContent(entry, retentionDays, now, restore_, delete_), 1);
     setBusy(busy);
     new RestyleHook(this, [this] {
@@ -71,14 +67,12 @@ TrashRow::TrashRow(const TrashEntry& entry, int retentionDays, const QDateTime& 
     });
 }
 
-void TrashRow::setBusy(bool busy)
-{
+void TrashRow::setBusy(bool busy) {
     restore_->setEnabled(!busy);
     delete_->setEnabled(!busy);
 }
 
-int TrashRow::heightFor(const QWidget* context)
-{
+int TrashRow::heightFor(const QWidget* context) {
     const QFontMetrics metrics(context->font());
     return metrics.lineSpacing() * 5 + 32;
 }

@@ -28,8 +28,7 @@ namespace {
 
 enum BodyPage { LoadingPage = 0, ListPage = 1, EmptyPage = 2 };
 
-QWidget* emptyTrashPanel()
-{
+QWidget* emptyTrashPanel() {
     auto* panel = new QWidget;
     panel->setObjectName(QStringLiteral("trash-empty-state"));
     auto* column = new QVBoxLayout(panel);
@@ -48,8 +47,7 @@ QWidget* emptyTrashPanel()
 
 }  // namespace
 
-TrashViewQuestions TrashViewQuestions::standard()
-{
+TrashViewQuestions TrashViewQuestions::standard() {
     return {
         [](QWidget* parent, const QString& title, const QString& body, const QString& confirmLabel) {
             return askToConfirm(parent, title, body, QStringLiteral("Cancel"), confirmLabel);
@@ -59,8 +57,7 @@ TrashViewQuestions TrashViewQuestions::standard()
 }
 
 TrashView::TrashView(const CleanupScreenServices& services, TrashViewQuestions questions, QWidget* parent)
-    : QWidget(parent), services_(services), questions_(std::move(questions)), calls_(services.runInBackground)
-{
+    : QWidget(parent), services_(services), questions_(std::move(questions)), calls_(services.runInBackground) {
     setObjectName(QStringLiteral("trash-view"));
     auto* column = new QVBoxLayout(this);
     column->addWidget(buildHeader());
@@ -94,8 +91,7 @@ TrashView::TrashView(const CleanupScreenServices& services, TrashViewQuestions q
     redraw();
 }
 
-QWidget* TrashView::buildHeader()
-{
+QWidget* TrashView::buildHeader() {
     auto* header = new QWidget;
     auto* row = new QHBoxLayout(header);
     row->setContentsMargins(0, 0, 0, 0);
@@ -123,8 +119,7 @@ QWidget* TrashView::buildHeader()
     return header;
 }
 
-QWidget* TrashView::buildStatusBanner()
-{
+QWidget* TrashView::buildStatusBanner() {
     banner_ = new QFrame;
     banner_->setObjectName(QStringLiteral("trash-status"));
     auto* row = new QHBoxLayout(banner_);
@@ -143,8 +138,7 @@ QWidget* TrashView::buildStatusBanner()
     return banner_;
 }
 
-QWidget* TrashView::buildBody()
-{
+QWidget* TrashView::buildBody() {
     body_ = new QStackedWidget;
     auto* ringPage = new QWidget;
     auto* ringColumn = new QVBoxLayout(ringPage);
@@ -157,8 +151,7 @@ QWidget* TrashView::buildBody()
     return body_;
 }
 
-TrashRow* TrashView::makeRow(int row)
-{
+TrashRow* TrashView::makeRow(int row) {
     const TrashEntry& entry = entries_.at(std::size_t(row));
     const QString key = entry.path;
     TrashRow::Actions actions{
@@ -177,8 +170,7 @@ TrashRow* TrashView::makeRow(int row)
                         std::move(actions));
 }
 
-void TrashView::showEvent(QShowEvent* event)
-{
+void TrashView::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (!loadedOnce_) {
         loadedOnce_ = true;
@@ -186,16 +178,14 @@ void TrashView::showEvent(QShowEvent* event)
     }
 }
 
-void TrashView::load(std::function<void()> then)
-{
+void TrashView::load(std::function<void()> then) {
     loading_ = true;
     redraw();
     LibraryDatabase& database = services_.database;
     SettingsStore& settings = services_.settings;
     calls_.run<TrashLoad>([&database, &settings](std::stop_token) { return loadTrashForView(database, settings); },
                           [this, then = std::move(then)](const TrashLoad& loaded) {
-                              if (!loaded.error.isEmpty())
-                                  setStatus(loaded.error, true);
+                              if (!loaded.error.isEmpty()) setStatus(loaded.error, true);
                               rootPaths_ = loaded.rootPaths;
                               retentionDays_ = loaded.retentionDays.value_or(retentionDays_);
                               entries_ = loaded.entries;
@@ -204,32 +194,26 @@ void TrashView::load(std::function<void()> then)
                               const int rowHeight = TrashRow::heightFor(this);
                               rows_->setRows(int(entries_.size()), rowHeight);
                               redraw();
-                              if (then)
-                                  then();
+                              if (then) then();
                           });
 }
 
-QStringList TrashView::allKeys() const
-{
+QStringList TrashView::allKeys() const {
     QStringList keys;
     keys.reserve(qsizetype(entries_.size()));
-    for (const TrashEntry& entry : entries_)
-        keys.append(entry.path);
+    for (const TrashEntry& entry : entries_) keys.append(entry.path);
     return keys;
 }
 
-std::vector<TrashEntry> TrashView::selectedEntries() const
-{
+std::vector<TrashEntry> TrashView::selectedEntries() const {
     std::vector<TrashEntry> chosen;
     for (const TrashEntry& entry : entries_) {
-        if (selection_.isSelected(entry.path))
-            chosen.push_back(entry);
+        if (selection_.isSelected(entry.path)) chosen.push_back(entry);
     }
     return chosen;
 }
 
-void TrashView::redraw()
-{
+void TrashView::redraw() {
     const bool hasEntries = !entries_.empty();
     countLine_->setVisible(!loading_);
     countLine_->setText(trashCountLine(entries_));
@@ -254,10 +238,19 @@ void TrashView::redraw()
         redraw();
     };
     if (bar.selectedCount > 0) {
-        bar.actions.push_back({QStringLiteral("Restore selected"), {}, !busy_, false, appIcon(QStringLiteral("sync")),
-                               QStringLiteral("trash-restore-selected"), [this] { restoreSelected(); }});
-        bar.actions.push_back({QStringLiteral("Delete selected for good"), {}, !busy_, false,
-                               appIcon(QStringLiteral("trash")), QStringLiteral("trash-delete-selected"),
+        bar.actions.push_back({QStringLiteral("Restore selected"),
+                               {},
+                               !busy_,
+                               false,
+                               appIcon(QStringLiteral("sync")),
+                               QStringLiteral("trash-restore-selected"),
+                               [this] { restoreSelected(); }});
+        bar.actions.push_back({QStringLiteral("Delete selected for good"),
+                               {},
+                               !busy_,
+                               false,
+                               appIcon(QStringLiteral("trash")),
+                               QStringLiteral("trash-delete-selected"),
                                [this] { deleteSelected(); }});
     }
     selectionBar_->setConfig(std::move(bar));
@@ -271,8 +264,7 @@ void TrashView::redraw()
     });
 }
 
-void TrashView::styleBanner()
-{
+void TrashView::styleBanner() {
     const AppPalette palette = paletteOf(banner_);
     const QColor fill = statusIsError_ ? palette.errorBackgroundColor() : palette.successBackgroundColor();
     const QColor text = statusIsError_ ? palette.errorTextColor() : palette.successColor();
@@ -281,8 +273,7 @@ void TrashView::styleBanner()
                                .arg(fill.name(QColor::HexArgb), text.name(QColor::HexArgb)));
 }
 
-void TrashView::setStatus(const QString& message, bool isError)
-{
+void TrashView::setStatus(const QString& message, bool isError) {
     statusMessage_ = message;
     statusIsError_ = isError;
     styleBanner();
@@ -290,8 +281,7 @@ void TrashView::setStatus(const QString& message, bool isError)
 }
 
 template <class T, class Work>
-void TrashView::runBusy(Work work, std::function<void(const T&)> report)
-{
+void TrashView::runBusy(Work work, std::function<void(const T&)> report) {
     busy_ = true;
     redraw();
     calls_.run<T>(std::move(work), [this, report = std::move(report)](const T& result) {
@@ -301,21 +291,17 @@ void TrashView::runBusy(Work work, std::function<void(const T&)> report)
     });
 }
 
-bool TrashView::authorizeDelete(const QString& reason)
-{
+bool TrashView::authorizeDelete(const QString& reason) {
     QPointer<TrashView> alive(this);
     const DeleteCredentialResult answer = questions_.credential(this, reason);
-    if (!alive)
-        return false;
+    if (!alive) return false;
     if (answer == DeleteCredentialResult::wrongCredential)
         setStatus(QStringLiteral("That PIN or password is not right, so nothing was deleted."), true);
     return answer == DeleteCredentialResult::allowed;
 }
 
-void TrashView::restoreOne(const TrashEntry& entry)
-{
-    if (busy_)
-        return;
+void TrashView::restoreOne(const TrashEntry& entry) {
+    if (busy_) return;
     if (entry.originalPath.isEmpty()) {
         setStatus(unknownOriginText(entry), true);
         return;
@@ -326,8 +312,7 @@ void TrashView::restoreOne(const TrashEntry& entry)
         [this, name = entry.name()](const TrashRestoreResult& restored) {
             if (restored.restoredPath.isEmpty()) {
                 QString text = QStringLiteral("%1 could not be restored.").arg(name);
-                if (!restored.error.trimmed().isEmpty())
-                    text += QLatin1Char(' ') + restored.error.trimmed();
+                if (!restored.error.trimmed().isEmpty()) text += QLatin1Char(' ') + restored.error.trimmed();
                 setStatus(text, true);
                 return;
             }
@@ -335,18 +320,15 @@ void TrashView::restoreOne(const TrashEntry& entry)
         });
 }
 
-void TrashView::deleteOne(const TrashEntry& entry)
-{
-    if (busy_)
-        return;
+void TrashView::deleteOne(const TrashEntry& entry) {
+    if (busy_) return;
     QPointer<TrashView> alive(this);
-    const bool yes = questions_.confirm(
-        this, QStringLiteral("Delete for good?"),
-        QStringLiteral("This permanently deletes %1 (%2). It cannot be restored afterwards.")
-            .arg(entry.name(), formatByteCount(entry.sizeBytes)),
-        QStringLiteral("Delete"));
-    if (!yes || !alive || !authorizeDelete(QStringLiteral("Delete a file from the trash")))
-        return;
+    const bool yes =
+        questions_.confirm(this, QStringLiteral("Delete for good?"),
+                           QStringLiteral("This permanently deletes %1 (%2). It cannot be restored afterwards.")
+                               .arg(entry.name(), formatByteCount(entry.sizeBytes)),
+                           QStringLiteral("Delete"));
+    if (!yes || !alive || !authorizeDelete(QStringLiteral("Delete a file from the trash"))) return;
     runBusy<bool>([entry](std::stop_token) { return deleteFromTrash(entry); },
                   [this, name = entry.name()](const bool& deleted) {
                       setStatus(deleted ? QStringLiteral("Deleted %1.").arg(name)
@@ -355,11 +337,9 @@ void TrashView::deleteOne(const TrashEntry& entry)
                   });
 }
 
-void TrashView::restoreSelected()
-{
+void TrashView::restoreSelected() {
     std::vector<TrashEntry> chosen = selectedEntries();
-    if (chosen.empty() || busy_)
-        return;
+    if (chosen.empty() || busy_) return;
     ProcessingCenter& center = services_.processing;
     LibraryDatabase& database = services_.database;
     runBusy<CleanupBatchResult>(
@@ -371,11 +351,9 @@ void TrashView::restoreSelected()
         });
 }
 
-void TrashView::deleteSelected()
-{
+void TrashView::deleteSelected() {
     std::vector<TrashEntry> chosen = selectedEntries();
-    if (chosen.empty() || busy_)
-        return;
+    if (chosen.empty() || busy_) return;
     const auto count = qsizetype(chosen.size());
     QPointer<TrashView> alive(this);
     const bool yes = questions_.confirm(
@@ -383,22 +361,21 @@ void TrashView::deleteSelected()
         QStringLiteral("This permanently deletes the %1 selected %2 (%3). This cannot be undone: nothing can be "
                        "restored afterwards.")
             .arg(count)
-            .arg(count == 1 ? QStringLiteral("file") : QStringLiteral("files"), formatByteCount(totalTrashSize(chosen))),
+            .arg(count == 1 ? QStringLiteral("file") : QStringLiteral("files"),
+                 formatByteCount(totalTrashSize(chosen))),
         QStringLiteral("Delete for good"));
     if (!yes || !alive || !authorizeDelete(QStringLiteral("Delete %1 from the trash").arg(fileCountText(count))))
         return;
     ProcessingCenter& center = services_.processing;
-    runBusy<CleanupBatchResult>(
-        [&center, chosen = std::move(chosen)](std::stop_token stop) { return deleteTrashEntries(center, chosen, stop); },
-        [this](const CleanupBatchResult& result) {
-            reportBatch(result, QStringLiteral("deleted"), QStringLiteral("Deleted"));
-        });
+    runBusy<CleanupBatchResult>([&center, chosen = std::move(chosen)](
+                                    std::stop_token stop) { return deleteTrashEntries(center, chosen, stop); },
+                                [this](const CleanupBatchResult& result) {
+                                    reportBatch(result, QStringLiteral("deleted"), QStringLiteral("Deleted"));
+                                });
 }
 
-void TrashView::emptyTheTrash()
-{
-    if (busy_ || entries_.empty())
-        return;
+void TrashView::emptyTheTrash() {
+    if (busy_ || entries_.empty()) return;
     QPointer<TrashView> alive(this);
     const bool yes = questions_.confirm(
         this, QStringLiteral("Empty the trash?"),
@@ -406,24 +383,22 @@ void TrashView::emptyTheTrash()
             .arg(fileCountText(qsizetype(entries_.size())),
                  countedWord(rootPaths_.size(), QStringLiteral("library folder"))),
         QStringLiteral("Empty trash"));
-    if (!yes || !alive || !authorizeDelete(QStringLiteral("Empty the trash")))
-        return;
-    runBusy<TrashEmptyResult>([roots = rootPaths_](std::stop_token) { return emptyTrash(roots); },
-                              [this](const TrashEmptyResult& emptied) {
-                                  QString text = QStringLiteral("Emptied the trash — %1 removed.")
-                                                     .arg(fileCountText(emptied.filesRemoved));
-                                  if (emptied.failedFolders.isEmpty()) {
-                                      setStatus(text, false);
-                                      return;
-                                  }
-                                  text += QStringLiteral(" These trash folders could not be emptied completely: %1.")
-                                              .arg(emptied.failedFolders.join(QStringLiteral(", ")));
-                                  setStatus(text, true);
-                              });
+    if (!yes || !alive || !authorizeDelete(QStringLiteral("Empty the trash"))) return;
+    runBusy<TrashEmptyResult>(
+        [roots = rootPaths_](std::stop_token) { return emptyTrash(roots); },
+        [this](const TrashEmptyResult& emptied) {
+            QString text = QStringLiteral("Emptied the trash — %1 removed.").arg(fileCountText(emptied.filesRemoved));
+            if (emptied.failedFolders.isEmpty()) {
+                setStatus(text, false);
+                return;
+            }
+            text += QStringLiteral(" These trash folders could not be emptied completely: %1.")
+                        .arg(emptied.failedFolders.join(QStringLiteral(", ")));
+            setStatus(text, true);
+        });
 }
 
-void TrashView::reportBatch(const CleanupBatchResult& result, const QString& verb, const QString& pastForm)
-{
+void TrashView::reportBatch(const CleanupBatchResult& result, const QString& verb, const QString& pastForm) {
     const BatchReport report = batchReport(result, verb, pastForm);
     if (report.successText) {
         setStatus(*report.successText, false);

@@ -39,8 +39,8 @@ struct TrashViewQuestions {
 class TrashView : public QWidget {
     Q_OBJECT
 public:
-    explicit TrashView(const CleanupScreenServices& services, TrashViewQuestions questions = TrashViewQuestions::standard(),
-                       QWidget* parent = nullptr);
+    explicit TrashView(const CleanupScreenServices& services,
+                       TrashViewQuestions questions = TrashViewQuestions::standard(), QWidget* parent = nullptr);
 
     // Re-reads the trash; `then` runs after the new list is shown.
     void load(std::function<void()> then = {});
