@@ -51,6 +51,23 @@ protected:
             *database(), *settings, *audit, *processing, *originals, threads.runner(), [this] { ++settingsOpened; }};
     }
 
+    // The test's threads; while `holdWork` is set, work waits until `releaseHeld`.
+    BackgroundThreads::Runner runner() {
+        return [this](std::function<void(std::stop_token)> work) {
+            if (holdWork) {
+                held.push_back(std::move(work));
+            } else {
+                threads.runner()(std::move(work));
+            }
+        };
+    }
+
+    void releaseHeld() {
+        holdWork = false;
+        for (auto& work : held) threads.runner()(std::move(work));
+        held.clear();
+    }
+
     OriginalsDialogs dialogs() {
         OriginalsDialogs answers;
         answers.confirm = [this](QWidget*, const ConfirmationText& text) {
@@ -108,6 +125,8 @@ protected:
     std::unique_ptr<AuditLog> audit;
     std::unique_ptr<ProcessingCenter> processing;
     std::unique_ptr<PreservedOriginals> originals;
+    bool holdWork = false;
+    std::vector<std::function<void(std::stop_token)>> held;
     bool confirmAnswer = true;
     bool credentialAnswer = true;
     QStringList questions;

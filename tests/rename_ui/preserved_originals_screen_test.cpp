@@ -36,6 +36,15 @@ protected:
         return find<QToolButton>(u"preserved-"_s + action + u'-' + row.preservedPath);
     }
 
+    // The bar's current button (buttons it replaced may still wait for deletion).
+    QAbstractButton* barButton(const QString& key) {
+        for (QAbstractButton* button : find<SelectionBar>(u"preserved-selection-bar"_s)->actionButtons()) {
+            if (button->objectName() == key) return button;
+        }
+        ADD_FAILURE() << key.toStdString();
+        return nullptr;
+    }
+
     bool waitForRows(PreservedOriginalsScreen* screen, std::size_t count) {
         return QTest::qWaitFor([&] { return screen->rows().size() == count; }, 5000);
     }
@@ -70,6 +79,61 @@ TEST_F(PreservedOriginalsScreenTest, ListsEveryCopyNewestFirstWithCountsByFeatur
     ASSERT_TRUE(waitForRows(screen, 2));
     EXPECT_EQ(screen->selection().count(), 0);
     EXPECT_EQ(text(u"preserved-count"_s), u"2 preserved original(s) — transcoder: 1 • manual_rename: 1"_s);
+}
+
+TEST_F(PreservedOriginalsScreenTest, SelectionFollowsClicksAndKeys) {
+    const PreservedOriginal first = preserve(u"A.mkv"_s, u"transcoder"_s, 3);
+    const PreservedOriginal second = preserve(u"B.mkv"_s, u"transcoder"_s, 2, true);
+    auto* screen = open();
+    auto* bar = find<SelectionBar>(u"preserved-selection-bar"_s);
+    EXPECT_FALSE(bar->showsSelection());
+
+    find<QCheckBox>(u"preserved-check-%1"_s.arg(second.id))->click();
+    EXPECT_TRUE(bar->showsSelection());
+    EXPECT_EQ(bar->countLabel()->text(), u"1 selected"_s);
+    EXPECT_EQ(barButton(u"preserved-keep-selected"_s)->text(), u"Drop keep forever"_s);
+    EXPECT_EQ(bar->selectAllBox()->checkState(), Qt::PartiallyChecked);
+
+    screen->setFocus();
+    QTest::keyClick(screen, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(screen->selection().count(), 2);
+    EXPECT_EQ(bar->selectAllBox()->checkState(), Qt::Checked);
+    // A kept and a not kept row: the selection is kept forever as a whole.
+    EXPECT_EQ(barButton(u"preserved-keep-selected"_s)->text(), u"Keep forever"_s);
+    barButton(u"preserved-keep-selected"_s)->click();
+    ASSERT_TRUE(waitForNotice(u"Changed 2 files"_s));
+    for (const PreservedOriginal& row : storedRows()) EXPECT_TRUE(row.userMarkedKeep) << row.id;
+
+    QTest::keyClick(screen, Qt::Key_Escape);
+    EXPECT_EQ(screen->selection().count(), 0);
+    EXPECT_FALSE(bar->showsSelection());
+
+    // A plain click on a row selects that row alone.
+    auto* firstRow = find<QWidget>(u"preserved-row-%1"_s.arg(first.id));
+    QTest::mouseClick(firstRow, Qt::LeftButton, {}, QPoint(firstRow->width() / 2, 4));
+    EXPECT_TRUE(screen->selection().isSelected(QString::number(first.id)));
+    EXPECT_EQ(screen->selection().count(), 1);
+}
+
+TEST_F(PreservedOriginalsScreenTest, ARowBeingDeletedIsBusyAndASecondPressIsIgnored) {
+    const PreservedOriginal row = preserve(u"Film.mkv"_s, u"transcoder"_s, 1);
+    auto* screen = open();
+    holdWork = true;
+    rowButton(u"delete"_s, row)->click();
+    ASSERT_EQ(questions.size(), 1);
+    EXPECT_NE(window->findChild<QWidget*>(u"preserved-busy-"_s + row.preservedPath), nullptr);
+    EXPECT_FALSE(rowButton(u"delete"_s, row)->isEnabled());
+    EXPECT_FALSE(rowButton(u"restore"_s, row)->isEnabled());
+    EXPECT_FALSE(rowButton(u"keep"_s, row)->isEnabled());
+    // Whatever reaches the row while it works is turned away before asking.
+    QMetaObject::invokeMethod(rowButton(u"delete"_s, row), "clicked");
+    EXPECT_EQ(questions.size(), 1);
+    EXPECT_TRUE(QFileInfo::exists(row.preservedPath));
+
+    releaseHeld();
+    ASSERT_TRUE(waitForRows(screen, 0));
+    EXPECT_EQ(trashedFiles(), QStringList{u"Film.mkv"_s});
+    EXPECT_EQ(window->findChild<QWidget*>(u"preserved-busy-"_s + row.preservedPath), nullptr);
 }
 
 TEST_F(PreservedOriginalsScreenTest, KeepForeverTogglesTheRowWithoutAsking) {
@@ -166,7 +230,7 @@ TEST_F(PreservedOriginalsScreenTest, BatchDeleteReportsTheCopyThatCouldNotBeMove
 
     find<SelectionBar>(u"preserved-selection-bar"_s)->selectAllBox()->click();
     EXPECT_EQ(screen->selection().count(), 2);
-    find<QAbstractButton>(u"preserved-delete-selected"_s)->click();
+    barButton(u"preserved-delete-selected"_s)->click();
     EXPECT_EQ(questions.last(), u"Move 2 preserved originals to the trash?"_s);
     EXPECT_EQ(credentialChecks.last(), u"Enter your PIN or password to delete 2 preserved originals."_s);
 

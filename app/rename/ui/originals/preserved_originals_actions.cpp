@@ -124,32 +124,36 @@ void PreservedOriginalsScreen::keepSelected() {
 void PreservedOriginalsScreen::restoreSelected() {
     const std::vector<PreservedOriginal> chosen = selectedRows();
     if (chosen.empty() || busy_) return;
-    const QPointer<PreservedOriginalsScreen> self(this);
     const int count = static_cast<int>(chosen.size());
-    if (!dialogs_.confirm(this, restoreSelectedConfirmation(count, isTrashEnabled(services_.settings))) || !self)
-        return;
-    if (!dialogs_.credential(this, restoreSelectedCredential(), {}) || !self) return;
     PreservedOriginals& originals = services_.originals;
-    runBatch(restoreBatchLabel(count), QStringLiteral("restored"), QStringLiteral("Restored"), chosen,
-             [&originals](const PreservedOriginal& row) {
-                 const RestoreResult restored = originals.restore(row.id);
-                 return restored ? QString() : failureReasonText(restored.error());
-             });
+    askThenRunBatch(restoreSelectedConfirmation(count, isTrashEnabled(services_.settings)), restoreSelectedCredential(),
+                    restoreBatchLabel(count), QStringLiteral("restored"), QStringLiteral("Restored"), chosen,
+                    [&originals](const PreservedOriginal& row) {
+                        const RestoreResult restored = originals.restore(row.id);
+                        return restored ? QString() : failureReasonText(restored.error());
+                    });
 }
 
 void PreservedOriginalsScreen::deleteSelected() {
     const std::vector<PreservedOriginal> chosen = selectedRows();
     if (chosen.empty() || busy_) return;
-    const QPointer<PreservedOriginalsScreen> self(this);
     const int count = static_cast<int>(chosen.size());
-    if (!dialogs_.confirm(this, deleteSelectedConfirmation(count, isTrashEnabled(services_.settings))) || !self) return;
-    if (!dialogs_.credential(this, deleteSelectedCredential(count), {}) || !self) return;
     PreservedOriginals& originals = services_.originals;
-    runBatch(deleteBatchLabel(count), QStringLiteral("deleted"), QStringLiteral("Deleted"), chosen,
-             [&originals](const PreservedOriginal& row) {
-                 const RemoveResult removed = originals.remove(row.id);
-                 return removed ? QString() : failureReasonText(removed.error());
-             });
+    askThenRunBatch(deleteSelectedConfirmation(count, isTrashEnabled(services_.settings)),
+                    deleteSelectedCredential(count), deleteBatchLabel(count), QStringLiteral("deleted"),
+                    QStringLiteral("Deleted"), chosen, [&originals](const PreservedOriginal& row) {
+                        const RemoveResult removed = originals.remove(row.id);
+                        return removed ? QString() : failureReasonText(removed.error());
+                    });
+}
+
+void PreservedOriginalsScreen::askThenRunBatch(const ConfirmationText& question, const CredentialPrompt& check,
+                                               const QString& label, const QString& verb, const QString& past,
+                                               const std::vector<PreservedOriginal>& rows, RowAction action) {
+    const QPointer<PreservedOriginalsScreen> self(this);
+    if (!dialogs_.confirm(this, question) || !self) return;
+    if (!dialogs_.credential(this, check, {}) || !self) return;
+    runBatch(label, verb, past, rows, std::move(action));
 }
 
 void PreservedOriginalsScreen::runBatch(const QString& label, const QString& verb, const QString& past,

@@ -62,6 +62,10 @@ private:
     void scanNow();
     // Runs `action` over `rows` as one Processing Center job, then shows the
     // result notice worded with `verb` and `past`.
+    // Asks `question`, then the app-lock check, then runs the batch.
+    void askThenRunBatch(const ConfirmationText& question, const CredentialPrompt& check, const QString& label,
+                         const QString& verb, const QString& past, const std::vector<PreservedOriginal>& rows,
+                         RowAction action);
     void runBatch(const QString& label, const QString& verb, const QString& past,
                   const std::vector<PreservedOriginal>& rows, RowAction action);
     void showBatchResult(const CleanupBatchResult& result, const QString& verb, const QString& past);

@@ -1,0 +1,18 @@
+#pragma once
+
+class QWidget;
+
+namespace vlx {
+
+class ShellContext;
+
+// The "Storage & Backups" category of the settings.
+QWidget* makeStorageBackupsPage(ShellContext& shell);
+
+// Puts the first-use retention question to the user over the home shell, for
+// each feature that has kept originals and was not asked about yet, one after
+// another once the shell is shown. At most one question is open at a time; a
+// call while one runs does nothing.
+void askPendingRetentionQuestions(ShellContext& shell, QWidget* home);
+
+}  // namespace vlx
