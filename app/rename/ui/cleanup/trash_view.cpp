@@ -1,5 +1,6 @@
 #include "app/rename/ui/cleanup/trash_view.h"
 
+#include "app/core/error_handlers.h"
 #include "app/core/formatters.h"
 #include "app/library/ui/selection_bar.h"
 #include "app/rename/cleanup/trash_view_texts.h"
@@ -290,11 +291,22 @@ template <class T, class Work>
 void TrashView::runBusy(Work work, std::function<void(const T&)> report) {
     busy_ = true;
     redraw();
-    calls_.run<T>(std::move(work), [this, report = std::move(report)](const T& result) {
-        busy_ = false;
-        redraw();
-        load([report, result] { report(result); });
-    });
+    // An error that escapes the work goes to the application's error journal;
+    // the view only leaves its busy state, without a load or a report.
+    calls_.run<std::optional<T>>(
+        [work = std::move(work)](std::stop_token stop) -> std::optional<T> {
+            try {
+                return work(stop);
+            } catch (...) {
+                reportUncaughtError(exceptionText(std::current_exception()));
+                return std::nullopt;
+            }
+        },
+        [this, report = std::move(report)](const std::optional<T>& result) {
+            busy_ = false;
+            redraw();
+            if (result) load([report, done = *result] { report(done); });
+        });
 }
 
 bool TrashView::authorizeDelete(const QString& reason) {
