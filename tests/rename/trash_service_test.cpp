@@ -163,6 +163,9 @@ TEST_F(TrashServiceTest, ATakenNameGetsTheNextFreeOneAndNothingIsReplaced) {
         {u"sidecar.mkv"_s,
          [](const QString& folder) { test::writeFile(folder, u"sidecar.mkv.meta.json"_s, "a user's file"); }, 0,
          u"%1-sidecar.mkv"_s},
+        {u"temporary.mkv"_s,
+         [](const QString& folder) { test::writeFile(folder, u"temporary.mkv.meta.json.tmp"_s, "another file"); }, 0,
+         u"%1-temporary.mkv"_s},
         {u"race.mkv"_s, [](const QString&) {}, 1, u"%1-race.mkv"_s},
         {u"twice.mkv"_s,
          [](const QString& folder) {

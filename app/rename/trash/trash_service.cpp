@@ -78,11 +78,13 @@ QString candidateName(const QString& base, qint64 epochMs, int attempt) {
     return fittedName(QStringLiteral("%1-%2-%3").arg(epochMs).arg(attempt).arg(base));
 }
 
-// Free when neither the name nor its sidecar name is taken by anything, a
-// dangling link or a folder included.
+// Free when neither the name nor its sidecar's names (the sidecar and the
+// temporary file it is written through) are taken by anything, a dangling
+// link or a folder included: the sidecar must never replace a trashed file.
 bool isFreeTarget(const QString& target) {
     struct stat info {};
-    return lstatError(target, info) == ENOENT && lstatError(target + kSidecarSuffix, info) == ENOENT;
+    return lstatError(target, info) == ENOENT && lstatError(target + kSidecarSuffix, info) == ENOENT &&
+           lstatError(target + kSidecarSuffix + kSidecarTempSuffix, info) == ENOENT;
 }
 
 // Makes `folder` when it is missing; it must then be a real folder, never a
