@@ -135,6 +135,8 @@ TEST(PreservedOriginalsTexts, BatchResultSaysHowManyFailedOutOfAll) {
         EXPECT_EQ(notice.title, QString::fromUtf8(c.title));
         EXPECT_EQ(notice.followUp, QString::fromUtf8(c.followUp));
     }
+    EXPECT_EQ(notRecordedTitle(1), u"1 file moved to the trash without a Track Record entry"_s);
+    EXPECT_EQ(notRecordedTitle(3), u"3 files moved to the trash without a Track Record entry"_s);
     EXPECT_EQ(scanCompleteText(0, true), u"No new preserved originals found. The list is up to date."_s);
     EXPECT_EQ(scanCompleteText(2, false), u"Registered 2 file(s) found in _originals/ folders."_s);
     EXPECT_EQ(scanCompleteText(2, true),

@@ -243,6 +243,31 @@ TEST_F(PreservedOriginalsScreenTest, BatchDeleteReportsTheCopyThatCouldNotBeMove
     EXPECT_EQ(screen->rows()[0].id, stuck.id);
 }
 
+TEST_F(PreservedOriginalsScreenTest, CopiesTrashedWithoutATrackRecordEntrySaySo) {
+    ASSERT_TRUE(database()->run([](DbSession& session) {
+        return session.execute(
+            "CREATE TRIGGER refuse_records BEFORE INSERT ON track_record_entries "
+            "BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+    }));
+    const PreservedOriginal single = preserve(u"One.mkv"_s, u"transcoder"_s, 3);
+    preserve(u"Two.mkv"_s, u"transcoder"_s, 2);
+    preserve(u"Three.mkv"_s, u"transcoder"_s, 1);
+    auto* screen = open();
+
+    rowButton(u"delete"_s, single)->click();
+    ASSERT_TRUE(waitForNotice(u"1 file moved to the trash without a Track Record entry"_s));
+    ASSERT_TRUE(waitForRows(screen, 2));
+
+    find<SelectionBar>(u"preserved-selection-bar"_s)->selectAllBox()->click();
+    barButton(u"preserved-delete-selected"_s)->click();
+    ASSERT_TRUE(waitForNotice(u"2 files moved to the trash without a Track Record entry"_s));
+    EXPECT_TRUE(noticeTitles().contains(u"Deleted 2 files"_s));
+    ASSERT_TRUE(waitForRows(screen, 0));
+    QStringList trashed = trashedFiles();
+    trashed.sort();
+    EXPECT_EQ(trashed, (QStringList{u"One.mkv"_s, u"Three.mkv"_s, u"Two.mkv"_s}));
+}
+
 TEST_F(PreservedOriginalsScreenTest, ScanNowRegistersCopiesLyingInOriginalsFolders) {
     auto* screen = open();
     writeFile(root, u"_originals/Before.mkv"_s, "kept before the register");

@@ -29,6 +29,15 @@ void showSuccess(QWidget* context, const QString& title) {
     NoticeHost::of(context)->show({title, nullptr, NoticeSeverity::Success, false, true});
 }
 
+// A change that stands but that Undo in Track Record cannot find.
+void showNotRecorded(QWidget* context, const QString& title) {
+    NoticeHost::of(context)->show({title,
+                                   toneLabel(QStringLiteral("Track Record could not note it, so it cannot be undone "
+                                                            "from inside the app."),
+                                             12, TextTone::Secondary),
+                                   NoticeSeverity::Warning, true, true});
+}
+
 }  // namespace
 
 void PreservedOriginalsScreen::toggleKeep(const PreservedOriginal& row) {
@@ -85,28 +94,22 @@ void PreservedOriginalsScreen::deleteOne(const PreservedOriginal& row) {
     PreservedOriginals& originals = services_.originals;
     const qint64 id = row.id;
     const QString name = fileName(row.preservedPath);
-    calls_->run<RemoveResult>(
-        [&originals, id](std::stop_token) { return originals.remove(id); },
-        [this, id, name](const RemoveResult& removed) {
-            if (!removed) {
-                releaseAfterNotice(id, showTextNotice(this, QStringLiteral("Could not delete %1").arg(name),
-                                                      {removed.error(), std::chrono::seconds(8),
-                                                       QStringLiteral("It was left where it is. Check that no "
-                                                                      "other program has it open, then try "
-                                                                      "again.")}));
-                return;
-            }
-            release(id);
-            // The file is in the trash, but Undo cannot find it: say so
-            // rather than let it pass as an ordinary delete.
-            if (*removed && !(*removed)->recorded) {
-                NoticeHost::of(this)->show({QStringLiteral("Moved %1 to the trash").arg(name),
-                                            toneLabel(QStringLiteral("The change could not be saved to Track Record, "
-                                                                     "so it cannot be undone from inside the app."),
-                                                      12, TextTone::Secondary),
-                                            NoticeSeverity::Warning, true, true});
-            }
-        });
+    calls_->run<RemoveResult>([&originals, id](std::stop_token) { return originals.remove(id); },
+                              [this, id, name](const RemoveResult& removed) {
+                                  if (!removed) {
+                                      releaseAfterNotice(
+                                          id, showTextNotice(this, QStringLiteral("Could not delete %1").arg(name),
+                                                             {removed.error(), std::chrono::seconds(8),
+                                                              QStringLiteral("It was left where it is. Check that no "
+                                                                             "other program has it open, then try "
+                                                                             "again.")}));
+                                      return;
+                                  }
+                                  release(id);
+                                  // The file is in the trash, but Undo cannot find it: say so
+                                  // rather than let it pass as an ordinary delete.
+                                  if (*removed && !(*removed)->recorded) showNotRecorded(this, notRecordedTitle(1));
+                              });
 }
 
 void PreservedOriginalsScreen::keepSelected() {
@@ -115,7 +118,7 @@ void PreservedOriginalsScreen::keepSelected() {
     const bool keep = keepFlagForSelection(chosen);
     PreservedOriginals& originals = services_.originals;
     runBatch(keepBatchLabel(static_cast<int>(chosen.size()), keep), QStringLiteral("changed"),
-             QStringLiteral("Changed"), chosen, [&originals, keep](const PreservedOriginal& row) {
+             QStringLiteral("Changed"), chosen, [&originals, keep](const PreservedOriginal& row, bool&) {
                  const auto done = originals.setKeepForever(row.id, keep);
                  return done ? QString() : failureReasonText(done.error());
              });
@@ -128,7 +131,7 @@ void PreservedOriginalsScreen::restoreSelected() {
     PreservedOriginals& originals = services_.originals;
     askThenRunBatch(restoreSelectedConfirmation(count, isTrashEnabled(services_.settings)), restoreSelectedCredential(),
                     restoreBatchLabel(count), QStringLiteral("restored"), QStringLiteral("Restored"), chosen,
-                    [&originals](const PreservedOriginal& row) {
+                    [&originals](const PreservedOriginal& row, bool&) {
                         const RestoreResult restored = originals.restore(row.id);
                         return restored ? QString() : failureReasonText(restored.error());
                     });
@@ -141,9 +144,11 @@ void PreservedOriginalsScreen::deleteSelected() {
     PreservedOriginals& originals = services_.originals;
     askThenRunBatch(deleteSelectedConfirmation(count, isTrashEnabled(services_.settings)),
                     deleteSelectedCredential(count), deleteBatchLabel(count), QStringLiteral("deleted"),
-                    QStringLiteral("Deleted"), chosen, [&originals](const PreservedOriginal& row) {
+                    QStringLiteral("Deleted"), chosen, [&originals](const PreservedOriginal& row, bool& notRecorded) {
                         const RemoveResult removed = originals.remove(row.id);
-                        return removed ? QString() : failureReasonText(removed.error());
+                        if (!removed) return failureReasonText(removed.error());
+                        notRecorded = *removed && !(*removed)->recorded;
+                        return QString();
                     });
 }
 
@@ -164,9 +169,18 @@ void PreservedOriginalsScreen::runBatch(const QString& label, const QString& ver
     calls_->run<BatchOutcome>(
         [&center, label, verb, rows, action = std::move(action)](std::stop_token stop) -> BatchOutcome {
             try {
-                return runCleanupBatch(
+                int notRecordedCount = 0;
+                CleanupBatchResult result = runCleanupBatch(
                     center, label, verb, static_cast<int>(rows.size()),
-                    [&](int index) { return action(rows[static_cast<std::size_t>(index)]); }, stop);
+                    [&](int index) {
+                        bool notRecorded = false;
+                        QString reason = action(rows[static_cast<std::size_t>(index)], notRecorded);
+                        if (notRecorded) ++notRecordedCount;
+                        return reason;
+                    },
+                    stop);
+                result.notSavedCount = notRecordedCount;
+                return result;
             } catch (const std::exception& error) {
                 return tl::make_unexpected(QString::fromUtf8(error.what()));
             }
@@ -198,10 +212,11 @@ void PreservedOriginalsScreen::showBatchResult(const CleanupBatchResult& result,
         batchResultNotice(result.done, static_cast<int>(result.failureReasons.size()), verb, past);
     if (notice.success) {
         showSuccess(this, notice.title);
-        return;
+    } else {
+        showTextNotice(this, notice.title,
+                       {summarizeReasons(result.failureReasons), std::chrono::seconds(8), notice.followUp});
     }
-    showTextNotice(this, notice.title,
-                   {summarizeReasons(result.failureReasons), std::chrono::seconds(8), notice.followUp});
+    if (result.notSavedCount > 0) showNotRecorded(this, notRecordedTitle(result.notSavedCount));
 }
 
 void PreservedOriginalsScreen::scanNow() {

@@ -42,8 +42,10 @@ public:
     const ListSelection& selection() const { return selection_; }
 
 private:
-    // An action on one row, run on a worker: empty on success, else the reason.
-    using RowAction = std::function<QString(const PreservedOriginal& row)>;
+    // An action on one row, run on a worker: empty on success, else the
+    // reason. It sets `notRecorded` when its change stands but Track Record
+    // could not note it.
+    using RowAction = std::function<QString(const PreservedOriginal& row, bool& notRecorded)>;
 
     void reload();
     void showRows();
