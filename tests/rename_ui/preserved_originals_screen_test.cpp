@@ -188,6 +188,26 @@ TEST_F(PreservedOriginalsScreenTest, RestorePutsTheCopyBackAfterTheQuestionAndTh
     EXPECT_EQ(trashedFiles(), QStringList{u"Film.mkv"_s});
 }
 
+TEST_F(PreservedOriginalsScreenTest, ARestoreThatLeavesTheReplacedFileAsideSaysTheCopyIsBack) {
+    const PreservedOriginal row = preserve(u"Film.mkv"_s, u"transcoder"_s, 1);
+    writeFile(root, u"Film.mkv"_s, "converted");
+    // The root's trash cannot be made, so the replaced file stays beside it.
+    writeFile(root, u".vlx-trash"_s, "in the way");
+    auto* screen = open();
+
+    rowButton(u"restore"_s, row)->click();
+    ASSERT_TRUE(waitForNotice(u"Restored Film.mkv"_s));
+    EXPECT_FALSE(noticeTitles().contains(u"Could not restore Film.mkv"_s));
+    EXPECT_EQ(readFile(row.originalPath), QByteArray("original Film.mkv"));
+    ASSERT_TRUE(waitForRows(screen, 0));
+    // The replaced file is kept under another name in its folder.
+    QStringList kept;
+    for (const QString& name : QDir(root).entryList(QDir::Files | QDir::Hidden)) {
+        if (readFile(root + u'/' + name) == "converted") kept << name;
+    }
+    EXPECT_EQ(kept.size(), 1) << kept.join(u", "_s).toStdString();
+}
+
 TEST_F(PreservedOriginalsScreenTest, DeleteMovesTheCopyToTheTrashOnlyWhenConfirmedAndAllowed) {
     const PreservedOriginal row = preserve(u"Film.mkv"_s, u"transcoder"_s, 1);
     ASSERT_TRUE(setTrashEnabled(*settings, true));

@@ -3,6 +3,8 @@
 // list follows the table, so nothing here edits the rows it shows.
 #include "app/rename/ui/originals/preserved_originals_screen.h"
 
+#include "app/db/library_database.h"
+#include "app/db/tables/preserved_originals.h"
 #include "app/library/off_ui_thread_calls.h"
 #include "app/rename/cleanup/cleanup_batch.h"
 #include "app/rename/originals/preserved_originals_service.h"
@@ -17,6 +19,10 @@ namespace vlx {
 namespace {
 
 using RestoreResult = tl::expected<QString, QString>;
+struct RestoreOutcome {
+    RestoreResult result;
+    bool stillListed = true;  // the register still lists the copy
+};
 using RemoveResult = tl::expected<std::optional<TrashedFile>, QString>;
 using BatchOutcome = tl::expected<CleanupBatchResult, QString>;
 using ScanOutcome = tl::expected<int, QString>;
@@ -65,19 +71,36 @@ void PreservedOriginalsScreen::restoreOne(const PreservedOriginal& row) {
     working_.insert(row.id);
     showList();
     PreservedOriginals& originals = services_.originals;
+    LibraryDatabase& database = services_.database;
     const qint64 id = row.id;
-    calls_->run<RestoreResult>(
-        [&originals, id](std::stop_token) { return originals.restore(id); },
-        [this, row](const RestoreResult& restored) {
-            if (restored) {
-                release(row.id);
-                return;
+    calls_->run<RestoreOutcome>(
+        [&originals, &database, id](std::stop_token) {
+            RestoreOutcome outcome{originals.restore(id)};
+            // A restore can fail after the copy is back (the file it replaced
+            // could not be removed); the register then no longer lists it.
+            if (!outcome.result) {
+                const auto listed =
+                    database.run([id](DbSession& session) { return preservedOriginalById(session, id); });
+                outcome.stillListed = !listed || listed->has_value();
             }
-            releaseAfterNotice(
-                row.id, showTextNotice(this, QStringLiteral("Could not restore %1").arg(fileName(row.originalPath)),
-                                       {restored.error(), std::chrono::seconds(8),
-                                        QStringLiteral("Both files were left where they are. Check that "
-                                                       "no other program has them open, then try again.")}));
+            return outcome;
+        },
+        [this, row](const RestoreOutcome& outcome) {
+            const QString name = fileName(row.originalPath);
+            if (outcome.result) {
+                release(row.id);
+            } else if (!outcome.stillListed) {
+                release(row.id);
+                NoticeHost::of(this)->show({QStringLiteral("Restored %1").arg(name),
+                                            toneLabel(outcome.result.error(), 12, TextTone::Secondary),
+                                            NoticeSeverity::Warning, true, true});
+            } else {
+                releaseAfterNotice(row.id,
+                                   showTextNotice(this, QStringLiteral("Could not restore %1").arg(name),
+                                                  {outcome.result.error(), std::chrono::seconds(8),
+                                                   QStringLiteral("Both files were left where they are. Check that "
+                                                                  "no other program has them open, then try again.")}));
+            }
         });
 }
 
