@@ -189,23 +189,41 @@ TEST_F(PreservedOriginalsScreenTest, RestorePutsTheCopyBackAfterTheQuestionAndTh
 }
 
 TEST_F(PreservedOriginalsScreenTest, ARestoreThatLeavesTheReplacedFileAsideSaysTheCopyIsBack) {
-    const PreservedOriginal row = preserve(u"Film.mkv"_s, u"transcoder"_s, 1);
-    writeFile(root, u"Film.mkv"_s, "converted");
-    // The root's trash cannot be made, so the replaced file stays beside it.
+    // The root's trash cannot be made, so a replaced file stays beside its copy.
     writeFile(root, u".vlx-trash"_s, "in the way");
     auto* screen = open();
-
-    rowButton(u"restore"_s, row)->click();
-    ASSERT_TRUE(waitForNotice(u"Restored Film.mkv"_s));
-    EXPECT_FALSE(noticeTitles().contains(u"Could not restore Film.mkv"_s));
-    EXPECT_EQ(readFile(row.originalPath), QByteArray("original Film.mkv"));
-    ASSERT_TRUE(waitForRows(screen, 0));
-    // The replaced file is kept under another name in its folder.
-    QStringList kept;
-    for (const QString& name : QDir(root).entryList(QDir::Files | QDir::Hidden)) {
-        if (readFile(root + u'/' + name) == "converted") kept << name;
+    struct Case {
+        const char* name;
+        bool batch;
+        QStringList notices;
+    };
+    const Case cases[] = {
+        {"One.mkv", false, {u"Restored One.mkv"_s}},
+        {"Two.mkv", true, {u"Restored 1 file"_s, u"1 file that a restore replaced could not go to the trash"_s}},
+    };
+    for (const Case& c : cases) {
+        const QString name = QString::fromUtf8(c.name);
+        SCOPED_TRACE(c.name);
+        const PreservedOriginal row = preserve(name, u"transcoder"_s, 1);
+        writeFile(root, name, "converted " + name.toUtf8());
+        ASSERT_TRUE(waitForRows(screen, 1));
+        if (c.batch) {
+            find<SelectionBar>(u"preserved-selection-bar"_s)->selectAllBox()->click();
+            barButton(u"preserved-restore-selected"_s)->click();
+        } else {
+            rowButton(u"restore"_s, row)->click();
+        }
+        for (const QString& title : c.notices) EXPECT_TRUE(waitForNotice(title)) << title.toStdString();
+        EXPECT_FALSE(noticeTitles().contains(u"Could not restore "_s + name));
+        EXPECT_EQ(readFile(row.originalPath), "original " + name.toUtf8());
+        ASSERT_TRUE(waitForRows(screen, 0));
+        // The replaced file is kept under another name in its folder.
+        QStringList kept;
+        for (const QString& file : QDir(root).entryList(QDir::Files | QDir::Hidden)) {
+            if (readFile(root + u'/' + file) == "converted " + name.toUtf8()) kept << file;
+        }
+        EXPECT_EQ(kept.size(), 1) << kept.join(u", "_s).toStdString();
     }
-    EXPECT_EQ(kept.size(), 1) << kept.join(u", "_s).toStdString();
 }
 
 TEST_F(PreservedOriginalsScreenTest, DeleteMovesTheCopyToTheTrashOnlyWhenConfirmedAndAllowed) {

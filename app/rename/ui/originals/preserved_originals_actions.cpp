@@ -35,13 +35,21 @@ void showSuccess(QWidget* context, const QString& title) {
     NoticeHost::of(context)->show({title, nullptr, NoticeSeverity::Success, false, true});
 }
 
-// A change that stands but that Undo in Track Record cannot find.
-void showNotRecorded(QWidget* context, const QString& title) {
-    NoticeHost::of(context)->show({title,
-                                   toneLabel(QStringLiteral("Track Record could not note it, so it cannot be undone "
-                                                            "from inside the app."),
-                                             12, TextTone::Secondary),
-                                   NoticeSeverity::Warning, true, true});
+const QString kNotRecordedText =
+    QStringLiteral("Track Record could not note it, so it cannot be undone from inside the app.");
+const QString kKeptAsideText = QStringLiteral("Each was kept under another name in its folder.");
+
+// A change that stands, with something the user must still be told.
+void showCaveat(QWidget* context, const QString& title, const QString& text) {
+    NoticeHost::of(context)->show(
+        {title, toneLabel(text, 12, TextTone::Secondary), NoticeSeverity::Warning, true, true});
+}
+
+// A restore can fail after the copy is back (the file it replaced could not
+// be removed); the register then no longer lists the copy. Blocking.
+bool isStillListed(LibraryDatabase& database, qint64 id) {
+    const auto listed = database.run([id](DbSession& session) { return preservedOriginalById(session, id); });
+    return !listed || listed->has_value();
 }
 
 }  // namespace
@@ -76,13 +84,7 @@ void PreservedOriginalsScreen::restoreOne(const PreservedOriginal& row) {
     calls_->run<RestoreOutcome>(
         [&originals, &database, id](std::stop_token) {
             RestoreOutcome outcome{originals.restore(id)};
-            // A restore can fail after the copy is back (the file it replaced
-            // could not be removed); the register then no longer lists it.
-            if (!outcome.result) {
-                const auto listed =
-                    database.run([id](DbSession& session) { return preservedOriginalById(session, id); });
-                outcome.stillListed = !listed || listed->has_value();
-            }
+            if (!outcome.result) outcome.stillListed = isStillListed(database, id);
             return outcome;
         },
         [this, row](const RestoreOutcome& outcome) {
@@ -131,7 +133,8 @@ void PreservedOriginalsScreen::deleteOne(const PreservedOriginal& row) {
                                   release(id);
                                   // The file is in the trash, but Undo cannot find it: say so
                                   // rather than let it pass as an ordinary delete.
-                                  if (*removed && !(*removed)->recorded) showNotRecorded(this, notRecordedTitle(1));
+                                  if (*removed && !(*removed)->recorded)
+                                      showCaveat(this, notRecordedTitle(1), kNotRecordedText);
                               });
 }
 
@@ -152,12 +155,17 @@ void PreservedOriginalsScreen::restoreSelected() {
     if (chosen.empty() || busy_) return;
     const int count = static_cast<int>(chosen.size());
     PreservedOriginals& originals = services_.originals;
+    LibraryDatabase& database = services_.database;
     askThenRunBatch(restoreSelectedConfirmation(count, isTrashEnabled(services_.settings)), restoreSelectedCredential(),
                     restoreBatchLabel(count), QStringLiteral("restored"), QStringLiteral("Restored"), chosen,
-                    [&originals](const PreservedOriginal& row, bool&) {
+                    [&originals, &database](const PreservedOriginal& row, bool& keptAside) {
                         const RestoreResult restored = originals.restore(row.id);
-                        return restored ? QString() : failureReasonText(restored.error());
-                    });
+                        if (restored) return QString();
+                        // The copy is back; only the file it replaced stayed beside it.
+                        keptAside = !isStillListed(database, row.id);
+                        return keptAside ? QString() : failureReasonText(restored.error());
+                    },
+                    {&keptAsideTitle, kKeptAsideText});
 }
 
 void PreservedOriginalsScreen::deleteSelected() {
@@ -167,48 +175,52 @@ void PreservedOriginalsScreen::deleteSelected() {
     PreservedOriginals& originals = services_.originals;
     askThenRunBatch(deleteSelectedConfirmation(count, isTrashEnabled(services_.settings)),
                     deleteSelectedCredential(count), deleteBatchLabel(count), QStringLiteral("deleted"),
-                    QStringLiteral("Deleted"), chosen, [&originals](const PreservedOriginal& row, bool& notRecorded) {
+                    QStringLiteral("Deleted"), chosen,
+                    [&originals](const PreservedOriginal& row, bool& notRecorded) {
                         const RemoveResult removed = originals.remove(row.id);
                         if (!removed) return failureReasonText(removed.error());
                         notRecorded = *removed && !(*removed)->recorded;
                         return QString();
-                    });
+                    },
+                    {&notRecordedTitle, kNotRecordedText});
 }
 
 void PreservedOriginalsScreen::askThenRunBatch(const ConfirmationText& question, const CredentialPrompt& check,
                                                const QString& label, const QString& verb, const QString& past,
-                                               const std::vector<PreservedOriginal>& rows, RowAction action) {
+                                               const std::vector<PreservedOriginal>& rows, RowAction action,
+                                               BatchCaveat caveat) {
     const QPointer<PreservedOriginalsScreen> self(this);
     if (!dialogs_.confirm(this, question) || !self) return;
     if (!dialogs_.credential(this, check, {}) || !self) return;
-    runBatch(label, verb, past, rows, std::move(action));
+    runBatch(label, verb, past, rows, std::move(action), std::move(caveat));
 }
 
 void PreservedOriginalsScreen::runBatch(const QString& label, const QString& verb, const QString& past,
-                                        const std::vector<PreservedOriginal>& rows, RowAction action) {
+                                        const std::vector<PreservedOriginal>& rows, RowAction action,
+                                        BatchCaveat caveat) {
     busy_ = true;
     showBar();
     ProcessingCenter& center = services_.processing;
     calls_->run<BatchOutcome>(
         [&center, label, verb, rows, action = std::move(action)](std::stop_token stop) -> BatchOutcome {
             try {
-                int notRecordedCount = 0;
+                int caveats = 0;
                 CleanupBatchResult result = runCleanupBatch(
                     center, label, verb, static_cast<int>(rows.size()),
                     [&](int index) {
-                        bool notRecorded = false;
-                        QString reason = action(rows[static_cast<std::size_t>(index)], notRecorded);
-                        if (notRecorded) ++notRecordedCount;
+                        bool caveat = false;
+                        QString reason = action(rows[static_cast<std::size_t>(index)], caveat);
+                        if (caveat) ++caveats;
                         return reason;
                     },
                     stop);
-                result.notSavedCount = notRecordedCount;
+                result.notSavedCount = caveats;
                 return result;
             } catch (const std::exception& error) {
                 return tl::make_unexpected(QString::fromUtf8(error.what()));
             }
         },
-        [this, verb, past](const BatchOutcome& outcome) {
+        [this, verb, past, caveat = std::move(caveat)](const BatchOutcome& outcome) {
             if (!outcome) {
                 QPointer<NoticeBar> notice = showTextNotice(this, QStringLiteral("The batch stopped part of the way"),
                                                             {outcome.error(), std::chrono::seconds(8), {}});
@@ -225,12 +237,12 @@ void PreservedOriginalsScreen::runBatch(const QString& label, const QString& ver
             }
             busy_ = false;
             showBar();
-            showBatchResult(*outcome, verb, past);
+            showBatchResult(*outcome, verb, past, caveat);
         });
 }
 
 void PreservedOriginalsScreen::showBatchResult(const CleanupBatchResult& result, const QString& verb,
-                                               const QString& past) {
+                                               const QString& past, const BatchCaveat& caveat) {
     const BatchResultNotice notice =
         batchResultNotice(result.done, static_cast<int>(result.failureReasons.size()), verb, past);
     if (notice.success) {
@@ -239,7 +251,7 @@ void PreservedOriginalsScreen::showBatchResult(const CleanupBatchResult& result,
         showTextNotice(this, notice.title,
                        {summarizeReasons(result.failureReasons), std::chrono::seconds(8), notice.followUp});
     }
-    if (result.notSavedCount > 0) showNotRecorded(this, notRecordedTitle(result.notSavedCount));
+    if (result.notSavedCount > 0 && caveat.title) showCaveat(this, caveat.title(result.notSavedCount), caveat.text);
 }
 
 void PreservedOriginalsScreen::scanNow() {
