@@ -62,9 +62,7 @@ void PreservedOriginalsScreen::toggleKeep(const PreservedOriginal& row) {
         [&originals, id, keep](std::stop_token) { return originals.setKeepForever(id, keep); },
         [this](const tl::expected<void, QString>& done) {
             if (!done) {
-                showTextNotice(this,
-                               QStringLiteral("The keep-forever mark was "
-                                              "not changed"),
+                showTextNotice(this, QStringLiteral("The keep-forever mark was not changed"),
                                {done.error(), std::chrono::seconds(8), {}});
             }
         });
@@ -93,9 +91,7 @@ void PreservedOriginalsScreen::restoreOne(const PreservedOriginal& row) {
                 release(row.id);
             } else if (!outcome.stillListed) {
                 release(row.id);
-                NoticeHost::of(this)->show({QStringLiteral("Restored %1").arg(name),
-                                            toneLabel(outcome.result.error(), 12, TextTone::Secondary),
-                                            NoticeSeverity::Warning, true, true});
+                showCaveat(this, QStringLiteral("Restored %1").arg(name), outcome.result.error());
             } else {
                 releaseAfterNotice(row.id,
                                    showTextNotice(this, QStringLiteral("Could not restore %1").arg(name),
