@@ -10,6 +10,7 @@
 #include "app/rename/trash/trash_service.h"
 #include "app/rename/trash/trashed_library_row.h"
 #include "tests/library/test_database.h"
+#include "tests/platform/file_ops_fake_calls.h"
 #include "tests/support/fixtures.h"
 
 #include <QDir>
@@ -154,6 +155,46 @@ TEST_F(TrashRestoreTest, ATakenNameGivesTheFirstFreeRestoredNameAndTouchesNothin
         }
         if (c.danglingLinkAtOriginal) {
             EXPECT_TRUE(QFileInfo(original).isSymLink());
+        }
+    }
+}
+
+// What the file system answers at the rename itself decides: a name taken
+// after the check gives way to the next one, and an old folder that is now
+// another file system gets the file by a safe copy.
+TEST_F(TrashRestoreTest, TheRenameItselfDecidesTheNameAndTheWay) {
+    const struct {
+        const char* why;
+        const char* original;
+        int answerAtOriginal;  // errno the first rename to the original name gets
+        bool intruderAppears;
+        const char* restored;
+    } cases[] = {
+        {"another file took the name after the check", "a.mkv", EEXIST, true, "a (restored).mkv"},
+        {"the old folder is on another file system now", "b.mkv", EXDEV, false, "b.mkv"},
+    };
+    for (const auto& c : cases) {
+        const QString original = put(QString::fromLatin1(c.original), "trashed");
+        const TrashEntry entry = trash(original);
+        test::ScriptedFileCalls calls;
+        bool answered = false;
+        calls.onRenameNoReplace = [&](const QByteArray&, const QByteArray& to) -> std::optional<int> {
+            if (answered || to != QFile::encodeName(original)) return std::nullopt;
+            answered = true;
+            if (c.intruderAppears) put(QString::fromLatin1(c.original), "intruder");
+            return c.answerAtOriginal;
+        };
+        TrashRestoreResult result;
+        {
+            const ScopedFileSystemCalls installed(calls);
+            result = restoreFromTrash(entry, database.get(), roots());
+        }
+
+        EXPECT_EQ(result.restoredPath, root() + u'/' + QString::fromLatin1(c.restored)) << c.why;
+        EXPECT_EQ(test::readFile(result.restoredPath), "trashed") << c.why;
+        EXPECT_FALSE(QFileInfo::exists(entry.path)) << c.why;
+        if (c.intruderAppears) {
+            EXPECT_EQ(test::readFile(original), "intruder") << c.why;
         }
     }
 }
@@ -329,6 +370,33 @@ TEST_F(TrashRestoreTest, DeletingFromTheTrashRemovesOnlyTrashedFiles) {
     EXPECT_EQ(test::readFile(kept), "kept");
     EXPECT_FALSE(QFileInfo::exists(entry.path));
     EXPECT_FALSE(QFileInfo::exists(entry.path + u".meta.json"_s));
+}
+
+// A trash folder or date folder that is a link leads to somebody else's
+// files: neither a delete nor a restore touches what lies there.
+TEST_F(TrashRestoreTest, NothingReachedThroughALinkInTheTrashIsDeletedOrMoved) {
+    const QString elsewhere = dir.path() + u"/elsewhere"_s;
+    const Json sidecar = {
+        {"schema", "vlx-trash-entry"}, {"version", 1}, {"originalPath", QString(root() + u"/doc.txt"_s).toStdString()}};
+    test::writeFile(elsewhere, u"doc.txt"_s, "mine");
+    test::writeFile(elsewhere, u"doc.txt.meta.json"_s, sidecar.dump().c_str());
+    QDir().mkpath(root() + u"/.vlx-trash"_s);
+    ASSERT_TRUE(QFile::link(elsewhere, root() + u"/.vlx-trash/2024-03-05"_s));
+    const QString other = dir.path() + u"/Other"_s;
+    QDir().mkpath(other);
+    ASSERT_TRUE(QFile::link(elsewhere, other + u"/.vlx-trash"_s));
+
+    for (const QString& path :
+         QStringList{root() + u"/.vlx-trash/2024-03-05/doc.txt"_s, other + u"/.vlx-trash/doc.txt"_s}) {
+        TrashEntry entry = readTrashSidecar(path, {root(), other});
+        entry.originalPath = root() + u"/doc.txt"_s;
+        EXPECT_FALSE(deleteFromTrash(entry)) << path.toStdString();
+        EXPECT_TRUE(restoreFromTrash(entry, database.get(), {root(), other}).restoredPath.isEmpty())
+            << path.toStdString();
+    }
+    EXPECT_EQ(test::readFile(elsewhere + u"/doc.txt"_s), "mine");
+    EXPECT_TRUE(QFileInfo::exists(elsewhere + u"/doc.txt.meta.json"_s));
+    EXPECT_FALSE(QFileInfo::exists(root() + u"/doc.txt"_s));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "app/rename/ui/cleanup/trash_view.h"
 #include "app/library/ui/selection_bar.h"
 #include "app/rename/trash_settings.h"
+#include "app/rename/ui/cleanup/lazy_row_list.h"
 #include "tests/rename_ui/cleanup_ui_fixture.h"
 
 #include <QAbstractButton>
@@ -11,6 +12,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QToolButton>
 
@@ -226,6 +228,22 @@ TEST_F(TrashViewTest, CtrlATogglesEveryRowAndEscapeClears) {
     QTest::keyClick(view, Qt::Key_Escape);
     EXPECT_EQ(view->selection().count(), 0);
     EXPECT_EQ(find<QCheckBox>(u"trash-check-"_s + a)->checkState(), Qt::Unchecked);
+}
+
+TEST_F(TrashViewTest, RowsAreMadeOnlyAsTheyScrollIntoView) {
+    const QString root = addRoot(u"TV"_s);
+    for (int i = 0; i < 400; ++i) writeFile(root, u".vlx-trash/file-%1.mkv"_s.arg(i, 3, 10, QChar(u'0')), "x");
+    TrashView* view = openView();
+    ASSERT_EQ(view->entries().size(), 400u);
+    auto* list = find<LazyRowList>(u"trash-list"_s);
+    ASSERT_NE(list, nullptr);
+    EXPECT_NE(list->builtRow(0), nullptr);
+    EXPECT_EQ(list->builtRow(399), nullptr);
+
+    list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
+    ASSERT_NE(list->builtRow(399), nullptr);
+    EXPECT_EQ(list->builtRow(200), nullptr);
+    EXPECT_NE(list->builtRow(399)->findChild<QToolButton*>(u"trash-restore-"_s + view->entries().back().path), nullptr);
 }
 
 }  // namespace

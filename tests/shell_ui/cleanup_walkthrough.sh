@@ -33,23 +33,6 @@ restored() {
     [ -z "$(find "$media/.vlx-trash" -type f 2>/dev/null)" ]
 }
 
-# Presses Tab until the control named $1 has the keyboard, going round the
-# window again while it is not there yet; at most $2 seconds (30 unless given).
-tab_until() {
-  local target="$1" deadline=$((SECONDS + ${2:-30})) before
-  while [ "$SECONDS" -lt "$deadline" ]; do
-    case "$(last_focus)" in
-      " Focus: \"$target\" in "*)
-        log_used="$(wc -l <"$work/app.log")"
-        return 0 ;;
-    esac
-    before="$(focus_reports)"
-    press Tab
-    wait_for 2 focus_reported_past "$before" || sleep 0.5
-  done
-  fail "the keyboard never reached \"$target\""
-}
-
 start_program "$program"
 walk_first_run_setup
 close_whats_new
@@ -79,7 +62,10 @@ trashed="$(trashed_files | head -n 1)"
 tab_until "trash-restore-$trashed"
 picture 2-trash "$window"
 press space
-wait_for 20 restored || fail "the file did not come back from the trash: $(find "$media" -type f | tr '\n' ',')"
+if ! wait_for 20 restored; then
+  picture 3-restored "$window"
+  fail "the file did not come back from the trash: $(find "$media" -type f | tr '\n' ',')"
+fi
 sleep 1
 picture 3-restored "$window"
 kill -0 "$app_pid" 2>/dev/null || fail "the program ended during the walkthrough"

@@ -111,8 +111,19 @@ TrashEntry readTrashSidecar(const QString& trashedFile, const QStringList& rootP
     return entry;
 }
 
+bool isInRealTrashFolder(const QString& path) {
+    if (QDir::cleanPath(path) != path || !isInTrashFolder(path)) return false;
+    // Every folder from the file's own up to the nearest ".vlx-trash" must be a
+    // real folder: through a link, the "trashed" file would be somebody else's.
+    for (QString folder = QFileInfo(path).path();; folder = QFileInfo(folder).path()) {
+        if (!isRealFolder(folder)) return false;
+        if (QFileInfo(folder).fileName() == kTrashFolderName) return true;
+        if (folder == QFileInfo(folder).path()) return false;
+    }
+}
+
 bool deleteFromTrash(const TrashEntry& entry) {
-    if (QDir::cleanPath(entry.path) != entry.path || !isInTrashFolder(entry.path)) return false;
+    if (!isInRealTrashFolder(entry.path)) return false;
     for (const QString& path : {entry.path, QString(entry.path + kSidecarSuffix)}) {
         const RemovalResult removal = removeFile(path);
         if (removal.outcome == RemovalOutcome::Removed || removal.outcome == RemovalOutcome::Absent) continue;
@@ -124,14 +135,25 @@ bool deleteFromTrash(const TrashEntry& entry) {
     return true;
 }
 
-std::vector<TrashEntry> listTrash(const QStringList& rootPaths) {
-    std::vector<TrashEntry> entries;
+QStringList trashFoldersOfRoots(const QStringList& rootPaths) {
+    QStringList folders;
     QSet<QString> visited;
     for (const QString& root : rootPaths) {
         const QString folder = QDir::cleanPath(root + QLatin1Char('/') + kTrashFolderName);
         if (visited.contains(folder)) continue;
         visited.insert(folder);
-        if (!isRealFolder(folder)) continue;
+        if (QFileInfo(folder).isSymLink()) {
+            qWarning().noquote() << "TrashService:" << folder << "is a link, not a trash folder; it was left alone";
+            continue;
+        }
+        if (isRealFolder(folder)) folders << folder;
+    }
+    return folders;
+}
+
+std::vector<TrashEntry> listTrash(const QStringList& rootPaths) {
+    std::vector<TrashEntry> entries;
+    for (const QString& folder : trashFoldersOfRoots(rootPaths)) {
         if (!QFileInfo(folder).isReadable()) {
             qWarning().noquote() << "TrashService: cannot list" << folder + u": permission denied";
             continue;

@@ -19,6 +19,10 @@ struct TrashEntry {
     QString name() const;  // base name of path
 };
 
+// The ".vlx-trash" folders of the roots that are real folders, each once
+// (nested or repeated roots); one that is a link leads elsewhere and is left
+// out. Blocking.
+QStringList trashFoldersOfRoots(const QStringList& rootPaths);
 // Every trashed file in the ".vlx-trash" folders of the roots, newest first.
 // Links are never followed; a ".vlx-trash" that is not a real folder is
 // skipped; sidecars are not entries. Blocking.
@@ -34,9 +38,12 @@ bool isAcceptedOriginalPath(const QString& trashedFile, const QString& originalP
 // The root (cleaned) whose ".vlx-trash" holds the file, the longest of nested
 // ones; empty when no root's trash holds it.
 QString rootHoldingTrashedFile(const QString& trashedFile, const QStringList& rootPaths);
+// Whether `path` is a clean path below a ".vlx-trash" folder reached without
+// passing a link (lstat of every folder from the file's own up to it). Blocking.
+bool isInRealTrashFolder(const QString& path);
 // Removes the trashed file and its sidecar for good; false, with nothing
-// removed, for a path outside a trash folder, and false when a removal failed.
-// Blocking.
+// removed, for a path outside a real trash folder (isInRealTrashFolder), and
+// false when a removal failed. Blocking.
 bool deleteFromTrash(const TrashEntry& entry);
 
 }  // namespace vlx

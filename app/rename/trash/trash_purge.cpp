@@ -4,41 +4,25 @@
 #include "app/db/library_database.h"
 #include "app/library/scan/scan_rows.h"
 #include "app/platform/file_ops/file_removal.h"
+#include "app/rename/trash/trash_listing.h"
 #include "app/rename/trash_settings.h"
 
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSet>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace vlx {
 
 namespace {
 
-const QLatin1String kTrashFolderName(".vlx-trash");
 const QString kSidecarSuffix = QStringLiteral(".meta.json");
-
-// The real ".vlx-trash" folders of the roots, each once. A ".vlx-trash" that
-// is a link leads somewhere else and is never entered.
-QStringList trashFoldersOf(const QStringList& rootPaths) {
-    QStringList folders;
-    QSet<QString> visited;
-    for (const QString& root : rootPaths) {
-        const QString folder = QDir::cleanPath(root + u'/' + kTrashFolderName);
-        if (visited.contains(folder)) continue;
-        visited.insert(folder);
-        const QFileInfo info(folder);
-        if (info.isSymLink()) {
-            qWarning().noquote() << "TrashService:" << folder << "is a link, not a trash folder; it was left alone";
-            continue;
-        }
-        if (isRealFolder(folder)) folders << folder;
-    }
-    return folders;
-}
+// The shortest retention the settings can store; a smaller stored value (a
+// hand-edited or damaged settings file) must not purge what was deleted today.
+constexpr int kShortestRetentionDays = 7;
 
 }  // namespace
 
@@ -56,7 +40,7 @@ std::optional<QDateTime> trashFolderDate(const QString& name) {
 TrashPurgeResult purgeTrashOlderThan(const QStringList& rootPaths, int days, const QDateTime& now) {
     const QDateTime cutOff = now.addSecs(-qint64(days) * 24 * 60 * 60);
     TrashPurgeResult result;
-    for (const QString& trash : trashFoldersOf(rootPaths)) {
+    for (const QString& trash : trashFoldersOfRoots(rootPaths)) {
         const QDir folder(trash);
         if (!QFileInfo(trash).isReadable()) {
             result.listingError = QStringLiteral("%1 cannot be read").arg(trash);
@@ -92,7 +76,7 @@ int purgeExpiredTrash(const QStringList& rootPaths, int days) {
 
 TrashEmptyResult emptyTrash(const QStringList& rootPaths) {
     TrashEmptyResult result;
-    for (const QString& trash : trashFoldersOf(rootPaths)) {
+    for (const QString& trash : trashFoldersOfRoots(rootPaths)) {
         const FolderRemovalResult removal = removeFolderContents(trash, kSidecarSuffix);
         result.filesRemoved += removal.filesRemoved;
         if (removal.complete) continue;
@@ -108,8 +92,8 @@ TrashPurgeResult runTrashCleanup(LibraryDatabase& database, const SettingsStore&
     if (!roots) return {0, {}, roots.error().message};
     QStringList rootPaths;
     for (const LibraryRoot& root : *roots) rootPaths << root.path;
-    const TrashPurgeResult result =
-        purgeTrashOlderThan(rootPaths, trashRetentionDays(settings), QDateTime::currentDateTime());
+    const TrashPurgeResult result = purgeTrashOlderThan(
+        rootPaths, std::max(trashRetentionDays(settings), kShortestRetentionDays), QDateTime::currentDateTime());
     if (result.filesRemoved > 0)
         qInfo().noquote() << QStringLiteral("Trash cleanup: purged %1 expired file(s)").arg(result.filesRemoved);
     return result;

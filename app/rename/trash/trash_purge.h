@@ -43,10 +43,12 @@ struct TrashPurgeResult {
 // entered. Blocking.
 TrashPurgeResult purgeTrashOlderThan(const QStringList& rootPaths, int days, const QDateTime& now);
 // The daily clean-up: with the trash on, purges what is older than
-// "trash_retention_days" in every library root's trash. Blocking.
+// "trash_retention_days" (never fewer than 7 days) in every library root's
+// trash. Blocking.
 TrashPurgeResult runTrashCleanup(LibraryDatabase& database, const SettingsStore& settings);
-// runTrashCleanup as the work of the "trash_cleanup" job: the purged count, or
-// a failed run naming the folders that could not be removed.
+// runTrashCleanup as the work of the "trash_cleanup" job, which "Empties the
+// VLX trash of files older than the days set in Settings → Storage & Backups.":
+// the purged count, or a failed run naming the folders that could not be removed.
 MaintenanceJob::Body trashCleanupJobBody(std::function<LibraryDatabase&()> database, const SettingsStore& settings);
 
 }  // namespace vlx

@@ -10,7 +10,6 @@
 #include "app/platform/file_ops/target_path_registry.h"
 #include "app/rename/engine/generated_name.h"
 #include "app/rename/trash/trash_listing.h"
-#include "app/rename/trash/trash_service.h"
 #include "app/rename/trash/trashed_library_row.h"
 
 #include <nlohmann/json.hpp>
@@ -139,7 +138,7 @@ bool restoreLibraryRow(LibraryDatabase& database, const TrashEntry& entry, const
 }  // namespace
 
 TrashRestoreResult restoreFromTrash(const TrashEntry& entry, LibraryDatabase* database, const QStringList& rootPaths) {
-    if (QDir::cleanPath(entry.path) != entry.path || !isInTrashFolder(entry.path))
+    if (!isInRealTrashFolder(entry.path))
         return {{}, QStringLiteral("This file is not in a trash folder, so it was left where it is.")};
     const QFileInfo trashed(entry.path);
     if (!trashed.isFile() || trashed.isSymLink()) return {{}, QStringLiteral("This file is no longer in the trash.")};

@@ -4,6 +4,9 @@
 #include "app/rename/ui/cleanup/trash_view.h"
 #include "app/rename/ui/originals/preserved_originals_screen.h"
 #include "app/ui_kit/basic_controls.h"
+#include "app/ui_kit/color_math.h"
+#include "app/ui_kit/kit_style.h"
+#include "app/ui_kit/ui_scope.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -32,9 +35,12 @@ CleanupPage::CleanupPage(const CleanupScreenServices& services, CleanupTabChoice
     : QWidget(parent), services_(services), choice_(choice) {
     setObjectName(QStringLiteral("cleanup-page"));
     column_ = new QVBoxLayout(this);
-    auto* strip = new QHBoxLayout;
+    auto* tabs = new QWidget;
+    tabs->setObjectName(QStringLiteral("cleanup-tabs"));
+    auto* strip = new QHBoxLayout(tabs);
+    strip->setContentsMargins(0, 0, 0, 0);
     for (const CleanupTab& tab : cleanupTabs()) {
-        QPushButton* button = secondaryButton(tab.label);
+        auto* button = new QPushButton(tab.label);
         button->setObjectName(QStringLiteral("cleanup-tab-%1").arg(tab.id));
         button->setCheckable(true);
         connect(button, &QPushButton::clicked, this, [this, id = tab.id] { choice_.choose(id); });
@@ -42,7 +48,17 @@ CleanupPage::CleanupPage(const CleanupScreenServices& services, CleanupTabChoice
         buttons_[tab.id] = button;
     }
     strip->addStretch();
-    column_->addLayout(strip);
+    new RestyleHook(tabs, [tabs] {
+        const AppPalette palette = paletteOf(tabs);
+        const QColor accent = palette.accentColor();
+        tabs->setStyleSheet(QStringLiteral("#cleanup-tabs QPushButton { padding: 5px 12px; border: 1px solid %1; "
+                                           "border-radius: 6px; background: transparent; color: %2; } "
+                                           "#cleanup-tabs QPushButton:checked { background: %3; color: %4; "
+                                           "border-color: %3; }")
+                                .arg(cssColor(palette.borderColor()), cssColor(palette.textPrimaryColor()),
+                                     cssColor(accent), cssColor(textColorOn(accent))));
+    });
+    column_->addWidget(tabs);
     column_->addSpacing(8);
     column_->addWidget(divider());
     connect(&choice_, &CleanupTabChoice::changed, this, [this] { showChosenTab(); });

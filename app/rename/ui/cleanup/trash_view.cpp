@@ -1,5 +1,6 @@
 #include "app/rename/ui/cleanup/trash_view.h"
 
+#include "app/core/error_handlers.h"
 #include "app/core/formatters.h"
 #include "app/library/ui/selection_bar.h"
 #include "app/rename/cleanup/trash_view_texts.h"
@@ -28,14 +29,22 @@ namespace {
 
 enum BodyPage { LoadingPage = 0, ListPage = 1, EmptyPage = 2 };
 
+// The trash icon in the text colour of its scope.
+QLabel* trashIconLabel(int size) {
+    auto* icon = new QLabel;
+    new RestyleHook(icon, [icon, size] {
+        icon->setPixmap(tintedPixmap(appIcon(QStringLiteral("trash")), paletteOf(icon).textPrimaryColor(), size,
+                                     icon->devicePixelRatioF()));
+    });
+    return icon;
+}
+
 QWidget* emptyTrashPanel() {
     auto* panel = new QWidget;
     panel->setObjectName(QStringLiteral("trash-empty-state"));
     auto* column = new QVBoxLayout(panel);
     column->addStretch();
-    auto* icon = new QLabel;
-    icon->setPixmap(appIcon(QStringLiteral("trash")).pixmap(40, 40));
-    column->addWidget(icon, 0, Qt::AlignHCenter);
+    column->addWidget(trashIconLabel(40), 0, Qt::AlignHCenter);
     column->addWidget(toneLabel(QStringLiteral("The trash is empty"), 15, TextTone::Primary, 600), 0, Qt::AlignHCenter);
     column->addWidget(toneLabel(QStringLiteral("Files deleted from a library folder will show up here until they are "
                                                "purged."),
@@ -95,9 +104,7 @@ QWidget* TrashView::buildHeader() {
     auto* header = new QWidget;
     auto* row = new QHBoxLayout(header);
     row->setContentsMargins(0, 0, 0, 0);
-    auto* icon = new QLabel;
-    icon->setPixmap(appIcon(QStringLiteral("trash")).pixmap(20, 20));
-    row->addWidget(icon);
+    row->addWidget(trashIconLabel(20));
     row->addWidget(toneLabel(QStringLiteral("Trash"), 18, TextTone::Primary, 600));
     countLine_ = toneLabel({}, 12, TextTone::Secondary);
     countLine_->setObjectName(QStringLiteral("trash-count-line"));
@@ -284,11 +291,22 @@ template <class T, class Work>
 void TrashView::runBusy(Work work, std::function<void(const T&)> report) {
     busy_ = true;
     redraw();
-    calls_.run<T>(std::move(work), [this, report = std::move(report)](const T& result) {
-        busy_ = false;
-        redraw();
-        load([report, result] { report(result); });
-    });
+    // An error that escapes the work goes to the application's error journal;
+    // the view only leaves its busy state, without a load or a report.
+    calls_.run<std::optional<T>>(
+        [work = std::move(work)](std::stop_token stop) -> std::optional<T> {
+            try {
+                return work(stop);
+            } catch (...) {
+                reportUncaughtError(exceptionText(std::current_exception()));
+                return std::nullopt;
+            }
+        },
+        [this, report = std::move(report)](const std::optional<T>& result) {
+            busy_ = false;
+            redraw();
+            if (result) load([report, done = *result] { report(done); });
+        });
 }
 
 bool TrashView::authorizeDelete(const QString& reason) {
