@@ -135,6 +135,9 @@ TEST(PreservedOriginalsTexts, BatchResultSaysHowManyFailedOutOfAll) {
         EXPECT_EQ(notice.title, QString::fromUtf8(c.title));
         EXPECT_EQ(notice.followUp, QString::fromUtf8(c.followUp));
     }
+    EXPECT_EQ(notRecordedTitle(1), u"1 file moved to the trash without a Track Record entry"_s);
+    EXPECT_EQ(notRecordedTitle(3), u"3 files moved to the trash without a Track Record entry"_s);
+    EXPECT_EQ(keptAsideTitle(2), u"2 files that a restore replaced could not go to the trash"_s);
     EXPECT_EQ(scanCompleteText(0, true), u"No new preserved originals found. The list is up to date."_s);
     EXPECT_EQ(scanCompleteText(2, false), u"Registered 2 file(s) found in _originals/ folders."_s);
     EXPECT_EQ(scanCompleteText(2, true),

@@ -81,6 +81,7 @@ protected:
             credentialChecks << prompt.message;
             return credentialAnswer;
         };
+        answers.retentionDays = [this](QWidget*) { return enteredDays; };
         return answers;
     }
 
@@ -129,6 +130,7 @@ protected:
     std::vector<std::function<void(std::stop_token)>> held;
     bool confirmAnswer = true;
     bool credentialAnswer = true;
+    std::optional<int> enteredDays;
     QStringList questions;
     QStringList credentialChecks;
     QStringList messages;

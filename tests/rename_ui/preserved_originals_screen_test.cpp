@@ -188,6 +188,44 @@ TEST_F(PreservedOriginalsScreenTest, RestorePutsTheCopyBackAfterTheQuestionAndTh
     EXPECT_EQ(trashedFiles(), QStringList{u"Film.mkv"_s});
 }
 
+TEST_F(PreservedOriginalsScreenTest, ARestoreThatLeavesTheReplacedFileAsideSaysTheCopyIsBack) {
+    // The root's trash cannot be made, so a replaced file stays beside its copy.
+    writeFile(root, u".vlx-trash"_s, "in the way");
+    auto* screen = open();
+    struct Case {
+        const char* name;
+        bool batch;
+        QStringList notices;
+    };
+    const Case cases[] = {
+        {"One.mkv", false, {u"Restored One.mkv"_s}},
+        {"Two.mkv", true, {u"Restored 1 file"_s, u"1 file that a restore replaced could not go to the trash"_s}},
+    };
+    for (const Case& c : cases) {
+        const QString name = QString::fromUtf8(c.name);
+        SCOPED_TRACE(c.name);
+        const PreservedOriginal row = preserve(name, u"transcoder"_s, 1);
+        writeFile(root, name, "converted " + name.toUtf8());
+        ASSERT_TRUE(waitForRows(screen, 1));
+        if (c.batch) {
+            find<SelectionBar>(u"preserved-selection-bar"_s)->selectAllBox()->click();
+            barButton(u"preserved-restore-selected"_s)->click();
+        } else {
+            rowButton(u"restore"_s, row)->click();
+        }
+        for (const QString& title : c.notices) EXPECT_TRUE(waitForNotice(title)) << title.toStdString();
+        EXPECT_FALSE(noticeTitles().contains(u"Could not restore "_s + name));
+        EXPECT_EQ(readFile(row.originalPath), "original " + name.toUtf8());
+        ASSERT_TRUE(waitForRows(screen, 0));
+        // The replaced file is kept under another name in its folder.
+        QStringList kept;
+        for (const QString& file : QDir(root).entryList(QDir::Files | QDir::Hidden)) {
+            if (readFile(root + u'/' + file) == "converted " + name.toUtf8()) kept << file;
+        }
+        EXPECT_EQ(kept.size(), 1) << kept.join(u", "_s).toStdString();
+    }
+}
+
 TEST_F(PreservedOriginalsScreenTest, DeleteMovesTheCopyToTheTrashOnlyWhenConfirmedAndAllowed) {
     const PreservedOriginal row = preserve(u"Film.mkv"_s, u"transcoder"_s, 1);
     ASSERT_TRUE(setTrashEnabled(*settings, true));
@@ -241,6 +279,31 @@ TEST_F(PreservedOriginalsScreenTest, BatchDeleteReportsTheCopyThatCouldNotBeMove
     EXPECT_EQ(readFile(stuck.preservedPath), QByteArray("original Stuck.mkv"));
     ASSERT_TRUE(waitForRows(screen, 1));
     EXPECT_EQ(screen->rows()[0].id, stuck.id);
+}
+
+TEST_F(PreservedOriginalsScreenTest, CopiesTrashedWithoutATrackRecordEntrySaySo) {
+    ASSERT_TRUE(database()->run([](DbSession& session) {
+        return session.execute(
+            "CREATE TRIGGER refuse_records BEFORE INSERT ON track_record_entries "
+            "BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+    }));
+    const PreservedOriginal single = preserve(u"One.mkv"_s, u"transcoder"_s, 3);
+    preserve(u"Two.mkv"_s, u"transcoder"_s, 2);
+    preserve(u"Three.mkv"_s, u"transcoder"_s, 1);
+    auto* screen = open();
+
+    rowButton(u"delete"_s, single)->click();
+    ASSERT_TRUE(waitForNotice(u"1 file moved to the trash without a Track Record entry"_s));
+    ASSERT_TRUE(waitForRows(screen, 2));
+
+    find<SelectionBar>(u"preserved-selection-bar"_s)->selectAllBox()->click();
+    barButton(u"preserved-delete-selected"_s)->click();
+    ASSERT_TRUE(waitForNotice(u"2 files moved to the trash without a Track Record entry"_s));
+    EXPECT_TRUE(noticeTitles().contains(u"Deleted 2 files"_s));
+    ASSERT_TRUE(waitForRows(screen, 0));
+    QStringList trashed = trashedFiles();
+    trashed.sort();
+    EXPECT_EQ(trashed, (QStringList{u"One.mkv"_s, u"Three.mkv"_s, u"Two.mkv"_s}));
 }
 
 TEST_F(PreservedOriginalsScreenTest, ScanNowRegistersCopiesLyingInOriginalsFolders) {

@@ -36,7 +36,11 @@ protected:
 TEST_F(StorageSettingsPageTest, TurningAutomaticDeletionOnAsksTheLockCheckAndOtherChangesDoNot) {
     auto* page = open();
     RetentionRow* row = page->retentionRow(u"transcoder"_s);
-    EXPECT_EQ(row->valueLabel()->text(), u"Never"_s);
+    const auto typeDays = [&](int days) {
+        enteredDays = days;
+        row->valueButton()->click();
+    };
+    EXPECT_EQ(row->valueButton()->text(), u"Never"_s);
     EXPECT_EQ(page->retentionDays(u"transcoder"_s), -1);
 
     struct Step {
@@ -52,6 +56,8 @@ TEST_F(StorageSettingsPageTest, TurningAutomaticDeletionOnAsksTheLockCheckAndOth
         {"never to 30 days, allowed", [&] { row->neverBox()->click(); }, true, 30, 30, true},
         {"30 to 60 days", [&] { row->slider()->setValue(60); }, false, 60, 60, false},
         {"60 days to never", [&] { row->neverBox()->click(); }, false, -1, std::nullopt, false},
+        {"a typed day count out of range", [&] { typeDays(400); }, true, -1, std::nullopt, false},
+        {"never to 120 typed days", [&] { typeDays(120); }, true, 120, 120, true},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.what);
@@ -60,11 +66,13 @@ TEST_F(StorageSettingsPageTest, TurningAutomaticDeletionOnAsksTheLockCheckAndOth
         step.change();
         EXPECT_EQ(credentialChecks.isEmpty(), !step.asked);
         if (step.asked) {
+            // Clearing "Never" offers 30 days; a typed count offers itself.
+            const int days = step.shown < 0 ? 30 : step.shown;
             EXPECT_EQ(credentialChecks[0],
-                      u"Deleting originals automatically after 30 days needs your PIN or password."_s);
+                      u"Deleting originals automatically after %1 days needs your PIN or password."_s.arg(days));
         }
         EXPECT_EQ(page->retentionDays(u"transcoder"_s), step.shown);
-        EXPECT_EQ(row->valueLabel()->text(), step.shown < 0 ? u"Never"_s : u"%1d"_s.arg(step.shown));
+        EXPECT_EQ(row->valueButton()->text(), step.shown < 0 ? u"Never"_s : u"%1d"_s.arg(step.shown));
         const auto kept = preservedRetentionFor(*settings, u"transcoder"_s);
         EXPECT_EQ(kept ? std::optional<int>(static_cast<int>(kept->count())) : std::nullopt, step.stored);
     }
@@ -79,7 +87,7 @@ TEST_F(StorageSettingsPageTest, ResetClearsEveryRetentionAndQuestionAfterConfirm
     auto* page = open();
     auto* reset = find<QPushButton>(u"storage-reset-prompts"_s);
     ASSERT_TRUE(reset->isEnabled());
-    EXPECT_EQ(page->retentionRow(u"transcoder"_s)->valueLabel()->text(), u"30d"_s);
+    EXPECT_EQ(page->retentionRow(u"transcoder"_s)->valueButton()->text(), u"30d"_s);
 
     confirmAnswer = false;
     reset->click();
@@ -91,7 +99,7 @@ TEST_F(StorageSettingsPageTest, ResetClearsEveryRetentionAndQuestionAfterConfirm
     for (const QString& feature : preservedOriginalFeatures()) {
         EXPECT_FALSE(settings->contains(u"preserved_originals_retention_days_"_s + feature));
         EXPECT_FALSE(settings->contains(u"preserved_originals_prompt_answered_"_s + feature));
-        EXPECT_EQ(page->retentionRow(feature)->valueLabel()->text(), u"Never"_s);
+        EXPECT_EQ(page->retentionRow(feature)->valueButton()->text(), u"Never"_s);
     }
     EXPECT_FALSE(reset->isEnabled());
     ASSERT_EQ(messages.size(), 1);

@@ -172,6 +172,14 @@ BatchResultNotice batchResultNotice(int done, int failed, const QString& verb, c
     return {false, title, followUp};
 }
 
+QString notRecordedTitle(int count) {
+    return QStringLiteral("%1 moved to the trash without a Track Record entry").arg(fileCountText(count));
+}
+
+QString keptAsideTitle(int count) {
+    return QStringLiteral("%1 that a restore replaced could not go to the trash").arg(fileCountText(count));
+}
+
 QString scanCompleteText(int registered, bool inList) {
     if (registered <= 0) return QStringLiteral("No new preserved originals found. The list is up to date.");
     QString text = QStringLiteral("Registered %1 file(s) found in _originals/ folders.").arg(registered);

@@ -64,6 +64,10 @@ struct BatchResultNotice {
     QString followUp;  // empty on success
 };
 BatchResultNotice batchResultNotice(int done, int failed, const QString& verb, const QString& past);
+// Copies that went to the trash but whose Track Record entry was not written.
+QString notRecordedTitle(int count);
+// Files a restore replaced that could not go to the trash and stayed aside.
+QString keptAsideTitle(int count);
 
 // "Scan complete" after a scan of the _originals folders; the Preserved
 // originals tab adds that the files appear in its list.

@@ -28,7 +28,7 @@ RetentionQuestionMark& retentionQuestionMark(ShellContext& shell) {
     return *new RetentionQuestionMark(&shell);
 }
 
-void askOne(ShellContext& shell, const QPointer<QWidget>& home, const QString& feature) {
+void askOne(ShellContext& shell, const QPointer<QWidget>& home, const QString& feature, RetentionQuestion ask) {
     RetentionQuestionMark& mark = retentionQuestionMark(shell);
     if (!home || !home->isVisible()) {
         mark.inProgress = false;
@@ -36,13 +36,13 @@ void askOne(ShellContext& shell, const QPointer<QWidget>& home, const QString& f
     }
     const RetentionPromptServices services{
         shell.providers().settings(),
-        retentionPromptAsker([](QWidget* over) { openSettingsDialog(over, SettingsCategory::StorageBackups); }),
+        ask,
         standardOriginalsDialogs().credential,
     };
     showRetentionPrompt(home, feature, services);
     mark.inProgress = false;
     // Another feature may be waiting for its question.
-    if (home && home->isVisible()) askPendingRetentionQuestions(shell, home);
+    if (home && home->isVisible()) askPendingRetentionQuestions(shell, home, std::move(ask));
 }
 
 }  // namespace
@@ -54,7 +54,10 @@ QWidget* makeStorageBackupsPage(ShellContext& shell) {
          [&providers](std::function<void(std::stop_token)> work) { providers.runInBackground(std::move(work)); }});
 }
 
-void askPendingRetentionQuestions(ShellContext& shell, QWidget* home) {
+void askPendingRetentionQuestions(ShellContext& shell, QWidget* home, RetentionQuestion ask) {
+    if (!ask) {
+        ask = retentionPromptAsker([](QWidget* over) { openSettingsDialog(over, SettingsCategory::StorageBackups); });
+    }
     RetentionQuestionMark& mark = retentionQuestionMark(shell);
     AppProviders& providers = shell.providers();
     // Without a library there is nothing preserved to ask about.
@@ -70,13 +73,13 @@ void askPendingRetentionQuestions(ShellContext& shell, QWidget* home) {
     });
     const QPointer<QWidget> shown(home);
     ShellContext* context = &shell;
-    whenFinished(feature, &mark, [context, shown](const std::optional<QString>& pending) {
+    whenFinished(feature, &mark, [context, shown, ask = std::move(ask)](const std::optional<QString>& pending) {
         if (!pending) {
             retentionQuestionMark(*context).inProgress = false;
             return;
         }
         // After the shell's first frame, so the question opens over it.
-        QTimer::singleShot(0, context, [context, shown, name = *pending] { askOne(*context, shown, name); });
+        QTimer::singleShot(0, context, [context, shown, name = *pending, ask] { askOne(*context, shown, name, ask); });
     });
 }
 

@@ -4,6 +4,7 @@
 #include "app/rename/ui/confirm_question.h"
 #include "app/ui_kit/notices.h"
 
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -34,6 +35,18 @@ OriginalsDialogs standardOriginalsDialogs() {
                 break;
         }
         return false;
+    };
+    dialogs.retentionDays = [](QWidget* context) -> std::optional<int> {
+        QInputDialog dialog(context);
+        dialog.setWindowTitle(QStringLiteral("Retention days"));
+        dialog.setLabelText(QStringLiteral("Enter a value from 1 to 365."));
+        dialog.setInputMode(QInputDialog::IntInput);
+        dialog.setIntRange(1, 365);
+        dialog.setIntValue(30);
+        dialog.setOkButtonText(QStringLiteral("Save"));
+        dialog.setCancelButtonText(QStringLiteral("Cancel"));
+        if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+        return dialog.intValue();
     };
     return dialogs;
 }

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class QWidget;
 
@@ -21,6 +22,8 @@ struct OriginalsDialogs {
     // wrong PIN or password shows the refusal notice, followed by `detail`
     // when one is given.
     std::function<bool(QWidget* context, const CredentialPrompt& prompt, const QString& detail)> credential;
+    // "Retention days": a whole number from 1 to 365, or none when cancelled.
+    std::function<std::optional<int>(QWidget* context)> retentionDays;
 };
 
 OriginalsDialogs standardOriginalsDialogs();

@@ -42,8 +42,15 @@ public:
     const ListSelection& selection() const { return selection_; }
 
 private:
-    // An action on one row, run on a worker: empty on success, else the reason.
-    using RowAction = std::function<QString(const PreservedOriginal& row)>;
+    // An action on one row, run on a worker: empty on success, else the
+    // reason. It sets `caveat` when its change stands with something the user
+    // must still be told.
+    using RowAction = std::function<QString(const PreservedOriginal& row, bool& caveat)>;
+    // The notice for the rows of a batch that set their caveat.
+    struct BatchCaveat {
+        std::function<QString(int count)> title;
+        QString text;
+    };
 
     void reload();
     void showRows();
@@ -65,10 +72,11 @@ private:
     // Asks `question`, then the app-lock check, then runs the batch.
     void askThenRunBatch(const ConfirmationText& question, const CredentialPrompt& check, const QString& label,
                          const QString& verb, const QString& past, const std::vector<PreservedOriginal>& rows,
-                         RowAction action);
+                         RowAction action, BatchCaveat caveat);
     void runBatch(const QString& label, const QString& verb, const QString& past,
-                  const std::vector<PreservedOriginal>& rows, RowAction action);
-    void showBatchResult(const CleanupBatchResult& result, const QString& verb, const QString& past);
+                  const std::vector<PreservedOriginal>& rows, RowAction action, BatchCaveat caveat = {});
+    void showBatchResult(const CleanupBatchResult& result, const QString& verb, const QString& past,
+                         const BatchCaveat& caveat);
     // Keeps the row busy until the error notice has closed.
     void releaseAfterNotice(qint64 id, QWidget* notice);
     void release(qint64 id);

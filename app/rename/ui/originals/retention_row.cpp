@@ -1,10 +1,11 @@
 #include "app/rename/ui/originals/retention_row.h"
 
 #include "app/ui_kit/basic_controls.h"
+#include "app/ui_kit/link_button.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
-#include <QLabel>
+#include <QPushButton>
 #include <QSignalBlocker>
 #include <QSlider>
 
@@ -17,17 +18,23 @@ constexpr int kDaysWhenNeverCleared = 30;
 
 }  // namespace
 
-RetentionRow::RetentionRow(const QString& label, int days, std::function<void(int days)> onChange, QWidget* parent)
+RetentionRow::RetentionRow(const QString& label, int days, std::function<void(int days)> onChange,
+                           std::function<std::optional<int>(QWidget*)> askDays, QWidget* parent)
     : QWidget(parent),
       days_(days),
       onChange_(std::move(onChange)),
-      value_(toneLabel({}, 13, TextTone::Primary, 600, nullptr, false)),
+      value_(new LinkButton({}, nullptr, 13)),
       slider_(new QSlider(Qt::Horizontal)),
       never_(new QCheckBox(QStringLiteral("Never auto-delete"))) {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 4, 0, 4);
     row->addWidget(toneLabel(label, 13, TextTone::Primary), 2);
     value_->setMinimumWidth(48);
+    connect(value_, &QPushButton::clicked, this, [this, ask = std::move(askDays)] {
+        if (!ask) return;
+        const std::optional<int> entered = ask(this);
+        if (entered && *entered >= kMinimumDays && *entered <= kMaximumDays) report(*entered);
+    });
     row->addWidget(value_);
     slider_->setRange(kMinimumDays, kMaximumDays);
     row->addWidget(slider_, 3);

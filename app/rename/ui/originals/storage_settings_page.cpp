@@ -97,8 +97,9 @@ QWidget* StorageSettingsPage::originalsSection() {
     QList<QWidget*> children{countLine};
 
     for (const QString& feature : preservedOriginalFeatures()) {
-        auto* row = new RetentionRow(retentionRowLabel(feature), days_[feature],
-                                     [this, feature](int days) { changeFeatureRetention(feature, days); });
+        auto* row = new RetentionRow(
+            retentionRowLabel(feature), days_[feature],
+            [this, feature](int days) { changeFeatureRetention(feature, days); }, dialogs_.retentionDays);
         row->setObjectName(QStringLiteral("storage-retention-") + feature);
         rows_[feature] = row;
         children << row;
