@@ -45,11 +45,15 @@ QWidget* emptyTrashPanel() {
     auto* column = new QVBoxLayout(panel);
     column->addStretch();
     column->addWidget(trashIconLabel(40), 0, Qt::AlignHCenter);
-    column->addWidget(toneLabel(QStringLiteral("The trash is empty"), 15, TextTone::Primary, 600), 0, Qt::AlignHCenter);
-    column->addWidget(toneLabel(QStringLiteral("Files deleted from a library folder will show up here until they are "
-                                               "purged."),
-                                12, TextTone::Muted),
-                      0, Qt::AlignHCenter);
+    for (QLabel* line : {toneLabel(QStringLiteral("The trash is empty"), 15, TextTone::Primary, 600),
+                         toneLabel(QStringLiteral("Files deleted from a library folder will show up here until they "
+                                                  "are purged."),
+                                   12, TextTone::Muted)}) {
+        // Centred inside the full width, so a wrapped line keeps its height.
+        line->setAlignment(Qt::AlignHCenter);
+        line->setWordWrap(true);
+        column->addWidget(line);
+    }
     column->addStretch();
     return panel;
 }
