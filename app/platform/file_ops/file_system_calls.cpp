@@ -34,6 +34,9 @@ public:
         ::close(fd);
         return synced;
     }
+    int unlinkAt(int folder, const QByteArray& name, int flags) override {
+        return resultOf(::unlinkat(folder, name.constData(), flags));
+    }
 };
 
 SystemFileCalls& systemCalls() {
@@ -44,6 +47,10 @@ SystemFileCalls& systemCalls() {
 std::atomic<FileSystemCalls*> installedCalls{nullptr};
 
 }  // namespace
+
+int FileSystemCalls::unlinkAt(int folder, const QByteArray& name, int flags) {
+    return systemCalls().unlinkAt(folder, name, flags);
+}
 
 FileSystemCalls& systemFileCalls() {
     return systemCalls();
