@@ -176,7 +176,8 @@ BackgroundMaintenanceScheduler& AppProviders::maintenanceScheduler() {
             services_.appDataFolder.isEmpty() ? std::nullopt : std::optional<QString>(services_.appDataFolder));
         registerMaintenanceJobs(
             *scheduler_, services_.settings, [this] { return onboardingCompleted(); }, library,
-            [this]() -> PreservedOriginals& { return preservedOriginals(); });
+            [this]() -> PreservedOriginals& { return preservedOriginals(); },
+            [this]() -> LibraryDatabase& { return database(); });
         scheduler_->startScheduler();
         schedulerMade_ = true;
     });

@@ -4,13 +4,15 @@
 #include "app/media/media_maintenance_jobs.h"
 #include "app/rename/originals/preserved_originals_service.h"
 #include "app/rename/rename_maintenance_jobs.h"
+#include "app/rename/trash/trash_purge.h"
 #include "app/subtitles/subtitle_maintenance_jobs.h"
 
 namespace vlx {
 
 void registerMaintenanceJobs(BackgroundMaintenanceScheduler& scheduler, const SettingsStore& settings,
                              std::function<bool()> setupComplete, const LibraryJobBodies& library,
-                             std::function<PreservedOriginals&()> preservedOriginals) {
+                             std::function<PreservedOriginals&()> preservedOriginals,
+                             std::function<LibraryDatabase&()> database) {
     MaintenanceJobRegistry registry(std::move(setupComplete));
     offerLibraryMaintenanceJobs(registry, library);
     offerMediaMaintenanceJobs(registry);
@@ -20,6 +22,7 @@ void registerMaintenanceJobs(BackgroundMaintenanceScheduler& scheduler, const Se
         rename.preservedOriginalsPurge = [preservedOriginals](std::stop_token) -> std::optional<qint64> {
             return preservedOriginals().purgeExpired();
         };
+    if (database) rename.trashCleanup = trashCleanupJobBody(std::move(database), settings);
     offerRenameMaintenanceJobs(registry, settings, rename);
     registry.registerWith(scheduler);
 }

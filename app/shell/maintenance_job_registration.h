@@ -7,6 +7,7 @@
 
 namespace vlx {
 
+class LibraryDatabase;
 class PreservedOriginals;
 class SettingsStore;
 
@@ -14,9 +15,11 @@ class SettingsStore;
 // work this build can do: the library's (whose bodies the provider graph
 // makes), the media's, the subtitles' and the rename area's, in that order.
 // `setupComplete` tells whether first-run setup is done; without
-// `preservedOriginals` the clean-up of preserved originals has no work.
+// `preservedOriginals` the clean-up of preserved originals has no work, and
+// without `database` the trash clean-up has none.
 void registerMaintenanceJobs(BackgroundMaintenanceScheduler& scheduler, const SettingsStore& settings,
                              std::function<bool()> setupComplete, const LibraryJobBodies& library,
-                             std::function<PreservedOriginals&()> preservedOriginals = {});
+                             std::function<PreservedOriginals&()> preservedOriginals = {},
+                             std::function<LibraryDatabase&()> database = {});
 
 }  // namespace vlx

@@ -165,6 +165,9 @@ public:
     }
     int link(const QByteArray& from, const QByteArray& to) override { return vlx::systemFileCalls().link(from, to); }
     int unlink(const QByteArray& path) override { return vlx::systemFileCalls().unlink(path); }
+    int unlinkAt(int folder, const QByteArray& name, int flags) override {
+        return vlx::systemFileCalls().unlinkAt(folder, name, flags);
+    }
     int replacingRename(const QByteArray& from, const QByteArray& to) override {
         return vlx::systemFileCalls().replacingRename(from, to);
     }
