@@ -18,4 +18,8 @@ bool setTrashRetentionDays(SettingsStore& settings, int days) {
     return settings.setInt(QStringLiteral("trash_retention_days"), std::clamp(days, 7, 90));
 }
 
+int trashRetentionDays(const SettingsStore& settings) {
+    return static_cast<int>(settings.getInt(QStringLiteral("trash_retention_days")).value_or(30));
+}
+
 }  // namespace vlx

@@ -9,5 +9,7 @@ bool isTrashEnabled(const SettingsStore& settings);
 bool setTrashEnabled(SettingsStore& settings, bool enabled);
 // "trash_retention_days", kept between 7 and 90 days.
 bool setTrashRetentionDays(SettingsStore& settings, int days);
+// "trash_retention_days" as stored (30 when absent), not clamped.
+int trashRetentionDays(const SettingsStore& settings);
 
 }  // namespace vlx

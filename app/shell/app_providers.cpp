@@ -34,6 +34,7 @@
 #include "app/rename/batch/batch_rename_run.h"
 #include "app/rename/profiles/ready_made_rename_profiles.h"
 #include "app/rename/relations/cascade_rename_service.h"
+#include "app/rename/originals/preserved_originals_service.h"
 #include "app/rename/queue/smart_rename_queue_service.h"
 #include "app/rename/regeneration/name_regeneration.h"
 #include "app/rename/yard/enrichment/enrichment_wiring.h"
@@ -174,7 +175,8 @@ BackgroundMaintenanceScheduler& AppProviders::maintenanceScheduler() {
         library.artCachePurge = artCachePurgeJobBody(
             services_.appDataFolder.isEmpty() ? std::nullopt : std::optional<QString>(services_.appDataFolder));
         registerMaintenanceJobs(
-            *scheduler_, services_.settings, [this] { return onboardingCompleted(); }, library);
+            *scheduler_, services_.settings, [this] { return onboardingCompleted(); }, library,
+            [this]() -> PreservedOriginals& { return preservedOriginals(); });
         scheduler_->startScheduler();
         schedulerMade_ = true;
     });
@@ -239,6 +241,12 @@ void AppProviders::sweepSmartRenameQueue() {
     runInBackground([this](std::stop_token) {
         SmartRenameQueueService(database_, services_.settings, services_.clock).sweepSmartRenameQueue();
     });
+}
+
+void AppProviders::registerOriginalsFoldersOnce() {
+    if (!database_) return;
+    runInBackground(
+        [this](std::stop_token stop) { runRetroactiveScanOnce(preservedOriginals(), services_.settings, stop); });
 }
 
 LibraryRootWatcher& AppProviders::libraryRootWatcher() {
@@ -422,6 +430,13 @@ CascadeRenameService& AppProviders::cascadeRename() {
         cascade_ = std::make_unique<CascadeRenameService>(database());
     });
     return *cascade_;
+}
+
+PreservedOriginals& AppProviders::preservedOriginals() {
+    std::call_once(originalsOnce_, [this] {
+        originals_ = std::make_unique<PreservedOriginals>(database(), services_.settings, services_.clock);
+    });
+    return *originals_;
 }
 
 void AppProviders::scheduleDelayedStartWork(DelayTimer after) {

@@ -41,6 +41,7 @@ class PosterArtLookups;
 class RootOperationQueue;
 class RootScanLauncher;
 class ScanExclusions;
+class PreservedOriginals;
 class ProcessingCenter;
 class ReviewDismissalStore;
 class SettingsStore;
@@ -153,6 +154,9 @@ public:
     // Cancels, on a worker, the pipeline holds that waited for the user longer
     // than the retention time; its failures are only logged.
     void sweepSmartRenameQueue();
+    // Registers, on a worker, the files lying in `_originals` folders until
+    // one such run has succeeded; its failures are only logged.
+    void registerOriginalsFoldersOnce();
     // Runs work on the graph's background threads; it is asked to stop and
     // waited for when the graph goes away.
     void runInBackground(std::function<void(std::stop_token)> work);
@@ -209,6 +213,10 @@ public:
     // match it; its own worker, answers on the graph's thread (made there
     // only, once the database is bound).
     CascadeRenameService& cascadeRename();
+    // Restores, deletes, keeps and purges preserved originals and registers the
+    // ones found in `_originals` folders (any thread may ask, once the
+    // database is bound; its actions are blocking).
+    PreservedOriginals& preservedOriginals();
 
     // Runs a callback once after a delay, on the graph's thread.
     using DelayTimer = std::function<void(std::chrono::milliseconds delay, std::function<void()> fire)>;
@@ -258,6 +266,7 @@ private:
     // After the Yard's state and the dismissals: it goes first and waits for
     // the runs still in line.
     std::unique_ptr<BatchRenameRun> batchRename_;
+    std::unique_ptr<PreservedOriginals> originals_;
     std::once_flag controllerOnce_;
     std::once_flag processingOnce_;
     std::once_flag schedulerOnce_;
@@ -279,6 +288,7 @@ private:
     std::once_flag dismissalsOnce_;
     std::once_flag cascadeOnce_;
     std::once_flag batchRenameOnce_;
+    std::once_flag originalsOnce_;
     std::atomic_bool schedulerMade_{false};
     std::stop_source stopWork_;
     std::unique_ptr<QThreadPool> background_;

@@ -2,18 +2,25 @@
 
 #include "app/core/maintenance_jobs.h"
 #include "app/media/media_maintenance_jobs.h"
+#include "app/rename/originals/preserved_originals_service.h"
 #include "app/rename/rename_maintenance_jobs.h"
 #include "app/subtitles/subtitle_maintenance_jobs.h"
 
 namespace vlx {
 
 void registerMaintenanceJobs(BackgroundMaintenanceScheduler& scheduler, const SettingsStore& settings,
-                             std::function<bool()> setupComplete, const LibraryJobBodies& library) {
+                             std::function<bool()> setupComplete, const LibraryJobBodies& library,
+                             std::function<PreservedOriginals&()> preservedOriginals) {
     MaintenanceJobRegistry registry(std::move(setupComplete));
     offerLibraryMaintenanceJobs(registry, library);
     offerMediaMaintenanceJobs(registry);
     offerSubtitleMaintenanceJobs(registry, {});
-    offerRenameMaintenanceJobs(registry, settings, {});
+    RenameJobBodies rename;
+    if (preservedOriginals)
+        rename.preservedOriginalsPurge = [preservedOriginals](std::stop_token) -> std::optional<qint64> {
+            return preservedOriginals().purgeExpired();
+        };
+    offerRenameMaintenanceJobs(registry, settings, rename);
     registry.registerWith(scheduler);
 }
 

@@ -7,13 +7,16 @@
 
 namespace vlx {
 
+class PreservedOriginals;
 class SettingsStore;
 
 // Registers the housekeeping jobs of every area with the scheduler, with the
 // work this build can do: the library's (whose bodies the provider graph
 // makes), the media's, the subtitles' and the rename area's, in that order.
-// `setupComplete` tells whether first-run setup is done.
+// `setupComplete` tells whether first-run setup is done; without
+// `preservedOriginals` the clean-up of preserved originals has no work.
 void registerMaintenanceJobs(BackgroundMaintenanceScheduler& scheduler, const SettingsStore& settings,
-                             std::function<bool()> setupComplete, const LibraryJobBodies& library);
+                             std::function<bool()> setupComplete, const LibraryJobBodies& library,
+                             std::function<PreservedOriginals&()> preservedOriginals = {});
 
 }  // namespace vlx

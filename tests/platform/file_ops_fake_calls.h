@@ -26,10 +26,11 @@ public:
     PairHook onLink;
     PairHook onReplacingRename;
     std::function<std::optional<int>(const QByteArray& path)> onUnlink;
+    std::function<std::optional<int>(const QByteArray& name, int flags)> onUnlinkAt;
     bool caseInsensitive = false;
     bool storesLowerCase = false;
 
-    // "renameNoReplace", "link", "unlink", "replacingRename" in call order.
+    // "renameNoReplace", "link", "unlink", "unlinkAt", "replacingRename" in call order.
     QStringList calls() const {
         const std::lock_guard lock(callsLock_);
         return calls_;
@@ -51,6 +52,11 @@ public:
         note(QStringLiteral("unlink"));
         if (auto answer = onUnlink ? onUnlink(path) : std::nullopt) return *answer;
         return real().unlink(onDisk(path));
+    }
+    int unlinkAt(int folder, const QByteArray& name, int flags) override {
+        note(QStringLiteral("unlinkAt"));
+        if (auto answer = onUnlinkAt ? onUnlinkAt(name, flags) : std::nullopt) return *answer;
+        return real().unlinkAt(folder, name, flags);
     }
     int replacingRename(const QByteArray& from, const QByteArray& to) override {
         note(QStringLiteral("replacingRename"));

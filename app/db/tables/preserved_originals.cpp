@@ -65,6 +65,17 @@ DbResult<std::vector<PreservedOriginal>> expiredPreservedOriginals(DbSession& se
         {toSqlValue(time)});
 }
 
+DbResult<int> deletePreservedOriginalRow(DbSession& session, qint64 id) {
+    return deletePreservedOriginalsByIds(session, {id});
+}
+
+DbResult<bool> hasPreservedOriginalsFrom(DbSession& session, const QString& sourceFeature) {
+    auto found =
+        session.queryValue("SELECT 1 FROM preserved_originals WHERE source_feature = ? LIMIT 1", {sourceFeature});
+    if (!found) return tl::make_unexpected(found.error());
+    return found->has_value();
+}
+
 DbResult<int> deletePreservedOriginalsByIds(DbSession& session, const std::vector<qint64>& ids) {
     return deleteRowsByIds(session, PreservedOriginalsTable::definition(), ids);
 }

@@ -54,6 +54,10 @@ DbResult<SaveOutcome> markPreservedOriginalKeep(DbSession& session, qint64 id, b
 // The copies due for purging at `time`: not marked keep, with a retention
 // earlier than `time`.
 DbResult<std::vector<PreservedOriginal>> expiredPreservedOriginals(DbSession& session, const QDateTime& time);
+// Deletes the row with this id; yields the count (0 when there was none).
+DbResult<int> deletePreservedOriginalRow(DbSession& session, qint64 id);
+// Whether any row came from `sourceFeature`.
+DbResult<bool> hasPreservedOriginalsFrom(DbSession& session, const QString& sourceFeature);
 // Deletes the rows with these ids, 500 to a statement; yields the count.
 DbResult<int> deletePreservedOriginalsByIds(DbSession& session, const std::vector<qint64>& ids);
 // Deletes the rows of one undone change: those naming the Track Record entry

@@ -148,33 +148,44 @@ DbResult<int> deleteLibraryMoviesByIds(DbSession& session, const std::vector<qin
     return deleteRowsByIds(session, LibraryMovies::definition(), ids);
 }
 
-DbResult<int> pruneRowsInVlxFolders(DbSession& session, const QString& rootPath) {
-    static const QRegularExpression keptFolder(QStringLiteral("[\\\\/](_originals|\\.vlx-trash|\\.vlx_trash)[\\\\/]"),
-                                               QRegularExpression::CaseInsensitiveOption);
+const QRegularExpression& keptFolderPattern() {
+    static const QRegularExpression pattern(QStringLiteral("[\\\\/](_originals|\\.vlx-trash|\\.vlx_trash)[\\\\/]"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    return pattern;
+}
+
+DbResult<std::vector<qint64>> rowIdsInKeptFolders(DbSession& session, const QByteArray& table,
+                                                  const QByteArray& idColumn, const QByteArray& pathColumn,
+                                                  const QString& rootPath) {
     const QString root = canonicalLibraryPath(rootPath);
+    const SqlCondition under = underFolder(pathColumn, root, PathStyle::Posix);
+    std::vector<qint64> ids;
+    // instr, not LIKE: "_" in a LIKE pattern would match any character.
+    auto done = session.query("SELECT " + idColumn + ", " + pathColumn + " FROM " + table + " WHERE (instr(lower(" +
+                                  pathColumn + "), '_originals') > 0 OR instr(lower(" + pathColumn +
+                                  "), '.vlx-trash') > 0 OR instr(lower(" + pathColumn + "), '.vlx_trash') > 0) AND " +
+                                  under.sql,
+                              under.params, [&](const ResultRow& row) {
+                                  const QString path = row.text(1);
+                                  // Only folders below the root count: a root that
+                                  // itself lies in such a folder keeps its rows.
+                                  if (isInsideFolder(path, root) &&
+                                      keptFolderPattern().match(QLatin1Char('/') + path.mid(root.size())).hasMatch()) {
+                                      ids.push_back(row.integer(0));
+                                  }
+                                  return true;
+                              });
+    if (!done) return tl::make_unexpected(done.error());
+    return ids;
+}
+
+DbResult<int> pruneRowsInVlxFolders(DbSession& session, const QString& rootPath) {
     return session.transaction([&]() -> DbResult<int> {
         int total = 0;
         for (const LibraryRowKind kind : {LibraryRowKind::episode, LibraryRowKind::movie, LibraryRowKind::home}) {
-            std::vector<qint64> ids;
-            const SqlCondition under = underRoot(root);
-            // instr, not LIKE: "_" in a LIKE pattern would match any character.
-            auto done = session.query("SELECT id, file_path FROM " + tableName(kind) +
-                                          " WHERE (instr(lower(file_path), '_originals') > 0"
-                                          " OR instr(lower(file_path), '.vlx-trash') > 0"
-                                          " OR instr(lower(file_path), '.vlx_trash') > 0) AND " +
-                                          under.sql,
-                                      under.params, [&](const ResultRow& row) {
-                                          const QString path = row.text(1);
-                                          // Only folders below the root count: a root that
-                                          // itself lies in such a folder keeps its rows.
-                                          if (isInsideFolder(path, root) &&
-                                              keptFolder.match(QLatin1Char('/') + path.mid(root.size())).hasMatch()) {
-                                              ids.push_back(row.integer(0));
-                                          }
-                                          return true;
-                                      });
-            if (!done) return tl::make_unexpected(done.error());
-            auto deleted = deleteRowsByIds(session, libraryTableOf(kind), ids);
+            auto ids = rowIdsInKeptFolders(session, tableName(kind), "id", "file_path", rootPath);
+            if (!ids) return tl::make_unexpected(ids.error());
+            auto deleted = deleteRowsByIds(session, libraryTableOf(kind), *ids);
             if (!deleted) return tl::make_unexpected(deleted.error());
             total += *deleted;
         }

@@ -8,6 +8,8 @@
 #include <QSet>
 #include <QString>
 
+class QRegularExpression;
+
 #include <map>
 #include <optional>
 #include <utility>
@@ -75,6 +77,14 @@ DbResult<int> deleteLibraryMoviesByIds(DbSession& session, const std::vector<qin
 // Deletes the rows under the root whose path passes through a folder named
 // "_originals", ".vlx-trash" or ".vlx_trash" (any case); yields the count.
 DbResult<int> pruneRowsInVlxFolders(DbSession& session, const QString& rootPath);
+// Those folder names with a separator on both sides, any case.
+const QRegularExpression& keptFolderPattern();
+// The ids, in the order read, of the rows of `table` whose `pathColumn` lies
+// inside the root and passes through one of those folders below it (a root
+// that itself lies in such a folder keeps its rows).
+DbResult<std::vector<qint64>> rowIdsInKeptFolders(DbSession& session, const QByteArray& table,
+                                                  const QByteArray& idColumn, const QByteArray& pathColumn,
+                                                  const QString& rootPath);
 // Whether a path holds one of those names anywhere (any case): true for
 // every path whose row pruneRowsInVlxFolders may delete.
 bool mayLieInKeptFolder(const QString& path);

@@ -34,6 +34,9 @@ public:
         ::close(fd);
         return synced;
     }
+    int unlinkAt(int folder, const QByteArray& name, int flags) override {
+        return resultOf(::unlinkat(folder, name.constData(), flags));
+    }
 };
 
 SystemFileCalls& systemCalls() {

@@ -65,6 +65,7 @@ void AppRoot::startServices() {
     providers_.seedBuiltInRules();
     providers_.resumeIncompleteScans();
     providers_.sweepSmartRenameQueue();
+    providers_.registerOriginalsFoldersOnce();
     providers_.scheduleDelayedStartWork();
     if constexpr (kAutomaticRootWatching) providers_.libraryRootWatcher();
     // Folders chosen at first-run setup by a build that could not add them yet.

@@ -1,0 +1,191 @@
+#include "app/core/clock.h"
+#include "app/core/settings_store.h"
+#include "app/core/small_helpers.h"
+#include "app/db/library_database.h"
+#include "app/db/tables/track_record_audit_log.h"
+#include "app/platform/file_ops/cross_volume_move.h"
+#include "app/platform/file_ops/rename_no_replace.h"
+#include "app/platform/file_ops/target_path_registry.h"
+#include "app/rename/originals/originals_audit.h"
+#include "app/rename/originals/originals_disk.h"
+#include "app/rename/originals/preserved_originals_service.h"
+#include "app/rename/originals/restored_library_rows.h"
+#include "app/rename/trash/trash_service.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QDebug>
+#include <QDir>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+namespace vlx {
+
+namespace {
+
+constexpr int kAsideAttempts = 20;
+const QString kRestoreSource = QStringLiteral("Preserved originals");
+
+QString fileNameOf(const QString& path) {
+    return QFileInfo(path).fileName();
+}
+
+// The file at the original place steps aside under a hidden name in its own
+// folder, so that it stays whole until the preserved copy has taken its name.
+tl::expected<QString, QString> setAside(const QString& path) {
+    const QString folder = QFileInfo(path).path();
+    for (int attempt = 0; attempt < kAsideAttempts; ++attempt) {
+        const QString aside = QDir(folder).filePath(
+            QStringLiteral(".vlx-restore-%1").arg(QRandomGenerator::global()->generate64(), 0, 36));
+        const RenameResult moved = renameNoReplace(path, aside);
+        if (moved.outcome == RenameOutcome::Done) return aside;
+        if (moved.outcome != RenameOutcome::Taken)
+            return tl::make_unexpected(QStringLiteral("The file now at \"%1\" could not be set aside (%2), so nothing "
+                                                      "was changed.")
+                                           .arg(path, moved.message));
+    }
+    return tl::make_unexpected(
+        QStringLiteral("No free name was found beside \"%1\", so nothing was changed.").arg(path));
+}
+
+// Moves the copy to the original name, never over a file; across drives
+// through a synced copy that takes the name only once it is complete.
+std::optional<QString> moveCopyIn(const QString& preserved, const QString& original) {
+    const RenameResult renamed = renameNoReplace(preserved, original);
+    switch (renamed.outcome) {
+        case RenameOutcome::Done:
+            return std::nullopt;
+        case RenameOutcome::Taken:
+            return QStringLiteral("Another file appeared at \"%1\" meanwhile").arg(original);
+        case RenameOutcome::Failed:
+            return renamed.message;
+        case RenameOutcome::CrossVolume:
+            break;
+    }
+    const CrossVolumeResult moved = moveAcrossVolumes(preserved, original, {}, std::stop_token{});
+    if (moved.outcome == CrossVolumeOutcome::Moved) return std::nullopt;
+    return moved.message;
+}
+
+TrackRecordEntry restoreRecord(const PreservedOriginal& row, const QString& batchId, const QDateTime& now) {
+    TrackRecordEntry entry;
+    entry.sourcePath = row.preservedPath;
+    entry.targetPath = row.originalPath;
+    entry.originalFileName = fileNameOf(row.preservedPath);
+    entry.newFileName = fileNameOf(row.originalPath);
+    entry.sourceDirectory = QFileInfo(row.preservedPath).path();
+    entry.changedAt = now;
+    entry.source = kRestoreSource;
+    entry.changeType = QStringLiteral("move");
+    entry.details = QStringLiteral(R"({"preservedOriginalRestore":true})");
+    entry.batchId = batchId;
+    return entry;
+}
+
+}  // namespace
+
+tl::expected<QString, QString> PreservedOriginals::restore(qint64 id) {
+    if (!claim(id)) return tl::make_unexpected(QStringLiteral("This original is already being restored or deleted."));
+    const auto result = restoreClaimed(id);
+    release(id);
+    return result;
+}
+
+tl::expected<QString, QString> PreservedOriginals::restoreClaimed(qint64 id) {
+    auto found = database_.run([&](DbSession& session) { return preservedOriginalById(session, id); });
+    if (!found) return tl::make_unexpected(registerFailure(found.error()));
+    if (!*found)
+        return tl::make_unexpected(QStringLiteral("This original is no longer in the list, so nothing was restored."));
+    const PreservedOriginal row = **found;
+    if (const QString refusal = restoreRefusal(row); !refusal.isEmpty()) return tl::make_unexpected(refusal);
+
+    switch (pathState(row.preservedPath)) {
+        case PathState::RegularFile:
+            break;
+        case PathState::Nothing:
+            if (!folderOfPathExists(row.preservedPath)) return tl::make_unexpected(notConnectedText(row.preservedPath));
+            // The copy is gone from a folder that is there: nothing is left to
+            // restore, and the row goes.
+            if (auto dropped =
+                    database_.run([&](DbSession& session) { return deletePreservedOriginalRow(session, id); });
+                !dropped)
+                return tl::make_unexpected(registerFailure(dropped.error()));
+            recordOriginalsAudit(database_, clock_, QStringLiteral("preserved_original_restore_orphan_dropped"),
+                                 row.preservedPath, nlohmann::ordered_json{{"id", id}});
+            return tl::make_unexpected(
+                QStringLiteral("The preserved copy \"%1\" is no longer on the disk, so it was taken off the list.")
+                    .arg(row.preservedPath));
+        case PathState::SomethingElse:
+        case PathState::Unreadable:
+            return tl::make_unexpected(
+                QStringLiteral("\"%1\" is not a plain file any more, so nothing was restored.").arg(row.preservedPath));
+    }
+    if (!folderOfPathExists(row.originalPath)) return tl::make_unexpected(notConnectedText(row.originalPath));
+
+    auto reservation = reserveTargetPath(row.originalPath);
+    if (!reservation) return tl::make_unexpected(concurrentRenameMessage(row.originalPath, QStringLiteral("restored")));
+
+    std::optional<QString> aside;
+    switch (pathState(row.originalPath)) {
+        case PathState::Nothing:
+            break;
+        case PathState::RegularFile: {
+            auto moved = setAside(row.originalPath);
+            if (!moved) return tl::make_unexpected(moved.error());
+            aside = *moved;
+            break;
+        }
+        case PathState::SomethingElse:
+        case PathState::Unreadable:
+            return tl::make_unexpected(
+                QStringLiteral("Something other than a file is at \"%1\", so nothing was restored.")
+                    .arg(row.originalPath));
+    }
+
+    if (const std::optional<QString> failure = moveCopyIn(row.preservedPath, row.originalPath)) {
+        if (!aside)
+            return tl::make_unexpected(
+                QStringLiteral("The original could not be put back (%1); nothing was changed.").arg(*failure));
+        const RenameResult back = renameNoReplace(*aside, row.originalPath);
+        if (back.outcome == RenameOutcome::Done)
+            return tl::make_unexpected(
+                QStringLiteral("The original could not be put back (%1); nothing was changed.").arg(*failure));
+        return tl::make_unexpected(QStringLiteral("The original could not be put back (%1), and the file that was at "
+                                                  "its place is kept as \"%2\".")
+                                       .arg(*failure, *aside));
+    }
+
+    const QString batchId = newOperationId();
+    QString leftAside;
+    if (aside) {
+        TrashMoveOptions options;
+        options.batchId = batchId;
+        options.originalPath = row.originalPath;
+        options.source = kRestoreSource;
+        options.clock = &clock_;
+        auto trashed = trashOrDelete(database_, settings_, *aside, options);
+        if (!trashed) leftAside = trashed.error().reason;
+    }
+
+    TrackRecordEntry entry = restoreRecord(row, batchId, clock_.now());
+    if (auto saved = saveTrackRecordEntry(database_, entry); !saved)
+        qWarning().noquote() << QStringLiteral("PreservedOriginals: Track Record write failed for %1: %2")
+                                    .arg(row.originalPath, saved.error().message);
+    refreshRestoredLibraryRows(database_, row.originalPath);
+    if (auto dropped = database_.run([&](DbSession& session) { return deletePreservedOriginalRow(session, id); });
+        !dropped)
+        qWarning().noquote() << QStringLiteral("PreservedOriginals: row %1 not removed after its restore: %2")
+                                    .arg(id)
+                                    .arg(dropped.error().message);
+    recordOriginalsAudit(database_, clock_, QStringLiteral("preserved_original_restore"), row.originalPath,
+                         nlohmann::ordered_json{{"id", id},
+                                                {"source_feature", row.sourceFeature.toStdString()},
+                                                {"preserved_path", row.preservedPath.toStdString()}});
+    if (!leftAside.isEmpty())
+        return tl::make_unexpected(QStringLiteral("The original is back at \"%1\", but the file that was there could "
+                                                  "not be removed (%2); it is kept as \"%3\".")
+                                       .arg(row.originalPath, leftAside, *aside));
+    return row.originalPath;
+}
+
+}  // namespace vlx

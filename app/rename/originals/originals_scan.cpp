@@ -1,0 +1,163 @@
+#include "app/core/settings_store.h"
+#include "app/db/library_database.h"
+#include "app/library/scan/other_video_entry.h"
+#include "app/library/scan/scan_file_system.h"
+#include "app/library/scan/scan_rows.h"
+#include "app/platform/file_ops/file_identity.h"
+#include "app/rename/originals/originals_audit.h"
+#include "app/rename/originals/preserved_originals_service.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QDebug>
+#include <QDir>
+
+#include <set>
+#include <utility>
+
+namespace vlx {
+
+namespace {
+
+const QString kOriginalsFolderName = QStringLiteral("_originals");
+const QString kScanDoneKey = QStringLiteral("preserved_originals_retroactive_scan_v1_done");
+
+QString stoppedText() {
+    return QStringLiteral("The scan was stopped before it finished.");
+}
+
+QString childPath(const QString& folder, const QString& name) {
+    if (folder.endsWith(QLatin1Char('/'))) return folder + name;
+    return folder + QLatin1Char('/') + name;
+}
+
+// Folder identities already walked, so that two roots one inside the other,
+// or a folder mounted twice, are walked once.
+class VisitedFolders {
+public:
+    bool firstVisit(const QString& folder) {
+        const std::optional<FileIdentity> identity = fileIdentity(folder);
+        if (!identity) return false;
+        return seen_.insert({identity->device, identity->inode}).second;
+    }
+
+private:
+    std::set<std::pair<dev_t, ino_t>> seen_;
+};
+
+// Every folder named exactly "_originals" under `root`. Links are never
+// followed, so a link loop or a link out of the root leads nowhere. A folder
+// that cannot be listed (a "lost+found" of another user) is passed over.
+QStringList findOriginalsFolders(const QString& root, VisitedFolders& visited, std::stop_token stop) {
+    const ScanFileSystem& disk = localFileSystem();
+    QStringList found;
+    QStringList pending{root};
+    while (!pending.isEmpty() && !stop.stop_requested()) {
+        const QString folder = pending.takeLast();
+        if (!visited.firstVisit(folder)) continue;
+        const auto entries = disk.listFolder(folder);
+        if (!entries) continue;
+        for (const FsEntry& entry : *entries) {
+            if (entry.type != FsEntryType::folder) continue;
+            const QString path = childPath(folder, entry.name);
+            // Its own sub-folders are listed with it when its files are registered.
+            if (entry.name == kOriginalsFolderName)
+                found << path;
+            else
+                pending << path;
+        }
+    }
+    return found;
+}
+
+PreservedOriginal foundOriginal(const QString& path, const FileFacts& facts) {
+    PreservedOriginal row;
+    row.sourceFeature = QStringLiteral("transcoder");
+    row.originalPath = path;
+    row.preservedPath = path;
+    row.sizeBytes = facts.size;
+    row.createdAt = facts.modified.toLocalTime();
+    row.userMarkedKeep = false;
+    row.notes = QStringLiteral("unknown source — created before tracking");
+    return row;
+}
+
+}  // namespace
+
+tl::expected<int, QString> PreservedOriginals::registerExistingOriginals(std::stop_token stop) {
+    auto roots = database_.run([](DbSession& session) { return loadLibraryRoots(session); });
+    if (!roots) return tl::make_unexpected(registerFailure(roots.error()));
+    const ScanFileSystem& disk = localFileSystem();
+    VisitedFolders visited;
+    QStringList folders;
+    for (const LibraryRoot& root : *roots) {
+        if (!disk.isFolder(root.path)) continue;
+        folders << findOriginalsFolders(root.path, visited, stop);
+    }
+    if (stop.stop_requested()) return tl::make_unexpected(stoppedText());
+    if (folders.isEmpty()) return 0;
+
+    auto known = database_.run([](DbSession& session) { return preservedPaths(session); });
+    if (!known) return tl::make_unexpected(registerFailure(known.error()));
+    QSet<QString> registered(known->begin(), known->end());
+    int count = 0;
+    std::optional<QString> failure;
+    for (const QString& originalsFolder : std::as_const(folders)) {
+        QStringList pending{originalsFolder};
+        while (!pending.isEmpty() && !failure) {
+            if (stop.stop_requested()) {
+                failure = stoppedText();
+                break;
+            }
+            const QString folder = pending.takeLast();
+            const auto entries = disk.listFolder(folder);
+            if (!entries) {
+                failure = QStringLiteral("%1 could not be read: %2").arg(folder, entries.error());
+                break;
+            }
+            for (const FsEntry& entry : *entries) {
+                const QString path = childPath(folder, entry.name);
+                if (entry.type == FsEntryType::folder) pending << path;
+                if (entry.type != FsEntryType::file || !isImportableVideoPath(path) || registered.contains(path))
+                    continue;
+                const std::optional<FileFacts> facts = disk.fileFacts(path);
+                if (!facts) continue;
+                PreservedOriginal row = foundOriginal(path, *facts);
+                // Another scan may have registered it meanwhile: the unique
+                // preserved path refuses the second row, which is passed over.
+                if (!registerPreservedOriginal(database_, row)) continue;
+                registered.insert(path);
+                ++count;
+            }
+        }
+        if (failure) break;
+    }
+    if (failure) return tl::make_unexpected(*failure);
+    if (count > 0)
+        recordOriginalsAudit(database_, clock_, QStringLiteral("preserved_original_retroactive_scan"), std::nullopt,
+                             nlohmann::ordered_json{{"registered", count}, {"dirs", folders.size()}});
+    return count;
+}
+
+int PreservedOriginals::scanOriginalsFoldersNow(std::stop_token stop) {
+    const auto registered = registerExistingOriginals(std::move(stop));
+    if (!registered) {
+        qWarning().noquote() << QStringLiteral("PreservedOriginals: scan of _originals folders failed: ") +
+                                    registered.error();
+        return -1;
+    }
+    return *registered;
+}
+
+void runRetroactiveScanOnce(PreservedOriginals& originals, SettingsStore& settings, std::stop_token stop) {
+    if (settings.getBool(kScanDoneKey).value_or(false)) return;
+    const auto registered = originals.registerExistingOriginals(std::move(stop));
+    if (!registered) {
+        qWarning().noquote() << QStringLiteral("PreservedOriginals: retroactive scan failed: ") + registered.error();
+        return;
+    }
+    settings.setBool(kScanDoneKey, true);
+    qInfo().noquote() << QStringLiteral("PreservedOriginals: retroactive scan registered %1 file(s)").arg(*registered);
+}
+
+}  // namespace vlx

@@ -1,0 +1,109 @@
+#pragma once
+
+#include "app/db/tables/preserved_originals.h"
+
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <tl/expected.hpp>
+
+#include <chrono>
+#include <mutex>
+#include <optional>
+#include <stop_token>
+
+namespace vlx {
+
+class Clock;
+class LibraryDatabase;
+class SettingsStore;
+struct TrashedFile;
+
+// The features that keep the file they replaced, in the order every walk over
+// all of them uses: "transcoder", "audio_normalization", "manual_rename".
+const QStringList& preservedOriginalFeatures();
+
+// How long a feature's preserved originals are kept: none means for good (the
+// setting absent or 0, or a feature that is not listed). Read from the store on
+// every call.
+std::optional<std::chrono::days> preservedRetentionFor(const SettingsStore& settings, const QString& feature);
+// Stores the whole days of `retention` (0 for none) and marks the feature's
+// first-use question answered. Does nothing for a feature that is not listed.
+void saveFeatureRetention(SettingsStore& settings, const QString& feature, std::optional<std::chrono::days> retention);
+void markRetentionPromptAnswered(SettingsStore& settings, const QString& feature);
+// True for a feature that is not listed, so such a feature is never asked about.
+bool isRetentionPromptAnswered(const SettingsStore& settings, const QString& feature);
+bool anyRetentionPromptAnswered(const SettingsStore& settings);
+// Forgets every feature's retention and answered question.
+void clearRetentionPreferences(SettingsStore& settings);
+
+// The actions on registered preserved originals. Every removal of a file goes
+// through the trash (or a permanent delete when the trash is off). A restore
+// and a delete of one row never run at the same time: the second is refused.
+// Safe to use from any thread; every action is blocking (call it on a worker).
+class PreservedOriginals {
+public:
+    PreservedOriginals(LibraryDatabase& database, SettingsStore& settings);
+    PreservedOriginals(LibraryDatabase& database, SettingsStore& settings, const Clock& clock);
+    PreservedOriginals(const PreservedOriginals&) = delete;
+    PreservedOriginals& operator=(const PreservedOriginals&) = delete;
+
+    // Each returns a sentence for the user on failure.
+    // Puts the copy back at its original path; the file that is there now goes
+    // to the trash only once the copy has taken its place. The restored path.
+    tl::expected<QString, QString> restore(qint64 id);
+    // Removes the copy and its row. None when no file was there any more.
+    tl::expected<std::optional<TrashedFile>, QString> remove(qint64 id);
+    // Keeping for good also clears the expiry; clearing the mark leaves it.
+    tl::expected<void, QString> setKeepForever(qint64 id, bool keep);
+    // Removes the copies whose retention has run out and their rows; a copy
+    // that could not be removed, or whose drive is not connected, keeps its
+    // row for the next run. The number of rows removed; throws
+    // std::runtime_error when the register cannot be read or written.
+    int purgeExpired();
+    // A restore or delete of this row is running.
+    bool isBusy(qint64 id) const;
+    // Why this row cannot be restored ("VLX does not know where this original
+    // belonged"), or empty.
+    static QString restoreRefusal(const PreservedOriginal& row);
+    // Registers the video files lying in `_originals` folders under the library
+    // roots that have no row yet (walked without following links), as copies
+    // whose original place is unknown and that never expire. The number
+    // registered; an error when an `_originals` folder could not be listed or
+    // the scan was stopped.
+    tl::expected<int, QString> registerExistingOriginals(std::stop_token stop = {});
+    // The same for the storage page's button: -1 when the scan failed.
+    int scanOriginalsFoldersNow(std::stop_token stop);
+
+private:
+    // Holds a row id in the busy set for one action; false when it was busy.
+    bool claim(qint64 id);
+    void release(qint64 id);
+    tl::expected<QString, QString> restoreClaimed(qint64 id);
+    tl::expected<std::optional<TrashedFile>, QString> removeClaimed(qint64 id);
+    // Removes one expired copy; false when it stays for the next run.
+    bool purgeOne(const PreservedOriginal& row);
+
+    LibraryDatabase& database_;
+    SettingsStore& settings_;
+    const Clock& clock_;
+    mutable std::mutex busyMutex_;
+    QSet<qint64> busy_;
+};
+
+// Registers the files of the `_originals` folders once, until a run has
+// succeeded ("preserved_originals_retroactive_scan_v1_done"). Never fails;
+// failures and a stopped run are logged and the next start tries again. Blocking.
+void runRetroactiveScanOnce(PreservedOriginals& originals, SettingsStore& settings, std::stop_token stop = {});
+
+// `path` when nothing (a file, a folder, a link even to nowhere) is there,
+// else the first of "<stem> (2)<ext>", "<stem> (3)<ext>", … that is free,
+// the stem shortened so the name stays within 255 bytes. Blocking.
+QString findFreeFileName(const QString& path);
+// Moves the file into the `_originals` folder beside it under `name`, or the
+// next free variant of it; never copies, never replaces. The path it now has,
+// or why it stayed where it was. Blocking.
+tl::expected<QString, QString> moveIntoOriginalsFolder(const QString& filePath, const QString& name);
+
+}  // namespace vlx

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "app/db/db_error.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QRegularExpression>
+#include <QString>
+
+namespace vlx {
+
+class DbSession;
+
+// The path the file system reports for `path`: links resolved, when the
+// resolved path is the given one written another way; otherwise the given
+// folder with the last component in the letter case stored on disk. The input
+// unchanged when it cannot be resolved (it does not exist, for one). Never
+// fails. Touches the disk: call it off the UI thread.
+QString canonicalPath(const QString& path);
+
+// A folder named "_originals", ".vlx-trash" or ".vlx_trash" (any case)
+// somewhere in a path, with a separator on both sides.
+const QRegularExpression& appFolderPattern();
+
+// The ids of the rows of `table` whose `pathColumn` lies inside `rootPath`
+// and passes through one of the application's folders below it.
+DbResult<QList<qint64>> rowIdsInAppFolders(DbSession& session, const QByteArray& table, const QByteArray& idColumn,
+                                           const QByteArray& pathColumn, const QString& rootPath);
+
+}  // namespace vlx

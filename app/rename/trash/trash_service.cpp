@@ -1,0 +1,282 @@
+#include "app/rename/trash/trash_service.h"
+
+#include "app/core/clock.h"
+#include "app/core/file_io.h"
+#include "app/core/path_style.h"
+#include "app/core/settings_store.h"
+#include "app/core/storage_problem.h"
+#include "app/db/library_database.h"
+#include "app/db/tables/track_record_audit_log.h"
+#include "app/library/identify/naming_text.h"
+#include "app/library/scan/file_kinds.h"
+#include "app/library/scan/scan_rows.h"
+#include "app/platform/file_ops/file_removal.h"
+#include "app/platform/file_ops/rename_no_replace.h"
+#include "app/rename/engine/generated_name.h"
+#include "app/rename/trash/cleanup_paths.h"
+
+#include <QDebug>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstring>
+
+#include <sys/stat.h>
+
+namespace vlx {
+namespace {
+
+const QString kTrashFolderName = QStringLiteral(".vlx-trash");
+const QString kSidecarSuffix = QStringLiteral(".meta.json");
+// The sidecar is written through a temporary name beside it.
+const QString kSidecarTempSuffix = QStringLiteral(".tmp");
+// Names tried in a date folder before the move gives up.
+constexpr int kMaxNameAttempts = 1000;
+
+const Clock& clockOr(const Clock* clock) {
+    return clock ? *clock : SystemClock::instance();
+}
+
+QString baseName(const QString& path) {
+    return lastSegmentOfPath(path);
+}
+
+QString folderOfPath(const QString& path) {
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    if (slash < 0) return {};
+    return slash == 0 ? QStringLiteral("/") : path.left(slash);
+}
+
+QString joined(const QString& folder, const QString& name) {
+    if (folder.endsWith(QLatin1Char('/'))) return folder + name;
+    return folder + QLatin1Char('/') + name;
+}
+
+// What lstat sees at the path: 0 when something is there, else the errno.
+int lstatError(const QString& path, struct stat& info) {
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 ? 0 : errno;
+}
+
+// A trashed name keeps its extension and fits, with its sidecar's temporary
+// name, into one file-system name.
+QString fittedName(const QString& name) {
+    const qsizetype limit = kMaxNameBytes - (kSidecarSuffix.toUtf8().size() + kSidecarTempSuffix.toUtf8().size());
+    if (name.toUtf8().size() <= limit) return name;
+    const QString extension = fileNameExtension(name);
+    const qsizetype extensionBytes = extension.toUtf8().size();
+    if (extensionBytes >= limit / 2) return cutToUtf8Bytes(name, limit);
+    return cutToUtf8Bytes(fileNameStem(name), limit - extensionBytes) + extension;
+}
+
+// The n-th name tried for `base`: the name itself, then "<ms>-<name>", then
+// "<ms>-<n>-<name>" from n = 2 on.
+QString candidateName(const QString& base, qint64 epochMs, int attempt) {
+    if (attempt == 0) return fittedName(base);
+    if (attempt == 1) return fittedName(QStringLiteral("%1-%2").arg(epochMs).arg(base));
+    return fittedName(QStringLiteral("%1-%2-%3").arg(epochMs).arg(attempt).arg(base));
+}
+
+// Free when neither the name nor its sidecar name is taken by anything, a
+// dangling link or a folder included.
+bool isFreeTarget(const QString& target) {
+    struct stat info {};
+    return lstatError(target, info) == ENOENT && lstatError(target + kSidecarSuffix, info) == ENOENT;
+}
+
+// Makes `folder` when it is missing; it must then be a real folder, never a
+// link that would carry the move somewhere else.
+tl::expected<void, QString> ensureRealFolder(const QString& folder) {
+    if (::mkdir(QFile::encodeName(folder).constData(), 0777) != 0 && errno != EEXIST) {
+        return tl::make_unexpected(QStringLiteral("the trash folder \"%1\" could not be made (%2)")
+                                       .arg(folder, QString::fromLocal8Bit(std::strerror(errno))));
+    }
+    if (!isRealFolder(folder)) {
+        return tl::make_unexpected(
+            QStringLiteral("\"%1\" is not a real folder (a link or a file), so nothing was moved into it").arg(folder));
+    }
+    return {};
+}
+
+QString dateFolderName(const QDate& date) {
+    return QString::asprintf("%04d-%02d-%02d", date.year(), date.month(), date.day());
+}
+
+QByteArray sidecarText(const QString& originalPath, const QDateTime& moment, std::optional<qint64> itemId) {
+    nlohmann::ordered_json sidecar;
+    sidecar["schema"] = "vlx-trash-entry";
+    sidecar["version"] = 1;
+    sidecar["originalPath"] = originalPath.toStdString();
+    sidecar["deletedAt"] = moment.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")).toStdString();
+    if (itemId) sidecar["itemId"] = *itemId;
+    return QByteArray::fromStdString(sidecar.dump(2));
+}
+
+std::string compactDetails(const TrashMoveOptions& options) {
+    nlohmann::ordered_json details;
+    details["schemaVersion"] = 1;
+    if (options.itemId) details["itemId"] = *options.itemId;
+    if (options.extraDetails.is_object()) {
+        for (const auto& [key, value] : options.extraDetails.items()) details[key] = value;
+    }
+    return details.dump();
+}
+
+TrackRecordEntry trashEntry(const QString& originalPath, const QString& trashedPath, const QDateTime& changedAt,
+                            const TrashMoveOptions& options) {
+    TrackRecordEntry entry;
+    entry.id = 0;
+    entry.sourcePath = originalPath;
+    entry.targetPath = trashedPath;
+    entry.originalFileName = baseName(originalPath);
+    entry.newFileName = baseName(trashedPath);
+    entry.sourceDirectory = folderOfPath(originalPath);
+    entry.changedAt = changedAt;
+    entry.source = options.source.isEmpty() ? QStringLiteral("Trash") : options.source;
+    entry.changeType = QStringLiteral("trash");
+    entry.details = QString::fromStdString(compactDetails(options));
+    if (!options.batchId.isEmpty()) entry.batchId = options.batchId;
+    return entry;
+}
+
+// A regular file (links followed) is at the path.
+bool isFileThere(const QString& path) {
+    const QFileInfo info(path);
+    return info.exists() && info.isFile();
+}
+
+}  // namespace
+
+FileDeleteMode fileDeleteMode(const SettingsStore& settings) {
+    return isTrashEnabled(settings) ? FileDeleteMode::trash : FileDeleteMode::permanent;
+}
+
+QString fileDeleteModeText(FileDeleteMode mode) {
+    return mode == FileDeleteMode::trash ? QStringLiteral("FileDeleteMode.trash")
+                                         : QStringLiteral("FileDeleteMode.permanent");
+}
+
+QString TrashMoveError::text() const {
+    if (permanentDelete) return QStringLiteral("it could not be deleted, so it was left where it is (%1)").arg(reason);
+    return QStringLiteral("it could not be moved to the trash, so it was left where it is (%1)").arg(reason);
+}
+
+QString trashFolderFor(const QString& filePath, const QStringList& rootPaths) {
+    const QString file = canonicalLibraryPath(filePath);
+    const QString folder = folderOfPath(file);
+    QString chosen;
+    for (const QString& rootPath : rootPaths) {
+        const QString root = canonicalLibraryPath(rootPath);
+        if (root.isEmpty() || root.size() <= chosen.size()) continue;
+        if (isInsideFolder(file, root) || root == folder) chosen = root;
+    }
+    return joined(chosen.isEmpty() ? folder : chosen, kTrashFolderName);
+}
+
+bool isInTrashFolder(const QString& path) {
+    const PathStyle style = pathStyleOf(path);
+    const QStringList parts = canonicalizeInStyle(path, style).split(separatorOf(style));
+    if (parts.size() < 2) return false;
+    for (qsizetype i = 0; i + 1 < parts.size(); ++i) {
+        if (parts[i] == kTrashFolderName) return true;
+    }
+    return false;
+}
+
+tl::expected<std::optional<QString>, QString> writeTrashSidecar(const QString& path, const QStringList& rootPaths,
+                                                                const QString& originalPath,
+                                                                std::optional<qint64> itemId, const Clock* clock) {
+    if (!isFileThere(path)) return std::nullopt;
+    const QString current = canonicalPath(path);
+    const QString original = originalPath.isEmpty() ? current : originalPath;
+    const QDateTime moment = clockOr(clock).now();
+
+    const QString trashFolder = trashFolderFor(original, rootPaths);
+    if (auto made = ensureRealFolder(trashFolder); !made) return tl::make_unexpected(made.error());
+    const QString dateFolder = joined(trashFolder, dateFolderName(moment.date()));
+    if (auto made = ensureRealFolder(dateFolder); !made) return tl::make_unexpected(made.error());
+
+    const QString base = baseName(original);
+    const qint64 epochMs = moment.toMSecsSinceEpoch();
+    QString target;
+    for (int attempt = 0; attempt < kMaxNameAttempts && target.isEmpty(); ++attempt) {
+        const QString candidate = joined(dateFolder, candidateName(base, epochMs, attempt));
+        if (!isFreeTarget(candidate)) continue;
+        const RenameResult moved = renameNoReplace(current, candidate);
+        switch (moved.outcome) {
+            case RenameOutcome::Done:
+                target = candidate;
+                break;
+            case RenameOutcome::Taken:
+                break;  // named in between: the next name
+            case RenameOutcome::CrossVolume:
+                return tl::make_unexpected(QStringLiteral("the trash folder is on another drive"));
+            case RenameOutcome::Failed:
+                return tl::make_unexpected(moved.message);
+        }
+    }
+    if (target.isEmpty()) {
+        return tl::make_unexpected(QStringLiteral("no free name was found in \"%1\"").arg(dateFolder));
+    }
+
+    const QString sidecar = target + kSidecarSuffix;
+    if (auto written = writeFileAtomically(sidecar, sidecarText(original, moment, itemId), kSidecarTempSuffix);
+        !written) {
+        qWarning().noquote()
+            << QStringLiteral("TrashService: meta sidecar write failed for %1: %2").arg(target, written.error());
+    }
+    return target;
+}
+
+tl::expected<std::optional<TrashedFile>, TrashMoveError> moveToTrash(LibraryDatabase& database, const QString& path,
+                                                                     const TrashMoveOptions& options) {
+    const auto roots = database.run([](DbSession& session) { return loadLibraryRoots(session); });
+    if (!roots) return tl::make_unexpected(TrashMoveError{path, roots.error().message});
+    QStringList rootPaths;
+    for (const LibraryRoot& root : *roots) rootPaths << root.path;
+
+    const QString current = canonicalPath(path);
+    auto trashed = writeTrashSidecar(current, rootPaths, options.originalPath, options.itemId, options.clock);
+    if (!trashed) return tl::make_unexpected(TrashMoveError{path, trashed.error()});
+    if (!*trashed) return std::nullopt;
+
+    const QString original = options.originalPath.isEmpty() ? current : options.originalPath;
+    TrackRecordEntry entry = trashEntry(original, **trashed, clockOr(options.clock).now(), options);
+    TrashedFile result{**trashed, FileDeleteMode::trash, true};
+    if (auto saved = saveTrackRecordEntry(database, entry); !saved) {
+        qWarning().noquote() << QStringLiteral("TrashService: track record write failed for %1: %2")
+                                    .arg(**trashed, saved.error().message);
+        result.recorded = false;
+    }
+    return result;
+}
+
+tl::expected<std::optional<TrashedFile>, TrashMoveError> trashOrDelete(LibraryDatabase& database,
+                                                                       const SettingsStore& settings,
+                                                                       const QString& path,
+                                                                       const TrashMoveOptions& options) {
+    if (!isFileThere(path)) return std::nullopt;
+    if (fileDeleteMode(settings) == FileDeleteMode::permanent) {
+        const RemovalResult removed = removeFile(path);
+        switch (removed.outcome) {
+            case RemovalOutcome::Removed:
+                return TrashedFile{path, FileDeleteMode::permanent, true};
+            case RemovalOutcome::Absent:
+                return std::nullopt;
+            case RemovalOutcome::NotAFile:
+            case RemovalOutcome::Failed:
+                break;
+        }
+        qWarning().noquote()
+            << QStringLiteral("TrashService: hard delete failed for %1: %2").arg(path, removed.message);
+        return tl::make_unexpected(TrashMoveError{path, removed.message, true});
+    }
+    auto moved = moveToTrash(database, path, options);
+    if (!moved) {
+        qWarning().noquote()
+            << QStringLiteral("TrashService: trash move failed for %1: %2").arg(path, moved.error().reason);
+    }
+    return moved;
+}
+
+}  // namespace vlx
