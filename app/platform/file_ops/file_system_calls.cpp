@@ -48,6 +48,10 @@ std::atomic<FileSystemCalls*> installedCalls{nullptr};
 
 }  // namespace
 
+int FileSystemCalls::unlinkAt(int folder, const QByteArray& name, int flags) {
+    return systemCalls().unlinkAt(folder, name, flags);
+}
+
 FileSystemCalls& systemFileCalls() {
     return systemCalls();
 }

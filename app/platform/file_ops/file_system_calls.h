@@ -26,8 +26,9 @@ public:
     virtual int lstat(const QByteArray& path, struct stat& info) = 0;
     virtual int syncFolder(const QByteArray& folder) = 0;
     // unlinkat: removes `name` below the open folder `folder` (AT_REMOVEDIR in
-    // `flags` for an empty folder); a link is removed, never followed.
-    virtual int unlinkAt(int folder, const QByteArray& name, int flags) = 0;
+    // `flags` for an empty folder); a link is removed, never followed. A fake
+    // that leaves it alone gets the system's call.
+    virtual int unlinkAt(int folder, const QByteArray& name, int flags);
 };
 
 // The calls in use: the system's own unless a test installed others.
