@@ -354,6 +354,12 @@ TEST_F(LibraryCleanupTest, EmptiedFoldersGoDeepestFirstButNeverARootAFolderHoldi
     if (mountPointHere) {
         EXPECT_TRUE(QFileInfo(u"/dev/shm"_s).isDir());
     }
+
+    // Without the roots, no folder can be told from a root: none goes.
+    (void)closeLibraryDatabase(database);
+    EXPECT_EQ(service->deleteEmptyFolders({root + u"/Film"_s, emptyRoot, dir.filePath(u"usb"_s)}), 0);
+    EXPECT_TRUE(present(emptyRoot));
+    EXPECT_TRUE(present(dir.filePath(u"usb"_s)));
 }
 
 TEST_F(LibraryCleanupTest, ASubtitleCleanUpMovesToTheTrashEvenWhenTheTrashIsOff) {

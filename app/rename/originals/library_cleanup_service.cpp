@@ -145,7 +145,9 @@ tl::expected<std::vector<AgedOriginalFile>, QString> LibraryCleanupService::scan
     auto logSkipped = [](const QString& folder, const QString& error) {
         warnLine(QStringLiteral("error scanning %1: %2").arg(folder, error));
     };
-    for (const QString& root : rootPaths()) {
+    const auto roots = rootPaths();
+    if (!roots) return tl::make_unexpected(roots.error());
+    for (const QString& root : *roots) {
         if (!disk_.isFolder(root)) continue;
         const auto walked = forEachOriginalsFolder(
             disk_, root,
@@ -199,16 +201,26 @@ void LibraryCleanupService::reportKeptOriginals(const CleanupFailures& failures)
 }
 
 int LibraryCleanupService::deleteEmptyFolders(const QStringList& folders) {
-    QStringList roots;
-    for (const QString& root : rootPaths()) roots << canonicalPath(root);
+    const auto roots = rootPaths();
+    // Without the roots nothing tells a root from an emptied folder.
+    if (!roots) {
+        warnLine(QStringLiteral("no folder removed, the library roots could not be read: ") + roots.error());
+        return 0;
+    }
+    // Each root as written and as the file system resolves it, so a folder
+    // reached either way is seen holding it.
+    QStringList protectedPaths;
+    for (const QString& root : *roots) protectedPaths << QDir::cleanPath(root) << canonicalPath(root);
     QStringList deepestFirst = folders;
     std::stable_sort(deepestFirst.begin(), deepestFirst.end(),
                      [](const QString& a, const QString& b) { return a.size() > b.size(); });
     int removed = 0;
     for (const QString& folder : deepestFirst) {
+        const QString written = QDir::cleanPath(folder);
         const QString resolved = canonicalPath(folder);
-        const bool holdsRoot =
-            std::any_of(roots.cbegin(), roots.cend(), [&](const QString& root) { return isAtOrBelow(root, resolved); });
+        const bool holdsRoot = std::any_of(protectedPaths.cbegin(), protectedPaths.cend(), [&](const QString& root) {
+            return isAtOrBelow(root, written) || isAtOrBelow(root, resolved);
+        });
         if (holdsRoot) continue;
         const EmptyFolderRemovalResult result = removeEmptyFolder(folder);
         if (result.outcome == EmptyFolderOutcome::Removed) {
@@ -230,13 +242,10 @@ std::optional<QString> LibraryCleanupService::trashForCleanup(const QString& pat
     return (*moved)->path;
 }
 
-QStringList LibraryCleanupService::rootPaths() {
+tl::expected<QStringList, QString> LibraryCleanupService::rootPaths() {
     auto roots = database_.run([](DbSession& session) { return loadLibraryRoots(session); });
+    if (!roots) return tl::make_unexpected(roots.error().message);
     QStringList paths;
-    if (!roots) {
-        warnLine(QStringLiteral("could not read the library roots: ") + roots.error().message);
-        return paths;
-    }
     for (const LibraryRoot& root : *roots) paths << root.path;
     return paths;
 }

@@ -73,7 +73,8 @@ public:
     // The video files directly inside every `_originals` folder below the
     // library roots, found without following links (a link never leads the
     // walk out of a root or round in a loop). A root that is not there is
-    // passed over; one that cannot be listed is an error.
+    // passed over; one that cannot be listed, or roots that cannot be read,
+    // are an error.
     tl::expected<std::vector<AgedOriginalFile>, QString> scanOriginalsFolders();
 
     // Hands each file still there to trashOrDelete, then removes its
@@ -86,8 +87,9 @@ public:
 
     // Removes each listed folder that is empty, deepest first, so a parent
     // emptied by the run goes too when listed. Never a library root, a folder
-    // holding one, or a folder another file system is mounted on. The number
-    // removed; never fails (failures are logged).
+    // holding one, or a folder another file system is mounted on; nothing
+    // while the roots cannot be read. The number removed; never fails
+    // (failures are logged).
     int deleteEmptyFolders(const QStringList& folders);
 
     // Moves a file to the trash even while the trash is off; its path in the
@@ -95,7 +97,7 @@ public:
     std::optional<QString> trashForCleanup(const QString& path);
 
 private:
-    QStringList rootPaths();
+    tl::expected<QStringList, QString> rootPaths();
 
     LibraryDatabase& database_;
     SettingsStore& settings_;
