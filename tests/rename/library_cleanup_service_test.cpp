@@ -233,6 +233,17 @@ TEST_F(LibraryCleanupTest, ARegisteredCopyGoesOnlyOnceItsRetentionHasPassedAndIt
     EXPECT_EQ(trashed(), (QStringList{u"a.mkv"_s, u"expired.mkv"_s}));
 }
 
+TEST_F(LibraryCleanupTest, ACopyRegisteredUnderAnotherSpellingOfItsPathIsStillRecognised) {
+    const QString kept = test::writeFile(dir.filePath(u"disk"_s), u"Show/_originals/kept.mkv"_s, "kept for good");
+    ASSERT_TRUE(QFile::link(dir.filePath(u"disk"_s), dir.filePath(u"Videos"_s)));
+    addRoot(dir.filePath(u"Videos"_s));
+    fortyDaysOn();
+    registerCopy(kept, clock.now().addDays(-60), std::nullopt, true);
+
+    EXPECT_EQ(cleanUp(30), 0);
+    EXPECT_EQ(test::readFile(kept), QByteArray("kept for good"));
+}
+
 TEST_F(LibraryCleanupTest, LinksNeverLeadTheCleanUpOutOfTheRootOrRoundALoop) {
     QTemporaryDir outside;
     const QString far = test::writeFile(outside.path(), u"_originals/far.mkv"_s, "someone else's");

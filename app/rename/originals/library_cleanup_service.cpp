@@ -7,6 +7,7 @@
 #include "app/library/scan/scan_file_system.h"
 #include "app/library/scan/scan_rows.h"
 #include "app/platform/file_ops/empty_folder_removal.h"
+#include "app/platform/file_ops/file_identity.h"
 #include "app/rename/originals/originals_folder_walk.h"
 #include "app/rename/trash/cleanup_paths.h"
 #include "app/rename/trash/trash_service.h"
@@ -19,6 +20,7 @@
 #include <limits>
 #include <map>
 #include <set>
+#include <utility>
 
 namespace vlx {
 namespace {
@@ -53,6 +55,34 @@ bool registeredCopyMayGo(const PreservedOriginal& row, int days, const QDateTime
     if (*row.retentionUntil > now) return false;
     return wholeDaysBetween(row.createdAt, now) >= days;
 }
+
+// The registered copies by the file they name. A file is found by its
+// identity first (the same file reached through a linked root or a hard link),
+// else by its exact path: on this system `A.mkv` and `a.mkv` are two files,
+// and a kept one never answers for the other. Of rows naming one file, the
+// oldest wins.
+class RegisteredCopies {
+public:
+    explicit RegisteredCopies(const std::vector<PreservedOriginal>& newestFirst) {
+        for (const PreservedOriginal& row : newestFirst) {
+            byPath_[canonicalPath(row.preservedPath)] = &row;
+            if (const auto identity = fileIdentity(row.preservedPath))
+                byIdentity_[{identity->device, identity->inode}] = &row;
+        }
+    }
+    const PreservedOriginal* find(const QString& path) const {
+        if (const auto identity = fileIdentity(path)) {
+            const auto found = byIdentity_.find({identity->device, identity->inode});
+            if (found != byIdentity_.end()) return found->second;
+        }
+        const auto found = byPath_.find(canonicalPath(path));
+        return found == byPath_.end() ? nullptr : found->second;
+    }
+
+private:
+    std::map<QString, const PreservedOriginal*> byPath_;
+    std::map<std::pair<dev_t, ino_t>, const PreservedOriginal*> byIdentity_;
+};
 
 // Whether `inner` is `outer` or lies below it, both clean paths of one style.
 bool isAtOrBelow(const QString& inner, const QString& outer) {
@@ -101,10 +131,7 @@ tl::expected<int, QString> LibraryCleanupService::autoCleanupExpiredOriginals() 
 tl::expected<int, QString> LibraryCleanupService::cleanupExpiredOriginals(int days, CleanupFailures& failures) {
     auto rows = database_.run([](DbSession& session) { return allPreservedOriginals(session); });
     if (!rows) return tl::make_unexpected(rows.error().message);
-    // Paths are keys as the file system spells them: on this system `A.mkv`
-    // and `a.mkv` are two files, and a kept one never answers for the other.
-    std::map<QString, const PreservedOriginal*> byPath;
-    for (const PreservedOriginal& row : *rows) byPath[canonicalPath(row.preservedPath)] = &row;
+    const RegisteredCopies registered(*rows);
 
     const QDateTime now = clock_.now();
     auto aged = scanOriginalsFolders();
@@ -112,14 +139,14 @@ tl::expected<int, QString> LibraryCleanupService::cleanupExpiredOriginals(int da
     QStringList removals;
     std::vector<qint64> rowIds;
     for (const AgedOriginalFile& file : *aged) {
-        const auto found = byPath.find(canonicalPath(file.path));
-        if (found == byPath.end()) {
+        const PreservedOriginal* row = registered.find(file.path);
+        if (!row) {
             if (file.ageDays >= days) removals << file.path;
             continue;
         }
-        if (!registeredCopyMayGo(*found->second, days, now)) continue;
+        if (!registeredCopyMayGo(*row, days, now)) continue;
         removals << file.path;
-        rowIds.push_back(found->second->id);
+        rowIds.push_back(row->id);
     }
 
     const int removed = deleteExpiredOriginalFiles(removals, failures);
