@@ -137,7 +137,7 @@ tl::expected<int, QString> LibraryCleanupService::cleanupExpiredOriginals(int da
     auto aged = scanOriginalsFolders();
     if (!aged) return tl::make_unexpected(aged.error());
     QStringList removals;
-    std::vector<qint64> rowIds;
+    std::vector<const PreservedOriginal*> handledRows;
     for (const AgedOriginalFile& file : *aged) {
         const PreservedOriginal* row = registered.find(file.path);
         if (!row) {
@@ -146,20 +146,26 @@ tl::expected<int, QString> LibraryCleanupService::cleanupExpiredOriginals(int da
         }
         if (!registeredCopyMayGo(*row, days, now)) continue;
         removals << file.path;
-        rowIds.push_back(row->id);
+        handledRows.push_back(row);
     }
 
     const int removed = deleteExpiredOriginalFiles(removals, failures);
-    auto dropped = database_.run([&rowIds](DbSession& session) -> DbResult<int> {
-        std::vector<qint64> gone;
-        for (const qint64 id : rowIds) {
+    // A row goes only once nothing is left at its path; the disk is looked at
+    // here, not while the database waits.
+    std::map<qint64, QString> gone;
+    for (const PreservedOriginal* row : handledRows) {
+        const QFileInfo left(row->preservedPath);
+        if (!left.exists() && !left.isSymLink()) gone[row->id] = row->preservedPath;
+    }
+    auto dropped = database_.run([&gone](DbSession& session) -> DbResult<int> {
+        std::vector<qint64> ids;
+        for (const auto& [id, path] : gone) {
             auto row = preservedOriginalById(session, id);
             if (!row) return tl::make_unexpected(row.error());
-            if (!*row || QFileInfo((*row)->preservedPath).exists() || QFileInfo((*row)->preservedPath).isSymLink())
-                continue;
-            gone.push_back(id);
+            // A row changed meanwhile names another file now: it stays.
+            if (*row && (*row)->preservedPath == path) ids.push_back(id);
         }
-        return deletePreservedOriginalsByIds(session, gone);
+        return deletePreservedOriginalsByIds(session, ids);
     });
     if (!dropped) warnLine(QStringLiteral("could not drop the rows of removed originals: ") + dropped.error().message);
     return removed;
