@@ -12,6 +12,7 @@
 #include "app/library/scan/scan_rows.h"
 #include "app/platform/file_ops/file_removal.h"
 #include "app/platform/file_ops/rename_no_replace.h"
+#include "app/rename/batch/rename_records.h"
 #include "app/rename/engine/generated_name.h"
 #include "app/rename/trash/cleanup_paths.h"
 
@@ -122,20 +123,14 @@ std::string compactDetails(const TrashMoveOptions& options) {
     return details.dump();
 }
 
+// The entry of a moved file with the trash's own change type.
 TrackRecordEntry trashEntry(const QString& originalPath, const QString& trashedPath, const QDateTime& changedAt,
                             const TrashMoveOptions& options) {
-    TrackRecordEntry entry;
-    entry.id = 0;
-    entry.sourcePath = originalPath;
-    entry.targetPath = trashedPath;
-    entry.originalFileName = baseName(originalPath);
-    entry.newFileName = baseName(trashedPath);
-    entry.sourceDirectory = folderOfPath(originalPath);
-    entry.changedAt = changedAt;
-    entry.source = options.source.isEmpty() ? QStringLiteral("Trash") : options.source;
+    TrackRecordEntry entry = renameTrackRecordEntry(
+        originalPath, trashedPath, options.source.isEmpty() ? QStringLiteral("Trash") : options.source, changedAt,
+        options.batchId.isEmpty() ? std::nullopt : std::optional<QString>(options.batchId),
+        QString::fromStdString(compactDetails(options)));
     entry.changeType = QStringLiteral("trash");
-    entry.details = QString::fromStdString(compactDetails(options));
-    if (!options.batchId.isEmpty()) entry.batchId = options.batchId;
     return entry;
 }
 
