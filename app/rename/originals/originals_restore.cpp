@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 
 namespace vlx {
 
@@ -86,9 +87,8 @@ TrackRecordEntry restoreRecord(const PreservedOriginal& row, const QString& batc
 
 tl::expected<QString, QString> PreservedOriginals::restore(qint64 id) {
     if (!claim(id)) return tl::make_unexpected(QStringLiteral("This original is already being restored or deleted."));
-    const auto result = restoreClaimed(id);
-    release(id);
-    return result;
+    const auto releaseLater = qScopeGuard([&] { release(id); });
+    return restoreClaimed(id);
 }
 
 tl::expected<QString, QString> PreservedOriginals::restoreClaimed(qint64 id) {

@@ -10,6 +10,7 @@
 
 #include <QDebug>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 #include <stdexcept>
 
@@ -72,9 +73,8 @@ tl::expected<void, QString> PreservedOriginals::setKeepForever(qint64 id, bool k
 
 tl::expected<std::optional<TrashedFile>, QString> PreservedOriginals::remove(qint64 id) {
     if (!claim(id)) return tl::make_unexpected(QStringLiteral("This original is already being restored or deleted."));
-    auto result = removeClaimed(id);
-    release(id);
-    return result;
+    const auto releaseLater = qScopeGuard([&] { release(id); });
+    return removeClaimed(id);
 }
 
 tl::expected<std::optional<TrashedFile>, QString> PreservedOriginals::removeClaimed(qint64 id) {
@@ -126,9 +126,8 @@ int PreservedOriginals::purgeExpired() {
     for (const PreservedOriginal& row : *expired) {
         // A restore or delete of this row by the user goes first.
         if (!claim(row.id)) continue;
-        const bool gone = purgeOne(row);
-        release(row.id);
-        if (gone) removed.push_back(row.id);
+        const auto releaseLater = qScopeGuard([&] { release(row.id); });
+        if (purgeOne(row)) removed.push_back(row.id);
     }
     if (removed.empty()) return 0;
     auto dropped = database_.run([&](DbSession& session) { return deletePreservedOriginalsByIds(session, removed); });
