@@ -46,6 +46,15 @@ TEST(EmptyFolderRemoval, RemovesOnlyAnEmptyRealFolder) {
         EXPECT_EQ(QFileInfo(at(c.path)).exists() || QFileInfo(at(c.path)).isSymLink(), c.stays);
     }
     EXPECT_TRUE(QFileInfo(at("target")).isDir());
+
+    // A relative name never reaches the working folder, however empty it is.
+    ASSERT_TRUE(QDir().mkpath(at("empty-too")));
+    const QString working = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(at("empty-too")));
+    EXPECT_EQ(removeEmptyFolder(QStringLiteral(".")).outcome, EmptyFolderOutcome::Failed);
+    EXPECT_EQ(removeEmptyFolder(QString()).outcome, EmptyFolderOutcome::Failed);
+    ASSERT_TRUE(QDir::setCurrent(working));
+    EXPECT_TRUE(QFileInfo(at("empty-too")).isDir());
     EXPECT_EQ(test::testFileContent(at("full/film.mkv")), "film");
 }
 

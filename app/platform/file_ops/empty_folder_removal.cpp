@@ -21,7 +21,10 @@ EmptyFolderRemovalResult failure(EmptyFolderOutcome outcome, int error) {
 }  // namespace
 
 EmptyFolderRemovalResult removeEmptyFolder(const QString& folder) {
-    const QString path = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    // A relative path would name a folder of whatever the working folder is.
+    if (folder.isEmpty() || QDir::isRelativePath(folder))
+        return {EmptyFolderOutcome::Failed, EINVAL, QStringLiteral("not an absolute path: \"%1\"").arg(folder)};
+    const QString path = QDir::cleanPath(folder);
     const QString parent = QFileInfo(path).path();
     FileSystemCalls& calls = fileSystemCalls();
 

@@ -16,7 +16,8 @@ struct EmptyFolderRemovalResult {
 // folder is NotAFolder) on the same device as its parent: a folder another
 // file system is mounted on is never removed. rmdir decides emptiness, so a
 // file that arrives meanwhile keeps the folder (NotEmpty). The parent folder
-// is synced after a removal. Blocking.
+// is synced after a removal. A path that is not absolute is refused (Failed).
+// Blocking.
 EmptyFolderRemovalResult removeEmptyFolder(const QString& folder);
 
 }  // namespace vlx
