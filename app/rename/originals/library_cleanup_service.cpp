@@ -180,10 +180,11 @@ tl::expected<std::vector<AgedOriginalFile>, QString> LibraryCleanupService::scan
     };
     const auto roots = rootPaths();
     if (!roots) return tl::make_unexpected(roots.error());
+    OriginalsFolderFinder finder(disk_);
     for (const QString& root : *roots) {
         if (!disk_.isFolder(root)) continue;
-        const auto walked = forEachOriginalsFolder(
-            disk_, root,
+        const auto walked = finder.walk(
+            root,
             [&](const QString& folder) {
                 auto files = videoFilesIn(disk_, folder);
                 if (!files) return logSkipped(folder, files.error());

@@ -37,19 +37,18 @@ qint64 millisecondsOf(const timespec& time) {
 
 }  // namespace
 
-tl::expected<void, QString> forEachOriginalsFolder(
-    const ScanFileSystem& disk, const QString& root, const std::function<void(const QString& folder)>& visit,
-    const std::function<void(const QString& folder, const QString& error)>& skipped) {
+tl::expected<void, QString> OriginalsFolderFinder::walk(
+    const QString& root, const std::function<void(const QString& folder)>& visit,
+    const std::function<void(const QString& folder, const QString& error)>& skipped, std::stop_token stop) {
     std::vector<QString> pending{root};
-    std::set<std::pair<dev_t, ino_t>> entered;  // a bind mount can show one folder twice
-    while (!pending.empty()) {
+    while (!pending.empty() && !stop.stop_requested()) {
         const QString folder = std::move(pending.back());
         pending.pop_back();
         const bool isRoot = folder == root;
         if (const auto identity = fileIdentity(folder)) {
-            if (!entered.insert({identity->device, identity->inode}).second) continue;
+            if (!entered_.insert({identity->device, identity->inode}).second) continue;
         }
-        const auto entries = disk.listFolder(folder);
+        const auto entries = disk_.listFolder(folder);
         if (!entries) {
             if (isRoot) return tl::make_unexpected(entries.error());
             skipped(folder, entries.error());

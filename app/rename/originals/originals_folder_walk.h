@@ -4,23 +4,40 @@
 #include <QString>
 
 #include <functional>
+#include <set>
+#include <stop_token>
+#include <utility>
 #include <vector>
 
 #include <tl/expected.hpp>
+
+#include <sys/types.h>
 
 namespace vlx {
 
 class ScanFileSystem;
 
-// Calls `visit` with every folder named exactly "_originals" below `root`.
-// The walk never follows a link (a link to a folder is passed over, so it
-// cannot lead out of the root or round in a loop) and enters each folder once.
-// A folder below the root that cannot be listed is handed to `skipped` and the
-// walk goes on (a "lost+found" of another user); a root that cannot be listed
-// is the error. Blocking.
-tl::expected<void, QString> forEachOriginalsFolder(
-    const ScanFileSystem& disk, const QString& root, const std::function<void(const QString& folder)>& visit,
-    const std::function<void(const QString& folder, const QString& error)>& skipped);
+// Finds the folders named exactly "_originals" below library roots. The walk
+// never follows a link (a link to a folder is passed over, so it cannot lead
+// out of a root or round in a loop) and enters each folder once over all the
+// roots it walks (a root inside another root, a folder mounted twice).
+class OriginalsFolderFinder {
+public:
+    explicit OriginalsFolderFinder(const ScanFileSystem& disk) : disk_(disk) {}
+
+    // Calls `visit` with every "_originals" folder below `root` not entered
+    // before. A folder below the root that cannot be listed is handed to
+    // `skipped` and the walk goes on (a "lost+found" of another user); a root
+    // that cannot be listed is the error. A stop request ends the walk between
+    // two folders. Blocking.
+    tl::expected<void, QString> walk(const QString& root, const std::function<void(const QString& folder)>& visit,
+                                     const std::function<void(const QString& folder, const QString& error)>& skipped,
+                                     std::stop_token stop = {});
+
+private:
+    const ScanFileSystem& disk_;
+    std::set<std::pair<dev_t, ino_t>> entered_;
+};
 
 struct OriginalsFolderFile {
     QString path;
