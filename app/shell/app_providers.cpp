@@ -5,6 +5,7 @@
 #include "app/core/error_journal.h"
 #include "app/core/processing_center.h"
 #include "app/core/settings_store.h"
+#include "app/db/audit_log.h"
 #include "app/db/ladder/schema_history_record.h"
 #include "app/db/library_database.h"
 #include "app/db/tables/workflow_rules.h"
@@ -438,6 +439,11 @@ PreservedOriginals& AppProviders::preservedOriginals() {
         originals_ = std::make_unique<PreservedOriginals>(database(), services_.settings, services_.clock);
     });
     return *originals_;
+}
+
+AuditLog& AppProviders::auditLog() {
+    std::call_once(auditOnce_, [this] { audit_ = std::make_unique<AuditLog>(database(), services_.clock); });
+    return *audit_;
 }
 
 void AppProviders::scheduleDelayedStartWork(DelayTimer after) {

@@ -42,6 +42,7 @@ class RootOperationQueue;
 class RootScanLauncher;
 class ScanExclusions;
 class PreservedOriginals;
+class AuditLog;
 class ProcessingCenter;
 class ReviewDismissalStore;
 class SettingsStore;
@@ -217,6 +218,9 @@ public:
     // ones found in `_originals` folders (any thread may ask, once the
     // database is bound; its actions are blocking).
     PreservedOriginals& preservedOriginals();
+    // The audit trail of destructive actions (any thread may ask, once the
+    // database is bound).
+    AuditLog& auditLog();
 
     // Runs a callback once after a delay, on the graph's thread.
     using DelayTimer = std::function<void(std::chrono::milliseconds delay, std::function<void()> fire)>;
@@ -267,6 +271,8 @@ private:
     // the runs still in line.
     std::unique_ptr<BatchRenameRun> batchRename_;
     std::unique_ptr<PreservedOriginals> originals_;
+    std::unique_ptr<AuditLog> audit_;
+    std::once_flag auditOnce_;
     std::once_flag controllerOnce_;
     std::once_flag processingOnce_;
     std::once_flag schedulerOnce_;

@@ -30,6 +30,12 @@ SelectableCheckRow::SelectableCheckRow(bool selected, TapCallback onTap, ToggleC
     new RestyleHook(this, [this] { restyle(); });
 }
 
+void SelectableCheckRow::setSelected(bool selected) {
+    selected_ = selected;
+    check_->setChecked(selected);
+    restyle();
+}
+
 void SelectableCheckRow::restyle() {
     const AppPalette palette = paletteOf(this);
     const ResponsiveScale scale = responsiveScaleOf(this);

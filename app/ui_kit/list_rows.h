@@ -24,6 +24,8 @@ public:
                        const QString& checkboxKey, QWidget* parent = nullptr);
 
     bool isSelected() const { return selected_; }
+    // For lists that keep their row widgets: shows a new selection in place.
+    void setSelected(bool selected);
     QCheckBox* checkBox() const { return check_; }
 
 protected:

@@ -152,7 +152,8 @@ navigation_rank() {
     "TV Shows") echo 1 ;;
     "Movies") echo 2 ;;
     "Missing Episodes") echo 3 ;;
-    "Switching Yard") echo 4 ;;
+    "Cleanup") echo 4 ;;
+    "Switching Yard") echo 5 ;;
     *) echo 9 ;;
   esac
 }
@@ -160,7 +161,7 @@ navigation_rank() {
 # Moves the keyboard to the navigation entry $1: back along the focus chain
 # until an entry has it (the navigation comes before every page), then along
 # the entries with the arrow keys, which move within them. Pages are listed in
-# the order "Home", the library pages ("TV Shows", "Movies"), then the others ("Missing Episodes", "Switching Yard"). Within the entries
+# the order "Home", the library pages ("TV Shows", "Movies"), then the others ("Missing Episodes", "Cleanup", "Switching Yard"). Within the entries
 # each key waits until the program says where the keyboard went, so a slow
 # machine is not sent keys ahead of its focus.
 focus_lines() { tail -n +"$((log_used + 1))" "$work/app.log" | grep -c 'Shell: "[^"]*" has the keyboard' || true; }
@@ -220,4 +221,24 @@ tab_to() {
 type_text() {
   kill -0 "$app_pid" 2>/dev/null || fail "the program ended early"
   timeout 20 xdotool type --delay 30 -- "$1"
+}
+
+# Presses Tab until the control named $1 has the keyboard, going round the
+# window again while it is not there yet (a button that is still disabled
+# takes no keyboard); at most $2 seconds (30 unless given).
+tab_until() {
+  local target="$1" deadline=$((SECONDS + ${2:-30})) before
+  while [ "$SECONDS" -lt "$deadline" ]; do
+    case "$(last_focus)" in
+      " Focus: \"$target\" in "*)
+        log_used="$(wc -l <"$work/app.log")"
+        return 0 ;;
+    esac
+    before="$(focus_reports)"
+    press Tab
+    # Past the window's last control the keyboard reaches the navigation,
+    # which the shell reports in its own words.
+    wait_for 2 focus_reported_past "$before" || sleep 0.5
+  done
+  fail "the keyboard never reached \"$target\""
 }

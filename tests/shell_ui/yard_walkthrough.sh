@@ -40,26 +40,6 @@ renamed_on_disk() {
   for name in "${old_names[@]}"; do [ ! -e "$downloads/$name" ] || return 1; done
 }
 
-# Presses Tab until the control named $1 has the keyboard, going round the
-# window again while it is not there yet (a button that is still disabled
-# takes no keyboard); at most $2 seconds (30 unless given).
-tab_until() {
-  local target="$1" deadline=$((SECONDS + ${2:-30})) before
-  while [ "$SECONDS" -lt "$deadline" ]; do
-    case "$(last_focus)" in
-      " Focus: \"$target\" in "*)
-        log_used="$(wc -l <"$work/app.log")"
-        return 0 ;;
-    esac
-    before="$(focus_reports)"
-    press Tab
-    # Past the window's last control the keyboard reaches the navigation,
-    # which the shell reports in its own words.
-    wait_for 2 focus_reported_past "$before" || sleep 0.5
-  done
-  fail "the keyboard never reached \"$target\""
-}
-
 start_program "$program"
 walk_first_run_setup
 close_whats_new

@@ -5,10 +5,12 @@
 #include "app/shell/app_providers.h"
 #include "app/shell/shell_context.h"
 #include "app/shell/ui/assist_screens.h"
+#include "app/shell/ui/cleanup_screens.h"
 #include "app/shell/ui/first_screen_gate.h"
 #include "app/shell/ui/general_settings_page.h"
 #include "app/shell/ui/library_screens.h"
 #include "app/shell/ui/naming_screens.h"
+#include "app/shell/ui/originals_screens.h"
 #include "app/shell/ui/rename_screens.h"
 #include "app/shell/ui/shell_widgets.h"
 #include "app/ui_kit/zoom_shortcuts.h"
@@ -22,9 +24,11 @@ void registerShellPages(ShellScreens& screens) {
     screens.settingsPages.add(SettingsCategory::Naming, &makeNamingSettingsPage);
     screens.settingsPages.add(SettingsCategory::RulesProfiles, &makeRulesProfilesPage);
     screens.settingsPages.add(SettingsCategory::PatternAssist, &makePatternAssistSettingsPage);
+    screens.settingsPages.add(SettingsCategory::StorageBackups, &makeStorageBackupsPage);
     screens.pages.add({QStringLiteral("TV Shows"), shellIcon(QStringLiteral("tv")), &makeTvShowsPage});
     screens.pages.add({QStringLiteral("Movies"), shellIcon(QStringLiteral("movie")), &makeMoviesPage});
     screens.pages.add({QStringLiteral("Missing Episodes"), shellIcon(QStringLiteral("tv")), &makeMissingEpisodesPage});
+    screens.pages.add({QStringLiteral("Cleanup"), shellIcon(QStringLiteral("trash")), &makeCleanupPage});
 }
 
 QWidget* createApplicationScreen(AppProviders& providers, UiScaleState& scale, ShellScreens screens) {

@@ -8,6 +8,7 @@
 #include "app/shell/ui/app_shell.h"
 #include "app/shell/ui/coach_tip_host.h"
 #include "app/shell/ui/onboarding_screen.h"
+#include "app/shell/ui/originals_screens.h"
 #include "app/shell/ui/whats_new_dialog.h"
 #include "app/ui_kit/notices.h"
 
@@ -67,7 +68,10 @@ void FirstScreenGate::showScreen() {
     current_ = next;
     tips_->setAllowed(wanted == FirstScreen::Home);
     tips_->raise();
-    if (wanted == FirstScreen::Home) scheduleStartupTasks();
+    if (wanted == FirstScreen::Home) {
+        scheduleStartupTasks();
+        askPendingRetentionQuestions(shell_, next);
+    }
 }
 
 void FirstScreenGate::scheduleStartupTasks() {

@@ -1,0 +1,30 @@
+#include "app/rename/cleanup/cleanup_tabs.h"
+
+namespace vlx {
+
+const std::vector<CleanupTab>& cleanupTabs() {
+    static const std::vector<CleanupTab> tabs{
+        {kPreservedOriginalsTab, QStringLiteral("Preserved originals")},
+        {1, QStringLiteral("Missing files")},
+        {kTrashTab, QStringLiteral("Trash")},
+        {3, QStringLiteral("Unreadable files")},
+        {kFolderNamesTab, QStringLiteral("Folder names")},
+        {6, QStringLiteral("TMDB mapping")},
+    };
+    return tabs;
+}
+
+int CleanupTabChoice::shownTab() const {
+    for (const CleanupTab& tab : cleanupTabs()) {
+        if (tab.id == chosen_) return chosen_;
+    }
+    return kFolderNamesTab;
+}
+
+void CleanupTabChoice::choose(int id) {
+    if (id == chosen_) return;
+    chosen_ = id;
+    Q_EMIT changed(id);
+}
+
+}  // namespace vlx

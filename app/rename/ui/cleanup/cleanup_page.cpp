@@ -1,0 +1,94 @@
+#include "app/rename/ui/cleanup/cleanup_page.h"
+
+#include "app/rename/cleanup/cleanup_tabs.h"
+#include "app/rename/ui/cleanup/trash_view.h"
+#include "app/rename/ui/originals/preserved_originals_screen.h"
+#include "app/ui_kit/basic_controls.h"
+#include "app/ui_kit/color_math.h"
+#include "app/ui_kit/kit_style.h"
+#include "app/ui_kit/ui_scope.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace vlx {
+
+namespace {
+
+QWidget* notAvailablePanel(const QString& label) {
+    auto* panel = new QWidget;
+    panel->setObjectName(QStringLiteral("cleanup-not-available"));
+    auto* column = new QVBoxLayout(panel);
+    column->addStretch();
+    column->addWidget(toneLabel(label, 15, TextTone::Primary, 600), 0, Qt::AlignHCenter);
+    column->addWidget(toneLabel(QStringLiteral("This is not available in this version."), 12, TextTone::Muted), 0,
+                      Qt::AlignHCenter);
+    column->addStretch();
+    return panel;
+}
+
+}  // namespace
+
+CleanupPage::CleanupPage(const CleanupScreenServices& services, CleanupTabChoice& choice, QWidget* parent)
+    : QWidget(parent), services_(services), choice_(choice) {
+    setObjectName(QStringLiteral("cleanup-page"));
+    column_ = new QVBoxLayout(this);
+    auto* tabs = new QWidget;
+    tabs->setObjectName(QStringLiteral("cleanup-tabs"));
+    auto* strip = new QHBoxLayout(tabs);
+    strip->setContentsMargins(0, 0, 0, 0);
+    for (const CleanupTab& tab : cleanupTabs()) {
+        auto* button = new QPushButton(tab.label);
+        button->setObjectName(QStringLiteral("cleanup-tab-%1").arg(tab.id));
+        button->setCheckable(true);
+        connect(button, &QPushButton::clicked, this, [this, id = tab.id] { choice_.choose(id); });
+        strip->addWidget(button);
+        buttons_[tab.id] = button;
+    }
+    strip->addStretch();
+    new RestyleHook(tabs, [tabs] {
+        const AppPalette palette = paletteOf(tabs);
+        const QColor accent = palette.accentColor();
+        tabs->setStyleSheet(QStringLiteral("#cleanup-tabs QPushButton { padding: 5px 12px; border: 1px solid %1; "
+                                           "border-radius: 6px; background: transparent; color: %2; } "
+                                           "#cleanup-tabs QPushButton:checked { background: %3; color: %4; "
+                                           "border-color: %3; }")
+                                .arg(cssColor(palette.borderColor()), cssColor(palette.textPrimaryColor()),
+                                     cssColor(accent), cssColor(textColorOn(accent))));
+    });
+    column_->addWidget(tabs);
+    column_->addSpacing(8);
+    column_->addWidget(divider());
+    connect(&choice_, &CleanupTabChoice::changed, this, [this] { showChosenTab(); });
+    showChosenTab();
+}
+
+QAbstractButton* CleanupPage::tabButton(int id) const {
+    const auto found = buttons_.find(id);
+    return found == buttons_.end() ? nullptr : found->second;
+}
+
+void CleanupPage::showChosenTab() {
+    const int id = choice_.shownTab();
+    for (const auto& [tabId, button] : buttons_) button->setChecked(tabId == id);
+    if (current_ != nullptr) {
+        column_->removeWidget(current_);
+        current_->hide();
+        current_->deleteLater();
+    }
+    current_ = makeView(id);
+    column_->addWidget(current_, 1);
+}
+
+QWidget* CleanupPage::makeView(int id) {
+    if (id == kPreservedOriginalsTab) return new PreservedOriginalsScreen(services_);
+    if (id == kTrashTab) return new TrashView(services_);
+    for (const CleanupTab& tab : cleanupTabs()) {
+        if (tab.id == id) return notAvailablePanel(tab.label);
+    }
+    return notAvailablePanel(QString());
+}
+
+}  // namespace vlx

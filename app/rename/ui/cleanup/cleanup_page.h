@@ -1,0 +1,38 @@
+#pragma once
+
+#include "app/rename/ui/cleanup/cleanup_screen_services.h"
+
+#include <QWidget>
+
+#include <map>
+
+class QAbstractButton;
+class QVBoxLayout;
+
+namespace vlx {
+
+class CleanupTabChoice;
+
+// The "Cleanup" page: a strip of tabs and, below a divider, the view of the
+// chosen tab. The choice lives in `choice`, which outlives the page. Views
+// are made when their tab is first shown.
+class CleanupPage : public QWidget {
+    Q_OBJECT
+public:
+    CleanupPage(const CleanupScreenServices& services, CleanupTabChoice& choice, QWidget* parent = nullptr);
+
+    QWidget* currentView() const { return current_; }
+    QAbstractButton* tabButton(int id) const;
+
+private:
+    void showChosenTab();
+    QWidget* makeView(int id);
+
+    CleanupScreenServices services_;
+    CleanupTabChoice& choice_;
+    std::map<int, QAbstractButton*> buttons_;
+    QVBoxLayout* column_ = nullptr;
+    QWidget* current_ = nullptr;
+};
+
+}  // namespace vlx

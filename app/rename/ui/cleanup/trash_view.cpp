@@ -1,0 +1,431 @@
+#include "app/rename/ui/cleanup/trash_view.h"
+
+#include "app/core/error_handlers.h"
+#include "app/core/formatters.h"
+#include "app/library/ui/selection_bar.h"
+#include "app/rename/cleanup/trash_view_texts.h"
+#include "app/rename/ui/cleanup/lazy_row_list.h"
+#include "app/rename/ui/cleanup/trash_row.h"
+#include "app/rename/ui/confirm_question.h"
+#include "app/ui_kit/basic_controls.h"
+#include "app/ui_kit/feature_views.h"
+#include "app/ui_kit/glyphs.h"
+#include "app/ui_kit/notices.h"
+#include "app/ui_kit/ui_scope.h"
+
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QShortcut>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace vlx {
+
+namespace {
+
+enum BodyPage { LoadingPage = 0, ListPage = 1, EmptyPage = 2 };
+
+// The trash icon in the text colour of its scope.
+QLabel* trashIconLabel(int size) {
+    auto* icon = new QLabel;
+    new RestyleHook(icon, [icon, size] {
+        icon->setPixmap(tintedPixmap(appIcon(QStringLiteral("trash")), paletteOf(icon).textPrimaryColor(), size,
+                                     icon->devicePixelRatioF()));
+    });
+    return icon;
+}
+
+QWidget* emptyTrashPanel() {
+    auto* panel = new QWidget;
+    panel->setObjectName(QStringLiteral("trash-empty-state"));
+    auto* column = new QVBoxLayout(panel);
+    column->addStretch();
+    column->addWidget(trashIconLabel(40), 0, Qt::AlignHCenter);
+    column->addWidget(toneLabel(QStringLiteral("The trash is empty"), 15, TextTone::Primary, 600), 0, Qt::AlignHCenter);
+    column->addWidget(toneLabel(QStringLiteral("Files deleted from a library folder will show up here until they are "
+                                               "purged."),
+                                12, TextTone::Muted),
+                      0, Qt::AlignHCenter);
+    column->addStretch();
+    return panel;
+}
+
+}  // namespace
+
+TrashViewQuestions TrashViewQuestions::standard() {
+    return {
+        [](QWidget* parent, const QString& title, const QString& body, const QString& confirmLabel) {
+            return askToConfirm(parent, title, body, QStringLiteral("Cancel"), confirmLabel);
+        },
+        &checkDeleteCredential,
+    };
+}
+
+TrashView::TrashView(const CleanupScreenServices& services, TrashViewQuestions questions, QWidget* parent)
+    : QWidget(parent), services_(services), questions_(std::move(questions)), calls_(services.runInBackground) {
+    setObjectName(QStringLiteral("trash-view"));
+    auto* column = new QVBoxLayout(this);
+    column->addWidget(buildHeader());
+    retentionLine_ = toneLabel(trashRetentionLine(retentionDays_), 11, TextTone::Muted);
+    retentionLine_->setObjectName(QStringLiteral("trash-retention-line"));
+    retentionLine_->setWordWrap(true);
+    column->addWidget(retentionLine_);
+    column->addWidget(buildStatusBanner());
+    selectionBar_ = new SelectionBar({});
+    selectionBar_->setObjectName(QStringLiteral("trash-selection-bar"));
+    column->addWidget(selectionBar_);
+    column->addWidget(divider());
+    column->addWidget(buildBody(), 1);
+
+    auto selectAll = [this] {
+        selection_.toggleSelectAll(allKeys());
+        redraw();
+    };
+    for (const QKeySequence& keys : {QKeySequence(Qt::CTRL | Qt::Key_A), QKeySequence(Qt::META | Qt::Key_A)}) {
+        auto* shortcut = new QShortcut(keys, this);
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(shortcut, &QShortcut::activated, this, selectAll);
+    }
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(escape, &QShortcut::activated, this, [this] {
+        selection_.clearSelection();
+        redraw();
+    });
+    setFocusPolicy(Qt::StrongFocus);
+    redraw();
+}
+
+QWidget* TrashView::buildHeader() {
+    auto* header = new QWidget;
+    auto* row = new QHBoxLayout(header);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(trashIconLabel(20));
+    row->addWidget(toneLabel(QStringLiteral("Trash"), 18, TextTone::Primary, 600));
+    countLine_ = toneLabel({}, 12, TextTone::Secondary);
+    countLine_->setObjectName(QStringLiteral("trash-count-line"));
+    row->addWidget(countLine_);
+    row->addStretch();
+    refresh_ = secondaryButton(QStringLiteral("Refresh"));
+    refresh_->setObjectName(QStringLiteral("trash-refresh"));
+    refresh_->setToolTip(QStringLiteral("Re-read the trash folders"));
+    connect(refresh_, &QPushButton::clicked, this, [this] { load(); });
+    row->addWidget(refresh_);
+    empty_ = secondaryButton(QStringLiteral("Empty trash"));
+    empty_->setObjectName(QStringLiteral("trash-empty"));
+    empty_->setToolTip(QStringLiteral("Permanently delete everything in the trash"));
+    connect(empty_, &QPushButton::clicked, this, [this] { emptyTheTrash(); });
+    new RestyleHook(empty_, [this] {
+        empty_->setIcon(QIcon(tintedPixmap(appIcon(QStringLiteral("trash")), paletteOf(empty_).dangerTextColor(), 32)));
+    });
+    row->addWidget(empty_);
+    return header;
+}
+
+QWidget* TrashView::buildStatusBanner() {
+    banner_ = new QFrame;
+    banner_->setObjectName(QStringLiteral("trash-status"));
+    auto* row = new QHBoxLayout(banner_);
+    bannerText_ = new QLabel;
+    bannerText_->setObjectName(QStringLiteral("trash-status-text"));
+    bannerText_->setTextFormat(Qt::PlainText);
+    bannerText_->setWordWrap(true);
+    row->addWidget(bannerText_, 1);
+    QToolButton* close = dismissButton([this] {
+        statusMessage_.reset();
+        redraw();
+    });
+    close->setObjectName(QStringLiteral("trash-status-close"));
+    row->addWidget(close, 0, Qt::AlignTop);
+    new RestyleHook(banner_, [this] { styleBanner(); });
+    return banner_;
+}
+
+QWidget* TrashView::buildBody() {
+    body_ = new QStackedWidget;
+    auto* ringPage = new QWidget;
+    auto* ringColumn = new QVBoxLayout(ringPage);
+    ringColumn->addWidget(new ProgressRing(32, 3), 0, Qt::AlignCenter);
+    body_->insertWidget(LoadingPage, ringPage);
+    rows_ = new LazyRowList([this](int row) { return makeRow(row); });
+    rows_->setObjectName(QStringLiteral("trash-list"));
+    body_->insertWidget(ListPage, rows_);
+    body_->insertWidget(EmptyPage, emptyTrashPanel());
+    return body_;
+}
+
+TrashRow* TrashView::makeRow(int row) {
+    const TrashEntry& entry = entries_.at(std::size_t(row));
+    const QString key = entry.path;
+    TrashRow::Actions actions{
+        [this, key](bool shift, bool control) {
+            selection_.selectFromRowClick(key, allKeys(), shift, control);
+            redraw();
+        },
+        [this, key](bool shift) {
+            selection_.toggleFromCheckbox(key, allKeys(), shift);
+            redraw();
+        },
+        [this, entry] { restoreOne(entry); },
+        [this, entry] { deleteOne(entry); },
+    };
+    return new TrashRow(entry, retentionDays_, QDateTime::currentDateTime(), selection_.isSelected(key), busy_,
+                        std::move(actions));
+}
+
+void TrashView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!loadedOnce_) {
+        loadedOnce_ = true;
+        load();
+    }
+}
+
+void TrashView::load(std::function<void()> then) {
+    loading_ = true;
+    redraw();
+    LibraryDatabase& database = services_.database;
+    SettingsStore& settings = services_.settings;
+    calls_.run<TrashLoad>([&database, &settings](std::stop_token) { return loadTrashForView(database, settings); },
+                          [this, then = std::move(then)](const TrashLoad& loaded) {
+                              if (!loaded.error.isEmpty()) setStatus(loaded.error, true);
+                              rootPaths_ = loaded.rootPaths;
+                              retentionDays_ = loaded.retentionDays.value_or(retentionDays_);
+                              entries_ = loaded.entries;
+                              selection_.retainKeys(allKeys());
+                              loading_ = false;
+                              const int rowHeight = TrashRow::heightFor(this);
+                              rows_->setRows(int(entries_.size()), rowHeight);
+                              redraw();
+                              if (then) then();
+                          });
+}
+
+QStringList TrashView::allKeys() const {
+    QStringList keys;
+    keys.reserve(qsizetype(entries_.size()));
+    for (const TrashEntry& entry : entries_) keys.append(entry.path);
+    return keys;
+}
+
+std::vector<TrashEntry> TrashView::selectedEntries() const {
+    std::vector<TrashEntry> chosen;
+    for (const TrashEntry& entry : entries_) {
+        if (selection_.isSelected(entry.path)) chosen.push_back(entry);
+    }
+    return chosen;
+}
+
+void TrashView::redraw() {
+    const bool hasEntries = !entries_.empty();
+    countLine_->setVisible(!loading_);
+    countLine_->setText(trashCountLine(entries_));
+    refresh_->setEnabled(!busy_);
+    empty_->setEnabled(!busy_ && hasEntries);
+    retentionLine_->setText(trashRetentionLine(retentionDays_));
+    banner_->setVisible(statusMessage_.has_value());
+    bannerText_->setText(statusMessage_.value_or(QString()));
+
+    const QStringList keys = allKeys();
+    SelectionBarConfig bar;
+    const Qt::CheckState state = selection_.selectAllState(keys);
+    bar.allSelected = state == Qt::PartiallyChecked ? std::nullopt : std::optional<bool>(state == Qt::Checked);
+    bar.onSelectAll = [this] {
+        selection_.toggleSelectAll(allKeys());
+        redraw();
+    };
+    bar.selectedCount = int(selection_.selectedKeysIn(keys).size());
+    bar.selectAllTooltip = QStringLiteral("Select every file in the trash (Ctrl+A)");
+    bar.onClear = [this] {
+        selection_.clearSelection();
+        redraw();
+    };
+    if (bar.selectedCount > 0) {
+        bar.actions.push_back({QStringLiteral("Restore selected"),
+                               {},
+                               !busy_,
+                               false,
+                               appIcon(QStringLiteral("sync")),
+                               QStringLiteral("trash-restore-selected"),
+                               [this] { restoreSelected(); }});
+        bar.actions.push_back({QStringLiteral("Delete selected for good"),
+                               {},
+                               !busy_,
+                               false,
+                               appIcon(QStringLiteral("trash")),
+                               QStringLiteral("trash-delete-selected"),
+                               [this] { deleteSelected(); }});
+    }
+    selectionBar_->setConfig(std::move(bar));
+    selectionBar_->setVisible(!loading_ && hasEntries);
+
+    body_->setCurrentIndex(loading_ ? LoadingPage : hasEntries ? ListPage : EmptyPage);
+    rows_->forEachBuiltRow([this](int row, QWidget* widget) {
+        auto* trashRow = static_cast<TrashRow*>(widget);
+        trashRow->setSelected(selection_.isSelected(entries_.at(std::size_t(row)).path));
+        trashRow->setBusy(busy_);
+    });
+}
+
+void TrashView::styleBanner() {
+    const AppPalette palette = paletteOf(banner_);
+    const QColor fill = statusIsError_ ? palette.errorBackgroundColor() : palette.successBackgroundColor();
+    const QColor text = statusIsError_ ? palette.errorTextColor() : palette.successColor();
+    banner_->setStyleSheet(QStringLiteral("#trash-status { background: %1; border-radius: 6px; } "
+                                          "#trash-status-text { color: %2; }")
+                               .arg(fill.name(QColor::HexArgb), text.name(QColor::HexArgb)));
+}
+
+void TrashView::setStatus(const QString& message, bool isError) {
+    statusMessage_ = message;
+    statusIsError_ = isError;
+    styleBanner();
+    redraw();
+}
+
+template <class T, class Work>
+void TrashView::runBusy(Work work, std::function<void(const T&)> report) {
+    busy_ = true;
+    redraw();
+    // An error that escapes the work goes to the application's error journal;
+    // the view only leaves its busy state, without a load or a report.
+    calls_.run<std::optional<T>>(
+        [work = std::move(work)](std::stop_token stop) -> std::optional<T> {
+            try {
+                return work(stop);
+            } catch (...) {
+                reportUncaughtError(exceptionText(std::current_exception()));
+                return std::nullopt;
+            }
+        },
+        [this, report = std::move(report)](const std::optional<T>& result) {
+            busy_ = false;
+            redraw();
+            if (result) load([report, done = *result] { report(done); });
+        });
+}
+
+bool TrashView::authorizeDelete(const QString& reason) {
+    QPointer<TrashView> alive(this);
+    const DeleteCredentialResult answer = questions_.credential(this, reason);
+    if (!alive) return false;
+    if (answer == DeleteCredentialResult::wrongCredential)
+        setStatus(QStringLiteral("That PIN or password is not right, so nothing was deleted."), true);
+    return answer == DeleteCredentialResult::allowed;
+}
+
+void TrashView::restoreOne(const TrashEntry& entry) {
+    if (busy_) return;
+    if (entry.originalPath.isEmpty()) {
+        setStatus(unknownOriginText(entry), true);
+        return;
+    }
+    LibraryDatabase& database = services_.database;
+    runBusy<TrashRestoreResult>(
+        [entry, &database, roots = rootPaths_](std::stop_token) { return restoreFromTrash(entry, &database, roots); },
+        [this, name = entry.name()](const TrashRestoreResult& restored) {
+            if (restored.restoredPath.isEmpty()) {
+                QString text = QStringLiteral("%1 could not be restored.").arg(name);
+                if (!restored.error.trimmed().isEmpty()) text += QLatin1Char(' ') + restored.error.trimmed();
+                setStatus(text, true);
+                return;
+            }
+            setStatus(QStringLiteral("Restored %1 to %2.").arg(name, QFileInfo(restored.restoredPath).path()), false);
+        });
+}
+
+void TrashView::deleteOne(const TrashEntry& entry) {
+    if (busy_) return;
+    QPointer<TrashView> alive(this);
+    const bool yes =
+        questions_.confirm(this, QStringLiteral("Delete for good?"),
+                           QStringLiteral("This permanently deletes %1 (%2). It cannot be restored afterwards.")
+                               .arg(entry.name(), formatByteCount(entry.sizeBytes)),
+                           QStringLiteral("Delete"));
+    if (!yes || !alive || !authorizeDelete(QStringLiteral("Delete a file from the trash"))) return;
+    runBusy<bool>([entry](std::stop_token) { return deleteFromTrash(entry); },
+                  [this, name = entry.name()](const bool& deleted) {
+                      setStatus(deleted ? QStringLiteral("Deleted %1.").arg(name)
+                                        : QStringLiteral("%1 could not be deleted.").arg(name),
+                                !deleted);
+                  });
+}
+
+void TrashView::restoreSelected() {
+    std::vector<TrashEntry> chosen = selectedEntries();
+    if (chosen.empty() || busy_) return;
+    ProcessingCenter& center = services_.processing;
+    LibraryDatabase& database = services_.database;
+    runBusy<CleanupBatchResult>(
+        [&center, &database, chosen = std::move(chosen), roots = rootPaths_](std::stop_token stop) {
+            return restoreTrashEntries(center, database, chosen, roots, stop);
+        },
+        [this](const CleanupBatchResult& result) {
+            reportBatch(result, QStringLiteral("restored"), QStringLiteral("Restored"));
+        });
+}
+
+void TrashView::deleteSelected() {
+    std::vector<TrashEntry> chosen = selectedEntries();
+    if (chosen.empty() || busy_) return;
+    const auto count = qsizetype(chosen.size());
+    QPointer<TrashView> alive(this);
+    const bool yes = questions_.confirm(
+        this, QStringLiteral("Delete %1 for good?").arg(fileCountText(count)),
+        QStringLiteral("This permanently deletes the %1 selected %2 (%3). This cannot be undone: nothing can be "
+                       "restored afterwards.")
+            .arg(count)
+            .arg(count == 1 ? QStringLiteral("file") : QStringLiteral("files"),
+                 formatByteCount(totalTrashSize(chosen))),
+        QStringLiteral("Delete for good"));
+    if (!yes || !alive || !authorizeDelete(QStringLiteral("Delete %1 from the trash").arg(fileCountText(count))))
+        return;
+    ProcessingCenter& center = services_.processing;
+    runBusy<CleanupBatchResult>([&center, chosen = std::move(chosen)](
+                                    std::stop_token stop) { return deleteTrashEntries(center, chosen, stop); },
+                                [this](const CleanupBatchResult& result) {
+                                    reportBatch(result, QStringLiteral("deleted"), QStringLiteral("Deleted"));
+                                });
+}
+
+void TrashView::emptyTheTrash() {
+    if (busy_ || entries_.empty()) return;
+    QPointer<TrashView> alive(this);
+    const bool yes = questions_.confirm(
+        this, QStringLiteral("Empty the trash?"),
+        QStringLiteral("This permanently deletes all %1 in the trash across %2. Nothing can be restored afterwards.")
+            .arg(fileCountText(qsizetype(entries_.size())),
+                 countedWord(rootPaths_.size(), QStringLiteral("library folder"))),
+        QStringLiteral("Empty trash"));
+    if (!yes || !alive || !authorizeDelete(QStringLiteral("Empty the trash"))) return;
+    runBusy<TrashEmptyResult>(
+        [roots = rootPaths_](std::stop_token) { return emptyTrash(roots); },
+        [this](const TrashEmptyResult& emptied) {
+            QString text = QStringLiteral("Emptied the trash — %1 removed.").arg(fileCountText(emptied.filesRemoved));
+            if (emptied.failedFolders.isEmpty()) {
+                setStatus(text, false);
+                return;
+            }
+            text += QStringLiteral(" These trash folders could not be emptied completely: %1.")
+                        .arg(emptied.failedFolders.join(QStringLiteral(", ")));
+            setStatus(text, true);
+        });
+}
+
+void TrashView::reportBatch(const CleanupBatchResult& result, const QString& verb, const QString& pastForm) {
+    const BatchReport report = batchReport(result, verb, pastForm);
+    if (report.successText) {
+        setStatus(*report.successText, false);
+        return;
+    }
+    TextNoticeOptions options;
+    options.next = report.next;
+    options.error = report.detail;
+    showTextNotice(this, report.title, options);
+}
+
+}  // namespace vlx

@@ -1,0 +1,208 @@
+#include "app/rename/ui/originals/storage_settings_page.h"
+
+#include "app/core/formatters.h"
+#include "app/core/future_delivery.h"
+#include "app/db/library_database.h"
+#include "app/db/tables/preserved_originals.h"
+#include "app/library/off_ui_thread_calls.h"
+#include "app/rename/originals/preserved_originals_service.h"
+#include "app/rename/trash_settings.h"
+#include "app/rename/ui/originals/retention_row.h"
+#include "app/ui_kit/basic_controls.h"
+#include "app/ui_kit/number_stepper.h"
+#include "app/ui_kit/scroll_pane.h"
+#include "app/ui_kit/settings_blocks.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace vlx {
+namespace {
+
+const QString kTable = QStringLiteral("preserved_originals");
+
+struct CountAndSize {
+    int count = 0;
+    qint64 bytes = 0;
+};
+
+int daysShown(const std::optional<std::chrono::days>& retention) {
+    return retention ? static_cast<int>(retention->count()) : -1;
+}
+
+}  // namespace
+
+StorageSettingsPage::StorageSettingsPage(StorageSettingsServices services, OriginalsDialogs dialogs, QWidget* parent)
+    : QWidget(parent),
+      services_(std::move(services)),
+      dialogs_(std::move(dialogs)),
+      calls_(std::make_unique<OffUiThreadCalls>(services_.runInBackground)) {
+    setObjectName(QStringLiteral("StorageSettingsPage"));
+    // Settings are read from memory: the values are here before the first frame.
+    for (const QString& feature : preservedOriginalFeatures()) {
+        days_[feature] = daysShown(preservedRetentionFor(services_.settings, feature));
+    }
+    promptsAnswered_ = anyRetentionPromptAnswered(services_.settings);
+
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->addWidget(toneLabel(QStringLiteral("Storage & Backups"), 20, TextTone::Primary, 600));
+    column->addWidget(trashSection());
+    column->addWidget(originalsSection());
+    column->addStretch(1);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(new ScrollPane(content));
+
+    connect(services_.database.changes(), &DatabaseChangeFeed::tablesChanged, this, [this](const QStringList& tables) {
+        if (tables.contains(kTable)) reloadCount();
+    });
+    reloadCount();
+}
+
+StorageSettingsPage::~StorageSettingsPage() = default;
+
+QWidget* StorageSettingsPage::trashSection() {
+    trashOn_ = new QCheckBox(QStringLiteral("Move deleted files to the trash"));
+    trashOn_->setObjectName(QStringLiteral("storage-trash-enabled"));
+    trashOn_->setChecked(isTrashEnabled(services_.settings));
+    connect(trashOn_, &QCheckBox::toggled, this, [this](bool on) { setTrashEnabled(services_.settings, on); });
+    trashDays_ = new NumberStepper(trashRetentionDays(services_.settings), 7, [this](int days) {
+        setTrashRetentionDays(services_.settings, days);
+        trashDays_->setValue(trashRetentionDays(services_.settings));
+    });
+    trashDays_->setObjectName(QStringLiteral("storage-trash-days"));
+    return new SettingsSectionCard(
+        SettingsSectionCard::Variant::A, QStringLiteral("Trash"),
+        {toneLabel(QStringLiteral("Files you delete wait in a trash folder inside their library folder, where Undo in "
+                                  "Track Record can put them back. With the trash off they are deleted for good."),
+                   13, TextTone::Secondary),
+         trashOn_, settingRow(QStringLiteral("Days a file stays in the trash (7–90)"), trashDays_)});
+}
+
+QWidget* StorageSettingsPage::originalsSection() {
+    count_ = toneLabel(QStringLiteral("Loading…"), 13, TextTone::Primary, 600);
+    count_->setObjectName(QStringLiteral("storage-originals-count"));
+    total_ = toneLabel({}, 13, TextTone::Secondary, 400, nullptr, false);
+    total_->setObjectName(QStringLiteral("storage-originals-total"));
+    auto* countLine = new QWidget;
+    auto* countRow = new QHBoxLayout(countLine);
+    countRow->setContentsMargins(0, 0, 0, 0);
+    countRow->addWidget(count_, 1);
+    countRow->addWidget(total_);
+    QList<QWidget*> children{countLine};
+
+    for (const QString& feature : preservedOriginalFeatures()) {
+        auto* row = new RetentionRow(
+            retentionRowLabel(feature), days_[feature],
+            [this, feature](int days) { changeFeatureRetention(feature, days); }, dialogs_.retentionDays);
+        row->setObjectName(QStringLiteral("storage-retention-") + feature);
+        rows_[feature] = row;
+        children << row;
+    }
+
+    auto* scan = secondaryButton(QStringLiteral("Scan _originals/ folders now"));
+    scan->setObjectName(QStringLiteral("storage-scan-originals"));
+    connect(scan, &QPushButton::clicked, this, [this] { scanNow(); });
+    reset_ = secondaryButton(QStringLiteral("Reset retention prompts"));
+    reset_->setObjectName(QStringLiteral("storage-reset-prompts"));
+    reset_->setEnabled(promptsAnswered_);
+    connect(reset_, &QPushButton::clicked, this, [this] { resetRetentionPrompts(); });
+    auto* buttons = new QWidget;
+    auto* buttonRow = new QHBoxLayout(buttons);
+    buttonRow->setContentsMargins(0, 8, 0, 0);
+    buttonRow->addWidget(scan);
+    buttonRow->addWidget(reset_);
+    buttonRow->addStretch(1);
+    children << buttons
+             << toneLabel(QStringLiteral("Clear stored retention preferences so the first-use prompt re-appears on the "
+                                         "next preserved original."),
+                          12, TextTone::Secondary)
+             << toneLabel(QStringLiteral("Per-feature retention applies to NEW preserved originals starting now. "
+                                         "Existing rows keep the retention they were registered with — change them "
+                                         "per-row in Cleanup → Preserved originals."),
+                          12, TextTone::Muted);
+    return new SettingsSectionCard(SettingsSectionCard::Variant::A, QStringLiteral("Preserved originals"), children);
+}
+
+void StorageSettingsPage::reloadCount() {
+    whenFinished(
+        services_.database.submit([](DbSession& session) -> DbResult<CountAndSize> {
+            auto paths = preservedPaths(session);
+            if (!paths) return tl::make_unexpected(paths.error());
+            auto bytes = preservedOriginalsTotalSize(session);
+            if (!bytes) return tl::make_unexpected(bytes.error());
+            return CountAndSize{static_cast<int>(paths->size()), *bytes};
+        }),
+        this, [this](const DbResult<CountAndSize>& counted) {
+            if (!counted) {
+                count_->setText(
+                    QStringLiteral("Could not count the preserved originals: %1").arg(counted.error().message));
+                total_->clear();
+                return;
+            }
+            count_->setText(preservedOnDiskText(counted->count));
+            total_->setText(formatByteSize(counted->bytes));
+        });
+}
+
+void StorageSettingsPage::changeFeatureRetention(const QString& feature, int days) {
+    const QPointer<StorageSettingsPage> self(this);
+    if (retentionChangeNeedsCredential(days_[feature], days) &&
+        !dialogs_.credential(this, retentionChangeCredential(days), {})) {
+        return;
+    }
+    if (!self) return;
+    saveFeatureRetention(services_.settings, feature,
+                         days >= 0 ? std::optional<std::chrono::days>(days) : std::nullopt);
+    days_[feature] = days;
+    rows_[feature]->setDays(days);
+}
+
+void StorageSettingsPage::resetRetentionPrompts() {
+    if (!promptsAnswered_) return;
+    const QPointer<StorageSettingsPage> self(this);
+    const bool reset = dialogs_.confirm(
+        this, {QStringLiteral("Reset retention prompts?"),
+               QStringLiteral("Every per-feature retention preference will be cleared and the first-use prompt will "
+                              "re-appear the next time VLX creates a preserved original. Existing preserved originals "
+                              "on disk are untouched — only your stored preference is cleared."),
+               QStringLiteral("Reset all")});
+    if (!reset) return;
+    clearRetentionPreferences(services_.settings);
+    if (!self) return;
+    for (auto& [feature, row] : rows_) {
+        days_[feature] = -1;
+        row->setDays(-1);
+    }
+    promptsAnswered_ = false;
+    reset_->setEnabled(false);
+    dialogs_.message(this, QStringLiteral("Retention prompts reset"),
+                     QStringLiteral("The first-use retention dialog will re-appear the next time VLX creates a "
+                                    "preserved original. Use this panel any time to set the windows manually "
+                                    "instead."));
+}
+
+void StorageSettingsPage::scanNow() {
+    PreservedOriginals& originals = services_.originals;
+    calls_->run<tl::expected<int, QString>>(
+        [&originals](std::stop_token stop) { return originals.registerExistingOriginals(stop); },
+        [this](const tl::expected<int, QString>& scanned) {
+            if (!scanned) {
+                dialogs_.message(this, QStringLiteral("Scan failed"),
+                                 QStringLiteral("The scan could not complete: %1").arg(scanned.error()));
+                return;
+            }
+            dialogs_.message(this, QStringLiteral("Scan complete"), scanCompleteText(*scanned, false));
+        });
+}
+
+QWidget* makeStorageSettingsPage(StorageSettingsServices services, OriginalsDialogs dialogs) {
+    return new StorageSettingsPage(std::move(services), std::move(dialogs));
+}
+
+}  // namespace vlx

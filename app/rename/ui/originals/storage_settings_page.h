@@ -1,0 +1,73 @@
+#pragma once
+
+#include "app/rename/ui/originals/originals_dialogs.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <stop_token>
+
+class QCheckBox;
+class QLabel;
+class QPushButton;
+
+namespace vlx {
+
+class LibraryDatabase;
+class NumberStepper;
+class OffUiThreadCalls;
+class PreservedOriginals;
+class RetentionRow;
+class SettingsStore;
+
+struct StorageSettingsServices {
+    LibraryDatabase& database;
+    SettingsStore& settings;
+    PreservedOriginals& originals;
+    // Runs blocking work (disk, database) off the UI thread.
+    std::function<void(std::function<void(std::stop_token)>)> runInBackground;
+};
+
+// The "Storage & Backups" settings: the trash (on or off, how many days it
+// keeps files) and the preserved originals (how many there are, how long each
+// feature's are kept, the scan of _originals folders and the reset of the
+// first-use questions).
+class StorageSettingsPage : public QWidget {
+    Q_OBJECT
+public:
+    StorageSettingsPage(StorageSettingsServices services, OriginalsDialogs dialogs, QWidget* parent = nullptr);
+    ~StorageSettingsPage() override;
+
+    // The days shown for a feature; -1 for never.
+    int retentionDays(const QString& feature) const { return days_.at(feature); }
+    RetentionRow* retentionRow(const QString& feature) const { return rows_.at(feature); }
+
+private:
+    QWidget* trashSection();
+    QWidget* originalsSection();
+    void reloadCount();
+    void changeFeatureRetention(const QString& feature, int days);
+    void resetRetentionPrompts();
+    void scanNow();
+
+    StorageSettingsServices services_;
+    OriginalsDialogs dialogs_;
+    std::unique_ptr<OffUiThreadCalls> calls_;
+    std::map<QString, int> days_;
+    std::map<QString, RetentionRow*> rows_;
+    bool promptsAnswered_ = false;
+    QLabel* count_ = nullptr;
+    QLabel* total_ = nullptr;
+    QPushButton* reset_ = nullptr;
+    QCheckBox* trashOn_ = nullptr;
+    NumberStepper* trashDays_ = nullptr;
+};
+
+QWidget* makeStorageSettingsPage(StorageSettingsServices services,
+                                 OriginalsDialogs dialogs = standardOriginalsDialogs());
+
+}  // namespace vlx

@@ -1,0 +1,86 @@
+#include "app/shell/ui/originals_screens.h"
+
+#include "app/core/future_delivery.h"
+#include "app/db/library_database.h"
+#include "app/rename/originals/retention_prompt_feature.h"
+#include "app/rename/ui/originals/retention_prompt_dialog.h"
+#include "app/rename/ui/originals/storage_settings_page.h"
+#include "app/shell/app_providers.h"
+#include "app/shell/shell_context.h"
+#include "app/shell/ui/settings_shell.h"
+
+#include <QPointer>
+#include <QPromise>
+#include <QTimer>
+
+namespace vlx {
+namespace {
+
+// The window's mark that a retention question is being put.
+class RetentionQuestionMark : public QObject {
+public:
+    using QObject::QObject;
+    bool inProgress = false;
+};
+
+RetentionQuestionMark& retentionQuestionMark(ShellContext& shell) {
+    if (auto* made = shell.findChild<RetentionQuestionMark*>(QString(), Qt::FindDirectChildrenOnly)) return *made;
+    return *new RetentionQuestionMark(&shell);
+}
+
+void askOne(ShellContext& shell, const QPointer<QWidget>& home, const QString& feature, RetentionQuestion ask) {
+    RetentionQuestionMark& mark = retentionQuestionMark(shell);
+    if (!home || !home->isVisible()) {
+        mark.inProgress = false;
+        return;
+    }
+    const RetentionPromptServices services{
+        shell.providers().settings(),
+        ask,
+        standardOriginalsDialogs().credential,
+    };
+    showRetentionPrompt(home, feature, services);
+    mark.inProgress = false;
+    // Another feature may be waiting for its question.
+    if (home && home->isVisible()) askPendingRetentionQuestions(shell, home, std::move(ask));
+}
+
+}  // namespace
+
+QWidget* makeStorageBackupsPage(ShellContext& shell) {
+    AppProviders& providers = shell.providers();
+    return makeStorageSettingsPage(
+        {providers.database(), providers.settings(), providers.preservedOriginals(),
+         [&providers](std::function<void(std::stop_token)> work) { providers.runInBackground(std::move(work)); }});
+}
+
+void askPendingRetentionQuestions(ShellContext& shell, QWidget* home, RetentionQuestion ask) {
+    if (!ask) {
+        ask = retentionPromptAsker([](QWidget* over) { openSettingsDialog(over, SettingsCategory::StorageBackups); });
+    }
+    RetentionQuestionMark& mark = retentionQuestionMark(shell);
+    AppProviders& providers = shell.providers();
+    // Without a library there is nothing preserved to ask about.
+    const std::shared_ptr<LibraryDatabase> database = providers.databaseHandle();
+    if (mark.inProgress || !database) return;
+    mark.inProgress = true;
+    auto promise = std::make_shared<QPromise<std::optional<QString>>>();
+    QFuture<std::optional<QString>> feature = promise->future();
+    promise->start();
+    providers.runInBackground([promise, database, &settings = providers.settings()](std::stop_token) {
+        promise->addResult(pendingRetentionPromptFeature(*database, settings));
+        promise->finish();
+    });
+    const QPointer<QWidget> shown(home);
+    ShellContext* context = &shell;
+    whenFinished(feature, &mark, [context, shown, ask = std::move(ask)](const std::optional<QString>& pending) {
+        if (!pending) {
+            retentionQuestionMark(*context).inProgress = false;
+            return;
+        }
+        // After the shell's first frame, so the question opens over it.
+        QTimer::singleShot(0, context, [context, shown, name = *pending, ask] { askOne(*context, shown, name, ask); });
+    });
+}
+
+}  // namespace vlx

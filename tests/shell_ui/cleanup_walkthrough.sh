@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# Starts the real program on an empty application-data folder under a private
+# X server and sends a preserved original to the trash and back, as a new user
+# would: first-run setup, a media folder that holds an "_originals" folder
+# added through "Library roots", then "Cleanup" in the navigation. On the
+# "Preserved originals" tab "Scan now" registers the file lying in
+# "_originals"; its delete button and the confirmation move it to the trash.
+# The "Trash" tab lists it, and its restore button puts it back. Passes only
+# when the file is back at its place with its content and the trash holds no
+# file. Takes a picture of the window at each step when given a file name
+# ($2): <name>-1-preserved.xwd, -2-trash.xwd, -3-restored.xwd.
+set -euo pipefail
+
+program="$1"
+shot="${2:-}"
+source "$(dirname "${BASH_SOURCE[0]}")/walkthrough_session.sh"
+
+picture() {
+  if [ -n "$shot" ]; then xwd -id "$2" -silent >"${shot%.xwd}-$1.xwd" 2>/dev/null || true; fi
+}
+
+# A film whose original a conversion kept in "_originals".
+media="$work/Media"
+original="$media/Films/_originals/Old Film.mkv"
+mkdir -p "$(dirname "$original")"
+head -c 65536 /dev/urandom >"$original"
+checksum="$(sha256sum "$original" | cut -d' ' -f1)"
+
+trashed_files() { find "$media/.vlx-trash" -type f ! -name '*.meta.json' 2>/dev/null; }
+in_trash() { [ -n "$(trashed_files)" ] && [ ! -e "$original" ]; }
+restored() {
+  [ -f "$original" ] && [ "$(sha256sum "$original" | cut -d' ' -f1)" = "$checksum" ] &&
+    [ -z "$(find "$media/.vlx-trash" -type f 2>/dev/null)" ]
+}
+
+start_program "$program"
+walk_first_run_setup
+close_whats_new
+add_folder_through_library_roots "$media"
+await_log 'Library: notice "Media: ' 60
+
+go_to_navigation_entry "Cleanup"
+press space
+tab_until "preserved-scan-now"
+press space
+focus_window "Scan complete"
+press Return   # "Close"
+timeout 10 xdotool windowfocus --sync "$window" || fail "the main window could not take the keyboard back"
+
+tab_until "preserved-delete-$original"
+picture 1-preserved "$window"
+press space
+focus_window "Move file to the trash\\?"
+tab_to "Move to trash"
+press Return
+wait_for 20 in_trash || fail "the preserved original did not go to the trash"
+timeout 10 xdotool windowfocus --sync "$window" || fail "the main window could not take the keyboard back"
+
+tab_until "cleanup-tab-2"
+press space
+trashed="$(trashed_files | head -n 1)"
+tab_until "trash-restore-$trashed"
+picture 2-trash "$window"
+press space
+if ! wait_for 20 restored; then
+  picture 3-restored "$window"
+  fail "the file did not come back from the trash: $(find "$media" -type f | tr '\n' ',')"
+fi
+sleep 1
+picture 3-restored "$window"
+kill -0 "$app_pid" 2>/dev/null || fail "the program ended during the walkthrough"
+echo "walkthrough: the preserved original went to the trash and came back to its place"
