@@ -168,6 +168,24 @@ TEST_F(PosterArtCacheTest, TheDailyPurgeDeletesWhatIsPastTheAgeLimitAndCountsIt)
     EXPECT_EQ(purgeStaleArt(nowhere), 0);
 }
 
+TEST_F(PosterArtCacheTest, ThePurgeKeepsAPictureExactlyAtTheLimitAndDeletesOneAMillisecondOlder) {
+    const QDateTime written(QDate(2026, 1, 10), QTime(8, 30, 15, 250));
+    auto putWrittenAt = [&](const char* address, const QDateTime& at) {
+        const QString path = putCached(QString::fromLatin1(address), 10, 0);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::ReadWrite) && file.setFileTime(at, QFileDevice::FileModificationTime));
+        return path;
+    };
+    const QString atLimit = putWrittenAt("https://a.example/at-limit", written);
+    const QString past = putWrittenAt("https://a.example/past", written.addMSecs(-1));
+    test::ManualClock clock(written.addSecs(kArtStaleSeconds));
+    PosterArtCache cache(PosterArtCache::Options{dir.path(), &clock});
+
+    EXPECT_EQ(purgeStaleArt(cache), 1);
+    EXPECT_TRUE(QFileInfo::exists(atLimit));
+    EXPECT_FALSE(QFileInfo::exists(past));
+}
+
 TEST_F(PosterArtCacheTest, OnlyFilesTheCacheWroteAreEverDeleted) {
     const QString stale = putCached(QStringLiteral("https://a.example/1"), 10, 400);
     const QString someoneElses = test::writeFile(folder(), QStringLiteral("holiday.jpg"), "not the cache's");

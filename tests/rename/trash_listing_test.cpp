@@ -96,6 +96,9 @@ TEST_F(TrashListingTest, OriginalPathIsKnownOnlyInsideTheRootOfItsTrash) {
         {"TVX/a.mkv", false},
         {"relative/a.mkv", false},
         {"TV", false},
+        {"TV/Show/_originals/a.mkv", true},
+        {"TV/.vlx-trash/2024-03-01/a.mkv", false},
+        {"TV/Show/.VLX_TRASH/a.mkv", false},
     };
     for (const auto& c : cases) {
         const QString recorded = QString::fromLatin1(c.recorded).startsWith(u"relative")

@@ -115,6 +115,20 @@ TEST_F(TrashRestoreTest, RestorePutsTheFileBackRecordsItAndRemovesTheSidecar) {
     EXPECT_TRUE(listTrash(roots()).empty());
 }
 
+// A preserved original deleted from the Cleanup page lay in an "_originals"
+// folder; it goes back there.
+TEST_F(TrashRestoreTest, AFileFromAnOriginalsFolderGoesBackThere) {
+    const QString original = put(u"Heat (1995)/_originals/Heat.mkv"_s, "kept copy");
+    const TrashEntry entry = trash(original);
+    ASSERT_EQ(entry.originalPath, original);
+
+    const TrashRestoreResult result = restoreFromTrash(entry, database.get(), roots());
+
+    EXPECT_EQ(result.restoredPath, original);
+    EXPECT_EQ(test::readFile(original), "kept copy");
+    EXPECT_TRUE(listTrash(roots()).empty());
+}
+
 // Whatever holds the original name stays as it is; the file comes back
 // beside it under the first free "(restored)" name.
 TEST_F(TrashRestoreTest, ATakenNameGivesTheFirstFreeRestoredNameAndTouchesNothingElse) {
@@ -228,7 +242,7 @@ TEST_F(TrashRestoreTest, APlaceOutsideTheLibraryIsNeverWrittenTo) {
     } cases[] = {
         {autostart + u"/run.desktop"_s, "outside every root", true},
         {root() + u"/Show/../../home/.config/autostart/run.desktop"_s, "climbs out with ..", true},
-        {root() + u"/Show/_originals/a.mkv"_s, "inside a folder of the program", true},
+        {root() + u"/.vlx-trash/2024-03-01/a.mkv"_s, "inside the trash itself", true},
         {root() + u"/Linked/a.mkv"_s, "through a folder that leads outside", false},
     };
     for (const auto& c : cases) {

@@ -19,8 +19,10 @@
 namespace vlx {
 namespace {
 
+// Past the limit by any amount, to the millisecond: a picture exactly 150 days
+// old stays, one a moment older goes.
 bool olderThanLimit(const QFileInfo& info, const QDateTime& now) {
-    return info.lastModified().secsTo(now) > kArtStaleSeconds;
+    return info.lastModified().msecsTo(now) > kArtStaleSeconds * 1000;
 }
 
 // The files this cache wrote itself: only they are ever deleted, so a file

@@ -11,6 +11,7 @@
 
 #include <QDebug>
 #include <QFileInfo>
+#include <QHash>
 #include <QUuid>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -64,8 +65,14 @@ std::vector<MediaItem> readyItemsInOrder(LibraryDatabase& database, const QList<
     auto rows = database.run([&ids](DbSession& session) { return readyYardItemsAmong(session, ids); });
     if (!rows) throw std::runtime_error(rows.error().message.toStdString());
     std::vector<MediaItem> items = std::move(*rows);
-    std::stable_sort(items.begin(), items.end(),
-                     [&ids](const MediaItem& a, const MediaItem& b) { return ids.indexOf(a.id) < ids.indexOf(b.id); });
+    // Positions looked up once: a batch of thousands sorted by searching the
+    // id list at every comparison took seconds before the first rename.
+    QHash<qint64, qsizetype> position;
+    position.reserve(ids.size());
+    for (qsizetype i = ids.size() - 1; i >= 0; --i) position.insert(ids[i], i);
+    std::stable_sort(items.begin(), items.end(), [&position](const MediaItem& a, const MediaItem& b) {
+        return position.value(a.id, -1) < position.value(b.id, -1);
+    });
     return items;
 }
 

@@ -3,8 +3,8 @@
 #include "app/library/scan/other_video_entry.h"
 #include "app/library/scan/scan_file_system.h"
 #include "app/library/scan/scan_rows.h"
-#include "app/platform/file_ops/file_identity.h"
 #include "app/rename/originals/originals_audit.h"
+#include "app/rename/originals/originals_folder_walk.h"
 #include "app/rename/originals/preserved_originals_service.h"
 
 #include <nlohmann/json.hpp>
@@ -12,14 +12,10 @@
 #include <QDebug>
 #include <QDir>
 
-#include <set>
-#include <utility>
-
 namespace vlx {
 
 namespace {
 
-const QString kOriginalsFolderName = QStringLiteral("_originals");
 const QString kScanDoneKey = QStringLiteral("preserved_originals_retroactive_scan_v1_done");
 
 QString stoppedText() {
@@ -29,45 +25,6 @@ QString stoppedText() {
 QString childPath(const QString& folder, const QString& name) {
     if (folder.endsWith(QLatin1Char('/'))) return folder + name;
     return folder + QLatin1Char('/') + name;
-}
-
-// Folder identities already walked, so that two roots one inside the other,
-// or a folder mounted twice, are walked once.
-class VisitedFolders {
-public:
-    bool firstVisit(const QString& folder) {
-        const std::optional<FileIdentity> identity = fileIdentity(folder);
-        if (!identity) return false;
-        return seen_.insert({identity->device, identity->inode}).second;
-    }
-
-private:
-    std::set<std::pair<dev_t, ino_t>> seen_;
-};
-
-// Every folder named exactly "_originals" under `root`. Links are never
-// followed, so a link loop or a link out of the root leads nowhere. A folder
-// that cannot be listed (a "lost+found" of another user) is passed over.
-QStringList findOriginalsFolders(const QString& root, VisitedFolders& visited, std::stop_token stop) {
-    const ScanFileSystem& disk = localFileSystem();
-    QStringList found;
-    QStringList pending{root};
-    while (!pending.isEmpty() && !stop.stop_requested()) {
-        const QString folder = pending.takeLast();
-        if (!visited.firstVisit(folder)) continue;
-        const auto entries = disk.listFolder(folder);
-        if (!entries) continue;
-        for (const FsEntry& entry : *entries) {
-            if (entry.type != FsEntryType::folder) continue;
-            const QString path = childPath(folder, entry.name);
-            // Its own sub-folders are listed with it when its files are registered.
-            if (entry.name == kOriginalsFolderName)
-                found << path;
-            else
-                pending << path;
-        }
-    }
-    return found;
 }
 
 PreservedOriginal foundOriginal(const QString& path, const FileFacts& facts) {
@@ -88,11 +45,18 @@ tl::expected<int, QString> PreservedOriginals::registerExistingOriginals(std::st
     auto roots = database_.run([](DbSession& session) { return loadLibraryRoots(session); });
     if (!roots) return tl::make_unexpected(registerFailure(roots.error()));
     const ScanFileSystem& disk = localFileSystem();
-    VisitedFolders visited;
+    OriginalsFolderFinder finder(disk);
     QStringList folders;
     for (const LibraryRoot& root : *roots) {
         if (!disk.isFolder(root.path)) continue;
-        folders << findOriginalsFolders(root.path, visited, stop);
+        // A root or a folder that cannot be listed is passed over: the others
+        // still get their copies registered.
+        const auto walked = finder.walk(
+            root.path, [&folders](const QString& folder) { folders << folder; }, [](const QString&, const QString&) {},
+            stop);
+        if (!walked)
+            qWarning().noquote()
+                << QStringLiteral("PreservedOriginals: %1 could not be read: %2").arg(root.path, walked.error());
     }
     if (stop.stop_requested()) return tl::make_unexpected(stoppedText());
     if (folders.isEmpty()) return 0;

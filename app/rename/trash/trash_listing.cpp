@@ -10,6 +10,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSet>
 
 #include <algorithm>
@@ -78,12 +79,27 @@ QString rootHoldingTrashedFile(const QString& trashedFile, const QStringList& ro
     return best;
 }
 
+namespace {
+
+// A trash folder is never a place to restore to; an "_originals" folder is:
+// a preserved original deleted from the Cleanup page came from there and goes
+// back there.
+bool liesInATrashFolder(const QString& path) {
+    QRegularExpressionMatchIterator folders = appFolderPattern().globalMatch(path);
+    while (folders.hasNext()) {
+        if (folders.next().captured(1).compare(QLatin1String("_originals"), Qt::CaseInsensitive) != 0) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 bool isAcceptedOriginalPath(const QString& trashedFile, const QString& originalPath, const QStringList& rootPaths) {
     if (!originalPath.startsWith(QLatin1Char('/')) || QDir::cleanPath(originalPath) != originalPath) return false;
     const QStringList parts = originalPath.split(QLatin1Char('/'), Qt::SkipEmptyParts);
     if (parts.contains(QLatin1String(".")) || parts.contains(QLatin1String(".."))) return false;
     const QString root = rootHoldingTrashedFile(trashedFile, rootPaths);
-    return !root.isEmpty() && isInsideFolder(originalPath, root) && !appFolderPattern().match(originalPath).hasMatch();
+    return !root.isEmpty() && isInsideFolder(originalPath, root) && !liesInATrashFolder(originalPath);
 }
 
 TrashEntry readTrashSidecar(const QString& trashedFile, const QStringList& rootPaths) {

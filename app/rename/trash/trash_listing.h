@@ -29,8 +29,8 @@ QStringList trashFoldersOfRoots(const QStringList& rootPaths);
 std::vector<TrashEntry> listTrash(const QStringList& rootPaths);
 // The entry of one trashed file from its "<file>.meta.json" and the file
 // itself. The recorded original path is kept only when it is a clean absolute
-// path under the root whose trash holds the file and outside the program's own
-// folders; otherwise it reads as unknown. Never fails. Blocking.
+// path under the root whose trash holds the file and outside every trash
+// folder (an "_originals" folder is a place files come back to); otherwise it reads as unknown. Never fails. Blocking.
 TrashEntry readTrashSidecar(const QString& trashedFile, const QStringList& rootPaths);
 // Whether a restore may write the file back to `originalPath`: the rule
 // readTrashSidecar applies, checked again by the restore itself.
