@@ -100,4 +100,18 @@ TEST_F(PreservedOriginalsScanTest, TheStartUpScanRunsUntilItHasSucceededOnce) {
     EXPECT_FALSE(settings.getBool(QStringLiteral("preserved_originals_retroactive_scan_v1_done")).has_value());
 }
 
+// A first start has no library folders yet: the scan waits for a start that
+// has some, so the folders added during setup are scanned too.
+TEST_F(PreservedOriginalsScanTest, AStartWithoutLibraryFoldersLeavesTheScanForTheNextStart) {
+    ASSERT_TRUE(database->run([](DbSession& session) { return session.write("DELETE FROM library_roots", {}, {}); }));
+    runRetroactiveScanOnce(originals, settings);
+    EXPECT_FALSE(settings.getBool(QStringLiteral("preserved_originals_retroactive_scan_v1_done")).has_value());
+
+    make(QStringLiteral("Film/_originals/Film.mkv"));
+    addRoot(filesDir.path());
+    runRetroactiveScanOnce(originals, settings);
+    EXPECT_EQ(settings.getBool(QStringLiteral("preserved_originals_retroactive_scan_v1_done")), true);
+    EXPECT_EQ(registeredPaths(), QStringList{QStringLiteral("Film/_originals/Film.mkv")});
+}
+
 }  // namespace

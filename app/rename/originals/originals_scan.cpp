@@ -103,6 +103,11 @@ tl::expected<int, QString> PreservedOriginals::registerExistingOriginals(std::st
     return count;
 }
 
+bool PreservedOriginals::hasLibraryRoots() const {
+    auto roots = database_.run([](DbSession& session) { return loadLibraryRoots(session); });
+    return roots && !roots->empty();
+}
+
 int PreservedOriginals::scanOriginalsFoldersNow(std::stop_token stop) {
     const auto registered = registerExistingOriginals(std::move(stop));
     if (!registered) {
@@ -115,6 +120,7 @@ int PreservedOriginals::scanOriginalsFoldersNow(std::stop_token stop) {
 
 void runRetroactiveScanOnce(PreservedOriginals& originals, SettingsStore& settings, std::stop_token stop) {
     if (settings.getBool(kScanDoneKey).value_or(false)) return;
+    if (!originals.hasLibraryRoots()) return;
     const auto registered = originals.registerExistingOriginals(std::move(stop));
     if (!registered) {
         qWarning().noquote() << QStringLiteral("PreservedOriginals: retroactive scan failed: ") + registered.error();

@@ -75,6 +75,8 @@ public:
     tl::expected<int, QString> registerExistingOriginals(std::stop_token stop = {});
     // The same for the storage page's button: -1 when the scan failed.
     int scanOriginalsFoldersNow(std::stop_token stop);
+    // Whether the library has any root folder yet; false when it cannot be read.
+    bool hasLibraryRoots() const;
 
 private:
     // Holds a row id in the busy set for one action; false when it was busy.
@@ -92,9 +94,12 @@ private:
     QSet<qint64> busy_;
 };
 
-// Registers the files of the `_originals` folders once, until a run has
-// succeeded ("preserved_originals_retroactive_scan_v1_done"). Never fails;
-// failures and a stopped run are logged and the next start tries again. Blocking.
+// Registers the files of the `_originals` folders once, until a run over at
+// least one library root has succeeded
+// ("preserved_originals_retroactive_scan_v1_done"): a first start has no roots
+// yet, and the folders the user then adds are scanned at the next start.
+// Never fails; failures and a stopped run are logged and the next start tries
+// again. Blocking.
 void runRetroactiveScanOnce(PreservedOriginals& originals, SettingsStore& settings, std::stop_token stop = {});
 
 // `path` when nothing (a file, a folder, a link even to nowhere) is there,
