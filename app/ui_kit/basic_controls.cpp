@@ -1,6 +1,7 @@
 #include "app/ui_kit/basic_controls.h"
 
 #include "app/ui_kit/color_math.h"
+#include "app/ui_kit/glyphs.h"
 #include "app/ui_kit/kit_style.h"
 #include "app/ui_kit/list_rows.h"
 #include "app/ui_kit/settings_blocks.h"
@@ -35,6 +36,14 @@ QLabel* toneLabel(const QString& text, double size, TextTone tone, int weight, Q
     new RestyleHook(label, [label, size, tone, weight] {
         label->setFont(fontOfSize(size, weight));
         setTextColour(label, toneColour(paletteOf(label), tone));
+    });
+    return label;
+}
+
+QLabel* toneIconLabel(const QIcon& icon, int size, TextTone tone, QWidget* parent) {
+    auto* label = new QLabel(parent);
+    new RestyleHook(label, [label, icon, size, tone] {
+        label->setPixmap(tintedPixmap(icon, toneColour(paletteOf(label), tone), size, label->devicePixelRatioF()));
     });
     return label;
 }

@@ -25,6 +25,9 @@ enum class TextTone { Primary, Secondary, Muted, Accent };
 // step with the theme. Wraps unless told otherwise.
 QLabel* toneLabel(const QString& text, double size, TextTone tone, int weight = 400, QWidget* parent = nullptr,
                   bool wrap = true);
+// An icon `size` pixels square in the colour of a palette role, kept in step
+// with the theme (an icon drawn in black vanishes on the dark theme).
+QLabel* toneIconLabel(const QIcon& icon, int size, TextTone tone, QWidget* parent = nullptr);
 
 // The filled accent button of a screen's main action. Return or Space presses
 // it while it has the keyboard focus.

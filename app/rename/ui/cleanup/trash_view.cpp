@@ -29,22 +29,12 @@ namespace {
 
 enum BodyPage { LoadingPage = 0, ListPage = 1, EmptyPage = 2 };
 
-// The trash icon in the text colour of its scope.
-QLabel* trashIconLabel(int size) {
-    auto* icon = new QLabel;
-    new RestyleHook(icon, [icon, size] {
-        icon->setPixmap(tintedPixmap(appIcon(QStringLiteral("trash")), paletteOf(icon).textPrimaryColor(), size,
-                                     icon->devicePixelRatioF()));
-    });
-    return icon;
-}
-
 QWidget* emptyTrashPanel() {
     auto* panel = new QWidget;
     panel->setObjectName(QStringLiteral("trash-empty-state"));
     auto* column = new QVBoxLayout(panel);
     column->addStretch();
-    column->addWidget(trashIconLabel(40), 0, Qt::AlignHCenter);
+    column->addWidget(toneIconLabel(appIcon(QStringLiteral("trash")), 40, TextTone::Primary), 0, Qt::AlignHCenter);
     for (QLabel* line : {toneLabel(QStringLiteral("The trash is empty"), 15, TextTone::Primary, 600),
                          toneLabel(QStringLiteral("Files deleted from a library folder will show up here until they "
                                                   "are purged."),
@@ -108,7 +98,7 @@ QWidget* TrashView::buildHeader() {
     auto* header = new QWidget;
     auto* row = new QHBoxLayout(header);
     row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(trashIconLabel(20));
+    row->addWidget(toneIconLabel(appIcon(QStringLiteral("trash")), 20, TextTone::Primary));
     row->addWidget(toneLabel(QStringLiteral("Trash"), 18, TextTone::Primary, 600));
     countLine_ = toneLabel({}, 12, TextTone::Secondary);
     countLine_->setObjectName(QStringLiteral("trash-count-line"));

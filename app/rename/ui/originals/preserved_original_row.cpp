@@ -39,9 +39,7 @@ PreservedOriginalRow::PreservedOriginalRow(PreservedOriginalRowView view, QWidge
     const PreservedOriginal& row = view_.row;
     auto* line = new QHBoxLayout(this);
     line->setContentsMargins(0, 6, 6, 6);
-    auto* icon = new QLabel;
-    icon->setPixmap(appIcon(QStringLiteral("media")).pixmap(20, 20));
-    line->addWidget(icon, 0, Qt::AlignTop);
+    line->addWidget(toneIconLabel(appIcon(QStringLiteral("media")), 20, TextTone::Muted), 0, Qt::AlignTop);
 
     auto* text = new QVBoxLayout;
     text->setSpacing(2);
@@ -70,16 +68,18 @@ PreservedOriginalRow::PreservedOriginalRow(PreservedOriginalRowView view, QWidge
                         Qt::AlignVCenter);
     }
     const bool idle = !view_.busy;
-    line->addWidget(rowButton(appIcon(QStringLiteral("shield")),
-                              row.userMarkedKeep ? QStringLiteral("Drop the keep-forever flag")
-                                                 : QStringLiteral("Keep this file forever (skip auto-purge)"),
-                              QStringLiteral("preserved-keep-") + row.preservedPath, idle, view_.onToggleKeep));
-    line->addWidget(rowButton(appIcon(QStringLiteral("sync")),
-                              view_.restoreRefusal.isEmpty()
-                                  ? QStringLiteral("Restore: replace %1 with this copy").arg(row.originalPath)
-                                  : view_.restoreRefusal,
-                              QStringLiteral("preserved-restore-") + row.preservedPath,
-                              idle && view_.restoreRefusal.isEmpty(), view_.onRestore));
+    keepButton_ = rowButton(QIcon(),
+                            row.userMarkedKeep ? QStringLiteral("Drop the keep-forever flag")
+                                               : QStringLiteral("Keep this file forever (skip auto-purge)"),
+                            QStringLiteral("preserved-keep-") + row.preservedPath, idle, view_.onToggleKeep);
+    line->addWidget(keepButton_);
+    restoreButton_ = rowButton(QIcon(),
+                               view_.restoreRefusal.isEmpty()
+                                   ? QStringLiteral("Restore: replace %1 with this copy").arg(row.originalPath)
+                                   : view_.restoreRefusal,
+                               QStringLiteral("preserved-restore-") + row.preservedPath,
+                               idle && view_.restoreRefusal.isEmpty(), view_.onRestore);
+    line->addWidget(restoreButton_);
     auto* remove = rowButton(QIcon(), QStringLiteral("Delete this preserved original now"),
                              QStringLiteral("preserved-delete-") + row.preservedPath, idle, view_.onDelete);
     deleteButton_ = remove;
@@ -93,6 +93,15 @@ void PreservedOriginalRow::restyle() {
         keepMark_->setFont(fontOfSize(12, 600));
         setTextColour(keepMark_, palette.cautionTintColor());
     }
+    // Drawn in the theme's colours: the plain icons are black and vanish on
+    // the dark theme. A kept copy shows its shield in the accent colour.
+    const QColor keepColour = view_.row.userMarkedKeep ? palette.accentColor() : palette.textSecondaryColor();
+    keepButton_->setIcon(QIcon(tintedPixmap(appIcon(QStringLiteral("shield")), keepColour, 18, devicePixelRatioF())));
+    // A restore that cannot be done looks it: a tinted icon keeps its colour
+    // when the button is disabled.
+    const QColor restoreColour = restoreButton_->isEnabled() ? palette.textSecondaryColor() : palette.textMutedColor();
+    restoreButton_->setIcon(
+        QIcon(tintedPixmap(appIcon(QStringLiteral("sync")), restoreColour, 18, devicePixelRatioF())));
     deleteButton_->setIcon(
         QIcon(tintedPixmap(appIcon(QStringLiteral("trash")), palette.dangerTextColor(), 18, devicePixelRatioF())));
 }

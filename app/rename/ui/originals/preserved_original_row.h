@@ -37,6 +37,8 @@ private:
 
     PreservedOriginalRowView view_;
     QLabel* keepMark_ = nullptr;
+    QToolButton* keepButton_ = nullptr;
+    QToolButton* restoreButton_ = nullptr;
     QToolButton* deleteButton_ = nullptr;
 };
 

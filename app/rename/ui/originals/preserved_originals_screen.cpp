@@ -49,9 +49,7 @@ std::optional<bool> checkStateValue(Qt::CheckState state) {
 QWidget* emptyListView() {
     auto* empty = new QWidget;
     auto* column = new QVBoxLayout(empty);
-    auto* icon = new QLabel;
-    icon->setPixmap(appIcon(QStringLiteral("folder")).pixmap(40, 40));
-    column->addWidget(icon, 0, Qt::AlignHCenter);
+    column->addWidget(toneIconLabel(appIcon(QStringLiteral("folder")), 40, TextTone::Muted), 0, Qt::AlignHCenter);
     auto* text =
         toneLabel(QStringLiteral("No preserved originals tracked yet. Run a transcode that archives the source "
                                  "file, or run the retroactive scan to pick up files in existing _originals/ "
