@@ -15,10 +15,6 @@ program="$1"
 shot="${2:-}"
 source "$(dirname "${BASH_SOURCE[0]}")/walkthrough_session.sh"
 
-picture() {
-  if [ -n "$shot" ]; then xwd -id "$2" -silent >"${shot%.xwd}-$1.xwd" 2>/dev/null || true; fi
-}
-
 # A film whose original a conversion kept in "_originals".
 media="$work/Media"
 original="$media/Films/_originals/Old Film.mkv"

@@ -199,6 +199,12 @@ focus_reports() { tail -n +"$((log_used + 1))" "$work/app.log" | grep -c ' Focus
 focus_reported_past() { [ "$(focus_reports)" -gt "$1" ]; }
 last_focus() { tail -n +"$((log_used + 1))" "$work/app.log" | grep -o ' Focus: ".*' | tail -n 1 || true; }
 
+# Takes a picture of the window $2 as "<shot>-$1.xwd" when the walkthrough
+# was given a file name for its pictures ($shot).
+picture() {
+  if [ -n "${shot:-}" ]; then xwd -id "$2" -silent >"${shot%.xwd}-$1.xwd" 2>/dev/null || true; fi
+}
+
 # Presses Tab until the program says the control named $1 (its object name or
 # button text) has the keyboard, at most 80 times; each press waits until the
 # program says where the keyboard went. Uses up the log lines read.

@@ -16,10 +16,6 @@ program="$1"
 shot="${2:-}"
 source "$(dirname "${BASH_SOURCE[0]}")/walkthrough_session.sh"
 
-picture() {
-  if [ -n "$shot" ]; then xwd -id "$2" -silent >"${shot%.xwd}-$1.xwd" 2>/dev/null || true; fi
-}
-
 # Three downloads of one show, each with content of its own (equal contents
 # would be marked as copies of each other).
 media="$work/Media"
