@@ -78,10 +78,10 @@ QWidget* StorageSettingsPage::trashSection() {
     trashDays_->setObjectName(QStringLiteral("storage-trash-days"));
     return new SettingsSectionCard(
         SettingsSectionCard::Variant::A, QStringLiteral("Trash"),
-        {toneLabel(QStringLiteral("Files you delete wait in a trash folder inside their library folder, where Undo in "
-                                  "Track Record can put them back. With the trash off they are deleted for good."),
+        {toneLabel(QStringLiteral("Files you delete wait in a trash folder inside their library folder, where Cleanup → "
+                                  "Trash can put them back. With the trash off they are deleted for good."),
                    13, TextTone::Secondary),
-         trashOn_, settingRow(QStringLiteral("Days a file stays in the trash (7–90)"), trashDays_)});
+         trashOn_, settingRow(QStringLiteral("Days kept (7–90)"), trashDays_)});
 }
 
 QWidget* StorageSettingsPage::originalsSection() {
