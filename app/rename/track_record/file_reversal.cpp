@@ -1,0 +1,140 @@
+#include "app/rename/track_record/file_reversal.h"
+
+#include "app/db/file_op_journal.h"
+#include "app/db/library_database.h"
+#include "app/platform/file_ops/case_safe_rename.h"
+#include "app/platform/file_ops/cross_volume_move.h"
+#include "app/platform/file_ops/file_identity.h"
+#include "app/platform/file_ops/file_removal.h"
+#include "app/platform/file_ops/rename_no_replace.h"
+#include "app/platform/file_ops/target_path_registry.h"
+#include "app/rename/batch/rename_records.h"
+#include "app/rename/track_record/later_changes_index.h"
+#include "app/rename/trash/trashed_library_row.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFileInfo>
+
+namespace vlx {
+namespace {
+
+const QString kUndoSource = QStringLiteral("Undo");
+
+QString destinationTaken(const QString& place) {
+    return QStringLiteral("Destination already exists: %1").arg(place);
+}
+
+// The move itself, after every check; none when the file is at `target`.
+std::optional<QString> moveBack(const QString& current, const QString& target, bool caseOnly,
+                                const TrackRecordEntry& entry) {
+    const RenameResult renamed = caseOnly ? renameCaseSafe(current, target) : renameNoReplace(current, target);
+    switch (renamed.outcome) {
+        case RenameOutcome::Done:
+            return std::nullopt;
+        case RenameOutcome::Taken:
+            return destinationTaken(target);
+        case RenameOutcome::Failed:
+            return QStringLiteral("%1: %2").arg(entry.originalFileName, renamed.message);
+        case RenameOutcome::CrossVolume:
+            break;
+    }
+    const CrossVolumeResult moved = moveAcrossVolumes(current, target, {}, {});
+    switch (moved.outcome) {
+        case CrossVolumeOutcome::Moved:
+            return std::nullopt;
+        case CrossVolumeOutcome::Taken:
+            return destinationTaken(target);
+        default:
+            return QStringLiteral("%1: %2").arg(entry.originalFileName, moved.message);
+    }
+}
+
+// Marks the entry undone and lets the library rows follow, together with
+// closing the journal step.
+DbResult<void> recordMovedBack(LibraryDatabase& database, TrackRecordEntry& entry, const QString& from,
+                               const QString& to, qint64 stepId) {
+    TrackRecordEntry undone = entry;
+    undone.revertedAt = QDateTime::currentDateTimeUtc();
+    auto written = database.run([&](DbSession& session) {
+        return session.transaction([&]() -> DbResult<void> {
+            if (auto followed = followRenameInLibraryIn(session, from, to); !followed) return followed;
+            if (auto saved = saveTrackRecordEntry(session, undone); !saved) return tl::make_unexpected(saved.error());
+            return markFileOpsDone(session, {stepId});
+        });
+    });
+    if (written) entry = undone;
+    return written;
+}
+
+// A trashed file that came back: its note in the trash would otherwise list
+// it as still trashed, and its library row comes back.
+void settleTrashUndo(LibraryDatabase& database, const TrackRecordEntry& entry, const QString& trashedPath,
+                     const QString& restored) {
+    const RemovalResult removed = removeFile(trashedPath + QStringLiteral(".meta.json"));
+    if (removed.outcome == RemovalOutcome::Failed) {
+        qWarning().noquote() << "TrackRecord: trash note of" << trashedPath << "stays:" << removed.message;
+    }
+    if (entry.details) (void)TrashedLibraryRow::restore(database, *entry.details, restored);
+}
+
+}  // namespace
+
+QString placeToRestoreTo(const TrackRecordEntry& entry) {
+    const QString oldName = QFileInfo(entry.sourcePath).fileName();
+    if (entry.originalFileName != oldName && entry.originalFileName.compare(oldName, Qt::CaseInsensitive) == 0) {
+        return QFileInfo(entry.sourcePath).path() + u'/' + entry.originalFileName;
+    }
+    return entry.sourcePath;
+}
+
+std::optional<QString> reverseFileChange(LibraryDatabase& database, const LaterChangesIndex& index,
+                                         TrackRecordEntry& entry) {
+    const FollowedPlace place = index.follow(entry.targetPath, entry.changedAt, entry.id);
+    if (place.refusal) return place.refusal;
+    const QString& current = place.path;
+    const QString target = index.underRenamedFolders(placeToRestoreTo(entry), entry.changedAt);
+    if (!fileIdentity(current)) {
+        if (current != entry.targetPath) {
+            return QStringLiteral("File was moved after this operation and is no longer found. Last known path: %1")
+                .arg(current);
+        }
+        return QStringLiteral("Not found: %1").arg(entry.targetPath);
+    }
+    const QFileInfo found(current);
+    if (found.isSymLink() || !found.isFile()) {
+        return QStringLiteral("%1: what is at %2 now is not the file that was changed, so nothing was moved.")
+            .arg(entry.originalFileName, current);
+    }
+    // A case-only pair is one file spelled two ways only while nothing else
+    // holds the exact old spelling; otherwise that other file is protected
+    // like any other taken name.
+    const bool caseOnly = current != target && current.compare(target, Qt::CaseInsensitive) == 0 &&
+                          fileIdentity(target) == fileIdentity(current);
+    if (!caseOnly && fileIdentity(target)) return destinationTaken(target);
+
+    std::optional<TargetPathReservation> reservation = reserveTargetPath(target);
+    if (!reservation) return destinationTaken(target);
+    if (!QDir().mkpath(QFileInfo(target).path())) {
+        return QStringLiteral("%1: the folder %2 could not be made")
+            .arg(entry.originalFileName, QFileInfo(target).path());
+    }
+    FileOpIntent intent{QString(kFileOpMove), current, target, kUndoSource, entry.batchId, std::nullopt, std::nullopt};
+    const DbResult<qint64> step = journalFileOpIntent(database, intent);
+    if (!step) return QStringLiteral("%1: %2").arg(entry.originalFileName, step.error().message);
+
+    if (std::optional<QString> refused = moveBack(current, target, caseOnly, entry)) {
+        if (auto aborted = markFileOpsAborted(database, {*step}); !aborted) {
+            qWarning().noquote() << "TrackRecord: could not close journal step:" << aborted.error().message;
+        }
+        return refused;
+    }
+    reservation->release();
+    if (auto recorded = recordMovedBack(database, entry, current, target, *step); !recorded) {
+        return QStringLiteral("%1: %2").arg(entry.originalFileName, recorded.error().message);
+    }
+    if (entry.changeType == u"trash") settleTrashUndo(database, entry, current, target);
+    return std::nullopt;
+}
+
+}  // namespace vlx

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "app/db/tables/track_record_audit_log.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace vlx {
+
+class LaterChangesIndex;
+class LibraryDatabase;
+
+// Moves the file of one recorded rename, move or trash move back to where the
+// entry says it was: found through the later changes of the index, checked to
+// still be a plain file, never put over anything that holds the name, across
+// volumes when it must. The disk step is journalled first; the library rows
+// follow it, a trashed file gets its kept library row back and its trash note
+// removed, and the entry is marked undone. None when it was put back,
+// otherwise the sentence for the user. Blocking.
+std::optional<QString> reverseFileChange(LibraryDatabase& database, const LaterChangesIndex& index,
+                                         TrackRecordEntry& entry);
+
+// Where an entry's file goes back to: its old path, spelled as its old name
+// was when only the letter case of that name differs.
+QString placeToRestoreTo(const TrackRecordEntry& entry);
+
+}  // namespace vlx

@@ -1,0 +1,122 @@
+#include "app/rename/track_record/later_changes_index.h"
+
+#include <algorithm>
+
+namespace vlx {
+namespace {
+
+constexpr int kMostSteps = 20;
+
+bool isConversionInPlace(const QString& changeType) {
+    return changeType == u"transcode-replace" || changeType == u"photo_shrink" || changeType == u"photo_convert";
+}
+
+bool newerFirst(const TrackRecordEntry& a, const TrackRecordEntry& b) {
+    if (a.changedAt != b.changedAt) return a.changedAt > b.changedAt;
+    return a.id > b.id;
+}
+
+bool counts(const TrackRecordEntry& entry, const QDateTime& since, qint64 undone) {
+    return entry.id != undone && entry.changedAt >= since;
+}
+
+// `path` inside `folder` (not the folder itself).
+bool isInside(const QString& path, const QString& folder) {
+    return path.size() > folder.size() + 1 && path.startsWith(folder) && path.at(folder.size()) == u'/';
+}
+
+}  // namespace
+
+bool movesAFile(const QString& changeType) {
+    static const QStringList kinds = {QStringLiteral("rename"),
+                                      QStringLiteral("move"),
+                                      QStringLiteral("trash"),
+                                      QStringLiteral("trash_restore"),
+                                      QStringLiteral("pipeline_rename"),
+                                      QStringLiteral("pipeline_move"),
+                                      QStringLiteral("watchfolder_move"),
+                                      QStringLiteral("workflow_cascade_rename"),
+                                      QStringLiteral("workflow_hold_swept"),
+                                      QStringLiteral("move_detected")};
+    return kinds.contains(changeType);
+}
+
+LaterChangesIndex::LaterChangesIndex(const std::vector<TrackRecordEntry>& entries) {
+    for (const TrackRecordEntry& entry : entries) {
+        if (entry.revertedAt) continue;
+        if (entry.changeType == u"folder_rename") {
+            folderRenames_.push_back(entry);
+        } else if (isConversionInPlace(entry.changeType)) {
+            replaced_[entry.sourcePath].push_back(entry);
+        } else if (movesAFile(entry.changeType)) {
+            bySource_[entry.sourcePath].push_back(entry);
+        }
+    }
+    for (auto& list : bySource_) std::sort(list.begin(), list.end(), newerFirst);
+    for (auto& list : replaced_) std::sort(list.begin(), list.end(), newerFirst);
+    std::sort(folderRenames_.begin(), folderRenames_.end(), newerFirst);
+}
+
+std::optional<TrackRecordEntry> LaterChangesIndex::nextChange(const QString& path, const QDateTime& since,
+                                                              qint64 undone) const {
+    std::optional<TrackRecordEntry> next;
+    const auto exact = bySource_.constFind(path);
+    if (exact != bySource_.cend()) {
+        const auto found = std::find_if(exact->cbegin(), exact->cend(),
+                                        [&](const TrackRecordEntry& entry) { return counts(entry, since, undone); });
+        if (found != exact->cend()) next = *found;
+    }
+    for (const TrackRecordEntry& folder : folderRenames_) {
+        if (!counts(folder, since, undone) || !isInside(path, folder.sourcePath)) continue;
+        if (!next || newerFirst(folder, *next)) {
+            TrackRecordEntry through = folder;
+            through.targetPath = folder.targetPath + path.mid(folder.sourcePath.size());
+            next = through;
+        }
+        break;
+    }
+    return next;
+}
+
+FollowedPlace LaterChangesIndex::follow(const QString& path, const QDateTime& since, qint64 undone) const {
+    FollowedPlace place{path, std::nullopt};
+    QDateTime after = since;
+    for (int step = 0; step < kMostSteps; ++step) {
+        const auto conversions = replaced_.constFind(place.path);
+        if (conversions != replaced_.cend()) {
+            const auto found = std::find_if(conversions->cbegin(), conversions->cend(),
+                                            [&](const auto& entry) { return counts(entry, after, undone); });
+            if (found != conversions->cend()) {
+                place.refusal =
+                    QStringLiteral("%1 was converted or replaced after this change, so it was not put back.")
+                        .arg(found->newFileName);
+                return place;
+            }
+        }
+        const std::optional<TrackRecordEntry> next = nextChange(place.path, after, undone);
+        if (!next) break;
+        place.path = next->targetPath;
+        after = next->changedAt;
+    }
+    return place;
+}
+
+QString LaterChangesIndex::underRenamedFolders(const QString& path, const QDateTime& since) const {
+    QString renamed = path;
+    QDateTime after = since;
+    for (auto folder = folderRenames_.crbegin(); folder != folderRenames_.crend(); ++folder) {
+        if (folder->changedAt < after || !isInside(renamed, folder->sourcePath)) continue;
+        renamed = folder->targetPath + renamed.mid(folder->sourcePath.size());
+        after = folder->changedAt;
+    }
+    return renamed;
+}
+
+void LaterChangesIndex::forget(qint64 id) {
+    const auto notIt = [id](const TrackRecordEntry& entry) { return entry.id == id; };
+    for (auto& list : bySource_) std::erase_if(list, notIt);
+    for (auto& list : replaced_) std::erase_if(list, notIt);
+    std::erase_if(folderRenames_, notIt);
+}
+
+}  // namespace vlx

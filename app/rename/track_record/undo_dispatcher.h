@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QFuture>
+#include <QList>
+#include <QStringList>
+
+#include <memory>
+
+namespace vlx {
+
+class LibraryDatabase;
+
+struct TrackRecordUndoResult {
+    QStringList messages;  // one sentence per entry that could not be put back, in the order they arose
+    int undone = 0;        // entries put back
+};
+
+// Puts the recorded changes with these ids back, newest first: every file
+// that was renamed, moved or trashed goes back to where it was, found through
+// the later changes of the same file (and of the folders above it), and never
+// over a file that holds the name now. The library rows follow the file, a
+// trashed file's kept library row comes back, and each entry put back is
+// marked undone. An entry already undone, or an id that names none, is left
+// alone without a message; with `renamesOnly` only "rename" entries are
+// candidates. Runs one after another on a queue of their own: two undo runs
+// never overlap, so a second run sees what the first put back.
+QFuture<TrackRecordUndoResult> undoTrackRecordEntries(std::shared_ptr<LibraryDatabase> database,
+                                                      const QList<qint64>& ids, bool renamesOnly = false);
+
+}  // namespace vlx

@@ -1,0 +1,328 @@
+// Undoing recorded changes of a real library: files go back through the later
+// renames of the same file and of its folder, nothing is ever put over a file
+// that holds a name, the library rows follow, and runs never overlap; over real
+// files and a real encrypted database.
+#include "app/db/file_op_journal.h"
+#include "app/db/queries/library_finders.h"
+#include "app/db/tables/library_movies.h"
+#include "app/db/tables/table_helpers.h"
+#include "app/db/tables/track_record_audit_log.h"
+#include "app/platform/file_ops/file_removal.h"
+#include "app/platform/file_ops/rename_no_replace.h"
+#include "app/rename/batch/rename_records.h"
+#include "app/rename/track_record/undo_dispatcher.h"
+#include "app/rename/trash/trash_service.h"
+#include "app/rename/trash/trashed_library_row.h"
+#include "tests/library/test_database.h"
+#include "tests/support/fixtures.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QMap>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <nlohmann/json.hpp>
+
+#include "tests/library/qt_printing.h"
+
+#include <gtest/gtest.h>
+
+namespace vlx {
+namespace {
+
+using namespace Qt::StringLiterals;
+using Json = nlohmann::ordered_json;
+
+class TrackRecordUndoTest : public ::testing::Test {
+public:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        QDir().mkpath(dir.filePath(u"appdata"_s));
+        database = test::openTestDatabase(dir.filePath(u"appdata"_s));
+    }
+    void TearDown() override { (void)closeLibraryDatabase(database); }
+
+    QString path(const QString& relative) const { return dir.path() + u"/Films/"_s + relative; }
+    QString put(const QString& relative, const QByteArray& content) {
+        return test::writeFile(dir.path() + u"/Films"_s, relative, content);
+    }
+    // A moment of the recorded history: each later change is a minute later.
+    static QDateTime minute(int n) { return QDateTime(QDate(2026, 3, 1), QTime(10, 0), Qt::UTC).addSecs(60 * n); }
+
+    // Renames on disk and records it as a batch run does.
+    qint64 rename(const QString& from, const QString& to, int when, const QString& type = {}) {
+        const RenameResult renamed = renameNoReplace(path(from), path(to));
+        EXPECT_EQ(renamed.outcome, RenameOutcome::Done) << renamed.message.toStdString();
+        TrackRecordEntry entry =
+            renameTrackRecordEntry(path(from), path(to), u"Switching Yard"_s, minute(when), std::nullopt, std::nullopt);
+        if (!type.isEmpty()) entry.changeType = type;
+        return record(entry);
+    }
+    qint64 record(TrackRecordEntry entry) {
+        std::vector<TrackRecordEntry> batch{entry};
+        EXPECT_TRUE(writeTrackRecordBatch(*database, batch));
+        return batch.front().id;
+    }
+    TrackRecordUndoResult undo(const QList<qint64>& ids, bool renamesOnly = false) {
+        QFuture<TrackRecordUndoResult> run = undoTrackRecordEntries(database, ids, renamesOnly);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return run.isFinished(); }, 10000));
+        return run.result();
+    }
+    std::vector<TrackRecordEntry> entries() {
+        auto rows =
+            database->run([](DbSession& session) { return selectWhere<TrackRecordEntries>(session, "ORDER BY id"); });
+        EXPECT_TRUE(rows);
+        return rows.value_or(std::vector<TrackRecordEntry>{});
+    }
+    // Each case of a table starts with no files and no history.
+    void startOver() {
+        ASSERT_TRUE(QDir(dir.path() + u"/Films"_s).removeRecursively());
+        ASSERT_TRUE(database->run([](DbSession& session) { return clearTrackRecordEntries(session); }));
+    }
+    bool undone(qint64 id) {
+        for (const TrackRecordEntry& entry : entries()) {
+            if (entry.id == id) return entry.revertedAt.has_value();
+        }
+        return false;
+    }
+    bool journalSettled() {
+        auto open = database->run([](DbSession& session) { return openFileOps(session); });
+        EXPECT_TRUE(open);
+        return open && open->empty();
+    }
+    void addMovie(const QString& file) {
+        const Json row = {{"file_path", file.toStdString()},
+                          {"display_path", file.toStdString()},
+                          {"file_name", QFileInfo(file).fileName().toStdString()},
+                          {"extension", ".mkv"},
+                          {"title", "Heat"},
+                          {"match_status", "Matched"}};
+        auto added = database->run(
+            [&](DbSession& session) { return reinsertLibraryRow(session, LibraryMovies::definition(), row); });
+        ASSERT_TRUE(added && *added);
+    }
+    QStringList moviePaths() {
+        auto rows =
+            database->run([](DbSession& session) { return selectWhere<LibraryMovies>(session, "ORDER BY id"); });
+        EXPECT_TRUE(rows);
+        QStringList paths;
+        for (const LibraryMovie& movie : rows.value_or(std::vector<LibraryMovie>{})) paths << movie.filePath;
+        return paths;
+    }
+
+    QTemporaryDir dir;
+    std::shared_ptr<LibraryDatabase> database;
+};
+
+TEST_F(TrackRecordUndoTest, ARenameGoesBackWithItsLibraryRowAndIsMarkedUndoneOnce) {
+    put(u"heat.mkv"_s, "heat");
+    addMovie(path(u"heat.mkv"_s));
+    const qint64 id = rename(u"heat.mkv"_s, u"Heat (1995).mkv"_s, 0);
+    followRenameInLibrary(*database, path(u"heat.mkv"_s), path(u"Heat (1995).mkv"_s));
+
+    const TrackRecordUndoResult result = undo({id});
+
+    EXPECT_EQ(result.undone, 1);
+    EXPECT_TRUE(result.messages.isEmpty()) << result.messages.join(u'\n').toStdString();
+    EXPECT_EQ(test::readFile(path(u"heat.mkv"_s)), "heat");
+    EXPECT_FALSE(QFileInfo::exists(path(u"Heat (1995).mkv"_s)));
+    EXPECT_EQ(moviePaths(), QStringList{path(u"heat.mkv"_s)});
+    EXPECT_TRUE(undone(id));
+    EXPECT_TRUE(journalSettled());
+
+    // Undone already: nothing to do and nothing to say.
+    const TrackRecordUndoResult again = undo({id});
+    EXPECT_EQ(again.undone, 0);
+    EXPECT_TRUE(again.messages.isEmpty());
+    EXPECT_EQ(test::readFile(path(u"heat.mkv"_s)), "heat");
+}
+
+// The first rename of a file is undone from wherever its later changes took it.
+TEST_F(TrackRecordUndoTest, AnUndoFollowsTheLaterChangesOfTheFile) {
+    struct Step {
+        const char* from;
+        const char* to;
+        const char* type;  // none: as the batch records it
+    };
+    const struct Case {
+        const char* name;
+        std::vector<Step> later;
+        bool undoAll;  // the later changes are selected too
+    } cases[] = {
+        {"renamed again", {{"b.mkv", "c.mkv", nullptr}}, false},
+        {"renamed away and back", {{"b.mkv", "c.mkv", nullptr}, {"c.mkv", "b.mkv", nullptr}}, false},
+        {"the latest move out of a place",
+         {{"b.mkv", "c.mkv", nullptr}, {"c.mkv", "b.mkv", nullptr}, {"b.mkv", "Other/d.mkv", nullptr}},
+         false},
+        {"a chain undone together", {{"b.mkv", "c.mkv", nullptr}, {"c.mkv", "Other/d.mkv", nullptr}}, true},
+        {"through a renamed folder", {{"Box", "Crate", "folder_rename"}}, false},
+        {"through a renamed folder and on",
+         {{"Box", "Crate", "folder_rename"}, {"Crate/b.mkv", "Crate/c.mkv", nullptr}},
+         false},
+    };
+    for (const Case& item : cases) {
+        SCOPED_TRACE(item.name);
+        startOver();
+        QDir().mkpath(path(u"Other"_s));
+        const bool inBox = QString::fromLatin1(item.later.front().from) == u"Box";
+        const QString prefix = inBox ? u"Box/"_s : QString();
+        put(prefix + u"a.mkv"_s, item.name);
+        QList<qint64> ids{rename(prefix + u"a.mkv"_s, prefix + u"b.mkv"_s, 0)};
+        int when = 1;
+        for (const Step& step : item.later) {
+            ids << rename(QString::fromLatin1(step.from), QString::fromLatin1(step.to), when++,
+                          step.type ? QString::fromLatin1(step.type) : QString());
+        }
+
+        const TrackRecordUndoResult result = undo(item.undoAll ? ids : QList<qint64>{ids.front()});
+
+        EXPECT_TRUE(result.messages.isEmpty()) << result.messages.join(u'\n').toStdString();
+        EXPECT_EQ(result.undone, item.undoAll ? ids.size() : 1);
+        // Only the rename is undone: the file keeps the folder's new name.
+        const QString back = inBox ? path(u"Crate/a.mkv"_s) : path(u"a.mkv"_s);
+        EXPECT_EQ(test::readFile(back), QByteArray(item.name));
+        EXPECT_EQ(QDir(QFileInfo(back).path()).entryList(QDir::Files), QStringList{u"a.mkv"_s});
+        EXPECT_TRUE(journalSettled());
+    }
+}
+
+// A refused undo moves nothing, keeps every file as it was and leaves the
+// entry active, with a sentence that says why.
+TEST_F(TrackRecordUndoTest, ARefusedUndoTouchesNoFileAndSaysWhy) {
+    const struct Case {
+        const char* name;
+        const char* renamedTo;
+        std::function<void(TrackRecordUndoTest&)> after;  // what happened after the rename
+        QString message;
+    } cases[] = {
+        {"the old name is taken", "b.mkv", [](TrackRecordUndoTest& t) { t.put(u"a.mkv"_s, "a newcomer"); },
+         u"Destination already exists: %1/a.mkv"_s},
+        // Here the two spellings are two files: the newcomer is not the
+        // renamed file under its old spelling.
+        {"the old spelling is taken after a change of letter case", "A.mkv",
+         [](TrackRecordUndoTest& t) { t.put(u"a.mkv"_s, "a newcomer"); }, u"Destination already exists: %1/a.mkv"_s},
+        {"the file is gone", "b.mkv", [](TrackRecordUndoTest& t) { (void)removeFile(t.path(u"b.mkv"_s)); },
+         u"Not found: %1/b.mkv"_s},
+        {"the file was moved and is gone", "b.mkv",
+         [](TrackRecordUndoTest& t) {
+             t.rename(u"b.mkv"_s, u"c.mkv"_s, 1);
+             (void)removeFile(t.path(u"c.mkv"_s));
+         },
+         u"File was moved after this operation and is no longer found. Last known path: %1/c.mkv"_s},
+        {"a folder took the file's place", "b.mkv",
+         [](TrackRecordUndoTest& t) {
+             (void)removeFile(t.path(u"b.mkv"_s));
+             QDir().mkpath(t.path(u"b.mkv"_s));
+         },
+         u"a.mkv: what is at %1/b.mkv now is not the file that was changed, so nothing was moved."_s},
+        {"the file was converted in place", "b.mkv",
+         [](TrackRecordUndoTest& t) {
+             TrackRecordEntry converted = renameTrackRecordEntry(t.path(u"b.mkv"_s), t.path(u"b.mkv"_s), u"Convert"_s,
+                                                                 minute(2), std::nullopt, std::nullopt);
+             converted.changeType = u"transcode-replace"_s;
+             t.record(converted);
+         },
+         u"b.mkv was converted or replaced after this change, so it was not put back."_s},
+    };
+    for (const Case& item : cases) {
+        SCOPED_TRACE(item.name);
+        startOver();
+        put(u"a.mkv"_s, "the renamed file");
+        const qint64 id = rename(u"a.mkv"_s, QString::fromLatin1(item.renamedTo), 0);
+        item.after(*this);
+        QMap<QString, QByteArray> before;
+        for (const QString& name : QDir(path({})).entryList(QDir::Files)) before[name] = test::readFile(path(name));
+
+        const TrackRecordUndoResult result = undo({id});
+
+        EXPECT_EQ(result.undone, 0);
+        const QString expected = item.message.contains(u"%1"_s) ? item.message.arg(path({}).chopped(1)) : item.message;
+        EXPECT_EQ(result.messages, QStringList{expected});
+        QMap<QString, QByteArray> after;
+        for (const QString& name : QDir(path({})).entryList(QDir::Files)) after[name] = test::readFile(path(name));
+        EXPECT_EQ(after, before);
+        EXPECT_FALSE(undone(id));
+        EXPECT_TRUE(journalSettled());
+    }
+}
+
+TEST_F(TrackRecordUndoTest, AChangeOfLetterCaseGoesBackToTheExactOldSpelling) {
+    put(u"heat.mkv"_s, "heat");
+    const qint64 id = rename(u"heat.mkv"_s, u"HEAT.mkv"_s, 0);
+
+    const TrackRecordUndoResult result = undo({id});
+
+    EXPECT_EQ(result.undone, 1);
+    EXPECT_TRUE(result.messages.isEmpty()) << result.messages.join(u'\n').toStdString();
+    EXPECT_EQ(QDir(path({})).entryList(QDir::Files), QStringList{u"heat.mkv"_s});
+}
+
+// With renames only, a move in the selection is left as it is, unmentioned.
+TEST_F(TrackRecordUndoTest, RenamesOnlyLeavesAMoveAlone) {
+    put(u"a.mkv"_s, "a");
+    put(u"c.mkv"_s, "c");
+    QDir().mkpath(path(u"Other"_s));
+    const qint64 renamed = rename(u"a.mkv"_s, u"b.mkv"_s, 0);
+    const qint64 moved = rename(u"c.mkv"_s, u"Other/c.mkv"_s, 1);
+
+    const TrackRecordUndoResult result = undo({renamed, moved}, true);
+
+    EXPECT_EQ(result.undone, 1);
+    EXPECT_TRUE(result.messages.isEmpty());
+    EXPECT_EQ(test::readFile(path(u"a.mkv"_s)), "a");
+    EXPECT_EQ(test::readFile(path(u"Other/c.mkv"_s)), "c");
+    EXPECT_FALSE(undone(moved));
+}
+
+// A deleted file comes back from the trash with the library row its delete
+// kept, and the trash no longer lists it.
+TEST_F(TrackRecordUndoTest, ATrashedFileComesBackWithItsLibraryRow) {
+    const QString file = put(u"Heat (1995)/Heat.mkv"_s, "heat");
+    addMovie(file);
+    TrashMoveOptions options;
+    options.extraDetails["libraryRow"] = {{"table", "movie"},
+                                          {"row",
+                                           {{"file_path", file.toStdString()},
+                                            {"display_path", file.toStdString()},
+                                            {"file_name", "Heat.mkv"},
+                                            {"extension", ".mkv"},
+                                            {"title", "Heat"},
+                                            {"match_status", "Matched"}}}};
+    const auto trashed = moveToTrash(*database, file, options);
+    ASSERT_TRUE(trashed && *trashed);
+    ASSERT_TRUE(database->run([](DbSession& session) { return session.execute("DELETE FROM library_movies"); }));
+    const std::vector<TrackRecordEntry> recorded = entries();
+    ASSERT_EQ(recorded.size(), 1u);
+
+    const TrackRecordUndoResult result = undo({recorded.front().id});
+
+    EXPECT_EQ(result.undone, 1);
+    EXPECT_TRUE(result.messages.isEmpty()) << result.messages.join(u'\n').toStdString();
+    EXPECT_EQ(test::readFile(file), "heat");
+    EXPECT_FALSE(QFileInfo::exists((*trashed)->path));
+    EXPECT_FALSE(QFileInfo::exists((*trashed)->path + u".meta.json"_s));
+    EXPECT_EQ(moviePaths(), QStringList{file});
+    EXPECT_TRUE(undone(recorded.front().id));
+}
+
+// Runs asked for at once wait their turn: each sees what the one before put
+// back, so the file moves once and no run finds it gone half way.
+TEST_F(TrackRecordUndoTest, UndoRunsNeverOverlap) {
+    put(u"a.mkv"_s, "a");
+    const qint64 id = rename(u"a.mkv"_s, u"b.mkv"_s, 0);
+
+    std::vector<QFuture<TrackRecordUndoResult>> runs;
+    for (int i = 0; i < 6; ++i) runs.push_back(undoTrackRecordEntries(database, {id}));
+    int undoneRuns = 0;
+    for (QFuture<TrackRecordUndoResult>& run : runs) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return run.isFinished(); }, 10000));
+        EXPECT_TRUE(run.result().messages.isEmpty()) << run.result().messages.join(u'\n').toStdString();
+        undoneRuns += run.result().undone;
+    }
+    EXPECT_EQ(undoneRuns, 1);
+    EXPECT_EQ(test::readFile(path(u"a.mkv"_s)), "a");
+}
+
+}  // namespace
+}  // namespace vlx
