@@ -2,11 +2,16 @@
 // renames of the same file and of its folder, nothing is ever put over a file
 // that holds a name, the library rows follow, and runs never overlap; over real
 // files and a real encrypted database.
+#include "app/core/clock.h"
+#include "app/core/settings_store.h"
 #include "app/db/file_op_journal.h"
 #include "app/db/queries/library_finders.h"
 #include "app/db/tables/library_movies.h"
 #include "app/db/tables/table_helpers.h"
 #include "app/db/tables/track_record_audit_log.h"
+#include "app/library/roots/library_removal.h"
+#include "app/library/roots/library_row_operations.h"
+#include "app/library/roots/scan_exclusions.h"
 #include "app/platform/file_ops/file_removal.h"
 #include "app/platform/file_ops/rename_no_replace.h"
 #include "app/rename/batch/rename_records.h"
@@ -40,6 +45,9 @@ public:
         ASSERT_TRUE(dir.isValid());
         QDir().mkpath(dir.filePath(u"appdata"_s));
         database = test::openTestDatabase(dir.filePath(u"appdata"_s));
+        settings = std::make_unique<SettingsStore>(dir.filePath(u"settings.json"_s));
+        exclusions = std::make_unique<ScanExclusions>(*settings, clock);
+        removal = std::make_shared<LibraryRemoval>(database, *exclusions, clock);
     }
     void TearDown() override { (void)closeLibraryDatabase(database); }
 
@@ -65,7 +73,7 @@ public:
         return batch.front().id;
     }
     TrackRecordUndoResult undo(const QList<qint64>& ids, bool renamesOnly = false) {
-        QFuture<TrackRecordUndoResult> run = undoTrackRecordEntries(database, ids, renamesOnly);
+        QFuture<TrackRecordUndoResult> run = undoTrackRecordEntries(database, removal, ids, renamesOnly);
         EXPECT_TRUE(QTest::qWaitFor([&] { return run.isFinished(); }, 10000));
         return run.result();
     }
@@ -113,6 +121,10 @@ public:
 
     QTemporaryDir dir;
     std::shared_ptr<LibraryDatabase> database;
+    SystemClock clock;
+    std::unique_ptr<SettingsStore> settings;
+    std::unique_ptr<ScanExclusions> exclusions;
+    std::shared_ptr<LibraryRemoval> removal;
 };
 
 TEST_F(TrackRecordUndoTest, ARenameGoesBackWithItsLibraryRowAndIsMarkedUndoneOnce) {
@@ -306,6 +318,32 @@ TEST_F(TrackRecordUndoTest, ATrashedFileComesBackWithItsLibraryRow) {
     EXPECT_TRUE(undone(recorded.front().id));
 }
 
+// A film removed from the library and then renamed: one undo of both brings
+// the row back first, and the row then follows its file to the old name.
+TEST_F(TrackRecordUndoTest, ARemovedRowComesBackBeforeItsFileGoesBack) {
+    put(u"heat.mkv"_s, "heat");
+    addMovie(path(u"heat.mkv"_s));
+    const qint64 renamed = rename(u"heat.mkv"_s, u"Heat (1995).mkv"_s, 0);
+    followRenameInLibrary(*database, path(u"heat.mkv"_s), path(u"Heat (1995).mkv"_s));
+    const auto rows =
+        database->run([](DbSession& session) { return selectWhere<LibraryMovies>(session, "ORDER BY id"); });
+    ASSERT_TRUE(rows && rows->size() == 1);
+    const qint64 movieId = rows->front().id;
+    const auto recorded = removal->recordLibraryRemoval(
+        LibraryRemovalTable::movie, {movieId},
+        [movieId](DbSession& session) { return deleteLibraryMovie(session, movieId); }, false);
+    ASSERT_TRUE(recorded && recorded->entryIds.size() == 1);
+    ASSERT_TRUE(moviePaths().isEmpty());
+
+    const TrackRecordUndoResult result = undo({renamed, recorded->entryIds.front()});
+
+    EXPECT_EQ(result.undone, 2);
+    EXPECT_TRUE(result.messages.isEmpty()) << result.messages.join(u'\n').toStdString();
+    EXPECT_EQ(test::readFile(path(u"heat.mkv"_s)), "heat");
+    EXPECT_EQ(moviePaths(), QStringList{path(u"heat.mkv"_s)});
+    EXPECT_TRUE(undone(recorded->entryIds.front()));
+}
+
 // Runs asked for at once wait their turn: each sees what the one before put
 // back, so the file moves once and no run finds it gone half way.
 TEST_F(TrackRecordUndoTest, UndoRunsNeverOverlap) {
@@ -313,7 +351,7 @@ TEST_F(TrackRecordUndoTest, UndoRunsNeverOverlap) {
     const qint64 id = rename(u"a.mkv"_s, u"b.mkv"_s, 0);
 
     std::vector<QFuture<TrackRecordUndoResult>> runs;
-    for (int i = 0; i < 6; ++i) runs.push_back(undoTrackRecordEntries(database, {id}));
+    for (int i = 0; i < 6; ++i) runs.push_back(undoTrackRecordEntries(database, removal, {id}));
     int undoneRuns = 0;
     for (QFuture<TrackRecordUndoResult>& run : runs) {
         ASSERT_TRUE(QTest::qWaitFor([&] { return run.isFinished(); }, 10000));

@@ -3,6 +3,7 @@
 #include "app/db/library_database.h"
 #include "app/db/tables/table_helpers.h"
 #include "app/db/tables/track_record_audit_log.h"
+#include "app/library/roots/library_removal.h"
 #include "app/rename/track_record/file_reversal.h"
 #include "app/rename/track_record/later_changes_index.h"
 
@@ -42,7 +43,37 @@ std::vector<TrackRecordEntry> candidatesOf(const std::vector<TrackRecordEntry>& 
     return candidates;
 }
 
-TrackRecordUndoResult undoNow(LibraryDatabase& database, const QList<qint64>& ids, bool renamesOnly) {
+QString cannotUndoHere(const TrackRecordEntry& entry) {
+    return QStringLiteral("%1: this kind of change (%2) cannot be undone here.")
+        .arg(entry.newFileName, entry.changeType);
+}
+
+bool isLibraryRemoval(const TrackRecordEntry& entry) {
+    return entry.changeType == u"library_remove";
+}
+
+// The removed library rows of the selection come back together, before any
+// file moves, so that a file put back finds its row to follow.
+void undoLibraryRemovals(LibraryRemoval* libraryRemoval, const std::vector<TrackRecordEntry>& candidates,
+                         TrackRecordUndoResult& result) {
+    std::vector<TrackRecordEntry> removals;
+    std::copy_if(candidates.cbegin(), candidates.cend(), std::back_inserter(removals), isLibraryRemoval);
+    if (removals.empty()) return;
+    if (!libraryRemoval) {
+        for (const TrackRecordEntry& entry : removals) result.messages << cannotUndoHere(entry);
+        return;
+    }
+    const DbResult<LibraryRemoval::UndoResult> undone = libraryRemoval->undoLibraryRemoval(removals);
+    if (!undone) {
+        result.messages << QStringLiteral("The library rows could not be put back: %1").arg(undone.error().message);
+        return;
+    }
+    result.messages << undone->messages;
+    result.undone += undone->restored;
+}
+
+TrackRecordUndoResult undoNow(LibraryDatabase& database, LibraryRemoval* libraryRemoval, const QList<qint64>& ids,
+                              bool renamesOnly) {
     TrackRecordUndoResult result;
     if (ids.isEmpty()) return result;
     const auto entries =
@@ -52,13 +83,12 @@ TrackRecordUndoResult undoNow(LibraryDatabase& database, const QList<qint64>& id
         return result;
     }
     std::vector<TrackRecordEntry> candidates = candidatesOf(*entries, ids, renamesOnly);
+    undoLibraryRemovals(libraryRemoval, candidates, result);
     LaterChangesIndex laterChanges(*entries);
     for (TrackRecordEntry& entry : candidates) {
+        if (isLibraryRemoval(entry)) continue;
         if (!movesAFile(entry.changeType)) {
-            // Only changes that moved a file are recorded by this program
-            // today; anything else is left as it is, and said so.
-            result.messages << QStringLiteral("%1: this kind of change (%2) cannot be undone here.")
-                                   .arg(entry.newFileName, entry.changeType);
+            result.messages << cannotUndoHere(entry);
             continue;
         }
         if (std::optional<QString> refused = reverseFileChange(database, laterChanges, entry)) {
@@ -74,10 +104,12 @@ TrackRecordUndoResult undoNow(LibraryDatabase& database, const QList<qint64>& id
 }  // namespace
 
 QFuture<TrackRecordUndoResult> undoTrackRecordEntries(std::shared_ptr<LibraryDatabase> database,
+                                                      std::shared_ptr<LibraryRemoval> libraryRemoval,
                                                       const QList<qint64>& ids, bool renamesOnly) {
-    return QtConcurrent::run(&undoQueue(), [database = std::move(database), ids, renamesOnly] {
-        return undoNow(*database, ids, renamesOnly);
-    });
+    return QtConcurrent::run(
+        &undoQueue(), [database = std::move(database), libraryRemoval = std::move(libraryRemoval), ids, renamesOnly] {
+            return undoNow(*database, libraryRemoval.get(), ids, renamesOnly);
+        });
 }
 
 }  // namespace vlx

@@ -9,6 +9,7 @@
 namespace vlx {
 
 class LibraryDatabase;
+class LibraryRemoval;
 
 struct TrackRecordUndoResult {
     QStringList messages;  // one sentence per entry that could not be put back, in the order they arose
@@ -20,11 +21,14 @@ struct TrackRecordUndoResult {
 // the later changes of the same file (and of the folders above it), and never
 // over a file that holds the name now. The library rows follow the file, a
 // trashed file's kept library row comes back, and each entry put back is
-// marked undone. An entry already undone, or an id that names none, is left
+// marked undone. Rows removed from the library come back first, all in one
+// go, through `libraryRemoval` (without it they are left as they are, each
+// with a message). An entry already undone, or an id that names none, is left
 // alone without a message; with `renamesOnly` only "rename" entries are
 // candidates. Runs one after another on a queue of their own: two undo runs
 // never overlap, so a second run sees what the first put back.
 QFuture<TrackRecordUndoResult> undoTrackRecordEntries(std::shared_ptr<LibraryDatabase> database,
+                                                      std::shared_ptr<LibraryRemoval> libraryRemoval,
                                                       const QList<qint64>& ids, bool renamesOnly = false);
 
 }  // namespace vlx
