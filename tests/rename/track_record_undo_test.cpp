@@ -15,7 +15,9 @@
 #include "app/platform/file_ops/file_removal.h"
 #include "app/platform/file_ops/rename_no_replace.h"
 #include "app/rename/batch/rename_records.h"
+#include "app/rename/recovery/file_op_recovery.h"
 #include "app/rename/track_record/undo_dispatcher.h"
+#include "app/rename/track_record/undo_step.h"
 #include "app/rename/trash/trash_service.h"
 #include "app/rename/trash/trashed_library_row.h"
 #include "tests/library/test_database.h"
@@ -342,6 +344,36 @@ TEST_F(TrackRecordUndoTest, ARemovedRowComesBackBeforeItsFileGoesBack) {
     EXPECT_EQ(test::readFile(path(u"heat.mkv"_s)), "heat");
     EXPECT_EQ(moviePaths(), QStringList{path(u"heat.mkv"_s)});
     EXPECT_TRUE(undone(recorded->entryIds.front()));
+}
+
+// An undo killed after writing down its step settles at the next start as
+// that undo: put back when the file had moved, still to do when it had not.
+TEST_F(TrackRecordUndoTest, AnUndoCutOffByAKillSettlesAtTheNextStart) {
+    for (const bool moved : {true, false}) {
+        SCOPED_TRACE(moved ? "killed after the move" : "killed before the move");
+        startOver();
+        ASSERT_TRUE(database->run([](DbSession& session) { return session.execute("DELETE FROM library_movies"); }));
+        put(u"heat.mkv"_s, "heat");
+        addMovie(path(u"heat.mkv"_s));
+        const qint64 id = rename(u"heat.mkv"_s, u"Heat (1995).mkv"_s, 0);
+        followRenameInLibrary(*database, path(u"heat.mkv"_s), path(u"Heat (1995).mkv"_s));
+        const TrackRecordEntry entry = entries().front();
+        ASSERT_TRUE(journalFileOpIntent(*database, undoStepIntent(entry, entry.targetPath, entry.sourcePath)));
+        if (moved) {
+            ASSERT_EQ(renameNoReplace(entry.targetPath, entry.sourcePath).outcome, RenameOutcome::Done);
+        }
+
+        const FileOpRecoveryReport report = recoverUnfinishedFileOps(*database);
+
+        EXPECT_TRUE(report.unresolved.isEmpty()) << report.unresolved.join(u'\n').toStdString();
+        EXPECT_TRUE(journalSettled());
+        const QString place = moved ? entry.sourcePath : entry.targetPath;
+        EXPECT_EQ(test::readFile(place), "heat");
+        EXPECT_EQ(moviePaths(), QStringList{place});
+        EXPECT_EQ(undone(id), moved);
+        // No new change is recorded: the undo is the entry's own.
+        EXPECT_EQ(entries().size(), 1u);
+    }
 }
 
 // Runs asked for at once wait their turn: each sees what the one before put

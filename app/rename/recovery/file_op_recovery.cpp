@@ -8,6 +8,7 @@
 #include "app/platform/file_ops/rename_no_replace.h"
 #include "app/rename/batch/rename_records.h"
 #include "app/rename/sidecars/sidecar_moves.h"
+#include "app/rename/track_record/undo_step.h"
 
 #include <nlohmann/json.hpp>
 
@@ -121,6 +122,11 @@ QList<qint64> moveSidecarsOf(LibraryDatabase& database, const FileOpJournalEntry
 }
 
 DbResult<void> recordCompleted(LibraryDatabase& database, const FileOpJournalEntry& step, bool subtitlesFollow) {
+    // An undo that moved its file back is finished as that undo, not
+    // recorded as a new change.
+    if (const std::optional<qint64> undone = entryUndoneBy(step.details)) {
+        return recordUndoStep(database, *undone, step.sourcePath, step.targetPath, step.id);
+    }
     std::vector<TrackRecordEntry> entries{renameTrackRecordEntry(step.sourcePath, step.targetPath, step.recordSource,
                                                                  step.createdAt, step.batchId,
                                                                  recoveredDetails(step.details))};

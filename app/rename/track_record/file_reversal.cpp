@@ -8,8 +8,8 @@
 #include "app/platform/file_ops/file_removal.h"
 #include "app/platform/file_ops/rename_no_replace.h"
 #include "app/platform/file_ops/target_path_registry.h"
-#include "app/rename/batch/rename_records.h"
 #include "app/rename/track_record/later_changes_index.h"
+#include "app/rename/track_record/undo_step.h"
 #include "app/rename/trash/trashed_library_row.h"
 
 #include <QDebug>
@@ -18,8 +18,6 @@
 
 namespace vlx {
 namespace {
-
-const QString kUndoSource = QStringLiteral("Undo");
 
 QString destinationTaken(const QString& place) {
     return QStringLiteral("Destination already exists: %1").arg(place);
@@ -48,23 +46,6 @@ std::optional<QString> moveBack(const QString& current, const QString& target, b
         default:
             return QStringLiteral("%1: %2").arg(entry.originalFileName, moved.message);
     }
-}
-
-// Marks the entry undone and lets the library rows follow, together with
-// closing the journal step.
-DbResult<void> recordMovedBack(LibraryDatabase& database, TrackRecordEntry& entry, const QString& from,
-                               const QString& to, qint64 stepId) {
-    TrackRecordEntry undone = entry;
-    undone.revertedAt = QDateTime::currentDateTimeUtc();
-    auto written = database.run([&](DbSession& session) {
-        return session.transaction([&]() -> DbResult<void> {
-            if (auto followed = followRenameInLibraryIn(session, from, to); !followed) return followed;
-            if (auto saved = saveTrackRecordEntry(session, undone); !saved) return tl::make_unexpected(saved.error());
-            return markFileOpsDone(session, {stepId});
-        });
-    });
-    if (written) entry = undone;
-    return written;
 }
 
 // A trashed file that came back: its note in the trash would otherwise list
@@ -119,8 +100,7 @@ std::optional<QString> reverseFileChange(LibraryDatabase& database, const LaterC
         return QStringLiteral("%1: the folder %2 could not be made")
             .arg(entry.originalFileName, QFileInfo(target).path());
     }
-    FileOpIntent intent{QString(kFileOpMove), current, target, kUndoSource, entry.batchId, std::nullopt, std::nullopt};
-    const DbResult<qint64> step = journalFileOpIntent(database, intent);
+    const DbResult<qint64> step = journalFileOpIntent(database, undoStepIntent(entry, current, target));
     if (!step) return QStringLiteral("%1: %2").arg(entry.originalFileName, step.error().message);
 
     if (std::optional<QString> refused = moveBack(current, target, caseOnly, entry)) {
@@ -130,7 +110,7 @@ std::optional<QString> reverseFileChange(LibraryDatabase& database, const LaterC
         return refused;
     }
     reservation->release();
-    if (auto recorded = recordMovedBack(database, entry, current, target, *step); !recorded) {
+    if (auto recorded = recordUndoStep(database, entry.id, current, target, *step); !recorded) {
         return QStringLiteral("%1: %2").arg(entry.originalFileName, recorded.error().message);
     }
     if (entry.changeType == u"trash") settleTrashUndo(database, entry, current, target);

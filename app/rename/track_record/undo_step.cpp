@@ -1,0 +1,55 @@
+#include "app/rename/track_record/undo_step.h"
+
+#include "app/db/library_database.h"
+#include "app/db/sql_value.h"
+#include "app/rename/batch/rename_records.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QDateTime>
+
+namespace vlx {
+namespace {
+
+constexpr const char* kUndoOf = "undoOf";
+
+}  // namespace
+
+FileOpIntent undoStepIntent(const TrackRecordEntry& entry, const QString& current, const QString& target) {
+    const nlohmann::ordered_json details{{kUndoOf, entry.id}};
+    return FileOpIntent{QString(kFileOpMove),
+                        current,
+                        target,
+                        QStringLiteral("Undo"),
+                        entry.batchId,
+                        std::nullopt,
+                        QString::fromStdString(details.dump())};
+}
+
+std::optional<qint64> entryUndoneBy(const std::optional<QString>& stepDetails) {
+    if (!stepDetails) return std::nullopt;
+    const auto details = nlohmann::ordered_json::parse(stepDetails->toStdString(), nullptr, false);
+    if (!details.is_object() || !details.contains(kUndoOf) || !details[kUndoOf].is_number_integer()) {
+        return std::nullopt;
+    }
+    return details[kUndoOf].get<qint64>();
+}
+
+DbResult<void> recordUndoStep(LibraryDatabase& database, qint64 entryId, const QString& from, const QString& to,
+                              qint64 stepId) {
+    return database.run([&](DbSession& session) {
+        return session.transaction([&]() -> DbResult<void> {
+            if (auto followed = followRenameInLibraryIn(session, from, to); !followed) return followed;
+            const std::vector<TableChange> changes{TableChange{QStringLiteral("track_record_entries")}};
+            if (auto marked = session.execute(
+                    "UPDATE track_record_entries SET reverted_at = ? WHERE id = ? AND reverted_at IS NULL",
+                    {toSqlValue(QDateTime::currentDateTimeUtc()), entryId}, changes);
+                !marked) {
+                return marked;
+            }
+            return markFileOpsDone(session, {stepId});
+        });
+    });
+}
+
+}  // namespace vlx

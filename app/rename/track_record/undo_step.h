@@ -1,0 +1,29 @@
+#pragma once
+
+#include "app/db/db_error.h"
+#include "app/db/file_op_journal.h"
+#include "app/db/tables/track_record_audit_log.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace vlx {
+
+class LibraryDatabase;
+
+// The journal step of an undo that moves the file of `entry` from `current`
+// back to `target`: a move (it may cross volumes) that names the entry it
+// puts back, so that a step cut off by a crash settles as that undo.
+FileOpIntent undoStepIntent(const TrackRecordEntry& entry, const QString& current, const QString& target);
+
+// The Track Record entry a journalled step puts back; none for any other step.
+std::optional<qint64> entryUndoneBy(const std::optional<QString>& stepDetails);
+
+// After the move of an undo step: the library rows follow the file, the entry
+// is marked undone (unless it already is) and the step is closed, all in one
+// transaction.
+DbResult<void> recordUndoStep(LibraryDatabase& database, qint64 entryId, const QString& from, const QString& to,
+                              qint64 stepId);
+
+}  // namespace vlx
