@@ -114,6 +114,7 @@ TEST_F(TrackRecordUpkeepTest, ImportsTheOlderFileAsNewRowsInFileOrderThenDeletes
     ASSERT_TRUE(again);
     EXPECT_EQ(*again, 0);
     EXPECT_EQ(stored().size(), 3u);
+    EXPECT_EQ(vlx::importLegacyTrackRecord(*database, QString()).value_or(-1), 0);
 }
 
 TEST_F(TrackRecordUpkeepTest, AFileWithAnythingWrongStaysAndStoresNothing) {

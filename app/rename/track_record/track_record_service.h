@@ -31,7 +31,8 @@ public:
     static constexpr std::chrono::milliseconds kReloadSpacing{400};
 
     // Starts at once, without waiting: brings in the older version's file at
-    // `legacyFilePath`, runs automatic clearing, and reads the table.
+    // `legacyFilePath` (the application gives `legacyTrackRecordFile()`), runs
+    // automatic clearing, and reads the table.
     TrackRecord(std::shared_ptr<LibraryDatabase> database, SettingsStore& settings, const Clock& clock,
                 QString legacyFilePath, QObject* parent = nullptr);
     ~TrackRecord() override;

@@ -12,6 +12,7 @@
 
 #include <QDebug>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 #include <vector>
 
@@ -60,8 +61,13 @@ DbResult<TrackRecordClearCount> countTrackRecordEntriesBefore(LibraryDatabase& d
     });
 }
 
+QString legacyTrackRecordFile() {
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return documents.isEmpty() ? QString() : documents + QStringLiteral("/track_record.json");
+}
+
 tl::expected<int, QString> importLegacyTrackRecord(LibraryDatabase& database, const QString& filePath) {
-    if (!QFileInfo::exists(filePath)) return 0;
+    if (filePath.isEmpty() || !QFileInfo::exists(filePath)) return 0;
     const auto text = readWholeFile(filePath);
     if (!text) return tl::make_unexpected(text.error());
     const auto list = nlohmann::ordered_json::parse(text->toStdString(), nullptr, false);

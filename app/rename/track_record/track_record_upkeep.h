@@ -48,6 +48,10 @@ struct TrackRecordClearCount {
 };
 DbResult<TrackRecordClearCount> countTrackRecordEntriesBefore(LibraryDatabase& database, const QDateTime& cutoff);
 
+// Where an older version kept the Track Record: "track_record.json" in the
+// user's Documents folder; empty when the system names no such folder.
+QString legacyTrackRecordFile();
+
 // Brings the entries of an older version's JSON file (a list of entries in
 // their JSON form) into the table as new rows, all in one transaction, then
 // deletes the file. A missing file brings in nothing. A file that cannot be
