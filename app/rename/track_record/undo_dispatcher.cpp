@@ -1,11 +1,11 @@
 #include "app/rename/track_record/undo_dispatcher.h"
 
 #include "app/db/library_database.h"
-#include "app/db/tables/table_helpers.h"
 #include "app/db/tables/track_record_audit_log.h"
 #include "app/library/roots/library_removal.h"
 #include "app/rename/track_record/file_reversal.h"
 #include "app/rename/track_record/later_changes_index.h"
+#include "app/rename/track_record/track_record_store.h"
 
 #include <QSet>
 #include <QThreadPool>
@@ -76,8 +76,7 @@ TrackRecordUndoResult undoNow(LibraryDatabase& database, LibraryRemoval* library
                               bool renamesOnly) {
     TrackRecordUndoResult result;
     if (ids.isEmpty()) return result;
-    const auto entries =
-        database.run([](DbSession& session) { return selectWhere<TrackRecordEntries>(session, "ORDER BY id"); });
+    const auto entries = loadTrackRecordEntries(database);
     if (!entries) {
         result.messages << QStringLiteral("The Track Record could not be read: %1").arg(entries.error().message);
         return result;
