@@ -26,6 +26,9 @@ TrackRecordList::~TrackRecordList() {
 }
 
 std::optional<int> TrackRecordList::rowAt(const QPoint& position) const {
+    // Only the rows in view count: a pointer above or below the list is
+    // outside them even where the scrolled-away rows would be.
+    if (!viewport()->rect().contains(position)) return std::nullopt;
     const QModelIndex index = indexAt(position);
     if (!index.isValid()) return std::nullopt;
     return index.row();
