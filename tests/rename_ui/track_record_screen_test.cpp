@@ -7,6 +7,7 @@
 #include "app/rename/ui/track_record/track_record_list.h"
 #include "app/ui_kit/choice_controls.h"
 #include "app/ui_kit/elided_label.h"
+#include "app/ui_kit/keyboard_shortcuts_dialog.h"
 #include "tests/rename_ui/rename_ui_fixture.h"
 #include "tests/support/fixtures.h"
 
@@ -443,6 +444,31 @@ TEST_F(TrackRecordScreenTest, TenThousandEntriesOpenWithOnlyTheRowsInViewMade) {
     EXPECT_GT(made, 0);
     EXPECT_LT(made, 40);
     EXPECT_EQ(list->builtRow(0)->objectName(), u"track-record-entry-10000"_s);
+}
+
+TEST_F(TrackRecordScreenTest, QuestionMarkAndTheToolbarIconOpenTheShortcutReferenceAtTheTrackRecordSection) {
+    TrackRecordScreen* screen = open();
+    const auto openedReference = [screen]() -> KeyboardShortcutsDialog* {
+        KeyboardShortcutsDialog* dialog = nullptr;
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return (dialog = screen->findChild<KeyboardShortcutsDialog*>()) != nullptr; }, 5000));
+        return dialog;
+    };
+    auto* region = find<QWidget>(u"track-record-list-area"_s);
+    region->setFocus();
+    QTest::keyClick(region, Qt::Key_Question, Qt::ShiftModifier);
+    KeyboardShortcutsDialog* dialog = openedReference();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_FALSE(dialog->sections().empty());
+    EXPECT_EQ(dialog->sections().front().title, u"Track Record"_s);
+    delete dialog;
+
+    find<QToolButton>(u"track-record-shortcuts"_s)->click();
+    dialog = openedReference();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->sections().front().title, u"Track Record"_s);
+    EXPECT_EQ(find<QToolButton>(u"track-record-shortcuts"_s)->toolTip(), u"Keyboard shortcuts (?)"_s);
+    delete dialog;
 }
 
 }  // namespace
