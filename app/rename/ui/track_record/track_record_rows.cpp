@@ -42,6 +42,11 @@ QWidget* fixedCell(QWidget* content, int width) {
     return content;
 }
 
+void addTimeAndSource(QHBoxLayout* line, const TrackRecordEntry& entry, const TrackRecordColumnWidths& widths) {
+    line->addWidget(fixedCell(cellText(formatTrackRecordTime(entry.changedAt), 1), widths.date));
+    line->addWidget(fixedCell(cellText(entry.source, 1, entry.source), widths.source));
+}
+
 // The type badge: a small rounded box, accent-tinted for moves.
 QLabel* typeBadge(const QString& changeType) {
     auto* badge = new QLabel(changeTypeBadgeLabel(changeType));
@@ -116,8 +121,7 @@ TrackRecordEntryRowWidget::TrackRecordEntryRowWidget(const TrackRecordEntry& ent
     newText->setObjectName(QStringLiteral("track-record-new-name"));
     newLine->addWidget(newText, 1);
     row->addWidget(newName, 1);
-    row->addWidget(fixedCell(cellText(formatTrackRecordTime(entry.changedAt), 1), widths.date));
-    row->addWidget(fixedCell(cellText(entry.source, 1, entry.source), widths.source));
+    addTimeAndSource(row, entry, widths);
     auto* badgeCell = new QWidget;
     auto* badgeLine = new QHBoxLayout(badgeCell);
     badgeLine->setContentsMargins(0, 0, 0, 0);
@@ -169,8 +173,7 @@ TrackRecordGroupRowWidget::TrackRecordGroupRowWidget(const TrackRecordListRow& r
     const QString folder = groupFolder(row.entries);
     texts->addWidget(cellText(folder, 2, folder));
     line->addLayout(texts, 3);
-    line->addWidget(fixedCell(cellText(formatTrackRecordTime(first.changedAt), 1), widths.date));
-    line->addWidget(fixedCell(cellText(first.source, 1, first.source), widths.source));
+    addTimeAndSource(line, first, widths);
     // The count of undone entries goes under the badge, within the column.
     auto* badgeCell = new QWidget;
     auto* badgeLine = new QVBoxLayout(badgeCell);
