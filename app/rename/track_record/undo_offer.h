@@ -11,6 +11,7 @@
 #include <QSet>
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 namespace vlx {
@@ -48,17 +49,42 @@ struct UndoConfirmation {
 };
 UndoConfirmation undoConfirmation(const TrackRecordEntry& entry, const std::vector<TrackRecordEntry>& all);
 
+// The selected entries, not undone yet, that the Undo button would undo, by
+// the group of their change type.
+struct UndoableKindCounts {
+    int trash = 0;
+    int renames = 0;
+    int moves = 0;
+    int subtitles = 0;
+    int serverMatches = 0;
+    int libraryRemovals = 0;
+    int other = 0;
+    int total() const { return trash + renames + moves + subtitles + serverMatches + libraryRemovals + other; }
+};
+UndoableKindCounts undoableKindCounts(const std::vector<TrackRecordEntry>& entries, const QSet<qint64>& selection);
+
 // The Undo button for the selected ones among the visible entries.
 QString undoButtonLabel(const std::vector<TrackRecordEntry>& visible, const QSet<qint64>& selection);
 QString undoButtonTooltip(const std::vector<TrackRecordEntry>& visible, const QSet<qint64>& selection);
+
+// The one question an undo of the selection asks before it starts, with the
+// counts of what it undoes among `entries` and a warning when matches go back
+// to a media server; none for a single change that touches no server (the
+// Undo button's label already names it).
+std::optional<UndoConfirmation> selectionUndoConfirmation(const std::vector<TrackRecordEntry>& entries,
+                                                          const QSet<qint64>& selection);
+
+// Ctrl+Z's question for `entry`, which takes `followingFiles` sidecars back
+// with it.
+UndoConfirmation lastRenameConfirmation(const TrackRecordEntry& entry, int followingFiles);
 
 // A notice after an undo.
 enum class UndoNoticeSeverity { information, success, warning, error };
 struct UndoNoticeText {
     UndoNoticeSeverity severity = UndoNoticeSeverity::information;
     QString title;
-    QString body;           // plain text; empty for none
-    QString errorText;      // the messages for copying (small type, at most six lines); empty for none
+    QString body;       // plain text; empty for none
+    QString errorText;  // the messages for copying (small type, at most six lines); empty for none
     bool tallLayout = false;
 };
 // After undoing one entry of `kind` from its menu.
