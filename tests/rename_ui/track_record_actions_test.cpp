@@ -154,10 +154,19 @@ protected:
             if (one.id == id) return one;
         return std::nullopt;
     }
-    std::vector<AuditLogEntry> auditRows() {
-        auto read = database()->run(
-            [](DbSession& s) { return selectWhere<AuditLogEntries>(s, "WHERE operation = 'track_record_clear'"); });
-        return read ? *read : std::vector<AuditLogEntry>{};
+    // The clear events, once `count` of them are in (they are written after the removal).
+    std::vector<AuditLogEntry> waitForAuditRows(std::size_t count) {
+        std::vector<AuditLogEntry> rows;
+        QTest::qWaitFor(
+            [&] {
+                auto read = database()->run([](DbSession& s) {
+                    return selectWhere<AuditLogEntries>(s, "WHERE operation = 'track_record_clear' ORDER BY id");
+                });
+                if (read) rows = *read;
+                return rows.size() >= count;
+            },
+            5000);
+        return rows;
     }
     NoticeBar* lastNotice() const {
         const QList<NoticeBar*> bars = NoticeHost::of(window.get())->bars();
@@ -386,13 +395,8 @@ TEST_F(TrackRecordActionsTest, RemovalAsksThenDeletesAuditsAndCountsInWords) {
     EXPECT_EQ(record->entries().size(), 1u);
     EXPECT_TRUE(QFileInfo::exists(path(u"E.MKV"_s))) << "files on disk are not touched";
 
-    std::vector<AuditLogEntry> rows;
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            rows = auditRows();
-            return rows.size() == 2;
-        },
-        5000));
+    const std::vector<AuditLogEntry> rows = waitForAuditRows(2);
+    ASSERT_EQ(rows.size(), 2u);
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const auto details = nlohmann::json::parse(rows[i].details.value_or(u"{}"_s).toStdString());
         EXPECT_EQ(details["rows"], i == 0 ? 1 : 3);
@@ -487,13 +491,8 @@ TEST_F(TrackRecordAutoClearTest, ClearNowRemovesOldEntriesAndLeavesTheSwitchAsIt
     EXPECT_FALSE(stored.enabled);
     EXPECT_EQ(stored.days, 90);
 
-    std::vector<AuditLogEntry> rows;
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            rows = auditRows();
-            return rows.size() == 1;
-        },
-        5000));
+    const std::vector<AuditLogEntry> rows = waitForAuditRows(1);
+    ASSERT_EQ(rows.size(), 1u);
     const auto details = nlohmann::json::parse(rows[0].details.value_or(u"{}"_s).toStdString());
     EXPECT_EQ(details["rows"], 2);
     EXPECT_EQ(details["mode"], "auto");
@@ -522,7 +521,7 @@ TEST_F(TrackRecordAutoClearTest, SaveThatWouldClearAsksFirstAndIsAudited) {
     const TrackRecordAutoClearSettings stored = readTrackRecordAutoClearSettings(*settings);
     EXPECT_TRUE(stored.enabled);
     EXPECT_EQ(stored.days, 30);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return auditRows().size() == 1; }, 5000));
+    EXPECT_EQ(waitForAuditRows(1).size(), 1u);
     EXPECT_FALSE(noticeTitles().contains(u"Auto-clear run"_s));
 
     // Switching it off again removes nothing and asks nothing.
