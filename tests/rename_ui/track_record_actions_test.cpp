@@ -157,7 +157,7 @@ protected:
     // The clear events, once `count` of them are in (they are written after the removal).
     std::vector<AuditLogEntry> waitForAuditRows(std::size_t count) {
         std::vector<AuditLogEntry> rows;
-        QTest::qWaitFor(
+        (void)QTest::qWaitFor(
             [&] {
                 auto read = database()->run([](DbSession& s) {
                     return selectWhere<AuditLogEntries>(s, "WHERE operation = 'track_record_clear' ORDER BY id");
