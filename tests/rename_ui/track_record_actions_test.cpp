@@ -444,6 +444,16 @@ TEST_F(TrackRecordActionsTest, ExportWritesTheVisibleEntriesInTheirOrder) {
     EXPECT_EQ(json[0]["id"], visible[0].id);
     EXPECT_EQ(json[1]["id"], visible[1].id);
 
+    // A folder that cannot take the file: told, with what to do next.
+    chosenExportPath = dir.filePath(u"missing/history.json"_s);
+    driver.expect({u"track-record-export-dialog"_s, u"track-record-export-confirm"_s, [](QWidget* dialog) {
+                       dialog->findChild<QAbstractButton*>(u"track-record-export-json"_s)->click();
+                   }});
+    exportVisibleEntries(screen, visible);
+    ASSERT_TRUE(waitForNotice(u"Could not export the Track Record"_s));
+    EXPECT_EQ(lastNotice()->severity(), NoticeSeverity::Error);
+    EXPECT_FALSE(QFileInfo::exists(chosenExportPath));
+
     // Cancelling the format dialog writes nothing.
     chosenExportPath = dir.filePath(u"out/other.json"_s);
     driver.expect({u"track-record-export-dialog"_s, u"track-record-export-cancel"_s});
