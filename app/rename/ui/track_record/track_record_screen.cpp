@@ -16,6 +16,7 @@
 #include "app/ui_kit/ui_scope.h"
 
 #include <QAction>
+#include <QDebug>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -195,6 +196,7 @@ QWidget* TrackRecordScreen::buildToolbar() {
 
 QWidget* TrackRecordScreen::buildListArea() {
     focusRegion_ = new FocusRegion([this] { openShortcutReference(); });
+    focusRegion_->setObjectName(QStringLiteral("track-record-list-area"));
     auto* column = new QVBoxLayout(focusRegion_);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -284,10 +286,12 @@ void TrackRecordScreen::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (shownOnce_) return;
     shownOnce_ = true;
-    takeFocus();
-    // After the first frame, and only while the screen is still shown.
+    // After the first frame, and only while the screen is still shown: the
+    // page switch that shows it moves the keyboard on by itself first.
     QTimer::singleShot(0, this, [this] {
-        if (isVisible()) Q_EMIT firstShown();
+        if (!isVisible()) return;
+        takeFocus();
+        Q_EMIT firstShown();
     });
 }
 
@@ -311,7 +315,12 @@ void TrackRecordScreen::rebuild() {
     status_->setValue(filters_.status);
     emptyText_->setText(visible_.empty() ? trackRecordEmptyText(all, filters_) : QString());
     body_->setCurrentIndex(visible_.empty() ? EmptyPage : ListPage);
-    showing_->setText(trackRecordShowingText(qsizetype(visible_.size()), qsizetype(all.size())));
+    const QString showing = trackRecordShowingText(qsizetype(visible_.size()), qsizetype(all.size()));
+    if (showing != showing_->text()) {
+        // What the list shows, for a report of "my change is not listed" and for the walkthroughs.
+        qInfo().noquote() << QStringLiteral("TrackRecord: \"%1\"").arg(showing);
+    }
+    showing_->setText(showing);
     selectAll_->setEnabled(!visible_.empty());
     export_->setEnabled(!visible_.empty());
     showSelection();
