@@ -6,6 +6,7 @@
 #include "app/rename/track_record/file_reversal.h"
 #include "app/rename/track_record/later_changes_index.h"
 #include "app/rename/track_record/track_record_store.h"
+#include "app/rename/track_record/undo_file_products.h"
 
 #include <QSet>
 #include <QThreadPool>
@@ -84,8 +85,22 @@ TrackRecordUndoResult undoNow(LibraryDatabase& database, LibraryRemoval* library
     std::vector<TrackRecordEntry> candidates = candidatesOf(*entries, ids, renamesOnly);
     undoLibraryRemovals(libraryRemoval, candidates, result);
     LaterChangesIndex laterChanges(*entries);
+    QSet<qint64> putBackTogether;  // a conversion's partner, later changes of one subtitle
     for (TrackRecordEntry& entry : candidates) {
-        if (isLibraryRemoval(entry)) continue;
+        if (isLibraryRemoval(entry) || putBackTogether.contains(entry.id)) continue;
+        if (undoesAFileProduct(entry, *entries)) {
+            const FileProductUndo undone = undoFileProductOf(database, laterChanges, entry, std::nullopt);
+            if (undone.refusal) {
+                result.messages << *undone.refusal;
+                continue;
+            }
+            for (const qint64 id : undone.putBack) {
+                putBackTogether.insert(id);
+                laterChanges.forget(id);
+            }
+            ++result.undone;
+            continue;
+        }
         if (!movesAFile(entry.changeType)) {
             result.messages << cannotUndoHere(entry);
             continue;
