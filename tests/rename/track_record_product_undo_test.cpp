@@ -288,8 +288,9 @@ TEST_F(TrackRecordProductUndoTest, AnArchivingConversionGivesBackItsOriginalAndT
 }
 
 // Converted in place: the converted file leaves first, and the original comes
-// out of the trash into the freed name, its trash note gone.
-TEST_F(TrackRecordProductUndoTest, AConversionInPlaceTakesItsOriginalBackOutOfTheTrash) {
+// out of the trash into the freed name, its trash note gone. Undoing the trash
+// move of the original undoes the whole conversion.
+TEST_F(TrackRecordProductUndoTest, UndoingTheTrashMoveOfAConvertedOriginalUndoesTheConversion) {
     const QString original = put(u"heat.mkv"_s, "original");
     TrashMoveOptions byTheConversion;
     byTheConversion.source = u"Transcode"_s;
@@ -297,15 +298,41 @@ TEST_F(TrackRecordProductUndoTest, AConversionInPlaceTakesItsOriginalBackOutOfTh
     ASSERT_TRUE(inTrash && *inTrash);
     const QString trashedOriginal = (*inTrash)->path;
     put(u"heat.mkv"_s, "converted");
-    const QList<qint64> all = {record(u"transcode-replace"_s, original, original, 1, {{"keptIn", "trash"}})};
-    // The trash entry written by moveToTrash is the conversion's partner.
-    const TrackRecordUndoResult result = undo(all);
+    const qint64 conversion = record(u"transcode-replace"_s, original, original, 1, {{"keptIn", "trash"}});
+    auto trashEntries = database->run(
+        [](DbSession& session) { return selectWhere<TrackRecordEntries>(session, "WHERE change_type = 'trash'"); });
+    ASSERT_TRUE(trashEntries && trashEntries->size() == 1u);
+
+    const TrackRecordUndoResult result = undo({trashEntries->front().id});
 
     EXPECT_TRUE(result.messages.isEmpty()) << result.messages.join(u'\n').toStdString();
+    EXPECT_EQ(result.undone, 1);
     EXPECT_EQ(test::readFile(original), "original");
     EXPECT_EQ(trashed(), QList<QByteArray>{"converted"});
     EXPECT_FALSE(QFileInfo::exists(trashedOriginal + u".meta.json"_s));
     EXPECT_EQ(trashNotes().size(), 1);  // the converted file's own note
+    EXPECT_TRUE(undone(conversion));
+    EXPECT_TRUE(undone(trashEntries->front().id));
+}
+
+// An original archived by a conversion that was not recorded comes back by
+// itself, and only into a free name.
+TEST_F(TrackRecordProductUndoTest, AnArchivedOriginalComesBackAloneIntoAFreeName) {
+    const QString original = path(u"heat.mkv"_s);
+    const QString archived = put(u"_originals/heat.mkv"_s, "original");
+    const qint64 archive = record(u"transcode-archive-original"_s, original, archived, 0);
+    put(u"heat.mkv"_s, "someone else");
+
+    EXPECT_EQ(undo({archive}).messages,
+              QStringList{u"heat.mkv: Another file is now called \"heat.mkv\", so nothing was changed."_s});
+    EXPECT_EQ(test::readFile(archived), "original");
+
+    ASSERT_EQ(removeFile(original).outcome, RemovalOutcome::Removed);
+    const TrackRecordUndoResult result = undo({archive});
+    EXPECT_TRUE(result.messages.isEmpty()) << result.messages.join(u'\n').toStdString();
+    EXPECT_EQ(test::readFile(original), "original");
+    EXPECT_FALSE(QFileInfo::exists(path(u"_originals"_s)));
+    EXPECT_TRUE(undone(archive));
 }
 
 TEST_F(TrackRecordProductUndoTest, AConversionIsNotUndoneWhenItsPlacesSayOtherwise) {
