@@ -19,6 +19,7 @@
 #include "app/rename/track_record/undo_dispatcher.h"
 #include "app/rename/trash/trash_service.h"
 #include "app/rename/trash/trashed_library_row.h"
+#include "app/rename/trash_settings.h"
 #include "tests/library/test_database.h"
 #include "tests/support/fixtures.h"
 
@@ -100,7 +101,8 @@ public:
     }
 
     TrackRecordUndoResult undo(const QList<qint64>& ids) {
-        QFuture<TrackRecordUndoResult> run = undoTrackRecordEntries(database, removal, ids);
+        QFuture<TrackRecordUndoResult> run =
+            undoTrackRecordEntries(database, removal, ids, false, trashRetentionDays(*settings));
         EXPECT_TRUE(QTest::qWaitFor([&] { return run.isFinished(); }, 10000));
         return run.result();
     }
@@ -469,6 +471,20 @@ TEST_F(TrackRecordProductUndoTest, AShrunkPhotoGetsItsOriginalBackFromTheTrashAn
     EXPECT_EQ(items->front().filePath, original);
     EXPECT_EQ(items->front().fileSize, std::optional<qint64>(18));
     EXPECT_TRUE(undone(shrink));
+}
+
+// The keeping time is the one set now, not the one of when the photo shrank.
+TEST_F(TrackRecordProductUndoTest, AShrinkWhoseOriginalLeftTheTrashSaysHowLongTheTrashKeepsFiles) {
+    ASSERT_TRUE(setTrashRetentionDays(*settings, 14));
+    const QString smaller = put(u"Photos/beach-small.jpg"_s, "small");
+    const qint64 shrink =
+        record(u"photo_shrink"_s, path(u"Photos/beach.jpg"_s), smaller, 0,
+               {{"trashPath", path(u".vlx-trash/2026-03-01/beach.jpg"_s).toStdString()}}, u"Photo Convert"_s);
+
+    EXPECT_EQ(undo({shrink}).messages,
+              QStringList{u"beach.jpg: The original is no longer in the trash. The trash keeps files for 14 days."_s});
+    EXPECT_EQ(test::readFile(smaller), "small");
+    EXPECT_TRUE(trashed().isEmpty());
 }
 
 }  // namespace

@@ -74,7 +74,7 @@ void undoLibraryRemovals(LibraryRemoval* libraryRemoval, const std::vector<Track
 }
 
 TrackRecordUndoResult undoNow(LibraryDatabase& database, LibraryRemoval* libraryRemoval, const QList<qint64>& ids,
-                              bool renamesOnly) {
+                              bool renamesOnly, std::optional<int> trashRetentionDays) {
     TrackRecordUndoResult result;
     if (ids.isEmpty()) return result;
     const auto entries = loadTrackRecordEntries(database);
@@ -89,7 +89,7 @@ TrackRecordUndoResult undoNow(LibraryDatabase& database, LibraryRemoval* library
     for (TrackRecordEntry& entry : candidates) {
         if (isLibraryRemoval(entry) || putBackTogether.contains(entry.id)) continue;
         if (undoesAFileProduct(entry, *entries)) {
-            const FileProductUndo undone = undoFileProductOf(database, laterChanges, entry, std::nullopt);
+            const FileProductUndo undone = undoFileProductOf(database, laterChanges, entry, trashRetentionDays);
             if (undone.refusal) {
                 result.messages << *undone.refusal;
                 continue;
@@ -119,11 +119,12 @@ TrackRecordUndoResult undoNow(LibraryDatabase& database, LibraryRemoval* library
 
 QFuture<TrackRecordUndoResult> undoTrackRecordEntries(std::shared_ptr<LibraryDatabase> database,
                                                       std::shared_ptr<LibraryRemoval> libraryRemoval,
-                                                      const QList<qint64>& ids, bool renamesOnly) {
-    return QtConcurrent::run(
-        &undoQueue(), [database = std::move(database), libraryRemoval = std::move(libraryRemoval), ids, renamesOnly] {
-            return undoNow(*database, libraryRemoval.get(), ids, renamesOnly);
-        });
+                                                      const QList<qint64>& ids, bool renamesOnly,
+                                                      std::optional<int> trashRetentionDays) {
+    return QtConcurrent::run(&undoQueue(), [database = std::move(database), libraryRemoval = std::move(libraryRemoval),
+                                            ids, renamesOnly, trashRetentionDays] {
+        return undoNow(*database, libraryRemoval.get(), ids, renamesOnly, trashRetentionDays);
+    });
 }
 
 }  // namespace vlx
