@@ -21,6 +21,7 @@
 #include "app/rename/trash/trashed_library_row.h"
 #include "app/rename/trash_settings.h"
 #include "tests/library/test_database.h"
+#include "tests/platform/file_ops_fake_calls.h"
 #include "tests/support/fixtures.h"
 
 #include <QCryptographicHash>
@@ -375,6 +376,54 @@ TEST_F(TrackRecordProductUndoTest, AConversionIsNotUndoneWhenItsPlacesSayOtherwi
         EXPECT_EQ(test::readFile(original), c.originalThere ? QByteArray("someone else") : QByteArray());
         EXPECT_EQ(test::readFile(archived), c.archivedThere ? QByteArray("original") : QByteArray());
         EXPECT_TRUE(trashed().isEmpty());
+        EXPECT_FALSE(undone(conversion));
+    }
+}
+
+// Names taken while the undo runs, right after the converted file went to
+// the trash: it comes back to its place when that is still free, and
+// otherwise the message says where in the trash it is.
+TEST_F(TrackRecordProductUndoTest, AConvertedFileComesBackWhenItsOriginalsNameIsTakenMeanwhile) {
+    const struct Case {
+        const char* name;
+        bool convertedNameTakenToo;
+    } cases[] = {{"its own name free", false}, {"its own name taken too", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(QDir(path(QString())).removeRecursively());
+        const QString original = path(u"heat.mkv"_s);
+        const QString archived = put(u"_originals/heat.mkv"_s, "original");
+        const QString converted = put(u"heat.mp4"_s, "converted");
+        const qint64 conversion = record(u"transcode-replace"_s, original, converted, 0,
+                                         {{"keptIn", "archive"}, {"kept", archived.toStdString()}});
+        QString trashedAt;
+        test::ScriptedFileCalls calls;
+        calls.onRenameNoReplace = [&](const QByteArray& from, const QByteArray& to) -> std::optional<int> {
+            if (QFile::decodeName(from) != converted || !QFile::decodeName(to).contains(u"/.vlx-trash/"_s)) {
+                return std::nullopt;
+            }
+            const int moved = systemFileCalls().renameNoReplace(from, to);
+            trashedAt = QFile::decodeName(to);
+            put(u"heat.mkv"_s, "someone else");
+            if (c.convertedNameTakenToo) put(u"heat.mp4"_s, "another converted file");
+            return moved;
+        };
+        TrackRecordUndoResult result;
+        {
+            ScopedFileSystemCalls installed(calls);
+            result = undo({conversion});
+        }
+
+        const QString taken = u"heat.mkv: Another file is now called \"heat.mkv\""_s;
+        EXPECT_EQ(result.messages, QStringList{c.convertedNameTakenToo
+                                                   ? taken + u", and the converted file could not be put back: it is "
+                                                             u"in the VLX trash at \"%1\"."_s.arg(trashedAt)
+                                                   : taken + u", so nothing was changed."_s});
+        EXPECT_EQ(test::readFile(original), "someone else");
+        EXPECT_EQ(test::readFile(archived), "original");
+        EXPECT_EQ(test::readFile(converted), c.convertedNameTakenToo ? "another converted file" : "converted");
+        EXPECT_EQ(trashed(), c.convertedNameTakenToo ? QList<QByteArray>{"converted"} : QList<QByteArray>{});
+        EXPECT_EQ(trashNotes().size(), c.convertedNameTakenToo ? 1 : 0);
         EXPECT_FALSE(undone(conversion));
     }
 }
