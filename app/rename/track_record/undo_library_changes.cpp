@@ -1,5 +1,6 @@
 #include "app/rename/track_record/undo_library_changes.h"
 
+#include "app/core/json_text.h"
 #include "app/db/library_database.h"
 #include "app/db/row_writes.h"
 #include "app/db/tables/identify_attempts_title_overrides.h"
@@ -54,12 +55,6 @@ std::optional<qint64> idMember(const Json& object, const char* key) {
     return it->get<qint64>();
 }
 
-std::optional<QString> textMember(const Json& object, const char* key) {
-    const auto it = object.find(key);
-    if (it == object.end() || !it->is_string()) return std::nullopt;
-    return QString::fromStdString(it->get<std::string>());
-}
-
 std::vector<TitleOverrideRow> droppedNamesOf(const Json& record) {
     std::vector<TitleOverrideRow> names;
     const auto list = record.find("droppedNames");
@@ -67,12 +62,12 @@ std::vector<TitleOverrideRow> droppedNamesOf(const Json& record) {
     for (const Json& item : *list) {
         if (!item.is_object()) continue;
         TitleOverrideRow row;
-        row.kind = textMember(item, "kind").value_or(QString());
+        row.kind = jsonTextMember(item, "kind").value_or(QString());
         row.tvdbId = idMember(item, "tvdbId");
         row.tmdbId = idMember(item, "tmdbId");
-        row.name = textMember(item, "name").value_or(QString());
-        row.origin = textMember(item, "origin").value_or(u"typed"_s);
-        row.serviceName = textMember(item, "serviceName");
+        row.name = jsonTextMember(item, "name").value_or(QString());
+        row.origin = jsonTextMember(item, "origin").value_or(u"typed"_s);
+        row.serviceName = jsonTextMember(item, "serviceName");
         const bool usable = (row.kind == u"show" || row.kind == u"movie") && !row.name.trimmed().isEmpty() &&
                             (row.tvdbId.value_or(0) > 0 || row.tmdbId.value_or(0) > 0);
         if (usable) names.push_back(row);
@@ -84,7 +79,7 @@ std::optional<MergeRecord> readMergeRecord(const std::optional<QString>& details
     const Json json = Json::parse(details.value_or(QString()).toStdString(), nullptr, false);
     if (!json.is_object()) return std::nullopt;
     const auto version = idMember(json, "schemaVersion");
-    const auto into = textMember(json, "into");
+    const auto into = jsonTextMember(json, "into");
     const auto groups = json.find("groups");
     if (!version || *version > kMergeRecordVersion || !into || groups == json.end() || !groups->is_array()) {
         return std::nullopt;
