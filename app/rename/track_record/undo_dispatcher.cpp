@@ -7,6 +7,7 @@
 #include "app/rename/track_record/later_changes_index.h"
 #include "app/rename/track_record/track_record_store.h"
 #include "app/rename/track_record/undo_file_products.h"
+#include "app/rename/track_record/undo_library_changes.h"
 
 #include <QSet>
 #include <QThreadPool>
@@ -88,6 +89,13 @@ TrackRecordUndoResult undoNow(LibraryDatabase& database, LibraryRemoval* library
     QSet<qint64> putBackTogether;  // a conversion's partner, later changes of one subtitle
     for (TrackRecordEntry& entry : candidates) {
         if (isLibraryRemoval(entry) || putBackTogether.contains(entry.id)) continue;
+        if (entry.changeType == u"show_merge" || entry.changeType == u"title_override") {
+            const std::optional<QString> message =
+                entry.changeType == u"show_merge" ? undoShowMerge(database, entry) : undoTitleOverride(database, entry);
+            if (message) result.messages << *message;
+            if (entry.revertedAt) ++result.undone;
+            continue;
+        }
         if (undoesAFileProduct(entry, *entries)) {
             const FileProductUndo undone = undoFileProductOf(database, laterChanges, entry, trashRetentionDays);
             if (undone.refusal) {
