@@ -15,6 +15,7 @@
 #include "app/rename/track_record/track_record_service.h"
 #include "app/rename/track_record/track_record_upkeep.h"
 #include "app/rename/track_record/undo_offer.h"
+#include "app/rename/trash_settings.h"
 #include "app/rename/ui/track_record/track_record_dialogs.h"
 #include "app/rename/ui/track_record/track_record_undo_activity.h"
 #include "app/ui_kit/basic_controls.h"
@@ -53,8 +54,10 @@ NoticeSeverity noticeSeverity(UndoNoticeSeverity severity) {
     return NoticeSeverity::Info;
 }
 
+// The bar's own text colour: a panel's muted tone fades on the severity colours.
 QLabel* noticeText(const QString& text) {
-    QLabel* label = toneLabel(text, 12, TextTone::Secondary);
+    auto* label = new QLabel(text);
+    label->setTextFormat(Qt::PlainText);
     label->setObjectName(u"track-record-notice-body"_s);
     label->setWordWrap(true);
     return label;
@@ -87,8 +90,9 @@ void runUndo(const QPointer<QWidget>& screen, const TrackRecordScreenServices& s
     std::sort(ids.begin(), ids.end());
     TrackRecordUndoActivity& activity = TrackRecordUndoActivity::instance();
     activity.begin();
-    whenFinished(undoTrackRecordEntries(services.database, services.libraryRemoval, ids, renamesOnly), &activity,
-                 [screen, tell = std::move(tell), &activity](const TrackRecordUndoResult& result) {
+    whenFinished(undoTrackRecordEntries(services.database, services.libraryRemoval, ids, renamesOnly,
+                                        trashRetentionDays(services.settings)),
+                 &activity, [screen, tell = std::move(tell), &activity](const TrackRecordUndoResult& result) {
                      activity.end();
                      if (screen) tell(screen, result);
                  });
@@ -189,10 +193,9 @@ QWidget* exportedContent(const QString& path) {
     auto* content = new QWidget;
     auto* row = new QHBoxLayout(content);
     row->setContentsMargins(0, 0, 0, 0);
-    QLabel* shown = toneLabel(path, 12, TextTone::Secondary);
+    QLabel* shown = noticeText(path);
     shown->setObjectName(u"track-record-export-path"_s);
     shown->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    shown->setWordWrap(true);
     row->addWidget(shown, 1);
     auto* open = new LinkButton(u"Open folder"_s, content);
     open->setObjectName(u"track-record-export-open-folder"_s);
