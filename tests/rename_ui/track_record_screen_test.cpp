@@ -88,6 +88,8 @@ protected:
         }
         return shown;
     }
+    // Row widgets of an earlier build go at the next turn of the event loop.
+    static void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
     QPoint centreOf(int row) const { return list->visualRect(list->model()->index(row, 0)).center(); }
     void mouse(QEvent::Type type, QPoint at, Qt::MouseButtons held, Qt::KeyboardModifiers modifiers = {}) {
         const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
@@ -205,6 +207,7 @@ TEST_F(TrackRecordScreenTest, ABatchShowsAsOneGroupWhoseChevronAndMenuShowAndHid
     auto* chevron = find<QToolButton>(u"track-record-group-chevron-b1"_s);
     EXPECT_EQ(chevron->toolTip(), u"Show the files"_s);
     chevron->click();
+    settle();
     EXPECT_EQ(shownRows(), (QStringList{QString::number(lone), u"g:b1"_s, QString::number(batch[2]),
                                         QString::number(batch[1]), QString::number(batch[0])}));
     EXPECT_EQ(find<QToolButton>(u"track-record-group-chevron-b1"_s)->toolTip(), u"Hide the files"_s);
@@ -238,8 +241,9 @@ TEST_F(TrackRecordScreenTest, TapsWithCtrlAndShiftAndTheCheckboxesSelectAsAFileL
     EXPECT_EQ(selection.ids(), (QSet<qint64>{idAt(1), idAt(3)}));
     tap(1, Qt::ControlModifier);
     EXPECT_EQ(selection.ids(), QSet<qint64>{idAt(3)});
-    tap(5, Qt::ShiftModifier | Qt::ControlModifier);  // Shift wins: rows 3 to 5 join
-    EXPECT_EQ(selection.ids(), (QSet<qint64>{idAt(3), idAt(4), idAt(5)}));
+    // Shift wins over Ctrl: the range from the last tapped row joins.
+    tap(5, Qt::ShiftModifier | Qt::ControlModifier);
+    EXPECT_EQ(selection.ids(), (QSet<qint64>{idAt(1), idAt(2), idAt(3), idAt(4), idAt(5)}));
     tap(0);
     EXPECT_EQ(selection.ids(), QSet<qint64>{idAt(0)});
 
