@@ -171,6 +171,13 @@ TEST(UndoOfferTest, EachKindHasItsOwnMenuItemAndQuestion) {
     const std::vector<KindCase> cases = {
         {u"trash"_s, UndoEntryKind::trash, u"Restore from trash…"_s, u"Restore from trash?"_s,
          u"Put \"old 1.mkv\" back in /lib/Films?"_s, u"Restore"_s},
+        {u"transcode-create"_s, UndoEntryKind::conversionCopy, u"Remove the converted copy…"_s,
+         u"Remove the converted copy?"_s,
+         u"Move the converted copy \"new 1.mkv\" to the VLX trash? \"old 1.mkv\" is not touched."_s, u"Remove"_s},
+        {u"transcode-archive-original"_s, UndoEntryKind::conversionOriginal, u"Put the original back…"_s,
+         u"Put the original back?"_s,
+         u"Put the original \"old 1.mkv\" back in /lib/Films? The converted file goes to the VLX trash."_s,
+         u"Put it back"_s},
         {u"subtitle_rescue"_s, UndoEntryKind::rescuedSubtitle, u"Remove the saved subtitle…"_s,
          u"Remove the saved subtitle?"_s,
          u"Delete \"new 1.mkv\" from /lib/Films? It was saved there from \"old 1.mkv\" before that copy went to the "

@@ -28,6 +28,11 @@ std::optional<ConversionOriginalFate> conversionOriginalFate(const TrackRecordEn
 std::optional<TrackRecordEntry> conversionTrashOwner(const TrackRecordEntry& trashEntry,
                                                      const std::vector<TrackRecordEntry>& all);
 
+// The replacing conversion, not undone, whose original this entry recorded:
+// its trash move, its move to the archive folder or its deletion.
+std::optional<TrackRecordEntry> conversionOwnerOf(const TrackRecordEntry& partner,
+                                                  const std::vector<TrackRecordEntry>& all);
+
 // Whether the entry belongs to a conversion: a conversion type, or a trash
 // move a conversion made when it replaced the file.
 bool isConversionEntry(const TrackRecordEntry& entry, const std::vector<TrackRecordEntry>& all);

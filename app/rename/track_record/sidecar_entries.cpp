@@ -1,6 +1,6 @@
 #include "app/rename/track_record/sidecar_entries.h"
 
-#include <nlohmann/json.hpp>
+#include "app/rename/track_record/entry_details.h"
 
 namespace vlx {
 namespace {
@@ -15,13 +15,9 @@ bool sameRun(const TrackRecordEntry& a, const TrackRecordEntry& b) {
 }  // namespace
 
 std::optional<QString> followedFilePath(const TrackRecordEntry& entry) {
-    if (!entry.details) return std::nullopt;
-    const auto details = nlohmann::json::parse(entry.details->toStdString(), nullptr, false);
-    if (!details.is_object()) return std::nullopt;
+    const nlohmann::json details = detailsObjectOf(entry);
     for (const char* key : {"sidecarOf", "subtitleOf"}) {
-        const auto found = details.find(key);
-        if (found != details.end() && found->is_string() && !found->get<std::string>().empty())
-            return QString::fromStdString(found->get<std::string>());
+        if (auto path = textMember(details, key); path && !path->isEmpty()) return path;
     }
     return std::nullopt;
 }

@@ -1,5 +1,6 @@
 #include "app/rename/track_record/undo_offer.h"
 
+#include "app/rename/track_record/conversion_entries.h"
 #include "app/rename/track_record/sidecar_entries.h"
 #include "app/rename/track_record/track_record_store.h"
 
@@ -121,9 +122,13 @@ bool isNewer(const TrackRecordEntry& a, const TrackRecordEntry& b) {
 
 }  // namespace
 
-UndoEntryKind undoEntryKind(const TrackRecordEntry& entry, const std::vector<TrackRecordEntry>& /*all*/) {
+UndoEntryKind undoEntryKind(const TrackRecordEntry& entry, const std::vector<TrackRecordEntry>& all) {
     const QString& type = entry.changeType;
     if (isSubtitleType(type)) return UndoEntryKind::subtitle;
+    if (const auto conversion = conversionUndoKind(entry, all)) {
+        return *conversion == ConversionUndoKind::original ? UndoEntryKind::conversionOriginal
+                                                           : UndoEntryKind::conversionCopy;
+    }
     if (type == "trash"_L1) return UndoEntryKind::trash;
     if (type == "server_match"_L1) return UndoEntryKind::serverMatch;
     if (type == "subtitle_rescue"_L1) return UndoEntryKind::rescuedSubtitle;

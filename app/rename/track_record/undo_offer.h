@@ -94,7 +94,8 @@ UndoNoticeText selectionUndoNotice(const TrackRecordUndoResult& result);
 // After Ctrl+Z undid (or failed to undo) `entry`.
 UndoNoticeText lastRenameUndoNotice(const TrackRecordEntry& entry, const TrackRecordUndoResult& result);
 
-// The entry Ctrl+Z undoes: the newest visible "rename" not undone yet.
+// The entry Ctrl+Z undoes: the newest visible "rename" not undone yet, or,
+// when that is the entry of a sidecar, the visible file it followed.
 std::optional<TrackRecordEntry> lastUndoableRename(const std::vector<TrackRecordEntry>& visible);
 
 }  // namespace vlx
