@@ -6,6 +6,7 @@
 #include "app/rename/track_record/file_reversal.h"
 #include "app/rename/track_record/later_changes_index.h"
 #include "app/rename/track_record/track_record_store.h"
+#include "app/rename/track_record/undo_library_changes.h"
 
 #include <QSet>
 #include <QThreadPool>
@@ -86,6 +87,13 @@ TrackRecordUndoResult undoNow(LibraryDatabase& database, LibraryRemoval* library
     LaterChangesIndex laterChanges(*entries);
     for (TrackRecordEntry& entry : candidates) {
         if (isLibraryRemoval(entry)) continue;
+        if (entry.changeType == u"show_merge" || entry.changeType == u"title_override") {
+            const std::optional<QString> message =
+                entry.changeType == u"show_merge" ? undoShowMerge(database, entry) : undoTitleOverride(database, entry);
+            if (message) result.messages << *message;
+            if (entry.revertedAt) ++result.undone;
+            continue;
+        }
         if (!movesAFile(entry.changeType)) {
             result.messages << cannotUndoHere(entry);
             continue;
