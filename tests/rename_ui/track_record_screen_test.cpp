@@ -5,6 +5,7 @@
 #include "app/rename/track_record/track_record_selection.h"
 #include "app/rename/track_record/track_record_service.h"
 #include "app/rename/ui/track_record/track_record_list.h"
+#include "app/rename/ui/track_record/track_record_undo_activity.h"
 #include "app/ui_kit/choice_controls.h"
 #include "app/ui_kit/elided_label.h"
 #include "app/ui_kit/keyboard_shortcuts_dialog.h"
@@ -425,6 +426,12 @@ TEST_F(TrackRecordScreenTest, TheUndoButtonNamesWhatTheSelectionWouldUndo) {
     selection.replace({renames[0], renames[1], renames[2], move});
     EXPECT_EQ(undo->text(), u"Undo 4 changes"_s);
     EXPECT_EQ(undo->toolTip(), u"Will undo 3 renames, move 1 back"_s);
+
+    // While an undo is at work the button rests, so no second run starts.
+    TrackRecordUndoActivity::instance().begin();
+    EXPECT_FALSE(undo->isEnabled());
+    TrackRecordUndoActivity::instance().end();
+    EXPECT_TRUE(undo->isEnabled());
 }
 
 TEST_F(TrackRecordScreenTest, TenThousandEntriesOpenWithOnlyTheRowsInViewMade) {
