@@ -8,12 +8,14 @@
 #include "app/rename/ui/track_record/track_record_undo_activity.h"
 #include "app/ui_kit/choice_controls.h"
 #include "app/ui_kit/elided_label.h"
+#include "app/ui_kit/feature_views.h"
 #include "app/ui_kit/keyboard_shortcuts_dialog.h"
 #include "tests/rename_ui/rename_ui_fixture.h"
 #include "tests/support/fixtures.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -23,6 +25,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTimer>
 #include <QToolButton>
 
 namespace vlx::test {
@@ -480,6 +483,53 @@ TEST_F(TrackRecordScreenTest, QuestionMarkAndTheToolbarIconOpenTheShortcutRefere
     EXPECT_EQ(dialog->sections().front().title, u"Track Record"_s);
     EXPECT_EQ(find<QToolButton>(u"track-record-shortcuts"_s)->toolTip(), u"Keyboard shortcuts (?)"_s);
     delete dialog;
+}
+
+TEST_F(TrackRecordScreenTest, TheDateButtonsPickADayShowItAndClearAgainEmptyingTheSelectionEachTime) {
+    const QDateTime base(QDate(2024, 3, 10), QTime(0, 0));
+    const auto saveAt = [this](const QString& name, const QDateTime& at) {
+        return save(name, u"/m"_s, int(start.secsTo(at) / 60));
+    };
+    const qint64 before = saveAt(u"before.mkv"_s, base.addSecs(-60));
+    const qint64 lastMinute = saveAt(u"late.mkv"_s, base.addSecs(23 * 3600 + 59 * 60));
+    saveAt(u"next-day.mkv"_s, base.addDays(1).addSecs(60));
+    open();
+    // The picker is modal: answer it once it is up.
+    const auto pick = [](QDate day, const QString& expectedTitle) {
+        QTimer::singleShot(0, [day, expectedTitle] {
+            auto* dialog = qobject_cast<DateFilterDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            EXPECT_EQ(dialog->windowTitle(), expectedTitle);
+            dialog->calendar()->setSelectedDate(day);
+            dialog->accept();
+        });
+    };
+    auto* fromButton = find<QToolButton>(u"track-record-from-button"_s);
+    EXPECT_EQ(fromButton->text(), u"From"_s);
+    EXPECT_EQ(fromButton->toolTip(), u"Filter from date"_s);
+    EXPECT_FALSE(find<QToolButton>(u"track-record-from-clear"_s)->isVisible());
+
+    selection.replace({before});
+    pick(QDate(2024, 3, 10), u"Select start date"_s);
+    fromButton->click();
+    EXPECT_TRUE(selection.isEmpty());
+    EXPECT_EQ(fromButton->text(), u"2024-03-10"_s);
+    EXPECT_EQ(fromButton->toolTip(), u"From 2024-03-10"_s);
+    EXPECT_TRUE(find<QToolButton>(u"track-record-from-clear"_s)->isVisible());
+    EXPECT_EQ(text(u"track-record-showing"_s), u"Showing 2 of 3"_s);
+
+    auto* toButton = find<QToolButton>(u"track-record-to-button"_s);
+    EXPECT_EQ(toButton->toolTip(), u"Filter to date"_s);
+    pick(QDate(2024, 3, 10), u"Select end date"_s);
+    toButton->click();
+    EXPECT_EQ(toButton->toolTip(), u"To 2024-03-10"_s);
+    EXPECT_EQ(shownRows(), QStringList{QString::number(lastMinute)});
+
+    selection.replace({lastMinute});
+    find<QToolButton>(u"track-record-from-clear"_s)->click();
+    EXPECT_TRUE(selection.isEmpty());
+    EXPECT_EQ(fromButton->text(), u"From"_s);
+    EXPECT_EQ(text(u"track-record-showing"_s), u"Showing 2 of 3"_s);
 }
 
 }  // namespace
