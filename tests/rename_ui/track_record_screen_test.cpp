@@ -532,5 +532,16 @@ TEST_F(TrackRecordScreenTest, TheDateButtonsPickADayShowItAndClearAgainEmptyingT
     EXPECT_EQ(text(u"track-record-showing"_s), u"Showing 2 of 3"_s);
 }
 
+TEST_F(TrackRecordScreenTest, CtrlZLooksOnlyAtTheVisibleEntries) {
+    save(u"a.mkv"_s, u"/m"_s, 1);
+    save(u"b.mkv"_s, u"/m"_s, 2, u"rename"_s, {}, true);
+    open();
+    choose(u"track-record-status"_s, u"Undone"_s);
+    auto* region = find<QWidget>(u"track-record-list-area"_s);
+    region->setFocus();
+    QTest::keyClick(region, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(waitForNotice(u"Nothing to undo"_s));
+}
+
 }  // namespace
 }  // namespace vlx::test
