@@ -543,5 +543,29 @@ TEST_F(TrackRecordScreenTest, CtrlZLooksOnlyAtTheVisibleEntries) {
     EXPECT_TRUE(waitForNotice(u"Nothing to undo"_s));
 }
 
+TEST_F(TrackRecordScreenTest, AGroupsUndoItemTakesTheGroupAsTheSelectionBeforeItAsks) {
+    const qint64 other = save(u"other.mkv"_s, u"/m"_s, 10);
+    QSet<qint64> batch;
+    for (int i = 0; i < 3; ++i) batch << save(u"ep%1.mkv"_s.arg(i), u"/m/show"_s, i, u"rename"_s, u"b1"_s);
+    open();
+    selection.replace({other});
+    QString asked;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            asked = modal->objectName();
+            modal->findChild<QPushButton*>(u"track-record-question-cancel"_s)->click();
+        }
+    });
+    answer.start(20);
+    QMenu* menu = rightClick(1);
+    ASSERT_NE(menu, nullptr);
+    menu->findChild<QAction*>(u"track-record-group-undo"_s)->trigger();
+    menu->close();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !asked.isEmpty(); }, 5000));
+    EXPECT_EQ(asked, u"track-record-undo-selection-question"_s);
+    EXPECT_EQ(selection.ids(), batch);
+}
+
 }  // namespace
 }  // namespace vlx::test
