@@ -238,6 +238,9 @@ QWidget* TrackRecordScreen::buildListArea() {
     };
     list_ = new TrackRecordList([this](int index) { return makeRow(index); }, std::move(gestures));
     list_->setObjectName(QStringLiteral("track-record-list"));
+    // Column widths follow the window's size and scale: the rows in view are
+    // made again to line up with the header.
+    new RestyleHook(list_, [this] { remakeRows(); });
     emptyText_ = toneLabel({}, 13, TextTone::Muted);
     emptyText_->setObjectName(QStringLiteral("track-record-empty-text"));
     emptyText_->setAlignment(Qt::AlignCenter);
@@ -262,12 +265,14 @@ QWidget* TrackRecordScreen::buildListArea() {
 
 QWidget* TrackRecordScreen::makeRow(int index) {
     const TrackRecordListRow& row = rows_.at(std::size_t(index));
+    // Measured on the list, inside the window's scope, as the header is.
+    const TrackRecordColumnWidths widths = TrackRecordColumnWidths::of(list_);
     TrackRecordRowWidget* widget = nullptr;
     if (row.kind == TrackRecordListRow::Kind::group) {
         const QSet<qint64> ids = rowEntryIds(row);
         const QString batchId = row.batchId;
         widget = new TrackRecordGroupRowWidget(
-            row,
+            row, widths,
             [this, ids] {
                 services_.selection.replace(toggleIds(services_.selection.ids(), ids));
                 takeFocus();
@@ -275,7 +280,7 @@ QWidget* TrackRecordScreen::makeRow(int index) {
             [this, batchId] { toggleGroup(batchId); });
     } else {
         const qint64 id = row.entries.front().id;
-        widget = new TrackRecordEntryRowWidget(row.entries.front(), row.inGroup, [this, id] {
+        widget = new TrackRecordEntryRowWidget(row.entries.front(), row.inGroup, widths, [this, id] {
             services_.selection.replace(toggleIds(services_.selection.ids(), {id}));
             takeFocus();
         });
@@ -306,10 +311,7 @@ void TrackRecordScreen::rebuild() {
     const std::vector<TrackRecordEntry>& all = services_.trackRecord.entries();
     visible_ = visibleTrackRecordEntries(all, filters_);
     rows_ = buildTrackRecordRows(visible_, expanded_);
-    // The rows are made anew; the list keeps its place as far as it reaches.
-    const int scrolled = list_->verticalScrollBar()->value();
-    list_->setRows(int(rows_.size()), TrackRecordRowWidget::heightFor(this));
-    list_->verticalScrollBar()->setValue(scrolled);
+    remakeRows();
 
     columns_->showFilters(filters_);
     status_->setValue(filters_.status);
@@ -318,6 +320,14 @@ void TrackRecordScreen::rebuild() {
     showing_->setText(trackRecordShowingText(qsizetype(visible_.size()), qsizetype(all.size())));
     selectAll_->setEnabled(!visible_.empty());
     export_->setEnabled(!visible_.empty());
+    showSelection();
+}
+
+void TrackRecordScreen::remakeRows() {
+    // The list keeps its place as far as it reaches.
+    const int scrolled = list_->verticalScrollBar()->value();
+    list_->setRows(int(rows_.size()), TrackRecordRowWidget::heightFor(this));
+    list_->verticalScrollBar()->setValue(scrolled);
     showSelection();
 }
 
