@@ -86,15 +86,25 @@ int TrackRecordRowWidget::heightFor(const QWidget* context) {
     return QFontMetrics(context->font()).lineSpacing() * 4 + 14;
 }
 
-void TrackRecordRowWidget::setTint(const QColor& tint) {
+void TrackRecordRowWidget::setTint(Tint tint) {
     tint_ = tint;
     update();
 }
 
 void TrackRecordRowWidget::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.fillRect(rect(), tint_);
-    painter.fillRect(QRect(0, height() - 1, width(), 1), paletteOf(this).borderColor());
+    const AppPalette palette = paletteOf(this);
+    switch (tint_) {
+        case Tint::none:
+            break;
+        case Tint::neutral:
+            painter.fillRect(rect(), withAlpha(palette.surfaceVariantColor(), 0.5));
+            break;
+        case Tint::accent:
+            painter.fillRect(rect(), withAlpha(palette.accentColor(), 0.2));
+            break;
+    }
+    painter.fillRect(QRect(0, height() - 1, width(), 1), palette.borderColor());
 }
 
 TrackRecordEntryRowWidget::TrackRecordEntryRowWidget(const TrackRecordEntry& entry, bool inGroup,
@@ -136,7 +146,7 @@ void TrackRecordEntryRowWidget::showSelection(const QSet<qint64>& selection) {
     const bool selected = selection.contains(id_);
     const QSignalBlocker quiet(check_);
     check_->setChecked(selected);
-    setTint(selected ? withAlpha(paletteOf(this).accentColor(), 0.2) : QColor(Qt::transparent));
+    setTint(selected ? Tint::accent : Tint::none);
 }
 
 TrackRecordGroupRowWidget::TrackRecordGroupRowWidget(const TrackRecordListRow& row,
@@ -201,8 +211,7 @@ void TrackRecordGroupRowWidget::showSelection(const QSet<qint64>& selection) {
     for (qint64 id : ids_) selected += selection.contains(id) ? 1 : 0;
     const QSignalBlocker quiet(check_);
     check_->setCheckState(selected == 0 ? Qt::Unchecked : selected == ids_.size() ? Qt::Checked : Qt::PartiallyChecked);
-    const AppPalette palette = paletteOf(this);
-    setTint(selected == 0 ? withAlpha(palette.surfaceVariantColor(), 0.5) : withAlpha(palette.accentColor(), 0.2));
+    setTint(selected == 0 ? Tint::neutral : Tint::accent);
 }
 
 }  // namespace vlx

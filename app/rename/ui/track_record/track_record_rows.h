@@ -27,11 +27,14 @@ public:
     static int heightFor(const QWidget* context);
 
 protected:
+    // The row's fill, taken from the palette when painted, so a row made
+    // before it joined the window shows the window's colours.
+    enum class Tint { none, neutral, accent };
     void paintEvent(QPaintEvent* event) override;
-    void setTint(const QColor& tint);
+    void setTint(Tint tint);
 
 private:
-    QColor tint_ = Qt::transparent;
+    Tint tint_ = Tint::none;
 };
 
 // An entry: checkbox, folder, original and new name, time, source, type
