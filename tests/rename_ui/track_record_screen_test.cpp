@@ -567,5 +567,21 @@ TEST_F(TrackRecordScreenTest, AGroupsUndoItemTakesTheGroupAsTheSelectionBeforeIt
     EXPECT_EQ(selection.ids(), batch);
 }
 
+TEST_F(TrackRecordScreenTest, RowsScrollingUnderAStillPointerNearTheBottomJoinTheRange) {
+    for (int i = 0; i < 14; ++i) save(u"f%1.mkv"_s.arg(i), u"/m"_s, i);
+    open();
+    QScrollBar* bar = list->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    mouse(QEvent::MouseButtonPress, centreOf(0), Qt::LeftButton);
+    const QPoint nearBottom(10, list->viewport()->height() - 10);
+    mouse(QEvent::MouseMove, nearBottom, Qt::LeftButton);
+    EXPECT_TRUE(list->isAutoScrolling());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bar->value() == bar->maximum(); }, 10000));
+    const int underPointer = list->indexAt(nearBottom).row();
+    EXPECT_EQ(selection.ids().size(), underPointer + 1);
+    EXPECT_TRUE(selection.ids().contains(shownRows().at(underPointer).toLongLong()));
+    mouse(QEvent::MouseButtonRelease, nearBottom, Qt::NoButton);
+}
+
 }  // namespace
 }  // namespace vlx::test
