@@ -65,7 +65,8 @@ protected:
     }
 
     // The service reads what is stored, then the screen opens on it.
-    TrackRecordScreen* open(TrackRecordScreenFilters filters = {}) {
+    TrackRecordScreen* open(TrackRecordScreenFilters filters = {},
+                            const std::function<void(TrackRecordScreen*)>& beforeShow = {}) {
         record = std::make_unique<TrackRecord>(database(), *settings, systemClock,
                                                dir.filePath(u"legacy-track-record.json"_s));
         bool imported = false;
@@ -73,6 +74,7 @@ protected:
         EXPECT_TRUE(QTest::qWaitFor([&] { return imported; }, 5000));
         auto* screen = new TrackRecordScreen(
             TrackRecordScreenServices{*record, selection, database(), nullptr, *audit, *settings}, filters);
+        if (beforeShow) beforeShow(screen);
         show(screen);
         window->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(window.get(), 5000));
@@ -581,6 +583,20 @@ TEST_F(TrackRecordScreenTest, RowsScrollingUnderAStillPointerNearTheBottomJoinTh
     EXPECT_EQ(selection.ids().size(), underPointer + 1);
     EXPECT_TRUE(selection.ids().contains(shownRows().at(underPointer).toLongLong()));
     mouse(QEvent::MouseButtonRelease, nearBottom, Qt::NoButton);
+}
+
+TEST_F(TrackRecordScreenTest, TheScreenOpensWithTheKeyboardOnTheListAndSaysOnceThatItIsShown) {
+    int shown = 0;
+    TrackRecordScreen* screen = open({}, [&shown](TrackRecordScreen* made) {
+        QObject::connect(made, &TrackRecordScreen::firstShown, [&shown] { ++shown; });
+    });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown > 0; }, 5000));
+    EXPECT_TRUE(find<QWidget>(u"track-record-list-area"_s)->hasFocus());
+    screen->hide();
+    screen->show();
+    QTest::qWait(50);
+    EXPECT_EQ(shown, 1);
+    EXPECT_NE(find<QPushButton>(u"track-record.revert"_s), nullptr);
 }
 
 }  // namespace
