@@ -1,11 +1,10 @@
 // Which stored chosen name belongs to an item, and whether a name would make
 // two items of a real library share one folder.
 #include "app/rename/naming/chosen_name_clash.h"
-#include "app/db/row_writes.h"
-#include "app/db/tables/library_episodes.h"
 #include "app/db/tables/library_movies.h"
 #include "app/db/tables/series_episode_caches.h"
 #include "tests/library/qt_printing.h"
+#include "tests/library/show_rows.h"
 #include "tests/library/test_database.h"
 
 #include <QDir>
@@ -68,14 +67,8 @@ protected:
     void TearDown() override { (void)closeLibraryDatabase(database); }
 
     void addEpisode(const QString& path, const QString& show, std::optional<qint64> tvdb) {
-        LibraryEpisode row;
-        row.filePath = path;
-        row.fileName = path.section(u'/', -1);
-        row.extension = u"mkv"_s;
-        row.showName = show;
-        row.seriesTvdbId = tvdb;
-        row.matchStatus = tvdb ? u"Matched"_s : u"Unknown"_s;
-        ASSERT_TRUE(saveLibraryEpisode(*database, row).has_value());
+        const QString status = tvdb ? u"Matched"_s : u"Unknown"_s;
+        ASSERT_EQ(test::addEpisodeRows(*database, {{path, show, tvdb, std::nullopt, status}}).size(), 1U);
     }
     void addFilm(const QString& title, std::optional<QString> year, qint64 tmdb) {
         LibraryMovie row;
@@ -88,11 +81,7 @@ protected:
         ASSERT_TRUE(saveLibraryMovie(*database, row).has_value());
     }
     void addChosen(const TitleOverrideRow& row) {
-        auto done = database->run([&](DbSession& session) {
-            return insertRow(session, TitleOverrides::definition(),
-                             TitleOverrides::cells(TitleOverrides::asCompanion(row)), InsertMode::Plain);
-        });
-        ASSERT_TRUE(done.has_value());
+        ASSERT_TRUE(test::addChosenNameRow(*database, row.kind, row.tvdbId, row.tmdbId, row.name, row.updatedAt));
     }
 
     QTemporaryDir dir;

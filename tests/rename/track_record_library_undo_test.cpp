@@ -11,6 +11,7 @@
 #include "app/rename/track_record/undo_dispatcher.h"
 #include "app/rename/track_record/undo_library_changes.h"
 #include "tests/library/qt_printing.h"
+#include "tests/library/show_rows.h"
 #include "tests/library/test_database.h"
 
 #include <QDir>
@@ -27,16 +28,7 @@ namespace {
 using namespace Qt::StringLiterals;
 using Json = nlohmann::ordered_json;
 
-struct Episode {
-    QString path;
-    std::optional<QString> showName;
-    std::optional<qint64> tvdb = std::nullopt;
-    std::optional<qint64> tmdb = std::nullopt;
-    QString status = u"Unknown"_s;
-    std::optional<QString> source = std::nullopt;
-    std::optional<qint64> confidence = std::nullopt;
-    std::optional<QString> notes = std::nullopt;
-};
+using test::EpisodeValues;
 
 class TrackRecordLibraryUndoTest : public ::testing::Test {
 protected:
@@ -47,48 +39,15 @@ protected:
     }
     void TearDown() override { (void)closeLibraryDatabase(database); }
 
-    std::vector<qint64> addEpisodes(const std::vector<Episode>& rows) {
-        std::vector<qint64> ids;
-        auto done = database->run([&](DbSession& session) {
-            return session.transaction([&]() -> DbResult<void> {
-                for (const Episode& values : rows) {
-                    LibraryEpisode row;
-                    row.filePath = values.path;
-                    row.fileName = values.path.section(u'/', -1);
-                    row.extension = u"mkv"_s;
-                    row.showName = values.showName;
-                    row.seriesTvdbId = values.tvdb;
-                    row.seriesTmdbId = values.tmdb;
-                    row.matchStatus = values.status;
-                    row.matchSource = values.source;
-                    row.matchConfidence = values.confidence;
-                    row.matchNotes = values.notes;
-                    auto saved = saveLibraryEpisode(session, row);
-                    if (!saved) return tl::make_unexpected(saved.error());
-                    ids.push_back(row.id);
-                }
-                return {};
-            });
-        });
-        EXPECT_TRUE(done.has_value());
+    std::vector<qint64> addEpisodes(const std::vector<EpisodeValues>& rows) {
+        std::vector<qint64> ids = test::addEpisodeRows(*database, rows);
+        EXPECT_EQ(ids.size(), rows.size());
         return ids;
     }
 
     void addChosenName(const QString& kind, std::optional<qint64> tvdb, std::optional<qint64> tmdb, const QString& name,
                        const QString& origin = u"typed"_s) {
-        TitleOverridesCompanion companion;
-        companion.kind = kind;
-        companion.tvdbId = tvdb;
-        companion.tmdbId = tmdb;
-        companion.name = name;
-        companion.origin = origin;
-        companion.serviceName = std::optional<QString>(u"Service Name"_s);
-        companion.updatedAt = now;
-        auto done = database->run([&](DbSession& session) {
-            return insertRow(session, TitleOverrides::definition(), TitleOverrides::cells(companion),
-                             InsertMode::Plain);
-        });
-        ASSERT_TRUE(done.has_value());
+        ASSERT_TRUE(test::addChosenNameRow(*database, kind, tvdb, tmdb, name, now, origin, u"Service Name"_s));
     }
 
     void execute(const QByteArray& sql, const SqlParams& params = {}) {
@@ -236,7 +195,7 @@ TEST_F(TrackRecordLibraryUndoTest, UndoingAMergeGivesEveryEpisodeItsEarlierNameA
 
 TEST_F(TrackRecordLibraryUndoTest, AMergeOfManyEpisodesIsUndoneWhole) {
     const auto kept = addEpisodes({{u"/tv/Kept/e0.mkv"_s, u"Kept"_s}});
-    std::vector<Episode> many;
+    std::vector<EpisodeValues> many;
     for (int i = 1; i <= 1200; ++i) many.push_back({u"/tv/Big/e%1.mkv"_s.arg(i), u"Big"_s, 5, 6, u"Matched"_s});
     const auto sources = addEpisodes(many);
     const QStringList before = episodes();

@@ -5,14 +5,17 @@
 #include "app/rename/track_record/track_record_selection.h"
 #include "app/rename/track_record/track_record_service.h"
 #include "app/rename/ui/track_record/track_record_list.h"
+#include "app/rename/ui/track_record/track_record_undo_activity.h"
 #include "app/ui_kit/choice_controls.h"
 #include "app/ui_kit/elided_label.h"
+#include "app/ui_kit/feature_views.h"
 #include "app/ui_kit/keyboard_shortcuts_dialog.h"
 #include "tests/rename_ui/rename_ui_fixture.h"
 #include "tests/support/fixtures.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -22,6 +25,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTimer>
 #include <QToolButton>
 
 namespace vlx::test {
@@ -61,7 +65,8 @@ protected:
     }
 
     // The service reads what is stored, then the screen opens on it.
-    TrackRecordScreen* open(TrackRecordScreenFilters filters = {}) {
+    TrackRecordScreen* open(TrackRecordScreenFilters filters = {},
+                            const std::function<void(TrackRecordScreen*)>& beforeShow = {}) {
         record = std::make_unique<TrackRecord>(database(), *settings, systemClock,
                                                dir.filePath(u"legacy-track-record.json"_s));
         bool imported = false;
@@ -69,6 +74,7 @@ protected:
         EXPECT_TRUE(QTest::qWaitFor([&] { return imported; }, 5000));
         auto* screen = new TrackRecordScreen(
             TrackRecordScreenServices{*record, selection, database(), nullptr, *audit, *settings}, filters);
+        if (beforeShow) beforeShow(screen);
         show(screen);
         window->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(window.get(), 5000));
@@ -88,6 +94,8 @@ protected:
         }
         return shown;
     }
+    // Row widgets of an earlier build go at the next turn of the event loop.
+    static void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
     QPoint centreOf(int row) const { return list->visualRect(list->model()->index(row, 0)).center(); }
     void mouse(QEvent::Type type, QPoint at, Qt::MouseButtons held, Qt::KeyboardModifiers modifiers = {}) {
         const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
@@ -205,6 +213,7 @@ TEST_F(TrackRecordScreenTest, ABatchShowsAsOneGroupWhoseChevronAndMenuShowAndHid
     auto* chevron = find<QToolButton>(u"track-record-group-chevron-b1"_s);
     EXPECT_EQ(chevron->toolTip(), u"Show the files"_s);
     chevron->click();
+    settle();
     EXPECT_EQ(shownRows(), (QStringList{QString::number(lone), u"g:b1"_s, QString::number(batch[2]),
                                         QString::number(batch[1]), QString::number(batch[0])}));
     EXPECT_EQ(find<QToolButton>(u"track-record-group-chevron-b1"_s)->toolTip(), u"Hide the files"_s);
@@ -238,8 +247,9 @@ TEST_F(TrackRecordScreenTest, TapsWithCtrlAndShiftAndTheCheckboxesSelectAsAFileL
     EXPECT_EQ(selection.ids(), (QSet<qint64>{idAt(1), idAt(3)}));
     tap(1, Qt::ControlModifier);
     EXPECT_EQ(selection.ids(), QSet<qint64>{idAt(3)});
-    tap(5, Qt::ShiftModifier | Qt::ControlModifier);  // Shift wins: rows 3 to 5 join
-    EXPECT_EQ(selection.ids(), (QSet<qint64>{idAt(3), idAt(4), idAt(5)}));
+    // Shift wins over Ctrl: the range from the last tapped row joins.
+    tap(5, Qt::ShiftModifier | Qt::ControlModifier);
+    EXPECT_EQ(selection.ids(), (QSet<qint64>{idAt(1), idAt(2), idAt(3), idAt(4), idAt(5)}));
     tap(0);
     EXPECT_EQ(selection.ids(), QSet<qint64>{idAt(0)});
 
@@ -421,6 +431,12 @@ TEST_F(TrackRecordScreenTest, TheUndoButtonNamesWhatTheSelectionWouldUndo) {
     selection.replace({renames[0], renames[1], renames[2], move});
     EXPECT_EQ(undo->text(), u"Undo 4 changes"_s);
     EXPECT_EQ(undo->toolTip(), u"Will undo 3 renames, move 1 back"_s);
+
+    // While an undo is at work the button rests, so no second run starts.
+    TrackRecordUndoActivity::instance().begin();
+    EXPECT_FALSE(undo->isEnabled());
+    TrackRecordUndoActivity::instance().end();
+    EXPECT_TRUE(undo->isEnabled());
 }
 
 TEST_F(TrackRecordScreenTest, TenThousandEntriesOpenWithOnlyTheRowsInViewMade) {
@@ -469,6 +485,118 @@ TEST_F(TrackRecordScreenTest, QuestionMarkAndTheToolbarIconOpenTheShortcutRefere
     EXPECT_EQ(dialog->sections().front().title, u"Track Record"_s);
     EXPECT_EQ(find<QToolButton>(u"track-record-shortcuts"_s)->toolTip(), u"Keyboard shortcuts (?)"_s);
     delete dialog;
+}
+
+TEST_F(TrackRecordScreenTest, TheDateButtonsPickADayShowItAndClearAgainEmptyingTheSelectionEachTime) {
+    const QDateTime base(QDate(2024, 3, 10), QTime(0, 0));
+    const auto saveAt = [this](const QString& name, const QDateTime& at) {
+        return save(name, u"/m"_s, int(start.secsTo(at) / 60));
+    };
+    const qint64 before = saveAt(u"before.mkv"_s, base.addSecs(-60));
+    const qint64 lastMinute = saveAt(u"late.mkv"_s, base.addSecs(23 * 3600 + 59 * 60));
+    saveAt(u"next-day.mkv"_s, base.addDays(1).addSecs(60));
+    open();
+    // The picker is modal: answer it once it is up.
+    const auto pick = [](QDate day, const QString& expectedTitle) {
+        QTimer::singleShot(0, [day, expectedTitle] {
+            auto* dialog = qobject_cast<DateFilterDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            EXPECT_EQ(dialog->windowTitle(), expectedTitle);
+            dialog->calendar()->setSelectedDate(day);
+            dialog->accept();
+        });
+    };
+    auto* fromButton = find<QToolButton>(u"track-record-from-button"_s);
+    EXPECT_EQ(fromButton->text(), u"From"_s);
+    EXPECT_EQ(fromButton->toolTip(), u"Filter from date"_s);
+    EXPECT_FALSE(find<QToolButton>(u"track-record-from-clear"_s)->isVisible());
+
+    selection.replace({before});
+    pick(QDate(2024, 3, 10), u"Select start date"_s);
+    fromButton->click();
+    EXPECT_TRUE(selection.isEmpty());
+    EXPECT_EQ(fromButton->text(), u"2024-03-10"_s);
+    EXPECT_EQ(fromButton->toolTip(), u"From 2024-03-10"_s);
+    EXPECT_TRUE(find<QToolButton>(u"track-record-from-clear"_s)->isVisible());
+    EXPECT_EQ(text(u"track-record-showing"_s), u"Showing 2 of 3"_s);
+
+    auto* toButton = find<QToolButton>(u"track-record-to-button"_s);
+    EXPECT_EQ(toButton->toolTip(), u"Filter to date"_s);
+    pick(QDate(2024, 3, 10), u"Select end date"_s);
+    toButton->click();
+    EXPECT_EQ(toButton->toolTip(), u"To 2024-03-10"_s);
+    EXPECT_EQ(shownRows(), QStringList{QString::number(lastMinute)});
+
+    selection.replace({lastMinute});
+    find<QToolButton>(u"track-record-from-clear"_s)->click();
+    EXPECT_TRUE(selection.isEmpty());
+    EXPECT_EQ(fromButton->text(), u"From"_s);
+    EXPECT_EQ(text(u"track-record-showing"_s), u"Showing 2 of 3"_s);
+}
+
+TEST_F(TrackRecordScreenTest, CtrlZLooksOnlyAtTheVisibleEntries) {
+    save(u"a.mkv"_s, u"/m"_s, 1);
+    save(u"b.mkv"_s, u"/m"_s, 2, u"rename"_s, {}, true);
+    open();
+    choose(u"track-record-status"_s, u"Undone"_s);
+    auto* region = find<QWidget>(u"track-record-list-area"_s);
+    region->setFocus();
+    QTest::keyClick(region, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(waitForNotice(u"Nothing to undo"_s));
+}
+
+TEST_F(TrackRecordScreenTest, AGroupsUndoItemTakesTheGroupAsTheSelectionBeforeItAsks) {
+    const qint64 other = save(u"other.mkv"_s, u"/m"_s, 10);
+    QSet<qint64> batch;
+    for (int i = 0; i < 3; ++i) batch << save(u"ep%1.mkv"_s.arg(i), u"/m/show"_s, i, u"rename"_s, u"b1"_s);
+    open();
+    selection.replace({other});
+    QString asked;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            asked = modal->objectName();
+            modal->findChild<QPushButton*>(u"track-record-question-cancel"_s)->click();
+        }
+    });
+    answer.start(20);
+    QMenu* menu = rightClick(1);
+    ASSERT_NE(menu, nullptr);
+    menu->findChild<QAction*>(u"track-record-group-undo"_s)->trigger();
+    menu->close();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !asked.isEmpty(); }, 5000));
+    EXPECT_EQ(asked, u"track-record-undo-selection-question"_s);
+    EXPECT_EQ(selection.ids(), batch);
+}
+
+TEST_F(TrackRecordScreenTest, RowsScrollingUnderAStillPointerNearTheBottomJoinTheRange) {
+    for (int i = 0; i < 14; ++i) save(u"f%1.mkv"_s.arg(i), u"/m"_s, i);
+    open();
+    QScrollBar* bar = list->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    mouse(QEvent::MouseButtonPress, centreOf(0), Qt::LeftButton);
+    const QPoint nearBottom(10, list->viewport()->height() - 10);
+    mouse(QEvent::MouseMove, nearBottom, Qt::LeftButton);
+    EXPECT_TRUE(list->isAutoScrolling());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bar->value() == bar->maximum(); }, 10000));
+    const int underPointer = list->indexAt(nearBottom).row();
+    EXPECT_EQ(selection.ids().size(), underPointer + 1);
+    EXPECT_TRUE(selection.ids().contains(shownRows().at(underPointer).toLongLong()));
+    mouse(QEvent::MouseButtonRelease, nearBottom, Qt::NoButton);
+}
+
+TEST_F(TrackRecordScreenTest, TheScreenOpensWithTheKeyboardOnTheListAndSaysOnceThatItIsShown) {
+    int shown = 0;
+    TrackRecordScreen* screen = open({}, [&shown](TrackRecordScreen* made) {
+        QObject::connect(made, &TrackRecordScreen::firstShown, [&shown] { ++shown; });
+    });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown > 0; }, 5000));
+    EXPECT_TRUE(find<QWidget>(u"track-record-list-area"_s)->hasFocus());
+    screen->hide();
+    screen->show();
+    QTest::qWait(50);
+    EXPECT_EQ(shown, 1);
+    EXPECT_NE(find<QPushButton>(u"track-record.revert"_s), nullptr);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "app/ui_kit/ui_scope.h"
 
 #include <QHBoxLayout>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -107,6 +108,8 @@ void TrackRecordColumnHeader::showFilters(const TrackRecordFilters& filters) {
 
 void TrackRecordColumnHeader::restyle() {
     const TrackRecordColumnWidths widths = TrackRecordColumnWidths::of(this);
+    // The rows stand beside the list's scroll bar; the labels keep in line with them.
+    layout()->setContentsMargins(widths.inset, 4, 4 + style()->pixelMetric(QStyle::PM_ScrollBarExtent), 4);
     fixedColumns_.at(0)->setFixedWidth(widths.date);
     fixedColumns_.at(1)->setFixedWidth(widths.source);
     fixedColumns_.at(2)->setFixedWidth(widths.type);

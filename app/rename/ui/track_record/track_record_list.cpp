@@ -17,7 +17,11 @@ TrackRecordList::TrackRecordList(RowFactory makeRow, Gestures gestures, QWidget*
         }
         QScrollBar* bar = verticalScrollBar();
         const int next = steppedScrollPosition(bar->value(), scrollStep_, bar->maximum());
-        if (next != bar->value()) bar->setValue(next);
+        if (next == bar->value()) return;
+        bar->setValue(next);
+        // Rows pass under a pointer that stays still: the range follows them
+        // as it would follow a move.
+        if (lastPointer_) dragTo(*lastPointer_, true);
     });
 }
 
@@ -46,22 +50,26 @@ void TrackRecordList::mousePressEvent(QMouseEvent* event) {
 }
 
 void TrackRecordList::mouseMoveEvent(QMouseEvent* event) {
+    if (dragTo(event->position(), event->buttons().testFlag(Qt::LeftButton))) event->accept();
+}
+
+bool TrackRecordList::dragTo(QPointF position, bool primaryDown) {
     const TrackRecordDrag::Move move =
-        drag_.move(event->position(), event->buttons().testFlag(Qt::LeftButton), rowAt(event->position().toPoint()),
-                   viewport()->height(), gestures_.rows());
+        drag_.move(position, primaryDown, rowAt(position.toPoint()), viewport()->height(), gestures_.rows());
     switch (move.outcome) {
         case TrackRecordDrag::Move::Outcome::ignored:
-            return;
+            return false;
         case TrackRecordDrag::Move::Outcome::ended:
             endDrag();
-            return;
+            return false;
         case TrackRecordDrag::Move::Outcome::selected:
             break;
     }
+    lastPointer_ = position;
     if (move.started) gestures_.draggingChanged(true);
-    startAutoScroll(move.scrollStep);
+    if (move.scrollStep != scrollStep_ || !autoScroll_.isActive()) startAutoScroll(move.scrollStep);
     gestures_.dragSelect(move.currentRow, move.selection);
-    event->accept();
+    return true;
 }
 
 void TrackRecordList::mouseReleaseEvent(QMouseEvent* event) {
@@ -102,6 +110,7 @@ void TrackRecordList::cancelDrag() {
 void TrackRecordList::endDrag() {
     autoScroll_.stop();
     pressedRow_.reset();
+    lastPointer_.reset();
     if (drag_.end()) gestures_.draggingChanged(false);
 }
 

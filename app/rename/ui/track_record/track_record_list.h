@@ -49,12 +49,15 @@ protected:
 
 private:
     std::optional<int> rowAt(const QPoint& position) const;
+    // One step of a drag to `position`; false when the drag ignored it or ended.
+    bool dragTo(QPointF position, bool primaryDown);
     void startAutoScroll(int step);
     void endDrag();
 
     Gestures gestures_;
     TrackRecordDrag drag_;
     std::optional<int> pressedRow_;
+    std::optional<QPointF> lastPointer_;
     QTimer autoScroll_;
     int scrollStep_ = 0;
 };

@@ -2,7 +2,6 @@
 
 #include "app/rename/track_record/track_record_screen_texts.h"
 #include "app/rename/ui/track_record/track_record_glyphs.h"
-#include "app/rename/ui/track_record/track_record_header.h"
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/elided_label.h"
 #include "app/ui_kit/glyphs.h"
@@ -28,7 +27,6 @@ QColor withAlpha(QColor colour, double alpha) {
 ElidedLabel* cellText(const QString& text, int lines, const QString& tooltip = {}, bool semiBold = false) {
     auto* label = new ElidedLabel(text, lines);
     label->setToolTip(tooltip);
-    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     if (semiBold) {
         QFont font = label->font();
         font.setWeight(QFont::DemiBold);
@@ -52,6 +50,7 @@ QLabel* typeBadge(const QString& changeType) {
     auto* badge = new QLabel(changeTypeBadgeLabel(changeType));
     badge->setObjectName(QStringLiteral("track-record-badge"));
     badge->setTextFormat(Qt::PlainText);
+    badge->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     const bool accent = changeTypeBadgeIsAccent(changeType);
     new RestyleHook(badge, [badge, accent] {
         const AppPalette palette = paletteOf(badge);
@@ -87,24 +86,34 @@ int TrackRecordRowWidget::heightFor(const QWidget* context) {
     return QFontMetrics(context->font()).lineSpacing() * 4 + 14;
 }
 
-void TrackRecordRowWidget::setTint(const QColor& tint) {
+void TrackRecordRowWidget::setTint(Tint tint) {
     tint_ = tint;
     update();
 }
 
 void TrackRecordRowWidget::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.fillRect(rect(), tint_);
-    painter.fillRect(QRect(0, height() - 1, width(), 1), paletteOf(this).borderColor());
+    const AppPalette palette = paletteOf(this);
+    switch (tint_) {
+        case Tint::none:
+            break;
+        case Tint::neutral:
+            painter.fillRect(rect(), withAlpha(palette.surfaceVariantColor(), 0.5));
+            break;
+        case Tint::accent:
+            painter.fillRect(rect(), withAlpha(palette.accentColor(), 0.2));
+            break;
+    }
+    painter.fillRect(QRect(0, height() - 1, width(), 1), palette.borderColor());
 }
 
 TrackRecordEntryRowWidget::TrackRecordEntryRowWidget(const TrackRecordEntry& entry, bool inGroup,
+                                                     const TrackRecordColumnWidths& widths,
                                                      std::function<void()> onToggle, QWidget* parent)
     : TrackRecordRowWidget(parent),
       id_(entry.id),
       check_(rowCheck(QStringLiteral("track-record-check-%1").arg(entry.id), std::move(onToggle))) {
     setObjectName(QStringLiteral("track-record-entry-%1").arg(entry.id));
-    const TrackRecordColumnWidths widths = TrackRecordColumnWidths::of(this);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(inGroup ? widths.groupInset : widths.inset, 4, 4, 4);
     row->addWidget(fixedCell(check_, widths.check));
@@ -125,7 +134,7 @@ TrackRecordEntryRowWidget::TrackRecordEntryRowWidget(const TrackRecordEntry& ent
     auto* badgeCell = new QWidget;
     auto* badgeLine = new QHBoxLayout(badgeCell);
     badgeLine->setContentsMargins(0, 0, 0, 0);
-    badgeLine->addWidget(typeBadge(entry.changeType), 0, Qt::AlignLeft);
+    badgeLine->addWidget(typeBadge(entry.changeType), 0, Qt::AlignLeft | Qt::AlignVCenter);
     row->addWidget(fixedCell(badgeCell, widths.type));
     QWidget* mark = entry.revertedAt ? undoneMark(QStringLiteral("track-record-undone-%1").arg(entry.id),
                                                   QStringLiteral("Undone ") + formatTrackRecordTime(*entry.revertedAt))
@@ -137,17 +146,18 @@ void TrackRecordEntryRowWidget::showSelection(const QSet<qint64>& selection) {
     const bool selected = selection.contains(id_);
     const QSignalBlocker quiet(check_);
     check_->setChecked(selected);
-    setTint(selected ? withAlpha(paletteOf(this).accentColor(), 0.2) : QColor(Qt::transparent));
+    setTint(selected ? Tint::accent : Tint::none);
 }
 
-TrackRecordGroupRowWidget::TrackRecordGroupRowWidget(const TrackRecordListRow& row, std::function<void()> onToggle,
-                                                     std::function<void()> onChevron, QWidget* parent)
+TrackRecordGroupRowWidget::TrackRecordGroupRowWidget(const TrackRecordListRow& row,
+                                                     const TrackRecordColumnWidths& widths,
+                                                     std::function<void()> onToggle, std::function<void()> onChevron,
+                                                     QWidget* parent)
     : TrackRecordRowWidget(parent),
       ids_(rowEntryIds(row)),
       check_(rowCheck(QStringLiteral("track-record-group-check-") + row.batchId, std::move(onToggle))) {
     setObjectName(QStringLiteral("track-record-group-") + row.batchId);
     check_->setTristate(true);
-    const TrackRecordColumnWidths widths = TrackRecordColumnWidths::of(this);
     const TrackRecordEntry& first = row.entries.front();
     auto* line = new QHBoxLayout(this);
     line->setContentsMargins(widths.inset, 4, 4, 4);
@@ -179,6 +189,7 @@ TrackRecordGroupRowWidget::TrackRecordGroupRowWidget(const TrackRecordListRow& r
     auto* badgeLine = new QVBoxLayout(badgeCell);
     badgeLine->setContentsMargins(0, 0, 0, 0);
     badgeLine->setSpacing(2);
+    badgeLine->addStretch();
     badgeLine->addWidget(typeBadge(first.changeType), 0, Qt::AlignLeft);
     const QString undone = groupUndoneText(row.entries);
     const bool allUndone = std::all_of(row.entries.cbegin(), row.entries.cend(),
@@ -200,8 +211,7 @@ void TrackRecordGroupRowWidget::showSelection(const QSet<qint64>& selection) {
     for (qint64 id : ids_) selected += selection.contains(id) ? 1 : 0;
     const QSignalBlocker quiet(check_);
     check_->setCheckState(selected == 0 ? Qt::Unchecked : selected == ids_.size() ? Qt::Checked : Qt::PartiallyChecked);
-    const AppPalette palette = paletteOf(this);
-    setTint(selected == 0 ? withAlpha(palette.surfaceVariantColor(), 0.5) : withAlpha(palette.accentColor(), 0.2));
+    setTint(selected == 0 ? Tint::neutral : Tint::accent);
 }
 
 }  // namespace vlx

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/rename/track_record/track_record_view.h"
+#include "app/rename/ui/track_record/track_record_header.h"
 
 #include <QSet>
 #include <QWidget>
@@ -26,11 +27,14 @@ public:
     static int heightFor(const QWidget* context);
 
 protected:
+    // The row's fill, taken from the palette when painted, so a row made
+    // before it joined the window shows the window's colours.
+    enum class Tint { none, neutral, accent };
     void paintEvent(QPaintEvent* event) override;
-    void setTint(const QColor& tint);
+    void setTint(Tint tint);
 
 private:
-    QColor tint_ = Qt::transparent;
+    Tint tint_ = Tint::none;
 };
 
 // An entry: checkbox, folder, original and new name, time, source, type
@@ -38,8 +42,8 @@ private:
 class TrackRecordEntryRowWidget : public TrackRecordRowWidget {
     Q_OBJECT
 public:
-    TrackRecordEntryRowWidget(const TrackRecordEntry& entry, bool inGroup, std::function<void()> onToggle,
-                              QWidget* parent = nullptr);
+    TrackRecordEntryRowWidget(const TrackRecordEntry& entry, bool inGroup, const TrackRecordColumnWidths& widths,
+                              std::function<void()> onToggle, QWidget* parent = nullptr);
     void showSelection(const QSet<qint64>& selection) override;
 
 private:
@@ -52,8 +56,9 @@ private:
 class TrackRecordGroupRowWidget : public TrackRecordRowWidget {
     Q_OBJECT
 public:
-    TrackRecordGroupRowWidget(const TrackRecordListRow& row, std::function<void()> onToggle,
-                              std::function<void()> onChevron, QWidget* parent = nullptr);
+    TrackRecordGroupRowWidget(const TrackRecordListRow& row, const TrackRecordColumnWidths& widths,
+                              std::function<void()> onToggle, std::function<void()> onChevron,
+                              QWidget* parent = nullptr);
     void showSelection(const QSet<qint64>& selection) override;
 
 private:

@@ -10,6 +10,7 @@
 #include "app/rename/ui/track_record/track_record_list.h"
 #include "app/rename/ui/track_record/track_record_menus.h"
 #include "app/rename/ui/track_record/track_record_rows.h"
+#include "app/rename/ui/track_record/track_record_undo_activity.h"
 #include "app/rename/ui/yard/shortcuts/yard_shortcut_reference.h"
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/glyphs.h"
@@ -85,6 +86,9 @@ TrackRecordScreen::TrackRecordScreen(TrackRecordScreenServices services, TrackRe
 
     connect(&services_.trackRecord, &TrackRecord::entriesChanged, this, [this] { rebuild(); });
     connect(&services_.selection, &TrackRecordSelection::changed, this, [this] { showSelection(); });
+    // One undo at a time: the button rests while an undo is at work.
+    connect(&TrackRecordUndoActivity::instance(), &TrackRecordUndoActivity::runningChanged, this,
+            [this] { showSelection(); });
     rebuild();
 }
 
@@ -196,7 +200,6 @@ QWidget* TrackRecordScreen::buildToolbar() {
 
 QWidget* TrackRecordScreen::buildListArea() {
     focusRegion_ = new FocusRegion([this] { openShortcutReference(); });
-    focusRegion_->setObjectName(QStringLiteral("track-record-list-area"));
     auto* column = new QVBoxLayout(focusRegion_);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -236,6 +239,9 @@ QWidget* TrackRecordScreen::buildListArea() {
     };
     list_ = new TrackRecordList([this](int index) { return makeRow(index); }, std::move(gestures));
     list_->setObjectName(QStringLiteral("track-record-list"));
+    // Column widths follow the window's size and scale: the rows in view are
+    // made again to line up with the header.
+    new RestyleHook(list_, [this] { remakeRows(); });
     emptyText_ = toneLabel({}, 13, TextTone::Muted);
     emptyText_->setObjectName(QStringLiteral("track-record-empty-text"));
     emptyText_->setAlignment(Qt::AlignCenter);
@@ -260,12 +266,14 @@ QWidget* TrackRecordScreen::buildListArea() {
 
 QWidget* TrackRecordScreen::makeRow(int index) {
     const TrackRecordListRow& row = rows_.at(std::size_t(index));
+    // Measured on the list, inside the window's scope, as the header is.
+    const TrackRecordColumnWidths widths = TrackRecordColumnWidths::of(list_);
     TrackRecordRowWidget* widget = nullptr;
     if (row.kind == TrackRecordListRow::Kind::group) {
         const QSet<qint64> ids = rowEntryIds(row);
         const QString batchId = row.batchId;
         widget = new TrackRecordGroupRowWidget(
-            row,
+            row, widths,
             [this, ids] {
                 services_.selection.replace(toggleIds(services_.selection.ids(), ids));
                 takeFocus();
@@ -273,7 +281,7 @@ QWidget* TrackRecordScreen::makeRow(int index) {
             [this, batchId] { toggleGroup(batchId); });
     } else {
         const qint64 id = row.entries.front().id;
-        widget = new TrackRecordEntryRowWidget(row.entries.front(), row.inGroup, [this, id] {
+        widget = new TrackRecordEntryRowWidget(row.entries.front(), row.inGroup, widths, [this, id] {
             services_.selection.replace(toggleIds(services_.selection.ids(), {id}));
             takeFocus();
         });
@@ -306,10 +314,7 @@ void TrackRecordScreen::rebuild() {
     const std::vector<TrackRecordEntry>& all = services_.trackRecord.entries();
     visible_ = visibleTrackRecordEntries(all, filters_);
     rows_ = buildTrackRecordRows(visible_, expanded_);
-    // The rows are made anew; the list keeps its place as far as it reaches.
-    const int scrolled = list_->verticalScrollBar()->value();
-    list_->setRows(int(rows_.size()), TrackRecordRowWidget::heightFor(this));
-    list_->verticalScrollBar()->setValue(scrolled);
+    remakeRows();
 
     columns_->showFilters(filters_);
     status_->setValue(filters_.status);
@@ -326,11 +331,19 @@ void TrackRecordScreen::rebuild() {
     showSelection();
 }
 
+void TrackRecordScreen::remakeRows() {
+    // The list keeps its place as far as it reaches.
+    const int scrolled = list_->verticalScrollBar()->value();
+    list_->setRows(int(rows_.size()), TrackRecordRowWidget::heightFor(this));
+    list_->verticalScrollBar()->setValue(scrolled);
+    showSelection();
+}
+
 void TrackRecordScreen::showSelection() {
     const QSet<qint64>& ids = services_.selection.ids();
     const bool any = !ids.isEmpty();
     clear_->setEnabled(any);
-    undo_->setEnabled(any);
+    undo_->setEnabled(any && !TrackRecordUndoActivity::instance().isRunning());
     remove_->setEnabled(any);
     undo_->setText(literalAmpersands(undoButtonLabel(visible_, ids)));
     undo_->setToolTip(undoButtonTooltip(visible_, ids));

@@ -55,6 +55,8 @@ private:
     void changeFilters(const std::function<void(TrackRecordFilters&)>& change);
     // Recomputes the visible entries and the rows from scratch.
     void rebuild();
+    // Makes the row widgets again from the rows as they are.
+    void remakeRows();
     // Shows the selection on the toolbar and the rows made so far.
     void showSelection();
     void takeFocus();
