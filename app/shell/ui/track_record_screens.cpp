@@ -28,6 +28,8 @@ QWidget* makeTrackRecordScreen(ShellContext& shell, const QString& source, const
     };
     auto* screen = new TrackRecordScreen(services, TrackRecordScreenFilters{source, changeType});
     QObject::connect(screen, &TrackRecordScreen::backRequested, screen, std::move(back));
+    QObject::connect(screen, &TrackRecordScreen::firstShown, screen,
+                     [&shell] { shell.showCoachTipFor(QStringLiteral("trackRecordOpened")); });
     return screen;
 }
 

@@ -69,16 +69,17 @@ void showNotice(QWidget* screen, const QString& title, NoticeSeverity severity, 
 
 void showUndoNotice(QWidget* screen, const UndoNoticeText& text) {
     QWidget* content = nullptr;
-    if (!text.body.isEmpty() || !text.errorText.isEmpty()) {
+    if (text.errorText.isEmpty()) {
+        // A plain text is the bar's own content, so that it takes the bar's text colour.
+        if (!text.body.isEmpty()) content = noticeText(text.body);
+    } else {
         content = new QWidget;
         auto* column = new QVBoxLayout(content);
         column->setContentsMargins(0, 0, 0, 0);
         if (!text.body.isEmpty()) column->addWidget(noticeText(text.body));
-        if (!text.errorText.isEmpty()) {
-            auto* messages = new ErrorDetailsRow(text.errorText, 11, 6);
-            messages->setObjectName(u"track-record-notice-error"_s);
-            column->addWidget(messages);
-        }
+        auto* messages = new ErrorDetailsRow(text.errorText, 11, 6);
+        messages->setObjectName(u"track-record-notice-error"_s);
+        column->addWidget(messages);
     }
     NoticeHost::of(screen)->show({text.title, content, noticeSeverity(text.severity), text.tallLayout, true});
 }
