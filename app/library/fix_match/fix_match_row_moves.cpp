@@ -69,6 +69,14 @@ QString textOf(const std::optional<QString>& text) {
     return text ? text->trimmed() : QString();
 }
 
+// The year a name parse found, as the film rows store it.
+std::optional<QString> parsedYear(const ParsedContext& parsed) {
+    if (const auto text = parsed.textValue(QStringLiteral("year")); text && !text->trimmed().isEmpty())
+        return text->trimmed();
+    if (const auto number = parsed.intValue(QStringLiteral("year"))) return QString::number(*number);
+    return std::nullopt;
+}
+
 // The film row of an episode's file: every fact of the file carries over;
 // title and year are read from the name as a film's, match "Unknown".
 LibraryMovie filmFromEpisode(const LibraryEpisode& episode) {
@@ -109,7 +117,7 @@ LibraryMovie filmFromEpisode(const LibraryEpisode& episode) {
     const ParsedContext parsed = parseMediaName(episode.fileName, episode.filePath, QStringLiteral("Movie"));
     const QString title = textOf(parsed.showName());
     film.title = title.isEmpty() ? episode.showName : std::optional(title);
-    if (const auto year = parsed.intValue(QStringLiteral("year"))) film.year = QString::number(*year);
+    film.year = parsedYear(parsed);
     film.matchStatus = QStringLiteral("Unknown");
     return film;
 }
@@ -242,8 +250,8 @@ DbResult<FixOutcome> promoteHomeVideos(DbSession& session, const std::vector<qin
                 film.title = choice.name;
                 if (choice.year)
                     film.year = QString::number(*choice.year);
-                else if (const auto year = parsed.intValue(QStringLiteral("year")))
-                    film.year = QString::number(*year);
+                else
+                    film.year = parsedYear(parsed);
                 film.matchStatus = QStringLiteral("Matched");
                 film.matchSource = QStringLiteral("user");
                 film.matchConfidence = 100;
