@@ -130,6 +130,16 @@ std::optional<QString> undoRowMoves(LibraryDatabase& database, TrackRecordEntry&
     return std::nullopt;
 }
 
+// A row that never took the move's values (the move was recorded at the next
+// start, or its row write failed) has nothing to give back.
+bool stillAsBefore(LibraryDatabase& database, const ColumnChangeGroup& group) {
+    Json withId = group.before;
+    withId["id"] = group.ids.front();
+    auto same = database.run(
+        [&](DbSession& session) { return rowStillAsWritten(session, QStringLiteral("library_episodes"), withId); });
+    return same && *same;
+}
+
 }  // namespace
 
 bool isMatchChangeType(const QString& changeType) {
@@ -160,7 +170,7 @@ std::optional<QString> undoMoveToShowRows(LibraryDatabase& database, const Track
         if (!put) {
             note = QStringLiteral("%1 is back, but its show could not be put back: %2")
                        .arg(entry.originalFileName, put.error().message);
-        } else if (*put == 0) {
+        } else if (*put == 0 && !stillAsBefore(database, group)) {
             note = QStringLiteral("%1 is back; its show was changed again since the move, so it keeps that.")
                        .arg(entry.originalFileName);
         }
