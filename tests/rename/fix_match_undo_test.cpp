@@ -7,6 +7,7 @@
 #include "app/library/fix_match/fix_match_service.h"
 #include "app/library/roots/library_removal.h"
 #include "app/library/roots/scan_exclusions.h"
+#include "app/platform/file_ops/rename_no_replace.h"
 #include "app/rename/track_record/undo_dispatcher.h"
 #include "tests/library/fix_match_fixture.h"
 
@@ -124,25 +125,42 @@ TEST_F(FixMatchUndoTest, AReclassificationIsUndoneWholeOrNotAtAll) {
     }
 }
 
-TEST_F(FixMatchUndoTest, UndoOfADissolvedShowBringsItsEpisodesBackAndTakesItsYardItemsAway) {
+// A dissolved show comes back with its Yard items taken away; once the Yard
+// renamed one of its files, nothing comes back.
+TEST_F(FixMatchUndoTest, UndoOfADissolvedShowWorksOnlyWhileItsFilesStayWhereTheyWere) {
     const QString folder = dir.filePath(u"tv/Marsh"_s);
-    ASSERT_TRUE(QDir().mkpath(folder));
-    std::vector<test::EpisodeSeed> seeds;
-    for (const char* name : {"Marsh.S01E01.mkv", "Marsh.S01E02.mkv"}) {
-        QFile file(folder + u'/' + QString::fromLatin1(name));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        seeds.push_back({file.fileName(), u"Marsh"_s, 300, std::nullopt, 1, 1, u"Matched"_s});
-    }
-    const auto ids = addEpisodes(seeds);
-    const std::vector<std::string> before = episodeDump();
-    auto dissolved = dissolveShow(*database, ids, u"Marsh"_s, now);
-    ASSERT_TRUE(dissolved && dissolved->trackRecordEntryId);
-    ASSERT_EQ(yardItems().size(), 2u);
+    for (const bool renamedSince : {false, true}) {
+        SCOPED_TRACE(renamedSince ? "a file renamed since" : "files untouched");
+        ASSERT_TRUE(QDir(folder).removeRecursively() && QDir().mkpath(folder));
+        execute("DELETE FROM library_episodes");
+        execute("DELETE FROM media_items");
+        std::vector<test::EpisodeSeed> seeds;
+        for (const char* name : {"Marsh.S01E01.mkv", "Marsh.S01E02.mkv"}) {
+            QFile file(folder + u'/' + QString::fromLatin1(name));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            seeds.push_back({file.fileName(), u"Marsh"_s, 300, std::nullopt, 1, 1, u"Matched"_s});
+        }
+        const auto ids = addEpisodes(seeds);
+        const std::vector<std::string> before = episodeDump();
+        auto dissolved = dissolveShow(*database, ids, u"Marsh"_s, now);
+        ASSERT_TRUE(dissolved && dissolved->trackRecordEntryId);
+        ASSERT_EQ(yardItems().size(), 2u);
+        if (renamedSince) {
+            ASSERT_EQ(renameNoReplace(seeds[1].path, folder + u"/Renamed.mkv"_s).outcome, RenameOutcome::Done);
+        }
 
-    const TrackRecordUndoResult result = undo(*dissolved->trackRecordEntryId);
-    EXPECT_TRUE(result.messages.isEmpty()) << result.messages.join(u'\n').toStdString();
-    EXPECT_EQ(episodeDump(), before);
-    EXPECT_TRUE(yardItems().empty());
+        const TrackRecordUndoResult result = undo(*dissolved->trackRecordEntryId);
+        if (renamedSince) {
+            EXPECT_EQ(result.undone, 0);
+            EXPECT_EQ(result.messages.size(), 1);
+            EXPECT_TRUE(episodes().empty());
+            EXPECT_EQ(yardItems().size(), 2u);
+        } else {
+            EXPECT_TRUE(result.messages.isEmpty()) << result.messages.join(u'\n').toStdString();
+            EXPECT_EQ(episodeDump(), before);
+            EXPECT_TRUE(yardItems().empty());
+        }
+    }
 }
 
 }  // namespace

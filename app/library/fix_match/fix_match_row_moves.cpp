@@ -361,10 +361,9 @@ DbResult<FixOutcome> dissolveShow(LibraryDatabase& database, const std::vector<q
                     auto saved = saveMediaItem(session, item);
                     if (!saved) return tl::make_unexpected(saved.error());
                     inYard->insert(path);
-                    moves.added.push_back(Json{{"id", item.id},
-                                               {"original_path", path.toStdString()},
-                                               {"status", "Pending"},
-                                               {"new_name", nullptr}});
+                    // The Yard works on its items at once, so only the file they
+                    // stand for is checked before undo takes them away.
+                    moves.added.push_back(Json{{"id", item.id}, {"original_path", path.toStdString()}});
                 }
                 auto deleted = deleteRow(session, kEpisodes, row.id);
                 if (!deleted) return tl::make_unexpected(deleted.error());

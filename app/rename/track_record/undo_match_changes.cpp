@@ -9,6 +9,7 @@
 #include "app/library/fix_match/fix_record.h"
 #include "app/library/roots/root_rows.h"
 #include "app/platform/file_ops/empty_folder_removal.h"
+#include "app/platform/file_ops/file_identity.h"
 #include "app/rename/fix_match/move_episode_to_show.h"
 
 #include <QDebug>
@@ -94,12 +95,27 @@ DbResult<void> putRowBack(DbSession& session, const QString& table, const Json& 
     return {};
 }
 
+// The files of a dissolved show went to the Switching Yard, which may have
+// renamed or moved them since: their rows come back only while every file is
+// where it was. Other fixes moved rows only, so their files do not matter.
+bool filesStillThere(const RowMoves& moves) {
+    if (moves.addedTable != u"media_items") return true;
+    for (const Json& removed : moves.removed) {
+        const auto path = removed.find("file_path");
+        if (path != removed.end() && path->is_string() &&
+            !fileIdentity(QString::fromStdString(path->get<std::string>())))
+            return false;
+    }
+    return true;
+}
+
 std::optional<QString> undoRowMoves(LibraryDatabase& database, TrackRecordEntry& entry, const QDateTime& now) {
     const auto moves = parseRowMoves(entry.details.value_or(QString()));
     if (!moves) return cannotRead(entry);
-    bool changedSince = false;
+    bool changedSince = !filesStillThere(*moves);
     auto done = database.run([&](DbSession& session) {
         return session.transaction([&]() -> DbResult<void> {
+            if (changedSince) return {};
             for (const Json& added : moves->added) {
                 auto same = rowStillAsWritten(session, moves->addedTable, added);
                 if (!same) return tl::make_unexpected(same.error());
