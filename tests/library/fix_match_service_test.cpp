@@ -257,6 +257,34 @@ TEST_F(FixMatchServiceTest, AnEpisodeReclassifiedAsAFilmKeepsTheFactsOfItsFile) 
     EXPECT_EQ(record["added"]["rows"][0]["id"], stored[0].id);
 }
 
+// A film in a season folder: every film under its show folder becomes an
+// episode, none of a sibling folder that only begins with the same letters.
+TEST_F(FixMatchServiceTest, AWholeShowFolderOfFilmsBecomesEpisodesInOneChange) {
+    qint64 chosen = 0;
+    for (const QString& path : {u"/tv/Marsh/Season 02/Marsh.S02E01.mkv"_s, u"/tv/Marsh/Marsh.S01E01.mkv"_s,
+                                u"/tv/Marsh 2/Marsh.2.S01E01.mkv"_s}) {
+        LibraryMovie film;
+        film.filePath = path;
+        film.fileName = path.section(u'/', -1);
+        film.extension = u".mkv"_s;
+        const qint64 id = addFilm(film);
+        if (chosen == 0) chosen = id;
+    }
+    auto moved =
+        database->run([&](DbSession& session) { return reclassifyShowFolderToEpisodes(session, chosen, now); });
+    ASSERT_TRUE(moved.has_value()) << moved.error().message.toStdString();
+    EXPECT_EQ(moved->changed, 2);
+    QStringList episodePaths;
+    for (const LibraryEpisode& row : episodes()) episodePaths << row.filePath;
+    episodePaths.sort();
+    EXPECT_EQ(episodePaths, (QStringList{u"/tv/Marsh/Marsh.S01E01.mkv"_s, u"/tv/Marsh/Season 02/Marsh.S02E01.mkv"_s}));
+    ASSERT_EQ(films().size(), 1u);
+    EXPECT_EQ(films()[0].filePath, u"/tv/Marsh 2/Marsh.2.S01E01.mkv"_s);
+    const auto entries = trackRecord();
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(details(entries[0])["removed"]["rows"].size(), 2u);
+}
+
 TEST_F(FixMatchServiceTest, HomeVideosPromotedAsTvTakeTheirNumbersFromTheirNames) {
     const std::vector<qint64> ids{addHomeVideo(u"/home/clips/Marsh.S02E03.mp4"_s),
                                   addHomeVideo(u"/home/clips/Marsh.S02E04.mp4"_s),

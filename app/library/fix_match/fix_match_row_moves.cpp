@@ -170,32 +170,77 @@ DbResult<FixOutcome> reclassifyToMovie(DbSession& session, qint64 episodeId, con
     return outcome;
 }
 
+namespace {
+
+// The films' rows become episode rows (a path that has an episode row already
+// keeps it and only loses its film row); yields what undo needs.
+DbResult<RowMoves> filmsBecomeEpisodes(DbSession& session, const std::vector<LibraryMovie>& films) {
+    std::vector<qint64> ids;
+    for (const LibraryMovie& film : films) ids.push_back(film.id);
+    auto whole = readWholeRows(session, kMovies, ids);
+    if (!whole) return tl::make_unexpected(whole.error());
+    RowMoves moves{kMovies, *whole, kEpisodes, {}};
+    for (const LibraryMovie& film : films) {
+        LibraryEpisode episode = episodeFromFilm(film);
+        auto saved = saveLibraryEpisode(session, episode);
+        if (!saved) return tl::make_unexpected(saved.error());
+        if (saved->kind == SaveOutcome::Kind::Inserted) moves.added.push_back(addedEpisode(episode));
+        auto deleted = deleteRow(session, kMovies, film.id);
+        if (!deleted) return tl::make_unexpected(deleted.error());
+    }
+    return moves;
+}
+
+}  // namespace
+
 DbResult<FixOutcome> reclassifyToEpisode(DbSession& session, qint64 movieId, const QDateTime& now) {
     QString path;
     auto outcome = session.transaction([&]() -> DbResult<FixOutcome> {
         auto films = session.select<LibraryMovies>("SELECT * FROM library_movies WHERE id = ?", {movieId});
         if (!films) return tl::make_unexpected(films.error());
         if (films->empty()) return FixOutcome{};
-        auto whole = readWholeRows(session, kMovies, {movieId});
-        if (!whole) return tl::make_unexpected(whole.error());
         path = films->front().filePath;
-        RowMoves moves{kMovies, *whole, kEpisodes, {}};
-        LibraryEpisode episode = episodeFromFilm(films->front());
-        auto saved = saveLibraryEpisode(session, episode);
-        if (!saved) return tl::make_unexpected(saved.error());
-        if (saved->kind == SaveOutcome::Kind::Inserted) moves.added.push_back(addedEpisode(episode));
-        auto deleted = deleteRow(session, kMovies, movieId);
-        if (!deleted) return tl::make_unexpected(deleted.error());
+        auto moves = filmsBecomeEpisodes(session, *films);
+        if (!moves) return tl::make_unexpected(moves.error());
         FixOutcome result;
         result.changed = 1;
         auto entry = recordMoves(session, QStringLiteral("reclassify_episode"), path,
-                                 films->front().title.value_or(fileNameOf(path)), fileNameOf(path), moves, now);
+                                 films->front().title.value_or(fileNameOf(path)), fileNameOf(path), *moves, now);
         if (!entry) return tl::make_unexpected(entry.error());
         result.trackRecordEntryId = *entry;
         return result;
     });
     if (outcome && outcome->changed > 0)
         auditFixAfterCommit(session, QStringLiteral("reclassify_to_episode"), path, Json::object(), now);
+    return outcome;
+}
+
+DbResult<FixOutcome> reclassifyShowFolderToEpisodes(DbSession& session, qint64 movieId, const QDateTime& now) {
+    QString folder;
+    auto outcome = session.transaction([&]() -> DbResult<FixOutcome> {
+        auto film = session.select<LibraryMovies>("SELECT * FROM library_movies WHERE id = ?", {movieId});
+        if (!film) return tl::make_unexpected(film.error());
+        if (film->empty()) return FixOutcome{};
+        folder = showFolderOfPath(film->front().filePath);
+        auto films = filmsInFolder(session, folder);
+        if (!films) return tl::make_unexpected(films.error());
+        if (films->empty()) return FixOutcome{};
+        auto moves = filmsBecomeEpisodes(session, *films);
+        if (!moves) return tl::make_unexpected(moves.error());
+        FixOutcome result;
+        result.changed = static_cast<int>(films->size());
+        auto entry = recordMoves(
+            session, QStringLiteral("reclassify_episode"), folder,
+            QStringLiteral("%1 film%2").arg(result.changed).arg(result.changed == 1 ? QString() : QStringLiteral("s")),
+            fileNameOf(folder), *moves, now);
+        if (!entry) return tl::make_unexpected(entry.error());
+        result.trackRecordEntryId = *entry;
+        return result;
+    });
+    if (outcome && outcome->changed > 0) {
+        auditFixAfterCommit(session, QStringLiteral("reclassify_show_to_episodes"), {},
+                            Json{{"showFolder", folder.toStdString()}, {"count", outcome->changed}}, now);
+    }
     return outcome;
 }
 
