@@ -2,47 +2,25 @@
 // take back what they held, rows the user changed again since keep that
 // change, and a fix that moved rows between tables comes back whole or not
 // at all.
-#include "app/core/clock.h"
-#include "app/core/settings_store.h"
 #include "app/library/fix_match/fix_match_service.h"
-#include "app/library/roots/library_removal.h"
-#include "app/library/roots/scan_exclusions.h"
 #include "app/platform/file_ops/rename_no_replace.h"
-#include "app/rename/track_record/undo_dispatcher.h"
-#include "tests/library/fix_match_fixture.h"
+#include "tests/rename/fix_undo_fixture.h"
 
 #include <QFile>
-#include <QTest>
 
 namespace vlx {
 namespace {
 
 using namespace Qt::StringLiterals;
 
-class FixMatchUndoTest : public test::FixMatchFixture {
+class FixMatchUndoTest : public test::FixUndoFixture {
 protected:
-    void SetUp() override {
-        FixMatchFixture::SetUp();
-        settings = std::make_unique<SettingsStore>(dir.filePath(u"settings.json"_s));
-        exclusions = std::make_unique<ScanExclusions>(*settings, clock);
-        removal = std::make_shared<LibraryRemoval>(database, *exclusions, clock);
-    }
-
-    TrackRecordUndoResult undo(qint64 entryId) {
-        QFuture<TrackRecordUndoResult> run = undoTrackRecordEntries(database, removal, {entryId}, false);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return run.isFinished(); }, 10000));
-        return run.result();
-    }
+    TrackRecordUndoResult undo(qint64 entryId) { return FixUndoFixture::undo({entryId}); }
     bool undone(qint64 entryId) {
         for (const TrackRecordEntry& entry : trackRecord())
             if (entry.id == entryId) return entry.revertedAt.has_value();
         return false;
     }
-
-    SystemClock clock;
-    std::unique_ptr<SettingsStore> settings;
-    std::unique_ptr<ScanExclusions> exclusions;
-    std::shared_ptr<LibraryRemoval> removal;
 };
 
 const MatchChoice kPick{u"tvdb"_s, 81189, u"Harbour Lights"_s, std::nullopt, std::nullopt, std::nullopt};

@@ -3,18 +3,12 @@
 // never over another file, is recorded before anything else, and its undo
 // puts back the file, the row's show and the folders it made.
 #include "app/rename/fix_match/move_episode_to_show.h"
-#include "app/core/clock.h"
-#include "app/core/settings_store.h"
 #include "app/db/file_op_journal.h"
-#include "app/library/roots/library_removal.h"
-#include "app/library/roots/scan_exclusions.h"
 #include "app/library/scan/path_access_guard.h"
-#include "app/rename/track_record/undo_dispatcher.h"
-#include "tests/library/fix_match_fixture.h"
+#include "tests/rename/fix_undo_fixture.h"
 #include "tests/support/fixtures.h"
 
 #include <QFileInfo>
-#include <QTest>
 
 namespace vlx {
 namespace {
@@ -22,13 +16,10 @@ namespace {
 using namespace Qt::StringLiterals;
 using Json = nlohmann::ordered_json;
 
-class MoveEpisodeToShowTest : public test::FixMatchFixture {
+class MoveEpisodeToShowTest : public test::FixUndoFixture {
 protected:
     void SetUp() override {
-        FixMatchFixture::SetUp();
-        settings = std::make_unique<SettingsStore>(dir.filePath(u"settings.json"_s));
-        exclusions = std::make_unique<ScanExclusions>(*settings, clock);
-        removal = std::make_shared<LibraryRemoval>(database, *exclusions, clock);
+        FixUndoFixture::SetUp();
         root = dir.filePath(u"tv"_s);
     }
 
@@ -47,11 +38,6 @@ protected:
     MoveToShowOutcome move(qint64 id, const MoveToShowTarget& target, const PathAccessGuard* guard = nullptr) {
         return moveEpisodeToShow(*database, id, target, guard, clock);
     }
-    TrackRecordUndoResult undo(const QList<qint64>& ids) {
-        QFuture<TrackRecordUndoResult> run = undoTrackRecordEntries(database, removal, ids, false);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return run.isFinished(); }, 10000));
-        return run.result();
-    }
     QList<qint64> entryIds() {
         QList<qint64> ids;
         for (const TrackRecordEntry& entry : trackRecord()) ids << entry.id;
@@ -62,10 +48,6 @@ protected:
         return open && open->empty();
     }
 
-    SystemClock clock;
-    std::unique_ptr<SettingsStore> settings;
-    std::unique_ptr<ScanExclusions> exclusions;
-    std::shared_ptr<LibraryRemoval> removal;
     QString root;
 };
 

@@ -29,39 +29,30 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-const QString kEpisodes = QStringLiteral("library_episodes");
-const QString kMovies = QStringLiteral("library_movies");
+const QString& kEpisodes = kEpisodesTable;
+const QString& kMovies = kMoviesTable;
 const QString kHomeItems = QStringLiteral("library_media_items");
 const QString kYardItems = QStringLiteral("media_items");
-
-template <class T>
-Json jsonOf(const std::optional<T>& value) {
-    if (!value) return nullptr;
-    if constexpr (std::is_same_v<T, QString>)
-        return value->toStdString();
-    else
-        return *value;
-}
 
 // What undo checks before it takes an added episode row away.
 Json addedEpisode(const LibraryEpisode& episode) {
     return Json{{"id", episode.id},
                 {"file_path", episode.filePath.toStdString()},
-                {"show_name", jsonOf(episode.showName)},
-                {"season", jsonOf(episode.season)},
-                {"episode", jsonOf(episode.episode)},
-                {"series_tvdb_id", jsonOf(episode.seriesTvdbId)},
-                {"series_tmdb_id", jsonOf(episode.seriesTmdbId)},
+                {"show_name", jsonOfField(episode.showName)},
+                {"season", jsonOfField(episode.season)},
+                {"episode", jsonOfField(episode.episode)},
+                {"series_tvdb_id", jsonOfField(episode.seriesTvdbId)},
+                {"series_tmdb_id", jsonOfField(episode.seriesTmdbId)},
                 {"match_status", episode.matchStatus.toStdString()}};
 }
 
 Json addedFilm(const LibraryMovie& film) {
     return Json{{"id", film.id},
                 {"file_path", film.filePath.toStdString()},
-                {"title", jsonOf(film.title)},
-                {"year", jsonOf(film.year)},
-                {"tvdb_id", jsonOf(film.tvdbId)},
-                {"tmdb_id", jsonOf(film.tmdbId)},
+                {"title", jsonOfField(film.title)},
+                {"year", jsonOfField(film.year)},
+                {"tvdb_id", jsonOfField(film.tvdbId)},
+                {"tmdb_id", jsonOfField(film.tmdbId)},
                 {"match_status", film.matchStatus.toStdString()}};
 }
 

@@ -19,13 +19,9 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-const QString kEpisodes = QStringLiteral("library_episodes");
-const QString kMovies = QStringLiteral("library_movies");
+const QString& kEpisodes = kEpisodesTable;
+const QString& kMovies = kMoviesTable;
 const QString kFixMatch = QStringLiteral("fix_match");
-
-Json idOrNull(const std::optional<qint64>& id) {
-    return id ? Json(*id) : Json();
-}
 
 // The four columns that make a row the user's own match.
 void addUserMatch(Json& wrote) {
@@ -254,8 +250,8 @@ DbResult<FixOutcome> applyEpisodeFix(DbSession& session, const EpisodeFix& fix, 
         Json wrote = Json::object();
         if (showName) {
             wrote["show_name"] = showName->toStdString();
-            wrote["series_tvdb_id"] = idOrNull(fix.tvdbId);
-            wrote["series_tmdb_id"] = idOrNull(fix.tmdbId);
+            wrote["series_tvdb_id"] = jsonOfField(fix.tvdbId);
+            wrote["series_tmdb_id"] = jsonOfField(fix.tmdbId);
         }
         wrote["season"] = fix.season;
         wrote["episode"] = fix.episode;
