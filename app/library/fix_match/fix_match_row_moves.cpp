@@ -20,6 +20,8 @@
 
 #include <QFileInfo>
 #include <QSet>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentMap>
 
 #include <set>
 
@@ -362,13 +364,19 @@ DbResult<FixOutcome> dissolveShow(LibraryDatabase& database, const std::vector<q
     if (!rows) return tl::make_unexpected(rows.error());
     // The disk is asked here, on the caller's thread, never on the database worker.
     std::vector<qint64> kept;
-    QHash<qint64, QString> onDisk;
+    QStringList keptPaths;
     for (const LibraryEpisode& row : *rows) {
         if (!QFileInfo::exists(row.filePath)) continue;
         kept.push_back(row.id);
-        onDisk.insert(row.id, resolveOnDiskCase(row.filePath));
+        keptPaths << row.filePath;
     }
     if (kept.empty()) return FixOutcome{};
+    // Each look-up may list a folder; eight run at once.
+    QThreadPool lookups;
+    lookups.setMaxThreadCount(8);
+    const QStringList resolved = QtConcurrent::blockingMapped<QStringList>(&lookups, keptPaths, resolveOnDiskCase);
+    QHash<qint64, QString> onDisk;
+    for (qsizetype i = 0; i < resolved.size(); ++i) onDisk.insert(kept[static_cast<size_t>(i)], resolved[i]);
 
     QString folder;
     int files = 0;
