@@ -26,8 +26,9 @@ class LibraryDatabase;
 // "Corvanta") whose details keep the earlier state of every row it changed,
 // so the fix can be undone (see app/rename/track_record/undo_match_changes.h),
 // and after the commit one audit line (a failed audit line is only logged:
-// the change it describes has happened). Nothing changed means no entry, no
-// audit line and `changed` 0.
+// the change it describes has happened). A fix whose rows all held its
+// values already writes no entry; items that are gone write nothing at all
+// and give `changed` 0.
 //
 // Change types and their details (compact JSON, "schemaVersion": 1):
 // - "fix_match" (a show group, a film or an episode took another identity)
@@ -43,7 +44,8 @@ class LibraryDatabase;
 //   {"schemaVersion", "removed": {"table", "rows": [every column, id included]},
 //    "added": {"table", "rows": [{"id", and the columns the fix wrote}]}}
 //   Undo deletes the added rows and puts the removed rows back, only when
-//   every added row is still as the fix wrote it.
+//   every added row is still as the fix wrote it (and, for a dissolved show,
+//   every file is still where it was).
 //
 // The chosen names (title overrides) of an old identity that no library row
 // carries any more are dropped in the same transaction; they are returned in
