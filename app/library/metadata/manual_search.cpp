@@ -17,6 +17,10 @@ namespace {
 template <typename T>
 using Found = tl::expected<T, NetworkFailure>;
 
+// The film years the client sends to the service; others it searches without.
+constexpr int kFirstSearchYear = 1870;
+constexpr int kLastSearchYear = 2100;
+
 const Json* firstField(const Json& record, std::initializer_list<std::string_view> keys) {
     for (const std::string_view key : keys) {
         if (const Json* value = fieldOf(record, key)) return value;
@@ -66,13 +70,21 @@ std::vector<MatchCandidate> candidatesOf(const std::vector<Json>& records, bool 
 
 // The first spelling variant that finds anything, trying the text itself no more.
 template <typename Search>
-Found<std::vector<Json>> searchVariants(const QString& query, Search search) {
+std::vector<Json> searchVariants(const QString& query, Search search) {
     for (const QString& variant : searchTextVariants(query)) {
         if (variant == query) continue;
         auto records = search(variant);
-        if (!records || !records->empty()) return records;
+        if (!records.empty()) return records;
     }
-    return std::vector<Json>();
+    return {};
+}
+
+// The look-ups below leave by throwing the network failure, which
+// searchManual turns into its message in one place.
+template <typename T>
+T orThrow(Found<T> result) {
+    if (!result) throw result.error();
+    return std::move(*result);
 }
 
 }  // namespace
@@ -130,7 +142,8 @@ void ManualSearch::setMessage(Ticket ticket, std::optional<QString> text) {
 
 std::vector<MatchCandidate> ManualSearch::searchManual(const QString& query, const QString& kind,
                                                        std::optional<int> year) {
-    const Ticket ticket = ++latest_;
+    Run run{++latest_, std::nullopt};
+    const Ticket ticket = run.ticket;
     setMessage(ticket, std::nullopt);
     const QString q = query.trimmed();
     if (q.isEmpty()) return {};
@@ -148,11 +161,11 @@ std::vector<MatchCandidate> ManualSearch::searchManual(const QString& query, con
     const bool tv = kind == QLatin1String(kManualSearchTv);
     try {
         if (const auto parsed = parseMatchIdText(q)) {
-            if (auto found = lookupByMatchId(ticket, *parsed, tv ? QStringLiteral("series") : QStringLiteral("movie")))
+            if (auto found = lookupByMatchId(run, *parsed, tv ? QStringLiteral("series") : QStringLiteral("movie")))
                 return std::move(*found);
         }
-        auto found = tv ? searchTvCandidates(q) : searchFilmCandidates(q, year);
-        if (found.empty()) showSearchPauseMessage(ticket);
+        auto found = tv ? searchTvCandidates(run, q) : searchFilmCandidates(run, q, year);
+        if (found.empty()) showSearchPauseMessage(run);
         return found;
     } catch (const NetworkFailure& failure) {
         qWarning().noquote() << QStringLiteral("searchManual error: ") + failure.text;
@@ -165,30 +178,34 @@ std::vector<MatchCandidate> ManualSearch::searchManual(const QString& query, con
     }
 }
 
-namespace {
-
-// The look-ups below leave by throwing the network failure, which
-// searchManual turns into its message in one place.
-template <typename T>
-T orThrow(Found<T> result) {
-    if (!result) throw result.error();
-    return std::move(*result);
+std::vector<Json> ManualSearch::seriesRecords(Run& run, const QString& query) {
+    auto records = orThrow(client_.searchSeries(query));
+    if (!run.failure) run.failure = client_.searchFailure(QStringLiteral("ss:") + query.toLower().trimmed());
+    return records;
 }
 
-}  // namespace
+std::vector<Json> ManualSearch::filmRecords(Run& run, const QString& query, std::optional<int> year) {
+    auto records = orThrow(client_.searchMovies(query, year));
+    // The client keys a failure by the text it sent, with the year it kept.
+    QString key = QStringLiteral("sm:") + query.toLower().trimmed();
+    if (year && *year >= kFirstSearchYear && *year <= kLastSearchYear) key += QStringLiteral(" @%1").arg(*year);
+    if (!run.failure) run.failure = client_.searchFailure(key);
+    return records;
+}
 
-std::vector<MatchCandidate> ManualSearch::searchTvCandidates(const QString& query) {
-    auto records = orThrow(client_.searchSeries(query));
+std::vector<MatchCandidate> ManualSearch::searchTvCandidates(Run& run, const QString& query) {
+    auto records = seriesRecords(run, query);
     if (records.empty()) {
-        records = orThrow(searchVariants(query, [this](const QString& v) { return client_.searchSeries(v); }));
+        records = searchVariants(query, [&](const QString& v) { return seriesRecords(run, v); });
     }
     return candidatesOf(records, false, client_.naming());
 }
 
-std::vector<MatchCandidate> ManualSearch::searchFilmCandidates(const QString& query, std::optional<int> year) {
-    auto records = orThrow(client_.searchMovies(query));
+std::vector<MatchCandidate> ManualSearch::searchFilmCandidates(Run& run, const QString& query,
+                                                               std::optional<int> year) {
+    auto records = filmRecords(run, query);
     if (year) {
-        const auto yearRecords = orThrow(client_.searchMovies(query, year));
+        const auto yearRecords = filmRecords(run, query, year);
         if (!yearRecords.empty()) {
             QStringList yearIds;
             for (const Json& record : yearRecords) yearIds << idText(record);
@@ -200,7 +217,7 @@ std::vector<MatchCandidate> ManualSearch::searchFilmCandidates(const QString& qu
         }
     }
     if (records.empty()) {
-        records = orThrow(searchVariants(query, [this](const QString& v) { return client_.searchMovies(v); }));
+        records = searchVariants(query, [&](const QString& v) { return filmRecords(run, v); });
     }
     auto candidates = candidatesOf(records, true, client_.naming());
     if (year) {
@@ -212,20 +229,21 @@ std::vector<MatchCandidate> ManualSearch::searchFilmCandidates(const QString& qu
     return candidates;
 }
 
-std::optional<std::vector<MatchCandidate>> ManualSearch::lookupByMatchId(Ticket ticket, const MatchIdText& parsed,
+std::optional<std::vector<MatchCandidate>> ManualSearch::lookupByMatchId(Run& run, const MatchIdText& parsed,
                                                                          const QString& wanted) {
     const bool film = wanted == u"movie";
     const QString label = film ? QStringLiteral("movie") : QStringLiteral("TV show");
     if (parsed.kind && *parsed.kind != wanted) {
         const QString linked = *parsed.kind == u"movie" ? QStringLiteral("movie") : QStringLiteral("TV show");
-        setMessage(ticket, QStringLiteral("That TheTVDB link is for a %1, and this is a %2. Paste the link to the %2 "
-                                          "page instead.")
-                               .arg(linked, label));
+        setMessage(run.ticket,
+                   QStringLiteral("That TheTVDB link is for a %1, and this is a %2. Paste the link to the %2 "
+                                  "page instead.")
+                       .arg(linked, label));
         return std::vector<MatchCandidate>();
     }
     if (!parsed.id && parsed.slug) {
         const QString text = QString(*parsed.slug).replace(u'-', u' ').trimmed();
-        const auto records = orThrow(film ? client_.searchMovies(text) : client_.searchSeries(text));
+        const auto records = film ? filmRecords(run, text) : seriesRecords(run, text);
         QStringList ids;
         for (const Json& record : records) {
             if (textOf(fieldOf(record, "slug")).toLower() == *parsed.slug) {
@@ -233,13 +251,13 @@ std::optional<std::vector<MatchCandidate>> ManualSearch::lookupByMatchId(Ticket 
             }
         }
         if (ids.isEmpty()) {
-            if (!showSearchPauseMessage(ticket)) {
-                setMessage(ticket, QStringLiteral("VLX could not find that TheTVDB page by its link. Open the page "
-                                                  "and paste the number shown as its ID instead."));
+            if (!showSearchPauseMessage(run)) {
+                setMessage(run.ticket, QStringLiteral("VLX could not find that TheTVDB page by its link. Open the page "
+                                                      "and paste the number shown as its ID instead."));
             }
             return std::vector<MatchCandidate>();
         }
-        auto candidates = film ? searchFilmCandidates(text, std::nullopt) : searchTvCandidates(text);
+        auto candidates = film ? searchFilmCandidates(run, text, std::nullopt) : searchTvCandidates(run, text);
         std::erase_if(candidates,
                       [&](const MatchCandidate& candidate) { return !ids.contains(textOf(fieldOf(candidate, "id"))); });
         return candidates;
@@ -262,15 +280,14 @@ std::optional<std::vector<MatchCandidate>> ManualSearch::lookupByMatchId(Ticket 
         return std::vector<MatchCandidate>{candidate};
     }
     if (!parsed.kind) return std::nullopt;
-    if (!showSearchPauseMessage(ticket))
-        setMessage(ticket, QStringLiteral("TheTVDB has no %1 with id %2.").arg(label).arg(id));
+    if (!showSearchPauseMessage(run))
+        setMessage(run.ticket, QStringLiteral("TheTVDB has no %1 with id %2.").arg(label).arg(id));
     return std::vector<MatchCandidate>();
 }
 
-bool ManualSearch::showSearchPauseMessage(Ticket ticket) {
-    const auto code = client_.lastSearchErrorCode();
-    if (code) setMessage(ticket, searchPauseText(*code));
-    return code.has_value();
+bool ManualSearch::showSearchPauseMessage(const Run& run) {
+    if (run.failure) setMessage(run.ticket, searchPauseText(*run.failure));
+    return run.failure.has_value();
 }
 
 }  // namespace vlx

@@ -59,14 +59,23 @@ Q_SIGNALS:
 
 private:
     using Ticket = quint64;
+    // One search by hand: its place in the order of searches, and the first
+    // error code the service gave one of its look-ups (a retry with another
+    // spelling that finds nothing does not hide it).
+    struct Run {
+        Ticket ticket = 0;
+        std::optional<QString> failure;
+    };
 
-    std::vector<MatchCandidate> searchTvCandidates(const QString& query);
-    std::vector<MatchCandidate> searchFilmCandidates(const QString& query, std::optional<int> year);
+    std::vector<Json> seriesRecords(Run& run, const QString& query);
+    std::vector<Json> filmRecords(Run& run, const QString& query, std::optional<int> year = std::nullopt);
+    std::vector<MatchCandidate> searchTvCandidates(Run& run, const QString& query);
+    std::vector<MatchCandidate> searchFilmCandidates(Run& run, const QString& query, std::optional<int> year);
     // None when the text should be searched as a name instead.
-    std::optional<std::vector<MatchCandidate>> lookupByMatchId(Ticket ticket, const MatchIdText& parsed,
+    std::optional<std::vector<MatchCandidate>> lookupByMatchId(Run& run, const MatchIdText& parsed,
                                                                const QString& wanted);
-    // Whether the client's last search failed, which the message then tells.
-    bool showSearchPauseMessage(Ticket ticket);
+    // Whether a look-up of the run failed, which the message then tells.
+    bool showSearchPauseMessage(const Run& run);
     void setMessage(Ticket ticket, std::optional<QString> text);
 
     VlxProxy& client_;
