@@ -209,14 +209,16 @@ QWidget* FixMatchWindow::buildEpisodePane() {
     seasonBox_ = numberBox(QStringLiteral("Season"), QStringLiteral("fix-match-season"), pickedSeason_);
     episodeBox_ = numberBox(QStringLiteral("Episode"), QStringLiteral("fix-match-episode"), pickedEpisode_);
     numbers->addStretch();
-    connect(seasonBox_, &QSpinBox::textChanged, this, [this] {
+    const auto readNumbers = [this] {
         pickedSeason_ = numberOf(seasonBox_);
-        refresh();
-    });
-    connect(episodeBox_, &QSpinBox::textChanged, this, [this] {
         pickedEpisode_ = numberOf(episodeBox_);
         refresh();
-    });
+    };
+    for (QSpinBox* box : {seasonBox_, episodeBox_}) {
+        connect(box, &QSpinBox::textChanged, this, readNumbers);
+        // An emptied box is "no number", which only the editor reports.
+        connect(box->findChild<QLineEdit*>(), &QLineEdit::textChanged, this, readNumbers);
+    }
     layout->addLayout(numbers);
     layout->addWidget(toneLabel(QStringLiteral("Only the library record changes. If the file name should follow, "
                                                "send it to the Switching Yard afterwards."),
