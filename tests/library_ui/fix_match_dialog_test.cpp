@@ -142,6 +142,37 @@ TEST_F(FixMatchDialogTest, APastedIdIsFoundChosenAndAppliedToTheGroupItWasOpened
     EXPECT_EQ(untouched->seriesTvdbId, std::nullopt);
 }
 
+TEST_F(FixMatchDialogTest, AFilmSearchesItsTitleAndYearAtOnceAndTheOnlyCandidateIsChosen) {
+    LibraryMovie movie;
+    movie.fileName = QStringLiteral("Northern.Signal.2011.mkv");
+    movie.extension = QStringLiteral("mkv");
+    movie.filePath = put(QStringLiteral("films/") + movie.fileName);
+    movie.title = QStringLiteral("Northern Signal");
+    movie.year = QStringLiteral("2011");
+    movie.matchStatus = QStringLiteral("Unmatched");
+    ASSERT_TRUE(saveLibraryMovie(*database, movie));
+    FixMatchInputs inputs;
+    inputs.kind = FixMatchKind::movie;
+    inputs.movieRow = movie;
+    std::optional<std::optional<FixResult>> closed;
+    openFixMatchDialog(page, services(), inputs, [&](std::optional<FixResult> result) { closed = result; });
+    QDialog* dialog = openDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(part<QLineEdit>(dialog, "fix-match-year")->text(), QStringLiteral("2011"));
+    auto* use = part<QPushButton>(dialog, "fix-match-use");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return use->isEnabled(); }, 5000));
+    EXPECT_EQ(part<QListWidget>(dialog, "fix-match-candidates")->count(), 1);
+    use->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return closed.has_value(); }, 10000));
+    ASSERT_TRUE(closed->has_value());
+    EXPECT_EQ((*closed)->message, QStringLiteral("Now matched to \"Northern Signal\". Send the file to the Switching "
+                                                 "Yard if its name should follow."));
+    const auto rows = database->run([id = movie.id](DbSession& session) { return moviesByIds(session, {id}); });
+    ASSERT_TRUE(rows && rows->size() == 1);
+    EXPECT_EQ(rows->front().tvdbId, 5002);
+    EXPECT_EQ(rows->front().matchSource, QStringLiteral("user"));
+}
+
 TEST_F(FixMatchDialogTest, AnAnswerOfAnOverriddenSearchNeverReachesTheList) {
     const LibraryEpisode episode = addEpisode(QStringLiteral("Quiet Marsh"), QStringLiteral("Quiet Marsh"), 1, 1);
     // The search at opening answers late, with a show nobody asks for any more.

@@ -176,7 +176,14 @@ QWidget* makeMoviesPage(ShellContext& shell) {
         },
         [&shell](const QString& name) { shell.pages().selectPageNamed(name); },
         std::make_shared<LibraryRemoval>(providers.databaseHandle(), providers.scanExclusions(), providers.clock()),
-        sendToSwitchingYard(shell)};
+        sendToSwitchingYard(shell),
+        {}};
+    parts.fixMatch = [services = fixMatchServices(shell)](QWidget* view, const LibraryMovie& movie) {
+        FixMatchRequest request;
+        request.kind = FixMatchKind::movie;
+        request.movie = movie;
+        fixGroupsInTurn(view, services, {request}, {}, {});
+    };
     MoviesPageParts movieParts = moviesPageParts(std::move(parts));
     movieParts.fetchMissing = [&providers, runInBackground](QWidget* parent) -> QWidget* {
         return createFetchMissingButton(
