@@ -8,11 +8,13 @@
 #include "tests/library/metadata_fixture.h"
 #include "tests/library_ui/roots_screens_fixture.h"
 
+#include <QComboBox>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QTest>
 
@@ -241,6 +243,91 @@ TEST_F(FixMatchDialogTest, AnEpisodeTakesTheNumbersTypedWithoutAnySearch) {
     EXPECT_EQ(row->season, 2);
     EXPECT_EQ(row->episode, 3);
     EXPECT_EQ(metadata.service.requests().size(), 0u);
+}
+
+TEST_F(FixMatchDialogTest, NotAShowMovesEachEpisodeToThePickedShowAndARefusalKeepsTheDialogOpen) {
+    settings->setBool(QStringLiteral("use_online_mode"), false);
+    LibraryEpisode target = addEpisode(QStringLiteral("Harbour Lights"), QStringLiteral("Harbour Lights"), 1, 1);
+    target.seriesTvdbId = 81189;
+    ASSERT_TRUE(saveLibraryEpisode(*database, target));
+    const LibraryEpisode first = addEpisode(QStringLiteral("Season 2"), QStringLiteral("Season 2"), 2, 1);
+    const LibraryEpisode second = addEpisode(QStringLiteral("Season 2"), QStringLiteral("Season 2"), 2, 2);
+    std::vector<EpisodeMoveToShow> moves;
+    FixMatchServices withMoves = services();
+    withMoves.moveEpisodeToShow = [&](const EpisodeMoveToShow& move) -> std::optional<QString> {
+        moves.push_back(move);
+        return QStringLiteral("A file with that name already exists in the target show.");
+    };
+    FixMatchInputs inputs;
+    inputs.kind = FixMatchKind::show;
+    inputs.showName = QStringLiteral("Season 2");
+    inputs.showEpisodes = {first, second};
+    inputs.startOnNotAShow = true;
+    bool closed = false;
+    openFixMatchDialog(page, withMoves, inputs, [&](std::optional<FixResult>) { closed = true; });
+    QDialog* dialog = openDialog();
+    ASSERT_NE(dialog, nullptr);
+    auto* apply = part<QPushButton>(dialog, "fix-match-answer-apply");
+    EXPECT_EQ(apply->text(), QStringLiteral("Move 2 files to that show"));
+    EXPECT_FALSE(apply->isEnabled());
+    EXPECT_EQ(part<QLabel>(dialog, "fix-match-answer-note")->text(), QStringLiteral("Pick a show first"));
+    EXPECT_FALSE(part<QPushButton>(dialog, "fix-match-right")->isVisible());
+
+    // The library's shows arrive from the database; the group's own name is not offered.
+    auto* picker = part<QComboBox>(dialog, "fix-match-other-show");
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            picker = part<QComboBox>(dialog, "fix-match-other-show");
+            return picker != nullptr && picker->count() == 1;
+        },
+        5000));
+    EXPECT_EQ(picker->itemText(0), QStringLiteral("Harbour Lights"));
+    picker->setCurrentIndex(0);
+    Q_EMIT picker->activated(0);
+    ASSERT_TRUE(apply->isEnabled());
+    apply->click();
+
+    auto* error = part<QLabel>(dialog, "fix-match-error");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return error->isVisible(); }, 5000));
+    EXPECT_EQ(error->text(), QStringLiteral("Could not apply the change: %1: A file with that name already exists in "
+                                            "the target show.\n%2: A file with that name already exists in the target "
+                                            "show.")
+                                 .arg(first.fileName, second.fileName));
+    EXPECT_FALSE(closed);
+    EXPECT_TRUE(apply->isEnabled());
+    ASSERT_EQ(moves.size(), 2u);
+    EXPECT_EQ(moves[0].episodeId, first.id);
+    EXPECT_EQ(moves[1].episodeId, second.id);
+    EXPECT_EQ(moves[0].showName, QStringLiteral("Harbour Lights"));
+    EXPECT_EQ(moves[0].showFilePath, target.filePath);
+    EXPECT_EQ(moves[0].tvdbId, 81189);
+    dialog->reject();
+}
+
+TEST_F(FixMatchDialogTest, ASingleEpisodeThatIsAFilmMovesToMovies) {
+    settings->setBool(QStringLiteral("use_online_mode"), false);
+    const LibraryEpisode episode =
+        addEpisode(QStringLiteral("Northern Signal (1979)"), QStringLiteral("Northern Signal"), 1, 1);
+    FixMatchInputs inputs;
+    inputs.kind = FixMatchKind::show;
+    inputs.showName = QStringLiteral("Northern Signal");
+    inputs.showEpisodes = {episode};
+    inputs.startOnNotAShow = true;
+    std::optional<std::optional<FixResult>> closed;
+    openFixMatchDialog(page, services(), inputs, [&](std::optional<FixResult> result) { closed = result; });
+    QDialog* dialog = openDialog();
+    ASSERT_NE(dialog, nullptr);
+    auto* movie = part<QRadioButton>(dialog, "fix-match-answer-2");
+    ASSERT_TRUE(movie->isEnabled());
+    EXPECT_EQ(movie->text(), QStringLiteral("This is a movie"));
+    movie->click();
+    auto* apply = part<QPushButton>(dialog, "fix-match-answer-apply");
+    EXPECT_EQ(apply->text(), QStringLiteral("Treat this file as a movie"));
+    apply->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return closed.has_value(); }, 10000));
+    ASSERT_TRUE(closed->has_value());
+    EXPECT_FALSE(episodeRow(episode.id).has_value());
+    EXPECT_EQ(count("SELECT count(*) FROM library_movies WHERE file_path = '" + episode.filePath.toUtf8() + "'"), 1);
 }
 
 TEST_F(FixMatchDialogTest, ARunConfirmsSkipsAndCountsWhatWentAndLeavesTheRestSelected) {
