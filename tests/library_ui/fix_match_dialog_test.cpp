@@ -153,11 +153,18 @@ TEST_F(FixMatchDialogTest, AFilmSearchesItsTitleAndYearAtOnceAndTheOnlyCandidate
     movie.year = QStringLiteral("2011");
     movie.matchStatus = QStringLiteral("Unmatched");
     ASSERT_TRUE(saveLibraryMovie(*database, movie));
-    FixMatchInputs inputs;
-    inputs.kind = FixMatchKind::movie;
-    inputs.movieRow = movie;
-    std::optional<std::optional<FixResult>> closed;
-    openFixMatchDialog(page, services(), inputs, [&](std::optional<FixResult> result) { closed = result; });
+    // Through the runner, as the Movies page opens it: one target, so the
+    // notice is the fix's own message, and a changed match asks for the
+    // identification run.
+    FixMatchRequest request;
+    request.kind = FixMatchKind::movie;
+    request.movie = movie;
+    int identifyRuns = 0;
+    FixMatchServices withIdentify = services();
+    withIdentify.reidentify = [&] { ++identifyRuns; };
+    std::optional<std::vector<FixMatchRequest>> remaining;
+    fixGroupsInTurn(page, withIdentify, {request}, {},
+                    [&](std::vector<FixMatchRequest> left) { remaining = std::move(left); });
     QDialog* dialog = openDialog();
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(part<QLineEdit>(dialog, "fix-match-year")->text(), QStringLiteral("2011"));
@@ -165,10 +172,12 @@ TEST_F(FixMatchDialogTest, AFilmSearchesItsTitleAndYearAtOnceAndTheOnlyCandidate
     ASSERT_TRUE(QTest::qWaitFor([&] { return use->isEnabled(); }, 5000));
     EXPECT_EQ(part<QListWidget>(dialog, "fix-match-candidates")->count(), 1);
     use->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return closed.has_value(); }, 10000));
-    ASSERT_TRUE(closed->has_value());
-    EXPECT_EQ((*closed)->message, QStringLiteral("Now matched to \"Northern Signal\". Send the file to the Switching "
-                                                 "Yard if its name should follow."));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return remaining.has_value(); }, 10000));
+    EXPECT_TRUE(remaining->empty());
+    EXPECT_TRUE(
+        waitForNotice(QStringLiteral("Now matched to \"Northern Signal\". Send the file to the Switching "
+                                     "Yard if its name should follow.")));
+    EXPECT_EQ(identifyRuns, 1);
     const auto rows = database->run([id = movie.id](DbSession& session) { return moviesByIds(session, {id}); });
     ASSERT_TRUE(rows && rows->size() == 1);
     EXPECT_EQ(rows->front().tvdbId, 5002);

@@ -1,5 +1,6 @@
 #include "app/shell/ui/library_screens.h"
 
+#include "app/library/identify/library_identify.h"
 #include "app/library/metadata/manual_search.h"
 #include "app/library/metadata/poster_art_lookups.h"
 #include "app/library/roots/empty_library_state.h"
@@ -101,6 +102,7 @@ FixMatchServices fixMatchServices(ShellContext& shell) {
         if (outcome.moved) return std::nullopt;
         return outcome.message;
     };
+    services.reidentify = [&providers] { (void)providers.libraryIdentify().identifyLibrary(); };
     return services;
 }
 

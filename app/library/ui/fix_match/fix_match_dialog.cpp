@@ -1,5 +1,6 @@
 #include "app/library/ui/fix_match/fix_match_dialog.h"
 
+#include "app/core/online_mode.h"
 #include "app/library/ui/fix_match/fix_match_window.h"
 #include "app/library/ui/library_notices.h"
 
@@ -32,6 +33,7 @@ struct FixRun {
     int skipped = 0;
     int gone = 0;
     QStringList warnings;
+    bool reidentify = false;
     std::optional<FixResult> last;
 };
 
@@ -61,6 +63,10 @@ LibraryNoticeText runNotice(const FixRun& run) {
 
 void finishRun(const std::shared_ptr<FixRun>& run) {
     if (!run->page) return;
+    const SettingsStore* settings = run->services.settings;
+    if (run->reidentify && run->services.reidentify && settings != nullptr && readUseOnlineMode(*settings)) {
+        run->services.reidentify();
+    }
     const bool single = run->requests.size() == 1;
     if ((single && run->last) || (!single && run->fixed + run->confirmed + run->skipped + run->gone > 0)) {
         showLibraryNotice(run->page, runNotice(*run));
@@ -101,6 +107,7 @@ void runStep(const std::shared_ptr<FixRun>& run, size_t index) {
                                ++run->skipped;
                            } else {
                                if (result->warning) run->warnings << result->message;
+                               run->reidentify = run->reidentify || result->reidentify;
                                ++(result->confirmed ? run->confirmed : run->fixed);
                                run->last = *result;
                            }

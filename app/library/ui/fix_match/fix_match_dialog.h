@@ -36,6 +36,9 @@ struct FixMatchServices {
     std::function<void(const QStringList& names)> namesDropped;
     // "These are episodes of another show"; empty: that answer fails with a sentence.
     MoveEpisodeToShow moveEpisodeToShow;
+    // Starts the library's identification run; called after a run of fixes
+    // that changed a match, while online mode is on. May be empty.
+    std::function<void()> reidentify;
 };
 
 // Opens the Fix match dialog over `parent` (window-modal) and returns at once;
