@@ -5,6 +5,7 @@
 #include "app/db/library_database.h"
 #include "app/library/metadata/manual_search.h"
 #include "app/library/scan/library_queries.h"
+#include "app/ui_kit/choice_controls.h"
 #include "tests/library/metadata_fixture.h"
 #include "tests/library_ui/roots_screens_fixture.h"
 
@@ -17,6 +18,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -182,6 +184,47 @@ TEST_F(FixMatchDialogTest, AFilmSearchesItsTitleAndYearAtOnceAndTheOnlyCandidate
     ASSERT_TRUE(rows && rows->size() == 1);
     EXPECT_EQ(rows->front().tvdbId, 5002);
     EXPECT_EQ(rows->front().matchSource, QStringLiteral("user"));
+}
+
+TEST_F(FixMatchDialogTest, HomeVideosSwitchedToMovieSearchFilmsAndJoinMovies) {
+    LibraryMediaItem item;
+    item.fileName = QStringLiteral("Northern Signal.mp4");
+    item.extension = QStringLiteral("mp4");
+    item.filePath = put(QStringLiteral("clips/") + item.fileName);
+    item.mediaType = QStringLiteral("HomeVideo");
+    item.title = QStringLiteral("Northern Signal");
+    ASSERT_TRUE(saveLibraryMediaItem(*database, item));
+    FixMatchInputs inputs;
+    inputs.kind = FixMatchKind::homeVideo;
+    inputs.homeItems = {item};
+    std::optional<std::optional<FixResult>> closed;
+    openFixMatchDialog(page, services(), inputs, [&](std::optional<FixResult> result) { closed = result; });
+    QDialog* dialog = openDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(part<QLabel>(dialog, "fix-match-title")->text(),
+              QStringLiteral("This is a TV show or movie — Northern Signal"));
+    EXPECT_EQ(part<QPushButton>(dialog, "fix-match-right"), nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return metadata.service.requestCount("search_series") >= 1; }, 5000));
+    auto* message = part<QLabel>(dialog, "fix-match-result-message");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return message->isVisible(); }, 5000));
+
+    auto* sides = part<ChoiceBar>(dialog, "fix-match-sides");
+    sides->buttons().at(1)->click();
+    EXPECT_EQ(message->text(), QStringLiteral("Search to see candidates."));
+    EXPECT_EQ(part<QLabel>(dialog, "fix-match-has-going-to")->toolTip(), QStringLiteral("Movies"));
+    part<QPushButton>(dialog, "fix-match-search")->click();
+    auto* use = part<QPushButton>(dialog, "fix-match-use");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return part<QListWidget>(dialog, "fix-match-candidates")->count() == 2; }, 5000));
+    EXPECT_GE(metadata.service.requestCount("search_movie"), 1u);
+    EXPECT_FALSE(use->isEnabled());
+    part<QListWidget>(dialog, "fix-match-candidates")->setCurrentRow(1);
+    ASSERT_TRUE(use->isEnabled());
+    use->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return closed.has_value(); }, 10000));
+    ASSERT_TRUE(closed->has_value());
+    EXPECT_EQ((*closed)->message, QStringLiteral("Moved 1 file to Movies as \"Northern Signal\". Send them to the "
+                                                 "Switching Yard if their names should follow."));
+    EXPECT_EQ(count("SELECT count(*) FROM library_movies WHERE tvdb_id = 5002"), 1);
 }
 
 TEST_F(FixMatchDialogTest, AnAnswerOfAnOverriddenSearchNeverReachesTheList) {
