@@ -106,6 +106,12 @@ FixMatchWindow::FixMatchWindow(const FixMatchServices& services, FixMatchInputs 
     }
     rebuildShowPickers();
     loadLibraryShows();
+    // The message is shared by every screen that searches by hand; it is
+    // set on the searching thread, so the redraw is queued here.
+    if (services_.search) {
+        connect(services_.search.get(), &ManualSearch::messageChanged, this, &FixMatchWindow::refresh,
+                Qt::QueuedConnection);
+    }
     refresh();
 }
 
