@@ -306,17 +306,23 @@ TEST_F(FixMatchDialogTest, NotAShowMovesEachEpisodeToThePickedShowAndARefusalKee
     const LibraryEpisode second = addEpisode(QStringLiteral("Season 2"), QStringLiteral("Season 2"), 2, 2);
     std::vector<EpisodeMoveToShow> moves;
     FixMatchServices withMoves = services();
-    withMoves.moveEpisodeToShow = [&](const EpisodeMoveToShow& move) -> std::optional<QString> {
+    // The first try is refused for both files; on the second both move, but
+    // the second's row could not follow.
+    withMoves.moveEpisodeToShow = [&](const EpisodeMoveToShow& move) {
         moves.push_back(move);
-        return QStringLiteral("A file with that name already exists in the target show.");
+        if (moves.size() <= 2) {
+            return EpisodeMoveAnswer{false, QStringLiteral("A file with that name already exists in the target show.")};
+        }
+        return EpisodeMoveAnswer{
+            true, moves.size() == 4 ? QStringLiteral("Could not apply the change: disk full") : QString()};
     };
     FixMatchInputs inputs;
     inputs.kind = FixMatchKind::show;
     inputs.showName = QStringLiteral("Season 2");
     inputs.showEpisodes = {first, second};
     inputs.startOnNotAShow = true;
-    bool closed = false;
-    openFixMatchDialog(page, withMoves, inputs, [&](std::optional<FixResult>) { closed = true; });
+    std::optional<std::optional<FixResult>> closed;
+    openFixMatchDialog(page, withMoves, inputs, [&](std::optional<FixResult> result) { closed = result; });
     QDialog* dialog = openDialog();
     ASSERT_NE(dialog, nullptr);
     auto* apply = part<QPushButton>(dialog, "fix-match-answer-apply");
@@ -345,7 +351,7 @@ TEST_F(FixMatchDialogTest, NotAShowMovesEachEpisodeToThePickedShowAndARefusalKee
                                             "the target show.\n%2: A file with that name already exists in the target "
                                             "show.")
                                  .arg(first.fileName, second.fileName));
-    EXPECT_FALSE(closed);
+    EXPECT_FALSE(closed.has_value());
     EXPECT_TRUE(apply->isEnabled());
     ASSERT_EQ(moves.size(), 2u);
     EXPECT_EQ(moves[0].episodeId, first.id);
@@ -353,7 +359,15 @@ TEST_F(FixMatchDialogTest, NotAShowMovesEachEpisodeToThePickedShowAndARefusalKee
     EXPECT_EQ(moves[0].showName, QStringLiteral("Harbour Lights"));
     EXPECT_EQ(moves[0].showFilePath, target.filePath);
     EXPECT_EQ(moves[0].tvdbId, 81189);
-    dialog->reject();
+
+    apply->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return closed.has_value(); }, 5000));
+    ASSERT_TRUE(closed->has_value());
+    EXPECT_TRUE((*closed)->warning);
+    EXPECT_EQ((*closed)->message,
+              QStringLiteral("Moved 2 files to \"Harbour Lights\".\n%1: Could not apply the change: "
+                             "disk full")
+                  .arg(second.fileName));
 }
 
 TEST_F(FixMatchDialogTest, ASingleEpisodeThatIsAFilmMovesToMovies) {

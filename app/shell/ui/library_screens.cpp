@@ -95,12 +95,11 @@ FixMatchServices fixMatchServices(ShellContext& shell) {
     services.search = sharedManualSearch(providers);
     services.posters = providers.posterArtLookups();
     services.namesDropped = [&providers](const QStringList&) { (void)providers.yardEnrichment().overlayChosenNames(); };
-    services.moveEpisodeToShow = [&providers](const EpisodeMoveToShow& move) -> std::optional<QString> {
+    services.moveEpisodeToShow = [&providers](const EpisodeMoveToShow& move) {
         const MoveToShowTarget target{targetShowFolderOf(move.showFilePath), move.showName, move.tvdbId, move.tmdbId};
         const MoveToShowOutcome outcome = moveEpisodeToShow(*providers.databaseHandle(), move.episodeId, target,
                                                             &pathAccessGuardInstance(), providers.clock());
-        if (outcome.moved) return std::nullopt;
-        return outcome.message;
+        return EpisodeMoveAnswer{outcome.moved, outcome.message};
     };
     services.reidentify = [&providers] { (void)providers.libraryIdentify().identifyLibrary(); };
     return services;
