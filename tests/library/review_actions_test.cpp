@@ -1,6 +1,6 @@
 // What the review list's actions work on and say: Fix match targets, folders,
-// the next item, the selection rules, the notices, the run summary and the
-// fingerprints that tell whether a Fix match changed a row.
+// the next item, the selection rules, the notices and the fingerprints that
+// tell whether a Fix match changed a row.
 #include "app/library/review/review_actions.h"
 #include "app/db/row_writes.h"
 #include "app/library/review/review_selection.h"
@@ -92,14 +92,6 @@ TEST(ReviewActionsTest, TheNextItemFollowsTheActedOneAndSkipsTheFixedShow) {
     };
     for (const auto& test : cases) EXPECT_EQ(nextReviewPath(visible, test.acted, test.skipped), test.next);
     EXPECT_EQ(nextReviewPath({u"a"_s}, u"a"_s, {}), std::nullopt);
-}
-
-TEST(ReviewActionsTest, ARunSummaryNamesWhatWasFixedSkippedLeftAndGone) {
-    EXPECT_EQ(
-        fixRunSummary(1, 3, 1, 2, 4),
-        u"Fixed 3, marked 1 as correct, skipped 2. Stopped with 4 still to go. 1 was no longer in the library."_s);
-    EXPECT_EQ(fixRunSummary(0, 1, 0, 0, 4), u"Fixed 1. Stopped with 4 still to go."_s);
-    EXPECT_EQ(fixRunSummary(0, 0, 2, 0, 0), u"Fixed 0. 2 were no longer in the library."_s);
 }
 
 TEST(ReviewActionsTest, NoticesCountItemsAndFolders) {

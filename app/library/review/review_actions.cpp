@@ -201,19 +201,6 @@ LibraryNoticeText fixRunFailedNotice(const QString& error) {
     return notice;
 }
 
-QString fixRunSummary(int confirmed, int fixed, int gone, int skipped, int stillToGo) {
-    QStringList clauses{QStringLiteral("Fixed %1").arg(fixed)};
-    if (confirmed > 0) clauses << QStringLiteral("marked %1 as correct").arg(confirmed);
-    if (skipped > 0) clauses << QStringLiteral("skipped %1").arg(skipped);
-    QStringList sentences{clauses.join(QStringLiteral(", ")) + u'.'};
-    if (stillToGo > 0) sentences << QStringLiteral("Stopped with %1 still to go.").arg(stillToGo);
-    if (gone > 0)
-        sentences << QStringLiteral("%1 %2 no longer in the library.")
-                         .arg(gone)
-                         .arg(gone == 1 ? QStringLiteral("was") : QStringLiteral("were"));
-    return sentences.join(u' ');
-}
-
 QString reviewRowFingerprint(const LibraryEpisode& episode) {
     return QStringList{QString::number(episode.id),
                        optionalText(episode.showName),

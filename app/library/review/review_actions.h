@@ -16,9 +16,8 @@ namespace vlx {
 class DbSession;
 
 // What the review list's actions work on and what they say afterwards: the
-// Fix match targets, the folders to open, the next item to show, the notices
-// and the sentence that sums up a Fix match run. Pure, except the read of the
-// rows' fingerprints.
+// Fix match targets, the folders to open, the next item to show and the
+// notices. Pure, except the read of the rows' fingerprints.
 
 // A decision about review items: Looks right or Ignore.
 enum class ReviewOutcome { accepted, ignored };
@@ -65,10 +64,6 @@ LibraryNoticeText itemGoneNotice();
 LibraryNoticeText decisionFailedNotice(const QString& error);
 LibraryNoticeText putBackFailedNotice(int paths, const QString& error);
 LibraryNoticeText fixRunFailedNotice(const QString& error);
-
-// "Fixed 3, marked 1 as correct, skipped 2. Stopped with 4 still to go. 1 was
-// no longer in the library."
-QString fixRunSummary(int confirmed, int fixed, int gone, int skipped, int stillToGo);
 
 // A text that changes whenever a field that identifies the row's match
 // changes: id, names, numbers, ids, status, source and confidence.

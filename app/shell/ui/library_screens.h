@@ -9,6 +9,7 @@ namespace vlx {
 class CorvantaSettingsPage;
 class EmptyLibraryView;
 class ShellContext;
+struct IntakeScreenCalls;
 struct LibraryRootQuestions;
 struct LibraryRootsServices;
 
@@ -18,6 +19,11 @@ struct LibraryRootsServices;
 // dialogs.
 LibraryRootsServices libraryRootsServices(ShellContext& shell);
 LibraryRootQuestions libraryRootQuestions();
+
+// How the Switching Yard's intake speaks to a library page that sends it
+// files: its notices over the page's window while it is shown, and the Yard
+// opened in the page's place.
+IntakeScreenCalls libraryIntakeScreenCalls(ShellContext& shell, QWidget* page);
 
 // The "Library" category of the settings.
 QWidget* makeLibrarySettingsPage(ShellContext& shell);
