@@ -6,6 +6,7 @@
 #include "app/rename/track_record/file_reversal.h"
 #include "app/rename/track_record/later_changes_index.h"
 #include "app/rename/track_record/track_record_store.h"
+#include "app/rename/track_record/undo_match_changes.h"
 
 #include <QSet>
 #include <QThreadPool>
@@ -86,6 +87,11 @@ TrackRecordUndoResult undoNow(LibraryDatabase& database, LibraryRemoval* library
     LaterChangesIndex laterChanges(*entries);
     for (TrackRecordEntry& entry : candidates) {
         if (isLibraryRemoval(entry)) continue;
+        if (isMatchChangeType(entry.changeType)) {
+            if (auto note = undoMatchChange(database, entry, QDateTime::currentDateTime())) result.messages << *note;
+            if (entry.revertedAt) ++result.undone;
+            continue;
+        }
         if (!movesAFile(entry.changeType)) {
             result.messages << cannotUndoHere(entry);
             continue;
@@ -94,6 +100,7 @@ TrackRecordUndoResult undoNow(LibraryDatabase& database, LibraryRemoval* library
             result.messages << *refused;
             continue;
         }
+        if (auto note = undoMoveToShowRows(database, entry)) result.messages << *note;
         laterChanges.forget(entry.id);
         ++result.undone;
     }

@@ -1,0 +1,294 @@
+// The Fix match dialog offscreen over a real library and the local metadata
+// service: searching, choosing, applying to exactly the rows it was opened
+// for, and runs of several targets.
+#include "app/library/ui/fix_match/fix_match_dialog.h"
+#include "app/db/library_database.h"
+#include "app/library/metadata/manual_search.h"
+#include "app/library/scan/library_queries.h"
+#include "tests/library/metadata_fixture.h"
+#include "tests/library_ui/roots_screens_fixture.h"
+
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace vlx::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+class FixMatchDialogTest : public RootsScreenTest {
+protected:
+    void SetUp() override {
+        RootsScreenTest::SetUp();
+        metadata.settings.setBool(QStringLiteral("use_tvdb"), true);
+        search = std::make_shared<ManualSearch>(*metadata.proxy, metadata.settings, [](const ErrorReport&) {});
+        page = new QWidget;
+        show(page);
+    }
+
+    FixMatchServices services() {
+        FixMatchServices s;
+        s.database = database;
+        s.runInBackground = background.runner();
+        s.settings = settings.get();
+        s.clock = &clock;
+        s.search = search;
+        return s;
+    }
+
+    LibraryEpisode addEpisode(const QString& folder, const QString& show, int season, int number) {
+        LibraryEpisode episode;
+        episode.showName = show;
+        episode.season = season;
+        episode.episode = number;
+        episode.fileName = QStringLiteral("%1.S%2E%3.mkv")
+                               .arg(show)
+                               .arg(season, 2, 10, QLatin1Char('0'))
+                               .arg(number, 2, 10, QLatin1Char('0'));
+        episode.extension = QStringLiteral("mkv");
+        episode.filePath = put(QStringLiteral("%1/Season %2/%3").arg(folder).arg(season).arg(episode.fileName));
+        episode.matchStatus = QStringLiteral("Unidentified");
+        EXPECT_TRUE(saveLibraryEpisode(*database, episode));
+        return episode;
+    }
+
+    // The dialog that is open now, once it is.
+    QDialog* openDialog() {
+        QDialog* found = nullptr;
+        (void)QTest::qWaitFor(
+            [&] {
+                for (QDialog* dialog : page->findChildren<QDialog*>(QStringLiteral("fix-match-dialog"))) {
+                    if (dialog->isVisible()) found = dialog;
+                }
+                return found != nullptr;
+            },
+            5000);
+        return found;
+    }
+    template <class T>
+    static T* part(QDialog* dialog, const char* name) {
+        return dialog->findChild<T*>(QString::fromLatin1(name));
+    }
+
+    std::optional<LibraryEpisode> episodeRow(qint64 id) {
+        auto rows = database->run([id](DbSession& session) { return episodesByIds(session, {id}); });
+        if (!rows || rows->empty()) return std::nullopt;
+        return rows->front();
+    }
+
+    MetadataStack metadata;
+    std::shared_ptr<ManualSearch> search;
+    QWidget* page = nullptr;
+};
+
+TEST_F(FixMatchDialogTest, APastedIdIsFoundChosenAndAppliedToTheGroupItWasOpenedForOnly) {
+    const LibraryEpisode first = addEpisode(QStringLiteral("Quiet Marsh"), QStringLiteral("Quiet Marsh"), 1, 1);
+    const LibraryEpisode second = addEpisode(QStringLiteral("Quiet Marsh"), QStringLiteral("Quiet Marsh"), 1, 2);
+    // Another show stored under the same name in another folder.
+    const LibraryEpisode other = addEpisode(QStringLiteral("Elsewhere"), QStringLiteral("Quiet Marsh"), 3, 1);
+
+    FixMatchInputs inputs;
+    inputs.kind = FixMatchKind::show;
+    inputs.showName = QStringLiteral("Quiet Marsh");
+    inputs.showEpisodes = {first, second};
+    std::optional<std::optional<FixResult>> closed;
+    openFixMatchDialog(page, services(), inputs, [&](std::optional<FixResult> result) { closed = result; });
+    QDialog* dialog = openDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(part<QLabel>(dialog, "fix-match-title")->text(), QStringLiteral("Fix match — Quiet Marsh"));
+    EXPECT_EQ(part<QLabel>(dialog, "fix-match-has-episodes")->toolTip(), QStringLiteral("2 in 1 season"));
+
+    // The search of the group's name at opening finds nothing.
+    auto* message = part<QLabel>(dialog, "fix-match-result-message");
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return message->isVisible() && message->text().startsWith(QStringLiteral("No results.")); }, 5000));
+    auto* use = part<QPushButton>(dialog, "fix-match-use");
+    EXPECT_FALSE(use->isEnabled());
+    EXPECT_TRUE(part<QLabel>(dialog, "fix-match-pick-hint")->isVisible());
+
+    auto* name = part<QLineEdit>(dialog, "fix-match-name");
+    name->setText(QStringLiteral("81189"));
+    QTest::keyClick(name, Qt::Key_Return);
+    auto* candidates = part<QListWidget>(dialog, "fix-match-candidates");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return candidates->count() == 1 && use->isEnabled(); }, 5000));
+    EXPECT_TRUE(candidates->item(0)->text().startsWith(QStringLiteral("Harbour Lights (2004)")));
+
+    use->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return closed.has_value(); }, 10000));
+    ASSERT_TRUE(closed->has_value());
+    const FixResult& result = **closed;
+    EXPECT_EQ(result.message, QStringLiteral("Now matched to \"Harbour Lights\" — 2 episodes updated. Send them to "
+                                             "the Switching Yard if their names should follow."));
+    EXPECT_EQ(result.paths, (QStringList{first.filePath, second.filePath}));
+    EXPECT_TRUE(result.reidentify);
+    EXPECT_FALSE(result.skipped || result.confirmed || result.queueChanged);
+    for (const LibraryEpisode& fixed : {first, second}) {
+        const auto row = episodeRow(fixed.id);
+        ASSERT_TRUE(row);
+        EXPECT_EQ(row->seriesTvdbId, 81189);
+        EXPECT_EQ(row->showName, QStringLiteral("Harbour Lights"));
+        EXPECT_EQ(row->matchSource, QStringLiteral("user"));
+    }
+    const auto untouched = episodeRow(other.id);
+    ASSERT_TRUE(untouched);
+    EXPECT_EQ(untouched->showName, QStringLiteral("Quiet Marsh"));
+    EXPECT_EQ(untouched->seriesTvdbId, std::nullopt);
+}
+
+TEST_F(FixMatchDialogTest, AnAnswerOfAnOverriddenSearchNeverReachesTheList) {
+    const LibraryEpisode episode = addEpisode(QStringLiteral("Quiet Marsh"), QStringLiteral("Quiet Marsh"), 1, 1);
+    // The search at opening answers late, with a show nobody asks for any more.
+    FakeMetadataService::Reply late;
+    late.body = R"({"ok": true, "results": [{"tvdb_id": 777, "name": "Old Answer", "year": "1990"}]})";
+    late.delay = 1500ms;
+    metadata.service.queueReply(late, "search_series");
+
+    FixMatchInputs inputs;
+    inputs.kind = FixMatchKind::show;
+    inputs.showName = QStringLiteral("Quiet Marsh");
+    inputs.showEpisodes = {episode};
+    openFixMatchDialog(page, services(), inputs, {});
+    QDialog* dialog = openDialog();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return metadata.service.requestCount("search_series") == 1; }, 5000));
+    auto* name = part<QLineEdit>(dialog, "fix-match-name");
+    name->setText(QStringLiteral("81190"));
+    QTest::keyClick(name, Qt::Key_Return);
+    auto* candidates = part<QListWidget>(dialog, "fix-match-candidates");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return candidates->count() == 1; }, 5000));
+    // Long enough for the late answer to come back and be dropped.
+    QTest::qWait(2000);
+    ASSERT_EQ(candidates->count(), 1);
+    EXPECT_TRUE(candidates->item(0)->text().startsWith(QStringLiteral("Harbour Lights (2019)")));
+    EXPECT_TRUE(part<QPushButton>(dialog, "fix-match-use")->isEnabled());
+    dialog->reject();
+}
+
+TEST_F(FixMatchDialogTest, AnEpisodeTakesTheNumbersTypedWithoutAnySearch) {
+    const LibraryEpisode episode = addEpisode(QStringLiteral("Quiet Marsh"), QStringLiteral("Quiet Marsh"), 1, 4);
+    FixMatchInputs inputs;
+    inputs.kind = FixMatchKind::episode;
+    inputs.episodeRow = episode;
+    std::optional<std::optional<FixResult>> closed;
+    openFixMatchDialog(page, services(), inputs, [&](std::optional<FixResult> result) { closed = result; });
+    QDialog* dialog = openDialog();
+    ASSERT_NE(dialog, nullptr);
+    auto* season = part<QSpinBox>(dialog, "fix-match-season");
+    auto* number = part<QSpinBox>(dialog, "fix-match-episode");
+    auto* use = part<QPushButton>(dialog, "fix-match-episode-use");
+    auto* hint = part<QLabel>(dialog, "fix-match-episode-hint");
+    EXPECT_EQ(season->value(), 1);
+    EXPECT_EQ(number->value(), 4);
+    EXPECT_TRUE(use->isEnabled());
+    EXPECT_FALSE(hint->isVisible());
+
+    // The user empties the Season box.
+    season->setFocus();
+    QTest::keyClick(season, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(season, Qt::Key_Backspace);
+    EXPECT_FALSE(use->isEnabled());
+    EXPECT_TRUE(hint->isVisible());
+    EXPECT_EQ(hint->text(), QStringLiteral("Enter a season and episode number"));
+
+    season->setValue(2);
+    number->setValue(3);
+    ASSERT_TRUE(use->isEnabled());
+    use->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return closed.has_value(); }, 10000));
+    ASSERT_TRUE(closed->has_value());
+    EXPECT_EQ((*closed)->message,
+              QStringLiteral("Now S02E03. Send the file to the Switching Yard if its name should follow."));
+    const auto row = episodeRow(episode.id);
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->season, 2);
+    EXPECT_EQ(row->episode, 3);
+    EXPECT_EQ(metadata.service.requests().size(), 0u);
+}
+
+TEST_F(FixMatchDialogTest, ARunConfirmsSkipsAndCountsWhatWentAndLeavesTheRestSelected) {
+    settings->setBool(QStringLiteral("use_online_mode"), false);  // no searches at opening
+    const LibraryEpisode a = addEpisode(QStringLiteral("Alpha"), QStringLiteral("Alpha"), 1, 1);
+    const LibraryEpisode b = addEpisode(QStringLiteral("Beta"), QStringLiteral("Beta"), 1, 1);
+    const LibraryEpisode c = addEpisode(QStringLiteral("Gamma"), QStringLiteral("Gamma"), 1, 1);
+    std::vector<FixMatchRequest> requests;
+    for (const LibraryEpisode& episode : {a, b, c}) {
+        FixMatchRequest request;
+        request.kind = FixMatchKind::show;
+        request.showName = *episode.showName;
+        request.showEpisodes = {episode};
+        requests.push_back(request);
+    }
+    // Beta left the library before its turn.
+    const RefreshFixRequest refresh = [](const FixMatchRequest& request) -> std::optional<FixMatchRequest> {
+        if (request.showName == u"Beta") return std::nullopt;
+        return request;
+    };
+    std::optional<std::vector<FixMatchRequest>> remaining;
+    fixGroupsInTurn(page, services(), requests, refresh,
+                    [&](std::vector<FixMatchRequest> left) { remaining = std::move(left); });
+
+    QDialog* first = openDialog();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(part<QLabel>(first, "fix-match-title")->text(), QStringLiteral("Fix match — 1 of 3 · Alpha"));
+    EXPECT_EQ(part<QPushButton>(first, "fix-match-skip")->toolTip(),
+              QStringLiteral("Leave this one as it is and go to the next."));
+    EXPECT_EQ(part<QPushButton>(first, "fix-match-cancel"), nullptr);
+    EXPECT_TRUE(part<QWidget>(first, "fix-match-offline")->isVisible());
+    part<QPushButton>(first, "fix-match-right")->click();
+
+    QDialog* last = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            last = openDialog();
+            return last != nullptr && last != first;
+        },
+        10000));
+    EXPECT_EQ(part<QLabel>(last, "fix-match-title")->text(), QStringLiteral("Fix match — 3 of 3 · Gamma"));
+    QPushButton* skip = part<QPushButton>(last, "fix-match-skip");
+    EXPECT_EQ(skip->toolTip(), QStringLiteral("Leave this one as it is and finish."));
+    skip->click();
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return remaining.has_value(); }, 5000));
+    ASSERT_EQ(remaining->size(), 1u);
+    EXPECT_EQ(remaining->front().showName, QStringLiteral("Gamma"));
+    ASSERT_TRUE(
+        waitForNotice(QStringLiteral("Fixed 0, marked 1 as correct, skipped 1. 1 was no longer in the library.")));
+    EXPECT_TRUE(notices().back().text.contains(QStringLiteral("What you skipped stays selected for another pass.")));
+    const auto confirmed = episodeRow(a.id);
+    ASSERT_TRUE(confirmed);
+    EXPECT_EQ(confirmed->matchSource, QStringLiteral("user"));
+    EXPECT_EQ(episodeRow(c.id)->matchSource, std::nullopt);
+}
+
+TEST_F(FixMatchDialogTest, StoppingARunReturnsTheTargetAndEveryLaterOneAndNothingElseHappens) {
+    settings->setBool(QStringLiteral("use_online_mode"), false);
+    std::vector<FixMatchRequest> requests;
+    for (const QString& show : {QStringLiteral("Alpha"), QStringLiteral("Beta")}) {
+        FixMatchRequest request;
+        request.kind = FixMatchKind::show;
+        request.showName = show;
+        request.showEpisodes = {addEpisode(show, show, 1, 1)};
+        requests.push_back(request);
+    }
+    std::optional<std::vector<FixMatchRequest>> remaining;
+    fixGroupsInTurn(page, services(), requests, {},
+                    [&](std::vector<FixMatchRequest> left) { remaining = std::move(left); });
+    QDialog* first = openDialog();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(part<QPushButton>(first, "fix-match-stop")->toolTip(),
+              QStringLiteral("End here. What you have already fixed stays fixed."));
+    part<QPushButton>(first, "fix-match-stop")->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return remaining.has_value(); }, 5000));
+    EXPECT_EQ(remaining->size(), 2u);
+    EXPECT_TRUE(notices().empty());
+}
+
+}  // namespace
+}  // namespace vlx::test
