@@ -93,23 +93,28 @@ TEST(ReviewFixRequestsTest, RequestsComeFromTheQueueAndAreDroppedOrRefreshedWhen
     film.title = u"Heat"_s;
     film.matchStatus = u"Unmatched"_s;
     const ReviewQueue queue = buildReviewQueue(episodes, {film}, {}, false);
-    const std::vector<ReviewFixRequest> requests = reviewFixRequests(reviewFixGroups(*queue.items), queue);
-    ASSERT_EQ(requests.size(), 2u);
-    EXPECT_EQ(requests[0].requestKey, u"movie:/m/Heat.mkv"_s);
-    EXPECT_EQ(requests[1].requestKey, u"show:Lost"_s);
-    EXPECT_TRUE(requests[1].notAShow);
-    EXPECT_EQ(requests[1].paths.size(), 2);
+    const std::vector<ReviewFixStep> steps = reviewFixSteps(reviewFixGroups(*queue.items), queue);
+    ASSERT_EQ(steps.size(), 2u);
+    EXPECT_EQ(fixRequestKey(steps[0].request), u"movie:/m/Heat.mkv"_s);
+    EXPECT_EQ(steps[0].request.kind, FixMatchKind::movie);
+    EXPECT_EQ(fixRequestKey(steps[1].request), u"show:Lost"_s);
+    EXPECT_TRUE(steps[1].request.notAShow);
+    EXPECT_EQ(steps[1].request.showEpisodes.size(), 2u);
+    EXPECT_EQ(steps[1].paths.size(), 2);
 
     // The film is gone from the library list; the list of episodes has not
     // arrived, so the episode request stays as it was.
     const std::vector<LibraryMovie> noFilms;
-    EXPECT_FALSE(refreshReviewFixRequest(requests[0], queue, nullptr, &noFilms).has_value());
-    const ReviewFixRequest episodeOnly = *reviewFixRequest(singleFixGroup(queue.items->at(1), true), queue);
-    EXPECT_EQ(refreshReviewFixRequest(episodeOnly, queue, nullptr, nullptr)->requestKey, episodeOnly.requestKey);
+    EXPECT_FALSE(refreshReviewFixRequest(steps[0].request, queue, nullptr, &noFilms).has_value());
+    const ReviewFixStep episodeOnly = *reviewFixStep(singleFixGroup(queue.items->at(1), true), queue);
+    EXPECT_EQ(episodeOnly.request.kind, FixMatchKind::episode);
+    const auto unchanged = refreshReviewFixRequest(episodeOnly.request, queue, nullptr, nullptr);
+    ASSERT_TRUE(unchanged.has_value());
+    EXPECT_EQ(fixRequestKey(*unchanged), fixRequestKey(episodeOnly.request));
     const ReviewQueue emptied = buildReviewQueue({}, {film}, {}, false);
-    EXPECT_FALSE(refreshReviewFixRequest(requests[1], emptied, &episodes, nullptr).has_value());
+    EXPECT_FALSE(refreshReviewFixRequest(steps[1].request, emptied, &episodes, nullptr).has_value());
 
-    EXPECT_EQ(pathsOfRemainingRequests(requests, {u"show:Lost"_s}),
+    EXPECT_EQ(pathsOfRemainingSteps(steps, {steps[1].request}),
               (QSet<QString>{u"/tv/Lost/Lost.S01E01.mkv"_s, u"/tv/Lost/Lost.S01E02.mkv"_s}));
 }
 

@@ -102,9 +102,8 @@ protected:
             askedQuestions.push_back(question);
             return confirmOpening;
         };
-        made.fixInTurn = [this](QWidget*, std::vector<ReviewFixRequest> requests,
-                                ReviewListServices::FixRefresh refresh,
-                                std::function<void(tl::expected<QStringList, QString>)> done) {
+        made.fixInTurn = [this](QWidget*, std::vector<FixMatchRequest> requests, RefreshFixRequest refresh,
+                                std::function<void(std::vector<FixMatchRequest>)> done) {
             fixRuns.push_back(requests);
             fixRefresh = std::move(refresh);
             fixDone = std::move(done);
@@ -159,9 +158,9 @@ protected:
     QStringList sentToYard;
     QStringList revealed;
     bool confirmOpening = false;
-    std::vector<std::vector<ReviewFixRequest>> fixRuns;
-    ReviewListServices::FixRefresh fixRefresh;
-    std::function<void(tl::expected<QStringList, QString>)> fixDone;
+    std::vector<std::vector<FixMatchRequest>> fixRuns;
+    RefreshFixRequest fixRefresh;
+    std::function<void(std::vector<FixMatchRequest>)> fixDone;
 };
 
 TEST_F(ReviewListPageTest, ListsWhatNeedsADecisionGroupedByShowWithCountsPerTab) {
@@ -255,16 +254,16 @@ TEST_F(ReviewListPageTest, AFixMatchRunKeepsOnlyTheSkippedItemsSelected) {
     ASSERT_EQ(page->selection().selectedPaths().size(), 3);
     button(u"reviewBulkFix"_s)->click();
     ASSERT_EQ(fixRuns.size(), 1u);
-    const std::vector<ReviewFixRequest>& requests = fixRuns.front();
+    const std::vector<FixMatchRequest> requests = fixRuns.front();
     ASSERT_EQ(requests.size(), 2u);
-    EXPECT_EQ(requests[0].requestKey, u"movie:"_s + heat);
-    EXPECT_EQ(requests[1].requestKey, u"show:Quiet Marsh"_s);
+    EXPECT_EQ(fixRequestKey(requests[0]), u"movie:"_s + heat);
+    EXPECT_EQ(fixRequestKey(requests[1]), u"show:Quiet Marsh"_s);
     EXPECT_EQ(requests[1].showEpisodes.size(), 2u);
     // While the run goes, a second one cannot start.
     EXPECT_FALSE(button(u"reviewBulkFix"_s)->isEnabled());
     ASSERT_TRUE(fixRefresh(requests[0]).has_value());
 
-    fixDone(QStringList{u"movie:"_s + heat});
+    fixDone({requests[0]});
     EXPECT_EQ(page->selection().selectedPaths(), QStringList{heat});
     EXPECT_TRUE(button(u"reviewBulkFix"_s)->isEnabled());
 }

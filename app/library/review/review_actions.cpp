@@ -191,16 +191,6 @@ LibraryNoticeText putBackFailedNotice(int paths, const QString& error) {
     return notice;
 }
 
-LibraryNoticeText fixRunFailedNotice(const QString& error) {
-    LibraryNoticeText notice;
-    notice.level = LibraryNoticeLevel::error;
-    notice.title = QStringLiteral("Fix match stopped on an error");
-    notice.body = QStringLiteral("What it had already changed stays changed. Try again.");
-    notice.errorText = error;
-    notice.duration = 8s;
-    return notice;
-}
-
 QString reviewRowFingerprint(const LibraryEpisode& episode) {
     return QStringList{QString::number(episode.id),
                        optionalText(episode.showName),

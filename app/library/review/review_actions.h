@@ -63,7 +63,6 @@ LibraryNoticeText putBackNotice(int items);
 LibraryNoticeText itemGoneNotice();
 LibraryNoticeText decisionFailedNotice(const QString& error);
 LibraryNoticeText putBackFailedNotice(int paths, const QString& error);
-LibraryNoticeText fixRunFailedNotice(const QString& error);
 
 // A text that changes whenever a field that identifies the row's match
 // changes: id, names, numbers, ids, status, source and confidence.

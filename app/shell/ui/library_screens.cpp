@@ -94,6 +94,14 @@ FixMatchServices fixMatchServices(ShellContext& shell) {
 
 }  // namespace
 
+FixMatchInTurn fixMatchInTurn(ShellContext& shell) {
+    return [services = fixMatchServices(shell)](QWidget* view, std::vector<FixMatchRequest> requests,
+                                                RefreshFixRequest refresh,
+                                                std::function<void(std::vector<FixMatchRequest>)> done) {
+        fixGroupsInTurn(view, services, std::move(requests), std::move(refresh), std::move(done));
+    };
+}
+
 IntakeScreenCalls libraryIntakeScreenCalls(ShellContext& shell, QWidget* page) {
     QPointer<QWidget> view(page);
     IntakeScreenCalls calls;
@@ -232,11 +240,7 @@ QWidget* makeTvShowsPage(ShellContext& shell) {
                      std::move(onMerged));
     };
     parts.sendToSwitchingYard = sendToSwitchingYard(shell);
-    parts.fixInTurn = [services = fixMatchServices(shell)](QWidget* view, std::vector<FixMatchRequest> requests,
-                                                           RefreshFixRequest refresh,
-                                                           std::function<void(std::vector<FixMatchRequest>)> done) {
-        fixGroupsInTurn(view, services, std::move(requests), std::move(refresh), std::move(done));
-    };
+    parts.fixInTurn = fixMatchInTurn(shell);
     *page = createTvShowsPage(TvShowsPageServices{providers.databaseHandle(),
                                                   providers.libraryScanner(),
                                                   providers.libraryIdentify(),

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "app/library/ui/fix_match/fix_match_dialog.h"
+
 #include <functional>
+#include <vector>
 
 class QWidget;
 
@@ -24,6 +27,13 @@ LibraryRootQuestions libraryRootQuestions();
 // files: its notices over the page's window while it is shown, and the Yard
 // opened in the page's place.
 IntakeScreenCalls libraryIntakeScreenCalls(ShellContext& shell, QWidget* page);
+
+// Fix match over several targets, one dialog after another, with the
+// application's services behind the dialog.
+using FixMatchInTurn =
+    std::function<void(QWidget* page, std::vector<FixMatchRequest> requests, RefreshFixRequest refresh,
+                       std::function<void(std::vector<FixMatchRequest> remaining)> done)>;
+FixMatchInTurn fixMatchInTurn(ShellContext& shell);
 
 // The "Library" category of the settings.
 QWidget* makeLibrarySettingsPage(ShellContext& shell);

@@ -63,6 +63,7 @@ QWidget* makeReviewListPage(ShellContext& shell) {
                                                              std::move(done));
     };
     services.revealInFileManager = [](const QString& path) { return platform::revealInFileManager(path); };
+    services.fixInTurn = fixMatchInTurn(shell);
     return new ReviewListPage(std::move(services));
 }
 

@@ -173,32 +173,34 @@ void ReviewListPage::openFolders(const std::vector<ReviewItem>& items, bool repo
         });
 }
 
-void ReviewListPage::runFixMatch(const std::vector<ReviewItem>& items) {
-    if (items.empty() || !fixMatchOffered()) return;
-    const QStringList runPaths = pathsOf(items);
-    std::vector<ReviewFixRequest> requests = reviewFixRequests(reviewFixGroups(items), queue_);
-    if (requests.empty()) {
-        selection_.keepOfRun(runPaths, {});
-        rebuild();
-        return;
-    }
-    fixRunGoing_ = true;
-    rebuild();
+RefreshFixRequest ReviewListPage::refresher() {
     QPointer<ReviewListPage> page(this);
-    auto refresh = [page](const ReviewFixRequest& request) -> std::optional<ReviewFixRequest> {
+    return [page](const FixMatchRequest& request) -> std::optional<FixMatchRequest> {
         if (!page) return request;
         return refreshReviewFixRequest(request, page->queue_, page->episodes_ ? &*page->episodes_ : nullptr,
                                        page->films_ ? &*page->films_ : nullptr);
     };
-    services_.fixInTurn(this, requests, refresh,
-                        [page, requests, runPaths](const tl::expected<QStringList, QString>& remaining) {
+}
+
+void ReviewListPage::runFixMatch(const std::vector<ReviewItem>& items) {
+    if (items.empty() || !fixMatchOffered()) return;
+    const QStringList runPaths = pathsOf(items);
+    std::vector<ReviewFixStep> steps = reviewFixSteps(reviewFixGroups(items), queue_);
+    if (steps.empty()) {
+        selection_.keepOfRun(runPaths, {});
+        rebuild();
+        return;
+    }
+    std::vector<FixMatchRequest> requests;
+    for (const ReviewFixStep& step : steps) requests.push_back(step.request);
+    fixRunGoing_ = true;
+    rebuild();
+    QPointer<ReviewListPage> page(this);
+    services_.fixInTurn(this, std::move(requests), refresher(),
+                        [page, steps, runPaths](const std::vector<FixMatchRequest>& remaining) {
                             if (!page) return;
                             page->fixRunGoing_ = false;
-                            if (remaining) {
-                                page->selection_.keepOfRun(runPaths, pathsOfRemainingRequests(requests, *remaining));
-                            } else {
-                                page->notify(fixRunFailedNotice(remaining.error()));
-                            }
+                            page->selection_.keepOfRun(runPaths, pathsOfRemainingSteps(steps, remaining));
                             page->rebuild();
                             Q_EMIT page->actionFinished();
                         });
@@ -207,8 +209,8 @@ void ReviewListPage::runFixMatch(const std::vector<ReviewItem>& items) {
 void ReviewListPage::fixOne(const ReviewItem& item, bool thisFileOnly) {
     if (!fixMatchOffered()) return;
     const ReviewFixGroup group = singleFixGroup(item, thisFileOnly);
-    const std::optional<ReviewFixRequest> request = reviewFixRequest(group, queue_);
-    if (!request) {
+    const std::optional<ReviewFixStep> step = reviewFixStep(group, queue_);
+    if (!step) {
         notify(itemGoneNotice());
         return;
     }
@@ -220,17 +222,16 @@ void ReviewListPage::fixOne(const ReviewItem& item, bool thisFileOnly) {
         }
     }
     const std::optional<QString> next = nextReviewPath(visiblePaths(), item.path, skipped);
-    const QStringList paths = pathsOf(group.items);
     const std::shared_ptr<LibraryDatabase> database = services_.streams.database;
-    auto read = [database, paths](std::stop_token) {
+    auto read = [database, paths = step->paths](std::stop_token) {
         return database->run([&paths](DbSession& session) { return readReviewRowFingerprints(session, paths); });
     };
     fixRunGoing_ = true;
     rebuild();
     calls_.run<DbResult<QHash<QString, QString>>>(
-        read, [this, request = *request, paths, next, read, item](const DbResult<QHash<QString, QString>>& before) {
+        read, [this, step = *step, next, read, acted = item.path](const DbResult<QHash<QString, QString>>& before) {
             bool gone = !before;
-            for (const QString& path : paths) gone = gone || !before->contains(path);
+            for (const QString& path : step.paths) gone = gone || !before->contains(path);
             if (gone) {
                 fixRunGoing_ = false;
                 rebuild();
@@ -239,26 +240,15 @@ void ReviewListPage::fixOne(const ReviewItem& item, bool thisFileOnly) {
                 return;
             }
             QPointer<ReviewListPage> page(this);
-            auto refresh = [page](const ReviewFixRequest& again) -> std::optional<ReviewFixRequest> {
-                if (!page) return again;
-                return refreshReviewFixRequest(again, page->queue_, page->episodes_ ? &*page->episodes_ : nullptr,
-                                               page->films_ ? &*page->films_ : nullptr);
-            };
-            const QHash<QString, QString> fingerprints = *before;
             services_.fixInTurn(
-                this, {request}, refresh,
-                [page, read, fingerprints, next, item](const tl::expected<QStringList, QString>& ran) {
+                this, {step.request}, refresher(),
+                [page, read, fingerprints = *before, next, acted](const std::vector<FixMatchRequest>&) {
                     if (!page) return;
                     page->fixRunGoing_ = false;
-                    if (!ran) {
-                        page->notify(fixRunFailedNotice(ran.error()));
-                        page->rebuild();
-                        Q_EMIT page->actionFinished();
-                        return;
-                    }
+                    // Whether the dialog changed anything shows in the rows themselves.
                     page->calls_.run<DbResult<QHash<QString, QString>>>(
-                        read, [page, fingerprints, next, item](const DbResult<QHash<QString, QString>>& after) {
-                            if (after && *after != fingerprints) page->selection_.advance(item.path, next);
+                        read, [page, fingerprints, next, acted](const DbResult<QHash<QString, QString>>& after) {
+                            if (after && *after != fingerprints) page->selection_.advance(acted, next);
                             page->rebuild();
                             Q_EMIT page->actionFinished();
                         });

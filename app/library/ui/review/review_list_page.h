@@ -7,8 +7,7 @@
 #include "app/library/review/review_fix_requests.h"
 #include "app/library/review/review_selection.h"
 #include "app/library/roots/root_screen_texts.h"
-
-#include <tl/expected.hpp>
+#include "app/library/ui/fix_match/fix_match_dialog.h"
 
 #include <QPointer>
 #include <QSet>
@@ -53,13 +52,11 @@ struct ReviewListServices {
     std::function<void(QWidget* page, const QStringList& paths, std::function<void(bool sent)> done)> sendToYard;
     // Shows a file in its folder (blocking, run on the background threads).
     std::function<bool(const QString& path)> revealInFileManager;
-    // Opens one Fix match dialog per request in turn; before each it asks
-    // `refresh` for the request again (none: the rows are gone, skip it).
-    // `done` gets the keys of the requests skipped or not reached, or the
-    // error that stopped the run. Left empty, Fix match is not offered.
-    using FixRefresh = std::function<std::optional<ReviewFixRequest>(const ReviewFixRequest&)>;
-    std::function<void(QWidget* page, std::vector<ReviewFixRequest> requests, FixRefresh refresh,
-                       std::function<void(tl::expected<QStringList, QString>)> done)>
+    // Opens one Fix match dialog per request in turn, asking `refresh` for
+    // each request again just before its dialog; `done` gets the requests
+    // skipped or not reached. Left empty, Fix match is not offered.
+    std::function<void(QWidget* page, std::vector<FixMatchRequest> requests, RefreshFixRequest refresh,
+                       std::function<void(std::vector<FixMatchRequest> remaining)> done)>
         fixInTurn;
     // True only when the user confirms; a dialog when left empty.
     std::function<bool(QWidget* parent, const RootQuestionText& question)> confirm;
@@ -124,6 +121,7 @@ private:
     void openFolders(const std::vector<ReviewItem>& items, bool report);
     void runFixMatch(const std::vector<ReviewItem>& items);
     void fixOne(const ReviewItem& item, bool thisFileOnly);
+    RefreshFixRequest refresher();
     void copyPath(const QString& path);
     void notify(const LibraryNoticeText& notice);
     bool fixMatchOffered() const;
