@@ -248,9 +248,8 @@ TEST_F(ReviewListPageTest, AFixMatchRunKeepsOnlyTheSkippedItemsSelected) {
     open();
     ASSERT_TRUE(waitForItems(3));
     page->list()->setFocus();
+    // Ctrl+A takes every item the filters show, also those folded in a group.
     QTest::keyClick(page->list(), Qt::Key_A, Qt::ControlModifier);
-    EXPECT_EQ(page->selection().selectedPaths(), QStringList{heat});
-    press(u"group:tv|quiet marsh"_s, true);
     ASSERT_EQ(page->selection().selectedPaths().size(), 3);
     button(u"reviewBulkFix"_s)->click();
     ASSERT_EQ(fixRuns.size(), 1u);

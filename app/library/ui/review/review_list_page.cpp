@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace vlx {
@@ -45,11 +46,17 @@ QWidget* allClearCard() {
     return card;
 }
 
+// `child` in the middle, as wide as it may be: its wrapped texts take the
+// height they need at that width.
 QWidget* centred(QWidget* child) {
     auto* holder = new QWidget;
     auto* column = new QVBoxLayout(holder);
     column->addStretch(1);
-    column->addWidget(child, 0, Qt::AlignHCenter);
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    row->addWidget(child, 100);
+    row->addStretch(1);
+    column->addLayout(row);
     column->addStretch(2);
     return holder;
 }
@@ -133,10 +140,7 @@ ReviewListPage::ReviewListPage(ReviewListServices services, QWidget* parent)
     // Both keys belong to the list: while the search box has the keyboard
     // they keep their usual meaning there.
     auto* selectAll = new QShortcut(QKeySequence::SelectAll, list_, nullptr, nullptr, Qt::WidgetShortcut);
-    connect(selectAll, &QShortcut::activated, this, [this] {
-        selection_.toggleAll(visiblePaths());
-        rebuild();
-    });
+    connect(selectAll, &QShortcut::activated, this, &ReviewListPage::toggleAllShown);
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), list_, nullptr, nullptr, Qt::WidgetShortcut);
     connect(escape, &QShortcut::activated, this, [this] {
         if (selection_.escape()) rebuild();
@@ -153,15 +157,17 @@ ReviewListPage::ReviewListPage(ReviewListServices services, QWidget* parent)
     });
     reloadDecisions();
     rebuild();
-    list_->setFocus();
 }
 
 ReviewListPage::~ReviewListPage() = default;
 
 QWidget* ReviewListPage::makeFilterBar() {
     auto* bar = new QWidget;
-    auto* row = new QHBoxLayout(bar);
-    row->setContentsMargins(0, 0, 0, 0);
+    auto* rows = new QVBoxLayout(bar);
+    rows->setContentsMargins(0, 0, 0, 0);
+    // The tabs and the search above, the drop-downs and folding below.
+    auto* row = new QHBoxLayout;
+    rows->addLayout(row);
     tabs_ = new QButtonGroup(bar);
     tabs_->setExclusive(true);
     for (ReviewView view : kReviewViews) {
@@ -186,6 +192,8 @@ QWidget* ReviewListPage::makeFilterBar() {
         rebuild();
     });
     row->addWidget(search_, 1);
+    row = new QHBoxLayout;
+    rows->addLayout(row);
 
     QList<ComboOption> reasons{comboOption(QStringLiteral("any"), QStringLiteral("Any reason"))};
     for (ReviewReason reason : kReviewReasonPriority)
@@ -225,6 +233,7 @@ QWidget* ReviewListPage::makeFilterBar() {
     expandAll_->setObjectName(QStringLiteral("reviewExpandAll"));
     expandAll_->setToolTip(QStringLiteral("Open every group"));
     connect(expandAll_, &QPushButton::clicked, this, [this] { foldAll(true); });
+    row->addStretch(1);
     row->addWidget(collapseAll_);
     row->addWidget(expandAll_);
     return bar;
@@ -276,16 +285,16 @@ bool ReviewListPage::searching() const {
 void ReviewListPage::rebuild() {
     const int total = static_cast<int>(queue_.items->size());
     if (queue_.loading && total == 0) {
-        subtitle_->setText(QStringLiteral("Reading your library…"));
+        showSubtitle(QStringLiteral("Reading your library…"));
         body_->setCurrentWidget(loadingView_);
         return;
     }
     if (total == 0) {
-        subtitle_->setText(QStringLiteral("Nothing waiting"));
+        showSubtitle(QStringLiteral("Nothing waiting"));
         body_->setCurrentWidget(allClearView_);
         return;
     }
-    subtitle_->setText(QStringLiteral("%1 to review").arg(reviewCountNoun(total, QStringLiteral("item"))));
+    showSubtitle(QStringLiteral("%1 to review").arg(reviewCountNoun(total, QStringLiteral("item"))));
     body_->setCurrentWidget(workingView_);
     const ReviewFilterResult& result = filtered();
     for (ReviewView view : kReviewViews) {
@@ -380,10 +389,7 @@ void ReviewListPage::rebuildSelectionBar(const ReviewFilterResult& result) {
                              ? std::optional(false)
                              : (count == static_cast<int>(result.shown.size()) ? std::optional(true) : std::nullopt);
     config.selectAllTooltip = QStringLiteral("Select every item the filters show (Ctrl+A)");
-    config.onSelectAll = [this] {
-        selection_.toggleAll(visiblePaths());
-        rebuild();
-    };
+    config.onSelectAll = [this] { toggleAllShown(); };
     config.selectedCount = count;
     config.onClear = [this] {
         selection_.clear();
@@ -468,6 +474,32 @@ QStringList ReviewListPage::visiblePaths() const {
         if (row.kind == ReviewRow::Kind::item) paths << row.item.path;
     }
     return paths;
+}
+
+void ReviewListPage::toggleAllShown() {
+    // Every item the filters show, folded into its group or not.
+    QStringList paths;
+    for (const ReviewItem& item : filtered().shown) paths << item.path;
+    selection_.toggleAll(paths);
+    rebuild();
+}
+
+void ReviewListPage::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // The list takes the keyboard once the page is up.
+    QTimer::singleShot(0, this, [this] {
+        if (!isVisible()) return;
+        list_->setFocus(Qt::OtherFocusReason);
+        // Says where the keyboard went, for the walkthroughs, which type only then.
+        qInfo().noquote() << QStringLiteral("ReviewListPage: \"%1\" has the keyboard").arg(list_->objectName());
+    });
+}
+
+void ReviewListPage::showSubtitle(const QString& text) {
+    if (subtitle_->text() == text) return;
+    subtitle_->setText(text);
+    // What the page says it holds, for support and for the walkthroughs.
+    qInfo().noquote() << QStringLiteral("ReviewListPage: ") + text;
 }
 
 std::vector<ReviewItem> ReviewListPage::targets() {

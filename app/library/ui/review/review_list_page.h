@@ -96,6 +96,7 @@ Q_SIGNALS:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     QWidget* makeFilterBar();
@@ -106,6 +107,8 @@ private:
     void rebuildSelectionBar(const ReviewFilterResult& result);
     void rebuildDetails(const ReviewFilterResult& result);
     bool searching() const;
+    void showSubtitle(const QString& text);
+    void toggleAllShown();
     void toggleFold(const QString& key);
     void foldAll(bool open);
     void showEverything();
