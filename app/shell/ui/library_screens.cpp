@@ -56,19 +56,7 @@ LibraryNoticeLevel libraryNoticeLevel(IntakeNoticeKind kind) {
 // intake has to say afterwards shows over the page's window while it is open.
 std::function<void(QWidget*, QStringList)> sendToSwitchingYard(ShellContext& shell) {
     return [&shell](QWidget* page, QStringList paths) {
-        QPointer<QWidget> view(page);
-        IntakeScreenCalls calls;
-        calls.shown = [view] { return view && view->window()->isVisible(); };
-        calls.showNotice = [view](const IntakeNotice& notice) {
-            LibraryNoticeText text;
-            text.level = libraryNoticeLevel(notice.kind);
-            text.title = notice.text.title;
-            if (!notice.text.text.isEmpty()) text.body = notice.text.text;
-            if (notice.seconds > 0) text.duration = std::chrono::seconds(notice.seconds);
-            if (view) showLibraryNotice(view->window(), text);
-        };
-        calls.openYard = [&shell] { shell.pages().selectPageNamed(QStringLiteral("Switching Yard")); };
-        shell.providers().yardIntake().sendFilesToSwitchingYard(paths, calls);
+        shell.providers().yardIntake().sendFilesToSwitchingYard(paths, libraryIntakeScreenCalls(shell, page));
     };
 }
 
@@ -106,6 +94,30 @@ FixMatchServices fixMatchServices(ShellContext& shell) {
 }
 
 }  // namespace
+
+FixMatchInTurn fixMatchInTurn(ShellContext& shell) {
+    return [services = fixMatchServices(shell)](QWidget* view, std::vector<FixMatchRequest> requests,
+                                                RefreshFixRequest refresh,
+                                                std::function<void(std::vector<FixMatchRequest>)> done) {
+        fixGroupsInTurn(view, services, std::move(requests), std::move(refresh), std::move(done));
+    };
+}
+
+IntakeScreenCalls libraryIntakeScreenCalls(ShellContext& shell, QWidget* page) {
+    QPointer<QWidget> view(page);
+    IntakeScreenCalls calls;
+    calls.shown = [view] { return view && view->window()->isVisible(); };
+    calls.showNotice = [view](const IntakeNotice& notice) {
+        LibraryNoticeText text;
+        text.level = libraryNoticeLevel(notice.kind);
+        text.title = notice.text.title;
+        if (!notice.text.text.isEmpty()) text.body = notice.text.text;
+        if (notice.seconds > 0) text.duration = std::chrono::seconds(notice.seconds);
+        if (view) showLibraryNotice(view->window(), text);
+    };
+    calls.openYard = [&shell] { shell.pages().selectPageNamed(QStringLiteral("Switching Yard")); };
+    return calls;
+}
 
 LibraryRootsServices libraryRootsServices(ShellContext& shell) {
     AppProviders& providers = shell.providers();
@@ -236,11 +248,7 @@ QWidget* makeTvShowsPage(ShellContext& shell) {
                      std::move(onMerged));
     };
     parts.sendToSwitchingYard = sendToSwitchingYard(shell);
-    parts.fixInTurn = [services = fixMatchServices(shell)](QWidget* view, std::vector<FixMatchRequest> requests,
-                                                           RefreshFixRequest refresh,
-                                                           std::function<void(std::vector<FixMatchRequest>)> done) {
-        fixGroupsInTurn(view, services, std::move(requests), std::move(refresh), std::move(done));
-    };
+    parts.fixInTurn = fixMatchInTurn(shell);
     *page = createTvShowsPage(TvShowsPageServices{providers.databaseHandle(),
                                                   providers.libraryScanner(),
                                                   providers.libraryIdentify(),
