@@ -474,5 +474,42 @@ TEST_F(FixMatchDialogTest, StoppingARunReturnsTheTargetAndEveryLaterOneAndNothin
     EXPECT_TRUE(notices().empty());
 }
 
+TEST_F(FixMatchDialogTest, AFilmThatLeftTheLibraryBeforeItsTurnIsCountedGone) {
+    settings->setBool(QStringLiteral("use_online_mode"), false);
+    std::vector<FixMatchRequest> requests;
+    for (const QString& name : {QStringLiteral("Gone"), QStringLiteral("Still Here")}) {
+        LibraryMovie movie;
+        movie.fileName = name + QStringLiteral(".mkv");
+        movie.extension = QStringLiteral("mkv");
+        movie.filePath = put(QStringLiteral("films/") + movie.fileName);
+        movie.title = name;
+        ASSERT_TRUE(saveLibraryMovie(*database, movie));
+        FixMatchRequest request;
+        request.kind = FixMatchKind::movie;
+        request.movie = movie;
+        requests.push_back(request);
+    }
+    ASSERT_TRUE(database->run([id = requests[0].movie->id](DbSession& session) {
+        return session.execute("DELETE FROM library_movies WHERE id = ?", {id});
+    }));
+    // The film still there is shown as the library has it now.
+    const qint64 hereId = requests[1].movie->id;
+    ASSERT_TRUE(database->run([hereId](DbSession& session) {
+        return session.execute("UPDATE library_movies SET title = 'Still Here (renamed)' WHERE id = ?", {hereId});
+    }));
+    std::optional<std::vector<FixMatchRequest>> remaining;
+    fixGroupsInTurn(page, services(), requests, {},
+                    [&](std::vector<FixMatchRequest> left) { remaining = std::move(left); });
+    QDialog* dialog = openDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(part<QLabel>(dialog, "fix-match-title")->text(),
+              QStringLiteral("Fix match — 2 of 2 · Still Here (renamed)"));
+    part<QPushButton>(dialog, "fix-match-stop")->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return remaining.has_value(); }, 5000));
+    ASSERT_EQ(remaining->size(), 1u);
+    EXPECT_EQ(remaining->front().movie->id, hereId);
+    EXPECT_TRUE(waitForNotice(QStringLiteral("Fixed 0. Stopped with 1 still to go. 1 was no longer in the library.")));
+}
+
 }  // namespace
 }  // namespace vlx::test

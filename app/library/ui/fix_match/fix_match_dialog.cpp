@@ -1,6 +1,9 @@
 #include "app/library/ui/fix_match/fix_match_dialog.h"
 
+#include "app/core/future_delivery.h"
 #include "app/core/online_mode.h"
+#include "app/db/library_database.h"
+#include "app/library/scan/library_queries.h"
 #include "app/library/ui/fix_match/fix_match_window.h"
 #include "app/library/ui/library_notices.h"
 
@@ -74,14 +77,11 @@ void finishRun(const std::shared_ptr<FixRun>& run) {
     if (run->done) run->done(run->remaining);
 }
 
-void runStep(const std::shared_ptr<FixRun>& run, size_t index) {
+void runStep(const std::shared_ptr<FixRun>& run, size_t index);
+
+// Opens the dialog of one step with its request as it is now; none: gone.
+void openStep(const std::shared_ptr<FixRun>& run, size_t index, const std::optional<FixMatchRequest>& current) {
     if (!run->page) return;
-    if (index >= run->requests.size()) {
-        finishRun(run);
-        return;
-    }
-    const FixMatchRequest& request = run->requests[index];
-    const std::optional<FixMatchRequest> current = run->refresh ? run->refresh(request) : request;
     if (!current) {
         ++run->gone;
         runStep(run, index + 1);
@@ -113,6 +113,38 @@ void runStep(const std::shared_ptr<FixRun>& run, size_t index) {
                            }
                            runStep(run, index + 1);
                        });
+}
+
+// A film or an episode read again by id, as the library has it now.
+template <class Row, class Read>
+void readAgainThenOpen(const std::shared_ptr<FixRun>& run, size_t index, const FixMatchRequest& request, qint64 id,
+                       std::optional<Row> FixMatchRequest::*field, Read read) {
+    auto rows = run->services.database->submit([id, read](DbSession& session) { return read(session, {id}); });
+    whenFinished(rows, run->page.data(), [run, index, request, field](const DbResult<std::vector<Row>>& found) {
+        // A failed read shows the request as it was given.
+        if (!found) return openStep(run, index, request);
+        if (found->empty()) return openStep(run, index, std::nullopt);
+        FixMatchRequest fresh = request;
+        fresh.*field = found->front();
+        openStep(run, index, fresh);
+    });
+}
+
+void runStep(const std::shared_ptr<FixRun>& run, size_t index) {
+    if (!run->page) return;
+    if (index >= run->requests.size()) {
+        finishRun(run);
+        return;
+    }
+    const FixMatchRequest& request = run->requests[index];
+    if (run->refresh) return openStep(run, index, run->refresh(request));
+    if (request.kind == FixMatchKind::movie && request.movie && run->services.database) {
+        return readAgainThenOpen(run, index, request, request.movie->id, &FixMatchRequest::movie, &moviesByIds);
+    }
+    if (request.kind == FixMatchKind::episode && request.episode && run->services.database) {
+        return readAgainThenOpen(run, index, request, request.episode->id, &FixMatchRequest::episode, &episodesByIds);
+    }
+    openStep(run, index, request);
 }
 
 }  // namespace

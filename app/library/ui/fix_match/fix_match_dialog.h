@@ -48,7 +48,9 @@ struct FixMatchServices {
 void openFixMatchDialog(QWidget* parent, const FixMatchServices& services, FixMatchInputs inputs,
                         std::function<void(std::optional<FixResult>)> done);
 
-// Re-reads a request before its turn: none when its target is gone.
+// Re-reads a request before its turn: none when its target is gone. Without
+// one, a film or an episode is read again by id and other requests are used
+// as given.
 using RefreshFixRequest = std::function<std::optional<FixMatchRequest>(const FixMatchRequest& request)>;
 
 // Opens the dialog for each request in turn (with "n of m" when there are two
