@@ -106,7 +106,7 @@ TEST_F(FixMatchDialogTest, APastedIdIsFoundChosenAndAppliedToTheGroupItWasOpened
     openFixMatchDialog(page, services(), inputs, [&](std::optional<FixResult> result) { closed = result; });
     QDialog* dialog = openDialog();
     ASSERT_NE(dialog, nullptr);
-    EXPECT_EQ(part<QLabel>(dialog, "fix-match-title")->text(), QStringLiteral("Fix match — Quiet Marsh"));
+    EXPECT_EQ(part<QLabel>(dialog, "fix-match-title")->toolTip(), QStringLiteral("Fix match — Quiet Marsh"));
     EXPECT_EQ(part<QLabel>(dialog, "fix-match-has-episodes")->toolTip(), QStringLiteral("2 in 1 season"));
 
     // The search of the group's name at opening finds nothing.
@@ -201,7 +201,7 @@ TEST_F(FixMatchDialogTest, HomeVideosSwitchedToMovieSearchFilmsAndJoinMovies) {
     openFixMatchDialog(page, services(), inputs, [&](std::optional<FixResult> result) { closed = result; });
     QDialog* dialog = openDialog();
     ASSERT_NE(dialog, nullptr);
-    EXPECT_EQ(part<QLabel>(dialog, "fix-match-title")->text(),
+    EXPECT_EQ(part<QLabel>(dialog, "fix-match-title")->toolTip(),
               QStringLiteral("This is a TV show or movie — Northern Signal"));
     EXPECT_EQ(part<QPushButton>(dialog, "fix-match-right"), nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return metadata.service.requestCount("search_series") >= 1; }, 5000));
@@ -420,7 +420,7 @@ TEST_F(FixMatchDialogTest, ARunConfirmsSkipsAndCountsWhatWentAndLeavesTheRestSel
 
     QDialog* first = openDialog();
     ASSERT_NE(first, nullptr);
-    EXPECT_EQ(part<QLabel>(first, "fix-match-title")->text(), QStringLiteral("Fix match — 1 of 3 · Alpha"));
+    EXPECT_EQ(part<QLabel>(first, "fix-match-title")->toolTip(), QStringLiteral("Fix match — 1 of 3 · Alpha"));
     EXPECT_EQ(part<QPushButton>(first, "fix-match-skip")->toolTip(),
               QStringLiteral("Leave this one as it is and go to the next."));
     EXPECT_EQ(part<QPushButton>(first, "fix-match-cancel"), nullptr);
@@ -434,7 +434,7 @@ TEST_F(FixMatchDialogTest, ARunConfirmsSkipsAndCountsWhatWentAndLeavesTheRestSel
             return last != nullptr && last != first;
         },
         10000));
-    EXPECT_EQ(part<QLabel>(last, "fix-match-title")->text(), QStringLiteral("Fix match — 3 of 3 · Gamma"));
+    EXPECT_EQ(part<QLabel>(last, "fix-match-title")->toolTip(), QStringLiteral("Fix match — 3 of 3 · Gamma"));
     QPushButton* skip = part<QPushButton>(last, "fix-match-skip");
     EXPECT_EQ(skip->toolTip(), QStringLiteral("Leave this one as it is and finish."));
     skip->click();
@@ -502,7 +502,7 @@ TEST_F(FixMatchDialogTest, AFilmThatLeftTheLibraryBeforeItsTurnIsCountedGone) {
                     [&](std::vector<FixMatchRequest> left) { remaining = std::move(left); });
     QDialog* dialog = openDialog();
     ASSERT_NE(dialog, nullptr);
-    EXPECT_EQ(part<QLabel>(dialog, "fix-match-title")->text(),
+    EXPECT_EQ(part<QLabel>(dialog, "fix-match-title")->toolTip(),
               QStringLiteral("Fix match — 2 of 2 · Still Here (renamed)"));
     part<QPushButton>(dialog, "fix-match-stop")->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return remaining.has_value(); }, 5000));

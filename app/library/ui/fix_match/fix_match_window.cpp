@@ -9,7 +9,9 @@
 #include "app/library/ui/fix_match/fix_match_panes.h"
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/choice_controls.h"
+#include "app/ui_kit/elided_label.h"
 #include "app/ui_kit/feature_views.h"
+#include "app/ui_kit/kit_style.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -64,7 +66,10 @@ FixMatchWindow::FixMatchWindow(const FixMatchServices& services, FixMatchInputs 
     const QString title = fixDialogTitle(inputs_);
     setWindowTitle(title);
     auto* layout = new QVBoxLayout(this);
-    auto* heading = toneLabel(title, 18, TextTone::Primary, 600, this, false);
+    // One line, cut with an ellipsis; the whole title is the tooltip.
+    auto* heading = new ElidedLabel(title, 1, this);
+    heading->setFont(fontOfSize(18, QFont::DemiBold));
+    heading->setToolTip(title);
     heading->setObjectName(QStringLiteral("fix-match-title"));
     layout->addWidget(heading);
 
