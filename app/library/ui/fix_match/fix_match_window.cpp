@@ -31,8 +31,6 @@ namespace {
 constexpr int kMaxWidth = 900;
 constexpr int kMaxBodyHeight = 560;
 
-enum ResultPage { offlinePage, searchingPage, messagePage, listPage };
-
 QLabel* hintLabel(const QString& name, QWidget* parent) {
     QLabel* label = toneLabel(QString(), 12, TextTone::Muted, 400, parent);
     label->setObjectName(name);
