@@ -162,8 +162,10 @@ TEST_F(FixMatchDialogTest, AFilmSearchesItsTitleAndYearAtOnceAndTheOnlyCandidate
     request.kind = FixMatchKind::movie;
     request.movie = movie;
     int identifyRuns = 0;
+    QStringList sentToYard;
     FixMatchServices withIdentify = services();
     withIdentify.reidentify = [&] { ++identifyRuns; };
+    withIdentify.sendToSwitchingYard = [&](QWidget*, const QStringList& paths) { sentToYard << paths; };
     std::optional<std::vector<FixMatchRequest>> remaining;
     fixGroupsInTurn(page, withIdentify, {request}, {},
                     [&](std::vector<FixMatchRequest> left) { remaining = std::move(left); });
@@ -180,6 +182,11 @@ TEST_F(FixMatchDialogTest, AFilmSearchesItsTitleAndYearAtOnceAndTheOnlyCandidate
         waitForNotice(QStringLiteral("Now matched to \"Northern Signal\". Send the file to the Switching "
                                      "Yard if its name should follow.")));
     EXPECT_EQ(identifyRuns, 1);
+    // The notice offers to send the file on, so its name can follow.
+    auto* send = window->findChild<QPushButton*>(QStringLiteral("fix-result-send-to-yard"));
+    ASSERT_NE(send, nullptr);
+    send->click();
+    EXPECT_EQ(sentToYard, QStringList{movie.filePath});
     const auto rows = database->run([id = movie.id](DbSession& session) { return moviesByIds(session, {id}); });
     ASSERT_TRUE(rows && rows->size() == 1);
     EXPECT_EQ(rows->front().tvdbId, 5002);

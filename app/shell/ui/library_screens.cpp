@@ -89,6 +89,9 @@ FixMatchServices fixMatchServices(ShellContext& shell) {
                                                             &pathAccessGuardInstance(), providers.clock());
         return EpisodeMoveAnswer{outcome.moved, outcome.message};
     };
+    services.sendToSwitchingYard = [send = sendToSwitchingYard(shell)](QWidget* page, const QStringList& paths) {
+        send(page, paths);
+    };
     services.reidentify = [&providers] { (void)providers.libraryIdentify().identifyLibrary(); };
     return services;
 }

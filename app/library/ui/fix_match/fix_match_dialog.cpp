@@ -6,8 +6,10 @@
 #include "app/library/scan/library_queries.h"
 #include "app/library/ui/fix_match/fix_match_window.h"
 #include "app/library/ui/library_notices.h"
+#include "app/ui_kit/basic_controls.h"
 
 #include <QPointer>
+#include <QPushButton>
 
 namespace vlx {
 
@@ -36,6 +38,7 @@ struct FixRun {
     int skipped = 0;
     int gone = 0;
     QStringList warnings;
+    QStringList paths;
     bool reidentify = false;
     std::optional<FixResult> last;
 };
@@ -64,6 +67,19 @@ LibraryNoticeText runNotice(const FixRun& run) {
     return notice;
 }
 
+// "Send to Switching Yard" for the files the run fixed, so their names can
+// follow the new match; none without files or without the hook.
+QPushButton* sendButton(const FixRun& run) {
+    if (run.paths.isEmpty() || !run.services.sendToSwitchingYard) return nullptr;
+    QPushButton* send = secondaryButton(QStringLiteral("Send to Switching Yard"));
+    send->setObjectName(QStringLiteral("fix-result-send-to-yard"));
+    QObject::connect(send, &QPushButton::clicked, send,
+                     [page = run.page, paths = run.paths, hand = run.services.sendToSwitchingYard] {
+                         if (page) hand(page, paths);
+                     });
+    return send;
+}
+
 void finishRun(const std::shared_ptr<FixRun>& run) {
     if (!run->page) return;
     const SettingsStore* settings = run->services.settings;
@@ -72,7 +88,7 @@ void finishRun(const std::shared_ptr<FixRun>& run) {
     }
     const bool single = run->requests.size() == 1;
     if ((single && run->last) || (!single && run->fixed + run->confirmed + run->skipped + run->gone > 0)) {
-        showLibraryNotice(run->page, runNotice(*run));
+        showLibraryNotice(run->page, runNotice(*run), sendButton(*run));
     }
     if (run->done) run->done(run->remaining);
 }
@@ -108,6 +124,7 @@ void openStep(const std::shared_ptr<FixRun>& run, size_t index, const std::optio
                            } else {
                                if (result->warning) run->warnings << result->message;
                                run->reidentify = run->reidentify || result->reidentify;
+                               run->paths << result->paths;
                                ++(result->confirmed ? run->confirmed : run->fixed);
                                run->last = *result;
                            }

@@ -36,6 +36,9 @@ struct FixMatchServices {
     std::function<void(const QStringList& names)> namesDropped;
     // "These are episodes of another show"; empty: that answer fails with a sentence.
     MoveEpisodeToShow moveEpisodeToShow;
+    // Hands files to the Switching Yard; the notice after a run offers it for
+    // the files the run fixed. May be empty.
+    std::function<void(QWidget* page, const QStringList& paths)> sendToSwitchingYard;
     // Starts the library's identification run; called after a run of fixes
     // that changed a match, while online mode is on. May be empty.
     std::function<void()> reidentify;
