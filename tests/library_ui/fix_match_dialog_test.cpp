@@ -403,6 +403,36 @@ TEST_F(FixMatchDialogTest, ASingleEpisodeThatIsAFilmMovesToMovies) {
     EXPECT_EQ(count("SELECT count(*) FROM library_movies WHERE file_path = '" + episode.filePath.toUtf8() + "'"), 1);
 }
 
+TEST_F(FixMatchDialogTest, AGroupSentBackToTheSwitchingYardLeavesTheLibraryAndTheNoticeOpensTheYard) {
+    settings->setBool(QStringLiteral("use_online_mode"), false);
+    const LibraryEpisode episode = addEpisode(QStringLiteral("Disc 1"), QStringLiteral("Disc 1"), 1, 1);
+    FixMatchRequest request;
+    request.kind = FixMatchKind::show;
+    request.showName = QStringLiteral("Disc 1");
+    request.showEpisodes = {episode};
+    request.notAShow = true;
+    int yardOpened = 0;
+    FixMatchServices withYard = services();
+    withYard.openSwitchingYard = [&] { ++yardOpened; };
+    std::optional<std::vector<FixMatchRequest>> remaining;
+    fixGroupsInTurn(page, withYard, {request}, {},
+                    [&](std::vector<FixMatchRequest> left) { remaining = std::move(left); });
+    QDialog* dialog = openDialog();
+    ASSERT_NE(dialog, nullptr);
+    part<QRadioButton>(dialog, "fix-match-answer-1")->click();
+    auto* apply = part<QPushButton>(dialog, "fix-match-answer-apply");
+    EXPECT_EQ(apply->text(), QStringLiteral("Send 1 file to the Switching Yard"));
+    apply->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return remaining.has_value(); }, 10000));
+    EXPECT_TRUE(waitForNotice(QStringLiteral("Sent 1 file to the Switching Yard to be identified again.")));
+    EXPECT_FALSE(episodeRow(episode.id).has_value());
+    EXPECT_EQ(count("SELECT count(*) FROM media_items WHERE status = 'Pending'"), 1);
+    auto* open = window->findChild<QPushButton*>(QStringLiteral("fix-result-open-yard"));
+    ASSERT_NE(open, nullptr);
+    open->click();
+    EXPECT_EQ(yardOpened, 1);
+}
+
 TEST_F(FixMatchDialogTest, ARunConfirmsSkipsAndCountsWhatWentAndLeavesTheRestSelected) {
     settings->setBool(QStringLiteral("use_online_mode"), false);  // no searches at opening
     const LibraryEpisode a = addEpisode(QStringLiteral("Alpha"), QStringLiteral("Alpha"), 1, 1);

@@ -92,6 +92,7 @@ FixMatchServices fixMatchServices(ShellContext& shell) {
     services.sendToSwitchingYard = [send = sendToSwitchingYard(shell)](QWidget* page, const QStringList& paths) {
         send(page, paths);
     };
+    services.openSwitchingYard = [&shell] { shell.pages().selectPageNamed(QStringLiteral("Switching Yard")); };
     services.reidentify = [&providers] { (void)providers.libraryIdentify().identifyLibrary(); };
     return services;
 }

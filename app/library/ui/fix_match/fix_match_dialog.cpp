@@ -8,6 +8,7 @@
 #include "app/library/ui/library_notices.h"
 #include "app/ui_kit/basic_controls.h"
 
+#include <QHBoxLayout>
 #include <QPointer>
 #include <QPushButton>
 
@@ -39,6 +40,7 @@ struct FixRun {
     int gone = 0;
     QStringList warnings;
     QStringList paths;
+    bool queueChanged = false;
     bool reidentify = false;
     std::optional<FixResult> last;
 };
@@ -67,17 +69,32 @@ LibraryNoticeText runNotice(const FixRun& run) {
     return notice;
 }
 
-// "Send to Switching Yard" for the files the run fixed, so their names can
-// follow the new match; none without files or without the hook.
-QPushButton* sendButton(const FixRun& run) {
-    if (run.paths.isEmpty() || !run.services.sendToSwitchingYard) return nullptr;
-    QPushButton* send = secondaryButton(QStringLiteral("Send to Switching Yard"));
-    send->setObjectName(QStringLiteral("fix-result-send-to-yard"));
-    QObject::connect(send, &QPushButton::clicked, send,
-                     [page = run.page, paths = run.paths, hand = run.services.sendToSwitchingYard] {
-                         if (page) hand(page, paths);
-                     });
-    return send;
+// What the notice after a run offers: "Send to Switching Yard" for the
+// files it fixed, so their names can follow, and "Open Switching Yard" when
+// it queued items there. None when it offers neither.
+QWidget* noticeActions(const FixRun& run) {
+    const bool send = !run.paths.isEmpty() && run.services.sendToSwitchingYard;
+    const bool open = run.queueChanged && run.services.openSwitchingYard;
+    if (!send && !open) return nullptr;
+    auto* actions = new QWidget;
+    auto* row = new QHBoxLayout(actions);
+    row->setContentsMargins(0, 0, 0, 0);
+    if (send) {
+        QPushButton* button = secondaryButton(QStringLiteral("Send to Switching Yard"), actions);
+        button->setObjectName(QStringLiteral("fix-result-send-to-yard"));
+        QObject::connect(button, &QPushButton::clicked, button,
+                         [page = run.page, paths = run.paths, hand = run.services.sendToSwitchingYard] {
+                             if (page) hand(page, paths);
+                         });
+        row->addWidget(button);
+    }
+    if (open) {
+        QPushButton* button = secondaryButton(QStringLiteral("Open Switching Yard"), actions);
+        button->setObjectName(QStringLiteral("fix-result-open-yard"));
+        QObject::connect(button, &QPushButton::clicked, button, run.services.openSwitchingYard);
+        row->addWidget(button);
+    }
+    return actions;
 }
 
 void finishRun(const std::shared_ptr<FixRun>& run) {
@@ -88,7 +105,7 @@ void finishRun(const std::shared_ptr<FixRun>& run) {
     }
     const bool single = run->requests.size() == 1;
     if ((single && run->last) || (!single && run->fixed + run->confirmed + run->skipped + run->gone > 0)) {
-        showLibraryNotice(run->page, runNotice(*run), sendButton(*run));
+        showLibraryNotice(run->page, runNotice(*run), noticeActions(*run));
     }
     if (run->done) run->done(run->remaining);
 }
@@ -125,6 +142,7 @@ void openStep(const std::shared_ptr<FixRun>& run, size_t index, const std::optio
                                if (result->warning) run->warnings << result->message;
                                run->reidentify = run->reidentify || result->reidentify;
                                run->paths << result->paths;
+                               run->queueChanged = run->queueChanged || result->queueChanged;
                                ++(result->confirmed ? run->confirmed : run->fixed);
                                run->last = *result;
                            }

@@ -39,6 +39,9 @@ struct FixMatchServices {
     // Hands files to the Switching Yard; the notice after a run offers it for
     // the files the run fixed. May be empty.
     std::function<void(QWidget* page, const QStringList& paths)> sendToSwitchingYard;
+    // Shows the Switching Yard; offered after a run that queued items there.
+    // May be empty.
+    std::function<void()> openSwitchingYard;
     // Starts the library's identification run; called after a run of fixes
     // that changed a match, while online mode is on. May be empty.
     std::function<void()> reidentify;
