@@ -217,6 +217,7 @@ FixActionResult applyNotAShow(const FixActionServices& services, const FixMatchI
         }
         case NotAShowOption::movie: {
             const bool film = inputs.kind == FixMatchKind::movie;
+            if (film ? !inputs.movieRow : ids.empty()) return FixActionOutcome{};
             const auto outcome = onDatabase(services, [&](DbSession& session) {
                 return film ? reclassifyToEpisode(session, inputs.movieRow->id, now)
                             : reclassifyToMovie(session, ids.front(), now);
