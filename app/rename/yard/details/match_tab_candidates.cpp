@@ -1,6 +1,7 @@
 #include "app/rename/yard/details/match_tab_candidates.h"
 
 #include "app/library/identify/title_similarity.h"
+#include "app/rename/yard/details/episode_choice.h"
 #include "app/rename/yard/media_item_status.h"
 
 #include <QStringList>
@@ -15,8 +16,7 @@ constexpr int kCloseTitleScore = 80;
 
 QString yearOf(const Json& candidate) {
     for (const char* key : {"first_air_date", "firstAired", "release_date", "year"}) {
-        const QString date = trimmedTextOf(fieldOf(candidate, key));
-        if (date.size() >= 4) return date.left(4);
+        if (const QString year = plausibleYearIn(trimmedTextOf(fieldOf(candidate, key))); !year.isEmpty()) return year;
     }
     return {};
 }
