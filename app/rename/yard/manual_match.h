@@ -62,7 +62,8 @@ enum class ManualMatchOutcome {
 // Settles the item as the user chose: it shows "Processing..." with
 // "Fetching details..." (related files "Queued...") while the pick, the
 // user's season and episode (else the file name's) and the localized show
-// name are written; then each file is looked up again, related files first
+// name are written. A file the pick can name is settled with that name; any
+// other loses its placeholder and is looked up again, related files first
 // and one at a time, an exact duplicate among them being left as one. A
 // failure puts every touched item still "Processing..." back in the queue.
 // Blocking: call it off the UI thread.
