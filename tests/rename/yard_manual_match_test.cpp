@@ -1,5 +1,6 @@
 #include "app/rename/yard/manual_match.h"
 #include "app/rename/yard/media_item_status.h"
+#include "tests/library/metadata_fixture.h"
 #include "tests/rename/yard_enrichment_fixture.h"
 
 #include <QtConcurrent/QtConcurrentRun>
@@ -88,6 +89,31 @@ TEST_F(ManualMatchTest, TheChosenShowAndTheUsersNumbersAreStoredAndNamed) {
         EXPECT_EQ(QString::fromStdString(kept[0]["name"].get<std::string>()), c.keptName);
         EXPECT_FALSE(claims->isClaimed(id));
     }
+}
+
+TEST_F(ManualMatchTest, ATheTvdbShowKeepsItsNameInTheMetadataLanguageAndTheRawNameWhenTheServiceFails) {
+    vlx::test::MetadataStack stack;
+    settings.setString(QStringLiteral("language"), QStringLiteral("fr-FR"));
+    vlx::ManualMatchParts made = manualParts();
+    made.enrichment.client = stack.proxy.get();
+    const Json picked = {{"id", "81189"}, {"name", "Example Show"}, {"_tvdbOnly", true}};
+    const auto keptName = [&](qint64 id) {
+        const std::vector<Json> kept = vlx::decodeJsonListOrEmpty(row(id).candidatesJson);
+        return kept.size() == 1 ? QString::fromStdString(kept[0]["name"].get<std::string>()) : QString();
+    };
+
+    const qint64 id = tvItem(QStringLiteral("Example.Show.S01E02.mkv"));
+    EXPECT_EQ(vlx::applyManualMatch(made, request(id, picked, 1, 2)), ManualMatchOutcome::Applied);
+    EXPECT_EQ(keptName(id), QStringLiteral("Les Feux du Port"));
+    EXPECT_EQ(row(id).newName, QStringLiteral("Les Feux du Port - S01E02.mkv"));
+
+    stack.service.queueServiceError(500, "upstream_failed", "down", "get_series");
+    const qint64 other = tvItem(QStringLiteral("Example.Show.S01E03.mkv"));
+    EXPECT_EQ(vlx::applyManualMatch(
+                  made, request(other, Json{{"id", 81190}, {"name", "Example Show"}, {"_tvdbOnly", true}}, 1, 3)),
+              ManualMatchOutcome::Applied);
+    EXPECT_EQ(keptName(other), QStringLiteral("Example Show"));
+    EXPECT_EQ(row(other).tvdbId, 81190);
 }
 
 TEST_F(ManualMatchTest, AnItemThatCannotBeNamedYetReachesItsLookUpWithoutThePlaceholder) {

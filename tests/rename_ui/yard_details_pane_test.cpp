@@ -1,18 +1,23 @@
 #include "app/db/tables/table_helpers.h"
+#include "app/library/metadata/manual_search.h"
 #include "app/library/scan/path_access_guard.h"
 #include "app/rename/batch/batch_rename_run.h"
 #include "app/rename/ui/yard/details/item_details_pane.h"
+#include "app/rename/ui/yard/find_episode_dialog.h"
+#include "app/rename/yard/details/match_tab_state.h"
 #include "app/rename/yard/enrichment/switching_yard_enrichment.h"
 #include "app/rename/yard/intake/switching_yard_intake.h"
 #include "app/rename/yard/review_dismissal_store.h"
 #include "app/rename/yard/switching_yard_state.h"
 #include "app/ui_kit/ui_scale_state.h"
+#include "tests/library/metadata_fixture.h"
 #include "tests/rename_ui/rename_ui_fixture.h"
 #include "tests/support/fixtures.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -278,6 +283,43 @@ TEST_F(ItemDetailsPaneTest, ChoosingTheTypeOfAnUnknownItemIsKeptAsTheUsers) {
     find<QPushButton>(QStringLiteral("match-treat-as-tv"))->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return row(id).type == QStringLiteral("TV"); }, 5000));
     EXPECT_TRUE(row(id).manualOverride);
+}
+
+TEST_F(ItemDetailsPaneTest, AnEpisodePickedInFindEpisodeIsAppliedToTheFile) {
+    vlx::test::MetadataStack stack;
+    vlx::ManualSearch search(*stack.proxy, stack.settings);
+    services->matchLookups =
+        std::make_shared<const vlx::MatchLookups>(vlx::metadataMatchLookups(*stack.proxy, search, stack.clock));
+    const qint64 id = addItem(QStringLiteral("Harbour Lights - S01E07.mkv"), QStringLiteral("Review"));
+    MediaItem item = row(id);
+    item.tmdbId.reset();
+    item.tvdbId = 81189;
+    item.candidatesJson = QStringLiteral(R"([{"id": 81189, "name": "Harbour Lights", "_tvdbOnly": true}])");
+    ASSERT_TRUE(vlx::saveMediaItem(*database(), item));
+    refreshItems();
+    openPane()->setSelection({id});
+
+    auto* more = find<QToolButton>(QStringLiteral("details-more"));
+    ASSERT_TRUE(shown(more));
+    QAction* findEpisode = nullptr;
+    for (QAction* action : more->menu()->actions()) {
+        if (action->text() == QStringLiteral("Find episode…")) findEpisode = action;
+    }
+    ASSERT_TRUE(findEpisode && findEpisode->isVisible());
+    findEpisode->trigger();
+    auto* dialog = window->findChild<vlx::FindEpisodeDialog*>();
+    ASSERT_TRUE(dialog);
+    QWidget* second = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return (second = dialog->findChild<QWidget*>(QStringLiteral("find-episode-row-2"))) != nullptr; }, 5000));
+    QTest::mouseDClick(second, Qt::LeftButton);
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return row(id).episode == 2; }, 5000));
+    const MediaItem applied = row(id);
+    EXPECT_EQ(applied.season, 1);
+    EXPECT_EQ(applied.tvdbId, 81189);
+    EXPECT_EQ(applied.newName, QStringLiteral("Harbour Lights - S01E02.mkv"));
+    EXPECT_EQ(applied.status, QStringLiteral("Ready"));
 }
 
 }  // namespace
