@@ -58,11 +58,6 @@ Step save(LibraryDatabase& database, MediaItem& item) {
     return {};
 }
 
-bool isTvdbOnly(const Json& candidate) {
-    const Json* flag = fieldOf(candidate, "_tvdbOnly");
-    return flag && flag->is_boolean() && flag->get<bool>();
-}
-
 NamingSettingsSnapshot namingOf(const ManualMatchParts& parts) {
     return parts.enrichment.settings ? currentNamingSettings(*parts.enrichment.settings) : NamingSettingsSnapshot{};
 }
@@ -74,7 +69,7 @@ Json withKeptName(const ManualMatchParts& parts, Json candidate) {
     QString name = candidateDisplayName(candidate);
     if (name.isEmpty()) name = QStringLiteral("Show");
     const std::optional<qint64> id = candidateId(candidate);
-    if (id && isTvdbOnly(candidate) && parts.enrichment.client) {
+    if (id && isTvdbOnlyCandidate(candidate) && parts.enrichment.client) {
         const QString setting =
             parts.enrichment.settings ? naming_settings::language(*parts.enrichment.settings) : QString();
         auto localized =

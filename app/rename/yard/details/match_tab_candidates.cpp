@@ -33,6 +33,11 @@ std::optional<qint64> candidateId(const Json& candidate) {
     return wholeNumberOf(fieldOf(candidate, "id"));
 }
 
+bool isTvdbOnlyCandidate(const Json& candidate) {
+    const Json* flag = fieldOf(candidate, "_tvdbOnly");
+    return flag && flag->is_boolean() && flag->get<bool>();
+}
+
 std::vector<Json> matchCandidatesForTab(const MediaItem& item) {
     std::vector<Json> candidates;
     for (Json& candidate : decodeJsonListOrEmpty(item.candidatesJson)) {
@@ -69,8 +74,7 @@ QString candidateChoiceLabel(const Json& candidate) {
 bool isCurrentCandidate(const MediaItem& item, const Json& candidate) {
     const std::optional<qint64> id = candidateId(candidate);
     if (!id) return false;
-    const auto tvdbOnly = fieldOf(candidate, "_tvdbOnly");
-    if (tvdbOnly && tvdbOnly->is_boolean() && tvdbOnly->get<bool>()) return item.tvdbId == id;
+    if (isTvdbOnlyCandidate(candidate)) return item.tvdbId == id;
     return item.tmdbId ? item.tmdbId == id : item.tvdbId == id;
 }
 

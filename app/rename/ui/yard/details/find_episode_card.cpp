@@ -175,12 +175,11 @@ void FindEpisodeCard::runShowSearch() {
 void FindEpisodeCard::useSearchResult(const Json& result) {
     const std::optional<qint64> id = candidateId(result);
     if (!id || *id == 0) return;
-    const Json* flag = fieldOf(result, "_tvdbOnly");
     const QString name = candidateDisplayName(result);
     searchResults_.clear();
     searchShown_ = false;
     showSearchArea();
-    setCurrentShow(CurrentShow{*id, name, flag && flag->is_boolean() && flag->get<bool>()});
+    setCurrentShow(CurrentShow{*id, name, isTvdbOnlyCandidate(result)});
     showName_->setText(name);
     showName_->setCursorPosition(static_cast<int>(name.size()));
 }

@@ -296,7 +296,7 @@ QWidget* ItemDetailsPane::makeTab(DetailsTab tab) {
     switch (tab) {
         case DetailsTab::Match: {
             MatchTabCalls calls;
-            calls.chooseCandidate = [this](const Json& candidate) { chooseCandidate(candidate, true); };
+            calls.chooseCandidate = [this](const Json& candidate) { chooseCandidate(candidate); };
             calls.chooseType = [this](const QString& type) { chooseType(type); };
             calls.applyEpisode = [this](const Json& candidate, int season, int episode, bool offerRelated) {
                 applyEpisode(candidate, season, episode, offerRelated);
@@ -379,21 +379,11 @@ void ItemDetailsPane::saveVersionTag(const std::optional<QString>& tag) {
     });
 }
 
-void ItemDetailsPane::chooseCandidate(const Json& candidate, bool offerRelated) {
+void ItemDetailsPane::chooseCandidate(const Json& candidate) {
     if (!item_) return;
-    const MediaItem item = *item_;
-    const std::optional<int> season = boxNumber(session_.season).value_or(1);
-    const std::optional<int> episode = boxNumber(session_.episode).value_or(1);
-    const bool tv = item.type == QLatin1String(yard_type::Tv);
-    if (!tv || !offerRelated)
-        return applyMatch(item.id, candidate, item.type, tv ? season : std::nullopt, tv ? episode : std::nullopt, {});
-    const QString name = trimmedTextOf(fieldOf(candidate, "name"));
-    LibraryDatabase& database = services_.database;
-    pickRelatedFiles(
-        this, &pool_, [&database, id = item.id, name] { return relatedSiblingGroups(database, id, name, {}); }, name,
-        [this, item, candidate, season, episode](std::optional<QList<qint64>> related) {
-            applyMatch(item.id, candidate, item.type, season, episode, related.value_or(QList<qint64>()));
-        });
+    if (item_->type != QLatin1String(yard_type::Tv))
+        return applyMatch(item_->id, candidate, item_->type, std::nullopt, std::nullopt, {});
+    applyEpisode(candidate, boxNumber(session_.season).value_or(1), boxNumber(session_.episode).value_or(1), true);
 }
 
 void ItemDetailsPane::applyMatch(qint64 id, const Json& candidate, const QString& type, std::optional<int> season,

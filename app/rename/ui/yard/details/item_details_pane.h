@@ -71,7 +71,7 @@ private:
     void rescan(const QList<qint64>& ids);
     void markSelectionReady();
     void saveVersionTag(const std::optional<QString>& tag);
-    void chooseCandidate(const Json& candidate, bool offerRelated);
+    void chooseCandidate(const Json& candidate);
     void applyMatch(qint64 id, const Json& candidate, const QString& type, std::optional<int> season,
                     std::optional<int> episode, const QList<qint64>& related);
     void applyEpisode(const Json& candidate, int season, int episode, bool offerRelated);

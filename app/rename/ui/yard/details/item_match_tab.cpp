@@ -31,11 +31,6 @@ QVBoxLayout* section(QVBoxLayout* column, const QString& title, QWidget* owner) 
     return body;
 }
 
-bool isTvdbOnly(const Json& candidate) {
-    const Json* flag = fieldOf(candidate, "_tvdbOnly");
-    return flag && flag->is_boolean() && flag->get<bool>();
-}
-
 }  // namespace
 
 ItemMatchTab::ItemMatchTab(const MediaItem& item, ItemDetailsSession& session, MatchTabInputs inputs,
@@ -176,7 +171,7 @@ void ItemMatchTab::addVersionCard(const MediaItem& item, bool tv, const MatchTab
         if (findEpisode_) {
             const qint64 id = candidateId(candidate).value_or(0);
             findEpisode_->setCurrentShow(
-                CurrentShow{id, candidateDisplayName(candidate), isTvdbOnly(candidate) || itemTvdb == id});
+                CurrentShow{id, candidateDisplayName(candidate), isTvdbOnlyCandidate(candidate) || itemTvdb == id});
         }
         calls_.chooseCandidate(candidate);
     });

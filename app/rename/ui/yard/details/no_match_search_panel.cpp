@@ -3,6 +3,7 @@
 #include "app/core/future_delivery.h"
 #include "app/library/metadata/record_readers.h"
 #include "app/rename/yard/details/episode_choice.h"
+#include "app/rename/yard/details/match_tab_candidates.h"
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/feature_views.h"
 
@@ -58,9 +59,7 @@ NoMatchSearchPanel::NoMatchSearchPanel(MatchLookups lookups, const QString& show
         const int index = list_->row(item);
         if (index < 0 || index >= static_cast<int>(results_.size())) return;
         const Json& picked = results_[static_cast<std::size_t>(index)];
-        const Json* flag = fieldOf(picked, "_tvdbOnly");
-        const CurrentShow show{wholeNumberOf(fieldOf(picked, "id")).value_or(0), recordDisplayName(picked),
-                               flag && flag->is_boolean() && flag->get<bool>()};
+        const CurrentShow show{candidateId(picked).value_or(0), recordDisplayName(picked), isTvdbOnlyCandidate(picked)};
         results_.clear();
         showResults();
         if (chooseShow_) chooseShow_(show);
