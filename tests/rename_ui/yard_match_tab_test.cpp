@@ -175,8 +175,8 @@ TEST_F(MatchTabTest, AFileWithoutMatchesSearchesForTheShowAndMakesThePickTheCurr
     EXPECT_EQ(results->item(0)->text(), QStringLiteral("Harbour Lights (2004)"));
 
     QTest::mouseClick(results->viewport(), Qt::LeftButton, {}, results->visualItemRect(results->item(0)).center());
-    EXPECT_EQ(results->count(), 0);
     EXPECT_EQ(currentShowText(), QStringLiteral("Current show: Harbour Lights"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return results->count() == 0 && !results->isVisible(); }, 5000));
     EXPECT_TRUE(find<QPushButton>(QStringLiteral("find-episode-load-seasons")));
 }
 

@@ -61,7 +61,8 @@ NoMatchSearchPanel::NoMatchSearchPanel(MatchLookups lookups, const QString& show
         const Json& picked = results_[static_cast<std::size_t>(index)];
         const CurrentShow show{candidateId(picked).value_or(0), recordDisplayName(picked), isTvdbOnlyCandidate(picked)};
         results_.clear();
-        showResults();
+        // The list goes once the click that picked from it is over.
+        QMetaObject::invokeMethod(this, &NoMatchSearchPanel::showResults, Qt::QueuedConnection);
         if (chooseShow_) chooseShow_(show);
     });
     column->addWidget(list_);
