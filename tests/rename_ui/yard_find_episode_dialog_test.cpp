@@ -32,7 +32,7 @@ protected:
     }
 
     void open(FindEpisodeItem item) {
-        dialog = new FindEpisodeDialog(std::move(item), loader(), window.get());
+        dialog = new FindEpisodeDialog(std::move(item), loader(), {}, window.get());
         dialog->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog, 5000));
     }

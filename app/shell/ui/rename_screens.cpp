@@ -55,7 +55,9 @@ std::shared_ptr<const MatchLookups> makeMatchLookups(ShellContext& shell) {
     AppProviders& providers = shell.providers();
     VlxProxy& client = providers.metadataClient();
     auto* search = new ManualSearch(client, providers.settings(), errorJournalReporter(), &shell);
-    return std::make_shared<const MatchLookups>(metadataMatchLookups(client, *search, providers.clock()));
+    return std::make_shared<const MatchLookups>(metadataMatchLookups(
+        client, *search, providers.clock(),
+        [&providers](std::function<void(std::stop_token)> work) { providers.runInBackground(std::move(work)); }));
 }
 
 }  // namespace

@@ -19,7 +19,6 @@
 #include <QStackedWidget>
 #include <QUrl>
 #include <QVBoxLayout>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 
@@ -66,8 +65,13 @@ QWidget* iconAndText(Glyph glyph, const QColor& colour, const QStringList& lines
 
 }  // namespace
 
-FindEpisodeDialog::FindEpisodeDialog(FindEpisodeItem item, SeasonEpisodesLoader loader, QWidget* parent)
-    : QDialog(parent), item_(std::move(item)), loader_(std::move(loader)), season_(item_.season.value_or(1)) {
+FindEpisodeDialog::FindEpisodeDialog(FindEpisodeItem item, SeasonEpisodesLoader loader, BackgroundRunner run,
+                                     QWidget* parent)
+    : QDialog(parent),
+      item_(std::move(item)),
+      loader_(std::move(loader)),
+      run_(std::move(run)),
+      season_(item_.season.value_or(1)) {
     setObjectName(QStringLiteral("find-episode-dialog"));
     setWindowTitle(QStringLiteral("Pick an episode"));
     auto* column = new QVBoxLayout(this);
@@ -152,15 +156,15 @@ void FindEpisodeDialog::reloadEpisodes() {
     const quint64 generation = ++generation_;
     const std::optional<qint64> series = item_.tvdbId;
     const int season = season_;
-    QFuture<tl::expected<std::vector<Json>, QString>> future =
-        QtConcurrent::run([loader = loader_, series, season]() -> tl::expected<std::vector<Json>, QString> {
-            if (!series) return tl::make_unexpected(QStringLiteral("This file has no TheTVDB show id."));
-            try {
-                return loader(*series, season);
-            } catch (const std::exception& failure) {
-                return tl::make_unexpected(QString::fromUtf8(failure.what()));
-            }
-        });
+    using Loaded = tl::expected<std::vector<Json>, QString>;
+    QFuture<Loaded> future = answerInBackground<Loaded>(run_, [loader = loader_, series, season]() -> Loaded {
+        if (!series) return tl::make_unexpected(QStringLiteral("This file has no TheTVDB show id."));
+        try {
+            return loader(*series, season);
+        } catch (const std::exception& failure) {
+            return tl::make_unexpected(QString::fromUtf8(failure.what()));
+        }
+    });
     whenFinished(future, this, [this, generation](const tl::expected<std::vector<Json>, QString>& loaded) {
         if (generation != generation_) return;
         loading_ = false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/library/metadata/metadata_json.h"
+#include "app/rename/ui/yard/details/background_answer.h"
 #include "app/rename/yard/details/episode_choice.h"
 
 #include <QDialog>
@@ -38,7 +39,9 @@ struct FindEpisodeItem {
 class FindEpisodeDialog : public QDialog {
     Q_OBJECT
 public:
-    FindEpisodeDialog(FindEpisodeItem item, SeasonEpisodesLoader loader, QWidget* parent = nullptr);
+    // The loads run on `run` (the global thread pool without one).
+    FindEpisodeDialog(FindEpisodeItem item, SeasonEpisodesLoader loader, BackgroundRunner run = {},
+                      QWidget* parent = nullptr);
 
     std::optional<FindEpisodeResult> result() const { return result_; }
     int season() const { return season_; }
@@ -53,6 +56,7 @@ private:
 
     FindEpisodeItem item_;
     SeasonEpisodesLoader loader_;
+    BackgroundRunner run_;
     int season_ = 1;
     std::optional<std::vector<Json>> episodes_;
     bool loading_ = false;

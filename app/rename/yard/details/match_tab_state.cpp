@@ -19,7 +19,8 @@ constexpr int kSeasonProbeLimit = 50;
 
 }  // namespace
 
-MatchLookups metadataMatchLookups(VlxProxy& client, ManualSearch& search, const Clock& clock) {
+MatchLookups metadataMatchLookups(VlxProxy& client, ManualSearch& search, const Clock& clock,
+                                  std::function<void(std::function<void(std::stop_token)>)> runInBackground) {
     auto cache = std::make_shared<RecordTtlCache>(clock);
     auto reads = std::make_shared<MetadataLookupService>(client, *cache);
     MatchLookups lookups;
@@ -39,6 +40,7 @@ MatchLookups metadataMatchLookups(VlxProxy& client, ManualSearch& search, const 
         if (!episodes) return tl::make_unexpected(episodes.error().text);
         return *episodes;
     };
+    lookups.runInBackground = std::move(runInBackground);
     return lookups;
 }
 

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <optional>
+#include <stop_token>
 #include <vector>
 
 namespace vlx {
@@ -35,12 +36,15 @@ struct MatchLookups {
     std::function<std::optional<Json>(qint64 seriesId)> seriesRecord;
     std::function<std::optional<Json>(qint64 seriesId)> seriesExtended;
     std::function<tl::expected<std::vector<Json>, QString>(qint64 seriesId, int season)> seasonEpisodes;
+    // Where the reads run; without one they run on the global thread pool.
+    std::function<void(std::function<void(std::stop_token)>)> runInBackground;
 };
 
 // The Match tab's reads through the metadata client, the records kept
 // briefly in a cache of their own. The search's message and the client
 // must outlive the reads.
-MatchLookups metadataMatchLookups(VlxProxy& client, ManualSearch& search, const Clock& clock);
+MatchLookups metadataMatchLookups(VlxProxy& client, ManualSearch& search, const Clock& clock,
+                                  std::function<void(std::function<void(std::stop_token)>)> runInBackground = {});
 
 // The show Find episode works on.
 struct CurrentShow {

@@ -1,6 +1,7 @@
 #include "app/rename/ui/yard/details/find_episode_card.h"
 
 #include "app/core/future_delivery.h"
+#include "app/rename/ui/yard/details/background_answer.h"
 #include "app/rename/yard/details/episode_choice.h"
 #include "app/rename/yard/details/item_details_rules.h"
 #include "app/rename/yard/details/match_tab_candidates.h"
@@ -18,7 +19,6 @@
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <QtConcurrent/QtConcurrentRun>
 
 namespace vlx {
 
@@ -161,7 +161,8 @@ void FindEpisodeCard::runShowSearch() {
     triedLanguages_.clear();
     showSearchArea();
     const quint64 generation = ++searchGeneration_;
-    auto future = QtConcurrent::run(
+    auto future = answerInBackground<ShowSearchAnswer>(
+        lookups_.runInBackground,
         [search = lookups_.searchShows, query, kind = itemType_, year] { return search(query, kind, year); });
     whenFinished(future, this, [this, generation](const ShowSearchAnswer& answer) {
         if (generation != searchGeneration_) return;
@@ -192,7 +193,8 @@ void FindEpisodeCard::loadSeasons() {
     showSeasons();
     const quint64 generation = ++loadGeneration_;
     const qint64 showId = show_->id;
-    auto future = QtConcurrent::run([lookups = lookups_, showId] { return loadShowSeasons(lookups, showId); });
+    auto future = answerInBackground<std::optional<ShowSeasons>>(
+        lookups_.runInBackground, [lookups = lookups_, showId] { return loadShowSeasons(lookups, showId); });
     whenFinished(future, this, [this, generation](const std::optional<ShowSeasons>& seasons) {
         if (generation != loadGeneration_) return;
         loadingEpisodes_ = false;
@@ -214,10 +216,11 @@ void FindEpisodeCard::loadSeasonEpisodes(int season) {
     const quint64 generation = ++loadGeneration_;
     const qint64 showId = show_->id;
     const bool tvdb = show_->tvdbOnly;
-    auto future = QtConcurrent::run([load = lookups_.seasonEpisodes, showId, season, tvdb] {
-        if (!tvdb || !load) return std::vector<Json>();
-        return load(showId, season).value_or(std::vector<Json>());
-    });
+    auto future = answerInBackground<std::vector<Json>>(lookups_.runInBackground,
+                                                        [load = lookups_.seasonEpisodes, showId, season, tvdb] {
+                                                            if (!tvdb || !load) return std::vector<Json>();
+                                                            return load(showId, season).value_or(std::vector<Json>());
+                                                        });
     whenFinished(future, this, [this, generation](const std::vector<Json>& episodes) {
         if (generation != loadGeneration_) return;
         episodes_ = episodes;

@@ -7,6 +7,7 @@
 #include "app/library/metadata/metadata_transport.h"
 #include "app/platform/file_manager.h"
 #include "app/rename/ui/rename_box/rename_box.h"
+#include "app/rename/ui/yard/details/background_answer.h"
 #include "app/rename/ui/yard/details/item_details_tabs.h"
 #include "app/rename/ui/yard/details/item_match_tab.h"
 #include "app/rename/ui/yard/find_episode_dialog.h"
@@ -33,7 +34,6 @@
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <QtConcurrent/QtConcurrentRun>
 
 namespace vlx {
 
@@ -395,7 +395,8 @@ void ItemDetailsPane::applyMatch(qint64 id, const Json& candidate, const QString
     request.season = season;
     request.episode = episode;
     request.relatedIds = related;
-    auto future = QtConcurrent::run([parts = manualMatchParts(), request] { return applyManualMatch(parts, request); });
+    auto future = answerInBackground<ManualMatchOutcome>(
+        services_.runInBackground, [parts = manualMatchParts(), request] { return applyManualMatch(parts, request); });
     whenFinished(future, this, [this](ManualMatchOutcome outcome) {
         reportManualMatch(outcome, QStringLiteral("Could not apply the match"));
     });
@@ -416,7 +417,8 @@ void ItemDetailsPane::applyEpisode(const Json& candidate, int season, int episod
 
 void ItemDetailsPane::chooseType(const QString& type) {
     if (!item_) return;
-    auto future = QtConcurrent::run(
+    auto future = answerInBackground<ManualMatchOutcome>(
+        services_.runInBackground,
         [parts = manualMatchParts(), id = item_->id, type] { return setChosenType(parts, id, type); });
     whenFinished(future, this, [this](ManualMatchOutcome outcome) {
         reportManualMatch(outcome, QStringLiteral("Could not set the type"));
@@ -464,8 +466,9 @@ void ItemDetailsPane::closeContentAnalysis(qint64 id) {
 void ItemDetailsPane::acceptContentAnalysis(qint64 id) {
     const auto found = analyses_.find(id);
     if (found == analyses_.end()) return;
-    auto future = QtConcurrent::run(
-        [parts = services_.enrichment.parts(), id, result = found->second]() -> tl::expected<void, QString> {
+    using Applied = tl::expected<void, QString>;
+    auto future = answerInBackground<Applied>(
+        services_.runInBackground, [parts = services_.enrichment.parts(), id, result = found->second]() -> Applied {
             auto item = parts.database->run([id](DbSession& session) { return selectById<MediaItems>(session, id); });
             if (!item) return tl::make_unexpected(item.error().message);
             if (!*item) return {};
@@ -484,7 +487,8 @@ void ItemDetailsPane::findEpisode() {
     SeasonEpisodesLoader loader;
     if (services_.matchLookups) loader = services_.matchLookups->seasonEpisodes;
     if (!loader) loader = [](qint64, int) -> tl::expected<std::vector<Json>, QString> { return std::vector<Json>(); };
-    auto* dialog = new FindEpisodeDialog({item.fileName, item.tvdbId, item.season, item.episode}, loader, this);
+    auto* dialog = new FindEpisodeDialog({item.fileName, item.tvdbId, item.season, item.episode}, loader,
+                                         services_.runInBackground, this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     connect(dialog, &QDialog::accepted, this, [this, dialog, item] {
         const std::optional<FindEpisodeResult> picked = dialog->result();

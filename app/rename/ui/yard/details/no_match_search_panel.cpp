@@ -2,6 +2,7 @@
 
 #include "app/core/future_delivery.h"
 #include "app/library/metadata/record_readers.h"
+#include "app/rename/ui/yard/details/background_answer.h"
 #include "app/rename/yard/details/episode_choice.h"
 #include "app/rename/yard/details/match_tab_candidates.h"
 #include "app/ui_kit/basic_controls.h"
@@ -13,7 +14,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <QtConcurrent/QtConcurrentRun>
 
 namespace vlx {
 
@@ -77,7 +77,8 @@ void NoMatchSearchPanel::runNoMatchSearch() {
     message_.reset();
     showResults();
     const quint64 generation = ++generation_;
-    auto future = QtConcurrent::run(
+    auto future = answerInBackground<ShowSearchAnswer>(
+        lookups_.runInBackground,
         [search = lookups_.searchShows, query] { return search(query, QStringLiteral("TV"), std::nullopt); });
     whenFinished(future, this, [this, generation](const ShowSearchAnswer& answer) {
         if (generation != generation_) return;
