@@ -443,7 +443,8 @@ void ItemDetailsPane::reportManualMatch(ManualMatchOutcome outcome, const QStrin
         notify(this, NoticeSeverity::Info, QStringLiteral("Still applying"),
                QStringLiteral("The last choice for this file is still being applied. Try again when it is done."));
     } else if (outcome == ManualMatchOutcome::Failed) {
-        showFailure(failureTitle, QStringLiteral("The file is back in the queue and will be looked up again."));
+        showFailure(failureTitle,
+                    QStringLiteral("Files it had started on are back in the queue and will be looked up again."));
     }
 }
 
