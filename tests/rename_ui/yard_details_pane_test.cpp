@@ -322,4 +322,31 @@ TEST_F(ItemDetailsPaneTest, AnEpisodePickedInFindEpisodeIsAppliedToTheFile) {
     EXPECT_EQ(applied.status, QStringLiteral("Ready"));
 }
 
+TEST_F(ItemDetailsPaneTest, AnAcceptedContentAnalysisResultSetsTheEpisodeAndTheCardGoes) {
+    const qint64 id = addItem(QStringLiteral("Example Show - Finale.mkv"), QStringLiteral("Review"),
+                              QStringLiteral("TV"), 1, std::nullopt);
+    refreshItems();
+    vlx::ItemDetailsPane* pane = openPane();
+    pane->setSelection({id});
+    find<QToolButton>(QStringLiteral("inspector-tab-match"))->click();
+    const auto card = [&] { return window->findChild<QWidget*>(QStringLiteral("match-content-analysis")); };
+    EXPECT_FALSE(card());
+
+    vlx::ContentAnalysisResult result;
+    result.season = 2;
+    result.episode = 5;
+    result.confidence = 0.9;
+    result.source = QStringLiteral("subtitle");
+    result.report = QStringLiteral("matched 12 lines");
+    pane->showContentAnalysis(id, result);
+    auto* accept = find<QPushButton>(QStringLiteral("content-analysis-accept"));
+    ASSERT_TRUE(shown(accept));
+    accept->click();
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return row(id).episode == 5; }, 5000));
+    EXPECT_EQ(row(id).season, 2);
+    EXPECT_EQ(row(id).status, QStringLiteral("Review"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !shown(card()); }, 5000));
+}
+
 }  // namespace
