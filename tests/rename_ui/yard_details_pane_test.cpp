@@ -287,7 +287,7 @@ TEST_F(ItemDetailsPaneTest, ChoosingTheTypeOfAnUnknownItemIsKeptAsTheUsers) {
 
 TEST_F(ItemDetailsPaneTest, AnEpisodePickedInFindEpisodeIsAppliedToTheFile) {
     vlx::test::MetadataStack stack;
-    vlx::ManualSearch search(*stack.proxy, stack.settings);
+    auto search = std::make_shared<vlx::ManualSearch>(*stack.proxy, stack.settings);
     services->matchLookups =
         std::make_shared<const vlx::MatchLookups>(vlx::metadataMatchLookups(*stack.proxy, search, stack.clock));
     const qint64 id = addItem(QStringLiteral("Harbour Lights - S01E07.mkv"), QStringLiteral("Review"));

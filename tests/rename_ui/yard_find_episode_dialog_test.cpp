@@ -128,6 +128,8 @@ TEST_F(FindEpisodeDialogTest, ASlowAnswerForTheSeasonShownBeforeIsDropped) {
         std::chrono::milliseconds(1500)};
     stack.service.queueReply(slow, "get_season");
     open({QStringLiteral("Harbour.Lights.S01E01.mkv"), 81189, 1, 1});
+    // The season 1 request must be the one that takes the slow answer.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return stack.service.requestCount("get_season") == 1; }, 5000));
     typeSeason(2);
     waitForList();
     ASSERT_TRUE(row(1));

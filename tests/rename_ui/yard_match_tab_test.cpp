@@ -29,7 +29,7 @@ struct AppliedEpisode {
 class MatchTabTest : public RenameUiTest {
 protected:
     MetadataStack stack;
-    ManualSearch search{*stack.proxy, stack.settings};
+    std::shared_ptr<ManualSearch> search = std::make_shared<ManualSearch>(*stack.proxy, stack.settings);
     ItemDetailsSession session;
     std::vector<AppliedEpisode> applied;
     QStringList calls;

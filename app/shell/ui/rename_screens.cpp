@@ -48,15 +48,13 @@ std::optional<QList<RenameRule>> openPatternAssist(AppProviders& providers, QWid
     return runPatternAssistDialog(parent, std::move(services));
 }
 
-// The Match tab's reads through the one metadata client. The search keeps
-// its "why nothing was found" message on the shell, which outlives every
-// screen that searches.
+// The Match tab's reads through the one metadata client.
 std::shared_ptr<const MatchLookups> makeMatchLookups(ShellContext& shell) {
     AppProviders& providers = shell.providers();
     VlxProxy& client = providers.metadataClient();
-    auto* search = new ManualSearch(client, providers.settings(), errorJournalReporter(), &shell);
+    auto search = std::make_shared<ManualSearch>(client, providers.settings());
     return std::make_shared<const MatchLookups>(metadataMatchLookups(
-        client, *search, providers.clock(),
+        client, search, providers.clock(),
         [&providers](std::function<void(std::stop_token)> work) { providers.runInBackground(std::move(work)); }));
 }
 

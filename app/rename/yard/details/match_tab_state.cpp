@@ -19,16 +19,16 @@ constexpr int kSeasonProbeLimit = 50;
 
 }  // namespace
 
-MatchLookups metadataMatchLookups(VlxProxy& client, ManualSearch& search, const Clock& clock,
+MatchLookups metadataMatchLookups(VlxProxy& client, std::shared_ptr<ManualSearch> search, const Clock& clock,
                                   std::function<void(std::function<void(std::stop_token)>)> runInBackground) {
     auto cache = std::make_shared<RecordTtlCache>(clock);
     auto reads = std::make_shared<MetadataLookupService>(client, *cache);
     MatchLookups lookups;
-    lookups.searchShows = [&search, &client](const QString& query, const QString& kind, std::optional<int> year) {
+    lookups.searchShows = [search, &client](const QString& query, const QString& kind, std::optional<int> year) {
         ShowSearchAnswer answer;
-        answer.results = search.searchManual(query, kind, year);
+        answer.results = search->searchManual(query, kind, year);
         answer.triedLanguages = client.lastTriedLanguages();
-        answer.message = search.message();
+        answer.message = search->message();
         return answer;
     };
     lookups.seriesRecord = [cache, reads](qint64 id) { return reads->seriesRecordCached(id).value_or(std::nullopt); };

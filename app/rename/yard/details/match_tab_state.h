@@ -9,6 +9,7 @@
 #include <tl/expected.hpp>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <stop_token>
 #include <vector>
@@ -41,9 +42,10 @@ struct MatchLookups {
 };
 
 // The Match tab's reads through the metadata client, the records kept
-// briefly in a cache of their own. The search's message and the client
+// briefly in a cache of their own; the searches go through `search`, whose
+// message the screens that search by hand share. The client and the clock
 // must outlive the reads.
-MatchLookups metadataMatchLookups(VlxProxy& client, ManualSearch& search, const Clock& clock,
+MatchLookups metadataMatchLookups(VlxProxy& client, std::shared_ptr<ManualSearch> search, const Clock& clock,
                                   std::function<void(std::function<void(std::stop_token)>)> runInBackground = {});
 
 // The show Find episode works on.
