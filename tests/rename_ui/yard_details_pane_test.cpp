@@ -320,6 +320,13 @@ TEST_F(ItemDetailsPaneTest, AnEpisodePickedInFindEpisodeIsAppliedToTheFile) {
     EXPECT_EQ(applied.tvdbId, 81189);
     EXPECT_EQ(applied.newName, QStringLiteral("Harbour Lights - S01E02.mkv"));
     EXPECT_EQ(applied.status, QStringLiteral("Ready"));
+    refreshItems();
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return shown(window->findChild<QWidget*>(QStringLiteral("match-versions-card"))) &&
+                   !shown(window->findChild<QWidget*>(QStringLiteral("match-applying")));
+        },
+        5000));
 }
 
 TEST_F(ItemDetailsPaneTest, AnAcceptedContentAnalysisResultSetsTheEpisodeAndTheCardGoes) {

@@ -397,7 +397,13 @@ void ItemDetailsPane::applyMatch(qint64 id, const Json& candidate, const QString
     request.relatedIds = related;
     auto future = answerInBackground<ManualMatchOutcome>(
         services_.runInBackground, [parts = manualMatchParts(), request] { return applyManualMatch(parts, request); });
-    whenFinished(future, this, [this](ManualMatchOutcome outcome) {
+    whenFinished(future, this, [this, id](ManualMatchOutcome outcome) {
+        // The item's last save may have reached the tabs while it was still
+        // being applied; they are made again without the progress ring.
+        if (item_ && item_->id == id) {
+            dropTabs();
+            rebuild();
+        }
         reportManualMatch(outcome, QStringLiteral("Could not apply the match"));
     });
 }
