@@ -5,6 +5,7 @@
 #include "app/library/metadata/manual_search.h"
 #include "app/rename/ui/yard/details/item_match_tab.h"
 #include "app/rename/yard/details/item_details_rules.h"
+#include "app/rename/yard/details/match_tab_candidates.h"
 #include "app/ui_kit/elided_label.h"
 #include "tests/library/metadata_fixture.h"
 #include "tests/rename_ui/rename_ui_fixture.h"
@@ -178,6 +179,38 @@ TEST_F(MatchTabTest, AFileWithoutMatchesSearchesForTheShowAndMakesThePickTheCurr
     EXPECT_EQ(currentShowText(), QStringLiteral("Current show: Harbour Lights"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return results->count() == 0 && !results->isVisible(); }, 5000));
     EXPECT_TRUE(find<QPushButton>(QStringLiteral("find-episode-load-seasons")));
+}
+
+TEST_F(MatchTabTest, AShowFoundByNameBecomesTheCurrentShowAndAnEmptySeasonTakesTypedNumbers) {
+    open(tvItem(QStringLiteral("Harbour.Lights.S05E03.mkv"), std::nullopt,
+                QStringLiteral(R"([{"id": 11, "name": "Wrong Show"}])")));
+    auto* name = find<QLineEdit>(QStringLiteral("find-episode-show-name"));
+    name->clear();
+    QTest::keyClicks(name, QStringLiteral("Harbour Lights"));
+    QTest::keyClick(name, Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return find<QPushButton>(QStringLiteral("find-episode-use-1")); }, 5000));
+    EXPECT_EQ(find<QLabel>(QStringLiteral("find-episode-language-note"))->text(),
+              QStringLiteral("No matches in English, so English was searched too."));
+
+    find<QPushButton>(QStringLiteral("find-episode-use-0"))->click();
+    EXPECT_EQ(currentShowText(), QStringLiteral("Current show: Harbour Lights"));
+    EXPECT_EQ(name->text(), QStringLiteral("Harbour Lights"));
+    auto* results = find<QWidget>(QStringLiteral("find-episode-results"));
+    EXPECT_TRUE(!results || !results->isVisible());
+
+    // Season 5 of the show lists nothing: the typed numbers are applied.
+    session.season = QStringLiteral("5");
+    find<QPushButton>(QStringLiteral("find-episode-load-seasons"))->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return find<QPushButton>(QStringLiteral("find-episode-apply-typed")); }, 5000));
+    auto* episode = find<QLineEdit>(QStringLiteral("match-episode"));
+    episode->clear();
+    QTest::keyClicks(episode, QStringLiteral("3"));
+    find<QPushButton>(QStringLiteral("find-episode-apply-typed"))->click();
+    ASSERT_EQ(applied.size(), 1u);
+    EXPECT_EQ(candidateId(applied[0].candidate), 81189);
+    EXPECT_EQ(applied[0].season, 5);
+    EXPECT_EQ(applied[0].episode, 3);
+    EXPECT_FALSE(applied[0].offerRelated);
 }
 
 TEST_F(MatchTabTest, WithOnlineModeOffTheCardSaysWhyAndNothingCanBeSearched) {
