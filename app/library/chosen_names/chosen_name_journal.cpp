@@ -53,7 +53,7 @@ DbResult<void> recordDropAudit(DbSession& session, const TitleOverrideRow& row, 
 
 }  // namespace
 
-QString chosenNameChangeDetails(const ChosenNameChange& change) {
+QString chosenNameChangeDetails(const ChosenNameRecord& change) {
     OrderedJson details = OrderedJson::object();
     details["schemaVersion"] = 1;
     details["kind"] = change.kind.toStdString();
@@ -67,7 +67,7 @@ QString chosenNameChangeDetails(const ChosenNameChange& change) {
 }
 
 DbResult<qint64> recordChosenNameChange(DbSession& session, const ChosenNameRequest& request,
-                                        const ChosenNameChange& change, const QString& newName,
+                                        const ChosenNameRecord& change, const QString& newName,
                                         const QString& previousName, const QDateTime& now) {
     const QString path = request.path.value_or(QString());
     TrackRecordEntry entry;
@@ -126,7 +126,7 @@ DbResult<QStringList> dropChosenNamesOfOldMatch(DbSession& session, const QStrin
         auto deleted = session.write("DELETE FROM title_overrides WHERE id = ?", {row.id},
                                      {{QStringLiteral("title_overrides"), TableChangeKind::Delete}});
         if (!deleted) return tl::make_unexpected(deleted.error());
-        ChosenNameChange change;
+        ChosenNameRecord change;
         change.kind = row.kind;
         change.tvdbId = row.tvdbId;
         change.tmdbId = row.tmdbId;

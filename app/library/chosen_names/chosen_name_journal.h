@@ -42,7 +42,7 @@ struct ChosenNameState {
 
 // What a change did to one item's chosen name; the Track Record keeps it so
 // that the change can be taken back.
-struct ChosenNameChange {
+struct ChosenNameRecord {
     QString kind;
     std::optional<qint64> tvdbId;
     std::optional<qint64> tmdbId;
@@ -55,14 +55,14 @@ struct ChosenNameChange {
 // The `details` text of a "title_override" Track Record entry: a JSON object
 // with "schemaVersion" 1, "kind", "tvdbId", "tmdbId", "serviceName",
 // "before", "after" ({"name", "origin"} or null) and "reason", in that order.
-QString chosenNameChangeDetails(const ChosenNameChange& change);
+QString chosenNameChangeDetails(const ChosenNameRecord& change);
 
 // Saves one "title_override" Track Record entry for `change`, from
 // `previousName` to `newName`, at `now`; yields the new entry's id. The
 // entry's paths are the request's path, its folder the show folder itself or
 // the folder holding the film.
 DbResult<qint64> recordChosenNameChange(DbSession& session, const ChosenNameRequest& request,
-                                        const ChosenNameChange& change, const QString& newName,
+                                        const ChosenNameRecord& change, const QString& newName,
                                         const QString& previousName, const QDateTime& now);
 
 // Whether a library row still carries one of the ids: an episode's series ids

@@ -168,7 +168,7 @@ ChosenNameOutcome setChosenName(DbSession& session, const ChosenNameRequest& req
             !written)
             return tl::make_unexpected(written.error());
 
-        ChosenNameChange change{request.kind,          ids.tvdb,     ids.tmdb,
+        ChosenNameRecord change{request.kind,          ids.tvdb,     ids.tmdb,
                                 serviceName,           std::nullopt, ChosenNameState{name, storedOrigin},
                                 QStringLiteral("user")};
         if (existing) change.before = ChosenNameState{existing->name, existing->origin};
@@ -194,7 +194,7 @@ ChosenNameOutcome clearChosenName(DbSession& session, const ChosenNameRequest& r
         auto deleted = session.write("DELETE FROM title_overrides WHERE id = ?", {existing->id},
                                      {{QStringLiteral("title_overrides"), TableChangeKind::Delete}});
         if (!deleted) return tl::make_unexpected(deleted.error());
-        ChosenNameChange change{request.kind,
+        ChosenNameRecord change{request.kind,
                                 existing->tvdbId,
                                 existing->tmdbId,
                                 serviceName,

@@ -67,6 +67,10 @@ struct TvShowsPageParts {
     std::function<void(QWidget* page, std::vector<ShowToMerge> shows, std::function<void()> onMerged)> mergeShows;
     // Hands the episode files of the selected shows to the Switching Yard.
     std::function<void(QWidget* page, QStringList paths)> sendToSwitchingYard;
+    // Opens the name chooser for a show's episodes under its display name;
+    // when empty, "Name…" is offered disabled.
+    std::function<void(QWidget* page, const std::vector<LibraryEpisode>& episodes, const QString& displayName)>
+        chooseShowName;
 };
 
 // What the page uses of the application's services.
