@@ -32,6 +32,9 @@ struct ChosenNameRequest {
     friend bool operator==(const ChosenNameRequest&, const ChosenNameRequest&) = default;
 };
 
+// The id when it is above 0: ids of 0 or less count as absent everywhere.
+std::optional<qint64> positiveId(std::optional<qint64> id);
+
 // A chosen name as one side of a change.
 struct ChosenNameState {
     QString name;

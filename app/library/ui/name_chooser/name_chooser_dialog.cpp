@@ -4,6 +4,7 @@
 #include "app/ui_kit/app_palette.h"
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/feature_views.h"
+#include "app/ui_kit/scroll_pane.h"
 #include "app/ui_kit/ui_scope.h"
 
 #include <QButtonGroup>
@@ -14,7 +15,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScrollArea>
 #include <QStyle>
 
 namespace vlx {
@@ -95,11 +95,8 @@ NameChooserDialog::NameChooserDialog(NameChooserSetup setup, QWidget* parent)
 
     auto* list = new QWidget;
     choices_ = new QVBoxLayout(list);
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
+    auto* scroll = new ScrollPane(list, this);
     scroll->setMaximumHeight(kListMaxHeight);
-    scroll->setWidget(list);
     column->addWidget(scroll);
     group_ = new QButtonGroup(this);
 
