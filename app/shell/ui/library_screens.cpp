@@ -201,9 +201,14 @@ QWidget* makeTvShowsPage(ShellContext& shell) {
                                                  gate->screens().pages.page(*index) != nullptr;
                                       },
                                       [&shell](const QString& name) { shell.pages().selectPageNamed(name); }};
+    const auto chooseShowName = [names = nameChooserServices(shell)](QWidget* view,
+                                                                     const std::vector<LibraryEpisode>& episodes,
+                                                                     const QString& displayName) {
+        openNameChooserForShow(view, names, episodes, displayName);
+    };
     ShowPageServices showPage{providers.databaseHandle(),         runInBackground, &providers.clock(),
                               providers.posterArtLookups().get(), removal,         std::move(fileActions),
-                              sendToSwitchingYard(shell)};
+                              sendToSwitchingYard(shell),         chooseShowName};
     TvShowsPageParts parts;
     parts.openViews = [showPage](QWidget* parent, TvShowsPageState& state) {
         const ShowPageParts views = createShowPageParts(parent, state, showPage);
@@ -221,10 +226,7 @@ QWidget* makeTvShowsPage(ShellContext& shell) {
                      std::move(onMerged));
     };
     parts.sendToSwitchingYard = sendToSwitchingYard(shell);
-    parts.chooseShowName = [names = nameChooserServices(shell)](
-                               QWidget* view, const std::vector<LibraryEpisode>& episodes, const QString& displayName) {
-        openNameChooserForShow(view, names, episodes, displayName);
-    };
+    parts.chooseShowName = chooseShowName;
     *page = createTvShowsPage(TvShowsPageServices{providers.databaseHandle(),
                                                   providers.libraryScanner(),
                                                   providers.libraryIdentify(),
