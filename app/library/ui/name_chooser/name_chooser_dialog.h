@@ -44,7 +44,7 @@ public:
 
     explicit NameChooserDialog(NameChooserSetup setup, QWidget* parent = nullptr);
 
-    std::optional<ChosenNameResult> result() const { return result_; }
+    std::optional<ChosenNameResult> chosenResult() const { return result_; }
     ListState listState() const { return listState_; }
     QString choice() const { return choice_; }
 

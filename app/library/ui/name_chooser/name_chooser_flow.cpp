@@ -96,7 +96,7 @@ void showChooser(QWidget* page, const NameChooserServices& services, const Chose
     auto* dialog = new NameChooserDialog(std::move(setup), page);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     QObject::connect(dialog, &QDialog::finished, page, [page, dialog, services, request, done](int) {
-        const std::optional<ChosenNameResult> result = dialog->result();
+        const std::optional<ChosenNameResult> result = dialog->chosenResult();
         if (result && result->changed) {
             if (services.chosenNamesChanged) services.chosenNamesChanged();
             if (page->isVisible()) showResultNotice(page, services, request, *result);
