@@ -6,6 +6,8 @@
 #include "app/rename/track_record/file_reversal.h"
 #include "app/rename/track_record/later_changes_index.h"
 #include "app/rename/track_record/track_record_store.h"
+#include "app/rename/track_record/undo_file_products.h"
+#include "app/rename/track_record/undo_library_changes.h"
 
 #include <QSet>
 #include <QThreadPool>
@@ -73,7 +75,7 @@ void undoLibraryRemovals(LibraryRemoval* libraryRemoval, const std::vector<Track
 }
 
 TrackRecordUndoResult undoNow(LibraryDatabase& database, LibraryRemoval* libraryRemoval, const QList<qint64>& ids,
-                              bool renamesOnly) {
+                              bool renamesOnly, std::optional<int> trashRetentionDays) {
     TrackRecordUndoResult result;
     if (ids.isEmpty()) return result;
     const auto entries = loadTrackRecordEntries(database);
@@ -84,8 +86,29 @@ TrackRecordUndoResult undoNow(LibraryDatabase& database, LibraryRemoval* library
     std::vector<TrackRecordEntry> candidates = candidatesOf(*entries, ids, renamesOnly);
     undoLibraryRemovals(libraryRemoval, candidates, result);
     LaterChangesIndex laterChanges(*entries);
+    QSet<qint64> putBackTogether;  // a conversion's partner, later changes of one subtitle
     for (TrackRecordEntry& entry : candidates) {
-        if (isLibraryRemoval(entry)) continue;
+        if (isLibraryRemoval(entry) || putBackTogether.contains(entry.id)) continue;
+        if (entry.changeType == u"show_merge" || entry.changeType == u"title_override") {
+            const std::optional<QString> message =
+                entry.changeType == u"show_merge" ? undoShowMerge(database, entry) : undoTitleOverride(database, entry);
+            if (message) result.messages << *message;
+            if (entry.revertedAt) ++result.undone;
+            continue;
+        }
+        if (undoesAFileProduct(entry, *entries)) {
+            const FileProductUndo undone = undoFileProductOf(database, laterChanges, entry, trashRetentionDays);
+            if (undone.refusal) {
+                result.messages << *undone.refusal;
+                continue;
+            }
+            for (const qint64 id : undone.putBack) {
+                putBackTogether.insert(id);
+                laterChanges.forget(id);
+            }
+            ++result.undone;
+            continue;
+        }
         if (!movesAFile(entry.changeType)) {
             result.messages << cannotUndoHere(entry);
             continue;
@@ -104,11 +127,12 @@ TrackRecordUndoResult undoNow(LibraryDatabase& database, LibraryRemoval* library
 
 QFuture<TrackRecordUndoResult> undoTrackRecordEntries(std::shared_ptr<LibraryDatabase> database,
                                                       std::shared_ptr<LibraryRemoval> libraryRemoval,
-                                                      const QList<qint64>& ids, bool renamesOnly) {
-    return QtConcurrent::run(
-        &undoQueue(), [database = std::move(database), libraryRemoval = std::move(libraryRemoval), ids, renamesOnly] {
-            return undoNow(*database, libraryRemoval.get(), ids, renamesOnly);
-        });
+                                                      const QList<qint64>& ids, bool renamesOnly,
+                                                      std::optional<int> trashRetentionDays) {
+    return QtConcurrent::run(&undoQueue(), [database = std::move(database), libraryRemoval = std::move(libraryRemoval),
+                                            ids, renamesOnly, trashRetentionDays] {
+        return undoNow(*database, libraryRemoval.get(), ids, renamesOnly, trashRetentionDays);
+    });
 }
 
 }  // namespace vlx
