@@ -9,6 +9,7 @@
 #include "app/db/tables/library_movies.h"
 #include "app/db/tables/series_episode_caches.h"
 #include "app/db/tables/track_record_audit_log.h"
+#include "tests/library/show_rows.h"
 #include "tests/library/test_database.h"
 
 #include <QDir>
@@ -63,22 +64,14 @@ protected:
         EXPECT_TRUE(database->run([&](DbSession& session) { return saveCachedSeries(session, series); }));
     }
 
+    // Stores a chosen name and yields its row id.
     qint64 addChosenName(const QString& kind, std::optional<qint64> tvdb, std::optional<qint64> tmdb,
                          const QString& name, const QString& origin = QStringLiteral("typed")) {
-        TitleOverridesCompanion companion;
-        companion.kind = kind;
-        companion.tvdbId = tvdb;
-        companion.tmdbId = tmdb;
-        companion.name = name;
-        companion.origin = origin;
-        companion.serviceName = QStringLiteral("Service name");
-        companion.updatedAt = now;
-        auto done = database->run([&](DbSession& session) {
-            return insertRow(session, TitleOverrides::definition(), TitleOverrides::cells(companion),
-                             InsertMode::Plain);
-        });
-        EXPECT_TRUE(done.has_value());
-        return done ? done->rowId : 0;
+        EXPECT_TRUE(addChosenNameRow(*database, kind, tvdb, tmdb, name, now, origin, QStringLiteral("Service name")));
+        auto id =
+            database->run([](DbSession& session) { return session.queryValue("SELECT max(id) FROM title_overrides"); });
+        const qint64* value = id && *id ? std::get_if<qint64>(&**id) : nullptr;
+        return value ? *value : 0;
     }
 
     void execute(const QByteArray& sql) {

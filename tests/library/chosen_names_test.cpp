@@ -3,6 +3,8 @@
 // a name back, and the drop of the names an old match leaves unused.
 #include "app/library/chosen_names/chosen_name_index.h"
 #include "app/library/chosen_names/title_override_service.h"
+#include "app/library/movies/movie_title_overrides.h"
+#include "app/library/tvshows/series_display_names.h"
 #include "tests/library/chosen_names_fixture.h"
 #include "tests/library/qt_printing.h"
 
@@ -237,6 +239,27 @@ TEST_F(ChosenNamesTest, TwoShowsChosenToOneNameAreBothHeldBackUntilOneLeaves) {
     const ChosenNameIndex alone = index();
     EXPECT_FALSE(alone.heldBack().contains(harbour));
     EXPECT_EQ(alone.showName(81189, std::nullopt), u"The Lanterns"_s);
+}
+
+TEST_F(ChosenNamesTest, TheShowAndFilmListsUseTheServiceNameWhileAChosenNameIsHeldBack) {
+    addChosenName(u"show"_s, 81189, std::nullopt, u"Quiet Marsh"_s);
+    addChosenName(u"show"_s, 72001, std::nullopt, u"Marshes"_s);
+    addChosenName(u"movie"_s, std::nullopt, 5002, u"Northern Signal"_s);
+    addChosenName(u"movie"_s, std::nullopt, 5001, u"Signals"_s);
+    addFilm(u"/lib/Films/Other (1979).mkv"_s, u"Cold Harbour"_s, u"1979"_s, 5004);
+    addChosenName(u"movie"_s, std::nullopt, 5004, u"Northern Signal"_s);
+
+    const auto shows = database->run([](DbSession& session) { return seriesDisplayNames(session); });
+    ASSERT_TRUE(shows.has_value());
+    EXPECT_EQ(shows->value(81189), u"Harbour Lights"_s);
+    EXPECT_EQ(shows->value(72001), u"Marshes"_s);
+
+    // Two films of 2011 and 1979: a name clashes only with a film of its own year.
+    const auto films = database->run([](DbSession& session) { return loadMovieTitleOverrides(session); });
+    ASSERT_TRUE(films.has_value());
+    EXPECT_EQ(movieTitleOverride(*films, 5002, std::nullopt), u"Northern Signal"_s);
+    EXPECT_EQ(movieTitleOverride(*films, 5004, std::nullopt), std::nullopt);
+    EXPECT_EQ(movieTitleOverride(*films, 5001, std::nullopt), u"Signals"_s);
 }
 
 TEST_F(ChosenNamesTest, ARematchDropsOnlyTheNamesNoLibraryRowStillUses) {

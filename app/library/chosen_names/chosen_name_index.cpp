@@ -1,6 +1,7 @@
 #include "app/library/chosen_names/chosen_name_index.h"
 
 #include "app/db/db_session.h"
+#include "app/library/chosen_names/chosen_name_journal.h"
 #include "app/library/chosen_names/name_clash.h"
 #include "app/library/identify/title_normalization.h"
 
@@ -8,10 +9,6 @@
 
 namespace vlx {
 namespace {
-
-bool positive(std::optional<qint64> id) {
-    return id && *id > 0;
-}
 
 const TitleOverrideRow* rowIn(const QHash<qint64, TitleOverrideRow>& map, qint64 id) {
     const auto found = map.constFind(id);
@@ -26,8 +23,8 @@ ChosenNameIndex::ChosenNameIndex(const std::vector<TitleOverrideRow>& rows, QHas
         const bool show = row.kind == u"show";
         if (!show && row.kind != u"movie") continue;
         rows_.push_back(row);
-        if (positive(row.tvdbId)) (show ? showsByTvdb_ : filmsByTvdb_).insert(*row.tvdbId, row);
-        if (positive(row.tmdbId)) (show ? showsByTmdb_ : filmsByTmdb_).insert(*row.tmdbId, row);
+        if (positiveId(row.tvdbId)) (show ? showsByTvdb_ : filmsByTvdb_).insert(*row.tvdbId, row);
+        if (positiveId(row.tmdbId)) (show ? showsByTmdb_ : filmsByTmdb_).insert(*row.tmdbId, row);
     }
 }
 
@@ -35,14 +32,14 @@ std::optional<TitleOverrideRow> ChosenNameIndex::lookup(const QString& kind, std
                                                         std::optional<qint64> tmdbId) const {
     const bool show = kind == u"show";
     if (!show && kind != u"movie") return std::nullopt;
-    if (positive(tvdbId)) {
+    if (positiveId(tvdbId)) {
         if (const TitleOverrideRow* row = rowIn(show ? showsByTvdb_ : filmsByTvdb_, *tvdbId)) return *row;
     }
-    if (!positive(tmdbId)) return std::nullopt;
+    if (!positiveId(tmdbId)) return std::nullopt;
     const TitleOverrideRow* row = rowIn(show ? showsByTmdb_ : filmsByTmdb_, *tmdbId);
     if (!row) return std::nullopt;
     // A choice made for another TheTVDB item that shares this TMDB id does not apply.
-    if (positive(tvdbId) && positive(row->tvdbId) && *row->tvdbId != *tvdbId) return std::nullopt;
+    if (positiveId(tvdbId) && positiveId(row->tvdbId) && *row->tvdbId != *tvdbId) return std::nullopt;
     return *row;
 }
 

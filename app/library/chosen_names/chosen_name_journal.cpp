@@ -11,11 +11,6 @@ namespace {
 
 using OrderedJson = nlohmann::ordered_json;
 
-std::optional<qint64> positive(std::optional<qint64> id) {
-    if (id && *id > 0) return id;
-    return std::nullopt;
-}
-
 OrderedJson idJson(std::optional<qint64> id) {
     return id ? OrderedJson(*id) : OrderedJson(nullptr);
 }
@@ -53,12 +48,17 @@ DbResult<void> recordDropAudit(DbSession& session, const TitleOverrideRow& row, 
 
 }  // namespace
 
-QString chosenNameChangeDetails(const ChosenNameChange& change) {
+std::optional<qint64> positiveId(std::optional<qint64> id) {
+    if (id && *id > 0) return id;
+    return std::nullopt;
+}
+
+QString chosenNameChangeDetails(const ChosenNameRecord& change) {
     OrderedJson details = OrderedJson::object();
     details["schemaVersion"] = 1;
     details["kind"] = change.kind.toStdString();
-    details["tvdbId"] = idJson(positive(change.tvdbId));
-    details["tmdbId"] = idJson(positive(change.tmdbId));
+    details["tvdbId"] = idJson(positiveId(change.tvdbId));
+    details["tmdbId"] = idJson(positiveId(change.tmdbId));
     details["serviceName"] = change.serviceName.toStdString();
     details["before"] = stateJson(change.before);
     details["after"] = stateJson(change.after);
@@ -67,7 +67,7 @@ QString chosenNameChangeDetails(const ChosenNameChange& change) {
 }
 
 DbResult<qint64> recordChosenNameChange(DbSession& session, const ChosenNameRequest& request,
-                                        const ChosenNameChange& change, const QString& newName,
+                                        const ChosenNameRecord& change, const QString& newName,
                                         const QString& previousName, const QDateTime& now) {
     const QString path = request.path.value_or(QString());
     TrackRecordEntry entry;
@@ -91,11 +91,11 @@ DbResult<bool> isChosenNameStillUsed(DbSession& session, const QString& kind, st
     const bool show = kind == u"show";
     QByteArrayList conditions;
     SqlParams params;
-    if (positive(tvdbId)) {
+    if (positiveId(tvdbId)) {
         conditions << (show ? QByteArrayLiteral("series_tvdb_id = ?") : QByteArrayLiteral("tvdb_id = ?"));
         params.push_back(*tvdbId);
     }
-    if (positive(tmdbId)) {
+    if (positiveId(tmdbId)) {
         conditions << (show ? QByteArrayLiteral("series_tmdb_id = ?") : QByteArrayLiteral("tmdb_id = ?"));
         params.push_back(*tmdbId);
     }
@@ -126,7 +126,7 @@ DbResult<QStringList> dropChosenNamesOfOldMatch(DbSession& session, const QStrin
         auto deleted = session.write("DELETE FROM title_overrides WHERE id = ?", {row.id},
                                      {{QStringLiteral("title_overrides"), TableChangeKind::Delete}});
         if (!deleted) return tl::make_unexpected(deleted.error());
-        ChosenNameChange change;
+        ChosenNameRecord change;
         change.kind = row.kind;
         change.tvdbId = row.tvdbId;
         change.tmdbId = row.tmdbId;

@@ -32,6 +32,9 @@ struct ChosenNameRequest {
     friend bool operator==(const ChosenNameRequest&, const ChosenNameRequest&) = default;
 };
 
+// The id when it is above 0: ids of 0 or less count as absent everywhere.
+std::optional<qint64> positiveId(std::optional<qint64> id);
+
 // A chosen name as one side of a change.
 struct ChosenNameState {
     QString name;
@@ -42,7 +45,7 @@ struct ChosenNameState {
 
 // What a change did to one item's chosen name; the Track Record keeps it so
 // that the change can be taken back.
-struct ChosenNameChange {
+struct ChosenNameRecord {
     QString kind;
     std::optional<qint64> tvdbId;
     std::optional<qint64> tmdbId;
@@ -55,14 +58,14 @@ struct ChosenNameChange {
 // The `details` text of a "title_override" Track Record entry: a JSON object
 // with "schemaVersion" 1, "kind", "tvdbId", "tmdbId", "serviceName",
 // "before", "after" ({"name", "origin"} or null) and "reason", in that order.
-QString chosenNameChangeDetails(const ChosenNameChange& change);
+QString chosenNameChangeDetails(const ChosenNameRecord& change);
 
 // Saves one "title_override" Track Record entry for `change`, from
 // `previousName` to `newName`, at `now`; yields the new entry's id. The
 // entry's paths are the request's path, its folder the show folder itself or
 // the folder holding the film.
 DbResult<qint64> recordChosenNameChange(DbSession& session, const ChosenNameRequest& request,
-                                        const ChosenNameChange& change, const QString& newName,
+                                        const ChosenNameRecord& change, const QString& newName,
                                         const QString& previousName, const QDateTime& now);
 
 // Whether a library row still carries one of the ids: an episode's series ids

@@ -2,6 +2,7 @@
 
 #include "app/db/db_session.h"
 #include "app/db/result_row.h"
+#include "app/library/chosen_names/chosen_name_journal.h"
 #include "app/library/identify/folder_clues.h"
 #include "app/library/identify/title_normalization.h"
 
@@ -11,19 +12,14 @@
 namespace vlx {
 namespace {
 
-std::optional<qint64> positive(std::optional<qint64> id) {
-    if (id && *id > 0) return id;
-    return std::nullopt;
-}
-
 std::optional<qint64> idColumn(const ResultRow& row, int column) {
     if (row.isNull(column)) return std::nullopt;
-    return positive(row.integer(column));
+    return positiveId(row.integer(column));
 }
 
 bool sameItem(std::optional<qint64> tvdbId, std::optional<qint64> tmdbId, std::optional<qint64> otherTvdb,
               std::optional<qint64> otherTmdb) {
-    return (positive(tvdbId) && otherTvdb == tvdbId) || (positive(tmdbId) && otherTmdb == tmdbId);
+    return (positiveId(tvdbId) && otherTvdb == tvdbId) || (positiveId(tmdbId) && otherTmdb == tmdbId);
 }
 
 bool holdsEither(std::optional<qint64> recordTvdb, std::optional<qint64> recordTmdb, std::optional<qint64> tvdbId,
@@ -93,7 +89,7 @@ std::optional<QString> showClash(const LibraryNameIndex& library, const QString&
         if (!show.name.isEmpty() && showKey == key) return show.name;
     }
     for (const auto& [id, name] : library.series) {
-        if (positive(tvdbId) && id == *tvdbId) continue;
+        if (positiveId(tvdbId) && id == *tvdbId) continue;
         if (!name.isEmpty() && titleComparisonKey(name) == key) return name;
     }
     return std::nullopt;
@@ -137,7 +133,7 @@ std::optional<QString> findNameClash(const LibraryNameIndex& library, const QStr
     if (show) {
         if (auto clash = showClash(library, key, tmdbId, tvdbId)) return clash;
     } else {
-        filmYear = year ? year->trimmed() : library.filmYear(positive(tvdbId), positive(tmdbId));
+        filmYear = year ? year->trimmed() : library.filmYear(positiveId(tvdbId), positiveId(tmdbId));
         for (const auto& film : library.films) {
             if (sameItem(tvdbId, tmdbId, film.tvdbId, film.tmdbId)) continue;
             if (!film.title.isEmpty() && film.year == filmYear && titleComparisonKey(film.title) == key)
@@ -146,9 +142,9 @@ std::optional<QString> findNameClash(const LibraryNameIndex& library, const QStr
     }
     for (const TitleOverrideRow& row : chosenRows) {
         if (row.kind != kind || row.name.trimmed().isEmpty()) continue;
-        if (sameItem(tvdbId, tmdbId, positive(row.tvdbId), positive(row.tmdbId))) continue;
+        if (sameItem(tvdbId, tmdbId, positiveId(row.tvdbId), positiveId(row.tmdbId))) continue;
         if (titleComparisonKey(row.name) != key || !inLibrary(library, show, row)) continue;
-        if (show || library.filmYear(positive(row.tvdbId), positive(row.tmdbId)) == filmYear) return row.name;
+        if (show || library.filmYear(positiveId(row.tvdbId), positiveId(row.tmdbId)) == filmYear) return row.name;
     }
     return std::nullopt;
 }

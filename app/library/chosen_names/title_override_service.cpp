@@ -17,11 +17,6 @@ namespace {
 
 using OrderedJson = nlohmann::ordered_json;
 
-std::optional<qint64> positive(std::optional<qint64> id) {
-    if (id && *id > 0) return id;
-    return std::nullopt;
-}
-
 // A refusal travels through the transaction as its failure, so that the
 // transaction rolls back; the caller tells it apart by the flag it set.
 struct Refusal {
@@ -75,8 +70,8 @@ struct StoredIds {
 StoredIds idsToStore(const ChosenNameRequest& request, const ChosenNameIndex& index,
                      const std::optional<TitleOverrideRow>& existing) {
     StoredIds ids;
-    ids.tvdb = positive(request.tvdbId) ? request.tvdbId : (existing ? existing->tvdbId : std::nullopt);
-    ids.tmdb = positive(request.tmdbId) ? request.tmdbId : (existing ? existing->tmdbId : std::nullopt);
+    ids.tvdb = positiveId(request.tvdbId) ? request.tvdbId : (existing ? existing->tvdbId : std::nullopt);
+    ids.tmdb = positiveId(request.tmdbId) ? request.tmdbId : (existing ? existing->tmdbId : std::nullopt);
     for (const TitleOverrideRow& row : index.rows()) {
         if (row.kind != request.kind || (existing && row.id == existing->id)) continue;
         if (ids.tvdb && row.tvdbId == ids.tvdb) ids.tvdb = existing ? existing->tvdbId : std::nullopt;
@@ -120,7 +115,7 @@ QString chosenNameText(const QString& typed) {
 }
 
 std::optional<QString> notMatchedSentence(const ChosenNameRequest& request) {
-    if (positive(request.tvdbId) || positive(request.tmdbId)) return std::nullopt;
+    if (positiveId(request.tvdbId) || positiveId(request.tmdbId)) return std::nullopt;
     return QStringLiteral("This ") + showOrFilmWord(request.kind) +
            QStringLiteral(" is not matched yet. Use Fix match first, then choose its name.");
 }
@@ -131,8 +126,8 @@ DbResult<std::optional<QString>> checkNameClash(DbSession& session, const Chosen
     if (!library) return tl::make_unexpected(library.error());
     auto rows = allTitleOverrides(session);
     if (!rows) return tl::make_unexpected(rows.error());
-    return findNameClash(*library, request.kind, titleComparisonKey(name), *rows, positive(request.tmdbId),
-                         positive(request.tvdbId), request.year);
+    return findNameClash(*library, request.kind, titleComparisonKey(name), *rows, positiveId(request.tmdbId),
+                         positiveId(request.tvdbId), request.year);
 }
 
 ChosenNameOutcome setChosenName(DbSession& session, const ChosenNameRequest& request, const QString& typed,
@@ -168,7 +163,7 @@ ChosenNameOutcome setChosenName(DbSession& session, const ChosenNameRequest& req
             !written)
             return tl::make_unexpected(written.error());
 
-        ChosenNameChange change{request.kind,          ids.tvdb,     ids.tmdb,
+        ChosenNameRecord change{request.kind,          ids.tvdb,     ids.tmdb,
                                 serviceName,           std::nullopt, ChosenNameState{name, storedOrigin},
                                 QStringLiteral("user")};
         if (existing) change.before = ChosenNameState{existing->name, existing->origin};
@@ -194,7 +189,7 @@ ChosenNameOutcome clearChosenName(DbSession& session, const ChosenNameRequest& r
         auto deleted = session.write("DELETE FROM title_overrides WHERE id = ?", {existing->id},
                                      {{QStringLiteral("title_overrides"), TableChangeKind::Delete}});
         if (!deleted) return tl::make_unexpected(deleted.error());
-        ChosenNameChange change{request.kind,
+        ChosenNameRecord change{request.kind,
                                 existing->tvdbId,
                                 existing->tmdbId,
                                 serviceName,

@@ -1,5 +1,6 @@
 #include "app/shell/ui/library_screens.h"
 
+#include "app/core/online_mode.h"
 #include "app/library/identify/library_identify.h"
 #include "app/library/metadata/manual_search.h"
 #include "app/library/metadata/poster_art_lookups.h"
@@ -19,9 +20,11 @@
 #include "app/library/ui/missing_episodes/missing_episodes_page.h"
 #include "app/library/ui/movies/movies_page.h"
 #include "app/library/ui/movies/movies_page_parts.h"
+#include "app/library/ui/name_chooser/name_chooser_flow.h"
 #include "app/library/ui/tvshows/show_page_binding.h"
 #include "app/library/ui/tvshows/tv_shows_page.h"
 #include "app/rename/fix_match/move_episode_to_show.h"
+#include "app/rename/track_record/undo_dispatcher.h"
 #include "app/rename/yard/enrichment/switching_yard_enrichment.h"
 #include "app/rename/yard/intake/switching_yard_intake.h"
 #include "app/shell/app_providers.h"
@@ -152,6 +155,30 @@ LibraryRootQuestions libraryRootQuestions() {
     return questions;
 }
 
+namespace {
+
+// The name chooser of the show and film pages: a change is laid over the
+// Switching Yard's proposals, and its notice's Undo runs the Track Record's.
+NameChooserServices nameChooserServices(ShellContext& shell) {
+    AppProviders& providers = shell.providers();
+    NameChooserServices services;
+    services.database = providers.databaseHandle();
+    services.clock = &providers.clock();
+    services.onlineMode = [&providers] { return readUseOnlineMode(providers.settings()); };
+    services.loadCandidates = nameCandidatesLoader(providers.metadataClient());
+    services.chosenNamesChanged = [&providers] { (void)providers.yardEnrichment().overlayChosenNames(); };
+    auto removal =
+        std::make_shared<LibraryRemoval>(providers.databaseHandle(), providers.scanExclusions(), providers.clock());
+    services.undoEntry = [database = providers.databaseHandle(), removal](qint64 id) {
+        return undoTrackRecordEntries(database, removal, {id}).then([](const TrackRecordUndoResult& result) {
+            return NameUndoOutcome{result.undone, result.messages};
+        });
+    };
+    return services;
+}
+
+}  // namespace
+
 QWidget* makeLibrarySettingsPage(ShellContext& shell) {
     return new LibrarySettingsPage(libraryRootsServices(shell), libraryRootQuestions(), shell.providers().settings());
 }
@@ -194,7 +221,10 @@ QWidget* makeMoviesPage(ShellContext& shell) {
         [&shell](const QString& name) { shell.pages().selectPageNamed(name); },
         std::make_shared<LibraryRemoval>(providers.databaseHandle(), providers.scanExclusions(), providers.clock()),
         sendToSwitchingYard(shell),
-        {}};
+        {},
+        [names = nameChooserServices(shell)](QWidget* view, const LibraryMovie& movie) {
+            openNameChooserForFilm(view, names, movie);
+        }};
     parts.fixMatch = [services = fixMatchServices(shell)](QWidget* view, const LibraryMovie& movie) {
         FixMatchRequest request;
         request.kind = FixMatchKind::movie;
@@ -232,9 +262,14 @@ QWidget* makeTvShowsPage(ShellContext& shell) {
                                                  gate->screens().pages.page(*index) != nullptr;
                                       },
                                       [&shell](const QString& name) { shell.pages().selectPageNamed(name); }};
+    const auto chooseShowName = [names = nameChooserServices(shell)](QWidget* view,
+                                                                     const std::vector<LibraryEpisode>& episodes,
+                                                                     const QString& displayName) {
+        openNameChooserForShow(view, names, episodes, displayName);
+    };
     ShowPageServices showPage{providers.databaseHandle(),         runInBackground, &providers.clock(),
                               providers.posterArtLookups().get(), removal,         std::move(fileActions),
-                              sendToSwitchingYard(shell)};
+                              sendToSwitchingYard(shell),         chooseShowName};
     TvShowsPageParts parts;
     parts.openViews = [showPage](QWidget* parent, TvShowsPageState& state) {
         const ShowPageParts views = createShowPageParts(parent, state, showPage);
@@ -253,6 +288,7 @@ QWidget* makeTvShowsPage(ShellContext& shell) {
     };
     parts.sendToSwitchingYard = sendToSwitchingYard(shell);
     parts.fixInTurn = fixMatchInTurn(shell);
+    parts.chooseShowName = chooseShowName;
     *page = createTvShowsPage(TvShowsPageServices{providers.databaseHandle(),
                                                   providers.libraryScanner(),
                                                   providers.libraryIdentify(),

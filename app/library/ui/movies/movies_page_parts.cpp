@@ -96,6 +96,12 @@ FilmMenuContext menuContextOn(MoviesPage& page, const LibraryMovie& movie, const
     context.onReclassifyShowAsTv = [toTv, movie] {
         if (toTv) toTv->moveShowOf(movie);
     };
+    if (services.chooseFilmName) {
+        context.onName = [view = QPointer<MoviesPage>(&page), movie,
+                          choose = services.chooseFilmName](const MovieNamingTarget&) {
+            if (view) choose(view, movie);
+        };
+    }
     return context;
 }
 

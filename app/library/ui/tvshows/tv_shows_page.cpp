@@ -628,6 +628,13 @@ void TvShowsPage::openCardMenu(const QModelIndex& index, const QPoint& globalPos
             remover_->removeEntries(LibraryEntryKind::episode, ids, {}, state_.displayName(key));
         };
     }
+    if (parts_.chooseShowName) {
+        std::vector<LibraryEpisode> episodes;
+        for (const LibraryEpisode* episode : state_.grouping().showEpisodes.value(key)) episodes.push_back(*episode);
+        context.onName = [this, episodes = std::move(episodes), name = state_.displayName(key)] {
+            parts_.chooseShowName(this, episodes, name);
+        };
+    }
     QMenu* menu = showCardMenu(this, context);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(globalPosition);

@@ -74,6 +74,10 @@ struct TvShowsPageParts {
     std::function<void(QWidget* page, std::vector<FixMatchRequest> requests, RefreshFixRequest refresh,
                        std::function<void(std::vector<FixMatchRequest> remaining)> done)>
         fixInTurn;
+    // Opens the name chooser for a show's episodes under its display name;
+    // when empty, "Name…" is offered disabled.
+    std::function<void(QWidget* page, const std::vector<LibraryEpisode>& episodes, const QString& displayName)>
+        chooseShowName;
 };
 
 // What the page uses of the application's services.
