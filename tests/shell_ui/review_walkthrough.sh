@@ -32,11 +32,7 @@ episodes=(
   "Quiet Marsh/Season 1/Quiet.Marsh.S01E01.mp4"
   "Quiet Marsh/Season 1/Quiet.Marsh.S01E02.mp4"
 )
-for episode in "${episodes[@]}"; do
-  mkdir -p "$media/$(dirname "$episode")"
-  ffmpeg -loglevel error -f lavfi -i testsrc=duration=1:size=160x120:rate=10 \
-    -f lavfi -i sine=duration=1 -shortest -y "$media/$episode" || fail "ffmpeg could not make $episode"
-done
+make_clips "$media" "${episodes[@]}"
 
 start_program "$program"
 walk_first_run_setup
