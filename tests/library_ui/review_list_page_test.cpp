@@ -128,7 +128,8 @@ protected:
                Qt::MouseButton button = Qt::LeftButton) {
         const int row = rowOf(identity);
         ASSERT_GE(row, 0) << identity.toStdString();
-        page->pressRow(row, button, modifiers, atMs, onCheckBox ? 5 : 200, QPoint(10, 10));
+        page->pressRow(row, button, modifiers, atMs, onCheckBox ? ReviewRowSpot::checkBox : ReviewRowSpot::body,
+                       QPoint(10, 10));
     }
     // The newest button of that name: the selection bar hides its old
     // buttons and deletes them later.
@@ -287,6 +288,32 @@ TEST_F(ReviewListPageTest, ARightClickOnAnUnselectedRowMakesItTheSelection) {
     press(u"item:movies:"_s + heat, true);
     press(u"item:movies:"_s + heat, false, {}, 0, Qt::RightButton);
     EXPECT_EQ(page->selection().selectedPaths(), QStringList{heat});
+}
+
+TEST_F(ReviewListPageTest, ARowIsSelectedByAClickAndItsButtonsOpenTheDetailsAndTheFolder) {
+    addLibrary();
+    open();
+    ASSERT_TRUE(waitForItems(3));
+    const QModelIndex film = page->rows().index(rowOf(u"item:movies:"_s + heat));
+    const QRect rect = page->list()->visualRect(film);
+    ASSERT_TRUE(rect.isValid());
+    QWidget* viewport = page->list()->viewport();
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, rect.center());
+    EXPECT_EQ(page->selection().selectedPaths(), QStringList{heat});
+    EXPECT_EQ(page->detailsPanel(), nullptr);
+
+    // "Open folder" at the right end, "Open" just before it.
+    const QFontMetrics metrics = page->list()->fontMetrics();
+    const int folderWidth = metrics.horizontalAdvance(u"Open folder"_s) + 20;
+    const int top = rect.top() + 12;
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, QPoint(rect.right() - 12, top));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return revealed == QStringList{heat}; }, 5000));
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, QPoint(rect.right() - folderWidth - 20, top));
+    ASSERT_NE(page->detailsPanel(), nullptr);
+    EXPECT_EQ(page->detailsPanel()->path(), heat);
+    // A film has one Fix match, with no choice between the show and the file.
+    EXPECT_NE(page->detailsPanel()->findChild<QAbstractButton*>(u"reviewDetailsFixMatch"_s), nullptr);
+    EXPECT_EQ(page->detailsPanel()->findChild<QAbstractButton*>(u"reviewDetailsFixFile"_s), nullptr);
 }
 
 TEST_F(ReviewListPageTest, OpeningMoreThanFiveFoldersAsksFirstAndReportsTheMissingOnes) {

@@ -107,10 +107,12 @@ ReviewListPage::ReviewListPage(ReviewListServices services, QWidget* parent)
     list_->setObjectName(QStringLiteral("reviewList"));
     rows_ = new ReviewRowsModel(this);
     list_->setModel(rows_);
-    list_->setItemDelegate(new ReviewRowDelegate(list_));
+    delegate_ = new ReviewRowDelegate(*rows_, list_);
+    list_->setItemDelegate(delegate_);
     list_->setSelectionMode(QAbstractItemView::MultiSelection);
     list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     list_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list_->setSpacing(2);
     list_->viewport()->installEventFilter(this);
     listColumn->addWidget(list_, 1);
@@ -543,8 +545,9 @@ bool ReviewListPage::eventFilter(QObject* watched, QEvent* event) {
         const QModelIndex index = list_->indexAt(mouse->position().toPoint());
         lastPointerDownUs_ = static_cast<qint64>(mouse->timestamp()) * 1000;
         if (index.isValid()) {
-            const int x = mouse->position().toPoint().x() - list_->visualRect(index).left();
-            pressRow(index.row(), mouse->button(), mouse->modifiers(), static_cast<qint64>(mouse->timestamp()), x,
+            const QRect rect = list_->visualRect(index);
+            pressRow(index.row(), mouse->button(), mouse->modifiers(), static_cast<qint64>(mouse->timestamp()),
+                     delegate_->spotAt(index.row(), rect, mouse->position().toPoint()),
                      mouse->globalPosition().toPoint());
         }
         // The page keeps the selection; the view only shows it.
@@ -554,14 +557,13 @@ bool ReviewListPage::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void ReviewListPage::pressRow(int rowIndex, Qt::MouseButton button, Qt::KeyboardModifiers modifiers, qint64 timestampMs,
-                              int x, QPoint globalPosition) {
+                              ReviewRowSpot spot, QPoint globalPosition) {
     const ReviewRow* row = rows_->rowAt(rowIndex);
     if (row == nullptr) return;
     if (search_->hasFocus()) list_->setFocus();
-    const int checkEnd = (row->inGroup ? ReviewRowsModel::kIndent : 0) + ReviewRowsModel::kCheckZone;
     if (row->kind == ReviewRow::Kind::header) {
         if (button != Qt::LeftButton) return;
-        if (x < checkEnd) {
+        if (spot == ReviewRowSpot::checkBox) {
             QStringList paths;
             for (const ReviewItem& item : row->group.items) paths << item.path;
             selection_.toggleAll(paths);
@@ -571,20 +573,30 @@ void ReviewListPage::pressRow(int rowIndex, Qt::MouseButton button, Qt::Keyboard
         }
         return;
     }
-    const QString path = row->item.path;
+    const ReviewItem item = row->item;
     if (button == Qt::RightButton) {
-        selection_.rightClick(path);
+        selection_.rightClick(item.path);
         rebuild();
-        openContextMenu(path, globalPosition);
+        openContextMenu(item.path, globalPosition);
         return;
     }
     if (button != Qt::LeftButton) return;
     const bool shift = modifiers.testFlag(Qt::ShiftModifier);
-    if (x < checkEnd) {
-        selection_.check(path, shift, visiblePaths());
-    } else {
-        const bool toggle = modifiers.testFlag(Qt::ControlModifier) || modifiers.testFlag(Qt::MetaModifier);
-        selection_.click(path, {shift, toggle}, timestampMs * 1000, visiblePaths());
+    switch (spot) {
+        case ReviewRowSpot::checkBox:
+            selection_.check(item.path, shift, visiblePaths());
+            break;
+        case ReviewRowSpot::openButton:
+            selection_.openDetails(item.path);
+            break;
+        case ReviewRowSpot::folderButton:
+            openFolders({item}, false);
+            return;
+        case ReviewRowSpot::body: {
+            const bool toggle = modifiers.testFlag(Qt::ControlModifier) || modifiers.testFlag(Qt::MetaModifier);
+            selection_.click(item.path, {shift, toggle}, timestampMs * 1000, visiblePaths());
+            break;
+        }
     }
     rebuild();
 }
