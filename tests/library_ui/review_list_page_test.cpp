@@ -187,6 +187,29 @@ TEST_F(ReviewListPageTest, ListsWhatNeedsADecisionGroupedByShowWithCountsPerTab)
     EXPECT_EQ(page->visiblePaths(), (QStringList{heat, e1, e2}));
 }
 
+TEST_F(ReviewListPageTest, ItemsHiddenByATabAreNotActedOnButClearEmptiesThem) {
+    addLibrary();
+    open();
+    ASSERT_TRUE(waitForItems(3));
+    const auto selectAllThree = [&] {
+        button(u"reviewTab-All"_s)->click();
+        press(u"group:tv|quiet marsh"_s, true);
+        press(u"item:movies:"_s + heat, true);
+        button(u"reviewTab-Films"_s)->click();
+    };
+    selectAllThree();
+    EXPECT_EQ(page->findChild<SelectionBar*>()->countLabel()->text(), u"1 selected"_s);
+    page->findChild<SelectionBar*>()->clearButton()->click();
+    EXPECT_TRUE(page->selection().selectedPaths().isEmpty());
+
+    selectAllThree();
+    ASSERT_TRUE(pressAndWait(button(u"reviewBulkIgnore"_s)));
+    EXPECT_EQ(decisions.paths(), QSet<QString>{heat});
+    EXPECT_EQ(page->selection().selectedPaths(), (QStringList{e1, e2}));
+    ASSERT_TRUE(waitForItems(2));
+    EXPECT_EQ(text(u"reviewNothingShown"_s), u"No films need review."_s);
+}
+
 TEST_F(ReviewListPageTest, AnEmptyQueueShowsTheAllClearCard) {
     addEpisode(u"/tv/Dark/Season 1/Dark.S01E01.mkv"_s, u"Dark"_s, 1, 1, u"Matched"_s);
     open();

@@ -18,6 +18,7 @@
 #include <QShortcut>
 #include <QStackedWidget>
 #include <QTimer>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 namespace vlx {
@@ -539,6 +540,20 @@ void ReviewListPage::showEverything() {
 }
 
 bool ReviewListPage::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == list_->viewport() && event->type() == QEvent::ToolTip) {
+        // A group's check box speaks of its items, the rest of the header of its fold.
+        auto* help = static_cast<QHelpEvent*>(event);
+        const QModelIndex index = list_->indexAt(help->pos());
+        const ReviewRow* row = rows_->rowAt(index.row());
+        if (row != nullptr && row->kind == ReviewRow::Kind::header &&
+            delegate_->spotAt(index.row(), list_->visualRect(index), help->pos()) == ReviewRowSpot::checkBox) {
+            const int count = static_cast<int>(row->group.items.size());
+            QToolTip::showText(help->globalPos(), row->check == Qt::Checked
+                                                      ? QStringLiteral("Unselect all %1").arg(count)
+                                                      : QStringLiteral("Select all %1, folded or not").arg(count));
+            return true;
+        }
+    }
     if (watched == list_->viewport() &&
         (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)) {
         auto* mouse = static_cast<QMouseEvent*>(event);
