@@ -33,11 +33,13 @@
 #include "app/library/scan/path_access_guard.h"
 #include "app/library/scan/scan_file_system.h"
 #include "app/rename/batch/batch_rename_run.h"
-#include "app/rename/profiles/ready_made_rename_profiles.h"
-#include "app/rename/relations/cascade_rename_service.h"
 #include "app/rename/originals/preserved_originals_service.h"
+#include "app/rename/profiles/ready_made_rename_profiles.h"
 #include "app/rename/queue/smart_rename_queue_service.h"
 #include "app/rename/regeneration/name_regeneration.h"
+#include "app/rename/relations/cascade_rename_service.h"
+#include "app/rename/track_record/track_record_service.h"
+#include "app/rename/track_record/track_record_upkeep.h"
 #include "app/rename/yard/enrichment/enrichment_wiring.h"
 #include "app/rename/yard/enrichment/switching_yard_enrichment.h"
 #include "app/rename/yard/intake/switching_yard_intake.h"
@@ -72,6 +74,7 @@ AppProviders::AppProviders(Services services, QObject* parent)
 AppProviders::~AppProviders() {
     // The scheduler's jobs use the services below it; they stop first.
     scheduler_.reset();
+    if (trackRecord_) trackRecord_->dispose();
     stopWork_.request_stop();
     // A file-details run on the background threads has its own stop.
     if (enrichment_) enrichment_->stop();
@@ -428,9 +431,8 @@ SwitchingYardIntake& AppProviders::yardIntake() {
 }
 
 CascadeRenameService& AppProviders::cascadeRename() {
-    makeOnOwnThread(cascadeOnce_, "The cascade rename", [this] {
-        cascade_ = std::make_unique<CascadeRenameService>(database());
-    });
+    makeOnOwnThread(cascadeOnce_, "The cascade rename",
+                    [this] { cascade_ = std::make_unique<CascadeRenameService>(database()); });
     return *cascade_;
 }
 
@@ -444,6 +446,14 @@ PreservedOriginals& AppProviders::preservedOriginals() {
 AuditLog& AppProviders::auditLog() {
     std::call_once(auditOnce_, [this] { audit_ = std::make_unique<AuditLog>(database(), services_.clock); });
     return *audit_;
+}
+
+TrackRecord& AppProviders::trackRecord() {
+    makeOnOwnThread(trackRecordOnce_, "The Track Record", [this] {
+        trackRecord_ = std::make_unique<TrackRecord>(databaseHandle(), services_.settings, services_.clock,
+                                                     legacyTrackRecordFile());
+    });
+    return *trackRecord_;
 }
 
 void AppProviders::scheduleDelayedStartWork(DelayTimer after) {

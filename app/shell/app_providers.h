@@ -42,6 +42,7 @@ class RootOperationQueue;
 class RootScanLauncher;
 class ScanExclusions;
 class PreservedOriginals;
+class TrackRecord;
 class AuditLog;
 class ProcessingCenter;
 class ReviewDismissalStore;
@@ -221,6 +222,10 @@ public:
     // The audit trail of destructive actions (any thread may ask, once the
     // database is bound).
     AuditLog& auditLog();
+    // The Track Record in memory, following its table; made on the graph's
+    // thread, where it brings in an older version's file and runs the
+    // automatic clearing once.
+    TrackRecord& trackRecord();
 
     // Runs a callback once after a delay, on the graph's thread.
     using DelayTimer = std::function<void(std::chrono::milliseconds delay, std::function<void()> fire)>;
@@ -272,6 +277,7 @@ private:
     std::unique_ptr<BatchRenameRun> batchRename_;
     std::unique_ptr<PreservedOriginals> originals_;
     std::unique_ptr<AuditLog> audit_;
+    std::unique_ptr<TrackRecord> trackRecord_;
     std::once_flag auditOnce_;
     std::once_flag controllerOnce_;
     std::once_flag processingOnce_;
@@ -295,6 +301,7 @@ private:
     std::once_flag cascadeOnce_;
     std::once_flag batchRenameOnce_;
     std::once_flag originalsOnce_;
+    std::once_flag trackRecordOnce_;
     std::atomic_bool schedulerMade_{false};
     std::stop_source stopWork_;
     std::unique_ptr<QThreadPool> background_;

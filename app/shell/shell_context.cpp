@@ -40,4 +40,8 @@ void ShellContext::showCoachTipFor(const QString& event) {
     coachTipController().showCoachTipFor(event);
 }
 
+void ShellContext::openTrackRecord(const QString& source, const QString& changeType) {
+    Q_EMIT trackRecordRequested(source, changeType);
+}
+
 }  // namespace vlx

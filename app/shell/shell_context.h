@@ -3,6 +3,7 @@
 #include "app/shell/coach_tips.h"
 
 #include <QObject>
+#include <QString>
 
 #include <memory>
 
@@ -38,6 +39,14 @@ public:
 
     // Fire and forget: tells the coach-tip controller an event happened.
     void showCoachTipFor(const QString& event);
+
+    // Asks the home shell to show the Track Record, with the source and
+    // change-type filters preset ("All" for none).
+    void openTrackRecord(const QString& source = QStringLiteral("All"),
+                         const QString& changeType = QStringLiteral("All"));
+
+Q_SIGNALS:
+    void trackRecordRequested(const QString& source, const QString& changeType);
 
 private:
     AppProviders& providers_;

@@ -8,6 +8,7 @@
 #include "app/db/tables/library_episodes.h"
 #include "app/db/tables/track_record_audit_log.h"
 #include "tests/library/qt_printing.h"
+#include "tests/library/show_rows.h"
 #include "tests/library/test_database.h"
 
 #include <QDir>
@@ -22,17 +23,7 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-// What a test says about one episode row; everything else gets a plain value.
-struct EpisodeValues {
-    QString path;
-    std::optional<QString> showName = std::nullopt;
-    std::optional<qint64> tvdb = std::nullopt;
-    std::optional<qint64> tmdb = std::nullopt;
-    QString status = u"Unknown"_s;
-    std::optional<QString> source = std::nullopt;
-    std::optional<qint64> confidence = std::nullopt;
-    std::optional<QString> notes = std::nullopt;
-};
+using test::EpisodeValues;
 
 // Every row of a table as texts ("NULL" for a null), in id order.
 using TableDump = std::vector<QStringList>;
@@ -47,46 +38,14 @@ protected:
     void TearDown() override { (void)closeLibraryDatabase(database); }
 
     std::vector<qint64> addEpisodes(const std::vector<EpisodeValues>& rows) {
-        std::vector<qint64> ids;
-        auto done = database->run([&](DbSession& session) {
-            return session.transaction([&]() -> DbResult<void> {
-                for (const EpisodeValues& values : rows) {
-                    LibraryEpisode row;
-                    row.filePath = values.path;
-                    row.fileName = values.path.section(u'/', -1);
-                    row.extension = u"mkv"_s;
-                    row.showName = values.showName;
-                    row.seriesTvdbId = values.tvdb;
-                    row.seriesTmdbId = values.tmdb;
-                    row.matchStatus = values.status;
-                    row.matchSource = values.source;
-                    row.matchConfidence = values.confidence;
-                    row.matchNotes = values.notes;
-                    auto saved = saveLibraryEpisode(session, row);
-                    if (!saved) return tl::make_unexpected(saved.error());
-                    ids.push_back(row.id);
-                }
-                return {};
-            });
-        });
-        EXPECT_TRUE(done.has_value());
+        std::vector<qint64> ids = test::addEpisodeRows(*database, rows);
+        EXPECT_EQ(ids.size(), rows.size());
         return ids;
     }
 
     void addChosenName(const QString& kind, std::optional<qint64> tvdb, std::optional<qint64> tmdb,
                        const QString& name) {
-        TitleOverridesCompanion companion;
-        companion.kind = kind;
-        companion.tvdbId = tvdb;
-        companion.tmdbId = tmdb;
-        companion.name = name;
-        companion.origin = u"typed"_s;
-        companion.updatedAt = now;
-        auto done = database->run([&](DbSession& session) {
-            return insertRow(session, TitleOverrides::definition(), TitleOverrides::cells(companion),
-                             InsertMode::Plain);
-        });
-        ASSERT_TRUE(done.has_value());
+        ASSERT_TRUE(test::addChosenNameRow(*database, kind, tvdb, tmdb, name, now));
     }
 
     DbResult<ShowMergeResult> merge(const ShowMergeRequest& request) {

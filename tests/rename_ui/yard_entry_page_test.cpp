@@ -189,19 +189,20 @@ TEST_F(YardEntryPageTest, BadgesAndTheIncomingStripFollowTheYardState) {
     EXPECT_FALSE(incoming->isVisible());
 }
 
-TEST_F(YardEntryPageTest, BackAndSettingsReachThePageAndTrackRecordSaysItIsNotInThisVersion) {
+TEST_F(YardEntryPageTest, BackSettingsAndTrackRecordReachThePage) {
     markYardWelcomeDismissed(*settings);
     open();
     QSignalSpy back(frame->headerBar(), &YardHeaderBar::backRequested);
     QSignalSpy settingsPressed(frame->headerBar(), &YardHeaderBar::settingsRequested);
+    QSignalSpy trackRecordPressed(frame->headerBar(), &YardHeaderBar::trackRecordRequested);
     press(QStringLiteral("yard-back"));
     press(QStringLiteral("yard-settings"));
+    press(QStringLiteral("yard-track-record"));
     EXPECT_EQ(back.count(), 1);
     EXPECT_EQ(settingsPressed.count(), 1);
+    EXPECT_EQ(trackRecordPressed.count(), 1);
     auto* trackRecord = find<QToolButton>(QStringLiteral("yard-track-record"));
-    EXPECT_FALSE(trackRecord->isEnabled());
-    EXPECT_TRUE(trackRecord->toolTip().startsWith(QStringLiteral("Open Track Record — your rename / move history")));
-    EXPECT_TRUE(trackRecord->toolTip().contains(QStringLiteral("Not available in this version.")));
+    EXPECT_EQ(trackRecord->toolTip(), QStringLiteral("Open Track Record — your rename / move history"));
 }
 
 TEST_F(YardEntryPageTest, TitleShowsOnlyOnWindowsAtLeast800Wide) {

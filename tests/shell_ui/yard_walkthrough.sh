@@ -16,65 +16,10 @@ program="$1"
 shot="${2:-}"
 source "$(dirname "${BASH_SOURCE[0]}")/walkthrough_session.sh"
 
-# Three downloads of one show, each with content of its own (equal contents
-# would be marked as copies of each other).
-media="$work/Media"
-downloads="$media/Downloads"
-mkdir -p "$downloads"
-old_names=()
-new_names=()
-for n in 1 2 3; do
-  old_names+=("Example.Show.S01E0$n.mkv")
-  # The list's proposal, which the confirmation shows and the run gives.
-  new_names+=("Example Show - S01E0$n - Episode $n.mkv")
-  printf 'episode %s of a generated show\n' "$n" >"$downloads/Example.Show.S01E0$n.mkv"
-done
+source "$(dirname "${BASH_SOURCE[0]}")/yard_rename_steps.sh"
 
-renamed_on_disk() {
-  local name
-  for name in "${new_names[@]}"; do [ -f "$downloads/$name" ] || return 1; done
-  for name in "${old_names[@]}"; do [ ! -e "$downloads/$name" ] || return 1; done
-}
-
-start_program "$program"
-walk_first_run_setup
-close_whats_new
-# The Yard takes files only from folders the program looks after.
-add_folder_through_library_roots "$media"
-await_log "Library: notice \"Media: ${#old_names[@]} new items found.\"" 60
-
-go_to_navigation_entry "Switching Yard"
-press space
-# Only the introduction has "Choose a folder".
-tab_until "yard-choose-folder" 20
-picture 1-introduction "$window"
-press Return
-focus_window "Choose a folder to rename"
-type_text "$downloads"
-press Return
-wait_for 10 grep -q '"switching_yard_welcome_dismissed": true' "$settings" ||
-  fail "leaving the introduction was not stored"
-timeout 10 xdotool windowfocus --sync "$window" || fail "the main window could not take the keyboard back"
-
-# The Yard names the files from their names; "Approve all" is offered once
-# there is a name to approve. A file still being named is approved and
-# renamed in the next round.
-for round in 1 2 3; do
-  tab_until "yardApproveAll"
-  [ "$round" -eq 1 ] && picture 2-list "$window"
-  press space
-  await_log 'Notice: "Approved"' 20
-  tab_until "yardRenameFiles"
-  press space
-  focus_window "Rename files"
-  [ "$round" -eq 1 ] && picture 3-confirmation "$(find_window "Rename files")"
-  tab_to "rename-confirm"
-  press Return
-  await_log 'Notice: "Renaming ' 20
-  if wait_for 30 renamed_on_disk; then break; fi
-  timeout 10 xdotool windowfocus --sync "$window" || fail "the main window could not take the keyboard back"
-done
-renamed_on_disk || fail "the files do not carry their new names: $(ls "$downloads" | tr '\n' ',')"
+make_downloaded_episodes
+rename_downloads_in_yard
 sleep 1
 picture 4-renamed "$window"
 kill -0 "$app_pid" 2>/dev/null || fail "the program ended during the walkthrough"

@@ -80,9 +80,11 @@ OrderedJson wroteObject(const QString& keptName, const std::optional<SeriesIdent
     return wrote;
 }
 
-// The show merge record: what the merge wrote and, per distinct set of
-// earlier values, the rows that held it, in the order the rows were read.
-QString showMergeRecord(const QString& keptName, const OrderedJson& wrote, const std::vector<LibraryEpisode>& rows) {
+// The show merge record: what the merge wrote, per distinct set of earlier
+// values the rows that held it (in the order the rows were read), and the
+// chosen names it dropped, so that an undo can bring them back.
+QString showMergeRecord(const QString& keptName, const OrderedJson& wrote, const std::vector<LibraryEpisode>& rows,
+                        const std::vector<TitleOverrideRow>& droppedNames) {
     std::vector<std::pair<std::string, OrderedJson>> groups;
     for (const LibraryEpisode& row : rows) {
         OrderedJson before = OrderedJson::object();
@@ -110,6 +112,19 @@ QString showMergeRecord(const QString& keptName, const OrderedJson& wrote, const
     record["wrote"] = wrote;
     record["groups"] = OrderedJson::array();
     for (auto& group : groups) record["groups"].push_back(std::move(group.second));
+    if (!droppedNames.empty()) {
+        record["droppedNames"] = OrderedJson::array();
+        for (const TitleOverrideRow& name : droppedNames) {
+            OrderedJson dropped = OrderedJson::object();
+            dropped["kind"] = name.kind.toStdString();
+            dropped["tvdbId"] = jsonOrNull(name.tvdbId);
+            dropped["tmdbId"] = jsonOrNull(name.tmdbId);
+            dropped["name"] = name.name.toStdString();
+            dropped["origin"] = name.origin.toStdString();
+            dropped["serviceName"] = jsonOrNull(name.serviceName);
+            record["droppedNames"].push_back(std::move(dropped));
+        }
+    }
     return QString::fromStdString(record.dump());
 }
 
@@ -151,16 +166,17 @@ DbResult<void> writeAudit(DbSession& session, const QDateTime& now, const QStrin
 
 // Drops the chosen show names of the series the merged rows leave behind;
 // a name that belongs to the kept series stays.
-DbResult<QStringList> dropLeftSeriesNames(DbSession& session, const std::vector<LibraryEpisode>& changedRows,
-                                          const SeriesIdentity& identity, const QString& keptName,
-                                          const QString& folder, const QDateTime& now) {
+DbResult<std::vector<TitleOverrideRow>> dropLeftSeriesNames(DbSession& session,
+                                                            const std::vector<LibraryEpisode>& changedRows,
+                                                            const SeriesIdentity& identity, const QString& keptName,
+                                                            const QString& folder, const QDateTime& now) {
     std::set<qint64> leftTvdb;
     std::set<qint64> leftTmdb;
     for (const LibraryEpisode& row : changedRows) {
         if (row.seriesTvdbId && row.seriesTvdbId != identity.tvdbId) leftTvdb.insert(*row.seriesTvdbId);
         if (row.seriesTmdbId && row.seriesTmdbId != identity.tmdbId) leftTmdb.insert(*row.seriesTmdbId);
     }
-    QStringList dropped;
+    std::vector<TitleOverrideRow> dropped;
     if (leftTvdb.empty() && leftTmdb.empty()) return dropped;
     auto names = session.select<TitleOverrides>("SELECT * FROM title_overrides WHERE kind = 'show' ORDER BY id");
     if (!names) return tl::make_unexpected(names.error());
@@ -172,7 +188,7 @@ DbResult<QStringList> dropLeftSeriesNames(DbSession& session, const std::vector<
             (name.tvdbId && leftTvdb.count(*name.tvdbId)) || (name.tmdbId && leftTmdb.count(*name.tmdbId));
         if (keptSeries || !leftSeries) continue;
         ids.push_back(name.id);
-        dropped << name.name;
+        dropped.push_back(name);
         OrderedJson details = OrderedJson::object();
         details["kind"] = "show";
         details["tvdbId"] = jsonOrNull(name.tvdbId);
@@ -255,12 +271,14 @@ DbResult<ShowMergeResult> mergeShows(DbSession& session, const ShowMergeRequest&
         auto written = writeKeptValues(session, changedIds, keptName, identity);
         if (!written) return tl::make_unexpected(written.error());
         result.episodes = *written;
+        std::vector<TitleOverrideRow> droppedNames;
         if (identity) {
             auto dropped = dropLeftSeriesNames(session, changedRows, *identity, keptName, folder, now);
             if (!dropped) return tl::make_unexpected(dropped.error());
-            result.chosenNamesRemoved = *dropped;
+            droppedNames = std::move(*dropped);
+            for (const TitleOverrideRow& name : droppedNames) result.chosenNamesRemoved << name.name;
         }
-        const QString record = showMergeRecord(keptName, wroteObject(keptName, identity), changedRows);
+        const QString record = showMergeRecord(keptName, wroteObject(keptName, identity), changedRows, droppedNames);
         if (auto done = writeTrackRecord(session, folder, sources, keptName, now, record); !done)
             return tl::make_unexpected(done.error());
 

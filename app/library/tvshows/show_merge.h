@@ -41,8 +41,8 @@ struct ShowMergeResult {
 // TMDB) pairs as a user match. The user's chosen names of the series the
 // merged shows leave behind are dropped (each with an audit entry
 // "title_override_dropped"), the Track Record gets a "show_merge" entry whose
-// details hold every changed row's earlier values (what "Separate the shows
-// again…" puts back), and the audit log a "merge_shows" entry. Rows that
+// details hold every changed row's earlier values and the dropped chosen
+// names (what "Separate the shows again…" puts back), and the audit log a "merge_shows" entry. Rows that
 // already carry every value are left as they are. An empty kept name or no
 // other show changes nothing; so does a failure, which is returned. No file
 // moves. Run it on the database worker.

@@ -2,6 +2,7 @@
 
 #include "app/db/file_op_journal.h"
 #include "app/db/library_database.h"
+#include "app/platform/crash_points.h"
 #include "app/platform/file_ops/case_safe_rename.h"
 #include "app/platform/file_ops/cross_volume_move.h"
 #include "app/platform/file_ops/file_identity.h"
@@ -102,6 +103,7 @@ std::optional<QString> reverseFileChange(LibraryDatabase& database, const LaterC
     }
     const DbResult<qint64> step = journalFileOpIntent(database, undoStepIntent(entry, current, target));
     if (!step) return QStringLiteral("%1: %2").arg(entry.originalFileName, step.error().message);
+    crashPoint("undo-after-intent");
 
     if (std::optional<QString> refused = moveBack(current, target, caseOnly, entry)) {
         if (auto aborted = markFileOpsAborted(database, {*step}); !aborted) {
@@ -110,6 +112,7 @@ std::optional<QString> reverseFileChange(LibraryDatabase& database, const LaterC
         return refused;
     }
     reservation->release();
+    crashPoint("undo-after-move");
     if (auto recorded = recordUndoStep(database, entry.id, current, target, *step); !recorded) {
         return QStringLiteral("%1: %2").arg(entry.originalFileName, recorded.error().message);
     }

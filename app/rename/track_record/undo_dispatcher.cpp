@@ -6,6 +6,8 @@
 #include "app/rename/track_record/file_reversal.h"
 #include "app/rename/track_record/later_changes_index.h"
 #include "app/rename/track_record/track_record_store.h"
+#include "app/rename/track_record/undo_file_products.h"
+#include "app/rename/track_record/undo_library_changes.h"
 #include "app/rename/track_record/undo_match_changes.h"
 
 #include <QSet>
@@ -74,7 +76,7 @@ void undoLibraryRemovals(LibraryRemoval* libraryRemoval, const std::vector<Track
 }
 
 TrackRecordUndoResult undoNow(LibraryDatabase& database, LibraryRemoval* libraryRemoval, const QList<qint64>& ids,
-                              bool renamesOnly) {
+                              bool renamesOnly, std::optional<int> trashRetentionDays) {
     TrackRecordUndoResult result;
     if (ids.isEmpty()) return result;
     const auto entries = loadTrackRecordEntries(database);
@@ -85,11 +87,32 @@ TrackRecordUndoResult undoNow(LibraryDatabase& database, LibraryRemoval* library
     std::vector<TrackRecordEntry> candidates = candidatesOf(*entries, ids, renamesOnly);
     undoLibraryRemovals(libraryRemoval, candidates, result);
     LaterChangesIndex laterChanges(*entries);
+    QSet<qint64> putBackTogether;  // a conversion's partner, later changes of one subtitle
     for (TrackRecordEntry& entry : candidates) {
-        if (isLibraryRemoval(entry)) continue;
+        if (isLibraryRemoval(entry) || putBackTogether.contains(entry.id)) continue;
+        if (entry.changeType == u"show_merge" || entry.changeType == u"title_override") {
+            const std::optional<QString> message =
+                entry.changeType == u"show_merge" ? undoShowMerge(database, entry) : undoTitleOverride(database, entry);
+            if (message) result.messages << *message;
+            if (entry.revertedAt) ++result.undone;
+            continue;
+        }
         if (isMatchChangeType(entry.changeType)) {
             if (auto note = undoMatchChange(database, entry, QDateTime::currentDateTime())) result.messages << *note;
             if (entry.revertedAt) ++result.undone;
+            continue;
+        }
+        if (undoesAFileProduct(entry, *entries)) {
+            const FileProductUndo undone = undoFileProductOf(database, laterChanges, entry, trashRetentionDays);
+            if (undone.refusal) {
+                result.messages << *undone.refusal;
+                continue;
+            }
+            for (const qint64 id : undone.putBack) {
+                putBackTogether.insert(id);
+                laterChanges.forget(id);
+            }
+            ++result.undone;
             continue;
         }
         if (!movesAFile(entry.changeType)) {
@@ -111,11 +134,12 @@ TrackRecordUndoResult undoNow(LibraryDatabase& database, LibraryRemoval* library
 
 QFuture<TrackRecordUndoResult> undoTrackRecordEntries(std::shared_ptr<LibraryDatabase> database,
                                                       std::shared_ptr<LibraryRemoval> libraryRemoval,
-                                                      const QList<qint64>& ids, bool renamesOnly) {
-    return QtConcurrent::run(
-        &undoQueue(), [database = std::move(database), libraryRemoval = std::move(libraryRemoval), ids, renamesOnly] {
-            return undoNow(*database, libraryRemoval.get(), ids, renamesOnly);
-        });
+                                                      const QList<qint64>& ids, bool renamesOnly,
+                                                      std::optional<int> trashRetentionDays) {
+    return QtConcurrent::run(&undoQueue(), [database = std::move(database), libraryRemoval = std::move(libraryRemoval),
+                                            ids, renamesOnly, trashRetentionDays] {
+        return undoNow(*database, libraryRemoval.get(), ids, renamesOnly, trashRetentionDays);
+    });
 }
 
 }  // namespace vlx

@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 
 namespace vlx {
 
@@ -27,8 +28,11 @@ struct TrackRecordUndoResult {
 // alone without a message; with `renamesOnly` only "rename" entries are
 // candidates. Runs one after another on a queue of their own: two undo runs
 // never overlap, so a second run sees what the first put back.
+// `trashRetentionDays` ("trash_retention_days") is named when an original is
+// found gone from the trash.
 QFuture<TrackRecordUndoResult> undoTrackRecordEntries(std::shared_ptr<LibraryDatabase> database,
                                                       std::shared_ptr<LibraryRemoval> libraryRemoval,
-                                                      const QList<qint64>& ids, bool renamesOnly = false);
+                                                      const QList<qint64>& ids, bool renamesOnly = false,
+                                                      std::optional<int> trashRetentionDays = std::nullopt);
 
 }  // namespace vlx

@@ -14,6 +14,7 @@
 #include "app/shell/ui/settings_shell.h"
 #include "app/shell/ui/shell_registry.h"
 #include "app/shell/ui/shell_widgets.h"
+#include "app/shell/ui/track_record_screens.h"
 #include "app/ui_kit/glyphs.h"
 #include "app/ui_kit/kit_style.h"
 #include "app/ui_kit/painted_panel.h"
@@ -132,6 +133,7 @@ AppShell::AppShell(ShellContext& shell, const ShellPageRegistry& pages, QWidget*
     connect(help_, &QPushButton::clicked, this, [this] { openHelp(this); });
     connect(libraryRoots_, &QPushButton::clicked, this, &AppShell::openCorvantaSettings);
     connect(&shell_.pages(), &ShellPageProvider::changed, this, &AppShell::showSelectedPage);
+    connect(&shell_, &ShellContext::trackRecordRequested, this, &AppShell::openTrackRecord);
     // Says which navigation entry the keyboard reached, as focusWhenShown
     // does for a page's first control: for a report of a key that "did
     // nothing" and for the walkthroughs, which press an entry only then.
@@ -162,6 +164,12 @@ QWidget* AppShell::homeView() {
     column->addWidget(
         toneLabel(QStringLiteral("Your preferences are set. Settings and Help are in the bar above.") + pages, 14,
                   TextTone::Secondary));
+    // Every change the program made to files and the library, with its undo.
+    QPushButton* trackRecord = secondaryButton(QStringLiteral("The Track Record"));
+    trackRecord->setObjectName(QStringLiteral("home-track-record"));
+    trackRecord->setToolTip(QStringLiteral("What was renamed, moved or removed, and undo"));
+    connect(trackRecord, &QPushButton::clicked, this, [this] { shell_.openTrackRecord(); });
+    column->addWidget(trackRecord, 0, Qt::AlignLeft);
     column->addStretch(1);
     return view;
 }
@@ -174,7 +182,7 @@ void AppShell::buildNavigation(QVBoxLayout* pane) {
     group->addButton(home);
     pane->addWidget(home);
     connect(home, &QPushButton::clicked, this, [this] {
-        closeCorvantaSettings();
+        closeStandIns();
         shell_.pages().setSelectedPage(ShellPageProvider::kHome);
     });
 
@@ -193,7 +201,7 @@ void AppShell::buildNavigation(QVBoxLayout* pane) {
         group->addButton(entry);
         pane->addWidget(entry);
         connect(entry, &QPushButton::clicked, this, [this, index] {
-            closeCorvantaSettings();
+            closeStandIns();
             shell_.pages().setSelectedPage(index);
         });
     }
@@ -229,6 +237,7 @@ void AppShell::showSelectedPage() {
 }
 
 void AppShell::openCorvantaSettings() {
+    closeTrackRecord();
     if (corvanta_ == nullptr) {
         corvanta_ = makeCorvantaSettingsPage(shell_, [this] { closeCorvantaSettings(); });
         content_->addWidget(corvanta_);
@@ -246,6 +255,27 @@ void AppShell::closeCorvantaSettings() {
     corvanta_->deleteLater();
     corvanta_ = nullptr;
     showSelectedPage();
+}
+
+void AppShell::openTrackRecord(const QString& source, const QString& changeType) {
+    closeStandIns();
+    trackRecord_ = makeTrackRecordScreen(shell_, source, changeType, [this] { closeTrackRecord(); });
+    content_->addWidget(trackRecord_);
+    content_->setCurrentWidget(trackRecord_);
+}
+
+void AppShell::closeTrackRecord() {
+    if (trackRecord_ == nullptr) return;
+    content_->removeWidget(trackRecord_);
+    // It may be closing itself from its own "Back".
+    trackRecord_->deleteLater();
+    trackRecord_ = nullptr;
+    showSelectedPage();
+}
+
+void AppShell::closeStandIns() {
+    closeCorvantaSettings();
+    closeTrackRecord();
 }
 
 void AppShell::showEvent(QShowEvent* event) {

@@ -34,6 +34,12 @@ public:
     CorvantaSettingsPage* corvantaSettingsPage() const { return corvanta_; }
     void openCorvantaSettings();
     void closeCorvantaSettings();
+    // Shows "The Track Record" in the page's place until its Back or a
+    // navigation entry closes it; a second request starts it afresh with the
+    // new filters.
+    void openTrackRecord(const QString& source, const QString& changeType);
+    void closeTrackRecord();
+    QWidget* trackRecordScreen() const { return trackRecord_; }
     QWidget* currentPage() const;
     // The navigation entries, in order; the first is Home.
     QList<QPushButton*> navigationEntries() const;
@@ -45,6 +51,8 @@ private:
     QWidget* homeView();
     void buildNavigation(QVBoxLayout* pane);
     void showSelectedPage();
+    // Closes the pages shown in a page's place.
+    void closeStandIns();
 
     ShellContext& shell_;
     const ShellPageRegistry& registry_;
@@ -52,6 +60,7 @@ private:
     QPushButton* help_;
     QPushButton* libraryRoots_;
     CorvantaSettingsPage* corvanta_ = nullptr;
+    QWidget* trackRecord_ = nullptr;
     QStackedWidget* content_;
     // Made by homeView(), which initialises home_.
     EmptyLibraryView* emptyLibrary_ = nullptr;

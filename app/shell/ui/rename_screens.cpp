@@ -76,6 +76,7 @@ QWidget* makeSwitchingYardPage(ShellContext& shell, UiScaleState& scale) {
     auto* page = new SwitchingYardPage(services);
     if (auto* header = page->findChild<YardHeaderBar*>()) {
         QObject::connect(header, &YardHeaderBar::settingsRequested, page, [page] { openSettingsDialog(page); });
+        QObject::connect(header, &YardHeaderBar::trackRecordRequested, page, [&shell] { shell.openTrackRecord(); });
         QObject::connect(header, &YardHeaderBar::backRequested, page,
                          [&shell] { shell.pages().setSelectedPage(ShellPageProvider::kHome); });
     }

@@ -1,19 +1,24 @@
 // The program the kill tests start and kill: as the application does at start,
 // it finishes or rolls back the file steps a killed run left open, and then
-// renames a batch of Switching Yard items and exits.
+// renames a batch of Switching Yard items, or undoes every change the Track
+// Record holds, and exits.
 //
 //   vlx_rename_kill_driver <application-data folder> recover
 //   vlx_rename_kill_driver <application-data folder> rename <item id>...
+//   vlx_rename_kill_driver <application-data folder> undo
 //
 // The test library's key is the fixed one of the tests; the review decisions
 // live in the application-data folder. VLX_TEST_CRASHPOINT kills it at a
 // named point, VLX_KILL_AFTER_INTENT=<step kind>:<n> right after the n-th
 // journal intent of that kind. Exit code 0 after a complete pass, 3
-// when recovery left steps it could not resolve, 2 on a wrong call.
+// when recovery left steps it could not resolve, 4 when an undo left entries
+// it could not put back, 2 on a wrong call.
 #include "app/rename/batch/batch_rename_run.h"
 #include "app/rename/batch/rename_journal.h"
 #include "app/rename/batch/rename_run_hooks.h"
 #include "app/rename/recovery/file_op_recovery.h"
+#include "app/rename/track_record/track_record_store.h"
+#include "app/rename/track_record/undo_dispatcher.h"
 #include "app/rename/yard/review_dismissal_store.h"
 #include "app/rename/yard/switching_yard_state.h"
 #include "tests/library/test_database.h"
@@ -56,14 +61,37 @@ void say(const QString& line) {
     std::fflush(stdout);
 }
 
+// Undoes every entry not undone yet, as the Track Record's Undo does for a
+// selection of all of them; yields how many could not be put back.
+int undoEverything(QCoreApplication& app, const std::shared_ptr<vlx::LibraryDatabase>& database) {
+    const auto entries = vlx::loadTrackRecordEntries(*database);
+    if (!entries) {
+        say(QStringLiteral("unreadable: ") + entries.error().message);
+        return 1;
+    }
+    QList<qint64> ids;
+    for (const vlx::TrackRecordEntry& entry : *entries) {
+        if (!entry.revertedAt) ids << entry.id;
+    }
+    QFutureWatcher<vlx::TrackRecordUndoResult> watcher;
+    QObject::connect(&watcher, &QFutureWatcher<vlx::TrackRecordUndoResult>::finished, &app, &QCoreApplication::quit);
+    watcher.setFuture(vlx::undoTrackRecordEntries(database, nullptr, ids));
+    app.exec();
+    const vlx::TrackRecordUndoResult result = watcher.future().result();
+    say(QStringLiteral("undone: %1").arg(result.undone));
+    for (const QString& message : result.messages) say(QStringLiteral("not undone: ") + message);
+    return static_cast<int>(result.messages.size());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList arguments = app.arguments();
     const bool recoverOnly = arguments.size() == 3 && arguments[2] == QLatin1String("recover");
-    if (!recoverOnly && (arguments.size() < 4 || arguments[2] != QLatin1String("rename"))) {
-        say(QStringLiteral("usage: vlx_rename_kill_driver <folder> recover | rename <id>..."));
+    const bool undoAll = arguments.size() == 3 && arguments[2] == QLatin1String("undo");
+    if (!recoverOnly && !undoAll && (arguments.size() < 4 || arguments[2] != QLatin1String("rename"))) {
+        say(QStringLiteral("usage: vlx_rename_kill_driver <folder> recover | rename <id>... | undo"));
         return 2;
     }
     const QString appData = arguments[1];
@@ -75,6 +103,12 @@ int main(int argc, char** argv) {
     if (!recovered.unresolved.isEmpty() || recoverOnly) {
         (void)vlx::closeLibraryDatabase(database, std::chrono::seconds(20));
         return recovered.unresolved.isEmpty() ? 0 : 3;
+    }
+
+    if (undoAll) {
+        const int failed = undoEverything(app, database);
+        (void)vlx::closeLibraryDatabase(database, std::chrono::seconds(20));
+        return failed == 0 ? 0 : 4;
     }
 
     QList<qint64> ids;

@@ -56,12 +56,9 @@ YardHeaderBar::YardHeaderBar(const YardScreenServices& services, QWidget* parent
     renamingText_->setText(QStringLiteral("Renaming…"));
     addingBadge_ = badge(QStringLiteral("yard-adding-badge"), addingText_);
 
-    // Track Record, the history of renames and moves, comes with a later
-    // version: the button is there, says so, and cannot be pressed.
     trackRecord_ = iconButton(QStringLiteral("yard-track-record"),
                               QStringLiteral("Open Track Record — your rename / move history"));
-    trackRecord_->setToolTip(trackRecord_->toolTip() + QStringLiteral("\nNot available in this version."));
-    trackRecord_->setEnabled(false);
+    connect(trackRecord_, &QToolButton::clicked, this, &YardHeaderBar::trackRecordRequested);
     settings_ = iconButton(QStringLiteral("yard-settings"), QStringLiteral("Settings"));
     connect(settings_, &QToolButton::clicked, this, &YardHeaderBar::settingsRequested);
 

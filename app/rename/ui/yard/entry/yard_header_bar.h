@@ -32,6 +32,7 @@ Q_SIGNALS:
     void backRequested();
     void introductionRequested();
     void settingsRequested();
+    void trackRecordRequested();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

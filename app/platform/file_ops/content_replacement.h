@@ -1,0 +1,30 @@
+#pragma once
+
+#include "app/platform/file_ops/file_identity.h"
+
+#include <QByteArray>
+#include <QString>
+
+namespace vlx {
+
+enum class ContentReplacementOutcome {
+    Replaced,  // `path` holds the new bytes
+    Changed,   // what is at `path` is no longer the expected file; nothing was written over it
+    Failed,    // `path` is as it was (see message)
+};
+
+struct ContentReplacementResult {
+    ContentReplacementOutcome outcome;
+    QString message;  // empty when replaced
+};
+
+// Gives the regular file at `path` new content, for a user's file that the
+// program rewrites as a whole (a subtitle put back as it was). The bytes go
+// to an exclusive temporary file in the same folder (".vlx-partial-…", which
+// start-up clean-up knows), with the file's mode, synced; it takes the name
+// only while `path` is still the file `expected` names, and the folder is
+// synced. A reader sees the old or the new content, never a mix; on any
+// failure the temporary file is removed. Blocking.
+ContentReplacementResult replaceFileContent(const QString& path, const QByteArray& data, const FileIdentity& expected);
+
+}  // namespace vlx

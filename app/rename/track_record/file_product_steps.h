@@ -1,0 +1,67 @@
+#pragma once
+
+// The steps that the undos of files made or rewritten from a file share:
+// trash moves without a Track Record entry of their own, taking a file back
+// out of the trash, moving a kept file back without ever replacing a name,
+// marking entries undone, and the library rows of a converted file.
+
+#include "app/db/db_error.h"
+
+#include <tl/expected.hpp>
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+namespace vlx {
+
+class LibraryDatabase;
+
+// The paths of every library root; empty when they cannot be read (the trash
+// then goes beside the file).
+QStringList libraryRootPathsOf(LibraryDatabase& database);
+
+// Whether anything (a file, a folder, a link even when it points nowhere) has the name.
+bool existsAtAll(const QString& path);
+// Whether a regular file (not a link) is at the path.
+bool isPlainFileAt(const QString& path);
+
+// Moves the file into its root's trash beside a trash note and records
+// nothing: the undo that calls it records the change. The trashed path, none
+// when no file is there, or the error.
+tl::expected<std::optional<QString>, QString> moveProductToTrash(const QString& path, const QStringList& rootPaths,
+                                                                 std::optional<qint64> itemId = {});
+
+// Renames a file this undo put in the trash back to `place` (never over
+// anything that took the name) and removes its trash note. False when it stays.
+bool takeBackFromTrash(const QString& trashed, const QString& place);
+
+// Removes "<trashed>.meta.json"; a failure is only logged.
+void removeTrashNote(const QString& trashed);
+
+// Moves the kept file to `place`: its folder made, the name never replacing
+// anything, across volumes with a verified copy. None when it moved,
+// otherwise why not.
+std::optional<QString> moveKeptFileBack(const QString& kept, const QString& place);
+
+// Marks the entries undone with one time, in one transaction; entries
+// already undone keep their time. The time written.
+DbResult<QDateTime> markEntriesUndone(LibraryDatabase& database, const std::vector<qint64>& ids);
+
+// The library rows of the converted file now describe the original at
+// `original` again: pointed at it with its size, and the facts read from the
+// converted file (codecs, tracks, hashes, quality) cleared so the background
+// readers take them from the original afresh. When the original has its own
+// row, that one is kept and the converted file's row goes. Errors are logged.
+void repointConvertedRows(LibraryDatabase& database, const QString& converted, const QString& original);
+
+// Removes the episode, film and media-item rows of the path. Errors are logged.
+void removeCopyRows(LibraryDatabase& database, const QString& path);
+
+// Removes the folder of `path` when it is an "_originals" folder left empty.
+void removeEmptyArchiveFolder(const QString& path);
+
+}  // namespace vlx

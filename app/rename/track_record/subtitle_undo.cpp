@@ -1,0 +1,150 @@
+// Undo of subtitle changes: a subtitle whose timing was shifted or which was
+// replaced gets the bytes of its backup again, and a rescued subtitle goes to
+// the trash; never when the subtitle was edited since.
+#include "app/core/file_io.h"
+#include "app/db/library_database.h"
+#include "app/platform/file_ops/content_replacement.h"
+#include "app/rename/track_record/entry_details.h"
+#include "app/rename/track_record/file_product_steps.h"
+#include "app/rename/track_record/file_product_undos.h"
+#include "app/rename/track_record/later_changes_index.h"
+#include "app/rename/trash/trash_service.h"
+
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QDebug>
+#include <QFileInfo>
+
+namespace vlx {
+namespace {
+
+QString sha256Of(const QByteArray& bytes) {
+    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
+}
+
+bool isSubtitleChange(const TrackRecordEntry& entry) {
+    return entry.changeType == u"subtitle_offset" || entry.changeType == u"subtitle_replace";
+}
+
+FileProductUndo refused(const QString& name, const QString& reason) {
+    return {QStringLiteral("%1: %2").arg(name, reason), {}};
+}
+
+// The active changes of the same subtitle from `entry` on, at its recorded
+// path or where it is now, newest last.
+std::vector<TrackRecordEntry> changesFrom(const TrackRecordEntry& entry, const QString& current,
+                                          const std::vector<TrackRecordEntry>& entries) {
+    std::vector<TrackRecordEntry> changes;
+    for (const TrackRecordEntry& other : entries) {
+        if (other.id < entry.id || other.revertedAt || !isSubtitleChange(other)) continue;
+        if (other.id != entry.id && other.targetPath != entry.targetPath && other.targetPath != current) continue;
+        changes.push_back(other);
+    }
+    std::sort(changes.begin(), changes.end(), [](const auto& a, const auto& b) { return a.id < b.id; });
+    return changes;
+}
+
+// The current bytes are kept beside the backup before they are replaced, so
+// an undo can itself be taken back by hand.
+std::optional<QString> keepCurrentBytes(const QString& backupPath, const QString& subtitle, const QByteArray& bytes) {
+    const QString stamp = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
+    const QString kept =
+        QStringLiteral("%1/%2.before-undo-%3").arg(QFileInfo(backupPath).path(), QFileInfo(subtitle).fileName(), stamp);
+    if (existsAtAll(kept)) return QStringLiteral("%1 is already there").arg(kept);
+    if (auto written = writeFileAtomically(kept, bytes); !written) return written.error();
+    return std::nullopt;
+}
+
+}  // namespace
+
+FileProductUndo undoSubtitleChange(const FileProductUndoContext& context, const TrackRecordEntry& entry) {
+    const QString& name = entry.originalFileName;
+    const FileProductUndo missing = refused(name, QStringLiteral("subtitle undo failed (backup missing or already "
+                                                                 "reverted)"));
+    if (!detailsAreReadable(entry)) return missing;
+    const nlohmann::json details = detailsObjectOf(entry);
+    const std::optional<QString> backupPath = textMember(details, "backupPath");
+    if (!backupPath || !isPlainFileAt(*backupPath)) return missing;
+    const auto backup = readWholeFile(*backupPath);
+    if (!backup) return missing;
+    const std::optional<qint64> backupSize = integerMember(details, "backupSize");
+    const std::optional<QString> backupSha = textMember(details, "backupSha256");
+    if ((backupSize && *backupSize != backup->size()) || (backupSha && *backupSha != sha256Of(*backup))) {
+        return refused(name, QStringLiteral("its backup, %1, has changed since VLX made it, so it was not restored. "
+                                            "The subtitle is as it is now.")
+                                 .arg(QFileInfo(*backupPath).fileName()));
+    }
+
+    const FollowedPlace place = context.laterChanges.follow(entry.targetPath, entry.changedAt, entry.id);
+    if (place.refusal) return {place.refusal, {}};
+    const std::optional<FileIdentity> identity = fileIdentity(place.path);
+    if (!isPlainFileAt(place.path) || !identity) {
+        return refused(name,
+                       QStringLiteral("the subtitle is no longer at \"%1\", so nothing was changed.").arg(place.path));
+    }
+    const std::vector<TrackRecordEntry> changes = changesFrom(entry, place.path, context.entries);
+    const std::optional<QString> lastResult =
+        changes.empty() ? std::nullopt : textMember(detailsObjectOf(changes.back()), "resultSha256");
+    if (!lastResult) {
+        return refused(name, QStringLiteral("this change did not record how the subtitle looked afterwards, so VLX "
+                                            "cannot tell whether it was edited since; nothing was changed."));
+    }
+    const auto current = readWholeFile(place.path);
+    if (!current) return refused(name, current.error());
+    const QString editedSince = QStringLiteral(
+        "the subtitle was edited after this change, so it was not restored. "
+        "The subtitle is as it is now.");
+    if (sha256Of(*current) != *lastResult) return refused(name, editedSince);
+    if (const std::optional<QString> notKept = keepCurrentBytes(*backupPath, place.path, *current)) {
+        return refused(
+            name, QStringLiteral("its current text could not be kept (%1), so nothing was changed.").arg(*notKept));
+    }
+    const ContentReplacementResult replaced = replaceFileContent(place.path, *backup, *identity);
+    if (replaced.outcome == ContentReplacementOutcome::Changed) return refused(name, editedSince);
+    if (replaced.outcome == ContentReplacementOutcome::Failed) {
+        qWarning().noquote()
+            << QStringLiteral("SubtitleTrackRecordService: undo failed for %1: %2").arg(entry.id).arg(replaced.message);
+        return refused(name, replaced.message);
+    }
+    std::vector<qint64> ids;
+    for (const TrackRecordEntry& change : changes) ids.push_back(change.id);
+    if (auto marked = markEntriesUndone(context.database, ids); !marked) {
+        return refused(name, QStringLiteral("the subtitle was put back, but could not be marked undone: %1")
+                                 .arg(marked.error().message));
+    }
+    return {std::nullopt, ids};
+}
+
+FileProductUndo undoSubtitleRescue(const FileProductUndoContext& context, const TrackRecordEntry& entry) {
+    const QString& name = entry.newFileName;
+    const FileProductUndo gone =
+        refused(name, QStringLiteral("the saved subtitle is already gone or this row was undone before"));
+    const QString current = context.laterChanges.follow(entry.targetPath, entry.changedAt, entry.id).path;
+    if (!isPlainFileAt(current)) return gone;
+    if (const std::optional<QString> saved = textMember(detailsObjectOf(entry), "resultSha256")) {
+        const auto bytes = readWholeFile(current);
+        if (!bytes) return refused(name, bytes.error());
+        if (sha256Of(*bytes) != *saved) {
+            return refused(name, QStringLiteral("the saved subtitle was changed after it was saved, so it was left "
+                                                "where it is."));
+        }
+    }
+    TrashMoveOptions options;
+    options.source = QStringLiteral("Track Record");
+    const auto trashed = moveToTrash(context.database, current, options);
+    if (!trashed) {
+        qWarning().noquote() << QStringLiteral("SubtitleRescueService: undo failed for %1: %2")
+                                    .arg(entry.id)
+                                    .arg(trashed.error().reason);
+        return refused(name, trashed.error().text());
+    }
+    if (!*trashed) return gone;
+    if (auto marked = markEntriesUndone(context.database, {entry.id}); !marked) {
+        return refused(name, QStringLiteral("the subtitle went to the trash, but this row could not be marked "
+                                            "undone: %1")
+                                 .arg(marked.error().message));
+    }
+    return {std::nullopt, {entry.id}};
+}
+
+}  // namespace vlx

@@ -1,0 +1,66 @@
+#include "app/rename/track_record/undo_file_products.h"
+
+#include "app/db/library_database.h"
+#include "app/rename/track_record/conversion_entries.h"
+#include "app/rename/track_record/file_product_undos.h"
+#include "app/rename/track_record/track_record_store.h"
+
+#include <algorithm>
+
+namespace vlx {
+namespace {
+
+bool isSubtitleChange(const QString& type) {
+    return type == u"subtitle_offset" || type == u"subtitle_replace";
+}
+
+bool isPhotoChange(const QString& type) {
+    return type == u"photo_shrink" || type == u"photo_convert";
+}
+
+}  // namespace
+
+QString originalGoneFromTrash(const FileProductUndoContext& context) {
+    if (!context.trashRetentionDays) return QStringLiteral("The original is no longer in the trash");
+    return QStringLiteral("The original is no longer in the trash. The trash keeps files for %1 days")
+        .arg(*context.trashRetentionDays);
+}
+
+bool undoesAFileProduct(const TrackRecordEntry& entry, const std::vector<TrackRecordEntry>& all) {
+    const QString& type = entry.changeType;
+    return isSubtitleChange(type) || type == u"subtitle_rescue" || isPhotoChange(type) || isConversionEntry(entry, all);
+}
+
+FileProductUndo undoFileProductOf(LibraryDatabase& database, const LaterChangesIndex& laterChanges,
+                                  TrackRecordEntry& entry, std::optional<int> trashRetentionDays) {
+    const auto entries = loadTrackRecordEntries(database);
+    if (!entries) {
+        return {QStringLiteral("%1: the Track Record could not be read: %2")
+                    .arg(entry.originalFileName, entries.error().message),
+                {}};
+    }
+    const FileProductUndoContext context{database, laterChanges, *entries, trashRetentionDays};
+    FileProductUndo undone;
+    const QString& type = entry.changeType;
+    if (isSubtitleChange(type)) {
+        undone = undoSubtitleChange(context, entry);
+    } else if (type == u"subtitle_rescue") {
+        undone = undoSubtitleRescue(context, entry);
+    } else if (isPhotoChange(type)) {
+        undone = undoPhotoChange(context, entry);
+    } else {
+        undone = undoConversionEntry(context, entry);
+    }
+    if (!undone.refusal &&
+        std::find(undone.putBack.cbegin(), undone.putBack.cend(), entry.id) != undone.putBack.cend()) {
+        entry.revertedAt = QDateTime::currentDateTimeUtc();
+    }
+    return undone;
+}
+
+std::optional<QString> undoFileProduct(LibraryDatabase& database, const LaterChangesIndex& laterChanges,
+                                       TrackRecordEntry& entry, const std::vector<TrackRecordEntry>&) {
+    return undoFileProductOf(database, laterChanges, entry, std::nullopt).refusal;
+}
+
+}  // namespace vlx

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+
+namespace vlx {
+
+class AuditLog;
+class LibraryDatabase;
+class LibraryRemoval;
+class SettingsStore;
+class TrackRecord;
+class TrackRecordSelection;
+
+// What the Track Record screen and the flows it starts work with; the shell
+// fills it from the application's services. Each reference outlives the screen.
+struct TrackRecordScreenServices {
+    TrackRecord& trackRecord;
+    TrackRecordSelection& selection;
+    std::shared_ptr<LibraryDatabase> database;
+    // Puts removed library rows back when a "library_remove" entry is undone.
+    std::shared_ptr<LibraryRemoval> libraryRemoval;
+    AuditLog& audit;
+    SettingsStore& settings;
+};
+
+// The filters the screen opens with: "All" unless a caller presets one (the
+// subtitle tools open it on their own source and type).
+struct TrackRecordScreenFilters {
+    QString source = QStringLiteral("All");
+    QString changeType = QStringLiteral("All");
+};
+
+}  // namespace vlx

@@ -1,0 +1,36 @@
+#include "app/shell/ui/track_record_screens.h"
+
+#include "app/library/roots/library_removal.h"
+#include "app/rename/track_record/track_record_selection.h"
+#include "app/rename/ui/track_record/track_record_screen.h"
+#include "app/shell/app_providers.h"
+#include "app/shell/shell_context.h"
+
+#include <memory>
+
+namespace vlx {
+
+TrackRecordSelection& trackRecordSelection(ShellContext& shell) {
+    if (auto* made = shell.findChild<TrackRecordSelection*>(QString(), Qt::FindDirectChildrenOnly)) return *made;
+    return *new TrackRecordSelection(&shell);
+}
+
+QWidget* makeTrackRecordScreen(ShellContext& shell, const QString& source, const QString& changeType,
+                               std::function<void()> back) {
+    AppProviders& providers = shell.providers();
+    TrackRecordScreenServices services{
+        providers.trackRecord(),
+        trackRecordSelection(shell),
+        providers.databaseHandle(),
+        std::make_shared<LibraryRemoval>(providers.databaseHandle(), providers.scanExclusions(), providers.clock()),
+        providers.auditLog(),
+        providers.settings(),
+    };
+    auto* screen = new TrackRecordScreen(services, TrackRecordScreenFilters{source, changeType});
+    QObject::connect(screen, &TrackRecordScreen::backRequested, screen, std::move(back));
+    QObject::connect(screen, &TrackRecordScreen::firstShown, screen,
+                     [&shell] { shell.showCoachTipFor(QStringLiteral("trackRecordOpened")); });
+    return screen;
+}
+
+}  // namespace vlx

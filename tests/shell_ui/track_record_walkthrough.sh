@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# Starts the real program on an empty application-data folder under a private
+# X server, renames a folder of downloaded episodes in the Switching Yard as
+# the Yard walkthrough does, then takes the renames back as a new user would:
+# the Yard's Track Record button opens "The Track Record", Ctrl+A selects the
+# three renames, the Undo button asks once with the counts, and confirming
+# puts every file back. Passes only when the files carry their old names on
+# disk again and none is left under its new one. Takes a picture of the window
+# at each step when given a file name ($2): <name>-4-track-record.xwd,
+# -5-question.xwd, -6-undone.xwd (the first three are the Yard's).
+set -euo pipefail
+
+program="$1"
+shot="${2:-}"
+source "$(dirname "${BASH_SOURCE[0]}")/walkthrough_session.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/yard_rename_steps.sh"
+
+back_under_old_names() {
+  local name
+  for name in "${old_names[@]}"; do [ -f "$downloads/$name" ] || return 1; done
+  for name in "${new_names[@]}"; do [ ! -e "$downloads/$name" ] || return 1; done
+}
+
+make_downloaded_episodes
+rename_downloads_in_yard
+
+timeout 10 xdotool windowfocus --sync "$window" || fail "the main window could not take the keyboard back"
+tab_until "yard-track-record"
+press space
+# The list takes the keyboard as the screen opens, and the three renames of
+# the batch show as one group, in either order.
+opened_at="$log_used"
+await_log 'Focus: "track-record-list-area"' 20
+log_used="$opened_at"
+await_log 'TrackRecord: "Showing 3 of 3"' 20
+sleep 1
+picture 4-track-record "$window"
+press ctrl+a
+tab_until "track-record.revert"
+press space
+# Window names are matched as patterns: the question mark is spelled [?].
+focus_window "Undo 3 renames[?]"
+picture 5-question "$(find_window "Undo 3 renames[?]")"
+tab_to "track-record-question-confirm"
+press Return
+await_log 'Notice: "Undone"' 30
+wait_for 30 back_under_old_names ||
+  fail "the files are not back under their old names: $(ls "$downloads" | tr '\n' ',')"
+sleep 1
+picture 6-undone "$window"
+kill -0 "$app_pid" 2>/dev/null || fail "the program ended during the walkthrough"
+echo "walkthrough: the ${#old_names[@]} renamed episodes are back under their old names on disk"
