@@ -5,16 +5,20 @@
 #include "app/db/library_database.h"
 #include "app/library/metadata/manual_search.h"
 #include "app/library/scan/library_queries.h"
+#include "app/ui_kit/choice_controls.h"
 #include "tests/library/metadata_fixture.h"
 #include "tests/library_ui/roots_screens_fixture.h"
 
+#include <QComboBox>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -102,7 +106,7 @@ TEST_F(FixMatchDialogTest, APastedIdIsFoundChosenAndAppliedToTheGroupItWasOpened
     openFixMatchDialog(page, services(), inputs, [&](std::optional<FixResult> result) { closed = result; });
     QDialog* dialog = openDialog();
     ASSERT_NE(dialog, nullptr);
-    EXPECT_EQ(part<QLabel>(dialog, "fix-match-title")->text(), QStringLiteral("Fix match — Quiet Marsh"));
+    EXPECT_EQ(part<QLabel>(dialog, "fix-match-title")->toolTip(), QStringLiteral("Fix match — Quiet Marsh"));
     EXPECT_EQ(part<QLabel>(dialog, "fix-match-has-episodes")->toolTip(), QStringLiteral("2 in 1 season"));
 
     // The search of the group's name at opening finds nothing.
@@ -140,6 +144,94 @@ TEST_F(FixMatchDialogTest, APastedIdIsFoundChosenAndAppliedToTheGroupItWasOpened
     ASSERT_TRUE(untouched);
     EXPECT_EQ(untouched->showName, QStringLiteral("Quiet Marsh"));
     EXPECT_EQ(untouched->seriesTvdbId, std::nullopt);
+}
+
+TEST_F(FixMatchDialogTest, AFilmSearchesItsTitleAndYearAtOnceAndTheOnlyCandidateIsChosen) {
+    LibraryMovie movie;
+    movie.fileName = QStringLiteral("Northern.Signal.2011.mkv");
+    movie.extension = QStringLiteral("mkv");
+    movie.filePath = put(QStringLiteral("films/") + movie.fileName);
+    movie.title = QStringLiteral("Northern Signal");
+    movie.year = QStringLiteral("2011");
+    movie.matchStatus = QStringLiteral("Unmatched");
+    ASSERT_TRUE(saveLibraryMovie(*database, movie));
+    // Through the runner, as the Movies page opens it: one target, so the
+    // notice is the fix's own message, and a changed match asks for the
+    // identification run.
+    FixMatchRequest request;
+    request.kind = FixMatchKind::movie;
+    request.movie = movie;
+    int identifyRuns = 0;
+    QStringList sentToYard;
+    FixMatchServices withIdentify = services();
+    withIdentify.reidentify = [&] { ++identifyRuns; };
+    withIdentify.sendToSwitchingYard = [&](QWidget*, const QStringList& paths) { sentToYard << paths; };
+    std::optional<std::vector<FixMatchRequest>> remaining;
+    fixGroupsInTurn(page, withIdentify, {request}, {},
+                    [&](std::vector<FixMatchRequest> left) { remaining = std::move(left); });
+    QDialog* dialog = openDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(part<QLineEdit>(dialog, "fix-match-year")->text(), QStringLiteral("2011"));
+    auto* use = part<QPushButton>(dialog, "fix-match-use");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return use->isEnabled(); }, 5000));
+    EXPECT_EQ(part<QListWidget>(dialog, "fix-match-candidates")->count(), 1);
+    use->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return remaining.has_value(); }, 10000));
+    EXPECT_TRUE(remaining->empty());
+    EXPECT_TRUE(
+        waitForNotice(QStringLiteral("Now matched to \"Northern Signal\". Send the file to the Switching "
+                                     "Yard if its name should follow.")));
+    EXPECT_EQ(identifyRuns, 1);
+    // The notice offers to send the file on, so its name can follow.
+    auto* send = window->findChild<QPushButton*>(QStringLiteral("fix-result-send-to-yard"));
+    ASSERT_NE(send, nullptr);
+    send->click();
+    EXPECT_EQ(sentToYard, QStringList{movie.filePath});
+    const auto rows = database->run([id = movie.id](DbSession& session) { return moviesByIds(session, {id}); });
+    ASSERT_TRUE(rows && rows->size() == 1);
+    EXPECT_EQ(rows->front().tvdbId, 5002);
+    EXPECT_EQ(rows->front().matchSource, QStringLiteral("user"));
+}
+
+TEST_F(FixMatchDialogTest, HomeVideosSwitchedToMovieSearchFilmsAndJoinMovies) {
+    LibraryMediaItem item;
+    item.fileName = QStringLiteral("Northern Signal.mp4");
+    item.extension = QStringLiteral("mp4");
+    item.filePath = put(QStringLiteral("clips/") + item.fileName);
+    item.mediaType = QStringLiteral("HomeVideo");
+    item.title = QStringLiteral("Northern Signal");
+    ASSERT_TRUE(saveLibraryMediaItem(*database, item));
+    FixMatchInputs inputs;
+    inputs.kind = FixMatchKind::homeVideo;
+    inputs.homeItems = {item};
+    std::optional<std::optional<FixResult>> closed;
+    openFixMatchDialog(page, services(), inputs, [&](std::optional<FixResult> result) { closed = result; });
+    QDialog* dialog = openDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(part<QLabel>(dialog, "fix-match-title")->toolTip(),
+              QStringLiteral("This is a TV show or movie — Northern Signal"));
+    EXPECT_EQ(part<QPushButton>(dialog, "fix-match-right"), nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return metadata.service.requestCount("search_series") >= 1; }, 5000));
+    auto* message = part<QLabel>(dialog, "fix-match-result-message");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return message->isVisible(); }, 5000));
+
+    auto* sides = part<ChoiceBar>(dialog, "fix-match-sides");
+    sides->buttons().at(1)->click();
+    EXPECT_EQ(message->text(), QStringLiteral("Search to see candidates."));
+    EXPECT_EQ(part<QLabel>(dialog, "fix-match-has-going-to")->toolTip(), QStringLiteral("Movies"));
+    part<QPushButton>(dialog, "fix-match-search")->click();
+    auto* use = part<QPushButton>(dialog, "fix-match-use");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return part<QListWidget>(dialog, "fix-match-candidates")->count() == 2; }, 5000));
+    EXPECT_GE(metadata.service.requestCount("search_movie"), 1u);
+    EXPECT_FALSE(use->isEnabled());
+    part<QListWidget>(dialog, "fix-match-candidates")->setCurrentRow(1);
+    ASSERT_TRUE(use->isEnabled());
+    use->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return closed.has_value(); }, 10000));
+    ASSERT_TRUE(closed->has_value());
+    EXPECT_EQ((*closed)->message, QStringLiteral("Moved 1 file to Movies as \"Northern Signal\". Send them to the "
+                                                 "Switching Yard if their names should follow."));
+    EXPECT_EQ(count("SELECT count(*) FROM library_movies WHERE tvdb_id = 5002"), 1);
 }
 
 TEST_F(FixMatchDialogTest, AnAnswerOfAnOverriddenSearchNeverReachesTheList) {
@@ -212,6 +304,135 @@ TEST_F(FixMatchDialogTest, AnEpisodeTakesTheNumbersTypedWithoutAnySearch) {
     EXPECT_EQ(metadata.service.requests().size(), 0u);
 }
 
+TEST_F(FixMatchDialogTest, NotAShowMovesEachEpisodeToThePickedShowAndARefusalKeepsTheDialogOpen) {
+    settings->setBool(QStringLiteral("use_online_mode"), false);
+    LibraryEpisode target = addEpisode(QStringLiteral("Harbour Lights"), QStringLiteral("Harbour Lights"), 1, 1);
+    target.seriesTvdbId = 81189;
+    ASSERT_TRUE(saveLibraryEpisode(*database, target));
+    const LibraryEpisode first = addEpisode(QStringLiteral("Season 2"), QStringLiteral("Season 2"), 2, 1);
+    const LibraryEpisode second = addEpisode(QStringLiteral("Season 2"), QStringLiteral("Season 2"), 2, 2);
+    std::vector<EpisodeMoveToShow> moves;
+    FixMatchServices withMoves = services();
+    // The first try is refused for both files; on the second both move, but
+    // the second's row could not follow.
+    withMoves.moveEpisodeToShow = [&](const EpisodeMoveToShow& move) {
+        moves.push_back(move);
+        if (moves.size() <= 2) {
+            return EpisodeMoveAnswer{false, QStringLiteral("A file with that name already exists in the target show.")};
+        }
+        return EpisodeMoveAnswer{
+            true, moves.size() == 4 ? QStringLiteral("Could not apply the change: disk full") : QString()};
+    };
+    FixMatchInputs inputs;
+    inputs.kind = FixMatchKind::show;
+    inputs.showName = QStringLiteral("Season 2");
+    inputs.showEpisodes = {first, second};
+    inputs.startOnNotAShow = true;
+    std::optional<std::optional<FixResult>> closed;
+    openFixMatchDialog(page, withMoves, inputs, [&](std::optional<FixResult> result) { closed = result; });
+    QDialog* dialog = openDialog();
+    ASSERT_NE(dialog, nullptr);
+    auto* apply = part<QPushButton>(dialog, "fix-match-answer-apply");
+    EXPECT_EQ(apply->text(), QStringLiteral("Move 2 files to that show"));
+    EXPECT_FALSE(apply->isEnabled());
+    EXPECT_EQ(part<QLabel>(dialog, "fix-match-answer-note")->text(), QStringLiteral("Pick a show first"));
+    EXPECT_FALSE(part<QPushButton>(dialog, "fix-match-right")->isVisible());
+
+    // The library's shows arrive from the database; the group's own name is not offered.
+    auto* picker = part<QComboBox>(dialog, "fix-match-other-show");
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            picker = part<QComboBox>(dialog, "fix-match-other-show");
+            return picker != nullptr && picker->count() == 1;
+        },
+        5000));
+    EXPECT_EQ(picker->itemText(0), QStringLiteral("Harbour Lights"));
+    picker->setCurrentIndex(0);
+    Q_EMIT picker->activated(0);
+    ASSERT_TRUE(apply->isEnabled());
+    apply->click();
+
+    auto* error = part<QLabel>(dialog, "fix-match-error");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return error->isVisible(); }, 5000));
+    EXPECT_EQ(error->text(), QStringLiteral("Could not apply the change: %1: A file with that name already exists in "
+                                            "the target show.\n%2: A file with that name already exists in the target "
+                                            "show.")
+                                 .arg(first.fileName, second.fileName));
+    EXPECT_FALSE(closed.has_value());
+    EXPECT_TRUE(apply->isEnabled());
+    ASSERT_EQ(moves.size(), 2u);
+    EXPECT_EQ(moves[0].episodeId, first.id);
+    EXPECT_EQ(moves[1].episodeId, second.id);
+    EXPECT_EQ(moves[0].showName, QStringLiteral("Harbour Lights"));
+    EXPECT_EQ(moves[0].showFilePath, target.filePath);
+    EXPECT_EQ(moves[0].tvdbId, 81189);
+
+    apply->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return closed.has_value(); }, 5000));
+    ASSERT_TRUE(closed->has_value());
+    EXPECT_TRUE((*closed)->warning);
+    EXPECT_EQ((*closed)->message,
+              QStringLiteral("Moved 2 files to \"Harbour Lights\".\n%1: Could not apply the change: "
+                             "disk full")
+                  .arg(second.fileName));
+}
+
+TEST_F(FixMatchDialogTest, ASingleEpisodeThatIsAFilmMovesToMovies) {
+    settings->setBool(QStringLiteral("use_online_mode"), false);
+    const LibraryEpisode episode =
+        addEpisode(QStringLiteral("Northern Signal (1979)"), QStringLiteral("Northern Signal"), 1, 1);
+    FixMatchInputs inputs;
+    inputs.kind = FixMatchKind::show;
+    inputs.showName = QStringLiteral("Northern Signal");
+    inputs.showEpisodes = {episode};
+    inputs.startOnNotAShow = true;
+    std::optional<std::optional<FixResult>> closed;
+    openFixMatchDialog(page, services(), inputs, [&](std::optional<FixResult> result) { closed = result; });
+    QDialog* dialog = openDialog();
+    ASSERT_NE(dialog, nullptr);
+    auto* movie = part<QRadioButton>(dialog, "fix-match-answer-2");
+    ASSERT_TRUE(movie->isEnabled());
+    EXPECT_EQ(movie->text(), QStringLiteral("This is a movie"));
+    movie->click();
+    auto* apply = part<QPushButton>(dialog, "fix-match-answer-apply");
+    EXPECT_EQ(apply->text(), QStringLiteral("Treat this file as a movie"));
+    apply->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return closed.has_value(); }, 10000));
+    ASSERT_TRUE(closed->has_value());
+    EXPECT_FALSE(episodeRow(episode.id).has_value());
+    EXPECT_EQ(count("SELECT count(*) FROM library_movies WHERE file_path = '" + episode.filePath.toUtf8() + "'"), 1);
+}
+
+TEST_F(FixMatchDialogTest, AGroupSentBackToTheSwitchingYardLeavesTheLibraryAndTheNoticeOpensTheYard) {
+    settings->setBool(QStringLiteral("use_online_mode"), false);
+    const LibraryEpisode episode = addEpisode(QStringLiteral("Disc 1"), QStringLiteral("Disc 1"), 1, 1);
+    FixMatchRequest request;
+    request.kind = FixMatchKind::show;
+    request.showName = QStringLiteral("Disc 1");
+    request.showEpisodes = {episode};
+    request.notAShow = true;
+    int yardOpened = 0;
+    FixMatchServices withYard = services();
+    withYard.openSwitchingYard = [&] { ++yardOpened; };
+    std::optional<std::vector<FixMatchRequest>> remaining;
+    fixGroupsInTurn(page, withYard, {request}, {},
+                    [&](std::vector<FixMatchRequest> left) { remaining = std::move(left); });
+    QDialog* dialog = openDialog();
+    ASSERT_NE(dialog, nullptr);
+    part<QRadioButton>(dialog, "fix-match-answer-1")->click();
+    auto* apply = part<QPushButton>(dialog, "fix-match-answer-apply");
+    EXPECT_EQ(apply->text(), QStringLiteral("Send 1 file to the Switching Yard"));
+    apply->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return remaining.has_value(); }, 10000));
+    EXPECT_TRUE(waitForNotice(QStringLiteral("Sent 1 file to the Switching Yard to be identified again.")));
+    EXPECT_FALSE(episodeRow(episode.id).has_value());
+    EXPECT_EQ(count("SELECT count(*) FROM media_items WHERE status = 'Pending'"), 1);
+    auto* open = window->findChild<QPushButton*>(QStringLiteral("fix-result-open-yard"));
+    ASSERT_NE(open, nullptr);
+    open->click();
+    EXPECT_EQ(yardOpened, 1);
+}
+
 TEST_F(FixMatchDialogTest, ARunConfirmsSkipsAndCountsWhatWentAndLeavesTheRestSelected) {
     settings->setBool(QStringLiteral("use_online_mode"), false);  // no searches at opening
     const LibraryEpisode a = addEpisode(QStringLiteral("Alpha"), QStringLiteral("Alpha"), 1, 1);
@@ -236,7 +457,7 @@ TEST_F(FixMatchDialogTest, ARunConfirmsSkipsAndCountsWhatWentAndLeavesTheRestSel
 
     QDialog* first = openDialog();
     ASSERT_NE(first, nullptr);
-    EXPECT_EQ(part<QLabel>(first, "fix-match-title")->text(), QStringLiteral("Fix match — 1 of 3 · Alpha"));
+    EXPECT_EQ(part<QLabel>(first, "fix-match-title")->toolTip(), QStringLiteral("Fix match — 1 of 3 · Alpha"));
     EXPECT_EQ(part<QPushButton>(first, "fix-match-skip")->toolTip(),
               QStringLiteral("Leave this one as it is and go to the next."));
     EXPECT_EQ(part<QPushButton>(first, "fix-match-cancel"), nullptr);
@@ -250,7 +471,7 @@ TEST_F(FixMatchDialogTest, ARunConfirmsSkipsAndCountsWhatWentAndLeavesTheRestSel
             return last != nullptr && last != first;
         },
         10000));
-    EXPECT_EQ(part<QLabel>(last, "fix-match-title")->text(), QStringLiteral("Fix match — 3 of 3 · Gamma"));
+    EXPECT_EQ(part<QLabel>(last, "fix-match-title")->toolTip(), QStringLiteral("Fix match — 3 of 3 · Gamma"));
     QPushButton* skip = part<QPushButton>(last, "fix-match-skip");
     EXPECT_EQ(skip->toolTip(), QStringLiteral("Leave this one as it is and finish."));
     skip->click();
@@ -288,6 +509,43 @@ TEST_F(FixMatchDialogTest, StoppingARunReturnsTheTargetAndEveryLaterOneAndNothin
     ASSERT_TRUE(QTest::qWaitFor([&] { return remaining.has_value(); }, 5000));
     EXPECT_EQ(remaining->size(), 2u);
     EXPECT_TRUE(notices().empty());
+}
+
+TEST_F(FixMatchDialogTest, AFilmThatLeftTheLibraryBeforeItsTurnIsCountedGone) {
+    settings->setBool(QStringLiteral("use_online_mode"), false);
+    std::vector<FixMatchRequest> requests;
+    for (const QString& name : {QStringLiteral("Gone"), QStringLiteral("Still Here")}) {
+        LibraryMovie movie;
+        movie.fileName = name + QStringLiteral(".mkv");
+        movie.extension = QStringLiteral("mkv");
+        movie.filePath = put(QStringLiteral("films/") + movie.fileName);
+        movie.title = name;
+        ASSERT_TRUE(saveLibraryMovie(*database, movie));
+        FixMatchRequest request;
+        request.kind = FixMatchKind::movie;
+        request.movie = movie;
+        requests.push_back(request);
+    }
+    ASSERT_TRUE(database->run([id = requests[0].movie->id](DbSession& session) {
+        return session.execute("DELETE FROM library_movies WHERE id = ?", {id});
+    }));
+    // The film still there is shown as the library has it now.
+    const qint64 hereId = requests[1].movie->id;
+    ASSERT_TRUE(database->run([hereId](DbSession& session) {
+        return session.execute("UPDATE library_movies SET title = 'Still Here (renamed)' WHERE id = ?", {hereId});
+    }));
+    std::optional<std::vector<FixMatchRequest>> remaining;
+    fixGroupsInTurn(page, services(), requests, {},
+                    [&](std::vector<FixMatchRequest> left) { remaining = std::move(left); });
+    QDialog* dialog = openDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(part<QLabel>(dialog, "fix-match-title")->toolTip(),
+              QStringLiteral("Fix match — 2 of 2 · Still Here (renamed)"));
+    part<QPushButton>(dialog, "fix-match-stop")->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return remaining.has_value(); }, 5000));
+    ASSERT_EQ(remaining->size(), 1u);
+    EXPECT_EQ(remaining->front().movie->id, hereId);
+    EXPECT_TRUE(waitForNotice(QStringLiteral("Fixed 0. Stopped with 1 still to go. 1 was no longer in the library.")));
 }
 
 }  // namespace

@@ -165,19 +165,23 @@ FixActionResult moveToOtherShow(const FixActionServices& services, const FixMatc
     const LibraryEpisode& representative = target->second;
     QStringList moved;
     QStringList refusals;
+    QStringList troubles;
     auto files = inputs.kind == FixMatchKind::episode && inputs.episodeRow
                      ? std::vector<LibraryEpisode>{*inputs.episodeRow}
                      : inputs.showEpisodes;
     for (const LibraryEpisode& episode : files) {
-        const auto refusal = services.moveEpisodeToShow(EpisodeMoveToShow{
+        const EpisodeMoveAnswer answer = services.moveEpisodeToShow(EpisodeMoveToShow{
             episode.id, *otherShow, representative.filePath, representative.seriesTvdbId, representative.seriesTmdbId});
-        if (refusal) {
-            refusals << episode.fileName + QStringLiteral(": ") + *refusal;
-        } else {
-            moved << episode.filePath;
+        const QString line = episode.fileName + QStringLiteral(": ") + answer.message;
+        if (!answer.moved) {
+            refusals << line;
+            continue;
         }
+        moved << episode.filePath;
+        // The file moved, but something after the move did not go through.
+        if (!answer.message.isEmpty()) troubles << line;
     }
-    // Nothing moved: the dialog stays open with the reason.
+    // Nothing moved: the dialog stays open with the reasons.
     if (moved.isEmpty() && !refusals.isEmpty()) return tl::unexpected(refusals.join(u'\n'));
     QString message = QStringLiteral("Moved %1 to \"%2\".")
                           .arg(plural(static_cast<int>(moved.size()), QStringLiteral("file")), *otherShow);
@@ -187,7 +191,8 @@ FixActionResult moveToOtherShow(const FixActionServices& services, const FixMatc
                             refusals.size() == 1 ? QStringLiteral("it was") : QStringLiteral("they were")) +
                    refusals.join(u'\n');
     }
-    return FixActionOutcome{fixedResult(message, {}, !refusals.isEmpty()), {}};
+    if (!troubles.isEmpty()) message += u'\n' + troubles.join(u'\n');
+    return FixActionOutcome{fixedResult(message, {}, !refusals.isEmpty() || !troubles.isEmpty()), {}};
 }
 
 }  // namespace

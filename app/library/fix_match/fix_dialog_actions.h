@@ -13,8 +13,7 @@ class LibraryDatabase;
 class SettingsStore;
 
 // Moves one episode's file into the folder of another library show and
-// re-files its row under that show; none when it moved, else the reason it
-// did not, in words. Blocking: called on a worker thread.
+// re-files its row under that show. Blocking: called on a worker thread.
 struct EpisodeMoveToShow {
     qint64 episodeId = 0;
     QString showName;
@@ -22,7 +21,12 @@ struct EpisodeMoveToShow {
     std::optional<qint64> tvdbId;
     std::optional<qint64> tmdbId;
 };
-using MoveEpisodeToShow = std::function<std::optional<QString>(const EpisodeMoveToShow& move)>;
+struct EpisodeMoveAnswer {
+    bool moved = false;
+    // Why nothing moved; or, when the file moved, what went wrong after it.
+    QString message;
+};
+using MoveEpisodeToShow = std::function<EpisodeMoveAnswer(const EpisodeMoveToShow& move)>;
 
 // What an action of the Fix match dialog did: the result the dialog closes
 // with (none: nothing to do, the dialog stays open) and the chosen names the

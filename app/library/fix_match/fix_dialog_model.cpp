@@ -59,6 +59,13 @@ QString showStatusText(const std::vector<LibraryEpisode>& episodes) {
     return matchStatusText(MatchFacts{status, lowest, std::nullopt});
 }
 
+// The sentence a fix adds when it dropped chosen names, each name in quotes.
+QString droppedNamesSentence(const QStringList& dropped) {
+    QStringList quoted;
+    for (const QString& name : dropped) quoted << u'"' + name + u'"';
+    return chosenNamesRemovedText(quoted);
+}
+
 }  // namespace
 
 FixMatchInputs fixMatchInputsOf(const FixMatchRequest& request, std::optional<int> position, std::optional<int> total) {
@@ -305,13 +312,13 @@ QString showMatchMessage(const QString& name, int episodes, const QStringList& d
                "Now matched to \"%1\" — %2 updated. Send them to the Switching Yard if their names should "
                "follow.")
                .arg(name, plural(episodes, QStringLiteral("episode"))) +
-           chosenNamesRemovedText(dropped);
+           droppedNamesSentence(dropped);
 }
 
 QString filmMatchMessage(const QString& name, const QStringList& dropped) {
     return QStringLiteral("Now matched to \"%1\". Send the file to the Switching Yard if its name should follow.")
                .arg(name) +
-           chosenNamesRemovedText(dropped);
+           droppedNamesSentence(dropped);
 }
 
 QString homeVideosMessage(const QString& name, int files, bool asTv) {
@@ -325,7 +332,7 @@ QString episodeChoiceMessage(int season, int episode, const std::optional<QStrin
     const QString first =
         otherShow ? QStringLiteral("Now %1 of \"%2\".").arg(code, *otherShow) : QStringLiteral("Now %1.").arg(code);
     return first + QStringLiteral(" Send the file to the Switching Yard if its name should follow.") +
-           chosenNamesRemovedText(dropped);
+           droppedNamesSentence(dropped);
 }
 
 QString fixRunSummary(int confirmed, int fixed, int gone, int skipped, int stillToGo) {

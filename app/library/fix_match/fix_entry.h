@@ -33,13 +33,6 @@ DbResult<qint64> writeFixEntry(DbSession& session, const FixEntry& entry, const 
 void auditFixAfterCommit(DbSession& session, const QString& operation, const QString& targetPath,
                          const nlohmann::ordered_json& details, const QDateTime& now);
 
-// The chosen names (title overrides) of `kind` ("show" or "movie") that
-// belong to the old identities and that no library row carries any more are
-// removed, inside the caller's transaction; yields their names.
-DbResult<QStringList> dropChosenNamesLeftByFix(DbSession& session, const QString& kind, const QString& path,
-                                               const std::set<qint64>& oldTmdbIds, const std::set<qint64>& oldTvdbIds,
-                                               const QDateTime& now);
-
 // Cached TheTVDB series of these ids (but `keepId`) that no episode uses any
 // more are removed, inside the caller's transaction.
 DbResult<void> pruneUnusedCachedSeries(DbSession& session, const std::set<qint64>& oldTvdbIds,

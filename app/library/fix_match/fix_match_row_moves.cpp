@@ -20,6 +20,8 @@
 
 #include <QFileInfo>
 #include <QSet>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentMap>
 
 #include <set>
 
@@ -29,44 +31,43 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-const QString kEpisodes = QStringLiteral("library_episodes");
-const QString kMovies = QStringLiteral("library_movies");
+const QString& kEpisodes = kEpisodesTable;
+const QString& kMovies = kMoviesTable;
 const QString kHomeItems = QStringLiteral("library_media_items");
 const QString kYardItems = QStringLiteral("media_items");
-
-template <class T>
-Json jsonOf(const std::optional<T>& value) {
-    if (!value) return nullptr;
-    if constexpr (std::is_same_v<T, QString>)
-        return value->toStdString();
-    else
-        return *value;
-}
 
 // What undo checks before it takes an added episode row away.
 Json addedEpisode(const LibraryEpisode& episode) {
     return Json{{"id", episode.id},
                 {"file_path", episode.filePath.toStdString()},
-                {"show_name", jsonOf(episode.showName)},
-                {"season", jsonOf(episode.season)},
-                {"episode", jsonOf(episode.episode)},
-                {"series_tvdb_id", jsonOf(episode.seriesTvdbId)},
-                {"series_tmdb_id", jsonOf(episode.seriesTmdbId)},
+                {"show_name", jsonOfField(episode.showName)},
+                {"season", jsonOfField(episode.season)},
+                {"episode", jsonOfField(episode.episode)},
+                {"series_tvdb_id", jsonOfField(episode.seriesTvdbId)},
+                {"series_tmdb_id", jsonOfField(episode.seriesTmdbId)},
                 {"match_status", episode.matchStatus.toStdString()}};
 }
 
 Json addedFilm(const LibraryMovie& film) {
     return Json{{"id", film.id},
                 {"file_path", film.filePath.toStdString()},
-                {"title", jsonOf(film.title)},
-                {"year", jsonOf(film.year)},
-                {"tvdb_id", jsonOf(film.tvdbId)},
-                {"tmdb_id", jsonOf(film.tmdbId)},
+                {"title", jsonOfField(film.title)},
+                {"year", jsonOfField(film.year)},
+                {"tvdb_id", jsonOfField(film.tvdbId)},
+                {"tmdb_id", jsonOfField(film.tmdbId)},
                 {"match_status", film.matchStatus.toStdString()}};
 }
 
 QString textOf(const std::optional<QString>& text) {
     return text ? text->trimmed() : QString();
+}
+
+// The year a name parse found, as the film rows store it.
+std::optional<QString> parsedYear(const ParsedContext& parsed) {
+    if (const auto text = parsed.textValue(QStringLiteral("year")); text && !text->trimmed().isEmpty())
+        return text->trimmed();
+    if (const auto number = parsed.intValue(QStringLiteral("year"))) return QString::number(*number);
+    return std::nullopt;
 }
 
 // The film row of an episode's file: every fact of the file carries over;
@@ -109,7 +110,7 @@ LibraryMovie filmFromEpisode(const LibraryEpisode& episode) {
     const ParsedContext parsed = parseMediaName(episode.fileName, episode.filePath, QStringLiteral("Movie"));
     const QString title = textOf(parsed.showName());
     film.title = title.isEmpty() ? episode.showName : std::optional(title);
-    if (const auto year = parsed.intValue(QStringLiteral("year"))) film.year = QString::number(*year);
+    film.year = parsedYear(parsed);
     film.matchStatus = QStringLiteral("Unknown");
     return film;
 }
@@ -162,32 +163,77 @@ DbResult<FixOutcome> reclassifyToMovie(DbSession& session, qint64 episodeId, con
     return outcome;
 }
 
+namespace {
+
+// The films' rows become episode rows (a path that has an episode row already
+// keeps it and only loses its film row); yields what undo needs.
+DbResult<RowMoves> filmsBecomeEpisodes(DbSession& session, const std::vector<LibraryMovie>& films) {
+    std::vector<qint64> ids;
+    for (const LibraryMovie& film : films) ids.push_back(film.id);
+    auto whole = readWholeRows(session, kMovies, ids);
+    if (!whole) return tl::make_unexpected(whole.error());
+    RowMoves moves{kMovies, *whole, kEpisodes, {}};
+    for (const LibraryMovie& film : films) {
+        LibraryEpisode episode = episodeFromFilm(film);
+        auto saved = saveLibraryEpisode(session, episode);
+        if (!saved) return tl::make_unexpected(saved.error());
+        if (saved->kind == SaveOutcome::Kind::Inserted) moves.added.push_back(addedEpisode(episode));
+        auto deleted = deleteRow(session, kMovies, film.id);
+        if (!deleted) return tl::make_unexpected(deleted.error());
+    }
+    return moves;
+}
+
+}  // namespace
+
 DbResult<FixOutcome> reclassifyToEpisode(DbSession& session, qint64 movieId, const QDateTime& now) {
     QString path;
     auto outcome = session.transaction([&]() -> DbResult<FixOutcome> {
         auto films = session.select<LibraryMovies>("SELECT * FROM library_movies WHERE id = ?", {movieId});
         if (!films) return tl::make_unexpected(films.error());
         if (films->empty()) return FixOutcome{};
-        auto whole = readWholeRows(session, kMovies, {movieId});
-        if (!whole) return tl::make_unexpected(whole.error());
         path = films->front().filePath;
-        RowMoves moves{kMovies, *whole, kEpisodes, {}};
-        LibraryEpisode episode = episodeFromFilm(films->front());
-        auto saved = saveLibraryEpisode(session, episode);
-        if (!saved) return tl::make_unexpected(saved.error());
-        if (saved->kind == SaveOutcome::Kind::Inserted) moves.added.push_back(addedEpisode(episode));
-        auto deleted = deleteRow(session, kMovies, movieId);
-        if (!deleted) return tl::make_unexpected(deleted.error());
+        auto moves = filmsBecomeEpisodes(session, *films);
+        if (!moves) return tl::make_unexpected(moves.error());
         FixOutcome result;
         result.changed = 1;
         auto entry = recordMoves(session, QStringLiteral("reclassify_episode"), path,
-                                 films->front().title.value_or(fileNameOf(path)), fileNameOf(path), moves, now);
+                                 films->front().title.value_or(fileNameOf(path)), fileNameOf(path), *moves, now);
         if (!entry) return tl::make_unexpected(entry.error());
         result.trackRecordEntryId = *entry;
         return result;
     });
     if (outcome && outcome->changed > 0)
         auditFixAfterCommit(session, QStringLiteral("reclassify_to_episode"), path, Json::object(), now);
+    return outcome;
+}
+
+DbResult<FixOutcome> reclassifyShowFolderToEpisodes(DbSession& session, qint64 movieId, const QDateTime& now) {
+    QString folder;
+    auto outcome = session.transaction([&]() -> DbResult<FixOutcome> {
+        auto film = session.select<LibraryMovies>("SELECT * FROM library_movies WHERE id = ?", {movieId});
+        if (!film) return tl::make_unexpected(film.error());
+        if (film->empty()) return FixOutcome{};
+        folder = showFolderOfPath(film->front().filePath);
+        auto films = filmsInFolder(session, folder);
+        if (!films) return tl::make_unexpected(films.error());
+        if (films->empty()) return FixOutcome{};
+        auto moves = filmsBecomeEpisodes(session, *films);
+        if (!moves) return tl::make_unexpected(moves.error());
+        FixOutcome result;
+        result.changed = static_cast<int>(films->size());
+        auto entry = recordMoves(
+            session, QStringLiteral("reclassify_episode"), folder,
+            QStringLiteral("%1 film%2").arg(result.changed).arg(result.changed == 1 ? QString() : QStringLiteral("s")),
+            fileNameOf(folder), *moves, now);
+        if (!entry) return tl::make_unexpected(entry.error());
+        result.trackRecordEntryId = *entry;
+        return result;
+    });
+    if (outcome && outcome->changed > 0) {
+        auditFixAfterCommit(session, QStringLiteral("reclassify_show_to_episodes"), {},
+                            Json{{"showFolder", folder.toStdString()}, {"count", outcome->changed}}, now);
+    }
     return outcome;
 }
 
@@ -242,8 +288,8 @@ DbResult<FixOutcome> promoteHomeVideos(DbSession& session, const std::vector<qin
                 film.title = choice.name;
                 if (choice.year)
                     film.year = QString::number(*choice.year);
-                else if (const auto year = parsed.intValue(QStringLiteral("year")))
-                    film.year = QString::number(*year);
+                else
+                    film.year = parsedYear(parsed);
                 film.matchStatus = QStringLiteral("Matched");
                 film.matchSource = QStringLiteral("user");
                 film.matchConfidence = 100;
@@ -318,13 +364,19 @@ DbResult<FixOutcome> dissolveShow(LibraryDatabase& database, const std::vector<q
     if (!rows) return tl::make_unexpected(rows.error());
     // The disk is asked here, on the caller's thread, never on the database worker.
     std::vector<qint64> kept;
-    QHash<qint64, QString> onDisk;
+    QStringList keptPaths;
     for (const LibraryEpisode& row : *rows) {
         if (!QFileInfo::exists(row.filePath)) continue;
         kept.push_back(row.id);
-        onDisk.insert(row.id, resolveOnDiskCase(row.filePath));
+        keptPaths << row.filePath;
     }
     if (kept.empty()) return FixOutcome{};
+    // Each look-up may list a folder; eight run at once.
+    QThreadPool lookups;
+    lookups.setMaxThreadCount(8);
+    const QStringList resolved = QtConcurrent::blockingMapped<QStringList>(&lookups, keptPaths, resolveOnDiskCase);
+    QHash<qint64, QString> onDisk;
+    for (qsizetype i = 0; i < resolved.size(); ++i) onDisk.insert(kept[static_cast<size_t>(i)], resolved[i]);
 
     QString folder;
     int files = 0;
@@ -353,10 +405,9 @@ DbResult<FixOutcome> dissolveShow(LibraryDatabase& database, const std::vector<q
                     auto saved = saveMediaItem(session, item);
                     if (!saved) return tl::make_unexpected(saved.error());
                     inYard->insert(path);
-                    moves.added.push_back(Json{{"id", item.id},
-                                               {"original_path", path.toStdString()},
-                                               {"status", "Pending"},
-                                               {"new_name", nullptr}});
+                    // The Yard works on its items at once, so only the file they
+                    // stand for is checked before undo takes them away.
+                    moves.added.push_back(Json{{"id", item.id}, {"original_path", path.toStdString()}});
                 }
                 auto deleted = deleteRow(session, kEpisodes, row.id);
                 if (!deleted) return tl::make_unexpected(deleted.error());

@@ -5,6 +5,7 @@
 #include "app/db/tables/identify_attempts_title_overrides.h"
 #include "app/db/tables/indexed_series.h"
 #include "app/db/tables/series_episode_caches.h"
+#include "app/library/chosen_names/chosen_name_journal.h"
 #include "app/library/fix_match/fix_entry.h"
 #include "app/library/fix_match/fix_record.h"
 #include "app/library/identify/show_folders.h"
@@ -18,13 +19,9 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-const QString kEpisodes = QStringLiteral("library_episodes");
-const QString kMovies = QStringLiteral("library_movies");
+const QString& kEpisodes = kEpisodesTable;
+const QString& kMovies = kMoviesTable;
 const QString kFixMatch = QStringLiteral("fix_match");
-
-Json idOrNull(const std::optional<qint64>& id) {
-    return id ? Json(*id) : Json();
-}
 
 // The four columns that make a row the user's own match.
 void addUserMatch(Json& wrote) {
@@ -150,7 +147,7 @@ DbResult<FixOutcome> applyShowMatch(DbSession& session, const std::vector<qint64
         FixOutcome result;
         auto written = writeColumnChanges(session, changes);
         if (!written) return tl::make_unexpected(written.error());
-        result.changed = *written;
+        result.changed = episodes;  // rows that held the pick already count as fixed
         if (auto stored = storePickedSeries(session, choice, episodes, folder, now); !stored)
             return tl::make_unexpected(stored.error());
         const std::optional<qint64> keptTvdb = tvdb ? std::optional(choice.providerId) : std::nullopt;
@@ -160,8 +157,8 @@ DbResult<FixOutcome> applyShowMatch(DbSession& session, const std::vector<qint64
         if (auto forgot = forgetFailedLookups(session, QStringLiteral("show"), names + QStringList{choice.name});
             !forgot)
             return tl::make_unexpected(forgot.error());
-        auto dropped = dropChosenNamesLeftByFix(session, QStringLiteral("show"), folder, leftBehind(oldTmdb, keptTmdb),
-                                                leftBehind(oldTvdb, keptTvdb), now);
+        auto dropped = dropChosenNamesOfOldMatch(session, QStringLiteral("show"), folder, leftBehind(oldTmdb, keptTmdb),
+                                                 leftBehind(oldTvdb, keptTvdb), now);
         if (!dropped) return tl::make_unexpected(dropped.error());
         result.namesDropped = *dropped;
         if (changes.empty()) return result;
@@ -218,7 +215,7 @@ DbResult<FixOutcome> applyFilmMatch(DbSession& session, qint64 movieId, const Ma
         std::set<qint64> oldTvdb;
         if (film.tmdbId && film.tmdbId != newTmdb) oldTmdb.insert(*film.tmdbId);
         if (film.tvdbId && film.tvdbId != newTvdb) oldTvdb.insert(*film.tvdbId);
-        auto dropped = dropChosenNamesLeftByFix(session, QStringLiteral("movie"), path, oldTmdb, oldTvdb, now);
+        auto dropped = dropChosenNamesOfOldMatch(session, QStringLiteral("movie"), path, oldTmdb, oldTvdb, now);
         if (!dropped) return tl::make_unexpected(dropped.error());
         result.namesDropped = *dropped;
         if (changes.empty()) return result;
@@ -253,8 +250,8 @@ DbResult<FixOutcome> applyEpisodeFix(DbSession& session, const EpisodeFix& fix, 
         Json wrote = Json::object();
         if (showName) {
             wrote["show_name"] = showName->toStdString();
-            wrote["series_tvdb_id"] = idOrNull(fix.tvdbId);
-            wrote["series_tmdb_id"] = idOrNull(fix.tmdbId);
+            wrote["series_tvdb_id"] = jsonOfField(fix.tvdbId);
+            wrote["series_tmdb_id"] = jsonOfField(fix.tmdbId);
         }
         wrote["season"] = fix.season;
         wrote["episode"] = fix.episode;
@@ -276,8 +273,8 @@ DbResult<FixOutcome> applyEpisodeFix(DbSession& session, const EpisodeFix& fix, 
             std::set<qint64> oldTvdb;
             if (row.seriesTmdbId && row.seriesTmdbId != fix.tmdbId) oldTmdb.insert(*row.seriesTmdbId);
             if (row.seriesTvdbId && row.seriesTvdbId != fix.tvdbId) oldTvdb.insert(*row.seriesTvdbId);
-            auto dropped = dropChosenNamesLeftByFix(session, QStringLiteral("show"), showFolderOfPath(path), oldTmdb,
-                                                    oldTvdb, now);
+            auto dropped = dropChosenNamesOfOldMatch(session, QStringLiteral("show"), showFolderOfPath(path), oldTmdb,
+                                                     oldTvdb, now);
             if (!dropped) return tl::make_unexpected(dropped.error());
             result.namesDropped = *dropped;
         }

@@ -26,8 +26,9 @@ class LibraryDatabase;
 // "Corvanta") whose details keep the earlier state of every row it changed,
 // so the fix can be undone (see app/rename/track_record/undo_match_changes.h),
 // and after the commit one audit line (a failed audit line is only logged:
-// the change it describes has happened). Nothing changed means no entry, no
-// audit line and `changed` 0.
+// the change it describes has happened). A fix whose rows all held its
+// values already writes no entry; items that are gone write nothing at all
+// and give `changed` 0.
 //
 // Change types and their details (compact JSON, "schemaVersion": 1):
 // - "fix_match" (a show group, a film or an episode took another identity)
@@ -43,7 +44,8 @@ class LibraryDatabase;
 //   {"schemaVersion", "removed": {"table", "rows": [every column, id included]},
 //    "added": {"table", "rows": [{"id", and the columns the fix wrote}]}}
 //   Undo deletes the added rows and puts the removed rows back, only when
-//   every added row is still as the fix wrote it.
+//   every added row is still as the fix wrote it (and, for a dissolved show,
+//   every file is still where it was).
 //
 // The chosen names (title overrides) of an old identity that no library row
 // carries any more are dropped in the same transaction; they are returned in
@@ -87,17 +89,22 @@ enum class PromoteTo { tv, movie };
 // read from the file name, 1 when it has none) or Movies (year from the pick,
 // else from the file name) under the picked name and id as user matches; their
 // home rows are removed. A file that already has a row in the target table
-// keeps that row (and its home row stays).
+// keeps that row.
 DbResult<FixOutcome> promoteHomeVideos(DbSession& session, const std::vector<qint64>& itemIds, PromoteTo target,
                                        const MatchChoice& choice, const QDateTime& now);
 
 // The episode becomes a film (title and year read from its file name), every
 // fact of the file kept, match "Unknown". A film row that already holds the
-// path stays as it is, and the episode row then stays too.
+// path stays as it is, and the episode row goes all the same.
 DbResult<FixOutcome> reclassifyToMovie(DbSession& session, qint64 episodeId, const QDateTime& now);
 
 // The film becomes an episode (`episodeFromFilm`), the same way round.
 DbResult<FixOutcome> reclassifyToEpisode(DbSession& session, qint64 movieId, const QDateTime& now);
+
+// Every film inside the show folder of this film's file (the folder above a
+// season folder; "Show 2" is not inside "Show") becomes an episode, as one
+// change with one Track Record entry. `changed` is the number of films.
+DbResult<FixOutcome> reclassifyShowFolderToEpisodes(DbSession& session, qint64 movieId, const QDateTime& now);
 
 // The episodes with these ids leave the library and come back as "Pending"
 // Switching Yard items, so identification starts over; nothing on disk

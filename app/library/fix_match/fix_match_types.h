@@ -53,9 +53,11 @@ struct MatchChoice {
     bool isTvdb() const { return provider == QLatin1String("tvdb"); }
 };
 
-// What a fix operation did. `changed` counts the library rows it changed,
-// moved or created; 0 means nothing was written at all (no Track Record
-// entry, no audit line).
+// What a fix operation did. `changed` counts the library rows the fix covers
+// (a row that already held every value counts, but only rows that really
+// changed are in the Track Record entry); 0 means the items were gone, or a
+// confirmation found nothing to change, and nothing was written at all (no
+// Track Record entry, no audit line).
 struct FixOutcome {
     int changed = 0;
     QStringList namesDropped;                  // chosen names of the old match that were removed

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <optional>
+#include <type_traits>
 #include <vector>
 
 namespace vlx {
@@ -22,6 +23,20 @@ class DbSession;
 using FixJson = nlohmann::ordered_json;
 
 nlohmann::ordered_json jsonOfSqlValue(const SqlValue& value);
+
+// A row field as its JSON value, null when absent.
+template <class T>
+nlohmann::ordered_json jsonOfField(const std::optional<T>& value) {
+    if (!value) return nullptr;
+    if constexpr (std::is_same_v<T, QString>)
+        return value->toStdString();
+    else
+        return *value;
+}
+
+// The tables the fixes write.
+inline const QString kEpisodesTable = QStringLiteral("library_episodes");
+inline const QString kMoviesTable = QStringLiteral("library_movies");
 
 // One set of values a fix wrote to the rows (`ids`) that held the same
 // earlier values (`before`, the same columns as `wrote`).

@@ -26,7 +26,7 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-const QString kEpisodes = QStringLiteral("library_episodes");
+const QString& kEpisodes = kEpisodesTable;
 
 QString folderOf(const QString& path) {
     const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));

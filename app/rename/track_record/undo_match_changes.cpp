@@ -9,6 +9,7 @@
 #include "app/library/fix_match/fix_record.h"
 #include "app/library/roots/root_rows.h"
 #include "app/platform/file_ops/empty_folder_removal.h"
+#include "app/platform/file_ops/file_identity.h"
 #include "app/rename/fix_match/move_episode_to_show.h"
 
 #include <QDebug>
@@ -94,12 +95,27 @@ DbResult<void> putRowBack(DbSession& session, const QString& table, const Json& 
     return {};
 }
 
+// The files of a dissolved show went to the Switching Yard, which may have
+// renamed or moved them since: their rows come back only while every file is
+// where it was. Other fixes moved rows only, so their files do not matter.
+bool filesStillThere(const RowMoves& moves) {
+    if (moves.addedTable != u"media_items") return true;
+    for (const Json& removed : moves.removed) {
+        const auto path = removed.find("file_path");
+        if (path != removed.end() && path->is_string() &&
+            !fileIdentity(QString::fromStdString(path->get<std::string>())))
+            return false;
+    }
+    return true;
+}
+
 std::optional<QString> undoRowMoves(LibraryDatabase& database, TrackRecordEntry& entry, const QDateTime& now) {
     const auto moves = parseRowMoves(entry.details.value_or(QString()));
     if (!moves) return cannotRead(entry);
-    bool changedSince = false;
+    bool changedSince = !filesStillThere(*moves);
     auto done = database.run([&](DbSession& session) {
         return session.transaction([&]() -> DbResult<void> {
+            if (changedSince) return {};
             for (const Json& added : moves->added) {
                 auto same = rowStillAsWritten(session, moves->addedTable, added);
                 if (!same) return tl::make_unexpected(same.error());
@@ -128,6 +144,16 @@ std::optional<QString> undoRowMoves(LibraryDatabase& database, TrackRecordEntry&
         return QStringLiteral("%1: not undone — what this change made was changed again since, so it stays as it is.")
             .arg(entry.newFileName);
     return std::nullopt;
+}
+
+// A row that never took the move's values (the move was recorded at the next
+// start, or its row write failed) has nothing to give back.
+bool stillAsBefore(LibraryDatabase& database, const ColumnChangeGroup& group) {
+    Json withId = group.before;
+    withId["id"] = group.ids.front();
+    auto same = database.run(
+        [&](DbSession& session) { return rowStillAsWritten(session, QStringLiteral("library_episodes"), withId); });
+    return same && *same;
 }
 
 }  // namespace
@@ -160,7 +186,7 @@ std::optional<QString> undoMoveToShowRows(LibraryDatabase& database, const Track
         if (!put) {
             note = QStringLiteral("%1 is back, but its show could not be put back: %2")
                        .arg(entry.originalFileName, put.error().message);
-        } else if (*put == 0) {
+        } else if (*put == 0 && !stillAsBefore(database, group)) {
             note = QStringLiteral("%1 is back; its show was changed again since the move, so it keeps that.")
                        .arg(entry.originalFileName);
         }

@@ -1,5 +1,6 @@
 #include "app/shell/ui/library_screens.h"
 
+#include "app/library/identify/library_identify.h"
 #include "app/library/metadata/manual_search.h"
 #include "app/library/metadata/poster_art_lookups.h"
 #include "app/library/roots/empty_library_state.h"
@@ -82,13 +83,17 @@ FixMatchServices fixMatchServices(ShellContext& shell) {
     services.search = sharedManualSearch(providers);
     services.posters = providers.posterArtLookups();
     services.namesDropped = [&providers](const QStringList&) { (void)providers.yardEnrichment().overlayChosenNames(); };
-    services.moveEpisodeToShow = [&providers](const EpisodeMoveToShow& move) -> std::optional<QString> {
+    services.moveEpisodeToShow = [&providers](const EpisodeMoveToShow& move) {
         const MoveToShowTarget target{targetShowFolderOf(move.showFilePath), move.showName, move.tvdbId, move.tmdbId};
         const MoveToShowOutcome outcome = moveEpisodeToShow(*providers.databaseHandle(), move.episodeId, target,
                                                             &pathAccessGuardInstance(), providers.clock());
-        if (outcome.moved) return std::nullopt;
-        return outcome.message;
+        return EpisodeMoveAnswer{outcome.moved, outcome.message};
     };
+    services.sendToSwitchingYard = [send = sendToSwitchingYard(shell)](QWidget* page, const QStringList& paths) {
+        send(page, paths);
+    };
+    services.openSwitchingYard = [&shell] { shell.pages().selectPageNamed(QStringLiteral("Switching Yard")); };
+    services.reidentify = [&providers] { (void)providers.libraryIdentify().identifyLibrary(); };
     return services;
 }
 
@@ -188,7 +193,14 @@ QWidget* makeMoviesPage(ShellContext& shell) {
         },
         [&shell](const QString& name) { shell.pages().selectPageNamed(name); },
         std::make_shared<LibraryRemoval>(providers.databaseHandle(), providers.scanExclusions(), providers.clock()),
-        sendToSwitchingYard(shell)};
+        sendToSwitchingYard(shell),
+        {}};
+    parts.fixMatch = [services = fixMatchServices(shell)](QWidget* view, const LibraryMovie& movie) {
+        FixMatchRequest request;
+        request.kind = FixMatchKind::movie;
+        request.movie = movie;
+        fixGroupsInTurn(view, services, {request}, {}, {});
+    };
     MoviesPageParts movieParts = moviesPageParts(std::move(parts));
     movieParts.fetchMissing = [&providers, runInBackground](QWidget* parent) -> QWidget* {
         return createFetchMissingButton(

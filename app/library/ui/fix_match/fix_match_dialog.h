@@ -36,6 +36,15 @@ struct FixMatchServices {
     std::function<void(const QStringList& names)> namesDropped;
     // "These are episodes of another show"; empty: that answer fails with a sentence.
     MoveEpisodeToShow moveEpisodeToShow;
+    // Hands files to the Switching Yard; the notice after a run offers it for
+    // the files the run fixed. May be empty.
+    std::function<void(QWidget* page, const QStringList& paths)> sendToSwitchingYard;
+    // Shows the Switching Yard; offered after a run that queued items there.
+    // May be empty.
+    std::function<void()> openSwitchingYard;
+    // Starts the library's identification run; called after a run of fixes
+    // that changed a match, while online mode is on. May be empty.
+    std::function<void()> reidentify;
 };
 
 // Opens the Fix match dialog over `parent` (window-modal) and returns at once;
@@ -45,7 +54,9 @@ struct FixMatchServices {
 void openFixMatchDialog(QWidget* parent, const FixMatchServices& services, FixMatchInputs inputs,
                         std::function<void(std::optional<FixResult>)> done);
 
-// Re-reads a request before its turn: none when its target is gone.
+// Re-reads a request before its turn: none when its target is gone. Without
+// one, a film or an episode is read again by id and other requests are used
+// as given.
 using RefreshFixRequest = std::function<std::optional<FixMatchRequest>(const FixMatchRequest& request)>;
 
 // Opens the dialog for each request in turn (with "n of m" when there are two

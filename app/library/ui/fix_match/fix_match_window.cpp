@@ -9,7 +9,9 @@
 #include "app/library/ui/fix_match/fix_match_panes.h"
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/choice_controls.h"
+#include "app/ui_kit/elided_label.h"
 #include "app/ui_kit/feature_views.h"
+#include "app/ui_kit/kit_style.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -29,12 +31,24 @@ namespace {
 constexpr int kMaxWidth = 900;
 constexpr int kMaxBodyHeight = 560;
 
-enum ResultPage { offlinePage, searchingPage, messagePage, listPage };
-
 QLabel* hintLabel(const QString& name, QWidget* parent) {
     QLabel* label = toneLabel(QString(), 12, TextTone::Muted, 400, parent);
     label->setObjectName(name);
     return label;
+}
+
+// The main button of a pane with the hint beside it, at the pane's foot.
+std::pair<QPushButton*, QLabel*> actionRow(QWidget* pane, QVBoxLayout* layout, const QString& label,
+                                           const QString& buttonName, const QString& hint, const QString& hintName) {
+    auto* row = new QHBoxLayout;
+    auto* button = new PrimaryButton(label, pane);
+    button->setObjectName(buttonName);
+    QLabel* hintText = hintLabel(hintName, pane);
+    hintText->setText(hint);
+    row->addWidget(button);
+    row->addWidget(hintText, 1);
+    layout->addLayout(row);
+    return {button, hintText};
 }
 
 std::optional<int> numberOf(const QSpinBox* box) {
@@ -64,7 +78,10 @@ FixMatchWindow::FixMatchWindow(const FixMatchServices& services, FixMatchInputs 
     const QString title = fixDialogTitle(inputs_);
     setWindowTitle(title);
     auto* layout = new QVBoxLayout(this);
-    auto* heading = toneLabel(title, 18, TextTone::Primary, 600, this, false);
+    // One line, cut with an ellipsis; the whole title is the tooltip.
+    auto* heading = new ElidedLabel(title, 1, this);
+    heading->setFont(fontOfSize(18, QFont::DemiBold));
+    heading->setToolTip(title);
     heading->setObjectName(QStringLiteral("fix-match-title"));
     layout->addWidget(heading);
 
@@ -106,6 +123,12 @@ FixMatchWindow::FixMatchWindow(const FixMatchServices& services, FixMatchInputs 
     }
     rebuildShowPickers();
     loadLibraryShows();
+    // The message is shared by every screen that searches by hand; it is
+    // set on the searching thread, so the redraw is queued here.
+    if (services_.search) {
+        connect(services_.search.get(), &ManualSearch::messageChanged, this, &FixMatchWindow::refresh,
+                Qt::QueuedConnection);
+    }
     refresh();
 }
 
@@ -164,9 +187,9 @@ QWidget* FixMatchWindow::buildSearchPane() {
     resultArea_->insertWidget(listPage, candidates_);
     layout->addWidget(resultArea_, 1);
 
-    auto* useRow = new QHBoxLayout;
-    useResult_ = new PrimaryButton(QStringLiteral("Use this match"), pane);
-    useResult_->setObjectName(QStringLiteral("fix-match-use"));
+    std::tie(useResult_, pickHint_) =
+        actionRow(pane, layout, QStringLiteral("Use this match"), QStringLiteral("fix-match-use"),
+                  QStringLiteral("Pick a result first"), QStringLiteral("fix-match-pick-hint"));
     connect(useResult_, &QPushButton::clicked, this, [this] {
         if (!selectedIndex_ || *selectedIndex_ >= static_cast<int>(results_.size())) return;
         runFixAction([inputs = inputs_, candidate = results_[static_cast<size_t>(*selectedIndex_)],
@@ -174,11 +197,6 @@ QWidget* FixMatchWindow::buildSearchPane() {
             return applyChosenResult(services, inputs, candidate, asTv);
         });
     });
-    pickHint_ = hintLabel(QStringLiteral("fix-match-pick-hint"), pane);
-    pickHint_->setText(QStringLiteral("Pick a result first"));
-    useRow->addWidget(useResult_);
-    useRow->addWidget(pickHint_, 1);
-    layout->addLayout(useRow);
     return pane;
 }
 
@@ -224,20 +242,15 @@ QWidget* FixMatchWindow::buildEpisodePane() {
                                                "send it to the Switching Yard afterwards."),
                                 12, TextTone::Muted, 400, pane));
     layout->addStretch();
-    auto* useRow = new QHBoxLayout;
-    useEpisode_ = new PrimaryButton(QStringLiteral("Use this match"), pane);
-    useEpisode_->setObjectName(QStringLiteral("fix-match-episode-use"));
+    std::tie(useEpisode_, episodeHint_) =
+        actionRow(pane, layout, QStringLiteral("Use this match"), QStringLiteral("fix-match-episode-use"),
+                  QStringLiteral("Enter a season and episode number"), QStringLiteral("fix-match-episode-hint"));
     connect(useEpisode_, &QPushButton::clicked, this, [this] {
         EpisodeChoice choice{pickedShow_.value_or(QString()), pickedSeason_, pickedEpisode_};
         runFixAction([inputs = inputs_, choice, shows = showsByName_](const FixActionServices& services) {
             return applyEpisodeChoice(services, inputs, choice, shows);
         });
     });
-    episodeHint_ = hintLabel(QStringLiteral("fix-match-episode-hint"), pane);
-    episodeHint_->setText(QStringLiteral("Enter a season and episode number"));
-    useRow->addWidget(useEpisode_);
-    useRow->addWidget(episodeHint_, 1);
-    layout->addLayout(useRow);
     return pane;
 }
 
@@ -270,19 +283,15 @@ QWidget* FixMatchWindow::buildNotAShowPane() {
     noOtherShows_->setText(QStringLiteral("No other shows in the library to move to."));
     layout->addWidget(noOtherShows_);
     layout->addStretch();
-    auto* row = new QHBoxLayout;
-    notAShowButton_ = new PrimaryButton(QString(), pane);
-    notAShowButton_->setObjectName(QStringLiteral("fix-match-answer-apply"));
+    std::tie(notAShowButton_, notAShowNote_) =
+        actionRow(pane, layout, QString(), QStringLiteral("fix-match-answer-apply"), QString(),
+                  QStringLiteral("fix-match-answer-note"));
     connect(notAShowButton_, &QPushButton::clicked, this, [this] {
         runFixAction([inputs = inputs_, option = notAShowOption_, other = otherShowName_,
                       shows = showsByName_](const FixActionServices& services) {
             return applyNotAShow(services, inputs, option, other, shows);
         });
     });
-    notAShowNote_ = hintLabel(QStringLiteral("fix-match-answer-note"), pane);
-    row->addWidget(notAShowButton_);
-    row->addWidget(notAShowNote_, 1);
-    layout->addLayout(row);
     return pane;
 }
 

@@ -46,6 +46,8 @@ protected:
 
 private:
     using Action = std::function<FixActionResult(const FixActionServices&)>;
+    // The pages of the result area, in their order.
+    enum ResultPage { offlinePage, searchingPage, messagePage, listPage };
 
     QWidget* buildSearchPane();
     QWidget* buildEpisodePane();

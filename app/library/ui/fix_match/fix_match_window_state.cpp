@@ -19,8 +19,6 @@
 namespace vlx {
 namespace {
 
-enum ResultPage { offlinePage, searchingPage, messagePage, listPage };
-
 // A drop-down in place of the one `holder` held.
 AppComboBox* replacePicker(QWidget* holder, AppComboBox* old, AppComboBox::Config config, const QString& name) {
     if (old != nullptr) old->deleteLater();
