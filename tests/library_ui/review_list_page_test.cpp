@@ -19,6 +19,7 @@
 #include <QTest>
 
 #include <mutex>
+#include <utility>
 
 namespace vlx::test {
 namespace {
@@ -289,6 +290,63 @@ TEST_F(ReviewListPageTest, AFixMatchRunKeepsOnlyTheSkippedItemsSelected) {
     fixDone({requests[0]});
     EXPECT_EQ(page->selection().selectedPaths(), QStringList{heat});
     EXPECT_TRUE(button(u"reviewBulkFix"_s)->isEnabled());
+}
+
+TEST_F(ReviewListPageTest, FixingOneFileMovesTheDetailsOnOnlyWhenItsRowChanged) {
+    addLibrary();
+    open();
+    ASSERT_TRUE(waitForItems(3));
+    press(u"group:tv|quiet marsh"_s);
+    press(tvItem(e1), false, {}, 1000);
+    press(tvItem(e1), false, {}, 1100);
+    ASSERT_NE(page->detailsPanel(), nullptr);
+    const auto fixThisFile = [&] {
+        page->detailsPanel()->findChild<QAbstractButton*>(u"reviewDetailsFixFile"_s)->click();
+        return QTest::qWaitFor([&] { return fixDone != nullptr; }, 5000);
+    };
+    const auto closeDialog = [&] {
+        QSignalSpy finished(page, &ReviewListPage::actionFinished);
+        auto done = std::exchange(fixDone, nullptr);
+        done({});
+        return finished.wait(5000) || finished.size() > 0;
+    };
+
+    // Closed without a change: the panel stays on the file.
+    ASSERT_TRUE(fixThisFile());
+    ASSERT_EQ(fixRuns.back().size(), 1u);
+    EXPECT_EQ(fixRuns.back().front().kind, FixMatchKind::episode);
+    EXPECT_EQ(fixRequestKey(fixRuns.back().front()), u"episode:"_s + e1);
+    ASSERT_TRUE(closeDialog());
+    EXPECT_EQ(page->selection().details(), e1);
+
+    // The dialog matched this file alone: the panel moves to the next one.
+    ASSERT_TRUE(fixThisFile());
+    auto matched = database->run([&](DbSession& session) {
+        return session.execute(
+            "UPDATE library_episodes SET match_status = 'Matched', match_source = 'user', "
+            "series_tvdb_id = 81189 WHERE file_path = ?",
+            {e1});
+    });
+    ASSERT_TRUE(matched.has_value());
+    ASSERT_TRUE(closeDialog());
+    EXPECT_EQ(page->selection().details(), e2);
+    EXPECT_EQ(page->selection().selectedPaths(), QStringList{e2});
+}
+
+TEST_F(ReviewListPageTest, FixingAFileWhoseRowIsGoneSaysSoAndOpensNothing) {
+    addLibrary();
+    open();
+    ASSERT_TRUE(waitForItems(3));
+    press(u"item:movies:"_s + heat, false, {}, 1000);
+    press(u"item:movies:"_s + heat, false, {}, 1100);
+    ASSERT_NE(page->detailsPanel(), nullptr);
+    auto removed = database->run(
+        [&](DbSession& session) { return session.execute("DELETE FROM library_movies WHERE file_path = ?", {heat}); });
+    ASSERT_TRUE(removed.has_value());
+    // The page has not heard of the removal yet when the user asks.
+    page->detailsPanel()->findChild<QAbstractButton*>(u"reviewDetailsFixMatch"_s)->click();
+    ASSERT_TRUE(waitForNotice(u"This item is no longer in the library."_s));
+    EXPECT_TRUE(fixRuns.empty());
 }
 
 TEST_F(ReviewListPageTest, ARightClickOnAnUnselectedRowMakesItTheSelection) {
