@@ -19,6 +19,7 @@
 #include <QTest>
 
 #include <mutex>
+#include <utility>
 
 namespace vlx::test {
 namespace {
@@ -128,7 +129,8 @@ protected:
                Qt::MouseButton button = Qt::LeftButton) {
         const int row = rowOf(identity);
         ASSERT_GE(row, 0) << identity.toStdString();
-        page->pressRow(row, button, modifiers, atMs, onCheckBox ? 5 : 200, QPoint(10, 10));
+        page->pressRow(row, button, modifiers, atMs, onCheckBox ? ReviewRowSpot::checkBox : ReviewRowSpot::body,
+                       QPoint(10, 10));
     }
     // The newest button of that name: the selection bar hides its old
     // buttons and deletes them later.
@@ -184,6 +186,29 @@ TEST_F(ReviewListPageTest, ListsWhatNeedsADecisionGroupedByShowWithCountsPerTab)
     EXPECT_EQ(text(u"reviewNothingShown"_s), u"Nothing here matches the search and filters."_s);
     button(u"reviewShowEverything"_s)->click();
     EXPECT_EQ(page->visiblePaths(), (QStringList{heat, e1, e2}));
+}
+
+TEST_F(ReviewListPageTest, ItemsHiddenByATabAreNotActedOnButClearEmptiesThem) {
+    addLibrary();
+    open();
+    ASSERT_TRUE(waitForItems(3));
+    const auto selectAllThree = [&] {
+        button(u"reviewTab-All"_s)->click();
+        press(u"group:tv|quiet marsh"_s, true);
+        press(u"item:movies:"_s + heat, true);
+        button(u"reviewTab-Films"_s)->click();
+    };
+    selectAllThree();
+    EXPECT_EQ(page->findChild<SelectionBar*>()->countLabel()->text(), u"1 selected"_s);
+    page->findChild<SelectionBar*>()->clearButton()->click();
+    EXPECT_TRUE(page->selection().selectedPaths().isEmpty());
+
+    selectAllThree();
+    ASSERT_TRUE(pressAndWait(button(u"reviewBulkIgnore"_s)));
+    EXPECT_EQ(decisions.paths(), QSet<QString>{heat});
+    EXPECT_EQ(page->selection().selectedPaths(), (QStringList{e1, e2}));
+    ASSERT_TRUE(waitForItems(2));
+    EXPECT_EQ(text(u"reviewNothingShown"_s), u"No films need review."_s);
 }
 
 TEST_F(ReviewListPageTest, AnEmptyQueueShowsTheAllClearCard) {
@@ -267,6 +292,63 @@ TEST_F(ReviewListPageTest, AFixMatchRunKeepsOnlyTheSkippedItemsSelected) {
     EXPECT_TRUE(button(u"reviewBulkFix"_s)->isEnabled());
 }
 
+TEST_F(ReviewListPageTest, FixingOneFileMovesTheDetailsOnOnlyWhenItsRowChanged) {
+    addLibrary();
+    open();
+    ASSERT_TRUE(waitForItems(3));
+    press(u"group:tv|quiet marsh"_s);
+    press(tvItem(e1), false, {}, 1000);
+    press(tvItem(e1), false, {}, 1100);
+    ASSERT_NE(page->detailsPanel(), nullptr);
+    const auto fixThisFile = [&] {
+        page->detailsPanel()->findChild<QAbstractButton*>(u"reviewDetailsFixFile"_s)->click();
+        return QTest::qWaitFor([&] { return fixDone != nullptr; }, 5000);
+    };
+    const auto closeDialog = [&] {
+        QSignalSpy finished(page, &ReviewListPage::actionFinished);
+        auto done = std::exchange(fixDone, nullptr);
+        done({});
+        return finished.wait(5000) || finished.size() > 0;
+    };
+
+    // Closed without a change: the panel stays on the file.
+    ASSERT_TRUE(fixThisFile());
+    ASSERT_EQ(fixRuns.back().size(), 1u);
+    EXPECT_EQ(fixRuns.back().front().kind, FixMatchKind::episode);
+    EXPECT_EQ(fixRequestKey(fixRuns.back().front()), u"episode:"_s + e1);
+    ASSERT_TRUE(closeDialog());
+    EXPECT_EQ(page->selection().details(), e1);
+
+    // The dialog matched this file alone: the panel moves to the next one.
+    ASSERT_TRUE(fixThisFile());
+    auto matched = database->run([&](DbSession& session) {
+        return session.execute(
+            "UPDATE library_episodes SET match_status = 'Matched', match_source = 'user', "
+            "series_tvdb_id = 81189 WHERE file_path = ?",
+            {e1});
+    });
+    ASSERT_TRUE(matched.has_value());
+    ASSERT_TRUE(closeDialog());
+    EXPECT_EQ(page->selection().details(), e2);
+    EXPECT_EQ(page->selection().selectedPaths(), QStringList{e2});
+}
+
+TEST_F(ReviewListPageTest, FixingAFileWhoseRowIsGoneSaysSoAndOpensNothing) {
+    addLibrary();
+    open();
+    ASSERT_TRUE(waitForItems(3));
+    press(u"item:movies:"_s + heat, false, {}, 1000);
+    press(u"item:movies:"_s + heat, false, {}, 1100);
+    ASSERT_NE(page->detailsPanel(), nullptr);
+    auto removed = database->run(
+        [&](DbSession& session) { return session.execute("DELETE FROM library_movies WHERE file_path = ?", {heat}); });
+    ASSERT_TRUE(removed.has_value());
+    // The page has not heard of the removal yet when the user asks.
+    page->detailsPanel()->findChild<QAbstractButton*>(u"reviewDetailsFixMatch"_s)->click();
+    ASSERT_TRUE(waitForNotice(u"This item is no longer in the library."_s));
+    EXPECT_TRUE(fixRuns.empty());
+}
+
 TEST_F(ReviewListPageTest, ARightClickOnAnUnselectedRowMakesItTheSelection) {
     addLibrary();
     open();
@@ -287,6 +369,32 @@ TEST_F(ReviewListPageTest, ARightClickOnAnUnselectedRowMakesItTheSelection) {
     press(u"item:movies:"_s + heat, true);
     press(u"item:movies:"_s + heat, false, {}, 0, Qt::RightButton);
     EXPECT_EQ(page->selection().selectedPaths(), QStringList{heat});
+}
+
+TEST_F(ReviewListPageTest, ARowIsSelectedByAClickAndItsButtonsOpenTheDetailsAndTheFolder) {
+    addLibrary();
+    open();
+    ASSERT_TRUE(waitForItems(3));
+    const QModelIndex film = page->rows().index(rowOf(u"item:movies:"_s + heat));
+    const QRect rect = page->list()->visualRect(film);
+    ASSERT_TRUE(rect.isValid());
+    QWidget* viewport = page->list()->viewport();
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, rect.center());
+    EXPECT_EQ(page->selection().selectedPaths(), QStringList{heat});
+    EXPECT_EQ(page->detailsPanel(), nullptr);
+
+    // "Open folder" at the right end, "Open" just before it.
+    const QFontMetrics metrics = page->list()->fontMetrics();
+    const int folderWidth = metrics.horizontalAdvance(u"Open folder"_s) + 20;
+    const int top = rect.top() + 12;
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, QPoint(rect.right() - 12, top));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return revealed == QStringList{heat}; }, 5000));
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, QPoint(rect.right() - folderWidth - 20, top));
+    ASSERT_NE(page->detailsPanel(), nullptr);
+    EXPECT_EQ(page->detailsPanel()->path(), heat);
+    // A film has one Fix match, with no choice between the show and the file.
+    EXPECT_NE(page->detailsPanel()->findChild<QAbstractButton*>(u"reviewDetailsFixMatch"_s), nullptr);
+    EXPECT_EQ(page->detailsPanel()->findChild<QAbstractButton*>(u"reviewDetailsFixFile"_s), nullptr);
 }
 
 TEST_F(ReviewListPageTest, OpeningMoreThanFiveFoldersAsksFirstAndReportsTheMissingOnes) {

@@ -3,11 +3,12 @@
 # X server, with a local stand-in of the metadata service ($2) that knows no
 # "Quiet Marsh". A new user goes through first-run setup and adds a folder of
 # that show's episodes through "Library roots"; identification finds nothing,
-# so the show waits under "Needs review", whose navigation entry counts it.
+# so the show waits under "Needs review".
 # There the user selects everything, opens "Fix match…", looks the show up by
 # its TheTVDB id 81189 and uses that match. Passes when both episodes took the
-# match and the list is empty afterwards. Takes a picture of the main window and of the dialog when given
-# a file name ($3): <name>-1-review.xwd, -2-fix-match.xwd, -3-fixed.xwd.
+# match, the list is empty afterwards and the Track Record holds the fix.
+# Takes a picture at each step when given a file name ($3): <name>-1-review.xwd,
+# -2-fix-match.xwd (the dialog), -3-fixed.xwd, -4-track-record.xwd.
 set -euo pipefail
 
 program="$1"
@@ -32,11 +33,7 @@ episodes=(
   "Quiet Marsh/Season 1/Quiet.Marsh.S01E01.mp4"
   "Quiet Marsh/Season 1/Quiet.Marsh.S01E02.mp4"
 )
-for episode in "${episodes[@]}"; do
-  mkdir -p "$media/$(dirname "$episode")"
-  ffmpeg -loglevel error -f lavfi -i testsrc=duration=1:size=160x120:rate=10 \
-    -f lavfi -i sine=duration=1 -shortest -y "$media/$episode" || fail "ffmpeg could not make $episode"
-done
+make_clips "$media" "${episodes[@]}"
 
 start_program "$program"
 walk_first_run_setup
@@ -111,5 +108,14 @@ await_log 'Notice: "Now matched to "Harbour Lights" — 2 episodes updated.' 60
 await_log "ReviewListPage: Nothing waiting" 60
 sleep 1
 picture 3-fixed "$window"
+
+# The Track Record holds the fix, so it can be undone.
+go_to_navigation_entry "Home"
+press space
+tab_until "home-track-record"
+press space
+await_log 'TrackRecord: "Showing 1 of 1"' 20
+sleep 1
+picture 4-track-record "$window"
 kill -0 "$app_pid" 2>/dev/null || fail "the program ended during the walkthrough"
 echo "walkthrough: the unidentified show waited under Needs review, Fix match matched it by its TheTVDB id, and the list is empty"

@@ -22,6 +22,16 @@ fail() {
   exit 1
 }
 
+# Makes a one-second video clip at each path after $1 (relative to the folder $1).
+make_clips() {
+  local folder="$1" clip; shift
+  for clip in "$@"; do
+    mkdir -p "$folder/$(dirname "$clip")"
+    ffmpeg -loglevel error -f lavfi -i testsrc=duration=1:size=160x120:rate=10 \
+      -f lavfi -i sine=duration=1 -shortest -y "$folder/$clip" || fail "ffmpeg could not make $clip"
+  done
+}
+
 # Waits up to $1 seconds for the command after it to succeed.
 wait_for() {
   local limit="$1"; shift

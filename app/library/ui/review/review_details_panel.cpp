@@ -73,7 +73,7 @@ ReviewDetailsPanel::ReviewDetailsPanel(const ReviewItem& item, const std::option
         QLabel* line = toneLabel(reason, 12, TextTone::Primary);
         line->setObjectName(QStringLiteral("reviewDetailsReason"));
         new RestyleHook(line, [line] {
-            line->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(paletteOf(line).warningTextColor())));
+            line->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(paletteOf(line).contrastWarningColor())));
         });
         bodyColumn->addWidget(line);
     }

@@ -90,13 +90,13 @@ void ReviewListPage::showDecisionNotice(const QStringList& paths, ReviewOutcome 
     undo->setObjectName(QStringLiteral("reviewUndoDecision"));
     undo->setToolTip(decisionUndoTooltip(static_cast<int>(paths.size())));
     row->addWidget(undo, 0, Qt::AlignVCenter);
-    NoticeSpec spec;
-    spec.title = text.title;
-    spec.content = content;
-    spec.severity = NoticeSeverity::Success;
-    spec.longContent = true;
-    spec.closable = true;
-    QPointer<NoticeBar> bar = NoticeHost::of(this)->show(spec, text.duration);
+    NoticeSpec shown;
+    shown.title = text.title;
+    shown.content = content;
+    shown.severity = NoticeSeverity::Success;
+    shown.longContent = true;
+    shown.closable = true;
+    QPointer<NoticeBar> bar = NoticeHost::of(this)->show(shown, text.duration);
     QPointer<ReviewListPage> page(this);
     connect(undo, &QPushButton::clicked, undo, [bar, page, paths] {
         if (bar && bar->closeButton()) bar->closeButton()->click();

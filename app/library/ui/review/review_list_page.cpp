@@ -13,11 +13,9 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QShortcut>
 #include <QStackedWidget>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace vlx {
@@ -107,10 +105,12 @@ ReviewListPage::ReviewListPage(ReviewListServices services, QWidget* parent)
     list_->setObjectName(QStringLiteral("reviewList"));
     rows_ = new ReviewRowsModel(this);
     list_->setModel(rows_);
-    list_->setItemDelegate(new ReviewRowDelegate(list_));
+    delegate_ = new ReviewRowDelegate(*rows_, list_);
+    list_->setItemDelegate(delegate_);
     list_->setSelectionMode(QAbstractItemView::MultiSelection);
     list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     list_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list_->setSpacing(2);
     list_->viewport()->installEventFilter(this);
     listColumn->addWidget(list_, 1);
@@ -476,25 +476,6 @@ QStringList ReviewListPage::visiblePaths() const {
     return paths;
 }
 
-void ReviewListPage::toggleAllShown() {
-    // Every item the filters show, folded into its group or not.
-    QStringList paths;
-    for (const ReviewItem& item : filtered().shown) paths << item.path;
-    selection_.toggleAll(paths);
-    rebuild();
-}
-
-void ReviewListPage::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    // The list takes the keyboard once the page is up.
-    QTimer::singleShot(0, this, [this] {
-        if (!isVisible()) return;
-        list_->setFocus(Qt::OtherFocusReason);
-        // Says where the keyboard went, for the walkthroughs, which type only then.
-        qInfo().noquote() << QStringLiteral("ReviewListPage: \"%1\" has the keyboard").arg(list_->objectName());
-    });
-}
-
 void ReviewListPage::showSubtitle(const QString& text) {
     if (subtitle_->text() == text) return;
     subtitle_->setText(text);
@@ -506,86 +487,12 @@ std::vector<ReviewItem> ReviewListPage::targets() {
     return selection_.targets(filtered().shown);
 }
 
-void ReviewListPage::toggleFold(const QString& key) {
-    QSet<QString>& set = searching() ? foldedWhileSearching_ : expandedGroups_;
-    if (!set.remove(key)) set.insert(key);
-    rebuild();
-}
-
-void ReviewListPage::foldAll(bool open) {
-    QSet<QString> large;
-    if (const auto& groups = filtered().groups) {
-        for (const ReviewGroup& group : *groups) {
-            if (group.items.size() > 1) large.insert(group.key);
-        }
-    }
-    if (searching()) {
-        foldedWhileSearching_ = open ? QSet<QString>{} : large;
-    } else {
-        expandedGroups_ = open ? large : QSet<QString>{};
-    }
-    rebuild();
-}
-
 void ReviewListPage::showEverything() {
     filter_.view = ReviewView::all;
     filter_.reasonFilter.reset();
     reasonBox_->setValue(reasonValue(std::nullopt));
     foldedWhileSearching_.clear();
     search_->clear();
-    rebuild();
-}
-
-bool ReviewListPage::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == list_->viewport() &&
-        (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)) {
-        auto* mouse = static_cast<QMouseEvent*>(event);
-        const QModelIndex index = list_->indexAt(mouse->position().toPoint());
-        lastPointerDownUs_ = static_cast<qint64>(mouse->timestamp()) * 1000;
-        if (index.isValid()) {
-            const int x = mouse->position().toPoint().x() - list_->visualRect(index).left();
-            pressRow(index.row(), mouse->button(), mouse->modifiers(), static_cast<qint64>(mouse->timestamp()), x,
-                     mouse->globalPosition().toPoint());
-        }
-        // The page keeps the selection; the view only shows it.
-        return true;
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
-void ReviewListPage::pressRow(int rowIndex, Qt::MouseButton button, Qt::KeyboardModifiers modifiers, qint64 timestampMs,
-                              int x, QPoint globalPosition) {
-    const ReviewRow* row = rows_->rowAt(rowIndex);
-    if (row == nullptr) return;
-    if (search_->hasFocus()) list_->setFocus();
-    const int checkEnd = (row->inGroup ? ReviewRowsModel::kIndent : 0) + ReviewRowsModel::kCheckZone;
-    if (row->kind == ReviewRow::Kind::header) {
-        if (button != Qt::LeftButton) return;
-        if (x < checkEnd) {
-            QStringList paths;
-            for (const ReviewItem& item : row->group.items) paths << item.path;
-            selection_.toggleAll(paths);
-            rebuild();
-        } else {
-            toggleFold(row->group.key);
-        }
-        return;
-    }
-    const QString path = row->item.path;
-    if (button == Qt::RightButton) {
-        selection_.rightClick(path);
-        rebuild();
-        openContextMenu(path, globalPosition);
-        return;
-    }
-    if (button != Qt::LeftButton) return;
-    const bool shift = modifiers.testFlag(Qt::ShiftModifier);
-    if (x < checkEnd) {
-        selection_.check(path, shift, visiblePaths());
-    } else {
-        const bool toggle = modifiers.testFlag(Qt::ControlModifier) || modifiers.testFlag(Qt::MetaModifier);
-        selection_.click(path, {shift, toggle}, timestampMs * 1000, visiblePaths());
-    }
     rebuild();
 }
 

@@ -30,7 +30,9 @@ namespace vlx {
 
 class AppComboBox;
 class ReviewDetailsPanel;
+class ReviewRowDelegate;
 class ReviewRowsModel;
+enum class ReviewRowSpot;
 class SelectionBar;
 
 // What the page uses of the application. The decisions live in the Switching
@@ -84,9 +86,9 @@ public:
     // The item rows in row order, folded rows left out.
     QStringList visiblePaths() const;
 
-    // What a click on a row does (the list's mouse presses come here).
-    void pressRow(int row, Qt::MouseButton button, Qt::KeyboardModifiers modifiers, qint64 timestampMs, int x,
-                  QPoint globalPosition);
+    // What a press on a part of a row does (the list's mouse presses come here).
+    void pressRow(int row, Qt::MouseButton button, Qt::KeyboardModifiers modifiers, qint64 timestampMs,
+                  ReviewRowSpot spot, QPoint globalPosition);
 
 Q_SIGNALS:
     // The queue was rebuilt from new library lists or decisions.
@@ -161,6 +163,7 @@ private:
     QLabel* nothingShownText_;
     QListView* list_;
     ReviewRowsModel* rows_;
+    ReviewRowDelegate* delegate_;
     QWidget* detailsSlot_;
     ReviewDetailsPanel* details_ = nullptr;
     QPointer<QMenu> menu_;

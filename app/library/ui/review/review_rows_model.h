@@ -33,7 +33,6 @@ public:
     static constexpr int kIndent = 22;
     // The width of the check box at the start of a row (after its indent).
     static constexpr int kCheckZone = 30;
-    enum Role { PathRole = Qt::UserRole + 1, InGroupRole };
 
     using QAbstractListModel::QAbstractListModel;
 
@@ -49,13 +48,35 @@ private:
     std::vector<ReviewRow> rows_;
 };
 
-// Draws rows inside a group indented.
+// Where a press on a row landed.
+enum class ReviewRowSpot { checkBox, body, openButton, folderButton };
+
+// Draws the rows: an item's check box, its file name in bold, the show, film
+// and episode code, its reasons in the warning colour, the path with the
+// size, and its "Open" and "Open folder" buttons at the right end; a group's
+// three-state check box, fold chevron, label, count and reasons. Rows inside
+// a group are indented.
 class ReviewRowDelegate : public QStyledItemDelegate {
     Q_OBJECT
 
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    ReviewRowDelegate(const ReviewRowsModel& rows, QWidget* view);
+
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+    // The part of row `row` (drawn in `rect`) at `point`.
+    ReviewRowSpot spotAt(int row, const QRect& rect, const QPoint& point) const;
+
+private:
+    struct Buttons {
+        QRect open;
+        QRect folder;
+    };
+    Buttons buttonsIn(const QRect& rect, const QFontMetrics& metrics) const;
+
+    const ReviewRowsModel& rows_;
+    QWidget* view_;
 };
 
 }  // namespace vlx
