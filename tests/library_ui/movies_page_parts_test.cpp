@@ -63,7 +63,7 @@ protected:
                                                      [](const QString&) { return false; },
                                                      {},
                                                      std::make_shared<LibraryRemoval>(database, *exclusions, clock),
-                                                     std::move(sendToSwitchingYard)}));
+                                                     std::move(sendToSwitchingYard), {}, {}}));
     }
     QStringList storedFilmPaths() const {
         const auto movies = database->run([](DbSession& session) { return allLibraryMovies(session); });

@@ -102,6 +102,32 @@ TEST_F(ShowPageTest, ActionsOfPartsNotInThisBuildAreDisabledWithTheirReason) {
     EXPECT_EQ(page->findChild<QListView*>(u"tv-episodes"_s)->model()->rowCount(), 2);
 }
 
+TEST_F(ShowPageTest, NameOpensTheChooserForTheWholeShow) {
+    ShowPageServices services;
+    services.database = database();
+    services.runInBackground = background.runner();
+    services.clock = &clock;
+    std::vector<qint64> named;
+    QString shownAs;
+    services.chooseShowName = [&](QWidget*, const std::vector<LibraryEpisode>& episodes, const QString& name) {
+        for (const LibraryEpisode& episode : episodes) named.push_back(episode.id);
+        shownAs = name;
+    };
+    page = new ShowPage(services);
+    ShowPageContent matched = content();
+    matched.hasMatchedSeries = true;
+    matched.visibleEpisodes = {stored.front()};
+    page->showContent(matched);
+    show(page);
+
+    auto* name = page->findChild<QPushButton*>(u"show-name-button"_s);
+    ASSERT_NE(name, nullptr);
+    EXPECT_TRUE(name->isEnabled());
+    name->click();
+    EXPECT_EQ(named, (std::vector<qint64>{stored[0].id, stored[1].id})) << "every episode, not only the visible ones";
+    EXPECT_EQ(shownAs, u"Lost"_s);
+}
+
 TEST_F(ShowPageTest, SendAllHandsEveryEpisodeOfTheShowToTheSwitchingYard) {
     QStringList sent;
     QWidget* from = nullptr;

@@ -1,18 +1,23 @@
 #include "app/db/tables/table_helpers.h"
+#include "app/library/metadata/manual_search.h"
 #include "app/library/scan/path_access_guard.h"
 #include "app/rename/batch/batch_rename_run.h"
 #include "app/rename/ui/yard/details/item_details_pane.h"
+#include "app/rename/ui/yard/find_episode_dialog.h"
+#include "app/rename/yard/details/match_tab_state.h"
 #include "app/rename/yard/enrichment/switching_yard_enrichment.h"
 #include "app/rename/yard/intake/switching_yard_intake.h"
 #include "app/rename/yard/review_dismissal_store.h"
 #include "app/rename/yard/switching_yard_state.h"
 #include "app/ui_kit/ui_scale_state.h"
+#include "tests/library/metadata_fixture.h"
 #include "tests/rename_ui/rename_ui_fixture.h"
 #include "tests/support/fixtures.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -278,6 +283,77 @@ TEST_F(ItemDetailsPaneTest, ChoosingTheTypeOfAnUnknownItemIsKeptAsTheUsers) {
     find<QPushButton>(QStringLiteral("match-treat-as-tv"))->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return row(id).type == QStringLiteral("TV"); }, 5000));
     EXPECT_TRUE(row(id).manualOverride);
+}
+
+TEST_F(ItemDetailsPaneTest, AnEpisodePickedInFindEpisodeIsAppliedToTheFile) {
+    vlx::test::MetadataStack stack;
+    auto search = std::make_shared<vlx::ManualSearch>(*stack.proxy, stack.settings);
+    services->matchLookups =
+        std::make_shared<const vlx::MatchLookups>(vlx::metadataMatchLookups(*stack.proxy, search, stack.clock));
+    const qint64 id = addItem(QStringLiteral("Harbour Lights - S01E07.mkv"), QStringLiteral("Review"));
+    MediaItem item = row(id);
+    item.tmdbId.reset();
+    item.tvdbId = 81189;
+    item.candidatesJson = QStringLiteral(R"([{"id": 81189, "name": "Harbour Lights", "_tvdbOnly": true}])");
+    ASSERT_TRUE(vlx::saveMediaItem(*database(), item));
+    refreshItems();
+    openPane()->setSelection({id});
+
+    auto* more = find<QToolButton>(QStringLiteral("details-more"));
+    ASSERT_TRUE(shown(more));
+    QAction* findEpisode = nullptr;
+    for (QAction* action : more->menu()->actions()) {
+        if (action->text() == QStringLiteral("Find episode…")) findEpisode = action;
+    }
+    ASSERT_TRUE(findEpisode && findEpisode->isVisible());
+    findEpisode->trigger();
+    auto* dialog = window->findChild<vlx::FindEpisodeDialog*>();
+    ASSERT_TRUE(dialog);
+    QWidget* second = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return (second = dialog->findChild<QWidget*>(QStringLiteral("find-episode-row-2"))) != nullptr; }, 5000));
+    QTest::mouseDClick(second, Qt::LeftButton);
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return row(id).episode == 2; }, 5000));
+    const MediaItem applied = row(id);
+    EXPECT_EQ(applied.season, 1);
+    EXPECT_EQ(applied.tvdbId, 81189);
+    EXPECT_EQ(applied.newName, QStringLiteral("Harbour Lights - S01E02.mkv"));
+    EXPECT_EQ(applied.status, QStringLiteral("Ready"));
+    refreshItems();
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return shown(window->findChild<QWidget*>(QStringLiteral("match-versions-card"))) &&
+                   !shown(window->findChild<QWidget*>(QStringLiteral("match-applying")));
+        },
+        5000));
+}
+
+TEST_F(ItemDetailsPaneTest, AnAcceptedContentAnalysisResultSetsTheEpisodeAndTheCardGoes) {
+    const qint64 id = addItem(QStringLiteral("Example Show - Finale.mkv"), QStringLiteral("Review"),
+                              QStringLiteral("TV"), 1, std::nullopt);
+    refreshItems();
+    vlx::ItemDetailsPane* pane = openPane();
+    pane->setSelection({id});
+    find<QToolButton>(QStringLiteral("inspector-tab-match"))->click();
+    const auto card = [&] { return window->findChild<QWidget*>(QStringLiteral("match-content-analysis")); };
+    EXPECT_FALSE(card());
+
+    vlx::ContentAnalysisResult result;
+    result.season = 2;
+    result.episode = 5;
+    result.confidence = 0.9;
+    result.source = QStringLiteral("subtitle");
+    result.report = QStringLiteral("matched 12 lines");
+    pane->showContentAnalysis(id, result);
+    auto* accept = find<QPushButton>(QStringLiteral("content-analysis-accept"));
+    ASSERT_TRUE(shown(accept));
+    accept->click();
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return row(id).episode == 5; }, 5000));
+    EXPECT_EQ(row(id).season, 2);
+    EXPECT_EQ(row(id).status, QStringLiteral("Review"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !shown(card()); }, 5000));
 }
 
 }  // namespace

@@ -22,6 +22,16 @@ fail() {
   exit 1
 }
 
+# Makes a one-second video clip at each path after $1 (relative to the folder $1).
+make_clips() {
+  local folder="$1" clip; shift
+  for clip in "$@"; do
+    mkdir -p "$folder/$(dirname "$clip")"
+    ffmpeg -loglevel error -f lavfi -i testsrc=duration=1:size=160x120:rate=10 \
+      -f lavfi -i sine=duration=1 -shortest -y "$folder/$clip" || fail "ffmpeg could not make $clip"
+  done
+}
+
 # Waits up to $1 seconds for the command after it to succeed.
 wait_for() {
   local limit="$1"; shift
@@ -151,9 +161,10 @@ navigation_rank() {
     "Home") echo 0 ;;
     "TV Shows") echo 1 ;;
     "Movies") echo 2 ;;
-    "Missing Episodes") echo 3 ;;
-    "Cleanup") echo 4 ;;
-    "Switching Yard") echo 5 ;;
+    "Needs review") echo 3 ;;
+    "Missing Episodes") echo 4 ;;
+    "Cleanup") echo 5 ;;
+    "Switching Yard") echo 6 ;;
     *) echo 9 ;;
   esac
 }
@@ -161,7 +172,7 @@ navigation_rank() {
 # Moves the keyboard to the navigation entry $1: back along the focus chain
 # until an entry has it (the navigation comes before every page), then along
 # the entries with the arrow keys, which move within them. Pages are listed in
-# the order "Home", the library pages ("TV Shows", "Movies"), then the others ("Missing Episodes", "Cleanup", "Switching Yard"). Within the entries
+# the order "Home", the library pages ("TV Shows", "Movies", "Needs review"), then the others ("Missing Episodes", "Cleanup", "Switching Yard"). Within the entries
 # each key waits until the program says where the keyboard went, so a slow
 # machine is not sent keys ahead of its focus.
 focus_lines() { tail -n +"$((log_used + 1))" "$work/app.log" | grep -c 'Shell: "[^"]*" has the keyboard' || true; }

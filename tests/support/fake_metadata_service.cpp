@@ -147,6 +147,7 @@ Json searchHit(const Json& record, bool film) {
     hit["overview"] = record.value("overview", std::string());
     if (record.contains("image")) hit["image_url"] = record["image"];
     if (record.contains("image_url")) hit["image_url"] = record["image_url"];
+    if (record.contains("slug")) hit["slug"] = record["slug"];
     if (film) {
         hit["year"] = record["year"];
     } else {

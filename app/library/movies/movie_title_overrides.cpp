@@ -1,5 +1,7 @@
 #include "app/library/movies/movie_title_overrides.h"
 
+#include "app/library/chosen_names/chosen_name_index.h"
+
 namespace vlx {
 
 MovieTitleOverrides::MovieTitleOverrides(const std::vector<TitleOverrideRow>& rows) {
@@ -36,9 +38,14 @@ std::optional<QString> movieTitleOverride(const MovieTitleOverrides& overrides, 
 }
 
 DbResult<MovieTitleOverrides> loadMovieTitleOverrides(DbSession& session) {
-    auto rows = allTitleOverrides(session);
-    if (!rows) return tl::unexpected(rows.error());
-    return MovieTitleOverrides(*rows);
+    // A chosen name held back for a clash is not shown: the film goes by the
+    // service's name, as renames do.
+    auto index = loadChosenNameIndex(session);
+    if (!index) return tl::unexpected(index.error());
+    std::vector<TitleOverrideRow> inEffect;
+    for (const TitleOverrideRow& row : index->rows())
+        if (!index->heldBack().contains(row.id)) inEffect.push_back(row);
+    return MovieTitleOverrides(inEffect);
 }
 
 }  // namespace vlx

@@ -2,6 +2,7 @@
 
 #include "app/db/library_database.h"
 #include "app/db/tables/identify_attempts_title_overrides.h"
+#include "app/library/chosen_names/chosen_name_index.h"
 #include "app/library/metadata/series_metadata_cache.h"
 
 namespace vlx {
@@ -9,15 +10,17 @@ namespace vlx {
 DbResult<QHash<qint64, QString>> seriesDisplayNames(DbSession& session) {
     auto cached = selectCachedSeries(session);
     if (!cached) return tl::make_unexpected(cached.error());
-    auto overrides = allTitleOverrides(session);
+    // A chosen name held back for a clash is not shown: the show goes by the
+    // service's name, as renames do.
+    auto overrides = loadChosenNameIndex(session);
     if (!overrides) return tl::make_unexpected(overrides.error());
 
     QHash<qint64, QString> names;
     for (const CachedSeriesTableData& series : *cached) {
         if (const QString name = series.name.trimmed(); !name.isEmpty()) names.insert(series.tvdbId, name);
     }
-    for (const TitleOverrideRow& row : *overrides) {
-        if (row.kind != u"show" || row.tvdbId.value_or(0) <= 0) continue;
+    for (const TitleOverrideRow& row : overrides->rows()) {
+        if (row.kind != u"show" || row.tvdbId.value_or(0) <= 0 || overrides->heldBack().contains(row.id)) continue;
         if (const QString name = row.name.trimmed(); !name.isEmpty()) names.insert(*row.tvdbId, name);
     }
     return names;

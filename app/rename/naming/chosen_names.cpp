@@ -21,48 +21,34 @@ std::vector<TitleOverrideRow> withNames(const std::vector<TitleOverrideRow>& row
 
 namespace {
 
-std::optional<ChosenNames> chosenNamesOf(const DbResult<std::vector<TitleOverrideRow>>& rows, const QString& label) {
-    if (!rows) {
-        qWarning().noquote() << label + QStringLiteral(": chosen names could not be read: ") + rows.error().message;
+std::optional<ChosenNames> chosenNamesOf(const DbResult<ChosenNameIndex>& index, const QString& label) {
+    if (!index) {
+        qWarning().noquote() << label + QStringLiteral(": chosen names could not be read: ") + index.error().message;
         return std::nullopt;
     }
-    return ChosenNames(*rows);
+    return ChosenNames(*index);
 }
 
 }  // namespace
 
-ChosenNames::ChosenNames(const std::vector<TitleOverrideRow>& rows) : films_(withNames(rows)) {
-    for (const TitleOverrideRow& row : withNames(rows)) {
-        if (row.kind != u"show") continue;
-        if (row.tvdbId.value_or(0) > 0) showsByTvdb_.insert(*row.tvdbId, row);
-        if (row.tmdbId.value_or(0) > 0) showsByTmdb_.insert(*row.tmdbId, row);
-    }
-}
+ChosenNames::ChosenNames(const std::vector<TitleOverrideRow>& rows) : index_(withNames(rows), {}) {}
+
+ChosenNames::ChosenNames(const ChosenNameIndex& index) : index_(withNames(index.rows()), index.heldBack()) {}
 
 std::optional<QString> ChosenNames::showName(std::optional<qint64> tvdbId, std::optional<qint64> tmdbId) const {
-    const qint64 showTvdb = tvdbId.value_or(0);
-    if (showTvdb > 0) {
-        if (const auto found = showsByTvdb_.constFind(showTvdb); found != showsByTvdb_.constEnd()) return found->name;
-    }
-    if (tmdbId.value_or(0) > 0) {
-        if (const auto found = showsByTmdb_.constFind(*tmdbId); found != showsByTmdb_.constEnd()) {
-            const qint64 entryTvdb = found->tvdbId.value_or(0);
-            if (entryTvdb <= 0 || showTvdb <= 0 || entryTvdb == showTvdb) return found->name;
-        }
-    }
-    return std::nullopt;
+    return index_.showName(tvdbId, tmdbId);
 }
 
 std::optional<QString> ChosenNames::filmName(std::optional<qint64> tmdbId, std::optional<qint64> tvdbId) const {
-    return movieTitleOverride(films_, tmdbId, tvdbId);
+    return index_.filmName(tmdbId, tvdbId);
 }
 
 std::optional<ChosenNames> readChosenNames(DbSession& session, const QString& label) {
-    return chosenNamesOf(allTitleOverrides(session), label);
+    return chosenNamesOf(loadChosenNameIndex(session), label);
 }
 
 std::optional<ChosenNames> readChosenNames(LibraryDatabase& database, const QString& label) {
-    return chosenNamesOf(database.run([](DbSession& session) { return allTitleOverrides(session); }), label);
+    return chosenNamesOf(database.run([](DbSession& session) { return loadChosenNameIndex(session); }), label);
 }
 
 }  // namespace vlx

@@ -8,6 +8,7 @@
 #include "app/rename/track_record/track_record_store.h"
 #include "app/rename/track_record/undo_file_products.h"
 #include "app/rename/track_record/undo_library_changes.h"
+#include "app/rename/track_record/undo_match_changes.h"
 
 #include <QSet>
 #include <QThreadPool>
@@ -96,6 +97,11 @@ TrackRecordUndoResult undoNow(LibraryDatabase& database, LibraryRemoval* library
             if (entry.revertedAt) ++result.undone;
             continue;
         }
+        if (isMatchChangeType(entry.changeType)) {
+            if (auto note = undoMatchChange(database, entry, QDateTime::currentDateTime())) result.messages << *note;
+            if (entry.revertedAt) ++result.undone;
+            continue;
+        }
         if (undoesAFileProduct(entry, *entries)) {
             const FileProductUndo undone = undoFileProductOf(database, laterChanges, entry, trashRetentionDays);
             if (undone.refusal) {
@@ -117,6 +123,7 @@ TrackRecordUndoResult undoNow(LibraryDatabase& database, LibraryRemoval* library
             result.messages << *refused;
             continue;
         }
+        if (auto note = undoMoveToShowRows(database, entry)) result.messages << *note;
         laterChanges.forget(entry.id);
         ++result.undone;
     }

@@ -52,6 +52,29 @@ QPushButton* navigationEntry(const QString& label, const QIcon& icon) {
     return entry;
 }
 
+// The count at the right end of a navigation entry, hidden at 0.
+void addNavigationBadge(QPushButton* entry, const ShellPage& page, ShellContext& shell) {
+    auto* badge = new QLabel;
+    badge->setObjectName(QStringLiteral("navigationBadge"));
+    badge->setAlignment(Qt::AlignCenter);
+    badge->hide();
+    auto* row = new QHBoxLayout(entry);
+    row->setContentsMargins(0, 0, 8, 0);
+    row->addStretch(1);
+    row->addWidget(badge, 0, Qt::AlignVCenter);
+    new RestyleHook(badge, [badge] {
+        const AppPalette palette = paletteOf(badge);
+        badge->setStyleSheet(
+            QStringLiteral("QLabel { background: %1; color: %2; border-radius: 8px; padding: 0 6px; "
+                           "font-size: 11px; font-weight: 600; }")
+                .arg(cssColor(palette.warningBackgroundColor()), cssColor(palette.warningTextColor())));
+    });
+    page.badge(shell, entry, [badge](int count) {
+        badge->setText(QString::number(count));
+        badge->setVisible(count > 0);
+    });
+}
+
 QPushButton* titleBarButton(const QString& label, const QString& icon) {
     QPushButton* button = secondaryButton(label);
     button->setFlat(true);
@@ -173,6 +196,7 @@ void AppShell::buildNavigation(QVBoxLayout* pane) {
             pane->addWidget(label);
         }
         QPushButton* entry = navigationEntry(page->name, page->icon);
+        if (page->badge) addNavigationBadge(entry, *page, shell_);
         entries_[index] = entry;
         group->addButton(entry);
         pane->addWidget(entry);

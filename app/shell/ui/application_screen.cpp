@@ -12,6 +12,7 @@
 #include "app/shell/ui/naming_screens.h"
 #include "app/shell/ui/originals_screens.h"
 #include "app/shell/ui/rename_screens.h"
+#include "app/shell/ui/review_screens.h"
 #include "app/shell/ui/shell_widgets.h"
 #include "app/ui_kit/zoom_shortcuts.h"
 
@@ -29,6 +30,8 @@ void registerShellPages(ShellScreens& screens) {
     screens.pages.add({QStringLiteral("Movies"), shellIcon(QStringLiteral("movie")), &makeMoviesPage});
     screens.pages.add({QStringLiteral("Missing Episodes"), shellIcon(QStringLiteral("tv")), &makeMissingEpisodesPage});
     screens.pages.add({QStringLiteral("Cleanup"), shellIcon(QStringLiteral("trash")), &makeCleanupPage});
+    screens.pages.add({QStringLiteral("Needs review"), shellIcon(QStringLiteral("info")), &makeReviewListPage,
+                       &followNeedsReviewCount});
 }
 
 QWidget* createApplicationScreen(AppProviders& providers, UiScaleState& scale, ShellScreens screens) {

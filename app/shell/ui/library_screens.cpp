@@ -1,22 +1,31 @@
 #include "app/shell/ui/library_screens.h"
 
+#include "app/core/online_mode.h"
+#include "app/library/identify/library_identify.h"
+#include "app/library/metadata/manual_search.h"
 #include "app/library/metadata/poster_art_lookups.h"
 #include "app/library/roots/empty_library_state.h"
 #include "app/library/roots/library_removal.h"
 #include "app/library/roots/library_roots_state.h"
+#include "app/library/scan/path_access_guard.h"
 #include "app/library/scan/scan_storage.h"
 #include "app/library/ui/add_folder_flows.h"
 #include "app/library/ui/corvanta_settings_page.h"
 #include "app/library/ui/empty_library_view.h"
 #include "app/library/ui/fetch_missing/fetch_missing_button.h"
+#include "app/library/ui/fix_match/fix_match_dialog.h"
 #include "app/library/ui/library_notices.h"
 #include "app/library/ui/library_questions.h"
 #include "app/library/ui/library_settings_page.h"
 #include "app/library/ui/missing_episodes/missing_episodes_page.h"
 #include "app/library/ui/movies/movies_page.h"
 #include "app/library/ui/movies/movies_page_parts.h"
+#include "app/library/ui/name_chooser/name_chooser_flow.h"
 #include "app/library/ui/tvshows/show_page_binding.h"
 #include "app/library/ui/tvshows/tv_shows_page.h"
+#include "app/rename/fix_match/move_episode_to_show.h"
+#include "app/rename/track_record/undo_dispatcher.h"
+#include "app/rename/yard/enrichment/switching_yard_enrichment.h"
 #include "app/rename/yard/intake/switching_yard_intake.h"
 #include "app/shell/app_providers.h"
 #include "app/shell/page_navigation.h"
@@ -50,23 +59,72 @@ LibraryNoticeLevel libraryNoticeLevel(IntakeNoticeKind kind) {
 // intake has to say afterwards shows over the page's window while it is open.
 std::function<void(QWidget*, QStringList)> sendToSwitchingYard(ShellContext& shell) {
     return [&shell](QWidget* page, QStringList paths) {
-        QPointer<QWidget> view(page);
-        IntakeScreenCalls calls;
-        calls.shown = [view] { return view && view->window()->isVisible(); };
-        calls.showNotice = [view](const IntakeNotice& notice) {
-            LibraryNoticeText text;
-            text.level = libraryNoticeLevel(notice.kind);
-            text.title = notice.text.title;
-            if (!notice.text.text.isEmpty()) text.body = notice.text.text;
-            if (notice.seconds > 0) text.duration = std::chrono::seconds(notice.seconds);
-            if (view) showLibraryNotice(view->window(), text);
-        };
-        calls.openYard = [&shell] { shell.pages().selectPageNamed(QStringLiteral("Switching Yard")); };
-        shell.providers().yardIntake().sendFilesToSwitchingYard(paths, calls);
+        shell.providers().yardIntake().sendFilesToSwitchingYard(paths, libraryIntakeScreenCalls(shell, page));
     };
 }
 
+// One search by hand for every screen, so that they all show the same message.
+std::shared_ptr<ManualSearch> sharedManualSearch(AppProviders& providers) {
+    static std::weak_ptr<ManualSearch> shared;
+    if (auto search = shared.lock()) return search;
+    auto search = std::make_shared<ManualSearch>(providers.metadataClient(), providers.settings());
+    shared = search;
+    return search;
+}
+
+// The Fix match dialog's services, with the rename area's file move and
+// chosen-name overlay behind its hooks.
+FixMatchServices fixMatchServices(ShellContext& shell) {
+    AppProviders& providers = shell.providers();
+    FixMatchServices services;
+    services.database = providers.databaseHandle();
+    services.runInBackground = [&providers](std::function<void(std::stop_token)> work) {
+        providers.runInBackground(std::move(work));
+    };
+    services.settings = &providers.settings();
+    services.clock = &providers.clock();
+    services.search = sharedManualSearch(providers);
+    services.posters = providers.posterArtLookups();
+    services.namesDropped = [&providers](const QStringList&) { (void)providers.yardEnrichment().overlayChosenNames(); };
+    services.moveEpisodeToShow = [&providers](const EpisodeMoveToShow& move) {
+        const MoveToShowTarget target{targetShowFolderOf(move.showFilePath), move.showName, move.tvdbId, move.tmdbId};
+        const MoveToShowOutcome outcome = moveEpisodeToShow(*providers.databaseHandle(), move.episodeId, target,
+                                                            &pathAccessGuardInstance(), providers.clock());
+        return EpisodeMoveAnswer{outcome.moved, outcome.message};
+    };
+    services.sendToSwitchingYard = [send = sendToSwitchingYard(shell)](QWidget* page, const QStringList& paths) {
+        send(page, paths);
+    };
+    services.openSwitchingYard = [&shell] { shell.pages().selectPageNamed(QStringLiteral("Switching Yard")); };
+    services.reidentify = [&providers] { (void)providers.libraryIdentify().identifyLibrary(); };
+    return services;
+}
+
 }  // namespace
+
+FixMatchInTurn fixMatchInTurn(ShellContext& shell) {
+    return [services = fixMatchServices(shell)](QWidget* view, std::vector<FixMatchRequest> requests,
+                                                RefreshFixRequest refresh,
+                                                std::function<void(std::vector<FixMatchRequest>)> done) {
+        fixGroupsInTurn(view, services, std::move(requests), std::move(refresh), std::move(done));
+    };
+}
+
+IntakeScreenCalls libraryIntakeScreenCalls(ShellContext& shell, QWidget* page) {
+    QPointer<QWidget> view(page);
+    IntakeScreenCalls calls;
+    calls.shown = [view] { return view && view->window()->isVisible(); };
+    calls.showNotice = [view](const IntakeNotice& notice) {
+        LibraryNoticeText text;
+        text.level = libraryNoticeLevel(notice.kind);
+        text.title = notice.text.title;
+        if (!notice.text.text.isEmpty()) text.body = notice.text.text;
+        if (notice.seconds > 0) text.duration = std::chrono::seconds(notice.seconds);
+        if (view) showLibraryNotice(view->window(), text);
+    };
+    calls.openYard = [&shell] { shell.pages().selectPageNamed(QStringLiteral("Switching Yard")); };
+    return calls;
+}
 
 LibraryRootsServices libraryRootsServices(ShellContext& shell) {
     AppProviders& providers = shell.providers();
@@ -96,6 +154,30 @@ LibraryRootQuestions libraryRootQuestions() {
     };
     return questions;
 }
+
+namespace {
+
+// The name chooser of the show and film pages: a change is laid over the
+// Switching Yard's proposals, and its notice's Undo runs the Track Record's.
+NameChooserServices nameChooserServices(ShellContext& shell) {
+    AppProviders& providers = shell.providers();
+    NameChooserServices services;
+    services.database = providers.databaseHandle();
+    services.clock = &providers.clock();
+    services.onlineMode = [&providers] { return readUseOnlineMode(providers.settings()); };
+    services.loadCandidates = nameCandidatesLoader(providers.metadataClient());
+    services.chosenNamesChanged = [&providers] { (void)providers.yardEnrichment().overlayChosenNames(); };
+    auto removal =
+        std::make_shared<LibraryRemoval>(providers.databaseHandle(), providers.scanExclusions(), providers.clock());
+    services.undoEntry = [database = providers.databaseHandle(), removal](qint64 id) {
+        return undoTrackRecordEntries(database, removal, {id}).then([](const TrackRecordUndoResult& result) {
+            return NameUndoOutcome{result.undone, result.messages};
+        });
+    };
+    return services;
+}
+
+}  // namespace
 
 QWidget* makeLibrarySettingsPage(ShellContext& shell) {
     return new LibrarySettingsPage(libraryRootsServices(shell), libraryRootQuestions(), shell.providers().settings());
@@ -138,7 +220,17 @@ QWidget* makeMoviesPage(ShellContext& shell) {
         },
         [&shell](const QString& name) { shell.pages().selectPageNamed(name); },
         std::make_shared<LibraryRemoval>(providers.databaseHandle(), providers.scanExclusions(), providers.clock()),
-        sendToSwitchingYard(shell)};
+        sendToSwitchingYard(shell),
+        {},
+        [names = nameChooserServices(shell)](QWidget* view, const LibraryMovie& movie) {
+            openNameChooserForFilm(view, names, movie);
+        }};
+    parts.fixMatch = [services = fixMatchServices(shell)](QWidget* view, const LibraryMovie& movie) {
+        FixMatchRequest request;
+        request.kind = FixMatchKind::movie;
+        request.movie = movie;
+        fixGroupsInTurn(view, services, {request}, {}, {});
+    };
     MoviesPageParts movieParts = moviesPageParts(std::move(parts));
     movieParts.fetchMissing = [&providers, runInBackground](QWidget* parent) -> QWidget* {
         return createFetchMissingButton(
@@ -170,9 +262,14 @@ QWidget* makeTvShowsPage(ShellContext& shell) {
                                                  gate->screens().pages.page(*index) != nullptr;
                                       },
                                       [&shell](const QString& name) { shell.pages().selectPageNamed(name); }};
+    const auto chooseShowName = [names = nameChooserServices(shell)](QWidget* view,
+                                                                     const std::vector<LibraryEpisode>& episodes,
+                                                                     const QString& displayName) {
+        openNameChooserForShow(view, names, episodes, displayName);
+    };
     ShowPageServices showPage{providers.databaseHandle(),         runInBackground, &providers.clock(),
                               providers.posterArtLookups().get(), removal,         std::move(fileActions),
-                              sendToSwitchingYard(shell)};
+                              sendToSwitchingYard(shell),         chooseShowName};
     TvShowsPageParts parts;
     parts.openViews = [showPage](QWidget* parent, TvShowsPageState& state) {
         const ShowPageParts views = createShowPageParts(parent, state, showPage);
@@ -190,6 +287,8 @@ QWidget* makeTvShowsPage(ShellContext& shell) {
                      std::move(onMerged));
     };
     parts.sendToSwitchingYard = sendToSwitchingYard(shell);
+    parts.fixInTurn = fixMatchInTurn(shell);
+    parts.chooseShowName = chooseShowName;
     *page = createTvShowsPage(TvShowsPageServices{providers.databaseHandle(),
                                                   providers.libraryScanner(),
                                                   providers.libraryIdentify(),

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "app/library/ui/fix_match/fix_match_dialog.h"
+
 #include <functional>
+#include <vector>
 
 class QWidget;
 
@@ -9,6 +12,7 @@ namespace vlx {
 class CorvantaSettingsPage;
 class EmptyLibraryView;
 class ShellContext;
+struct IntakeScreenCalls;
 struct LibraryRootQuestions;
 struct LibraryRootsServices;
 
@@ -18,6 +22,18 @@ struct LibraryRootsServices;
 // dialogs.
 LibraryRootsServices libraryRootsServices(ShellContext& shell);
 LibraryRootQuestions libraryRootQuestions();
+
+// How the Switching Yard's intake speaks to a library page that sends it
+// files: its notices over the page's window while it is shown, and the Yard
+// opened in the page's place.
+IntakeScreenCalls libraryIntakeScreenCalls(ShellContext& shell, QWidget* page);
+
+// Fix match over several targets, one dialog after another, with the
+// application's services behind the dialog.
+using FixMatchInTurn =
+    std::function<void(QWidget* page, std::vector<FixMatchRequest> requests, RefreshFixRequest refresh,
+                       std::function<void(std::vector<FixMatchRequest> remaining)> done)>;
+FixMatchInTurn fixMatchInTurn(ShellContext& shell);
 
 // The "Library" category of the settings.
 QWidget* makeLibrarySettingsPage(ShellContext& shell);

@@ -1,6 +1,7 @@
 #include "app/shell/ui/rename_screens.h"
 
 #include "app/core/settings_store.h"
+#include "app/library/metadata/manual_search.h"
 #include "app/rename/ui/assist/pattern_assist_dialog.h"
 #include "app/rename/ui/profile_editor/rename_profile_editor.h"
 #include "app/rename/ui/profile_picker/rename_profile_picker.h"
@@ -9,6 +10,7 @@
 #include "app/rename/ui/yard/entry/yard_entry_frame.h"
 #include "app/rename/ui/yard/entry/yard_header_bar.h"
 #include "app/rename/ui/yard/switching_yard_page.h"
+#include "app/rename/yard/details/match_tab_state.h"
 #include "app/shell/app_providers.h"
 #include "app/shell/shell_context.h"
 #include "app/shell/shell_page_provider.h"
@@ -46,6 +48,16 @@ std::optional<QList<RenameRule>> openPatternAssist(AppProviders& providers, QWid
     return runPatternAssistDialog(parent, std::move(services));
 }
 
+// The Match tab's reads through the one metadata client.
+std::shared_ptr<const MatchLookups> makeMatchLookups(ShellContext& shell) {
+    AppProviders& providers = shell.providers();
+    VlxProxy& client = providers.metadataClient();
+    auto search = std::make_shared<ManualSearch>(client, providers.settings());
+    return std::make_shared<const MatchLookups>(metadataMatchLookups(
+        client, search, providers.clock(),
+        [&providers](std::function<void(std::stop_token)> work) { providers.runInBackground(std::move(work)); }));
+}
+
 }  // namespace
 
 QWidget* makeRulesProfilesPage(ShellContext& shell) {
@@ -72,6 +84,7 @@ QWidget* makeSwitchingYardPage(ShellContext& shell, UiScaleState& scale) {
         providers.settings(),
         scale,
         [&providers](std::function<void(std::stop_token)> work) { providers.runInBackground(std::move(work)); },
+        makeMatchLookups(shell),
     };
     auto* page = new SwitchingYardPage(services);
     if (auto* header = page->findChild<YardHeaderBar*>()) {

@@ -21,6 +21,10 @@ struct ShellPage {
     QString name;
     QIcon icon;
     std::function<QWidget*(ShellContext& shell)> create;
+    // A count beside the navigation entry, shown while it is 1 or more: the
+    // page's feature follows it for as long as `entry` lives and calls `show`
+    // with every new count. None: the entry has no badge.
+    std::function<void(ShellContext& shell, QWidget* entry, std::function<void(int count)> show)> badge = {};
 };
 
 // The pages this build has, kept in navigation order. A page appears in the

@@ -83,6 +83,12 @@ FilmMenuContext menuContextOn(MoviesPage& page, const LibraryMovie& movie, const
     context.duplicateCopies = page.state().duplicates().value(movie.filePath);
     context.dispatcher = tools.dispatcher;
     context.callbacks = filmFileActionCallbacks(movie, context.displayTitle, tools.playlists, tools.remover);
+    if (services.fixMatch) {
+        QPointer<MoviesPage> held(&page);
+        context.callbacks.onFixMatch = [held, movie, fix = services.fixMatch] {
+            if (held) fix(held, movie);
+        };
+    }
     QPointer<FilmsToTvMover> toTv(tools.toTv);
     context.onThisIsTvEpisode = [toTv, movie, title = context.displayTitle] {
         if (toTv) toTv->moveFilm(movie, title);
@@ -90,6 +96,12 @@ FilmMenuContext menuContextOn(MoviesPage& page, const LibraryMovie& movie, const
     context.onReclassifyShowAsTv = [toTv, movie] {
         if (toTv) toTv->moveShowOf(movie);
     };
+    if (services.chooseFilmName) {
+        context.onName = [view = QPointer<MoviesPage>(&page), movie,
+                          choose = services.chooseFilmName](const MovieNamingTarget&) {
+            if (view) choose(view, movie);
+        };
+    }
     return context;
 }
 
@@ -185,8 +197,16 @@ MoviesPageParts moviesPageParts(MoviesPartsServices services) {
     MoviesPageParts parts;
 
     parts.rowActions = [shared](FilmRowDelegate& rows) {
-        // Fixing a match belongs to a part of the application not in this build.
-        rows.setButtonUnavailable(FilmRowButton::FixMatch, notInThisBuildReason());
+        if (!shared->fixMatch) {
+            rows.setButtonUnavailable(FilmRowButton::FixMatch, notInThisBuildReason());
+        } else {
+            QObject::connect(&rows, &FilmRowDelegate::fixMatchRequested, &rows,
+                             [rows = &rows, shared](const QModelIndex& index) {
+                                 MoviesPage* page = pageOf(rows);
+                                 const auto movie = movieAt(index);
+                                 if (page != nullptr && movie) shared->fixMatch(page, *movie);
+                             });
+        }
         if (!shared->removal) {
             rows.setButtonUnavailable(FilmRowButton::RemoveOrDelete, notInThisBuildReason());
         } else {

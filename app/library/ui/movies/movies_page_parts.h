@@ -29,6 +29,12 @@ struct MoviesPartsServices {
     // Hands the files of the selected films to the Switching Yard; when
     // empty, the send is offered disabled.
     std::function<void(QWidget* page, QStringList paths)> sendToSwitchingYard;
+    // Opens the Fix match dialog for the film; when empty, "Fix match" is
+    // offered disabled.
+    std::function<void(QWidget* page, const LibraryMovie& movie)> fixMatch;
+    // Opens the name chooser for a film; when empty, "Name…" is offered
+    // disabled.
+    std::function<void(QWidget* page, const LibraryMovie& movie)> chooseFilmName;
 };
 
 // The Movies page's parts as this build draws them: the actions of the list

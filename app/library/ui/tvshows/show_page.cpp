@@ -141,9 +141,16 @@ void ShowPage::buildTopBar(QHBoxLayout* bar) {
     auto* actions = new QHBoxLayout;
     actions->addWidget(unavailable(secondaryButton(QStringLiteral("Fix match…"), this),
                                    QStringLiteral("Match this show to a different series, or say it is not a show.")));
-    nameButton_ =
-        unavailable(secondaryButton(QStringLiteral("Name…"), this),
-                    QStringLiteral("Choose the name VLX uses for this show: another of its titles, or one you type."));
+    const QString nameTip =
+        QStringLiteral("Choose the name VLX uses for this show: another of its titles, or one you type.");
+    nameButton_ = secondaryButton(QStringLiteral("Name…"), this);
+    if (services_.chooseShowName) {
+        nameButton_->setToolTip(nameTip);
+        connect(nameButton_, &QPushButton::clicked, this,
+                [this] { services_.chooseShowName(this, content_.showEpisodes, content_.displayName); });
+    } else {
+        unavailable(nameButton_, nameTip);
+    }
     nameButton_->setObjectName(QStringLiteral("show-name-button"));
     actions->addWidget(nameButton_);
     auto* sendAll = secondaryButton(QStringLiteral("Send all to Switching Yard"), this);

@@ -46,6 +46,10 @@ struct ShowPageServices {
     FileActionEnvironment fileActions;
     // Sends files to the Switching Yard; none: "Send all" is offered disabled.
     std::function<void(QWidget* page, QStringList paths)> sendToSwitchingYard;
+    // Opens the name chooser for the show's episodes under its display name;
+    // none: "Name…" is offered disabled.
+    std::function<void(QWidget* page, const std::vector<LibraryEpisode>& episodes, const QString& displayName)>
+        chooseShowName;
 };
 
 // Everything the show page shows, worked out by the TV Shows page from its

@@ -11,6 +11,7 @@
 #include "app/library/scan/library_scanner.h"
 #include "app/library/tvshows/series_display_names.h"
 #include "app/library/tvshows/show_facts.h"
+#include "app/library/tvshows/show_status_label.h"
 #include "app/library/tvshows/tv_show_roles.h"
 #include "app/library/ui/card_grid.h"
 #include "app/library/ui/find_posters_button.h"
@@ -444,13 +445,23 @@ void TvShowsPage::refreshSelectionBar() {
                                                         "layout you pick. Names stay as they are."),
                                          QStringLiteral("tv-organise")));
     const auto selected = state_.selectedShows().size();
-    config.actions.push_back(unavailable(
-        QStringLiteral("Fix match…"),
-        selected == 1 ? QStringLiteral("Match this show to a different series, or say it is not a show.")
-                      : QStringLiteral("Go through the %1 selected shows one at a time. For each, fix the match, "
-                                       "skip it, or stop.")
-                            .arg(selected),
-        QStringLiteral("tv-fix-match")));
+    const QString fixTooltip = selected == 1
+                                   ? QStringLiteral("Match this show to a different series, or say it is not a show.")
+                                   : QStringLiteral(
+                                         "Go through the %1 selected shows one at a time. For each, fix the match, "
+                                         "skip it, or stop.")
+                                         .arg(selected);
+    if (!parts_.fixInTurn) {
+        config.actions.push_back(unavailable(QStringLiteral("Fix match…"), fixTooltip, QStringLiteral("tv-fix-match")));
+    } else {
+        SelectionBarAction fix;
+        fix.label = QStringLiteral("Fix match…");
+        fix.tooltip = fixTooltip;
+        fix.key = QStringLiteral("tv-fix-match");
+        fix.enabled = !state_.showsForBulkAction().isEmpty();
+        fix.onTriggered = [this] { fixSelectedShows(); };
+        config.actions.push_back(fix);
+    }
     selectionBar_->setConfig(std::move(config));
 }
 
@@ -554,6 +565,41 @@ void TvShowsPage::mergeSelectedShows() {
     });
 }
 
+std::optional<FixMatchRequest> TvShowsPage::showFixRequest(const QString& key) const {
+    const std::vector<const LibraryEpisode*> episodes = state_.grouping().showEpisodes.value(key);
+    if (episodes.empty()) return std::nullopt;
+    FixMatchRequest request;
+    request.kind = FixMatchKind::show;
+    request.showName = key;
+    for (const LibraryEpisode* episode : episodes) request.showEpisodes.push_back(*episode);
+    request.notAShow = showStatusLabel(episodes) == QStringLiteral("Not a show?");
+    return request;
+}
+
+void TvShowsPage::fixSelectedShows() {
+    QStringList keys = state_.showsForBulkAction();
+    std::sort(keys.begin(), keys.end(),
+              [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    std::vector<FixMatchRequest> requests;
+    for (const QString& key : keys) {
+        if (auto request = showFixRequest(key)) requests.push_back(std::move(*request));
+    }
+    if (requests.empty()) return;
+    QPointer<TvShowsPage> page(this);
+    // Each group is read again from the page before its turn: an earlier fix
+    // may have taken its episodes away.
+    RefreshFixRequest refresh = [page](const FixMatchRequest& request) -> std::optional<FixMatchRequest> {
+        return page ? page->showFixRequest(request.showName) : std::nullopt;
+    };
+    parts_.fixInTurn(this, std::move(requests), std::move(refresh),
+                     [page, keys](const std::vector<FixMatchRequest>& remaining) {
+                         if (!page) return;
+                         QStringList left;
+                         for (const FixMatchRequest& request : remaining) left << request.showName;
+                         page->state_.finishBulkAction(keys, left);
+                     });
+}
+
 void TvShowsPage::sendSelectedShowsToYard() {
     const QStringList keys = state_.showsForBulkAction();
     QStringList paths;
@@ -580,6 +626,13 @@ void TvShowsPage::openCardMenu(const QModelIndex& index, const QPoint& globalPos
         for (const LibraryEpisode* episode : state_.grouping().showEpisodes.value(key)) ids.push_back(episode->id);
         context.onRemoveSeries = [this, key, ids = std::move(ids)] {
             remover_->removeEntries(LibraryEntryKind::episode, ids, {}, state_.displayName(key));
+        };
+    }
+    if (parts_.chooseShowName) {
+        std::vector<LibraryEpisode> episodes;
+        for (const LibraryEpisode* episode : state_.grouping().showEpisodes.value(key)) episodes.push_back(*episode);
+        context.onName = [this, episodes = std::move(episodes), name = state_.displayName(key)] {
+            parts_.chooseShowName(this, episodes, name);
         };
     }
     QMenu* menu = showCardMenu(this, context);

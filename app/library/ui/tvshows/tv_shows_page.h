@@ -2,6 +2,7 @@
 
 #include "app/library/off_ui_thread_calls.h"
 #include "app/library/tvshows/tv_shows_page_state.h"
+#include "app/library/ui/fix_match/fix_match_dialog.h"
 #include "app/library/ui/tvshows/merge_shows_dialog.h"
 
 #include <QHash>
@@ -67,6 +68,16 @@ struct TvShowsPageParts {
     std::function<void(QWidget* page, std::vector<ShowToMerge> shows, std::function<void()> onMerged)> mergeShows;
     // Hands the episode files of the selected shows to the Switching Yard.
     std::function<void(QWidget* page, QStringList paths)> sendToSwitchingYard;
+    // Opens the Fix match dialog for each request in turn (fixGroupsInTurn);
+    // `done` gets the requests left to do. Empty: "Fix match…" is offered
+    // disabled.
+    std::function<void(QWidget* page, std::vector<FixMatchRequest> requests, RefreshFixRequest refresh,
+                       std::function<void(std::vector<FixMatchRequest> remaining)> done)>
+        fixInTurn;
+    // Opens the name chooser for a show's episodes under its display name;
+    // when empty, "Name…" is offered disabled.
+    std::function<void(QWidget* page, const std::vector<LibraryEpisode>& episodes, const QString& displayName)>
+        chooseShowName;
 };
 
 // What the page uses of the application's services.
@@ -136,6 +147,9 @@ private:
     void focusShows();
     TvShowsOpenViews placeholderViews();
     void mergeSelectedShows();
+    void fixSelectedShows();
+    // The Fix match request of a listed show; none when it has no episodes.
+    std::optional<FixMatchRequest> showFixRequest(const QString& key) const;
     void sendSelectedShowsToYard();
     void openCardMenu(const QModelIndex& index, const QPoint& globalPosition);
     void openFolderOf(const QString& filePath);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <stop_token>
 
 namespace vlx {
@@ -8,6 +9,7 @@ namespace vlx {
 class BatchRenameRun;
 class CascadeRenameService;
 class LibraryDatabase;
+struct MatchLookups;
 class ReviewDismissalStore;
 class SettingsStore;
 class SwitchingYardEnrichment;
@@ -29,6 +31,9 @@ struct YardScreenServices {
     // Runs blocking work (disk, database) off the UI thread; the token asks it
     // to stop when the screen goes.
     std::function<void(std::function<void(std::stop_token)>)> runInBackground;
+    // The metadata reads of the Match tab (show search, seasons, episodes);
+    // none reads nothing.
+    std::shared_ptr<const MatchLookups> matchLookups = {};
 };
 
 }  // namespace vlx

@@ -9,11 +9,6 @@ namespace vlx {
 
 namespace {
 
-bool isTvdbOnly(const Json& candidate) {
-    const Json* flag = fieldOf(candidate, "_tvdbOnly");
-    return flag && flag->is_boolean() && flag->get<bool>();
-}
-
 QString dateOf(const Json& candidate) {
     for (const char* key : {"first_air_date", "firstAired", "release_date"}) {
         if (QString date = trimmedTextOf(fieldOf(candidate, key)); !date.isEmpty()) return date;
@@ -27,7 +22,7 @@ Json keptCandidate(const Json& candidate, const QString& name) {
     Json kept = {{"id", *candidateId(candidate)},
                  {"name", toStdString(name)},
                  {"first_air_date", toStdString(dateOf(candidate))}};
-    if (isTvdbOnly(candidate)) kept["_tvdbOnly"] = true;
+    if (isTvdbOnlyCandidate(candidate)) kept["_tvdbOnly"] = true;
     kept["_userMatch"] = true;
     return kept;
 }
@@ -45,7 +40,7 @@ void applyChosenMatch(MediaItem& item, const ChosenMatch& match, const std::opti
     item.newName = QString::fromLatin1(FetchingDetailsPlaceholder);
     item.destinationPath.reset();
     item.errorLog.reset();
-    if (id && isTvdbOnly(match.candidate)) {
+    if (id && isTvdbOnlyCandidate(match.candidate)) {
         item.tvdbId = id;
         item.tmdbId.reset();
     } else {

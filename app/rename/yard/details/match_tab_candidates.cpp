@@ -1,6 +1,7 @@
 #include "app/rename/yard/details/match_tab_candidates.h"
 
 #include "app/library/identify/title_similarity.h"
+#include "app/rename/yard/details/episode_choice.h"
 #include "app/rename/yard/media_item_status.h"
 
 #include <QStringList>
@@ -15,8 +16,7 @@ constexpr int kCloseTitleScore = 80;
 
 QString yearOf(const Json& candidate) {
     for (const char* key : {"first_air_date", "firstAired", "release_date", "year"}) {
-        const QString date = trimmedTextOf(fieldOf(candidate, key));
-        if (date.size() >= 4) return date.left(4);
+        if (const QString year = plausibleYearIn(trimmedTextOf(fieldOf(candidate, key))); !year.isEmpty()) return year;
     }
     return {};
 }
@@ -31,6 +31,11 @@ QString candidateDisplayName(const Json& candidate) {
 
 std::optional<qint64> candidateId(const Json& candidate) {
     return wholeNumberOf(fieldOf(candidate, "id"));
+}
+
+bool isTvdbOnlyCandidate(const Json& candidate) {
+    const Json* flag = fieldOf(candidate, "_tvdbOnly");
+    return flag && flag->is_boolean() && flag->get<bool>();
 }
 
 std::vector<Json> matchCandidatesForTab(const MediaItem& item) {
@@ -69,8 +74,7 @@ QString candidateChoiceLabel(const Json& candidate) {
 bool isCurrentCandidate(const MediaItem& item, const Json& candidate) {
     const std::optional<qint64> id = candidateId(candidate);
     if (!id) return false;
-    const auto tvdbOnly = fieldOf(candidate, "_tvdbOnly");
-    if (tvdbOnly && tvdbOnly->is_boolean() && tvdbOnly->get<bool>()) return item.tvdbId == id;
+    if (isTvdbOnlyCandidate(candidate)) return item.tvdbId == id;
     return item.tmdbId ? item.tmdbId == id : item.tvdbId == id;
 }
 

@@ -15,6 +15,8 @@ namespace vlx {
 QString candidateDisplayName(const Json& candidate);
 // The candidate's id as a whole number, text or number alike.
 std::optional<qint64> candidateId(const Json& candidate);
+// Whether the candidate is a show known by its TheTVDB id ("_tvdbOnly").
+bool isTvdbOnlyCandidate(const Json& candidate);
 
 // The item's stored candidates, each with "_titleScore" (how alike its name is
 // to the file name, 0 to 100), best first. An item whose TheTVDB id none of

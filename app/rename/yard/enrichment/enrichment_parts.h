@@ -53,6 +53,8 @@ struct ContentAnalysisResult {
     double confidence = 0.0;  // 0 to 1
     QString source;           // names the analyzers: "subtitle", "ocr", "audio"
     QString report;           // lines for the item's analysis trail
+    // The text the analyzer read (subtitles, on-screen text, speech), if any.
+    std::optional<QString> extractedText = std::nullopt;
 };
 
 // Where the enrichment shows what it works on. Safe to call from any thread.

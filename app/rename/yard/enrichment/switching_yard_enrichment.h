@@ -34,6 +34,9 @@ public:
     // One item looked up again (fix match, manual match); the future gives
     // it as saved.
     QFuture<MediaItem> enrichItem(const MediaItem& item, bool apiPass = false);
+    // What its runs work with, for the work that looks items up on its own
+    // threads (a match applied by hand).
+    const EnrichmentParts& parts() const { return parts_; }
     // Lays the user's chosen names over settled proposals; the future gives
     // the number of rows changed.
     QFuture<int> overlayChosenNames();

@@ -3,14 +3,19 @@
 #include "app/core/future_delivery.h"
 #include "app/core/settings_store.h"
 #include "app/db/library_database.h"
+#include "app/db/tables/table_helpers.h"
 #include "app/library/metadata/metadata_transport.h"
 #include "app/platform/file_manager.h"
 #include "app/rename/ui/rename_box/rename_box.h"
+#include "app/rename/ui/yard/details/background_answer.h"
 #include "app/rename/ui/yard/details/item_details_tabs.h"
 #include "app/rename/ui/yard/details/item_match_tab.h"
+#include "app/rename/ui/yard/find_episode_dialog.h"
 #include "app/rename/ui/yard/related_files_dialog.h"
 #include "app/rename/yard/actions/yard_item_actions.h"
 #include "app/rename/yard/details/chosen_match.h"
+#include "app/rename/yard/details/match_tab_candidates.h"
+#include "app/rename/yard/enrichment/content_analysis_phase.h"
 #include "app/rename/yard/enrichment/switching_yard_enrichment.h"
 #include "app/rename/yard/media_item_status.h"
 #include "app/rename/yard/switching_yard_state.h"
@@ -25,6 +30,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -116,6 +122,7 @@ QWidget* ItemDetailsPane::makeSingleView() {
             if (const auto page = episodeWebPage(*item_)) QDesktopServices::openUrl(*page);
         }
     });
+    findEpisode_ = menu->addAction(QStringLiteral("Find episode…"), this, &ItemDetailsPane::findEpisode);
     analyze_ = menu->addAction(QStringLiteral("Analyze content"));
     analyze_->setEnabled(false);
     analyze_->setToolTip(QStringLiteral("Content analysis of one file is not available in this version."));
@@ -237,7 +244,8 @@ void ItemDetailsPane::updateHeader(const MediaItem& item) {
         item.status == QLatin1String(yard_status::Review) || item.status == QLatin1String(yard_status::Error) ||
         item.status == QLatin1String(yard_status::Ambiguous) || item.status == QLatin1String(yard_status::Pending);
     analyze_->setVisible(item.type == QLatin1String(yard_type::Tv) && lookedUp && unsettled);
-    more_->setVisible(webPage_->isVisible() || analyze_->isVisible());
+    findEpisode_->setVisible(item.type == QLatin1String(yard_type::Tv) && item.tvdbId.has_value());
+    more_->setVisible(webPage_->isVisible() || analyze_->isVisible() || findEpisode_->isVisible());
 }
 
 void ItemDetailsPane::selectTab(DetailsTab tab) {
@@ -288,15 +296,21 @@ QWidget* ItemDetailsPane::makeTab(DetailsTab tab) {
     switch (tab) {
         case DetailsTab::Match: {
             MatchTabCalls calls;
-            calls.chooseCandidate = [this](const Json& candidate) { chooseCandidate(candidate, true); };
+            calls.chooseCandidate = [this](const Json& candidate) { chooseCandidate(candidate); };
             calls.chooseType = [this](const QString& type) { chooseType(type); };
-            calls.applyCurrentNumbers = [this] {
-                const std::vector<Json> current = decodeJsonListOrEmpty(item_->candidatesJson);
-                if (!current.empty()) chooseCandidate(current.front(), false);
+            calls.applyEpisode = [this](const Json& candidate, int season, int episode, bool offerRelated) {
+                applyEpisode(candidate, season, episode, offerRelated);
             };
-            const bool online = services_.settings.getBool(QString::fromLatin1(kUseOnlineModeKey)).value_or(true);
-            const bool tvdb = services_.settings.getBool(QString::fromLatin1(kUseTvdbKey)).value_or(false);
-            return new ItemMatchTab(item, session_, online, tvdb, std::move(calls), tabStack_);
+            calls.acceptContentAnalysis = [this, id = item.id] { acceptContentAnalysis(id); };
+            calls.closeContentAnalysis = [this, id = item.id] { closeContentAnalysis(id); };
+            MatchTabInputs inputs;
+            inputs.onlineMode = services_.settings.getBool(QString::fromLatin1(kUseOnlineModeKey)).value_or(true);
+            inputs.tvdbLookups = services_.settings.getBool(QString::fromLatin1(kUseTvdbKey)).value_or(false);
+            inputs.applying = claims_->isClaimed(item.id);
+            if (const auto found = analyses_.find(item.id); found != analyses_.end())
+                inputs.contentAnalysis = found->second;
+            if (services_.matchLookups) inputs.lookups = *services_.matchLookups;
+            return new ItemMatchTab(item, session_, std::move(inputs), std::move(calls), tabStack_);
         }
         case DetailsTab::Details: {
             DetailsTabCalls calls;
@@ -365,70 +379,143 @@ void ItemDetailsPane::saveVersionTag(const std::optional<QString>& tag) {
     });
 }
 
-void ItemDetailsPane::chooseCandidate(const Json& candidate, bool offerRelated) {
+void ItemDetailsPane::chooseCandidate(const Json& candidate) {
     if (!item_) return;
-    const MediaItem item = *item_;
-    const std::optional<int> season = boxNumber(session_.season).value_or(1);
-    const std::optional<int> episode = boxNumber(session_.episode).value_or(1);
-    const bool tv = item.type == QLatin1String(yard_type::Tv);
-    if (!tv || !offerRelated)
-        return applyMatch(item.id, candidate, item.type, tv ? season : std::nullopt, tv ? episode : std::nullopt, {});
-    const QString name = trimmedTextOf(fieldOf(candidate, "name"));
-    LibraryDatabase& database = services_.database;
-    pickRelatedFiles(
-        this, &pool_, [&database, id = item.id, name] { return relatedSiblingGroups(database, id, name, {}); }, name,
-        [this, item, candidate, season, episode](std::optional<QList<qint64>> related) {
-            applyMatch(item.id, candidate, item.type, season, episode, related.value_or(QList<qint64>()));
-        });
+    if (item_->type != QLatin1String(yard_type::Tv))
+        return applyMatch(item_->id, candidate, item_->type, std::nullopt, std::nullopt, {});
+    applyEpisode(candidate, boxNumber(session_.season).value_or(1), boxNumber(session_.episode).value_or(1), true);
 }
 
 void ItemDetailsPane::applyMatch(qint64 id, const Json& candidate, const QString& type, std::optional<int> season,
                                  std::optional<int> episode, const QList<qint64>& related) {
-    const ProposeOptions options = proposeOptionsOf(currentNamingSettings(services_.settings));
-    auto future = services_.database.submit([=](DbSession& session) -> DbResult<std::vector<MediaItem>> {
-        std::vector<MediaItem> saved;
-        auto own = saveChosenMatch(session, id, {candidate, type, season, episode}, options);
-        if (!own) return tl::make_unexpected(own.error());
-        if (*own) saved.push_back(**own);
-        // Each related file keeps the season and episode its own name gives.
-        for (qint64 other : related) {
-            if (other == id) continue;
-            auto match = saveChosenMatch(session, other, {candidate, type, std::nullopt, std::nullopt}, options);
-            if (!match) return tl::make_unexpected(match.error());
-            if (*match) saved.push_back(**match);
+    ManualMatchRequest request;
+    request.itemId = id;
+    request.candidate = candidate;
+    request.type = type;
+    request.season = season;
+    request.episode = episode;
+    request.relatedIds = related;
+    auto future = answerInBackground<ManualMatchOutcome>(
+        services_.runInBackground, [parts = manualMatchParts(), request] { return applyManualMatch(parts, request); });
+    whenFinished(future, this, [this, id](ManualMatchOutcome outcome) {
+        // The item's last save may have reached the tabs while it was still
+        // being applied; they are made again without the progress ring.
+        if (item_ && item_->id == id) {
+            dropTabs();
+            rebuild();
         }
-        return saved;
+        reportManualMatch(outcome, QStringLiteral("Could not apply the match"));
     });
-    whenFinished(future, this, [this](const DbResult<std::vector<MediaItem>>& saved) {
-        if (!saved) return showFailure(QStringLiteral("Could not apply the match"), saved.error().message);
-        for (const MediaItem& item : *saved) lookUpAgain(item);
-    });
+}
+
+void ItemDetailsPane::applyEpisode(const Json& candidate, int season, int episode, bool offerRelated) {
+    if (!item_) return;
+    const MediaItem item = *item_;
+    if (!offerRelated) return applyMatch(item.id, candidate, QStringLiteral("TV"), season, episode, {});
+    const QString name = candidateDisplayName(candidate);
+    LibraryDatabase& database = services_.database;
+    pickRelatedFiles(
+        this, &pool_, [&database, id = item.id, name] { return relatedSiblingGroups(database, id, name, {}); }, name,
+        [this, id = item.id, candidate, season, episode](std::optional<QList<qint64>> related) {
+            applyMatch(id, candidate, QStringLiteral("TV"), season, episode, related.value_or(QList<qint64>()));
+        });
 }
 
 void ItemDetailsPane::chooseType(const QString& type) {
     if (!item_) return;
-    MediaItem item = *item_;
-    applyChosenType(item, type);
-    auto future =
-        services_.database.submit([item](DbSession& session) mutable { return saveMediaItem(session, item); });
-    whenFinished(future, this, [this, item](const DbResult<SaveOutcome>& saved) {
-        if (!saved) return showFailure(QStringLiteral("Could not set the type"), saved.error().message);
-        lookUpAgain(item);
+    auto future = answerInBackground<ManualMatchOutcome>(
+        services_.runInBackground,
+        [parts = manualMatchParts(), id = item_->id, type] { return setChosenType(parts, id, type); });
+    whenFinished(future, this, [this](ManualMatchOutcome outcome) {
+        reportManualMatch(outcome, QStringLiteral("Could not set the type"));
     });
 }
 
-void ItemDetailsPane::lookUpAgain(const MediaItem& item) {
-    // A match the pick could already name is left as named; the rest wait for
-    // their look-up.
-    if (item.status == QLatin1String(yard_status::Processing)) services_.enrichment.enrichItem(item);
+ManualMatchParts ItemDetailsPane::manualMatchParts() {
+    SwitchingYardEnrichment* enrichment = &services_.enrichment;
+    QPointer<SwitchingYardEnrichment> target(enrichment);
+    return ManualMatchParts{enrichment->parts(), claims_, [target] {
+                                QMetaObject::invokeMethod(
+                                    target.data(),
+                                    [target] {
+                                        if (target) target->enrichQueueItems();
+                                    },
+                                    Qt::QueuedConnection);
+                            }};
+}
+
+void ItemDetailsPane::reportManualMatch(ManualMatchOutcome outcome, const QString& failureTitle) {
+    if (outcome == ManualMatchOutcome::AlreadyApplying) {
+        notify(this, NoticeSeverity::Info, QStringLiteral("Still applying"),
+               QStringLiteral("The last choice for this file is still being applied. Try again when it is done."));
+    } else if (outcome == ManualMatchOutcome::Failed) {
+        showFailure(failureTitle,
+                    QStringLiteral("Files it had started on are back in the queue and will be looked up again."));
+    }
+}
+
+void ItemDetailsPane::showContentAnalysis(qint64 id, const ContentAnalysisResult& result) {
+    analyses_[id] = result;
+    if (item_ && item_->id == id) {
+        dropTabs();
+        rebuild();
+    }
+}
+
+void ItemDetailsPane::closeContentAnalysis(qint64 id) {
+    analyses_.erase(id);
+    if (item_ && item_->id == id) {
+        dropTabs();
+        rebuild();
+    }
+}
+
+void ItemDetailsPane::acceptContentAnalysis(qint64 id) {
+    const auto found = analyses_.find(id);
+    if (found == analyses_.end()) return;
+    using Applied = tl::expected<void, QString>;
+    auto future = answerInBackground<Applied>(
+        services_.runInBackground, [parts = services_.enrichment.parts(), id, result = found->second]() -> Applied {
+            auto item = parts.database->run([id](DbSession& session) { return selectById<MediaItems>(session, id); });
+            if (!item) return tl::make_unexpected(item.error().message);
+            if (!*item) return {};
+            MediaItem current = **item;
+            return applyContentAnalysisMatch(parts, current, result);
+        });
+    whenFinished(future, this, [this, id](const tl::expected<void, QString>& applied) {
+        if (!applied) showFailure(QStringLiteral("Could not apply the match"), applied.error());
+        closeContentAnalysis(id);
+    });
+}
+
+void ItemDetailsPane::findEpisode() {
+    if (!item_ || !item_->tvdbId) return;
+    const MediaItem item = *item_;
+    SeasonEpisodesLoader loader;
+    if (services_.matchLookups) loader = services_.matchLookups->seasonEpisodes;
+    if (!loader) loader = [](qint64, int) -> tl::expected<std::vector<Json>, QString> { return std::vector<Json>(); };
+    auto* dialog = new FindEpisodeDialog({item.fileName, item.tvdbId, item.season, item.episode}, loader,
+                                         services_.runInBackground, this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QDialog::accepted, this, [this, dialog, item] {
+        const std::optional<FindEpisodeResult> picked = dialog->result();
+        const std::optional<Json> show = currentShowCandidateOf(item);
+        if (!picked || !show) return;
+        Json candidate = *show;
+        candidate["_tvdbOnly"] = true;
+        candidate["id"] = *item.tvdbId;
+        applyMatch(item.id, candidate, QStringLiteral("TV"), picked->season, picked->episode, {});
+    });
+    dialog->open();
 }
 
 void ItemDetailsPane::applyShowToRelated() {
     if (!item_ || !canApplyShowToRelated(*item_) || applyingToRelated_) return;
     const MediaItem item = *item_;
-    QString show = firstCandidateName(item.candidatesJson);
-    Json candidate = {{"id", item.tmdbId ? *item.tmdbId : *item.tvdbId}, {"name", toStdString(show)}};
-    if (!item.tmdbId) candidate["_tvdbOnly"] = true;
+    const std::optional<Json> current = currentShowCandidateOf(item);
+    if (!current) return;
+    const Json candidate = *current;
+    const QString show = candidateDisplayName(candidate);
     applyingToRelated_ = true;
     dropTabs();
     showCurrentTab();

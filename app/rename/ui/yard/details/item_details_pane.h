@@ -3,6 +3,8 @@
 #include "app/library/metadata/metadata_json.h"
 #include "app/rename/ui/yard/yard_screen_services.h"
 #include "app/rename/yard/details/item_details_rules.h"
+#include "app/rename/yard/enrichment/enrichment_parts.h"
+#include "app/rename/yard/manual_match.h"
 
 #include <QList>
 #include <QMap>
@@ -10,6 +12,8 @@
 #include <QWidget>
 
 #include <functional>
+#include <map>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -46,6 +50,9 @@ public:
     // Opens the tab named `tab` ("match", "details", "tracks", "rename") of
     // the item `id`: at once while it is shown, else when it is next shown.
     void requestTab(qint64 id, const QString& tab);
+    // Shows what the content analysis of the item found on its Match tab,
+    // until the user accepts, rejects or dismisses it.
+    void showContentAnalysis(qint64 id, const ContentAnalysisResult& result);
 
 private:
     QWidget* makeSingleView();
@@ -64,12 +71,17 @@ private:
     void rescan(const QList<qint64>& ids);
     void markSelectionReady();
     void saveVersionTag(const std::optional<QString>& tag);
-    void chooseCandidate(const Json& candidate, bool offerRelated);
+    void chooseCandidate(const Json& candidate);
     void applyMatch(qint64 id, const Json& candidate, const QString& type, std::optional<int> season,
                     std::optional<int> episode, const QList<qint64>& related);
+    void applyEpisode(const Json& candidate, int season, int episode, bool offerRelated);
     void chooseType(const QString& type);
+    void acceptContentAnalysis(qint64 id);
+    void closeContentAnalysis(qint64 id);
+    void findEpisode();
     void applyShowToRelated();
-    void lookUpAgain(const MediaItem& item);
+    ManualMatchParts manualMatchParts();
+    void reportManualMatch(ManualMatchOutcome outcome, const QString& failureTitle);
     void showFailure(const QString& title, const QString& error);
 
     YardScreenServices services_;
@@ -79,7 +91,9 @@ private:
     std::optional<MediaItem> item_;                         // the item as the tabs were built from it
     std::optional<std::pair<qint64, DetailsTab>> request_;  // a tab asked for, until its item is shown
     bool applyingToRelated_ = false;
-    QThreadPool pool_;  // the grouping of related files, which blocks
+    std::shared_ptr<ManualMatchClaims> claims_ = std::make_shared<ManualMatchClaims>();
+    std::map<qint64, ContentAnalysisResult> analyses_;  // by item id
+    QThreadPool pool_;                                  // the grouping of related files, which blocks
 
     QStackedWidget* pages_;
     QLabel* emptyText_;
@@ -89,6 +103,7 @@ private:
     QToolButton* more_;
     QAction* webPage_;
     QAction* analyze_;
+    QAction* findEpisode_;
     QButtonGroup* tabButtons_;
     QStackedWidget* tabStack_;
     QMap<DetailsTab, QWidget*> tabs_;

@@ -1,9 +1,13 @@
 #include "app/rename/ui/yard/details/item_match_tab.h"
 
+#include "app/rename/ui/yard/details/find_episode_card.h"
+#include "app/rename/ui/yard/details/match_cards.h"
+#include "app/rename/ui/yard/details/no_match_search_panel.h"
 #include "app/rename/yard/details/item_details_rules.h"
 #include "app/rename/yard/details/match_tab_candidates.h"
 #include "app/rename/yard/media_item_status.h"
 #include "app/ui_kit/basic_controls.h"
+#include "app/ui_kit/feature_views.h"
 #include "app/ui_kit/glyphs.h"
 #include "app/ui_kit/ui_scope.h"
 
@@ -29,10 +33,20 @@ QVBoxLayout* section(QVBoxLayout* column, const QString& title, QWidget* owner) 
 
 }  // namespace
 
-ItemMatchTab::ItemMatchTab(const MediaItem& item, ItemDetailsSession& session, bool onlineMode, bool tvdbLookups,
+ItemMatchTab::ItemMatchTab(const MediaItem& item, ItemDetailsSession& session, MatchTabInputs inputs,
                            MatchTabCalls calls, QWidget* parent)
     : QWidget(parent), calls_(std::move(calls)), candidates_(matchCandidatesForTab(item)) {
     auto* column = new QVBoxLayout(this);
+    if (inputs.contentAnalysis) {
+        column->addWidget(makeContentAnalysisCard(*inputs.contentAnalysis,
+                                                  {[this] {
+                                                       if (calls_.acceptContentAnalysis) calls_.acceptContentAnalysis();
+                                                   },
+                                                   [this] {
+                                                       if (calls_.closeContentAnalysis) calls_.closeContentAnalysis();
+                                                   }},
+                                                  this));
+    }
     if (item.errorLog && !item.errorLog->trimmed().isEmpty()) {
         QVBoxLayout* body = section(column, QStringLiteral("Last error"), this);
         QLabel* error = toneLabel(item.errorLog->trimmed(), 12, TextTone::Primary, 400, this);
@@ -42,25 +56,32 @@ ItemMatchTab::ItemMatchTab(const MediaItem& item, ItemDetailsSession& session, b
         body->addWidget(error);
     }
     if (item.type == QLatin1String(yard_type::Unknown)) {
-        QVBoxLayout* body = section(column, QStringLiteral("Could not tell if this is TV or a movie"), this);
-        body->addWidget(
-            toneLabel(QStringLiteral("Choose one to look it up. If it is neither, skip this and use the Rename tab."),
-                      12, TextTone::Secondary, 400, this));
+        auto* card = new MatchSectionCard(
+            QStringLiteral("Could not tell if this is TV or a movie"),
+            QStringLiteral("Choose one to look it up. If it is neither, skip this and use the Rename tab."), true,
+            this);
         auto* row = new QHBoxLayout;
         for (auto [label, type, name] : {std::tuple{"Treat as TV", yard_type::Tv, "match-treat-as-tv"},
                                          std::tuple{"Treat as movie", yard_type::Movie, "match-treat-as-movie"}}) {
-            QPushButton* button = secondaryButton(QString::fromLatin1(label), this);
+            auto* button = new PrimaryButton(QString::fromLatin1(label), card);
             button->setObjectName(QString::fromLatin1(name));
             connect(button, &QPushButton::clicked, this,
                     [this, type] { calls_.chooseType(QString::fromLatin1(type)); });
             row->addWidget(button);
         }
         row->addStretch(1);
-        body->addLayout(row);
+        card->body()->addLayout(row);
+        column->addWidget(card);
     }
     const bool tv = item.type == QLatin1String(yard_type::Tv);
-    if (tv || item.type == QLatin1String(yard_type::Movie)) addVersionSection(item, tv);
-    if (tv) addNumbersSection(item, session, onlineMode, tvdbLookups);
+    const MatchTabState start = matchTabStartingState(item);
+    if (tv) {
+        findEpisode_ = new FindEpisodeCard(item, start, session, inputs.lookups,
+                                           findEpisodeUnavailableNote(inputs.onlineMode, inputs.tvdbLookups),
+                                           {calls_.applyEpisode}, this);
+    }
+    if (tv || item.type == QLatin1String(yard_type::Movie)) addVersionCard(item, tv, inputs, start);
+    if (findEpisode_) column->addWidget(findEpisode_);
     if (item.tmdbId || item.tvdbId) {
         auto* credit = new QHBoxLayout;
         auto* icon = new QLabel(this);
@@ -95,23 +116,43 @@ ItemMatchTab::ItemMatchTab(const MediaItem& item, ItemDetailsSession& session, b
     column->addStretch(1);
 }
 
-void ItemMatchTab::addVersionSection(const MediaItem& item, bool tv) {
+void ItemMatchTab::addVersionCard(const MediaItem& item, bool tv, const MatchTabInputs& inputs,
+                                  const MatchTabState& start) {
     auto* column = static_cast<QVBoxLayout*>(layout());
-    QVBoxLayout* body = section(
-        column, tv ? QStringLiteral("Detected show versions") : QStringLiteral("Detected movie versions"), this);
+    const QString subtitle = candidates_.empty() ? QString()
+                             : tv ? QStringLiteral("Pick the show this file belongs to. ★ marks close title matches.")
+                                  : QStringLiteral("Pick the release this file is. ★ marks close title matches.");
+    auto* card =
+        new MatchSectionCard(tv ? QStringLiteral("Detected show versions") : QStringLiteral("Detected movie versions"),
+                             subtitle, item.status == QLatin1String(yard_status::Ambiguous), this);
+    card->setObjectName(QStringLiteral("match-versions-card"));
+    if (inputs.applying) {
+        auto* ring = new ProgressRing(16, 2, card);
+        ring->setObjectName(QStringLiteral("match-applying"));
+        card->trailing()->addWidget(ring);
+    }
+    column->addWidget(card);
     if (candidates_.empty()) {
-        body->addWidget(toneLabel(
-            tv ? QStringLiteral("No shows were found for this file. Check the file name, then use Rescan in the "
-                                "header — or rename it directly on the Rename tab.")
-               : QStringLiteral("No matches were found for this title. Check the file name, then use Rescan in the "
-                                "header — or rename it directly on the Rename tab."),
-            12, TextTone::Secondary, 400, this));
+        if (tv && findEpisode_) {
+            FindEpisodeCard* target = findEpisode_;
+            auto* panel = new NoMatchSearchPanel(
+                inputs.lookups, start.showNameText, [target](const CurrentShow& show) { target->setCurrentShow(show); },
+                card);
+            // One "Show name" for the panel and the Find episode card.
+            connect(panel->searchBox(), &QLineEdit::textEdited, target->showNameBox(), &QLineEdit::setText);
+            connect(target->showNameBox(), &QLineEdit::textChanged, panel->searchBox(), [panel](const QString& text) {
+                if (panel->searchBox()->text() != text) panel->searchBox()->setText(text);
+            });
+            card->body()->addWidget(panel);
+        } else {
+            card->body()->addWidget(toneLabel(
+                QStringLiteral("No matches were found for this title. Check the file name, then use Rescan in the "
+                               "header — or rename it directly on the Rename tab."),
+                12, TextTone::Secondary, 400, card));
+        }
         return;
     }
-    body->addWidget(toneLabel(tv ? QStringLiteral("Pick the show this file belongs to. ★ marks close title matches.")
-                                 : QStringLiteral("Pick the release this file is. ★ marks close title matches."),
-                              12, TextTone::Secondary, 400, this));
-    auto* versions = new QComboBox(this);
+    auto* versions = new QComboBox(card);
     versions->setObjectName(QStringLiteral("match-versions"));
     versions->setAccessibleName(QStringLiteral("Select version"));
     int current = -1;
@@ -123,47 +164,18 @@ void ItemMatchTab::addVersionSection(const MediaItem& item, bool tv) {
     // would otherwise apply it as soon as it is touched.
     versions->setPlaceholderText(QStringLiteral("Select version"));
     versions->setCurrentIndex(current);
-    connect(versions, &QComboBox::activated, this, [this](int index) {
-        if (index >= 0 && index < static_cast<int>(candidates_.size())) calls_.chooseCandidate(candidates_[index]);
+    const std::optional<qint64> itemTvdb = item.tvdbId;
+    connect(versions, &QComboBox::activated, this, [this, itemTvdb](int index) {
+        if (index < 0 || index >= static_cast<int>(candidates_.size())) return;
+        const Json& candidate = candidates_[static_cast<std::size_t>(index)];
+        if (findEpisode_) {
+            const qint64 id = candidateId(candidate).value_or(0);
+            findEpisode_->setCurrentShow(
+                CurrentShow{id, candidateDisplayName(candidate), isTvdbOnlyCandidate(candidate) || itemTvdb == id});
+        }
+        calls_.chooseCandidate(candidate);
     });
-    body->addWidget(versions);
-}
-
-void ItemMatchTab::addNumbersSection(const MediaItem& item, ItemDetailsSession& session, bool onlineMode,
-                                     bool tvdbLookups) {
-    auto* column = static_cast<QVBoxLayout*>(layout());
-    QVBoxLayout* body = section(column, QStringLiteral("Find episode"), this);
-    const std::optional<QString> note = findEpisodeUnavailableNote(onlineMode, tvdbLookups);
-    QLabel* search = toneLabel(note ? QStringLiteral("Not available yet: ") + *note
-                                    : QStringLiteral("Searching for an episode by show name is not available in this "
-                                                     "version."),
-                               12, TextTone::Secondary, 400, this);
-    search->setObjectName(QStringLiteral("match-find-episode-note"));
-    body->addWidget(search);
-
-    const QString show = firstCandidateName(item.candidatesJson);
-    body->addWidget(toneLabel(show.isEmpty() ? QStringLiteral("No show selected — pick from Detected show versions.")
-                                             : QStringLiteral("Current show: ") + show,
-                              12, TextTone::Primary, 400, this));
-    auto* row = new QHBoxLayout;
-    for (auto [field, name, caption] : {std::tuple{&session.season, "match-season", "Season"},
-                                        std::tuple{&session.episode, "match-episode", "Episode"}}) {
-        auto* box = new QLineEdit(*field, this);
-        box->setObjectName(QString::fromLatin1(name));
-        box->setInputMethodHints(Qt::ImhDigitsOnly);
-        box->setMaximumWidth(80);
-        connect(box, &QLineEdit::textEdited, this, [field](const QString& text) { *field = text; });
-        row->addWidget(toneLabel(QString::fromLatin1(caption), 12, TextTone::Secondary, 400, this, false));
-        row->addWidget(box);
-    }
-    QPushButton* apply = secondaryButton(QStringLiteral("Apply current Season/Episode"), this);
-    apply->setObjectName(QStringLiteral("match-apply-numbers"));
-    apply->setToolTip(QStringLiteral("Uses the Season / Episode typed on the Details tab; this file only."));
-    apply->setEnabled(!show.isEmpty() && (item.tmdbId || item.tvdbId));
-    connect(apply, &QPushButton::clicked, this, [this] { calls_.applyCurrentNumbers(); });
-    row->addWidget(apply);
-    row->addStretch(1);
-    body->addLayout(row);
+    card->body()->addWidget(versions);
 }
 
 }  // namespace vlx

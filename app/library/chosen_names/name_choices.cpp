@@ -1,0 +1,268 @@
+#include "app/library/chosen_names/name_choices.h"
+
+#include "app/library/chosen_names/title_override_service.h"
+#include "app/library/identify/folder_clues.h"
+#include "app/library/identify/language_codes.h"
+#include "app/library/identify/name_keys.h"
+#include "app/library/identify/naming_text.h"
+#include "app/library/metadata/vlx_proxy.h"
+
+#include <QHash>
+#include <QLocale>
+#include <QSet>
+
+#include <map>
+
+namespace vlx {
+namespace {
+
+constexpr int kMostAliases = 20;
+constexpr int kDoubtfulConfidence = 60;
+
+QString textField(const Json& record, std::string_view key) {
+    return trimmedTextOf(fieldOf(record, key));
+}
+
+// Collects the offered titles, each once in any letter case.
+class CandidateList {
+public:
+    explicit CandidateList(const QString& serviceName) { seen_.insert(serviceName.toLower()); }
+    bool add(const QString& raw, const QString& origin, const std::optional<QString>& language) {
+        const QString name = chosenNameText(raw);
+        if (name.isEmpty() || validateFolderName(name) || seen_.contains(name.toLower())) return false;
+        seen_.insert(name.toLower());
+        list_.push_back({name, origin, language});
+        return true;
+    }
+    std::vector<NameCandidate> take() { return std::move(list_); }
+
+private:
+    QSet<QString> seen_;
+    std::vector<NameCandidate> list_;
+};
+
+std::optional<QString> folderUsable(const QString& raw) {
+    const QString name = chosenNameText(raw);
+    if (name.isEmpty() || validateFolderName(name)) return std::nullopt;
+    return name;
+}
+
+std::optional<QString> aliasLanguage(const Json& entry) {
+    const QString code = textField(entry, "language").toLower();
+    if (code.size() != 3) return std::nullopt;
+    for (QChar c : code)
+        if (c < u'a' || c > u'z') return std::nullopt;
+    return code;
+}
+
+template <class T>
+std::optional<T> mostCommon(const std::vector<T>& values) {
+    std::map<T, int> counts;
+    std::optional<T> best;
+    int bestCount = 0;
+    for (const T& value : values) {
+        const int count = ++counts[value];
+        if (count > bestCount) {
+            best = value;
+            bestCount = count;
+        }
+    }
+    return best;
+}
+
+}  // namespace
+
+std::optional<NameCandidates> buildNameCandidates(const Json* english, const std::optional<QString>& preferredName) {
+    QStringList names;
+    if (preferredName) names << *preferredName;
+    if (english) {
+        names << textField(*english, "localized_name");
+        names << (fieldOf(*english, "name") ? textField(*english, "name") : textField(*english, "title"));
+    }
+    QString serviceName;
+    for (const QString& name : names) {
+        serviceName = chosenNameText(name);
+        if (!serviceName.isEmpty()) break;
+    }
+    if (serviceName.isEmpty()) return std::nullopt;
+
+    CandidateList list(serviceName);
+    if (english) {
+        const auto primary = folderUsable(textField(*english, "primary_name"));
+        const auto localized = folderUsable(textField(*english, "localized_name"));
+        const auto originalLanguage = metadataLanguageParam(textField(*english, "originalLanguage"));
+        if (localized && (localized != primary || originalLanguage == u"eng"))
+            list.add(*localized, QStringLiteral("english"), QStringLiteral("eng"));
+        if (primary) list.add(*primary, QStringLiteral("original"), originalLanguage);
+        const Json* aliases = fieldOf(*english, "aliases");
+        int added = 0;
+        if (aliases && aliases->is_array()) {
+            for (const Json& entry : *aliases) {
+                if (added >= kMostAliases) break;
+                const bool isMap = entry.is_object();
+                const QString name = isMap ? textField(entry, "name") : trimmedTextOf(&entry);
+                if (list.add(name, QStringLiteral("alias"), isMap ? aliasLanguage(entry) : std::nullopt)) ++added;
+            }
+        }
+    }
+    return NameCandidates{serviceName, list.take()};
+}
+
+tl::expected<std::optional<NameCandidates>, QString> loadNameCandidates(VlxProxy& proxy, const QString& kind,
+                                                                        qint64 tvdbId) {
+    const bool film = kind == u"movie";
+    std::optional<QString> preferred;
+    if (film) {
+        auto title = proxy.movieTitleById(tvdbId);
+        if (!title) return tl::make_unexpected(title.error().text);
+        if (*title) preferred = (*title)->title;
+    } else {
+        const NamingSettings naming = proxy.naming();
+        auto record = proxy.getSeries(tvdbId, naming.language);
+        if (!record) return tl::make_unexpected(record.error().text);
+        if (*record) {
+            if (auto title = preferredTitle(&**record, naming.language, naming.originalLanguageTitles))
+                preferred = title->title;
+        }
+    }
+    auto english =
+        film ? proxy.getMovie(tvdbId, QStringLiteral("eng")) : proxy.getSeries(tvdbId, QStringLiteral("eng"));
+    if (!english) return tl::make_unexpected(english.error().text);
+    if (!*english && !preferred) return std::optional<NameCandidates>();
+    return buildNameCandidates(*english ? &**english : nullptr, preferred);
+}
+
+QString languageName(const QString& code) {
+    static const QHash<QString, QString> special{
+        {QStringLiteral("fre"), QStringLiteral("French")},
+        {QStringLiteral("ger"), QStringLiteral("German")},
+        {QStringLiteral("nob"), QStringLiteral("Norwegian Bokmål")},
+        {QStringLiteral("mul"), QStringLiteral("Multiple languages")},
+        {QStringLiteral("zxx"), QStringLiteral("No linguistic content")},
+    };
+    const QString key = code.trimmed().toLower();
+    if (const auto found = special.constFind(key); found != special.constEnd()) return *found;
+    const QLocale::Language language = QLocale::codeToLanguage(key, QLocale::ISO639Part2);
+    if (key.size() == 3 && language != QLocale::AnyLanguage && language != QLocale::C)
+        return QLocale::languageToString(language);
+    return code.trimmed().toUpper();
+}
+
+QString nameChoiceSubtitle(const NameCandidate& candidate) {
+    if (candidate.origin == u"english") return QStringLiteral("English");
+    if (candidate.origin == u"original") {
+        return candidate.language ? QStringLiteral("Original, ") + languageName(*candidate.language)
+                                  : QStringLiteral("Original language");
+    }
+    if (candidate.origin == u"alias") {
+        return candidate.language ? QStringLiteral("Also known as, ") + languageName(*candidate.language)
+                                  : QStringLiteral("Also known as");
+    }
+    return QStringLiteral("A name you typed");
+}
+
+QStringList matchDoubts(std::optional<int> fileYear, bool userConfirmed, std::optional<int> lowestConfidence,
+                        std::optional<int> matchYear) {
+    QStringList doubts;
+    if (userConfirmed) return doubts;
+    if (fileYear && matchYear && *fileYear != *matchYear)
+        doubts << QStringLiteral("the file says %1, the match is %2").arg(*fileYear).arg(*matchYear);
+    if (lowestConfidence && *lowestConfidence < kDoubtfulConfidence)
+        doubts << QStringLiteral("VLX is %1% sure of this match").arg(*lowestConfidence);
+    return doubts;
+}
+
+QStringList filmMatchDoubts(const LibraryMovie& film) {
+    const std::optional<int> confidence =
+        film.matchConfidence ? std::optional<int>(static_cast<int>(*film.matchConfidence)) : std::nullopt;
+    return matchDoubts(yearInText(film.fileName), film.matchSource == u"user", confidence, yearInText(film.year));
+}
+
+QStringList showMatchDoubts(const std::vector<LibraryEpisode>& episodes, const ChosenNameRequest& request,
+                            const std::optional<QString>& firstAired) {
+    const bool byTvdb = request.tvdbId.value_or(0) > 0;
+    bool userConfirmed = false;
+    std::optional<int> lowest;
+    for (const LibraryEpisode& episode : episodes) {
+        if (episode.matchStatus != u"Matched") continue;
+        const bool same = byTvdb ? episode.seriesTvdbId == request.tvdbId
+                                 : (request.tmdbId && episode.seriesTmdbId == request.tmdbId);
+        if (!same) continue;
+        userConfirmed = userConfirmed || episode.matchSource == u"user";
+        if (episode.matchConfidence) {
+            const int confidence = static_cast<int>(*episode.matchConfidence);
+            lowest = lowest ? std::min(*lowest, confidence) : confidence;
+        }
+    }
+    const QString folder = request.path.value_or(QString());
+    const QString lastComponent = folder.section(u'/', -1, -1, QString::SectionSkipEmpty);
+    return matchDoubts(yearInText(lastComponent), userConfirmed, lowest, yearInText(firstAired));
+}
+
+std::optional<ChosenNameRequest> filmNameRequest(const LibraryMovie& film) {
+    if (film.matchStatus != u"Matched") return std::nullopt;
+    if (film.tvdbId.value_or(0) <= 0 && film.tmdbId.value_or(0) <= 0) return std::nullopt;
+    ChosenNameRequest request;
+    request.kind = QStringLiteral("movie");
+    request.serviceName = film.title.value_or(QString()).trimmed();
+    if (request.serviceName.isEmpty()) {
+        const qsizetype dot = film.fileName.lastIndexOf(u'.');
+        request.serviceName = dot > 0 ? film.fileName.left(dot) : film.fileName;
+    }
+    request.tvdbId = film.tvdbId;
+    request.tmdbId = film.tmdbId;
+    request.path = film.filePath;
+    const QString year = film.year.value_or(QString()).trimmed();
+    if (!year.isEmpty()) request.year = year;
+    return request;
+}
+
+std::optional<ChosenNameRequest> buildShowNameRequest(const std::vector<LibraryEpisode>& episodes,
+                                                      const QString& displayName) {
+    std::vector<qint64> tvdbIds;
+    for (const LibraryEpisode& episode : episodes)
+        if (episode.matchStatus == u"Matched" && episode.seriesTvdbId.value_or(0) >= 1)
+            tvdbIds.push_back(*episode.seriesTvdbId);
+    const auto tvdb = mostCommon(tvdbIds);
+    if (!tvdb) return std::nullopt;
+    std::vector<qint64> tmdbIds;
+    const LibraryEpisode* first = nullptr;
+    for (const LibraryEpisode& episode : episodes) {
+        if (episode.matchStatus != u"Matched" || episode.seriesTvdbId != tvdb) continue;
+        if (!first) first = &episode;
+        if (episode.seriesTmdbId.value_or(0) > 0) tmdbIds.push_back(*episode.seriesTmdbId);
+    }
+    ChosenNameRequest request;
+    request.kind = QStringLiteral("show");
+    request.serviceName = displayName;
+    request.tvdbId = tvdb;
+    request.tmdbId = mostCommon(tmdbIds);
+    request.path = showRootFolder(first->filePath);
+    return request;
+}
+
+NameChoiceDecision decideNameChoice(const QString& choice, const std::optional<NameCandidates>& candidates,
+                                    const QString& typedText, const std::optional<TitleOverrideRow>& current) {
+    if (choice == u"service") {
+        if (current) return NameChoice{std::nullopt, std::nullopt, true};
+        return NothingToChange{};
+    }
+    if (choice.startsWith(u"choice:") && candidates) {
+        bool number = false;
+        const int index = choice.mid(7).toInt(&number);
+        if (number && index >= 0 && index < static_cast<int>(candidates->candidates.size())) {
+            const NameCandidate& picked = candidates->candidates[static_cast<std::size_t>(index)];
+            if (current && current->name == picked.name) return NothingToChange{};
+            return NameChoice{picked.name, picked.origin, false};
+        }
+    }
+    const QString name = chosenNameText(typedText);
+    if (auto sentence = validateFolderName(name)) {
+        if (name.isEmpty() && candidates) return QStringLiteral("Type a name, or pick one from the list.");
+        return *sentence;
+    }
+    if (current && current->name == name) return NothingToChange{};
+    return NameChoice{name, QStringLiteral("typed"), false};
+}
+
+}  // namespace vlx

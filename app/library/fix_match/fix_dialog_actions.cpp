@@ -1,0 +1,247 @@
+#include "app/library/fix_match/fix_dialog_actions.h"
+
+#include "app/core/clock.h"
+#include "app/db/library_database.h"
+#include "app/library/fix_match/fix_match_service.h"
+#include "app/library/identify/home_video_routing.h"
+
+namespace vlx {
+namespace {
+
+QString plural(int count, const QString& noun) {
+    return QString::number(count) + u' ' + noun + (count == 1 ? QString() : QStringLiteral("s"));
+}
+
+FixResult fixedResult(QString message, QStringList paths, bool warning) {
+    FixResult result;
+    result.message = std::move(message);
+    result.paths = std::move(paths);
+    result.warning = warning;
+    return result;
+}
+
+template <class Work>
+tl::expected<FixOutcome, QString> onDatabase(const FixActionServices& services, Work work) {
+    auto outcome = services.database.run([&](DbSession& session) { return work(session); });
+    if (!outcome) return tl::unexpected(outcome.error().message);
+    return *outcome;
+}
+
+}  // namespace
+
+std::vector<qint64> targetEpisodeIds(const FixMatchInputs& inputs) {
+    std::vector<qint64> ids;
+    if (inputs.kind == FixMatchKind::episode) {
+        if (inputs.episodeRow) ids.push_back(inputs.episodeRow->id);
+        return ids;
+    }
+    if (inputs.kind != FixMatchKind::show) return ids;
+    for (const LibraryEpisode& episode : inputs.showEpisodes) ids.push_back(episode.id);
+    return ids;
+}
+
+QStringList targetPaths(const FixMatchInputs& inputs) {
+    QStringList paths;
+    switch (inputs.kind) {
+        case FixMatchKind::show:
+            for (const LibraryEpisode& episode : inputs.showEpisodes) paths << episode.filePath;
+            break;
+        case FixMatchKind::episode:
+            if (inputs.episodeRow) paths << inputs.episodeRow->filePath;
+            break;
+        case FixMatchKind::movie:
+            if (inputs.movieRow) paths << inputs.movieRow->filePath;
+            break;
+        case FixMatchKind::homeVideo:
+            for (const LibraryMediaItem& item : inputs.homeItems) paths << item.filePath;
+            break;
+    }
+    return paths;
+}
+
+FixActionResult applyChosenResult(const FixActionServices& services, const FixMatchInputs& inputs,
+                                  const Json& candidate, bool homeVideosAsTv) {
+    const auto choice = matchChoiceOf(candidate);
+    if (!choice) return tl::unexpected(choice.error());
+    const QDateTime now = services.clock.now();
+    FixActionOutcome done;
+    FixResult result;
+    switch (inputs.kind) {
+        case FixMatchKind::homeVideo: {
+            std::vector<qint64> ids;
+            for (const LibraryMediaItem& item : inputs.homeItems) ids.push_back(item.id);
+            const auto outcome = onDatabase(services, [&](DbSession& session) {
+                return promoteHomeVideos(session, ids, homeVideosAsTv ? PromoteTo::tv : PromoteTo::movie, *choice, now);
+            });
+            if (!outcome) return tl::unexpected(outcome.error());
+            result = fixedResult(homeVideosMessage(choice->name, outcome->changed, homeVideosAsTv), targetPaths(inputs),
+                                 false);
+            done.namesDropped = outcome->namesDropped;
+            break;
+        }
+        case FixMatchKind::movie: {
+            if (!inputs.movieRow) return done;
+            const auto outcome = onDatabase(services, [&](DbSession& session) {
+                return applyFilmMatch(session, inputs.movieRow->id, *choice, now);
+            });
+            if (!outcome) return tl::unexpected(outcome.error());
+            result = fixedResult(filmMatchMessage(choice->name, outcome->namesDropped), targetPaths(inputs),
+                                 !outcome->namesDropped.isEmpty());
+            done.namesDropped = outcome->namesDropped;
+            break;
+        }
+        case FixMatchKind::show:
+        case FixMatchKind::episode: {
+            const std::vector<qint64> ids = targetEpisodeIds(inputs);
+            const QString shown = inputs.showName.value_or(QString());
+            const auto outcome = onDatabase(
+                services, [&](DbSession& session) { return applyShowMatch(session, ids, shown, *choice, now); });
+            if (!outcome) return tl::unexpected(outcome.error());
+            result = fixedResult(showMatchMessage(choice->name, outcome->changed, outcome->namesDropped),
+                                 targetPaths(inputs), !outcome->namesDropped.isEmpty());
+            done.namesDropped = outcome->namesDropped;
+            break;
+        }
+    }
+    result.reidentify = true;
+    done.result = std::move(result);
+    return done;
+}
+
+FixActionResult applyEpisodeChoice(const FixActionServices& services, const FixMatchInputs& inputs,
+                                   const EpisodeChoice& choice, const std::map<QString, LibraryEpisode>& showsByName) {
+    if (!inputs.episodeRow || !choice.season || !choice.episode) return FixActionOutcome{};
+    const LibraryEpisode& row = *inputs.episodeRow;
+    const QString typed = choice.show.trimmed();
+    const bool otherShow = !typed.isEmpty() && typed != row.showName.value_or(QString());
+    EpisodeFix fix;
+    fix.episodeId = row.id;
+    fix.season = *choice.season;
+    fix.episode = *choice.episode;
+    if (otherShow) {
+        fix.showName = typed;
+        if (const auto it = showsByName.find(typed); it != showsByName.end()) {
+            fix.tvdbId = it->second.seriesTvdbId;
+            fix.tmdbId = it->second.seriesTmdbId;
+        }
+    }
+    const QDateTime now = services.clock.now();
+    const auto outcome = onDatabase(services, [&](DbSession& session) { return applyEpisodeFix(session, fix, now); });
+    if (!outcome) return tl::unexpected(outcome.error());
+    FixActionOutcome done;
+    done.result = fixedResult(
+        episodeChoiceMessage(fix.season, fix.episode, otherShow ? std::optional<QString>(typed) : std::nullopt,
+                             outcome->namesDropped),
+        targetPaths(inputs), !outcome->namesDropped.isEmpty());
+    done.namesDropped = outcome->namesDropped;
+    return done;
+}
+
+FixActionResult confirmMatch(const FixActionServices& services, const FixMatchInputs& inputs) {
+    const std::vector<qint64> ids = targetEpisodeIds(inputs);
+    const std::optional<qint64> movieId = inputs.kind == FixMatchKind::movie && inputs.movieRow
+                                              ? std::optional<qint64>(inputs.movieRow->id)
+                                              : std::nullopt;
+    const QDateTime now = services.clock.now();
+    const auto outcome =
+        onDatabase(services, [&](DbSession& session) { return markMatchConfirmed(session, ids, movieId, now); });
+    if (!outcome) return tl::unexpected(outcome.error());
+    FixResult result;
+    result.message = QStringLiteral("Marked as correct.");
+    result.confirmed = true;
+    return FixActionOutcome{result, {}};
+}
+
+namespace {
+
+FixActionResult moveToOtherShow(const FixActionServices& services, const FixMatchInputs& inputs,
+                                const std::optional<QString>& otherShow,
+                                const std::map<QString, LibraryEpisode>& showsByName) {
+    if (!otherShow) return FixActionOutcome{};
+    const auto target = showsByName.find(*otherShow);
+    if (target == showsByName.end() || !services.moveEpisodeToShow) {
+        return tl::unexpected(QStringLiteral("\"%1\" is not a show of the library.").arg(*otherShow));
+    }
+    const LibraryEpisode& representative = target->second;
+    QStringList moved;
+    QStringList refusals;
+    QStringList troubles;
+    auto files = inputs.kind == FixMatchKind::episode && inputs.episodeRow
+                     ? std::vector<LibraryEpisode>{*inputs.episodeRow}
+                     : inputs.showEpisodes;
+    for (const LibraryEpisode& episode : files) {
+        const EpisodeMoveAnswer answer = services.moveEpisodeToShow(EpisodeMoveToShow{
+            episode.id, *otherShow, representative.filePath, representative.seriesTvdbId, representative.seriesTmdbId});
+        const QString line = episode.fileName + QStringLiteral(": ") + answer.message;
+        if (!answer.moved) {
+            refusals << line;
+            continue;
+        }
+        moved << episode.filePath;
+        // The file moved, but something after the move did not go through.
+        if (!answer.message.isEmpty()) troubles << line;
+    }
+    // Nothing moved: the dialog stays open with the reasons.
+    if (moved.isEmpty() && !refusals.isEmpty()) return tl::unexpected(refusals.join(u'\n'));
+    QString message = QStringLiteral("Moved %1 to \"%2\".")
+                          .arg(plural(static_cast<int>(moved.size()), QStringLiteral("file")), *otherShow);
+    if (!refusals.isEmpty()) {
+        message += QStringLiteral(" %1 stayed where %2:\n")
+                       .arg(plural(static_cast<int>(refusals.size()), QStringLiteral("file")),
+                            refusals.size() == 1 ? QStringLiteral("it was") : QStringLiteral("they were")) +
+                   refusals.join(u'\n');
+    }
+    if (!troubles.isEmpty()) message += u'\n' + troubles.join(u'\n');
+    return FixActionOutcome{fixedResult(message, {}, !refusals.isEmpty() || !troubles.isEmpty()), {}};
+}
+
+}  // namespace
+
+FixActionResult applyNotAShow(const FixActionServices& services, const FixMatchInputs& inputs, NotAShowOption option,
+                              const std::optional<QString>& otherShow,
+                              const std::map<QString, LibraryEpisode>& showsByName) {
+    if (notAShowBlockedNote(inputs, option, otherShow)) return FixActionOutcome{};
+    const QDateTime now = services.clock.now();
+    const std::vector<qint64> ids = targetEpisodeIds(inputs);
+    switch (option) {
+        case NotAShowOption::otherShow:
+            return moveToOtherShow(services, inputs, otherShow, showsByName);
+        case NotAShowOption::switchingYard: {
+            const auto outcome = dissolveShow(services.database, ids, inputs.showName.value_or(QString()), now);
+            if (!outcome) return tl::unexpected(outcome.error().message);
+            FixResult result = fixedResult(QStringLiteral("Sent %1 to the Switching Yard to be identified again.")
+                                               .arg(plural(outcome->changed, QStringLiteral("file"))),
+                                           {}, false);
+            result.queueChanged = outcome->changed > 0;
+            return FixActionOutcome{result, outcome->namesDropped};
+        }
+        case NotAShowOption::movie: {
+            const bool film = inputs.kind == FixMatchKind::movie;
+            if (film ? !inputs.movieRow : ids.empty()) return FixActionOutcome{};
+            const auto outcome = onDatabase(services, [&](DbSession& session) {
+                return film ? reclassifyToEpisode(session, inputs.movieRow->id, now)
+                            : reclassifyToMovie(session, ids.front(), now);
+            });
+            if (!outcome) return tl::unexpected(outcome.error());
+            return FixActionOutcome{
+                fixedResult(film ? QStringLiteral("Moved to TV episodes.") : QStringLiteral("Moved to Movies."), {},
+                            false),
+                outcome->namesDropped};
+        }
+        case NotAShowOption::homeVideos: {
+            if (!services.settings) return tl::unexpected(QStringLiteral("The library settings are not available."));
+            HomeVideoRouting routing({services.database, *services.settings, services.clock, {}});
+            std::vector<qint64> films;
+            if (inputs.kind == FixMatchKind::movie && inputs.movieRow) films.push_back(inputs.movieRow->id);
+            const auto moved = routing.moveToHomeVideos(QStringLiteral("You said this is a home video."), ids, films);
+            if (!moved) return tl::unexpected(moved.error().message);
+            return FixActionOutcome{
+                fixedResult(QStringLiteral("Moved %1 to Home media.").arg(plural(*moved, QStringLiteral("file"))), {},
+                            false),
+                {}};
+        }
+    }
+    return FixActionOutcome{};
+}
+
+}  // namespace vlx

@@ -1,0 +1,293 @@
+#include "app/library/metadata/manual_search.h"
+
+#include "app/core/online_mode.h"
+#include "app/core/settings_store.h"
+#include "app/library/identify/search_text_variants.h"
+#include "app/library/metadata/metadata_transport.h"
+#include "app/library/metadata/record_readers.h"
+#include "app/library/metadata/vlx_proxy.h"
+
+#include <QDebug>
+
+#include <algorithm>
+
+namespace vlx {
+namespace {
+
+template <typename T>
+using Found = tl::expected<T, NetworkFailure>;
+
+// The film years the client sends to the service; others it searches without.
+constexpr int kFirstSearchYear = 1870;
+constexpr int kLastSearchYear = 2100;
+
+const Json* firstField(const Json& record, std::initializer_list<std::string_view> keys) {
+    for (const std::string_view key : keys) {
+        if (const Json* value = fieldOf(record, key)) return value;
+    }
+    return nullptr;
+}
+
+std::optional<qint64> candidateId(const Json& record) {
+    return wholeNumberOf(firstField(record, {"tvdb_id", "id", "tvdbId"}));
+}
+
+QString idText(const Json& record) {
+    return textOf(firstField(record, {"tvdb_id", "id"}));
+}
+
+QString imageOf(const Json& record) {
+    return trimmedTextOf(firstField(record, {"image_url", "thumbnail"}));
+}
+
+// A candidate in the shape the screens read; none without an id.
+std::optional<MatchCandidate> candidateOf(const Json& record, bool film, const NamingSettings& naming) {
+    const auto id = candidateId(record);
+    if (!id) return std::nullopt;
+    MatchCandidate candidate = Json::object();
+    candidate["id"] = *id;
+    if (film) {
+        candidate["title"] = toStdString(localizedRecordName(record, naming));
+        candidate["release_date"] = toStdString(textOf(firstField(record, {"firstReleased", "release_date", "year"})));
+    } else {
+        candidate["name"] = toStdString(localizedRecordName(record, naming));
+        candidate["first_air_date"] = toStdString(textOf(firstField(record, {"firstAired", "first_air_date"})));
+    }
+    candidate["image_url"] = toStdString(imageOf(record));
+    candidate["_tvdbOnly"] = true;
+    const QString overview = recordOverview(record).trimmed();
+    if (!overview.isEmpty()) candidate["overview"] = toStdString(overview);
+    return candidate;
+}
+
+std::vector<MatchCandidate> candidatesOf(const std::vector<Json>& records, bool film, const NamingSettings& naming) {
+    std::vector<MatchCandidate> candidates;
+    for (const Json& record : records) {
+        if (auto candidate = candidateOf(record, film, naming)) candidates.push_back(std::move(*candidate));
+    }
+    return candidates;
+}
+
+// The first spelling variant that finds anything, trying the text itself no more.
+template <typename Search>
+std::vector<Json> searchVariants(const QString& query, Search search) {
+    for (const QString& variant : searchTextVariants(query)) {
+        if (variant == query) continue;
+        auto records = search(variant);
+        if (!records.empty()) return records;
+    }
+    return {};
+}
+
+// The look-ups below leave by throwing the network failure, which
+// searchManual turns into its message in one place.
+template <typename T>
+T orThrow(Found<T> result) {
+    if (!result) throw result.error();
+    return std::move(*result);
+}
+
+}  // namespace
+
+QString searchPauseText(const QString& code) {
+    if (code == u"offline") return QStringLiteral("Offline mode is on, so online search is unavailable.");
+    if (code == u"circuit_open") {
+        return QStringLiteral(
+            "Lookups are paused for a moment after repeated failures reaching the metadata service. Try again "
+            "shortly.");
+    }
+    return QStringLiteral("The metadata service could not answer that search (%1). Try again shortly.").arg(code);
+}
+
+QString searchFailureText(const NetworkFailure& failure) {
+    if (failure.text.contains(u"circuit_open")) {
+        return QStringLiteral(
+            "Online lookups are paused after repeated failures. They resume automatically in a moment.");
+    }
+    switch (classifyNetworkError(failure)) {
+        case NetworkErrorKind::connection:
+            return QStringLiteral("Search failed. Check your connection and try again.");
+        case NetworkErrorKind::insecure:
+            return QStringLiteral(
+                "Search failed: a secure connection to the metadata service could not be confirmed. Contact "
+                "support.");
+        case NetworkErrorKind::serverError:
+            return QStringLiteral("The metadata service is having trouble right now. Try again shortly.");
+        case NetworkErrorKind::unexpected:
+            break;
+    }
+    return QStringLiteral(
+               "Search failed. Try again; if it keeps happening, copy this message into a support request.\n\n"
+               "Details: ") +
+           networkErrorText(failure);
+}
+
+ManualSearch::ManualSearch(VlxProxy& client, const SettingsStore& settings, ErrorReporter journal, QObject* parent)
+    : QObject(parent), client_(client), settings_(settings), journal_(std::move(journal)) {}
+
+std::optional<QString> ManualSearch::message() const {
+    std::lock_guard lock(mutex_);
+    return message_;
+}
+
+void ManualSearch::setMessage(Ticket ticket, std::optional<QString> text) {
+    {
+        std::lock_guard lock(mutex_);
+        // A search that a newer one has overtaken has nothing more to say.
+        if (ticket != latest_.load() || message_ == text) return;
+        message_ = std::move(text);
+    }
+    Q_EMIT messageChanged();
+}
+
+std::vector<MatchCandidate> ManualSearch::searchManual(const QString& query, const QString& kind,
+                                                       std::optional<int> year) {
+    Run run{++latest_, std::nullopt};
+    const Ticket ticket = run.ticket;
+    setMessage(ticket, std::nullopt);
+    const QString q = query.trimmed();
+    if (q.isEmpty()) return {};
+    if (!readUseOnlineMode(settings_)) {
+        setMessage(ticket, QStringLiteral("Offline mode is on, so online search is unavailable. Turn it on in "
+                                          "Settings → General → Connectivity."));
+        return {};
+    }
+    client_.clearTriedLanguages();
+    if (!settings_.getBool(QString::fromLatin1(kUseTvdbKey)).value_or(false)) {
+        setMessage(ticket,
+                   QStringLiteral("No metadata source is enabled. Turn on TheTVDB in Settings → Library to search."));
+        return {};
+    }
+    const bool tv = kind == QLatin1String(kManualSearchTv);
+    try {
+        if (const auto parsed = parseMatchIdText(q)) {
+            if (auto found = lookupByMatchId(run, *parsed, tv ? QStringLiteral("series") : QStringLiteral("movie")))
+                return std::move(*found);
+        }
+        auto found = tv ? searchTvCandidates(run, q) : searchFilmCandidates(run, q, year);
+        if (found.empty()) showSearchPauseMessage(run);
+        return found;
+    } catch (const NetworkFailure& failure) {
+        qWarning().noquote() << QStringLiteral("searchManual error: ") + failure.text;
+        if (journal_) {
+            journal_(ErrorReport{QStringLiteral("manual search: ") + failure.text, QStringLiteral("manual search"),
+                                 QString(), QString(), QStringLiteral("searchManual")});
+        }
+        setMessage(ticket, searchFailureText(failure));
+        return {};
+    }
+}
+
+std::vector<Json> ManualSearch::seriesRecords(Run& run, const QString& query) {
+    auto records = orThrow(client_.searchSeries(query));
+    if (!run.failure) run.failure = client_.searchFailure(QStringLiteral("ss:") + query.toLower().trimmed());
+    return records;
+}
+
+std::vector<Json> ManualSearch::filmRecords(Run& run, const QString& query, std::optional<int> year) {
+    auto records = orThrow(client_.searchMovies(query, year));
+    // The client keys a failure by the text it sent, with the year it kept.
+    QString key = QStringLiteral("sm:") + query.toLower().trimmed();
+    if (year && *year >= kFirstSearchYear && *year <= kLastSearchYear) key += QStringLiteral(" @%1").arg(*year);
+    if (!run.failure) run.failure = client_.searchFailure(key);
+    return records;
+}
+
+std::vector<MatchCandidate> ManualSearch::searchTvCandidates(Run& run, const QString& query) {
+    auto records = seriesRecords(run, query);
+    if (records.empty()) {
+        records = searchVariants(query, [&](const QString& v) { return seriesRecords(run, v); });
+    }
+    return candidatesOf(records, false, client_.naming());
+}
+
+std::vector<MatchCandidate> ManualSearch::searchFilmCandidates(Run& run, const QString& query,
+                                                               std::optional<int> year) {
+    auto records = filmRecords(run, query);
+    if (year) {
+        const auto yearRecords = filmRecords(run, query, year);
+        if (!yearRecords.empty()) {
+            QStringList yearIds;
+            for (const Json& record : yearRecords) yearIds << idText(record);
+            std::vector<Json> merged = yearRecords;
+            for (const Json& record : records) {
+                if (!yearIds.contains(idText(record))) merged.push_back(record);
+            }
+            records = std::move(merged);
+        }
+    }
+    if (records.empty()) {
+        records = searchVariants(query, [&](const QString& v) { return filmRecords(run, v); });
+    }
+    auto candidates = candidatesOf(records, true, client_.naming());
+    if (year) {
+        const QString digits = QString::number(*year);
+        std::erase_if(candidates, [&](const MatchCandidate& candidate) {
+            return !textOf(fieldOf(candidate, "release_date")).contains(digits);
+        });
+    }
+    return candidates;
+}
+
+std::optional<std::vector<MatchCandidate>> ManualSearch::lookupByMatchId(Run& run, const MatchIdText& parsed,
+                                                                         const QString& wanted) {
+    const bool film = wanted == u"movie";
+    const QString label = film ? QStringLiteral("movie") : QStringLiteral("TV show");
+    if (parsed.kind && *parsed.kind != wanted) {
+        const QString linked = *parsed.kind == u"movie" ? QStringLiteral("movie") : QStringLiteral("TV show");
+        setMessage(run.ticket,
+                   QStringLiteral("That TheTVDB link is for a %1, and this is a %2. Paste the link to the %2 "
+                                  "page instead.")
+                       .arg(linked, label));
+        return std::vector<MatchCandidate>();
+    }
+    if (!parsed.id && parsed.slug) {
+        const QString text = QString(*parsed.slug).replace(u'-', u' ').trimmed();
+        const auto records = film ? filmRecords(run, text) : seriesRecords(run, text);
+        QStringList ids;
+        for (const Json& record : records) {
+            if (textOf(fieldOf(record, "slug")).toLower() == *parsed.slug) {
+                ids << textOf(firstField(record, {"tvdb_id", "id", "tvdbId"}));
+            }
+        }
+        if (ids.isEmpty()) {
+            if (!showSearchPauseMessage(run)) {
+                setMessage(run.ticket, QStringLiteral("VLX could not find that TheTVDB page by its link. Open the page "
+                                                      "and paste the number shown as its ID instead."));
+            }
+            return std::vector<MatchCandidate>();
+        }
+        auto candidates = film ? searchFilmCandidates(run, text, std::nullopt) : searchTvCandidates(run, text);
+        std::erase_if(candidates,
+                      [&](const MatchCandidate& candidate) { return !ids.contains(textOf(fieldOf(candidate, "id"))); });
+        return candidates;
+    }
+    const qint64 id = parsed.id.value_or(0);
+    const auto record = orThrow(film ? client_.getMovie(id) : client_.getSeries(id));
+    if (record) {
+        QString name;
+        if (film) {
+            if (const auto title = orThrow(client_.movieTitleById(id))) name = title->title;
+        }
+        if (name.isEmpty()) name = localizedRecordName(*record, client_.naming()).trimmed();
+        if (name.isEmpty()) name = textOf(firstField(*record, {"name", "title"}));
+        MatchCandidate candidate = Json::object();
+        candidate["id"] = id;
+        candidate[film ? "title" : "name"] = toStdString(name);
+        candidate[film ? "release_date" : "first_air_date"] = toStdString(recordReleaseDate(*record));
+        candidate["image_url"] = toStdString(trimmedTextOf(firstField(*record, {"image", "image_url"})));
+        candidate["_tvdbOnly"] = true;
+        return std::vector<MatchCandidate>{candidate};
+    }
+    if (!parsed.kind) return std::nullopt;
+    if (!showSearchPauseMessage(run))
+        setMessage(run.ticket, QStringLiteral("TheTVDB has no %1 with id %2.").arg(label).arg(id));
+    return std::vector<MatchCandidate>();
+}
+
+bool ManualSearch::showSearchPauseMessage(const Run& run) {
+    if (run.failure) setMessage(run.ticket, searchPauseText(*run.failure));
+    return run.failure.has_value();
+}
+
+}  // namespace vlx

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "app/library/metadata/backend_error.h"
+#include "app/library/metadata/match_id_text.h"
+#include "app/library/metadata/metadata_json.h"
+
+#include <QObject>
+#include <QString>
+
+#include <atomic>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+namespace vlx {
+
+class SettingsStore;
+class VlxProxy;
+
+// One candidate of a search by hand, as the screens list it: "id" (TheTVDB
+// id), "name" (series) or "title" (film), "first_air_date" or
+// "release_date", "image_url", "_tvdbOnly" and sometimes "overview".
+using MatchCandidate = Json;
+
+// The search kinds: "TV" searches series, anything else films.
+inline constexpr auto kManualSearchTv = "TV";
+inline constexpr auto kManualSearchMovie = "Movie";
+
+// The sentence shown when a search failed in a way the client did not expect.
+QString searchFailureText(const NetworkFailure& failure);
+// The sentence for the client's last search error code.
+QString searchPauseText(const QString& code);
+
+// Searches the metadata service for a show or film the user names, types by
+// TheTVDB id or pastes a TheTVDB link of, and keeps the one message that says
+// why a search gave nothing. The message is shared by every screen that
+// searches by hand: each search clears it when it starts, and only the newest
+// search may set it, so an answer that arrives late never overwrites what a
+// newer search said.
+//
+// searchManual blocks on the network: call it off the UI thread. It is safe to
+// call from several threads at once; messageChanged is emitted from the
+// searching thread.
+class ManualSearch : public QObject {
+    Q_OBJECT
+
+public:
+    ManualSearch(VlxProxy& client, const SettingsStore& settings, ErrorReporter journal = errorJournalReporter(),
+                 QObject* parent = nullptr);
+
+    // Never fails: a refusal or failure gives an empty list and, where the
+    // user should know why, the message.
+    std::vector<MatchCandidate> searchManual(const QString& query, const QString& kind, std::optional<int> year);
+
+    std::optional<QString> message() const;
+
+Q_SIGNALS:
+    void messageChanged();
+
+private:
+    using Ticket = quint64;
+    // One search by hand: its place in the order of searches, and the first
+    // error code the service gave one of its look-ups (a retry with another
+    // spelling that finds nothing does not hide it).
+    struct Run {
+        Ticket ticket = 0;
+        std::optional<QString> failure;
+    };
+
+    std::vector<Json> seriesRecords(Run& run, const QString& query);
+    std::vector<Json> filmRecords(Run& run, const QString& query, std::optional<int> year = std::nullopt);
+    std::vector<MatchCandidate> searchTvCandidates(Run& run, const QString& query);
+    std::vector<MatchCandidate> searchFilmCandidates(Run& run, const QString& query, std::optional<int> year);
+    // None when the text should be searched as a name instead.
+    std::optional<std::vector<MatchCandidate>> lookupByMatchId(Run& run, const MatchIdText& parsed,
+                                                               const QString& wanted);
+    // Whether a look-up of the run failed, which the message then tells.
+    bool showSearchPauseMessage(const Run& run);
+    void setMessage(Ticket ticket, std::optional<QString> text);
+
+    VlxProxy& client_;
+    const SettingsStore& settings_;
+    ErrorReporter journal_;
+    std::atomic<Ticket> latest_{0};
+    mutable std::mutex mutex_;
+    std::optional<QString> message_;
+};
+
+}  // namespace vlx

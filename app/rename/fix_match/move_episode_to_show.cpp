@@ -1,0 +1,285 @@
+#include "app/rename/fix_match/move_episode_to_show.h"
+
+#include "app/core/path_helpers.h"
+#include "app/db/db_session.h"
+#include "app/db/file_op_journal.h"
+#include "app/db/library_database.h"
+#include "app/db/tables/track_record_audit_log.h"
+#include "app/library/fix_match/fix_record.h"
+#include "app/library/scan/file_kinds.h"
+#include "app/library/scan/path_access_guard.h"
+#include "app/library/tvshows/show_facts.h"
+#include "app/platform/file_ops/empty_folder_removal.h"
+#include "app/platform/file_ops/file_identity.h"
+#include "app/rename/batch/rename_records.h"
+#include "app/rename/mover/file_mover.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <QRegularExpression>
+
+namespace vlx {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+const QString& kEpisodes = kEpisodesTable;
+
+QString folderOf(const QString& path) {
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    if (slash < 0) return {};
+    return slash == 0 ? QStringLiteral("/") : path.left(slash);
+}
+
+// The nearest folder of `path` (the path itself included) that exists.
+QString nearestExisting(QString path) {
+    while (!path.isEmpty() && !fileIdentity(path)) {
+        const QString parent = folderOf(path);
+        if (parent == path) break;
+        path = parent;
+    }
+    return path;
+}
+
+// The folders a move into `folder` has to make, outermost first.
+QStringList missingFolders(const QString& folder) {
+    QStringList missing;
+    QString current = folder;
+    while (!current.isEmpty() && !fileIdentity(current)) {
+        missing.prepend(current);
+        const QString parent = folderOf(current);
+        if (parent == current) break;
+        current = parent;
+    }
+    return missing;
+}
+
+void removeFoldersLeftEmpty(const QStringList& createdOutermostFirst) {
+    for (auto it = createdOutermostFirst.crbegin(); it != createdOutermostFirst.crend(); ++it) {
+        const EmptyFolderRemovalResult removed = removeEmptyFolder(*it);
+        if (removed.outcome != EmptyFolderOutcome::Removed && removed.outcome != EmptyFolderOutcome::Absent) break;
+    }
+}
+
+Json textList(const QStringList& texts) {
+    Json list = Json::array();
+    for (const QString& text : texts) list.push_back(text.toStdString());
+    return list;
+}
+
+// The identity columns the move writes to the episode row.
+Json identityWritten(const MoveToShowTarget& target) {
+    Json wrote = Json::object();
+    wrote["show_name"] = target.showName.toStdString();
+    if (target.tvdbId) wrote["series_tvdb_id"] = *target.tvdbId;
+    if (target.tmdbId) wrote["series_tmdb_id"] = *target.tmdbId;
+    if (target.tvdbId || target.tmdbId) {
+        wrote["match_status"] = "Matched";
+        wrote["match_source"] = "user";
+        wrote["match_confidence"] = 100;
+    }
+    wrote["is_missing"] = 0;
+    return wrote;
+}
+
+DbResult<Json> identityBefore(DbSession& session, qint64 episodeId, const Json& wrote) {
+    QStringList columns;
+    for (auto it = wrote.begin(); it != wrote.end(); ++it) columns << QString::fromStdString(it.key());
+    auto rows = readRowColumns(session, kEpisodes, columns, {episodeId});
+    if (!rows) return tl::make_unexpected(rows.error());
+    if (rows->empty()) return Json::object();
+    return rows->front().second;
+}
+
+QString moveDetails(qint64 episodeId, const Json& before, const Json& wrote, const QStringList& createdFolders) {
+    Json inner = Json::object();
+    inner["episodeId"] = episodeId;
+    inner["before"] = before;
+    inner["wrote"] = wrote;
+    inner["createdFolders"] = textList(createdFolders);
+    Json details = Json::object();
+    details[kMoveToShowDetailsKey] = std::move(inner);
+    return QString::fromStdString(details.dump());
+}
+
+// Why the move cannot happen, checked in the order the user would want to hear it.
+std::optional<QString> refusalBeforeMove(const QString& source, const QString& target, const PathAccessGuard* guard) {
+    if (guard && guard->isActive() && (guard->checkPathAccess(source) || guard->checkPathAccess(target)))
+        return QStringLiteral("That location is outside your library folders.");
+    const auto sourceIdentity = fileIdentity(source);
+    if (QDir::cleanPath(source) == QDir::cleanPath(target) ||
+        (sourceIdentity && fileIdentity(target) == sourceIdentity))
+        return QStringLiteral("The file is already in that show.");
+    if (fileIdentity(target)) return QStringLiteral("A file with that name already exists in the target show.");
+    if (!isSameDevice(source, target))
+        return QStringLiteral(
+            "The target show is on a different drive. Moving across drives isn't supported yet — pick a show on the "
+            "same drive.");
+    return std::nullopt;
+}
+
+struct JournalledMove {
+    QHash<QString, qint64> openSteps;  // journal id by source path
+    QString recordDetails;             // the video's entry details
+};
+
+}  // namespace
+
+QString targetShowFolderOf(const QString& representativeFilePath) {
+    const QString folder = folderOf(QDir::cleanPath(representativeFilePath));
+    static const QRegularExpression seasonWord(QStringLiteral("season\\s*\\d+"),
+                                               QRegularExpression::CaseInsensitiveOption);
+    if (seasonWord.match(lastSegmentOfPath(folder)).hasMatch()) return folderOf(folder);
+    return folder;
+}
+
+QString moveToShowTargetPath(const QString& fileName, std::optional<int> season, const QString& showFolder) {
+    QString folder = QDir::cleanPath(showFolder);
+    if (season) folder += QStringLiteral("/Season %1").arg(*season, 2, 10, QLatin1Char('0'));
+    return folder + QLatin1Char('/') + fileName;
+}
+
+bool isSameDevice(const QString& a, const QString& b) {
+    const auto first = fileIdentity(nearestExisting(QDir::cleanPath(a)));
+    const auto second = fileIdentity(nearestExisting(QDir::cleanPath(b)));
+    return first && second && first->device == second->device;
+}
+
+MoveToShowOutcome moveEpisodeToShow(LibraryDatabase& database, qint64 episodeId, const MoveToShowTarget& target,
+                                    const PathAccessGuard* guard, const Clock& clock) {
+    MoveToShowOutcome outcome;
+    auto rows = database.run([&](DbSession& session) { return libraryEpisodesWithIds(session, {episodeId}); });
+    if (!rows) {
+        outcome.message = QStringLiteral("Could not apply the change: ") + rows.error().message;
+        return outcome;
+    }
+    if (rows->empty()) {
+        outcome.message = QStringLiteral("Item no longer exists");
+        return outcome;
+    }
+    const LibraryEpisode& row = rows->front();
+    if (!fileIdentity(row.filePath)) {
+        outcome.message = QStringLiteral("The file is missing on disk — nothing to move.");
+        return outcome;
+    }
+    const QString source = resolveOnDiskCase(row.filePath);
+    const QString targetPath = moveToShowTargetPath(lastSegmentOfPath(source), row.season, target.showFolder);
+    if (auto refused = refusalBeforeMove(source, targetPath, guard)) {
+        outcome.message = *refused;
+        return outcome;
+    }
+
+    const Json wrote = identityWritten(target);
+    auto before = database.run([&](DbSession& session) { return identityBefore(session, episodeId, wrote); });
+    if (!before) {
+        outcome.message = QStringLiteral("Could not apply the change: ") + before.error().message;
+        return outcome;
+    }
+    const QStringList created = missingFolders(folderOf(targetPath));
+    if (!created.isEmpty() && !QDir().mkpath(created.back())) {
+        removeFoldersLeftEmpty(created);
+        outcome.message =
+            QStringLiteral("Could not move the file: the folder %1 could not be made").arg(created.back());
+        return outcome;
+    }
+
+    JournalledMove journal;
+    journal.recordDetails = moveDetails(episodeId, *before, wrote, created);
+    const QString sidecarDetails = QString::fromStdString(Json{{"sidecarOf", targetPath.toStdString()}}.dump());
+    FileMoveControls controls;
+    controls.beforeMove = [&](const QString& from, const QString& to) {
+        const bool video = from == source;
+        const FileOpIntent intent{video ? QString(kFileOpMove) : QString(kFileOpSidecar),
+                                  from,
+                                  to,
+                                  QString::fromLatin1(kMoveToShowSource),
+                                  std::nullopt,
+                                  std::nullopt,
+                                  video ? journal.recordDetails : sidecarDetails};
+        const auto id = journalFileOpIntent(database, intent);
+        if (!id) return false;
+        journal.openSteps.insert(from, *id);
+        return true;
+    };
+    const auto moved = FileMover().moveFileInto(source, targetPath, true, false, controls);
+    if (!moved) {
+        if (!journal.openSteps.isEmpty()) (void)markFileOpsAborted(database, journal.openSteps.values());
+        removeFoldersLeftEmpty(created);
+        outcome.message = moved.error().message;
+        return outcome;
+    }
+    outcome.moved = true;
+    outcome.newPath = targetPath;
+
+    const QDateTime now = clock.now();
+    QList<qint64> doneSteps{journal.openSteps.take(source)};
+    std::vector<TrackRecordEntry> entries{renameTrackRecordEntry(
+        source, targetPath, QString::fromLatin1(kMoveToShowSource), now, std::nullopt, std::nullopt)};
+    for (const SidecarMove& sidecar : moved->companions) {
+        if (journal.openSteps.contains(sidecar.from)) doneSteps << journal.openSteps.take(sidecar.from);
+        entries.push_back(renameTrackRecordEntry(sidecar.from, sidecar.to, QString::fromLatin1(kMoveToShowSource), now,
+                                                 std::nullopt, sidecarDetails));
+    }
+    for (TrackRecordEntry& entry : entries) entry.changeType = QStringLiteral("move");
+    if (!journal.openSteps.isEmpty()) (void)markFileOpsAborted(database, journal.openSteps.values());
+
+    // The entry lands right after the disk step, with the row's identity as
+    // it is now, in the same transaction as the row's new path and show.
+    auto applied = database.run([&](DbSession& session) {
+        return session.transaction([&]() -> DbResult<void> {
+            auto current = identityBefore(session, episodeId, wrote);
+            if (!current) return tl::make_unexpected(current.error());
+            entries.front().details = moveDetails(episodeId, *current, wrote, created);
+            if (auto followed = followRenameInLibraryIn(session, source, targetPath); !followed) return followed;
+            for (const SidecarMove& sidecar : moved->companions) {
+                if (auto followed = followRenameInLibraryIn(session, sidecar.from, sidecar.to); !followed)
+                    return followed;
+            }
+            ColumnChanges identity;
+            identity.add(kEpisodes, episodeId, *current, wrote);
+            if (auto written = writeColumnChanges(session, identity); !written)
+                return tl::make_unexpected(written.error());
+            if (auto saved = writeTrackRecordBatchIn(session, entries); !saved) return saved;
+            return markFileOpsDone(session, doneSteps);
+        });
+    });
+    if (applied) {
+        outcome.undoable = true;
+    } else {
+        outcome.message = QStringLiteral("Could not apply the change: ") + applied.error().message;
+        entries.front().details = journal.recordDetails;
+        auto recorded = database.run([&](DbSession& session) {
+            return session.transaction([&]() -> DbResult<void> {
+                if (auto saved = writeTrackRecordBatchIn(session, entries); !saved) return saved;
+                return markFileOpsDone(session, doneSteps);
+            });
+        });
+        outcome.undoable = recorded.has_value();
+        if (!recorded) {
+            qWarning().noquote() << QStringLiteral("Move to show: Track Record write failed for %1: %2")
+                                        .arg(source, recorded.error().message);
+        }
+    }
+
+    AuditLogEntry audit;
+    audit.timestamp = now;
+    audit.operation = QStringLiteral("move");
+    audit.targetPath = targetPath;
+    audit.details = QString::fromStdString(Json{
+        {"from", source.toStdString()},
+        {"source", kMoveToShowSource},
+        {"sidecars", moved->companions.size()},
+        {"type", "episode"},
+        {"toShow",
+         target.showName.toStdString()}}.dump());
+    if (auto saved = saveAuditLogEntry(database, audit); !saved) {
+        qWarning().noquote()
+            << QStringLiteral("Move to show: audit line for %1: %2").arg(source, saved.error().message);
+    }
+    return outcome;
+}
+
+}  // namespace vlx

@@ -1,0 +1,117 @@
+#include "app/rename/yard/details/episode_choice.h"
+
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <map>
+
+namespace vlx {
+
+namespace {
+
+std::optional<int> positiveNumber(const Json* value) {
+    const std::optional<qint64> number = wholeNumberOf(value);
+    if (!number || *number <= 0 || *number > 100000) return std::nullopt;
+    return static_cast<int>(*number);
+}
+
+}  // namespace
+
+std::optional<int> episodeNumberOf(const Json& episode) {
+    const std::optional<qint64> number = wholeNumberOf(fieldOf(episode, "episode_number"));
+    if (!number || *number < 0 || *number > 100000) return std::nullopt;
+    return static_cast<int>(*number);
+}
+
+QString episodeNumberCode(std::optional<int> number) {
+    if (!number) return QStringLiteral("—");
+    return QStringLiteral("E%1").arg(*number, 2, 10, QLatin1Char('0'));
+}
+
+std::optional<FindEpisodeResult> pickedEpisode(const std::vector<Json>& episodes, int season, int selected) {
+    for (const Json& episode : episodes) {
+        if (episodeNumberOf(episode) != selected) continue;
+        FindEpisodeResult result{season, selected, std::nullopt, std::nullopt};
+        if (fieldOf(episode, "name")) result.name = textOf(fieldOf(episode, "name"));
+        if (fieldOf(episode, "overview")) result.overview = textOf(fieldOf(episode, "overview"));
+        return result;
+    }
+    return std::nullopt;
+}
+
+std::optional<FindEpisodeResult> doubleClickedEpisode(const Json& episode, int season) {
+    const std::optional<int> number = episodeNumberOf(episode);
+    if (!number) return std::nullopt;
+    FindEpisodeResult result{season, *number, std::nullopt, std::nullopt};
+    if (QString name = textOf(fieldOf(episode, "name")); !name.isEmpty()) result.name = name;
+    if (QString overview = textOf(fieldOf(episode, "overview")); !overview.isEmpty()) result.overview = overview;
+    return result;
+}
+
+std::vector<ListedEpisode> listedEpisodes(const std::vector<Json>& episodes, const QString& filter,
+                                          int selectedSeason) {
+    const QString wanted = filter.trimmed().toLower();
+    std::vector<ListedEpisode> rows;
+    for (const Json& episode : episodes) {
+        const QString name = textOf(fieldOf(episode, "name"));
+        if (!wanted.isEmpty() && !name.toLower().contains(wanted)) continue;
+        ListedEpisode row;
+        row.season = positiveNumber(fieldOf(episode, "season_number")).value_or(selectedSeason);
+        row.episode = episodeNumberOf(episode).value_or(static_cast<int>(rows.size()) + 1);
+        row.title = QStringLiteral("E%1 - %2")
+                        .arg(row.episode, 2, 10, QLatin1Char('0'))
+                        .arg(name.isEmpty() ? QStringLiteral("Episode %1").arg(row.episode) : name);
+        row.year = plausibleYearIn(textOf(fieldOf(episode, "air_date")));
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+std::optional<QString> searchLanguageNote(const QStringList& triedLanguages) {
+    if (triedLanguages.size() < 2) return std::nullopt;
+    static const std::map<QString, QString> names = {
+        {QStringLiteral("eng"), QStringLiteral("English")}, {QStringLiteral("spa"), QStringLiteral("Spanish")},
+        {QStringLiteral("fra"), QStringLiteral("French")},  {QStringLiteral("deu"), QStringLiteral("German")},
+        {QStringLiteral("ita"), QStringLiteral("Italian")}, {QStringLiteral("por"), QStringLiteral("Portuguese")},
+        {QStringLiteral("rus"), QStringLiteral("Russian")}, {QStringLiteral("jpn"), QStringLiteral("Japanese")},
+        {QStringLiteral("kor"), QStringLiteral("Korean")},  {QStringLiteral("zho"), QStringLiteral("Chinese")},
+        {QStringLiteral("ara"), QStringLiteral("Arabic")},
+    };
+    const QString& first = triedLanguages.front();
+    const auto known = names.find(first);
+    const QString language = known != names.end() ? known->second : first.toUpper();
+    return QStringLiteral("No matches in %1, so English was searched too.").arg(language);
+}
+
+std::optional<int> seasonCountOf(const std::optional<Json>& record, const std::optional<Json>& extended) {
+    if (record) {
+        for (const char* key : {"seasonCount", "numberOfSeasons", "number_of_seasons"}) {
+            if (const std::optional<int> count = positiveNumber(fieldOf(*record, key))) return count;
+        }
+    }
+    if (!extended) return std::nullopt;
+    const Json* seasons = fieldOf(*extended, "seasons");
+    if (!seasons || !seasons->is_array()) return std::nullopt;
+    int largest = 0;
+    for (const Json& season : *seasons) {
+        if (!season.is_object()) continue;
+        const Json* number = fieldOf(season, "number");
+        if (!number) number = fieldOf(season, "seasonNumber");
+        largest = std::max(largest, positiveNumber(number).value_or(0));
+    }
+    if (largest < 1) return std::nullopt;
+    return largest;
+}
+
+QString plausibleYearIn(const QString& date) {
+    static const QRegularExpression fourDigits(QStringLiteral("\\d{4}"));
+    auto matches = fourDigits.globalMatch(date);
+    while (matches.hasNext()) {
+        const QString year = matches.next().captured();
+        const int value = year.toInt();
+        if (value >= 1870 && value <= 2200) return year;
+    }
+    return {};
+}
+
+}  // namespace vlx

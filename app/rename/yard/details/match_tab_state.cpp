@@ -1,0 +1,98 @@
+#include "app/rename/yard/details/match_tab_state.h"
+
+#include "app/library/identify/media_name_parser.h"
+#include "app/library/metadata/manual_search.h"
+#include "app/library/metadata/metadata_lookup_service.h"
+#include "app/library/metadata/record_ttl_cache.h"
+#include "app/library/metadata/vlx_proxy.h"
+#include "app/rename/naming/proposed_names.h"
+#include "app/rename/yard/details/episode_choice.h"
+#include "app/rename/yard/media_item_status.h"
+
+namespace vlx {
+
+namespace {
+
+// The longest run of seasons the probe tries when nothing says how many a
+// show has.
+constexpr int kSeasonProbeLimit = 50;
+
+}  // namespace
+
+MatchLookups metadataMatchLookups(VlxProxy& client, std::shared_ptr<ManualSearch> search, const Clock& clock,
+                                  std::function<void(std::function<void(std::stop_token)>)> runInBackground) {
+    auto cache = std::make_shared<RecordTtlCache>(clock);
+    auto reads = std::make_shared<MetadataLookupService>(client, *cache);
+    MatchLookups lookups;
+    lookups.searchShows = [search, &client](const QString& query, const QString& kind, std::optional<int> year) {
+        ShowSearchAnswer answer;
+        answer.results = search->searchManual(query, kind, year);
+        answer.triedLanguages = client.lastTriedLanguages();
+        answer.message = search->message();
+        return answer;
+    };
+    lookups.seriesRecord = [cache, reads](qint64 id) { return reads->seriesRecordCached(id).value_or(std::nullopt); };
+    lookups.seriesExtended = [cache, reads](qint64 id) {
+        return reads->seriesExtendedCached(id).value_or(std::nullopt);
+    };
+    lookups.seasonEpisodes = [cache, reads](qint64 id, int season) -> tl::expected<std::vector<Json>, QString> {
+        auto episodes = reads->seasonEpisodesCached(id, season);
+        if (!episodes) return tl::make_unexpected(episodes.error().text);
+        return *episodes;
+    };
+    lookups.runInBackground = std::move(runInBackground);
+    return lookups;
+}
+
+Json CurrentShow::candidate() const {
+    Json made = {{"id", id}, {"name", toStdString(name)}};
+    if (tvdbOnly) made["_tvdbOnly"] = true;
+    return made;
+}
+
+MatchTabState matchTabStartingState(const MediaItem& item) {
+    MatchTabState state;
+    const ParsedContext parsed = parseMediaName(item.fileName, item.originalPath, item.type);
+    if (const std::optional<int> year = parsed.intValue(QStringLiteral("year")))
+        state.yearText = QString::number(*year);
+    else if (const std::optional<QString> text = parsed.textValue(QStringLiteral("year")))
+        state.yearText = *text;
+    if (item.type != QLatin1String(yard_type::Tv)) return state;
+
+    QString name = firstCandidateName(item.candidatesJson);
+    if (name.isEmpty() && item.tvdbId) name = QStringLiteral("Show ID %1").arg(*item.tvdbId);
+    if (item.tvdbId) state.currentShow = CurrentShow{*item.tvdbId, name, true};
+    state.selectedSeason = item.season.value_or(1);
+    state.showNameText = !name.isEmpty() ? name
+                                         : parseMediaName(item.fileName, item.originalPath, QStringLiteral("TV"))
+                                               .showName()
+                                               .value_or(QString())
+                                               .trimmed();
+    return state;
+}
+
+std::optional<ShowSeasons> loadShowSeasons(const MatchLookups& lookups, qint64 showId) {
+    const std::optional<Json> record = lookups.seriesRecord ? lookups.seriesRecord(showId) : std::nullopt;
+    if (!record) return std::nullopt;
+    ShowSeasons seasons;
+    if (QString name = trimmedTextOf(fieldOf(*record, "name")); !name.isEmpty()) {
+        seasons.name = name;
+    } else if (QString title = trimmedTextOf(fieldOf(*record, "title")); !title.isEmpty()) {
+        seasons.name = title;
+    }
+    std::optional<int> count = seasonCountOf(record, std::nullopt);
+    if (!count && lookups.seriesExtended) count = seasonCountOf(std::nullopt, lookups.seriesExtended(showId));
+    if (!count && lookups.seasonEpisodes) {
+        int probed = 0;
+        for (int season = 1; season <= kSeasonProbeLimit; ++season) {
+            const auto episodes = lookups.seasonEpisodes(showId, season);
+            if (!episodes || episodes->empty()) break;
+            probed = season;
+        }
+        count = probed;
+    }
+    seasons.count = std::max(1, count.value_or(1));
+    return seasons;
+}
+
+}  // namespace vlx

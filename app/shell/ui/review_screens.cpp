@@ -1,0 +1,70 @@
+#include "app/shell/ui/review_screens.h"
+
+#include "app/library/review/needs_review_count.h"
+#include "app/library/ui/review/review_list_page.h"
+#include "app/platform/file_manager.h"
+#include "app/rename/yard/intake/switching_yard_intake.h"
+#include "app/rename/yard/review_dismissal_store.h"
+#include "app/shell/app_providers.h"
+#include "app/shell/shell_context.h"
+#include "app/shell/ui/library_screens.h"
+
+namespace vlx {
+namespace {
+
+LibraryStreamContext reviewStreams(AppProviders& providers) {
+    LibraryStreamContext context;
+    context.database = providers.databaseHandle();
+    context.gate = &providers.gate();
+    context.scanRunning = [&scanner = providers.libraryScanner()] { return scanner.isScanRunning(); };
+    return context;
+}
+
+QSet<QString> decidedPathsOf(ReviewDismissalStore& store) {
+    const ReviewDecisions decisions = store.readReviewDismissals();
+    QSet<QString> paths;
+    for (auto it = decisions.cbegin(); it != decisions.cend(); ++it) paths.insert(it.key());
+    return paths;
+}
+
+}  // namespace
+
+NeedsReviewCount& needsReviewCount(ShellContext& shell) {
+    if (auto* made = shell.findChild<NeedsReviewCount*>(QString(), Qt::FindDirectChildrenOnly)) return *made;
+    AppProviders& providers = shell.providers();
+    return *new NeedsReviewCount(
+        reviewStreams(providers), [&providers] { return decidedPathsOf(providers.reviewDismissals()); }, &shell);
+}
+
+void followNeedsReviewCount(ShellContext& shell, QWidget* entry, std::function<void(int count)> show) {
+    NeedsReviewCount& count = needsReviewCount(shell);
+    show(count.count());
+    QObject::connect(&count, &NeedsReviewCount::countChanged, entry, std::move(show));
+}
+
+QWidget* makeReviewListPage(ShellContext& shell) {
+    AppProviders& providers = shell.providers();
+    ReviewListServices services;
+    services.streams = reviewStreams(providers);
+    services.runInBackground = [&providers](std::function<void(std::stop_token)> work) {
+        providers.runInBackground(std::move(work));
+    };
+    services.decidedPaths = [&providers] { return decidedPathsOf(providers.reviewDismissals()); };
+    services.recordDecisions = [&providers](const QStringList& paths, ReviewOutcome outcome) {
+        providers.reviewDismissals().setReviewDecisions(
+            paths, outcome == ReviewOutcome::accepted ? ReviewDecision::Accepted : ReviewDecision::Ignored);
+    };
+    services.forgetDecisions = [&providers](const QStringList& paths) {
+        providers.reviewDismissals().forgetReviewDecisions(paths);
+    };
+    services.decisionsChanged = [&shell] { needsReviewCount(shell).decisionsChanged(); };
+    services.sendToYard = [&shell](QWidget* page, const QStringList& paths, std::function<void(bool)> done) {
+        shell.providers().yardIntake().sendReviewItemsToYard(paths, libraryIntakeScreenCalls(shell, page),
+                                                             std::move(done));
+    };
+    services.revealInFileManager = [](const QString& path) { return platform::revealInFileManager(path); };
+    services.fixInTurn = fixMatchInTurn(shell);
+    return new ReviewListPage(std::move(services));
+}
+
+}  // namespace vlx

@@ -1,0 +1,165 @@
+// Searching by hand against the local metadata service: names, years, typed
+// ids and pasted links, and the one message that says why nothing was found.
+#include "app/library/metadata/manual_search.h"
+#include "tests/library/metadata_fixture.h"
+
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+#include <future>
+#include <thread>
+
+namespace {
+
+using namespace std::chrono_literals;
+using vlx::Json;
+using vlx::test::FakeMetadataService;
+using vlx::test::MetadataStack;
+
+std::vector<qint64> idsOf(const std::vector<Json>& candidates) {
+    std::vector<qint64> ids;
+    for (const Json& candidate : candidates) ids.push_back(candidate.at("id").get<qint64>());
+    return ids;
+}
+
+class ManualSearchTest : public ::testing::Test {
+protected:
+    void SetUp() override { stack.settings.setBool(QStringLiteral("use_tvdb"), true); }
+
+    std::vector<Json> search(const QString& query, const char* kind = vlx::kManualSearchTv,
+                             std::optional<int> year = std::nullopt) {
+        return manual.searchManual(query, QString::fromLatin1(kind), year);
+    }
+    QString message() const { return manual.message().value_or(QStringLiteral("<none>")); }
+
+    MetadataStack stack;
+    vlx::ManualSearch manual{*stack.proxy, stack.settings, [](const vlx::ErrorReport&) {}};
+};
+
+TEST_F(ManualSearchTest, ANameFindsTheSeriesAsCandidatesTheScreensRead) {
+    const auto found = search(QStringLiteral("Harbour Lights"));
+    ASSERT_EQ(idsOf(found), (std::vector<qint64>{81189, 81190}));
+    const Json& first = found.front();
+    EXPECT_EQ(first.at("name"), "Harbour Lights");
+    EXPECT_EQ(first.at("first_air_date"), "2004-01-01");
+    EXPECT_EQ(first.at("_tvdbOnly"), true);
+    EXPECT_EQ(first.at("overview"), "A lighthouse keeper's family guards the harbour and its secrets.");
+    EXPECT_EQ(message(), QStringLiteral("<none>"));
+}
+
+TEST_F(ManualSearchTest, AFilmYearPutsThatYearFirstAndDropsFilmsOfOtherYears) {
+    EXPECT_EQ(idsOf(search(QStringLiteral("Northern Signal"), vlx::kManualSearchMovie)),
+              (std::vector<qint64>{5001, 5002}));
+    const auto of2011 = search(QStringLiteral("Northern Signal"), vlx::kManualSearchMovie, 2011);
+    ASSERT_EQ(idsOf(of2011), (std::vector<qint64>{5002}));
+    EXPECT_EQ(of2011.front().at("title"), "Northern Signal");
+    EXPECT_EQ(of2011.front().at("release_date"), "2011");
+    // A year the service does not take still filters the list here.
+    EXPECT_TRUE(search(QStringLiteral("Northern Signal"), vlx::kManualSearchMovie, 1750).empty());
+}
+
+TEST_F(ManualSearchTest, TypedIdsAndPastedLinksFindTheirRecord) {
+    struct Case {
+        const char* typed;
+        const char* kind;
+        std::vector<qint64> ids;
+    };
+    const Case cases[] = {
+        {"81189", vlx::kManualSearchTv, {81189}},
+        {"series-81190", vlx::kManualSearchTv, {81190}},
+        {"https://thetvdb.com/series/harbour-lights", vlx::kManualSearchTv, {81189}},
+        {"thetvdb.com/dereferrer/series/81189", vlx::kManualSearchTv, {81189}},
+        {"//www.thetvdb.com/?tab=series&id=81190", vlx::kManualSearchTv, {81190}},
+        {"https://thetvdb.com/dereferrer/movie/5002", vlx::kManualSearchMovie, {5002}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        EXPECT_EQ(idsOf(search(QString::fromLatin1(c.typed), c.kind)), c.ids);
+        EXPECT_EQ(message(), QStringLiteral("<none>"));
+    }
+    const auto byId = search(QStringLiteral("81189"));
+    ASSERT_EQ(byId.size(), 1u);
+    EXPECT_EQ(byId.front().at("name"), "Harbour Lights");
+    EXPECT_EQ(byId.front().at("first_air_date"), "2004");
+}
+
+TEST_F(ManualSearchTest, AnUnknownBareNumberIsSearchedAsANameButALinkSaysTheIdIsUnknown) {
+    EXPECT_TRUE(search(QStringLiteral("4242")).empty());
+    EXPECT_EQ(stack.service.requestCount("search_series"), 1u);
+    EXPECT_EQ(message(), QStringLiteral("<none>"));
+
+    EXPECT_TRUE(search(QStringLiteral("series-4242")).empty());
+    EXPECT_EQ(message(), QStringLiteral("TheTVDB has no TV show with id 4242."));
+}
+
+TEST_F(ManualSearchTest, RefusalsAndFailuresEndInTheSharedMessage) {
+    struct Case {
+        const char* name;
+        std::function<void(MetadataStack&)> arrange;
+        const char* typed;
+        const char* kind;
+        QString message;
+    };
+    const Case cases[] = {
+        {"wrong kind of link", [](MetadataStack&) {}, "series-81189", vlx::kManualSearchMovie,
+         QStringLiteral("That TheTVDB link is for a TV show, and this is a movie. Paste the link to the movie page "
+                        "instead.")},
+        {"slug nobody has", [](MetadataStack&) {}, "https://thetvdb.com/series/quiet-marsh", vlx::kManualSearchTv,
+         QStringLiteral("VLX could not find that TheTVDB page by its link. Open the page and paste the number shown "
+                        "as its ID instead.")},
+        {"offline", [](MetadataStack& s) { s.settings.setBool(QStringLiteral("use_online_mode"), false); },
+         "Harbour Lights", vlx::kManualSearchTv,
+         QStringLiteral("Offline mode is on, so online search is unavailable. Turn it on in Settings → General → "
+                        "Connectivity.")},
+        {"TheTVDB off", [](MetadataStack& s) { s.settings.setBool(QStringLiteral("use_tvdb"), false); },
+         "Harbour Lights", vlx::kManualSearchTv,
+         QStringLiteral("No metadata source is enabled. Turn on TheTVDB in Settings → Library to search.")},
+        {"service error", [](MetadataStack& s) { s.service.queueServiceError(400, "bad_query", "no", "search_movie"); },
+         "Northern Signal", vlx::kManualSearchMovie,
+         QStringLiteral("The metadata service could not answer that search (bad_query). Try again shortly.")},
+        {"nothing listens",
+         [](MetadataStack& s) {
+             s.settings.setString(QString::fromLatin1(vlx::kMetadataServiceUrlKey), vlx::test::closedLocalAddress());
+         },
+         "Quiet Marsh", vlx::kManualSearchTv, QStringLiteral("Search failed. Check your connection and try again.")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MetadataStack stack;
+        stack.settings.setBool(QStringLiteral("use_tvdb"), true);
+        vlx::ManualSearch manual(*stack.proxy, stack.settings, [](const vlx::ErrorReport&) {});
+        c.arrange(stack);
+        QSignalSpy changed(&manual, &vlx::ManualSearch::messageChanged);
+        EXPECT_TRUE(manual.searchManual(QString::fromUtf8(c.typed), QString::fromLatin1(c.kind), std::nullopt).empty());
+        EXPECT_EQ(manual.message().value_or(QString()), c.message);
+        EXPECT_FALSE(changed.isEmpty());
+        // The next search starts without the old message.
+        manual.searchManual(QStringLiteral("   "), QString::fromLatin1(vlx::kManualSearchTv), std::nullopt);
+        EXPECT_EQ(manual.message(), std::nullopt);
+    }
+}
+
+TEST_F(ManualSearchTest, ALateAnswerOfAnOlderSearchDoesNotOverwriteWhatTheNewerOneSaid) {
+    FakeMetadataService::Reply slowFailure;
+    slowFailure.status = 400;
+    slowFailure.body = R"({"ok": false, "error": "bad_query", "detail": "slow"})";
+    slowFailure.delay = 600ms;
+    stack.service.queueReply(slowFailure, "search_movie");
+    auto older = std::async(std::launch::async, [this] {
+        return manual.searchManual(QStringLiteral("Northern Signal"), QString::fromLatin1(vlx::kManualSearchMovie),
+                                   std::nullopt);
+    });
+    const auto deadline = std::chrono::steady_clock::now() + 5s;
+    while (stack.service.requestCount("search_movie") == 0 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(5ms);
+    }
+    ASSERT_EQ(stack.service.requestCount("search_movie"), 1u);
+    const auto newer = search(QStringLiteral("Harbour Lights"));
+    ASSERT_EQ(older.wait_for(5s), std::future_status::ready);
+    EXPECT_TRUE(older.get().empty());
+    EXPECT_EQ(newer.size(), 2u);
+    EXPECT_EQ(manual.message(), std::nullopt);
+}
+
+}  // namespace
