@@ -5,14 +5,12 @@
 #include "app/db/tables/preserved_originals.h"
 #include "app/library/media/resolution_tiers.h"
 #include "app/library/media/transcode_planner_inputs.h"
+#include "tests/library/library_database_fixture.h"
 #include "tests/library/qt_printing.h"
-#include "tests/library/test_database.h"
 
 #include <nlohmann/json.hpp>
 
 #include <QDateTime>
-#include <QDir>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -87,15 +85,8 @@ TEST(CodecFamilies, SourceIsInTheTargetsFamilyOrNamesTheSameCodec) {
     }
 }
 
-class OriginalOrTrashTestFixture : public ::testing::Test {
+class OriginalOrTrashTestFixture : public test::LibraryDatabaseFixture {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        QDir().mkpath(dir.filePath(QStringLiteral("appdata")));
-        database = test::openTestDatabase(dir.filePath(QStringLiteral("appdata")));
-    }
-    void TearDown() override { (void)closeLibraryDatabase(database); }
-
     void preserve(const QString& path) {
         PreservedOriginal original;
         original.preservedPath = path;
@@ -112,9 +103,6 @@ protected:
         EXPECT_TRUE(test.has_value());
         return test.value_or(OriginalOrTrashTest());
     }
-
-    QTemporaryDir dir;
-    std::shared_ptr<LibraryDatabase> database;
 };
 
 TEST_F(OriginalOrTrashTestFixture, SkipsOriginalAndTrashFoldersAndPreservedFiles) {

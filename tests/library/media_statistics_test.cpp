@@ -3,11 +3,8 @@
 // its own rows, and bytes and scores combine episodes and films.
 #include "app/library/media/media_statistics.h"
 #include "app/db/library_database.h"
+#include "tests/library/library_database_fixture.h"
 #include "tests/library/qt_printing.h"
-#include "tests/library/test_database.h"
-
-#include <QDir>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <initializer_list>
@@ -27,19 +24,8 @@ QMap<QString, Value> table(std::initializer_list<std::pair<const char*, Value>> 
     return result;
 }
 
-class MediaStatisticsTest : public ::testing::Test {
+class MediaStatisticsTest : public test::LibraryDatabaseFixture {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        QDir().mkpath(dir.filePath(QStringLiteral("appdata")));
-        database = test::openTestDatabase(dir.filePath(QStringLiteral("appdata")));
-    }
-    void TearDown() override { (void)closeLibraryDatabase(database); }
-
-    void exec(const QByteArray& sql) {
-        const auto done = database->run([&](DbSession& session) { return session.execute(sql); });
-        ASSERT_TRUE(done.has_value()) << done.error().message.toStdString();
-    }
     template <class T>
     T valueOf(QFuture<DbResult<T>> future) {
         future.waitForFinished();
@@ -66,9 +52,6 @@ protected:
             "('/m/c.mkv', 'c.mkv', 'mkv', NULL, NULL, 'aac', 'Corrupt', 20, 10.0, 1),"
             "('/m/d.mkv', 'd.mkv', 'mkv', NULL, 'hevc', 'aac', 'OK', NULL, NULL, 0)");
     }
-
-    QTemporaryDir dir;
-    std::shared_ptr<LibraryDatabase> database;
 };
 
 TEST_F(MediaStatisticsTest, CountsKeepNullAndEmptyApartAndReadOnlyTheirTable) {
