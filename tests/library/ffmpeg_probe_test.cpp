@@ -1,5 +1,6 @@
 #include "app/core/process_runner.h"
 #include "app/library/scan/ffmpeg_tools.h"
+#include "app/library/scan/media_probe.h"
 #include "app/library/scan/probe_runner.h"
 #include "tests/library/scan_fixture.h"
 
@@ -160,6 +161,17 @@ TEST_F(ProbeRunnerTest, AProgramThatCannotStartFailsTheProbe) {
 
     writeFile(dir.filePath(QStringLiteral("locked")), "#!/bin/sh\n", kNotRunnable);
     EXPECT_FALSE(resultOf(runProbe(dir.filePath(QStringLiteral("locked")), {})).has_value());
+}
+
+TEST_F(ProbeRunnerTest, APlaylistAmongTheMediaCannotMakeTheProbeOpenANetworkAddress) {
+    const QString playlist = dir.filePath(QStringLiteral("list.m3u8"));
+    writeFile(playlist, "#EXTM3U\n#EXT-X-TARGETDURATION:1\n#EXTINF:1,\nhttp://127.0.0.1:9/a.ts\n#EXT-X-ENDLIST\n",
+              kNotRunnable);
+    const ProcessRunner runner;
+    const auto report = FfprobeMediaProbe(runner).scoreFile(playlist);
+    ASSERT_FALSE(report.has_value());
+    EXPECT_TRUE(report.error().contains(QStringLiteral("not on whitelist 'file,pipe'")))
+        << report.error().toStdString();
 }
 
 }  // namespace

@@ -184,11 +184,12 @@ tl::expected<MediaQualityReport, QString> FfprobeMediaProbe::scoreFile(const QSt
     if (!ffprobe) return tl::make_unexpected(QStringLiteral("ffprobe was not found."));
     // A name that begins with "-" would read as an option.
     const QString input = path.startsWith(QLatin1Char('/')) ? path : QStringLiteral("file:") + path;
-    const auto result =
-        runProbeNow(runner_, *ffprobe,
-                    {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-print_format"),
-                     QStringLiteral("json"), QStringLiteral("-show_format"), QStringLiteral("-show_streams"), input},
-                    timeLimit_, std::move(stop));
+    const auto result = runProbeNow(
+        runner_, *ffprobe,
+        localInputsOnly() + QStringList{QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-print_format"),
+                                        QStringLiteral("json"), QStringLiteral("-show_format"),
+                                        QStringLiteral("-show_streams"), input},
+        timeLimit_, std::move(stop));
     if (!result) return tl::make_unexpected(result.error());
     if (result->timedOut()) {
         return tl::make_unexpected(QStringLiteral("ffprobe did not finish within %1 s and was stopped.")

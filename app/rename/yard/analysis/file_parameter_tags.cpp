@@ -89,8 +89,9 @@ MediaTags readMediaTags(const ProcessRunner& runner, const QString& path, const 
     const QString input = path.startsWith(QLatin1Char('/')) ? path : QStringLiteral("file:") + path;
     const auto result = runProbeNow(
         runner, *ffprobe,
-        {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-print_format"), QStringLiteral("json"),
-         QStringLiteral("-show_entries"), QStringLiteral("format_tags:stream_tags"), input});
+        localInputsOnly() + QStringList{QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-print_format"),
+                                        QStringLiteral("json"), QStringLiteral("-show_entries"),
+                                        QStringLiteral("format_tags:stream_tags"), input});
     if (!result || result->exitCode != 0) {
         const QString reason = result ? result->standardError.trimmed() : result.error();
         qWarning().noquote() << QStringLiteral("FileParameterNaming: tags unreadable for ") + path +
