@@ -3,7 +3,9 @@
 #include "app/core/json_text.h"
 #include "app/core/process_runner.h"
 #include "app/core/untrusted_json.h"
+#include "app/library/scan/ffmpeg_tools.h"
 #include "app/library/scan/file_kinds.h"
+#include "app/library/scan/probe_runner.h"
 #include "app/library/scan/track_inventory.h"
 
 #include <QDebug>
@@ -178,22 +180,27 @@ tl::expected<MediaQualityReport, QString> FfprobeMediaProbe::scoreFile(const QSt
     if (isBlockedExtension(fileExtension(path))) {
         return tl::make_unexpected(QStringLiteral("Files of type \"%1\" are not probed.").arg(fileExtension(path)));
     }
+    const std::optional<QString> ffprobe = program_.isEmpty() ? FfmpegLocator().ffprobePath() : program_;
+    if (!ffprobe) return tl::make_unexpected(QStringLiteral("ffprobe was not found."));
     // A name that begins with "-" would read as an option.
     const QString input = path.startsWith(QLatin1Char('/')) ? path : QStringLiteral("file:") + path;
-    ProcessRequest request(
-        program_,
-        {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-print_format"), QStringLiteral("json"),
-         QStringLiteral("-show_format"), QStringLiteral("-show_streams"), input},
-        timeLimit_);
-    request.stopToken = stop;
-    const ProcessResult result = runner_.run(request);
-    if (result.status != ProcessStatus::Finished) return tl::make_unexpected(result.errorMessage);
-    if (result.exitCode != 0) {
-        const QString error = QString::fromUtf8(result.standardError).trimmed();
-        return tl::make_unexpected(error.isEmpty() ? QStringLiteral("ffprobe ended with code %1.").arg(result.exitCode)
+    const auto result = runProbeNow(
+        runner_, *ffprobe,
+        localInputsOnly() + QStringList{QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-print_format"),
+                                        QStringLiteral("json"), QStringLiteral("-show_format"),
+                                        QStringLiteral("-show_streams"), input},
+        timeLimit_, std::move(stop));
+    if (!result) return tl::make_unexpected(result.error());
+    if (result->timedOut()) {
+        return tl::make_unexpected(QStringLiteral("ffprobe did not finish within %1 s and was stopped.")
+                                       .arg(static_cast<double>(timeLimit_.count()) / 1000.0));
+    }
+    if (result->exitCode != 0) {
+        const QString error = result->standardError.trimmed();
+        return tl::make_unexpected(error.isEmpty() ? QStringLiteral("ffprobe ended with code %1.").arg(result->exitCode)
                                                    : error);
     }
-    return parseFfprobeReport(result.standardOutput);
+    return parseFfprobeReport(result->standardOutput.toUtf8());
 }
 
 }  // namespace vlx

@@ -50,12 +50,13 @@ public:
 
 // The probe that runs the `ffprobe` program (JSON output, one child process
 // per file, with a time limit). Files with a blocked extension are refused
-// without starting anything.
+// without starting anything. An empty `program` means the located ffprobe,
+// looked up again for every file.
 class FfprobeMediaProbe final : public MediaProbe {
 public:
     static constexpr std::chrono::seconds kTimeLimit{30};
 
-    explicit FfprobeMediaProbe(const ProcessRunner& runner, QString program = QStringLiteral("ffprobe"),
+    explicit FfprobeMediaProbe(const ProcessRunner& runner, QString program = {},
                                std::chrono::milliseconds timeLimit = kTimeLimit);
 
     tl::expected<MediaQualityReport, QString> scoreFile(const QString& path, std::stop_token stop = {}) override;
