@@ -4,6 +4,7 @@
 #include "app/core/process_runner.h"
 #include "app/core/untrusted_json.h"
 #include "app/library/scan/file_kinds.h"
+#include "app/library/scan/quality_rules.h"
 #include "app/library/scan/track_inventory.h"
 
 #include <QDebug>
@@ -76,6 +77,8 @@ QString hdrFormatName(HdrFormat format) {
     switch (format) {
         case HdrFormat::hdr10:
             return QStringLiteral("hdr10");
+        case HdrFormat::hdr10Plus:
+            return QStringLiteral("hdr10Plus");
         case HdrFormat::hlg:
             return QStringLiteral("hlg");
         case HdrFormat::dolbyVision:
@@ -151,7 +154,12 @@ tl::expected<MediaQualityReport, QString> parseFfprobeReport(const QByteArray& j
     if (!videoSeen && !audioSeen)
         return tl::make_unexpected(QStringLiteral("The file holds no audio or video streams."));
     if (const auto format = document.find("format"); format != document.end() && format->is_object()) {
-        if (const auto bitRate = numberOf(*format, "bit_rate")) report.bitrateKbps = *bitRate / 1000;
+        const auto bitRate = numberOf(*format, "bit_rate");
+        if (bitRate) report.bitrateKbps = *bitRate / 1000;
+        if (videoSeen) {
+            report.verdict = qualityVerdictFor(report.videoCodec,
+                                               bitsPerPixel(bitRate, report.width, report.height, report.frameRate));
+        }
     }
     // A file without audio or subtitle streams stores no inventory; one whose
     // streams cannot be listed keeps its other facts.

@@ -13,7 +13,7 @@ namespace vlx {
 class ProcessRunner;
 
 enum class QualityVerdict { good, overCompressed, largerThanNeeded, unknown };
-enum class HdrFormat { none, hdr10, hlg, dolbyVision };
+enum class HdrFormat { none, hdr10, hdr10Plus, hlg, dolbyVision };
 
 QString qualityVerdictName(QualityVerdict verdict);
 QString hdrFormatName(HdrFormat format);

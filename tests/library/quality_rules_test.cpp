@@ -1,0 +1,162 @@
+// The quality verdict by codec band, stored verdict and HDR texts read back,
+// and ranking reports by their score.
+#include "app/library/scan/quality_rules.h"
+
+#include "app/db/tables/library_movies.h"
+#include "app/library/scan/report_columns.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace vlx {
+namespace {
+
+TEST(QualityRules, VerdictFollowsTheCodecsBandOfBitsPerPixel) {
+    const auto perPixel = [](qint64 bitsPerSecond) { return bitsPerPixel(bitsPerSecond, 1920, 1080, 25.0); };
+    struct Case {
+        std::optional<QString> codec;
+        std::optional<double> bitsPerPixel;
+        QualityVerdict verdict;
+    };
+    const Case cases[] = {
+        {QStringLiteral("h264"), perPixel(8'000'000), QualityVerdict::largerThanNeeded},  // 0.154
+        {QStringLiteral("h264"), perPixel(2'000'000), QualityVerdict::overCompressed},    // 0.0386
+        {QStringLiteral("H264"), 0.04, QualityVerdict::good},
+        {QStringLiteral("avc1"), 0.12, QualityVerdict::good},
+        {QStringLiteral("hevc"), 0.08, QualityVerdict::good},
+        {QStringLiteral("hev1"), 0.0199, QualityVerdict::overCompressed},
+        {QStringLiteral("av1"), 0.061, QualityVerdict::largerThanNeeded},
+        {QStringLiteral("av01"), 0.015, QualityVerdict::good},
+        {QStringLiteral("vp9"), 0.05, QualityVerdict::unknown},
+        {std::nullopt, 0.05, QualityVerdict::unknown},
+        {QStringLiteral("h264"), std::nullopt, QualityVerdict::unknown},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(qualityVerdictFor(c.codec, c.bitsPerPixel), c.verdict)
+            << c.codec.value_or(QStringLiteral("-")).toStdString() << " " << c.bitsPerPixel.value_or(-1);
+    }
+}
+
+TEST(QualityRules, BitsPerPixelNeedsEveryPositiveFact) {
+    EXPECT_NEAR(bitsPerPixel(8'000'000, 1920, 1080, 25.0).value_or(0), 0.1543, 1e-4);
+    EXPECT_FALSE(bitsPerPixel(std::nullopt, 1920, 1080, 25.0));
+    EXPECT_FALSE(bitsPerPixel(8'000'000, 0, 1080, 25.0));
+    EXPECT_FALSE(bitsPerPixel(8'000'000, 1920, 1080, std::nullopt));
+    EXPECT_FALSE(bitsPerPixel(8'000'000, 1920, 1080, 0.0));
+}
+
+TEST(QualityRules, StoredTextsReadBackAsTheirKinds) {
+    const std::tuple<std::optional<QString>, bool, HdrFormat> hdr[] = {
+        {QStringLiteral("dolbyVision"), false, HdrFormat::dolbyVision},
+        {QStringLiteral("DV"), false, HdrFormat::dolbyVision},
+        {QStringLiteral("hdr10Plus"), false, HdrFormat::hdr10Plus},
+        {QStringLiteral("HDR10+"), false, HdrFormat::hdr10Plus},
+        {QStringLiteral("hlg"), true, HdrFormat::hlg},
+        {QStringLiteral("none"), false, HdrFormat::none},
+        {QStringLiteral("something"), true, HdrFormat::hdr10},
+        {std::nullopt, true, HdrFormat::hdr10},
+        {std::nullopt, false, HdrFormat::none},
+    };
+    for (const auto& [text, isHdr, format] : hdr) {
+        EXPECT_EQ(storedHdrFormat(text, isHdr), format) << text.value_or(QStringLiteral("-")).toStdString();
+    }
+    for (const HdrFormat format :
+         {HdrFormat::none, HdrFormat::hdr10, HdrFormat::hdr10Plus, HdrFormat::hlg, HdrFormat::dolbyVision}) {
+        EXPECT_EQ(storedHdrFormat(hdrFormatName(format), false), format);
+    }
+    for (const QualityVerdict verdict : {QualityVerdict::good, QualityVerdict::overCompressed,
+                                         QualityVerdict::largerThanNeeded, QualityVerdict::unknown}) {
+        EXPECT_EQ(storedQualityVerdict(qualityVerdictName(verdict)), verdict);
+    }
+    EXPECT_EQ(storedQualityVerdict(QStringLiteral("OVER_COMPRESSED")), QualityVerdict::overCompressed);
+    EXPECT_EQ(storedQualityVerdict(QStringLiteral("larger_than_needed")), QualityVerdict::largerThanNeeded);
+    EXPECT_EQ(storedQualityVerdict(QStringLiteral("bad")), QualityVerdict::unknown);
+    EXPECT_EQ(storedQualityVerdict(std::nullopt), QualityVerdict::unknown);
+}
+
+TEST(QualityRules, ReportsRankHighestScoreFirst) {
+    const auto report = [](const char* codec, int height, QualityVerdict verdict, HdrFormat hdr) {
+        MediaQualityReport r;
+        r.videoCodec = QString::fromLatin1(codec);
+        r.height = height;
+        r.verdict = verdict;
+        r.hdr = hdr;
+        return r;
+    };
+    std::vector<MediaQualityReport> reports = {
+        report("h264", 1080, QualityVerdict::overCompressed, HdrFormat::none),  // 10.8 + 10 - 15
+        report("av1", 0, QualityVerdict::good, HdrFormat::hlg),                 // 35
+        report("hevc", 1080, QualityVerdict::good, HdrFormat::none),            // 30.8
+    };
+    std::sort(reports.begin(), reports.end(), compareByQualityScore);
+    EXPECT_EQ(reports[0].videoCodec, QStringLiteral("av1"));
+    EXPECT_DOUBLE_EQ(codecEfficiency(reports[0]), 35.0);
+    EXPECT_EQ(reports[1].videoCodec, QStringLiteral("hevc"));
+    EXPECT_DOUBLE_EQ(codecEfficiency(reports[1]), 30.8);
+    EXPECT_EQ(reports[2].videoCodec, QStringLiteral("h264"));
+}
+
+TEST(QualityRules, ProbedReportCarriesTheVerdictOfItsOverallBitRate) {
+    const auto probe = [](const char* bitRate) {
+        return parseFfprobeReport(QByteArray(R"({"streams":[{"codec_type":"video","codec_name":"h264","width":1920,)"
+                                             R"("height":1080,"avg_frame_rate":"25/1"}],"format":{)") +
+                                  bitRate + "}}");
+    };
+    const std::pair<const char*, QualityVerdict> cases[] = {
+        {R"("bit_rate":"8000000")", QualityVerdict::largerThanNeeded},
+        {R"("bit_rate":"5000000")", QualityVerdict::good},
+        {R"("bit_rate":"2000000")", QualityVerdict::overCompressed},
+        {R"("size":"100")", QualityVerdict::unknown},  // Matroska often has no overall rate
+    };
+    for (const auto& [format, verdict] : cases) {
+        const auto report = probe(format);
+        ASSERT_TRUE(report) << format;
+        EXPECT_EQ(report->verdict, verdict) << format;
+    }
+}
+
+TEST(QualityRules, ReportSetsARowsMediaColumnsAndKeepsWhatItDidNotLearn) {
+    LibraryMovie film;
+    film.videoCodec = QStringLiteral("mpeg2video");
+    film.tracksJson = QStringLiteral(R"({"schema":"vlx-track-inventory","version":1,"tracks":[]})");
+    film.frameRate = 23.976;
+    film.resolution = QStringLiteral("720p");
+    film.audioCodec = QStringLiteral("mp2");
+
+    MediaQualityReport poorer;
+    poorer.videoCodec = QStringLiteral("hevc");
+    poorer.height = 1080;
+    poorer.verdict = QualityVerdict::good;
+    poorer.hdr = HdrFormat::dolbyVision;
+    poorer.bitrateKbps = 9000;
+    applyReportToRow(film, poorer);
+    EXPECT_EQ(film.videoCodec, QStringLiteral("hevc"));
+    EXPECT_EQ(film.audioCodec, std::nullopt);
+    EXPECT_TRUE(film.isHdr);
+    EXPECT_EQ(film.hdrFormat, QStringLiteral("dolbyVision"));
+    EXPECT_EQ(film.qualityVerdict, QStringLiteral("good"));
+    EXPECT_EQ(film.bitrateKbps, 9000);
+    EXPECT_DOUBLE_EQ(film.qualityScore.value_or(0), 35.8);
+    EXPECT_EQ(film.tracksJson, QStringLiteral(R"({"schema":"vlx-track-inventory","version":1,"tracks":[]})"));
+    EXPECT_EQ(film.frameRate, 23.976);
+    EXPECT_EQ(film.resolution, QStringLiteral("720p"));
+
+    MediaQualityReport fuller = poorer;
+    fuller.tracksJson = QStringLiteral("doc");
+    fuller.frameRate = 25.0;
+    fuller.resolution = QStringLiteral("1080p");
+    fuller.hdr = HdrFormat::none;
+    fuller.audioChannels = 6;
+    applyReportToRow(film, fuller);
+    EXPECT_EQ(film.tracksJson, QStringLiteral("doc"));
+    EXPECT_EQ(film.frameRate, 25.0);
+    EXPECT_EQ(film.resolution, QStringLiteral("1080p"));
+    EXPECT_FALSE(film.isHdr);
+    EXPECT_EQ(film.hdrFormat, QStringLiteral("none"));
+    EXPECT_EQ(film.audioChannels, 6);
+}
+
+}  // namespace
+}  // namespace vlx
