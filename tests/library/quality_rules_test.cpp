@@ -2,8 +2,13 @@
 // and ranking reports by their score.
 #include "app/library/scan/quality_rules.h"
 
+#include "app/core/process_runner.h"
 #include "app/db/tables/library_movies.h"
 #include "app/library/scan/report_columns.h"
+
+#include <QTemporaryDir>
+
+#include <nlohmann/json.hpp>
 
 #include <gtest/gtest.h>
 
@@ -36,6 +41,34 @@ TEST(QualityRules, VerdictFollowsTheCodecsBandOfBitsPerPixel) {
     for (const Case& c : cases) {
         EXPECT_EQ(qualityVerdictFor(c.codec, c.bitsPerPixel), c.verdict)
             << c.codec.value_or(QStringLiteral("-")).toStdString() << " " << c.bitsPerPixel.value_or(-1);
+    }
+}
+
+TEST(QualityRules, HdrKindComesFromTransferTagOrDolbyVisionRecord) {
+    struct Case {
+        const char* stream;
+        HdrFormat format;
+        std::optional<int> profile;
+    };
+    const Case cases[] = {
+        {R"({"color_transfer":"smpte2084"})", HdrFormat::hdr10, std::nullopt},
+        {R"({"color_transfer":"arib-std-b67"})", HdrFormat::hlg, std::nullopt},
+        {R"({"color_transfer":"bt709","codec_tag_string":"avc1"})", HdrFormat::none, std::nullopt},
+        {R"({})", HdrFormat::none, std::nullopt},
+        // Tags of every Dolby Vision sample entry; "Main 10" is no profile.
+        {R"({"color_transfer":"smpte2084","codec_tag_string":"dvh1","profile":"Main 10"})", HdrFormat::dolbyVision,
+         std::nullopt},
+        {R"({"codec_tag_string":"dvhe"})", HdrFormat::dolbyVision, std::nullopt},
+        {R"({"codec_tag_string":"DVA1"})", HdrFormat::dolbyVision, std::nullopt},
+        {R"({"codec_tag_string":"[0][0][0][0]","color_transfer":"smpte2084",
+             "side_data_list":[{"side_data_type":"Mastering display metadata"},
+                               {"side_data_type":"DOVI configuration record","dv_profile":8}]})",
+         HdrFormat::dolbyVision, 8},
+    };
+    for (const Case& c : cases) {
+        const HdrReading reading = readHdr(nlohmann::ordered_json::parse(c.stream));
+        EXPECT_EQ(reading.format, c.format) << c.stream;
+        EXPECT_EQ(reading.dolbyVisionProfile, c.profile) << c.stream;
     }
 }
 
@@ -115,6 +148,29 @@ TEST(QualityRules, ProbedReportCarriesTheVerdictOfItsOverallBitRate) {
         ASSERT_TRUE(report) << format;
         EXPECT_EQ(report->verdict, verdict) << format;
     }
+}
+
+TEST(QualityRules, RealHdrTaggedClipIsJudgedByItsOverallRate) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString clip = dir.filePath(QStringLiteral("hdr.mp4"));
+    const ProcessRunner runner;
+    const QStringList arguments = QStringLiteral(
+                                      "-nostdin -v error -y -f lavfi -i testsrc2=size=640x360:rate=25:duration=4 "
+                                      "-f lavfi -i sine=duration=4 -c:v libx264 -preset ultrafast -b:v 400k "
+                                      "-maxrate 400k -bufsize 800k -color_trc smpte2084 -color_primaries bt2020 "
+                                      "-colorspace bt2020nc -c:a aac -b:a 64k -shortest")
+                                      .split(QLatin1Char(' '));
+    const auto made =
+        runner.run(ProcessRequest(QStringLiteral("ffmpeg"), arguments + QStringList{clip}, std::chrono::seconds(60)));
+    ASSERT_TRUE(made.succeeded()) << made.standardError.toStdString();
+
+    FfprobeMediaProbe probe(runner);
+    const auto report = probe.scoreFile(clip);
+    ASSERT_TRUE(report) << report.error().toStdString();
+    EXPECT_EQ(report->hdr, HdrFormat::hdr10);
+    EXPECT_EQ(report->verdict, QualityVerdict::good);  // about 0.09 bits per pixel for H.264
+    EXPECT_EQ(report->resolution, QStringLiteral("360p"));
 }
 
 TEST(QualityRules, ReportSetsARowsMediaColumnsAndKeepsWhatItDidNotLearn) {

@@ -43,20 +43,6 @@ std::optional<double> frameRateOf(const QString& rate) {
     return std::round(numerator / denominator * 1000.0) / 1000.0;
 }
 
-HdrFormat hdrOf(const Json& stream) {
-    if (const auto sideData = stream.find("side_data_list"); sideData != stream.end() && sideData->is_array()) {
-        for (const Json& entry : *sideData) {
-            if (textOf(entry, "side_data_type").contains(QLatin1String("DOVI"), Qt::CaseInsensitive)) {
-                return HdrFormat::dolbyVision;
-            }
-        }
-    }
-    const QString transfer = textOf(stream, "color_transfer");
-    if (transfer == QLatin1String("smpte2084")) return HdrFormat::hdr10;
-    if (transfer == QLatin1String("arib-std-b67")) return HdrFormat::hlg;
-    return HdrFormat::none;
-}
-
 }  // namespace
 
 QString qualityVerdictName(QualityVerdict verdict) {
@@ -140,7 +126,9 @@ tl::expected<MediaQualityReport, QString> parseFfprobeReport(const QByteArray& j
                 report.resolution = resolutionLabelForHeight(report.height);
                 report.frameRate = frameRateOf(textOf(stream, "avg_frame_rate"));
                 if (!report.frameRate) report.frameRate = frameRateOf(textOf(stream, "r_frame_rate"));
-                report.hdr = hdrOf(stream);
+                const HdrReading hdr = readHdr(stream);
+                report.hdr = hdr.format;
+                report.dolbyVisionProfile = hdr.dolbyVisionProfile;
             }
         } else if (type == QLatin1String("audio")) {
             const auto channels = numberOf(stream, "channels");

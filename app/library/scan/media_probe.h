@@ -29,6 +29,7 @@ struct MediaQualityReport {
     std::optional<qint64> bitrateKbps;
     QualityVerdict verdict = QualityVerdict::unknown;
     HdrFormat hdr = HdrFormat::none;
+    std::optional<int> dolbyVisionProfile;
     std::optional<QString> tracksJson;  // the track inventory document
     std::optional<double> frameRate;
 };

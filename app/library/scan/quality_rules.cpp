@@ -1,5 +1,11 @@
 #include "app/library/scan/quality_rules.h"
 
+#include "app/core/json_text.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+
 namespace vlx {
 namespace {
 
@@ -21,7 +27,45 @@ std::optional<GoodBand> bandOf(const QString& codec) {
     return std::nullopt;
 }
 
+using Json = nlohmann::ordered_json;
+
+bool isDolbyVisionTag(const QString& codecTag) {
+    return containsAny(codecTag.toLower(), {"dovi", "dvhe", "dvh1", "dvav", "dva1"});
+}
+
+// The Dolby Vision configuration record of a stream's side data, if it has one.
+const Json* dolbyVisionRecord(const Json& stream) {
+    const auto sideData = stream.find("side_data_list");
+    if (sideData == stream.end() || !sideData->is_array()) return nullptr;
+    for (const Json& entry : *sideData) {
+        if (jsonTextMember(entry, "side_data_type")
+                .value_or(QString())
+                .contains(QLatin1String("DOVI"), Qt::CaseInsensitive))
+            return &entry;
+    }
+    return nullptr;
+}
+
 }  // namespace
+
+HdrReading readHdr(const Json& videoStream) {
+    HdrReading reading;
+    const QString transfer = jsonTextMember(videoStream, "color_transfer").value_or(QString());
+    if (transfer.contains(QLatin1String("arib-std-b67"))) {
+        reading.format = HdrFormat::hlg;
+    } else if (transfer.contains(QLatin1String("smpte2084"))) {
+        reading.format = HdrFormat::hdr10;
+    }
+    const Json* record = dolbyVisionRecord(videoStream);
+    if (record || isDolbyVisionTag(jsonTextMember(videoStream, "codec_tag_string").value_or(QString()))) {
+        reading.format = HdrFormat::dolbyVision;
+        if (record) {
+            if (const auto profile = record->find("dv_profile"); profile != record->end() && profile->is_number())
+                reading.dolbyVisionProfile = static_cast<int>(profile->get<double>());
+        }
+    }
+    return reading;
+}
 
 std::optional<double> bitsPerPixel(std::optional<qint64> bitsPerSecond, int width, int height,
                                    std::optional<double> frameRate) {
