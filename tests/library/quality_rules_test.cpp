@@ -72,6 +72,22 @@ TEST(QualityRules, HdrKindComesFromTransferTagOrDolbyVisionRecord) {
     }
 }
 
+TEST(QualityRules, ResolutionLabelCountsCroppedWidePictures) {
+    struct Case {
+        int width;
+        int height;
+        const char* label;
+    };
+    const Case cases[] = {
+        {1920, 800, "1080p"}, {3840, 1600, "4K"}, {3840, 2159, "4K"},  {1440, 1080, "1080p"}, {1920, 2159, "1080p"},
+        {720, 576, "480p"},   {640, 360, "360p"}, {1280, 534, "720p"}, {0, 360, "360p"},      {1920, 0, ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(resolutionLabelForPicture(c.width, c.height), QString::fromLatin1(c.label))
+            << c.width << "x" << c.height;
+    }
+}
+
 TEST(QualityRules, BitsPerPixelNeedsEveryPositiveFact) {
     EXPECT_NEAR(bitsPerPixel(8'000'000, 1920, 1080, 25.0).value_or(0), 0.1543, 1e-4);
     EXPECT_FALSE(bitsPerPixel(std::nullopt, 1920, 1080, 25.0));

@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 
 namespace vlx {
@@ -101,6 +102,11 @@ QString resolutionLabelForHeight(int height) {
     return QString::number(height) + QLatin1Char('p');
 }
 
+QString resolutionLabelForPicture(int width, int height) {
+    if (height <= 0) return {};
+    return resolutionLabelForHeight(std::max(height, static_cast<int>(std::lround(width * 9.0 / 16.0))));
+}
+
 tl::expected<MediaQualityReport, QString> parseFfprobeReport(const QByteArray& json) {
     const Json document = parseUntrustedJson<Json>(json);
     if (!document.is_object()) return tl::make_unexpected(QStringLiteral("The probe printed no readable report."));
@@ -123,7 +129,7 @@ tl::expected<MediaQualityReport, QString> parseFfprobeReport(const QByteArray& j
                 report.videoCodec = codec;
                 report.width = static_cast<int>(numberOf(stream, "width").value_or(0));
                 report.height = static_cast<int>(numberOf(stream, "height").value_or(0));
-                report.resolution = resolutionLabelForHeight(report.height);
+                report.resolution = resolutionLabelForPicture(report.width, report.height);
                 report.frameRate = frameRateOf(textOf(stream, "avg_frame_rate"));
                 if (!report.frameRate) report.frameRate = frameRateOf(textOf(stream, "r_frame_rate"));
                 const HdrReading hdr = readHdr(stream);

@@ -39,6 +39,9 @@ double codecEfficiency(const MediaQualityReport& report);
 
 // The resolution label of a picture height.
 QString resolutionLabelForHeight(int height);
+// The resolution label of a picture: a wide film cropped to 1920×800 is still
+// 1080p, so the height a 16:9 picture of that width would have counts too.
+QString resolutionLabelForPicture(int width, int height);
 
 // Probes media files. Implementations are safe to call from several worker
 // threads at once; a call blocks its thread.
