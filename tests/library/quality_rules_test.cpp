@@ -3,6 +3,7 @@
 #include "app/library/scan/quality_rules.h"
 
 #include "app/core/process_runner.h"
+#include "app/db/tables/library_episodes.h"
 #include "app/db/tables/library_movies.h"
 #include "app/library/scan/report_columns.h"
 
@@ -228,6 +229,35 @@ TEST(QualityRules, ReportSetsARowsMediaColumnsAndKeepsWhatItDidNotLearn) {
     EXPECT_FALSE(film.isHdr);
     EXPECT_EQ(film.hdrFormat, QStringLiteral("none"));
     EXPECT_EQ(film.audioChannels, 6);
+}
+
+TEST(QualityRules, StoredRowReadsBackAsTheReportItWasWrittenFrom) {
+    for (const auto& [hdr, verdict] : {std::pair{HdrFormat::hdr10Plus, QualityVerdict::overCompressed},
+                                       std::pair{HdrFormat::dolbyVision, QualityVerdict::largerThanNeeded},
+                                       std::pair{HdrFormat::none, QualityVerdict::good}}) {
+        MediaQualityReport written;
+        written.videoCodec = QStringLiteral("hevc");
+        written.resolution = QStringLiteral("4K");
+        written.bitrateKbps = 25000;
+        written.frameRate = 23.976;
+        written.tracksJson = QStringLiteral("doc");
+        written.hdr = hdr;
+        written.verdict = verdict;
+        LibraryEpisode episode;
+        applyReportToRow(episode, written);
+        const MediaQualityReport read = reportFromStoredRow(episode);
+        EXPECT_EQ(read.videoCodec, written.videoCodec);
+        EXPECT_EQ(read.resolution, written.resolution);
+        EXPECT_EQ(read.bitrateKbps, written.bitrateKbps);
+        EXPECT_EQ(read.frameRate, written.frameRate);
+        EXPECT_EQ(read.tracksJson, written.tracksJson);
+        EXPECT_EQ(read.hdr, hdr) << hdrFormatName(hdr).toStdString();
+        EXPECT_EQ(read.verdict, verdict) << qualityVerdictName(verdict).toStdString();
+    }
+    LibraryMovie older;  // written before the HDR kind was kept
+    older.isHdr = true;
+    EXPECT_EQ(reportFromStoredRow(older).hdr, HdrFormat::hdr10);
+    EXPECT_EQ(reportFromStoredRow(older).verdict, QualityVerdict::unknown);
 }
 
 }  // namespace
