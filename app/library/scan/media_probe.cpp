@@ -5,6 +5,7 @@
 #include "app/core/untrusted_json.h"
 #include "app/library/scan/file_kinds.h"
 #include "app/library/scan/quality_rules.h"
+#include "app/library/scan/stream_facts.h"
 #include "app/library/scan/track_inventory.h"
 
 #include <QDebug>
@@ -33,15 +34,6 @@ std::optional<qint64> numberOf(const Json& object, const char* key) {
         if (ok) return value;
     }
     return std::nullopt;
-}
-
-std::optional<double> frameRateOf(const QString& rate) {
-    const QStringList parts = rate.split(QLatin1Char('/'));
-    if (parts.size() != 2) return std::nullopt;
-    const double numerator = parts[0].toDouble();
-    const double denominator = parts[1].toDouble();
-    if (numerator <= 0 || denominator <= 0) return std::nullopt;
-    return std::round(numerator / denominator * 1000.0) / 1000.0;
 }
 
 }  // namespace
@@ -130,8 +122,7 @@ tl::expected<MediaQualityReport, QString> parseFfprobeReport(const QByteArray& j
                 report.width = static_cast<int>(numberOf(stream, "width").value_or(0));
                 report.height = static_cast<int>(numberOf(stream, "height").value_or(0));
                 report.resolution = resolutionLabelForPicture(report.width, report.height);
-                report.frameRate = frameRateOf(textOf(stream, "avg_frame_rate"));
-                if (!report.frameRate) report.frameRate = frameRateOf(textOf(stream, "r_frame_rate"));
+                report.frameRate = readFrameRate(streamTableOf(stream));
                 const HdrReading hdr = readHdr(stream);
                 report.hdr = hdr.format;
                 report.dolbyVisionProfile = hdr.dolbyVisionProfile;

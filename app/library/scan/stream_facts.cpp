@@ -19,20 +19,6 @@ using Json = nlohmann::ordered_json;
 constexpr std::chrono::seconds kMeasureTimeLimit{30};
 constexpr int kFewestMeasuredFrames = 8;
 
-StreamTable flatTable(const Json& object) {
-    StreamTable table;
-    for (auto it = object.begin(); it != object.end(); ++it) {
-        const Json& value = it.value();
-        const QString key = QString::fromStdString(it.key());
-        if (value.is_string()) {
-            table.insert(key, QString::fromStdString(value.get<std::string>()));
-        } else if (value.is_number() || value.is_boolean()) {
-            table.insert(key, QString::fromStdString(value.dump()));
-        }
-    }
-    return table;
-}
-
 bool isAttachedPicture(const Json& stream) {
     const auto disposition = stream.find("disposition");
     if (disposition == stream.end() || !disposition->is_object()) return false;
@@ -63,6 +49,20 @@ std::optional<double> rateOf(const QString& text) {
 
 }  // namespace
 
+StreamTable streamTableOf(const Json& object) {
+    StreamTable table;
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        const Json& value = it.value();
+        const QString key = QString::fromStdString(it.key());
+        if (value.is_string()) {
+            table.insert(key, QString::fromStdString(value.get<std::string>()));
+        } else if (value.is_number() || value.is_boolean()) {
+            table.insert(key, QString::fromStdString(value.dump()));
+        }
+    }
+    return table;
+}
+
 StreamFacts pickStreamFacts(const Json& probe) {
     StreamFacts facts;
     if (const auto streams = probe.find("streams"); streams != probe.end() && streams->is_array()) {
@@ -70,14 +70,14 @@ StreamFacts pickStreamFacts(const Json& probe) {
             if (!facts.video.isEmpty() && !facts.audio.isEmpty()) break;
             if (!stream.is_object()) continue;
             if (facts.video.isEmpty() && hasCodecType(stream, "video") && !isAttachedPicture(stream)) {
-                facts.video = flatTable(stream);
+                facts.video = streamTableOf(stream);
             } else if (facts.audio.isEmpty() && hasCodecType(stream, "audio")) {
-                facts.audio = flatTable(stream);
+                facts.audio = streamTableOf(stream);
             }
         }
     }
     if (const auto format = probe.find("format"); format != probe.end() && format->is_object()) {
-        facts.format = flatTable(*format);
+        facts.format = streamTableOf(*format);
     }
     return facts;
 }
@@ -138,7 +138,7 @@ StreamSummary summarizeStreams(const Json& probe) {
     }
     if (const auto format = probe.find("format"); format != probe.end() && format->is_object()) {
         bool ok = false;
-        const double duration = flatTable(*format).value(QStringLiteral("duration")).toDouble(&ok);
+        const double duration = streamTableOf(*format).value(QStringLiteral("duration")).toDouble(&ok);
         if (ok) summary.durationSeconds = duration;
     }
     summary.inventory = parseTrackList(probe);

@@ -33,6 +33,9 @@ struct StreamSummary {
     std::optional<double> durationSeconds;  // the container's duration
 };
 
+// The flat table of one object of ffprobe's JSON (a stream or the format).
+StreamTable streamTableOf(const nlohmann::ordered_json& object);
+
 // Picks the first video stream, the first audio stream and the container from
 // ffprobe's JSON. Cover art (an attached picture) is never taken for the video:
 // its size and codec would describe a still image, not the film.
