@@ -167,6 +167,33 @@ TEST(QualityRules, ProbedReportCarriesTheVerdictOfItsOverallBitRate) {
     }
 }
 
+TEST(QualityRules, UnstatedFrameRateIsMeasuredForTheVerdict) {
+    const auto probed = [](const char* rates, const char* codec, bool& measured) {
+        return parseFfprobeReport(QByteArray(R"({"streams":[{"codec_type":"video","width":1920,"height":1080,)") +
+                                      codec + rates + R"(}],"format":{"bit_rate":"5000000"}})",
+                                  [&measured] {
+                                      measured = true;
+                                      return std::optional<double>(25.0);
+                                  });
+    };
+    bool measured = false;
+    const auto unstated = probed(R"("avg_frame_rate":"0/0","r_frame_rate":"0/0")", R"("codec_name":"h264",)", measured);
+    ASSERT_TRUE(unstated);
+    EXPECT_TRUE(measured);
+    EXPECT_EQ(unstated->frameRate, 25.0);
+    EXPECT_EQ(unstated->verdict, QualityVerdict::good);
+
+    measured = false;
+    const auto stated = probed(R"("avg_frame_rate":"50/1")", R"("codec_name":"h264",)", measured);
+    ASSERT_TRUE(stated);
+    EXPECT_FALSE(measured);
+    EXPECT_EQ(stated->frameRate, 50.0);
+    const auto noCodec = probed(R"("avg_frame_rate":"0/0")", "", measured);
+    ASSERT_TRUE(noCodec);
+    EXPECT_FALSE(measured);
+    EXPECT_FALSE(noCodec->frameRate);
+}
+
 TEST(QualityRules, RealHdrTaggedClipIsJudgedByItsOverallRate) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());

@@ -99,7 +99,8 @@ QString resolutionLabelForPicture(int width, int height) {
     return resolutionLabelForHeight(std::max(height, static_cast<int>(std::lround(width * 9.0 / 16.0))));
 }
 
-tl::expected<MediaQualityReport, QString> parseFfprobeReport(const QByteArray& json) {
+tl::expected<MediaQualityReport, QString> parseFfprobeReport(
+    const QByteArray& json, const std::function<std::optional<double>()>& measureFrameRate) {
     const Json document = parseUntrustedJson<Json>(json);
     if (!document.is_object()) return tl::make_unexpected(QStringLiteral("The probe printed no readable report."));
     const auto streams = document.find("streams");
@@ -123,6 +124,8 @@ tl::expected<MediaQualityReport, QString> parseFfprobeReport(const QByteArray& j
                 report.height = static_cast<int>(numberOf(stream, "height").value_or(0));
                 report.resolution = resolutionLabelForPicture(report.width, report.height);
                 report.frameRate = readFrameRate(streamTableOf(stream));
+                if (!report.frameRate && !report.videoCodec.isEmpty() && measureFrameRate)
+                    report.frameRate = measureFrameRate();
                 const HdrReading hdr = readHdr(stream);
                 report.hdr = hdr.format;
                 report.dolbyVisionProfile = hdr.dolbyVisionProfile;
@@ -186,7 +189,7 @@ tl::expected<MediaQualityReport, QString> FfprobeMediaProbe::scoreFile(const QSt
         return tl::make_unexpected(error.isEmpty() ? QStringLiteral("ffprobe ended with code %1.").arg(result.exitCode)
                                                    : error);
     }
-    return parseFfprobeReport(result.standardOutput);
+    return parseFfprobeReport(result.standardOutput, [&] { return vlx::measureFrameRate(runner_, program_, path); });
 }
 
 }  // namespace vlx

@@ -5,6 +5,7 @@
 #include <tl/expected.hpp>
 
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <stop_token>
 
@@ -70,8 +71,11 @@ private:
     std::chrono::milliseconds timeLimit_;
 };
 
-// Reads the JSON that `ffprobe -show_format -show_streams` prints.
-tl::expected<MediaQualityReport, QString> parseFfprobeReport(const QByteArray& json);
+// Reads the JSON that `ffprobe -show_format -show_streams` prints. When the
+// video stream states no frame rate, `measureFrameRate` (if given) is asked
+// for one, so that the verdict can still be judged.
+tl::expected<MediaQualityReport, QString> parseFfprobeReport(
+    const QByteArray& json, const std::function<std::optional<double>()>& measureFrameRate = {});
 
 // A plain explanation of a probe error for the user, cut to a readable length.
 QString readErrorExplanation(const QString& error);
