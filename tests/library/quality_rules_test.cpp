@@ -167,6 +167,21 @@ TEST(QualityRules, ProbedReportCarriesTheVerdictOfItsOverallBitRate) {
     }
 }
 
+TEST(QualityRules, ProbedReportCarriesContainerAndStreamDurationsAndSize) {
+    const auto report =
+        parseFfprobeReport(R"({"streams":[{"codec_type":"video","codec_name":"hevc","duration":"5399.9"}],)"
+                           R"("format":{"duration":"5400.250000","size":"4000000000","format_name":"matroska,webm"}})");
+    ASSERT_TRUE(report);
+    EXPECT_EQ(report->durationSeconds, 5400.25);
+    EXPECT_EQ(report->streamDurationSeconds, 5399.9);
+    EXPECT_EQ(report->sizeBytes, 4000000000);
+    EXPECT_EQ(report->formatName, QStringLiteral("matroska,webm"));
+    const auto bare = parseFfprobeReport(R"({"streams":[{"codec_type":"audio","duration":"N/A"}],"format":{}})");
+    ASSERT_TRUE(bare);
+    EXPECT_FALSE(bare->durationSeconds || bare->streamDurationSeconds || bare->sizeBytes);
+    EXPECT_TRUE(bare->formatName.isEmpty());
+}
+
 TEST(QualityRules, UnstatedFrameRateIsMeasuredForTheVerdict) {
     const auto probed = [](const char* rates, const char* codec, bool& measured) {
         return parseFfprobeReport(QByteArray(R"({"streams":[{"codec_type":"video","width":1920,"height":1080,)") +

@@ -36,6 +36,12 @@ std::optional<qint64> numberOf(const Json& object, const char* key) {
     return std::nullopt;
 }
 
+std::optional<double> realOf(const StreamTable& table, const char* key) {
+    bool ok = false;
+    const double value = table.value(QLatin1String(key)).toDouble(&ok);
+    return ok ? std::optional<double>(value) : std::nullopt;
+}
+
 }  // namespace
 
 QString qualityVerdictName(QualityVerdict verdict) {
@@ -123,7 +129,9 @@ tl::expected<MediaQualityReport, QString> parseFfprobeReport(
                 report.width = static_cast<int>(numberOf(stream, "width").value_or(0));
                 report.height = static_cast<int>(numberOf(stream, "height").value_or(0));
                 report.resolution = resolutionLabelForPicture(report.width, report.height);
-                report.frameRate = readFrameRate(streamTableOf(stream));
+                const StreamTable video = streamTableOf(stream);
+                report.frameRate = readFrameRate(video);
+                report.streamDurationSeconds = realOf(video, "duration");
                 if (!report.frameRate && !report.videoCodec.isEmpty() && measureFrameRate)
                     report.frameRate = measureFrameRate();
                 const HdrReading hdr = readHdr(stream);
@@ -144,6 +152,10 @@ tl::expected<MediaQualityReport, QString> parseFfprobeReport(
     if (const auto format = document.find("format"); format != document.end() && format->is_object()) {
         const auto bitRate = numberOf(*format, "bit_rate");
         if (bitRate) report.bitrateKbps = *bitRate / 1000;
+        const StreamTable container = streamTableOf(*format);
+        report.durationSeconds = realOf(container, "duration");
+        report.sizeBytes = numberOf(*format, "size");
+        report.formatName = container.value(QStringLiteral("format_name"));
         if (videoSeen) {
             report.verdict = qualityVerdictFor(report.videoCodec,
                                                bitsPerPixel(bitRate, report.width, report.height, report.frameRate));

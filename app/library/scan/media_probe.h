@@ -33,6 +33,10 @@ struct MediaQualityReport {
     std::optional<int> dolbyVisionProfile;
     std::optional<QString> tracksJson;  // the track inventory document
     std::optional<double> frameRate;
+    std::optional<double> durationSeconds;        // the container's
+    std::optional<double> streamDurationSeconds;  // the first video stream's own
+    std::optional<qint64> sizeBytes;              // as the container states it
+    QString formatName;                           // the container's "format_name", e.g. "matroska,webm"
 };
 
 // The quality score kept with a library row.
