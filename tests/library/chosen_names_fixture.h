@@ -9,25 +9,15 @@
 #include "app/db/tables/library_movies.h"
 #include "app/db/tables/series_episode_caches.h"
 #include "app/db/tables/track_record_audit_log.h"
+#include "tests/library/library_database_fixture.h"
 #include "tests/library/show_rows.h"
-#include "tests/library/test_database.h"
-
-#include <QDir>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 namespace vlx::test {
 
-class ChosenNamesFixture : public ::testing::Test {
+class ChosenNamesFixture : public LibraryDatabaseFixture {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        QDir().mkpath(dir.filePath(QStringLiteral("appdata")));
-        database = openTestDatabase(dir.filePath(QStringLiteral("appdata")));
-    }
-    void TearDown() override { (void)closeLibraryDatabase(database); }
-
     qint64 addEpisode(const QString& path, const QString& showName, std::optional<qint64> tvdb,
                       std::optional<qint64> tmdb = std::nullopt) {
         LibraryEpisode row;
@@ -89,9 +79,6 @@ protected:
     std::vector<TitleOverrideRow> chosenRows() { return rowsOf<TitleOverrides>("title_overrides"); }
     std::vector<TrackRecordEntry> trackRecord() { return rowsOf<TrackRecordEntries>("track_record_entries"); }
     std::vector<AuditLogEntry> audit() { return rowsOf<AuditLogEntries>("audit_log_entries"); }
-
-    QTemporaryDir dir;
-    std::shared_ptr<LibraryDatabase> database;
     const QDateTime now = QDateTime(QDate(2026, 3, 14), QTime(9, 30));
 };
 

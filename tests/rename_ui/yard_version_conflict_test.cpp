@@ -78,8 +78,9 @@ TEST_F(YardVersionConflictTest, ComparingShowsTheBetterFileAndDismissGoesBack) {
               paletteOf(window.get()).positiveTintColor());
     EXPECT_EQ(text(QStringLiteral("version-value-2-0")), QStringLiteral("HEVC"));
     EXPECT_EQ(text(QStringLiteral("version-value-2-1")), QStringLiteral("H264"));
-    EXPECT_EQ(text(QStringLiteral("version-value-6-0")), QStringLiteral("22.4"));
-    EXPECT_EQ(text(QStringLiteral("version-value-6-1")), QStringLiteral("12.4"));
+    // Both tiny clips carry more bits than their pictures need: 5 points off each.
+    EXPECT_EQ(text(QStringLiteral("version-value-6-0")), QStringLiteral("17.4"));
+    EXPECT_EQ(text(QStringLiteral("version-value-6-1")), QStringLiteral("7.4"));
     EXPECT_FALSE(visible(QStringLiteral("version-analyzing")));
 
     QTest::mouseClick(find<QPushButton>(QStringLiteral("version-dismiss")), Qt::LeftButton);

@@ -7,6 +7,7 @@
 #include "app/library/identify/media_name_parser.h"
 #include "app/library/scan/file_kinds.h"
 #include "app/library/scan/media_probe.h"
+#include "app/library/scan/report_columns.h"
 #include "app/library/scan/scan_context.h"
 #include "app/library/scan/scan_file_system.h"
 
@@ -60,17 +61,7 @@ tl::expected<void, QString> fillCommonFacts(ScanContext& context, const ScannedF
     row.resolution = resolutionFromName(file.name);
     const auto report = services.probe.scoreFile(file.canonical, context.stop);
     if (report) {
-        row.videoCodec = report->videoCodec.isEmpty() ? std::nullopt : std::optional<QString>(report->videoCodec);
-        row.audioCodec = report->audioCodec.isEmpty() ? std::nullopt : std::optional<QString>(report->audioCodec);
-        row.audioChannels = report->audioChannels ? std::optional<qint64>(*report->audioChannels) : std::nullopt;
-        row.bitrateKbps = report->bitrateKbps;
-        row.isHdr = report->hdr != HdrFormat::none;
-        row.hdrFormat = hdrFormatName(report->hdr);
-        row.qualityVerdict = qualityVerdictName(report->verdict);
-        row.qualityScore = codecEfficiency(*report);
-        row.tracksJson = report->tracksJson;
-        row.frameRate = report->frameRate;
-        if (!report->resolution.isEmpty()) row.resolution = report->resolution;
+        applyReportToRow(row, *report);
         row.fileDataCheckedAt = now;
     } else {
         qWarning().noquote() << QStringLiteral("scanLibraryRoot: FFprobe/quality scoring failed for %1 — %2")

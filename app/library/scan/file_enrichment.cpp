@@ -12,6 +12,7 @@
 #include "app/library/identify/present_library_files.h"
 #include "app/library/scan/file_kinds.h"
 #include "app/library/scan/media_probe.h"
+#include "app/library/scan/report_columns.h"
 #include "app/library/scan/scan_file_system.h"
 #include "app/library/scan/thread_barrier.h"
 
@@ -45,19 +46,7 @@ DbResult<int> writeOutcome(DbSession& session, const Outcome& outcome) {
     typename Table::Companion companion;
     companion.fileDataCheckedAt = outcome.checkedAt;
     if (outcome.report) {
-        const MediaQualityReport& report = *outcome.report;
-        companion.videoCodec = report.videoCodec.isEmpty() ? std::optional<QString>() : report.videoCodec;
-        companion.audioCodec = report.audioCodec.isEmpty() ? std::optional<QString>() : report.audioCodec;
-        companion.audioChannels =
-            report.audioChannels ? std::optional<qint64>(*report.audioChannels) : std::optional<qint64>();
-        companion.isHdr = report.hdr != HdrFormat::none;
-        companion.hdrFormat = hdrFormatName(report.hdr);
-        companion.bitrateKbps = report.bitrateKbps;
-        companion.qualityVerdict = qualityVerdictName(report.verdict);
-        companion.qualityScore = codecEfficiency(report);
-        if (report.tracksJson) companion.tracksJson = *report.tracksJson;
-        if (report.frameRate) companion.frameRate = *report.frameRate;
-        if (!report.resolution.isEmpty()) companion.resolution = report.resolution;
+        applyReportToRow(companion, *outcome.report);
     } else {
         companion.integrityStatus = QStringLiteral("StructuralError");
         companion.integrityDetail = readErrorExplanation(outcome.error);

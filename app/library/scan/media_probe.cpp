@@ -3,13 +3,18 @@
 #include "app/core/json_text.h"
 #include "app/core/process_runner.h"
 #include "app/core/untrusted_json.h"
+#include "app/library/scan/ffmpeg_tools.h"
 #include "app/library/scan/file_kinds.h"
+#include "app/library/scan/probe_runner.h"
+#include "app/library/scan/quality_rules.h"
+#include "app/library/scan/stream_facts.h"
 #include "app/library/scan/track_inventory.h"
 
 #include <QDebug>
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 
 namespace vlx {
@@ -33,27 +38,10 @@ std::optional<qint64> numberOf(const Json& object, const char* key) {
     return std::nullopt;
 }
 
-std::optional<double> frameRateOf(const QString& rate) {
-    const QStringList parts = rate.split(QLatin1Char('/'));
-    if (parts.size() != 2) return std::nullopt;
-    const double numerator = parts[0].toDouble();
-    const double denominator = parts[1].toDouble();
-    if (numerator <= 0 || denominator <= 0) return std::nullopt;
-    return std::round(numerator / denominator * 1000.0) / 1000.0;
-}
-
-HdrFormat hdrOf(const Json& stream) {
-    if (const auto sideData = stream.find("side_data_list"); sideData != stream.end() && sideData->is_array()) {
-        for (const Json& entry : *sideData) {
-            if (textOf(entry, "side_data_type").contains(QLatin1String("DOVI"), Qt::CaseInsensitive)) {
-                return HdrFormat::dolbyVision;
-            }
-        }
-    }
-    const QString transfer = textOf(stream, "color_transfer");
-    if (transfer == QLatin1String("smpte2084")) return HdrFormat::hdr10;
-    if (transfer == QLatin1String("arib-std-b67")) return HdrFormat::hlg;
-    return HdrFormat::none;
+std::optional<double> realOf(const StreamTable& table, const char* key) {
+    bool ok = false;
+    const double value = table.value(QLatin1String(key)).toDouble(&ok);
+    return ok ? std::optional<double>(value) : std::nullopt;
 }
 
 }  // namespace
@@ -76,6 +64,8 @@ QString hdrFormatName(HdrFormat format) {
     switch (format) {
         case HdrFormat::hdr10:
             return QStringLiteral("hdr10");
+        case HdrFormat::hdr10Plus:
+            return QStringLiteral("hdr10Plus");
         case HdrFormat::hlg:
             return QStringLiteral("hlg");
         case HdrFormat::dolbyVision:
@@ -112,7 +102,13 @@ QString resolutionLabelForHeight(int height) {
     return QString::number(height) + QLatin1Char('p');
 }
 
-tl::expected<MediaQualityReport, QString> parseFfprobeReport(const QByteArray& json) {
+QString resolutionLabelForPicture(int width, int height) {
+    if (height <= 0) return {};
+    return resolutionLabelForHeight(std::max(height, static_cast<int>(std::lround(width * 9.0 / 16.0))));
+}
+
+tl::expected<MediaQualityReport, QString> parseFfprobeReport(
+    const QByteArray& json, const std::function<std::optional<double>()>& measureFrameRate) {
     const Json document = parseUntrustedJson<Json>(json);
     if (!document.is_object()) return tl::make_unexpected(QStringLiteral("The probe printed no readable report."));
     const auto streams = document.find("streams");
@@ -134,10 +130,15 @@ tl::expected<MediaQualityReport, QString> parseFfprobeReport(const QByteArray& j
                 report.videoCodec = codec;
                 report.width = static_cast<int>(numberOf(stream, "width").value_or(0));
                 report.height = static_cast<int>(numberOf(stream, "height").value_or(0));
-                report.resolution = resolutionLabelForHeight(report.height);
-                report.frameRate = frameRateOf(textOf(stream, "avg_frame_rate"));
-                if (!report.frameRate) report.frameRate = frameRateOf(textOf(stream, "r_frame_rate"));
-                report.hdr = hdrOf(stream);
+                report.resolution = resolutionLabelForPicture(report.width, report.height);
+                const StreamTable video = streamTableOf(stream);
+                report.frameRate = readFrameRate(video);
+                report.streamDurationSeconds = realOf(video, "duration");
+                if (!report.frameRate && !report.videoCodec.isEmpty() && measureFrameRate)
+                    report.frameRate = measureFrameRate();
+                const HdrReading hdr = readHdr(stream);
+                report.hdr = hdr.format;
+                report.dolbyVisionProfile = hdr.dolbyVisionProfile;
             }
         } else if (type == QLatin1String("audio")) {
             const auto channels = numberOf(stream, "channels");
@@ -151,7 +152,16 @@ tl::expected<MediaQualityReport, QString> parseFfprobeReport(const QByteArray& j
     if (!videoSeen && !audioSeen)
         return tl::make_unexpected(QStringLiteral("The file holds no audio or video streams."));
     if (const auto format = document.find("format"); format != document.end() && format->is_object()) {
-        if (const auto bitRate = numberOf(*format, "bit_rate")) report.bitrateKbps = *bitRate / 1000;
+        const auto bitRate = numberOf(*format, "bit_rate");
+        if (bitRate) report.bitrateKbps = *bitRate / 1000;
+        const StreamTable container = streamTableOf(*format);
+        report.durationSeconds = realOf(container, "duration");
+        report.sizeBytes = numberOf(*format, "size");
+        report.formatName = container.value(QStringLiteral("format_name"));
+        if (videoSeen) {
+            report.verdict = qualityVerdictFor(report.videoCodec,
+                                               bitsPerPixel(bitRate, report.width, report.height, report.frameRate));
+        }
     }
     // A file without audio or subtitle streams stores no inventory; one whose
     // streams cannot be listed keeps its other facts.
@@ -178,22 +188,28 @@ tl::expected<MediaQualityReport, QString> FfprobeMediaProbe::scoreFile(const QSt
     if (isBlockedExtension(fileExtension(path))) {
         return tl::make_unexpected(QStringLiteral("Files of type \"%1\" are not probed.").arg(fileExtension(path)));
     }
+    const std::optional<QString> ffprobe = program_.isEmpty() ? FfmpegLocator().ffprobePath() : program_;
+    if (!ffprobe) return tl::make_unexpected(QStringLiteral("ffprobe was not found."));
     // A name that begins with "-" would read as an option.
     const QString input = path.startsWith(QLatin1Char('/')) ? path : QStringLiteral("file:") + path;
-    ProcessRequest request(
-        program_,
-        {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-print_format"), QStringLiteral("json"),
-         QStringLiteral("-show_format"), QStringLiteral("-show_streams"), input},
-        timeLimit_);
-    request.stopToken = stop;
-    const ProcessResult result = runner_.run(request);
-    if (result.status != ProcessStatus::Finished) return tl::make_unexpected(result.errorMessage);
-    if (result.exitCode != 0) {
-        const QString error = QString::fromUtf8(result.standardError).trimmed();
-        return tl::make_unexpected(error.isEmpty() ? QStringLiteral("ffprobe ended with code %1.").arg(result.exitCode)
+    const auto result = runProbeNow(
+        runner_, *ffprobe,
+        localInputsOnly() + QStringList{QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-print_format"),
+                                        QStringLiteral("json"), QStringLiteral("-show_format"),
+                                        QStringLiteral("-show_streams"), input},
+        timeLimit_, std::move(stop));
+    if (!result) return tl::make_unexpected(result.error());
+    if (result->timedOut()) {
+        return tl::make_unexpected(QStringLiteral("ffprobe did not finish within %1 s and was stopped.")
+                                       .arg(static_cast<double>(timeLimit_.count()) / 1000.0));
+    }
+    if (result->exitCode != 0) {
+        const QString error = result->standardError.trimmed();
+        return tl::make_unexpected(error.isEmpty() ? QStringLiteral("ffprobe ended with code %1.").arg(result->exitCode)
                                                    : error);
     }
-    return parseFfprobeReport(result.standardOutput);
+    return parseFfprobeReport(result->standardOutput.toUtf8(),
+                              [&] { return vlx::measureFrameRate(runner_, *ffprobe, path); });
 }
 
 }  // namespace vlx

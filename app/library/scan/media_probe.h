@@ -5,6 +5,7 @@
 #include <tl/expected.hpp>
 
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <stop_token>
 
@@ -13,7 +14,7 @@ namespace vlx {
 class ProcessRunner;
 
 enum class QualityVerdict { good, overCompressed, largerThanNeeded, unknown };
-enum class HdrFormat { none, hdr10, hlg, dolbyVision };
+enum class HdrFormat { none, hdr10, hdr10Plus, hlg, dolbyVision };
 
 QString qualityVerdictName(QualityVerdict verdict);
 QString hdrFormatName(HdrFormat format);
@@ -29,8 +30,13 @@ struct MediaQualityReport {
     std::optional<qint64> bitrateKbps;
     QualityVerdict verdict = QualityVerdict::unknown;
     HdrFormat hdr = HdrFormat::none;
+    std::optional<int> dolbyVisionProfile;
     std::optional<QString> tracksJson;  // the track inventory document
     std::optional<double> frameRate;
+    std::optional<double> durationSeconds;        // the container's
+    std::optional<double> streamDurationSeconds;  // the first video stream's own
+    std::optional<qint64> sizeBytes;              // as the container states it
+    QString formatName;                           // the container's "format_name", e.g. "matroska,webm"
 };
 
 // The quality score kept with a library row.
@@ -38,6 +44,9 @@ double codecEfficiency(const MediaQualityReport& report);
 
 // The resolution label of a picture height.
 QString resolutionLabelForHeight(int height);
+// The resolution label of a picture: a wide film cropped to 1920×800 is still
+// 1080p, so the height a 16:9 picture of that width would have counts too.
+QString resolutionLabelForPicture(int width, int height);
 
 // Probes media files. Implementations are safe to call from several worker
 // threads at once; a call blocks its thread.
@@ -50,12 +59,13 @@ public:
 
 // The probe that runs the `ffprobe` program (JSON output, one child process
 // per file, with a time limit). Files with a blocked extension are refused
-// without starting anything.
+// without starting anything. An empty `program` means the located ffprobe,
+// looked up again for every file.
 class FfprobeMediaProbe final : public MediaProbe {
 public:
     static constexpr std::chrono::seconds kTimeLimit{30};
 
-    explicit FfprobeMediaProbe(const ProcessRunner& runner, QString program = QStringLiteral("ffprobe"),
+    explicit FfprobeMediaProbe(const ProcessRunner& runner, QString program = {},
                                std::chrono::milliseconds timeLimit = kTimeLimit);
 
     tl::expected<MediaQualityReport, QString> scoreFile(const QString& path, std::stop_token stop = {}) override;
@@ -66,8 +76,11 @@ private:
     std::chrono::milliseconds timeLimit_;
 };
 
-// Reads the JSON that `ffprobe -show_format -show_streams` prints.
-tl::expected<MediaQualityReport, QString> parseFfprobeReport(const QByteArray& json);
+// Reads the JSON that `ffprobe -show_format -show_streams` prints. When the
+// video stream states no frame rate, `measureFrameRate` (if given) is asked
+// for one, so that the verdict can still be judged.
+tl::expected<MediaQualityReport, QString> parseFfprobeReport(
+    const QByteArray& json, const std::function<std::optional<double>()>& measureFrameRate = {});
 
 // A plain explanation of a probe error for the user, cut to a readable length.
 QString readErrorExplanation(const QString& error);

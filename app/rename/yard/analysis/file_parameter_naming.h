@@ -26,7 +26,7 @@ struct FileParameterOptions {
     PixelSizeReader pixelSize;
     // Runs ffprobe for audio tags; the process-wide default when null.
     const ProcessRunner* runner = nullptr;
-    QString ffprobeProgram = QStringLiteral("ffprobe");
+    QString ffprobeProgram;  // empty: the located ffprobe
 };
 
 // "Artist - Title.ext" or "Title.ext"; none without a title or when nothing

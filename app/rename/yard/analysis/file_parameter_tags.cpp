@@ -1,6 +1,9 @@
 #include "app/rename/yard/analysis/file_parameter_tags.h"
 
 #include "app/core/process_runner.h"
+#include "app/library/scan/ffmpeg_tools.h"
+#include "app/library/scan/file_kinds.h"
+#include "app/library/scan/probe_runner.h"
 
 #include <nlohmann/json.hpp>
 
@@ -11,8 +14,6 @@ namespace vlx {
 namespace {
 
 using Json = nlohmann::ordered_json;
-
-constexpr std::chrono::seconds kTagReadLimit{30};
 
 // Tag names differ in case between containers ("TITLE" in FLAC, "title" in MP3).
 std::optional<QString> tagOf(const Json& tags, const char* name) {
@@ -80,23 +81,24 @@ MediaTags parseFfprobeTags(const QByteArray& json) {
 }
 
 MediaTags readMediaTags(const ProcessRunner& runner, const QString& path, const QString& program) {
+    // Programs, scripts, archives and disk images are never handed to ffprobe.
+    if (isBlockedExtension(fileExtension(path))) return {};
+    const std::optional<QString> ffprobe = program.isEmpty() ? FfmpegLocator().ffprobePath() : program;
+    if (!ffprobe) return {};
     // A name that begins with "-" would read as an option.
     const QString input = path.startsWith(QLatin1Char('/')) ? path : QStringLiteral("file:") + path;
-    const ProcessRequest request(
-        program,
-        {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-print_format"), QStringLiteral("json"),
-         QStringLiteral("-show_entries"), QStringLiteral("format_tags:stream_tags"), input},
-        kTagReadLimit);
-    const ProcessResult result = runner.run(request);
-    if (!result.succeeded()) {
-        const QString reason = result.status == ProcessStatus::Finished
-                                   ? QString::fromUtf8(result.standardError).trimmed()
-                                   : result.errorMessage;
+    const auto result = runProbeNow(
+        runner, *ffprobe,
+        localInputsOnly() + QStringList{QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-print_format"),
+                                        QStringLiteral("json"), QStringLiteral("-show_entries"),
+                                        QStringLiteral("format_tags:stream_tags"), input});
+    if (!result || result->exitCode != 0) {
+        const QString reason = result ? result->standardError.trimmed() : result.error();
         qWarning().noquote() << QStringLiteral("FileParameterNaming: tags unreadable for ") + path +
                                     QStringLiteral(" — ") + reason;
         return {};
     }
-    return parseFfprobeTags(result.standardOutput);
+    return parseFfprobeTags(result->standardOutput.toUtf8());
 }
 
 }  // namespace vlx

@@ -31,9 +31,9 @@ std::optional<DateStamp> parseTagDate(const QString& text);
 // Reads the container and stream tags of `ffprobe -show_entries` JSON output.
 MediaTags parseFfprobeTags(const QByteArray& json);
 
-// Runs ffprobe (blocking) for the file's tags. A file ffprobe cannot read
-// yields no tags; the reason is logged.
-MediaTags readMediaTags(const ProcessRunner& runner, const QString& path,
-                        const QString& program = QStringLiteral("ffprobe"));
+// Runs ffprobe (blocking, within the probe limit) for the file's tags; an
+// empty `program` means the located ffprobe. A file of a blocked type, a
+// missing ffprobe, or a file it cannot read yields no tags; the reason is logged.
+MediaTags readMediaTags(const ProcessRunner& runner, const QString& path, const QString& program = {});
 
 }  // namespace vlx

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "app/db/db_error.h"
+
+#include <nlohmann/json_fwd.hpp>
+#include <tl/expected.hpp>
+
+#include <QFuture>
+#include <QMap>
+#include <QSet>
+#include <QString>
+
+namespace vlx {
+
+class LibraryDatabase;
+
+// Tells transcode planning which files to leave alone: anything inside a
+// folder named "_originals", ".vlx-trash" or ".vlx_trash", and every file
+// kept as a preserved original.
+class OriginalOrTrashTest {
+public:
+    OriginalOrTrashTest() = default;
+    explicit OriginalOrTrashTest(QSet<QString> preservedPathKeys);
+    bool operator()(const QString& path) const;
+
+private:
+    QSet<QString> preservedPathKeys_;
+};
+
+// Reads the preserved originals once; the test then answers without the database.
+QFuture<DbResult<OriginalOrTrashTest>> loadOriginalOrTrashTest(LibraryDatabase& database);
+
+// A stored codec distribution: an object from codec name to a whole count.
+// Anything else (not an object, a value that is not an integer) is refused
+// with a sentence.
+tl::expected<QMap<QString, qint64>, QString> readCodecCounts(const nlohmann::json& distribution);
+
+}  // namespace vlx
