@@ -2,6 +2,7 @@
 // and only while the name still belongs to the file the caller looked at.
 #include "app/platform/file_ops/content_replacement.h"
 
+#include "tests/platform/file_ops_fake_calls.h"
 #include "tests/platform/file_ops_test_files.h"
 
 #include <QDir>
@@ -83,6 +84,36 @@ TEST_F(ContentReplacementTest, LeavesAnotherFileUnderTheNameAlone) {
         EXPECT_TRUE(
             QDir(dir_.path()).entryList({QStringLiteral(".vlx-partial-*")}, QDir::Files | QDir::Hidden).isEmpty());
     }
+}
+
+// Another file takes the name after the last look and before the new bytes
+// move in: the swap puts it aside, sees it is not the checked file, and
+// swaps it back, so it keeps the name and its content.
+TEST_F(ContentReplacementTest, AFileThatTakesTheNameAtTheLastMomentKeepsIt) {
+    const QString subtitle = path("film.srt");
+    ASSERT_TRUE(writeTestFile(subtitle, "checked"));
+    const std::optional<FileIdentity> checked = fileIdentity(subtitle);
+    ASSERT_TRUE(checked);
+    ScriptedFileCalls calls;
+    bool raced = false;
+    calls.onExchange = [&](const QByteArray&, const QByteArray&) -> std::optional<int> {
+        if (raced) return std::nullopt;
+        raced = true;
+        EXPECT_TRUE(QFile::rename(subtitle, path("aside.srt")));
+        EXPECT_TRUE(writeTestFile(subtitle, "arrived just now"));
+        return std::nullopt;
+    };
+    const ScopedFileSystemCalls installed(calls);
+
+    const ContentReplacementResult result = replaceFileContent(subtitle, "restored", *checked);
+
+    EXPECT_EQ(result.outcome, ContentReplacementOutcome::Changed);
+    EXPECT_EQ(testFileContent(subtitle), "arrived just now");
+    EXPECT_EQ(testFileContent(path("aside.srt")), "checked");
+    // The swap and the swap back; the new bytes, put aside, are then removed.
+    EXPECT_EQ(calls.calls(),
+              (QStringList{QStringLiteral("exchange"), QStringLiteral("exchange"), QStringLiteral("unlink")}));
+    EXPECT_EQ(folderEntries(dir_.path()), (QStringList{QStringLiteral("aside.srt"), QStringLiteral("film.srt")}));
 }
 
 }  // namespace

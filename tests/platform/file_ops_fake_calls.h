@@ -25,12 +25,13 @@ public:
     PairHook onRenameNoReplace;
     PairHook onLink;
     PairHook onReplacingRename;
+    PairHook onExchange;
     std::function<std::optional<int>(const QByteArray& path)> onUnlink;
     std::function<std::optional<int>(const QByteArray& name, int flags)> onUnlinkAt;
     bool caseInsensitive = false;
     bool storesLowerCase = false;
 
-    // "renameNoReplace", "link", "unlink", "unlinkAt", "replacingRename" in call order.
+    // "renameNoReplace", "link", "unlink", "unlinkAt", "replacingRename", "exchange" in call order.
     QStringList calls() const {
         const std::lock_guard lock(callsLock_);
         return calls_;
@@ -63,6 +64,11 @@ public:
         if (auto answer = hooked(onReplacingRename, from, to)) return *answer;
         const QByteArray target = existsFolded(to) ? onDisk(to) : stored(to);
         return real().replacingRename(onDisk(from), target);
+    }
+    int exchange(const QByteArray& first, const QByteArray& second) override {
+        note(QStringLiteral("exchange"));
+        if (auto answer = hooked(onExchange, first, second)) return *answer;
+        return real().exchange(onDisk(first), onDisk(second));
     }
     int lstat(const QByteArray& path, struct stat& info) override { return real().lstat(onDisk(path), info); }
     int syncFolder(const QByteArray& folder) override {

@@ -1,6 +1,7 @@
 #include "app/platform/file_ops/content_replacement.h"
 
 #include "app/platform/file_ops/file_removal.h"
+#include "app/platform/file_ops/file_system_calls.h"
 #include "app/platform/file_ops/rename_no_replace.h"
 #include "app/platform/file_ops/target_path_registry.h"
 
@@ -72,17 +73,27 @@ ContentReplacementResult replaceFileContent(const QString& path, const QByteArra
         (void)removeFile(QFile::decodeName(temporary));
         return failed(path, QStringLiteral("close"), error);
     }
-    struct stat now {};
-    if (::lstat(native.constData(), &now) != 0 || FileIdentity{now.st_dev, now.st_ino} != expected) {
+    // The new file and the name swap in one step, so no other file that
+    // took the name meanwhile is ever replaced: what the swap put aside is
+    // checked, and swapped back when it was not the expected file.
+    FileSystemCalls& calls = fileSystemCalls();
+    if (const int error = calls.exchange(temporary, native); error != 0) {
+        (void)removeFile(QFile::decodeName(temporary));
+        return failed(path, QStringLiteral("exchange"), error);
+    }
+    struct stat putAside {};
+    if (calls.lstat(temporary, putAside) != 0 || FileIdentity{putAside.st_dev, putAside.st_ino} != expected) {
+        if (const int error = calls.exchange(temporary, native); error != 0) {
+            return {ContentReplacementOutcome::Failed,
+                    QStringLiteral("%1 changed during the rewrite; the file that held the name is at %2 (%3)")
+                        .arg(path, QFile::decodeName(temporary), systemMessage(error))};
+        }
         (void)removeFile(QFile::decodeName(temporary));
         return {ContentReplacementOutcome::Changed, QStringLiteral("%1 is not the file it was").arg(path)};
     }
-    // Replacing is the point here: the name keeps its place, with new bytes.
-    if (::rename(temporary.constData(), native.constData()) != 0) {
-        const int error = errno;
-        (void)removeFile(QFile::decodeName(temporary));
-        return failed(path, QStringLiteral("rename"), error);
-    }
+    // The caller kept the old bytes before the rewrite; a ".vlx-partial-"
+    // name that cannot go now is cleared at the next start.
+    (void)removeFile(QFile::decodeName(temporary));
     syncFolderOf(path);
     return {ContentReplacementOutcome::Replaced, {}};
 }

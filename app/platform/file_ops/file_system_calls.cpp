@@ -37,6 +37,9 @@ public:
     int unlinkAt(int folder, const QByteArray& name, int flags) override {
         return resultOf(::unlinkat(folder, name.constData(), flags));
     }
+    int exchange(const QByteArray& first, const QByteArray& second) override {
+        return resultOf(::renameat2(AT_FDCWD, first.constData(), AT_FDCWD, second.constData(), RENAME_EXCHANGE));
+    }
 };
 
 SystemFileCalls& systemCalls() {
@@ -50,6 +53,10 @@ std::atomic<FileSystemCalls*> installedCalls{nullptr};
 
 int FileSystemCalls::unlinkAt(int folder, const QByteArray& name, int flags) {
     return systemCalls().unlinkAt(folder, name, flags);
+}
+
+int FileSystemCalls::exchange(const QByteArray& first, const QByteArray& second) {
+    return systemCalls().exchange(first, second);
 }
 
 FileSystemCalls& systemFileCalls() {

@@ -29,6 +29,10 @@ public:
     // `flags` for an empty folder); a link is removed, never followed. A fake
     // that leaves it alone gets the system's call.
     virtual int unlinkAt(int folder, const QByteArray& name, int flags);
+    // renameat2 with RENAME_EXCHANGE: the two names swap their files in one
+    // step, so neither is ever missing or lost. A fake that leaves it alone
+    // gets the system's call.
+    virtual int exchange(const QByteArray& first, const QByteArray& second);
 };
 
 // The calls in use: the system's own unless a test installed others.
