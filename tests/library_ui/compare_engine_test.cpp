@@ -92,16 +92,18 @@ TEST_F(CompareEngineTest, ASecondRunWhileOneIsUnderWayDoesNothing) {
     EXPECT_EQ(frames.framesTaken, 2);
 }
 
-TEST_F(CompareEngineTest, ARunWhoseDialogClosedChangesNothingAndEndsQuietly) {
+TEST_F(CompareEngineTest, ARunWhoseDialogClosedTouchesThePlayersNoMore) {
     useGrabbedFrames();
+    frames.playing = true;
     auto run = runOn(clipPath(QStringLiteral("a.mp4")), clipPath(QStringLiteral("b.mkv")), tools());
     run->run();
+    EXPECT_EQ(frames.pauses, 1);
     run.reset();
-    // The probes and the frame work still finish; nothing may reach the run.
+    // The probes still finish on their pool; the frames, due after the pause,
+    // are never taken from players that may be gone with the dialog.
     QTest::qWait(1500);
-    pool.waitForDone(10000);
-    QTest::qWait(100);
-    SUCCEED();
+    EXPECT_EQ(frames.framesTaken, 0);
+    EXPECT_EQ(frames.plays, 0);
 }
 
 TEST_F(CompareEngineTest, WithoutFfprobeTheAudioTabSaysWhereItIsLookedFor) {
@@ -119,18 +121,24 @@ TEST_F(CompareEngineTest, WithoutFfprobeTheAudioTabSaysWhereItIsLookedFor) {
     EXPECT_TRUE(analysis.pixelSummaryA.isEmpty());  // no frames: nothing measured
 }
 
-TEST_F(CompareEngineTest, AHungFfprobeIsStoppedAtItsLimitAndSaidSo) {
-    QTemporaryDir tools_dir;
-    ASSERT_TRUE(tools_dir.isValid());
-    ASSERT_TRUE(QDir(tools_dir.path()).mkpath(QStringLiteral("ffmpeg")));
-    const QString fake = tools_dir.filePath(QStringLiteral("ffmpeg/ffprobe"));
-    QFile script(fake);
-    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-    script.write("#!/bin/sh\nexec sleep 30\n");
-    script.close();
-    ASSERT_TRUE(script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+// A stand-in ffprobe in the bundled tools folder, made of `script`.
+QString fakeFfprobe(const QTemporaryDir& folder, const QByteArray& script) {
+    if (!QDir(folder.path()).mkpath(QStringLiteral("ffmpeg"))) return {};
+    const QString path = folder.filePath(QStringLiteral("ffmpeg/ffprobe"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return {};
+    file.write(script);
+    file.close();
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    return path;
+}
 
-    auto toolsToUse = tools(FfmpegLocator(tools_dir.path(), QString()));
+TEST_F(CompareEngineTest, AHungFfprobeIsStoppedAtItsLimitAndSaidSo) {
+    QTemporaryDir toolsFolder;
+    ASSERT_TRUE(toolsFolder.isValid());
+    ASSERT_FALSE(fakeFfprobe(toolsFolder, "#!/bin/sh\nexec sleep 30\n").isEmpty());
+
+    auto toolsToUse = tools(FfmpegLocator(toolsFolder.path(), QString()));
     toolsToUse.probeLimit = std::chrono::milliseconds(300);
     auto run = runOn(clipPath(QStringLiteral("a.mp4")), clipPath(QStringLiteral("b.mkv")), std::move(toolsToUse));
     run->run();
@@ -141,6 +149,29 @@ TEST_F(CompareEngineTest, AHungFfprobeIsStoppedAtItsLimitAndSaidSo) {
     EXPECT_TRUE(analysis.audioA.isEmpty());
     EXPECT_TRUE(analysis.videoA.isEmpty());
     EXPECT_TRUE(analysis.formatB.isEmpty());
+}
+
+TEST_F(CompareEngineTest, AnFfprobeThatCannotStartReplacesTheAudioComparisonAndKeepsTheVideoFacts) {
+    QTemporaryDir toolsFolder;
+    ASSERT_TRUE(toolsFolder.isValid());
+    ASSERT_FALSE(fakeFfprobe(toolsFolder, "#!/bin/sh\nexec /usr/bin/ffprobe \"$@\"\n").isEmpty());
+    auto run = runOn(clipPath(QStringLiteral("a.mp4")), clipPath(QStringLiteral("b.mkv")),
+                     tools(FfmpegLocator(toolsFolder.path(), QString())));
+    run->run();
+    ASSERT_TRUE(runEnds(*run));
+    ASSERT_EQ(run->analysis().videoA.value(QStringLiteral("width")), QStringLiteral("640"));
+    ASSERT_TRUE(run->analysis().audioMessage.isEmpty());
+
+    ASSERT_FALSE(fakeFfprobe(toolsFolder, "#!/nonexistent/interpreter\n").isEmpty());
+    run->run();
+    ASSERT_TRUE(runEnds(*run));
+    const CompareAnalysis& analysis = run->analysis();
+    EXPECT_EQ(analysis.audioMessage, QStringLiteral("Could not read the audio stream details."));
+    ASSERT_TRUE(analysis.audioDetail);
+    EXPECT_FALSE(analysis.audioDetail->isEmpty());
+    EXPECT_TRUE(analysis.audioA.isEmpty());
+    EXPECT_EQ(analysis.videoA.value(QStringLiteral("width")), QStringLiteral("640"));
+    EXPECT_EQ(analysis.formatB.value(QStringLiteral("format_name")), QStringLiteral("matroska,webm"));
 }
 
 TEST_F(CompareEngineTest, AFrameThatCannotBeTakenIsShownAndPlaybackResumes) {

@@ -19,9 +19,10 @@ namespace {
 
 class ComparePanelTest : public CompareClipsTest {
 protected:
-    void openPanel(CompareAnalysisRun::Tools toolsToUse) {
-        fileA = std::make_unique<PlayerFile>(PlayerFile::fromPath(clipPath(QStringLiteral("a.mp4"))));
-        fileB = std::make_unique<PlayerFile>(PlayerFile::fromPath(clipPath(QStringLiteral("b.mkv"))));
+    void openPanel(CompareAnalysisRun::Tools toolsToUse, const QString& nameA = QStringLiteral("a.mp4"),
+                   const QString& nameB = QStringLiteral("b.mkv")) {
+        fileA = std::make_unique<PlayerFile>(PlayerFile::fromPath(clipPath(nameA)));
+        fileB = std::make_unique<PlayerFile>(PlayerFile::fromPath(clipPath(nameB)));
         run = std::make_unique<CompareAnalysisRun>(fileA->path(), fileB->path(), frames, std::move(toolsToUse));
         panel = std::make_unique<CompareAnalysisPanel>(*run, *fileA, *fileB);
         panel->resize(700, 280);
@@ -129,6 +130,22 @@ TEST_F(ComparePanelTest, FailuresShowOnTheAudioAndPixelTabs) {
     // No video facts: Summary still offers to run.
     press(QStringLiteral("compareTab_summary"));
     EXPECT_TRUE(visible(QStringLiteral("compareRunAnalysisButton")));
+}
+
+TEST_F(ComparePanelTest, AudioTabNotesBothSidesWhenNeitherHasSound) {
+    openPanel(tools(), QStringLiteral("b.mkv"), QStringLiteral("b.mkv"));
+    press(QStringLiteral("compareRunAnalysisButton"));
+    runToTheEnd();
+    press(QStringLiteral("compareTab_audio"));
+    EXPECT_EQ(textOf(QStringLiteral("compareAudio_Codec_a")), QStringLiteral("A: —"));
+    EXPECT_EQ(textOf(QStringLiteral("compareAudio_Codec_mark")), QStringLiteral("✓"));
+    EXPECT_EQ(textOf(QStringLiteral("compareAudioNoteA")), QStringLiteral("A: No audio stream"));
+    EXPECT_EQ(textOf(QStringLiteral("compareAudioNoteB")), QStringLiteral("B: No audio stream"));
+
+    // Same file on both sides: every known video fact matches.
+    press(QStringLiteral("compareTab_video"));
+    EXPECT_EQ(textOf(QStringLiteral("compareVideo_Video codec_mark")), QStringLiteral("✓"));
+    EXPECT_EQ(textOf(QStringLiteral("compareVideo_Container_mark")), QStringLiteral("✓"));
 }
 
 }  // namespace

@@ -20,12 +20,7 @@ QString withPixels(const QString& text) {
 }
 
 QString sizeText(const QString& text) {
-    if (text.isEmpty()) return kDash;
-    bool ok = false;
-    const qint64 whole = text.toLongLong(&ok);
-    if (ok) return formatBytesOrDash(static_cast<double>(whole));
-    const double real = text.toDouble(&ok);
-    return formatBytesOrDash(ok ? std::optional<double>(real) : std::nullopt);
+    return text.isEmpty() ? kDash : formatBytesOrDash(numberOfText(text));
 }
 
 struct VideoFact {

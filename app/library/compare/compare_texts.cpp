@@ -36,13 +36,18 @@ QString formatBitRate(std::optional<double> bitsPerSecond) {
     return QString::number(std::round(value / 100000) / 10, 'f', 1) + QStringLiteral(" Mbps");
 }
 
-QString formatBitRateText(const QString& text) {
-    if (text.isEmpty() || text == QLatin1String("N/A")) return kDash;
+std::optional<double> numberOfText(const QString& text) {
     bool ok = false;
     const qint64 whole = text.toLongLong(&ok);
-    if (ok) return formatBitRate(static_cast<double>(whole));
+    if (ok) return static_cast<double>(whole);
     const double real = text.toDouble(&ok);
-    return formatBitRate(ok ? std::optional<double>(real) : std::nullopt);
+    if (!ok) return std::nullopt;
+    return real;
+}
+
+QString formatBitRateText(const QString& text) {
+    if (text.isEmpty() || text == QLatin1String("N/A")) return kDash;
+    return formatBitRate(numberOfText(text));
 }
 
 QString audioFieldText(const QString& key, const QString& text) {

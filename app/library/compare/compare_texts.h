@@ -17,6 +17,9 @@ StreamTable parseKeyValueLines(const QString& text);
 // not one.
 std::optional<qint64> wholeNumberIn(const StreamTable& table, const QString& key);
 
+// A text read as a whole number, else as a real one; none when it is neither.
+std::optional<double> numberOfText(const QString& text);
+
 // "640 bps", "192 kbps", "8.5 Mbps"; the dash for no value, not a number,
 // infinity and anything not above 0.
 QString formatBitRate(std::optional<double> bitsPerSecond);
