@@ -22,6 +22,14 @@ StreamTable tableOf(std::initializer_list<std::pair<const char*, const char*>> e
     return table;
 }
 
+// A file of `size` bytes in `dir`; its path, or nothing when it cannot be written.
+QString fileOfSize(const QTemporaryDir& dir, const QString& name, int size) {
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(QByteArray(size, 'x')) != size) return {};
+    return path;
+}
+
 const ComparisonRow* rowNamed(const std::vector<ComparisonRow>& rows, const QString& label) {
     for (const ComparisonRow& row : rows) {
         if (row.label == label) return &row;
@@ -136,11 +144,8 @@ TEST(CompareSummary, RowsCompareBothSidesAndNameTheWinner) {
 TEST(CompareSummary, FileSizeFallsBackToThePlayerFileAndAudioBitRateRowNeedsOneSide) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const QString path = dir.filePath(QStringLiteral("b.mkv"));
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(QByteArray(2048, 'x'));
-    file.close();
+    const QString path = fileOfSize(dir, QStringLiteral("b.mkv"), 2048);
+    ASSERT_FALSE(path.isEmpty());
 
     CompareAnalysis analysis;
     analysis.videoA = tableOf({{"codec_name", "h264"}});
@@ -247,11 +252,8 @@ TEST(FramePixels, StatisticsCoverEveryPixelAndRoundHalvesUp) {
 TEST(PlayerFiles, ItemFilesKnowTheirSizeAndPathFilesReadItOnce) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const QString path = dir.filePath(QStringLiteral("Clip.MKV"));
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(QByteArray(1500, 'x'));
-    file.close();
+    const QString path = fileOfSize(dir, QStringLiteral("Clip.MKV"), 1500);
+    ASSERT_FALSE(path.isEmpty());
 
     MediaItem item;
     item.originalPath = path;
