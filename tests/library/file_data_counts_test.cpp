@@ -16,6 +16,11 @@
 
 #include <gtest/gtest.h>
 
+#include <condition_variable>
+#include <mutex>
+#include <semaphore>
+#include <thread>
+
 namespace vlx {
 namespace {
 
@@ -29,6 +34,21 @@ public:
         report.tracksJson = QStringLiteral("{}");
         return report;
     }
+};
+
+// Fails like the real probe when its run is stopped: it waits (at most 10 s)
+// for the stop and then reports the killed tool.
+class StoppedProbe final : public MediaProbe {
+public:
+    tl::expected<MediaQualityReport, QString> scoreFile(const QString&, std::stop_token stop) override {
+        started.release();
+        std::mutex mutex;
+        std::condition_variable_any stopped;
+        std::unique_lock lock(mutex);
+        stopped.wait_for(lock, stop, std::chrono::seconds(10), [] { return false; });
+        return tl::make_unexpected(QStringLiteral("ffprobe was stopped."));
+    }
+    std::binary_semaphore started{0};
 };
 
 class FileDataCountsTest : public test::LibraryDatabaseFixture {
@@ -100,6 +120,28 @@ TEST_F(FileDataCountsTest, SumsBothTablesAndPendingIsWhatTheOnlyMissingPassWorks
     EXPECT_EQ(after.pending, 0);
     EXPECT_EQ(after.noFrameRate, 1);
     EXPECT_EQ(after.unreadable, 1);
+}
+
+TEST_F(FileDataCountsTest, AProbeCutShortByStopLeavesTheFileAsItWas) {
+    fillLibrary();
+    StoppedProbe stopping;
+    FileEnrichment pass({database, stopping, localFileSystem(), gate, SystemClock::instance(), 1, {}, {}});
+    std::thread running([&] { pass.enrichFileData(true); });
+    ASSERT_TRUE(stopping.started.try_acquire_for(std::chrono::seconds(10)));
+    pass.stop();
+    running.join();
+    const FileEnrichmentState done = pass.state();
+    EXPECT_TRUE(done.stopped);
+    EXPECT_EQ(done.processed, 0);
+    EXPECT_EQ(done.failed, 0);
+    EXPECT_EQ(counted().pending, 4);
+    const auto damaged = database->run([](DbSession& session) {
+        return session.queryValue(
+            "SELECT COUNT(*) FROM library_episodes WHERE integrity_status = 'StructuralError' OR "
+            "file_data_checked_at IS NOT NULL AND file_name <> 'unreadable.mkv'");
+    });
+    ASSERT_TRUE(damaged.has_value() && damaged->has_value());
+    EXPECT_EQ(std::get<qint64>(**damaged), 0);
 }
 
 TEST_F(FileDataCountsTest, TheStateLoadsWhenAskedAndAgainAfterEveryPass) {

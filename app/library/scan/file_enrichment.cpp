@@ -198,6 +198,9 @@ void FileEnrichment::enrichRow(bool episode, const PageRow& row, Pending& pendin
     const bool onDisk = services_.fileSystem.exists(row.path);
     if (onDisk) {
         auto report = services_.probe.scoreFile(row.path, stop);
+        // A probe cut short by Stop or by the application's close says
+        // nothing about the file: it stays as it was for the next pass.
+        if (!report && stop.stop_requested()) return;
         if (report) {
             outcome.report = *report;
         } else {
