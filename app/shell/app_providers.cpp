@@ -12,6 +12,7 @@
 #include "app/library/identify/match_confidence_backfill.h"
 #include "app/library/identify/metadata_kind_verifier.h"
 #include "app/library/identify/show_name_repair.h"
+#include "app/library/media/codec_backfill.h"
 #include "app/library/metadata/application_metadata_client.h"
 #include "app/library/metadata/episode_title_backfill.h"
 #include "app/library/metadata/local_artwork_sweep.h"
@@ -176,6 +177,7 @@ BackgroundMaintenanceScheduler& AppProviders::maintenanceScheduler() {
         library.matchConfidenceBackfill =
             matchConfidenceBackfillJobBody([this]() -> LibraryDatabase& { return database(); },
                                            [this]() -> VlxProxy& { return metadataClient(); }, services_.settings);
+        library.codecBackfill = codecBackfillJobBody([this]() -> CodecBackfill& { return codecBackfill(); });
         library.artCachePurge = artCachePurgeJobBody(
             services_.appDataFolder.isEmpty() ? std::nullopt : std::optional<QString>(services_.appDataFolder));
         registerMaintenanceJobs(
@@ -213,6 +215,15 @@ FileEnrichment& AppProviders::fileEnrichment() {
             databaseHandle(), scanner_->probe(), localFileSystem(), services_.gate, services_.clock, 0, {}, {}});
     });
     return *enrichment_;
+}
+
+CodecBackfill& AppProviders::codecBackfill() {
+    std::call_once(codecBackfillOnce_, [&] {
+        libraryScanner();
+        codecBackfill_ = std::make_unique<CodecBackfill>(
+            CodecBackfill::Services{databaseHandle(), scanner_->probe(), localFileSystem(), services_.settings, {}});
+    });
+    return *codecBackfill_;
 }
 
 ScanExclusions& AppProviders::scanExclusions() {

@@ -28,6 +28,7 @@ class BatchRenameRun;
 class BackgroundWorkGate;
 class CascadeRenameService;
 class ChildProcesses;
+class CodecBackfill;
 class FileEnrichment;
 class Clock;
 class LibraryDatabase;
@@ -143,6 +144,9 @@ public:
     // Reads the file details (codec, bitrate, tracks) of library rows with
     // the scanner's probe; "Fetch missing" starts it.
     FileEnrichment& fileEnrichment();
+    // Fills in the media facts that library rows still lack, with the
+    // scanner's probe; the daily "codec_backfill" job runs it.
+    CodecBackfill& codecBackfill();
     ScanExclusions& scanExclusions();
     RootOperationQueue& rootOperations();
     // Adding, removing and re-kinding library roots (blocking: use a worker).
@@ -262,6 +266,7 @@ private:
     std::unique_ptr<ApplicationLibraryScanner> scanner_;
     // Uses the scanner's probe, so it ends before the scanner.
     std::unique_ptr<FileEnrichment> enrichment_;
+    std::unique_ptr<CodecBackfill> codecBackfill_;
     std::unique_ptr<RootScanLauncher> rootScans_;
     std::unique_ptr<LibraryRootService> roots_;
     std::unique_ptr<LibraryRootWatcher> watcher_;
@@ -289,6 +294,7 @@ private:
     std::once_flag watcherOnce_;
     std::once_flag scannerOnce_;
     std::once_flag enrichmentOnce_;
+    std::once_flag codecBackfillOnce_;
     std::once_flag metadataOnce_;
     std::once_flag postersOnce_;
     std::once_flag tmdbIdsOnce_;

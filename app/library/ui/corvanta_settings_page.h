@@ -11,6 +11,7 @@
 
 class QPushButton;
 class QStackedWidget;
+class QVBoxLayout;
 
 namespace vlx {
 
@@ -22,8 +23,9 @@ class ScanExclusionsSection;
 class SettingsStore;
 
 // "Corvanta settings": one scrolling page, opened over the home shell and
-// closed with "Back", that gathers the library roots, the scan exclusions and
-// the subtitle preferences. Until its settings are loaded it shows only a progress ring.
+// closed with "Back", that gathers the library roots, the scan exclusions,
+// the subtitle preferences and, where the shell adds it, the media quality of
+// the library's files. Until its settings are loaded it shows only a progress ring.
 class CorvantaSettingsPage : public QWidget {
     Q_OBJECT
 public:
@@ -40,6 +42,8 @@ public:
     QPushButton* saveSubtitlesButton() const { return saveSubtitles_; }
     // The choices shown under Subtitles, saved or not.
     const CorvantaSubtitleChoices& subtitleChoices() const { return choices_; }
+    // Adds the "Media quality" section with its panel last on the page.
+    void addMediaQualitySection(QWidget* panel);
 
 Q_SIGNALS:
     // The settings are loaded and the sections shown.
@@ -56,6 +60,7 @@ private:
     bool loaded_ = false;
     QPushButton* back_;
     QStackedWidget* pages_;
+    QVBoxLayout* sections_ = nullptr;
     ProgressRing* loading_;
     LibraryRootsSection* roots_;
     ScanExclusionsSection* exclusions_;
