@@ -36,13 +36,15 @@ struct ScanRow {
     QString path;
     std::optional<QString> hash;
     QString status;
-    std::optional<QDateTime> checkedAt;
-    std::optional<QDateTime> modifiedAt;
+    // Stored seconds: compared as they are, since turning every row's times
+    // into local date-times would cost a time-zone look-up each.
+    std::optional<qint64> checkedAt;
+    std::optional<qint64> modifiedAt;
 };
 
-std::optional<QDateTime> optionalTime(const ResultRow& row, int column) {
+std::optional<qint64> optionalSeconds(const ResultRow& row, int column) {
     if (row.isNull(column)) return std::nullopt;
-    return dateTimeFromStored(row.integer(column));
+    return row.integer(column);
 }
 
 DbResult<void> readRowsOf(DbSession& session, const char* table, bool isEpisode, std::vector<ScanRow>& rows) {
@@ -52,7 +54,7 @@ DbResult<void> readRowsOf(DbSession& session, const char* table, bool isEpisode,
                          {}, [&](const ResultRow& row) {
                              rows.push_back({row.integer(0), isEpisode, row.text(1),
                                              row.isNull(2) ? std::nullopt : std::optional<QString>(row.text(2)),
-                                             row.text(3), optionalTime(row, 4), optionalTime(row, 5)});
+                                             row.text(3), optionalSeconds(row, 4), optionalSeconds(row, 5)});
                              return true;
                          });
 }
@@ -99,6 +101,46 @@ private:
     std::mutex mutex_;
     int done_ = 0;
     std::chrono::steady_clock::time_point lastEntryUpdate_{};
+};
+
+// The storage and exclusion answers of the planning, asked once per folder:
+// a library's rows come folder by folder, and the storage test resolves its
+// folders on every call.
+class FolderAnswers {
+public:
+    FolderAnswers(const ScanStorageHealth& storage, IntegrityFolderExclusion exclusion)
+        : storage_(storage), exclusion_(std::move(exclusion)) {}
+
+    std::optional<KnownStorageProblem> problemFor(const QString& path) { return answersFor(path).problem; }
+
+    bool excludes(const QString& path) {
+        const qsizetype cut = lastSeparator(path);
+        return answersFor(path).excluded || exclusion_.names().contains(path.mid(cut + 1).toLower());
+    }
+
+private:
+    struct Answers {
+        std::optional<KnownStorageProblem> problem;
+        bool excluded = false;
+    };
+
+    static qsizetype lastSeparator(const QString& path) {
+        return std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
+    }
+
+    const Answers& answersFor(const QString& path) {
+        const QString folder = path.left(std::max<qsizetype>(lastSeparator(path), 0));
+        if (folder != folder_ || !answers_) {
+            folder_ = folder;
+            answers_ = Answers{storage_.knownProblem(path), exclusion_.excludes(folder)};
+        }
+        return *answers_;
+    }
+
+    const ScanStorageHealth& storage_;
+    const IntegrityFolderExclusion exclusion_;
+    QString folder_;
+    std::optional<Answers> answers_;
 };
 
 struct WorkItem {
@@ -153,7 +195,10 @@ private:
             ++unjudged_;
             return;
         }
-        const IntegrityStampRecord record = stampFromResult(row.id, result, row.hash, row.modifiedAt);
+        const std::optional<QDateTime> storedModified =
+            row.modifiedAt ? std::optional<QDateTime>(QDateTime::fromSecsSinceEpoch(*row.modifiedAt, Qt::UTC))
+                           : std::nullopt;
+        const IntegrityStampRecord record = stampFromResult(row.id, result, row.hash, storedModified);
         bool full = false;
         {
             std::lock_guard lock(mutex_);
@@ -225,7 +270,7 @@ tl::expected<int, QString> IntegrityScan::runIntegrityScan(const IntegrityScanOp
     std::vector<ScanRow>& rows = *read;
     UnreachableFilesReport freshReport;
     UnreachableFilesReport& report = options.report != nullptr ? *options.report : freshReport;
-    const IntegrityFolderExclusion exclusion = integrityExclusionMatcher(services_.settings);
+    FolderAnswers folders(services_.storage, integrityExclusionMatcher(services_.settings));
     const int total = static_cast<int>(rows.size());
     ScanProgress progress(processing, services_.clock, options.onProgress, total);
 
@@ -234,9 +279,9 @@ tl::expected<int, QString> IntegrityScan::runIntegrityScan(const IntegrityScanOp
     std::vector<WorkItem> items;
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const ScanRow& row = rows[i];
-        if (const std::optional<KnownStorageProblem> problem = services_.storage.knownProblem(row.path)) {
+        if (const std::optional<KnownStorageProblem> problem = folders.problemFor(row.path)) {
             report.add(*problem);
-        } else if (exclusion.excludes(row.path) || !needsCheck(row)) {
+        } else if (folders.excludes(row.path) || !needsCheck(row)) {
             ++skipped;
         } else {
             items.push_back({i});
