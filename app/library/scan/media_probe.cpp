@@ -208,8 +208,13 @@ tl::expected<MediaQualityReport, QString> FfprobeMediaProbe::scoreFile(const QSt
         return tl::make_unexpected(error.isEmpty() ? QStringLiteral("ffprobe ended with code %1.").arg(result->exitCode)
                                                    : error);
     }
-    return parseFfprobeReport(result->standardOutput.toUtf8(),
-                              [&] { return vlx::measureFrameRate(runner_, *ffprobe, path); });
+    auto report = parseFfprobeReport(result->standardOutput.toUtf8(),
+                                     [&] { return vlx::measureFrameRate(runner_, *ffprobe, path); });
+    if (report) {
+        report->probeExitCode = result->exitCode;
+        report->probeStderr = result->standardError;
+    }
+    return report;
 }
 
 }  // namespace vlx
