@@ -101,19 +101,67 @@ TEST_F(IntegrityCheckTest, AChangedFileIsAMismatchEvenWhenItIsAlsoDamaged) {
     EXPECT_TRUE(result.detail->contains(QStringLiteral("moov atom not found"))) << result.detail->toStdString();
 }
 
-TEST_F(IntegrityCheckTest, CutAndHeaderlessFilesAreStructuralErrors) {
-    const QString clip = makeClip(QStringLiteral("whole.mp4"));
-    const IntegrityResult cut = check(cutCopy(clip, QStringLiteral("half.mp4"), QFileInfo(clip).size() / 2));
-    EXPECT_EQ(cut.status, IntegrityStatus::structuralError);
-    EXPECT_TRUE(cut.hash);
+// Writes `bytes` over a copy of `source` at `offset`.
+QString patchedCopy(const QString& source, const QString& target, qint64 offset, const QByteArray& bytes) {
+    QFile in(source);
+    EXPECT_TRUE(in.open(QIODevice::ReadOnly));
+    QFile file(target);
+    EXPECT_TRUE(file.open(QIODevice::ReadWrite));
+    file.write(in.readAll());
+    EXPECT_TRUE(file.seek(offset));
+    file.write(bytes);
+    return target;
+}
 
-    const QString bare =
-        makeClip(QStringLiteral("bare.mkv"), {QStringLiteral("-an"), QStringLiteral("-c:v"), QStringLiteral("libx264"),
-                                              QStringLiteral("-f"), QStringLiteral("h264")});
-    const IntegrityResult headerless = check(bare);
-    EXPECT_EQ(headerless.status, IntegrityStatus::structuralError);
-    ASSERT_TRUE(headerless.detail);
-    EXPECT_TRUE(headerless.detail->contains(QStringLiteral("bare video stream")));
+TEST_F(IntegrityCheckTest, DamagedCopiesOfAFilmAreToldApartFromSoundOnes) {
+    // About 2 MB, so that the fingerprint samples its two ends.
+    const QString film =
+        makeClip(QStringLiteral("film.mkv"),
+                 {QStringLiteral("-c:v"), QStringLiteral("libx264"), QStringLiteral("-preset"),
+                  QStringLiteral("ultrafast"), QStringLiteral("-qp"), QStringLiteral("0"), QStringLiteral("-s"),
+                  QStringLiteral("640x360"), QStringLiteral("-c:a"), QStringLiteral("aac")});
+    const qint64 size = QFileInfo(film).size();
+    ASSERT_GT(size, 1'200'000);
+    const QString original = computeFileHash(film);
+    const QString rawAudio =
+        makeClip(QStringLiteral("rawaac.mp4"), {QStringLiteral("-vn"), QStringLiteral("-c:a"), QStringLiteral("aac"),
+                                                QStringLiteral("-f"), QStringLiteral("adts")});
+    const QString mp4 = makeClip(QStringLiteral("clip.mp4"));
+    const QString rawVideo = makeClip(QStringLiteral("rawh264.mkv"),
+                                      {QStringLiteral("-an"), QStringLiteral("-c:v"), QStringLiteral("libx264"),
+                                       QStringLiteral("-f"), QStringLiteral("h264")});
+    const struct {
+        const char* name;
+        QString path;
+        IntegrityStatus status;
+        const char* detailPart;
+        bool againstOriginal = false;
+    } cases[] = {
+        {"first 10,000 bytes", cutCopy(film, QStringLiteral("small.mkv"), 10'000), IntegrityStatus::structuralError,
+         "File ended prematurely"},
+        {"zeroed header", patchedCopy(film, at(QStringLiteral("header.mkv")), 0, QByteArray(4, '\0')),
+         IntegrityStatus::structuralError, "EBML header parsing failed"},
+        {"half of an mp4", cutCopy(mp4, QStringLiteral("half.mp4"), QFileInfo(mp4).size() / 2),
+         IntegrityStatus::structuralError, "moov atom not found"},
+        {"bare audio as mp4", rawAudio, IntegrityStatus::structuralError, "bare audio stream"},
+        {"bare video as mkv", rawVideo, IntegrityStatus::structuralError, "bare video stream"},
+        {"a byte near the start changed",
+         patchedCopy(film, at(QStringLiteral("flipped.mkv")), 100, QByteArray(1, '\x5a')),
+         IntegrityStatus::hashMismatch, "", true},
+        // The fingerprint covers the size and both ends only: damage in the
+        // middle that the container probe does not notice passes.
+        {"middle zeroed", patchedCopy(film, at(QStringLiteral("middle.mkv")), size / 2, QByteArray(65'536, '\0')),
+         IntegrityStatus::ok, "", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const IntegrityResult result = check(c.path, c.againstOriginal ? std::optional(original) : std::nullopt);
+        EXPECT_EQ(result.status, c.status);
+        if (*c.detailPart) {
+            ASSERT_TRUE(result.detail);
+            EXPECT_TRUE(result.detail->contains(QLatin1String(c.detailPart))) << result.detail->toStdString();
+        }
+    }
 }
 
 TEST_F(IntegrityCheckTest, AnAudioOnlyFileIsNotFlaggedForHavingNoPicture) {

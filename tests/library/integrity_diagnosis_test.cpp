@@ -1,4 +1,5 @@
 #include "app/library/integrity/structure_probe.h"
+#include "app/library/scan/media_probe.h"
 
 #include <gtest/gtest.h>
 
@@ -73,6 +74,13 @@ TEST(IntegrityDiagnosisTest, BareStreamNeedsAStreamFormatAndAContainerExtension)
     EXPECT_EQ(bareStreamDamage(QStringLiteral("hevc"), QStringLiteral("/m/noextension")), std::nullopt);
     EXPECT_EQ(bareStreamDamage(QStringLiteral("hevc"), QStringLiteral("/m/trailing.")), std::nullopt);
     EXPECT_NE(bareStreamDamage(QStringLiteral(" HEVC "), QStringLiteral("/m/a.ts")), std::nullopt);
+}
+
+TEST(IntegrityDiagnosisTest, AMissingIndexIsExplainedAsAStoppedDownload) {
+    EXPECT_EQ(readErrorExplanation(QStringLiteral("[mov,mp4 @ 0x1] moov atom not found\nx.mp4: Invalid data")),
+              QStringLiteral("The file is incomplete - its index is missing, which usually means the download or "
+                             "copy stopped early."));
+    EXPECT_EQ(readErrorExplanation(QStringLiteral("  ")), QStringLiteral("The file could not be read."));
 }
 
 }  // namespace

@@ -26,6 +26,8 @@ TEST(IntegrityStatusTest, EveryStatusHasItsStoredTextAndReadsBackFromIt) {
         EXPECT_EQ(isIntegrityFlagged(QString::fromLatin1(c.stored)), c.flagged);
     }
     EXPECT_FALSE(isIntegrityFlagged(std::nullopt));
+    EXPECT_TRUE(isIntegrityFlagged(QStringLiteral("structuralError")));
+    EXPECT_FALSE(isIntegrityFlagged(QStringLiteral("ok")));
     EXPECT_EQ(integrityStatusFromStored(QStringLiteral("Damaged")), IntegrityStatus::unknown);
 }
 

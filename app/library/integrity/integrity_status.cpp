@@ -46,9 +46,11 @@ IntegrityStatus integrityStatusFromStored(const QString& stored) {
 
 bool isIntegrityFlagged(const std::optional<QString>& storedStatus) {
     if (!storedStatus) return false;
-    const IntegrityStatus status = integrityStatusFromStored(*storedStatus);
-    return status == IntegrityStatus::hashMismatch || status == IntegrityStatus::structuralError ||
-           status == IntegrityStatus::fileNotFound;
+    for (const IntegrityStatus flagged :
+         {IntegrityStatus::hashMismatch, IntegrityStatus::structuralError, IntegrityStatus::fileNotFound}) {
+        if (storedStatus->compare(QLatin1String(namesOf(flagged).stored), Qt::CaseInsensitive) == 0) return true;
+    }
+    return false;
 }
 
 bool isContentFingerprint(const QString& hash) {

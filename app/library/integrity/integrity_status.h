@@ -19,7 +19,8 @@ QString storedStatusText(IntegrityStatus status);
 IntegrityStatus integrityStatusFromStored(const QString& stored);
 
 // The stored statuses that mean the file cannot be trusted to play:
-// "StructuralError", "HashMismatch" and "FileNotFound".
+// "StructuralError", "HashMismatch" and "FileNotFound", in any letter case
+// (rows copied from older writers hold "structuralError").
 bool isIntegrityFlagged(const std::optional<QString>& storedStatus);
 
 // A fingerprint value that names file content: 64 lower-case hexadecimal
