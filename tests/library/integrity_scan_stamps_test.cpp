@@ -11,7 +11,7 @@ namespace {
 
 class IntegrityStampsTest : public test::IntegrityPassFixture {};
 
-TEST_F(IntegrityStampsTest, WritesEachRecordOntoItsOwnTableAsItIs) {
+TEST_F(IntegrityStampsTest, WritesEachRecordOntoItsOwnTableAndKeepsAFingerprintItLacks) {
     const qint64 episode = addRow("library_episodes", QStringLiteral("/tv/a.mkv"), QStringLiteral("OK"), 5, 1);
     const qint64 film = addRow("library_movies", QStringLiteral("/films/b.mkv"));
     exec("UPDATE library_episodes SET integrity_hash = 'old'");
@@ -19,15 +19,15 @@ TEST_F(IntegrityStampsTest, WritesEachRecordOntoItsOwnTableAsItIs) {
 
     const auto saved = database->run([&](DbSession& session) {
         return saveIntegrityResults(
-            session, {{episode, at, QStringLiteral("Broken"), std::nullopt, QStringLiteral("StructuralError")}},
-            {{film, at, std::nullopt, QStringLiteral("h"), QStringLiteral("OK")}});
+            session, {{episode, {std::nullopt, QStringLiteral("StructuralError"), QStringLiteral("Broken"), at}}},
+            {{film, {QStringLiteral("h"), QStringLiteral("OK"), std::nullopt, at}}});
     });
 
     ASSERT_TRUE(saved.has_value());
     const auto episodeStamp = stampOf("library_episodes", episode);
     EXPECT_EQ(episodeStamp->status, QStringLiteral("StructuralError"));
     EXPECT_EQ(episodeStamp->detail, QStringLiteral("Broken"));
-    EXPECT_FALSE(episodeStamp->hash);
+    EXPECT_EQ(episodeStamp->hash, QStringLiteral("old"));
     EXPECT_EQ(episodeStamp->checkedAt, 1'700'000'000);
     const auto filmStamp = stampOf("library_movies", film);
     EXPECT_EQ(filmStamp->status, QStringLiteral("OK"));

@@ -4,14 +4,15 @@
 
 namespace vlx {
 
-IntegrityStampRecord stampFromResult(qint64 rowId, const IntegrityResult& result,
-                                     const std::optional<QString>& storedHash,
-                                     const std::optional<QDateTime>& storedModified) {
+std::optional<IntegrityStampRecord> stampFromResult(qint64 rowId, const IntegrityResult& result,
+                                                    const std::optional<QDateTime>& storedModified) {
+    std::optional<IntegrityStamp> stamp = integrityStampFor(result);
+    if (!stamp) return std::nullopt;
     const QFileInfo onDisk(result.path);
     const std::optional<QDateTime> modifiedOnDisk =
         onDisk.exists() ? std::optional<QDateTime>(onDisk.lastModified()) : std::nullopt;
-    return {rowId, stampTimeCovering(result.checkedAt, modifiedOnDisk, storedModified), result.detail,
-            preferredIntegrityHash(result.hash, storedHash), storedStatusText(result.status)};
+    stamp->checkedAt = stampTimeCovering(stamp->checkedAt, modifiedOnDisk, storedModified);
+    return IntegrityStampRecord{rowId, *stamp};
 }
 
 bool isFlaggedResult(const IntegrityResult& result) {

@@ -48,12 +48,11 @@ struct IntegrityPassServices : IntegrityPassContext {
     IntegrityChecker check;
 };
 
-// The stamp a judged check leaves on a row: the check's status, detail and
-// fingerprint (the stored one kept when the check could not read one), at a
-// time that covers the modification times seen.
-IntegrityStampRecord stampFromResult(qint64 rowId, const IntegrityResult& result,
-                                     const std::optional<QString>& storedHash,
-                                     const std::optional<QDateTime>& storedModified);
+// The stamp a check leaves on a row, at a time that covers the modification
+// times seen; nothing when the check judged nothing, so the row keeps its
+// last stamp and is tried again by a later pass.
+std::optional<IntegrityStampRecord> stampFromResult(qint64 rowId, const IntegrityResult& result,
+                                                    const std::optional<QDateTime>& storedModified);
 
 // A result the scan and the sweep count as flagged: neither ok nor unknown.
 bool isFlaggedResult(const IntegrityResult& result);

@@ -189,22 +189,19 @@ private:
 
     void checkRow(ScanRow& row, std::size_t position) {
         const IntegrityResult result = services_.check(row.path, row.hash, stop_);
-        // A file that could not be judged keeps its last stamp and is tried
-        // again by a later pass.
-        if (!result.judged()) {
-            ++unjudged_;
-            return;
-        }
         const std::optional<QDateTime> storedModified =
             row.modifiedAt ? std::optional<QDateTime>(QDateTime::fromSecsSinceEpoch(*row.modifiedAt, Qt::UTC))
                            : std::nullopt;
-        const IntegrityStampRecord record = stampFromResult(row.id, result, row.hash, storedModified);
+        const std::optional<IntegrityStampRecord> record = stampFromResult(row.id, result, storedModified);
+        if (!record) {
+            ++unjudged_;
+            return;
+        }
         bool full = false;
         {
             std::lock_guard lock(mutex_);
-            row.status = record.status;
-            row.hash = record.hash;
-            (row.isEpisode ? episodes_ : films_).push_back(record);
+            row.status = record->stamp.status;
+            (row.isEpisode ? episodes_ : films_).push_back(*record);
             if (result.status == IntegrityStatus::fileNotFound) notFound_.push_back(position);
             full = episodes_.size() + films_.size() >= kFlushAt;
         }

@@ -13,16 +13,11 @@
 namespace vlx {
 namespace {
 
-DbResult<void> writeStamps(DbSession& session, const char* table, const std::vector<IntegrityStampRecord>& records) {
-    const QByteArray sql = QByteArrayLiteral("UPDATE ") + table +
-                           " SET integrity_hash = ?, integrity_status = ?, integrity_detail = ?, "
-                           "integrity_checked_at = ? WHERE id = ?";
+DbResult<void> writeStamps(DbSession& session, LibraryTable table, const std::vector<IntegrityStampRecord>& records) {
     for (const IntegrityStampRecord& record : records) {
-        auto written = session.write(sql,
-                                     {toSqlValue(record.hash), toSqlValue(record.status), toSqlValue(record.detail),
-                                      toSqlValue(record.checkedAt), toSqlValue(record.id)},
-                                     {{QString::fromLatin1(table), TableChangeKind::Update}});
-        if (!written) return tl::make_unexpected(written.error());
+        if (auto written = writeIntegrityStamp(session, table, record.id, record.stamp); !written) {
+            return tl::make_unexpected(written.error());
+        }
     }
     return {};
 }
@@ -44,8 +39,8 @@ DbResult<void> saveIntegrityResults(DbSession& session, const std::vector<Integr
                                     const std::vector<IntegrityStampRecord>& films) {
     if (episodes.empty() && films.empty()) return {};
     return session.transaction([&]() -> DbResult<void> {
-        if (auto done = writeStamps(session, "library_episodes", episodes); !done) return done;
-        return writeStamps(session, "library_movies", films);
+        if (auto done = writeStamps(session, LibraryTable::Episodes, episodes); !done) return done;
+        return writeStamps(session, LibraryTable::Films, films);
     });
 }
 

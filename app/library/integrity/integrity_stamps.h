@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/db/db_error.h"
+#include "app/library/integrity/integrity_stamp.h"
 #include "app/library/scan/maintenance_row_ops.h"
 #include "app/library/scan/scan_storage.h"
 
@@ -21,17 +22,14 @@ class SettingsStore;
 // The stamp one check leaves on one library row, held until it is written.
 struct IntegrityStampRecord {
     qint64 id = 0;
-    QDateTime checkedAt;
-    std::optional<QString> detail;
-    std::optional<QString> hash;
-    QString status;  // the stored status text
+    IntegrityStamp stamp;
 
     bool operator==(const IntegrityStampRecord&) const = default;
 };
 
-// Writes the four stamp columns of every record onto its episode or film row,
-// values as they are (a null hash included), in one transaction; nothing
-// happens when both lists are empty.
+// Writes every record's stamp onto its episode or film row (a stamp without a
+// fingerprint keeps the stored one) in one transaction; nothing happens when
+// both lists are empty.
 DbResult<void> saveIntegrityResults(DbSession& session, const std::vector<IntegrityStampRecord>& episodes,
                                     const std::vector<IntegrityStampRecord>& films);
 

@@ -151,8 +151,8 @@ tl::expected<SweepCounts, QString> ReadabilitySweep::sweepBatch(int batchSize, U
             return;
         }
         const IntegrityResult result = services_.check(row.filePath, row.integrityHash, stop);
-        if (result.judged()) {
-            stamps.push_back(stampFromResult(row.id, result, row.integrityHash, row.fileModifiedAt));
+        if (std::optional<IntegrityStampRecord> record = stampFromResult(row.id, result, row.fileModifiedAt)) {
+            stamps.push_back(std::move(*record));
             ++counts.probed;
             if (isFlaggedResult(result)) ++counts.unreadable;
         }
