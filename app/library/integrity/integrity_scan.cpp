@@ -314,8 +314,8 @@ tl::expected<int, QString> IntegrityScan::runIntegrityScan(const IntegrityScanOp
     const int unreachable = totalSkipped(report);
     const int checked = total - skipped - unreachable;
     const int flagged = checks.flagged();
-    if (const std::optional<QString> folders = describeUnreachableFolders(report)) {
-        qInfo().noquote() << QStringLiteral("IntegrityScan: ") + *folders;
+    if (const std::optional<QString> unreachableText = describeUnreachableFolders(report)) {
+        qInfo().noquote() << QStringLiteral("IntegrityScan: ") + *unreachableText;
     }
     if (purged > 0) {
         qInfo().noquote()
