@@ -63,6 +63,9 @@ TEST_F(IntegrityScanTest, ChecksNewChangedAndFlaggedRowsSkipsUnchangedAndPurgesG
     ASSERT_TRUE(entry);
     EXPECT_EQ(entry->title, QStringLiteral("Integrity scan"));
     EXPECT_EQ(entry->state, ProcessingState::Done);
+    EXPECT_EQ(entry->step, QStringLiteral("file 4 of 4"));
+    EXPECT_EQ(entry->done, 4);
+    EXPECT_EQ(entry->total, 4);
     EXPECT_TRUE(log.contains(QStringLiteral("IntegrityScan: purged 1 stale records (files not found on disk)")));
     EXPECT_TRUE(log.contains(
         QStringLiteral("IntegrityScan: checked 3, skipped 1 (unchanged), 0 not reachable, 2 flagged, 1 purged")));
