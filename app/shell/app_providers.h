@@ -21,6 +21,7 @@ namespace vlx {
 
 class AppController;
 class ApplicationIdentification;
+class ApplicationIntegrityPasses;
 class ApplicationLibraryScanner;
 class ApplicationMetadataClient;
 class BackgroundMaintenanceScheduler;
@@ -29,6 +30,7 @@ class BackgroundWorkGate;
 class CascadeRenameService;
 class ChildProcesses;
 class CodecBackfill;
+class DisposalGuard;
 class FileEnrichment;
 class Clock;
 class LibraryDatabase;
@@ -148,6 +150,13 @@ public:
     // scanner's probe; the daily "codec_backfill" job runs it.
     CodecBackfill& codecBackfill();
     ScanExclusions& scanExclusions();
+    // The integrity scan and the readability sweep, with the scanner's
+    // storage health (blocking: use them on a worker; made once the
+    // processing center exists).
+    ApplicationIntegrityPasses& integrityPasses();
+    // Runs, on a worker at the background-work gate as "Integrity scan", the
+    // integrity scan when its schedule says one is due; failures are logged.
+    void runScheduledIntegrityScan();
     RootOperationQueue& rootOperations();
     // Adding, removing and re-kinding library roots (blocking: use a worker).
     LibraryRootService& libraryRoots();
@@ -243,6 +252,9 @@ public:
     void scheduleDelayedStartWork(DelayTimer after = {});
 
 private:
+    // Sends doubtful "OK" stamps back to the readability check once per
+    // installation, on a worker, when the scheduler is made.
+    void startReadabilityStampRepair();
     // Runs `make` once, on the graph's own thread only.
     void makeOnOwnThread(std::once_flag& once, const char* service, const std::function<void()>& make);
 
@@ -267,6 +279,11 @@ private:
     // Uses the scanner's probe, so it ends before the scanner.
     std::unique_ptr<FileEnrichment> enrichment_;
     std::unique_ptr<CodecBackfill> codecBackfill_;
+    // Uses the scanner's storage health, so it ends before the scanner.
+    std::unique_ptr<ApplicationIntegrityPasses> integrity_;
+    // Marked before the scheduler goes, so the stamp repair's late run of the
+    // readability check never reaches a scheduler that is gone.
+    std::shared_ptr<DisposalGuard> schedulerDisposal_;
     std::unique_ptr<RootScanLauncher> rootScans_;
     std::unique_ptr<LibraryRootService> roots_;
     std::unique_ptr<LibraryRootWatcher> watcher_;
@@ -295,6 +312,7 @@ private:
     std::once_flag scannerOnce_;
     std::once_flag enrichmentOnce_;
     std::once_flag codecBackfillOnce_;
+    std::once_flag integrityOnce_;
     std::once_flag metadataOnce_;
     std::once_flag postersOnce_;
     std::once_flag tmdbIdsOnce_;

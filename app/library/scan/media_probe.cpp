@@ -176,6 +176,11 @@ tl::expected<MediaQualityReport, QString> parseFfprobeReport(
 }
 
 QString readErrorExplanation(const QString& error) {
+    if (error.contains(QLatin1String("moov atom not found"), Qt::CaseInsensitive)) {
+        return QStringLiteral(
+            "The file is incomplete - its index is missing, which usually means the download or "
+            "copy stopped early.");
+    }
     const QString firstLine = error.trimmed().section(QLatin1Char('\n'), 0, 0).trimmed();
     const QString text = firstLine.isEmpty() ? QStringLiteral("The file could not be read.") : firstLine;
     return text.size() > 200 ? text.left(199) + QStringLiteral("…") : text;
@@ -208,8 +213,13 @@ tl::expected<MediaQualityReport, QString> FfprobeMediaProbe::scoreFile(const QSt
         return tl::make_unexpected(error.isEmpty() ? QStringLiteral("ffprobe ended with code %1.").arg(result->exitCode)
                                                    : error);
     }
-    return parseFfprobeReport(result->standardOutput.toUtf8(),
-                              [&] { return vlx::measureFrameRate(runner_, *ffprobe, path); });
+    auto report = parseFfprobeReport(result->standardOutput.toUtf8(),
+                                     [&] { return vlx::measureFrameRate(runner_, *ffprobe, path); });
+    if (report) {
+        report->probeExitCode = result->exitCode;
+        report->probeStderr = result->standardError;
+    }
+    return report;
 }
 
 }  // namespace vlx

@@ -37,6 +37,8 @@ struct MediaQualityReport {
     std::optional<double> streamDurationSeconds;  // the first video stream's own
     std::optional<qint64> sizeBytes;              // as the container states it
     QString formatName;                           // the container's "format_name", e.g. "matroska,webm"
+    std::optional<int> probeExitCode;             // none when no probe ran
+    QString probeStderr;                          // what the probe wrote as errors
 };
 
 // The quality score kept with a library row.

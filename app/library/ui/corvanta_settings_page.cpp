@@ -10,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace vlx {
@@ -108,6 +109,19 @@ void CorvantaSettingsPage::addMediaQualitySection(QWidget* panel) {
     // Before the stretch that keeps the sections at the top.
     sections_->insertWidget(sections_->count() - 1, divider());
     sections_->insertWidget(sections_->count() - 1, section);
+}
+
+void CorvantaSettingsPage::addOpeningTask(std::function<void()> task) {
+    openingTasks_.push_back(std::move(task));
+}
+
+void CorvantaSettingsPage::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (openingTasksStarted_) return;
+    openingTasksStarted_ = true;
+    QTimer::singleShot(kOpeningTasksDelayMs, this, [this] {
+        for (const std::function<void()>& task : openingTasks_) task();
+    });
 }
 
 void CorvantaSettingsPage::showLoaded(const CorvantaSubtitleChoices& stored) {

@@ -326,6 +326,7 @@ CorvantaSettingsPage* makeCorvantaSettingsPage(ShellContext& shell, std::functio
     page->addMediaQualitySection(new FileDataPanel(
         {providers.databaseHandle(), providers.fileEnrichment(),
          [&providers](std::function<void(std::stop_token)> work) { providers.runInBackground(std::move(work)); }}));
+    page->addOpeningTask([&providers] { providers.runScheduledIntegrityScan(); });
     return page;
 }
 
