@@ -10,6 +10,7 @@
 #include "app/ui_kit/ui_scope.h"
 #include "app/ui_kit/wrapping_row_layout.h"
 
+#include <QDebug>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QScrollArea>
@@ -85,9 +86,9 @@ QWidget* MediaDetailsPage::buildHeader() {
     actionsRow_ = new QWidget(header);
     auto* second = new QHBoxLayout(actionsRow_);
     second->setContentsMargins(0, 0, 0, 0);
-    auto* actions = new QWidget(actionsRow_);
-    actionsLayout_ = new WrappingRowLayout(actions);
-    second->addWidget(actions, 1);
+    actionsArea_ = new QVBoxLayout;
+    actionsArea_->setContentsMargins(0, 0, 0, 0);
+    second->addLayout(actionsArea_, 1);
     rows->addWidget(actionsRow_);
     close_ = iconButton(QStringLiteral("Close"), QStringLiteral("media-details-close"), header);
     connect(close_, &QToolButton::clicked, this, &MediaDetailsPage::closeRequested);
@@ -191,6 +192,14 @@ void MediaDetailsPage::showDetails(const MediaDetails& details, const PosterThum
     }
     replace(factsArea_, detailsRows(details.facts));
     replace(tracksArea_, trackList(details.tracks));
+    const QStringList lines = trackLines();
+    if (lines != loggedTrackLines_ || details.title != loggedTitle_) {
+        // The walkthroughs read what the page lists.
+        qInfo().noquote() << QStringLiteral("MediaDetailsPage: tracks of \"%1\": %2")
+                                 .arg(details.title, lines.join(QStringLiteral(" | ")));
+        loggedTrackLines_ = lines;
+        loggedTitle_ = details.title;
+    }
     path_->setFullText(details.path);
 }
 
@@ -216,12 +225,30 @@ void MediaDetailsPage::setActions(const QList<QWidget*>& actions) {
         if (held && !actions.contains(held.data())) delete held.data();
     }
     actions_.clear();
+    for (QWidget* kept : actions) {
+        actionsArea_->removeWidget(kept);
+        if (actionsWrap_ && kept->parent() == actionsWrap_) kept->setParent(actionsRow_);
+    }
+    delete actionsWrap_;
+    actionsLayout_ = nullptr;
+    // One action takes the whole row, so a bar that wraps its own buttons
+    // wraps them at the row's width; several wrap as a row of their own.
+    if (actions.size() == 1) {
+        actionsArea_->addWidget(actions.front());
+        actions.front()->show();
+    } else if (!actions.isEmpty()) {
+        actionsWrap_ = new QWidget(actionsRow_);
+        actionsLayout_ = new WrappingRowLayout(actionsWrap_);
+        for (QWidget* action : actions) actionsLayout_->addWidget(action);
+        actionsArea_->addWidget(actionsWrap_);
+        actionsWrap_->show();
+    }
     for (QWidget* action : actions) {
-        actionsLayout_->addWidget(action);
         action->show();
         actions_.append(action);
     }
     placeCloseButton();
+    restyle();
 }
 
 void MediaDetailsPage::placeCloseButton() {
@@ -284,8 +311,10 @@ void MediaDetailsPage::restyle() {
     firstRow_->setSpacing(spacing(8));
     auto* second = static_cast<QHBoxLayout*>(actionsRow_->layout());
     second->setSpacing(spacing(8));
-    actionsLayout_->setItemSpacing(spacing(4));
-    actionsLayout_->setLineSpacing(spacing(4));
+    if (actionsLayout_ != nullptr) {
+        actionsLayout_->setItemSpacing(spacing(4));
+        actionsLayout_->setLineSpacing(spacing(4));
+    }
     chipsArea_->layout()->setContentsMargins(0, spacing(6), 0, 0);
     body_->setContentsMargins(spacing(16), spacing(12), spacing(16), spacing(12));
     posterRow_->setSpacing(spacing(16));

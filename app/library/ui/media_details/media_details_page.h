@@ -85,6 +85,8 @@ private:
     ElidedLabel* subtitle_ = nullptr;
     QHBoxLayout* firstRow_ = nullptr;
     QWidget* actionsRow_ = nullptr;
+    QVBoxLayout* actionsArea_ = nullptr;
+    QPointer<QWidget> actionsWrap_;
     WrappingRowLayout* actionsLayout_ = nullptr;
     QList<QPointer<QWidget>> actions_;
     QToolButton* close_ = nullptr;
@@ -102,6 +104,8 @@ private:
     QVBoxLayout* body_ = nullptr;
     QHBoxLayout* posterRow_ = nullptr;
     std::vector<std::pair<QSpacerItem*, double>> gaps_;
+    QString loggedTitle_;
+    QStringList loggedTrackLines_;
 };
 
 }  // namespace vlx
