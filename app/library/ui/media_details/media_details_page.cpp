@@ -108,9 +108,8 @@ QWidget* MediaDetailsPage::buildBody(QIcon posterPlaceholder, OffUiThreadCalls::
     body_->setSpacing(0);
 
     posterRow_ = new QHBoxLayout;
-    auto* top = posterRow_;
     poster_ = new PosterThumbnail({}, std::move(posterPlaceholder), kPosterHeight, std::move(posterRunner), content);
-    top->addWidget(poster_, 0, Qt::AlignTop);
+    posterRow_->addWidget(poster_, 0, Qt::AlignTop);
     auto* side = new QVBoxLayout;
     side->setSpacing(0);
     summary_ = scaledTextLabel(QString(), 12, PaletteRole::TextSecondary, 400, content);
@@ -126,8 +125,8 @@ QWidget* MediaDetailsPage::buildBody(QIcon posterPlaceholder, OffUiThreadCalls::
     extraArea_ = new QVBoxLayout;
     side->addLayout(extraArea_);
     side->addStretch(1);
-    top->addLayout(side, 1);
-    body_->addLayout(top);
+    posterRow_->addLayout(side, 1);
+    body_->addLayout(posterRow_);
 
     addGap(body_, 16);
     body_->addWidget(sectionHeading(QStringLiteral("Details"), content));
