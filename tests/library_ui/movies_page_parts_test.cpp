@@ -306,6 +306,19 @@ TEST_F(MoviesPagePartsTest, DetailsPageShowsTheFilmWithItsActionBarAndGoesBack) 
     ASSERT_TRUE(QTest::qWaitFor([&] { return cards()->isVisible(); }, 5000));
 }
 
+TEST_F(MoviesPagePartsTest, ReturnOnAFilmCardOpensItsDetails) {
+    addFilm(QStringLiteral("Heat"));
+    open();
+    ASSERT_TRUE(waitForFilms(1));
+    cards()->setFocus();
+    cards()->setCurrentIndex(cards()->model()->index(0, 0));
+    QTest::keyClick(cards(), Qt::Key_Return);
+    FilmDetailsPage* details = nullptr;
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return (details = page->findChild<FilmDetailsPage*>()) && details->isVisible(); }, 5000));
+    EXPECT_EQ(details->titleText(), QStringLiteral("Heat"));
+}
+
 TEST_F(MoviesPagePartsTest, RemovingTheOpenFilmClosesItsDetailsAndKeepsItsFile) {
     const LibraryMovie heat = addFilm(QStringLiteral("Heat"));
     const LibraryMovie alien = addFilm(QStringLiteral("Alien"));
