@@ -344,7 +344,7 @@ TEST_F(ItemDetailsPaneTest, AnAcceptedContentAnalysisResultSetsTheEpisodeAndTheC
     result.episode = 5;
     result.confidence = 0.9;
     result.source = QStringLiteral("subtitle");
-    result.report = QStringLiteral("matched 12 lines");
+    result.debugLog = QStringLiteral("matched 12 lines");
     pane->showContentAnalysis(id, result);
     auto* accept = find<QPushButton>(QStringLiteral("content-analysis-accept"));
     ASSERT_TRUE(shown(accept));

@@ -107,13 +107,13 @@ ContentAnalysisSettings readContentAnalysisSettings(const SettingsStore& setting
     auto flag = [&settings](const char* key, bool fallback) {
         return settings.getBool(QString::fromLatin1(key)).value_or(fallback);
     };
-    read.subtitle = flag("content_analysis_subtitle", read.subtitle);
-    read.frame = flag("content_analysis_frame", read.frame);
-    read.audio = flag("content_analysis_audio", read.audio);
+    read.subtitleEnabled = flag("content_analysis_subtitle", read.subtitleEnabled);
+    read.frameEnabled = flag("content_analysis_frame", read.frameEnabled);
+    read.audioEnabled = flag("content_analysis_audio", read.audioEnabled);
     read.autoFallback = flag("content_analysis_auto_fallback", read.autoFallback);
-    read.tesseractPath = optionalText(settings, "content_analysis_tesseract_path");
-    read.whisperPath = optionalText(settings, "content_analysis_whisper_path");
-    read.whisperModel = optionalText(settings, "content_analysis_whisper_model");
+    read.ocrProgramPath = optionalText(settings, "content_analysis_tesseract_path");
+    read.speechProgramPath = optionalText(settings, "content_analysis_whisper_path");
+    read.speechModelPath = optionalText(settings, "content_analysis_whisper_model");
     const qint64 seconds = settings.getInt(QStringLiteral("content_analysis_max_time")).value_or(read.maxTimeSeconds);
     if (seconds > 0 && seconds <= 24 * 3600) read.maxTimeSeconds = static_cast<int>(seconds);
     return read;
@@ -146,7 +146,7 @@ bool acceptContentAnalysisResult(const ContentAnalysisResult& result, const Cont
 tl::expected<void, QString> applyContentAnalysisMatch(const EnrichmentParts& parts, MediaItem& item,
                                                       const ContentAnalysisResult& result) {
     if (!result.episode) return {};
-    const QString trail = QStringLiteral("\n--- CONTENT ANALYSIS ---\n") + result.report;
+    const QString trail = QStringLiteral("\n--- CONTENT ANALYSIS ---\n") + result.debugLog;
     if (fileNameLeavesEpisodeOpen(item, result)) {
         const std::optional<qint64> season = result.season ? std::optional<qint64>(*result.season) : item.season;
         if (season != item.season || result.episode != item.episode) {
