@@ -51,13 +51,13 @@ TEST(ContentAnalysisResult, AnalyzersRunOnlyWithTheirPrograms) {
 
 TEST(ContentAnalysisResult, EpisodeRecordFieldsDefaultWhenMissing) {
     const Json full = Json::parse(R"({"episode_number": 4, "name": "Pilot", "overview": "It begins."})");
-    EXPECT_EQ(episodeNumberOf(full), 4);
-    EXPECT_EQ(episodeNameOf(full), u"Pilot"_s);
-    EXPECT_EQ(episodeOverviewOf(full), u"It begins."_s);
+    EXPECT_EQ(analysisEpisodeNumber(full), 4);
+    EXPECT_EQ(analysisEpisodeName(full), u"Pilot"_s);
+    EXPECT_EQ(analysisEpisodeOverview(full), u"It begins."_s);
     const Json empty = Json::object();
-    EXPECT_EQ(episodeNumberOf(empty), 0);
-    EXPECT_TRUE(episodeNameOf(empty).isEmpty());
-    EXPECT_TRUE(episodeOverviewOf(empty).isEmpty());
+    EXPECT_EQ(analysisEpisodeNumber(empty), 0);
+    EXPECT_TRUE(analysisEpisodeName(empty).isEmpty());
+    EXPECT_TRUE(analysisEpisodeOverview(empty).isEmpty());
 }
 
 TEST(ContentAnalysisResult, WordsSplitAtNonAsciiAndDropShortAndStopWords) {

@@ -60,15 +60,15 @@ bool ContentAnalysisSettings::audioAnalysisActive() const {
            !speechModelPath->isEmpty();
 }
 
-int episodeNumberOf(const Json& episode) {
+int analysisEpisodeNumber(const Json& episode) {
     return static_cast<int>(wholeNumberOf(fieldOf(episode, "episode_number")).value_or(0));
 }
 
-QString episodeNameOf(const Json& episode) {
+QString analysisEpisodeName(const Json& episode) {
     return textOf(fieldOf(episode, "name"));
 }
 
-QString episodeOverviewOf(const Json& episode) {
+QString analysisEpisodeOverview(const Json& episode) {
     return textOf(fieldOf(episode, "overview"));
 }
 

@@ -81,9 +81,9 @@ struct AnalyzerInput {
 
 // The fields an analyzer reads of an episode record: a missing number counts
 // as 0, a missing name or overview as empty.
-int episodeNumberOf(const Json& episode);
-QString episodeNameOf(const Json& episode);
-QString episodeOverviewOf(const Json& episode);
+int analysisEpisodeNumber(const Json& episode);
+QString analysisEpisodeName(const Json& episode);
+QString analysisEpisodeOverview(const Json& episode);
 
 // The distinct words of a lower-cased text split at everything that is not an
 // ASCII letter, digit or underscore: pieces of three or more characters that
