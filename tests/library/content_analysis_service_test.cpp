@@ -1,5 +1,4 @@
 #include "app/library/content_analysis/content_analysis_service.h"
-#include "app/library/content_analysis/analysis_tools.h"
 #include "tests/library/content_analysis_media.h"
 #include "tests/support/fixtures.h"
 
@@ -113,10 +112,11 @@ struct ServiceRun {
 };
 
 ServiceRun runService(FakeAnalyzers& fakes, const ContentAnalysisSettings& settings, std::vector<Json> episodes,
-                      QStringList protectedFolders = {}) {
+                      QStringList refusedFolders = {}) {
     test::LogCapture capture;
     ServiceRun run;
-    const ContentAnalysisService service(fakes.analyzers(), [protectedFolders] { return protectedFolders; });
+    const ContentAnalysisService service(fakes.analyzers(),
+                                         [refusedFolders] { return AnalysisProgramCheck(refusedFolders); });
     run.result = service.analyze(
         u"/media/show.mkv"_s, settings, episodes, [&run](const QString& text) { run.progress << text; }, 4);
     run.log = capture.lines();
@@ -177,7 +177,8 @@ TEST(ContentAnalysisService, RunsTheOcrProgramOnlyFromASafePlace) {
     EXPECT_TRUE(refused.ocrProgramSeen.isEmpty());
     EXPECT_EQ(run.result->source, u"combined"_s);
     EXPECT_EQ(run.result->confidence, 0.0);
-    EXPECT_TRUE(run.result->debugLog.contains(u"where no program is run from"_s)) << run.result->debugLog.toStdString();
+    EXPECT_TRUE(run.result->debugLog.contains(u"where programs are not run from"_s))
+        << run.result->debugLog.toStdString();
 }
 
 TEST(ContentAnalysisService, NoFindingCarriesTheLongestLog) {
@@ -217,38 +218,6 @@ TEST(ContentAnalysisService, StopsAnalyzersThatRunPastTheOverallLimit) {
     ASSERT_TRUE(result);
     EXPECT_TRUE(result->debugLog.startsWith(u"stopped early"_s));
     EXPECT_TRUE(result->debugLog.contains(u"ran past its time limit"_s));
-}
-
-TEST(ContentAnalysisPrograms, OnlyTrustedExecutablesOutsideProtectedFoldersRun) {
-    QTemporaryDir tools;
-    QTemporaryDir library;
-    const QString good = test::writeScript(tools.path(), u"ocr"_s, u"exit 0"_s);
-    const QString plain = test::writeFile(tools.path(), u"notes.txt"_s, "text");
-    const QString shared = test::writeScript(tools.path(), u"shared"_s, u"exit 0"_s);
-    QFile::setPermissions(shared, QFile::permissions(shared) | QFile::WriteOther);
-    const QString planted = test::writeScript(library.path(), u"ocr"_s, u"exit 0"_s);
-    const QString link = library.path() + u"/link-to-ocr"_s;
-    ASSERT_TRUE(QFile::link(good, link));
-    const QStringList protectedFolders{library.path()};
-
-    struct Case {
-        QString path;
-        bool accepted;
-    };
-    const Case cases[] = {
-        {good, true},          {u"ocr"_s, false}, {tools.path() + u"/missing"_s, false},
-        {tools.path(), false}, {plain, false},    {shared, false},
-        {planted, false},      {link, false},
-    };
-    for (const Case& c : cases) {
-        const auto vetted = vetAnalysisProgram(c.path, protectedFolders);
-        EXPECT_EQ(vetted.has_value(), c.accepted) << c.path.toStdString();
-    }
-    EXPECT_EQ(vetAnalysisProgram(good, protectedFolders).value_or(QString()), good);
-    // A link from a safe place to a program in a protected folder is refused too.
-    const QString outward = tools.path() + u"/outward"_s;
-    ASSERT_TRUE(QFile::link(planted, outward));
-    EXPECT_FALSE(vetAnalysisProgram(outward, protectedFolders));
 }
 
 }  // namespace

@@ -107,13 +107,13 @@ std::optional<AudioKeywordMatch> matchEpisodeKeywords(const QString& transcript,
     double bestScore = 0;
     for (const Json& record : episodes) {
         const QSet<QString> keywords = distinctAnalysisWords(
-            (episodeNameOf(record) + QLatin1Char(' ') + episodeOverviewOf(record)).toLower(), stopWords());
+            (analysisEpisodeName(record) + QLatin1Char(' ') + analysisEpisodeOverview(record)).toLower(), stopWords());
         if (keywords.isEmpty()) continue;
         const auto heard = std::count_if(keywords.begin(), keywords.end(),
                                          [&](const QString& word) { return containsWholeWord(transcript, word); });
         const double score = static_cast<double>(heard) / static_cast<double>(keywords.size());
         if (!best || score > bestScore) {
-            best = AudioKeywordMatch{episodeNumberOf(record), 0};
+            best = AudioKeywordMatch{analysisEpisodeNumber(record), 0};
             bestScore = score;
         }
     }

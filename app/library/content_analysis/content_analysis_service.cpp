@@ -1,6 +1,6 @@
 #include "app/library/content_analysis/content_analysis_service.h"
 
-#include "app/library/content_analysis/analysis_tools.h"
+#include "app/library/content_analysis/audio_analyzer.h"
 #include "app/library/content_analysis/frame_analyzer.h"
 #include "app/library/content_analysis/subtitle_analyzer.h"
 #include "app/library/scan/ffmpeg_tools.h"
@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <exception>
 #include <future>
+#include <stdexcept>
 
 namespace vlx {
 namespace {
@@ -35,14 +36,19 @@ std::future<ContentAnalysisResult> ready(ContentAnalysisResult result) {
 
 }  // namespace
 
-ContentAnalyzers standardContentAnalyzers(
-    std::function<ContentAnalysisResult(const AnalyzerInput&, const QString&, const QString&)> audio) {
+ContentAnalyzers standardContentAnalyzers(std::function<AnalysisProgramCheck()> programCheck) {
     ContentAnalyzers analyzers;
     analyzers.subtitles = [](const AnalyzerInput& input) { return analyzeSubtitles(input, FfmpegLocator()); };
     analyzers.frames = [](const AnalyzerInput& input, const QString& ocrProgram) {
         return analyzeFrames(input, ocrProgram, FfmpegLocator());
     };
-    analyzers.audio = std::move(audio);
+    analyzers.audio = [programCheck = std::move(programCheck)](const AnalyzerInput& input, const QString& program,
+                                                               const QString& model) {
+        const AudioAnalyzer analyzer(programCheck ? programCheck() : AnalysisProgramCheck::forLibraryRoots({}));
+        auto analysed = analyzer.analyzeNow(input, model, program);
+        if (!analysed) throw std::runtime_error(analysed.error().toStdString());
+        return *analysed;
+    };
     return analyzers;
 }
 
@@ -51,9 +57,9 @@ std::chrono::milliseconds overallAnalysisLimit(const ContentAnalysisSettings& se
 }
 
 ContentAnalysisService::ContentAnalysisService(ContentAnalyzers analyzers,
-                                               std::function<QStringList()> protectedFolders,
+                                               std::function<AnalysisProgramCheck()> programCheck,
                                                std::optional<std::chrono::milliseconds> overallLimit)
-    : analyzers_(std::move(analyzers)), protectedFolders_(std::move(protectedFolders)), overallLimit_(overallLimit) {}
+    : analyzers_(std::move(analyzers)), programCheck_(std::move(programCheck)), overallLimit_(overallLimit) {}
 
 std::optional<ContentAnalysisResult> ContentAnalysisService::analyze(const QString& filePath,
                                                                      const ContentAnalysisSettings& settings,
@@ -74,9 +80,10 @@ std::optional<ContentAnalysisResult> ContentAnalysisService::analyze(const QStri
     std::stop_source stop;
     const AnalyzerInput input{filePath, episodes, assumedSeason, std::chrono::seconds(settings.maxTimeSeconds),
                               stop.get_token()};
-    const QStringList protectedFolders = protectedFolders_ ? protectedFolders_() : QStringList();
-    auto vetted = [&protectedFolders](const QString& program) {
-        auto checked = vetAnalysisProgram(program, protectedFolders);
+    const AnalysisProgramCheck check =
+        programCheck_ ? programCheck_() : AnalysisProgramCheck::forLibraryRoots(QStringList());
+    auto vetted = [&check](const QString& program) {
+        auto checked = check.check(program);
         if (checked) qInfo().noquote() << QStringLiteral("[ContentAnalysisService] Running helper program ") + *checked;
         return checked;
     };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/library/content_analysis/analysis_program_check.h"
 #include "app/library/content_analysis/content_analysis_result.h"
 
 #include <QStringList>
@@ -15,7 +16,7 @@ namespace vlx {
 // confidence 0 when it found nothing, and throws only on an unexpected error
 // (its temporary folder cannot be made). Each is called on a thread of its
 // own and must end its programs soon once `input.stop` is set. The program
-// paths they get have been vetted (vetAnalysisProgram).
+// paths they get have passed the AnalysisProgramCheck.
 struct ContentAnalyzers {
     std::function<ContentAnalysisResult(const AnalyzerInput&)> subtitles;
     std::function<ContentAnalysisResult(const AnalyzerInput&, const QString& ocrProgram)> frames;
@@ -23,10 +24,10 @@ struct ContentAnalyzers {
         audio;
 };
 
-// The subtitle and frame analyzers over the FFmpeg programs the system runs,
-// and `audio` as given (empty: audio is never analysed).
-ContentAnalyzers standardContentAnalyzers(
-    std::function<ContentAnalysisResult(const AnalyzerInput&, const QString&, const QString&)> audio);
+// The subtitle, frame and audio analyzers over the FFmpeg programs the
+// system runs; the audio analyzer checks the speech program with
+// `programCheck` once more before it runs it.
+ContentAnalyzers standardContentAnalyzers(std::function<AnalysisProgramCheck()> programCheck);
 
 // Takes short status texts while an analysis runs ("Analyzing subtitles...");
 // called on the analysing thread.
@@ -37,12 +38,12 @@ using ContentAnalysisProgress = std::function<void(const QString& text)>;
 // they found. Keeps no state between calls.
 class ContentAnalysisService {
 public:
-    // `protectedFolders` names the folders no helper program may be run from
-    // (the library folders, the temporary and data folders); asked on every
-    // analysis that would start one. `overallLimit` bounds one whole analysis
+    // `programCheck` gives the check of the OCR and speech programs (with the
+    // library folders of the moment); asked on every analysis that would start
+    // one. `overallLimit` bounds one whole analysis
     // (none: overallAnalysisLimit of its settings); past it the analyzers'
     // programs are stopped and what they found so far counts.
-    ContentAnalysisService(ContentAnalyzers analyzers, std::function<QStringList()> protectedFolders,
+    ContentAnalysisService(ContentAnalyzers analyzers, std::function<AnalysisProgramCheck()> programCheck,
                            std::optional<std::chrono::milliseconds> overallLimit = std::nullopt);
 
     // Nothing when the episode list is empty, no analyzer is switched on, or
@@ -56,7 +57,7 @@ public:
 
 private:
     ContentAnalyzers analyzers_;
-    std::function<QStringList()> protectedFolders_;
+    std::function<AnalysisProgramCheck()> programCheck_;
     std::optional<std::chrono::milliseconds> overallLimit_;
 };
 

@@ -2,6 +2,7 @@
 
 #include "app/core/settings_store.h"
 #include "app/db/library_database.h"
+#include "app/db/tables/table_helpers.h"
 #include "app/library/identify/media_name_parser.h"
 #include "app/library/metadata/vlx_proxy.h"
 #include "app/rename/assist/llm/agent_ai_settings.h"
@@ -198,6 +199,27 @@ void runContentAnalysisStep(const EnrichmentParts& parts, MediaItem& item, const
                                     QString::fromUtf8(failure.what());
     }
     if (progress.finishItem) progress.finishItem(item.id);
+}
+
+tl::expected<std::optional<ContentAnalysisResult>, QString> analyzeItemContent(const EnrichmentParts& parts,
+                                                                               qint64 id) {
+    auto row = parts.database->run([id](DbSession& session) { return selectById<MediaItems>(session, id); });
+    if (!row) return tl::make_unexpected(row.error().message);
+    if (!*row || !parts.settings || !parts.analyzeContent) return std::optional<ContentAnalysisResult>();
+    const MediaItem& item = **row;
+    try {
+        const std::vector<Json> episodes = seasonEpisodes(parts, item);
+        if (episodes.empty()) return std::optional<ContentAnalysisResult>();
+        const ContentAnalysisRequest request{
+            item.originalPath, readContentAnalysisSettings(*parts.settings), episodes, seasonOrFirst(item), {}};
+        const std::optional<ContentAnalysisResult> result = parts.analyzeContent(request);
+        if (!result || !acceptContentAnalysisResult(*result, readContentAnalysisPreferences(instructionsOf(parts)))) {
+            return std::optional<ContentAnalysisResult>();
+        }
+        return result;
+    } catch (const std::exception& failure) {
+        return tl::make_unexpected(QString::fromUtf8(failure.what()));
+    }
 }
 
 tl::expected<void, QString> runContentAnalysisPhase(const EnrichmentParts& parts, const QSet<qint64>& taken,
