@@ -10,10 +10,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <QTest>
 #include <QtEndian>
 
 #include <gtest/gtest.h>
+
+#include <stdexcept>
 
 namespace vlx {
 namespace {
@@ -76,8 +77,8 @@ protected:
         return path;
     }
 
-    AudioAnalyzer analyzer(QStringList refused = {}) const {
-        return AudioAnalyzer(AnalysisProgramCheck(std::move(refused)), FfmpegLocator(std::nullopt), work());
+    ContentAnalysisResult analyze(const AnalyzerInput& in, const QString& program) const {
+        return analyzeAudio(in, program, kModel, FfmpegLocator(std::nullopt), work());
     }
 
     AnalyzerInput input(const QString& clip, std::chrono::seconds limit = std::chrono::seconds(20)) const {
@@ -101,15 +102,14 @@ TEST_F(AudioAnalyzerRunTest, ASpokenReferenceInTheTranscriptFileGivesTheEpisodeI
     const QString victim = test::writeFile(base.path(), QStringLiteral("victim/keep.txt"), "mine");
     ASSERT_TRUE(QFile::link(QFileInfo(victim).path(), QDir(work()).filePath(QStringLiteral("vlx_audio_analysis"))));
 
-    const auto result = analyzer().analyzeNow(input(clip), kModel, program);
+    const auto result = analyze(input(clip), program);
 
-    ASSERT_TRUE(result) << result.error().toStdString();
-    EXPECT_EQ(result->season, 2);
-    EXPECT_EQ(result->episode, 7);
-    EXPECT_DOUBLE_EQ(result->confidence, 0.8);
-    EXPECT_EQ(result->source, QStringLiteral("audio"));
-    EXPECT_EQ(result->extractedText, QStringLiteral("Previously on the show. Episode seven. The king returns."));
-    const QStringList log = result->debugLog.split(QLatin1Char('\n'));
+    EXPECT_EQ(result.season, 2);
+    EXPECT_EQ(result.episode, 7);
+    EXPECT_DOUBLE_EQ(result.confidence, 0.8);
+    EXPECT_EQ(result.source, QStringLiteral("audio"));
+    EXPECT_EQ(result.extractedText, QStringLiteral("Previously on the show. Episode seven. The king returns."));
+    const QStringList log = result.debugLog.split(QLatin1Char('\n'));
     EXPECT_EQ(log.first(), QStringLiteral("[AudioAnalyzer] Starting analysis for: ") + clip);
     EXPECT_EQ(log.mid(log.size() - 2),
               (QStringList{QStringLiteral("[AudioAnalyzer] Transcription: 56 chars."),
@@ -183,70 +183,57 @@ TEST_F(AudioAnalyzerRunTest, WhatTheSpeechProgramDoesDecidesTheResultAndTheLog) 
          longText.left(500) + QStringLiteral("...")},
     };
     for (const Case& c : cases) {
-        const auto result = analyzer().analyzeNow(input(clip, c.limit), kModel, speechProgram(c.body));
-        ASSERT_TRUE(result) << result.error().toStdString();
-        EXPECT_EQ(result->episode, c.episode) << c.body.toStdString();
-        EXPECT_DOUBLE_EQ(result->confidence, c.confidence) << c.body.toStdString();
-        EXPECT_EQ(result->source, QStringLiteral("audio"));
-        EXPECT_EQ(result->extractedText, c.extracted) << c.body.toStdString();
-        EXPECT_TRUE(result->debugLog.endsWith(c.logEnd.join(QLatin1Char('\n')))) << c.body.toStdString() << "\n"
-                                                                                 << result->debugLog.toStdString();
+        const auto result = analyze(input(clip, c.limit), speechProgram(c.body));
+        EXPECT_EQ(result.episode, c.episode) << c.body.toStdString();
+        EXPECT_DOUBLE_EQ(result.confidence, c.confidence) << c.body.toStdString();
+        EXPECT_EQ(result.source, QStringLiteral("audio"));
+        EXPECT_EQ(result.extractedText, c.extracted) << c.body.toStdString();
+        EXPECT_TRUE(result.debugLog.endsWith(c.logEnd.join(QLatin1Char('\n')))) << c.body.toStdString() << "\n"
+                                                                                << result.debugLog.toStdString();
         EXPECT_TRUE(QDir(work()).isEmpty()) << c.body.toStdString();
     }
 }
 
-TEST_F(AudioAnalyzerRunTest, NothingIsTranscribedWithoutAudioAnAcceptedProgramOrFfmpeg) {
+TEST_F(AudioAnalyzerRunTest, NothingIsTranscribedWithoutAudioOrFfmpeg) {
     const QString withAudio = makeClip(base.path(), QStringLiteral("clip.mkv"), true);
-    const QString silentFilm = makeClip(base.path(), QStringLiteral("picture-only.mkv"), false);
-    const QString good = speechProgram(QStringLiteral("echo 'episode 3'"));
-    const QString noTools = base.filePath(QStringLiteral("no-tools"));
+    const QString pictureOnly = makeClip(base.path(), QStringLiteral("picture-only.mkv"), false);
+    const QString program = speechProgram(QStringLiteral("echo 'episode 3'"));
     struct Case {
         const char* what;
-        AudioAnalyzer analyzer;
+        FfmpegLocator tools;
         QString clip;
-        QString program;
         QString logEnd;
     };
     const Case cases[] = {
-        {"no audio", analyzer(), silentFilm, good, QStringLiteral("[AudioAnalyzer] Audio extraction failed.")},
-        {"refused folder", analyzer({bin()}), withAudio, good, QStringLiteral("\", where programs are not run from.")},
-        {"relative program", analyzer(), withAudio, QStringLiteral("bin/speech"),
-         QStringLiteral("its path is not absolute.")},
-        {"no ffmpeg", AudioAnalyzer(AnalysisProgramCheck({}), FfmpegLocator(std::nullopt, noTools), work()), withAudio,
-         good, QStringLiteral("[AudioAnalyzer] ffmpeg not found.")},
+        {"no audio", FfmpegLocator(std::nullopt), pictureOnly,
+         QStringLiteral("[AudioAnalyzer] Audio extraction failed.")},
+        {"no ffmpeg", FfmpegLocator(std::nullopt, base.filePath(QStringLiteral("no-tools"))), withAudio,
+         QStringLiteral("[AudioAnalyzer] ffmpeg not found.")},
     };
     for (const Case& c : cases) {
-        const auto result = c.analyzer.analyzeNow(input(c.clip), kModel, c.program);
-        ASSERT_TRUE(result) << c.what;
-        EXPECT_FALSE(result->episode) << c.what;
-        EXPECT_EQ(result->confidence, 0) << c.what;
-        EXPECT_TRUE(result->debugLog.endsWith(c.logEnd)) << c.what << "\n" << result->debugLog.toStdString();
+        const ContentAnalysisResult result = analyzeAudio(input(c.clip), program, kModel, c.tools, work());
+        EXPECT_FALSE(result.episode) << c.what;
+        EXPECT_EQ(result.confidence, 0) << c.what;
+        EXPECT_EQ(result.source, QStringLiteral("audio")) << c.what;
+        EXPECT_TRUE(result.debugLog.endsWith(c.logEnd)) << c.what << "\n" << result.debugLog.toStdString();
         EXPECT_FALSE(QFileInfo::exists(record("args"))) << c.what << ": the speech program ran";
+        EXPECT_TRUE(QDir(work()).isEmpty()) << c.what;
     }
-    const QString writable = speechProgram(QStringLiteral("echo 'episode 3'"), kInstalled | QFileDevice::WriteOther);
-    const auto refused = analyzer().analyzeNow(input(withAudio), kModel, writable);
-    ASSERT_TRUE(refused);
-    EXPECT_TRUE(refused->debugLog.endsWith(QStringLiteral("others than its owner may change it.")));
-    EXPECT_FALSE(QFileInfo::exists(record("args")));
 }
 
 TEST_F(AudioAnalyzerRunTest, AFolderThatCannotBeMadeFailsTheAnalysis) {
     const QString clip = makeClip(base.path(), QStringLiteral("clip.mkv"), true);
-    const AudioAnalyzer nowhere(AnalysisProgramCheck({}), FfmpegLocator(std::nullopt),
-                                base.filePath(QStringLiteral("missing/folder")));
-    const auto result = nowhere.analyzeNow(input(clip), kModel, speechProgram(QStringLiteral("echo 'episode 3'")));
-    ASSERT_FALSE(result);
-    EXPECT_TRUE(result.error().startsWith(QStringLiteral("The folder for the audio analysis could not be made")));
-}
-
-TEST_F(AudioAnalyzerRunTest, TheAsynchronousFormDeliversTheSameResult) {
-    const QString clip = makeClip(base.path(), QStringLiteral("clip.mkv"), true);
-    auto future = analyzer().analyzeAudio(input(clip), kModel, speechProgram(QStringLiteral("echo 'episode 12'")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return future.isFinished(); }, 30000));
-    const auto result = future.result();
-    ASSERT_TRUE(result);
-    EXPECT_EQ(result->episode, 12);
-    EXPECT_EQ(result->season, 2);
+    const QString program = speechProgram(QStringLiteral("echo 'episode 3'"));
+    try {
+        analyzeAudio(input(clip), program, kModel, FfmpegLocator(std::nullopt),
+                     base.filePath(QStringLiteral("missing/folder")));
+        ADD_FAILURE() << "the analysis went on without its folder";
+    } catch (const std::runtime_error& error) {
+        EXPECT_TRUE(QString::fromStdString(error.what())
+                        .startsWith(QStringLiteral("The folder for the audio analysis could not be made")))
+            << error.what();
+    }
+    EXPECT_FALSE(QFileInfo::exists(record("args")));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // that espeak-ng says. What PocketSphinx makes of a synthetic voice varies, so
 // only that it wrote a transcript is asserted, not which words.
 #include "app/core/process_runner.h"
+#include "app/library/content_analysis/analysis_program_check.h"
 #include "app/library/content_analysis/audio_analyzer.h"
 #include "tests/support/fixtures.h"
 
@@ -76,20 +77,20 @@ TEST_F(SpeechProgramTest, ItTranscribesTheExtractedAudioIntoTheTextFileAndStanda
     EXPECT_EQ(heard.standardOutput, written);
 }
 
-TEST_F(SpeechProgramTest, TheAnalyzerRunsItUnderTheSystemRulesAndGetsATranscript) {
+TEST_F(SpeechProgramTest, TheSystemRulesAcceptItAndTheAnalyzerGetsATranscript) {
     const QString clip = makeSpokenClip();
     AnalyzerInput input;
     input.filePath = clip;
     input.episodes = {Json{{"episode_number", 1}, {"name", "Pilot"}}};
     input.timeLimit = std::chrono::seconds(60);
-    const AudioAnalyzer analyzer(AnalysisProgramCheck::forLibraryRoots({base.path()}));
+    const auto program = AnalysisProgramCheck::forLibraryRoots({base.path()}).check(speechProgramPath());
+    ASSERT_TRUE(program) << program.error().toStdString();
 
-    const auto result = analyzer.analyzeNow(input, kModelFolder, speechProgramPath());
+    const ContentAnalysisResult result = analyzeAudio(input, *program, kModelFolder);
 
-    ASSERT_TRUE(result) << result.error().toStdString();
-    EXPECT_TRUE(result->debugLog.contains(QStringLiteral("[AudioAnalyzer] Transcription: ")))
-        << result->debugLog.toStdString();
-    EXPECT_TRUE(result->extractedText && !result->extractedText->trimmed().isEmpty());
+    EXPECT_TRUE(result.debugLog.contains(QStringLiteral("[AudioAnalyzer] Transcription: ")))
+        << result.debugLog.toStdString();
+    EXPECT_TRUE(result.extractedText && !result.extractedText->trimmed().isEmpty());
 }
 
 TEST_F(SpeechProgramTest, UnusableModelsAndInputsAreRefusedWithAReasonAndItsExitCode) {

@@ -1,6 +1,7 @@
 #include "app/library/content_analysis/audio_analyzer.h"
 
 #include "app/core/process_runner.h"
+#include "app/library/content_analysis/analysis_tools.h"
 #include "app/library/scan/probe_runner.h"
 
 #include <QDebug>
@@ -9,9 +10,9 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <array>
+#include <stdexcept>
 
 namespace vlx {
 namespace {
@@ -107,13 +108,13 @@ std::optional<AudioKeywordMatch> matchEpisodeKeywords(const QString& transcript,
     double bestScore = 0;
     for (const Json& record : episodes) {
         const QSet<QString> keywords = distinctAnalysisWords(
-            (episodeNameOf(record) + QLatin1Char(' ') + episodeOverviewOf(record)).toLower(), stopWords());
+            (analysisEpisodeName(record) + QLatin1Char(' ') + analysisEpisodeOverview(record)).toLower(), stopWords());
         if (keywords.isEmpty()) continue;
         const auto heard = std::count_if(keywords.begin(), keywords.end(),
                                          [&](const QString& word) { return containsWholeWord(transcript, word); });
         const double score = static_cast<double>(heard) / static_cast<double>(keywords.size());
         if (!best || score > bestScore) {
-            best = AudioKeywordMatch{episodeNumberOf(record), 0};
+            best = AudioKeywordMatch{analysisEpisodeNumber(record), 0};
             bestScore = score;
         }
     }
@@ -127,23 +128,11 @@ std::optional<AudioKeywordMatch> matchEpisodeKeywords(const QString& transcript,
 
 bool extractAnalysisAudio(const ProcessRunner& runner, const QString& ffmpeg, const QString& filePath,
                           const QString& wavPath, AudioAnalysisLog& log, std::stop_token stop) {
-    // "file:" with the absolute path keeps a name with a colon or a leading
-    // "-" from reading as a protocol or an option.
-    const QStringList arguments = QStringList{QStringLiteral("-nostdin"), QStringLiteral("-hide_banner")} +
-                                  localInputsOnly() +
-                                  QStringList{QStringLiteral("-i"),
-                                              QStringLiteral("file:") + QFileInfo(filePath).absoluteFilePath(),
-                                              QStringLiteral("-vn"),
-                                              QStringLiteral("-ac"),
-                                              QStringLiteral("1"),
-                                              QStringLiteral("-ar"),
-                                              QStringLiteral("16000"),
-                                              QStringLiteral("-t"),
-                                              QStringLiteral("120"),
-                                              QStringLiteral("-y"),
-                                              QStringLiteral("-f"),
-                                              QStringLiteral("wav"),
-                                              QStringLiteral("file:") + QFileInfo(wavPath).absoluteFilePath()};
+    const QStringList arguments =
+        ffmpegArgumentsFor(filePath, {},
+                           {QStringLiteral("-vn"), QStringLiteral("-ac"), QStringLiteral("1"), QStringLiteral("-ar"),
+                            QStringLiteral("16000"), QStringLiteral("-t"), QStringLiteral("120"), QStringLiteral("-y"),
+                            QStringLiteral("-f"), QStringLiteral("wav"), mediaInputArgument(wavPath)});
     const auto run = runProbeNow(runner, ffmpeg, arguments, kExtractTimeLimit, std::move(stop));
     if (!run) {
         log.add(QStringLiteral("[AudioAnalyzer] Audio extraction error: ") + run.error());
@@ -185,36 +174,26 @@ std::optional<QString> runSpeechToText(const ProcessRunner& runner, const QStrin
     return std::nullopt;
 }
 
-AudioAnalyzer::AudioAnalyzer(AnalysisProgramCheck programCheck, FfmpegLocator tools, QString workFolderParent)
-    : programCheck_(std::move(programCheck)),
-      tools_(std::move(tools)),
-      workFolderParent_(std::move(workFolderParent)) {}
-
-tl::expected<ContentAnalysisResult, QString> AudioAnalyzer::analyzeNow(const AnalyzerInput& input,
-                                                                       const QString& speechModelPath,
-                                                                       const QString& speechProgramPath) const {
+ContentAnalysisResult analyzeAudio(const AnalyzerInput& input, const QString& speechProgram, const QString& speechModel,
+                                   const FfmpegLocator& tools, const QString& workFolderParent) {
     AudioAnalysisLog log;
     const auto nothingFound = [&](std::optional<QString> text = std::nullopt) {
         return noContentFinding(audioSource(), log.text(), std::move(text));
     };
     log.add(QStringLiteral("[AudioAnalyzer] Starting analysis for: ") + input.filePath);
-    const std::optional<QString> ffmpeg = tools_.ffmpegPath();
+    const std::optional<QString> ffmpeg = tools.ffmpegPath();
     if (!ffmpeg) {
         log.add(QStringLiteral("[AudioAnalyzer] ffmpeg not found."));
-        return nothingFound();
-    }
-    const auto program = programCheck_.check(speechProgramPath);
-    if (!program) {
-        log.add(QStringLiteral("[AudioAnalyzer] ") + program.error());
         return nothingFound();
     }
 
     // A folder of this run's own: nobody else can have put a link or a file
     // at the names written below, and removing it touches nothing else.
-    QTemporaryDir folder(QDir(workFolderParent_).filePath(QStringLiteral("vlx_audio_analysis-XXXXXX")));
+    QTemporaryDir folder(QDir(workFolderParent).filePath(QStringLiteral("vlx_audio_analysis-XXXXXX")));
     if (!folder.isValid()) {
-        return tl::make_unexpected(QStringLiteral("The folder for the audio analysis could not be made: ") +
-                                   folder.errorString());
+        throw std::runtime_error(QStringLiteral("The folder for the audio analysis could not be made: %1")
+                                     .arg(folder.errorString())
+                                     .toStdString());
     }
     const QString wavPath = folder.filePath(QStringLiteral("audio_extract.wav"));
     const ProcessRunner runner;
@@ -226,7 +205,7 @@ tl::expected<ContentAnalysisResult, QString> AudioAnalyzer::analyzeNow(const Ana
     }
     log.add(QStringLiteral("[AudioAnalyzer] Running Whisper STT..."));
     const std::optional<QString> transcript =
-        runSpeechToText(runner, *program, speechModelPath, wavPath, input.timeLimit, log, input.stop);
+        runSpeechToText(runner, speechProgram, speechModel, wavPath, input.timeLimit, log, input.stop);
     if (!transcript || transcript->trimmed().isEmpty()) {
         log.add(QStringLiteral("[AudioAnalyzer] No transcription produced."));
         return nothingFound();
@@ -244,15 +223,6 @@ tl::expected<ContentAnalysisResult, QString> AudioAnalyzer::analyzeNow(const Ana
                                      audioSource(), log.text(),     extracted};
     }
     return nothingFound(extracted);
-}
-
-QFuture<tl::expected<ContentAnalysisResult, QString>> AudioAnalyzer::analyzeAudio(AnalyzerInput input,
-                                                                                  QString speechModelPath,
-                                                                                  QString speechProgramPath) const {
-    return QtConcurrent::run(
-        &probeThreadPool(),
-        [analyzer = *this, input = std::move(input), model = std::move(speechModelPath),
-         program = std::move(speechProgramPath)] { return analyzer.analyzeNow(input, model, program); });
 }
 
 }  // namespace vlx
