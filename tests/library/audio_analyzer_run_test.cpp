@@ -3,7 +3,7 @@
 // what the test wants.
 #include "app/library/content_analysis/audio_analyzer.h"
 
-#include "app/core/process_runner.h"
+#include "tests/library/content_analysis_media.h"
 #include "tests/support/fixtures.h"
 
 #include <QDir>
@@ -19,29 +19,20 @@
 namespace vlx {
 namespace {
 
-constexpr QFileDevice::Permissions kInstalled = QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                QFileDevice::ExeOwner | QFileDevice::ReadUser | QFileDevice::WriteUser |
-                                                QFileDevice::ExeUser | QFileDevice::ReadGroup | QFileDevice::ExeGroup |
-                                                QFileDevice::ReadOther | QFileDevice::ExeOther;
-
 const QString kModel = QStringLiteral("/models/en-us");
 
 // A tiny clip: 160x90 picture, and one second of tone unless `withAudio` is off.
 QString makeClip(const QString& folder, const QString& name, bool withAudio) {
     const QString clip = QDir(folder).filePath(name);
-    QStringList arguments{QStringLiteral("-nostdin"), QStringLiteral("-v"),
-                          QStringLiteral("error"),    QStringLiteral("-y"),
-                          QStringLiteral("-f"),       QStringLiteral("lavfi"),
-                          QStringLiteral("-i"),       QStringLiteral("testsrc2=size=160x90:rate=10:duration=1")};
+    QStringList arguments{QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                          QStringLiteral("testsrc2=size=160x90:rate=10:duration=1")};
     if (withAudio) {
         arguments << QStringLiteral("-f") << QStringLiteral("lavfi") << QStringLiteral("-i")
                   << QStringLiteral("sine=duration=1") << QStringLiteral("-c:a") << QStringLiteral("aac");
     }
     arguments << QStringLiteral("-c:v") << QStringLiteral("libx264") << QStringLiteral("-preset")
               << QStringLiteral("ultrafast") << QStringLiteral("file:") + clip;
-    const ProcessResult made =
-        ProcessRunner().run(ProcessRequest(QStringLiteral("/usr/bin/ffmpeg"), arguments, std::chrono::seconds(60)));
-    EXPECT_TRUE(made.succeeded()) << made.standardError.toStdString();
+    EXPECT_TRUE(test::runFfmpeg(arguments)) << name.toStdString();
     return clip;
 }
 
@@ -55,7 +46,6 @@ protected:
         ASSERT_TRUE(base.isValid());
         for (const char* folder : {"bin", "record", "work"})
             ASSERT_TRUE(QDir(base.path()).mkpath(QLatin1String(folder)));
-        QFile::setPermissions(bin(), kInstalled);
     }
 
     QString bin() const { return base.filePath(QStringLiteral("bin")); }
@@ -64,17 +54,13 @@ protected:
 
     // A speech program that records its arguments, its WAV's folder mode and
     // the WAV itself, then runs `body` ("$4" is the WAV path).
-    QString speechProgram(const QString& body, QFileDevice::Permissions permissions = kInstalled) const {
-        const QString script = QStringLiteral(
-                                   "#!/bin/sh\n"
-                                   "printf '%s\\n' \"$@\" > '%1'\n"
-                                   "stat -c %a \"$(dirname \"$4\")\" > '%2'\n"
-                                   "cat \"$4\" > '%3'\n")
-                                   .arg(record("args"), record("mode"), record("heard.wav")) +
-                               body + QLatin1Char('\n');
-        const QString path = test::writeFile(bin(), QStringLiteral("speech"), script.toUtf8());
-        QFile::setPermissions(path, permissions);
-        return path;
+    QString speechProgram(const QString& body) const {
+        return test::writeScript(bin(), QStringLiteral("speech"),
+                                 QStringLiteral("printf '%s\\n' \"$@\" > '%1'\n"
+                                                "stat -c %a \"$(dirname \"$4\")\" > '%2'\n"
+                                                "cat \"$4\" > '%3'\n")
+                                         .arg(record("args"), record("mode"), record("heard.wav")) +
+                                     body);
     }
 
     ContentAnalysisResult analyze(const AnalyzerInput& in, const QString& program) const {

@@ -4,6 +4,7 @@
 #include "app/core/process_runner.h"
 #include "app/library/content_analysis/analysis_program_check.h"
 #include "app/library/content_analysis/audio_analyzer.h"
+#include "tests/library/content_analysis_media.h"
 #include "tests/support/fixtures.h"
 
 #include <QDir>
@@ -46,14 +47,11 @@ protected:
             QStringLiteral("/usr/bin/espeak-ng"),
             {QStringLiteral("-w"), voice, QStringLiteral("Previously on the show. Episode seven. The king returns.")});
         EXPECT_TRUE(said.succeeded()) << said.standardError.toStdString();
-        const ProcessResult muxed = run(
-            QStringLiteral("/usr/bin/ffmpeg"),
-            {QStringLiteral("-nostdin"), QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y"),
-             QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
-             QStringLiteral("testsrc2=size=160x90:rate=10:duration=4"), QStringLiteral("-i"), voice,
-             QStringLiteral("-c:v"), QStringLiteral("libx264"), QStringLiteral("-preset"), QStringLiteral("ultrafast"),
-             QStringLiteral("-c:a"), QStringLiteral("aac"), QStringLiteral("-shortest"), clip});
-        EXPECT_TRUE(muxed.succeeded()) << muxed.standardError.toStdString();
+        EXPECT_TRUE(test::runFfmpeg({QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                                     QStringLiteral("testsrc2=size=160x90:rate=10:duration=4"), QStringLiteral("-i"),
+                                     voice, QStringLiteral("-c:v"), QStringLiteral("libx264"),
+                                     QStringLiteral("-preset"), QStringLiteral("ultrafast"), QStringLiteral("-c:a"),
+                                     QStringLiteral("aac"), QStringLiteral("-shortest"), clip}));
         return clip;
     }
 
