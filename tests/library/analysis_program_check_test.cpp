@@ -79,9 +79,9 @@ TEST_F(AnalysisProgramCheckTest, ProgramsThatDoNotLookInstalledAreRefusedWithThe
         {program(bin, QStringLiteral("world"), kInstalled | QFileDevice::WriteOther), "others than its owner"},
         {program(open, QStringLiteral("speech"), kInstalled), "may replace it"},
         {program(sticky, QStringLiteral("speech"), kInstalled), ""},
-        {inLibrary, "where no program is run from"},
-        {linkToLibrary, "where no program is run from"},
-        {library + QStringLiteral("/../library/speech"), "where no program is run from"},
+        {inLibrary, "where programs are not run from"},
+        {linkToLibrary, "where programs are not run from"},
+        {library + QStringLiteral("/../library/speech"), "where programs are not run from"},
     };
     for (const Case& c : cases) {
         const auto verdict = check.check(c.path);
@@ -104,7 +104,7 @@ TEST_F(AnalysisProgramCheckTest, TheSystemRulesRefuseTheTemporaryFolderAndEveryL
     EXPECT_TRUE(system.refusedFolders().contains(QDir::cleanPath(QDir::tempPath())));
     const auto inTemp = system.check(good);
     ASSERT_FALSE(inTemp.has_value());
-    EXPECT_TRUE(inTemp.error().contains(QStringLiteral("where no program is run from")));
+    EXPECT_TRUE(inTemp.error().contains(QStringLiteral("where programs are not run from")));
     EXPECT_FALSE(system.check(inLibrary).has_value());
     EXPECT_TRUE(system.check(QStringLiteral("/bin/sh")).has_value());
 }

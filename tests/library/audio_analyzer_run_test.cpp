@@ -14,8 +14,6 @@
 
 #include <gtest/gtest.h>
 
-#include <stdexcept>
-
 namespace vlx {
 namespace {
 
@@ -63,8 +61,14 @@ protected:
                                      body);
     }
 
-    ContentAnalysisResult analyze(const AnalyzerInput& in, const QString& program) const {
-        return analyzeAudio(in, program, kModel, FfmpegLocator(std::nullopt), work());
+    // The analysis with only `refused` refused: the test's own folders lie in
+    // the temporary folder, which the real rules refuse.
+    ContentAnalysisResult analyze(const AnalyzerInput& in, const QString& program, QStringList refused = {},
+                                  FfmpegLocator tools = FfmpegLocator(std::nullopt)) const {
+        const auto result = AudioAnalyzer(AnalysisProgramCheck(std::move(refused)), std::move(tools), work())
+                                .analyzeNow(in, kModel, program);
+        EXPECT_TRUE(result) << result.error().toStdString();
+        return result.value_or(ContentAnalysisResult{});
     }
 
     AnalyzerInput input(const QString& clip, std::chrono::seconds limit = std::chrono::seconds(20)) const {
@@ -180,24 +184,54 @@ TEST_F(AudioAnalyzerRunTest, WhatTheSpeechProgramDoesDecidesTheResultAndTheLog) 
     }
 }
 
-TEST_F(AudioAnalyzerRunTest, NothingIsTranscribedWithoutAudioOrFfmpeg) {
+TEST_F(AudioAnalyzerRunTest, NothingIsTranscribedWithoutAudioAnAcceptedProgramOrFfmpeg) {
     const QString withAudio = makeClip(base.path(), QStringLiteral("clip.mkv"), true);
     const QString pictureOnly = makeClip(base.path(), QStringLiteral("picture-only.mkv"), false);
     const QString program = speechProgram(QStringLiteral("echo 'episode 3'"));
+    const QString writable = test::writeScript(base.path(), QStringLiteral("shared-speech"), QStringLiteral("exit 0"));
+    QFile::setPermissions(writable, QFile::permissions(writable) | QFile::WriteOther);
     struct Case {
         const char* what;
-        FfmpegLocator tools;
         QString clip;
+        QString program;
+        QStringList refused;
+        FfmpegLocator tools;
         QString logEnd;
     };
     const Case cases[] = {
-        {"no audio", FfmpegLocator(std::nullopt), pictureOnly,
+        {"no audio",
+         pictureOnly,
+         program,
+         {},
+         FfmpegLocator(std::nullopt),
          QStringLiteral("[AudioAnalyzer] Audio extraction failed.")},
-        {"no ffmpeg", FfmpegLocator(std::nullopt, base.filePath(QStringLiteral("no-tools"))), withAudio,
+        {"refused folder",
+         withAudio,
+         program,
+         {bin()},
+         FfmpegLocator(std::nullopt),
+         QStringLiteral("\", where programs are not run from.")},
+        {"relative program",
+         withAudio,
+         QStringLiteral("bin/speech"),
+         {},
+         FfmpegLocator(std::nullopt),
+         QStringLiteral("its path is not absolute.")},
+        {"writable program",
+         withAudio,
+         writable,
+         {},
+         FfmpegLocator(std::nullopt),
+         QStringLiteral("others than its owner may change it.")},
+        {"no ffmpeg",
+         withAudio,
+         program,
+         {},
+         FfmpegLocator(std::nullopt, base.filePath(QStringLiteral("no-tools"))),
          QStringLiteral("[AudioAnalyzer] ffmpeg not found.")},
     };
     for (const Case& c : cases) {
-        const ContentAnalysisResult result = analyzeAudio(input(c.clip), program, kModel, c.tools, work());
+        const ContentAnalysisResult result = analyze(input(c.clip), c.program, c.refused, c.tools);
         EXPECT_FALSE(result.episode) << c.what;
         EXPECT_EQ(result.confidence, 0) << c.what;
         EXPECT_EQ(result.source, QStringLiteral("audio")) << c.what;
@@ -209,16 +243,11 @@ TEST_F(AudioAnalyzerRunTest, NothingIsTranscribedWithoutAudioOrFfmpeg) {
 
 TEST_F(AudioAnalyzerRunTest, AFolderThatCannotBeMadeFailsTheAnalysis) {
     const QString clip = makeClip(base.path(), QStringLiteral("clip.mkv"), true);
-    const QString program = speechProgram(QStringLiteral("echo 'episode 3'"));
-    try {
-        analyzeAudio(input(clip), program, kModel, FfmpegLocator(std::nullopt),
-                     base.filePath(QStringLiteral("missing/folder")));
-        ADD_FAILURE() << "the analysis went on without its folder";
-    } catch (const std::runtime_error& error) {
-        EXPECT_TRUE(QString::fromStdString(error.what())
-                        .startsWith(QStringLiteral("The folder for the audio analysis could not be made")))
-            << error.what();
-    }
+    const AudioAnalyzer nowhere(AnalysisProgramCheck({}), FfmpegLocator(std::nullopt),
+                                base.filePath(QStringLiteral("missing/folder")));
+    const auto result = nowhere.analyzeNow(input(clip), kModel, speechProgram(QStringLiteral("echo 'episode 3'")));
+    ASSERT_FALSE(result);
+    EXPECT_TRUE(result.error().startsWith(QStringLiteral("The folder for the audio analysis could not be made")));
     EXPECT_FALSE(QFileInfo::exists(record("args")));
 }
 

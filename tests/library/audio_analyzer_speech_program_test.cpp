@@ -2,7 +2,6 @@
 // that espeak-ng says. What PocketSphinx makes of a synthetic voice varies, so
 // only that it wrote a transcript is asserted, not which words.
 #include "app/core/process_runner.h"
-#include "app/library/content_analysis/analysis_program_check.h"
 #include "app/library/content_analysis/audio_analyzer.h"
 #include "tests/library/content_analysis_media.h"
 #include "tests/support/fixtures.h"
@@ -81,14 +80,15 @@ TEST_F(SpeechProgramTest, TheSystemRulesAcceptItAndTheAnalyzerGetsATranscript) {
     input.filePath = clip;
     input.episodes = {Json{{"episode_number", 1}, {"name", "Pilot"}}};
     input.timeLimit = std::chrono::seconds(60);
-    const auto program = AnalysisProgramCheck::forLibraryRoots({base.path()}).check(speechProgramPath());
-    ASSERT_TRUE(program) << program.error().toStdString();
+    // The real rules: the program built beside the application passes them.
+    const AudioAnalyzer analyzer(AnalysisProgramCheck::forLibraryRoots({base.path()}));
 
-    const ContentAnalysisResult result = analyzeAudio(input, *program, kModelFolder);
+    const auto result = analyzer.analyzeNow(input, kModelFolder, speechProgramPath());
 
-    EXPECT_TRUE(result.debugLog.contains(QStringLiteral("[AudioAnalyzer] Transcription: ")))
-        << result.debugLog.toStdString();
-    EXPECT_TRUE(result.extractedText && !result.extractedText->trimmed().isEmpty());
+    ASSERT_TRUE(result) << result.error().toStdString();
+    EXPECT_TRUE(result->debugLog.contains(QStringLiteral("[AudioAnalyzer] Transcription: ")))
+        << result->debugLog.toStdString();
+    EXPECT_TRUE(result->extractedText && !result->extractedText->trimmed().isEmpty());
 }
 
 TEST_F(SpeechProgramTest, UnusableModelsAndInputsAreRefusedWithAReasonAndItsExitCode) {

@@ -1,5 +1,5 @@
 #include "app/library/content_analysis/content_analysis_service.h"
-#include "app/library/content_analysis/analysis_program_check.h"
+#include "app/library/content_analysis/analysis_tools.h"
 #include "tests/library/content_analysis_media.h"
 #include "tests/support/fixtures.h"
 
@@ -241,14 +241,14 @@ TEST(ContentAnalysisPrograms, OnlyTrustedExecutablesOutsideProtectedFoldersRun) 
         {planted, false},      {link, false},
     };
     for (const Case& c : cases) {
-        const auto vetted = AnalysisProgramCheck(protectedFolders).check(c.path);
+        const auto vetted = vetAnalysisProgram(c.path, protectedFolders);
         EXPECT_EQ(vetted.has_value(), c.accepted) << c.path.toStdString();
     }
-    EXPECT_EQ(AnalysisProgramCheck(protectedFolders).check(good).value_or(QString()), good);
+    EXPECT_EQ(vetAnalysisProgram(good, protectedFolders).value_or(QString()), good);
     // A link from a safe place to a program in a protected folder is refused too.
     const QString outward = tools.path() + u"/outward"_s;
     ASSERT_TRUE(QFile::link(planted, outward));
-    EXPECT_FALSE(AnalysisProgramCheck(protectedFolders).check(outward));
+    EXPECT_FALSE(vetAnalysisProgram(outward, protectedFolders));
 }
 
 }  // namespace

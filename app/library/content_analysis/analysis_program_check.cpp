@@ -69,7 +69,7 @@ tl::expected<QString, QString> AnalysisProgramCheck::check(const QString& progra
     const QString given = QDir::cleanPath(programPath);
     for (const QString& folder : refusedFolders_) {
         if (isAtOrBelow(given, folder) || isAtOrBelow(resolved, folder)) {
-            return refuse(QStringLiteral("it lies in \"%1\", where no program is run from.").arg(folder));
+            return refuse(QStringLiteral("it lies in \"%1\", where programs are not run from.").arg(folder));
         }
     }
 

@@ -12,7 +12,6 @@
 #include <QTemporaryDir>
 
 #include <array>
-#include <stdexcept>
 
 namespace vlx {
 namespace {
@@ -174,26 +173,36 @@ std::optional<QString> runSpeechToText(const ProcessRunner& runner, const QStrin
     return std::nullopt;
 }
 
-ContentAnalysisResult analyzeAudio(const AnalyzerInput& input, const QString& speechProgram, const QString& speechModel,
-                                   const FfmpegLocator& tools, const QString& workFolderParent) {
+AudioAnalyzer::AudioAnalyzer(AnalysisProgramCheck programCheck, FfmpegLocator tools, QString workFolderParent)
+    : programCheck_(std::move(programCheck)),
+      tools_(std::move(tools)),
+      workFolderParent_(std::move(workFolderParent)) {}
+
+tl::expected<ContentAnalysisResult, QString> AudioAnalyzer::analyzeNow(const AnalyzerInput& input,
+                                                                       const QString& speechModelPath,
+                                                                       const QString& speechProgramPath) const {
     AudioAnalysisLog log;
     const auto nothingFound = [&](std::optional<QString> text = std::nullopt) {
         return noContentFinding(audioSource(), log.text(), std::move(text));
     };
     log.add(QStringLiteral("[AudioAnalyzer] Starting analysis for: ") + input.filePath);
-    const std::optional<QString> ffmpeg = tools.ffmpegPath();
+    const std::optional<QString> ffmpeg = tools_.ffmpegPath();
     if (!ffmpeg) {
         log.add(QStringLiteral("[AudioAnalyzer] ffmpeg not found."));
+        return nothingFound();
+    }
+    const auto program = programCheck_.check(speechProgramPath);
+    if (!program) {
+        log.add(QStringLiteral("[AudioAnalyzer] ") + program.error());
         return nothingFound();
     }
 
     // A folder of this run's own: nobody else can have put a link or a file
     // at the names written below, and removing it touches nothing else.
-    QTemporaryDir folder(QDir(workFolderParent).filePath(QStringLiteral("vlx_audio_analysis-XXXXXX")));
+    QTemporaryDir folder(QDir(workFolderParent_).filePath(QStringLiteral("vlx_audio_analysis-XXXXXX")));
     if (!folder.isValid()) {
-        throw std::runtime_error(QStringLiteral("The folder for the audio analysis could not be made: %1")
-                                     .arg(folder.errorString())
-                                     .toStdString());
+        return tl::make_unexpected(QStringLiteral("The folder for the audio analysis could not be made: ") +
+                                   folder.errorString());
     }
     const QString wavPath = folder.filePath(QStringLiteral("audio_extract.wav"));
     const ProcessRunner runner;
@@ -205,7 +214,7 @@ ContentAnalysisResult analyzeAudio(const AnalyzerInput& input, const QString& sp
     }
     log.add(QStringLiteral("[AudioAnalyzer] Running Whisper STT..."));
     const std::optional<QString> transcript =
-        runSpeechToText(runner, speechProgram, speechModel, wavPath, input.timeLimit, log, input.stop);
+        runSpeechToText(runner, *program, speechModelPath, wavPath, input.timeLimit, log, input.stop);
     if (!transcript || transcript->trimmed().isEmpty()) {
         log.add(QStringLiteral("[AudioAnalyzer] No transcription produced."));
         return nothingFound();

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "app/library/content_analysis/analysis_program_check.h"
 #include "app/library/content_analysis/content_analysis_result.h"
 #include "app/library/scan/ffmpeg_tools.h"
 
 #include <QDir>
 #include <QString>
 #include <QStringList>
+
+#include <tl/expected.hpp>
 
 #include <chrono>
 #include <optional>
@@ -61,18 +64,29 @@ std::optional<QString> runSpeechToText(const ProcessRunner& runner, const QStrin
                                        AudioAnalysisLog& log, std::stop_token stop = {});
 
 // The third analyzer of content analysis: what was said in the first two
-// minutes of a file's audio, with source "audio". ffmpeg writes the audio as
-// WAV into a folder made for this run alone (owner only, removed with
-// everything in it before the call returns, so analyses never meet and no
-// link planted in the temporary folder is followed); `speechProgram`, already
-// accepted by AnalysisProgramCheck, transcribes it; the transcript is searched
-// for a spoken episode reference, else for the episode whose words were said
-// most. A missing ffmpeg, no audio, and a failing, silent or timed-out speech
-// program end in a confidence-0 result whose log says why; only a run folder
-// that cannot be made throws (std::runtime_error). Blocking, on a worker
-// thread; `input.stop` ends the running program.
-ContentAnalysisResult analyzeAudio(const AnalyzerInput& input, const QString& speechProgram, const QString& speechModel,
-                                   const FfmpegLocator& tools = FfmpegLocator(),
-                                   const QString& workFolderParent = QDir::tempPath());
+// minutes of a file's audio. ffmpeg writes the audio as WAV into a folder made
+// for this run alone (owner only, removed with everything in it before the
+// call returns, so analyses never meet and no link planted in the temporary
+// folder is followed); the speech program named in the settings, once
+// `programCheck` accepts it, transcribes it; the transcript is searched for a
+// spoken episode reference, else for the episode whose words were said most.
+class AudioAnalyzer {
+public:
+    explicit AudioAnalyzer(AnalysisProgramCheck programCheck, FfmpegLocator tools = FfmpegLocator(),
+                           QString workFolderParent = QDir::tempPath());
+
+    // The result has source "audio"; what goes wrong on the way (no ffmpeg, a
+    // refused, failing, silent or timed-out speech program, no audio) gives
+    // confidence 0 with the reason in its log. Fails only when the run's
+    // folder cannot be made. Blocking, on a worker thread; `input.stop` ends
+    // the running program.
+    tl::expected<ContentAnalysisResult, QString> analyzeNow(const AnalyzerInput& input, const QString& speechModelPath,
+                                                            const QString& speechProgramPath) const;
+
+private:
+    AnalysisProgramCheck programCheck_;
+    FfmpegLocator tools_;
+    QString workFolderParent_;
+};
 
 }  // namespace vlx

@@ -1,6 +1,6 @@
 #include "app/library/content_analysis/content_analysis_service.h"
 
-#include "app/library/content_analysis/analysis_program_check.h"
+#include "app/library/content_analysis/analysis_tools.h"
 #include "app/library/content_analysis/frame_analyzer.h"
 #include "app/library/content_analysis/subtitle_analyzer.h"
 #include "app/library/scan/ffmpeg_tools.h"
@@ -75,9 +75,8 @@ std::optional<ContentAnalysisResult> ContentAnalysisService::analyze(const QStri
     const AnalyzerInput input{filePath, episodes, assumedSeason, std::chrono::seconds(settings.maxTimeSeconds),
                               stop.get_token()};
     const QStringList protectedFolders = protectedFolders_ ? protectedFolders_() : QStringList();
-    const AnalysisProgramCheck programCheck(protectedFolders);
-    auto vetted = [&programCheck](const QString& program) {
-        auto checked = programCheck.check(program);
+    auto vetted = [&protectedFolders](const QString& program) {
+        auto checked = vetAnalysisProgram(program, protectedFolders);
         if (checked) qInfo().noquote() << QStringLiteral("[ContentAnalysisService] Running helper program ") + *checked;
         return checked;
     };

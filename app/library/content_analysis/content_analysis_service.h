@@ -15,7 +15,7 @@ namespace vlx {
 // confidence 0 when it found nothing, and throws only on an unexpected error
 // (its temporary folder cannot be made). Each is called on a thread of its
 // own and must end its programs soon once `input.stop` is set. The program
-// paths they get have been accepted by AnalysisProgramCheck.
+// paths they get have been vetted (vetAnalysisProgram).
 struct ContentAnalyzers {
     std::function<ContentAnalysisResult(const AnalyzerInput&)> subtitles;
     std::function<ContentAnalysisResult(const AnalyzerInput&, const QString& ocrProgram)> frames;

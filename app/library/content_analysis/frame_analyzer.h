@@ -32,7 +32,7 @@ struct EpisodeTitleMatch {
 // call returns. A missing FFmpeg, failed grabs and a silent or failing OCR
 // program end in a confidence-0 result whose log says why; only a temporary
 // folder that cannot be made throws. `ocrProgram` must already be vetted
-// (AnalysisProgramCheck). Blocking, on a worker thread: frames one after
+// (vetAnalysisProgram). Blocking, on a worker thread: frames one after
 // another, each grab at most 15 s and each OCR run at most 20 s, killed past
 // that; stops between frames once `input.stop` is set.
 ContentAnalysisResult analyzeFrames(const AnalyzerInput& input, const QString& ocrProgram, const FfmpegLocator& tools);
