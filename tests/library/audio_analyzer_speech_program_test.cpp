@@ -91,6 +91,27 @@ TEST_F(SpeechProgramTest, TheSystemRulesAcceptItAndTheAnalyzerGetsATranscript) {
     EXPECT_TRUE(result->extractedText && !result->extractedText->trimmed().isEmpty());
 }
 
+TEST_F(SpeechProgramTest, SilenceIsNoTranscript) {
+    const QString clip = base.filePath(QStringLiteral("silent.mkv"));
+    ASSERT_TRUE(test::runFfmpeg({QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                                 QStringLiteral("testsrc2=size=160x90:rate=10:duration=2"), QStringLiteral("-f"),
+                                 QStringLiteral("lavfi"), QStringLiteral("-i"),
+                                 QStringLiteral("anullsrc=r=16000:cl=mono"), QStringLiteral("-t"), QStringLiteral("2"),
+                                 QStringLiteral("-c:v"), QStringLiteral("libx264"), QStringLiteral("-preset"),
+                                 QStringLiteral("ultrafast"), QStringLiteral("-c:a"), QStringLiteral("aac"), clip}));
+    AnalyzerInput input;
+    input.filePath = clip;
+    const AudioAnalyzer analyzer(AnalysisProgramCheck::forLibraryRoots({}));
+
+    const auto result = analyzer.analyzeNow(input, kModelFolder, speechProgramPath());
+
+    ASSERT_TRUE(result) << result.error().toStdString();
+    EXPECT_FALSE(result->episode);
+    EXPECT_TRUE(result->debugLog.endsWith(
+        QStringLiteral("[AudioAnalyzer] Whisper exit 0: \n[AudioAnalyzer] No transcription produced.")))
+        << result->debugLog.toStdString();
+}
+
 TEST_F(SpeechProgramTest, UnusableModelsAndInputsAreRefusedWithAReasonAndItsExitCode) {
     const QString wav = base.filePath(QStringLiteral("voice.wav"));  // espeak-ng's 22,050 Hz
     ASSERT_TRUE(
