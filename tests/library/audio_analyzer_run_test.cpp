@@ -3,14 +3,13 @@
 // what the test wants.
 #include "app/library/content_analysis/audio_analyzer.h"
 
-#include "app/core/process_runner.h"
+#include "tests/library/content_analysis_media.h"
 #include "tests/support/fixtures.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <QTest>
 #include <QtEndian>
 
 #include <gtest/gtest.h>
@@ -18,29 +17,20 @@
 namespace vlx {
 namespace {
 
-constexpr QFileDevice::Permissions kInstalled = QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                QFileDevice::ExeOwner | QFileDevice::ReadUser | QFileDevice::WriteUser |
-                                                QFileDevice::ExeUser | QFileDevice::ReadGroup | QFileDevice::ExeGroup |
-                                                QFileDevice::ReadOther | QFileDevice::ExeOther;
-
 const QString kModel = QStringLiteral("/models/en-us");
 
 // A tiny clip: 160x90 picture, and one second of tone unless `withAudio` is off.
 QString makeClip(const QString& folder, const QString& name, bool withAudio) {
     const QString clip = QDir(folder).filePath(name);
-    QStringList arguments{QStringLiteral("-nostdin"), QStringLiteral("-v"),
-                          QStringLiteral("error"),    QStringLiteral("-y"),
-                          QStringLiteral("-f"),       QStringLiteral("lavfi"),
-                          QStringLiteral("-i"),       QStringLiteral("testsrc2=size=160x90:rate=10:duration=1")};
+    QStringList arguments{QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                          QStringLiteral("testsrc2=size=160x90:rate=10:duration=1")};
     if (withAudio) {
         arguments << QStringLiteral("-f") << QStringLiteral("lavfi") << QStringLiteral("-i")
                   << QStringLiteral("sine=duration=1") << QStringLiteral("-c:a") << QStringLiteral("aac");
     }
     arguments << QStringLiteral("-c:v") << QStringLiteral("libx264") << QStringLiteral("-preset")
               << QStringLiteral("ultrafast") << QStringLiteral("file:") + clip;
-    const ProcessResult made =
-        ProcessRunner().run(ProcessRequest(QStringLiteral("/usr/bin/ffmpeg"), arguments, std::chrono::seconds(60)));
-    EXPECT_TRUE(made.succeeded()) << made.standardError.toStdString();
+    EXPECT_TRUE(test::runFfmpeg(arguments)) << name.toStdString();
     return clip;
 }
 
@@ -54,7 +44,6 @@ protected:
         ASSERT_TRUE(base.isValid());
         for (const char* folder : {"bin", "record", "work"})
             ASSERT_TRUE(QDir(base.path()).mkpath(QLatin1String(folder)));
-        QFile::setPermissions(bin(), kInstalled);
     }
 
     QString bin() const { return base.filePath(QStringLiteral("bin")); }
@@ -63,21 +52,23 @@ protected:
 
     // A speech program that records its arguments, its WAV's folder mode and
     // the WAV itself, then runs `body` ("$4" is the WAV path).
-    QString speechProgram(const QString& body, QFileDevice::Permissions permissions = kInstalled) const {
-        const QString script = QStringLiteral(
-                                   "#!/bin/sh\n"
-                                   "printf '%s\\n' \"$@\" > '%1'\n"
-                                   "stat -c %a \"$(dirname \"$4\")\" > '%2'\n"
-                                   "cat \"$4\" > '%3'\n")
-                                   .arg(record("args"), record("mode"), record("heard.wav")) +
-                               body + QLatin1Char('\n');
-        const QString path = test::writeFile(bin(), QStringLiteral("speech"), script.toUtf8());
-        QFile::setPermissions(path, permissions);
-        return path;
+    QString speechProgram(const QString& body) const {
+        return test::writeScript(bin(), QStringLiteral("speech"),
+                                 QStringLiteral("printf '%s\\n' \"$@\" > '%1'\n"
+                                                "stat -c %a \"$(dirname \"$4\")\" > '%2'\n"
+                                                "cat \"$4\" > '%3'\n")
+                                         .arg(record("args"), record("mode"), record("heard.wav")) +
+                                     body);
     }
 
-    AudioAnalyzer analyzer(QStringList refused = {}) const {
-        return AudioAnalyzer(AnalysisProgramCheck(std::move(refused)), FfmpegLocator(std::nullopt), work());
+    // The analysis with only `refused` refused: the test's own folders lie in
+    // the temporary folder, which the real rules refuse.
+    ContentAnalysisResult analyze(const AnalyzerInput& in, const QString& program, QStringList refused = {},
+                                  FfmpegLocator tools = FfmpegLocator(std::nullopt)) const {
+        const auto result = AudioAnalyzer(AnalysisProgramCheck(std::move(refused)), std::move(tools), work())
+                                .analyzeNow(in, kModel, program);
+        EXPECT_TRUE(result) << result.error().toStdString();
+        return result.value_or(ContentAnalysisResult{});
     }
 
     AnalyzerInput input(const QString& clip, std::chrono::seconds limit = std::chrono::seconds(20)) const {
@@ -101,15 +92,14 @@ TEST_F(AudioAnalyzerRunTest, ASpokenReferenceInTheTranscriptFileGivesTheEpisodeI
     const QString victim = test::writeFile(base.path(), QStringLiteral("victim/keep.txt"), "mine");
     ASSERT_TRUE(QFile::link(QFileInfo(victim).path(), QDir(work()).filePath(QStringLiteral("vlx_audio_analysis"))));
 
-    const auto result = analyzer().analyzeNow(input(clip), kModel, program);
+    const auto result = analyze(input(clip), program);
 
-    ASSERT_TRUE(result) << result.error().toStdString();
-    EXPECT_EQ(result->season, 2);
-    EXPECT_EQ(result->episode, 7);
-    EXPECT_DOUBLE_EQ(result->confidence, 0.8);
-    EXPECT_EQ(result->source, QStringLiteral("audio"));
-    EXPECT_EQ(result->extractedText, QStringLiteral("Previously on the show. Episode seven. The king returns."));
-    const QStringList log = result->debugLog.split(QLatin1Char('\n'));
+    EXPECT_EQ(result.season, 2);
+    EXPECT_EQ(result.episode, 7);
+    EXPECT_DOUBLE_EQ(result.confidence, 0.8);
+    EXPECT_EQ(result.source, QStringLiteral("audio"));
+    EXPECT_EQ(result.extractedText, QStringLiteral("Previously on the show. Episode seven. The king returns."));
+    const QStringList log = result.debugLog.split(QLatin1Char('\n'));
     EXPECT_EQ(log.first(), QStringLiteral("[AudioAnalyzer] Starting analysis for: ") + clip);
     EXPECT_EQ(log.mid(log.size() - 2),
               (QStringList{QStringLiteral("[AudioAnalyzer] Transcription: 56 chars."),
@@ -183,51 +173,72 @@ TEST_F(AudioAnalyzerRunTest, WhatTheSpeechProgramDoesDecidesTheResultAndTheLog) 
          longText.left(500) + QStringLiteral("...")},
     };
     for (const Case& c : cases) {
-        const auto result = analyzer().analyzeNow(input(clip, c.limit), kModel, speechProgram(c.body));
-        ASSERT_TRUE(result) << result.error().toStdString();
-        EXPECT_EQ(result->episode, c.episode) << c.body.toStdString();
-        EXPECT_DOUBLE_EQ(result->confidence, c.confidence) << c.body.toStdString();
-        EXPECT_EQ(result->source, QStringLiteral("audio"));
-        EXPECT_EQ(result->extractedText, c.extracted) << c.body.toStdString();
-        EXPECT_TRUE(result->debugLog.endsWith(c.logEnd.join(QLatin1Char('\n')))) << c.body.toStdString() << "\n"
-                                                                                 << result->debugLog.toStdString();
+        const auto result = analyze(input(clip, c.limit), speechProgram(c.body));
+        EXPECT_EQ(result.episode, c.episode) << c.body.toStdString();
+        EXPECT_DOUBLE_EQ(result.confidence, c.confidence) << c.body.toStdString();
+        EXPECT_EQ(result.source, QStringLiteral("audio"));
+        EXPECT_EQ(result.extractedText, c.extracted) << c.body.toStdString();
+        EXPECT_TRUE(result.debugLog.endsWith(c.logEnd.join(QLatin1Char('\n')))) << c.body.toStdString() << "\n"
+                                                                                << result.debugLog.toStdString();
         EXPECT_TRUE(QDir(work()).isEmpty()) << c.body.toStdString();
     }
 }
 
 TEST_F(AudioAnalyzerRunTest, NothingIsTranscribedWithoutAudioAnAcceptedProgramOrFfmpeg) {
     const QString withAudio = makeClip(base.path(), QStringLiteral("clip.mkv"), true);
-    const QString silentFilm = makeClip(base.path(), QStringLiteral("picture-only.mkv"), false);
-    const QString good = speechProgram(QStringLiteral("echo 'episode 3'"));
-    const QString noTools = base.filePath(QStringLiteral("no-tools"));
+    const QString pictureOnly = makeClip(base.path(), QStringLiteral("picture-only.mkv"), false);
+    const QString program = speechProgram(QStringLiteral("echo 'episode 3'"));
+    const QString writable = test::writeScript(base.path(), QStringLiteral("shared-speech"), QStringLiteral("exit 0"));
+    QFile::setPermissions(writable, QFile::permissions(writable) | QFile::WriteOther);
     struct Case {
         const char* what;
-        AudioAnalyzer analyzer;
         QString clip;
         QString program;
+        QStringList refused;
+        FfmpegLocator tools;
         QString logEnd;
     };
     const Case cases[] = {
-        {"no audio", analyzer(), silentFilm, good, QStringLiteral("[AudioAnalyzer] Audio extraction failed.")},
-        {"refused folder", analyzer({bin()}), withAudio, good, QStringLiteral("\", where programs are not run from.")},
-        {"relative program", analyzer(), withAudio, QStringLiteral("bin/speech"),
+        {"no audio",
+         pictureOnly,
+         program,
+         {},
+         FfmpegLocator(std::nullopt),
+         QStringLiteral("[AudioAnalyzer] Audio extraction failed.")},
+        {"refused folder",
+         withAudio,
+         program,
+         {bin()},
+         FfmpegLocator(std::nullopt),
+         QStringLiteral("\", where programs are not run from.")},
+        {"relative program",
+         withAudio,
+         QStringLiteral("bin/speech"),
+         {},
+         FfmpegLocator(std::nullopt),
          QStringLiteral("its path is not absolute.")},
-        {"no ffmpeg", AudioAnalyzer(AnalysisProgramCheck({}), FfmpegLocator(std::nullopt, noTools), work()), withAudio,
-         good, QStringLiteral("[AudioAnalyzer] ffmpeg not found.")},
+        {"writable program",
+         withAudio,
+         writable,
+         {},
+         FfmpegLocator(std::nullopt),
+         QStringLiteral("others than its owner may change it.")},
+        {"no ffmpeg",
+         withAudio,
+         program,
+         {},
+         FfmpegLocator(std::nullopt, base.filePath(QStringLiteral("no-tools"))),
+         QStringLiteral("[AudioAnalyzer] ffmpeg not found.")},
     };
     for (const Case& c : cases) {
-        const auto result = c.analyzer.analyzeNow(input(c.clip), kModel, c.program);
-        ASSERT_TRUE(result) << c.what;
-        EXPECT_FALSE(result->episode) << c.what;
-        EXPECT_EQ(result->confidence, 0) << c.what;
-        EXPECT_TRUE(result->debugLog.endsWith(c.logEnd)) << c.what << "\n" << result->debugLog.toStdString();
+        const ContentAnalysisResult result = analyze(input(c.clip), c.program, c.refused, c.tools);
+        EXPECT_FALSE(result.episode) << c.what;
+        EXPECT_EQ(result.confidence, 0) << c.what;
+        EXPECT_EQ(result.source, QStringLiteral("audio")) << c.what;
+        EXPECT_TRUE(result.debugLog.endsWith(c.logEnd)) << c.what << "\n" << result.debugLog.toStdString();
         EXPECT_FALSE(QFileInfo::exists(record("args"))) << c.what << ": the speech program ran";
+        EXPECT_TRUE(QDir(work()).isEmpty()) << c.what;
     }
-    const QString writable = speechProgram(QStringLiteral("echo 'episode 3'"), kInstalled | QFileDevice::WriteOther);
-    const auto refused = analyzer().analyzeNow(input(withAudio), kModel, writable);
-    ASSERT_TRUE(refused);
-    EXPECT_TRUE(refused->debugLog.endsWith(QStringLiteral("others than its owner may change it.")));
-    EXPECT_FALSE(QFileInfo::exists(record("args")));
 }
 
 TEST_F(AudioAnalyzerRunTest, AFolderThatCannotBeMadeFailsTheAnalysis) {
@@ -237,16 +248,7 @@ TEST_F(AudioAnalyzerRunTest, AFolderThatCannotBeMadeFailsTheAnalysis) {
     const auto result = nowhere.analyzeNow(input(clip), kModel, speechProgram(QStringLiteral("echo 'episode 3'")));
     ASSERT_FALSE(result);
     EXPECT_TRUE(result.error().startsWith(QStringLiteral("The folder for the audio analysis could not be made")));
-}
-
-TEST_F(AudioAnalyzerRunTest, TheAsynchronousFormDeliversTheSameResult) {
-    const QString clip = makeClip(base.path(), QStringLiteral("clip.mkv"), true);
-    auto future = analyzer().analyzeAudio(input(clip), kModel, speechProgram(QStringLiteral("echo 'episode 12'")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return future.isFinished(); }, 30000));
-    const auto result = future.result();
-    ASSERT_TRUE(result);
-    EXPECT_EQ(result->episode, 12);
-    EXPECT_EQ(result->season, 2);
+    EXPECT_FALSE(QFileInfo::exists(record("args")));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // only that it wrote a transcript is asserted, not which words.
 #include "app/core/process_runner.h"
 #include "app/library/content_analysis/audio_analyzer.h"
+#include "tests/library/content_analysis_media.h"
 #include "tests/support/fixtures.h"
 
 #include <QDir>
@@ -45,14 +46,11 @@ protected:
             QStringLiteral("/usr/bin/espeak-ng"),
             {QStringLiteral("-w"), voice, QStringLiteral("Previously on the show. Episode seven. The king returns.")});
         EXPECT_TRUE(said.succeeded()) << said.standardError.toStdString();
-        const ProcessResult muxed = run(
-            QStringLiteral("/usr/bin/ffmpeg"),
-            {QStringLiteral("-nostdin"), QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y"),
-             QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
-             QStringLiteral("testsrc2=size=160x90:rate=10:duration=4"), QStringLiteral("-i"), voice,
-             QStringLiteral("-c:v"), QStringLiteral("libx264"), QStringLiteral("-preset"), QStringLiteral("ultrafast"),
-             QStringLiteral("-c:a"), QStringLiteral("aac"), QStringLiteral("-shortest"), clip});
-        EXPECT_TRUE(muxed.succeeded()) << muxed.standardError.toStdString();
+        EXPECT_TRUE(test::runFfmpeg({QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                                     QStringLiteral("testsrc2=size=160x90:rate=10:duration=4"), QStringLiteral("-i"),
+                                     voice, QStringLiteral("-c:v"), QStringLiteral("libx264"),
+                                     QStringLiteral("-preset"), QStringLiteral("ultrafast"), QStringLiteral("-c:a"),
+                                     QStringLiteral("aac"), QStringLiteral("-shortest"), clip}));
         return clip;
     }
 
@@ -76,12 +74,13 @@ TEST_F(SpeechProgramTest, ItTranscribesTheExtractedAudioIntoTheTextFileAndStanda
     EXPECT_EQ(heard.standardOutput, written);
 }
 
-TEST_F(SpeechProgramTest, TheAnalyzerRunsItUnderTheSystemRulesAndGetsATranscript) {
+TEST_F(SpeechProgramTest, TheSystemRulesAcceptItAndTheAnalyzerGetsATranscript) {
     const QString clip = makeSpokenClip();
     AnalyzerInput input;
     input.filePath = clip;
     input.episodes = {Json{{"episode_number", 1}, {"name", "Pilot"}}};
     input.timeLimit = std::chrono::seconds(60);
+    // The real rules: the program built beside the application passes them.
     const AudioAnalyzer analyzer(AnalysisProgramCheck::forLibraryRoots({base.path()}));
 
     const auto result = analyzer.analyzeNow(input, kModelFolder, speechProgramPath());
@@ -90,6 +89,27 @@ TEST_F(SpeechProgramTest, TheAnalyzerRunsItUnderTheSystemRulesAndGetsATranscript
     EXPECT_TRUE(result->debugLog.contains(QStringLiteral("[AudioAnalyzer] Transcription: ")))
         << result->debugLog.toStdString();
     EXPECT_TRUE(result->extractedText && !result->extractedText->trimmed().isEmpty());
+}
+
+TEST_F(SpeechProgramTest, SilenceIsNoTranscript) {
+    const QString clip = base.filePath(QStringLiteral("silent.mkv"));
+    ASSERT_TRUE(test::runFfmpeg({QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                                 QStringLiteral("testsrc2=size=160x90:rate=10:duration=2"), QStringLiteral("-f"),
+                                 QStringLiteral("lavfi"), QStringLiteral("-i"),
+                                 QStringLiteral("anullsrc=r=16000:cl=mono"), QStringLiteral("-t"), QStringLiteral("2"),
+                                 QStringLiteral("-c:v"), QStringLiteral("libx264"), QStringLiteral("-preset"),
+                                 QStringLiteral("ultrafast"), QStringLiteral("-c:a"), QStringLiteral("aac"), clip}));
+    AnalyzerInput input;
+    input.filePath = clip;
+    const AudioAnalyzer analyzer(AnalysisProgramCheck::forLibraryRoots({}));
+
+    const auto result = analyzer.analyzeNow(input, kModelFolder, speechProgramPath());
+
+    ASSERT_TRUE(result) << result.error().toStdString();
+    EXPECT_FALSE(result->episode);
+    EXPECT_TRUE(result->debugLog.endsWith(
+        QStringLiteral("[AudioAnalyzer] Whisper exit 0: \n[AudioAnalyzer] No transcription produced.")))
+        << result->debugLog.toStdString();
 }
 
 TEST_F(SpeechProgramTest, UnusableModelsAndInputsAreRefusedWithAReasonAndItsExitCode) {

@@ -1,8 +1,6 @@
 #include "app/library/content_analysis/analysis_program_check.h"
 
 #include "app/core/app_paths.h"
-#include "app/db/library_database.h"
-#include "app/library/scan/scan_rows.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -94,16 +92,6 @@ tl::expected<QString, QString> AnalysisProgramCheck::check(const QString& progra
         return refuse(QStringLiteral("others than its owner may replace it in \"%1\".").arg(folderPath));
     }
     return resolved;
-}
-
-QFuture<DbResult<AnalysisProgramCheck>> loadAnalysisProgramCheck(LibraryDatabase& database) {
-    return database.submit([](DbSession& session) -> DbResult<AnalysisProgramCheck> {
-        const auto roots = loadLibraryRoots(session);
-        if (!roots) return tl::make_unexpected(roots.error());
-        QStringList paths;
-        for (const LibraryRoot& root : *roots) paths << root.path;
-        return AnalysisProgramCheck::forLibraryRoots(paths);
-    });
 }
 
 }  // namespace vlx

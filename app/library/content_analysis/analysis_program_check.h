@@ -1,16 +1,11 @@
 #pragma once
 
-#include "app/db/db_error.h"
-
-#include <QFuture>
 #include <QString>
 #include <QStringList>
 
 #include <tl/expected.hpp>
 
 namespace vlx {
-
-class LibraryDatabase;
 
 // Decides whether an outside program named in the settings (the OCR program,
 // the speech program) may run. No screen writes those settings, so whoever can
@@ -40,9 +35,5 @@ public:
 private:
     QStringList refusedFolders_;
 };
-
-// The check with the library folders as the database holds them now; read on
-// the database worker.
-QFuture<DbResult<AnalysisProgramCheck>> loadAnalysisProgramCheck(LibraryDatabase& database);
 
 }  // namespace vlx

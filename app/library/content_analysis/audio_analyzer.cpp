@@ -1,6 +1,7 @@
 #include "app/library/content_analysis/audio_analyzer.h"
 
 #include "app/core/process_runner.h"
+#include "app/library/content_analysis/analysis_tools.h"
 #include "app/library/scan/probe_runner.h"
 
 #include <QDebug>
@@ -9,7 +10,6 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <array>
 
@@ -127,23 +127,11 @@ std::optional<AudioKeywordMatch> matchEpisodeKeywords(const QString& transcript,
 
 bool extractAnalysisAudio(const ProcessRunner& runner, const QString& ffmpeg, const QString& filePath,
                           const QString& wavPath, AudioAnalysisLog& log, std::stop_token stop) {
-    // "file:" with the absolute path keeps a name with a colon or a leading
-    // "-" from reading as a protocol or an option.
-    const QStringList arguments = QStringList{QStringLiteral("-nostdin"), QStringLiteral("-hide_banner")} +
-                                  localInputsOnly() +
-                                  QStringList{QStringLiteral("-i"),
-                                              QStringLiteral("file:") + QFileInfo(filePath).absoluteFilePath(),
-                                              QStringLiteral("-vn"),
-                                              QStringLiteral("-ac"),
-                                              QStringLiteral("1"),
-                                              QStringLiteral("-ar"),
-                                              QStringLiteral("16000"),
-                                              QStringLiteral("-t"),
-                                              QStringLiteral("120"),
-                                              QStringLiteral("-y"),
-                                              QStringLiteral("-f"),
-                                              QStringLiteral("wav"),
-                                              QStringLiteral("file:") + QFileInfo(wavPath).absoluteFilePath()};
+    const QStringList arguments =
+        ffmpegArgumentsFor(filePath, {},
+                           {QStringLiteral("-vn"), QStringLiteral("-ac"), QStringLiteral("1"), QStringLiteral("-ar"),
+                            QStringLiteral("16000"), QStringLiteral("-t"), QStringLiteral("120"), QStringLiteral("-y"),
+                            QStringLiteral("-f"), QStringLiteral("wav"), mediaInputArgument(wavPath)});
     const auto run = runProbeNow(runner, ffmpeg, arguments, kExtractTimeLimit, std::move(stop));
     if (!run) {
         log.add(QStringLiteral("[AudioAnalyzer] Audio extraction error: ") + run.error());
@@ -244,15 +232,6 @@ tl::expected<ContentAnalysisResult, QString> AudioAnalyzer::analyzeNow(const Ana
                                      audioSource(), log.text(),     extracted};
     }
     return nothingFound(extracted);
-}
-
-QFuture<tl::expected<ContentAnalysisResult, QString>> AudioAnalyzer::analyzeAudio(AnalyzerInput input,
-                                                                                  QString speechModelPath,
-                                                                                  QString speechProgramPath) const {
-    return QtConcurrent::run(
-        &probeThreadPool(),
-        [analyzer = *this, input = std::move(input), model = std::move(speechModelPath),
-         program = std::move(speechProgramPath)] { return analyzer.analyzeNow(input, model, program); });
 }
 
 }  // namespace vlx

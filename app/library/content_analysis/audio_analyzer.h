@@ -5,7 +5,6 @@
 #include "app/library/scan/ffmpeg_tools.h"
 
 #include <QDir>
-#include <QFuture>
 #include <QString>
 #include <QStringList>
 
@@ -66,26 +65,23 @@ std::optional<QString> runSpeechToText(const ProcessRunner& runner, const QStrin
 
 // The third analyzer of content analysis: what was said in the first two
 // minutes of a file's audio. ffmpeg writes the audio as WAV into a folder made
-// for this run alone (mode 0700, removed with everything in it at the end, so
-// analyses never meet and no planted link is ever followed); the speech
-// program named in the settings, once `programCheck` accepts it, transcribes
-// it; the transcript is searched for a spoken episode reference, else for the
-// episode whose words were said most.
+// for this run alone (owner only, removed with everything in it before the
+// call returns, so analyses never meet and no link planted in the temporary
+// folder is followed); the speech program named in the settings, once
+// `programCheck` accepts it, transcribes it; the transcript is searched for a
+// spoken episode reference, else for the episode whose words were said most.
 class AudioAnalyzer {
 public:
     explicit AudioAnalyzer(AnalysisProgramCheck programCheck, FfmpegLocator tools = FfmpegLocator(),
                            QString workFolderParent = QDir::tempPath());
 
-    // Blocks its worker thread. The result has source "audio"; what went wrong
-    // on the way (no ffmpeg, a refused, failing or silent speech program, no
-    // audio) gives confidence 0 with the reason in its log. Fails only when
-    // the run's folder cannot be made.
+    // The result has source "audio"; what goes wrong on the way (no ffmpeg, a
+    // refused, failing, silent or timed-out speech program, no audio) gives
+    // confidence 0 with the reason in its log. Fails only when the run's
+    // folder cannot be made. Blocking, on a worker thread; `input.stop` ends
+    // the running program.
     tl::expected<ContentAnalysisResult, QString> analyzeNow(const AnalyzerInput& input, const QString& speechModelPath,
                                                             const QString& speechProgramPath) const;
-
-    // The same on a worker of the probe pool.
-    QFuture<tl::expected<ContentAnalysisResult, QString>> analyzeAudio(AnalyzerInput input, QString speechModelPath,
-                                                                       QString speechProgramPath) const;
 
 private:
     AnalysisProgramCheck programCheck_;
