@@ -18,17 +18,24 @@ bool runFfmpeg(const QStringList& arguments) {
     return runner.run(request).succeeded();
 }
 
-bool makeClipWithSubtitles(const QString& path, const QStringList& lines) {
+bool makeClipWithSubtitles(const QString& path, const QStringList& lines, const QString& caption) {
     QTemporaryDir scratch;
     QString srt;
     for (int i = 0; i < lines.size(); ++i) {
         srt += QStringLiteral("%1\n00:00:0%2,000 --> 00:00:0%2,900\n<i>%3</i>\n\n").arg(i + 1).arg(i % 2).arg(lines[i]);
     }
     const QString subtitles = writeFile(scratch.path(), QStringLiteral("lines.srt"), srt.toUtf8());
-    return runFfmpeg({QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
-                      QStringLiteral("testsrc2=size=160x90:rate=10:duration=2"), QStringLiteral("-i"), subtitles,
-                      QStringLiteral("-c:v"), QStringLiteral("libx264"), QStringLiteral("-preset"),
-                      QStringLiteral("ultrafast"), QStringLiteral("-c:s"), QStringLiteral("srt"), path});
+    QString picture = QStringLiteral("testsrc2=size=160x90:rate=10:duration=2");
+    if (!caption.isEmpty()) {
+        picture = scratch.filePath(QStringLiteral("caption.mkv"));
+        if (!makeClipWithCaption(picture, caption, 3)) return false;
+    }
+    const QStringList input =
+        caption.isEmpty() ? QStringList{QStringLiteral("-f"), QStringLiteral("lavfi")} : QStringList{};
+    return runFfmpeg(input + QStringList{QStringLiteral("-i"), picture, QStringLiteral("-i"), subtitles,
+                                         QStringLiteral("-c:v"), QStringLiteral("libx264"), QStringLiteral("-preset"),
+                                         QStringLiteral("ultrafast"), QStringLiteral("-c:s"), QStringLiteral("srt"),
+                                         path});
 }
 
 bool makeClipWithCaption(const QString& path, const QString& text, int seconds) {

@@ -9,8 +9,9 @@ namespace vlx::test {
 // true when it succeeded.
 bool runFfmpeg(const QStringList& arguments);
 
-// A 2 s test picture with an SRT subtitle stream holding `lines`, in MKV.
-bool makeClipWithSubtitles(const QString& path, const QStringList& lines);
+// A 2 s test picture with an SRT subtitle stream holding `lines`, in MKV;
+// with a `caption`, a 3 s clip with it written across the picture.
+bool makeClipWithSubtitles(const QString& path, const QStringList& lines, const QString& caption = {});
 
 // A short clip with `text` written across it in large bold letters.
 bool makeClipWithCaption(const QString& path, const QString& text, int seconds);

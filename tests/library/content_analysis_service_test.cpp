@@ -3,6 +3,7 @@
 #include "tests/support/fixtures.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -218,6 +219,38 @@ TEST(ContentAnalysisService, StopsAnalyzersThatRunPastTheOverallLimit) {
     ASSERT_TRUE(result);
     EXPECT_TRUE(result->debugLog.startsWith(u"stopped early"_s));
     EXPECT_TRUE(result->debugLog.contains(u"ran past its time limit"_s));
+}
+
+TEST(ContentAnalysisService, SubtitlesAndScreenTextAgreeOnARealFile) {
+    const QString tesseract = u"/usr/bin/tesseract"_s;
+    ASSERT_TRUE(QFileInfo(tesseract).isExecutable()) << "scripts/install-deps.sh installs tesseract-ocr";
+    QTemporaryDir folder;
+    const QString clip = folder.filePath(u"Harbour Lights - pilot?.mkv"_s);
+    ASSERT_TRUE(test::makeClipWithSubtitles(clip, {u"The king returns to the harbour tonight."_s},
+                                            u"S02E07 The King Returns"_s));
+    const std::vector<Json> episodes{
+        Json{{"episode_number", 1}, {"name", "Pilot"}, {"overview", "A keeper arrives."}},
+        Json{{"episode_number", 7},
+             {"name", "The King Returns"},
+             {"overview", "The old king comes back to the harbour."}},
+    };
+    ContentAnalysisSettings settings;
+    settings.frameEnabled = true;
+    settings.ocrProgramPath = tesseract;
+    const auto check = [] { return AnalysisProgramCheck::forLibraryRoots({}); };
+    const ContentAnalysisService service(standardContentAnalyzers(check), check);
+
+    const auto result = service.analyze(clip, settings, episodes, {}, 2);
+
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->source, u"combined (subtitle+ocr)"_s) << result->debugLog.toStdString();
+    EXPECT_EQ(result->season, 2);
+    EXPECT_EQ(result->episode, 7);
+    // Subtitles match three of six words (0.5), the screen names S02E07 (0.9).
+    EXPECT_NEAR(result->confidence, 0.84, 1e-9);
+    ASSERT_TRUE(result->extractedText);
+    EXPECT_TRUE(result->extractedText->contains(u"[subtitle] the king returns to the harbour tonight."_s));
+    EXPECT_TRUE(result->extractedText->contains(u"[ocr] s02e07 the king returns"_s));
 }
 
 }  // namespace
