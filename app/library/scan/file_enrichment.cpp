@@ -207,12 +207,17 @@ void FileEnrichment::enrichRow(bool episode, const PageRow& row, Pending& pendin
             outcome.error = report.error();
             qWarning().noquote() << QStringLiteral("FileEnrichment: %1 failed — %2").arg(row.name, report.error());
         }
-        {
-            std::lock_guard lock(pending.mutex);
-            pending.outcomes.push_back(outcome);
-        }
-        if (auto flushed = flush(pending, false); !flushed) {
-            qWarning().noquote() << QStringLiteral("FileEnrichment: write failed — %1").arg(flushed.error().message);
+        // Nor does a probe that could not judge it (no ffprobe, its limit
+        // reached): counted as failed, written nowhere, tried again later.
+        if (report || !probeCouldNotJudge(report.error())) {
+            {
+                std::lock_guard lock(pending.mutex);
+                pending.outcomes.push_back(outcome);
+            }
+            if (auto flushed = flush(pending, false); !flushed) {
+                qWarning().noquote()
+                    << QStringLiteral("FileEnrichment: write failed — %1").arg(flushed.error().message);
+            }
         }
     }
     publish([&](FileEnrichmentState& state) {

@@ -87,4 +87,10 @@ tl::expected<MediaQualityReport, QString> parseFfprobeReport(
 // A plain explanation of a probe error for the user, cut to a readable length.
 QString readErrorExplanation(const QString& error);
 
+// Whether a failed probe's sentence (from `FfprobeMediaProbe`) says only that
+// the file could not be judged: ffprobe missing or unable to start, a type
+// that is never probed, a run cut off at its limit. Such a failure says
+// nothing about the file, so it must never be stored as damage.
+bool probeCouldNotJudge(const QString& error);
+
 }  // namespace vlx
