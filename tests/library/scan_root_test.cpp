@@ -230,7 +230,12 @@ TEST_P(ScanRefusalTest, RootIsNotWalked) {
         exec("UPDATE library_roots SET path = '/etc'");
         root.path = QStringLiteral("/etc");
     }
-    if (name == "outside") guard.setAllowedFolders({dir.filePath(QStringLiteral("appdata"))});
+    if (name == "outside") {
+        // Refused even after the guard collects its folders again: the stored
+        // root is now elsewhere.
+        guard.setAllowedFolders({dir.filePath(QStringLiteral("appdata"))});
+        exec("UPDATE library_roots SET path = ?", {dir.filePath(QStringLiteral("appdata/elsewhere"))});
+    }
     if (name == "storage") {
         storage.setProblems({{library(), QStringLiteral("Drive not connected"), QStringLiteral("Connect it.")}});
     }
@@ -252,6 +257,17 @@ INSTANTIATE_TEST_SUITE_P(Checks, ScanRefusalTest,
                                            RefusalCase{"storage", "Drive not connected"},
                                            RefusalCase{"unlistable", "Could not read the folder"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A root stored after the guard last collected its folders (another scan or
+// the intake had it collect them meanwhile) is scanned without a restart.
+TEST_F(ScanRootTest, RootStoredAfterTheGuardCollectedItsFoldersIsScanned) {
+    put(QStringLiteral("TV/Show/Season 1/Show.S01E01.mkv"));
+    const LibraryRoot root = addRoot(library() + QStringLiteral("/TV"), QStringLiteral("TV"));
+    guard.setAllowedFolders({dir.filePath(QStringLiteral("appdata"))});
+    const RootScanResult result = scan(root);
+    EXPECT_EQ(result.status, RootScanStatus::ran);
+    EXPECT_EQ(result.found, 1);
+}
 
 TEST_F(ScanRootTest, FilmRowUnderASeasonFolderBecomesAnEpisodeUnlessMatchedByHand) {
     const QString auto_ = put(QStringLiteral("Mixed/Show/Season 1/Show.S01E01.mkv"));
