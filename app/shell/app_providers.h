@@ -51,6 +51,7 @@ class SwitchingYardEnrichment;
 class SwitchingYardIntake;
 class SwitchingYardState;
 class TelemetryService;
+class UnreadableRecheckJob;
 class VlxProxy;
 class VlxSecureStorage;
 struct AppControllerHooks;
@@ -159,6 +160,9 @@ public:
     // Registers, on a worker, the files lying in `_originals` folders until
     // one such run has succeeded; its failures are only logged.
     void registerOriginalsFoldersOnce();
+    // The re-check of unreadable files, which keeps running when its screen
+    // closes (it has signals: made on the graph's thread only).
+    UnreadableRecheckJob& unreadableRecheck();
     // Runs work on the graph's background threads; it is asked to stop and
     // waited for when the graph goes away.
     void runInBackground(std::function<void(std::stop_token)> work);
@@ -278,6 +282,7 @@ private:
     std::unique_ptr<PreservedOriginals> originals_;
     std::unique_ptr<AuditLog> audit_;
     std::unique_ptr<TrackRecord> trackRecord_;
+    std::unique_ptr<UnreadableRecheckJob> unreadableRecheck_;
     std::once_flag auditOnce_;
     std::once_flag controllerOnce_;
     std::once_flag processingOnce_;
@@ -302,6 +307,7 @@ private:
     std::once_flag batchRenameOnce_;
     std::once_flag originalsOnce_;
     std::once_flag trackRecordOnce_;
+    std::once_flag unreadableRecheckOnce_;
     std::atomic_bool schedulerMade_{false};
     std::stop_source stopWork_;
     std::unique_ptr<QThreadPool> background_;

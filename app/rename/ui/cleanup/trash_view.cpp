@@ -2,9 +2,9 @@
 
 #include "app/core/error_handlers.h"
 #include "app/core/formatters.h"
+#include "app/library/ui/lazy_row_list.h"
 #include "app/library/ui/selection_bar.h"
 #include "app/rename/cleanup/trash_view_texts.h"
-#include "app/rename/ui/cleanup/lazy_row_list.h"
 #include "app/rename/ui/cleanup/trash_row.h"
 #include "app/rename/ui/confirm_question.h"
 #include "app/ui_kit/basic_controls.h"
