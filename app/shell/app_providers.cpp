@@ -12,6 +12,8 @@
 #include "app/library/identify/match_confidence_backfill.h"
 #include "app/library/identify/metadata_kind_verifier.h"
 #include "app/library/identify/show_name_repair.h"
+#include "app/library/integrity/application_integrity_passes.h"
+#include "app/library/integrity/integrity_schedule.h"
 #include "app/library/integrity/unreadable_recheck.h"
 #include "app/library/metadata/application_metadata_client.h"
 #include "app/library/metadata/episode_title_backfill.h"
@@ -74,6 +76,7 @@ AppProviders::AppProviders(Services services, QObject* parent)
 
 AppProviders::~AppProviders() {
     // The scheduler's jobs use the services below it; they stop first.
+    if (schedulerDisposal_) schedulerDisposal_->dispose();
     scheduler_.reset();
     if (trackRecord_) trackRecord_->dispose();
     stopWork_.request_stop();
@@ -179,12 +182,15 @@ BackgroundMaintenanceScheduler& AppProviders::maintenanceScheduler() {
                                            [this]() -> VlxProxy& { return metadataClient(); }, services_.settings);
         library.artCachePurge = artCachePurgeJobBody(
             services_.appDataFolder.isEmpty() ? std::nullopt : std::optional<QString>(services_.appDataFolder));
+        library.integritySweep =
+            readabilityCheckJobBody([this]() -> ReadabilitySweep& { return integrityPasses().sweep(); });
         registerMaintenanceJobs(
             *scheduler_, services_.settings, [this] { return onboardingCompleted(); }, library,
             [this]() -> PreservedOriginals& { return preservedOriginals(); },
             [this]() -> LibraryDatabase& { return database(); });
         scheduler_->startScheduler();
         schedulerMade_ = true;
+        startReadabilityStampRepair();
     });
     return *scheduler_;
 }
@@ -214,6 +220,58 @@ FileEnrichment& AppProviders::fileEnrichment() {
             databaseHandle(), scanner_->probe(), localFileSystem(), services_.gate, services_.clock, 0, {}, {}});
     });
     return *enrichment_;
+}
+
+ApplicationIntegrityPasses& AppProviders::integrityPasses() {
+    std::call_once(integrityOnce_, [this] {
+        libraryScanner();
+        integrity_ = std::make_unique<ApplicationIntegrityPasses>(IntegrityPassContext{databaseHandle(),
+                                                                                       services_.settings,
+                                                                                       services_.gate,
+                                                                                       services_.clock,
+                                                                                       scanner_->storage(),
+                                                                                       processingCenter(),
+                                                                                       {},
+                                                                                       {}});
+    });
+    return *integrity_;
+}
+
+void AppProviders::runScheduledIntegrityScan() {
+    if (!database_) return;
+    processingCenter();
+    runInBackground([this](std::stop_token stop) {
+        try {
+            const auto scanned = services_.gate.runBackgroundJob(
+                [&] {
+                    return maybeRunScheduledIntegrityScan(integrityPasses().scan(), services_.settings, services_.clock,
+                                                          stop);
+                },
+                QStringLiteral("Integrity scan"), stop);
+            if (!scanned && !stop.stop_requested()) {
+                qWarning().noquote() << QStringLiteral("maybeRunScheduledIntegrityScan: ") + scanned.error();
+                recordError(scanned.error(), QStringLiteral("maybeRunScheduledIntegrityScan"));
+            }
+        } catch (const BackgroundJobCancelled&) {
+        }
+    });
+}
+
+void AppProviders::startReadabilityStampRepair() {
+    if (!database_) return;
+    schedulerDisposal_ = std::make_shared<DisposalGuard>();
+    const QString job = QStringLiteral("integrity_sweep");
+    StampRepairFollowUp followUp{
+        [this, guard = schedulerDisposal_, job] {
+            bool on = false;
+            guard->runUnlessDisposed(
+                [&] { on = scheduler_->readSchedulerEnabled() && scheduler_->isMaintenanceJobEnabled(job); });
+            return on;
+        },
+        [this, guard = schedulerDisposal_, job] { guard->runUnlessDisposed([&] { scheduler_->runJobNow(job); }); }};
+    runInBackground([this, followUp](std::stop_token stop) {
+        runReadabilityStampRepair(database(), services_.settings, followUp, stop);
+    });
 }
 
 ScanExclusions& AppProviders::scanExclusions() {

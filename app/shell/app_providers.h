@@ -21,6 +21,7 @@ namespace vlx {
 
 class AppController;
 class ApplicationIdentification;
+class ApplicationIntegrityPasses;
 class ApplicationLibraryScanner;
 class ApplicationMetadataClient;
 class BackgroundMaintenanceScheduler;
@@ -28,6 +29,7 @@ class BatchRenameRun;
 class BackgroundWorkGate;
 class CascadeRenameService;
 class ChildProcesses;
+class DisposalGuard;
 class FileEnrichment;
 class Clock;
 class LibraryDatabase;
@@ -145,6 +147,13 @@ public:
     // the scanner's probe; "Fetch missing" starts it.
     FileEnrichment& fileEnrichment();
     ScanExclusions& scanExclusions();
+    // The integrity scan and the readability sweep, with the scanner's
+    // storage health (blocking: use them on a worker; made once the
+    // processing center exists).
+    ApplicationIntegrityPasses& integrityPasses();
+    // Runs, on a worker at the background-work gate as "Integrity scan", the
+    // integrity scan when its schedule says one is due; failures are logged.
+    void runScheduledIntegrityScan();
     RootOperationQueue& rootOperations();
     // Adding, removing and re-kinding library roots (blocking: use a worker).
     LibraryRootService& libraryRoots();
@@ -243,6 +252,9 @@ public:
     void scheduleDelayedStartWork(DelayTimer after = {});
 
 private:
+    // Sends doubtful "OK" stamps back to the readability check once per
+    // installation, on a worker, when the scheduler is made.
+    void startReadabilityStampRepair();
     // Runs `make` once, on the graph's own thread only.
     void makeOnOwnThread(std::once_flag& once, const char* service, const std::function<void()>& make);
 
@@ -266,6 +278,11 @@ private:
     std::unique_ptr<ApplicationLibraryScanner> scanner_;
     // Uses the scanner's probe, so it ends before the scanner.
     std::unique_ptr<FileEnrichment> enrichment_;
+    // Uses the scanner's storage health, so it ends before the scanner.
+    std::unique_ptr<ApplicationIntegrityPasses> integrity_;
+    // Marked before the scheduler goes, so the stamp repair's late run of the
+    // readability check never reaches a scheduler that is gone.
+    std::shared_ptr<DisposalGuard> schedulerDisposal_;
     std::unique_ptr<RootScanLauncher> rootScans_;
     std::unique_ptr<LibraryRootService> roots_;
     std::unique_ptr<LibraryRootWatcher> watcher_;
@@ -294,6 +311,7 @@ private:
     std::once_flag watcherOnce_;
     std::once_flag scannerOnce_;
     std::once_flag enrichmentOnce_;
+    std::once_flag integrityOnce_;
     std::once_flag metadataOnce_;
     std::once_flag postersOnce_;
     std::once_flag tmdbIdsOnce_;

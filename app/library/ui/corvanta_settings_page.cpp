@@ -10,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace vlx {
@@ -94,6 +95,19 @@ QWidget* CorvantaSettingsPage::subtitlesSection() {
     column->addWidget(saveSubtitles_);
     column->addWidget(helpCard(plexDefaultSubtitlesHelpTitle(), plexDefaultSubtitlesHelp()));
     return section;
+}
+
+void CorvantaSettingsPage::addOpeningTask(std::function<void()> task) {
+    openingTasks_.push_back(std::move(task));
+}
+
+void CorvantaSettingsPage::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (openingTasksStarted_) return;
+    openingTasksStarted_ = true;
+    QTimer::singleShot(kOpeningTasksDelayMs, this, [this] {
+        for (const std::function<void()>& task : openingTasks_) task();
+    });
 }
 
 void CorvantaSettingsPage::showLoaded(const CorvantaSubtitleChoices& stored) {

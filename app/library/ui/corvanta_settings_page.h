@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <vector>
 
 class QPushButton;
 class QStackedWidget;
@@ -40,10 +41,18 @@ public:
     QPushButton* saveSubtitlesButton() const { return saveSubtitles_; }
     // The choices shown under Subtitles, saved or not.
     const CorvantaSubtitleChoices& subtitleChoices() const { return choices_; }
+    // Work the page starts 0.8 s after its first frame, in the order added
+    // (such as the scheduled integrity scan); the page is made anew each time
+    // it opens, so each task runs once per opening.
+    void addOpeningTask(std::function<void()> task);
+    static constexpr int kOpeningTasksDelayMs = 800;
 
 Q_SIGNALS:
     // The settings are loaded and the sections shown.
     void loaded();
+
+protected:
+    void showEvent(QShowEvent* event) override;
 
 private:
     QWidget* body();
@@ -54,6 +63,8 @@ private:
     SettingsStore& settings_;
     CorvantaSubtitleChoices choices_;
     bool loaded_ = false;
+    std::vector<std::function<void()>> openingTasks_;
+    bool openingTasksStarted_ = false;
     QPushButton* back_;
     QStackedWidget* pages_;
     ProgressRing* loading_;

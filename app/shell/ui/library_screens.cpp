@@ -319,8 +319,11 @@ EmptyLibraryView* makeEmptyLibraryView(ShellContext& shell) {
 }
 
 CorvantaSettingsPage* makeCorvantaSettingsPage(ShellContext& shell, std::function<void()> back) {
-    return new CorvantaSettingsPage(libraryRootsServices(shell), libraryRootQuestions(), shell.providers().settings(),
-                                    shell.providers().scanExclusions(), std::move(back));
+    AppProviders& providers = shell.providers();
+    auto* page = new CorvantaSettingsPage(libraryRootsServices(shell), libraryRootQuestions(), providers.settings(),
+                                          providers.scanExclusions(), std::move(back));
+    page->addOpeningTask([&providers] { providers.runScheduledIntegrityScan(); });
+    return page;
 }
 
 }  // namespace vlx
