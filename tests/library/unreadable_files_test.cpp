@@ -76,6 +76,15 @@ TEST_F(UnreadableFilesTest, CountsAtMost1000UncheckedFilesPerTable) {
     EXPECT_EQ(load().pending, 2000);
 }
 
+TEST_F(UnreadableFilesTest, FilesTheSweepLeavesAloneAreNotCountedAsWaiting) {
+    exec(
+        "INSERT INTO library_movies (file_path, file_name, extension, integrity_status, is_missing) VALUES "
+        "('/lib/Films/a.mkv', 'a.mkv', 'mkv', 'Unknown', 0), "
+        "('/lib/Downloading/b.mkv', 'b.mkv', 'mkv', 'Unknown', 0)");
+    EXPECT_EQ(load().pending, 2);
+    EXPECT_EQ(loadUnreadableListing(*database, BacklogFilter{{u"downloading"_s}, {}}).pending, 1);
+}
+
 TEST_F(UnreadableFilesTest, AFailedReadIsLoggedAndShowsAnEmptyList) {
     exec("DROP TABLE library_movies");
     test::LogCapture log;

@@ -12,10 +12,11 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QPromise>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <future>
 
 namespace vlx {
 namespace {
@@ -124,18 +125,12 @@ IntegrityResult hindered(const QString& path, CheckHindrance why) {
     return result;
 }
 
-QFuture<IntegrityResult> ready(const IntegrityResult& result) {
-    QPromise<IntegrityResult> promise;
-    promise.start();
-    promise.addResult(result);
-    promise.finish();
-    return promise.future();
-}
-
 TEST_F(UnreadableRecheckTest, AFileThatCouldNotBeReadKeepsItsStampAndCountsAsNotChecked) {
     addFilm(1, QStringLiteral("/nas/slow.mkv"), "StructuralError",
             "'1111111111111111111111111111111111111111111111111111111111111111'");
-    makeJob([](const QString& path) { return ready(hindered(path, CheckHindrance::probeTimedOut)); });
+    makeJob([](const QString& path, const std::optional<QString>&, std::stop_token) {
+        return hindered(path, CheckHindrance::probeTimedOut);
+    });
     test::LogCapture log;
 
     const auto outcome =
@@ -156,9 +151,16 @@ TEST_F(UnreadableRecheckTest, AFileThatCouldNotBeReadKeepsItsStampAndCountsAsNot
 
 TEST_F(UnreadableRecheckTest, ASecondBatchWhileOneRunsDoesNothing) {
     addFilm(1, QStringLiteral("/m/a.mkv"), "StructuralError", "NULL");
-    QPromise<IntegrityResult> held;
-    held.start();
-    makeJob([&](const QString&) { return held.future(); });
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    makeJob([&](const QString& path, const std::optional<QString>&, std::stop_token) {
+        released.wait();
+        IntegrityResult fine;
+        fine.path = path;
+        fine.status = IntegrityStatus::ok;
+        fine.checkedAt = QDateTime::currentDateTime();
+        return fine;
+    });
     const auto first = job->recheckUnreadable({{QStringLiteral("/m/a.mkv"), false, QStringLiteral("a.mkv")}});
     EXPECT_TRUE(job->state().running());
     EXPECT_TRUE(job->state().pendingPaths.contains(QStringLiteral("/m/a.mkv")));
@@ -168,12 +170,7 @@ TEST_F(UnreadableRecheckTest, ASecondBatchWhileOneRunsDoesNothing) {
     EXPECT_EQ(second.result(), std::nullopt);
     EXPECT_EQ(waitFor(job->recheckUnreadable({})), std::nullopt);
 
-    IntegrityResult fine;
-    fine.path = QStringLiteral("/m/a.mkv");
-    fine.status = IntegrityStatus::ok;
-    fine.checkedAt = QDateTime::currentDateTime();
-    held.addResult(fine);
-    held.finish();
+    release.set_value();
     EXPECT_EQ(waitFor(first), std::optional(RecheckOutcome{{}, 1, 0}));
     EXPECT_FALSE(job->state().running());
 }

@@ -10,7 +10,6 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QLabel>
-#include <QPromise>
 #include <QPushButton>
 #include <QTest>
 
@@ -28,17 +27,13 @@ protected:
         ScreenPiecesTest::SetUp();
         recheck = std::make_unique<UnreadableRecheckJob>(
             *database(), processing,
-            [this](const QString& path) {
+            [this](const QString& path, const std::optional<QString>&, std::stop_token) {
                 IntegrityResult result;
                 result.path = path;
                 result.status = readable.contains(path) ? IntegrityStatus::ok : IntegrityStatus::structuralError;
                 result.detail = readable.contains(path) ? std::nullopt : std::optional(u"moov atom not found"_s);
                 result.checkedAt = QDateTime::currentDateTime();
-                QPromise<IntegrityResult> promise;
-                promise.start();
-                promise.addResult(result);
-                promise.finish();
-                return promise.future();
+                return result;
             },
             background.runner());
     }
@@ -70,11 +65,13 @@ protected:
             *database(),
             *recheck,
             background.runner(),
-            [this](std::stop_token) {
+            [this](std::stop_token) -> tl::expected<ReadabilityBatch, QString> {
                 batchStarted = true;
                 batchGate.wait();
+                if (batchRefusal) return tl::make_unexpected(*batchRefusal);
                 return ReadabilityBatch{3, 1, std::nullopt};
             },
+            [] { return BacklogFilter{}; },
             [] { return true; },
             [this](const std::vector<UnreadableRow>& rows, const QString& title, std::stop_token) {
                 deleted = rows;
@@ -103,7 +100,13 @@ protected:
         auto* found = find<QLabel>(name);
         return found != nullptr ? found->text() : u"<none>"_s;
     }
-    QAbstractButton* barButton(const QString& key) const { return find<QAbstractButton>(key); }
+    // The bar's current button: the bar replaces its buttons on every change.
+    QAbstractButton* barButton(const QString& key) const {
+        for (QAbstractButton* button : find<SelectionBar>(u"unreadable-selection-bar"_s)->actionButtons()) {
+            if (button->objectName() == key) return button;
+        }
+        return nullptr;
+    }
 
     ProcessingCenter processing{{}};
     std::unique_ptr<UnreadableRecheckJob> recheck;
@@ -112,6 +115,7 @@ protected:
     std::vector<UnreadableRow> deleted;
     QString deleteTitle;
     std::atomic_bool batchStarted = false;
+    std::optional<QString> batchRefusal;
     std::promise<void> releaseBatch;
     std::shared_future<void> batchGate = releaseBatch.get_future().share();
 };
@@ -204,6 +208,17 @@ TEST_F(UnreadableFilesViewTest, CheckNowHoldsTheBulkActionsUntilItsBatchEnds) {
     EXPECT_EQ(noticeText(notice), u"1 could not be opened."_s);
     EXPECT_TRUE(barButton(u"unreadable-recheck-selected"_s)->isEnabled());
     EXPECT_EQ(checkNow->text(), u"Check now"_s);
+    releaseBatch = std::promise<void>();
+}
+
+TEST_F(UnreadableFilesViewTest, ACheckThatCouldNotRunSaysSoInsteadOfReportingNothingFound) {
+    damagedFilms(1);
+    batchRefusal = u"an integrity scan is running"_s;
+    openView();
+    releaseBatch.set_value();
+    find<QPushButton>(u"unreadable-check-now"_s)->click();
+    EXPECT_NE(waitForNotice(u"The readability check could not run"_s), nullptr);
+    EXPECT_TRUE(find<QPushButton>(u"unreadable-check-now"_s)->isEnabled());
     releaseBatch = std::promise<void>();
 }
 

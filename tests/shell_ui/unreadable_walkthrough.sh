@@ -13,11 +13,16 @@ program="$1"
 shot="${2:-}"
 source "$(dirname "${BASH_SOURCE[0]}")/walkthrough_session.sh"
 
-media="$work/Films"
+# The readability check leaves files under folders named "tmp" alone, and the
+# work folder lies under /tmp, so the films live beside the test instead.
+films_parent="$(mktemp -d -p "$(pwd)" unreadable-walkthrough.XXXXXX)"
+trap 'cleanup; rm -rf "$films_parent"' EXIT
+media="$films_parent/Films"
 make_clips "$media" "Heat (1995)/Heat.1995.mp4" "Alien (1979)/Alien.1979.mp4"
 cut="$media/Alien (1979)/Alien.1979.mp4"
 truncate -s "$(($(stat -c %s "$cut") / 2))" "$cut"
-ffprobe -v error "$cut" 2>&1 | grep -q "moov atom not found" || fail "the cut film still reads"
+probe="$(ffprobe -v error "$cut" 2>&1 || true)"
+grep -q "moov atom not found" <<<"$probe" || fail "the cut film still reads"
 
 start_program "$program"
 walk_first_run_setup

@@ -41,21 +41,21 @@ DbResult<std::vector<UnreadableRow>> selectUnreadableRows(DbSession& session) {
     return rows;
 }
 
-DbResult<int> countUnreadablePending(DbSession& session) {
-    const auto episodes = integrityBacklog<LibraryEpisodes>(session, kPendingLimitPerTable);
+DbResult<int> countUnreadablePending(DbSession& session, const BacklogFilter& filter) {
+    const auto episodes = selectIntegrityBacklog<LibraryEpisodes>(session, kPendingLimitPerTable, 0, filter);
     if (!episodes) return tl::make_unexpected(episodes.error());
-    const auto films = integrityBacklog<LibraryMovies>(session, kPendingLimitPerTable);
+    const auto films = selectIntegrityBacklog<LibraryMovies>(session, kPendingLimitPerTable, 0, filter);
     if (!films) return tl::make_unexpected(films.error());
     return static_cast<int>(episodes->size() + films->size());
 }
 
-UnreadableListing loadUnreadableListing(LibraryDatabase& database) {
+UnreadableListing loadUnreadableListing(LibraryDatabase& database, const BacklogFilter& filter) {
     UnreadableListing listing;
     const auto read = database.run([&](DbSession& session) -> DbResult<int> {
         auto rows = selectUnreadableRows(session);
         if (!rows) return tl::make_unexpected(rows.error());
         listing.rows = std::move(*rows);
-        return countUnreadablePending(session);
+        return countUnreadablePending(session, filter);
     });
     if (!read) {
         qWarning().noquote() << QStringLiteral("UnreadableFilesView: load failed: ") + read.error().message;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/db/db_error.h"
+#include "app/library/integrity/readability_sweep.h"
 
 #include <QString>
 
@@ -36,8 +37,9 @@ QString unreadableRowKey(const UnreadableRow& row);
 DbResult<std::vector<UnreadableRow>> selectUnreadableRows(DbSession& session);
 
 // The files the readability sweep has not looked at yet, at most 1,000 per
-// table, counted with the sweep's own backlog query.
-DbResult<int> countUnreadablePending(DbSession& session);
+// table, counted with the sweep's own backlog query and filter (files in
+// excluded folders are never looked at, so they are not waiting).
+DbResult<int> countUnreadablePending(DbSession& session, const BacklogFilter& filter);
 
 // What the unreadable files view shows.
 struct UnreadableListing {
@@ -47,7 +49,7 @@ struct UnreadableListing {
 
 // Reads the rows and the pending count. A failure is logged; the rows read
 // before it are kept and pending is 0. Blocking: call it on a worker.
-UnreadableListing loadUnreadableListing(LibraryDatabase& database);
+UnreadableListing loadUnreadableListing(LibraryDatabase& database, const BacklogFilter& filter = {});
 
 // Whether a stored stamp says nothing about the file's content: the check ran
 // out of time, or the file could not be read at all (its fingerprint is a

@@ -1,5 +1,6 @@
 #include "app/library/integrity/unreadable_recheck.h"
 
+#include "app/core/process_runner.h"
 #include "app/core/processing_center.h"
 #include "app/db/library_database.h"
 #include "app/db/queries/library_finders.h"
@@ -32,7 +33,9 @@ DbResult<bool> writeStamp(DbSession& session, const std::optional<Row>& row, con
 }
 
 QString batchTitle(int count) {
-    return QStringLiteral("Re-checking %1 unreadable file%2").arg(count).arg(count == 1 ? QString() : QStringLiteral("s"));
+    return QStringLiteral("Re-checking %1 unreadable file%2")
+        .arg(count)
+        .arg(count == 1 ? QString() : QStringLiteral("s"));
 }
 
 QString errorText(const std::exception_ptr& error) {
@@ -47,10 +50,9 @@ QString errorText(const std::exception_ptr& error) {
 
 // Checks one file and writes what it found; the error says why it could not.
 tl::expected<IntegrityResult, QString> checkAndWrite(LibraryDatabase& database, const IntegrityChecker& checker,
-                                                     const RecheckItem& item) {
+                                                     const RecheckItem& item, std::stop_token stop) {
     try {
-        QFuture<IntegrityResult> check = checker(item.path);
-        const IntegrityResult result = check.result();
+        const IntegrityResult result = checker(item.path, std::nullopt, std::move(stop));
         if (!result.judged()) return tl::make_unexpected(hindranceReason(result));
         const auto written = database.run(
             [&](DbSession& session) { return applyRecheckResult(session, item.path, item.isEpisode, result); });
@@ -64,7 +66,11 @@ tl::expected<IntegrityResult, QString> checkAndWrite(LibraryDatabase& database, 
 }  // namespace
 
 IntegrityChecker standardIntegrityChecker() {
-    return [](const QString& path) { return checkFileIntegrity(path); };
+    auto runner = std::make_shared<const ProcessRunner>();
+    auto service = std::make_shared<const IntegrityService>();
+    return [runner, service](const QString& path, const std::optional<QString>& expectedHash, std::stop_token stop) {
+        return service->checkNow(*runner, path, expectedHash, std::move(stop));
+    };
 }
 
 DbResult<bool> applyRecheckResult(DbSession& session, const QString& path, bool isEpisode,
@@ -136,7 +142,7 @@ QFuture<std::optional<RecheckOutcome>> UnreadableRecheckJob::recheckUnreadable(s
             for (int i = 0; i < n; ++i) {
                 const RecheckItem& item = items[static_cast<size_t>(i)];
                 processing.updateProcessingJob(jobId, QStringLiteral("%1 of %2").arg(i + 1).arg(n), i, n);
-                const auto checked = checkAndWrite(database, checker, item);
+                const auto checked = checkAndWrite(database, checker, item, stop);
                 if (!checked) {
                     qWarning().noquote() << QStringLiteral("UnreadableRecheckJob: ") + item.path + u": " +
                                                 checked.error();
@@ -179,8 +185,8 @@ QFuture<tl::expected<IntegrityResult, QString>> UnreadableRecheckJob::recheckOne
     promise->start();
     QFuture<tl::expected<IntegrityResult, QString>> future = promise->future();
     calls_.run<tl::expected<IntegrityResult, QString>>(
-        [&database = database_, checker = checker_, item](std::stop_token) {
-            return checkAndWrite(database, checker, item);
+        [&database = database_, checker = checker_, item](std::stop_token stop) {
+            return checkAndWrite(database, checker, item, stop);
         },
         [promise](const tl::expected<IntegrityResult, QString>& result) {
             promise->addResult(result);

@@ -2,6 +2,7 @@
 
 #include "app/db/db_error.h"
 #include "app/library/integrity/integrity_check.h"
+#include "app/library/integrity/integrity_pass_services.h"
 #include "app/library/integrity/unreadable_texts.h"
 #include "app/library/off_ui_thread_calls.h"
 
@@ -40,9 +41,8 @@ struct RecheckState {
     bool running() const { return total >= 1 && done < total; }
 };
 
-// Maps a path to its integrity check without an expected fingerprint, so a
-// re-check never reports a changed file as damaged.
-using IntegrityChecker = std::function<QFuture<IntegrityResult>(const QString& path)>;
+// The integrity check with the located ffprobe. The re-check never passes an
+// expected fingerprint, so it never reports a changed file as damaged.
 IntegrityChecker standardIntegrityChecker();
 
 // Writes a judged re-check result into the row stored at `path`: status,

@@ -1,5 +1,7 @@
 #include "app/shell/ui/cleanup_screens.h"
 
+#include "app/library/integrity/application_integrity_passes.h"
+#include "app/library/integrity/integrity_stamps.h"
 #include "app/library/ui/unreadable/unreadable_files_view.h"
 #include "app/platform/file_manager.h"
 #include "app/rename/cleanup/cleanup_tabs.h"
@@ -18,6 +20,9 @@ namespace vlx {
 
 namespace {
 
+// "Check now" looks at one batch of this many files per table.
+constexpr int kCheckNowBatch = 400;
+
 UnreadableViewServices unreadableViewServices(AppProviders& providers) {
     LibraryDatabase& database = providers.database();
     SettingsStore& settings = providers.settings();
@@ -26,7 +31,15 @@ UnreadableViewServices unreadableViewServices(AppProviders& providers) {
         database,
         providers.unreadableRecheck(),
         [&providers](std::function<void(std::stop_token)> work) { providers.runInBackground(std::move(work)); },
-        {},
+        [&providers](std::stop_token stop) -> tl::expected<ReadabilityBatch, QString> {
+            UnreachableFilesReport report;
+            const auto swept = providers.integrityPasses().sweep().sweepIntegrityBacklog(kCheckNowBatch, &report, stop);
+            if (!swept) return tl::make_unexpected(swept.error());
+            return ReadabilityBatch{swept->probed, swept->unreadable, describeUnreachableFolders(report)};
+        },
+        [&settings] {
+            return BacklogFilter{integrityExclusionMatcher(settings).names(), {}};
+        },
         [&settings] { return isTrashEnabled(settings); },
         [&database, &settings, &processing](const std::vector<UnreadableRow>& rows, const QString& title,
                                             std::stop_token stop) {

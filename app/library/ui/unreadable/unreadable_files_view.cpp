@@ -20,7 +20,6 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
-#include <QShortcut>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -84,21 +83,16 @@ UnreadableFilesView::UnreadableFilesView(UnreadableViewServices services, Unread
     column->addWidget(selectionBar_);
     column->addWidget(buildBody(), 1);
 
-    auto selectAll = [this] {
-        selection_.toggleSelectAll(allKeys());
-        redraw();
-    };
-    for (const QKeySequence& keys : {QKeySequence(Qt::CTRL | Qt::Key_A), QKeySequence(Qt::META | Qt::Key_A)}) {
-        auto* shortcut = new QShortcut(keys, this);
-        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
-        connect(shortcut, &QShortcut::activated, this, selectAll);
-    }
-    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    escape->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(escape, &QShortcut::activated, this, [this] {
-        selection_.clearSelection();
-        redraw();
-    });
+    installListSelectionKeys(
+        this,
+        [this] {
+            selection_.toggleSelectAll(allKeys());
+            redraw();
+        },
+        [this] {
+            selection_.clearSelection();
+            redraw();
+        });
     setFocusPolicy(Qt::StrongFocus);
 
     wasRunning_ = batchRunning();
@@ -199,13 +193,15 @@ void UnreadableFilesView::loadUnreadableFiles(bool silent) {
         redraw();
     }
     LibraryDatabase& database = services_.database;
-    calls_.run<UnreadableListing>([&database](std::stop_token) { return loadUnreadableListing(database); },
-                                  [this](const UnreadableListing& listing) {
-                                      logListing(listing);
-                                      pending_ = listing.pending;
-                                      loading_ = false;
-                                      setRows(listing.rows);
-                                  });
+    const BacklogFilter filter = services_.backlogFilter ? services_.backlogFilter() : BacklogFilter{};
+    calls_.run<UnreadableListing>(
+        [&database, filter](std::stop_token) { return loadUnreadableListing(database, filter); },
+        [this](const UnreadableListing& listing) {
+            logListing(listing);
+            pending_ = listing.pending;
+            loading_ = false;
+            setRows(listing.rows);
+        });
 }
 
 void UnreadableFilesView::setRows(std::vector<UnreadableRow> rows) {
@@ -284,15 +280,22 @@ void UnreadableFilesView::runCheckNow() {
     if (busy_ || !services_.checkBatch) return;
     setBusy(true);
     calls_.run<tl::expected<ReadabilityBatch, QString>>(
-        [check = services_.checkBatch](std::stop_token stop) {
+        [check = services_.checkBatch](std::stop_token stop) -> tl::expected<ReadabilityBatch, QString> {
             auto work = [&] { return check(stop); };
-            return caught<ReadabilityBatch>(work);
+            auto ran = caught<tl::expected<ReadabilityBatch, QString>>(work);
+            if (!ran) return tl::make_unexpected(ran.error());
+            return *ran;
         },
         [this](const tl::expected<ReadabilityBatch, QString>& batch) {
             setBusy(false);
             loadUnreadableFiles(true);
             if (!batch) {
-                reportUncaughtError(batch.error());
+                LibraryNoticeText failed;
+                failed.level = LibraryNoticeLevel::error;
+                failed.title = QStringLiteral("The readability check could not run");
+                failed.body = QStringLiteral("Nothing was checked. Try again in a moment.");
+                failed.errorText = batch.error();
+                showLibraryNotice(this, failed);
                 return;
             }
             showLibraryNotice(this, checkNowNotice(batch->probed, batch->unreadable, batch->unreachable));

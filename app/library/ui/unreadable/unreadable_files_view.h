@@ -7,6 +7,8 @@
 #include "app/library/off_ui_thread_calls.h"
 #include "app/library/ui/unreadable/unreadable_file_row.h"
 
+#include <tl/expected.hpp>
+
 #include <QSet>
 #include <QWidget>
 
@@ -39,8 +41,12 @@ struct UnreadableViewServices {
     LibraryDatabase& database;
     UnreadableRecheckJob& recheck;
     OffUiThreadCalls::Runner runInBackground;
-    // Runs one readability sweep batch of 400 files. Blocking.
-    std::function<ReadabilityBatch(std::stop_token stop)> checkBatch;
+    // Runs one readability sweep batch of 400 files, or says why it could
+    // not (another integrity pass runs, the library cannot be read). Blocking.
+    std::function<tl::expected<ReadabilityBatch, QString>(std::stop_token stop)> checkBatch;
+    // The folders the readability sweep leaves alone, so files in them do not
+    // count as waiting for it.
+    std::function<BacklogFilter()> backlogFilter;
     // Whether deletes go to the trash.
     std::function<bool()> trashEnabled;
     // Deletes the rows' files (to the trash when it is on) with their library

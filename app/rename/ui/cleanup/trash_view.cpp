@@ -18,7 +18,6 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
-#include <QShortcut>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -75,21 +74,16 @@ TrashView::TrashView(const CleanupScreenServices& services, TrashViewQuestions q
     column->addWidget(divider());
     column->addWidget(buildBody(), 1);
 
-    auto selectAll = [this] {
-        selection_.toggleSelectAll(allKeys());
-        redraw();
-    };
-    for (const QKeySequence& keys : {QKeySequence(Qt::CTRL | Qt::Key_A), QKeySequence(Qt::META | Qt::Key_A)}) {
-        auto* shortcut = new QShortcut(keys, this);
-        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
-        connect(shortcut, &QShortcut::activated, this, selectAll);
-    }
-    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    escape->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(escape, &QShortcut::activated, this, [this] {
-        selection_.clearSelection();
-        redraw();
-    });
+    installListSelectionKeys(
+        this,
+        [this] {
+            selection_.toggleSelectAll(allKeys());
+            redraw();
+        },
+        [this] {
+            selection_.clearSelection();
+            redraw();
+        });
     setFocusPolicy(Qt::StrongFocus);
     redraw();
 }
