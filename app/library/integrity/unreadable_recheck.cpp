@@ -1,5 +1,6 @@
 #include "app/library/integrity/unreadable_recheck.h"
 
+#include "app/core/error_handlers.h"
 #include "app/core/process_runner.h"
 #include "app/core/processing_center.h"
 #include "app/db/library_database.h"
@@ -38,16 +39,6 @@ QString batchTitle(int count) {
         .arg(count == 1 ? QString() : QStringLiteral("s"));
 }
 
-QString errorText(const std::exception_ptr& error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& caught) {
-        return QString::fromUtf8(caught.what());
-    } catch (...) {
-        return QStringLiteral("an unexpected error");
-    }
-}
-
 // Checks one file and writes what it found; the error says why it could not.
 tl::expected<IntegrityResult, QString> checkAndWrite(LibraryDatabase& database, const IntegrityChecker& checker,
                                                      const RecheckItem& item, std::stop_token stop) {
@@ -59,7 +50,7 @@ tl::expected<IntegrityResult, QString> checkAndWrite(LibraryDatabase& database, 
         if (!written) return tl::make_unexpected(written.error().message);
         return result;
     } catch (...) {
-        return tl::make_unexpected(errorText(std::current_exception()));
+        return tl::make_unexpected(exceptionText(std::current_exception()));
     }
 }
 

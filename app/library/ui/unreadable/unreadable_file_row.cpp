@@ -66,9 +66,12 @@ UnreadableFileRow::UnreadableFileRow(const UnreadableRow& row, bool selected, Un
     line->addWidget(delete_, 0, Qt::AlignVCenter);
     static_cast<QHBoxLayout*>(layout())->addWidget(card, 1);
     setMarks(marks);
+    // Damage reads in red; a file the check could not read is told apart in
+    // the plain secondary colour, since nothing says it is damaged.
     new RestyleHook(this, [this] {
-        const QColor red = paletteOf(this).dangerTextColor();
-        explanation_->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(red)));
+        const AppPalette palette = paletteOf(this);
+        const QColor colour = deletable_ ? palette.dangerTextColor() : palette.textSecondaryColor();
+        explanation_->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(colour)));
     });
 }
 
