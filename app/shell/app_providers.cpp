@@ -14,6 +14,7 @@
 #include "app/library/identify/show_name_repair.h"
 #include "app/library/integrity/application_integrity_passes.h"
 #include "app/library/integrity/integrity_schedule.h"
+#include "app/library/integrity/unreadable_recheck.h"
 #include "app/library/media/codec_backfill.h"
 #include "app/library/metadata/application_metadata_client.h"
 #include "app/library/metadata/episode_title_backfill.h"
@@ -503,6 +504,15 @@ CascadeRenameService& AppProviders::cascadeRename() {
     makeOnOwnThread(cascadeOnce_, "The cascade rename",
                     [this] { cascade_ = std::make_unique<CascadeRenameService>(database()); });
     return *cascade_;
+}
+
+UnreadableRecheckJob& AppProviders::unreadableRecheck() {
+    makeOnOwnThread(unreadableRecheckOnce_, "The unreadable files re-check", [this] {
+        unreadableRecheck_ = std::make_unique<UnreadableRecheckJob>(
+            database(), processingCenter(), standardIntegrityChecker(),
+            [this](std::function<void(std::stop_token)> work) { runInBackground(std::move(work)); });
+    });
+    return *unreadableRecheck_;
 }
 
 PreservedOriginals& AppProviders::preservedOriginals() {

@@ -54,6 +54,7 @@ class SwitchingYardEnrichment;
 class SwitchingYardIntake;
 class SwitchingYardState;
 class TelemetryService;
+class UnreadableRecheckJob;
 class VlxProxy;
 class VlxSecureStorage;
 struct AppControllerHooks;
@@ -172,6 +173,9 @@ public:
     // Registers, on a worker, the files lying in `_originals` folders until
     // one such run has succeeded; its failures are only logged.
     void registerOriginalsFoldersOnce();
+    // The re-check of unreadable files, which keeps running when its screen
+    // closes (it has signals: made on the graph's thread only).
+    UnreadableRecheckJob& unreadableRecheck();
     // Runs work on the graph's background threads; it is asked to stop and
     // waited for when the graph goes away.
     void runInBackground(std::function<void(std::stop_token)> work);
@@ -300,6 +304,7 @@ private:
     std::unique_ptr<PreservedOriginals> originals_;
     std::unique_ptr<AuditLog> audit_;
     std::unique_ptr<TrackRecord> trackRecord_;
+    std::unique_ptr<UnreadableRecheckJob> unreadableRecheck_;
     std::once_flag auditOnce_;
     std::once_flag controllerOnce_;
     std::once_flag processingOnce_;
@@ -326,6 +331,7 @@ private:
     std::once_flag batchRenameOnce_;
     std::once_flag originalsOnce_;
     std::once_flag trackRecordOnce_;
+    std::once_flag unreadableRecheckOnce_;
     std::atomic_bool schedulerMade_{false};
     std::stop_source stopWork_;
     std::unique_ptr<QThreadPool> background_;
