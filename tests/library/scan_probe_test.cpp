@@ -51,7 +51,9 @@ TEST_F(ScanProbeTest, ScannedVideoGetsItsFactsAndABrokenOneStillGetsARow) {
     EXPECT_EQ(rows[0].title, QStringLiteral("Broken"));
     EXPECT_FALSE(rows[0].videoCodec.has_value());
     EXPECT_FALSE(rows[0].fileDataCheckedAt.has_value());
-    EXPECT_EQ(rows[0].integrityStatus, QStringLiteral("Unknown"));
+    // The probe ran and could not read it: flagged at indexing, not left for the sweep.
+    EXPECT_EQ(rows[0].integrityStatus, QStringLiteral("StructuralError"));
+    EXPECT_TRUE(rows[0].integrityDetail.has_value());
     EXPECT_TRUE(
         log.contains(QStringLiteral("scanLibraryRoot: FFprobe/quality scoring failed for ") + rows[0].filePath));
     EXPECT_TRUE(rows[1].videoCodec.has_value());

@@ -44,4 +44,11 @@ std::optional<StoredReadabilityVerdict> readabilityVerdictFromReport(const Media
     return StoredReadabilityVerdict{verdict->detail, storedStatusText(verdict->status)};
 }
 
+std::optional<StoredReadabilityVerdict> readabilityVerdictFromFailedProbe(const QString& error, const QString& path,
+                                                                          std::optional<qint64> size) {
+    if (probeCouldNotJudge(error)) return std::nullopt;
+    const StructureVerdict verdict = diagnoseStructure(std::nullopt, 1, size, std::nullopt, false, path, error);
+    return StoredReadabilityVerdict{verdict.detail, storedStatusText(verdict.status)};
+}
+
 }  // namespace vlx

@@ -26,4 +26,10 @@ std::optional<StoredReadabilityVerdict> readabilityVerdictFromReport(const Media
                                                                      const std::optional<QString>& hash,
                                                                      std::optional<qint64> size);
 
+// The verdict on a new file whose quality probe gave no report: damage when
+// the probe ran and could not read the file (its error is the detail), none
+// when it could not judge the file at all (see `probeCouldNotJudge`).
+std::optional<StoredReadabilityVerdict> readabilityVerdictFromFailedProbe(const QString& error, const QString& path,
+                                                                          std::optional<qint64> size);
+
 }  // namespace vlx

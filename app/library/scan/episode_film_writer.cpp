@@ -71,8 +71,9 @@ tl::expected<void, QString> fillCommonFacts(ScanContext& context, const ScannedF
                                     .arg(file.canonical, report.error());
     }
     row.integrityStatus = QStringLiteral("Unknown");
-    const MediaQualityReport* probed = report ? &*report : nullptr;
-    if (const auto verdict = readabilityVerdictFromReport(probed, file.canonical, row.fileHash, facts->size)) {
+    const auto verdict = report ? readabilityVerdictFromReport(&*report, file.canonical, row.fileHash, facts->size)
+                                : readabilityVerdictFromFailedProbe(report.error(), file.canonical, facts->size);
+    if (verdict) {
         row.integrityHash = row.fileHash;
         row.integrityStatus = verdict->status;
         row.integrityDetail = verdict->detail;
