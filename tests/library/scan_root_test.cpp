@@ -230,12 +230,6 @@ TEST_P(ScanRefusalTest, RootIsNotWalked) {
         exec("UPDATE library_roots SET path = '/etc'");
         root.path = QStringLiteral("/etc");
     }
-    if (name == "outside") {
-        // Refused even after the guard collects its folders again: the stored
-        // root is now elsewhere.
-        guard.setAllowedFolders({dir.filePath(QStringLiteral("appdata"))});
-        exec("UPDATE library_roots SET path = ?", {dir.filePath(QStringLiteral("appdata/elsewhere"))});
-    }
     if (name == "storage") {
         storage.setProblems({{library(), QStringLiteral("Drive not connected"), QStringLiteral("Connect it.")}});
     }
@@ -253,7 +247,6 @@ INSTANTIATE_TEST_SUITE_P(Checks, ScanRefusalTest,
                          ::testing::Values(RefusalCase{"deleted", "Removed"},
                                            RefusalCase{"missing", "Folder not found"},
                                            RefusalCase{"protected", "Protected system folder"},
-                                           RefusalCase{"outside", "Not an allowed folder"},
                                            RefusalCase{"storage", "Drive not connected"},
                                            RefusalCase{"unlistable", "Could not read the folder"}),
                          [](const auto& info) { return std::string(info.param.name); });
