@@ -3,9 +3,10 @@
 # X server and finds a damaged film as a new user would: first-run setup, a
 # folder of two generated films added through "Library roots" (one of them an
 # MP4 cut in half, so its index is gone), then "Cleanup" in the navigation and
-# its "Unreadable files" tab, where "Check now" runs a readability batch.
-# Passes when the batch reports its files and the view lists exactly the cut
-# film as a file that will not open. Takes a picture of the window at each
+# its "Unreadable files" tab, which lists the cut film as the scan flagged it
+# when it indexed it, and where "Check now" runs a readability batch. Passes
+# when the batch reports its files and the view lists exactly the cut film as
+# a file that will not open. Takes a picture of the window at each
 # step when given a file name ($2): <name>-1-before.xwd, -2-checked.xwd.
 set -euo pipefail
 
@@ -34,7 +35,7 @@ go_to_navigation_entry "Cleanup"
 press space
 tab_until "cleanup-tab-3"
 press space
-await_log "UnreadableFilesView: listed" 30
+await_log "UnreadableFilesView: listed 1 file: Alien.1979.mp4" 30
 tab_until "unreadable-check-now"
 picture 1-before "$window"
 press space
