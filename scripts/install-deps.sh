@@ -12,7 +12,7 @@ PACKAGES=(
   nlohmann-json3-dev libcurl4-openssl-dev libssl-dev
   libarchive-dev libexiv2-dev libuchardet-dev
   qtkeychain-qt6-dev libsecret-1-0
-  libmpv-dev ffmpeg espeak-ng
+  libmpv-dev ffmpeg espeak-ng tesseract-ocr tesseract-ocr-eng fonts-dejavu-core
   libpocketsphinx-dev pocketsphinx-en-us libsentencepiece-dev
   libexpected-dev
   libgtest-dev libgmock-dev libcpp-httplib-dev libbenchmark-dev

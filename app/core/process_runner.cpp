@@ -4,6 +4,7 @@
 
 #include <QFileInfo>
 #include <QProcess>
+#include <QProcessEnvironment>
 
 #include <optional>
 
@@ -117,6 +118,11 @@ ProcessResult ProcessRunner::run(const ProcessRequest& request) const {
     process.setProgram(request.program);
     process.setArguments(request.arguments);
     if (!request.workingDirectory.isEmpty()) process.setWorkingDirectory(request.workingDirectory);
+    if (!request.extraEnvironment.empty()) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const auto& [name, value] : request.extraEnvironment) environment.insert(name, value);
+        process.setProcessEnvironment(environment);
+    }
     if (request.tracked) {
         registry_.prepareTrackedProcess(process);
     } else {

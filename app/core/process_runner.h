@@ -10,6 +10,8 @@
 #include <chrono>
 #include <functional>
 #include <stop_token>
+#include <utility>
+#include <vector>
 
 namespace vlx {
 
@@ -29,6 +31,8 @@ struct ProcessRequest {
     QStringList arguments;
     std::chrono::milliseconds timeLimit;  // measured from the start; the run is stopped when it passes
     QString workingDirectory;             // empty: the current folder
+    // Variables set for the program on top of the application's own environment.
+    std::vector<std::pair<QString, QString>> extraEnvironment;
 
     // Called on the running thread for every line of output, without its line
     // end; a last line without a line end is delivered when the program ends.

@@ -12,6 +12,10 @@
 #include "app/library/identify/match_confidence_backfill.h"
 #include "app/library/identify/metadata_kind_verifier.h"
 #include "app/library/identify/show_name_repair.h"
+#include "app/library/integrity/application_integrity_passes.h"
+#include "app/library/integrity/integrity_schedule.h"
+#include "app/library/integrity/unreadable_recheck.h"
+#include "app/library/media/codec_backfill.h"
 #include "app/library/metadata/application_metadata_client.h"
 #include "app/library/metadata/episode_title_backfill.h"
 #include "app/library/metadata/local_artwork_sweep.h"
@@ -73,6 +77,7 @@ AppProviders::AppProviders(Services services, QObject* parent)
 
 AppProviders::~AppProviders() {
     // The scheduler's jobs use the services below it; they stop first.
+    if (schedulerDisposal_) schedulerDisposal_->dispose();
     scheduler_.reset();
     if (trackRecord_) trackRecord_->dispose();
     stopWork_.request_stop();
@@ -176,14 +181,18 @@ BackgroundMaintenanceScheduler& AppProviders::maintenanceScheduler() {
         library.matchConfidenceBackfill =
             matchConfidenceBackfillJobBody([this]() -> LibraryDatabase& { return database(); },
                                            [this]() -> VlxProxy& { return metadataClient(); }, services_.settings);
+        library.codecBackfill = codecBackfillJobBody([this]() -> CodecBackfill& { return codecBackfill(); });
         library.artCachePurge = artCachePurgeJobBody(
             services_.appDataFolder.isEmpty() ? std::nullopt : std::optional<QString>(services_.appDataFolder));
+        library.integritySweep =
+            readabilityCheckJobBody([this]() -> ReadabilitySweep& { return integrityPasses().sweep(); });
         registerMaintenanceJobs(
             *scheduler_, services_.settings, [this] { return onboardingCompleted(); }, library,
             [this]() -> PreservedOriginals& { return preservedOriginals(); },
             [this]() -> LibraryDatabase& { return database(); });
         scheduler_->startScheduler();
         schedulerMade_ = true;
+        startReadabilityStampRepair();
     });
     return *scheduler_;
 }
@@ -213,6 +222,67 @@ FileEnrichment& AppProviders::fileEnrichment() {
             databaseHandle(), scanner_->probe(), localFileSystem(), services_.gate, services_.clock, 0, {}, {}});
     });
     return *enrichment_;
+}
+
+CodecBackfill& AppProviders::codecBackfill() {
+    std::call_once(codecBackfillOnce_, [&] {
+        libraryScanner();
+        codecBackfill_ = std::make_unique<CodecBackfill>(
+            CodecBackfill::Services{databaseHandle(), scanner_->probe(), localFileSystem(), services_.settings, {}});
+    });
+    return *codecBackfill_;
+}
+
+ApplicationIntegrityPasses& AppProviders::integrityPasses() {
+    std::call_once(integrityOnce_, [this] {
+        libraryScanner();
+        integrity_ = std::make_unique<ApplicationIntegrityPasses>(IntegrityPassContext{databaseHandle(),
+                                                                                       services_.settings,
+                                                                                       services_.gate,
+                                                                                       services_.clock,
+                                                                                       scanner_->storage(),
+                                                                                       processingCenter(),
+                                                                                       {},
+                                                                                       {}});
+    });
+    return *integrity_;
+}
+
+void AppProviders::runScheduledIntegrityScan() {
+    if (!database_) return;
+    processingCenter();
+    runInBackground([this](std::stop_token stop) {
+        try {
+            const auto scanned = services_.gate.runBackgroundJob(
+                [&] {
+                    return maybeRunScheduledIntegrityScan(integrityPasses().scan(), services_.settings, services_.clock,
+                                                          stop);
+                },
+                QStringLiteral("Integrity scan"), stop);
+            if (!scanned && !stop.stop_requested()) {
+                qWarning().noquote() << QStringLiteral("maybeRunScheduledIntegrityScan: ") + scanned.error();
+                recordError(scanned.error(), QStringLiteral("maybeRunScheduledIntegrityScan"));
+            }
+        } catch (const BackgroundJobCancelled&) {
+        }
+    });
+}
+
+void AppProviders::startReadabilityStampRepair() {
+    if (!database_) return;
+    schedulerDisposal_ = std::make_shared<DisposalGuard>();
+    const QString job = QStringLiteral("integrity_sweep");
+    StampRepairFollowUp followUp{
+        [this, guard = schedulerDisposal_, job] {
+            bool on = false;
+            guard->runUnlessDisposed(
+                [&] { on = scheduler_->readSchedulerEnabled() && scheduler_->isMaintenanceJobEnabled(job); });
+            return on;
+        },
+        [this, guard = schedulerDisposal_, job] { guard->runUnlessDisposed([&] { scheduler_->runJobNow(job); }); }};
+    runInBackground([this, followUp](std::stop_token stop) {
+        runReadabilityStampRepair(database(), services_.settings, followUp, stop);
+    });
 }
 
 ScanExclusions& AppProviders::scanExclusions() {
@@ -434,6 +504,15 @@ CascadeRenameService& AppProviders::cascadeRename() {
     makeOnOwnThread(cascadeOnce_, "The cascade rename",
                     [this] { cascade_ = std::make_unique<CascadeRenameService>(database()); });
     return *cascade_;
+}
+
+UnreadableRecheckJob& AppProviders::unreadableRecheck() {
+    makeOnOwnThread(unreadableRecheckOnce_, "The unreadable files re-check", [this] {
+        unreadableRecheck_ = std::make_unique<UnreadableRecheckJob>(
+            database(), processingCenter(), standardIntegrityChecker(),
+            [this](std::function<void(std::stop_token)> work) { runInBackground(std::move(work)); });
+    });
+    return *unreadableRecheck_;
 }
 
 PreservedOriginals& AppProviders::preservedOriginals() {

@@ -21,6 +21,7 @@ namespace vlx {
 
 class AppController;
 class ApplicationIdentification;
+class ApplicationIntegrityPasses;
 class ApplicationLibraryScanner;
 class ApplicationMetadataClient;
 class BackgroundMaintenanceScheduler;
@@ -28,6 +29,8 @@ class BatchRenameRun;
 class BackgroundWorkGate;
 class CascadeRenameService;
 class ChildProcesses;
+class CodecBackfill;
+class DisposalGuard;
 class FileEnrichment;
 class Clock;
 class LibraryDatabase;
@@ -51,6 +54,7 @@ class SwitchingYardEnrichment;
 class SwitchingYardIntake;
 class SwitchingYardState;
 class TelemetryService;
+class UnreadableRecheckJob;
 class VlxProxy;
 class VlxSecureStorage;
 struct AppControllerHooks;
@@ -143,7 +147,17 @@ public:
     // Reads the file details (codec, bitrate, tracks) of library rows with
     // the scanner's probe; "Fetch missing" starts it.
     FileEnrichment& fileEnrichment();
+    // Fills in the media facts that library rows still lack, with the
+    // scanner's probe; the daily "codec_backfill" job runs it.
+    CodecBackfill& codecBackfill();
     ScanExclusions& scanExclusions();
+    // The integrity scan and the readability sweep, with the scanner's
+    // storage health (blocking: use them on a worker; made once the
+    // processing center exists).
+    ApplicationIntegrityPasses& integrityPasses();
+    // Runs, on a worker at the background-work gate as "Integrity scan", the
+    // integrity scan when its schedule says one is due; failures are logged.
+    void runScheduledIntegrityScan();
     RootOperationQueue& rootOperations();
     // Adding, removing and re-kinding library roots (blocking: use a worker).
     LibraryRootService& libraryRoots();
@@ -159,6 +173,9 @@ public:
     // Registers, on a worker, the files lying in `_originals` folders until
     // one such run has succeeded; its failures are only logged.
     void registerOriginalsFoldersOnce();
+    // The re-check of unreadable files, which keeps running when its screen
+    // closes (it has signals: made on the graph's thread only).
+    UnreadableRecheckJob& unreadableRecheck();
     // Runs work on the graph's background threads; it is asked to stop and
     // waited for when the graph goes away.
     void runInBackground(std::function<void(std::stop_token)> work);
@@ -239,6 +256,9 @@ public:
     void scheduleDelayedStartWork(DelayTimer after = {});
 
 private:
+    // Sends doubtful "OK" stamps back to the readability check once per
+    // installation, on a worker, when the scheduler is made.
+    void startReadabilityStampRepair();
     // Runs `make` once, on the graph's own thread only.
     void makeOnOwnThread(std::once_flag& once, const char* service, const std::function<void()>& make);
 
@@ -262,6 +282,12 @@ private:
     std::unique_ptr<ApplicationLibraryScanner> scanner_;
     // Uses the scanner's probe, so it ends before the scanner.
     std::unique_ptr<FileEnrichment> enrichment_;
+    std::unique_ptr<CodecBackfill> codecBackfill_;
+    // Uses the scanner's storage health, so it ends before the scanner.
+    std::unique_ptr<ApplicationIntegrityPasses> integrity_;
+    // Marked before the scheduler goes, so the stamp repair's late run of the
+    // readability check never reaches a scheduler that is gone.
+    std::shared_ptr<DisposalGuard> schedulerDisposal_;
     std::unique_ptr<RootScanLauncher> rootScans_;
     std::unique_ptr<LibraryRootService> roots_;
     std::unique_ptr<LibraryRootWatcher> watcher_;
@@ -278,6 +304,7 @@ private:
     std::unique_ptr<PreservedOriginals> originals_;
     std::unique_ptr<AuditLog> audit_;
     std::unique_ptr<TrackRecord> trackRecord_;
+    std::unique_ptr<UnreadableRecheckJob> unreadableRecheck_;
     std::once_flag auditOnce_;
     std::once_flag controllerOnce_;
     std::once_flag processingOnce_;
@@ -289,6 +316,8 @@ private:
     std::once_flag watcherOnce_;
     std::once_flag scannerOnce_;
     std::once_flag enrichmentOnce_;
+    std::once_flag codecBackfillOnce_;
+    std::once_flag integrityOnce_;
     std::once_flag metadataOnce_;
     std::once_flag postersOnce_;
     std::once_flag tmdbIdsOnce_;
@@ -302,6 +331,7 @@ private:
     std::once_flag batchRenameOnce_;
     std::once_flag originalsOnce_;
     std::once_flag trackRecordOnce_;
+    std::once_flag unreadableRecheckOnce_;
     std::atomic_bool schedulerMade_{false};
     std::stop_source stopWork_;
     std::unique_ptr<QThreadPool> background_;

@@ -11,13 +11,16 @@
 namespace vlx {
 
 DescriptionBlock::DescriptionBlock(const QString& text, bool expanded, std::function<void(bool)> onExpandedChanged,
-                                   QWidget* parent)
-    : QWidget(parent), expanded_(expanded), onExpandedChanged_(std::move(onExpandedChanged)) {
+                                   QWidget* parent, int collapsedLines)
+    : QWidget(parent),
+      expanded_(expanded),
+      collapsedLines_(collapsedLines),
+      onExpandedChanged_(std::move(onExpandedChanged)) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
     if (text.isEmpty()) {
-        empty_ = toneLabel(emptyText(), 12, TextTone::Secondary, 400, this);
+        empty_ = toneLabel(emptyText(), 12, TextTone::Muted, 400, this);
         column->addWidget(empty_);
         return;
     }
@@ -48,9 +51,9 @@ QString DescriptionBlock::emptyText() {
 }
 
 void DescriptionBlock::showExpanded() {
-    // A short text has no link and is always cut after four lines.
+    // A short text has no link and is always cut at the collapsed height.
     const bool all = expanded_ && link_ != nullptr;
-    text_->setMaxLines(all ? 0 : kCollapsedLines);
+    text_->setMaxLines(all ? 0 : collapsedLines_);
     if (link_ != nullptr) link_->setText(expanded_ ? QStringLiteral("Show less") : QStringLiteral("Show more"));
 }
 

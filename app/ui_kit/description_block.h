@@ -12,8 +12,8 @@ namespace vlx {
 class ElidedLabel;
 class LinkButton;
 
-// The description of a film or episode in its details panel: at most four
-// lines ending with an ellipsis, all of it when expanded. Texts longer than
+// The description of a film or episode in its details panel: at most
+// `collapsedLines` lines ending with an ellipsis, all of it when expanded. Texts longer than
 // 240 characters get a "Show more" / "Show less" link under them; an empty
 // text says how a description comes. The panel keeps the flag "expanded":
 // the block starts from it and reports each flip.
@@ -24,7 +24,7 @@ public:
     static constexpr qsizetype kLinkAfterCharacters = 240;
 
     DescriptionBlock(const QString& text, bool expanded, std::function<void(bool)> onExpandedChanged,
-                     QWidget* parent = nullptr);
+                     QWidget* parent = nullptr, int collapsedLines = kCollapsedLines);
 
     static QString emptyText();
 
@@ -40,6 +40,7 @@ private:
     void showExpanded();
 
     bool expanded_;
+    int collapsedLines_;
     std::function<void(bool)> onExpandedChanged_;
     ElidedLabel* text_ = nullptr;
     LinkButton* link_ = nullptr;

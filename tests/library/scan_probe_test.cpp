@@ -5,6 +5,8 @@
 
 #include <QFile>
 
+#include <chrono>
+
 namespace vlx::test {
 namespace {
 
@@ -49,7 +51,9 @@ TEST_F(ScanProbeTest, ScannedVideoGetsItsFactsAndABrokenOneStillGetsARow) {
     EXPECT_EQ(rows[0].title, QStringLiteral("Broken"));
     EXPECT_FALSE(rows[0].videoCodec.has_value());
     EXPECT_FALSE(rows[0].fileDataCheckedAt.has_value());
-    EXPECT_EQ(rows[0].integrityStatus, QStringLiteral("Unknown"));
+    // The probe ran and could not read it: flagged at indexing, not left for the sweep.
+    EXPECT_EQ(rows[0].integrityStatus, QStringLiteral("StructuralError"));
+    EXPECT_TRUE(rows[0].integrityDetail.has_value());
     EXPECT_TRUE(
         log.contains(QStringLiteral("scanLibraryRoot: FFprobe/quality scoring failed for ") + rows[0].filePath));
     EXPECT_TRUE(rows[1].videoCodec.has_value());
@@ -96,14 +100,43 @@ TEST_F(ScanProbeTest, EnrichmentFillsMissingFactsAndRecordsFailures) {
     EXPECT_EQ(enrichment.state().total, 0);
 }
 
+// A probe that could not judge the file (ffprobe hung until its limit, or
+// could not be started) says nothing about it: the row keeps its stamps and
+// stays pending for the next pass.
+TEST_F(ScanProbeTest, EnrichmentLeavesARowAloneWhenTheProbeCouldNotJudgeIt) {
+    ASSERT_TRUE(makeClip(library() + QStringLiteral("/TV/Show/Season 1/Show.S01E01.mkv")));
+    const LibraryRoot root = addRoot(library() + QStringLiteral("/TV"), QStringLiteral("TV"));
+    ASSERT_EQ(scan(root).found, 1);
+    const QString hanging = put(QStringLiteral("tools/ffprobe"), QByteArrayLiteral("#!/bin/sh\nexec sleep 20\n"));
+    ASSERT_TRUE(QFile::setPermissions(hanging, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    const struct {
+        const char* what;
+        QString program;
+    } cases[] = {{"hangs until its limit", hanging},
+                 {"cannot be started", library() + QStringLiteral("/tools/no-such-ffprobe")}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        exec("UPDATE library_episodes SET video_codec = NULL, file_data_checked_at = NULL, integrity_status = 'OK'");
+        FfprobeMediaProbe probe(runner, c.program, std::chrono::seconds(1));
+        FileEnrichment enrichment({database, probe, fileSystem, gate, SystemClock::instance(), 1, {}, {}});
+        enrichment.enrichFileData(true);
+        EXPECT_EQ(enrichment.state().failed, 1);
+        const auto rows = episodes();
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_EQ(rows[0].integrityStatus, QStringLiteral("OK"));
+        EXPECT_FALSE(rows[0].fileDataCheckedAt.has_value());
+        EXPECT_FALSE(rows[0].videoCodec.has_value());
+    }
+}
+
 }  // namespace
 }  // namespace vlx::test
 
 TEST(FfprobeReport, AReportNestedTooDeepIsRefusedLikeAnUnreadableOne) {
     // A stream's tags nested far deeper than any real report: refused before
     // parsing, so reading it can never exhaust the stack.
-    const QByteArray deep = "{\"streams\":[{\"codec_type\":\"video\",\"tags\":" + QByteArray(100000, '[') +
-                            QByteArray(100000, ']') + "}]}";
+    const QByteArray deep =
+        "{\"streams\":[{\"codec_type\":\"video\",\"tags\":" + QByteArray(100000, '[') + QByteArray(100000, ']') + "}]}";
     const auto report = vlx::parseFfprobeReport(deep);
     ASSERT_FALSE(report.has_value());
     EXPECT_EQ(report.error(), QStringLiteral("The probe printed no readable report."));

@@ -230,7 +230,6 @@ TEST_P(ScanRefusalTest, RootIsNotWalked) {
         exec("UPDATE library_roots SET path = '/etc'");
         root.path = QStringLiteral("/etc");
     }
-    if (name == "outside") guard.setAllowedFolders({dir.filePath(QStringLiteral("appdata"))});
     if (name == "storage") {
         storage.setProblems({{library(), QStringLiteral("Drive not connected"), QStringLiteral("Connect it.")}});
     }
@@ -248,10 +247,20 @@ INSTANTIATE_TEST_SUITE_P(Checks, ScanRefusalTest,
                          ::testing::Values(RefusalCase{"deleted", "Removed"},
                                            RefusalCase{"missing", "Folder not found"},
                                            RefusalCase{"protected", "Protected system folder"},
-                                           RefusalCase{"outside", "Not an allowed folder"},
                                            RefusalCase{"storage", "Drive not connected"},
                                            RefusalCase{"unlistable", "Could not read the folder"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A root stored after the guard last collected its folders (another scan or
+// the intake had it collect them meanwhile) is scanned without a restart.
+TEST_F(ScanRootTest, RootStoredAfterTheGuardCollectedItsFoldersIsScanned) {
+    put(QStringLiteral("TV/Show/Season 1/Show.S01E01.mkv"));
+    const LibraryRoot root = addRoot(library() + QStringLiteral("/TV"), QStringLiteral("TV"));
+    guard.setAllowedFolders({dir.filePath(QStringLiteral("appdata"))});
+    const RootScanResult result = scan(root);
+    EXPECT_EQ(result.status, RootScanStatus::ran);
+    EXPECT_EQ(result.found, 1);
+}
 
 TEST_F(ScanRootTest, FilmRowUnderASeasonFolderBecomesAnEpisodeUnlessMatchedByHand) {
     const QString auto_ = put(QStringLiteral("Mixed/Show/Season 1/Show.S01E01.mkv"));

@@ -1,7 +1,7 @@
 // The track inventory: read from ffprobe's JSON, stored as its tagged
 // document and read back; a document in any other shape is refused whole.
 #include "app/library/scan/track_inventory.h"
-#include "app/library/movies/film_details_text.h"
+#include "app/library/media/media_details_model.h"
 #include "app/library/scan/media_probe.h"
 
 #include <nlohmann/json.hpp>
@@ -49,7 +49,7 @@ TEST(TrackInventory, ProbeStreamsBecomeTracksAndSurviveTheirStoredForm) {
                              R"({"i":4,"k":"subtitle","c":"subrip","l":"fre","t":"","f":true}]})"));
     EXPECT_EQ(readTrackInventory(stored), inventory);
     EXPECT_EQ(tracksOfKind(inventory, QStringLiteral("subtitle")), TrackInventory{inventory[2]});
-    EXPECT_EQ(inventoryTrackLine(inventory[0]), QStringLiteral("Audio · EAC3 · eng · Surround · 6 ch"));
+    EXPECT_EQ(trackLine(inventory[0], 1), QStringLiteral("A1 · EAC3 5.1 · English · Surround · default"));
 }
 
 TEST(TrackInventory, AStreamWithANonNumericIndexOrChannelCountFailsTheList) {

@@ -8,6 +8,7 @@
 #include "app/library/ui/tvshows/episode_details.h"
 
 #include <QPushButton>
+#include <QToolButton>
 #include <QSignalSpy>
 
 namespace vlx::test {
@@ -45,14 +46,14 @@ TEST_F(EpisodeDetailsPanelTest, TheCachedEpisodeFillsInOnceReadEvenWithoutTheEpi
     clickRow(1);
     ASSERT_EQ(state.currentView(), TvPageView::details);
     EXPECT_EQ(parts.details->episodeId(), second.id);
-    EXPECT_EQ(parts.details->backButton()->text(), u"Back to Lost"_s);
+    EXPECT_EQ(parts.details->backButton()->toolTip(), u"Back to Lost"_s);
     EXPECT_EQ(parts.details->titleText(), u"Lost"_s);
     EXPECT_FALSE(hasFact(parts.details->facts(), u"First aired"_s)) << "not before the cache was read";
     EXPECT_NE(parts.details->findChild<FileActionBar*>(), nullptr);
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return !read.isEmpty(); }, 10000));
     EXPECT_TRUE(read[0][0].toBool());
-    EXPECT_EQ(parts.details->heading(), u"S01E02 · Pilot, Part 2"_s);
+    EXPECT_EQ(parts.details->subtitleText(), u"S01E02 · Pilot, Part 2"_s);
     EXPECT_EQ(parts.details->description(), u"The survivors try the transceiver."_s);
     const std::vector<FilmFact> facts = parts.details->facts();
     EXPECT_NE(std::find(facts.begin(), facts.end(), FilmFact{u"First aired"_s, u"2004-09-29"_s}), facts.end());
@@ -70,7 +71,7 @@ TEST_F(EpisodeDetailsPanelTest, WithoutASeriesIdNothingIsLookedUpAndTheStoredFac
     openShow(u"Lost"_s);
     QSignalSpy read(parts.details, &EpisodeDetailsPanel::cachedEpisodeRead);
     state.openEpisode(lone.id);
-    EXPECT_EQ(parts.details->heading(), u"S01E01 · Pilot"_s);
+    EXPECT_EQ(parts.details->subtitleText(), u"S01E01 · Pilot"_s);
     EXPECT_EQ(parts.details->facts().back(),
               (FilmFact{u"File"_s, u"Missing — VLX could not find it where it was indexed"_s}));
     EXPECT_EQ(parts.details->description(), std::nullopt);

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolButton>
 
 namespace {
 
@@ -38,7 +39,7 @@ TEST_F(FilmDetailsPageTest, ShowsTheFilmsHeadingSummaryFactsTracksAndPath) {
         R"({"schema":"vlx-track-inventory","version":1,"tracks":[{"i":1,"k":"audio","c":"eac3","l":"eng","ch":6}]})");
     showPage({movie, std::nullopt, false, false, false, {}});
 
-    EXPECT_EQ(page->heading(), QStringLiteral("Arrival (2016)"));
+    EXPECT_EQ(page->titleText(), QStringLiteral("Arrival (2016)"));
     EXPECT_EQ(page->summaryLine(), QStringLiteral("4K · HEVC · 1024 MB · no subtitles"));
     EXPECT_EQ(page->description(), QStringLiteral("A linguist works with the military to talk to visitors."));
     EXPECT_EQ(page->notice(), std::nullopt);
@@ -60,7 +61,8 @@ TEST_F(FilmDetailsPageTest, ShowsTheFilmsHeadingSummaryFactsTracksAndPath) {
             shown = shown || (label->text() == fact.value && label->isVisible());
         EXPECT_TRUE(shown) << fact.label.toStdString();
     }
-    EXPECT_EQ(page->trackLines(), QStringList{QStringLiteral("Audio · EAC3 · eng · 6 ch")});
+    EXPECT_EQ(page->trackLines(), (QStringList{QStringLiteral("A1 · EAC3 5.1 · English"),
+                                               QStringLiteral("No subtitle track inside the file")}));
     EXPECT_EQ(page->attentionFlags(), (AttentionFlags{1, 0, 0, 0}));
     EXPECT_TRUE(page->poster()->showsPlaceholder());
 
@@ -73,10 +75,10 @@ TEST_F(FilmDetailsPageTest, AnOverrideTakesTheHeadingAndANameConflictShowsItsNot
     LibraryMovie movie = film(5, QStringLiteral("   "));
     movie.filePath = QStringLiteral("/media/films/Arrival.2016.mkv");
     showPage({movie, std::nullopt, false, false, false, {}});
-    EXPECT_EQ(page->heading(), QStringLiteral("Arrival.2016")) << "a blank title gives the file name, no year";
+    EXPECT_EQ(page->titleText(), QStringLiteral("Arrival.2016")) << "a blank title gives the file name, no year";
 
     page->showFilm({movie, QStringLiteral("Story of Your Life"), true, true, true, {}});
-    EXPECT_EQ(page->heading(), QStringLiteral("Story of Your Life"));
+    EXPECT_EQ(page->titleText(), QStringLiteral("Story of Your Life"));
     EXPECT_EQ(
         page->notice(),
         QStringLiteral("This name now matches another film, so the service's name is used. Choose another with Name…"));
@@ -84,22 +86,21 @@ TEST_F(FilmDetailsPageTest, AnOverrideTakesTheHeadingAndANameConflictShowsItsNot
     EXPECT_EQ(page->description(), std::nullopt);
 }
 
-TEST_F(FilmDetailsPageTest, BackAsksToCloseAndThePagesBarsStayAcrossUpdates) {
+TEST_F(FilmDetailsPageTest, BackAsksToCloseAndThePagesActionsStayAcrossUpdates) {
     const LibraryMovie movie = film(5, QStringLiteral("Arrival"));
-    showPage({movie, std::nullopt, false, false, false, {}});
+    showPage({movie, std::nullopt, true, false, false, {}});
     QPointer<QWidget> bar = new QLabel(QStringLiteral("actions"));
-    QPointer<QWidget> name = new QPushButton(QStringLiteral("Name…"));
-    page->setActionBar(bar);
-    page->setExtraActions(name);
-    page->showFilm({movie, std::nullopt, false, false, false, {}});
+    page->setActions({bar});
+    page->showFilm({movie, std::nullopt, true, false, false, {}});
     ASSERT_TRUE(bar);
     EXPECT_TRUE(bar->isVisibleTo(page));
-    EXPECT_TRUE(name->isVisibleTo(page));
-    page->setExtraActions(nullptr);
-    EXPECT_FALSE(name) << "a replaced piece is deleted";
+    EXPECT_TRUE(page->closeInActionsRow());
+    ASSERT_TRUE(page->notice().has_value());
+    page->showFilm({movie, std::nullopt, false, false, false, {}});
+    EXPECT_EQ(page->notice(), std::nullopt) << "the notice goes once the name is free again";
+    EXPECT_TRUE(bar->isVisibleTo(page));
 
-    QSignalSpy back(page, &FilmDetailsPage::backRequested);
-    EXPECT_EQ(page->backButton()->text(), QStringLiteral("Back to Movies"));
+    QSignalSpy back(page, &FilmDetailsPage::closeRequested);
     EXPECT_EQ(page->backButton()->toolTip(), QStringLiteral("Back to Movies"));
     QTest::mouseClick(page->backButton(), Qt::LeftButton);
     EXPECT_EQ(back.size(), 1);
@@ -108,7 +109,7 @@ TEST_F(FilmDetailsPageTest, BackAsksToCloseAndThePagesBarsStayAcrossUpdates) {
 TEST_F(FilmDetailsPageTest, EscapeAsksToGoBackLikeTheBackButton) {
     const LibraryMovie movie = film(5, QStringLiteral("Arrival"));
     showPage({movie, std::nullopt, false, false, false, {}});
-    QSignalSpy back(page, &FilmDetailsPage::backRequested);
+    QSignalSpy back(page, &FilmDetailsPage::closeRequested);
     page->setFocus();
     QTest::keyClick(page, Qt::Key_Escape);
     EXPECT_EQ(back.size(), 1);

@@ -38,6 +38,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 
 #include <mutex>
 
@@ -294,7 +295,7 @@ TEST_F(MoviesPagePartsTest, DetailsPageShowsTheFilmWithItsActionBarAndGoesBack) 
     FilmDetailsPage* details = nullptr;
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return (details = page->findChild<FilmDetailsPage*>()) && details->isVisible(); }, 5000));
-    EXPECT_EQ(details->heading(), QStringLiteral("Heat"));
+    EXPECT_EQ(details->titleText(), QStringLiteral("Heat"));
     auto* bar = details->findChild<FileActionBar*>();
     ASSERT_NE(bar, nullptr);
     EXPECT_TRUE(bar->isVisible());
@@ -303,6 +304,19 @@ TEST_F(MoviesPagePartsTest, DetailsPageShowsTheFilmWithItsActionBarAndGoesBack) 
 
     details->backButton()->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return cards()->isVisible(); }, 5000));
+}
+
+TEST_F(MoviesPagePartsTest, ReturnOnAFilmCardOpensItsDetails) {
+    addFilm(QStringLiteral("Heat"));
+    open();
+    ASSERT_TRUE(waitForFilms(1));
+    cards()->setFocus();
+    cards()->setCurrentIndex(cards()->model()->index(0, 0));
+    QTest::keyClick(cards(), Qt::Key_Return);
+    FilmDetailsPage* details = nullptr;
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return (details = page->findChild<FilmDetailsPage*>()) && details->isVisible(); }, 5000));
+    EXPECT_EQ(details->titleText(), QStringLiteral("Heat"));
 }
 
 TEST_F(MoviesPagePartsTest, RemovingTheOpenFilmClosesItsDetailsAndKeepsItsFile) {

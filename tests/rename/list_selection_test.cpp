@@ -1,6 +1,6 @@
 // The selection rules of the clean-up lists: clicks, Control and Shift
 // ranges, the three-state "Select all" box and what survives a reload.
-#include "app/rename/cleanup/list_selection.h"
+#include "app/library/list_selection.h"
 
 #include "tests/library/qt_printing.h"
 

@@ -2,6 +2,7 @@
 #include "app/db/tables/library_episodes.h"
 #include "app/db/tables/library_movies.h"
 #include "app/library/scan/media_probe.h"
+#include "app/library/scan/quality_rules.h"
 #include "app/rename/yard/views/version_comparison.h"
 #include "tests/library/test_database.h"
 #include "tests/rename/yard_views_fixture.h"
@@ -81,8 +82,8 @@ TEST(YardVersionRows, ShowEachFactAndAQuestionMarkForWhatIsUnknown) {
 TEST(YardVersionFacts, StoredHdrTextsReadAsTheirKind) {
     const std::pair<std::optional<QString>, HdrFormat> cases[] = {
         {QStringLiteral("HDR10"), HdrFormat::hdr10},
-        {QStringLiteral("hdr10plus"), HdrFormat::hdr10},
-        {QStringLiteral("hdr10+"), HdrFormat::hdr10},
+        {QStringLiteral("hdr10plus"), HdrFormat::hdr10Plus},
+        {QStringLiteral("hdr10+"), HdrFormat::hdr10Plus},
         {QStringLiteral("dolbyVision"), HdrFormat::dolbyVision},
         {QStringLiteral("dolby_vision"), HdrFormat::dolbyVision},
         {QStringLiteral("HLG"), HdrFormat::hlg},
@@ -90,7 +91,7 @@ TEST(YardVersionFacts, StoredHdrTextsReadAsTheirKind) {
         {std::nullopt, HdrFormat::none},
     };
     for (const auto& [stored, kind] : cases) {
-        EXPECT_EQ(hdrFormatFromStored(stored), kind) << stored.value_or(QStringLiteral("(none)")).toStdString();
+        EXPECT_EQ(hdrFormatFromText(stored), kind) << stored.value_or(QStringLiteral("(none)")).toStdString();
     }
 }
 

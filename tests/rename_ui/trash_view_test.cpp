@@ -2,9 +2,9 @@
 // counts and says, restoring, deleting for good and emptying, the selection
 // keys, and that a refused question changes nothing.
 #include "app/rename/ui/cleanup/trash_view.h"
+#include "app/library/ui/lazy_row_list.h"
 #include "app/library/ui/selection_bar.h"
 #include "app/rename/trash_settings.h"
-#include "app/rename/ui/cleanup/lazy_row_list.h"
 #include "tests/rename_ui/cleanup_ui_fixture.h"
 
 #include <QAbstractButton>

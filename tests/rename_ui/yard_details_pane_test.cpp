@@ -344,7 +344,7 @@ TEST_F(ItemDetailsPaneTest, AnAcceptedContentAnalysisResultSetsTheEpisodeAndTheC
     result.episode = 5;
     result.confidence = 0.9;
     result.source = QStringLiteral("subtitle");
-    result.report = QStringLiteral("matched 12 lines");
+    result.debugLog = QStringLiteral("matched 12 lines");
     pane->showContentAnalysis(id, result);
     auto* accept = find<QPushButton>(QStringLiteral("content-analysis-accept"));
     ASSERT_TRUE(shown(accept));
@@ -354,6 +354,48 @@ TEST_F(ItemDetailsPaneTest, AnAcceptedContentAnalysisResultSetsTheEpisodeAndTheC
     EXPECT_EQ(row(id).season, 2);
     EXPECT_EQ(row(id).status, QStringLiteral("Review"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !shown(card()); }, 5000));
+}
+
+TEST_F(ItemDetailsPaneTest, AnalyzeContentShowsWhatTheFilesContentTells) {
+    vlx::test::MetadataStack stack;
+    settings->setBool(QStringLiteral("use_tvdb"), true);
+    vlx::EnrichmentParts parts;
+    parts.database = database();
+    parts.settings = settings.get();
+    parts.client = stack.proxy.get();
+    std::atomic_int analysed{0};
+    parts.analyzeContent = [&analysed](const vlx::ContentAnalysisRequest& request) {
+        ++analysed;
+        vlx::ContentAnalysisResult found;
+        found.season = request.season;
+        found.episode = request.episodes.size() == 3 ? 2 : 9;  // season 1 of the fake catalogue has three
+        found.confidence = 0.8;
+        found.source = QStringLiteral("combined (subtitle)");
+        return std::optional<vlx::ContentAnalysisResult>(found);
+    };
+    enrichment = std::make_unique<vlx::SwitchingYardEnrichment>(parts);
+    services = std::make_unique<vlx::YardScreenServices>(vlx::YardScreenServices{
+        state, *intake, *enrichment, *rename, *dismissals, *database(), *settings, scale, threads.runner()});
+    const qint64 id = addItem(QStringLiteral("Harbour Lights - Unknown.mkv"), QStringLiteral("Review"),
+                              QStringLiteral("TV"), 1, std::nullopt);
+    MediaItem item = row(id);
+    item.tvdbId = 81189;
+    ASSERT_TRUE(vlx::saveMediaItem(*database(), item));
+    refreshItems();
+    openPane()->setSelection({id});
+    find<QToolButton>(QStringLiteral("inspector-tab-match"))->click();
+
+    auto* analyze = window->findChild<QAction*>(QStringLiteral("details-analyze-content"));
+    ASSERT_TRUE(analyze && analyze->isVisible() && analyze->isEnabled());
+    analyze->trigger();
+    QLabel* match = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return (match = window->findChild<QLabel*>(QStringLiteral("content-analysis-match"))) != nullptr; },
+        5000));
+    EXPECT_EQ(match->text(), QStringLiteral("S1E2 — Confidence: 80%"));
+    EXPECT_EQ(analysed.load(), 1);
+    EXPECT_TRUE(analyze->isEnabled());
+    EXPECT_FALSE(row(id).episode.has_value());  // shown, not applied
 }
 
 }  // namespace

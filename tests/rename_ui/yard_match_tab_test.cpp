@@ -232,7 +232,7 @@ TEST_F(MatchTabTest, TheContentAnalysisCardOffersAcceptOnlyForAConfidentEpisode)
     found.episode = 5;
     found.confidence = 0.87;
     found.source = QStringLiteral("subtitle");
-    found.report = QStringLiteral("matched 14 lines");
+    found.debugLog = QStringLiteral("matched 14 lines");
     open(tvItem(QStringLiteral("Example.Show.E05.mkv"), 81189, QString()), true, found);
     EXPECT_EQ(find<QLabel>(QStringLiteral("content-analysis-match"))->text(), QStringLiteral("S?E5 — Confidence: 87%"));
     EXPECT_TRUE(find<QToolButton>(QStringLiteral("content-analysis-log-toggle")));

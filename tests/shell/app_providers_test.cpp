@@ -1,9 +1,13 @@
 #include "app/shell/app_providers.h"
 #include "app/core/background_work_gate.h"
 #include "app/core/child_processes.h"
+#include "app/core/maintenance_scheduler.h"
 #include "app/core/processing_center.h"
+#include "app/db/db_session.h"
 #include "tests/shell/shell_fixture.h"
 #include "tests/support/fixtures.h"
+
+#include <QTest>
 
 #include <future>
 #include <latch>
@@ -79,6 +83,43 @@ TEST_F(AppProvidersTest, ServicesOfTheUiThreadAreMadeOnlyThere) {
     auto later = askFromWorker();
     ASSERT_EQ(later.wait_for(30s), std::future_status::ready);
     EXPECT_EQ(later.get(), &center);
+}
+
+// The daily readability check is a job of the maintenance scheduler, and the
+// one-off repair of doubtful "OK" stamps runs when the scheduler is made.
+TEST_F(AppProvidersTest, TheReadabilityCheckIsAJobAndTheStampRepairRunsOnce) {
+    const QString gone = QStringLiteral("/nowhere/gone.mkv");
+    const QString doubtful = QStringLiteral("/nowhere/small.mkv");
+    ASSERT_TRUE(database->run([&](vlx::DbSession& session) {
+        return session.execute(
+            "INSERT INTO library_movies (file_path, file_name, extension, integrity_status, "
+            "integrity_checked_at, file_size) VALUES (?, 'gone.mkv', 'mkv', 'Unknown', NULL, NULL), "
+            "(?, 'small.mkv', 'mkv', 'OK', 100, 1000)",
+            {gone, doubtful});
+    }));
+    const auto statusOf = [&](const QString& path) {
+        const auto status = database->run([&](vlx::DbSession& session) {
+            return session.queryValue("SELECT integrity_status FROM library_movies WHERE file_path = ?", {path});
+        });
+        return status && *status ? vlx::sqlValueText(**status) : QString();
+    };
+    auto providers = makeProviders();
+
+    vlx::BackgroundMaintenanceScheduler& scheduler = providers->maintenanceScheduler();
+    ASSERT_TRUE(scheduler.jobIds().contains(QStringLiteral("integrity_sweep")));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return settings->getBool(QStringLiteral("vlx_readability_stamp_repair_v1")).value_or(false); }, 5000));
+    EXPECT_EQ(statusOf(doubtful), QStringLiteral("Unknown"));
+    scheduler.runMaintenanceJob(QStringLiteral("integrity_sweep"));
+
+    const auto runs = vlx::readMaintenanceRuns(*settings, QStringLiteral("integrity_sweep"));
+    ASSERT_FALSE(runs.empty());
+    EXPECT_TRUE(runs.back().ok);
+    EXPECT_EQ(runs.back().count, 2);
+    EXPECT_EQ(statusOf(gone), QStringLiteral("FileNotFound"));
+    EXPECT_EQ(statusOf(doubtful), QStringLiteral("FileNotFound"));
+    // The repair's late run of the check finds the scheduler gone and does nothing.
+    providers.reset();
 }
 
 }  // namespace

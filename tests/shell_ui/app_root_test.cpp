@@ -57,7 +57,7 @@ TEST_F(AppRootTest, ServicesStartOnceAfterTheFirstFrame) {
     EXPECT_TRUE(providers->hasMaintenanceScheduler());
     EXPECT_TRUE(providers->maintenanceScheduler().isStarted());
     for (const char* id : {"audio_balance_backfill", "library_rescan", "movie_overview_backfill", "local_artwork_sweep",
-                           "missing_episode_scan", "art_cache_purge", "match_confidence_backfill"}) {
+                           "missing_episode_scan", "art_cache_purge", "match_confidence_backfill", "codec_backfill"}) {
         EXPECT_TRUE(providers->maintenanceScheduler().jobIds().contains(QString::fromLatin1(id))) << id;
     }
     const QStringList jobs = providers->maintenanceScheduler().jobIds();

@@ -37,10 +37,7 @@ FetchMissingWork fetchMissingWorkOf(FetchMissingServices services) {
     if (enrichment == nullptr) return work;
     work.fileDataReading = [enrichment, run = std::move(services.runInBackground)] {
         if (enrichment->state().running) return WorkStart::alreadyRunning;
-        run([enrichment](std::stop_token stop) {
-            const std::stop_callback stopReading(stop, [enrichment] { enrichment->stop(); });
-            enrichment->enrichFileData(true);
-        });
+        enrichFileDataOn(run, *enrichment, true);
         return WorkStart::started;
     };
     return work;

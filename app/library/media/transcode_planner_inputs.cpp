@@ -8,6 +8,7 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 
@@ -50,6 +51,17 @@ tl::expected<QMap<QString, qint64>, QString> readCodecCounts(const nlohmann::jso
         counts.insert(name, count.get<qint64>());
     }
     return counts;
+}
+
+std::optional<TranscodeProfileRow> profileWithId(const std::vector<TranscodeProfileRow>& profiles, qint64 id) {
+    const auto found = std::find_if(profiles.begin(), profiles.end(),
+                                    [id](const TranscodeProfileRow& profile) { return profile.id == id; });
+    if (found == profiles.end()) return std::nullopt;
+    return *found;
+}
+
+bool compareSavingsRows(const TierSavingsRow& a, const TierSavingsRow& b) {
+    return b.savingsBytes < a.savingsBytes;
 }
 
 }  // namespace vlx

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/db/db_error.h"
+#include "app/db/tables/transcode_profiles.h"
 
 #include <nlohmann/json_fwd.hpp>
 #include <tl/expected.hpp>
@@ -9,6 +10,9 @@
 #include <QMap>
 #include <QSet>
 #include <QString>
+
+#include <optional>
+#include <vector>
 
 namespace vlx {
 
@@ -34,5 +38,23 @@ QFuture<DbResult<OriginalOrTrashTest>> loadOriginalOrTrashTest(LibraryDatabase& 
 // Anything else (not an object, a value that is not an integer) is refused
 // with a sentence.
 tl::expected<QMap<QString, qint64>, QString> readCodecCounts(const nlohmann::json& distribution);
+
+// The profile of `profiles` (the built-in ones) with that identifier, the
+// first when several share it; none when no profile has it.
+std::optional<TranscodeProfileRow> profileWithId(const std::vector<TranscodeProfileRow>& profiles, qint64 id);
+
+// One resolution tier of a savings summary.
+struct TierSavingsRow {
+    QString tier;
+    qint64 fileCount = 0;
+    qint64 currentBytes = 0;
+    qint64 savingsBytes = 0;  // estimated
+    QString dominantSourceCodec;
+    QString targetCodec;
+    QMap<QString, qint64> codecDistribution;
+};
+
+// Orders the tiers of a savings summary by their estimated savings, largest first.
+bool compareSavingsRows(const TierSavingsRow& a, const TierSavingsRow& b);
 
 }  // namespace vlx

@@ -1,6 +1,6 @@
 #include "app/library/movies/attention_flags.h"
 
-#include <QStringList>
+#include "app/library/integrity/integrity_status.h"
 
 namespace vlx {
 
@@ -14,11 +14,9 @@ AttentionFlags& AttentionFlags::operator+=(const AttentionFlags& other) {
 
 AttentionFlags attentionFlagsFor(bool audioFlagged, bool shrinkCandidate, bool hasSubtitle,
                                  const QString& integrityStatus) {
-    static const QStringList unreadableStates = {QStringLiteral("structuralError"), QStringLiteral("hashMismatch"),
-                                                 QStringLiteral("fileNotFound")};
     AttentionFlags flags;
     flags.noSubtitles = hasSubtitle ? 0 : 1;
-    flags.unreadable = unreadableStates.contains(integrityStatus, Qt::CaseInsensitive) ? 1 : 0;
+    flags.unreadable = isIntegrityFlagged(integrityStatus) ? 1 : 0;
     flags.audio = audioFlagged ? 1 : 0;
     flags.compress = shrinkCandidate ? 1 : 0;
     return flags;

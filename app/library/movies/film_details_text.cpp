@@ -131,15 +131,4 @@ QString duplicateBadgeText(int copies) {
     return QStringLiteral("Duplicate: %1 copies — open in Duplicates").arg(copies);
 }
 
-QString inventoryTrackLine(const MediaTrack& track) {
-    QStringList parts;
-    const QString kind = track.kind.trimmed();
-    parts << (kind.isEmpty() ? QStringLiteral("Track") : kind.left(1).toUpper() + kind.mid(1));
-    if (!track.codec.trimmed().isEmpty()) parts << track.codec.trimmed().toUpper();
-    if (track.language && !track.language->trimmed().isEmpty()) parts << track.language->trimmed();
-    if (track.title && !track.title->trimmed().isEmpty()) parts << track.title->trimmed();
-    if (track.channels && *track.channels > 0) parts << QStringLiteral("%1 ch").arg(*track.channels);
-    return parts.join(QStringLiteral(" · "));
-}
-
 }  // namespace vlx

@@ -80,8 +80,4 @@ std::optional<QString> matchBadgeExplanation(const std::optional<QString>& match
 // "Duplicate: 3 copies — open in Duplicates"
 QString duplicateBadgeText(int copies);
 
-// One line of the details page for a track: its kind, codec, language, title
-// and channels, joined by " · " ("Audio · EAC3 · eng · 6 ch").
-QString inventoryTrackLine(const MediaTrack& track);
-
 }  // namespace vlx

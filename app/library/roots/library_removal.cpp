@@ -42,12 +42,6 @@ Json jsonOf(const SqlValue& value) {
     return nullptr;
 }
 
-Json rowJson(const RowSnapshot& snapshot) {
-    Json row = Json::object();
-    for (const auto& [column, value] : snapshot) row[column.toStdString()] = jsonOf(value);
-    return row;
-}
-
 std::optional<QString> textOf(const RowSnapshot& snapshot, const QString& column) {
     for (const auto& [name, value] : snapshot) {
         if (name != column) continue;
@@ -111,6 +105,12 @@ std::optional<LibraryRemovalTable> libraryRemovalTableNamed(const QString& name)
     return std::nullopt;
 }
 
+nlohmann::ordered_json rowSnapshotJson(const RowSnapshot& snapshot) {
+    Json row = Json::object();
+    for (const auto& [column, value] : snapshot) row[column.toStdString()] = jsonOf(value);
+    return row;
+}
+
 DbResult<std::vector<RowSnapshot>> snapshotLibraryRows(DbSession& session, LibraryRemovalTable table,
                                                        const std::vector<qint64>& ids) {
     std::vector<RowSnapshot> snapshots;
@@ -155,7 +155,7 @@ DbResult<std::vector<qint64>> writeLibraryRemovalEntries(DbSession& session, Lib
         }
         const Json details{{"schemaVersion", 1},
                            {"table", libraryRemovalTableName(table).toStdString()},
-                           {"row", rowJson(snapshot)},
+                           {"row", rowSnapshotJson(snapshot)},
                            {"ignore", ignore}};
         TrackRecordEntry entry;
         entry.sourcePath = *path;

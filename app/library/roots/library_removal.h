@@ -33,6 +33,9 @@ std::optional<LibraryRemovalTable> libraryRemovalTableNamed(const QString& name)
 // order (nulls, whole numbers, reals, texts; infinite or NaN reals as null).
 using RowSnapshot = std::vector<std::pair<QString, SqlValue>>;
 
+// A snapshot as a JSON object, column name to value.
+nlohmann::ordered_json rowSnapshotJson(const RowSnapshot& snapshot);
+
 // The rows with these ids (500 to a statement); rows not found are left out.
 DbResult<std::vector<RowSnapshot>> snapshotLibraryRows(DbSession& session, LibraryRemovalTable table,
                                                        const std::vector<qint64>& ids);

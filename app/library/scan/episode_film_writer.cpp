@@ -5,6 +5,8 @@
 #include "app/db/db_session.h"
 #include "app/db/library_database.h"
 #include "app/library/identify/media_name_parser.h"
+#include "app/library/integrity/integrity_status.h"
+#include "app/library/integrity/readability_verdict.h"
 #include "app/library/scan/file_kinds.h"
 #include "app/library/scan/media_probe.h"
 #include "app/library/scan/report_columns.h"
@@ -32,7 +34,8 @@ tl::expected<void, QString> fillCommonFacts(ScanContext& context, const ScannedF
     row.fileName = file.name;
     row.extension = fileExtension(file.path);
     row.fileSize = facts->size;
-    row.fileHash = computeFileHash(file.canonical, services.clock);
+    // A read failure is no fingerprint: stored, it would read as a change later.
+    row.fileHash = preferredIntegrityHash(computeFileHash(file.canonical, services.clock));
     if (const std::optional<ScannedFileIdentity>& identity = facts->identity) {
         row.fileIdentity = identity->identity;
         row.linkCount = identity->linkCount;
@@ -67,9 +70,15 @@ tl::expected<void, QString> fillCommonFacts(ScanContext& context, const ScannedF
         qWarning().noquote() << QStringLiteral("scanLibraryRoot: FFprobe/quality scoring failed for %1 — %2")
                                     .arg(file.canonical, report.error());
     }
-    // The quick integrity verdict belongs to the integrity check; until it
-    // has looked, a new row's integrity is unknown.
     row.integrityStatus = QStringLiteral("Unknown");
+    const auto verdict = report ? readabilityVerdictFromReport(&*report, file.canonical, row.fileHash, facts->size)
+                                : readabilityVerdictFromFailedProbe(report.error(), file.canonical, facts->size);
+    if (verdict) {
+        row.integrityHash = row.fileHash;
+        row.integrityStatus = verdict->status;
+        row.integrityDetail = verdict->detail;
+        row.integrityCheckedAt = now;
+    }
     return {};
 }
 

@@ -9,7 +9,7 @@
 #include "app/db/row_writes.h"
 #include "app/db/tables/library_episodes.h"
 #include "app/db/tables/library_movies.h"
-#include "app/library/identify/present_library_files.h"
+#include "app/library/media/file_data_counts.h"
 #include "app/library/scan/file_kinds.h"
 #include "app/library/scan/media_probe.h"
 #include "app/library/scan/report_columns.h"
@@ -23,12 +23,12 @@
 namespace vlx {
 namespace {
 
-// The root filter: rows stored under any of the roots.
-void appendRootFilter(QByteArray& condition, SqlParams& params, const std::optional<QStringList>& roots) {
-    if (!roots) return;
-    const SqlCondition under = underFolders(roots);
-    condition += " AND " + under.sql;
-    params.insert(params.end(), under.params.begin(), under.params.end());
+// The rows a run works on: every row whose file is on disk, or only the
+// pending ones, under any of the roots.
+SqlCondition runCondition(bool onlyMissing, const std::optional<QStringList>& roots) {
+    SqlCondition under = underFolders(roots);
+    return {QByteArray(onlyMissing ? kFileDataPendingSql : "is_missing = 0") + " AND " + under.sql,
+            std::move(under.params)};
 }
 
 struct Outcome {
@@ -71,9 +71,15 @@ struct FileEnrichment::Pending {
 
 DbResult<qint64> countFilesForEnrichment(DbSession& session, bool onlyMissing,
                                          const std::optional<QStringList>& roots) {
-    auto counts = countPresentLibraryFiles(session, onlyMissing, roots);
-    if (!counts) return tl::make_unexpected(counts.error());
-    return counts->episodes + counts->films;
+    const SqlCondition condition = runCondition(onlyMissing, roots);
+    qint64 total = 0;
+    for (const char* table : {"library_episodes", "library_movies"}) {
+        auto value = session.queryValue(QByteArrayLiteral("SELECT COUNT(*) FROM ") + table + " WHERE " + condition.sql,
+                                        condition.params);
+        if (!value) return tl::make_unexpected(value.error());
+        if (*value && std::holds_alternative<qint64>(**value)) total += std::get<qint64>(**value);
+    }
+    return total;
 }
 
 FileEnrichment::FileEnrichment(Services services, QObject* parent) : QObject(parent), services_(std::move(services)) {}
@@ -138,24 +144,17 @@ void FileEnrichment::enrichFileData(bool onlyMissing, const std::optional<QStrin
 void FileEnrichment::runTable(bool episodes, bool onlyMissing, const std::optional<QStringList>& roots,
                               Pending& pending) {
     const QByteArray table = episodes ? "library_episodes" : "library_movies";
-    QByteArray condition = "is_missing = 0";
-    SqlParams conditionParams;
-    appendRootFilter(condition, conditionParams, roots);
-    if (onlyMissing) {
-        condition +=
-            " AND file_data_checked_at IS NULL AND (video_codec IS NULL OR video_codec = '' OR bitrate_kbps "
-            "IS NULL OR frame_rate IS NULL OR tracks_json IS NULL OR hdr_format IS NULL OR hdr_format = '')";
-    }
+    const SqlCondition condition = runCondition(onlyMissing, roots);
     const std::stop_token stop = stop_.get_token();
     qint64 cursor = 0;
     while (!stop.stop_requested()) {
         std::vector<PageRow> page;
         auto read = services_.database->run([&](DbSession& session) {
             SqlParams params{cursor};
-            params.insert(params.end(), conditionParams.begin(), conditionParams.end());
+            params.insert(params.end(), condition.params.begin(), condition.params.end());
             params.emplace_back(qint64{kPageSize});
-            return session.query("SELECT id, file_path, file_name FROM " + table + " WHERE id > ? AND " + condition +
-                                     " ORDER BY id LIMIT ?",
+            return session.query("SELECT id, file_path, file_name FROM " + table + " WHERE id > ? AND " +
+                                     condition.sql + " ORDER BY id LIMIT ?",
                                  params, [&](const ResultRow& row) {
                                      page.push_back({row.integer(0), row.text(1), row.text(2)});
                                      return true;
@@ -199,18 +198,26 @@ void FileEnrichment::enrichRow(bool episode, const PageRow& row, Pending& pendin
     const bool onDisk = services_.fileSystem.exists(row.path);
     if (onDisk) {
         auto report = services_.probe.scoreFile(row.path, stop);
+        // A probe cut short by Stop or by the application's close says
+        // nothing about the file: it stays as it was for the next pass.
+        if (!report && stop.stop_requested()) return;
         if (report) {
             outcome.report = *report;
         } else {
             outcome.error = report.error();
             qWarning().noquote() << QStringLiteral("FileEnrichment: %1 failed — %2").arg(row.name, report.error());
         }
-        {
-            std::lock_guard lock(pending.mutex);
-            pending.outcomes.push_back(outcome);
-        }
-        if (auto flushed = flush(pending, false); !flushed) {
-            qWarning().noquote() << QStringLiteral("FileEnrichment: write failed — %1").arg(flushed.error().message);
+        // Nor does a probe that could not judge it (no ffprobe, its limit
+        // reached): counted as failed, written nowhere, tried again later.
+        if (report || !probeCouldNotJudge(report.error())) {
+            {
+                std::lock_guard lock(pending.mutex);
+                pending.outcomes.push_back(outcome);
+            }
+            if (auto flushed = flush(pending, false); !flushed) {
+                qWarning().noquote()
+                    << QStringLiteral("FileEnrichment: write failed — %1").arg(flushed.error().message);
+            }
         }
     }
     publish([&](FileEnrichmentState& state) {
@@ -247,6 +254,14 @@ DbResult<void> FileEnrichment::flush(Pending& pending, bool final) {
             }
             return {};
         });
+    });
+}
+
+void enrichFileDataOn(const std::function<void(std::function<void(std::stop_token)>)>& run, FileEnrichment& enrichment,
+                      bool onlyMissing) {
+    run([&enrichment, onlyMissing](std::stop_token stop) {
+        const std::stop_callback stopPass(stop, [&enrichment] { enrichment.stop(); });
+        enrichment.enrichFileData(onlyMissing);
     });
 }
 

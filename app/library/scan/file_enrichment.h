@@ -39,9 +39,10 @@ struct FileEnrichmentState {
     bool operator==(const FileEnrichmentState&) const = default;
 };
 
-// The rows a run would look at: present rows (only those never checked, with
-// `onlyMissing`) under the given roots (all rows when absent; none for an
-// empty list).
+// The rows a run would look at: present rows (with `onlyMissing` only the
+// pending ones of kFileDataPendingSql, the rows the "File data" counts call
+// pending) under the given roots (all rows when absent; none for an empty
+// list).
 DbResult<qint64> countFilesForEnrichment(DbSession& session, bool onlyMissing, const std::optional<QStringList>& roots);
 
 // Fills the technical facts of library files that a scan could not give
@@ -94,5 +95,10 @@ private:
     mutable std::mutex mutex_;
     FileEnrichmentState state_;
 };
+
+// Starts a pass through `run`, which runs it off the calling thread (a pass
+// blocks until it is done); the stop token `run` hands over stops the pass.
+void enrichFileDataOn(const std::function<void(std::function<void(std::stop_token)>)>& run, FileEnrichment& enrichment,
+                      bool onlyMissing);
 
 }  // namespace vlx

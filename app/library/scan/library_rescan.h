@@ -34,6 +34,7 @@ public:
 
     LibraryScanner& scanner() { return scanner_; }
     MediaProbe& probe() { return probe_; }
+    ScanStorageHealth& storage() { return storage_; }
 
 private:
     // Members end in reverse order: the scanner first.

@@ -454,6 +454,12 @@ std::optional<RootScanResult> LibraryScanner::checkRootBeforeWalk(const LibraryR
     if (!services_.guard.isActive()) {
         collectAllowedRoots(services_.guard, *services_.database, services_.settings, services_.appDataFolder);
     }
+    // A root stored after the guard last collected its folders (while another
+    // scan or the intake had it collect them) is allowed once they are
+    // collected again, without a restart.
+    if (services_.guard.checkPathAccess(rootPath)) {
+        collectAllowedRoots(services_.guard, *services_.database, services_.settings, services_.appDataFolder);
+    }
     if (const auto denied = services_.guard.checkPathAccess(rootPath)) {
         qWarning().noquote() << QStringLiteral("scanLibraryRoot: blocked — %1").arg(*denied);
         return refused(QStringLiteral("Not an allowed folder"),

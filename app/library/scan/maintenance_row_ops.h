@@ -89,6 +89,8 @@ class IntegrityFolderExclusion {
 public:
     explicit IntegrityFolderExclusion(const QString& settingText);
     bool excludes(const QString& path) const;
+    // The lower-case folder names, built-in ones included.
+    const QSet<QString>& names() const { return names_; }
 
 private:
     QSet<QString> names_;

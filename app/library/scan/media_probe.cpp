@@ -176,9 +176,32 @@ tl::expected<MediaQualityReport, QString> parseFfprobeReport(
 }
 
 QString readErrorExplanation(const QString& error) {
+    if (error.contains(QLatin1String("moov atom not found"), Qt::CaseInsensitive)) {
+        return QStringLiteral(
+            "The file is incomplete - its index is missing, which usually means the download or "
+            "copy stopped early.");
+    }
     const QString firstLine = error.trimmed().section(QLatin1Char('\n'), 0, 0).trimmed();
     const QString text = firstLine.isEmpty() ? QStringLiteral("The file could not be read.") : firstLine;
     return text.size() > 200 ? text.left(199) + QStringLiteral("…") : text;
+}
+
+namespace {
+
+// The openings of the sentences of failures that leave the file unjudged;
+// `probeCouldNotJudge` recognises them by these and nothing else.
+constexpr const char* kNotProbedType = "Files of type \"";
+constexpr const char* kFfprobeMissing = "ffprobe was not found.";
+constexpr const char* kFfprobeDidNotRun = "ffprobe could not run: ";
+constexpr const char* kFfprobeCutOff = "ffprobe did not finish within ";
+
+}  // namespace
+
+bool probeCouldNotJudge(const QString& error) {
+    for (const char* opening : {kNotProbedType, kFfprobeMissing, kFfprobeDidNotRun, kFfprobeCutOff}) {
+        if (error.startsWith(QLatin1String(opening))) return true;
+    }
+    return false;
 }
 
 FfprobeMediaProbe::FfprobeMediaProbe(const ProcessRunner& runner, QString program, std::chrono::milliseconds timeLimit)
@@ -186,10 +209,11 @@ FfprobeMediaProbe::FfprobeMediaProbe(const ProcessRunner& runner, QString progra
 
 tl::expected<MediaQualityReport, QString> FfprobeMediaProbe::scoreFile(const QString& path, std::stop_token stop) {
     if (isBlockedExtension(fileExtension(path))) {
-        return tl::make_unexpected(QStringLiteral("Files of type \"%1\" are not probed.").arg(fileExtension(path)));
+        return tl::make_unexpected(QLatin1String(kNotProbedType) + fileExtension(path) +
+                                   QStringLiteral("\" are not probed."));
     }
     const std::optional<QString> ffprobe = program_.isEmpty() ? FfmpegLocator().ffprobePath() : program_;
-    if (!ffprobe) return tl::make_unexpected(QStringLiteral("ffprobe was not found."));
+    if (!ffprobe) return tl::make_unexpected(QLatin1String(kFfprobeMissing));
     // A name that begins with "-" would read as an option.
     const QString input = path.startsWith(QLatin1Char('/')) ? path : QStringLiteral("file:") + path;
     const auto result = runProbeNow(
@@ -198,18 +222,24 @@ tl::expected<MediaQualityReport, QString> FfprobeMediaProbe::scoreFile(const QSt
                                         QStringLiteral("json"), QStringLiteral("-show_format"),
                                         QStringLiteral("-show_streams"), input},
         timeLimit_, std::move(stop));
-    if (!result) return tl::make_unexpected(result.error());
+    if (!result) return tl::make_unexpected(QLatin1String(kFfprobeDidNotRun) + result.error());
     if (result->timedOut()) {
-        return tl::make_unexpected(QStringLiteral("ffprobe did not finish within %1 s and was stopped.")
-                                       .arg(static_cast<double>(timeLimit_.count()) / 1000.0));
+        return tl::make_unexpected(
+            QLatin1String(kFfprobeCutOff) +
+            QStringLiteral("%1 s and was stopped.").arg(static_cast<double>(timeLimit_.count()) / 1000.0));
     }
     if (result->exitCode != 0) {
         const QString error = result->standardError.trimmed();
         return tl::make_unexpected(error.isEmpty() ? QStringLiteral("ffprobe ended with code %1.").arg(result->exitCode)
                                                    : error);
     }
-    return parseFfprobeReport(result->standardOutput.toUtf8(),
-                              [&] { return vlx::measureFrameRate(runner_, *ffprobe, path); });
+    auto report = parseFfprobeReport(result->standardOutput.toUtf8(),
+                                     [&] { return vlx::measureFrameRate(runner_, *ffprobe, path); });
+    if (report) {
+        report->probeExitCode = result->exitCode;
+        report->probeStderr = result->standardError;
+    }
+    return report;
 }
 
 }  // namespace vlx

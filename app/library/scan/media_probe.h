@@ -37,6 +37,8 @@ struct MediaQualityReport {
     std::optional<double> streamDurationSeconds;  // the first video stream's own
     std::optional<qint64> sizeBytes;              // as the container states it
     QString formatName;                           // the container's "format_name", e.g. "matroska,webm"
+    std::optional<int> probeExitCode;             // none when no probe ran
+    QString probeStderr;                          // what the probe wrote as errors
 };
 
 // The quality score kept with a library row.
@@ -84,5 +86,11 @@ tl::expected<MediaQualityReport, QString> parseFfprobeReport(
 
 // A plain explanation of a probe error for the user, cut to a readable length.
 QString readErrorExplanation(const QString& error);
+
+// Whether a failed probe's sentence (from `FfprobeMediaProbe`) says only that
+// the file could not be judged: ffprobe missing or unable to start, a type
+// that is never probed, a run cut off at its limit. Such a failure says
+// nothing about the file, so it must never be stored as damage.
+bool probeCouldNotJudge(const QString& error);
 
 }  // namespace vlx

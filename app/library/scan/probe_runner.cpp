@@ -20,9 +20,11 @@ bool ProbeResult::timedOut() const {
 
 tl::expected<ProbeResult, QString> runProbeNow(const ProcessRunner& runner, const QString& executable,
                                                const QStringList& arguments, std::chrono::milliseconds timeLimit,
-                                               std::stop_token stop) {
+                                               std::stop_token stop,
+                                               std::vector<std::pair<QString, QString>> extraEnvironment) {
     ProcessRequest request(executable, arguments, timeLimit);
     request.stopToken = std::move(stop);
+    request.extraEnvironment = std::move(extraEnvironment);
     request.tracked = true;
     // A probe past its limit has nothing left worth waiting for: kill it at once.
     request.killAfter = std::chrono::milliseconds::zero();

@@ -8,6 +8,8 @@
 
 #include <chrono>
 #include <stop_token>
+#include <utility>
+#include <vector>
 
 class QThreadPool;
 
@@ -43,11 +45,13 @@ inline QStringList localInputsOnly() {
 // `timeLimit`, after which it is killed. The child is registered so that the
 // close sequence ends it. Fails only when the program cannot be started, or
 // when `stop` is requested (the tool is then killed); a tool that dies on a
-// signal gives exit code -1.
+// signal gives exit code -1. `extraEnvironment` is set for the tool on top of
+// the application's environment.
 tl::expected<ProbeResult, QString> runProbeNow(const ProcessRunner& runner, const QString& executable,
                                                const QStringList& arguments,
                                                std::chrono::milliseconds timeLimit = kProbeTimeLimit,
-                                               std::stop_token stop = {});
+                                               std::stop_token stop = {},
+                                               std::vector<std::pair<QString, QString>> extraEnvironment = {});
 
 // The same on a worker of the probe pool, so the UI thread never waits. Probes
 // share no state and any number may run at once.

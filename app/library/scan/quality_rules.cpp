@@ -93,14 +93,19 @@ QualityVerdict storedQualityVerdict(const std::optional<QString>& text) {
     return QualityVerdict::unknown;
 }
 
-HdrFormat storedHdrFormat(const std::optional<QString>& text, bool storedIsHdr) {
+HdrFormat hdrFormatFromText(const std::optional<QString>& text) {
     const QString name = text.value_or(QString()).toLower();
     if (name == QLatin1String("hdr10")) return HdrFormat::hdr10;
     if (name == QLatin1String("hdr10plus") || name == QLatin1String("hdr10+")) return HdrFormat::hdr10Plus;
     if (name == QLatin1String("dolbyvision") || name == QLatin1String("dolby_vision") || name == QLatin1String("dv"))
         return HdrFormat::dolbyVision;
     if (name == QLatin1String("hlg")) return HdrFormat::hlg;
-    return storedIsHdr ? HdrFormat::hdr10 : HdrFormat::none;
+    return HdrFormat::none;
+}
+
+HdrFormat storedHdrFormat(const std::optional<QString>& text, bool storedIsHdr) {
+    const HdrFormat named = hdrFormatFromText(text);
+    return named == HdrFormat::none && storedIsHdr ? HdrFormat::hdr10 : named;
 }
 
 bool compareByQualityScore(const MediaQualityReport& a, const MediaQualityReport& b) {

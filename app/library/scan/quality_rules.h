@@ -24,8 +24,13 @@ QualityVerdict qualityVerdictFor(const std::optional<QString>& videoCodec, std::
 // qualityVerdictName or in older snake-case spellings; `unknown` otherwise.
 QualityVerdict storedQualityVerdict(const std::optional<QString>& text);
 
-// The HDR kind of a stored `hdr_format` text; an unrecognised text falls back
-// to `hdr10` when the row says it is HDR at all, else `none`.
+// The HDR kind a stored `hdr_format` text names, as hdrFormatName writes it or
+// in older spellings ("hdr10+", "dolby_vision", "dv"); `none` for anything
+// else and for no text.
+HdrFormat hdrFormatFromText(const std::optional<QString>& text);
+
+// The same, except that an unrecognised text falls back to `hdr10` when the
+// row says it is HDR at all.
 HdrFormat storedHdrFormat(const std::optional<QString>& text, bool storedIsHdr);
 
 // The HDR kind of a video stream of ffprobe's JSON.

@@ -10,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace vlx {
@@ -63,6 +64,7 @@ CorvantaSettingsPage::CorvantaSettingsPage(LibraryRootsServices roots, LibraryRo
 QWidget* CorvantaSettingsPage::body() {
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
+    sections_ = column;
     column->setContentsMargins(0, 0, 12, 0);
     column->setSpacing(16);
     // Top to bottom, a divider between two: the roots, then the scan
@@ -94,6 +96,32 @@ QWidget* CorvantaSettingsPage::subtitlesSection() {
     column->addWidget(saveSubtitles_);
     column->addWidget(helpCard(plexDefaultSubtitlesHelpTitle(), plexDefaultSubtitlesHelp()));
     return section;
+}
+
+void CorvantaSettingsPage::addMediaQualitySection(QWidget* panel) {
+    auto* section = new QWidget;
+    section->setObjectName(QStringLiteral("CorvantaMediaQuality"));
+    auto* column = new QVBoxLayout(section);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(10);
+    column->addWidget(toneLabel(QStringLiteral("Media quality"), 16, TextTone::Primary, 600));
+    column->addWidget(panel);
+    // Before the stretch that keeps the sections at the top.
+    sections_->insertWidget(sections_->count() - 1, divider());
+    sections_->insertWidget(sections_->count() - 1, section);
+}
+
+void CorvantaSettingsPage::addOpeningTask(std::function<void()> task) {
+    openingTasks_.push_back(std::move(task));
+}
+
+void CorvantaSettingsPage::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (openingTasksStarted_) return;
+    openingTasksStarted_ = true;
+    QTimer::singleShot(kOpeningTasksDelayMs, this, [this] {
+        for (const std::function<void()>& task : openingTasks_) task();
+    });
 }
 
 void CorvantaSettingsPage::showLoaded(const CorvantaSubtitleChoices& stored) {

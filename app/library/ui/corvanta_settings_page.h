@@ -8,9 +8,11 @@
 #include <QWidget>
 
 #include <functional>
+#include <vector>
 
 class QPushButton;
 class QStackedWidget;
+class QVBoxLayout;
 
 namespace vlx {
 
@@ -22,8 +24,9 @@ class ScanExclusionsSection;
 class SettingsStore;
 
 // "Corvanta settings": one scrolling page, opened over the home shell and
-// closed with "Back", that gathers the library roots, the scan exclusions and
-// the subtitle preferences. Until its settings are loaded it shows only a progress ring.
+// closed with "Back", that gathers the library roots, the scan exclusions,
+// the subtitle preferences and, where the shell adds it, the media quality of
+// the library's files. Until its settings are loaded it shows only a progress ring.
 class CorvantaSettingsPage : public QWidget {
     Q_OBJECT
 public:
@@ -40,10 +43,20 @@ public:
     QPushButton* saveSubtitlesButton() const { return saveSubtitles_; }
     // The choices shown under Subtitles, saved or not.
     const CorvantaSubtitleChoices& subtitleChoices() const { return choices_; }
+    // Adds the "Media quality" section with its panel last on the page.
+    void addMediaQualitySection(QWidget* panel);
+    // Work the page starts 0.8 s after its first frame, in the order added
+    // (such as the scheduled integrity scan); the page is made anew each time
+    // it opens, so each task runs once per opening.
+    void addOpeningTask(std::function<void()> task);
+    static constexpr int kOpeningTasksDelayMs = 800;
 
 Q_SIGNALS:
     // The settings are loaded and the sections shown.
     void loaded();
+
+protected:
+    void showEvent(QShowEvent* event) override;
 
 private:
     QWidget* body();
@@ -54,8 +67,11 @@ private:
     SettingsStore& settings_;
     CorvantaSubtitleChoices choices_;
     bool loaded_ = false;
+    std::vector<std::function<void()>> openingTasks_;
+    bool openingTasksStarted_ = false;
     QPushButton* back_;
     QStackedWidget* pages_;
+    QVBoxLayout* sections_ = nullptr;
     ProgressRing* loading_;
     LibraryRootsSection* roots_;
     ScanExclusionsSection* exclusions_;

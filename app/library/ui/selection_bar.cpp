@@ -11,6 +11,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QShortcut>
 
 namespace vlx {
 
@@ -90,6 +91,17 @@ void SelectionBar::restyle() {
     badge_->setFill(withOpacity(palette.accentColor(), 0.18));
     count_->setFont(fontOfSize(scale.scaleByBlend(12), QFont::Bold));
     setTextColour(count_, palette.accentColor());
+}
+
+void installListSelectionKeys(QWidget* list, std::function<void()> toggleAll, std::function<void()> clear) {
+    for (const QKeySequence& keys : {QKeySequence(Qt::CTRL | Qt::Key_A), QKeySequence(Qt::META | Qt::Key_A)}) {
+        auto* shortcut = new QShortcut(keys, list);
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        QObject::connect(shortcut, &QShortcut::activated, list, toggleAll);
+    }
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), list);
+    escape->setContext(Qt::WidgetWithChildrenShortcut);
+    QObject::connect(escape, &QShortcut::activated, list, std::move(clear));
 }
 
 }  // namespace vlx

@@ -72,4 +72,9 @@ private:
     QAbstractButton* clear_;
 };
 
+// The keys of a multi-select list shown in `list`: Ctrl+A and Meta+A call
+// `toggleAll` (select every row, or clear them when all are selected), Escape
+// calls `clear`. They work while the keyboard is anywhere in `list`.
+void installListSelectionKeys(QWidget* list, std::function<void()> toggleAll, std::function<void()> clear);
+
 }  // namespace vlx

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/core/reason_summary.h"  // summarizeReasons
+
 #include <QString>
 #include <QStringList>
 
@@ -42,11 +44,6 @@ QString failureReasonText(const QString& error);
 // The same from an exception: a system error gives its operating-system
 // message, or its own text, or "a file error" when both are empty.
 QString failureReasonText(const std::exception_ptr& error);
-
-// One line summing reasons up, the most frequent first (ties in order of
-// first appearance), at most three, a repeated one as "<count> × <reason>",
-// joined by " · "; an empty reason reads as `fallback`. Empty for no reasons.
-QString summarizeReasons(const QStringList& reasons, const QString& fallback = QStringLiteral("no reason given"));
 
 // "1 file", "0 files", "3 files".
 QString fileCountText(qsizetype count);

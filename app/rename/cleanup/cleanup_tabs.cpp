@@ -7,7 +7,7 @@ const std::vector<CleanupTab>& cleanupTabs() {
         {kPreservedOriginalsTab, QStringLiteral("Preserved originals")},
         {1, QStringLiteral("Missing files")},
         {kTrashTab, QStringLiteral("Trash")},
-        {3, QStringLiteral("Unreadable files")},
+        {kUnreadableFilesTab, QStringLiteral("Unreadable files")},
         {kFolderNamesTab, QStringLiteral("Folder names")},
         {6, QStringLiteral("TMDB mapping")},
     };

@@ -16,6 +16,7 @@ struct CleanupTab {
 const std::vector<CleanupTab>& cleanupTabs();
 inline constexpr int kPreservedOriginalsTab = 0;
 inline constexpr int kTrashTab = 2;
+inline constexpr int kUnreadableFilesTab = 3;
 inline constexpr int kFolderNamesTab = 4;
 
 // The tab the Cleanup page shows, kept for the whole session so that coming

@@ -1,7 +1,15 @@
 #include "app/shell/ui/cleanup_screens.h"
 
+#include "app/library/integrity/application_integrity_passes.h"
+#include "app/library/integrity/integrity_stamps.h"
+#include "app/library/ui/unreadable/unreadable_files_view.h"
+#include "app/platform/file_manager.h"
 #include "app/rename/cleanup/cleanup_tabs.h"
+#include "app/rename/cleanup/library_file_deletes.h"
+#include "app/rename/trash_settings.h"
 #include "app/rename/ui/cleanup/cleanup_page.h"
+#include "app/rename/ui/cleanup/delete_credential.h"
+#include "app/rename/ui/confirm_question.h"
 #include "app/shell/app_providers.h"
 #include "app/shell/shell_context.h"
 #include "app/shell/ui/settings_shell.h"
@@ -9,6 +17,54 @@
 #include <QPointer>
 
 namespace vlx {
+
+namespace {
+
+// "Check now" looks at one batch of this many files per table.
+constexpr int kCheckNowBatch = 400;
+
+UnreadableViewServices unreadableViewServices(AppProviders& providers) {
+    LibraryDatabase& database = providers.database();
+    SettingsStore& settings = providers.settings();
+    ProcessingCenter& processing = providers.processingCenter();
+    return {
+        database,
+        providers.unreadableRecheck(),
+        [&providers](std::function<void(std::stop_token)> work) { providers.runInBackground(std::move(work)); },
+        [&providers](std::stop_token stop) -> tl::expected<ReadabilityBatch, QString> {
+            UnreachableFilesReport report;
+            const auto swept = providers.integrityPasses().sweep().sweepIntegrityBacklog(kCheckNowBatch, &report, stop);
+            if (!swept) return tl::make_unexpected(swept.error());
+            return ReadabilityBatch{swept->probed, swept->unreadable, describeUnreachableFolders(report)};
+        },
+        [&settings] {
+            return BacklogFilter{integrityExclusionMatcher(settings).names(), {}};
+        },
+        [&settings] { return isTrashEnabled(settings); },
+        [&database, &settings, &processing](const std::vector<UnreadableRow>& rows, const QString& title,
+                                            std::stop_token stop) {
+            std::vector<LibraryFileToDelete> files;
+            for (const UnreadableRow& row : rows) files.push_back({row.id, row.isEpisode, row.path, row.fileName});
+            return deleteLibraryFiles(database, settings, processing, files, title, stop);
+        },
+        [](const QString& path) { return platform::revealInFileManager(path); },
+    };
+}
+
+UnreadableViewQuestions unreadableViewQuestions() {
+    return {
+        [](QWidget* parent, const QString& title, const QString& body, const QString& confirmLabel) {
+            return askToConfirm(parent, title, body, QStringLiteral("Cancel"), confirmLabel);
+        },
+        [](QWidget* parent, const QString& reason) -> std::optional<bool> {
+            const DeleteCredentialResult answer = checkDeleteCredential(parent, reason);
+            if (answer == DeleteCredentialResult::cancelled) return std::nullopt;
+            return answer == DeleteCredentialResult::allowed;
+        },
+    };
+}
+
+}  // namespace
 
 CleanupTabChoice& cleanupTabChoice(ShellContext& shell) {
     if (auto* made = shell.findChild<CleanupTabChoice*>(QString(), Qt::FindDirectChildrenOnly)) return *made;
@@ -31,7 +87,9 @@ QWidget* makeCleanupPage(ShellContext& shell) {
             if (*page) openSettingsDialog(*page, SettingsCategory::StorageBackups);
         },
     };
-    auto* cleanup = new CleanupPage(services, cleanupTabChoice(shell));
+    auto* cleanup = new CleanupPage(services, cleanupTabChoice(shell), [&providers] {
+        return new UnreadableFilesView(unreadableViewServices(providers), unreadableViewQuestions());
+    });
     *page = cleanup;
     return cleanup;
 }

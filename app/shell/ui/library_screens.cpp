@@ -13,6 +13,7 @@
 #include "app/library/ui/corvanta_settings_page.h"
 #include "app/library/ui/empty_library_view.h"
 #include "app/library/ui/fetch_missing/fetch_missing_button.h"
+#include "app/library/ui/file_data_panel.h"
 #include "app/library/ui/fix_match/fix_match_dialog.h"
 #include "app/library/ui/library_notices.h"
 #include "app/library/ui/library_questions.h"
@@ -319,8 +320,14 @@ EmptyLibraryView* makeEmptyLibraryView(ShellContext& shell) {
 }
 
 CorvantaSettingsPage* makeCorvantaSettingsPage(ShellContext& shell, std::function<void()> back) {
-    return new CorvantaSettingsPage(libraryRootsServices(shell), libraryRootQuestions(), shell.providers().settings(),
-                                    shell.providers().scanExclusions(), std::move(back));
+    AppProviders& providers = shell.providers();
+    auto* page = new CorvantaSettingsPage(libraryRootsServices(shell), libraryRootQuestions(), providers.settings(),
+                                          providers.scanExclusions(), std::move(back));
+    page->addMediaQualitySection(new FileDataPanel(
+        {providers.databaseHandle(), providers.fileEnrichment(),
+         [&providers](std::function<void(std::stop_token)> work) { providers.runInBackground(std::move(work)); }}));
+    page->addOpeningTask([&providers] { providers.runScheduledIntegrityScan(); });
+    return page;
 }
 
 }  // namespace vlx

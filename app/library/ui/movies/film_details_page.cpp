@@ -1,31 +1,32 @@
 #include "app/library/ui/movies/film_details_page.h"
 
+#include "app/library/media/media_details_model.h"
 #include "app/library/movies/attention_flags.h"
+#include "app/ui_kit/basic_controls.h"
 
 namespace vlx {
 
 FilmDetailsPage::FilmDetailsPage(FilmMatchReader matchReader, OffUiThreadCalls::Runner posterRunner, QWidget* parent)
-    : ItemDetailsView(filmFallbackIcon(), std::move(posterRunner), parent), matchReader_(std::move(matchReader)) {}
+    : MediaDetailsPage(filmFallbackIcon(), std::move(posterRunner), parent), matchReader_(std::move(matchReader)) {}
 
 void FilmDetailsPage::showFilm(const FilmDetailsInputs& inputs) {
     const LibraryMovie& film = inputs.film;
     filmId_ = film.id;
-    ItemDetailsContent content;
-    content.backLabel = QStringLiteral("Back to Movies");
-    content.heading = filmDetailsHeading(filmCardTitle(film, inputs.titleOverride), film);
-    content.summaryLine = filmSummaryLine(film);
-    content.description = film.overview.value_or(QString()).trimmed();
-    content.attentionFlags =
+    const AttentionFlags chips =
         attentionFlagsFor(inputs.audioFlagged, inputs.shrinkCandidate, film.hasSubtitle, film.integrityStatus);
-    content.poster = inputs.poster;
-    content.facts = filmDetailFacts(film, matchReader_(film).text);
-    content.tracks = readTrackInventory(film.tracksJson);
-    content.filePath = film.filePath;
-    showContent(content);
-    setNotice(inputs.nameConflict ? std::optional<QString>(QStringLiteral(
-                                        "This name now matches another film, so the service's name is used. Choose "
-                                        "another with Name…"))
-                                  : std::nullopt);
+    showDetails(buildFilmDetails(film, inputs.titleOverride, matchReader_(film).text, chips), inputs.poster);
+    if (inputs.nameConflict && !notice_) {
+        notice_ = toneLabel(QStringLiteral("This name now matches another film, so the service's name is used. Choose "
+                                           "another with Name…"),
+                            12, TextTone::Secondary);
+        setExtra(notice_);
+    } else if (!inputs.nameConflict && notice_) {
+        setExtra(nullptr);
+    }
+}
+
+std::optional<QString> FilmDetailsPage::notice() const {
+    return notice_ ? std::optional<QString>(notice_->text()) : std::nullopt;
 }
 
 }  // namespace vlx

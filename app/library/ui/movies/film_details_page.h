@@ -1,10 +1,14 @@
 #pragma once
 
 #include "app/library/movies/film_details_text.h"
-#include "app/library/ui/item_details_view.h"
+#include "app/library/ui/media_details/media_details_page.h"
 #include "app/library/ui/movies/poster_thumbnail.h"
 
+#include <QPointer>
+
 #include <optional>
+
+class QLabel;
 
 namespace vlx {
 
@@ -20,21 +24,24 @@ struct FilmDetailsInputs {
 };
 
 // The details of one film, shown by the Movies page in place of its list: the
-// library's details panel filled for the film ("Back to Movies", its heading
-// with the year, a notice when the chosen name is taken, its summary, overview,
-// facts, tracks and path). Showing the film again with a newer row updates
-// everything in place.
-class FilmDetailsPage : public ItemDetailsView {
+// media details page filled by `buildFilmDetails` ("Back to Movies", its
+// heading with the year, its summary, overview, facts, tracks and path), with
+// a notice under the description when the chosen name is taken. Showing the
+// film again with a newer row updates everything in place.
+class FilmDetailsPage : public MediaDetailsPage {
     Q_OBJECT
 public:
     FilmDetailsPage(FilmMatchReader matchReader, OffUiThreadCalls::Runner posterRunner, QWidget* parent = nullptr);
 
     void showFilm(const FilmDetailsInputs& inputs);
     qint64 filmId() const { return filmId_; }
+    // The name-clash notice, while it shows.
+    std::optional<QString> notice() const;
 
 private:
     FilmMatchReader matchReader_;
     qint64 filmId_ = 0;
+    QPointer<QLabel> notice_;
 };
 
 }  // namespace vlx

@@ -268,6 +268,10 @@ QListView* MoviesPage::filmView(bool cards, const QString& key) {
                 [this](const QString& genre) { state_.toggleGenreCollapsed(genre); });
         if (parts_.rowActions) parts_.rowActions(*delegate);
     }
+    // Return on a film opens it, as a click does; genre headers open nothing.
+    connect(view, &QListView::activated, this, [open](const QModelIndex& index) {
+        if (index.data(movie_roles::Movie).isValid()) open(index);
+    });
     view->setObjectName(key);
     view->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(view, &QListView::customContextMenuRequested, this,

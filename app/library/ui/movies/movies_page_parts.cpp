@@ -272,7 +272,7 @@ MoviesPageParts moviesPageParts(MoviesPartsServices services) {
 
     parts.details = [shared](QWidget* parent, const LibraryMovie& movie, std::function<void()> back) -> QWidget* {
         auto* details = new FilmDetailsPage(&filmMatchReading, shared->runInBackground, parent);
-        QObject::connect(details, &FilmDetailsPage::backRequested, details, std::move(back));
+        QObject::connect(details, &FilmDetailsPage::closeRequested, details, std::move(back));
         MoviesPage* page = pageOf(parent);
         const QString title = page != nullptr ? displayTitleOn(*page, movie) : movieDisplayTitle(movie);
         FilmDetailsInputs inputs;
@@ -290,9 +290,9 @@ MoviesPageParts moviesPageParts(MoviesPartsServices services) {
         }
         if (page != nullptr) {
             const PageTools tools = toolsOf(*page, *shared);
-            details->setActionBar(new FileActionBar(
+            details->setActions({new FileActionBar(
                 movieFileActionTarget(movie, title),
-                filmFileActionCallbacks(movie, title, tools.playlists, tools.remover), *tools.dispatcher));
+                filmFileActionCallbacks(movie, title, tools.playlists, tools.remover), *tools.dispatcher)});
         }
         return details;
     };

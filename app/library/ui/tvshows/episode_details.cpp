@@ -3,7 +3,6 @@
 #include "app/core/future_delivery.h"
 #include "app/db/library_database.h"
 #include "app/library/metadata/poster_art_lookups.h"
-#include "app/library/tvshows/episode_text.h"
 #include "app/ui_kit/basic_controls.h"
 
 namespace vlx {
@@ -24,7 +23,7 @@ std::optional<CachedEpisode> cachedEpisodeOf(LibraryDatabase& database, qint64 s
 }  // namespace
 
 EpisodeDetailsPanel::EpisodeDetailsPanel(EpisodeDetailsServices services, QWidget* parent)
-    : ItemDetailsView(appIcon(QStringLiteral("tv")), services.runInBackground, parent),
+    : MediaDetailsPage(appIcon(QStringLiteral("tv")), services.runInBackground, parent),
       services_(std::move(services)),
       calls_(services_.runInBackground) {}
 
@@ -66,19 +65,7 @@ void EpisodeDetailsPanel::showEpisode(const EpisodeDetailsInputs& inputs) {
 }
 
 void EpisodeDetailsPanel::refill() {
-    const EpisodeDetailsText text = episodeDetailsText(inputs_.episode, inputs_.showDisplayName, cached_);
-    ItemDetailsContent content;
-    content.backLabel = text.backLabel;
-    content.title = text.title;
-    content.heading = text.heading;
-    content.summaryLine = text.summaryLine;
-    content.description = text.description.value_or(QString()).trimmed();
-    content.attentionFlags = inputs_.attention;
-    content.poster = poster_;
-    content.facts = text.facts;
-    content.tracks = readTrackInventory(inputs_.episode.tracksJson);
-    content.filePath = inputs_.episode.filePath;
-    showContent(content);
+    showDetails(buildEpisodeDetails(inputs_.episode, inputs_.showDisplayName, cached_, inputs_.attention), poster_);
 }
 
 }  // namespace vlx

@@ -2,8 +2,9 @@
 
 #include "app/db/tables/library_episodes.h"
 #include "app/db/tables/series_episode_caches.h"
+#include "app/library/media/media_details_model.h"
 #include "app/library/off_ui_thread_calls.h"
-#include "app/library/ui/item_details_view.h"
+#include "app/library/ui/media_details/media_details_page.h"
 
 #include <QPointer>
 
@@ -34,11 +35,11 @@ struct EpisodeDetailsInputs {
     AttentionFlags attention;
 };
 
-// The details panel of one episode: the library's details panel filled with
-// the episode's texts. The cached record of the episode (its name, overview,
+// The details page of one episode: the media details page filled by
+// `buildEpisodeDetails`. The cached record of the episode (its name, overview,
 // first airing and runtime) and the show's poster are read off the UI
 // thread; until they arrive the panel shows what does not depend on them.
-class EpisodeDetailsPanel : public ItemDetailsView {
+class EpisodeDetailsPanel : public MediaDetailsPage {
     Q_OBJECT
 public:
     EpisodeDetailsPanel(EpisodeDetailsServices services, QWidget* parent = nullptr);

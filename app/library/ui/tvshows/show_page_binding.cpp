@@ -153,7 +153,7 @@ ShowPageParts createShowPageParts(QWidget* parent, TvShowsPageState& state, Show
                 if (const LibraryEpisode* episode = held->openEpisodeRow()) {
                     details->showEpisode(episodeDetailsInputs(*held, *episode));
                     const QString title = episodeTitle(*episode);
-                    details->setActionBar(new FileActionBar(episodeFileActionTarget(*episode, title),
+                    details->setExtra(new FileActionBar(episodeFileActionTarget(*episode, title),
                                                             page->callbacksFor(*episode, title), *page->dispatcher()));
                 }
                 break;
@@ -187,7 +187,7 @@ ShowPageParts createShowPageParts(QWidget* parent, TvShowsPageState& state, Show
     QObject::connect(page, &ShowPage::expandAllRequested, &state, &TvShowsPageState::expandAllSeasons);
     QObject::connect(page, &ShowPage::filterChosen, &state, &TvShowsPageState::chooseShowPageFilter);
     QObject::connect(page, &ShowPage::episodeOpened, &state, &TvShowsPageState::openEpisode);
-    QObject::connect(details, &ItemDetailsView::backRequested, &state, &TvShowsPageState::closeEpisode);
+    QObject::connect(details, &MediaDetailsPage::closeRequested, &state, &TvShowsPageState::closeEpisode);
     refresh();
     return parts;
 }

@@ -31,8 +31,9 @@ QWidget* notAvailablePanel(const QString& label) {
 
 }  // namespace
 
-CleanupPage::CleanupPage(const CleanupScreenServices& services, CleanupTabChoice& choice, QWidget* parent)
-    : QWidget(parent), services_(services), choice_(choice) {
+CleanupPage::CleanupPage(const CleanupScreenServices& services, CleanupTabChoice& choice,
+                         std::function<QWidget*()> makeUnreadableView, QWidget* parent)
+    : QWidget(parent), services_(services), choice_(choice), makeUnreadableView_(std::move(makeUnreadableView)) {
     setObjectName(QStringLiteral("cleanup-page"));
     column_ = new QVBoxLayout(this);
     auto* tabs = new QWidget;
@@ -85,6 +86,7 @@ void CleanupPage::showChosenTab() {
 QWidget* CleanupPage::makeView(int id) {
     if (id == kPreservedOriginalsTab) return new PreservedOriginalsScreen(services_);
     if (id == kTrashTab) return new TrashView(services_);
+    if (id == kUnreadableFilesTab && makeUnreadableView_) return makeUnreadableView_();
     for (const CleanupTab& tab : cleanupTabs()) {
         if (tab.id == id) return notAvailablePanel(tab.label);
     }

@@ -2,9 +2,9 @@
 
 #include "app/core/error_handlers.h"
 #include "app/core/formatters.h"
+#include "app/library/ui/lazy_row_list.h"
 #include "app/library/ui/selection_bar.h"
 #include "app/rename/cleanup/trash_view_texts.h"
-#include "app/rename/ui/cleanup/lazy_row_list.h"
 #include "app/rename/ui/cleanup/trash_row.h"
 #include "app/rename/ui/confirm_question.h"
 #include "app/ui_kit/basic_controls.h"
@@ -18,7 +18,6 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
-#include <QShortcut>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -75,21 +74,16 @@ TrashView::TrashView(const CleanupScreenServices& services, TrashViewQuestions q
     column->addWidget(divider());
     column->addWidget(buildBody(), 1);
 
-    auto selectAll = [this] {
-        selection_.toggleSelectAll(allKeys());
-        redraw();
-    };
-    for (const QKeySequence& keys : {QKeySequence(Qt::CTRL | Qt::Key_A), QKeySequence(Qt::META | Qt::Key_A)}) {
-        auto* shortcut = new QShortcut(keys, this);
-        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
-        connect(shortcut, &QShortcut::activated, this, selectAll);
-    }
-    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    escape->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(escape, &QShortcut::activated, this, [this] {
-        selection_.clearSelection();
-        redraw();
-    });
+    installListSelectionKeys(
+        this,
+        [this] {
+            selection_.toggleSelectAll(allKeys());
+            redraw();
+        },
+        [this] {
+            selection_.clearSelection();
+            redraw();
+        });
     setFocusPolicy(Qt::StrongFocus);
     redraw();
 }

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "app/library/list_selection.h"
 #include "app/library/off_ui_thread_calls.h"
-#include "app/rename/cleanup/list_selection.h"
 #include "app/rename/cleanup/trash_view_work.h"
 #include "app/rename/ui/cleanup/cleanup_screen_services.h"
 #include "app/rename/ui/cleanup/delete_credential.h"

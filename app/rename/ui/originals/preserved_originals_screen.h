@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/db/tables/preserved_originals.h"
-#include "app/rename/cleanup/list_selection.h"
+#include "app/library/list_selection.h"
 #include "app/rename/ui/cleanup/cleanup_screen_services.h"
 #include "app/rename/ui/originals/originals_dialogs.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "app/library/ui/lazy_row_list.h"
 #include "app/rename/track_record/track_record_drag.h"
-#include "app/rename/ui/cleanup/lazy_row_list.h"
 
 #include <QTimer>
 

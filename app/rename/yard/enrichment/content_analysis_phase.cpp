@@ -2,6 +2,7 @@
 
 #include "app/core/settings_store.h"
 #include "app/db/library_database.h"
+#include "app/db/tables/table_helpers.h"
 #include "app/library/identify/media_name_parser.h"
 #include "app/library/metadata/vlx_proxy.h"
 #include "app/rename/assist/llm/agent_ai_settings.h"
@@ -107,13 +108,13 @@ ContentAnalysisSettings readContentAnalysisSettings(const SettingsStore& setting
     auto flag = [&settings](const char* key, bool fallback) {
         return settings.getBool(QString::fromLatin1(key)).value_or(fallback);
     };
-    read.subtitle = flag("content_analysis_subtitle", read.subtitle);
-    read.frame = flag("content_analysis_frame", read.frame);
-    read.audio = flag("content_analysis_audio", read.audio);
+    read.subtitleEnabled = flag("content_analysis_subtitle", read.subtitleEnabled);
+    read.frameEnabled = flag("content_analysis_frame", read.frameEnabled);
+    read.audioEnabled = flag("content_analysis_audio", read.audioEnabled);
     read.autoFallback = flag("content_analysis_auto_fallback", read.autoFallback);
-    read.tesseractPath = optionalText(settings, "content_analysis_tesseract_path");
-    read.whisperPath = optionalText(settings, "content_analysis_whisper_path");
-    read.whisperModel = optionalText(settings, "content_analysis_whisper_model");
+    read.ocrProgramPath = optionalText(settings, "content_analysis_tesseract_path");
+    read.speechProgramPath = optionalText(settings, "content_analysis_whisper_path");
+    read.speechModelPath = optionalText(settings, "content_analysis_whisper_model");
     const qint64 seconds = settings.getInt(QStringLiteral("content_analysis_max_time")).value_or(read.maxTimeSeconds);
     if (seconds > 0 && seconds <= 24 * 3600) read.maxTimeSeconds = static_cast<int>(seconds);
     return read;
@@ -146,7 +147,7 @@ bool acceptContentAnalysisResult(const ContentAnalysisResult& result, const Cont
 tl::expected<void, QString> applyContentAnalysisMatch(const EnrichmentParts& parts, MediaItem& item,
                                                       const ContentAnalysisResult& result) {
     if (!result.episode) return {};
-    const QString trail = QStringLiteral("\n--- CONTENT ANALYSIS ---\n") + result.report;
+    const QString trail = QStringLiteral("\n--- CONTENT ANALYSIS ---\n") + result.debugLog;
     if (fileNameLeavesEpisodeOpen(item, result)) {
         const std::optional<qint64> season = result.season ? std::optional<qint64>(*result.season) : item.season;
         if (season != item.season || result.episode != item.episode) {
@@ -198,6 +199,27 @@ void runContentAnalysisStep(const EnrichmentParts& parts, MediaItem& item, const
                                     QString::fromUtf8(failure.what());
     }
     if (progress.finishItem) progress.finishItem(item.id);
+}
+
+tl::expected<std::optional<ContentAnalysisResult>, QString> analyzeItemContent(const EnrichmentParts& parts,
+                                                                               qint64 id) {
+    auto row = parts.database->run([id](DbSession& session) { return selectById<MediaItems>(session, id); });
+    if (!row) return tl::make_unexpected(row.error().message);
+    if (!*row || !parts.settings || !parts.analyzeContent) return std::optional<ContentAnalysisResult>();
+    const MediaItem& item = **row;
+    try {
+        const std::vector<Json> episodes = seasonEpisodes(parts, item);
+        if (episodes.empty()) return std::optional<ContentAnalysisResult>();
+        const ContentAnalysisRequest request{
+            item.originalPath, readContentAnalysisSettings(*parts.settings), episodes, seasonOrFirst(item), {}};
+        const std::optional<ContentAnalysisResult> result = parts.analyzeContent(request);
+        if (!result || !acceptContentAnalysisResult(*result, readContentAnalysisPreferences(instructionsOf(parts)))) {
+            return std::optional<ContentAnalysisResult>();
+        }
+        return result;
+    } catch (const std::exception& failure) {
+        return tl::make_unexpected(QString::fromUtf8(failure.what()));
+    }
 }
 
 tl::expected<void, QString> runContentAnalysisPhase(const EnrichmentParts& parts, const QSet<qint64>& taken,

@@ -9,6 +9,7 @@
 #include <tl/expected.hpp>
 
 #include <atomic>
+#include <optional>
 
 namespace vlx {
 
@@ -43,6 +44,13 @@ tl::expected<void, QString> applyContentAnalysisMatch(const EnrichmentParts& par
 // Failures are logged and leave the item as it was. Blocking.
 void runContentAnalysisStep(const EnrichmentParts& parts, MediaItem& item, const ContentAnalysisSettings& settings,
                             const ContentAnalysisPreferences& preferences);
+
+// On demand from an item's screen: analyses the content of the item `id` as
+// the enrichment does, with the settings of the moment, and yields the result
+// the user's instructions accept. Nothing when the item is gone, has no
+// identifier or episode list, or nothing acceptable was found; an error when
+// the item cannot be read or an analyzer failed. Writes nothing. Blocking.
+tl::expected<std::optional<ContentAnalysisResult>, QString> analyzeItemContent(const EnrichmentParts& parts, qint64 id);
 
 // The phase after the passes: the "TV" items in "Review" or "Pending" that
 // the run took and that have an identifier, one after another, their seasons

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/db/tables/media_items.h"
+#include "app/library/content_analysis/content_analysis_result.h"
 #include "app/library/metadata/metadata_json.h"
 #include "app/rename/settings/naming_settings.h"
 #include "app/rename/yard/analysis/analysis_progress.h"
@@ -22,19 +23,6 @@ class SettingsStore;
 class VlxProxy;
 
 // The content-analysis settings, read once per enrichment run.
-struct ContentAnalysisSettings {
-    bool subtitle = true;
-    bool frame = false;
-    bool audio = false;
-    std::optional<QString> tesseractPath;
-    std::optional<QString> whisperPath;
-    std::optional<QString> whisperModel;
-    bool autoFallback = true;
-    int maxTimeSeconds = 120;
-
-    bool anyAnalyzerOn() const { return subtitle || frame || audio; }
-};
-
 ContentAnalysisSettings readContentAnalysisSettings(const SettingsStore& settings);
 
 // What the content analysis of one episode file asks for.
@@ -44,17 +32,6 @@ struct ContentAnalysisRequest {
     std::vector<Json> episodes;  // the season's episode list, never empty
     int season = 1;
     AnalysisProgress progress;
-};
-
-// What the content analysis found: the episode it believes the file holds.
-struct ContentAnalysisResult {
-    std::optional<int> season;
-    std::optional<int> episode;
-    double confidence = 0.0;  // 0 to 1
-    QString source;           // names the analyzers: "subtitle", "ocr", "audio"
-    QString report;           // lines for the item's analysis trail
-    // The text the analyzer read (subtitles, on-screen text, speech), if any.
-    std::optional<QString> extractedText = std::nullopt;
 };
 
 // Where the enrichment shows what it works on. Safe to call from any thread.

@@ -1,5 +1,7 @@
 #include "app/rename/yard/enrichment/enrichment_wiring.h"
 
+#include "app/library/content_analysis/content_analysis_service.h"
+#include "app/rename/track_record/file_product_steps.h"
 #include "app/rename/yard/analysis/file_parameter_naming.h"
 #include "app/rename/yard/analysis/item_analysis.h"
 #include "app/rename/yard/intake/content_duplicates.h"
@@ -42,6 +44,17 @@ void attachYardServices(EnrichmentParts& parts, PixelSizeReader pixelSize) {
             return (*namer)(path);
         };
     }
+    std::weak_ptr<LibraryDatabase> library = parts.database;
+    const auto programCheck = [library] {
+        const std::shared_ptr<LibraryDatabase> database = library.lock();
+        return AnalysisProgramCheck::forLibraryRoots(database ? libraryRootPathsOf(*database) : QStringList());
+    };
+    auto contentAnalysis =
+        std::make_shared<const ContentAnalysisService>(standardContentAnalyzers(programCheck), programCheck);
+    parts.analyzeContent = [contentAnalysis](const ContentAnalysisRequest& request) {
+        return contentAnalysis->analyze(request.filePath, request.settings, request.episodes, request.progress,
+                                        request.season);
+    };
     parts.markExactBinaryDuplicate = [](LibraryDatabase& database, MediaItem& item) {
         return markExactBinaryDuplicate(database, item);
     };

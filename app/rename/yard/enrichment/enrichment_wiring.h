@@ -16,7 +16,9 @@ void attachYardState(EnrichmentParts& parts, SwitchingYardState& state);
 // Fills the Yard's look-up services: the item analysis, names from a file's
 // own facts under the local naming options of the moment (read from
 // `parts.settings` and the database; `pixelSize` measures photos), the
-// content-duplicate check and the same-episode check.
+// content-duplicate check, the same-episode check, and the content analysis
+// (subtitles, frames and speech; no helper program is run from a library
+// folder).
 void attachYardServices(EnrichmentParts& parts, PixelSizeReader pixelSize = {});
 
 }  // namespace vlx

@@ -3,6 +3,7 @@
 #include "app/core/formatters.h"
 #include "app/db/library_database.h"
 #include "app/db/queries/library_finders.h"
+#include "app/library/scan/quality_rules.h"
 
 #include <QDebug>
 #include <QFileInfo>
@@ -51,7 +52,7 @@ std::optional<ComparedFile> factsOfRow(const Row& row) {
     facts.quality.bitrateKbps = row.bitrateKbps;
     facts.quality.tracksJson = row.tracksJson;
     facts.quality.frameRate = row.frameRate;
-    facts.quality.hdr = hdrFormatFromStored(row.hdrFormat);
+    facts.quality.hdr = hdrFormatFromText(row.hdrFormat);
     facts.quality.verdict = QualityVerdict::unknown;
     facts.sizeBytes = row.fileSize;
     return facts;
@@ -103,17 +104,6 @@ std::vector<VersionComparisonRow> versionComparisonRows(const ComparedFile& this
         row(QStringLiteral("Size"), sizeText),
         row(QStringLiteral("Score"), scoreText),
     };
-}
-
-HdrFormat hdrFormatFromStored(const std::optional<QString>& stored) {
-    if (!stored) return HdrFormat::none;
-    const QString kind = stored->toLower();
-    // HDR10+ is scored like HDR10: the score only asks whether there is HDR.
-    if (kind == QLatin1String("hdr10") || kind == QLatin1String("hdr10plus") || kind == QLatin1String("hdr10+"))
-        return HdrFormat::hdr10;
-    if (kind == QLatin1String("dolbyvision") || kind == QLatin1String("dolby_vision")) return HdrFormat::dolbyVision;
-    if (kind == QLatin1String("hlg")) return HdrFormat::hlg;
-    return HdrFormat::none;
 }
 
 DbResult<std::optional<ComparedFile>> libraryQualityFacts(DbSession& session, const QString& path) {

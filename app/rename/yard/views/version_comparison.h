@@ -42,9 +42,6 @@ struct VersionComparisonRow {
 // Resolution, Codec, Bitrate, Audio, Size and Score of both files.
 std::vector<VersionComparisonRow> versionComparisonRows(const ComparedFile& thisFile, const ComparedFile& existing);
 
-// The HDR kind a library row stored as text.
-HdrFormat hdrFormatFromStored(const std::optional<QString>& stored);
-
 // The facts the library keeps of the episode or film stored under exactly this
 // path (the episode first; a film when the episode is missing or was never
 // probed); nothing when neither row has a video codec.

@@ -123,9 +123,9 @@ QWidget* ItemDetailsPane::makeSingleView() {
         }
     });
     findEpisode_ = menu->addAction(QStringLiteral("Find episode…"), this, &ItemDetailsPane::findEpisode);
-    analyze_ = menu->addAction(QStringLiteral("Analyze content"));
-    analyze_->setEnabled(false);
-    analyze_->setToolTip(QStringLiteral("Content analysis of one file is not available in this version."));
+    analyze_ = menu->addAction(QStringLiteral("Analyze content"), this, &ItemDetailsPane::analyzeContent);
+    analyze_->setObjectName(QStringLiteral("details-analyze-content"));
+    analyze_->setToolTip(QStringLiteral("Find the episode from the file's subtitles, on-screen text or speech"));
     menu->setToolTipsVisible(true);
     more_->setMenu(menu);
     header->addWidget(more_);
@@ -485,6 +485,27 @@ void ItemDetailsPane::acceptContentAnalysis(qint64 id) {
     whenFinished(future, this, [this, id](const tl::expected<void, QString>& applied) {
         if (!applied) showFailure(QStringLiteral("Could not apply the match"), applied.error());
         closeContentAnalysis(id);
+    });
+}
+
+void ItemDetailsPane::analyzeContent() {
+    if (!item_) return;
+    const qint64 id = item_->id;
+    analyze_->setEnabled(false);
+    using Found = tl::expected<std::optional<ContentAnalysisResult>, QString>;
+    auto future = answerInBackground<Found>(services_.runInBackground, [parts = services_.enrichment.parts(), id] {
+        return analyzeItemContent(parts, id);
+    });
+    whenFinished(future, this, [this, id](const Found& found) {
+        analyze_->setEnabled(true);
+        if (!found) {
+            showFailure(QStringLiteral("Content analysis failed"), found.error());
+        } else if (*found) {
+            showContentAnalysis(id, **found);
+        } else {
+            notify(this, NoticeSeverity::Info, QStringLiteral("No episode found"),
+                   QStringLiteral("The file's content did not show with enough confidence which episode it holds."));
+        }
     });
 }
 

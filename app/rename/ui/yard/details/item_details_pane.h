@@ -78,6 +78,7 @@ private:
     void chooseType(const QString& type);
     void acceptContentAnalysis(qint64 id);
     void closeContentAnalysis(qint64 id);
+    void analyzeContent();
     void findEpisode();
     void applyShowToRelated();
     ManualMatchParts manualMatchParts();

@@ -106,8 +106,8 @@ MatchSectionCard* makeContentAnalysisCard(const ContentAnalysisResult& result, C
     if (result.extractedText)
         addCollapsedText(body, QStringLiteral("Extracted text"), *result.extractedText,
                          QStringLiteral("content-analysis-text"), card);
-    if (!result.report.isEmpty())
-        addCollapsedText(body, QStringLiteral("Analysis log"), result.report, QStringLiteral("content-analysis-log"),
+    if (!result.debugLog.isEmpty())
+        addCollapsedText(body, QStringLiteral("Analysis log"), result.debugLog, QStringLiteral("content-analysis-log"),
                          card);
     auto* buttons = new QHBoxLayout;
     const auto button = [&](QPushButton* made, const QString& name, const std::function<void()>& action) {

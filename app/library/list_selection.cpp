@@ -1,4 +1,4 @@
-#include "app/rename/cleanup/list_selection.h"
+#include "app/library/list_selection.h"
 
 namespace vlx {
 

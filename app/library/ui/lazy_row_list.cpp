@@ -1,4 +1,4 @@
-#include "app/rename/ui/cleanup/lazy_row_list.h"
+#include "app/library/ui/lazy_row_list.h"
 
 #include <QAbstractListModel>
 #include <QScrollBar>

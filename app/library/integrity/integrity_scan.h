@@ -1,0 +1,41 @@
+#pragma once
+
+#include "app/library/integrity/integrity_pass_services.h"
+
+#include <QString>
+
+#include <tl/expected.hpp>
+
+#include <functional>
+#include <stop_token>
+
+namespace vlx {
+
+struct IntegrityScanOptions {
+    // Called after each row planned or checked, from the scan's threads.
+    std::function<void(int done, int total)> onProgress;
+    // Where files in folders that cannot be reached are counted; a fresh
+    // report when none is given.
+    UnreachableFilesReport* report = nullptr;
+};
+
+// The pass over the whole library that keeps every row's integrity stamp
+// current: it checks the rows that are new, changed on disk or not "OK",
+// four at a time, writes the stamps in batches of 100, deletes the rows of
+// files that are gone from folders that can be reached, and reports flagged
+// files. Runs on the calling worker thread (which it blocks) and four
+// threads of its own; shown in the Processing Center as "Integrity scan".
+class IntegrityScan {
+public:
+    explicit IntegrityScan(IntegrityPassServices services);
+
+    // Yields the number of flagged files. Fails when another integrity pass
+    // runs, when the library cannot be read or written (the entry is marked
+    // failed first), and when stopped.
+    tl::expected<int, QString> runIntegrityScan(const IntegrityScanOptions& options = {}, std::stop_token stop = {});
+
+private:
+    IntegrityPassServices services_;
+};
+
+}  // namespace vlx

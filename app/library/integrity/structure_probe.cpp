@@ -1,0 +1,187 @@
+#include "app/library/integrity/structure_probe.h"
+
+#include "app/library/scan/file_kinds.h"
+#include "app/library/scan/probe_runner.h"
+
+#include <QDebug>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSet>
+#include <QStringList>
+
+namespace vlx {
+namespace {
+
+// ffprobe prints these for a file whose container is cut or broken even when
+// it exits with 0.
+const QStringList& damageMarkers() {
+    static const QStringList markers = {QStringLiteral("file ended prematurely"), QStringLiteral("moov atom not found"),
+                                        QStringLiteral("invalid data found"),
+                                        QStringLiteral("ebml header parsing failed")};
+    return markers;
+}
+
+// Below this average rate a file cannot hold the video it claims to.
+constexpr double kLeastPlausibleBitsPerSecond = 16'000.0;
+
+// A log line without its "[demuxer @ 0x...]" tag and the "input: " lead-in,
+// so that what is left is the tool's own sentence.
+QString stripLogPrefix(const QString& line) {
+    QString text = line;
+    static const QRegularExpression tag(QStringLiteral("^\\[[^\\]]*\\]\\s*"));
+    text.remove(tag);
+    const qsizetype colon = text.lastIndexOf(QStringLiteral(": "));
+    if (colon >= 0) text = text.mid(colon + 2);
+    return text.trimmed();
+}
+
+QString lastDotExtension(const QString& path) {
+    const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
+    if (dot < 0 || dot == path.size() - 1) return {};
+    return path.mid(dot + 1).toLower();
+}
+
+bool isVideoPath(const QString& path) {
+    return classifyFileByExtension(fileExtension(path)) == QLatin1String("video");
+}
+
+QString cutShortDetail(double durationSeconds, qint64 size) {
+    const double kilobytes = static_cast<double>(size) / 1024.0;
+    return QStringLiteral("The file is cut short: it claims %1 seconds of video but holds only %2 KB.")
+        .arg(QString::number(durationSeconds, 'f', 1), QString::number(kilobytes, 'f', size < 10'240 ? 1 : 0));
+}
+
+StructureVerdict damaged(QString detail) {
+    return {std::move(detail), IntegrityStatus::structuralError, CheckHindrance::none};
+}
+
+}  // namespace
+
+QStringList structureProbeArguments(const QString& path) {
+    return localInputsOnly() + QStringList{QStringLiteral("-hide_banner"),
+                                           QStringLiteral("-v"),
+                                           QStringLiteral("error"),
+                                           QStringLiteral("-select_streams"),
+                                           QStringLiteral("v:0"),
+                                           QStringLiteral("-show_entries"),
+                                           QStringLiteral("stream=codec_type,duration:format=duration,format_name"),
+                                           QStringLiteral("-of"),
+                                           QStringLiteral("default=noprint_wrappers=1"),
+                                           QStringLiteral("file:") + QFileInfo(path).absoluteFilePath()};
+}
+
+StructureVerdict probeStructureNow(const ProcessRunner& runner, const std::optional<QString>& ffprobe,
+                                   const QString& path, std::chrono::milliseconds timeLimit, std::stop_token stop) {
+    if (!ffprobe) return {};
+    const auto run = runProbeNow(runner, *ffprobe, structureProbeArguments(path), timeLimit, std::move(stop));
+    if (!run) {
+        qWarning().noquote()
+            << QStringLiteral("IntegrityService: FFprobe could not run on %1: %2").arg(path, run.error());
+        return {run.error(), IntegrityStatus::ok, CheckHindrance::probeNotRun};
+    }
+    if (run->timedOut()) {
+        qWarning().noquote() << QStringLiteral("IntegrityService: FFprobe timed out on ") + path;
+        return {QStringLiteral("The media probe ran out of time; the file will be checked again later."),
+                IntegrityStatus::ok, CheckHindrance::probeTimedOut};
+    }
+    const QFileInfo info(path);
+    const std::optional<qint64> size = info.isFile() ? std::optional<qint64>(info.size()) : std::nullopt;
+    return parseStructureProbe(run->exitCode, size, path, run->standardError, run->standardOutput);
+}
+
+StructureVerdict parseStructureProbe(int exitCode, std::optional<qint64> size, const QString& path,
+                                     const std::optional<QString>& standardError,
+                                     const std::optional<QString>& standardOutput) {
+    bool hasVideo = false;
+    std::optional<double> duration;
+    std::optional<QString> formatName;
+    const QStringList lines = standardOutput.value_or(QString()).split(QLatin1Char('\n'));
+    for (const QString& rawLine : lines) {
+        const QString line = rawLine.trimmed();
+        if (line.isEmpty()) continue;
+        if (line.startsWith(QLatin1String("codec_type=video"))) {
+            hasVideo = true;
+        } else if (line.startsWith(QLatin1String("duration="))) {
+            bool parsed = false;
+            const double value = line.mid(9).toDouble(&parsed);
+            if (parsed && value > 0 && (!duration || value > *duration)) duration = value;
+        } else if (line.startsWith(QLatin1String("format_name="))) {
+            formatName = line.mid(12);
+        }
+    }
+    return diagnoseStructure(duration, exitCode, size, formatName, hasVideo, path, standardError);
+}
+
+StructureVerdict diagnoseStructure(std::optional<double> durationSeconds, int exitCode, std::optional<qint64> size,
+                                   const std::optional<QString>& formatName, bool hasVideo, const QString& path,
+                                   const std::optional<QString>& standardError) {
+    if (exitCode != 0) return damaged(summarizeProbeErrors(standardError));
+    if (std::optional<QString> bare = bareStreamDamage(formatName, path)) return damaged(*bare);
+    const QString trimmedError = standardError.value_or(QString()).trimmed();
+    if (!trimmedError.isEmpty()) {
+        const QString lower = trimmedError.toLower();
+        for (const QString& marker : damageMarkers()) {
+            if (lower.contains(marker)) return damaged(summarizeProbeErrors(trimmedError));
+        }
+    }
+    // An audio file has no picture by nature; only a video file must have one.
+    if (!hasVideo && isVideoPath(path)) {
+        return damaged(QStringLiteral("The file has no video stream the media probe can read."));
+    }
+    if (durationSeconds && *durationSeconds > 0 && size && *size > 0 &&
+        static_cast<double>(*size) * 8.0 / *durationSeconds < kLeastPlausibleBitsPerSecond) {
+        return damaged(cutShortDetail(*durationSeconds, *size));
+    }
+    return {};
+}
+
+std::optional<QString> bareStreamDamage(const std::optional<QString>& formatName, const QString& path) {
+    if (!formatName) return std::nullopt;
+    static const QSet<QString> audioFormats = {
+        QStringLiteral("eac3"),   QStringLiteral("ac3"), QStringLiteral("aac"),  QStringLiteral("adts"),
+        QStringLiteral("mp3"),    QStringLiteral("mp2"), QStringLiteral("dts"),  QStringLiteral("dtshd"),
+        QStringLiteral("truehd"), QStringLiteral("mlp"), QStringLiteral("flac"), QStringLiteral("wav"),
+        QStringLiteral("ac4")};
+    static const QSet<QString> videoFormats = {
+        QStringLiteral("h264"),      QStringLiteral("hevc"),  QStringLiteral("h265"),
+        QStringLiteral("mpegvideo"), QStringLiteral("m4v"),   QStringLiteral("av1"),
+        QStringLiteral("vc1"),       QStringLiteral("mjpeg"), QStringLiteral("vvc")};
+    static const QSet<QString> containerExtensions = {
+        QStringLiteral("mkv"),  QStringLiteral("mp4"), QStringLiteral("m4v"),  QStringLiteral("mov"),
+        QStringLiteral("avi"),  QStringLiteral("ts"),  QStringLiteral("m2ts"), QStringLiteral("mts"),
+        QStringLiteral("webm"), QStringLiteral("wmv"), QStringLiteral("flv"),  QStringLiteral("mpg"),
+        QStringLiteral("mpeg"), QStringLiteral("vob"), QStringLiteral("ogm"),  QStringLiteral("ogv"),
+        QStringLiteral("3gp")};
+    const QString format = formatName->trimmed().toLower();
+    QString kind;
+    if (audioFormats.contains(format)) {
+        kind = QStringLiteral("audio");
+    } else if (videoFormats.contains(format)) {
+        kind = QStringLiteral("video");
+    } else {
+        return std::nullopt;
+    }
+    if (!containerExtensions.contains(lastDotExtension(path))) return std::nullopt;
+    return QStringLiteral(
+               "Damaged file: its header is empty, so it reads as a bare %1 stream and players show a "
+               "wrong length or refuse it. It cannot be repaired.")
+        .arg(kind);
+}
+
+QString summarizeProbeErrors(const std::optional<QString>& standardError) {
+    const QString trimmed = standardError.value_or(QString()).trimmed();
+    if (trimmed.isEmpty()) return QStringLiteral("The media probe could not open the file and said nothing about why.");
+    static const QRegularExpression lineBreaks(QStringLiteral("[\\r\\n]+"));
+    QStringList lines;
+    for (const QString& rawLine : trimmed.split(lineBreaks)) {
+        const QString line = rawLine.trimmed();
+        if (line.isEmpty()) continue;
+        const QString stripped = stripLogPrefix(line);
+        if (!stripped.isEmpty()) lines.append(stripped);
+    }
+    if (lines.isEmpty()) return trimmed;
+    const QString joined = lines.mid(0, 3).join(QStringLiteral("; "));
+    return joined.size() > 300 ? joined.left(297) + QStringLiteral("...") : joined;
+}
+
+}  // namespace vlx

@@ -1,0 +1,179 @@
+#include "app/library/integrity/unreadable_texts.h"
+
+#include "app/core/reason_summary.h"
+
+namespace vlx {
+
+namespace {
+
+constexpr int kNamesInQuestion = 5;
+
+QString counted(int count, const QString& noun) {
+    return QStringLiteral("%1 %2%3").arg(count).arg(noun, count == 1 ? QString() : QStringLiteral("s"));
+}
+
+LibraryNoticeText notice(LibraryNoticeLevel level, const QString& title, const std::optional<QString>& body) {
+    LibraryNoticeText text;
+    text.level = level;
+    text.title = title;
+    text.body = body;
+    return text;
+}
+
+// A failure text is "<name>: <reason>"; the summary counts the reasons.
+QStringList reasonsOf(const QStringList& failures) {
+    QStringList reasons;
+    for (const QString& failure : failures) {
+        const qsizetype colon = failure.indexOf(QStringLiteral(": "));
+        reasons << (colon < 0 ? failure : failure.mid(colon + 2));
+    }
+    return reasons;
+}
+
+}  // namespace
+
+QString unreadableHeaderTitle(int listed) {
+    if (listed == 0) return QStringLiteral("No unreadable files found.");
+    return counted(listed, QStringLiteral("file")) + QStringLiteral(" in your library will not open.");
+}
+
+QString unreadablePendingLine(int pending) {
+    if (pending < 1) {
+        return QStringLiteral(
+            "Every file in your library has been checked. Files are re-checked automatically when they change on "
+            "disk.");
+    }
+    return QStringLiteral(
+               "Files are checked in the background, a batch at a time. %1 %2 not been looked at yet, so "
+               "this list may grow.")
+        .arg(pending)
+        .arg(pending == 1 ? QStringLiteral("file has") : QStringLiteral("files have"));
+}
+
+LibraryNoticeText checkNowNotice(int probed, int unreadable, const std::optional<QString>& unreachable) {
+    QString body = unreadable > 0 ? QStringLiteral("%1 could not be opened.").arg(unreadable)
+                                  : QStringLiteral("Everything checked in this batch opened fine.");
+    if (unreachable && !unreachable->isEmpty()) body += QStringLiteral("\n\n") + *unreachable;
+    const bool warn = unreadable > 0 || (unreachable && !unreachable->isEmpty());
+    return notice(warn ? LibraryNoticeLevel::warning : LibraryNoticeLevel::success,
+                  QStringLiteral("Checked ") + counted(probed, QStringLiteral("file")), body);
+}
+
+UnreadableDeleteQuestion deleteSelectedQuestion(const std::vector<UnreadableRow>& rows, bool trashOn) {
+    const int n = static_cast<int>(rows.size());
+    QStringList names;
+    for (int i = 0; i < n && i < kNamesInQuestion; ++i) names << rows[static_cast<size_t>(i)].fileName;
+    if (n > kNamesInQuestion) names << QStringLiteral("and %1 more").arg(n - kNamesInQuestion);
+    const QString consequence =
+        trashOn ? QStringLiteral(
+                      "The files move to the trash folder beside your library, and each removal appears "
+                      "in Track Record, so you can put them back. A file that cannot be moved there is "
+                      "left where it is.")
+                : QStringLiteral(
+                      "The trash is turned off in Settings \u2192 Storage & Backups, so the files are "
+                      "deleted for good and cannot be put back.");
+    return {trashOn ? QStringLiteral("Move %1 files to the trash?").arg(n)
+                    : QStringLiteral("Delete %1 files permanently?").arg(n),
+            names.join(u'\n') + QStringLiteral("\n\n") + consequence + QStringLiteral(" Nothing else is deleted."),
+            trashOn ? QStringLiteral("Move %1 files to trash").arg(n)
+                    : QStringLiteral("Delete %1 files permanently").arg(n)};
+}
+
+UnreadableDeleteQuestion deleteOneQuestion(const UnreadableRow& row, bool trashOn) {
+    const QString consequence =
+        trashOn ? QStringLiteral(
+                      "The file moves to the trash folder beside your library, and the removal appears in "
+                      "Track Record, so you can put it back. If it cannot be moved there, it is left "
+                      "where it is.")
+                : QStringLiteral(
+                      "The trash is turned off in Settings \u2192 Storage & Backups, so the file is "
+                      "deleted for good and cannot be put back.");
+    return {trashOn ? QStringLiteral("Move file to the trash?") : QStringLiteral("Delete file permanently?"),
+            row.fileName + QStringLiteral("\n\n") + integrityStatusText(row) + QStringLiteral("\n\n") + consequence +
+                QStringLiteral(" Nothing else is deleted."),
+            trashOn ? QStringLiteral("Move to trash") : QStringLiteral("Delete permanently")};
+}
+
+LibraryNoticeText deleteSelectedNotice(const std::optional<LibraryDeleteResult>& result, int total, bool trashOn) {
+    if (!result) return nothingDeletedNotice();
+    if (!result->failures.isEmpty()) {
+        return notice(
+            LibraryNoticeLevel::warning, QStringLiteral("Deleted %1 of %2 files").arg(result->removed).arg(total),
+            summarizeReasons(reasonsOf(result->failures)) + QStringLiteral("\nThe rest are still listed here."));
+    }
+    if (trashOn) {
+        return notice(LibraryNoticeLevel::success,
+                      QStringLiteral("Moved ") + counted(result->removed, QStringLiteral("file")) +
+                          QStringLiteral(" to the trash"),
+                      QStringLiteral("They are in the trash folder beside your library, and in Track Record if you "
+                                     "want them back."));
+    }
+    return notice(
+        LibraryNoticeLevel::success,
+        QStringLiteral("Deleted ") + counted(result->removed, QStringLiteral("file")) + QStringLiteral(" for good"),
+        std::nullopt);
+}
+
+LibraryNoticeText deleteSelectedErrorNotice(const QString& error) {
+    LibraryNoticeText text = notice(LibraryNoticeLevel::error, QStringLiteral("The files could not all be deleted"),
+                                    QStringLiteral("What was deleted is in Track Record. The rest are still listed "
+                                                   "here."));
+    text.errorText = error;
+    return text;
+}
+
+LibraryNoticeText deleteOneNotice(const std::optional<QString>& failure, bool trashOn) {
+    if (failure) {
+        LibraryNoticeText text =
+            notice(LibraryNoticeLevel::error, QStringLiteral("Could not delete the file"), *failure);
+        return text;
+    }
+    if (trashOn) {
+        return notice(LibraryNoticeLevel::success, QStringLiteral("Moved to the trash"),
+                      QStringLiteral("It is in the trash folder beside your library, and in Track Record if you want "
+                                     "it back."));
+    }
+    return notice(LibraryNoticeLevel::success, QStringLiteral("Deleted for good"), std::nullopt);
+}
+
+LibraryNoticeText nothingDeletedNotice() {
+    return notice(LibraryNoticeLevel::warning, QStringLiteral("Nothing was deleted"),
+                  QStringLiteral("That PIN or password is not right."));
+}
+
+LibraryNoticeText recheckSelectedNotice(const RecheckOutcome& outcome, int total) {
+    if (!outcome.failures.isEmpty()) {
+        return notice(LibraryNoticeLevel::warning,
+                      QStringLiteral("Could not re-check %1 of %2 files").arg(outcome.failures.size()).arg(total),
+                      summarizeReasons(reasonsOf(outcome.failures)) +
+                          QStringLiteral("\nCheck the drive they live on is connected, then try again."));
+    }
+    QStringList parts;
+    if (outcome.readFine > 0) {
+        parts << QStringLiteral("%1 opened this time and %2 been cleared.")
+                     .arg(outcome.readFine)
+                     .arg(outcome.readFine == 1 ? QStringLiteral("has") : QStringLiteral("have"));
+    }
+    if (outcome.stillUnreadable > 0) parts << QStringLiteral("%1 still will not open.").arg(outcome.stillUnreadable);
+    return notice(outcome.stillUnreadable > 0 ? LibraryNoticeLevel::warning : LibraryNoticeLevel::success,
+                  QStringLiteral("Re-checked ") + counted(total, QStringLiteral("file")), parts.join(u' '));
+}
+
+LibraryNoticeText recheckOneNotice(const QString& fileName, bool readsFine, const std::optional<QString>& detail) {
+    if (readsFine) {
+        return notice(LibraryNoticeLevel::success, QStringLiteral("Reads fine now"),
+                      fileName + QStringLiteral(" opened this time and has been cleared."));
+    }
+    const QString said = detail.value_or(QString()).trimmed();
+    return notice(LibraryNoticeLevel::warning, QStringLiteral("Still unreadable"),
+                  said.isEmpty() ? QStringLiteral("The media probe still could not open it.") : said);
+}
+
+LibraryNoticeText recheckOneFailedNotice(const QString& error) {
+    LibraryNoticeText text = notice(LibraryNoticeLevel::error, QStringLiteral("Could not re-check this file"),
+                                    QStringLiteral("Check the drive it lives on is connected, then try again."));
+    text.errorText = error;
+    return text;
+}
+
+}  // namespace vlx

@@ -1,0 +1,440 @@
+#include "app/library/ui/unreadable/unreadable_files_view.h"
+
+#include "app/core/error_handlers.h"
+#include "app/core/future_delivery.h"
+#include "app/library/integrity/unreadable_texts.h"
+#include "app/library/ui/lazy_row_list.h"
+#include "app/library/ui/library_notices.h"
+#include "app/library/ui/selection_bar.h"
+#include "app/library/ui/unreadable/unreadable_file_row.h"
+#include "app/ui_kit/basic_controls.h"
+#include "app/ui_kit/feature_views.h"
+#include "app/ui_kit/glyphs.h"
+#include "app/ui_kit/ui_scope.h"
+
+#include <tl/expected.hpp>
+
+#include <QDebug>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace vlx {
+
+namespace {
+
+enum BodyPage { LoadingPage = 0, ListPage = 1, EmptyPage = 2 };
+
+constexpr int kHeaderIconSize = 22;
+
+RecheckItem recheckItemOf(const UnreadableRow& row) {
+    return {row.path, row.isEpisode, row.fileName};
+}
+
+// Runs `work`, turning what it throws into the error's text.
+template <class T, class Work>
+tl::expected<T, QString> caught(Work& work) {
+    try {
+        return work();
+    } catch (...) {
+        return tl::make_unexpected(exceptionText(std::current_exception()));
+    }
+}
+
+// What the list shows, for support and the walkthroughs: the count and the
+// first few names.
+void logListing(const UnreadableListing& listing) {
+    QStringList names;
+    for (const UnreadableRow& row : listing.rows) {
+        if (names.size() == 5) break;
+        names << row.fileName;
+    }
+    const qsizetype count = qsizetype(listing.rows.size());
+    qInfo().noquote() << QStringLiteral("UnreadableFilesView: listed %1 file%2%3; %4 not looked at yet")
+                             .arg(count)
+                             .arg(count == 1 ? QString() : QStringLiteral("s"))
+                             .arg(names.isEmpty() ? QString() : QStringLiteral(": ") + names.join(QStringLiteral(", ")))
+                             .arg(listing.pending);
+}
+
+}  // namespace
+
+UnreadableFilesView::UnreadableFilesView(UnreadableViewServices services, UnreadableViewQuestions questions,
+                                         QWidget* parent)
+    : QWidget(parent),
+      services_(std::move(services)),
+      questions_(std::move(questions)),
+      calls_(services_.runInBackground) {
+    setObjectName(QStringLiteral("unreadable-files-view"));
+    auto* column = new QVBoxLayout(this);
+    column->addWidget(buildHeader());
+    pendingLine_ = toneLabel({}, 12, TextTone::Secondary);
+    pendingLine_->setObjectName(QStringLiteral("unreadable-pending-line"));
+    pendingLine_->setWordWrap(true);
+    column->addWidget(pendingLine_);
+    selectionBar_ = new SelectionBar({});
+    selectionBar_->setObjectName(QStringLiteral("unreadable-selection-bar"));
+    column->addWidget(selectionBar_);
+    column->addWidget(buildBody(), 1);
+
+    installListSelectionKeys(
+        this,
+        [this] {
+            selection_.toggleSelectAll(allKeys());
+            redraw();
+        },
+        [this] {
+            selection_.clearSelection();
+            redraw();
+        });
+    setFocusPolicy(Qt::StrongFocus);
+
+    wasRunning_ = batchRunning();
+    connect(&services_.recheck, &UnreadableRecheckJob::stateChanged, this, [this] {
+        const bool running = batchRunning();
+        if (wasRunning_ && !running) loadUnreadableFiles(true);
+        wasRunning_ = running;
+        redraw();
+    });
+    redraw();
+}
+
+QWidget* UnreadableFilesView::buildHeader() {
+    auto* header = new QWidget;
+    auto* row = new QHBoxLayout(header);
+    row->setContentsMargins(0, 0, 0, 0);
+    headerIcon_ = new QLabel;
+    headerIcon_->setObjectName(QStringLiteral("unreadable-header-icon"));
+    row->addWidget(headerIcon_);
+    title_ = toneLabel({}, 16, TextTone::Primary, 600);
+    title_->setObjectName(QStringLiteral("unreadable-title"));
+    title_->setWordWrap(true);
+    row->addWidget(title_, 1);
+    checkNow_ = secondaryButton(QStringLiteral("Check now"));
+    checkNow_->setObjectName(QStringLiteral("unreadable-check-now"));
+    checkNow_->setVisible(bool(services_.checkBatch));
+    connect(checkNow_, &QPushButton::clicked, this, [this] { runCheckNow(); });
+    row->addWidget(checkNow_);
+    new RestyleHook(headerIcon_, [this] { paintHeaderIcon(); });
+    return header;
+}
+
+QWidget* UnreadableFilesView::buildBody() {
+    body_ = new QStackedWidget;
+    auto* ringPage = new QWidget;
+    auto* ringColumn = new QVBoxLayout(ringPage);
+    ringColumn->addWidget(new ProgressRing(32, 3), 0, Qt::AlignCenter);
+    body_->insertWidget(LoadingPage, ringPage);
+    list_ = new LazyRowList([this](int index) { return makeRow(index); });
+    list_->setObjectName(QStringLiteral("unreadable-list"));
+    body_->insertWidget(ListPage, list_);
+    body_->insertWidget(EmptyPage, new QWidget);
+    return body_;
+}
+
+void UnreadableFilesView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (loadedOnce_) return;
+    loadedOnce_ = true;
+    setFocus(Qt::OtherFocusReason);
+    loadUnreadableFiles();
+}
+
+UnreadableFileRow* UnreadableFilesView::makeRow(int index) {
+    const UnreadableRow& row = rows_.at(std::size_t(index));
+    const QString key = unreadableRowKey(row);
+    UnreadableFileRow::Actions actions{
+        [this, key](bool shift, bool control) {
+            selection_.selectFromRowClick(key, allKeys(), shift, control);
+            redraw();
+        },
+        [this, key](bool shift) {
+            selection_.toggleFromCheckbox(key, allKeys(), shift);
+            redraw();
+        },
+        [this, row] { openFolder(row); },
+        [this, row] { recheckRow(row); },
+        [this, row] { deleteRow(row); },
+    };
+    return new UnreadableFileRow(row, selection_.isSelected(key), marksFor(row), std::move(actions));
+}
+
+bool UnreadableFilesView::batchRunning() const {
+    return services_.recheck.state().running();
+}
+
+UnreadableRowMarks UnreadableFilesView::marksFor(const UnreadableRow& row) const {
+    const QString key = unreadableRowKey(row);
+    const RecheckState& batch = services_.recheck.state();
+    return {recheckingNow_.contains(key) || (batch.running() && batch.pendingPaths.contains(row.path)),
+            deletingNow_.contains(key), busy_};
+}
+
+QStringList UnreadableFilesView::allKeys() const {
+    QStringList keys;
+    keys.reserve(qsizetype(rows_.size()));
+    for (const UnreadableRow& row : rows_) keys << unreadableRowKey(row);
+    return keys;
+}
+
+std::vector<UnreadableRow> UnreadableFilesView::selectedRows() const {
+    return rowsWithKeys(rows_, selection_.selectedKeysIn(allKeys()));
+}
+
+void UnreadableFilesView::loadUnreadableFiles(bool silent) {
+    if (!silent) {
+        loading_ = true;
+        redraw();
+    }
+    LibraryDatabase& database = services_.database;
+    const BacklogFilter filter = services_.backlogFilter ? services_.backlogFilter() : BacklogFilter{};
+    calls_.run<UnreadableListing>(
+        [&database, filter](std::stop_token) { return loadUnreadableListing(database, filter); },
+        [this](const UnreadableListing& listing) {
+            logListing(listing);
+            pending_ = listing.pending;
+            loading_ = false;
+            setRows(listing.rows);
+        });
+}
+
+void UnreadableFilesView::setRows(std::vector<UnreadableRow> rows) {
+    rows_ = std::move(rows);
+    selection_.retainKeys(allKeys());
+    list_->setRows(int(rows_.size()), UnreadableFileRow::heightFor(this));
+    redraw();
+}
+
+// Red (lighter on dark themes) while files are listed.
+void UnreadableFilesView::paintHeaderIcon() {
+    const AppPalette palette = paletteOf(headerIcon_);
+    headerIcon_->setPixmap(tintedPixmap(appIcon(QStringLiteral("shield")),
+                                        rows_.empty() ? palette.textSecondaryColor() : palette.dangerTextColor(),
+                                        kHeaderIconSize, devicePixelRatioF()));
+}
+
+void UnreadableFilesView::redraw() {
+    const bool listed = !rows_.empty();
+    paintHeaderIcon();
+    title_->setText(unreadableHeaderTitle(int(rows_.size())));
+    checkNow_->setText(busy_ ? QStringLiteral("Checking\u2026") : QStringLiteral("Check now"));
+    checkNow_->setEnabled(!busy_);
+    pendingLine_->setText(unreadablePendingLine(pending_));
+    for (QWidget* part :
+         {static_cast<QWidget*>(headerIcon_), static_cast<QWidget*>(title_), static_cast<QWidget*>(pendingLine_)}) {
+        part->setVisible(!loading_);
+    }
+    checkNow_->setVisible(!loading_ && bool(services_.checkBatch));
+    refreshSelectionBar();
+    body_->setCurrentIndex(loading_ ? LoadingPage : listed ? ListPage : EmptyPage);
+    list_->forEachBuiltRow([this](int index, QWidget* widget) {
+        const UnreadableRow& row = rows_.at(std::size_t(index));
+        auto* shown = static_cast<UnreadableFileRow*>(widget);
+        shown->setSelected(selection_.isSelected(unreadableRowKey(row)));
+        shown->setMarks(marksFor(row));
+    });
+}
+
+void UnreadableFilesView::refreshSelectionBar() {
+    const QStringList keys = allKeys();
+    SelectionBarConfig bar;
+    const Qt::CheckState state = selection_.selectAllState(keys);
+    bar.allSelected = state == Qt::PartiallyChecked ? std::nullopt : std::optional<bool>(state == Qt::Checked);
+    bar.onSelectAll = [this] {
+        selection_.toggleSelectAll(allKeys());
+        redraw();
+    };
+    bar.selectedCount = int(selection_.selectedKeysIn(keys).size());
+    bar.selectAllTooltip = QStringLiteral("Select every file listed here (Ctrl+A)");
+    bar.onClear = [this] {
+        selection_.clearSelection();
+        redraw();
+    };
+    const bool free = !busy_ && !batchRunning();
+    bar.actions.push_back({batchRunning() ? QStringLiteral("Re-checking\u2026") : QStringLiteral("Re-check selected"),
+                           QStringLiteral("Try opening each selected file again. A file that reads now leaves this "
+                                          "list. Keeps running if you leave the page."),
+                           free, false, appIcon(QStringLiteral("sync")), QStringLiteral("unreadable-recheck-selected"),
+                           [this] { recheckSelected(); }});
+    bar.actions.push_back({QStringLiteral("Delete selected"),
+                           QStringLiteral("Delete every selected file. They go to the trash when it is on, and Track "
+                                          "Record can put them back."),
+                           free, false, appIcon(QStringLiteral("trash")), QStringLiteral("unreadable-delete-selected"),
+                           [this] { deleteSelectedUnreadable(); }});
+    selectionBar_->setConfig(std::move(bar));
+    selectionBar_->setVisible(!loading_ && !rows_.empty());
+}
+
+void UnreadableFilesView::setBusy(bool busy) {
+    busy_ = busy;
+    redraw();
+}
+
+void UnreadableFilesView::runCheckNow() {
+    if (busy_ || !services_.checkBatch) return;
+    setBusy(true);
+    calls_.run<tl::expected<ReadabilityBatch, QString>>(
+        [check = services_.checkBatch](std::stop_token stop) -> tl::expected<ReadabilityBatch, QString> {
+            auto work = [&] { return check(stop); };
+            auto ran = caught<tl::expected<ReadabilityBatch, QString>>(work);
+            if (!ran) return tl::make_unexpected(ran.error());
+            return *ran;
+        },
+        [this](const tl::expected<ReadabilityBatch, QString>& batch) {
+            setBusy(false);
+            loadUnreadableFiles(true);
+            if (!batch) {
+                LibraryNoticeText failed;
+                failed.level = LibraryNoticeLevel::error;
+                failed.title = QStringLiteral("The readability check could not run");
+                failed.body = QStringLiteral("Nothing was checked. Try again in a moment.");
+                failed.errorText = batch.error();
+                showLibraryNotice(this, failed);
+                return;
+            }
+            showLibraryNotice(this, checkNowNotice(batch->probed, batch->unreadable, batch->unreachable));
+        });
+}
+
+void UnreadableFilesView::recheckSelected() {
+    if (busy_ || batchRunning()) return;
+    std::vector<RecheckItem> items;
+    for (const UnreadableRow& row : selectedRows()) items.push_back(recheckItemOf(row));
+    const int total = int(items.size());
+    if (total == 0) return;
+    whenFinished(services_.recheck.recheckUnreadable(std::move(items)), this,
+                 [this, total](const std::optional<RecheckOutcome>& outcome) {
+                     if (!outcome) return;
+                     showLibraryNotice(this, recheckSelectedNotice(*outcome, total));
+                     loadUnreadableFiles(true);
+                 });
+    redraw();
+}
+
+void UnreadableFilesView::deleteSelectedUnreadable() {
+    if (busy_ || batchRunning()) return;
+    // A file whose last check could not read it may be whole: it is never deleted from here.
+    std::vector<UnreadableRow> chosen;
+    for (const UnreadableRow& row : selectedRows()) {
+        if (!isUnjudgedStamp(row)) chosen.push_back(row);
+    }
+    if (chosen.empty()) return;
+    const int total = int(chosen.size());
+    const bool trashOn = services_.trashEnabled();
+    const UnreadableDeleteQuestion question = deleteSelectedQuestion(chosen, trashOn);
+    QPointer<UnreadableFilesView> alive(this);
+    if (!questions_.confirm(this, question.title, question.body, question.confirmLabel) || !alive) return;
+    const std::optional<bool> allowed =
+        questions_.authorizeDelete(this, QStringLiteral("Deleting %1 files that will not open").arg(total));
+    if (!alive || !allowed) return;
+    if (!*allowed) {
+        showLibraryNotice(this, nothingDeletedNotice());
+        return;
+    }
+    setBusy(true);
+    calls_.run<tl::expected<LibraryDeleteResult, QString>>(
+        [remove = services_.deleteFiles, chosen = std::move(chosen), total](std::stop_token stop) {
+            auto work = [&] { return remove(chosen, QStringLiteral("Deleting %1 unreadable files").arg(total), stop); };
+            return caught<LibraryDeleteResult>(work);
+        },
+        [this, total, trashOn](const tl::expected<LibraryDeleteResult, QString>& result) {
+            setBusy(false);
+            showLibraryNotice(this, result ? deleteSelectedNotice(*result, total, trashOn)
+                                           : deleteSelectedErrorNotice(result.error()));
+            loadUnreadableFiles(true);
+        });
+}
+
+void UnreadableFilesView::recheckRow(const UnreadableRow& row) {
+    const QString key = unreadableRowKey(row);
+    if (recheckingNow_.contains(key)) return;
+    recheckingNow_.insert(key);
+    redraw();
+    whenFinished(services_.recheck.recheckOne(recheckItemOf(row)), this,
+                 [this, key](const tl::expected<IntegrityResult, QString>& result) {
+                     recheckingNow_.remove(key);
+                     if (!result) {
+                         redraw();
+                         showLibraryNotice(this, recheckOneFailedNotice(result.error()));
+                         return;
+                     }
+                     showRowRecheck(key, *result);
+                 });
+}
+
+void UnreadableFilesView::showRowRecheck(const QString& key, const IntegrityResult& result) {
+    std::vector<UnreadableRow> rows = rows_;
+    const auto found =
+        std::find_if(rows.begin(), rows.end(), [&](const UnreadableRow& row) { return unreadableRowKey(row) == key; });
+    const QString fileName = found != rows.end() ? found->fileName : QFileInfo(result.path).fileName();
+    const bool readsFine = result.status == IntegrityStatus::ok;
+    if (found != rows.end()) {
+        if (readsFine) {
+            rows.erase(found);
+        } else {
+            found->status = storedStatusText(result.status);
+            found->detail = result.detail;
+        }
+        setRows(std::move(rows));
+    } else {
+        redraw();
+    }
+    showLibraryNotice(this, recheckOneNotice(fileName, readsFine, result.detail));
+}
+
+void UnreadableFilesView::deleteRow(const UnreadableRow& row) {
+    const QString key = unreadableRowKey(row);
+    if (deletingNow_.contains(key) || isUnjudgedStamp(row)) return;
+    const bool trashOn = services_.trashEnabled();
+    const UnreadableDeleteQuestion question = deleteOneQuestion(row, trashOn);
+    QPointer<UnreadableFilesView> alive(this);
+    if (!questions_.confirm(this, question.title, question.body, question.confirmLabel) || !alive) return;
+    const std::optional<bool> allowed =
+        questions_.authorizeDelete(this, QStringLiteral("Deleting a file that will not open"));
+    if (!alive || !allowed) return;
+    if (!*allowed) {
+        showLibraryNotice(this, nothingDeletedNotice());
+        return;
+    }
+    deletingNow_.insert(key);
+    redraw();
+    calls_.run<tl::expected<LibraryDeleteResult, QString>>(
+        [remove = services_.deleteFiles, row](std::stop_token stop) {
+            auto work = [&] { return remove({row}, QStringLiteral("Deleting 1 unreadable file"), stop); };
+            return caught<LibraryDeleteResult>(work);
+        },
+        [this, key, trashOn](const tl::expected<LibraryDeleteResult, QString>& result) {
+            deletingNow_.remove(key);
+            std::optional<QString> failure;
+            if (!result) {
+                failure = result.error();
+            } else if (!result->failures.isEmpty()) {
+                failure = result->failures.first();
+            }
+            if (!failure) {
+                std::vector<UnreadableRow> rows = rows_;
+                std::erase_if(rows, [&](const UnreadableRow& listed) { return unreadableRowKey(listed) == key; });
+                setRows(std::move(rows));
+            } else {
+                redraw();
+            }
+            showLibraryNotice(this, deleteOneNotice(failure, trashOn));
+        });
+}
+
+void UnreadableFilesView::openFolder(const UnreadableRow& row) {
+    if (services_.reveal && services_.reveal(row.path)) return;
+    LibraryNoticeText notice;
+    notice.level = LibraryNoticeLevel::warning;
+    notice.title = QStringLiteral("Could not open the folder for this file");
+    notice.body = QStringLiteral("Open it yourself from the path shown on the row.");
+    showLibraryNotice(this, notice);
+}
+
+}  // namespace vlx

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "app/library/library_delete_notices.h"
+
+#include <QString>
+
+#include <stop_token>
+#include <vector>
+
+namespace vlx {
+
+class LibraryDatabase;
+class ProcessingCenter;
+class SettingsStore;
+
+// One library file to delete with its row.
+struct LibraryFileToDelete {
+    qint64 id = 0;
+    bool isEpisode = false;
+    QString path;
+    QString fileName;
+};
+
+// Deletes each file (to the trash when it is on, else for good) and then its
+// library row, as the Processing Center job titled `title`. The row goes into
+// the trash entry's Track Record details, so restoring the file from the
+// trash brings its row back. A file already gone only loses its row. A file
+// that could not be deleted keeps its row and is named in the failures as
+// "<file name>: <reason>". Blocking: run it on a worker.
+LibraryDeleteResult deleteLibraryFiles(LibraryDatabase& database, const SettingsStore& settings,
+                                       ProcessingCenter& processing, const std::vector<LibraryFileToDelete>& files,
+                                       const QString& title, std::stop_token stop);
+
+}  // namespace vlx

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace vlx::test {
+
+// Runs the system's ffmpeg with `arguments` after "-nostdin -y -v error";
+// true when it succeeded.
+bool runFfmpeg(const QStringList& arguments);
+
+// A 2 s test picture with an SRT subtitle stream holding `lines`, in MKV;
+// with a `caption`, a 3 s clip with it written across the picture.
+bool makeClipWithSubtitles(const QString& path, const QStringList& lines, const QString& caption = {});
+
+// A short clip with `text` written across it in large bold letters.
+bool makeClipWithCaption(const QString& path, const QString& text, int seconds);
+
+// An executable shell script `body` named `name` in `folder`; yields its path.
+QString writeScript(const QString& folder, const QString& name, const QString& body);
+
+}  // namespace vlx::test

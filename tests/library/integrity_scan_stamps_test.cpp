@@ -1,0 +1,93 @@
+// The pieces the integrity passes share: writing stamps, the time a stamp
+// carries, file dates, the exclusion setting and the unreachable-folders sentence.
+#include "app/library/integrity/integrity_stamps.h"
+#include "app/library/scan/scan_file_system.h"
+#include "tests/library/integrity_scan_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace vlx {
+namespace {
+
+class IntegrityStampsTest : public test::IntegrityPassFixture {};
+
+TEST_F(IntegrityStampsTest, WritesEachRecordOntoItsOwnTableAndKeepsAFingerprintItLacks) {
+    const qint64 episode = addRow("library_episodes", QStringLiteral("/tv/a.mkv"), QStringLiteral("OK"), 5, 1);
+    const qint64 film = addRow("library_movies", QStringLiteral("/films/b.mkv"));
+    exec("UPDATE library_episodes SET integrity_hash = 'old'");
+    const QDateTime at = QDateTime::fromSecsSinceEpoch(1'700'000'000);
+
+    const auto saved = database->run([&](DbSession& session) {
+        return saveIntegrityResults(
+            session, {{episode, {std::nullopt, QStringLiteral("StructuralError"), QStringLiteral("Broken"), at}}},
+            {{film, {QStringLiteral("h"), QStringLiteral("OK"), std::nullopt, at}}});
+    });
+
+    ASSERT_TRUE(saved.has_value());
+    const auto episodeStamp = stampOf("library_episodes", episode);
+    EXPECT_EQ(episodeStamp->status, QStringLiteral("StructuralError"));
+    EXPECT_EQ(episodeStamp->detail, QStringLiteral("Broken"));
+    EXPECT_EQ(episodeStamp->hash, QStringLiteral("old"));
+    EXPECT_EQ(episodeStamp->checkedAt, 1'700'000'000);
+    const auto filmStamp = stampOf("library_movies", film);
+    EXPECT_EQ(filmStamp->status, QStringLiteral("OK"));
+    EXPECT_EQ(filmStamp->hash, QStringLiteral("h"));
+    EXPECT_FALSE(filmStamp->detail);
+}
+
+TEST(IntegrityStampTime, IsNeverOlderThanAModificationTimeSeen) {
+    const QDateTime checked = QDateTime::fromSecsSinceEpoch(1'000);
+    const QDateTime earlier = QDateTime::fromSecsSinceEpoch(500);
+    const QDateTime future = QDateTime::fromSecsSinceEpoch(9'000);
+    EXPECT_EQ(stampTimeCovering(checked, earlier, std::nullopt), checked);
+    EXPECT_EQ(stampTimeCovering(checked, future, earlier), future);
+    EXPECT_EQ(stampTimeCovering(checked, std::nullopt, future), future);
+    EXPECT_EQ(stampTimeCovering(checked, QDateTime(), std::nullopt), checked);
+}
+
+TEST_F(IntegrityStampsTest, ReadsFileDatesOnlyForAFileThatIsThere) {
+    LibraryMovie film;
+    film.filePath = test::writeFile(media, QStringLiteral("film.mkv"), "data");
+    const QDateTime modified = QDateTime::fromSecsSinceEpoch(1'600'000'000);
+    QFile file(film.filePath);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(modified, QFileDevice::FileModificationTime));
+    file.close();
+    ASSERT_TRUE(readFileDates(localFileSystem(), film));
+    EXPECT_EQ(film.fileModifiedAt, modified);
+    ASSERT_TRUE(film.fileCreatedAt);
+
+    LibraryEpisode gone;
+    gone.filePath = QDir(media).filePath(QStringLiteral("gone.mkv"));
+    EXPECT_FALSE(readFileDates(localFileSystem(), gone));
+    EXPECT_FALSE(gone.fileModifiedAt);
+    EXPECT_FALSE(gone.fileCreatedAt);
+}
+
+TEST_F(IntegrityStampsTest, ExcludesTheBuiltInFoldersAndTheSettingsNamesWholePartsOnly) {
+    settings->setString(QStringLiteral("cvn_integrity_exclude_dirs"), QStringLiteral(" Samples , ,Extras"));
+    const IntegrityFolderExclusion exclusion = integrityExclusionMatcher(*settings);
+    EXPECT_TRUE(exclusion.excludes(QStringLiteral("/tv/samples/a.mkv")));
+    EXPECT_TRUE(exclusion.excludes(QStringLiteral("C:\\Films\\EXTRAS\\b.mkv")));
+    EXPECT_TRUE(exclusion.excludes(QStringLiteral("/downloads/Incomplete/c.mkv")));
+    EXPECT_TRUE(exclusion.excludes(QStringLiteral("/films/tmp")));
+    EXPECT_FALSE(exclusion.excludes(QStringLiteral("/films/tmpfiles/d.mkv")));
+    EXPECT_FALSE(exclusion.excludes(QStringLiteral("/films/Sample/e.mkv")));
+}
+
+TEST(UnreachableFolders, DescribesOneFolderOrSeveral) {
+    UnreachableFilesReport report;
+    EXPECT_FALSE(describeUnreachableFolders(report));
+    report.add({QStringLiteral("/mnt/tv"), QStringLiteral("Drive not connected"), {}});
+    EXPECT_EQ(describeUnreachableFolders(report),
+              QStringLiteral("1 file in /mnt/tv was not checked because drive not connected."));
+    report.add({QStringLiteral("/mnt/tv"), QStringLiteral("Drive not connected"), {}}, 2);
+    report.add({QStringLiteral("/nas/films"), QStringLiteral("Folder not found"), {}});
+    EXPECT_EQ(totalSkipped(report), 4);
+    EXPECT_EQ(describeUnreachableFolders(report, QStringLiteral("probed")),
+              QStringLiteral("4 files were not probed because their folders can't be reached: 3 files in /mnt/tv "
+                             "(drive not connected); 1 file in /nas/films (folder not found)."));
+}
+
+}  // namespace
+}  // namespace vlx
