@@ -138,17 +138,17 @@ bool isFollowingSidecarName(const QString& fileName) {
            fileName.toLower().endsWith(QLatin1String(".vlx-speech.json"));
 }
 
-SidecarResult moveSidecarsWithVideo(const QString& oldVideoPath, const QString& newVideoPath, bool includeSubtitles,
-                                    const SidecarIntentHook& beforeMove) {
+QList<SidecarMove> plannedSidecarMoves(const QString& oldVideoPath, const QString& newVideoPath,
+                                       bool includeSubtitles) {
     const VideoName oldName = videoNameOf(oldVideoPath);
     const VideoName newName = videoNameOf(newVideoPath);
-    SidecarResult result;
-    if (!QFileInfo(oldName.folder).isDir()) return result;
+    QList<SidecarMove> planned;
+    if (!QFileInfo(oldName.folder).isDir()) return planned;
     const StemListing listing = regularFilesNamedAfter(oldName.folder, oldName.stem);
     if (listing.error != 0) {
         qWarning().noquote() << "moveSidecarsWithVideo: could not list" << oldName.folder << ":"
                              << QString::fromLocal8Bit(std::strerror(listing.error));
-        return result;
+        return planned;
     }
 
     // "Itself" by identity: the video under either name, whichever is here.
@@ -179,7 +179,16 @@ SidecarResult moveSidecarsWithVideo(const QString& oldVideoPath, const QString& 
         const QString path = oldName.folder + QLatin1Char('/') + name;
         const QString target = newName.folder + QLatin1Char('/') + newName.stem + name.mid(oldName.stem.size());
         if (path == target) continue;
-        handleSidecar(path, target, moveOneSidecar, beforeMove, result);
+        planned << SidecarMove{path, target};
+    }
+    return planned;
+}
+
+SidecarResult moveSidecarsWithVideo(const QString& oldVideoPath, const QString& newVideoPath, bool includeSubtitles,
+                                    const SidecarIntentHook& beforeMove) {
+    SidecarResult result;
+    for (const SidecarMove& move : plannedSidecarMoves(oldVideoPath, newVideoPath, includeSubtitles)) {
+        handleSidecar(move.from, move.to, moveOneSidecar, beforeMove, result);
     }
     return result;
 }

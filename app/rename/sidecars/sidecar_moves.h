@@ -60,6 +60,12 @@ struct SidecarResult {
 SidecarResult moveSidecarsWithVideo(const QString& oldVideoPath, const QString& newVideoPath,
                                     bool includeSubtitles = true, const SidecarIntentHook& beforeMove = {});
 
+// The sidecars `moveSidecarsWithVideo` would move now, with their targets, in
+// the order it would handle them; nothing is moved. A caller can write them
+// down before the video is renamed. Blocking.
+QList<SidecarMove> plannedSidecarMoves(const QString& oldVideoPath, const QString& newVideoPath,
+                                       bool includeSubtitles = true);
+
 // The narrower form for a rename of a video inside its folder: subtitle and
 // NFO sidecars only, renamed without replace and never copied (a sidecar on
 // another volume is left). Nothing when the stem did not change. Blocking.
