@@ -2,6 +2,7 @@
 
 #include "app/core/clock.h"
 #include "app/db/library_database.h"
+#include "app/platform/file_ops/rename_no_replace.h"
 #include "app/rename/batch/batch_rename_item.h"
 #include "app/rename/batch/rename_target.h"
 #include "app/rename/batch/renamed_file_follow_up.h"
@@ -17,6 +18,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
+#include <exception>
 #include <map>
 #include <stdexcept>
 
@@ -238,23 +240,29 @@ int BatchRenameRun::renameItems(const QList<qint64>& ids, const std::shared_ptr<
             plans.reserve(end - start);
             for (std::size_t i = start; i < end; ++i) plans.push_back(planItemRename(run, items[i], clashes[i]));
             journalPlannedRenames(run, plans);
-            try {
-                for (std::size_t i = start; i < end; ++i) {
-                    // Stopping between two items leaves nothing half done:
-                    // the items not reached keep their files and their
-                    // steps written ahead are closed as aborted.
-                    if (stopAsked(ticket)) break;
-                    MediaItem& item = items[i];
-                    state_.setRenameProgress(
-                        {static_cast<int>(i) + 1, total, item.fileName, QStringLiteral("Renaming...")});
-                    if (renamePlannedItem(run, item, plans[i - start]) == ItemRenameOutcome::Renamed) ++renamed;
-                    reached = i + 1;
+            std::exception_ptr failure;
+            {
+                // The chunk's renames are all written down ahead; their
+                // folders need to be on disk only before the records are.
+                const DeferredFolderSyncs folderSyncs;
+                try {
+                    for (std::size_t i = start; i < end; ++i) {
+                        // Stopping between two items leaves nothing half
+                        // done: the items not reached keep their files and
+                        // their steps written ahead are closed as aborted.
+                        if (stopAsked(ticket)) break;
+                        MediaItem& item = items[i];
+                        state_.setRenameProgress(
+                            {static_cast<int>(i) + 1, total, item.fileName, QStringLiteral("Renaming...")});
+                        if (renamePlannedItem(run, item, plans[i - start]) == ItemRenameOutcome::Renamed) ++renamed;
+                        reached = i + 1;
+                    }
+                } catch (...) {
+                    failure = std::current_exception();
                 }
-            } catch (...) {
-                recordRenamedGroups(run);
-                throw;
             }
             recordRenamedGroups(run);
+            if (failure) std::rethrow_exception(failure);
         }
         // The items not reached are not part of the run's account.
         items.erase(items.begin() + static_cast<std::ptrdiff_t>(reached), items.end());
