@@ -15,6 +15,7 @@
 
 #include <QDebug>
 #include <QFileInfo>
+#include <QFuture>
 #include <QHash>
 
 #include <nlohmann/json.hpp>
@@ -222,10 +223,25 @@ void carryReviewDecision(RenameRunContext& run, const QString& oldPath, const QS
     }
 }
 
-void writeAudit(RenameRunContext& run, const QString& from, const QString& to, const QString& changeType) {
+// An audit entry being written, with the path it is for.
+struct PendingAudit {
+    QString path;
+    QFuture<DbResult<qint64>> written;
+};
+
+// Asks for the entry; `waitForAudits` hears how it went.
+void writeAudit(RenameRunContext& run, const QString& from, const QString& to, const QString& changeType,
+                QList<PendingAudit>& pending) {
     const Json details{{"from", from.toStdString()}, {"changeType", changeType.toStdString()}};
-    auto written = run.audit.recordAudit(QStringLiteral("rename"), to, details).result();
-    if (!written) qWarning().noquote() << "renameReady: audit of" << to << "failed:" << written.error().message;
+    pending.append({to, run.audit.recordAudit(QStringLiteral("rename"), to, details)});
+}
+
+void waitForAudits(const QList<PendingAudit>& pending) {
+    for (const PendingAudit& audit : pending) {
+        const DbResult<qint64> written = audit.written.result();
+        if (!written)
+            qWarning().noquote() << "renameReady: audit of" << audit.path << "failed:" << written.error().message;
+    }
 }
 
 QString usageKind(const QString& type) {
@@ -276,12 +292,12 @@ void writeNfo(RenameRunContext& run, const MediaItem& item, const QString& newPa
 }
 
 // What follows the records of one group.
-void followRecordedGroup(RenameRunContext& run, const RenamedGroup& group) {
+void followRecordedGroup(RenameRunContext& run, const RenamedGroup& group, QList<PendingAudit>& audits) {
     const MediaItem& item = *group.item;
     carryReviewDecision(run, group.oldPath, group.newPath);
-    writeAudit(run, group.oldPath, group.newPath, group.files.first().entry.changeType);
+    writeAudit(run, group.oldPath, group.newPath, group.files.first().entry.changeType, audits);
     for (const FollowedFile& file : group.files) {
-        if (file.auditChange) writeAudit(run, file.entry.sourcePath, file.entry.targetPath, *file.auditChange);
+        if (file.auditChange) writeAudit(run, file.entry.sourcePath, file.entry.targetPath, *file.auditChange, audits);
     }
     if (run.hooks.countRenameUsage) {
         try {
@@ -338,11 +354,15 @@ void recordRenamedGroups(RenameRunContext& run) {
             followWithoutRecord(run, *group.item, group.files);
         }
     }
+    // The audit entries are written while the other follow-ups run, and
+    // waited for before the chunk ends.
+    QList<PendingAudit> audits;
     for (RenamedGroup& group : groups) {
         group.reservation.reset();
         crashPoint("run-after-record");
-        followRecordedGroup(run, group);
+        followRecordedGroup(run, group, audits);
     }
+    waitForAudits(audits);
 }
 
 }  // namespace vlx
