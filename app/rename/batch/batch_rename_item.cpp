@@ -65,11 +65,7 @@ void refreshTvName(MediaItem& item, const RenameRunContext& run) {
 
 // The step's id: the one written ahead for the chunk, or one written now.
 qint64 videoStep(RenameRunContext& run, const MediaItem& item, const QString& source, const QString& target) {
-    if (const auto planned = run.plannedSteps.find(plannedStepKey(source, target)); planned != run.plannedSteps.end()) {
-        const qint64 id = planned.value();
-        run.plannedSteps.erase(planned);
-        return id;
-    }
+    if (const std::optional<qint64> planned = takePlannedStep(run, source, target)) return *planned;
     crashPoint("run-before-intent");
     auto journalled = run.journal.intent({QString(kFileOpRename), source, target, run.batchId, item.id, std::nullopt});
     if (!journalled) throw std::runtime_error(journalled.error().message.toStdString());

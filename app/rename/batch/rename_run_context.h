@@ -68,4 +68,12 @@ inline QString plannedStepKey(const QString& source, const QString& target) {
     return source + QChar(0) + target;
 }
 
+// The id of the step written ahead for `source` to `target`, taken out of the
+// run's planned steps; none when the plan did not have it.
+inline std::optional<qint64> takePlannedStep(RenameRunContext& run, const QString& source, const QString& target) {
+    const QString key = plannedStepKey(source, target);
+    if (!run.plannedSteps.contains(key)) return std::nullopt;
+    return run.plannedSteps.take(key);
+}
+
 }  // namespace vlx

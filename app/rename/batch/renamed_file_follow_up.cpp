@@ -50,11 +50,7 @@ QString detailsOf(const char* key, const QString& videoPath) {
 // then stays).
 std::optional<qint64> journalSidecar(RenameRunContext& run, const MediaItem& item, const QString& from,
                                      const QString& to, const QString& details) {
-    if (const auto planned = run.plannedSteps.find(plannedStepKey(from, to)); planned != run.plannedSteps.end()) {
-        const qint64 id = planned.value();
-        run.plannedSteps.erase(planned);
-        return id;
-    }
+    if (const std::optional<qint64> planned = takePlannedStep(run, from, to)) return planned;
     RenameJournalStep step{QString(kFileOpSidecar), from, to, run.batchId, item.id, details};
     auto written = run.journal.intent(step);
     if (!written) {
