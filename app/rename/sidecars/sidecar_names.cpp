@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -31,9 +32,18 @@ StemListing regularFilesNamedAfter(const QString& folder, const QString& stem) {
         listing.error = errno;
         return listing;
     }
+    // Names are compared as bytes first, so a folder of thousands of files
+    // is read without decoding each name; a stem that did not decode cleanly
+    // is compared the slow way, as text.
+    const QByteArray prefix = QFile::encodeName(stem + QLatin1Char('.'));
+    const bool byBytes = !stem.contains(QChar::ReplacementCharacter);
     QStringList names;
     errno = 0;
     while (const dirent* entry = ::readdir(dir)) {
+        if (byBytes && std::strncmp(entry->d_name, prefix.constData(), static_cast<std::size_t>(prefix.size())) != 0) {
+            errno = 0;
+            continue;
+        }
         const QString name = QFile::decodeName(QByteArray(entry->d_name));
         if (startsWithStem(name, stem)) names << name;
         errno = 0;
