@@ -219,25 +219,11 @@ void carryReviewDecision(RenameRunContext& run, const QString& oldPath, const QS
     }
 }
 
-// An audit entry being written, with the path it is for.
-struct PendingAudit {
-    QString path;
-    QFuture<DbResult<qint64>> written;
-};
-
-// Asks for the entry; `waitForAudits` hears how it went.
-void writeAudit(RenameRunContext& run, const QString& from, const QString& to, const QString& changeType,
-                QList<PendingAudit>& pending) {
+// The audit entry of one moved file, for the chunk's one write.
+void addAudit(std::vector<AuditLog::Request>& audits, const QString& from, const QString& to,
+              const QString& changeType) {
     const Json details{{"from", from.toStdString()}, {"changeType", changeType.toStdString()}};
-    pending.append({to, run.audit.recordAudit(QStringLiteral("rename"), to, details)});
-}
-
-void waitForAudits(const QList<PendingAudit>& pending) {
-    for (const PendingAudit& audit : pending) {
-        const DbResult<qint64> written = audit.written.result();
-        if (!written)
-            qWarning().noquote() << "renameReady: audit of" << audit.path << "failed:" << written.error().message;
-    }
+    audits.push_back({QStringLiteral("rename"), to, QString::fromStdString(details.dump())});
 }
 
 QString usageKind(const QString& type) {
@@ -288,12 +274,12 @@ void writeNfo(RenameRunContext& run, const MediaItem& item, const QString& newPa
 }
 
 // What follows the records of one group.
-void followRecordedGroup(RenameRunContext& run, const RenamedGroup& group, QList<PendingAudit>& audits) {
+void followRecordedGroup(RenameRunContext& run, const RenamedGroup& group, std::vector<AuditLog::Request>& audits) {
     const MediaItem& item = *group.item;
     carryReviewDecision(run, group.oldPath, group.newPath);
-    writeAudit(run, group.oldPath, group.newPath, group.files.first().entry.changeType, audits);
+    addAudit(audits, group.oldPath, group.newPath, group.files.first().entry.changeType);
     for (const FollowedFile& file : group.files) {
-        if (file.auditChange) writeAudit(run, file.entry.sourcePath, file.entry.targetPath, *file.auditChange, audits);
+        if (file.auditChange) addAudit(audits, file.entry.sourcePath, file.entry.targetPath, *file.auditChange);
     }
     if (run.hooks.countRenameUsage) {
         try {
@@ -350,15 +336,17 @@ void recordRenamedGroups(RenameRunContext& run) {
             followWithoutRecord(run, *group.item, group.files);
         }
     }
-    // The audit entries are written while the other follow-ups run, and
-    // waited for before the chunk ends.
-    QList<PendingAudit> audits;
+    // The audit entries of the chunk are written together, after the other
+    // follow-ups.
+    std::vector<AuditLog::Request> audits;
     for (RenamedGroup& group : groups) {
         group.reservation.reset();
         crashPoint("run-after-record");
         followRecordedGroup(run, group, audits);
     }
-    waitForAudits(audits);
+    if (audits.empty()) return;
+    const DbResult<void> written = run.audit.recordAudits(std::move(audits)).result();
+    if (!written) qWarning().noquote() << "renameReady: audit entries failed:" << written.error().message;
 }
 
 }  // namespace vlx
