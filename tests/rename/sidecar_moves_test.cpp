@@ -91,6 +91,9 @@ TEST_F(SidecarMovesTest, AStemBeyondAsciiIsMatchedExactlyAndThePlannedMovesAreTh
     makeFiles({"Élan Vital.fr.srt", "Élan Vital.nfo", "élan Vital.nfo", "Élan Vitals.nfo"});
     const QList<SidecarMove> planned = plannedSidecarMoves(path("Élan Vital.mkv"), path("Élan.mkv"));
     EXPECT_EQ(planned, moves({{"Élan Vital.fr.srt", "Élan.fr.srt"}, {"Élan Vital.nfo", "Élan.nfo"}}));
+    // The same from the folder's names read once beforehand.
+    EXPECT_EQ(plannedSidecarMoves(path("Élan Vital.mkv"), path("Élan.mkv"), true, folderEntryNames(dir_.path())),
+              planned);
     videoMoved("Élan Vital.mkv", "Élan.mkv");
 
     const SidecarResult result = moveSidecarsWithVideo(path("Élan Vital.mkv"), path("Élan.mkv"));

@@ -12,11 +12,13 @@
 #include "app/rename/batch/rename_target.h"
 #include "app/rename/batch/renamed_file_follow_up.h"
 #include "app/rename/naming/proposed_names.h"
+#include "app/rename/sidecars/sidecar_names.h"
 #include "app/rename/yard/media_item_status.h"
 
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 
 #include <stdexcept>
 
@@ -165,13 +167,18 @@ ItemPlan planItemRename(const RenameRunContext& run, MediaItem& item, bool clash
 
 void journalPlannedRenames(RenameRunContext& run, const std::vector<ItemPlan>& plans) {
     QList<RenameJournalStep> steps;
+    // Each folder is read once for the whole chunk: nothing in it has been
+    // renamed yet, so its names are the ones each video would see.
+    QHash<QString, FolderNames> folders;
     for (const ItemPlan& plan : plans) {
         if (plan.status) continue;
+        const QString folder = videoNameOf(plan.source).folder;
+        if (!folders.contains(folder)) folders.insert(folder, folderEntryNames(folder));
         // The item id goes with the step: a recovered video rename takes its
         // item out of the Yard.
         steps.append(RenameJournalStep{QString(kFileOpRename), plan.source, plan.target, run.batchId, plan.itemId,
                                        std::nullopt});
-        steps.append(plannedSidecarSteps(run, plan.itemId, plan.source, plan.target));
+        steps.append(plannedSidecarSteps(run, plan.itemId, plan.source, plan.target, folders.value(folder)));
     }
     if (steps.isEmpty()) return;
     for (const ItemPlan& plan : plans) {

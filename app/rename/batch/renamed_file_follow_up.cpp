@@ -295,9 +295,10 @@ void followRecordedGroup(RenameRunContext& run, const RenamedGroup& group, std::
 }  // namespace
 
 QList<RenameJournalStep> plannedSidecarSteps(const RenameRunContext& run, qint64 itemId, const QString& oldPath,
-                                             const QString& newPath) {
+                                             const QString& newPath, const FolderNames& oldFolder) {
     QList<RenameJournalStep> steps;
-    for (const SidecarMove& move : plannedSidecarMoves(oldPath, newPath, run.settings.renameSubtitlesWithVideo)) {
+    for (const SidecarMove& move :
+         plannedSidecarMoves(oldPath, newPath, run.settings.renameSubtitlesWithVideo, oldFolder)) {
         const bool subtitle = isSubtitleSidecarName(QFileInfo(move.from).fileName());
         steps.append(RenameJournalStep{QString(kFileOpSidecar), move.from, move.to, run.batchId, itemId,
                                        detailsOf(subtitle ? "subtitleOf" : "sidecarOf", newPath)});

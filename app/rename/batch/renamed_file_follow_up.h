@@ -2,6 +2,7 @@
 
 #include "app/db/tables/media_items.h"
 #include "app/rename/batch/rename_run_context.h"
+#include "app/rename/sidecars/sidecar_names.h"
 
 #include <QList>
 #include <QString>
@@ -12,10 +13,10 @@ namespace vlx {
 
 // The journal steps of the sidecars that would follow the video of item
 // `itemId` from `oldPath` to `newPath` (its subtitles too when the settings
-// say so), for writing down before the video is renamed. Blocking (lists the
-// folder).
+// say so), for writing down before the video is renamed; `oldFolder` holds
+// the names of the video's folder, read just before. Blocking.
 QList<RenameJournalStep> plannedSidecarSteps(const RenameRunContext& run, qint64 itemId, const QString& oldPath,
-                                             const QString& newPath);
+                                             const QString& newPath, const FolderNames& oldFolder);
 
 // What follows on the disk the rename of one item's file from `oldPath` to
 // `newPath`, whose own journal step is `journalId`: its subtitles (when the

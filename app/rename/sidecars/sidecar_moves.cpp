@@ -125,26 +125,12 @@ void handleSidecar(const QString& path, const QString& target, SidecarStep step,
     releaseTargetPath(*reservation);
 }
 
-}  // namespace
-
-bool isSubtitleSidecarName(const QString& fileName) {
-    return subtitleExtensions().contains(lowerExtension(fileName));
-}
-
-bool isFollowingSidecarName(const QString& fileName) {
-    static const QStringList pictures{QStringLiteral("jpg"), QStringLiteral("png")};
-    const QString extension = lowerExtension(fileName);
-    return isSubtitleSidecarName(fileName) || isNfoName(fileName) || pictures.contains(extension) ||
-           fileName.toLower().endsWith(QLatin1String(".vlx-speech.json"));
-}
-
-QList<SidecarMove> plannedSidecarMoves(const QString& oldVideoPath, const QString& newVideoPath,
-                                       bool includeSubtitles) {
+// The moves among the files of the old folder named after the old stem.
+QList<SidecarMove> movesAmong(const QString& oldVideoPath, const QString& newVideoPath, bool includeSubtitles,
+                              const StemListing& listing) {
     const VideoName oldName = videoNameOf(oldVideoPath);
     const VideoName newName = videoNameOf(newVideoPath);
     QList<SidecarMove> planned;
-    if (!QFileInfo(oldName.folder).isDir()) return planned;
-    const StemListing listing = regularFilesNamedAfter(oldName.folder, oldName.stem);
     if (listing.error != 0) {
         qWarning().noquote() << "moveSidecarsWithVideo: could not list" << oldName.folder << ":"
                              << QString::fromLocal8Bit(std::strerror(listing.error));
@@ -182,6 +168,35 @@ QList<SidecarMove> plannedSidecarMoves(const QString& oldVideoPath, const QStrin
         planned << SidecarMove{path, target};
     }
     return planned;
+}
+
+}  // namespace
+
+bool isSubtitleSidecarName(const QString& fileName) {
+    return subtitleExtensions().contains(lowerExtension(fileName));
+}
+
+bool isFollowingSidecarName(const QString& fileName) {
+    static const QStringList pictures{QStringLiteral("jpg"), QStringLiteral("png")};
+    const QString extension = lowerExtension(fileName);
+    return isSubtitleSidecarName(fileName) || isNfoName(fileName) || pictures.contains(extension) ||
+           fileName.toLower().endsWith(QLatin1String(".vlx-speech.json"));
+}
+
+QList<SidecarMove> plannedSidecarMoves(const QString& oldVideoPath, const QString& newVideoPath,
+                                       bool includeSubtitles) {
+    const VideoName oldName = videoNameOf(oldVideoPath);
+    if (!QFileInfo(oldName.folder).isDir()) return {};
+    return movesAmong(oldVideoPath, newVideoPath, includeSubtitles,
+                      regularFilesNamedAfter(oldName.folder, oldName.stem));
+}
+
+QList<SidecarMove> plannedSidecarMoves(const QString& oldVideoPath, const QString& newVideoPath, bool includeSubtitles,
+                                       const FolderNames& oldFolder) {
+    const VideoName oldName = videoNameOf(oldVideoPath);
+    if (!QFileInfo(oldName.folder).isDir()) return {};
+    return movesAmong(oldVideoPath, newVideoPath, includeSubtitles,
+                      regularFilesNamedAfter(oldName.folder, oldName.stem, oldFolder));
 }
 
 SidecarResult moveSidecarsWithVideo(const QString& oldVideoPath, const QString& newVideoPath, bool includeSubtitles,

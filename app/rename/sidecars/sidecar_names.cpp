@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -24,6 +25,23 @@ bool startsWithStem(const QString& name, const QString& stem) {
     return name.size() > stem.size() + 1 && name.startsWith(stem, Qt::CaseSensitive) &&
            name.at(stem.size()) == QLatin1Char('.');
 }
+
+namespace {
+
+// The names that are regular files by lstat (links and folders never are),
+// sorted.
+QStringList regularFilesAmong(const QString& folder, QStringList names) {
+    std::sort(names.begin(), names.end());
+    QStringList regular;
+    for (const QString& name : std::as_const(names)) {
+        struct stat info {};
+        const QByteArray path = QFile::encodeName(folder + QLatin1Char('/') + name);
+        if (fileSystemCalls().lstat(path, info) == 0 && S_ISREG(info.st_mode)) regular << name;
+    }
+    return regular;
+}
+
+}  // namespace
 
 StemListing regularFilesNamedAfter(const QString& folder, const QString& stem) {
     StemListing listing;
@@ -50,12 +68,35 @@ StemListing regularFilesNamedAfter(const QString& folder, const QString& stem) {
     }
     listing.error = errno;
     ::closedir(dir);
-    std::sort(names.begin(), names.end());
-    for (const QString& name : std::as_const(names)) {
-        struct stat info {};
-        const QByteArray path = QFile::encodeName(folder + QLatin1Char('/') + name);
-        if (fileSystemCalls().lstat(path, info) == 0 && S_ISREG(info.st_mode)) listing.regularFiles << name;
+    listing.regularFiles = regularFilesAmong(folder, std::move(names));
+    return listing;
+}
+
+FolderNames folderEntryNames(const QString& folder) {
+    FolderNames read;
+    DIR* dir = ::opendir(QFile::encodeName(folder).constData());
+    if (!dir) {
+        read.error = errno;
+        return read;
     }
+    errno = 0;
+    while (const dirent* entry = ::readdir(dir)) {
+        read.names << QFile::decodeName(QByteArray(entry->d_name));
+        errno = 0;
+    }
+    read.error = errno;
+    ::closedir(dir);
+    return read;
+}
+
+StemListing regularFilesNamedAfter(const QString& folder, const QString& stem, const FolderNames& read) {
+    StemListing listing;
+    listing.error = read.error;
+    QStringList names;
+    for (const QString& name : read.names) {
+        if (startsWithStem(name, stem)) names << name;
+    }
+    listing.regularFiles = regularFilesAmong(folder, std::move(names));
     return listing;
 }
 
