@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 namespace vlx {
 
@@ -27,6 +28,16 @@ public:
     QFuture<DbResult<qint64>> recordAudit(const QString& operation, const std::optional<QString>& targetPath = {});
     QFuture<DbResult<qint64>> recordAudit(const QString& operation, const std::optional<QString>& targetPath,
                                           const nlohmann::ordered_json& details);
+
+    // One entry to store with `recordAudits`.
+    struct Request {
+        QString operation;
+        std::optional<QString> targetPath;
+        std::optional<QString> details;  // JSON text
+    };
+    // Stores the entries in list order in ONE transaction (all or none), then
+    // logs each as `recordAudit` does. For a caller with many entries at once.
+    QFuture<DbResult<void>> recordAudits(std::vector<Request> requests);
 
 private:
     QFuture<DbResult<qint64>> record(const QString& operation, const std::optional<QString>& targetPath,

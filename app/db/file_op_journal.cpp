@@ -32,16 +32,7 @@ DbResult<void> closeSteps(DbSession& session, const QList<qint64>& ids, QLatin1S
     });
 }
 
-}  // namespace
-
-DbResult<void> createFileOpJournal(DbSession& session) {
-    if (auto created = createTableIfMissing(session, FileOpJournal::definition()); !created) return created;
-    return session.execute(
-        "CREATE INDEX IF NOT EXISTS idx_file_op_journal_open ON file_op_journal (phase) "
-        "WHERE phase = 'intent'");
-}
-
-DbResult<qint64> journalFileOpIntent(DbSession& session, const FileOpIntent& intent) {
+FileOpJournalEntry intentEntry(const FileOpIntent& intent) {
     FileOpJournalEntry entry;
     entry.batchId = intent.batchId;
     entry.itemId = intent.itemId;
@@ -56,7 +47,21 @@ DbResult<qint64> journalFileOpIntent(DbSession& session, const FileOpIntent& int
     entry.details = intent.details;
     entry.phase = QString(kFileOpIntent);
     entry.createdAt = QDateTime::currentDateTime();
+    return entry;
+}
 
+}  // namespace
+
+DbResult<void> createFileOpJournal(DbSession& session) {
+    if (auto created = createTableIfMissing(session, FileOpJournal::definition()); !created) return created;
+    return session.execute(
+        "CREATE INDEX IF NOT EXISTS idx_file_op_journal_open ON file_op_journal (phase) "
+        "WHERE phase = 'intent'");
+}
+
+DbResult<QList<qint64>> journalFileOpIntents(DbSession& session, const QList<FileOpIntent>& intents) {
+    QList<qint64> ids;
+    if (intents.isEmpty()) return ids;
     // The connection normally commits without syncing the write-ahead log
     // (a crash of the process loses nothing, a power cut may lose the last
     // commits). An intent must outlive a power cut that the rename after it
@@ -66,14 +71,30 @@ DbResult<qint64> journalFileOpIntent(DbSession& session, const FileOpIntent& int
     const qint64* stored = *previous ? std::get_if<qint64>(&**previous) : nullptr;
     const qint64 level = stored ? *stored : 1;
     if (auto full = session.execute("PRAGMA synchronous=FULL"); !full) return tl::make_unexpected(full.error());
-    auto saved = session.transaction([&]() -> DbResult<SaveOutcome> {
-        return saveRow(session, FileOpJournal::definition(), FileOpJournal::cells(FileOpJournal::asCompanion(entry)),
-                       entry.id);
+    auto saved = session.transaction([&]() -> DbResult<void> {
+        for (const FileOpIntent& intent : intents) {
+            FileOpJournalEntry entry = intentEntry(intent);
+            auto row = saveRow(session, FileOpJournal::definition(),
+                               FileOpJournal::cells(FileOpJournal::asCompanion(entry)), entry.id);
+            if (!row) return tl::make_unexpected(row.error());
+            ids.append(entry.id);
+        }
+        return {};
     });
     const QByteArray restore = "PRAGMA synchronous=" + QByteArray::number(level);
     if (auto back = session.execute(restore); !back) qWarning().noquote() << "Journal:" << back.error().message;
     if (!saved) return tl::make_unexpected(saved.error());
-    return entry.id;
+    return ids;
+}
+
+DbResult<QList<qint64>> journalFileOpIntents(LibraryDatabase& database, const QList<FileOpIntent>& intents) {
+    return database.run([&](DbSession& session) { return journalFileOpIntents(session, intents); });
+}
+
+DbResult<qint64> journalFileOpIntent(DbSession& session, const FileOpIntent& intent) {
+    auto ids = journalFileOpIntents(session, {intent});
+    if (!ids) return tl::make_unexpected(ids.error());
+    return ids->first();
 }
 
 DbResult<qint64> journalFileOpIntent(LibraryDatabase& database, const FileOpIntent& intent) {

@@ -44,6 +44,10 @@ DbResult<void> createFileOpJournal(DbSession& session);
 // caller touches the disk. Gives the journal row's id.
 DbResult<qint64> journalFileOpIntent(DbSession& session, const FileOpIntent& intent);
 DbResult<qint64> journalFileOpIntent(LibraryDatabase& database, const FileOpIntent& intent);
+// The same for many steps in ONE synced transaction (all or none), so a run
+// that plans several disk steps pays one sync for them; ids in list order.
+DbResult<QList<qint64>> journalFileOpIntents(DbSession& session, const QList<FileOpIntent>& intents);
+DbResult<QList<qint64>> journalFileOpIntents(LibraryDatabase& database, const QList<FileOpIntent>& intents);
 
 // Closes steps as done: call it inside the transaction that writes their Track
 // Record entries and row changes, so both land or neither does.

@@ -8,6 +8,8 @@
 namespace vlx::test {
 namespace {
 
+using namespace Qt::StringLiterals;
+
 class FileOpJournalTest : public FeatureDb {
 protected:
     FileOpIntent intentFor(const QString& source) {
@@ -49,6 +51,38 @@ TEST_F(FileOpJournalTest, AnIntentKeepsTheSourcesIdentityAndStaysOpenUntilClosed
     ASSERT_TRUE(markFileOpsAborted(*session, {id}));
     EXPECT_EQ(phaseOf(id), QStringLiteral("done"));
     EXPECT_TRUE(valueOf(openFileOps(*session)).empty());
+}
+
+// Steps written together are all open, in list order, each with its own
+// source's identity; a source not there is written without one (recovery
+// then closes it as never taken).
+TEST_F(FileOpJournalTest, StepsWrittenTogetherAreOpenInOrderWithTheirSourcesIdentities) {
+    const QString first = dir.filePath(QStringLiteral("a.mkv"));
+    const QString second = dir.filePath(QStringLiteral("a.en.srt"));
+    for (const QString& path : {first, second}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    exec(*connection, "PRAGMA synchronous=NORMAL");
+    FileOpIntent sidecar = intentFor(second);
+    sidecar.op = QString(kFileOpSidecar);
+    const QList<qint64> ids =
+        valueOf(journalFileOpIntents(*session, {intentFor(first), sidecar, intentFor(dir.filePath(u"gone.mkv"_s))}));
+
+    const auto open = valueOf(openFileOps(*session));
+    ASSERT_EQ(open.size(), 3u);
+    ASSERT_EQ(ids.size(), 3);
+    const QStringList sources{first, second, dir.filePath(u"gone.mkv"_s)};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(open[i].id, ids[i]);
+        EXPECT_EQ(open[i].sourcePath, sources[i]);
+    }
+    EXPECT_EQ(open[1].op, QString(kFileOpSidecar));
+    EXPECT_EQ(open[1].sourceInode, static_cast<qint64>(fileIdentity(second)->inode));
+    EXPECT_NE(open[0].sourceInode, open[1].sourceInode);
+    EXPECT_FALSE(open[2].sourceInode.has_value());
+    EXPECT_EQ(queryInt(*connection, "PRAGMA synchronous"), 1);
+    EXPECT_TRUE(valueOf(journalFileOpIntents(*session, {})).isEmpty());
 }
 
 TEST_F(FileOpJournalTest, ClosesManyStepsPastTheStatementVariableLimit) {

@@ -324,6 +324,31 @@ TEST_F(AuditLogWriter, EachCallStoresOneEntryAndLogsIt) {
     EXPECT_TRUE(log.lines().contains(QStringLiteral("AuditLog: rename /in/a.mkv")));
 }
 
+TEST_F(AuditLogWriter, EntriesAskedForTogetherAreStoredInOrderAndEachLogged) {
+    AuditLog audit(*database, clock);
+    test::LogCapture log;
+    ASSERT_TRUE(
+        audit
+            .recordAudits({{QStringLiteral("rename"), QStringLiteral("/in/A.mkv"), QStringLiteral(R"({"a":1})")},
+                           {QStringLiteral("rename"), QStringLiteral("/in/A.en.srt"), std::nullopt}})
+            .result()
+            .has_value());
+    const auto rows = entries();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].targetPath, QStringLiteral("/in/A.mkv"));
+    EXPECT_EQ(rows[0].details, QStringLiteral(R"({"a":1})"));
+    EXPECT_EQ(rows[1].targetPath, QStringLiteral("/in/A.en.srt"));
+    EXPECT_EQ(rows[1].details, std::nullopt);
+    EXPECT_TRUE(log.lines().contains(QStringLiteral("AuditLog: rename /in/A.mkv")));
+    EXPECT_TRUE(log.lines().contains(QStringLiteral("AuditLog: rename /in/A.en.srt")));
+
+    database->close();
+    test::LogCapture afterClose;
+    const auto failed = audit.recordAudits({{QStringLiteral("rename"), QStringLiteral("/in/B.mkv"), std::nullopt}});
+    EXPECT_FALSE(failed.result().has_value());
+    EXPECT_FALSE(afterClose.contains(QStringLiteral("AuditLog:")));
+}
+
 TEST_F(AuditLogWriter, ADatabaseFailureReachesTheCallerAndLogsNothing) {
     AuditLog audit(*database, clock);
     database->close();

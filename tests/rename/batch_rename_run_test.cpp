@@ -158,6 +158,7 @@ public:
     QByteArray target;
     std::function<void()> before;
     int answer = 0;
+    std::function<void(const QByteArray& folder)> onSync;
     int renameNoReplace(const QByteArray& from, const QByteArray& to) override {
         if (to != target) return vlx::systemFileCalls().renameNoReplace(from, to);
         if (before) before();
@@ -172,8 +173,40 @@ public:
         return vlx::systemFileCalls().replacingRename(from, to);
     }
     int lstat(const QByteArray& path, struct stat& info) override { return vlx::systemFileCalls().lstat(path, info); }
-    int syncFolder(const QByteArray& folder) override { return vlx::systemFileCalls().syncFolder(folder); }
+    int syncFolder(const QByteArray& folder) override {
+        if (onSync) onSync(folder);
+        return vlx::systemFileCalls().syncFolder(folder);
+    }
 };
+
+// The renames of a batch reach the disk before their records, for a few
+// syncs: the folder is synced once, after its files (sidecars included) have
+// their new names and before any Track Record entry is written.
+TEST_F(BatchRenameRunTest, AFolderIsSyncedOnceAfterItsRenamesAndBeforeTheirRecords) {
+    const QList<qint64> ids{save(readyItem(u"in/a.mkv"_s, u"Alpha.mkv"_s)),
+                            save(readyItem(u"in/b.mkv"_s, u"Beta.mkv"_s))};
+    makeFile(u"in/a.en.srt"_s);
+    ScriptedRenameCalls calls;
+    struct Sync {
+        QByteArray folder;
+        bool renamed;
+        std::size_t entries;
+    };
+    std::vector<Sync> syncs;
+    calls.onSync = [&](const QByteArray& folder) {
+        const bool renamed = QFileInfo::exists(path(u"in/Alpha.mkv"_s)) && QFileInfo::exists(path(u"in/Beta.mkv"_s)) &&
+                             QFileInfo::exists(path(u"in/Alpha.en.srt"_s));
+        syncs.push_back({folder, renamed, trackRecord().size()});
+    };
+    const vlx::ScopedFileSystemCalls installed(calls);
+    auto run = makeRun();
+    EXPECT_EQ(runAndWait(*run, ids), 2);
+    ASSERT_EQ(syncs.size(), 1u);
+    EXPECT_EQ(syncs[0].folder, QFile::encodeName(path(u"in"_s)));
+    EXPECT_TRUE(syncs[0].renamed);
+    EXPECT_EQ(syncs[0].entries, 0u);
+    EXPECT_EQ(trackRecord().size(), 3u);
+}
 
 TEST_F(BatchRenameRunTest, ANameTakenBetweenTheCheckAndTheRenameIsAConflictAndReplacesNothing) {
     const qint64 id = save(readyItem(u"in/film.mkv"_s, u"Film.mkv"_s));

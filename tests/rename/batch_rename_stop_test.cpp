@@ -1,3 +1,4 @@
+#include "app/db/file_op_journal.h"
 #include "tests/rename/batch_rename_fixture.h"
 
 #include <condition_variable>
@@ -57,6 +58,9 @@ TEST_F(BatchRenameStopTest, AStopEndsTheRunAfterTheFileUnderWayAndTheNextRunRena
     const auto entries = trackRecord();
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(entries[0].targetPath, path(u"in/Alpha.mkv"_s));
+    // The steps written ahead for the items not reached are closed, not left
+    // for the next start to settle.
+    EXPECT_TRUE(onWorker([](vlx::DbSession& session) { return vlx::openFileOps(session); }).empty());
 
     QObject::disconnect(&state, &vlx::SwitchingYardState::renameProgressChanged, &state, nullptr);
     EXPECT_EQ(runAndWait(*run, ids), 2);

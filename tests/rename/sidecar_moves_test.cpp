@@ -85,6 +85,25 @@ TEST_F(SidecarMovesTest, EverySidecarKindFollowsWithItsWholeSuffixAndOtherFilesS
                      "Show.S01E01-thumb.jpg", "Show.S01E01.txt", "show.S01E01.en.srt"}));
 }
 
+// Names beyond ASCII are matched letter for letter (an "É" is not an "é"),
+// and the moves planned before the video is renamed are the ones then made.
+TEST_F(SidecarMovesTest, AStemBeyondAsciiIsMatchedExactlyAndThePlannedMovesAreTheOnesMade) {
+    makeFiles({"Élan Vital.fr.srt", "Élan Vital.nfo", "élan Vital.nfo", "Élan Vitals.nfo"});
+    const QList<SidecarMove> planned = plannedSidecarMoves(path("Élan Vital.mkv"), path("Élan.mkv"));
+    EXPECT_EQ(planned, moves({{"Élan Vital.fr.srt", "Élan.fr.srt"}, {"Élan Vital.nfo", "Élan.nfo"}}));
+    // The same from the folder's names read once beforehand.
+    EXPECT_EQ(plannedSidecarMoves(path("Élan Vital.mkv"), path("Élan.mkv"), true, folderEntryNames(dir_.path())),
+              planned);
+    videoMoved("Élan Vital.mkv", "Élan.mkv");
+
+    const SidecarResult result = moveSidecarsWithVideo(path("Élan Vital.mkv"), path("Élan.mkv"));
+
+    EXPECT_EQ(result.moved, planned);
+    expectContentsFollowed(result);
+    EXPECT_EQ(folderEntries(dir_.path()),
+              names({"Élan Vitals.nfo", "Élan.fr.srt", "Élan.mkv", "Élan.nfo", "élan Vital.nfo"}));
+}
+
 TEST_F(SidecarMovesTest, WithoutSubtitlesOnlyTheOtherKindsFollow) {
     makeFiles({"Show.S01E01.sub", "Show.S01E01.idx", "Show.S01E01.en.srt", "Show.S01E01.nfo", "Show.S01E01.jpg",
                "Show.S01E01.png"});

@@ -12,8 +12,14 @@
 #include <cerrno>
 #include <cstring>
 #include <mutex>
+#include <utility>
 
 namespace vlx {
+
+// Syncs the folders of a rename now, or notes them in the thread's
+// DeferredFolderSyncs.
+void noteRenamedFolders(const QString& source, const QString& target);
+
 namespace {
 
 QString folderOf(const QString& path) {
@@ -38,9 +44,15 @@ RenameResult crossVolume(const QString& source, const QString& target) {
             QStringLiteral("\"%1\" and \"%2\" are on different volumes").arg(source, target)};
 }
 
+thread_local DeferredFolderSyncs* deferredSyncs = nullptr;
+
+void syncFolder(const QString& folder) {
+    const int synced = fileSystemCalls().syncFolder(QFile::encodeName(folder));
+    if (synced != 0) qWarning().noquote() << "FileOps: could not sync folder" << folder << ":" << systemText(synced);
+}
+
 RenameResult done(const QString& source, const QString& target) {
-    syncFolderOf(target);
-    if (folderOf(source) != folderOf(target)) syncFolderOf(source);
+    noteRenamedFolders(source, target);
     return {RenameOutcome::Done, 0, {}};
 }
 
@@ -88,6 +100,30 @@ RenameResult renameThroughLink(const QString& source, const QString& target) {
 
 }  // namespace
 
+void noteRenamedFolders(const QString& source, const QString& target) {
+    const QString targetFolder = folderOf(target);
+    const QString sourceFolder = folderOf(source);
+    if (deferredSyncs) {
+        deferredSyncs->folders_.insert(targetFolder);
+        deferredSyncs->folders_.insert(sourceFolder);
+        return;
+    }
+    syncFolder(targetFolder);
+    if (sourceFolder != targetFolder) syncFolder(sourceFolder);
+}
+
+DeferredFolderSyncs::DeferredFolderSyncs() : outer_(std::exchange(deferredSyncs, this)) {}
+
+DeferredFolderSyncs::~DeferredFolderSyncs() {
+    syncNow();
+    deferredSyncs = outer_;
+}
+
+void DeferredFolderSyncs::syncNow() {
+    for (const QString& folder : std::as_const(folders_)) syncFolder(folder);
+    folders_.clear();
+}
+
 QString nameTakenMessage(const QString& name) {
     return QStringLiteral("Another file is already called \"%1\" in that folder, so nothing was renamed.").arg(name);
 }
@@ -110,9 +146,7 @@ RenameResult renameNoReplace(const QString& source, const QString& target) {
 }
 
 void syncFolderOf(const QString& path) {
-    const QString folder = folderOf(path);
-    const int synced = fileSystemCalls().syncFolder(QFile::encodeName(folder));
-    if (synced != 0) qWarning().noquote() << "FileOps: could not sync folder" << folder << ":" << systemText(synced);
+    syncFolder(folderOf(path));
 }
 
 }  // namespace vlx

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSet>
 #include <QString>
 
 namespace vlx {
@@ -28,6 +29,27 @@ RenameResult renameNoReplace(const QString& source, const QString& target);
 // fsync of the folder holding `path`; failures are logged, not returned: the
 // entry is already renamed and nothing can be rolled back by a failed sync.
 void syncFolderOf(const QString& path);
+
+// While one lives on a thread, a rename that thread makes with renameNoReplace
+// leaves its folders unsynced and notes them here; `syncNow`, and the end of
+// the scope, sync each noted folder once. For a caller whose renames are each
+// written down before they happen and that needs them on disk only before it
+// records them: many renames in a few folders then cost a few syncs. Other
+// file steps (copies across volumes, removals) still sync as they go.
+class DeferredFolderSyncs {
+public:
+    DeferredFolderSyncs();
+    ~DeferredFolderSyncs();
+    DeferredFolderSyncs(const DeferredFolderSyncs&) = delete;
+    DeferredFolderSyncs& operator=(const DeferredFolderSyncs&) = delete;
+
+    void syncNow();
+
+private:
+    friend void noteRenamedFolders(const QString& source, const QString& target);
+    QSet<QString> folders_;
+    DeferredFolderSyncs* outer_;
+};
 
 // "Another file is already called "<name>" in that folder, so nothing was renamed."
 QString nameTakenMessage(const QString& name);

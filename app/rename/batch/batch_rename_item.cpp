@@ -12,11 +12,13 @@
 #include "app/rename/batch/rename_target.h"
 #include "app/rename/batch/renamed_file_follow_up.h"
 #include "app/rename/naming/proposed_names.h"
+#include "app/rename/sidecars/sidecar_names.h"
 #include "app/rename/yard/media_item_status.h"
 
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 
 #include <stdexcept>
 
@@ -63,21 +65,28 @@ void refreshTvName(MediaItem& item, const RenameRunContext& run) {
     nameEpisodeFile(item, show, proposeOptionsOf(run.settings.naming));
 }
 
-// The rename itself, inside the target's reservation; the follow-ups run
-// while it is still held.
+// The step's id: the one written ahead for the chunk, or one written now.
+qint64 videoStep(RenameRunContext& run, const MediaItem& item, const QString& source, const QString& target) {
+    if (const std::optional<qint64> planned = takePlannedStep(run, source, target)) return *planned;
+    crashPoint("run-before-intent");
+    auto journalled = run.journal.intent({QString(kFileOpRename), source, target, run.batchId, item.id, std::nullopt});
+    if (!journalled) throw std::runtime_error(journalled.error().message.toStdString());
+    return *journalled;
+}
+
+// The rename itself, inside the target's reservation, which the item's group
+// keeps until its records are written.
 ItemRenameOutcome renameOnDisk(RenameRunContext& run, MediaItem& item, const QString& source, const QString& target) {
     std::optional<TargetPathReservation> reservation = reserveTargetPath(target);
     if (!reservation) return leave(run, item, yard_status::Conflict, concurrentRenameMessage(target));
     const bool caseOnly = source.compare(target, Qt::CaseInsensitive) == 0;
     if (!caseOnly && fileIdentity(target)) return leave(run, item, yard_status::Conflict, nameTakenInFolderMessage());
 
-    crashPoint("run-before-intent");
-    auto journalled = run.journal.intent({QString(kFileOpRename), source, target, run.batchId, item.id, std::nullopt});
-    if (!journalled) throw std::runtime_error(journalled.error().message.toStdString());
+    const qint64 journalled = videoStep(run, item, source, target);
     crashPoint("run-after-intent");
     const RenameResult renamed = caseOnly ? renameCaseSafe(source, target) : renameNoReplace(source, target);
     if (renamed.outcome != RenameOutcome::Done) {
-        if (auto aborted = run.journal.markAborted({*journalled}); !aborted) {
+        if (auto aborted = run.journal.markAborted({journalled}); !aborted) {
             qWarning().noquote() << "renameReady: could not close journal step:" << aborted.error().message;
         }
     }
@@ -96,11 +105,40 @@ ItemRenameOutcome renameOnDisk(RenameRunContext& run, MediaItem& item, const QSt
     // The file is renamed whatever happens next: a failing follow-up is logged
     // and never turns it into a file that was "not renamed".
     try {
-        followRenamedFile(run, item, source, target, *journalled);
+        moveFollowersOf(run, item, source, target, journalled, std::move(reservation));
     } catch (const std::exception& failure) {
         qWarning().noquote() << "renameReady: follow-ups of" << item.fileName << "stopped:" << failure.what();
     }
     return ItemRenameOutcome::Renamed;
+}
+
+ItemPlan leftWith(const char* status, std::optional<QString> message) {
+    ItemPlan plan;
+    plan.status = status;
+    plan.message = std::move(message);
+    return plan;
+}
+
+ItemPlan decidePlan(const RenameRunContext& run, MediaItem& item, bool clashes) {
+    if (clashes) return leftWith(yard_status::Conflict, QString::fromLatin1(kBatchClashExplanation));
+    try {
+        if (!fileIdentity(item.originalPath)) {
+            ItemPlan plan = leftWith(yard_status::Error, missingSourceMessage(item.originalPath));
+            plan.forgetName = true;
+            return plan;
+        }
+        refreshProposalBeforeRename(item, run);
+        const std::optional<QString> target = renameTargetPath(item, run.layouts);
+        if (!target) throw std::runtime_error("The item has no proposed name, so it could not be renamed.");
+        if (!targetStaysInFolder(item, run.layouts)) return leftWith(yard_status::Error, targetEscapesFolderMessage());
+        ItemPlan plan;
+        plan.source = canonicalLibraryPath(item.originalPath);
+        plan.target = *target;
+        if (plan.source == plan.target) return leftWith(yard_status::NoAction, std::nullopt);
+        return plan;
+    } catch (const std::exception& failure) {
+        return leftWith(yard_status::Error, QString::fromUtf8(failure.what()));
+    }
 }
 
 }  // namespace
@@ -121,27 +159,66 @@ void refreshProposalBeforeRename(MediaItem& item, const RenameRunContext& run) {
     }
 }
 
-ItemRenameOutcome renameOneItem(RenameRunContext& run, MediaItem& item, bool clashes) {
-    if (clashes) return leave(run, item, yard_status::Conflict, QString::fromLatin1(kBatchClashExplanation));
-    try {
-        if (!fileIdentity(item.originalPath)) {
-            item.newName = std::nullopt;
-            return leave(run, item, yard_status::Error, missingSourceMessage(item.originalPath));
+ItemPlan planItemRename(const RenameRunContext& run, MediaItem& item, bool clashes) {
+    ItemPlan plan = decidePlan(run, item, clashes);
+    plan.itemId = item.id;
+    return plan;
+}
+
+void journalPlannedRenames(RenameRunContext& run, const std::vector<ItemPlan>& plans) {
+    QList<RenameJournalStep> steps;
+    // Each folder is read once for the whole chunk: nothing in it has been
+    // renamed yet, so its names are the ones each video would see.
+    QHash<QString, FolderNames> folders;
+    for (const ItemPlan& plan : plans) {
+        if (plan.status) continue;
+        const QString folder = videoNameOf(plan.source).folder;
+        if (!folders.contains(folder)) folders.insert(folder, folderEntryNames(folder));
+        // The item id goes with the step: a recovered video rename takes its
+        // item out of the Yard.
+        steps.append(RenameJournalStep{QString(kFileOpRename), plan.source, plan.target, run.batchId, plan.itemId,
+                                       std::nullopt});
+        steps.append(plannedSidecarSteps(run, plan.itemId, plan.source, plan.target, folders.value(folder)));
+    }
+    if (steps.isEmpty()) return;
+    for (const ItemPlan& plan : plans) {
+        if (!plan.status) crashPoint("run-before-intent");
+    }
+    auto written = run.journal.intents(steps);
+    if (!written) {
+        qWarning().noquote() << "renameReady: could not journal the next items together:" << written.error().message;
+        return;
+    }
+    // A step planned twice (two items naming one file) is taken once; the
+    // other copy is closed now, so no open step is ever left behind.
+    QList<qint64> twice;
+    for (qsizetype i = 0; i < steps.size(); ++i) {
+        const QString key = plannedStepKey(steps[i].source, steps[i].target);
+        if (run.plannedSteps.contains(key)) {
+            twice.append(written->at(i));
+        } else {
+            run.plannedSteps.insert(key, written->at(i));
         }
-        refreshProposalBeforeRename(item, run);
-        const std::optional<QString> target = renameTargetPath(item, run.layouts);
-        if (!target) throw std::runtime_error("The item has no proposed name, so it could not be renamed.");
-        if (!targetStaysInFolder(item, run.layouts))
-            return leave(run, item, yard_status::Error, targetEscapesFolderMessage());
-        const QString targetFolder = QFileInfo(*target).path();
+    }
+    if (twice.isEmpty()) return;
+    if (auto aborted = run.journal.markAborted(twice); !aborted) {
+        qWarning().noquote() << "renameReady: could not close journal steps:" << aborted.error().message;
+    }
+}
+
+ItemRenameOutcome renamePlannedItem(RenameRunContext& run, MediaItem& item, const ItemPlan& plan) {
+    if (plan.status) {
+        if (plan.forgetName) item.newName = std::nullopt;
+        return leave(run, item, plan.status, plan.message);
+    }
+    try {
+        const QString targetFolder = QFileInfo(plan.target).path();
         if (!QDir().mkpath(targetFolder)) {
             throw std::runtime_error(
                 QString(QStringLiteral("The folder ") + targetFolder + QStringLiteral(" could not be created."))
                     .toStdString());
         }
-        const QString source = canonicalLibraryPath(item.originalPath);
-        if (source == *target) return leave(run, item, yard_status::NoAction, std::nullopt);
-        return renameOnDisk(run, item, source, *target);
+        return renameOnDisk(run, item, plan.source, plan.target);
     } catch (const std::exception& failure) {
         return leave(run, item, yard_status::Error, QString::fromUtf8(failure.what()));
     }

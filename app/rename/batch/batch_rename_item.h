@@ -5,6 +5,9 @@
 
 #include <QString>
 
+#include <optional>
+#include <vector>
+
 namespace vlx {
 
 enum class ItemRenameOutcome { Renamed, Conflict, Error, NoAction };
@@ -17,12 +20,35 @@ QString nameTakenInFolderMessage();
 // the user named, or matched or numbered by hand, keeps its stored proposal.
 void refreshProposalBeforeRename(MediaItem& item, const RenameRunContext& run);
 
-// Renames one "Ready" item's file and runs its follow-ups, or leaves it with
-// the status and message that say why not ("Conflict", "Error", "No Action"),
-// saved. A target is reserved from its free-name check until its record is
-// written, the rename never replaces a file, and its journal step is written
-// before the disk is touched. A failure to save the item's row is thrown.
-// Blocking.
-ItemRenameOutcome renameOneItem(RenameRunContext& run, MediaItem& item, bool clashes);
+// What the run is to do with one item, decided before any file of its chunk
+// is touched: rename `source` to `target`, or leave the item with `status`
+// and `message`.
+struct ItemPlan {
+    const char* status = nullptr;  // set when the item is left
+    std::optional<QString> message;
+    bool forgetName = false;  // the proposed name goes too (the file is gone)
+    qint64 itemId = 0;
+    QString source;
+    QString target;
+};
+
+// Decides an item's plan from the disk as it is now, with its name refreshed
+// in memory; nothing is saved or touched.
+ItemPlan planItemRename(const RenameRunContext& run, MediaItem& item, bool clashes);
+
+// Writes down the disk steps of a chunk's planned renames (each video and the
+// sidecars that would follow it) in one durable journal write, before any of
+// them is taken; their ids wait in the run's planned steps. A step the write
+// misses is journalled on its own when it comes.
+void journalPlannedRenames(RenameRunContext& run, const std::vector<ItemPlan>& plans);
+
+// Carries out one item's plan: renames its file and moves its sidecars (the
+// item's group then waits in the run for its records), or leaves the item
+// with the status and message that say why not ("Conflict", "Error", "No
+// Action"), saved. A target is reserved from its free-name check until its
+// record is written, the rename never replaces a file, and its journal step
+// is durable before the disk is touched. A failure to save the item's row is
+// thrown. Blocking.
+ItemRenameOutcome renamePlannedItem(RenameRunContext& run, MediaItem& item, const ItemPlan& plan);
 
 }  // namespace vlx

@@ -2,8 +2,10 @@
 
 #include "app/core/clock.h"
 #include "app/db/library_database.h"
+#include "app/platform/file_ops/rename_no_replace.h"
 #include "app/rename/batch/batch_rename_item.h"
 #include "app/rename/batch/rename_target.h"
+#include "app/rename/batch/renamed_file_follow_up.h"
 #include "app/rename/naming/chosen_names.h"
 #include "app/rename/yard/media_item_status.h"
 #include "app/rename/yard/switching_yard_state.h"
@@ -16,12 +18,18 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
+#include <exception>
 #include <map>
 #include <stdexcept>
 
 namespace vlx {
 
 namespace {
+
+// Items whose disk steps are journalled together, and whose records are
+// written together: each chunk pays one synced journal write and one record
+// transaction, and a stop or a kill never leaves more than one chunk open.
+constexpr std::size_t kItemsPerChunk = 64;
 
 QString namesUnreadableNotice() {
     return QStringLiteral(
@@ -190,6 +198,8 @@ int BatchRenameRun::renameItems(const QList<qint64>& ids, const std::shared_ptr<
                          QUuid::createUuid().toString(QUuid::WithoutBraces),
                          {},
                          {},
+                         {},
+                         {},
                          {}};
 
     int renamed = 0;
@@ -222,19 +232,40 @@ int BatchRenameRun::renameItems(const QList<qint64>& ids, const std::shared_ptr<
         // A stop asked for before any file is touched leaves every item as it
         // was, clashes unmarked included.
         if (!stopAsked(ticket)) markClashesTogether(database_, items, clashes);
-        for (std::size_t i = 0; i < items.size(); ++i) {
-            // Each item is one journalled unit, so stopping between two items
-            // leaves nothing half done; the items not reached are not part of
-            // the run's account.
-            if (stopAsked(ticket)) {
-                items.erase(items.begin() + static_cast<std::ptrdiff_t>(i), items.end());
-                break;
+        std::size_t reached = 0;
+        while (reached < items.size() && !stopAsked(ticket)) {
+            const std::size_t start = reached;
+            const std::size_t end = std::min(items.size(), start + kItemsPerChunk);
+            std::vector<ItemPlan> plans;
+            plans.reserve(end - start);
+            for (std::size_t i = start; i < end; ++i) plans.push_back(planItemRename(run, items[i], clashes[i]));
+            journalPlannedRenames(run, plans);
+            std::exception_ptr failure;
+            {
+                // The chunk's renames are all written down ahead; their
+                // folders need to be on disk only before the records are.
+                const DeferredFolderSyncs folderSyncs;
+                try {
+                    for (std::size_t i = start; i < end; ++i) {
+                        // Stopping between two items leaves nothing half
+                        // done: the items not reached keep their files and
+                        // their steps written ahead are closed as aborted.
+                        if (stopAsked(ticket)) break;
+                        MediaItem& item = items[i];
+                        state_.setRenameProgress(
+                            {static_cast<int>(i) + 1, total, item.fileName, QStringLiteral("Renaming...")});
+                        if (renamePlannedItem(run, item, plans[i - start]) == ItemRenameOutcome::Renamed) ++renamed;
+                        reached = i + 1;
+                    }
+                } catch (...) {
+                    failure = std::current_exception();
+                }
             }
-            MediaItem& item = items[i];
-            state_.setRenameProgress({static_cast<int>(i) + 1, total, item.fileName, QStringLiteral("Renaming...")});
-            const ItemRenameOutcome outcome = renameOneItem(run, item, clashes[i]);
-            if (outcome == ItemRenameOutcome::Renamed) ++renamed;
+            recordRenamedGroups(run);
+            if (failure) std::rethrow_exception(failure);
         }
+        // The items not reached are not part of the run's account.
+        items.erase(items.begin() + static_cast<std::ptrdiff_t>(reached), items.end());
         notifyOfRun(hooks_, items, renamed);
     } catch (...) {
         close();

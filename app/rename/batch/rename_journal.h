@@ -30,6 +30,9 @@ public:
     virtual ~RenameJournal() = default;
     // Durable before it returns; gives the step's id.
     virtual DbResult<qint64> intent(const RenameJournalStep& step) = 0;
+    // Many steps durable together before it returns (all or none); gives
+    // their ids in list order. By default one `intent` after another.
+    virtual DbResult<QList<qint64>> intents(const QList<RenameJournalStep>& steps);
     // Inside the transaction that writes the steps' Track Record entries.
     virtual DbResult<void> markDone(DbSession& session, const QList<qint64>& ids) = 0;
     // The disk steps did not happen.

@@ -15,11 +15,13 @@
 
 #include <QDebug>
 #include <QFileInfo>
+#include <QFuture>
 #include <QHash>
 
 #include <nlohmann/json.hpp>
 
 #include <exception>
+#include <span>
 
 namespace vlx {
 
@@ -43,17 +45,12 @@ QString detailsOf(const char* key, const QString& videoPath) {
     return QString::fromStdString(Json{{key, videoPath.toStdString()}}.dump());
 }
 
-// One file of the group: its entry, its journal step and its audit details.
-struct FollowedFile {
-    TrackRecordEntry entry;
-    std::optional<qint64> journalId;
-    std::optional<QString> auditChange;  // "subtitle-sidecar" for a subtitle
-};
-
-// Journals a sidecar's step before its disk step; gives the journal id, or
-// nothing when the journal cannot take it (the sidecar then stays).
+// A sidecar's step before its disk step: the one written ahead for the chunk,
+// or one journalled now; nothing when the journal cannot take it (the sidecar
+// then stays).
 std::optional<qint64> journalSidecar(RenameRunContext& run, const MediaItem& item, const QString& from,
                                      const QString& to, const QString& details) {
+    if (const std::optional<qint64> planned = takePlannedStep(run, from, to)) return planned;
     RenameJournalStep step{QString(kFileOpSidecar), from, to, run.batchId, item.id, details};
     auto written = run.journal.intent(step);
     if (!written) {
@@ -159,33 +156,42 @@ DbResult<void> deleteItemRow(DbSession& session, qint64 id) {
     return {};
 }
 
-// The one transaction of the group; false when it did not commit.
-bool recordGroup(RenameRunContext& run, const MediaItem& item, QList<FollowedFile>& files) {
+// Closes the groups' journal steps, writes their entries, lets the library
+// rows follow and takes the items out of the Yard, all in the caller's
+// transaction.
+DbResult<void> recordGroupsIn(RenameRunContext& run, DbSession& session, std::span<RenamedGroup> groups) {
     QList<qint64> journalIds;
     std::vector<TrackRecordEntry> entries;
-    for (const FollowedFile& file : files) {
-        if (file.journalId) journalIds.append(*file.journalId);
-        entries.push_back(file.entry);
+    QList<qint64> itemIds;
+    for (const RenamedGroup& group : groups) {
+        for (const FollowedFile& file : group.files) {
+            if (file.journalId) journalIds.append(*file.journalId);
+            entries.push_back(file.entry);
+        }
+        itemIds.append(group.item->id);
     }
+    if (auto done = run.journal.markDone(session, journalIds); !done) return done;
+    if (auto written = writeTrackRecordBatchIn(session, entries); !written) return written;
+    crashPoint("run-in-record-transaction");
+    for (const TrackRecordEntry& entry : entries) {
+        auto followed = followRenameInLibraryIn(session, entry.sourcePath, entry.targetPath);
+        if (!followed) return followed;
+        crashPoint("run-in-library-follow");
+    }
+    auto deleted = deleteRowsByIds(session, MediaItems::definition(), {itemIds.begin(), itemIds.end()});
+    if (!deleted) return tl::make_unexpected(deleted.error());
+    return {};
+}
+
+// One transaction for the groups; false when it did not commit.
+bool recordGroups(RenameRunContext& run, std::span<RenamedGroup> groups) {
     auto recorded = run.database.run([&](DbSession& session) {
-        return session.transaction([&]() -> DbResult<void> {
-            if (auto done = run.journal.markDone(session, journalIds); !done) return done;
-            if (auto written = writeTrackRecordBatchIn(session, entries); !written) return written;
-            crashPoint("run-in-record-transaction");
-            for (const TrackRecordEntry& entry : entries) {
-                auto followed = followRenameInLibraryIn(session, entry.sourcePath, entry.targetPath);
-                if (!followed) return followed;
-                crashPoint("run-in-library-follow");
-            }
-            return deleteItemRow(session, item.id);
-        });
+        return session.transaction([&]() -> DbResult<void> { return recordGroupsIn(run, session, groups); });
     });
-    if (recorded) {
-        crashPoint("run-after-record");
-        return true;
-    }
-    qWarning().noquote() << "renameReady: Track Record write failed for" << item.fileName + u':'
-                         << recorded.error().message;
+    if (recorded) return true;
+    const QString what =
+        groups.size() == 1 ? groups.front().item->fileName : QStringLiteral("%1 items together").arg(groups.size());
+    qWarning().noquote() << "renameReady: Track Record write failed for" << what + u':' << recorded.error().message;
     return false;
 }
 
@@ -213,10 +219,11 @@ void carryReviewDecision(RenameRunContext& run, const QString& oldPath, const QS
     }
 }
 
-void writeAudit(RenameRunContext& run, const QString& from, const QString& to, const QString& changeType) {
+// The audit entry of one moved file, for the chunk's one write.
+void addAudit(std::vector<AuditLog::Request>& audits, const QString& from, const QString& to,
+              const QString& changeType) {
     const Json details{{"from", from.toStdString()}, {"changeType", changeType.toStdString()}};
-    auto written = run.audit.recordAudit(QStringLiteral("rename"), to, details).result();
-    if (!written) qWarning().noquote() << "renameReady: audit of" << to << "failed:" << written.error().message;
+    audits.push_back({QStringLiteral("rename"), to, QString::fromStdString(details.dump())});
 }
 
 QString usageKind(const QString& type) {
@@ -266,24 +273,13 @@ void writeNfo(RenameRunContext& run, const MediaItem& item, const QString& newPa
     }
 }
 
-}  // namespace
-
-void followRenamedFile(RenameRunContext& run, const MediaItem& item, const QString& oldPath, const QString& newPath,
-                       qint64 journalId) {
-    const QDateTime now = SystemClock::instance().now();
-    QList<FollowedFile> files{
-        {renameTrackRecordEntry(oldPath, newPath, kRecordSource, now, run.batchId, std::nullopt), journalId, {}}};
-    followSubtitles(run, item, oldPath, newPath, files);
-    followOtherSidecars(run, item, oldPath, newPath, files);
-
-    if (!recordGroup(run, item, files)) {
-        run.unrecorded.append(lastSegmentOfPath(newPath));
-        followWithoutRecord(run, item, files);
-    }
-    carryReviewDecision(run, oldPath, newPath);
-    writeAudit(run, oldPath, newPath, files.first().entry.changeType);
-    for (const FollowedFile& file : files) {
-        if (file.auditChange) writeAudit(run, file.entry.sourcePath, file.entry.targetPath, *file.auditChange);
+// What follows the records of one group.
+void followRecordedGroup(RenameRunContext& run, const RenamedGroup& group, std::vector<AuditLog::Request>& audits) {
+    const MediaItem& item = *group.item;
+    carryReviewDecision(run, group.oldPath, group.newPath);
+    addAudit(audits, group.oldPath, group.newPath, group.files.first().entry.changeType);
+    for (const FollowedFile& file : group.files) {
+        if (file.auditChange) addAudit(audits, file.entry.sourcePath, file.entry.targetPath, *file.auditChange);
     }
     if (run.hooks.countRenameUsage) {
         try {
@@ -292,8 +288,66 @@ void followRenamedFile(RenameRunContext& run, const MediaItem& item, const QStri
             qWarning().noquote() << "renameReady: usage count failed:" << errorText(std::current_exception());
         }
     }
-    embedMetadata(run, item, newPath);
-    writeNfo(run, item, newPath);
+    embedMetadata(run, item, group.newPath);
+    writeNfo(run, item, group.newPath);
+}
+
+}  // namespace
+
+QList<RenameJournalStep> plannedSidecarSteps(const RenameRunContext& run, qint64 itemId, const QString& oldPath,
+                                             const QString& newPath, const FolderNames& oldFolder) {
+    QList<RenameJournalStep> steps;
+    for (const SidecarMove& move :
+         plannedSidecarMoves(oldPath, newPath, run.settings.renameSubtitlesWithVideo, oldFolder)) {
+        const bool subtitle = isSubtitleSidecarName(QFileInfo(move.from).fileName());
+        steps.append(RenameJournalStep{QString(kFileOpSidecar), move.from, move.to, run.batchId, itemId,
+                                       detailsOf(subtitle ? "subtitleOf" : "sidecarOf", newPath)});
+    }
+    return steps;
+}
+
+void moveFollowersOf(RenameRunContext& run, const MediaItem& item, const QString& oldPath, const QString& newPath,
+                     qint64 journalId, std::optional<TargetPathReservation> reservation) {
+    const QDateTime now = SystemClock::instance().now();
+    RenamedGroup group{
+        &item,
+        oldPath,
+        newPath,
+        {{renameTrackRecordEntry(oldPath, newPath, kRecordSource, now, run.batchId, std::nullopt), journalId, {}}},
+        std::move(reservation)};
+    followSubtitles(run, item, oldPath, newPath, group.files);
+    followOtherSidecars(run, item, oldPath, newPath, group.files);
+    run.renamedGroups.push_back(std::move(group));
+}
+
+void recordRenamedGroups(RenameRunContext& run) {
+    if (!run.plannedSteps.isEmpty()) {
+        abortSteps(run, run.plannedSteps.values());
+        run.plannedSteps.clear();
+    }
+    std::vector<RenamedGroup> groups = std::move(run.renamedGroups);
+    run.renamedGroups.clear();
+    if (groups.empty()) return;
+    // Together first; when that fails, each group alone, so one group's
+    // failing record leaves only its own files unrecorded.
+    if (!recordGroups(run, groups)) {
+        for (RenamedGroup& group : groups) {
+            if (groups.size() > 1 && recordGroups(run, std::span(&group, 1))) continue;
+            run.unrecorded.append(lastSegmentOfPath(group.newPath));
+            followWithoutRecord(run, *group.item, group.files);
+        }
+    }
+    // The audit entries of the chunk are written together, after the other
+    // follow-ups.
+    std::vector<AuditLog::Request> audits;
+    for (RenamedGroup& group : groups) {
+        group.reservation.reset();
+        crashPoint("run-after-record");
+        followRecordedGroup(run, group, audits);
+    }
+    if (audits.empty()) return;
+    const DbResult<void> written = run.audit.recordAudits(std::move(audits)).result();
+    if (!written) qWarning().noquote() << "renameReady: audit entries failed:" << written.error().message;
 }
 
 }  // namespace vlx

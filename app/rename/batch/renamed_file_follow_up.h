@@ -2,24 +2,43 @@
 
 #include "app/db/tables/media_items.h"
 #include "app/rename/batch/rename_run_context.h"
+#include "app/rename/sidecars/sidecar_names.h"
 
+#include <QList>
 #include <QString>
+
+#include <optional>
 
 namespace vlx {
 
-// What follows the rename of one item's file from `oldPath` to `newPath`,
-// whose own journal step is `journalId`: its subtitles (when the settings say
-// so) and its other sidecars follow it, each step journalled first; then one
-// transaction closes the journal steps, writes the Track Record entries (the
-// video first, subtitles {"subtitleOf": ...}, other sidecars {"sidecarOf":
-// ...}, all with the run's batch id), lets the library rows follow and removes
-// the item from the Yard. When that transaction fails the file stays renamed:
-// its new name is listed as unrecorded, its journal steps stay open for the
-// start-up recovery, and the library rows and the item's removal are tried on
-// their own. Then the review decision moves, the audit log, the usage count,
-// the embedded metadata and the NFO file follow. Every step catches and logs
-// its own failure; nothing here undoes the rename. Blocking.
-void followRenamedFile(RenameRunContext& run, const MediaItem& item, const QString& oldPath, const QString& newPath,
-                       qint64 journalId);
+// The journal steps of the sidecars that would follow the video of item
+// `itemId` from `oldPath` to `newPath` (its subtitles too when the settings
+// say so), for writing down before the video is renamed; `oldFolder` holds
+// the names of the video's folder, read just before. Blocking.
+QList<RenameJournalStep> plannedSidecarSteps(const RenameRunContext& run, qint64 itemId, const QString& oldPath,
+                                             const QString& newPath, const FolderNames& oldFolder);
+
+// What follows on the disk the rename of one item's file from `oldPath` to
+// `newPath`, whose own journal step is `journalId`: its subtitles (when the
+// settings say so) and its other sidecars follow it, each step's intent
+// durable first (taken from the run's planned steps, or written then). The
+// item's group then waits in the run, with `reservation`, for its records.
+// Logs its failures; nothing here undoes the rename. Blocking.
+void moveFollowersOf(RenameRunContext& run, const MediaItem& item, const QString& oldPath, const QString& newPath,
+                     qint64 journalId, std::optional<TargetPathReservation> reservation);
+
+// Ends a chunk of items: the planned steps no disk step took are closed as
+// aborted; then one transaction closes the journal steps of every waiting
+// group, writes their Track Record entries (the video first, subtitles
+// {"subtitleOf": ...}, other sidecars {"sidecarOf": ...}, all with the run's
+// batch id), lets the library rows follow and removes the items from the
+// Yard. When that transaction fails each group is recorded on its own; a
+// group that still fails keeps its files renamed: its new name is listed as
+// unrecorded, its journal steps stay open for the start-up recovery, and the
+// library rows and the item's removal are tried on their own. Then, for each
+// group, the review decision moves, the audit log, the usage count, the
+// embedded metadata and the NFO file follow. Every step catches and logs its
+// own failure. Blocking.
+void recordRenamedGroups(RenameRunContext& run);
 
 }  // namespace vlx

@@ -125,30 +125,16 @@ void handleSidecar(const QString& path, const QString& target, SidecarStep step,
     releaseTargetPath(*reservation);
 }
 
-}  // namespace
-
-bool isSubtitleSidecarName(const QString& fileName) {
-    return subtitleExtensions().contains(lowerExtension(fileName));
-}
-
-bool isFollowingSidecarName(const QString& fileName) {
-    static const QStringList pictures{QStringLiteral("jpg"), QStringLiteral("png")};
-    const QString extension = lowerExtension(fileName);
-    return isSubtitleSidecarName(fileName) || isNfoName(fileName) || pictures.contains(extension) ||
-           fileName.toLower().endsWith(QLatin1String(".vlx-speech.json"));
-}
-
-SidecarResult moveSidecarsWithVideo(const QString& oldVideoPath, const QString& newVideoPath, bool includeSubtitles,
-                                    const SidecarIntentHook& beforeMove) {
+// The moves among the files of the old folder named after the old stem.
+QList<SidecarMove> movesAmong(const QString& oldVideoPath, const QString& newVideoPath, bool includeSubtitles,
+                              const StemListing& listing) {
     const VideoName oldName = videoNameOf(oldVideoPath);
     const VideoName newName = videoNameOf(newVideoPath);
-    SidecarResult result;
-    if (!QFileInfo(oldName.folder).isDir()) return result;
-    const StemListing listing = regularFilesNamedAfter(oldName.folder, oldName.stem);
+    QList<SidecarMove> planned;
     if (listing.error != 0) {
         qWarning().noquote() << "moveSidecarsWithVideo: could not list" << oldName.folder << ":"
                              << QString::fromLocal8Bit(std::strerror(listing.error));
-        return result;
+        return planned;
     }
 
     // "Itself" by identity: the video under either name, whichever is here.
@@ -179,7 +165,45 @@ SidecarResult moveSidecarsWithVideo(const QString& oldVideoPath, const QString& 
         const QString path = oldName.folder + QLatin1Char('/') + name;
         const QString target = newName.folder + QLatin1Char('/') + newName.stem + name.mid(oldName.stem.size());
         if (path == target) continue;
-        handleSidecar(path, target, moveOneSidecar, beforeMove, result);
+        planned << SidecarMove{path, target};
+    }
+    return planned;
+}
+
+}  // namespace
+
+bool isSubtitleSidecarName(const QString& fileName) {
+    return subtitleExtensions().contains(lowerExtension(fileName));
+}
+
+bool isFollowingSidecarName(const QString& fileName) {
+    static const QStringList pictures{QStringLiteral("jpg"), QStringLiteral("png")};
+    const QString extension = lowerExtension(fileName);
+    return isSubtitleSidecarName(fileName) || isNfoName(fileName) || pictures.contains(extension) ||
+           fileName.toLower().endsWith(QLatin1String(".vlx-speech.json"));
+}
+
+QList<SidecarMove> plannedSidecarMoves(const QString& oldVideoPath, const QString& newVideoPath,
+                                       bool includeSubtitles) {
+    const VideoName oldName = videoNameOf(oldVideoPath);
+    if (!QFileInfo(oldName.folder).isDir()) return {};
+    return movesAmong(oldVideoPath, newVideoPath, includeSubtitles,
+                      regularFilesNamedAfter(oldName.folder, oldName.stem));
+}
+
+QList<SidecarMove> plannedSidecarMoves(const QString& oldVideoPath, const QString& newVideoPath, bool includeSubtitles,
+                                       const FolderNames& oldFolder) {
+    const VideoName oldName = videoNameOf(oldVideoPath);
+    if (!QFileInfo(oldName.folder).isDir()) return {};
+    return movesAmong(oldVideoPath, newVideoPath, includeSubtitles,
+                      regularFilesNamedAfter(oldName.folder, oldName.stem, oldFolder));
+}
+
+SidecarResult moveSidecarsWithVideo(const QString& oldVideoPath, const QString& newVideoPath, bool includeSubtitles,
+                                    const SidecarIntentHook& beforeMove) {
+    SidecarResult result;
+    for (const SidecarMove& move : plannedSidecarMoves(oldVideoPath, newVideoPath, includeSubtitles)) {
+        handleSidecar(move.from, move.to, moveOneSidecar, beforeMove, result);
     }
     return result;
 }

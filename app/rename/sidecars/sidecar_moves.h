@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/rename/sidecars/sidecar_names.h"
+
 #include <QList>
 #include <QString>
 
@@ -59,6 +61,16 @@ struct SidecarResult {
 // leaves that sidecar where it is (`Refused`).
 SidecarResult moveSidecarsWithVideo(const QString& oldVideoPath, const QString& newVideoPath,
                                     bool includeSubtitles = true, const SidecarIntentHook& beforeMove = {});
+
+// The sidecars `moveSidecarsWithVideo` would move now, with their targets, in
+// the order it would handle them; nothing is moved. A caller can write them
+// down before the video is renamed. Blocking.
+QList<SidecarMove> plannedSidecarMoves(const QString& oldVideoPath, const QString& newVideoPath,
+                                       bool includeSubtitles = true);
+// The same from the names of the old video's folder read just before (see
+// `folderEntryNames`), for a caller planning many videos of one folder.
+QList<SidecarMove> plannedSidecarMoves(const QString& oldVideoPath, const QString& newVideoPath, bool includeSubtitles,
+                                       const FolderNames& oldFolder);
 
 // The narrower form for a rename of a video inside its folder: subtitle and
 // NFO sidecars only, renamed without replace and never copied (a sidecar on

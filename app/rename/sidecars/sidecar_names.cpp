@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
+#include <utility>
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -24,6 +26,23 @@ bool startsWithStem(const QString& name, const QString& stem) {
            name.at(stem.size()) == QLatin1Char('.');
 }
 
+namespace {
+
+// The names that are regular files by lstat (links and folders never are),
+// sorted.
+QStringList regularFilesAmong(const QString& folder, QStringList names) {
+    std::sort(names.begin(), names.end());
+    QStringList regular;
+    for (const QString& name : std::as_const(names)) {
+        struct stat info {};
+        const QByteArray path = QFile::encodeName(folder + QLatin1Char('/') + name);
+        if (fileSystemCalls().lstat(path, info) == 0 && S_ISREG(info.st_mode)) regular << name;
+    }
+    return regular;
+}
+
+}  // namespace
+
 StemListing regularFilesNamedAfter(const QString& folder, const QString& stem) {
     StemListing listing;
     DIR* dir = ::opendir(QFile::encodeName(folder).constData());
@@ -31,21 +50,53 @@ StemListing regularFilesNamedAfter(const QString& folder, const QString& stem) {
         listing.error = errno;
         return listing;
     }
+    // Names are compared as bytes first, so a folder of thousands of files
+    // is read without decoding each name; a stem that did not decode cleanly
+    // is compared the slow way, as text.
+    const QByteArray prefix = QFile::encodeName(stem + QLatin1Char('.'));
+    const bool byBytes = !stem.contains(QChar::ReplacementCharacter);
     QStringList names;
     errno = 0;
     while (const dirent* entry = ::readdir(dir)) {
+        if (byBytes && std::strncmp(entry->d_name, prefix.constData(), static_cast<std::size_t>(prefix.size())) != 0) {
+            errno = 0;
+            continue;
+        }
         const QString name = QFile::decodeName(QByteArray(entry->d_name));
         if (startsWithStem(name, stem)) names << name;
         errno = 0;
     }
     listing.error = errno;
     ::closedir(dir);
-    std::sort(names.begin(), names.end());
-    for (const QString& name : std::as_const(names)) {
-        struct stat info {};
-        const QByteArray path = QFile::encodeName(folder + QLatin1Char('/') + name);
-        if (fileSystemCalls().lstat(path, info) == 0 && S_ISREG(info.st_mode)) listing.regularFiles << name;
+    listing.regularFiles = regularFilesAmong(folder, std::move(names));
+    return listing;
+}
+
+FolderNames folderEntryNames(const QString& folder) {
+    FolderNames read;
+    DIR* dir = ::opendir(QFile::encodeName(folder).constData());
+    if (!dir) {
+        read.error = errno;
+        return read;
     }
+    errno = 0;
+    while (const dirent* entry = ::readdir(dir)) {
+        read.names << QFile::decodeName(QByteArray(entry->d_name));
+        errno = 0;
+    }
+    read.error = errno;
+    ::closedir(dir);
+    return read;
+}
+
+StemListing regularFilesNamedAfter(const QString& folder, const QString& stem, const FolderNames& read) {
+    StemListing listing;
+    listing.error = read.error;
+    QStringList names;
+    for (const QString& name : read.names) {
+        if (startsWithStem(name, stem)) names << name;
+    }
+    listing.regularFiles = regularFilesAmong(folder, std::move(names));
     return listing;
 }
 

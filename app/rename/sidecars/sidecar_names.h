@@ -26,4 +26,14 @@ struct StemListing {
 };
 StemListing regularFilesNamedAfter(const QString& folder, const QString& stem);
 
+// Every entry name of `folder`, read once for a caller that seeks the files of
+// many stems in one folder at the same moment.
+struct FolderNames {
+    QStringList names;
+    int error = 0;  // errno when the folder could not be read
+};
+FolderNames folderEntryNames(const QString& folder);
+// The same as above, from the names read before.
+StemListing regularFilesNamedAfter(const QString& folder, const QString& stem, const FolderNames& read);
+
 }  // namespace vlx
