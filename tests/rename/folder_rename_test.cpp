@@ -216,6 +216,9 @@ TEST_F(FolderRenameTest, RefusalsSayWhyAndTouchNothing) {
          QStringLiteral("Something called \"Taken\" is already there."), show, path(QStringLiteral("Taken"))},
         {"a file has the name", show, QStringLiteral("Taken file"),
          QStringLiteral("Something called \"Taken file\" is already there."), show, path(QStringLiteral("Taken file"))},
+        // Refused before any attempt; were it tried, the kernel's own folder would refuse too.
+        {"system folder", QStringLiteral("/proc/sys"), QStringLiteral("sys2"),
+         QStringLiteral("That is a system folder."), QStringLiteral("/proc/sys"), QStringLiteral("/proc/sys2")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
