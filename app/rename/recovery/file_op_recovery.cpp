@@ -7,6 +7,7 @@
 #include "app/platform/file_ops/interrupted_steps.h"
 #include "app/platform/file_ops/rename_no_replace.h"
 #include "app/rename/batch/rename_records.h"
+#include "app/rename/folder_rename/folder_rename_record.h"
 #include "app/rename/sidecars/sidecar_moves.h"
 #include "app/rename/track_record/undo_step.h"
 
@@ -122,6 +123,8 @@ QList<qint64> moveSidecarsOf(LibraryDatabase& database, const FileOpJournalEntry
 }
 
 DbResult<void> recordCompleted(LibraryDatabase& database, const FileOpJournalEntry& step, bool subtitlesFollow) {
+    // A renamed folder takes the rows of everything inside it along.
+    if (step.op == kFileOpFolder) return recordRecoveredFolderRename(database, step);
     // An undo that moved its file back is finished as that undo, not
     // recorded as a new change.
     if (const std::optional<qint64> undone = entryUndoneBy(step.details)) {

@@ -3,6 +3,7 @@
 #include "app/db/library_database.h"
 #include "app/db/tables/track_record_audit_log.h"
 #include "app/library/roots/library_removal.h"
+#include "app/rename/folder_rename/folder_rename_service.h"
 #include "app/rename/track_record/file_reversal.h"
 #include "app/rename/track_record/later_changes_index.h"
 #include "app/rename/track_record/track_record_store.h"
@@ -95,6 +96,15 @@ TrackRecordUndoResult undoNow(LibraryDatabase& database, LibraryRemoval* library
                 entry.changeType == u"show_merge" ? undoShowMerge(database, entry) : undoTitleOverride(database, entry);
             if (message) result.messages << *message;
             if (entry.revertedAt) ++result.undone;
+            continue;
+        }
+        if (entry.changeType == QLatin1String(kFolderRenameChange)) {
+            if (auto refused = undoFolderRenameEntry(database, entry)) {
+                result.messages << *refused;
+                continue;
+            }
+            laterChanges.forget(entry.id);
+            ++result.undone;
             continue;
         }
         if (isMatchChangeType(entry.changeType)) {
