@@ -199,8 +199,8 @@ TEST_F(FolderNameRules, LibraryRootsAreNeverProposedAndCaseMakesTwoFolders) {
     FolderRuleInput input;
     const QString root = folder(u"Heat"_s, true);
     input.titleFolders = {film(root, u"Heat"_s, 1995), film(folder(u"lib/heat"_s, true), u"Heat"_s, 1995)};
-    input.rootPaths = {root};
-    // "heat" and "Heat" are two folders here: the root's key does not drop the other.
+    // "heat" and "HEAT" are two folders here: a root "HEAT" does not drop "heat".
+    input.rootPaths = {root, dir_.filePath(u"lib/HEAT"_s)};
     input.titleFolders.push_back(film(folder(u"lib2/Heat"_s, true), u"Heat"_s, 1995));
     EXPECT_EQ(described(mergeFolderSuggestions(runFolderNameRules(input))),
               (QStringList{u"heat -> Heat (1995) [disambiguation]"_s, u"Heat -> Heat (1995) [disambiguation]"_s}));
