@@ -37,6 +37,7 @@
 #include "app/library/scan/path_access_guard.h"
 #include "app/library/scan/scan_file_system.h"
 #include "app/rename/batch/batch_rename_run.h"
+#include "app/rename/folder_names/folder_name_check.h"
 #include "app/rename/originals/preserved_originals_service.h"
 #include "app/rename/profiles/ready_made_rename_profiles.h"
 #include "app/rename/queue/smart_rename_queue_service.h"
@@ -440,6 +441,15 @@ BatchRenameRun& AppProviders::batchRename() {
             std::make_unique<BatchRenameRun>(*database_, switchingYard(), &reviewDismissals(), std::move(hooks));
     });
     return *batchRename_;
+}
+
+FolderSuggestionNotifier& AppProviders::folderSuggestions() {
+    std::call_once(folderSuggestionsOnce_, [this] {
+        if (!database_) throw DatabaseNotBound();
+        folderSuggestions_ = std::make_unique<FolderSuggestionNotifier>(
+            database_, FolderSuggestionStore(QDir(services_.appDataFolder).filePath(QStringLiteral("folder_suggestions.json"))));
+    });
+    return *folderSuggestions_;
 }
 
 void AppProviders::setPicturePixelSizeReader(PixelSizeReader reader) {

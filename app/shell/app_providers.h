@@ -26,6 +26,7 @@ class ApplicationLibraryScanner;
 class ApplicationMetadataClient;
 class BackgroundMaintenanceScheduler;
 class BatchRenameRun;
+class FolderSuggestionNotifier;
 class BackgroundWorkGate;
 class CascadeRenameService;
 class ChildProcesses;
@@ -215,6 +216,10 @@ public:
     // The Switching Yard's batch rename, one run at a time on its own thread
     // (any thread may ask, once the Yard's state is made).
     BatchRenameRun& batchRename();
+    // The folder-name check and its stored result (it has signals: made on the
+    // graph's thread only, once the database is bound; then any thread may
+    // start a check).
+    FolderSuggestionNotifier& folderSuggestions();
     // How photos get their pixel size in file-based names; the decoders live
     // with the GUI module, so start-up hands the reader in before the Yard's
     // enrichment is first made. Without one, photo names carry no size.
@@ -301,6 +306,7 @@ private:
     // After the Yard's state and the dismissals: it goes first and waits for
     // the runs still in line.
     std::unique_ptr<BatchRenameRun> batchRename_;
+    std::unique_ptr<FolderSuggestionNotifier> folderSuggestions_;
     std::unique_ptr<PreservedOriginals> originals_;
     std::unique_ptr<AuditLog> audit_;
     std::unique_ptr<TrackRecord> trackRecord_;
@@ -329,6 +335,7 @@ private:
     std::once_flag dismissalsOnce_;
     std::once_flag cascadeOnce_;
     std::once_flag batchRenameOnce_;
+    std::once_flag folderSuggestionsOnce_;
     std::once_flag originalsOnce_;
     std::once_flag trackRecordOnce_;
     std::once_flag unreadableRecheckOnce_;

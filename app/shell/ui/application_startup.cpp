@@ -25,6 +25,7 @@
 #include "app/media/playback_library.h"
 #include "app/platform/activation_channel.h"
 #include "app/platform/termination_signals.h"
+#include "app/rename/folder_names/folder_name_check.h"
 #include "app/rename/recovery/file_op_recovery.h"
 #include "app/rename/settings/naming_settings.h"
 #include "app/rename/ui/yard/file_parameter_pixel_size.h"
@@ -331,6 +332,11 @@ void ApplicationStartup::showRootView(const FileOpRecoveryReport& recovered) {
     applyWindowOptions(false);
     PostIndexJobBodies postIndexBodies;
     postIndexBodies.findPosters = identifyLibraryJobBody(providers_->libraryIdentify());
+    FolderSuggestionNotifier& folderSuggestions = providers_->folderSuggestions();
+    postIndexBodies.folderNames = [&folderSuggestions](PostIndexJobRun&) {
+        folderSuggestions.scanFolderNames().waitForFinished();
+    };
+    postIndexBodies.folderNamesStored = [&folderSuggestions] { return folderSuggestions.hasCheckedResult(); };
     auto* postIndexJobs = new PostIndexJobs({providers_->processingCenter(),
                                              providers_->settings(),
                                              providers_->gate(),
