@@ -38,6 +38,7 @@
 #include "app/library/scan/scan_file_system.h"
 #include "app/rename/batch/batch_rename_run.h"
 #include "app/rename/folder_names/folder_name_check.h"
+#include "app/rename/organise/organise_choices_store.h"
 #include "app/rename/originals/preserved_originals_service.h"
 #include "app/rename/profiles/ready_made_rename_profiles.h"
 #include "app/rename/queue/smart_rename_queue_service.h"
@@ -429,6 +430,13 @@ ReviewDismissalStore& AppProviders::reviewDismissals() {
     std::call_once(dismissalsOnce_,
                    [this] { dismissals_ = std::make_unique<ReviewDismissalStore>(services_.appDataFolder); });
     return *dismissals_;
+}
+
+OrganiseChoicesStore& AppProviders::organiseChoices() {
+    std::call_once(organiseChoicesOnce_, [this] {
+        organiseChoices_ = std::make_unique<OrganiseChoicesStore>(services_.appDataFolder, services_.clock);
+    });
+    return *organiseChoices_;
 }
 
 BatchRenameRun& AppProviders::batchRename() {

@@ -50,6 +50,7 @@ class TrackRecord;
 class AuditLog;
 class ProcessingCenter;
 class ReviewDismissalStore;
+class OrganiseChoicesStore;
 class SettingsStore;
 class SwitchingYardEnrichment;
 class SwitchingYardIntake;
@@ -213,6 +214,8 @@ public:
     // The review list's decisions in "review_dismissals.json" (blocking: use
     // it on a worker; any thread may ask).
     ReviewDismissalStore& reviewDismissals();
+    // The files Organise leaves alone, in "organize_choices.json" (UI thread only).
+    OrganiseChoicesStore& organiseChoices();
     // The Switching Yard's batch rename, one run at a time on its own thread
     // (any thread may ask, once the Yard's state is made).
     BatchRenameRun& batchRename();
@@ -302,6 +305,7 @@ private:
     std::unique_ptr<SwitchingYardEnrichment> yardEnrichment_;
     std::unique_ptr<SwitchingYardIntake> yardIntake_;
     std::unique_ptr<ReviewDismissalStore> dismissals_;
+    std::unique_ptr<OrganiseChoicesStore> organiseChoices_;
     std::unique_ptr<CascadeRenameService> cascade_;
     // After the Yard's state and the dismissals: it goes first and waits for
     // the runs still in line.
@@ -333,6 +337,7 @@ private:
     std::once_flag yardEnrichmentOnce_;
     std::once_flag yardIntakeOnce_;
     std::once_flag dismissalsOnce_;
+    std::once_flag organiseChoicesOnce_;
     std::once_flag cascadeOnce_;
     std::once_flag batchRenameOnce_;
     std::once_flag folderSuggestionsOnce_;

@@ -1,0 +1,137 @@
+#include "app/rename/organise/organise_choices_store.h"
+
+#include "app/core/clock.h"
+#include "app/core/file_io.h"
+#include "app/core/text_sanitizer.h"
+#include "app/core/untrusted_json.h"
+#include "app/rename/organise/organise_items.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QDebug>
+#include <QDir>
+
+#include <algorithm>
+
+namespace vlx {
+namespace {
+
+using Json = nlohmann::json;
+
+constexpr const char* kSchema = "vlx-organize-choices";
+constexpr int kVersion = 1;
+constexpr int kMaxEntries = 20000;
+constexpr int kMaxGenreOrder = 100;
+constexpr int kMaxKeyLength = 4096;
+constexpr int kMaxGenreLength = 64;
+
+QString textOf(const Json& value) {
+    return QString::fromStdString(value.get<std::string>());
+}
+
+OrganiseChoices choicesFromDocument(const Json& document) {
+    OrganiseChoices choices;
+    const bool usable = document.is_object() && document.value("schema", Json()) == kSchema &&
+                        document.contains("version") && document["version"].is_number_integer() &&
+                        document["version"].get<qint64>() <= kVersion;
+    if (!usable) return choices;
+    if (const auto it = document.find("ignored"); it != document.end() && it->is_array()) {
+        int seen = 0;
+        for (const Json& entry : *it) {
+            if (seen++ >= kMaxEntries) break;
+            if (!entry.is_string()) continue;
+            const QString key = stripInvisibleCharacters(textOf(entry), kMaxKeyLength);
+            if (!key.isEmpty()) choices.ignored.insert(key);
+        }
+    }
+    if (const auto it = document.find("genreOverrides"); it != document.end() && it->is_object()) {
+        int seen = 0;
+        for (const auto& [name, value] : it->items()) {
+            if (seen++ >= kMaxEntries) break;
+            if (!value.is_string()) continue;
+            const QString key = stripInvisibleCharacters(QString::fromStdString(name), kMaxKeyLength);
+            const QString genre = sanitizeDisplayText(textOf(value), kMaxGenreLength);
+            if (!key.isEmpty() && !genre.isEmpty()) choices.genreOverrides.insert(key, genre);
+        }
+    }
+    if (const auto it = document.find("genreOrder"); it != document.end() && it->is_array()) {
+        int seen = 0;
+        for (const Json& entry : *it) {
+            if (seen++ >= kMaxGenreOrder) break;
+            if (!entry.is_string()) continue;
+            const QString genre = sanitizeDisplayText(textOf(entry), kMaxGenreLength);
+            if (!genre.isEmpty() && !choices.genreOrder.contains(genre)) choices.genreOrder.append(genre);
+        }
+    }
+    return choices;
+}
+
+}  // namespace
+
+OrganiseChoicesStore::OrganiseChoicesStore(const QString& appDataFolder, const Clock& clock)
+    : file_(QDir(appDataFolder).filePath(QStringLiteral("organize_choices.json"))), clock_(clock) {}
+
+OrganiseChoices OrganiseChoicesStore::load() {
+    if (cached_) return *cached_;
+    OrganiseChoices choices;
+    auto bytes = readFileIfPresent(file_);
+    if (!bytes) {
+        qWarning().noquote() << QStringLiteral("OrganiseChoicesStore: unreadable: ") + bytes.error();
+        writable_ = false;
+    } else if (*bytes && (*bytes)->size() <= kMaxFileBytes) {
+        const Json document = parseUntrustedJson(**bytes);
+        if (document.is_discarded()) {
+            qWarning().noquote() << QStringLiteral("OrganiseChoicesStore: unreadable: not a JSON document: ") + file_;
+        } else {
+            choices = choicesFromDocument(document);
+        }
+    }
+    cached_ = choices;
+    return choices;
+}
+
+OrganiseChoices OrganiseChoicesStore::save(const OrganiseChoices& choices) {
+    cached_ = choices;
+    if (!writable_) {
+        qWarning().noquote() << QStringLiteral("OrganiseChoicesStore: write failed: ") + file_ +
+                                    QStringLiteral(" could not be read, so it is not written over");
+        return choices;
+    }
+    QStringList ignored(choices.ignored.begin(), choices.ignored.end());
+    std::sort(ignored.begin(), ignored.end());
+    Json ignoredList = Json::array();
+    for (const QString& key : ignored) ignoredList.push_back(key.toStdString());
+    Json overrides = Json::object();
+    for (auto it = choices.genreOverrides.begin(); it != choices.genreOverrides.end(); ++it)
+        overrides[it.key().toStdString()] = it.value().toStdString();
+    Json order = Json::array();
+    for (const QString& genre : choices.genreOrder) order.push_back(genre.toStdString());
+    const Json document{
+        {"schema", kSchema},
+        {"version", kVersion},
+        {"exportedAt", clock_.now().toUTC().toString(Qt::ISODateWithMs).toStdString()},
+        {"ignored", ignoredList},
+        {"genreOverrides", overrides},
+        {"genreOrder", order},
+    };
+    if (auto written = writeFileAtomically(file_, QByteArray::fromStdString(document.dump(2))); !written) {
+        qWarning().noquote() << QStringLiteral("OrganiseChoicesStore: write failed: ") + written.error();
+    }
+    return choices;
+}
+
+OrganiseChoices OrganiseChoicesStore::ignoreFiles(const QStringList& paths) {
+    OrganiseChoices next = load();
+    for (const QString& path : paths) {
+        if (!path.isEmpty()) next.ignored.insert(organisePathKey(path));
+    }
+    return save(next);
+}
+
+OrganiseChoices OrganiseChoicesStore::unignoreFiles(const QStringList& paths) {
+    OrganiseChoices next = load();
+    for (const QString& path : paths) next.ignored.remove(organisePathKey(path));
+    return save(next);
+}
+
+}  // namespace vlx
