@@ -455,7 +455,8 @@ FolderSuggestionNotifier& AppProviders::folderSuggestions() {
     std::call_once(folderSuggestionsOnce_, [this] {
         if (!database_) throw DatabaseNotBound();
         folderSuggestions_ = std::make_unique<FolderSuggestionNotifier>(
-            database_, FolderSuggestionStore(QDir(services_.appDataFolder).filePath(QStringLiteral("folder_suggestions.json"))));
+            database_,
+            FolderSuggestionStore(QDir(services_.appDataFolder).filePath(QStringLiteral("folder_suggestions.json"))));
     });
     return *folderSuggestions_;
 }
