@@ -80,6 +80,16 @@ protected:
         EXPECT_TRUE(saveLibraryMovie(*database, row).has_value());
         return row.id;
     }
+    // Keeps the database worker busy until the promise is kept, so a check
+    // waits for its rows meanwhile.
+    std::promise<void> holdDatabaseBusy() {
+        std::promise<void> release;
+        (void)database->submit([released = release.get_future().share()](DbSession&) -> DbResult<void> {
+            released.wait();
+            return {};
+        });
+        return release;
+    }
     QString cachePath() const { return QDir(appData).filePath(u"compliance_cache.json"_s); }
 
     QTemporaryDir dir;
@@ -160,12 +170,7 @@ TEST_F(NamingComplianceTest, ACheckThatComesWhileOneRunsGetsThatOnesResult) {
     addEpisode(u"/tv/expanse.102.mkv"_s, u"The Expanse"_s, 1, 2, u"Dulcinea"_s);
     // The database is held busy, so the first check cannot end before the
     // second one has asked.
-    std::promise<void> release;
-    std::shared_future<void> released = release.get_future().share();
-    auto busy = database->submit([released](DbSession&) -> DbResult<void> {
-        released.wait();
-        return {};
-    });
+    std::promise<void> release = holdDatabaseBusy();
     checksLogged = 0;
     const QtMessageHandler previous = qInstallMessageHandler(countChecks);
     std::vector<std::future<ComplianceResult>> callers;
@@ -182,17 +187,11 @@ TEST_F(NamingComplianceTest, ACheckThatComesWhileOneRunsGetsThatOnesResult) {
     EXPECT_EQ(checksLogged.load(), 1);
     EXPECT_EQ(results[0], results[1]);
     EXPECT_EQ(results[0].deviatingFiles, 1);
-    (void)busy;
 }
 
 TEST_F(NamingComplianceTest, ACheckThatANamingChangeOvertookPublishesNothing) {
     addEpisode(u"/tv/expanse.102.mkv"_s, u"The Expanse"_s, 1, 2, u"Dulcinea"_s);
-    std::promise<void> release;
-    std::shared_future<void> released = release.get_future().share();
-    auto busy = database->submit([released](DbSession&) -> DbResult<void> {
-        released.wait();
-        return {};
-    });
+    std::promise<void> release = holdDatabaseBusy();
     auto check = std::async(std::launch::async, [this] { return service->checkAndPublish(); });
     QTest::qWait(300);
     service->invalidate();  // the settings changed while the check waited for the database
@@ -202,7 +201,6 @@ TEST_F(NamingComplianceTest, ACheckThatANamingChangeOvertookPublishesNothing) {
     EXPECT_EQ(state.value(), nullptr);
     EXPECT_FALSE(QFile::exists(cachePath()));
     EXPECT_FALSE(settings->getInt(u"cvn_last_compliance_scan_ms"_s).has_value());
-    (void)busy;
 
     service->checkAndPublish();  // the next check publishes again
     ASSERT_TRUE(state.value());
