@@ -90,7 +90,19 @@ private:
     qint64 position_ = 0;
 };
 
-void compare(const CheckedRow& row, const QString& expected, const QString& mediaType, ComplianceResult& result) {
+// Names a row (its chosen name in place of the stored one) and counts it as
+// compliant or adds its deviation. An episode row carries no year, a film row
+// no season, episode or episode title.
+void checkRow(const CheckedRow& row, const std::optional<QString>& chosenName, const NamingSettingsSnapshot& settings,
+              const QString& mediaType, ComplianceResult& result) {
+    SettingsNameInput input;
+    input.title = chosenName.value_or(*row.name);
+    input.season = row.season;
+    input.episode = row.episode;
+    input.episodeTitle = row.episodeTitle;
+    input.year = row.year;
+    input.extension = row.extension;
+    const QString expected = buildNameFromSettings(input, settings);
     ++result.totalFiles;
     if (complianceNameKey(row.fileName) == complianceNameKey(expected)) {
         ++result.compliantFiles;
@@ -110,24 +122,14 @@ ComplianceResult checkNamingCompliance(LibraryDatabase& database, const NamingSe
     for (const CheckedRow& row : rows->episodes) {
         counter.next();
         if (!row.name) continue;
-        const std::optional<QString> chosenName = chosen ? chosen->showName(row.tvdbId, row.tmdbId) : std::nullopt;
-        SettingsNameInput input;
-        input.title = chosenName.value_or(*row.name);
-        input.season = row.season;
-        input.episode = row.episode;
-        input.episodeTitle = row.episodeTitle;
-        input.extension = row.extension;
-        compare(row, buildNameFromSettings(input, settings), QStringLiteral("episode"), result);
+        checkRow(row, chosen ? chosen->showName(row.tvdbId, row.tmdbId) : std::nullopt, settings,
+                 QStringLiteral("episode"), result);
     }
     for (const CheckedRow& row : rows->films) {
         counter.next();
         if (!row.name) continue;
-        const std::optional<QString> chosenName = chosen ? chosen->filmName(row.tmdbId, row.tvdbId) : std::nullopt;
-        SettingsNameInput input;
-        input.title = chosenName.value_or(*row.name);
-        input.year = row.year;
-        input.extension = row.extension;
-        compare(row, buildNameFromSettings(input, settings), QStringLiteral("movie"), result);
+        checkRow(row, chosen ? chosen->filmName(row.tmdbId, row.tvdbId) : std::nullopt, settings,
+                 QStringLiteral("movie"), result);
     }
     result.deviatingFiles = static_cast<int>(result.deviations.size());
     result.checkedAt = QDateTime::currentDateTime();
