@@ -37,6 +37,8 @@
 #include "app/library/scan/path_access_guard.h"
 #include "app/library/scan/scan_file_system.h"
 #include "app/rename/batch/batch_rename_run.h"
+#include "app/rename/compliance/compliance_state.h"
+#include "app/rename/compliance/naming_compliance_service.h"
 #include "app/rename/folder_names/folder_name_check.h"
 #include "app/rename/organise/organise_choices_store.h"
 #include "app/rename/originals/preserved_originals_service.h"
@@ -142,6 +144,7 @@ AppController& AppProviders::appController() {
         hooks.enrichQueueItems = [this] {
             QMetaObject::invokeMethod(this, [this] { yardEnrichment().enrichQueueItems(); });
         };
+        hooks.invalidateCompliance = [this] { namingCompliance().invalidate(); };
         controller_ = std::make_unique<AppController>(services_.settings, services_.secrets, database_, hooks);
     });
     return *controller_;
@@ -302,7 +305,9 @@ LibraryRootService& AppProviders::libraryRoots() {
     std::call_once(rootsOnce_, [this] {
         LibraryScanner& scanner = libraryScanner();
         rootScans_ = std::make_unique<RootScanLauncher>(scanner);
-        roots_ = std::make_unique<LibraryRootService>(*rootScans_, rootOperations(), services_.clock);
+        LibraryRootHooks hooks;
+        hooks.refreshCompliance = [this] { namingCompliance().invalidate(); };
+        roots_ = std::make_unique<LibraryRootService>(*rootScans_, rootOperations(), services_.clock, hooks);
     });
     return *roots_;
 }
@@ -445,6 +450,9 @@ BatchRenameRun& AppProviders::batchRename() {
         RenameRunHooks hooks;
         const SettingsStore* settings = &services_.settings;
         hooks.readSettings = [settings] { return readRenameRunSettings(*settings); };
+        hooks.dropComplianceEntries = [this](const QStringList& oldPaths) {
+            namingCompliance().dropRenamedFromCompliance(oldPaths);
+        };
         batchRename_ =
             std::make_unique<BatchRenameRun>(*database_, switchingYard(), &reviewDismissals(), std::move(hooks));
     });
@@ -459,6 +467,19 @@ FolderSuggestionNotifier& AppProviders::folderSuggestions() {
             FolderSuggestionStore(QDir(services_.appDataFolder).filePath(QStringLiteral("folder_suggestions.json"))));
     });
     return *folderSuggestions_;
+}
+
+ComplianceState& AppProviders::complianceState() {
+    std::call_once(complianceStateOnce_, [this] { complianceState_ = std::make_unique<ComplianceState>(); });
+    return *complianceState_;
+}
+
+NamingComplianceService& AppProviders::namingCompliance() {
+    std::call_once(namingComplianceOnce_, [this] {
+        namingCompliance_ = std::make_unique<NamingComplianceService>(NamingComplianceParts{
+            [this] { return database_; }, &services_.settings, &complianceState(), services_.appDataFolder});
+    });
+    return *namingCompliance_;
 }
 
 void AppProviders::setPicturePixelSizeReader(PixelSizeReader reader) {

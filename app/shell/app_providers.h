@@ -31,12 +31,14 @@ class BackgroundWorkGate;
 class CascadeRenameService;
 class ChildProcesses;
 class CodecBackfill;
+class ComplianceState;
 class DisposalGuard;
 class FileEnrichment;
 class Clock;
 class LibraryDatabase;
 class LibraryIdentify;
 class MissingEpisodeService;
+class NamingComplianceService;
 class LibraryRootService;
 class LibraryRootWatcher;
 class LibraryScanner;
@@ -223,6 +225,12 @@ public:
     // graph's thread only, once the database is bound; then any thread may
     // start a check).
     FolderSuggestionNotifier& folderSuggestions();
+    // The latest naming-compliance result the screens watch; it starts empty
+    // (any thread may ask).
+    ComplianceState& complianceState();
+    // The naming-compliance check, its cache file and the shared result
+    // (blocking calls: use it on a worker; any thread may ask).
+    NamingComplianceService& namingCompliance();
     // How photos get their pixel size in file-based names; the decoders live
     // with the GUI module, so start-up hands the reader in before the Yard's
     // enrichment is first made. Without one, photo names carry no size.
@@ -285,6 +293,10 @@ private:
     std::unique_ptr<TelemetryService> telemetry_;
     CountState supportUnread_;
     std::unique_ptr<ScanExclusions> exclusions_;
+    // Before the rename runs and the root service whose hooks reach them, so
+    // they end after those.
+    std::unique_ptr<ComplianceState> complianceState_;
+    std::unique_ptr<NamingComplianceService> namingCompliance_;
     std::unique_ptr<RootOperationQueue> rootOperations_;
     // After the parts its hooks use, before the parts that start its scans.
     std::unique_ptr<ApplicationLibraryScanner> scanner_;
@@ -341,6 +353,8 @@ private:
     std::once_flag cascadeOnce_;
     std::once_flag batchRenameOnce_;
     std::once_flag folderSuggestionsOnce_;
+    std::once_flag complianceStateOnce_;
+    std::once_flag namingComplianceOnce_;
     std::once_flag originalsOnce_;
     std::once_flag trackRecordOnce_;
     std::once_flag unreadableRecheckOnce_;

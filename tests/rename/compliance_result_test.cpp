@@ -12,17 +12,22 @@ using namespace Qt::StringLiterals;
 
 std::shared_ptr<const ComplianceResult> scanResult() {
     auto result = std::make_shared<ComplianceResult>();
-    result->compliantCount = 10;
-    result->nonCompliantCount = 3;
-    result->issues = {
-        {u"/media/TV/Show/show.s01e01.mkv"_s}, {u"/media/TV/Show/Show.S01E02.mkv"_s}, {u"/media/Films/heat.mkv"_s}};
-    result->scannedAt = QDateTime(QDate(2026, 5, 1), QTime(8, 0), Qt::UTC);
+    result->totalFiles = 13;
+    result->compliantFiles = 10;
+    result->deviatingFiles = 3;
+    for (const QString& path :
+         {u"/media/TV/Show/show.s01e01.mkv"_s, u"/media/TV/Show/Show.S01E02.mkv"_s, u"/media/Films/heat.mkv"_s}) {
+        NamingDeviation deviation;
+        deviation.filePath = path;
+        result->deviations.push_back(deviation);
+    }
+    result->checkedAt = QDateTime(QDate(2026, 5, 1), QTime(8, 0), Qt::UTC);
     return result;
 }
 
 QStringList issuePaths(const ComplianceResult& result) {
     QStringList paths;
-    for (const ComplianceIssue& issue : result.issues) paths << issue.path;
+    for (const NamingDeviation& deviation : result.deviations) paths << deviation.filePath;
     return paths;
 }
 
@@ -57,9 +62,10 @@ TEST(ComplianceResultPruning, RenamedFilesLeaveTheIssueListAndCountAsCompliant) 
         const auto after = dropComplianceIssuesForPaths(before, c.renamed);
         ASSERT_NE(after, before);
         EXPECT_EQ(issuePaths(*after), c.remaining);
-        EXPECT_EQ(after->compliantCount, c.compliant);
-        EXPECT_EQ(after->nonCompliantCount, c.nonCompliant);
-        EXPECT_EQ(after->scannedAt, before->scannedAt);
+        EXPECT_EQ(after->compliantFiles, c.compliant);
+        EXPECT_EQ(after->deviatingFiles, c.nonCompliant);
+        EXPECT_EQ(after->totalFiles, before->totalFiles);
+        EXPECT_EQ(after->checkedAt, before->checkedAt);
     }
 }
 

@@ -2,26 +2,35 @@
 
 #include "app/library/scan/file_kinds.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 
 namespace vlx {
+
+QString complianceNameKey(const QString& fileName) {
+    static const QRegularExpression separators(QStringLiteral("[\\s._-]+"));
+    const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
+    const QString stem = dot >= 1 ? fileName.left(dot) : fileName;
+    return stem.toLower().replace(separators, QStringLiteral(" ")).trimmed();
+}
 
 std::shared_ptr<const ComplianceResult> dropComplianceIssuesForPaths(std::shared_ptr<const ComplianceResult> result,
                                                                      const QSet<QString>& paths) {
     if (!result || paths.isEmpty()) return result;
     QSet<QString> keys;
     for (const QString& path : paths) keys.insert(canonicalLibraryPath(path));
-    std::vector<ComplianceIssue> kept;
-    kept.reserve(result->issues.size());
-    for (const ComplianceIssue& issue : result->issues) {
-        if (!keys.contains(canonicalLibraryPath(issue.path))) kept.push_back(issue);
+    std::vector<NamingDeviation> kept;
+    kept.reserve(result->deviations.size());
+    for (const NamingDeviation& deviation : result->deviations) {
+        if (!keys.contains(canonicalLibraryPath(deviation.filePath))) kept.push_back(deviation);
     }
-    const int dropped = static_cast<int>(result->issues.size() - kept.size());
+    const int dropped = static_cast<int>(result->deviations.size() - kept.size());
     if (dropped == 0) return result;
     auto pruned = std::make_shared<ComplianceResult>(*result);
-    pruned->issues = std::move(kept);
-    pruned->compliantCount += dropped;
-    pruned->nonCompliantCount = std::max(0, pruned->nonCompliantCount - dropped);
+    pruned->deviations = std::move(kept);
+    pruned->compliantFiles += dropped;
+    pruned->deviatingFiles = std::max(0, pruned->deviatingFiles - dropped);
     return pruned;
 }
 

@@ -1,33 +1,42 @@
 #pragma once
 
+#include "app/rename/routines/naming_deviation.h"
+
 #include <QDateTime>
 #include <QSet>
 #include <QString>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace vlx {
 
-// A file of the library whose name does not follow the naming rules.
-struct ComplianceIssue {
-    QString path;
-};
-
-// The outcome of a naming-compliance scan of the library.
+// The outcome of a naming-compliance check of the library: how many episode
+// and film rows were checked, how many already carry the name the naming
+// settings give them, and the others, episodes first, then films.
 struct ComplianceResult {
-    int compliantCount = 0;
-    int nonCompliantCount = 0;
-    std::vector<ComplianceIssue> issues;
-    QDateTime scannedAt;
+    int totalFiles = 0;
+    int compliantFiles = 0;
+    int deviatingFiles = 0;
+    std::vector<NamingDeviation> deviations;
+    std::optional<QDateTime> checkedAt;
+
+    bool operator==(const ComplianceResult&) const = default;
 };
 
-// The result without the issues of `paths` (files that were just renamed):
-// each dropped issue moves one file from the non-compliant count to the
-// compliant one. Paths are compared in their library key form, letter case
-// kept, since two names that differ only in case are two files here. When
-// nothing is dropped the very same result comes back, so a caller can tell
-// that there is nothing to store.
+// The key two file names are compared by: the extension cut at the last "."
+// (a name whose only dot is its first character keeps it), lower case, and
+// every run of white space, ".", "_" and "-" made one space, trimmed. Names
+// that differ only in letter case, separators or extension share a key.
+QString complianceNameKey(const QString& fileName);
+
+// The result without the deviations of `paths` (files that were just renamed):
+// each dropped one moves one file from the deviating count to the compliant
+// one. Paths are compared in their library key form, letter case kept, since
+// two names that differ only in case are two files here. When nothing is
+// dropped the very same result comes back, so a caller can tell that there is
+// nothing to store.
 std::shared_ptr<const ComplianceResult> dropComplianceIssuesForPaths(std::shared_ptr<const ComplianceResult> result,
                                                                      const QSet<QString>& paths);
 

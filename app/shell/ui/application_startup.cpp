@@ -25,6 +25,7 @@
 #include "app/media/playback_library.h"
 #include "app/platform/activation_channel.h"
 #include "app/platform/termination_signals.h"
+#include "app/rename/compliance/naming_compliance_service.h"
 #include "app/rename/folder_names/folder_name_check.h"
 #include "app/rename/recovery/file_op_recovery.h"
 #include "app/rename/settings/naming_settings.h"
@@ -331,6 +332,7 @@ void ApplicationStartup::showRootView(const FileOpRecoveryReport& recovered) {
     // saved place once the root view watches it, which then keeps that place.
     applyWindowOptions(false);
     PostIndexJobBodies postIndexBodies;
+    postIndexBodies.compliance = [this](PostIndexJobRun&) { providers_->namingCompliance().checkAndPublish(); };
     postIndexBodies.findPosters = identifyLibraryJobBody(providers_->libraryIdentify());
     FolderSuggestionNotifier& folderSuggestions = providers_->folderSuggestions();
     postIndexBodies.folderNames = [&folderSuggestions](PostIndexJobRun&) {

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "app/rename/compliance/compliance_result.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <tl/expected.hpp>
+
+#include <optional>
+
+namespace vlx {
+
+// The JSON text of a result: "totalFiles", "compliantFiles", "deviatingFiles",
+// "deviations" (each with "filePath", "currentFileName", "expectedFileName",
+// "isCompliant", "mediaType" and "id") and "checkedAtMs" (epoch milliseconds,
+// or null without a time).
+QByteArray complianceResultToJson(const ComplianceResult& result);
+// Reads that text back. The three counts are required whole numbers; a missing
+// "deviations" list reads as empty; a "checkedAtMs" that is not a whole number
+// reads as no time. Fails with a sentence naming what is wrong.
+tl::expected<ComplianceResult, QString> complianceResultFromJson(const QByteArray& text);
+
+// The last check's result kept in "compliance_cache.json" of the application
+// data folder, so screens have it before the next check. Blocking: callers run
+// it off the UI thread. Every failure is logged and taken as no result.
+class ComplianceCacheService {
+public:
+    explicit ComplianceCacheService(const QString& appDataFolder);
+
+    // Nothing when the file is absent, empty, unreadable or not a result.
+    std::optional<ComplianceResult> read() const;
+    // Replaces the file in one step, so a reader never sees half a result.
+    void write(const ComplianceResult& result) const;
+    // Deletes the file when it is there.
+    void invalidate() const;
+
+    const QString& path() const { return path_; }
+
+private:
+    QString path_;
+};
+
+}  // namespace vlx

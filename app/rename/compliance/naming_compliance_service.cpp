@@ -1,0 +1,236 @@
+#include "app/rename/compliance/naming_compliance_service.h"
+
+#include "app/core/settings_store.h"
+#include "app/db/library_database.h"
+#include "app/db/result_row.h"
+#include "app/rename/compliance/compliance_state.h"
+#include "app/rename/naming/chosen_names.h"
+#include "app/rename/naming/media_file_name.h"
+
+#include <QDebug>
+#include <QThread>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <stdexcept>
+#include <vector>
+
+namespace vlx {
+
+namespace {
+
+const QString kLogTag = QStringLiteral("NamingCompliance");
+constexpr int kRowsBetweenYields = 128;
+
+// One episode or film row as the check needs it; `name` is the show name or
+// the film title, and only films carry a year.
+struct CheckedRow {
+    qint64 id = 0;
+    QString filePath;
+    QString fileName;
+    QString extension;
+    std::optional<QString> name;
+    std::optional<qint64> tmdbId;
+    std::optional<qint64> tvdbId;
+    std::optional<int> season;
+    std::optional<int> episode;
+    std::optional<QString> episodeTitle;
+    std::optional<QString> year;
+};
+
+struct CheckedRows {
+    std::vector<CheckedRow> episodes;
+    std::vector<CheckedRow> films;
+};
+
+std::optional<QString> optionalText(const ResultRow& row, int column) {
+    return row.isNull(column) ? std::nullopt : std::optional<QString>(row.text(column));
+}
+
+std::optional<qint64> optionalInteger(const ResultRow& row, int column) {
+    return row.isNull(column) ? std::nullopt : std::optional<qint64>(row.integer(column));
+}
+
+std::optional<int> optionalInt(const ResultRow& row, int column) {
+    return row.isNull(column) ? std::nullopt : std::optional<int>(static_cast<int>(row.integer(column)));
+}
+
+DbResult<CheckedRows> readRows(DbSession& session) {
+    CheckedRows rows;
+    auto episodes = session.query(
+        "SELECT id, file_path, file_name, extension, show_name, series_tmdb_id, series_tvdb_id, season, episode, "
+        "episode_title FROM library_episodes ORDER BY id",
+        {}, [&](const ResultRow& row) {
+            rows.episodes.push_back(CheckedRow{
+                row.integer(0), row.text(1), row.text(2), row.text(3), optionalText(row, 4), optionalInteger(row, 5),
+                optionalInteger(row, 6), optionalInt(row, 7), optionalInt(row, 8), optionalText(row, 9), std::nullopt});
+            return true;
+        });
+    if (!episodes) return tl::make_unexpected(episodes.error());
+    auto films = session.query(
+        "SELECT id, file_path, file_name, extension, title, tmdb_id, tvdb_id, year FROM library_movies ORDER BY id", {},
+        [&](const ResultRow& row) {
+            rows.films.push_back(CheckedRow{row.integer(0), row.text(1), row.text(2), row.text(3), optionalText(row, 4),
+                                            optionalInteger(row, 5), optionalInteger(row, 6), std::nullopt,
+                                            std::nullopt, std::nullopt, optionalText(row, 7)});
+            return true;
+        });
+    if (!films) return tl::make_unexpected(films.error());
+    return rows;
+}
+
+// Counts every row, skipped ones too, and lets other work run before each
+// 128th.
+class YieldCounter {
+public:
+    void next() {
+        if (++position_ % kRowsBetweenYields == 0) QThread::yieldCurrentThread();
+    }
+
+private:
+    qint64 position_ = 0;
+};
+
+// Names a row (its chosen name in place of the stored one) and counts it as
+// compliant or adds its deviation. An episode row carries no year, a film row
+// no season, episode or episode title.
+void checkRow(const CheckedRow& row, const std::optional<QString>& chosenName, const NamingSettingsSnapshot& settings,
+              const QString& mediaType, ComplianceResult& result) {
+    SettingsNameInput input;
+    input.title = chosenName.value_or(*row.name);
+    input.season = row.season;
+    input.episode = row.episode;
+    input.episodeTitle = row.episodeTitle;
+    input.year = row.year;
+    input.extension = row.extension;
+    const QString expected = buildNameFromSettings(input, settings);
+    ++result.totalFiles;
+    if (complianceNameKey(row.fileName) == complianceNameKey(expected)) {
+        ++result.compliantFiles;
+        return;
+    }
+    result.deviations.push_back(NamingDeviation{row.filePath, row.fileName, expected, false, mediaType, row.id});
+}
+
+}  // namespace
+
+ComplianceResult checkNamingCompliance(LibraryDatabase& database, const NamingSettingsSnapshot& settings) {
+    auto rows = database.run([](DbSession& session) { return readRows(session); });
+    if (!rows) throw std::runtime_error(rows.error().message.toStdString());
+    const std::optional<ChosenNames> chosen = readChosenNames(database, kLogTag);
+    ComplianceResult result;
+    YieldCounter counter;
+    for (const CheckedRow& row : rows->episodes) {
+        counter.next();
+        if (!row.name) continue;
+        checkRow(row, chosen ? chosen->showName(row.tvdbId, row.tmdbId) : std::nullopt, settings,
+                 QStringLiteral("episode"), result);
+    }
+    for (const CheckedRow& row : rows->films) {
+        counter.next();
+        if (!row.name) continue;
+        checkRow(row, chosen ? chosen->filmName(row.tmdbId, row.tvdbId) : std::nullopt, settings,
+                 QStringLiteral("movie"), result);
+    }
+    result.deviatingFiles = static_cast<int>(result.deviations.size());
+    result.checkedAt = QDateTime::currentDateTime();
+    qInfo().noquote() << QStringLiteral("NamingComplianceService: %1/%2 compliant, %3 deviations")
+                             .arg(result.compliantFiles)
+                             .arg(result.totalFiles)
+                             .arg(result.deviatingFiles);
+    return result;
+}
+
+QFuture<ComplianceResult> runComplianceCheck(const std::shared_ptr<LibraryDatabase>& database,
+                                             const NamingSettingsSnapshot& settings) {
+    return runOnDatabaseWorker([settings](LibraryDatabase& own) { return checkNamingCompliance(own, settings); },
+                               database);
+}
+
+NamingComplianceService::NamingComplianceService(NamingComplianceParts parts)
+    : parts_(std::move(parts)), cache_(parts_.appDataFolder) {}
+
+ComplianceResult NamingComplianceService::checkAndPublish() {
+    std::unique_lock flight(flightMutex_);
+    if (inFlight_) {
+        const std::shared_future<ComplianceResult> running = *inFlight_;
+        flight.unlock();
+        return running.get();
+    }
+    std::promise<ComplianceResult> promise;
+    inFlight_ = promise.get_future().share();
+    flight.unlock();
+    const auto land = [&] {
+        std::lock_guard lock(flightMutex_);
+        inFlight_.reset();
+    };
+    try {
+        ComplianceResult result = runAndPublish();
+        promise.set_value(result);
+        land();
+        return result;
+    } catch (...) {
+        promise.set_exception(std::current_exception());
+        land();
+        throw;
+    }
+}
+
+ComplianceResult NamingComplianceService::runAndPublish() {
+    quint64 startedIn = 0;
+    {
+        std::lock_guard lock(publishMutex_);
+        startedIn = generation_;
+    }
+    const std::shared_ptr<LibraryDatabase> database = parts_.database ? parts_.database() : nullptr;
+    if (!database) throw std::runtime_error("The library database is not open.");
+    QFuture<ComplianceResult> check = runComplianceCheck(database, currentNamingSettings(*parts_.settings));
+    ComplianceResult result = check.result();
+    std::lock_guard lock(publishMutex_);
+    if (generation_ != startedIn) {
+        qInfo().noquote() << QStringLiteral(
+            "NamingComplianceService: the naming settings changed during the check; its result is not kept");
+        return result;
+    }
+    cache_.write(result);
+    parts_.state->set(std::make_shared<const ComplianceResult>(result));
+    parts_.settings->setInt(QStringLiteral("cvn_last_compliance_scan_ms"), QDateTime::currentMSecsSinceEpoch());
+    return result;
+}
+
+std::shared_ptr<const ComplianceResult> NamingComplianceService::dropRenamedFromCompliance(
+    const QStringList& oldPaths) {
+    std::lock_guard lock(publishMutex_);
+    std::optional<ComplianceResult> cached = cache_.read();
+    std::shared_ptr<const ComplianceResult> before =
+        cached ? std::make_shared<const ComplianceResult>(std::move(*cached)) : nullptr;
+    std::shared_ptr<const ComplianceResult> after =
+        dropComplianceIssuesForPaths(before, QSet<QString>(oldPaths.begin(), oldPaths.end()));
+    if (after != before) cache_.write(*after);
+    parts_.state->set(after);
+    return after;
+}
+
+QFuture<void> NamingComplianceService::loadCachedComplianceIfEmpty() {
+    if (parts_.state->value()) return QtFuture::makeReadyFuture();
+    quint64 startedIn = 0;
+    {
+        std::lock_guard lock(publishMutex_);
+        startedIn = generation_;
+    }
+    return QtConcurrent::run([this, startedIn] {
+        std::optional<ComplianceResult> cached = cache_.read();
+        if (!cached) return;
+        std::lock_guard lock(publishMutex_);
+        if (generation_ == startedIn)
+            parts_.state->setIfEmpty(std::make_shared<const ComplianceResult>(std::move(*cached)));
+    });
+}
+
+void NamingComplianceService::invalidate() {
+    std::lock_guard lock(publishMutex_);
+    ++generation_;
+    cache_.invalidate();
+    parts_.state->set(nullptr);
+}
+
+}  // namespace vlx
