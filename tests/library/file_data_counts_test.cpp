@@ -5,6 +5,7 @@
 
 #include "app/core/background_work_gate.h"
 #include "app/core/clock.h"
+#include "app/db/tables/library_movies.h"
 #include "app/library/scan/file_enrichment.h"
 #include "app/library/scan/media_probe.h"
 #include "app/library/scan/scan_file_system.h"
@@ -160,6 +161,24 @@ TEST_F(FileDataCountsTest, TheStateLoadsWhenAskedAndAgainAfterEveryPass) {
     state.load();
     ASSERT_TRUE(QTest::qWaitFor([&] { return state.phase() != FileDataCountsState::Phase::loading; }, 5000));
     EXPECT_EQ(state.phase(), FileDataCountsState::Phase::failed);
+}
+
+// A scan that adds rows while the panel is shown (the folder was added on the
+// same page) is counted without waiting for a file-data pass.
+TEST_F(FileDataCountsTest, TheStateCountsAgainWhenTheLibraryRowsChange) {
+    FileDataCountsState state(database, *enrichment);
+    state.load();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return state.phase() == FileDataCountsState::Phase::loaded; }, 5000));
+    EXPECT_EQ(state.counts().present, 0);
+
+    LibraryMovie film;
+    film.filePath = dir.filePath(QStringLiteral("Heat.1995.mkv"));
+    film.fileName = QStringLiteral("Heat.1995.mkv");
+    film.extension = QStringLiteral(".mkv");
+    ASSERT_TRUE(saveLibraryMovie(*database, film).has_value());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return state.counts().present == 1; }, 5000));
+    EXPECT_EQ(state.phase(), FileDataCountsState::Phase::loaded);
+    EXPECT_EQ(state.counts().pending, 1);
 }
 
 }  // namespace

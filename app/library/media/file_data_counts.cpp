@@ -61,13 +61,27 @@ FileDataCountsState::FileDataCountsState(std::shared_ptr<LibraryDatabase> databa
       lastFinishedAt_(enrichment.state().finishedAt) {
     // The pass announces its state from its own threads.
     connect(&enrichment_, &FileEnrichment::stateChanged, this, &FileDataCountsState::followPass, Qt::QueuedConnection);
+    recount_.setSingleShot(true);
+    recount_.setInterval(500);
+    connect(&recount_, &QTimer::timeout, this, [this] { count(false); });
+    connect(database_->changes(), &DatabaseChangeFeed::tablesChanged, this, [this](const QStringList& tables) {
+        if (!requested_ || recount_.isActive()) return;
+        if (tables.contains(QStringLiteral("library_episodes")) || tables.contains(QStringLiteral("library_movies")))
+            recount_.start();
+    });
 }
 
 void FileDataCountsState::load() {
     requested_ = true;
+    count(true);
+}
+
+void FileDataCountsState::count(bool showLoading) {
     const int generation = ++generation_;
-    phase_ = Phase::loading;
-    Q_EMIT changed();
+    if (showLoading) {
+        phase_ = Phase::loading;
+        Q_EMIT changed();
+    }
     whenFinished(countFileData(*database_), this, [this, generation](const DbResult<FileDataCounts>& counted) {
         if (generation != generation_) return;
         phase_ = counted ? Phase::loaded : Phase::failed;

@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QFuture>
 #include <QObject>
+#include <QTimer>
 
 #include <memory>
 #include <optional>
@@ -44,7 +45,9 @@ DbResult<FileDataCounts> countFileData(DbSession& session);
 QFuture<DbResult<FileDataCounts>> countFileData(LibraryDatabase& database);
 
 // The counts as a screen shows them: loading, failed or loaded. They load on
-// the first `load()` and again whenever a file-data pass ends. Lives on the
+// the first `load()`, again whenever a file-data pass ends, and quietly (the
+// shown counts stay until the new ones arrive) at most twice a second while
+// scans, renames or removals change the episode and film rows. Lives on the
 // UI thread.
 class FileDataCountsState : public QObject {
     Q_OBJECT
@@ -65,6 +68,7 @@ Q_SIGNALS:
 
 private:
     void followPass();
+    void count(bool showLoading);
 
     std::shared_ptr<LibraryDatabase> database_;
     FileEnrichment& enrichment_;
@@ -73,6 +77,7 @@ private:
     bool requested_ = false;
     int generation_ = 0;  // a count's result is taken only while it is the latest
     std::optional<QDateTime> lastFinishedAt_;
+    QTimer recount_;
 };
 
 }  // namespace vlx
