@@ -2,9 +2,9 @@
 
 #include "app/core/future_delivery.h"
 #include "app/library/compare/compare_texts.h"
+#include "app/library/content_analysis/analysis_tools.h"
 
 #include <QDebug>
-#include <QFileInfo>
 #include <QThreadPool>
 #include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
@@ -82,13 +82,10 @@ void CompareAnalysisRun::measurementEnded() {
 
 QFuture<ProbeOutcomeOf> CompareAnalysisRun::probe(const QString& ffprobe, const QStringList& selection,
                                                   const QString& path) const {
-    // "file:" and the absolute path: a name with ":" is never read as a
-    // protocol, one starting with "-" never as an option.
     const QStringList arguments =
         localInputsOnly() + QStringList{QStringLiteral("-hide_banner"), QStringLiteral("-v"), QStringLiteral("quiet")} +
         selection +
-        QStringList{QStringLiteral("-of"), QStringLiteral("default=noprint_wrappers=1"),
-                    QStringLiteral("file:") + QFileInfo(path).absoluteFilePath()};
+        QStringList{QStringLiteral("-of"), QStringLiteral("default=noprint_wrappers=1"), mediaInputArgument(path)};
     return runProbe(ffprobe, arguments, tools_.probeLimit);
 }
 

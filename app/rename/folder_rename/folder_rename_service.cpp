@@ -116,7 +116,7 @@ FolderRenameResult renameFolderNow(LibraryDatabase& database, const QString& old
         return refused(couldNotRename(renamed.message), givenOld, newPath);
     }
 
-    record.changedAt = QDateTime::currentDateTime();
+    record.changedAt = QDateTime::currentDateTimeUtc();
     auto recorded = recordFolderRename(database, record);
     if (!recorded) return putBack(database, record, recorded.error().message);
 

@@ -1,12 +1,11 @@
 #include "app/rename/organise/organise_disk_facts.h"
 
+#include "app/platform/file_ops/file_identity.h"
+
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QSet>
 #include <QtConcurrent/QtConcurrentRun>
-
-#include <sys/stat.h>
 
 namespace vlx {
 namespace {
@@ -17,12 +16,6 @@ constexpr qsizetype kTargetBatch = 1000;
 // keeps naming new folders.
 constexpr int kMaxListingPasses = 16;
 
-std::optional<struct stat> lstatOf(const QString& path) {
-    struct stat info {};
-    if (::lstat(QFile::encodeName(path).constData(), &info) != 0) return std::nullopt;
-    return info;
-}
-
 }  // namespace
 
 QStringList listSubfoldersOnDisk(const QString& folder) {
@@ -30,13 +23,13 @@ QStringList listSubfoldersOnDisk(const QString& folder) {
 }
 
 bool pathIsTaken(const QString& path) {
-    return lstatOf(path).has_value();
+    return fileIdentity(path).has_value();
 }
 
 std::optional<quint64> volumeOfPath(const QString& path) {
     QString current = QDir::cleanPath(path);
     for (;;) {
-        if (const auto info = lstatOf(current)) return static_cast<quint64>(info->st_dev);
+        if (const auto identity = fileIdentity(current)) return static_cast<quint64>(identity->device);
         const QString parent = QFileInfo(current).path();
         if (parent == current) return std::nullopt;
         current = parent;

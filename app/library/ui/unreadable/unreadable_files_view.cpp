@@ -312,7 +312,6 @@ void UnreadableFilesView::recheckSelected() {
                  [this, total](const std::optional<RecheckOutcome>& outcome) {
                      if (!outcome) return;
                      showLibraryNotice(this, recheckSelectedNotice(*outcome, total));
-                     loadUnreadableFiles(true);
                  });
     redraw();
 }
