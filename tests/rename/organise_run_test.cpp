@@ -193,5 +193,54 @@ TEST_F(OrganiseRunTest, AMoveWhoseRecordFailsSaysMovedNotRecordedAndLeavesItsJou
     EXPECT_EQ(open->front().targetPath, target);
 }
 
+// A film that loses its own folder takes the folder's NFO and poster along
+// under its own name; one that keeps a title folder leaves them.
+struct FilmLayoutCase {
+    OrganiseLayout layout;
+    const char* target;  // under Films
+    const char* nfo;     // where movie.nfo ends up, under Films
+    int removedFolders;
+};
+
+class OrganiseRunFilmTest : public OrganiseRunTest, public ::testing::WithParamInterface<FilmLayoutCase> {};
+
+TEST_P(OrganiseRunFilmTest, FolderArtworkFollowsOnlyAFilmThatLeavesItsFolder) {
+    const FilmLayoutCase& c = GetParam();
+    OrganiseItem item;
+    item.kind = OrganiseKind::Movie;
+    item.path = put(u"Films/Night Ferry (2001)/Night.Ferry.2001.mkv"_s, "film");
+    item.fileName = u"Night.Ferry.2001.mkv"_s;
+    item.title = u"Night Ferry"_s;
+    item.year = u"2001"_s;
+    item.genre = u"Drama"_s;
+    put(u"Films/Night Ferry (2001)/movie.nfo"_s, "nfo");
+    put(u"Films/Night Ferry (2001)/poster.jpg"_s, "poster");
+    LibraryMovie film;
+    film.filePath = item.path;
+    film.displayPath = item.path;
+    film.fileName = item.fileName;
+    film.title = item.title;
+    item.id = addFilm(film);
+
+    const OrganisePlan confirmed = buildOrganisePlan({{item}, c.layout, root, at(u"Films"_s), {root}, false});
+    ASSERT_EQ(confirmed.moveCount(), 1);
+    const OrganiseRunResult result = runOrganisePlan(*database, confirmed);
+
+    EXPECT_EQ(result.moved, 1) << result.failures.join(u"; "_s).toStdString();
+    const QString target = at(u"Films/"_s + QString::fromUtf8(c.target));
+    EXPECT_EQ(test::readFile(target), "film");
+    EXPECT_EQ(test::readFile(at(u"Films/"_s + QString::fromUtf8(c.nfo))), "nfo");
+    EXPECT_EQ(result.removedFolders, c.removedFolders);
+    ASSERT_EQ(films().size(), 1u);
+    EXPECT_EQ(films().front().filePath, target);
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, OrganiseRunFilmTest,
+                         ::testing::Values(FilmLayoutCase{OrganiseLayout::GenreFiles, "Drama/Night.Ferry.2001.mkv",
+                                                          "Drama/Night.Ferry.2001.nfo", 1},
+                                           FilmLayoutCase{OrganiseLayout::Genre,
+                                                          "Drama/Night Ferry (2001)/Night.Ferry.2001.mkv",
+                                                          "Night Ferry (2001)/movie.nfo", 0}));
+
 }  // namespace
 }  // namespace vlx
