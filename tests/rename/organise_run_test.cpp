@@ -6,6 +6,7 @@
 #include "app/rename/organise/organise_run.h"
 
 #include "app/db/file_op_journal.h"
+#include "app/rename/recovery/file_op_recovery.h"
 #include "tests/rename/fix_undo_fixture.h"
 #include "tests/support/fixtures.h"
 
@@ -191,6 +192,16 @@ TEST_F(OrganiseRunTest, AMoveWhoseRecordFailsSaysMovedNotRecordedAndLeavesItsJou
     ASSERT_TRUE(open.has_value());
     ASSERT_EQ(open->size(), 1u);
     EXPECT_EQ(open->front().targetPath, target);
+
+    // The next start records what the run could not.
+    execute("DROP TRIGGER refuse_records");
+    (void)recoverUnfinishedFileOps(*database);
+    const auto entries = trackRecord();
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries.front().source, u"Organise"_s);
+    EXPECT_EQ(entries.front().changeType, u"move"_s);
+    EXPECT_EQ(entries.front().targetPath, target);
+    EXPECT_TRUE(journalSettled());
 }
 
 // A film that loses its own folder takes the folder's NFO and poster along
