@@ -6,6 +6,7 @@
 #include "app/rename/organise/organise_run.h"
 
 #include "app/db/file_op_journal.h"
+#include "app/db/tables/library_roots_ignored_files.h"
 #include "app/rename/recovery/file_op_recovery.h"
 #include "tests/rename/fix_undo_fixture.h"
 #include "tests/support/fixtures.h"
@@ -202,6 +203,32 @@ TEST_F(OrganiseRunTest, AMoveWhoseRecordFailsSaysMovedNotRecordedAndLeavesItsJou
     EXPECT_EQ(entries.front().changeType, u"move"_s);
     EXPECT_EQ(entries.front().targetPath, target);
     EXPECT_TRUE(journalSettled());
+}
+
+TEST_F(OrganiseRunTest, EmptiedFoldersGoButALibraryRootNeverDoes) {
+    const QString otherRoot = dir.filePath(u"tv2"_s);
+    for (const QString& path : {root, otherRoot}) {
+        LibraryRoot library;
+        library.path = path;
+        ASSERT_TRUE(saveLibraryRoot(*database, library).has_value());
+    }
+    OrganiseItem item = episode(u"Quiet.Marsh.S01E01.mkv"_s, u"Quiet Marsh"_s, 1, 1);
+    const QString inbox = test::writeFile(otherRoot, u"Inbox/Quiet Marsh/Quiet.Marsh.S01E02.mkv"_s, "second");
+    OrganiseItem nested = item;
+    nested.path = inbox;
+    nested.fileName = u"Quiet.Marsh.S01E02.mkv"_s;
+    nested.id = addEpisodes({{inbox, u"Quiet Marsh"_s, std::nullopt, std::nullopt, 1, 2}}).front();
+
+    const OrganiseRunResult result = runOrganisePlan(
+        *database,
+        buildOrganisePlan({{item, nested}, OrganiseLayout::ShowSeason, root, root, {root, otherRoot}, false}));
+
+    EXPECT_EQ(result.moved, 2) << result.failures.join(u"; "_s).toStdString();
+    EXPECT_EQ(result.removedFolders, 2);  // Inbox/Quiet Marsh and Inbox
+    EXPECT_FALSE(QFileInfo::exists(otherRoot + u"/Inbox"_s));
+    EXPECT_TRUE(QFileInfo(otherRoot).isDir());
+    EXPECT_TRUE(QFileInfo(root).isDir());
+    EXPECT_TRUE(QFileInfo::exists(at(u"Quiet Marsh/Season 01/Quiet.Marsh.S01E02.mkv"_s)));
 }
 
 // A film that loses its own folder takes the folder's NFO and poster along
