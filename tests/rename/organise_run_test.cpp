@@ -21,14 +21,6 @@ using Json = nlohmann::ordered_json;
 
 class OrganiseRunTest : public test::FixUndoFixture {
 protected:
-    void SetUp() override {
-        FixUndoFixture::SetUp();
-        root = dir.filePath(u"tv"_s);
-    }
-
-    QString put(const QString& relative, const QByteArray& content) { return test::writeFile(root, relative, content); }
-    QString at(const QString& relative) const { return root + u'/' + relative; }
-
     // A library episode of `show` at `relative` under the root.
     OrganiseItem episode(const QString& relative, const QString& show, int season, int number) {
         OrganiseItem item;
@@ -51,12 +43,6 @@ protected:
         ADD_FAILURE() << "no episode row " << id;
         return {};
     }
-    bool journalSettled() {
-        auto open = database->run([](DbSession& session) { return openFileOps(session); });
-        return open && open->empty();
-    }
-
-    QString root;
 };
 
 TEST_F(OrganiseRunTest, AFlatFolderOfEpisodesGoesIntoShowAndSeasonFoldersAndUndoPutsItBack) {
