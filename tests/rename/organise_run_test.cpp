@@ -7,11 +7,16 @@
 
 #include "app/db/file_op_journal.h"
 #include "app/db/tables/library_roots_ignored_files.h"
+#include "app/platform/file_ops/file_system_calls.h"
 #include "app/rename/recovery/file_op_recovery.h"
+#include "tests/platform/file_ops_fake_calls.h"
 #include "tests/rename/fix_undo_fixture.h"
 #include "tests/support/fixtures.h"
 
+#include <QFile>
 #include <QFileInfo>
+
+#include <cerrno>
 
 namespace vlx {
 namespace {
@@ -188,6 +193,28 @@ TEST_F(OrganiseRunTest, AMoveWhoseRecordFailsSaysMovedNotRecordedAndLeavesItsJou
     EXPECT_EQ(entries.front().source, u"Organise"_s);
     EXPECT_EQ(entries.front().changeType, u"move"_s);
     EXPECT_EQ(entries.front().targetPath, target);
+    EXPECT_TRUE(journalSettled());
+}
+
+TEST_F(OrganiseRunTest, AMoveToAnotherFileSystemIsCopiedAndItsAuditLineSaysSo) {
+    const OrganiseItem item = episode(u"Incoming/Quiet.Marsh.S01E01.mkv"_s, u"Quiet Marsh"_s, 1, 1);
+    test::ScriptedFileCalls calls;
+    // Every rename out of Incoming crosses to another file system.
+    calls.onRenameNoReplace = [&](const QByteArray& from, const QByteArray&) -> std::optional<int> {
+        if (QFileInfo(QFile::decodeName(from)).path() == at(u"Incoming"_s)) return EXDEV;
+        return std::nullopt;
+    };
+    const ScopedFileSystemCalls installed(calls);
+
+    const OrganiseRunResult result = runOrganisePlan(*database, plan({item}));
+
+    EXPECT_EQ(result.moved, 1) << result.failures.join(u"; "_s).toStdString();
+    EXPECT_EQ(test::readFile(at(u"Quiet Marsh/Season 01/Quiet.Marsh.S01E01.mkv"_s)), "Incoming/Quiet.Marsh.S01E01.mkv");
+    EXPECT_FALSE(QFileInfo::exists(item.path));
+    const auto audits = audit();
+    ASSERT_EQ(audits.size(), 1u);
+    EXPECT_EQ(Json::parse(audits.front().details.value_or(QString()).toStdString())["crossVolume"], true);
+    EXPECT_EQ(trackRecord().size(), 1u);
     EXPECT_TRUE(journalSettled());
 }
 
