@@ -153,9 +153,9 @@ void auditMove(LibraryDatabase& database, const FileMoveResult& moved, const Run
     }
 }
 
-// Moves one row's file; a failure line when it stayed where it was.
-std::optional<QString> moveRow(LibraryDatabase& database, const OrganisePlanRow& row, const RunRecord& run,
-                               OrganiseLayout layout, OrganiseRunResult& result) {
+// Moves one row's file and notes the outcome in `result`; whether it moved.
+bool moveRow(LibraryDatabase& database, const OrganisePlanRow& row, const RunRecord& run, OrganiseLayout layout,
+             OrganiseRunResult& result) {
     const QString name = organiseDisplayFileName(row.item);
     JournalledSteps steps(database, run, row.item.path, row.targetPath);
     FileMoveControls controls;
@@ -164,7 +164,8 @@ std::optional<QString> moveRow(LibraryDatabase& database, const OrganisePlanRow&
                                                 movesFolderCompanions(row.item, layout), controls);
     if (!moved) {
         steps.settle(nullptr);
-        return QStringLiteral("%1: %2").arg(name, moved.error().message);
+        result.failures << QStringLiteral("%1: %2").arg(name, moved.error().message);
+        return false;
     }
     ++result.moved;
     const QList<qint64> done = steps.settle(&*moved);
@@ -177,7 +178,7 @@ std::optional<QString> moveRow(LibraryDatabase& database, const OrganisePlanRow&
         result.notRecorded << QStringLiteral("%1: moved, not recorded (%2)").arg(name, recorded.error().message);
     }
     auditMove(database, *moved, run);
-    return std::nullopt;
+    return true;
 }
 
 // The library roots as written and as the file system resolves them; none
@@ -261,9 +262,7 @@ OrganiseRunResult runOrganisePlan(LibraryDatabase& database, const OrganisePlan&
         }
         const OrganisePlanRow& row = rows.at(index);
         if (controls.progress) controls.progress(index, total, organiseDisplayFileName(row.item));
-        const int movedBefore = result.moved;
-        if (auto failure = moveRow(database, row, run, plan.layout, result)) result.failures << *failure;
-        if (result.moved > movedBefore) movedFrom.insert(folderOf(row.item.path));
+        if (moveRow(database, row, run, plan.layout, result)) movedFrom.insert(folderOf(row.item.path));
     }
     if (controls.progress) controls.progress(total, total, QString());
     result.removedFolders = removeEmptiedFolders(database, movedFrom, plan);
