@@ -13,8 +13,10 @@
 #include "app/db/tables/track_record_audit_log.h"
 #include "app/library/scan/scan_storage.h"
 #include "app/rename/duplicates/duplicate_detection.h"
+#include "app/rename/duplicates/duplicate_subtitle_rescue.h"
 #include "app/rename/trash/trash_listing.h"
 #include "app/rename/trash_settings.h"
+#include "tests/library/content_analysis_media.h"
 #include "tests/library/qt_printing.h"
 #include "tests/library/test_database.h"
 #include "tests/support/fixtures.h"
@@ -341,6 +343,55 @@ TEST_F(DuplicateDeleteRunTest, SubtitlesAreSavedFirstOrTheCopyStays) {
     EXPECT_EQ(result.trashed, 1);  // the group was not stopped
     EXPECT_TRUE(QFile::exists(first.path));
     EXPECT_FALSE(QFile::exists(second.path));
+}
+
+TEST_F(DuplicateDeleteRunTest, ASubtitleTrackIsSavedBesideTheKeptCopyWithoutReplacingAFile) {
+    const DuplicateGroupMember kept = film(1, u"Kept/Heat.mkv"_s, "kept");
+    const QString subtitles =
+        test::writeFile(dir.path(), u"lines.srt"_s, "1\n00:00:00,000 --> 00:00:01,000\nBonjour\n\n");
+    const QString clip = root() + u"/Heat.copy.mkv"_s;
+    ASSERT_TRUE(test::runFfmpeg({u"-f"_s, u"lavfi"_s, u"-i"_s, u"testsrc2=size=160x90:rate=10:duration=1"_s, u"-i"_s,
+                                 subtitles, u"-map"_s, u"0"_s, u"-map"_s, u"1"_s, u"-c:v"_s, u"libx264"_s, u"-preset"_s,
+                                 u"ultrafast"_s, u"-c:s"_s, u"srt"_s, u"-metadata:s:s:0"_s, u"language=fra"_s, clip}));
+    const DuplicateGroupMember copy = row(2, clip);
+    // A subtitle of that name is there already and must stay as it is.
+    const QString taken = test::writeFile(root() + u"/Kept"_s, u"Heat.fra.srt"_s, "mine");
+    MediaTrack french;
+    french.index = 1;
+    french.kind = u"subtitle"_s;
+    french.codec = u"subrip"_s;
+    french.language = u"fra"_s;
+    MediaTrack missing = french;
+    missing.index = 7;
+    rescue = subtitleRescueWith(*database, u"/usr/bin/ffmpeg"_s);
+
+    DuplicateDeleteJob wrongTrack = job(copy, kept, DuplicateGroupType::namingDuplicate);
+    wrongTrack.tracksToSave = {missing};
+    DuplicateDeleteResult result = run({wrongTrack});
+    ASSERT_EQ(result.keptCopies.size(), 1u);
+    EXPECT_TRUE(
+        result.keptCopies.front().reason.startsWith(u"the subtitle could not be saved, so it was kept (fra: "_s));
+    EXPECT_TRUE(QFile::exists(clip));
+    EXPECT_EQ(QDir(root() + u"/Kept"_s).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{u"Heat.fra.srt"_s, u"Heat.mkv"_s}));  // no temporary file left
+
+    DuplicateDeleteJob rightTrack = job(copy, kept, DuplicateGroupType::namingDuplicate);
+    rightTrack.tracksToSave = {french};
+    result = run({rightTrack});
+    EXPECT_EQ(result.subtitlesSaved, 1);
+    EXPECT_EQ(result.trashed, 1);
+    EXPECT_FALSE(QFile::exists(clip));
+    EXPECT_EQ(QFile(taken).size(), 4);
+    QFile saved(root() + u"/Kept/Heat 2.fra.srt"_s);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(saved.readAll().contains("Bonjour"));
+    const auto rescues = database->run([](DbSession& session) {
+        return selectWhere<TrackRecordEntries>(session, "WHERE change_type = 'subtitle_rescue'");
+    });
+    ASSERT_TRUE(rescues);
+    ASSERT_EQ(rescues->size(), 1u);
+    EXPECT_EQ(rescues->front().targetPath, saved.fileName());
+    EXPECT_EQ(rescues->front().source, u"Duplicates"_s);
 }
 
 TEST_F(DuplicateDeleteRunTest, ACopyOfAGroupMarkedIntentionalIsLeft) {
