@@ -239,6 +239,14 @@ TEST_F(DuplicateDeleteRunTest, AReferenceThatIsTheCopyItselfKeepsTheCopy) {
     EXPECT_EQ(movieIds(), std::vector<qint64>{2});
 }
 
+TEST_F(DuplicateDeleteRunTest, NamesThatDifferOnlyInCaseAreTwoFiles) {
+    const DuplicateGroupMember kept = film(1, u"Heat.mkv"_s, "same");
+    const DuplicateGroupMember copy = film(2, u"heat.mkv"_s, "same");
+    EXPECT_EQ(run({job(copy, kept)}).trashed, 1);
+    EXPECT_TRUE(QFile::exists(kept.path));
+    EXPECT_FALSE(QFile::exists(copy.path));
+}
+
 TEST_F(DuplicateDeleteRunTest, AnUnreachableReferenceKeepsEveryCopyOfItsGroup) {
     const DuplicateGroupMember kept = film(1, u"Drive/Heat.mkv"_s, "x");
     storage.setProblems({{root() + u"/Drive"_s, u"Drive not connected"_s, u"Plug it in."_s}});
@@ -258,8 +266,13 @@ TEST_F(DuplicateDeleteRunTest, AReferenceGoneMidRunStopsTheRestOfItsGroup) {
     const DuplicateGroupMember kept = film(1, u"Heat.mkv"_s, "x");
     const DuplicateGroupMember first = film(2, u"Heat 1.mkv"_s, "x");
     const DuplicateGroupMember second = film(3, u"Heat 2.mkv"_s, "x");
-    afterEachCopy = [&](const DuplicateDeleteJob&) { QFile::remove(kept.path); };
+    QString stepWhileFirst;
+    afterEachCopy = [&](const DuplicateDeleteJob&) {
+        if (stepWhileFirst.isEmpty()) stepWhileFirst = processing.findProcessingJob(deleteRunId(1))->step;
+        QFile::remove(kept.path);
+    };
     const DuplicateDeleteResult result = run({job(first, kept), job(second, kept), job(second, kept)});
+    EXPECT_EQ(stepWhileFirst, u"1 of 3: Moving Heat 1.mkv to the trash"_s);
 
     EXPECT_EQ(result.trashed, 1);
     EXPECT_EQ(result.keptWhole, 2);
