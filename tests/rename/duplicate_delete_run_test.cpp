@@ -104,7 +104,7 @@ protected:
         if (reference) group.members.insert(group.members.begin(), *reference);
         return {copy, group, reference, {}};
     }
-    DuplicateDeleteResult run(const std::vector<DuplicateDeleteJob>& jobs) {
+    DuplicateDeleteResult run(const std::vector<DuplicateDeleteJob>& jobs, std::stop_token stop = {}) {
         DuplicateDeleteServices services{*database, *settings, *audit, processing, storage, nullptr, rescue};
         services.groupTitle = [](const DuplicateGroup&) { return u"Heat"_s; };
         DuplicateDeleteProgress progress;
@@ -112,7 +112,7 @@ protected:
             if (afterEachCopy) afterEachCopy(job);
         };
         progress.runFinished = [this](bool removedAny) { rescanDue = removedAny; };
-        return executeDeleteRun(++runs, jobs, services, progress);
+        return executeDeleteRun(++runs, jobs, services, progress, stop);
     }
     std::vector<qint64> movieIds() {
         auto rows =
@@ -422,6 +422,24 @@ TEST_F(DuplicateDeleteRunTest, ACopyOfAGroupMarkedIntentionalIsLeft) {
     EXPECT_EQ(result.leftAsIntentional, 1);
     EXPECT_FALSE(QFile::exists(other.path));
     EXPECT_TRUE(QFile::exists(copy.path));
+}
+
+TEST_F(DuplicateDeleteRunTest, AStopLeavesTheCopiesNotReachedUntouched) {
+    const DuplicateGroupMember kept = film(1, u"Heat.mkv"_s, "x");
+    const DuplicateGroupMember first = film(2, u"Heat 1.mkv"_s, "x");
+    const DuplicateGroupMember second = film(3, u"Heat 2.mkv"_s, "x");
+    std::stop_source closing;
+    afterEachCopy = [&](const DuplicateDeleteJob&) { closing.request_stop(); };
+    const DuplicateDeleteResult result = run({job(first, kept), job(second, kept)}, closing.get_token());
+
+    EXPECT_EQ(result.trashed, 1);
+    EXPECT_TRUE(QFile::exists(second.path));
+    EXPECT_EQ(movieIds(), (std::vector<qint64>{1, 3}));
+    EXPECT_EQ(result.error, u"VLX is closing"_s);
+    const auto job = processing.findProcessingJob(deleteRunId(1));
+    ASSERT_TRUE(job);
+    EXPECT_EQ(job->state, ProcessingState::Failed);
+    EXPECT_EQ(job->error, u"The delete stopped before the end: VLX is closing"_s);
 }
 
 TEST_F(DuplicateDeleteRunTest, RunTitlesAndStepTexts) {
