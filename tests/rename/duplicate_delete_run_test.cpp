@@ -5,6 +5,7 @@
 
 #include "app/core/clock.h"
 #include "app/core/processing_center.h"
+#include "app/core/reason_summary.h"
 #include "app/core/settings_store.h"
 #include "app/db/audit_log.h"
 #include "app/db/tables/library_movies.h"
@@ -299,6 +300,25 @@ TEST_F(DuplicateDeleteRunTest, ACopyOnAnUnreachableDriveIsNeitherDeletedNorCount
     EXPECT_EQ(result.keptCopies.front().fileName, u"Heat.mkv"_s);
     EXPECT_EQ(movieIds(), (std::vector<qint64>{1, 2, 3, 4}));
     EXPECT_TRUE(auditDetails().empty());
+}
+
+TEST_F(DuplicateDeleteRunTest, ACopyThatCannotMoveToTheTrashKeepsItsRowAndHasNoAuditEntry) {
+    const DuplicateGroupMember kept = film(1, u"Heat.mkv"_s, "x");
+    const DuplicateGroupMember copy = film(2, u"Heat 1.mkv"_s, "x");
+    // A trash folder that is a link is refused: the file stays where it is.
+    QDir().mkpath(dir.filePath(u"elsewhere"_s));
+    ASSERT_TRUE(QFile::link(dir.filePath(u"elsewhere"_s), root() + u"/.vlx-trash"_s));
+    const DuplicateDeleteResult result = run({job(copy, kept)});
+
+    EXPECT_EQ(result.removed(), 0);
+    ASSERT_EQ(result.keptCopies.size(), 1u);
+    EXPECT_TRUE(result.keptCopies.front().reason.startsWith(u"it could not be moved to the trash"_s));
+    EXPECT_TRUE(result.groupMessages.isEmpty());
+    EXPECT_TRUE(QFile::exists(copy.path));
+    EXPECT_EQ(movieIds(), (std::vector<qint64>{1, 2}));
+    EXPECT_TRUE(auditDetails().empty());
+    EXPECT_EQ(processing.findProcessingJob(deleteRunId(1))->error,
+              summarizeReasons({result.keptCopies.front().reason}));
 }
 
 TEST_F(DuplicateDeleteRunTest, ACopyAlreadyGoneLosesOnlyItsRow) {
