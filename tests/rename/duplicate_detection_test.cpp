@@ -253,6 +253,75 @@ TEST_F(DuplicateDetectionTest, OnlyReviewedResolutionVariantsAreLeftOut) {
               QStringList{u"namingDuplicate name:heat|1995 [/lib/one/Heat.mkv, /lib/two/Heat.mkv]"_s});
 }
 
+TEST_F(DuplicateDetectionTest, CandidatesCarryEveryFactOfTheirRow) {
+    auto database = test::openTestDatabase(dir.path());
+    LibraryEpisode episode;
+    episode.filePath = u"/lib/Show/Show.S01E02.mkv"_s;
+    episode.fileName = u"Show.S01E02.mkv"_s;
+    episode.extension = u".mkv"_s;
+    episode.showName = u"Show"_s;
+    episode.season = 1;
+    episode.episode = 2;
+    episode.seriesTmdbId = 1400;
+    episode.matchStatus = u"Matched"_s;
+    episode.fileSize = 734'003'200;
+    episode.resolution = u"1080p"_s;
+    episode.fileHash = u"ab12"_s;
+    episode.qualityVerdict = u"good"_s;
+    episode.qualityScore = 81.5;
+    episode.videoCodec = u"hevc"_s;
+    episode.bitrateKbps = 6500;
+    episode.fileIdentity = u"803:1f"_s;
+    episode.linkCount = 2;
+    episode.tracksJson = uR"({"subtitles":[]})"_s;
+    episode.integrityStatus = u"OK"_s;
+    ASSERT_TRUE(saveLibraryEpisode(*database, episode).has_value());
+    LibraryMovie film;
+    film.filePath = u"/lib/Heat.mkv"_s;
+    film.fileName = u"Heat.mkv"_s;
+    film.extension = u".mkv"_s;
+    film.title = u"Heat"_s;
+    film.year = u"1995"_s;
+    ASSERT_TRUE(saveLibraryMovie(*database, film).has_value());
+
+    auto candidates = database->run([](DbSession& s) { return loadDuplicateCandidates(s); });
+    (void)closeLibraryDatabase(database);
+    ASSERT_TRUE(candidates.has_value());
+    ASSERT_EQ(candidates->size(), 2u);
+
+    DuplicateGroupMember expected;
+    expected.path = episode.filePath;
+    expected.fileName = episode.fileName;
+    expected.kind = u"episode"_s;
+    expected.id = episode.id;
+    expected.size = 734'003'200;
+    expected.resolution = u"1080p"_s;
+    expected.contentHash = u"ab12"_s;
+    expected.show = u"Show"_s;
+    expected.season = 1;
+    expected.episode = 2;
+    expected.qualityVerdict = u"good"_s;
+    expected.qualityScore = 81.5;
+    expected.videoCodec = u"hevc"_s;
+    expected.bitrateKbps = 6500;
+    expected.fileIdentity = u"803:1f"_s;
+    expected.linkCount = 2;
+    expected.tracksJson = uR"({"subtitles":[]})"_s;
+    expected.integrityStatus = u"OK"_s;
+    expected.matchKey = u"episode:tmdb:1400:s1e2"_s;
+    EXPECT_EQ(candidates->front(), expected);
+
+    const DuplicateGroupMember& heat = candidates->back();
+    EXPECT_EQ(heat.kind, u"movie"_s);
+    EXPECT_EQ(heat.id, film.id);
+    EXPECT_EQ(heat.title, u"Heat"_s);
+    EXPECT_EQ(heat.year, u"1995"_s);
+    EXPECT_EQ(heat.show, std::nullopt);
+    EXPECT_EQ(heat.size, std::nullopt);
+    EXPECT_EQ(heat.qualityScore, std::nullopt);
+    EXPECT_EQ(heat.matchKey, std::nullopt);
+}
+
 TEST(DuplicateAcks, UnreadableValuesGiveNoKeysAndStoredKeysReadBack) {
     QTemporaryDir dir;
     SettingsStore settings(dir.filePath(u"settings.json"_s));
