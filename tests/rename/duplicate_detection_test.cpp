@@ -193,6 +193,11 @@ TEST_F(DuplicateDetectionTest, CopiesGroupByContentNameOrMatchAndNearMissesDoNot
           matched(ep(u"/lib/c/The.Office.UK.S02E01.Merger.mkv"_s, u"The Office UK"_s, 2, 1), 73244)},
          {u"sameMatch match:episode:tvdb:73244:s2e1|t:the dundies [/lib/a/Office.S02E01.The.Dundies.mkv, "
           u"/lib/b/The.Office.US.S02E01.The.Dundies.mkv]"_s}},
+        {"files in the trash or among preserved originals",
+         {film(u"/lib/Heat.mkv"_s, u"Heat"_s, u"1995"_s, u"h"_s),
+          film(u"/lib/.vlx-trash/2026-01-02/Heat.mkv"_s, u"Heat"_s, u"1995"_s, u"h"_s),
+          film(u"/lib/old/_Originals/Heat.mkv"_s, u"Heat"_s, u"1995"_s, u"h"_s)},
+         {}},
         {"titles in another script keep their own keys",
          {ep(u"/lib/Дом.S01E01.mkv"_s, u"Дом"_s, 1, 1), ep(u"/lib/Мир.S01E01.mkv"_s, u"Мир"_s, 1, 1)},
          {}},
