@@ -10,10 +10,7 @@
 
 namespace vlx {
 
-namespace {
-
-// The row as the trash entry keeps it; empty when it is gone already.
-DbResult<nlohmann::ordered_json> rowDetails(DbSession& session, const LibraryFileToDelete& file) {
+DbResult<nlohmann::ordered_json> trashDetailsOfRow(DbSession& session, const LibraryFileToDelete& file) {
     const LibraryRemovalTable table = file.isEpisode ? LibraryRemovalTable::episode : LibraryRemovalTable::movie;
     auto snapshots = snapshotLibraryRows(session, table, {file.id});
     if (!snapshots) return tl::make_unexpected(snapshots.error());
@@ -23,21 +20,23 @@ DbResult<nlohmann::ordered_json> rowDetails(DbSession& session, const LibraryFil
          {{"table", libraryRemovalTableName(table).toStdString()}, {"row", rowSnapshotJson(snapshots->front())}}}};
 }
 
-DbResult<int> deleteRow(DbSession& session, const LibraryFileToDelete& file) {
+DbResult<int> deleteLibraryFileRow(DbSession& session, const LibraryFileToDelete& file) {
     return file.isEpisode ? deleteLibraryFile<LibraryEpisodes>(session, file.id)
                           : deleteLibraryFile<LibraryMovies>(session, file.id);
 }
 
+namespace {
+
 // Empty on success, else the reason the file stays.
 QString deleteOne(LibraryDatabase& database, const SettingsStore& settings, const LibraryFileToDelete& file) {
-    const auto details = database.run([&](DbSession& session) { return rowDetails(session, file); });
+    const auto details = database.run([&](DbSession& session) { return trashDetailsOfRow(session, file); });
     if (!details) return details.error().message;
     TrashMoveOptions options;
     options.itemId = file.id;
     options.extraDetails = *details;
     const auto removed = trashOrDelete(database, settings, file.path, options);
     if (!removed) return removed.error().text();
-    const auto deleted = database.run([&](DbSession& session) { return deleteRow(session, file); });
+    const auto deleted = database.run([&](DbSession& session) { return deleteLibraryFileRow(session, file); });
     if (!deleted)
         return QStringLiteral("the file is gone but its library entry stayed (%1)").arg(deleted.error().message);
     return {};
