@@ -36,9 +36,13 @@
 #include "app/library/scan/library_scanner.h"
 #include "app/library/scan/path_access_guard.h"
 #include "app/library/scan/scan_file_system.h"
+#include "app/library/scan/scan_storage.h"
 #include "app/rename/batch/batch_rename_run.h"
 #include "app/rename/compliance/compliance_state.h"
 #include "app/rename/compliance/naming_compliance_service.h"
+#include "app/rename/duplicates/duplicate_scan.h"
+#include "app/rename/duplicates/duplicate_scan_cache.h"
+#include "app/rename/duplicates/file_identity_backfill.h"
 #include "app/rename/folder_names/folder_name_check.h"
 #include "app/rename/organise/organise_choices_store.h"
 #include "app/rename/originals/preserved_originals_service.h"
@@ -191,6 +195,21 @@ BackgroundMaintenanceScheduler& AppProviders::maintenanceScheduler() {
             services_.appDataFolder.isEmpty() ? std::nullopt : std::optional<QString>(services_.appDataFolder));
         library.integritySweep =
             readabilityCheckJobBody([this]() -> ReadabilitySweep& { return integrityPasses().sweep(); });
+        library.duplicateScan = duplicateScanJobBody(
+            [this] {
+                libraryScanner();
+                return DuplicateScanParts{
+                    database(), services_.settings, DuplicateScanCache::instance(),
+                    [this](const DuplicateGroup& group) { return smartRecommend(group, scanner_->probe()).result(); }};
+            },
+            {});
+        library.fileIdentityBackfill =
+            fileIdentityBackfillJobBody([this]() -> LibraryDatabase& { return database(); },
+                                        [this](const QString& path) {
+                                            libraryScanner();
+                                            return !scanner_->storage().knownProblem(path);
+                                        },
+                                        [this] { scheduler_->runJobNow(QStringLiteral("duplicate_scan")); });
         registerMaintenanceJobs(
             *scheduler_, services_.settings, [this] { return onboardingCompleted(); }, library,
             [this]() -> PreservedOriginals& { return preservedOriginals(); },
@@ -307,6 +326,11 @@ LibraryRootService& AppProviders::libraryRoots() {
         rootScans_ = std::make_unique<RootScanLauncher>(scanner);
         LibraryRootHooks hooks;
         hooks.refreshCompliance = [this] { namingCompliance().invalidate(); };
+        hooks.loadDuplicateScanResults = [this] { DuplicateScanCache::instance().restore(database()); };
+        hooks.forgetDuplicateScanRoot = [](const QString& folder) {
+            DuplicateScanCache::instance().forgetFolder(folder);
+        };
+        hooks.persistDuplicateScanResults = [this] { DuplicateScanCache::instance().persist(database()); };
         roots_ = std::make_unique<LibraryRootService>(*rootScans_, rootOperations(), services_.clock, hooks);
     });
     return *roots_;
