@@ -81,8 +81,8 @@ protected:
     }
 
     void makeController() {
-        DuplicatesControllerServices services{*database, *settings, processing, cache, pool, {},
-                                              {},        *audit,    storage,    {},    {}};
+        DuplicatesControllerServices services{*database, *settings, processing, cache,  pool, {},
+                                              {},        *audit,    storage,    rescue, {}};
         services.scanPass = [this]() -> std::optional<QString> {
             ++scanPasses;
             if (holdScan) holdScan->acquire();
@@ -139,6 +139,7 @@ protected:
     std::atomic<int> scanPasses = 0;
     std::atomic<bool> failScan = false;
     QSemaphore* holdScan = nullptr;
+    SubtitleRescue rescue;
     int statisticsRefreshes = 0;
     std::unique_ptr<DuplicatesController> controller;
 };
@@ -288,6 +289,59 @@ TEST_F(DuplicatesControllerTest, CopiesAlreadyBeingDeletedAreNotAskedForTwice) {
     EXPECT_FALSE(QFile::exists(heat.members[2].path));
     EXPECT_FALSE(QFile::exists(ronin.members[1].path));
     EXPECT_FALSE(controller->state().deleting);
+}
+
+TEST_F(DuplicatesControllerTest, BusyTextsFollowTheRunningStepAndTheWaitingGroups) {
+    film(1, u"Heat.mkv"_s, u"Heat"_s, "heat");
+    film(2, u"old/Heat.mkv"_s, u"Heat"_s, "heat");
+    film(3, u"Ronin.mkv"_s, u"Ronin"_s, "ronin");
+    film(4, u"old/Ronin.mkv"_s, u"Ronin"_s, "ronin");
+    film(5, u"Solaris.mkv"_s, u"Solaris"_s, "solaris");
+    film(6, u"old/Solaris.mkv"_s, u"Solaris"_s, "solaris");
+    // Saving the subtitle of the first copy waits until the test lets it go.
+    QSemaphore saving;
+    QSemaphore started;
+    rescue = [&](const QString&, const QString& besideFile, const TrackInventory& tracks) {
+        started.release();
+        saving.acquire();
+        std::vector<SubtitleRescueOutcome> outcomes;
+        for (const MediaTrack& track : tracks) outcomes.push_back({track, besideFile + u".en.srt"_s, {}});
+        return outcomes;
+    };
+    makeController();
+    scanAndWait();
+    const DuplicateGroup heat = groupTitled(u"Heat"_s);
+    const DuplicateGroup ronin = groupTitled(u"Ronin"_s);
+    const DuplicateGroup solaris = groupTitled(u"Solaris"_s);
+    DuplicateDeleteJob withSubtitle = deleteSecondCopy(heat);
+    MediaTrack english;
+    english.kind = u"subtitle"_s;
+    english.language = u"en"_s;
+    withSubtitle.tracksToSave = {english};
+
+    const QFuture<DuplicateDeleteResult> first = controller->requestDelete({withSubtitle}, u"1234"_s);
+    ASSERT_TRUE(started.tryAcquire(1, kWaitMs));
+    const QFuture<DuplicateDeleteResult> second =
+        controller->requestDelete({deleteSecondCopy(ronin), deleteSecondCopy(solaris)}, u"1234"_s);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return controller->state().busyTexts.value(heat.key).startsWith(u"Copying"_s); },
+                                kWaitMs));
+    const DuplicatesState& state = controller->state();
+    EXPECT_EQ(state.busyTexts.value(heat.key), u"Copying 1 subtitle track out of Heat.mkv"_s);
+    EXPECT_EQ(state.busyTexts.value(ronin.key), u"Waiting to delete"_s);
+    EXPECT_EQ(state.busyTexts.value(solaris.key), u"Waiting to delete"_s);
+    EXPECT_EQ(state.waiting, 2);
+    EXPECT_EQ(state.total, 1);
+    EXPECT_EQ(state.done, 0);
+    EXPECT_EQ(state.currentName, u"Heat.mkv"_s);
+    EXPECT_TRUE(state.deleting);
+
+    saving.release();
+    ASSERT_TRUE(waitFor(second));
+    EXPECT_EQ(first.result().subtitlesSaved, 1);
+    EXPECT_EQ(first.result().trashed, 1);
+    EXPECT_EQ(second.result().trashed, 2);
+    EXPECT_FALSE(controller->state().deleting);
+    EXPECT_TRUE(controller->state().busyTexts.isEmpty());
 }
 
 TEST_F(DuplicatesControllerTest, MarkingHidesAGroupAndUnmarkingPutsItBackInPlace) {
