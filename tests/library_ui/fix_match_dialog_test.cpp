@@ -321,7 +321,8 @@ TEST_F(FixMatchDialogTest, NotAShowMovesEachEpisodeToThePickedShowAndARefusalKee
             return EpisodeMoveAnswer{false, QStringLiteral("A file with that name already exists in the target show.")};
         }
         return EpisodeMoveAnswer{
-            true, moves.size() == 4 ? QStringLiteral("Could not apply the change: disk full") : QString()};
+            true, moves.size() == 4 ? QStringLiteral("Could not apply the change: disk full") : QString(),
+            moves.size() != 4};
     };
     FixMatchInputs inputs;
     inputs.kind = FixMatchKind::show;
@@ -372,9 +373,8 @@ TEST_F(FixMatchDialogTest, NotAShowMovesEachEpisodeToThePickedShowAndARefusalKee
     ASSERT_TRUE(closed->has_value());
     EXPECT_TRUE((*closed)->warning);
     EXPECT_EQ((*closed)->message,
-              QStringLiteral("Moved 2 files to \"Harbour Lights\".\n%1: Could not apply the change: "
-                             "disk full")
-                  .arg(second.fileName));
+              QStringLiteral("Moved 2 of 2 files to \"Harbour Lights\" (undo in Track Record). 1 of the moves could "
+                             "not be saved to Track Record, so it cannot be undone from inside the app."));
 }
 
 TEST_F(FixMatchDialogTest, ASingleEpisodeThatIsAFilmMovesToMovies) {
@@ -424,7 +424,7 @@ TEST_F(FixMatchDialogTest, AGroupSentBackToTheSwitchingYardLeavesTheLibraryAndTh
     EXPECT_EQ(apply->text(), QStringLiteral("Send 1 file to the Switching Yard"));
     apply->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return remaining.has_value(); }, 10000));
-    EXPECT_TRUE(waitForNotice(QStringLiteral("Sent 1 file to the Switching Yard to be identified again.")));
+    EXPECT_TRUE(waitForNotice(QStringLiteral("Sent 1 file to the Switching Yard to re-identify.")));
     EXPECT_FALSE(episodeRow(episode.id).has_value());
     EXPECT_EQ(count("SELECT count(*) FROM media_items WHERE status = 'Pending'"), 1);
     auto* open = window->findChild<QPushButton*>(QStringLiteral("fix-result-open-yard"));

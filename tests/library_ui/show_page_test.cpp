@@ -7,10 +7,12 @@
 #include "app/library/roots/scan_exclusions.h"
 #include "app/library/ui/library_entry_removal.h"
 #include "app/library/ui/root_question_dialog.h"
+#include "app/library/ui/tvshows/move_to_show_dialog.h"
 #include "tests/library_ui/screen_pieces_fixture.h"
 
 #include <QCheckBox>
 #include <QListView>
+#include <QListWidget>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -126,6 +128,42 @@ TEST_F(ShowPageTest, NameOpensTheChooserForTheWholeShow) {
     name->click();
     EXPECT_EQ(named, (std::vector<qint64>{stored[0].id, stored[1].id})) << "every episode, not only the visible ones";
     EXPECT_EQ(shownAs, u"Lost"_s);
+}
+
+TEST_F(ShowPageTest, MoveToAnotherShowOffersTheOtherShowsAndHandsTheChoiceToTheMove) {
+    showPage(false);
+    EXPECT_FALSE(page->moveToAnotherShow(stored.front())) << "without the move the entry is offered disabled";
+
+    LibraryEpisode other;
+    other.filePath = u"/tv/Fargo/Season 1/Fargo.S01E01.mkv"_s;
+    other.fileName = u"Fargo.S01E01.mkv"_s;
+    other.extension = u".mkv"_s;
+    other.showName = u"Fargo"_s;
+    ASSERT_TRUE(saveLibraryEpisode(*database(), other).has_value());
+    std::vector<EpisodeMoveToShow> moves;
+    ShowPageServices services;
+    services.database = database();
+    services.runInBackground = background.runner();
+    services.clock = &clock;
+    services.moveEpisodeToShow = [&](const EpisodeMoveToShow& move) {
+        moves.push_back(move);
+        return EpisodeMoveAnswer{true, {}, true};
+    };
+    page = new ShowPage(services);
+    page->showContent(content());
+    show(page);
+    const std::function<void()> move = page->moveToAnotherShow(stored[1]);
+    ASSERT_TRUE(move);
+    move();
+    MoveToShowDialog* dialog = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (dialog = page->findChild<MoveToShowDialog*>()) != nullptr; }, 10000));
+    auto* list = dialog->findChild<QListWidget*>(u"move-to-show-list"_s);
+    ASSERT_EQ(list->count(), 1);
+    Q_EMIT list->itemActivated(list->item(0));
+    ASSERT_NE(waitForNotice(u"Moved to \"Fargo\" (undo in Track Record)"_s), nullptr);
+    ASSERT_EQ(moves.size(), 1u);
+    EXPECT_EQ(moves[0].episodeId, stored[1].id);
+    EXPECT_EQ(moves[0].showFilePath, other.filePath);
 }
 
 TEST_F(ShowPageTest, SendAllHandsEveryEpisodeOfTheShowToTheSwitchingYard) {

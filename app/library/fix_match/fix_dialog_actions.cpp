@@ -5,6 +5,8 @@
 #include "app/library/fix_match/fix_match_service.h"
 #include "app/library/identify/home_video_routing.h"
 
+#include <algorithm>
+
 namespace vlx {
 namespace {
 
@@ -163,36 +165,43 @@ FixActionResult moveToOtherShow(const FixActionServices& services, const FixMatc
         return tl::unexpected(QStringLiteral("\"%1\" is not a show of the library.").arg(*otherShow));
     }
     const LibraryEpisode& representative = target->second;
-    QStringList moved;
+    const auto files = inputs.kind == FixMatchKind::episode && inputs.episodeRow
+                           ? std::vector<LibraryEpisode>{*inputs.episodeRow}
+                           : inputs.showEpisodes;
+    int moved = 0;
+    int unrecorded = 0;
     QStringList refusals;
-    QStringList troubles;
-    auto files = inputs.kind == FixMatchKind::episode && inputs.episodeRow
-                     ? std::vector<LibraryEpisode>{*inputs.episodeRow}
-                     : inputs.showEpisodes;
+    QString firstError;
     for (const LibraryEpisode& episode : files) {
         const EpisodeMoveAnswer answer = services.moveEpisodeToShow(EpisodeMoveToShow{
             episode.id, *otherShow, representative.filePath, representative.seriesTvdbId, representative.seriesTmdbId});
-        const QString line = episode.fileName + QStringLiteral(": ") + answer.message;
         if (!answer.moved) {
-            refusals << line;
+            refusals << episode.fileName + QStringLiteral(": ") + answer.message;
+            if (firstError.isEmpty()) firstError = answer.message;
             continue;
         }
-        moved << episode.filePath;
-        // The file moved, but something after the move did not go through.
-        if (!answer.message.isEmpty()) troubles << line;
+        ++moved;
+        if (!answer.recorded) ++unrecorded;
     }
-    // Nothing moved: the dialog stays open with the reasons.
-    if (moved.isEmpty() && !refusals.isEmpty()) return tl::unexpected(refusals.join(u'\n'));
-    QString message = QStringLiteral("Moved %1 to \"%2\".")
-                          .arg(plural(static_cast<int>(moved.size()), QStringLiteral("file")), *otherShow);
+    // Nothing moved: the dialog stays open with the reasons, so another show
+    // can be picked.
+    if (moved == 0 && !refusals.isEmpty()) return tl::unexpected(refusals.join(u'\n'));
+    const int chosen = static_cast<int>(files.size());
+    QStringList sentences{QStringLiteral("Moved %1 of %2 to \"%3\" (undo in Track Record).")
+                              .arg(QString::number(moved), plural(chosen, QStringLiteral("file")), *otherShow)};
     if (!refusals.isEmpty()) {
-        message += QStringLiteral(" %1 stayed where %2:\n")
-                       .arg(plural(static_cast<int>(refusals.size()), QStringLiteral("file")),
-                            refusals.size() == 1 ? QStringLiteral("it was") : QStringLiteral("they were")) +
-                   refusals.join(u'\n');
+        sentences << QStringLiteral("%1 could not be moved: %2").arg(QString::number(refusals.size()), firstError);
     }
-    if (!troubles.isEmpty()) message += u'\n' + troubles.join(u'\n');
-    return FixActionOutcome{fixedResult(message, {}, !refusals.isEmpty() || !troubles.isEmpty()), {}};
+    if (unrecorded > 0) {
+        sentences << QStringLiteral(
+                         "%1 of the moves could not be saved to Track Record, so %2 cannot be undone from "
+                         "inside the app.")
+                         .arg(QString::number(unrecorded),
+                              unrecorded == 1 ? QStringLiteral("it") : QStringLiteral("they"));
+    }
+    FixResult result = fixedResult(sentences.join(u' '), {}, !refusals.isEmpty() || unrecorded > 0);
+    result.reidentify = true;
+    return FixActionOutcome{result, {}};
 }
 
 }  // namespace
@@ -209,9 +218,16 @@ FixActionResult applyNotAShow(const FixActionServices& services, const FixMatchI
         case NotAShowOption::switchingYard: {
             const auto outcome = dissolveShow(services.database, ids, inputs.showName.value_or(QString()), now);
             if (!outcome) return tl::unexpected(outcome.error().message);
-            FixResult result = fixedResult(QStringLiteral("Sent %1 to the Switching Yard to be identified again.")
-                                               .arg(plural(outcome->changed, QStringLiteral("file"))),
-                                           {}, false);
+            const int chosen = static_cast<int>(ids.size());
+            const int missing = std::max(0, chosen - outcome->changed);
+            QString message = QStringLiteral("Sent %1 to the Switching Yard to re-identify.")
+                                  .arg(plural(outcome->changed, QStringLiteral("file")));
+            if (missing > 0) {
+                message += QStringLiteral(" %1 missing on disk.")
+                               .arg(plural(missing, QStringLiteral("file")) +
+                                    (missing == 1 ? QStringLiteral(" is") : QStringLiteral(" are")));
+            }
+            FixResult result = fixedResult(message, {}, missing > 0);
             result.queueChanged = outcome->changed > 0;
             return FixActionOutcome{result, outcome->namesDropped};
         }
@@ -223,10 +239,11 @@ FixActionResult applyNotAShow(const FixActionServices& services, const FixMatchI
                             : reclassifyToMovie(session, ids.front(), now);
             });
             if (!outcome) return tl::unexpected(outcome.error());
-            return FixActionOutcome{
-                fixedResult(film ? QStringLiteral("Moved to TV episodes.") : QStringLiteral("Moved to Movies."), {},
-                            false),
-                outcome->namesDropped};
+            FixResult result = fixedResult(
+                film ? QStringLiteral("Now listed under TV Shows.") : QStringLiteral("Now listed under Movies."), {},
+                false);
+            result.reidentify = true;
+            return FixActionOutcome{result, outcome->namesDropped};
         }
         case NotAShowOption::homeVideos: {
             if (!services.settings) return tl::unexpected(QStringLiteral("The library settings are not available."));
@@ -235,10 +252,10 @@ FixActionResult applyNotAShow(const FixActionServices& services, const FixMatchI
             if (inputs.kind == FixMatchKind::movie && inputs.movieRow) films.push_back(inputs.movieRow->id);
             const auto moved = routing.moveToHomeVideos(QStringLiteral("You said this is a home video."), ids, films);
             if (!moved) return tl::unexpected(moved.error().message);
-            return FixActionOutcome{
-                fixedResult(QStringLiteral("Moved %1 to Home media.").arg(plural(*moved, QStringLiteral("file"))), {},
-                            false),
-                {}};
+            FixResult result = fixedResult(
+                QStringLiteral("Moved %1 to Home media.").arg(plural(*moved, QStringLiteral("file"))), {}, false);
+            result.reidentify = true;
+            return FixActionOutcome{result, {}};
         }
     }
     return FixActionOutcome{};

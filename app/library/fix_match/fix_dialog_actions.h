@@ -25,6 +25,8 @@ struct EpisodeMoveAnswer {
     bool moved = false;
     // Why nothing moved; or, when the file moved, what went wrong after it.
     QString message;
+    // The move's Track Record entry was written, so it can be undone.
+    bool recorded = true;
 };
 using MoveEpisodeToShow = std::function<EpisodeMoveAnswer(const EpisodeMoveToShow& move)>;
 

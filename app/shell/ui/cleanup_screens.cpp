@@ -6,10 +6,12 @@
 #include "app/platform/file_manager.h"
 #include "app/rename/cleanup/cleanup_tabs.h"
 #include "app/rename/cleanup/library_file_deletes.h"
+#include "app/rename/folder_names/folder_name_check.h"
 #include "app/rename/trash_settings.h"
 #include "app/rename/ui/cleanup/cleanup_page.h"
 #include "app/rename/ui/cleanup/delete_credential.h"
 #include "app/rename/ui/confirm_question.h"
+#include "app/rename/ui/folder_names/folder_names_view.h"
 #include "app/shell/app_providers.h"
 #include "app/shell/shell_context.h"
 #include "app/shell/ui/settings_shell.h"
@@ -87,9 +89,14 @@ QWidget* makeCleanupPage(ShellContext& shell) {
             if (*page) openSettingsDialog(*page, SettingsCategory::StorageBackups);
         },
     };
-    auto* cleanup = new CleanupPage(services, cleanupTabChoice(shell), [&providers] {
-        return new UnreadableFilesView(unreadableViewServices(providers), unreadableViewQuestions());
-    });
+    auto* cleanup = new CleanupPage(
+        services, cleanupTabChoice(shell),
+        [&providers] { return new UnreadableFilesView(unreadableViewServices(providers), unreadableViewQuestions()); },
+        [&providers] {
+            return new FolderNamesView({providers.folderSuggestions(), providers.databaseHandle(),
+                                        [](const QString& path) { return platform::revealInFileManager(path); },
+                                        askToRenameFolder});
+        });
     *page = cleanup;
     return cleanup;
 }

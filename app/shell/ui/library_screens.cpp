@@ -73,6 +73,17 @@ std::shared_ptr<ManualSearch> sharedManualSearch(AppProviders& providers) {
     return search;
 }
 
+// Moves an episode's file into another show's folder, as the Fix match
+// dialog and the show page's episode menu both ask for.
+MoveEpisodeToShow episodeMoveToShow(AppProviders& providers) {
+    return [&providers](const EpisodeMoveToShow& move) {
+        const MoveToShowTarget target{targetShowFolderOf(move.showFilePath), move.showName, move.tvdbId, move.tmdbId};
+        const MoveToShowOutcome outcome = moveEpisodeToShow(*providers.databaseHandle(), move.episodeId, target,
+                                                            &pathAccessGuardInstance(), providers.clock());
+        return EpisodeMoveAnswer{outcome.moved, outcome.message, outcome.undoable};
+    };
+}
+
 // The Fix match dialog's services, with the rename area's file move and
 // chosen-name overlay behind its hooks.
 FixMatchServices fixMatchServices(ShellContext& shell) {
@@ -87,12 +98,7 @@ FixMatchServices fixMatchServices(ShellContext& shell) {
     services.search = sharedManualSearch(providers);
     services.posters = providers.posterArtLookups();
     services.namesDropped = [&providers](const QStringList&) { (void)providers.yardEnrichment().overlayChosenNames(); };
-    services.moveEpisodeToShow = [&providers](const EpisodeMoveToShow& move) {
-        const MoveToShowTarget target{targetShowFolderOf(move.showFilePath), move.showName, move.tvdbId, move.tmdbId};
-        const MoveToShowOutcome outcome = moveEpisodeToShow(*providers.databaseHandle(), move.episodeId, target,
-                                                            &pathAccessGuardInstance(), providers.clock());
-        return EpisodeMoveAnswer{outcome.moved, outcome.message};
-    };
+    services.moveEpisodeToShow = episodeMoveToShow(providers);
     services.sendToSwitchingYard = [send = sendToSwitchingYard(shell)](QWidget* page, const QStringList& paths) {
         send(page, paths);
     };
@@ -270,7 +276,7 @@ QWidget* makeTvShowsPage(ShellContext& shell) {
     };
     ShowPageServices showPage{providers.databaseHandle(),         runInBackground, &providers.clock(),
                               providers.posterArtLookups().get(), removal,         std::move(fileActions),
-                              sendToSwitchingYard(shell),         chooseShowName};
+                              sendToSwitchingYard(shell),         chooseShowName,  episodeMoveToShow(providers)};
     TvShowsPageParts parts;
     parts.openViews = [showPage](QWidget* parent, TvShowsPageState& state) {
         const ShowPageParts views = createShowPageParts(parent, state, showPage);

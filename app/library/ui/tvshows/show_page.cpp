@@ -7,6 +7,7 @@
 #include "app/library/ui/movies/playlist_picker.h"
 #include "app/library/ui/root_question_dialog.h"
 #include "app/library/ui/tvshows/episode_row_delegate.h"
+#include "app/library/ui/tvshows/move_to_show_dialog.h"
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/clipboard_copy.h"
 #include "app/ui_kit/feature_cards.h"
@@ -301,6 +302,17 @@ FileActionCallbacks ShowPage::callbacksFor(const LibraryEpisode& episode, const 
         };
     }
     return callbacks;
+}
+
+std::function<void()> ShowPage::moveToAnotherShow(const LibraryEpisode& episode) {
+    if (!services_.moveEpisodeToShow) return {};
+    QPointer<ShowPage> page(this);
+    return [page, episode] {
+        if (!page) return;
+        const EpisodeMoveServices services{page->services_.database, page->services_.runInBackground,
+                                           page->services_.moveEpisodeToShow};
+        runEpisodeMoveToShow(page, services, episode);
+    };
 }
 
 void ShowPage::connectRows() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/db/tables/library_episodes.h"
+#include "app/library/fix_match/fix_dialog_actions.h"
 #include "app/library/movies/movies_page_state.h"
 #include "app/library/off_ui_thread_calls.h"
 #include "app/library/ui/movies/film_actions.h"
@@ -50,6 +51,9 @@ struct ShowPageServices {
     // none: "Name…" is offered disabled.
     std::function<void(QWidget* page, const std::vector<LibraryEpisode>& episodes, const QString& displayName)>
         chooseShowName;
+    // Moves an episode's file into another show; none: "Move to another
+    // show…" is offered disabled.
+    MoveEpisodeToShow moveEpisodeToShow;
 };
 
 // Everything the show page shows, worked out by the TV Shows page from its
@@ -101,6 +105,8 @@ public:
     // What an episode's file actions do from this page: add it to a playlist,
     // remove it from the library.
     FileActionCallbacks callbacksFor(const LibraryEpisode& episode, const QString& title);
+    // "Move to another show…" for the episode; empty without the move.
+    std::function<void()> moveToAnotherShow(const LibraryEpisode& episode);
 
     EpisodeListModel* episodeModel() const { return model_; }
     QListView* episodeList() const { return list_; }

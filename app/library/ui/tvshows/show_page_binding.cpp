@@ -54,6 +54,7 @@ void openContextMenu(const TvShowsPageState& state, const QString& showKey, Show
     context.duplicateCopies = state.duplicates().value(episode.filePath);
     context.dispatcher = page->dispatcher();
     context.callbacks = page->callbacksFor(episode, episodeTitle(episode));
+    context.onMoveToAnotherShow = page->moveToAnotherShow(episode);
     openEpisodeContextMenu(page, episode, context, at);
 }
 

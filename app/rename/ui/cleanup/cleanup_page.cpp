@@ -32,8 +32,13 @@ QWidget* notAvailablePanel(const QString& label) {
 }  // namespace
 
 CleanupPage::CleanupPage(const CleanupScreenServices& services, CleanupTabChoice& choice,
-                         std::function<QWidget*()> makeUnreadableView, QWidget* parent)
-    : QWidget(parent), services_(services), choice_(choice), makeUnreadableView_(std::move(makeUnreadableView)) {
+                         std::function<QWidget*()> makeUnreadableView, std::function<QWidget*()> makeFolderNamesView,
+                         QWidget* parent)
+    : QWidget(parent),
+      services_(services),
+      choice_(choice),
+      makeUnreadableView_(std::move(makeUnreadableView)),
+      makeFolderNamesView_(std::move(makeFolderNamesView)) {
     setObjectName(QStringLiteral("cleanup-page"));
     column_ = new QVBoxLayout(this);
     auto* tabs = new QWidget;
@@ -87,6 +92,7 @@ QWidget* CleanupPage::makeView(int id) {
     if (id == kPreservedOriginalsTab) return new PreservedOriginalsScreen(services_);
     if (id == kTrashTab) return new TrashView(services_);
     if (id == kUnreadableFilesTab && makeUnreadableView_) return makeUnreadableView_();
+    if (id == kFolderNamesTab && makeFolderNamesView_) return makeFolderNamesView_();
     for (const CleanupTab& tab : cleanupTabs()) {
         if (tab.id == id) return notAvailablePanel(tab.label);
     }

@@ -1,0 +1,41 @@
+#include "app/library/tvshows/move_to_show_texts.h"
+
+namespace vlx {
+
+QStringList showNamesMatching(const QStringList& names, const QString& filter) {
+    const QString key = filter.toLower();
+    if (key.isEmpty()) return names;
+    QStringList shown;
+    for (const QString& name : names) {
+        if (name.toLower().contains(key)) shown << name;
+    }
+    return shown;
+}
+
+LibraryNoticeText noOtherShowsNotice() {
+    LibraryNoticeText notice;
+    notice.level = LibraryNoticeLevel::warning;
+    notice.title = QStringLiteral("No other shows to move to");
+    return notice;
+}
+
+LibraryNoticeText episodeMovedNotice(const QString& show, const std::optional<QString>& error, bool recorded) {
+    LibraryNoticeText notice;
+    if (error) {
+        notice.level = LibraryNoticeLevel::error;
+        notice.title = *error;
+        return notice;
+    }
+    if (recorded) {
+        notice.level = LibraryNoticeLevel::success;
+        notice.title = QStringLiteral("Moved to \"%1\" (undo in Track Record)").arg(show);
+        return notice;
+    }
+    notice.level = LibraryNoticeLevel::warning;
+    notice.title = QStringLiteral("Moved to \"%1\"").arg(show);
+    notice.body =
+        QStringLiteral("The change could not be saved to Track Record, so it cannot be undone from inside the app.");
+    return notice;
+}
+
+}  // namespace vlx
