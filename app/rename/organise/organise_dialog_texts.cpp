@@ -3,6 +3,7 @@
 #include "app/core/count_text.h"
 #include "app/core/formatters.h"
 #include "app/rename/organise/organise_plan.h"
+#include "app/rename/organise/organise_run.h"
 #include "app/rename/organise/organise_selection.h"
 
 namespace vlx {
@@ -163,6 +164,40 @@ QString organiseDestinationNote(bool whereItLives, const QString& folder) {
 QString organiseOutsideLibraryError(const QString& answer, OrganiseKind kind) {
     return QStringLiteral("%1 is not inside one of your library folders for %2, so nothing can move there.")
         .arg(answer, organiseKindNoun(kind));
+}
+
+OrganiseRunSummary organiseRunSummary(const OrganiseRunResult& result) {
+    OrganiseRunSummary summary;
+    const QString moved = organiseFileCountText(result.moved);
+    QStringList details;
+    if (result.stopped) {
+        summary.title = QStringLiteral("Stopped after moving ") + moved;
+        summary.line = QStringLiteral("The files not yet moved are still where they were. Undo is in Track Record.");
+        summary.problem = true;
+    } else if (!result.failures.isEmpty()) {
+        summary.title = QStringLiteral("Moved %1; %2 could not be moved").arg(moved).arg(result.failures.size());
+        summary.line = QStringLiteral("The files that did not move are still where they were.");
+        summary.problem = true;
+    } else {
+        summary.title = QStringLiteral("Moved ") + moved;
+        summary.line =
+            result.removedFolders == 0
+                ? QStringLiteral("Undo is in Track Record.")
+                : QStringLiteral("Removed %1 empty %2 left behind. Undo is in Track Record.")
+                      .arg(result.removedFolders)
+                      .arg(result.removedFolders == 1 ? QStringLiteral("folder") : QStringLiteral("folders"));
+    }
+    details << result.failures;
+    if (!result.notRecorded.isEmpty()) {
+        // A moved file without its Track Record entry cannot be undone from there: say so plainly.
+        summary.line += QStringLiteral(" %1 moved, not recorded: Undo in Track Record cannot put %2 back.")
+                            .arg(organiseFileCountText(result.notRecorded.size()),
+                                 result.notRecorded.size() == 1 ? QStringLiteral("it") : QStringLiteral("them"));
+        summary.problem = true;
+        details << result.notRecorded;
+    }
+    summary.detail = details.join(QStringLiteral("; "));
+    return summary;
 }
 
 }  // namespace vlx

@@ -10,6 +10,7 @@
 namespace vlx {
 
 struct OrganisePlan;
+struct OrganiseRunResult;
 
 // "1 file", "1,204 files".
 QString organiseFileCountText(qsizetype count);
@@ -46,5 +47,15 @@ QString whereItLivesLabel(const QStringList& candidates);
 QString organiseDestinationNote(bool whereItLives, const QString& folder);
 // A picked folder outside every library folder of the selection's kind.
 QString organiseOutsideLibraryError(const QString& answer, OrganiseKind kind);
+
+// What the dialog says when a run has ended: a title, a line of what to know
+// next and the files behind it; `problem` when something did not go as planned.
+struct OrganiseRunSummary {
+    QString title;
+    QString line;
+    QString detail;
+    bool problem = false;
+};
+OrganiseRunSummary organiseRunSummary(const OrganiseRunResult& result);
 
 }  // namespace vlx
