@@ -113,6 +113,7 @@ TEST_F(OrganiseDialogTest, ShowsThePlanAndMoveTakesTheFilesIntoShowAndSeasonFold
     auto* apply = in<QPushButton>(dialog, u"organize-apply"_s);
     ASSERT_NE(apply, nullptr);
     EXPECT_EQ(apply->text(), u"Move 2 files"_s);
+    EXPECT_EQ(apply->toolTip(), u"Start moving; progress shows here, and Cancel stops after the file under way."_s);
     // Episodes have no use for the layouts that take films out of their folders.
     EXPECT_FALSE(in<QRadioButton>(dialog, u"organize-layout-noFolders"_s)->isEnabled());
 

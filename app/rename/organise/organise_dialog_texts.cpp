@@ -141,7 +141,8 @@ QString organiseApplyText(bool checking, const OrganisePlan* plan) {
 
 QString organiseApplyTooltip(bool checking, const OrganisePlan* plan) {
     if (checking || plan == nullptr) return QStringLiteral("Still checking the destination folders.");
-    if (plan->moveCount() > 0) return QStringLiteral("Start moving; progress is under Processing.");
+    if (plan->moveCount() > 0)
+        return QStringLiteral("Start moving; progress shows here, and Cancel stops after the file under way.");
     return nothingToMoveReason(*plan);
 }
 
