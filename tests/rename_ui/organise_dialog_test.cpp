@@ -15,6 +15,7 @@
 #include "tests/support/fixtures.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
@@ -212,6 +213,38 @@ TEST_F(OrganiseDialogTest, AFolderOutsideTheLibraryIsRefusedAndThePlanStays) {
               outside + u" is not inside one of your library folders for TV shows, so nothing can move there."_s);
     EXPECT_FALSE(dialog->checking());
     EXPECT_EQ(textOf(dialog, u"organize-status"_s), before);
+}
+
+TEST_F(OrganiseDialogTest, FilmsOpenFlatWhereTheyLiveAndOnlyTheLastOfTwoQuickLayoutChangesIsShown) {
+    const auto film = [&](const QString& relative, const QString& title) {
+        OrganiseItem item;
+        item.kind = OrganiseKind::Movie;
+        item.path = test::writeFile(lib, relative, "x");
+        item.title = title;
+        item.year = u"1995"_s;
+        item.genre = u"Crime"_s;
+        return item;
+    };
+    const QList<OrganiseItem> items{film(u"Films/Heat (1995)/Heat.mkv"_s, u"Heat"_s),
+                                    film(u"Films/Casino (1995)/Casino.mkv"_s, u"Casino"_s)};
+    auto* dialog =
+        new OrganiseDialog({items, OrganiseRootPaths({lib}, items.first().path), *store, {}, {}}, window.get());
+    dialog->show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->checking(); }, 5000));
+    EXPECT_EQ(dialog->layout(), OrganiseLayout::Flat);
+    EXPECT_FALSE(in<QRadioButton>(dialog, u"organize-layout-showSeason"_s)->isEnabled());
+    EXPECT_EQ(in<QComboBox>(dialog, u"organize-destination"_s)->currentText(),
+              u"Where it already lives: "_s + lib + u"/Films"_s);
+    EXPECT_EQ(textOf(dialog, u"organize-nothing-reason"_s), u"Every file is already where this layout puts it."_s);
+
+    in<QRadioButton>(dialog, u"organize-layout-genre"_s)->click();
+    in<QRadioButton>(dialog, u"organize-layout-year"_s)->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->checking(); }, 5000));
+    QTest::qWait(100);  // a late answer for the first change would land here
+    ASSERT_TRUE(dialog->plan().has_value());
+    EXPECT_EQ(dialog->plan()->layout, OrganiseLayout::Year);
+    EXPECT_EQ(dialog->plan()->rows.first().targetPath, lib + u"/Films/1995/Heat (1995)/Heat.mkv"_s);
+    EXPECT_EQ(textOf(dialog, u"organize-status"_s), u"2 files will move."_s);
 }
 
 TEST_F(OrganiseDialogTest, WithoutALibraryFolderOfTheKindANoticeSaysSoAndNoDialogOpens) {
