@@ -191,6 +191,18 @@ TEST_F(OrganiseDialogTest, IgnoringARowTakesItOutOfTheListAndTheStoreKeepsIt) {
     EXPECT_TRUE(ignoredBox->isVisible());
     EXPECT_EQ(ignoredBox->text(), u"Show the 1 ignored"_s);
     EXPECT_TRUE(store->load().ignored.contains(organisePathKey(selection[0].path)));
+
+    ignoredBox->click();
+    EXPECT_EQ(textOf(dialog, u"organize-list-summary"_s), u"Showing all 2"_s);
+    QMenu* again = list->openRowMenu(0, dialog->mapToGlobal(QPoint(10, 10)));
+    ASSERT_NE(again, nullptr);
+    QAction* showAgain = again->findChild<QAction*>(u"organize-row-ignore"_s);
+    ASSERT_NE(showAgain, nullptr);
+    EXPECT_EQ(showAgain->text(), u"Show this suggestion again"_s);
+    showAgain->trigger();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return !dialog->checking() && textOf(dialog, u"organize-status"_s) == u"2 files will move."_s; }, 5000));
+    EXPECT_TRUE(store->load().ignored.isEmpty());
 }
 
 TEST_F(OrganiseDialogTest, AFolderOutsideTheLibraryIsRefusedAndThePlanStays) {

@@ -48,10 +48,9 @@ void organiseItems(QWidget* context, const OrganiseEntryServices& services,
     auto loading = runOnDatabaseWorker(
         [selection](LibraryDatabase& database) { return loadOrganiseOpening(database, selection); }, services.database);
     QPointer<QWidget> screen(context);
-    OrganiseChoicesStore* choices = &services.choices;
     whenFinished(
         loading, context,
-        [screen, choices, kind, services](const tl::expected<OrganiseOpening, OrganiseOpeningProblem>& opening) {
+        [screen, kind, services](const tl::expected<OrganiseOpening, OrganiseOpeningProblem>& opening) {
             if (!screen || !screen->isVisible()) return;
             if (!opening) {
                 showOpeningProblem(screen, opening.error(), kind);
@@ -61,7 +60,7 @@ void organiseItems(QWidget* context, const OrganiseEntryServices& services,
             for (const LibraryRoot& root : opening->roots) rootPaths << root.path;
             OrganiseRootPaths roots(rootPaths, opening->items.first().path);
             auto* dialog = new OrganiseDialog(
-                OrganiseDialogSetup{opening->items, std::move(roots), *choices, services.pickFolder,
+                OrganiseDialogSetup{opening->items, std::move(roots), services.choices, services.pickFolder,
                                     [database = services.database](const OrganisePlan& plan, std::stop_token stop) {
                                         return runOrganise(database, plan, std::move(stop));
                                     }},
