@@ -65,7 +65,9 @@ protected:
                                                      [](const QString&) { return false; },
                                                      {},
                                                      std::make_shared<LibraryRemoval>(database, *exclusions, clock),
-                                                     std::move(sendToSwitchingYard), {}, {},
+                                                     std::move(sendToSwitchingYard),
+                                                     {},
+                                                     {},
                                                      std::move(organiseFilms)}));
     }
     QStringList storedFilmPaths() const {
