@@ -18,13 +18,6 @@ using Json = nlohmann::ordered_json;
 
 class MoveEpisodeToShowTest : public test::FixUndoFixture {
 protected:
-    void SetUp() override {
-        FixUndoFixture::SetUp();
-        root = dir.filePath(u"tv"_s);
-    }
-
-    QString put(const QString& relative, const QByteArray& content) { return test::writeFile(root, relative, content); }
-    QString at(const QString& relative) const { return root + u'/' + relative; }
     MoveToShowTarget harbour() const { return {at(u"Harbour Lights"_s), u"Harbour Lights"_s, 81189, std::nullopt}; }
 
     // An episode of "Quiet Marsh" season 3 with its subtitle, filed in the library.
@@ -43,12 +36,6 @@ protected:
         for (const TrackRecordEntry& entry : trackRecord()) ids << entry.id;
         return ids;
     }
-    bool journalSettled() {
-        auto open = database->run([](DbSession& session) { return openFileOps(session); });
-        return open && open->empty();
-    }
-
-    QString root;
 };
 
 TEST_F(MoveEpisodeToShowTest, TheFileLandsInItsSeasonFolderAndTheRowJoinsTheShow) {

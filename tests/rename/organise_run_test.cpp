@@ -6,10 +6,17 @@
 #include "app/rename/organise/organise_run.h"
 
 #include "app/db/file_op_journal.h"
+#include "app/db/tables/library_roots_ignored_files.h"
+#include "app/platform/file_ops/file_system_calls.h"
+#include "app/rename/recovery/file_op_recovery.h"
+#include "tests/platform/file_ops_fake_calls.h"
 #include "tests/rename/fix_undo_fixture.h"
 #include "tests/support/fixtures.h"
 
+#include <QFile>
 #include <QFileInfo>
+
+#include <cerrno>
 
 namespace vlx {
 namespace {
@@ -19,14 +26,6 @@ using Json = nlohmann::ordered_json;
 
 class OrganiseRunTest : public test::FixUndoFixture {
 protected:
-    void SetUp() override {
-        FixUndoFixture::SetUp();
-        root = dir.filePath(u"tv"_s);
-    }
-
-    QString put(const QString& relative, const QByteArray& content) { return test::writeFile(root, relative, content); }
-    QString at(const QString& relative) const { return root + u'/' + relative; }
-
     // A library episode of `show` at `relative` under the root.
     OrganiseItem episode(const QString& relative, const QString& show, int season, int number) {
         OrganiseItem item;
@@ -49,12 +48,6 @@ protected:
         ADD_FAILURE() << "no episode row " << id;
         return {};
     }
-    bool journalSettled() {
-        auto open = database->run([](DbSession& session) { return openFileOps(session); });
-        return open && open->empty();
-    }
-
-    QString root;
 };
 
 TEST_F(OrganiseRunTest, AFlatFolderOfEpisodesGoesIntoShowAndSeasonFoldersAndUndoPutsItBack) {
@@ -191,7 +184,114 @@ TEST_F(OrganiseRunTest, AMoveWhoseRecordFailsSaysMovedNotRecordedAndLeavesItsJou
     ASSERT_TRUE(open.has_value());
     ASSERT_EQ(open->size(), 1u);
     EXPECT_EQ(open->front().targetPath, target);
+
+    // The next start records what the run could not.
+    execute("DROP TRIGGER refuse_records");
+    (void)recoverUnfinishedFileOps(*database);
+    const auto entries = trackRecord();
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries.front().source, u"Organise"_s);
+    EXPECT_EQ(entries.front().changeType, u"move"_s);
+    EXPECT_EQ(entries.front().targetPath, target);
+    EXPECT_TRUE(journalSettled());
 }
+
+TEST_F(OrganiseRunTest, AMoveToAnotherFileSystemIsCopiedAndItsAuditLineSaysSo) {
+    const OrganiseItem item = episode(u"Incoming/Quiet.Marsh.S01E01.mkv"_s, u"Quiet Marsh"_s, 1, 1);
+    test::ScriptedFileCalls calls;
+    // Every rename out of Incoming crosses to another file system.
+    calls.onRenameNoReplace = [&](const QByteArray& from, const QByteArray&) -> std::optional<int> {
+        if (QFileInfo(QFile::decodeName(from)).path() == at(u"Incoming"_s)) return EXDEV;
+        return std::nullopt;
+    };
+    const ScopedFileSystemCalls installed(calls);
+
+    const OrganiseRunResult result = runOrganisePlan(*database, plan({item}));
+
+    EXPECT_EQ(result.moved, 1) << result.failures.join(u"; "_s).toStdString();
+    EXPECT_EQ(test::readFile(at(u"Quiet Marsh/Season 01/Quiet.Marsh.S01E01.mkv"_s)), "Incoming/Quiet.Marsh.S01E01.mkv");
+    EXPECT_FALSE(QFileInfo::exists(item.path));
+    const auto audits = audit();
+    ASSERT_EQ(audits.size(), 1u);
+    EXPECT_EQ(Json::parse(audits.front().details.value_or(QString()).toStdString())["crossVolume"], true);
+    EXPECT_EQ(trackRecord().size(), 1u);
+    EXPECT_TRUE(journalSettled());
+}
+
+TEST_F(OrganiseRunTest, EmptiedFoldersGoButALibraryRootNeverDoes) {
+    const QString otherRoot = dir.filePath(u"tv2"_s);
+    for (const QString& path : {root, otherRoot}) {
+        LibraryRoot library;
+        library.path = path;
+        ASSERT_TRUE(saveLibraryRoot(*database, library).has_value());
+    }
+    OrganiseItem item = episode(u"Quiet.Marsh.S01E01.mkv"_s, u"Quiet Marsh"_s, 1, 1);
+    const QString inbox = test::writeFile(otherRoot, u"Inbox/Quiet Marsh/Quiet.Marsh.S01E02.mkv"_s, "second");
+    OrganiseItem nested = item;
+    nested.path = inbox;
+    nested.fileName = u"Quiet.Marsh.S01E02.mkv"_s;
+    nested.id = addEpisodes({{inbox, u"Quiet Marsh"_s, std::nullopt, std::nullopt, 1, 2}}).front();
+
+    const OrganiseRunResult result = runOrganisePlan(
+        *database,
+        buildOrganisePlan({{item, nested}, OrganiseLayout::ShowSeason, root, root, {root, otherRoot}, false}));
+
+    EXPECT_EQ(result.moved, 2) << result.failures.join(u"; "_s).toStdString();
+    EXPECT_EQ(result.removedFolders, 2);  // Inbox/Quiet Marsh and Inbox
+    EXPECT_FALSE(QFileInfo::exists(otherRoot + u"/Inbox"_s));
+    EXPECT_TRUE(QFileInfo(otherRoot).isDir());
+    EXPECT_TRUE(QFileInfo(root).isDir());
+    EXPECT_TRUE(QFileInfo::exists(at(u"Quiet Marsh/Season 01/Quiet.Marsh.S01E02.mkv"_s)));
+}
+
+// A film that loses its own folder takes the folder's NFO and poster along
+// under its own name; one that keeps a title folder leaves them.
+struct FilmLayoutCase {
+    OrganiseLayout layout;
+    const char* target;  // under Films
+    const char* nfo;     // where movie.nfo ends up, under Films
+    int removedFolders;
+};
+
+class OrganiseRunFilmTest : public OrganiseRunTest, public ::testing::WithParamInterface<FilmLayoutCase> {};
+
+TEST_P(OrganiseRunFilmTest, FolderArtworkFollowsOnlyAFilmThatLeavesItsFolder) {
+    const FilmLayoutCase& c = GetParam();
+    OrganiseItem item;
+    item.kind = OrganiseKind::Movie;
+    item.path = put(u"Films/Night Ferry (2001)/Night.Ferry.2001.mkv"_s, "film");
+    item.fileName = u"Night.Ferry.2001.mkv"_s;
+    item.title = u"Night Ferry"_s;
+    item.year = u"2001"_s;
+    item.genre = u"Drama"_s;
+    put(u"Films/Night Ferry (2001)/movie.nfo"_s, "nfo");
+    put(u"Films/Night Ferry (2001)/poster.jpg"_s, "poster");
+    LibraryMovie film;
+    film.filePath = item.path;
+    film.displayPath = item.path;
+    film.fileName = item.fileName;
+    film.title = item.title;
+    item.id = addFilm(film);
+
+    const OrganisePlan confirmed = buildOrganisePlan({{item}, c.layout, root, at(u"Films"_s), {root}, false});
+    ASSERT_EQ(confirmed.moveCount(), 1);
+    const OrganiseRunResult result = runOrganisePlan(*database, confirmed);
+
+    EXPECT_EQ(result.moved, 1) << result.failures.join(u"; "_s).toStdString();
+    const QString target = at(u"Films/"_s + QString::fromUtf8(c.target));
+    EXPECT_EQ(test::readFile(target), "film");
+    EXPECT_EQ(test::readFile(at(u"Films/"_s + QString::fromUtf8(c.nfo))), "nfo");
+    EXPECT_EQ(result.removedFolders, c.removedFolders);
+    ASSERT_EQ(films().size(), 1u);
+    EXPECT_EQ(films().front().filePath, target);
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, OrganiseRunFilmTest,
+                         ::testing::Values(FilmLayoutCase{OrganiseLayout::GenreFiles, "Drama/Night.Ferry.2001.mkv",
+                                                          "Drama/Night.Ferry.2001.nfo", 1},
+                                           FilmLayoutCase{OrganiseLayout::Genre,
+                                                          "Drama/Night Ferry (2001)/Night.Ferry.2001.mkv",
+                                                          "Night Ferry (2001)/movie.nfo", 0}));
 
 }  // namespace
 }  // namespace vlx

@@ -5,9 +5,12 @@
 #include "app/db/file_op_journal.h"
 #include "app/db/library_database.h"
 #include "app/db/tables/track_record_audit_log.h"
+#include "app/library/scan/file_kinds.h"
+#include "app/library/scan/scan_rows.h"
 #include "app/platform/file_ops/empty_folder_removal.h"
 #include "app/rename/batch/rename_records.h"
 #include "app/rename/mover/file_mover.h"
+#include "app/rename/trash/cleanup_paths.h"
 
 #include <QDateTime>
 #include <QDebug>
@@ -150,9 +153,9 @@ void auditMove(LibraryDatabase& database, const FileMoveResult& moved, const Run
     }
 }
 
-// Moves one row's file; a failure line when it stayed where it was.
-std::optional<QString> moveRow(LibraryDatabase& database, const OrganisePlanRow& row, const RunRecord& run,
-                               OrganiseLayout layout, OrganiseRunResult& result) {
+// Moves one row's file and notes the outcome in `result`; whether it moved.
+bool moveRow(LibraryDatabase& database, const OrganisePlanRow& row, const RunRecord& run, OrganiseLayout layout,
+             OrganiseRunResult& result) {
     const QString name = organiseDisplayFileName(row.item);
     JournalledSteps steps(database, run, row.item.path, row.targetPath);
     FileMoveControls controls;
@@ -161,7 +164,8 @@ std::optional<QString> moveRow(LibraryDatabase& database, const OrganisePlanRow&
                                                 movesFolderCompanions(row.item, layout), controls);
     if (!moved) {
         steps.settle(nullptr);
-        return QStringLiteral("%1: %2").arg(name, moved.error().message);
+        result.failures << QStringLiteral("%1: %2").arg(name, moved.error().message);
+        return false;
     }
     ++result.moved;
     const QList<qint64> done = steps.settle(&*moved);
@@ -174,15 +178,32 @@ std::optional<QString> moveRow(LibraryDatabase& database, const OrganisePlanRow&
         result.notRecorded << QStringLiteral("%1: moved, not recorded (%2)").arg(name, recorded.error().message);
     }
     auditMove(database, *moved, run);
-    return std::nullopt;
+    return true;
+}
+
+// The library roots as written and as the file system resolves them; none
+// when they cannot be read.
+std::optional<QStringList> libraryRootPaths(LibraryDatabase& database) {
+    auto roots = database.run([](DbSession& session) { return loadLibraryRoots(session); });
+    if (!roots) {
+        qWarning().noquote() << "Organise: no emptied folder removed, the library roots could not be read:"
+                             << roots.error().message;
+        return std::nullopt;
+    }
+    QStringList paths;
+    for (const LibraryRoot& root : *roots) paths << canonicalLibraryPath(root.path) << canonicalPath(root.path);
+    return paths;
 }
 
 // Deletes the folders the moves left empty: each moved-from folder and up to
 // three of its ancestors, deepest first, the climb stopping at the plan's
 // destination, its root, a base folder or a folder a planned file sits in.
-// The root, the destination and the base folders themselves are never deleted.
-int removeEmptiedFolders(const QSet<QString>& movedFrom, const OrganisePlan& plan) {
+// A library root, a folder holding one, the destination and the base folders
+// are never deleted.
+int removeEmptiedFolders(LibraryDatabase& database, const QSet<QString>& movedFrom, const OrganisePlan& plan) {
     if (movedFrom.isEmpty()) return 0;
+    const std::optional<QStringList> roots = libraryRootPaths(database);
+    if (!roots) return 0;
     QSet<QString> kept{organisePathKey(plan.destination), organisePathKey(plan.root)};
     for (const OrganisePlanRow& row : plan.rows) {
         if (!row.baseFolder.isEmpty()) kept.insert(organisePathKey(row.baseFolder));
@@ -191,11 +212,16 @@ int removeEmptiedFolders(const QSet<QString>& movedFrom, const OrganisePlan& pla
     for (const OrganisePlanRow& row : plan.rows) stops.insert(organisePathKey(folderOf(row.item.path)));
     kept.remove(QString());
     stops.remove(QString());
+    const auto holdsRoot = [&](const QString& folder) {
+        return std::any_of(roots->cbegin(), roots->cend(),
+                           [&](const QString& root) { return root == folder || isInsideFolder(root, folder); });
+    };
 
     QSet<QString> candidates;
     for (const QString& from : movedFrom) {
         QString folder = organisePathKey(from);
-        if (!kept.contains(folder)) candidates.insert(folder);
+        if (kept.contains(folder)) continue;
+        candidates.insert(folder);
         for (int climbed = 1; climbed < 4; ++climbed) {
             const QString parent = folderOf(folder);
             if (parent == folder || stops.contains(parent)) break;
@@ -208,6 +234,7 @@ int removeEmptiedFolders(const QSet<QString>& movedFrom, const OrganisePlan& pla
               [](const QString& a, const QString& b) { return a.size() != b.size() ? a.size() > b.size() : a < b; });
     int removed = 0;
     for (const QString& folder : deepestFirst) {
+        if (holdsRoot(folder) || holdsRoot(canonicalPath(folder))) continue;
         const EmptyFolderRemovalResult outcome = removeEmptyFolder(folder);
         if (outcome.outcome == EmptyFolderOutcome::Removed) {
             ++removed;
@@ -235,12 +262,10 @@ OrganiseRunResult runOrganisePlan(LibraryDatabase& database, const OrganisePlan&
         }
         const OrganisePlanRow& row = rows.at(index);
         if (controls.progress) controls.progress(index, total, organiseDisplayFileName(row.item));
-        const int movedBefore = result.moved;
-        if (auto failure = moveRow(database, row, run, plan.layout, result)) result.failures << *failure;
-        if (result.moved > movedBefore) movedFrom.insert(folderOf(row.item.path));
+        if (moveRow(database, row, run, plan.layout, result)) movedFrom.insert(folderOf(row.item.path));
     }
     if (controls.progress) controls.progress(total, total, QString());
-    result.removedFolders = removeEmptiedFolders(movedFrom, plan);
+    result.removedFolders = removeEmptiedFolders(database, movedFrom, plan);
     return result;
 }
 
