@@ -71,6 +71,10 @@ CleanupTabChoice& cleanupTabChoice(ShellContext& shell) {
     return *new CleanupTabChoice(&shell);
 }
 
+QWidget* makeUnreadableFilesView(AppProviders& providers) {
+    return new UnreadableFilesView(unreadableViewServices(providers), unreadableViewQuestions());
+}
+
 QWidget* makeCleanupPage(ShellContext& shell) {
     AppProviders& providers = shell.providers();
     // The settings open over the page, which exists only once the services
@@ -87,9 +91,8 @@ QWidget* makeCleanupPage(ShellContext& shell) {
             if (*page) openSettingsDialog(*page, SettingsCategory::StorageBackups);
         },
     };
-    auto* cleanup = new CleanupPage(services, cleanupTabChoice(shell), [&providers] {
-        return new UnreadableFilesView(unreadableViewServices(providers), unreadableViewQuestions());
-    });
+    auto* cleanup =
+        new CleanupPage(services, cleanupTabChoice(shell), [&providers] { return makeUnreadableFilesView(providers); });
     *page = cleanup;
     return cleanup;
 }

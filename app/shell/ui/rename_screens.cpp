@@ -2,7 +2,12 @@
 
 #include "app/core/settings_store.h"
 #include "app/library/metadata/manual_search.h"
+#include "app/library/roots/file_name_ignore_store.h"
+#include "app/rename/compliance/compliance_state.h"
+#include "app/rename/compliance/naming_compliance_service.h"
+#include "app/rename/folder_map/organization_tabs.h"
 #include "app/rename/ui/assist/pattern_assist_dialog.h"
+#include "app/rename/ui/organization/organization_page.h"
 #include "app/rename/ui/profile_editor/rename_profile_editor.h"
 #include "app/rename/ui/profile_picker/rename_profile_picker.h"
 #include "app/rename/ui/profiles/rename_profiles_controller.h"
@@ -14,6 +19,7 @@
 #include "app/shell/app_providers.h"
 #include "app/shell/shell_context.h"
 #include "app/shell/shell_page_provider.h"
+#include "app/shell/ui/cleanup_screens.h"
 #include "app/shell/ui/settings_shell.h"
 
 namespace vlx {
@@ -70,6 +76,27 @@ QWidget* makeRulesProfilesPage(ShellContext& shell) {
                                                      return openPatternAssist(providers, owner);
                                                  }});
     });
+}
+
+OrganizationTabChoice& organizationTabChoice(ShellContext& shell) {
+    if (auto* made = shell.findChild<OrganizationTabChoice*>(QString(), Qt::FindDirectChildrenOnly)) return *made;
+    return *new OrganizationTabChoice(&shell);
+}
+
+QWidget* makeOrganizationPage(ShellContext& shell) {
+    AppProviders& providers = shell.providers();
+    auto ignores = std::make_shared<FileNameIgnoreStore>(providers.appDataFolder(), providers.clock());
+    OrganizationServices services{
+        providers.database(),
+        providers.complianceState(),
+        [&providers](std::function<void(std::stop_token)> work) { providers.runInBackground(std::move(work)); },
+        [&providers] { return providers.namingCompliance().loadCachedComplianceIfEmpty(); },
+        [ignores] { return ignores->load(); },
+        {},
+        [&providers] { return makeUnreadableFilesView(providers); },
+        [&shell](const QString& page) { return shell.pages().selectPageNamed(page); },
+    };
+    return new OrganizationPage(std::move(services), organizationTabChoice(shell));
 }
 
 QWidget* makeSwitchingYardPage(ShellContext& shell, UiScaleState& scale) {

@@ -1,5 +1,6 @@
 #include "app/rename/ui/folder_map/folder_map_view.h"
 
+#include "app/rename/compliance/compliance_state.h"
 #include "app/rename/folder_map/organization_tabs.h"
 #include "app/rename/ui/organization/name_issues_feed.h"
 #include "app/rename/yard/intake/intake_texts.h"
@@ -155,21 +156,30 @@ void FolderMapView::showEvent(QShowEvent* event) {
 
 void FolderMapView::reload() {
     const quint64 generation = ++loadGeneration_;
-    loading_ = true;
-    if (!map_) redraw();
-    calls_.run<DbResult<FolderMap>>([&database = services_.database, issues = issues_.issues()](
-                                        std::stop_token) { return loadFolderMap(database, issues); },
-                                    [this, generation](const DbResult<FolderMap>& loaded) {
-                                        if (generation != loadGeneration_) return;
-                                        loading_ = false;
-                                        if (loaded) {
-                                            map_ = *loaded;
-                                            loadError_.reset();
-                                        } else {
-                                            loadError_ = loaded.error().message;
-                                        }
-                                        redraw();
-                                    });
+    const auto work = [&database = services_.database, issues = issues_.issues()](std::stop_token) {
+        return loadFolderMap(database, issues);
+    };
+    calls_.run<DbResult<FolderMap>>(work, [this, generation](const DbResult<FolderMap>& loaded) {
+        // A later load overtakes this one.
+        if (generation == loadGeneration_) showLoaded(loaded);
+    });
+}
+
+void FolderMapView::showLoaded(const DbResult<FolderMap>& loaded) {
+    if (loaded) {
+        map_ = *loaded;
+        loadError_.reset();
+        int folders = 0;
+        for (const FolderMapRoot& root : map_->roots) folders += static_cast<int>(root.folders.size());
+        qInfo().noquote() << QStringLiteral("FolderMapView: %1 in %2: %3")
+                                 .arg(countNoun(folders, QStringLiteral("folder")),
+                                      countNoun(static_cast<int>(map_->roots.size()), QStringLiteral("group")),
+                                      folderMapSummary(&*map_));
+    } else {
+        loadError_ = loaded.error().message;
+        qWarning().noquote() << "FolderMapView: the library could not be read:" << *loadError_;
+    }
+    redraw();
 }
 
 void FolderMapView::setIssuesOnly(bool on) {
@@ -180,7 +190,7 @@ void FolderMapView::setIssuesOnly(bool on) {
 
 void FolderMapView::redraw() {
     summary_->setText(folderMapSummary(map_ ? &*map_ : nullptr));
-    notCheckedBar_->setVisible(!issues_.hasResult());
+    notCheckedBar_->setVisible(services_.compliance.value() == nullptr);
     int scrolled = 0;
     if (auto* area = qobject_cast<QScrollArea*>(body_)) scrolled = area->verticalScrollBar()->value();
     if (body_ != nullptr) {

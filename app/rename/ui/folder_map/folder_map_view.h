@@ -41,6 +41,7 @@ protected:
 
 private:
     QWidget* buildHeader();
+    void showLoaded(const DbResult<FolderMap>& loaded);
     void redraw();
     QWidget* buildBody();
     QWidget* rootRow(const FolderMapRow& row);
@@ -60,7 +61,6 @@ private:
     FolderMapScreenState state_;
     std::optional<FolderMap> map_;
     std::optional<QString> loadError_;
-    bool loading_ = false;
     std::vector<DamagedFile> damaged_;
 
     QLabel* summary_ = nullptr;
