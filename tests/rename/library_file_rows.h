@@ -9,26 +9,25 @@
 
 namespace vlx::test {
 
-// An episode or film row of the file at `path` with its integrity stamp.
-inline bool addLibraryFileRow(LibraryDatabase& database, const QString& path, bool isEpisode,
-                              const QString& status = QStringLiteral("OK"), std::optional<QString> detail = {}) {
-    const QString name = path.section(QLatin1Char('/'), -1);
-    const QString extension = QLatin1Char('.') + path.section(QLatin1Char('.'), -1);
-    if (isEpisode) {
-        LibraryEpisode row;
-        row.filePath = path;
-        row.fileName = name;
-        row.extension = extension;
-        row.integrityStatus = status;
-        row.integrityDetail = std::move(detail);
-        return saveLibraryEpisode(database, row).has_value();
-    }
-    LibraryMovie row;
+// A library row (episode or film) of the file at `path` with its integrity stamp.
+template <class Row>
+Row libraryFileRow(const QString& path, const QString& status, std::optional<QString> detail) {
+    Row row;
     row.filePath = path;
-    row.fileName = name;
-    row.extension = extension;
+    row.fileName = path.section(QLatin1Char('/'), -1);
+    row.extension = QLatin1Char('.') + path.section(QLatin1Char('.'), -1);
     row.integrityStatus = status;
     row.integrityDetail = std::move(detail);
+    return row;
+}
+
+inline bool addLibraryFileRow(LibraryDatabase& database, const QString& path, bool isEpisode,
+                              const QString& status = QStringLiteral("OK"), std::optional<QString> detail = {}) {
+    if (isEpisode) {
+        LibraryEpisode row = libraryFileRow<LibraryEpisode>(path, status, std::move(detail));
+        return saveLibraryEpisode(database, row).has_value();
+    }
+    LibraryMovie row = libraryFileRow<LibraryMovie>(path, status, std::move(detail));
     return saveLibraryMovie(database, row).has_value();
 }
 

@@ -4,10 +4,8 @@
 #include "app/rename/ui/folder_map/folder_map_view.h"
 #include "app/rename/ui/organization/name_issues_feed.h"
 #include "app/rename/ui/organization/organization_tab_views.h"
+#include "app/rename/ui/tab_strip_style.h"
 #include "app/ui_kit/basic_controls.h"
-#include "app/ui_kit/color_math.h"
-#include "app/ui_kit/kit_style.h"
-#include "app/ui_kit/ui_scope.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -38,16 +36,7 @@ OrganizationPage::OrganizationPage(OrganizationServices services, OrganizationTa
         buttons_[tab] = button;
     }
     line->addStretch();
-    new RestyleHook(strip, [strip] {
-        const AppPalette palette = paletteOf(strip);
-        const QColor accent = palette.accentColor();
-        strip->setStyleSheet(QStringLiteral("#organization-tabs QPushButton { padding: 5px 12px; border: 1px solid "
-                                            "%1; border-radius: 6px; background: transparent; color: %2; } "
-                                            "#organization-tabs QPushButton:checked { background: %3; color: %4; "
-                                            "border-color: %3; }")
-                                 .arg(cssColor(palette.borderColor()), cssColor(palette.textPrimaryColor()),
-                                      cssColor(accent), cssColor(textColorOn(accent))));
-    });
+    styleTabStrip(strip);
     column_->addWidget(strip);
     column_->addSpacing(8);
     column_->addWidget(divider());
