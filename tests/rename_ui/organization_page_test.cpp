@@ -243,6 +243,21 @@ TEST_F(OrganizationPageTest, TheFolderMapSaysWhenThereIsNothingToShow) {
     EXPECT_EQ(tabs.shownTab(), kNamingTab);
 }
 
+TEST_F(OrganizationPageTest, ALibraryThatCannotBeReadIsSaidSoWithRefreshStillAtHand) {
+    openPage();
+    ASSERT_NE(waitFor(u"folder-map-empty"_s), nullptr);
+    ASSERT_TRUE(closeLibraryDatabase(database()).has_value());
+    window->findChild<QPushButton*>(u"folder-map-refresh"_s)->click();
+    QWidget* error = waitFor(u"folder-map-error"_s);
+    ASSERT_NE(error, nullptr);
+    QStringList texts;
+    for (QLabel* label : error->findChildren<QLabel*>()) texts << label->text();
+    ASSERT_EQ(texts.size(), 1);
+    EXPECT_TRUE(texts.front().startsWith(u"Could not read the library: "_s)) << texts.front().toStdString();
+    EXPECT_GT(texts.front().size(), u"Could not read the library: "_s.size());
+    EXPECT_TRUE(window->findChild<QPushButton*>(u"folder-map-refresh"_s)->isEnabled());
+}
+
 TEST_F(OrganizationPageTest, TheGuideOpensTheLibraryPagesAndTheFolderMap) {
     tabs.choose(kOrganizeByTab);
     OrganizationPage* page = openPage();
