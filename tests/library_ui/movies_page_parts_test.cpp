@@ -56,7 +56,8 @@ void keepLoggedLine(QtMsgType, const QMessageLogContext&, const QString& message
 
 class MoviesPagePartsTest : public MoviesPageFixture {
 protected:
-    void open(std::function<void(QWidget*, QStringList)> sendToSwitchingYard = {}) {
+    void open(std::function<void(QWidget*, QStringList)> sendToSwitchingYard = {},
+              std::function<void(QWidget*, std::vector<LibraryMovie>)> organiseFilms = {}) {
         exclusions = std::make_unique<ScanExclusions>(*settings, clock);
         openWith(moviesPageParts(MoviesPartsServices{database,
                                                      background.runner(),
@@ -64,7 +65,8 @@ protected:
                                                      [](const QString&) { return false; },
                                                      {},
                                                      std::make_shared<LibraryRemoval>(database, *exclusions, clock),
-                                                     std::move(sendToSwitchingYard), {}, {}}));
+                                                     std::move(sendToSwitchingYard), {}, {},
+                                                     std::move(organiseFilms)}));
     }
     QStringList storedFilmPaths() const {
         const auto movies = database->run([](DbSession& session) { return allLibraryMovies(session); });
@@ -285,6 +287,36 @@ TEST_F(MoviesPagePartsTest, RightClickOpensTheFilmsMenu) {
     ASSERT_NE(add, nullptr) << entries.join(u'|').toStdString();
     EXPECT_TRUE(add->isEnabled());
     menu->close();
+}
+
+TEST_F(MoviesPagePartsTest, OrganizeHandsOverTheSelectedFilmsAndTheFilmOfTheMenu) {
+    const LibraryMovie heat = addFilm(QStringLiteral("Heat"));
+    const LibraryMovie alien = addFilm(QStringLiteral("Alien"));
+    QStringList handed;
+    open({}, [&](QWidget*, std::vector<LibraryMovie> movies) {
+        handed.clear();
+        for (const LibraryMovie& movie : movies) handed << movie.filePath;
+    });
+    ASSERT_TRUE(waitForFilms(2));
+    page->state().toggleSelected(heat.filePath);
+    QAbstractButton* organise = buttonNamed(selectionBar(), QStringLiteral("Organize…"));
+    ASSERT_NE(organise, nullptr);
+    ASSERT_TRUE(organise->isEnabled());
+    organise->click();
+    EXPECT_EQ(handed, QStringList{heat.filePath});
+
+    handed.clear();
+    const int alienRow =
+        cards()->model()->index(0, 0).data(movie_roles::Movie).value<LibraryMovie>().id == alien.id ? 0 : 1;
+    const QPoint at = cardRegions(alienRow).poster.center().toPoint();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, cards()->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(cards()->viewport(), &event);
+    QMenu* menu = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (menu = shownMenu()) != nullptr; }, 5000));
+    for (QAction* action : menu->actions()) {
+        if (action->text() == QStringLiteral("Organize…")) action->trigger();
+    }
+    EXPECT_TRUE(QTest::qWaitFor([&] { return handed == QStringList{alien.filePath}; }, 5000));
 }
 
 TEST_F(MoviesPagePartsTest, DetailsPageShowsTheFilmWithItsActionBarAndGoesBack) {

@@ -222,6 +222,38 @@ TEST_F(TvShowsPageTest, SendToSwitchingYardHandsOverTheEpisodesOfTheVisibleSelec
     EXPECT_EQ(page->state().selectedShows(), QSet<QString>{QStringLiteral("Quiet Coast")});
 }
 
+TEST_F(TvShowsPageTest, OrganizeHandsOverEveryEpisodeOfTheSelectedShowAndOfACardsShow) {
+    const LibraryEpisode first = addEpisode(QStringLiteral("Harbour Lights"), 1, 1);
+    const LibraryEpisode second = addEpisode(QStringLiteral("Harbour Lights"), 1, 2);
+    addEpisode(QStringLiteral("Night Ferry"), 2, 1);
+    QStringList handed;
+    TvShowsPageParts parts;
+    parts.organise = [&](QWidget*, std::vector<LibraryEpisode> episodes) {
+        handed.clear();
+        for (const LibraryEpisode& episode : episodes) handed << episode.filePath;
+        handed.sort();
+    };
+    open(std::move(parts));
+    ASSERT_TRUE(waitForCounts(QStringLiteral("Showing 2 of 2 shows")));
+    QStringList harbour{first.filePath, second.filePath};
+    harbour.sort();
+
+    page->state().toggleShowSelected(QStringLiteral("Harbour Lights"));
+    QAbstractButton* organise = barAction(QStringLiteral("tv-organise"));
+    ASSERT_NE(organise, nullptr);
+    ASSERT_TRUE(organise->isEnabled());
+    organise->click();
+    EXPECT_EQ(handed, harbour);
+
+    handed.clear();
+    QMenu* menu = cardMenu(0);
+    ASSERT_NE(menu, nullptr);
+    for (QAction* action : menu->actions()) {
+        if (action->text() == QStringLiteral("Organize…")) action->trigger();
+    }
+    EXPECT_TRUE(QTest::qWaitFor([&] { return handed == harbour; }, 5000));
+}
+
 TEST_F(TvShowsPageTest, CardMenuOpensTheFolderAndOffersTheRestDisabledWithTheReason) {
     const LibraryEpisode episode = addEpisode(QStringLiteral("Harbour Lights"), 1, 1);
     open();

@@ -80,7 +80,7 @@ std::vector<MovieBulkActionSpec> moviesBulkActions(int selectedCount, const Movi
     specs.push_back(
         bulkAction(MovieBulkAction::organise, QStringLiteral("Organize…"),
                    QStringLiteral("Move the selected films into folders by a layout you pick. Names stay as they are."),
-                   notBuilt));
+                   unlessAble(abilities.organise)));
     const QString fixTooltip =
         selectedCount == 1
             ? QStringLiteral("Match this movie to a different title, or say it is not a movie.")

@@ -68,6 +68,7 @@ struct MovieBulkAbilities {
     bool sendToSwitchingYard = false;
     bool addToPlaylist = false;
     bool remove = false;  // from the library, keeping the files
+    bool organise = false;
 };
 
 // The five bulk actions for a selection of `selectedCount` films. Sending to

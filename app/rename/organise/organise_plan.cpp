@@ -120,21 +120,7 @@ bool PlanBuilder::isRoot(const QString& folder) const {
 
 QString PlanBuilder::baseFolderFor(const OrganiseItem& item, const std::optional<QString>& existing) const {
     if (!request_.followExisting) return request_.destination;
-    if (existing) {
-        QString base = parentOf(*existing);
-        const QString rootOfExisting = organiseRootOf(request_, *existing).value_or(request_.root);
-        if (request_.layout != OrganiseLayout::ShowSeason && !samePath(base, rootOfExisting) &&
-            isLayoutFolderName(nameOf(base), layoutNames_))
-            base = parentOf(base);
-        return base;
-    }
-    if (item.kind != OrganiseKind::Episode) {
-        const QString fileFolder = QFileInfo(item.path).path();
-        const auto root = organiseRootOf(request_, item.path);
-        if (root && strictlyInside(fileFolder, *root) && isLayoutFolderName(nameOf(fileFolder), layoutNames_))
-            return parentOf(fileFolder);
-    }
-    return request_.destination;
+    return followedBaseFolder(request_, item, existing, layoutNames_).value_or(request_.destination);
 }
 
 bool PlanBuilder::compatible(const QString& existing, const QString& base) const {
@@ -305,6 +291,25 @@ std::optional<QString> organiseRootOf(const OrganisePlanRequest& request, const 
     if (!request.root.isEmpty() && liesIn(path, request.root)) return organisePathKey(request.root);
     for (const QString& root : request.roots) {
         if (liesIn(path, root)) return organisePathKey(root);
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> followedBaseFolder(const OrganisePlanRequest& request, const OrganiseItem& item,
+                                          const std::optional<QString>& existing, const QSet<QString>& layoutNames) {
+    if (existing) {
+        QString base = parentOf(*existing);
+        const QString rootOfExisting = organiseRootOf(request, *existing).value_or(request.root);
+        if (request.layout != OrganiseLayout::ShowSeason && !samePath(base, rootOfExisting) &&
+            isLayoutFolderName(nameOf(base), layoutNames))
+            base = parentOf(base);
+        return base;
+    }
+    if (item.kind != OrganiseKind::Episode) {
+        const QString fileFolder = QFileInfo(item.path).path();
+        const auto root = organiseRootOf(request, item.path);
+        if (root && strictlyInside(fileFolder, *root) && isLayoutFolderName(nameOf(fileFolder), layoutNames))
+            return parentOf(fileFolder);
     }
     return std::nullopt;
 }

@@ -4,6 +4,7 @@
 #include "app/rename/organise/organise_items.h"
 
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -81,6 +82,14 @@ std::optional<QString> organiseRootOf(const OrganisePlanRequest& request, const 
 // nothing; an item without one takes the one the first item of its show or
 // film found.
 QList<std::optional<QString>> existingFoldersForItems(const OrganisePlanRequest& request);
+
+// Where an item is placed when it follows the folders it already has: the
+// folder holding its own show or film folder (`existing`; one level further up
+// when that is a genre or year folder and the layout is not show/season), or,
+// for a film or home video without one whose file sits in a layout folder
+// inside its root, the folder above that; nothing otherwise.
+std::optional<QString> followedBaseFolder(const OrganisePlanRequest& request, const OrganiseItem& item,
+                                          const std::optional<QString>& existing, const QSet<QString>& layoutNames);
 
 // Where every item goes under the layout, or why it stays. Pure apart from the
 // disk facts the callbacks give; no two rows ever share a target.

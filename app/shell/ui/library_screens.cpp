@@ -25,7 +25,9 @@
 #include "app/library/ui/tvshows/show_page_binding.h"
 #include "app/library/ui/tvshows/tv_shows_page.h"
 #include "app/rename/fix_match/move_episode_to_show.h"
+#include "app/rename/organise/organise_choices_store.h"
 #include "app/rename/track_record/undo_dispatcher.h"
+#include "app/rename/ui/organise/organise_entry.h"
 #include "app/rename/yard/enrichment/switching_yard_enrichment.h"
 #include "app/rename/yard/intake/switching_yard_intake.h"
 #include "app/shell/app_providers.h"
@@ -178,6 +180,16 @@ NameChooserServices nameChooserServices(ShellContext& shell) {
     return services;
 }
 
+// Opens the Organise dialog over a library page for the rows it hands over.
+template <class Row>
+std::function<void(QWidget*, std::vector<Row>)> organiseRows(AppProviders& providers) {
+    return [&providers](QWidget* view, std::vector<Row> rows) {
+        QList<OrganiseSelectionItem> selection;
+        for (const Row& row : rows) selection << organiseSelectionOf(row);
+        organiseItems(view, {providers.databaseHandle(), providers.organiseChoices(), {}}, selection);
+    };
+}
+
 }  // namespace
 
 QWidget* makeLibrarySettingsPage(ShellContext& shell) {
@@ -226,6 +238,7 @@ QWidget* makeMoviesPage(ShellContext& shell) {
         [names = nameChooserServices(shell)](QWidget* view, const LibraryMovie& movie) {
             openNameChooserForFilm(view, names, movie);
         }};
+    parts.organiseFilms = organiseRows<LibraryMovie>(providers);
     parts.fixMatch = [services = fixMatchServices(shell)](QWidget* view, const LibraryMovie& movie) {
         FixMatchRequest request;
         request.kind = FixMatchKind::movie;
@@ -288,6 +301,7 @@ QWidget* makeTvShowsPage(ShellContext& shell) {
                      std::move(onMerged));
     };
     parts.sendToSwitchingYard = sendToSwitchingYard(shell);
+    parts.organise = organiseRows<LibraryEpisode>(providers);
     parts.fixInTurn = fixMatchInTurn(shell);
     parts.chooseShowName = chooseShowName;
     *page = createTvShowsPage(TvShowsPageServices{providers.databaseHandle(),

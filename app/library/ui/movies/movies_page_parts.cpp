@@ -96,6 +96,11 @@ FilmMenuContext menuContextOn(MoviesPage& page, const LibraryMovie& movie, const
     context.onReclassifyShowAsTv = [toTv, movie] {
         if (toTv) toTv->moveShowOf(movie);
     };
+    if (services.organiseFilms) {
+        context.onOrganise = [view = QPointer<MoviesPage>(&page), movie, organise = services.organiseFilms] {
+            if (view) organise(view, {movie});
+        };
+    }
     if (services.chooseFilmName) {
         context.onName = [view = QPointer<MoviesPage>(&page), movie,
                           choose = services.chooseFilmName](const MovieNamingTarget&) {
@@ -110,6 +115,7 @@ struct SelectionBarCalls {
     std::function<void()> sendToYard;
     std::function<void()> addToPlaylist;
     std::function<void()> removeSelection;
+    std::function<void()> organise;
 };
 
 SelectionBarConfig selectionBarConfig(MoviesPageState& state, SelectionBarCalls calls) {
@@ -130,13 +136,14 @@ SelectionBarConfig selectionBarConfig(MoviesPageState& state, SelectionBarCalls 
     config.selectAllTooltip = QStringLiteral("Select every movie the filters show (Ctrl+A)");
     config.selectedCount = static_cast<int>(state.selection().size());
     const MovieBulkAbilities abilities{static_cast<bool>(calls.sendToYard), static_cast<bool>(calls.addToPlaylist),
-                                       static_cast<bool>(calls.removeSelection)};
+                                       static_cast<bool>(calls.removeSelection), static_cast<bool>(calls.organise)};
     config.actions = movieBulkBarActions(moviesBulkActions(config.selectedCount, abilities),
                                          [calls = std::move(calls)](MovieBulkAction action) {
                                              std::function<void()> run;
                                              if (action == MovieBulkAction::sendToSwitchingYard) run = calls.sendToYard;
                                              if (action == MovieBulkAction::addToPlaylist) run = calls.addToPlaylist;
                                              if (action == MovieBulkAction::removeOrDelete) run = calls.removeSelection;
+                                             if (action == MovieBulkAction::organise) run = calls.organise;
                                              if (run) run();
                                          });
     return config;
@@ -156,6 +163,21 @@ void sendSelectionToYard(MoviesPage& page, const MoviesPartsServices& services) 
     if (paths.isEmpty()) return;
     state.finishBulkAction(taken);
     services.sendToSwitchingYard(&page, paths);
+}
+
+// The visible selected films go to the Organise dialog and leave the selection.
+void organiseSelection(MoviesPage& page, const MoviesPartsServices& services) {
+    MoviesPageState& state = page.state();
+    std::vector<LibraryMovie> movies;
+    std::vector<QString> taken;
+    for (int film : state.filmsForBulkAction()) {
+        const LibraryMovie& movie = state.entries()[static_cast<size_t>(film)].movie;
+        movies.push_back(movie);
+        taken.push_back(movie.filePath);
+    }
+    if (movies.empty()) return;
+    state.finishBulkAction(taken);
+    services.organiseFilms(&page, std::move(movies));
 }
 
 // The visible selected films leave the library once the user confirms; when
@@ -252,6 +274,11 @@ MoviesPageParts moviesPageParts(MoviesPartsServices services) {
             if (page && shared->sendToSwitchingYard) {
                 calls.sendToYard = [page, shared] {
                     if (page) sendSelectionToYard(*page, *shared);
+                };
+            }
+            if (page && shared->organiseFilms) {
+                calls.organise = [page, shared] {
+                    if (page) organiseSelection(*page, *shared);
                 };
             }
             calls.addToPlaylist = [&state, playlists] {

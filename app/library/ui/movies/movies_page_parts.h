@@ -35,6 +35,9 @@ struct MoviesPartsServices {
     // Opens the name chooser for a film; when empty, "Name…" is offered
     // disabled.
     std::function<void(QWidget* page, const LibraryMovie& movie)> chooseFilmName;
+    // Opens the Organise dialog for these films; when empty, "Organize…" is
+    // offered disabled.
+    std::function<void(QWidget* page, std::vector<LibraryMovie> movies)> organiseFilms = {};
 };
 
 // The Movies page's parts as this build draws them: the actions of the list

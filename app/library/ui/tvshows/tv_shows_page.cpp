@@ -440,10 +440,20 @@ void TvShowsPage::refreshSelectionBar() {
         merge.onTriggered = [this] { mergeSelectedShows(); };
     }
     config.actions.push_back(merge);
-    config.actions.push_back(unavailable(QStringLiteral("Organize…"),
-                                         QStringLiteral("Move the files of the selected shows into folders by a "
-                                                        "layout you pick. Names stay as they are."),
-                                         QStringLiteral("tv-organise")));
+    const QString organiseTooltip = QStringLiteral(
+        "Move the files of the selected shows into folders by a layout you pick. Names stay as they are.");
+    if (!parts_.organise) {
+        config.actions.push_back(
+            unavailable(QStringLiteral("Organize…"), organiseTooltip, QStringLiteral("tv-organise")));
+    } else {
+        SelectionBarAction organise;
+        organise.label = QStringLiteral("Organize…");
+        organise.tooltip = organiseTooltip;
+        organise.key = QStringLiteral("tv-organise");
+        organise.enabled = !state_.showsForBulkAction().isEmpty();
+        organise.onTriggered = [this] { organiseSelectedShows(); };
+        config.actions.push_back(organise);
+    }
     const auto selected = state_.selectedShows().size();
     const QString fixTooltip = selected == 1
                                    ? QStringLiteral("Match this show to a different series, or say it is not a show.")
@@ -609,6 +619,15 @@ void TvShowsPage::sendSelectedShowsToYard() {
     parts_.sendToSwitchingYard(this, paths);
 }
 
+void TvShowsPage::organiseSelectedShows() {
+    const QStringList keys = state_.showsForBulkAction();
+    std::vector<LibraryEpisode> episodes;
+    for (const LibraryEpisode* episode : state_.episodesOfShows(keys)) episodes.push_back(*episode);
+    if (episodes.empty()) return;
+    state_.finishBulkAction(keys);
+    parts_.organise(this, std::move(episodes));
+}
+
 void TvShowsPage::openCardMenu(const QModelIndex& index, const QPoint& globalPosition) {
     const QString key = shows_->keyAt(index.row());
     if (key.isEmpty()) return;
@@ -629,15 +648,22 @@ void TvShowsPage::openCardMenu(const QModelIndex& index, const QPoint& globalPos
         };
     }
     if (parts_.chooseShowName) {
-        std::vector<LibraryEpisode> episodes;
-        for (const LibraryEpisode* episode : state_.grouping().showEpisodes.value(key)) episodes.push_back(*episode);
-        context.onName = [this, episodes = std::move(episodes), name = state_.displayName(key)] {
+        context.onName = [this, episodes = showEpisodeCopies(key), name = state_.displayName(key)] {
             parts_.chooseShowName(this, episodes, name);
         };
+    }
+    if (parts_.organise) {
+        context.onOrganise = [this, episodes = showEpisodeCopies(key)] { parts_.organise(this, episodes); };
     }
     QMenu* menu = showCardMenu(this, context);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(globalPosition);
+}
+
+std::vector<LibraryEpisode> TvShowsPage::showEpisodeCopies(const QString& key) const {
+    std::vector<LibraryEpisode> episodes;
+    for (const LibraryEpisode* episode : state_.grouping().showEpisodes.value(key)) episodes.push_back(*episode);
+    return episodes;
 }
 
 void TvShowsPage::openFolderOf(const QString& filePath) {

@@ -68,6 +68,9 @@ struct TvShowsPageParts {
     std::function<void(QWidget* page, std::vector<ShowToMerge> shows, std::function<void()> onMerged)> mergeShows;
     // Hands the episode files of the selected shows to the Switching Yard.
     std::function<void(QWidget* page, QStringList paths)> sendToSwitchingYard;
+    // Opens the Organise dialog for these episodes; when empty, "Organize…"
+    // is offered disabled.
+    std::function<void(QWidget* page, std::vector<LibraryEpisode> episodes)> organise;
     // Opens the Fix match dialog for each request in turn (fixGroupsInTurn);
     // `done` gets the requests left to do. Empty: "Fix match…" is offered
     // disabled.
@@ -151,6 +154,9 @@ private:
     // The Fix match request of a listed show; none when it has no episodes.
     std::optional<FixMatchRequest> showFixRequest(const QString& key) const;
     void sendSelectedShowsToYard();
+    void organiseSelectedShows();
+    // Every episode of a show, also those the filters hide.
+    std::vector<LibraryEpisode> showEpisodeCopies(const QString& key) const;
     void openCardMenu(const QModelIndex& index, const QPoint& globalPosition);
     void openFolderOf(const QString& filePath);
 

@@ -1,0 +1,261 @@
+#include "app/rename/organise/organise_run.h"
+
+#include "app/core/small_helpers.h"
+#include "app/db/db_session.h"
+#include "app/db/file_op_journal.h"
+#include "app/db/library_database.h"
+#include "app/db/tables/track_record_audit_log.h"
+#include "app/platform/file_ops/empty_folder_removal.h"
+#include "app/rename/batch/rename_records.h"
+#include "app/rename/mover/file_mover.h"
+
+#include <QDateTime>
+#include <QDebug>
+#include <QFileInfo>
+#include <QHash>
+#include <QPromise>
+#include <QSet>
+#include <QtConcurrent>
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+
+namespace vlx {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+QString folderOf(const QString& path) {
+    return QFileInfo(path).path();
+}
+
+// A film that loses its own folder takes that folder's artwork and NFO along.
+bool movesFolderCompanions(const OrganiseItem& item, OrganiseLayout layout) {
+    return item.kind == OrganiseKind::Movie &&
+           (layout == OrganiseLayout::NoFolders || layout == OrganiseLayout::GenreFiles ||
+            layout == OrganiseLayout::YearFiles);
+}
+
+QString entryDetails(const QString& layoutName, const std::optional<QString>& sidecarOf) {
+    Json details = Json::object();
+    details["schemaVersion"] = 1;
+    details["layout"] = layoutName.toStdString();
+    if (sidecarOf) details["sidecarOf"] = sidecarOf->toStdString();
+    return QString::fromStdString(details.dump());
+}
+
+// One run's shared facts: the Track Record batch and the details of its entries.
+struct RunRecord {
+    QString batchId;
+    QString layoutName;
+};
+
+// The journal steps of one file's move, by the path each step moves.
+class JournalledSteps {
+public:
+    JournalledSteps(LibraryDatabase& database, const RunRecord& run, const QString& video, const QString& target)
+        : database_(database), run_(run), video_(video), target_(target) {}
+
+    bool journal(const QString& from, const QString& to) {
+        const bool isVideo = from == video_;
+        const FileOpIntent intent{isVideo ? QString(kFileOpMove) : QString(kFileOpSidecar),
+                                  from,
+                                  to,
+                                  QString(kOrganiseRecordSource),
+                                  run_.batchId,
+                                  std::nullopt,
+                                  entryDetails(run_.layoutName, isVideo ? std::nullopt : std::optional(target_))};
+        const auto id = journalFileOpIntent(database_, intent);
+        if (!id) {
+            qWarning().noquote() << "Organise: could not journal the move of" << from << ':' << id.error().message;
+            return false;
+        }
+        open_.insert(from, *id);
+        return true;
+    }
+
+    // The steps of the files that moved; the rest never happened and are closed as such.
+    QList<qint64> settle(const FileMoveResult* moved) {
+        QList<qint64> done;
+        if (moved) {
+            done << open_.take(moved->source);
+            for (const SidecarMove& companion : moved->companions) {
+                if (open_.contains(companion.from)) done << open_.take(companion.from);
+            }
+        }
+        if (!open_.isEmpty()) {
+            if (auto aborted = markFileOpsAborted(database_, open_.values()); !aborted) {
+                qWarning().noquote() << "Organise: could not close journal steps:" << aborted.error().message;
+            }
+        }
+        return done;
+    }
+
+private:
+    LibraryDatabase& database_;
+    const RunRecord& run_;
+    QString video_;
+    QString target_;
+    QHash<QString, qint64> open_;
+};
+
+std::vector<TrackRecordEntry> trackRecordEntries(const FileMoveResult& moved, const RunRecord& run) {
+    const QDateTime now = QDateTime::currentDateTime();
+    std::vector<TrackRecordEntry> entries;
+    const auto add = [&](const QString& from, const QString& to, const std::optional<QString>& sidecarOf) {
+        TrackRecordEntry entry = renameTrackRecordEntry(from, to, QString(kOrganiseRecordSource), now, run.batchId,
+                                                        entryDetails(run.layoutName, sidecarOf));
+        entry.changeType = QStringLiteral("move");
+        entries.push_back(std::move(entry));
+    };
+    add(moved.source, moved.target, std::nullopt);
+    for (const SidecarMove& companion : moved.companions) add(companion.from, companion.to, moved.target);
+    return entries;
+}
+
+// The library rows and subtitle links follow the moved files, the entries are
+// written and the journal steps closed, all or nothing.
+DbResult<void> recordMove(LibraryDatabase& database, const FileMoveResult& moved, const RunRecord& run,
+                          const QList<qint64>& steps) {
+    std::vector<TrackRecordEntry> entries = trackRecordEntries(moved, run);
+    return database.run([&](DbSession& session) {
+        return session.transaction([&]() -> DbResult<void> {
+            if (auto followed = followRenameInLibraryIn(session, moved.source, moved.target); !followed)
+                return followed;
+            for (const SidecarMove& companion : moved.companions) {
+                if (auto followed = followRenameInLibraryIn(session, companion.from, companion.to); !followed)
+                    return followed;
+            }
+            if (auto saved = writeTrackRecordBatchIn(session, entries); !saved) return saved;
+            return markFileOpsDone(session, steps);
+        });
+    });
+}
+
+void auditMove(LibraryDatabase& database, const FileMoveResult& moved, const RunRecord& run) {
+    AuditLogEntry audit;
+    audit.timestamp = QDateTime::currentDateTime();
+    audit.operation = QStringLiteral("move");
+    audit.targetPath = moved.target;
+    audit.details = QString::fromStdString(Json{
+        {"from", moved.source.toStdString()},
+        {"source", "organise"},
+        {"layout", run.layoutName.toStdString()},
+        {"sidecars", moved.companions.size()},
+        {"crossVolume", moved.crossVolume}}.dump());
+    if (auto saved = saveAuditLogEntry(database, audit); !saved) {
+        qWarning().noquote() << "Organise: audit line for" << moved.source << ':' << saved.error().message;
+    }
+}
+
+// Moves one row's file; a failure line when it stayed where it was.
+std::optional<QString> moveRow(LibraryDatabase& database, const OrganisePlanRow& row, const RunRecord& run,
+                               OrganiseLayout layout, OrganiseRunResult& result) {
+    const QString name = organiseDisplayFileName(row.item);
+    JournalledSteps steps(database, run, row.item.path, row.targetPath);
+    FileMoveControls controls;
+    controls.beforeMove = [&steps](const QString& from, const QString& to) { return steps.journal(from, to); };
+    const auto moved = FileMover().moveFileInto(row.item.path, row.targetPath, true,
+                                                movesFolderCompanions(row.item, layout), controls);
+    if (!moved) {
+        steps.settle(nullptr);
+        return QStringLiteral("%1: %2").arg(name, moved.error().message);
+    }
+    ++result.moved;
+    const QList<qint64> done = steps.settle(&*moved);
+    if (auto recorded = recordMove(database, *moved, run, done); !recorded) {
+        // The file has moved: its row still follows it, and the open journal
+        // steps let the next start record what this run could not.
+        followRenameInLibrary(database, moved->source, moved->target);
+        for (const SidecarMove& companion : moved->companions)
+            followRenameInLibrary(database, companion.from, companion.to);
+        result.notRecorded << QStringLiteral("%1: moved, not recorded (%2)").arg(name, recorded.error().message);
+    }
+    auditMove(database, *moved, run);
+    return std::nullopt;
+}
+
+// Deletes the folders the moves left empty: each moved-from folder and up to
+// three of its ancestors, deepest first, the climb stopping at the plan's
+// destination, its root, a base folder or a folder a planned file sits in.
+// The root, the destination and the base folders themselves are never deleted.
+int removeEmptiedFolders(const QSet<QString>& movedFrom, const OrganisePlan& plan) {
+    if (movedFrom.isEmpty()) return 0;
+    QSet<QString> kept{organisePathKey(plan.destination), organisePathKey(plan.root)};
+    for (const OrganisePlanRow& row : plan.rows) {
+        if (!row.baseFolder.isEmpty()) kept.insert(organisePathKey(row.baseFolder));
+    }
+    QSet<QString> stops = kept;
+    for (const OrganisePlanRow& row : plan.rows) stops.insert(organisePathKey(folderOf(row.item.path)));
+    kept.remove(QString());
+    stops.remove(QString());
+
+    QSet<QString> candidates;
+    for (const QString& from : movedFrom) {
+        QString folder = organisePathKey(from);
+        if (!kept.contains(folder)) candidates.insert(folder);
+        for (int climbed = 1; climbed < 4; ++climbed) {
+            const QString parent = folderOf(folder);
+            if (parent == folder || stops.contains(parent)) break;
+            candidates.insert(parent);
+            folder = parent;
+        }
+    }
+    QStringList deepestFirst(candidates.cbegin(), candidates.cend());
+    std::sort(deepestFirst.begin(), deepestFirst.end(),
+              [](const QString& a, const QString& b) { return a.size() != b.size() ? a.size() > b.size() : a < b; });
+    int removed = 0;
+    for (const QString& folder : deepestFirst) {
+        const EmptyFolderRemovalResult outcome = removeEmptyFolder(folder);
+        if (outcome.outcome == EmptyFolderOutcome::Removed) {
+            ++removed;
+        } else if (outcome.outcome == EmptyFolderOutcome::Failed) {
+            qWarning().noquote() << "Organise: could not delete folder" << folder << ':' << outcome.message;
+        }
+    }
+    return removed;
+}
+
+}  // namespace
+
+OrganiseRunResult runOrganisePlan(LibraryDatabase& database, const OrganisePlan& plan, qsizetype count,
+                                  const OrganiseRunControls& controls) {
+    QList<OrganisePlanRow> rows = plan.rowsToMove();
+    if (count >= 0 && count < rows.size()) rows.resize(count);
+    const int total = static_cast<int>(rows.size());
+    const RunRecord run{newOperationId(), organiseLayoutName(plan.layout)};
+    OrganiseRunResult result;
+    QSet<QString> movedFrom;
+    for (int index = 0; index < total; ++index) {
+        if (controls.stop.stop_requested()) {
+            result.stopped = true;
+            break;
+        }
+        const OrganisePlanRow& row = rows.at(index);
+        if (controls.progress) controls.progress(index, total, organiseDisplayFileName(row.item));
+        const int movedBefore = result.moved;
+        if (auto failure = moveRow(database, row, run, plan.layout, result)) result.failures << *failure;
+        if (result.moved > movedBefore) movedFrom.insert(folderOf(row.item.path));
+    }
+    if (controls.progress) controls.progress(total, total, QString());
+    result.removedFolders = removeEmptiedFolders(movedFrom, plan);
+    return result;
+}
+
+QFuture<OrganiseRunResult> runOrganise(std::shared_ptr<LibraryDatabase> database, OrganisePlan plan,
+                                       std::stop_token stop) {
+    return QtConcurrent::run([database = std::move(database), plan = std::move(plan),
+                              stop = std::move(stop)](QPromise<OrganiseRunResult>& promise) {
+        OrganiseRunControls controls;
+        controls.stop = stop;
+        controls.progress = [&promise](int index, int total, const QString& fileName) {
+            if (index == 0) promise.setProgressRange(0, total);
+            promise.setProgressValueAndText(index, fileName);
+        };
+        promise.addResult(runOrganisePlan(*database, plan, -1, controls));
+    });
+}
+
+}  // namespace vlx

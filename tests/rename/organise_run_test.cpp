@@ -1,0 +1,197 @@
+// Organising library files over real folders and a real encrypted library:
+// episodes go into their show and season folders with their subtitles, rows
+// and Track Record follow, undo puts everything back, a stop lands between
+// files, nothing is ever put over a file, and a move whose record could not
+// be written says so.
+#include "app/rename/organise/organise_run.h"
+
+#include "app/db/file_op_journal.h"
+#include "tests/rename/fix_undo_fixture.h"
+#include "tests/support/fixtures.h"
+
+#include <QFileInfo>
+
+namespace vlx {
+namespace {
+
+using namespace Qt::StringLiterals;
+using Json = nlohmann::ordered_json;
+
+class OrganiseRunTest : public test::FixUndoFixture {
+protected:
+    void SetUp() override {
+        FixUndoFixture::SetUp();
+        root = dir.filePath(u"tv"_s);
+    }
+
+    QString put(const QString& relative, const QByteArray& content) { return test::writeFile(root, relative, content); }
+    QString at(const QString& relative) const { return root + u'/' + relative; }
+
+    // A library episode of `show` at `relative` under the root.
+    OrganiseItem episode(const QString& relative, const QString& show, int season, int number) {
+        OrganiseItem item;
+        item.path = put(relative, relative.toUtf8());
+        item.fileName = QFileInfo(item.path).fileName();
+        item.showName = show;
+        item.season = season;
+        item.id = addEpisodes({{item.path, show, std::nullopt, std::nullopt, season, number}}).front();
+        return item;
+    }
+
+    OrganisePlan plan(const QList<OrganiseItem>& items) {
+        return buildOrganisePlan({items, OrganiseLayout::ShowSeason, root, root, {root}, false});
+    }
+
+    LibraryEpisode row(qint64 id) {
+        for (const LibraryEpisode& found : episodes()) {
+            if (found.id == id) return found;
+        }
+        ADD_FAILURE() << "no episode row " << id;
+        return {};
+    }
+    bool journalSettled() {
+        auto open = database->run([](DbSession& session) { return openFileOps(session); });
+        return open && open->empty();
+    }
+
+    QString root;
+};
+
+TEST_F(OrganiseRunTest, AFlatFolderOfEpisodesGoesIntoShowAndSeasonFoldersAndUndoPutsItBack) {
+    const OrganiseItem first = episode(u"Incoming/Quiet.Marsh.S01E01.mkv"_s, u"Quiet Marsh"_s, 1, 1);
+    const OrganiseItem second = episode(u"Incoming/Quiet.Marsh.S02E04.mkv"_s, u"Quiet Marsh"_s, 2, 4);
+    const OrganiseItem third = episode(u"Incoming/Harbour.Lights.S01E02.mkv"_s, u"Harbour Lights"_s, 1, 2);
+    const QString subtitle = put(u"Incoming/Quiet.Marsh.S01E01.en.srt"_s, "marsh subtitle");
+    execute("UPDATE library_episodes SET subtitle_path = ? WHERE id = ?", {subtitle, first.id});
+
+    std::stop_source stop;
+    QFuture<OrganiseRunResult> run = runOrganise(database, plan({first, second, third}), stop.get_token());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return run.isFinished(); }, 10000));
+    const OrganiseRunResult result = run.result();
+    EXPECT_EQ(run.progressMaximum(), 3);
+
+    EXPECT_EQ(result.moved, 3);
+    EXPECT_TRUE(result.failures.isEmpty()) << result.failures.join(u"; "_s).toStdString();
+    EXPECT_TRUE(result.notRecorded.isEmpty());
+    EXPECT_FALSE(result.stopped);
+    EXPECT_EQ(result.removedFolders, 1);  // Incoming, left empty; never the root
+    EXPECT_FALSE(QFileInfo::exists(at(u"Incoming"_s)));
+    EXPECT_TRUE(QFileInfo(root).isDir());
+
+    const QString firstTarget = at(u"Quiet Marsh/Season 01/Quiet.Marsh.S01E01.mkv"_s);
+    const QString subtitleTarget = at(u"Quiet Marsh/Season 01/Quiet.Marsh.S01E01.en.srt"_s);
+    EXPECT_EQ(test::readFile(firstTarget), "Incoming/Quiet.Marsh.S01E01.mkv");
+    EXPECT_EQ(test::readFile(subtitleTarget), "marsh subtitle");
+    EXPECT_TRUE(QFileInfo::exists(at(u"Quiet Marsh/Season 02/Quiet.Marsh.S02E04.mkv"_s)));
+    EXPECT_TRUE(QFileInfo::exists(at(u"Harbour Lights/Season 01/Harbour.Lights.S01E02.mkv"_s)));
+
+    const LibraryEpisode moved = row(first.id);
+    EXPECT_EQ(moved.filePath, firstTarget);
+    EXPECT_EQ(moved.displayPath, firstTarget);
+    EXPECT_EQ(moved.fileName, u"Quiet.Marsh.S01E01.mkv"_s);
+    EXPECT_EQ(moved.subtitlePath, subtitleTarget);
+    EXPECT_EQ(row(third.id).filePath, at(u"Harbour Lights/Season 01/Harbour.Lights.S01E02.mkv"_s));
+
+    const auto entries = trackRecord();
+    ASSERT_EQ(entries.size(), 4u);  // three videos and one subtitle
+    QList<qint64> ids;
+    for (const TrackRecordEntry& entry : entries) {
+        ids << entry.id;
+        EXPECT_EQ(entry.source, u"Organise"_s);
+        EXPECT_EQ(entry.changeType, u"move"_s);
+        EXPECT_EQ(entry.batchId, entries.front().batchId);
+        EXPECT_EQ(Json::parse(entry.details.value_or(QString()).toStdString())["layout"], "showSeason");
+    }
+    EXPECT_TRUE(entries.front().batchId.has_value());
+    const Json sidecar = Json::parse(entries[1].details.value_or(QString()).toStdString());
+    EXPECT_EQ(entries[1].sourcePath, subtitle);
+    EXPECT_EQ(sidecar["sidecarOf"], firstTarget.toStdString());
+    const auto audits = audit();
+    ASSERT_FALSE(audits.empty());
+    const Json firstAudit = Json::parse(audits.front().details.value_or(QString()).toStdString());
+    EXPECT_EQ(firstAudit["from"], first.path.toStdString());
+    EXPECT_EQ(firstAudit["sidecars"], 1);
+    EXPECT_EQ(firstAudit["crossVolume"], false);
+    EXPECT_TRUE(journalSettled());
+
+    const TrackRecordUndoResult undone = undo(ids);
+    EXPECT_TRUE(undone.messages.isEmpty()) << undone.messages.join(u"; "_s).toStdString();
+    for (const OrganiseItem& item : {first, second, third}) {
+        EXPECT_EQ(test::readFile(item.path), item.path.mid(root.size() + 1).toUtf8());
+        EXPECT_EQ(row(item.id).filePath, item.path);
+    }
+    EXPECT_EQ(test::readFile(subtitle), "marsh subtitle");
+    EXPECT_EQ(row(first.id).subtitlePath, subtitle);
+    EXPECT_FALSE(QFileInfo::exists(firstTarget));
+    EXPECT_TRUE(journalSettled());
+}
+
+TEST_F(OrganiseRunTest, AStopLandsBetweenFilesAndSaysHowManyMoved) {
+    const OrganiseItem first = episode(u"Incoming/Quiet.Marsh.S01E01.mkv"_s, u"Quiet Marsh"_s, 1, 1);
+    const OrganiseItem second = episode(u"Incoming/Quiet.Marsh.S01E02.mkv"_s, u"Quiet Marsh"_s, 1, 2);
+
+    std::stop_source stop;
+    QStringList announced;
+    OrganiseRunControls controls;
+    controls.stop = stop.get_token();
+    controls.progress = [&](int index, int total, const QString& name) {
+        announced << u"%1/%2 %3"_s.arg(index).arg(total).arg(name);
+        stop.request_stop();  // while the first file is on its way
+    };
+    const OrganiseRunResult result = runOrganisePlan(*database, plan({first, second}), -1, controls);
+
+    EXPECT_TRUE(result.stopped);
+    EXPECT_EQ(result.moved, 1);
+    EXPECT_EQ(announced, QStringList({u"0/2 Quiet.Marsh.S01E01.mkv"_s, u"2/2 "_s}));
+    EXPECT_TRUE(QFileInfo::exists(at(u"Quiet Marsh/Season 01/Quiet.Marsh.S01E01.mkv"_s)));
+    EXPECT_TRUE(QFileInfo::exists(second.path));
+    EXPECT_EQ(row(second.id).filePath, second.path);
+    EXPECT_EQ(result.removedFolders, 0);  // the second file keeps Incoming
+    EXPECT_EQ(trackRecord().size(), 1u);
+}
+
+TEST_F(OrganiseRunTest, ATargetTakenAfterThePlanIsLeftAloneAndTheFileStays) {
+    const OrganiseItem taken = episode(u"Quiet.Marsh.S01E01.mkv"_s, u"Quiet Marsh"_s, 1, 1);
+    const OrganiseItem free = episode(u"Quiet.Marsh.S01E02.mkv"_s, u"Quiet Marsh"_s, 1, 2);
+    const OrganisePlan confirmed = plan({taken, free});
+    const QString intruder = put(u"Quiet Marsh/Season 01/Quiet.Marsh.S01E01.mkv"_s, "arrived meanwhile");
+
+    const OrganiseRunResult result = runOrganisePlan(*database, confirmed);
+
+    EXPECT_EQ(result.moved, 1);
+    ASSERT_EQ(result.failures.size(), 1);
+    EXPECT_EQ(result.failures.front(), u"Quiet.Marsh.S01E01.mkv: A file is already there: %1"_s.arg(intruder));
+    EXPECT_EQ(test::readFile(intruder), "arrived meanwhile");
+    EXPECT_EQ(test::readFile(taken.path), "Quiet.Marsh.S01E01.mkv");
+    EXPECT_EQ(row(taken.id).filePath, taken.path);
+    EXPECT_TRUE(QFileInfo::exists(at(u"Quiet Marsh/Season 01/Quiet.Marsh.S01E02.mkv"_s)));
+    EXPECT_TRUE(QFileInfo(root).isDir());  // files sat in the root itself: it is never removed
+    EXPECT_EQ(trackRecord().size(), 1u);
+    EXPECT_TRUE(journalSettled());
+}
+
+TEST_F(OrganiseRunTest, AMoveWhoseRecordFailsSaysMovedNotRecordedAndLeavesItsJournalForRecovery) {
+    const OrganiseItem item = episode(u"Incoming/Quiet.Marsh.S01E01.mkv"_s, u"Quiet Marsh"_s, 1, 1);
+    execute(
+        "CREATE TRIGGER refuse_records BEFORE INSERT ON track_record_entries "
+        "BEGIN SELECT RAISE(ABORT, 'records refused'); END");
+
+    const OrganiseRunResult result = runOrganisePlan(*database, plan({item}));
+
+    const QString target = at(u"Quiet Marsh/Season 01/Quiet.Marsh.S01E01.mkv"_s);
+    EXPECT_EQ(result.moved, 1);
+    EXPECT_TRUE(result.failures.isEmpty());
+    ASSERT_EQ(result.notRecorded.size(), 1);
+    EXPECT_TRUE(result.notRecorded.front().startsWith(u"Quiet.Marsh.S01E01.mkv: moved, not recorded"_s))
+        << result.notRecorded.front().toStdString();
+    EXPECT_TRUE(QFileInfo::exists(target));
+    EXPECT_EQ(row(item.id).filePath, target);  // the row follows the file all the same
+    EXPECT_TRUE(trackRecord().empty());
+    auto open = database->run([](DbSession& session) { return openFileOps(session); });
+    ASSERT_TRUE(open.has_value());
+    ASSERT_EQ(open->size(), 1u);
+    EXPECT_EQ(open->front().targetPath, target);
+}
+
+}  // namespace
+}  // namespace vlx
