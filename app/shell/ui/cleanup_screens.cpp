@@ -73,6 +73,10 @@ CleanupTabChoice& cleanupTabChoice(ShellContext& shell) {
     return *new CleanupTabChoice(&shell);
 }
 
+QWidget* makeUnreadableFilesView(AppProviders& providers) {
+    return new UnreadableFilesView(unreadableViewServices(providers), unreadableViewQuestions());
+}
+
 QWidget* makeCleanupPage(ShellContext& shell) {
     AppProviders& providers = shell.providers();
     // The settings open over the page, which exists only once the services
@@ -90,8 +94,7 @@ QWidget* makeCleanupPage(ShellContext& shell) {
         },
     };
     auto* cleanup = new CleanupPage(
-        services, cleanupTabChoice(shell),
-        [&providers] { return new UnreadableFilesView(unreadableViewServices(providers), unreadableViewQuestions()); },
+        services, cleanupTabChoice(shell), [&providers] { return makeUnreadableFilesView(providers); },
         [&providers] {
             return new FolderNamesView({providers.folderSuggestions(), providers.databaseHandle(),
                                         [](const QString& path) { return platform::revealInFileManager(path); },

@@ -4,6 +4,7 @@ class QWidget;
 
 namespace vlx {
 
+class AppProviders;
 class CleanupTabChoice;
 class ShellContext;
 
@@ -11,5 +12,7 @@ class ShellContext;
 CleanupTabChoice& cleanupTabChoice(ShellContext& shell);
 // The home page "Cleanup" over the application's services.
 QWidget* makeCleanupPage(ShellContext& shell);
+// The view of the library files that will not open, over the application's services.
+QWidget* makeUnreadableFilesView(AppProviders& providers);
 
 }  // namespace vlx

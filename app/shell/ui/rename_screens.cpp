@@ -1,8 +1,17 @@
 #include "app/shell/ui/rename_screens.h"
 
+#include "app/core/future_delivery.h"
 #include "app/core/settings_store.h"
 #include "app/library/metadata/manual_search.h"
+#include "app/library/roots/file_name_ignore_store.h"
+#include "app/rename/compliance/compliance_state.h"
+#include "app/rename/compliance/naming_compliance_service.h"
+#include "app/rename/folder_map/folder_organise.h"
+#include "app/rename/folder_map/organization_tabs.h"
 #include "app/rename/ui/assist/pattern_assist_dialog.h"
+#include "app/rename/ui/organise/organise_dialog.h"
+#include "app/rename/ui/organise/organise_entry.h"
+#include "app/rename/ui/organization/organization_page.h"
 #include "app/rename/ui/profile_editor/rename_profile_editor.h"
 #include "app/rename/ui/profile_picker/rename_profile_picker.h"
 #include "app/rename/ui/profiles/rename_profiles_controller.h"
@@ -14,7 +23,12 @@
 #include "app/shell/app_providers.h"
 #include "app/shell/shell_context.h"
 #include "app/shell/shell_page_provider.h"
+#include "app/shell/ui/cleanup_screens.h"
 #include "app/shell/ui/settings_shell.h"
+#include "app/ui_kit/notices.h"
+
+#include <QChildEvent>
+#include <QPointer>
 
 namespace vlx {
 
@@ -58,6 +72,60 @@ std::shared_ptr<const MatchLookups> makeMatchLookups(ShellContext& shell) {
         [&providers](std::function<void(std::stop_token)> work) { providers.runInBackground(std::move(work)); }));
 }
 
+// Calls `afterwards` once, when the Organise dialog that opens over `screen`
+// has closed; the dialog is made once the folder's items are read.
+class OrganiseDialogWatch : public QObject {
+public:
+    OrganiseDialogWatch(QWidget* screen, std::function<void()> afterwards)
+        : QObject(screen), afterwards_(std::move(afterwards)) {
+        screen->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::ChildPolished) return false;
+        auto* dialog = qobject_cast<OrganiseDialog*>(static_cast<QChildEvent*>(event)->child());
+        if (dialog == nullptr) return false;
+        watched->removeEventFilter(this);
+        connect(dialog, &QObject::destroyed, this, [this] {
+            afterwards_();
+            deleteLater();
+        });
+        return false;
+    }
+
+private:
+    std::function<void()> afterwards_;
+};
+
+// Opens Organise for the library files lying directly in one folder of the
+// folder map, or says there are none.
+void organiseFolder(AppProviders& providers, QWidget* from, const QString& folder, std::function<void()> afterwards) {
+    QPointer<QWidget> screen(from);
+    auto reading =
+        runOnDatabaseWorker([folder](LibraryDatabase& database) { return organiseSelectionInFolder(database, folder); },
+                            providers.databaseHandle());
+    whenFinished(reading, from,
+                 [&providers, screen,
+                  afterwards = std::move(afterwards)](const DbResult<QList<OrganiseSelectionItem>>& selection) {
+                     if (!screen || !screen->isVisible()) return;
+                     if (!selection) {
+                         TextNoticeOptions options;
+                         options.error = selection.error().message;
+                         showTextNotice(screen, QStringLiteral("Could not organize"), options);
+                         return;
+                     }
+                     if (selection->isEmpty()) {
+                         TextNoticeOptions options;
+                         options.next = QStringLiteral("Its files are not in the library as films or episodes.");
+                         showTextNotice(screen, QStringLiteral("Nothing in this folder can be organized"), options);
+                         return;
+                     }
+                     new OrganiseDialogWatch(screen, afterwards);
+                     organiseItems(screen, {providers.databaseHandle(), providers.organiseChoices(), {}}, *selection);
+                 });
+}
+
 }  // namespace
 
 QWidget* makeRulesProfilesPage(ShellContext& shell) {
@@ -70,6 +138,29 @@ QWidget* makeRulesProfilesPage(ShellContext& shell) {
                                                      return openPatternAssist(providers, owner);
                                                  }});
     });
+}
+
+OrganizationTabChoice& organizationTabChoice(ShellContext& shell) {
+    if (auto* made = shell.findChild<OrganizationTabChoice*>(QString(), Qt::FindDirectChildrenOnly)) return *made;
+    return *new OrganizationTabChoice(&shell);
+}
+
+QWidget* makeOrganizationPage(ShellContext& shell) {
+    AppProviders& providers = shell.providers();
+    auto ignores = std::make_shared<FileNameIgnoreStore>(providers.appDataFolder(), providers.clock());
+    OrganizationServices services{
+        providers.database(),
+        providers.complianceState(),
+        [&providers](std::function<void(std::stop_token)> work) { providers.runInBackground(std::move(work)); },
+        [&providers] { return providers.namingCompliance().loadCachedComplianceIfEmpty(); },
+        [ignores] { return ignores->load(); },
+        [&providers](QWidget* from, const QString& folder, std::function<void()> afterwards) {
+            organiseFolder(providers, from, folder, std::move(afterwards));
+        },
+        [&providers] { return makeUnreadableFilesView(providers); },
+        [&shell](const QString& page) { return shell.pages().selectPageNamed(page); },
+    };
+    return new OrganizationPage(std::move(services), organizationTabChoice(shell));
 }
 
 QWidget* makeSwitchingYardPage(ShellContext& shell, UiScaleState& scale) {

@@ -4,6 +4,7 @@ class QWidget;
 
 namespace vlx {
 
+class OrganizationTabChoice;
 class RenameProfilesController;
 class ShellContext;
 class UiScaleState;
@@ -15,6 +16,11 @@ RenameProfilesController& renameProfilesController(ShellContext& shell);
 
 // The "Rules & Profiles" category of the settings.
 QWidget* makeRulesProfilesPage(ShellContext& shell);
+
+// The window's one choice of Organization tab, kept while the window lives.
+OrganizationTabChoice& organizationTabChoice(ShellContext& shell);
+// The home page "Organization" over the application's services.
+QWidget* makeOrganizationPage(ShellContext& shell);
 
 // The home page "Switching Yard" over the application's Yard services.
 QWidget* makeSwitchingYardPage(ShellContext& shell, UiScaleState& scale);

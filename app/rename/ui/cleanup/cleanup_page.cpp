@@ -3,10 +3,8 @@
 #include "app/rename/cleanup/cleanup_tabs.h"
 #include "app/rename/ui/cleanup/trash_view.h"
 #include "app/rename/ui/originals/preserved_originals_screen.h"
+#include "app/rename/ui/tab_strip_style.h"
 #include "app/ui_kit/basic_controls.h"
-#include "app/ui_kit/color_math.h"
-#include "app/ui_kit/kit_style.h"
-#include "app/ui_kit/ui_scope.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -54,16 +52,7 @@ CleanupPage::CleanupPage(const CleanupScreenServices& services, CleanupTabChoice
         buttons_[tab.id] = button;
     }
     strip->addStretch();
-    new RestyleHook(tabs, [tabs] {
-        const AppPalette palette = paletteOf(tabs);
-        const QColor accent = palette.accentColor();
-        tabs->setStyleSheet(QStringLiteral("#cleanup-tabs QPushButton { padding: 5px 12px; border: 1px solid %1; "
-                                           "border-radius: 6px; background: transparent; color: %2; } "
-                                           "#cleanup-tabs QPushButton:checked { background: %3; color: %4; "
-                                           "border-color: %3; }")
-                                .arg(cssColor(palette.borderColor()), cssColor(palette.textPrimaryColor()),
-                                     cssColor(accent), cssColor(textColorOn(accent))));
-    });
+    styleTabStrip(tabs);
     column_->addWidget(tabs);
     column_->addSpacing(8);
     column_->addWidget(divider());

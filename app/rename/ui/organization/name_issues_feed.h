@@ -1,0 +1,40 @@
+#pragma once
+
+#include "app/rename/routines/naming_deviation.h"
+#include "app/rename/ui/organization/organization_services.h"
+
+#include <QObject>
+
+#include <vector>
+
+namespace vlx {
+
+// The current name issues the Organization page's tabs share: the latest
+// naming check's deviations without the ignored files, worked out off the UI
+// thread whenever the published result changes.
+class NameIssuesFeed : public QObject {
+    Q_OBJECT
+public:
+    NameIssuesFeed(const OrganizationServices& services, QObject* parent = nullptr);
+
+    // Whether a naming-check result is published.
+    bool hasResult() const { return hasResult_; }
+    // False until the first result (or its absence) has been worked out.
+    bool isReady() const { return ready_; }
+    const std::vector<NamingDeviation>& issues() const { return issues_; }
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    void recompute();
+
+    const OrganizationServices& services_;
+    OffUiThreadCalls calls_;
+    quint64 generation_ = 0;
+    bool hasResult_ = false;
+    bool ready_ = false;
+    std::vector<NamingDeviation> issues_;
+};
+
+}  // namespace vlx

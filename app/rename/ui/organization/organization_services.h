@@ -1,0 +1,37 @@
+#pragma once
+
+#include "app/library/off_ui_thread_calls.h"
+
+#include <QFuture>
+#include <QSet>
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+namespace vlx {
+
+class ComplianceState;
+class LibraryDatabase;
+
+// What the Organization page works with; the shell fills it. Each reference
+// outlives the page.
+struct OrganizationServices {
+    LibraryDatabase& database;
+    ComplianceState& compliance;
+    OffUiThreadCalls::Runner runInBackground;
+    // Publishes the cached naming-check result while none is published.
+    std::function<QFuture<void>()> loadCachedComplianceIfEmpty;
+    // The path keys of the files whose names are no longer reported. Blocking.
+    std::function<QSet<QString>()> ignoredFileKeys;
+    // Organises the library files that sit directly in `folder`, or says there
+    // are none; `afterwards` runs once that is over and the page may reload.
+    std::function<void(QWidget* from, const QString& folder, std::function<void()> afterwards)> organiseFolder;
+    // The "File integrity" tab's view of the files that will not open.
+    std::function<QWidget*()> makeFileIntegrityView;
+    // Shows the home page of that name; false when the shell has none.
+    std::function<bool(const QString& page)> openPage;
+};
+
+}  // namespace vlx

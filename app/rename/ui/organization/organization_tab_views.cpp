@@ -1,0 +1,126 @@
+#include "app/rename/ui/organization/organization_tab_views.h"
+
+#include "app/library/ui/lazy_row_list.h"
+#include "app/rename/folder_map/folder_map_rows.h"
+#include "app/rename/folder_map/organization_tabs.h"
+#include "app/rename/organise/organise_items.h"
+#include "app/rename/ui/organization/name_issues_feed.h"
+#include "app/ui_kit/basic_controls.h"
+#include "app/ui_kit/elided_label.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace vlx {
+
+namespace {
+
+constexpr int kIssueRowHeight = 28;
+
+const OrganiseLayout kLayouts[] = {OrganiseLayout::ShowSeason, OrganiseLayout::Flat,       OrganiseLayout::NoFolders,
+                                   OrganiseLayout::Genre,      OrganiseLayout::GenreFiles, OrganiseLayout::Year,
+                                   OrganiseLayout::YearFiles};
+
+QWidget* noIssuesPanel() {
+    auto* panel = new QWidget;
+    panel->setObjectName(QStringLiteral("naming-no-issues"));
+    auto* column = new QVBoxLayout(panel);
+    column->addStretch();
+    column->addWidget(toneLabel(QStringLiteral("No name issues found"), 15, TextTone::Primary, 600), 0,
+                      Qt::AlignHCenter);
+    column->addWidget(toneLabel(QStringLiteral("Files whose names do not match your naming rules are listed here "
+                                               "after the naming check, which runs after a scan."),
+                                12, TextTone::Muted),
+                      0, Qt::AlignHCenter);
+    column->addStretch();
+    return panel;
+}
+
+}  // namespace
+
+NamingIssuesView::NamingIssuesView(NameIssuesFeed& issues, QWidget* parent) : QWidget(parent), issues_(issues) {
+    setObjectName(QStringLiteral("naming-issues"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 8, 0, 0);
+    stack_ = new QStackedWidget;
+    stack_->addWidget(noIssuesPanel());
+    list_ = new LazyRowList([this](int row) -> QWidget* {
+        const bool hint = row == 0;
+        auto* label = new ElidedLabel(hint ? QStringLiteral("To rename these, send them to the Switching Yard from "
+                                                            "the Dashboard's next steps.")
+                                           : nameIssueLine(issues_.issues()[row - 1]),
+                                      1);
+        label->setObjectName(hint ? QStringLiteral("naming-hint") : QStringLiteral("naming-issue-%1").arg(row - 1));
+        return label;
+    });
+    list_->setObjectName(QStringLiteral("naming-issue-list"));
+    stack_->addWidget(list_);
+    column->addWidget(stack_, 1);
+    connect(&issues_, &NameIssuesFeed::changed, this, [this] { redraw(); });
+    redraw();
+}
+
+void NamingIssuesView::redraw() {
+    const int count = static_cast<int>(issues_.issues().size());
+    // Rows already made show the previous list; an empty pass drops them.
+    list_->setRows(0, kIssueRowHeight);
+    list_->setRows(count == 0 ? 0 : count + 1, kIssueRowHeight);
+    stack_->setCurrentIndex(count == 0 ? 0 : 1);
+}
+
+QWidget* makeOrganizeByGuide(const OrganizationServices& services, OrganizationTabChoice& tabs) {
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->addWidget(toneLabel(
+        QStringLiteral("Organize moves files into folders without renaming them. Pick the files on TV Shows, Movies "
+                       "or Home media and press Organize…, or use Organize… on a folder in the Folder map. Every "
+                       "move, and every clash with a file already there, is shown before anything moves, and each "
+                       "move can be undone from the Track Record."),
+        13, TextTone::Secondary));
+    auto* table = new QWidget;
+    table->setObjectName(QStringLiteral("organize-by-layouts"));
+    auto* grid = new QGridLayout(table);
+    grid->setColumnStretch(1, 1);
+    const auto addRow = [grid](const QString& label, const QString& description) {
+        const int row = grid->rowCount();
+        grid->addWidget(toneLabel(label, 13, TextTone::Primary, 600), row, 0);
+        grid->addWidget(toneLabel(description, 13, TextTone::Secondary), row, 1);
+    };
+    addRow(QStringLiteral("Match my library"),
+           QStringLiteral("Films: your own genre folders and series folders; only a film in the wrong genre moves"));
+    for (const OrganiseLayout layout : kLayouts) addRow(organiseLayoutLabel(layout), organiseLayoutPattern(layout));
+    column->addWidget(surfacePanel(table));
+
+    auto* buttons = new QHBoxLayout;
+    const auto addButton = [&](const QString& name, const QString& label, std::function<void()> onPressed) {
+        auto* button = secondaryButton(label);
+        button->setObjectName(name);
+        QObject::connect(button, &QPushButton::clicked, button, [onPressed = std::move(onPressed)] { onPressed(); });
+        buttons->addWidget(button);
+    };
+    for (const QString& page : {QStringLiteral("TV Shows"), QStringLiteral("Movies"), QStringLiteral("Home media")}) {
+        addButton(QStringLiteral("organize-by-open-") + page, QStringLiteral("Open ") + page,
+                  [open = services.openPage, page] {
+                      if (open) open(page);
+                  });
+    }
+    addButton(QStringLiteral("organize-by-open-folder-map"), QStringLiteral("Open the folder map"),
+              [&tabs] { tabs.choose(kFolderMapTab); });
+    buttons->addStretch();
+    column->addLayout(buttons);
+    column->addStretch();
+
+    auto* area = new QScrollArea;
+    area->setObjectName(QStringLiteral("organize-by"));
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    area->setWidget(content);
+    return area;
+}
+
+}  // namespace vlx

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "app/rename/ui/organization/organization_services.h"
+
+#include <QWidget>
+
+class QStackedWidget;
+
+namespace vlx {
+
+class LazyRowList;
+class NameIssuesFeed;
+class OrganizationTabChoice;
+
+// The "Naming" tab: the current name issues, one "current  →  expected" line
+// each after a hint, or a panel saying there are none.
+class NamingIssuesView : public QWidget {
+    Q_OBJECT
+public:
+    explicit NamingIssuesView(NameIssuesFeed& issues, QWidget* parent = nullptr);
+
+    LazyRowList* list() const { return list_; }
+
+private:
+    void redraw();
+
+    NameIssuesFeed& issues_;
+    QStackedWidget* stack_ = nullptr;
+    LazyRowList* list_ = nullptr;
+};
+
+// The "Organize by" tab: what organising does, the layouts it offers, and
+// the way to the pages where files are picked.
+QWidget* makeOrganizeByGuide(const OrganizationServices& services, OrganizationTabChoice& tabs);
+
+}  // namespace vlx
