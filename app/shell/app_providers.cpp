@@ -42,6 +42,7 @@
 #include "app/rename/compliance/naming_compliance_service.h"
 #include "app/rename/duplicates/duplicate_scan.h"
 #include "app/rename/duplicates/duplicate_scan_cache.h"
+#include "app/rename/duplicates/duplicates_controller.h"
 #include "app/rename/duplicates/file_identity_backfill.h"
 #include "app/rename/folder_names/folder_name_check.h"
 #include "app/rename/organise/organise_choices_store.h"
@@ -89,6 +90,8 @@ AppProviders::~AppProviders() {
     scheduler_.reset();
     if (trackRecord_) trackRecord_->dispose();
     stopWork_.request_stop();
+    // Its delete run stops before the next copy; it waits for its own work.
+    duplicates_.reset();
     // A file-details run on the background threads has its own stop.
     if (enrichment_) enrichment_->stop();
     // The Yard's look-ups end after the items in hand; the intake's walks
@@ -195,14 +198,12 @@ BackgroundMaintenanceScheduler& AppProviders::maintenanceScheduler() {
             services_.appDataFolder.isEmpty() ? std::nullopt : std::optional<QString>(services_.appDataFolder));
         library.integritySweep =
             readabilityCheckJobBody([this]() -> ReadabilitySweep& { return integrityPasses().sweep(); });
-        library.duplicateScan = duplicateScanJobBody(
-            [this] {
-                libraryScanner();
-                return DuplicateScanParts{
-                    database(), services_.settings, DuplicateScanCache::instance(),
-                    [this](const DuplicateGroup& group) { return smartRecommend(group, scanner_->probe()).result(); }};
-            },
-            {});
+        library.duplicateScan = duplicateScanJobBody([this] { return duplicateScanParts(); },
+                                                     [this](int, int) {
+                                                         QMetaObject::invokeMethod(this, [this] {
+                                                             if (duplicates_) duplicates_->refreshFromCache();
+                                                         });
+                                                     });
         library.fileIdentityBackfill =
             fileIdentityBackfillJobBody([this]() -> LibraryDatabase& { return database(); },
                                         [this](const QString& path) {
@@ -584,6 +585,45 @@ PreservedOriginals& AppProviders::preservedOriginals() {
         originals_ = std::make_unique<PreservedOriginals>(database(), services_.settings, services_.clock);
     });
     return *originals_;
+}
+
+DuplicateScanParts AppProviders::duplicateScanParts() {
+    libraryScanner();
+    return DuplicateScanParts{
+        database(), services_.settings, DuplicateScanCache::instance(),
+        [this](const DuplicateGroup& group) { return smartRecommend(group, scanner_->probe()).result(); }};
+}
+
+DuplicatesController& AppProviders::duplicatesController() {
+    makeOnOwnThread(duplicatesOnce_, "The duplicates controller", [this] {
+        libraryScanner();
+        DuplicatesControllerServices parts{database(),
+                                           services_.settings,
+                                           processingCenter(),
+                                           DuplicateScanCache::instance(),
+                                           *background_,
+                                           {},
+                                           {},
+                                           auditLog(),
+                                           scanner_->storage(),
+                                           {},
+                                           {}};
+        parts.scanPass = [this]() -> std::optional<QString> {
+            return services_.gate.runBackgroundJob(
+                [this]() -> std::optional<QString> {
+                    const auto scanned = runDuplicateScan(duplicateScanParts());
+                    if (!scanned) return scanned.error().message;
+                    return std::nullopt;
+                },
+                QStringLiteral("Duplicate scan"), stopWork_.get_token());
+        };
+        // No app lock can be set in this version, so there is no PIN or
+        // password to check: the page's confirmation is what the user answers,
+        // as on the other delete screens.
+        parts.credentialAccepted = [](const QString&) { return true; };
+        duplicates_ = std::make_unique<DuplicatesController>(std::move(parts));
+    });
+    return *duplicates_;
 }
 
 AuditLog& AppProviders::auditLog() {
