@@ -182,6 +182,22 @@ TEST_F(DuplicateDetectionTest, CopiesGroupByContentNameOrMatchAndNearMissesDoNot
          {tagged(film(u"/lib/Blade.Runner.DC.mkv"_s, u"Blade Runner DC"_s, u"1982"_s, u"x"_s), "Director's Cut"),
           tagged(film(u"/lib/Blade.Runner.mkv"_s, u"Blade Runner"_s, u"1982"_s, u"x"_s), "Theatrical")},
          {u"contentDuplicate hash:x [/lib/Blade.Runner.DC.mkv, /lib/Blade.Runner.mkv]"_s}},
+        {"a split cluster of one content is a group of both kinds",
+         {ep(u"/lib/a/Show.S01E02.The.Pilot.mkv"_s, u"Show"_s, 1, 2, u"p"_s),
+          ep(u"/lib/Show.S01E02.Another.Story.mkv"_s, u"Show"_s, 1, 2, u"q"_s),
+          ep(u"/lib/b/Show.S01E02.The.Pilot.mkv"_s, u"Show"_s, 1, 2, u"p"_s)},
+         {u"both hash:p [/lib/a/Show.S01E02.The.Pilot.mkv, /lib/b/Show.S01E02.The.Pilot.mkv]"_s}},
+        {"episodes matched to one entry under other show names, split by file title",
+         {matched(ep(u"/lib/a/Office.S02E01.The.Dundies.mkv"_s, u"Office"_s, 2, 1), 73244),
+          matched(ep(u"/lib/b/The.Office.US.S02E01.The.Dundies.mkv"_s, u"The Office US"_s, 2, 1), 73244),
+          matched(ep(u"/lib/c/The.Office.UK.S02E01.Merger.mkv"_s, u"The Office UK"_s, 2, 1), 73244)},
+         {u"sameMatch match:episode:tvdb:73244:s2e1|t:the dundies [/lib/a/Office.S02E01.The.Dundies.mkv, "
+          u"/lib/b/The.Office.US.S02E01.The.Dundies.mkv]"_s}},
+        {"files in the trash or among preserved originals",
+         {film(u"/lib/Heat.mkv"_s, u"Heat"_s, u"1995"_s, u"h"_s),
+          film(u"/lib/.vlx-trash/2026-01-02/Heat.mkv"_s, u"Heat"_s, u"1995"_s, u"h"_s),
+          film(u"/lib/old/_Originals/Heat.mkv"_s, u"Heat"_s, u"1995"_s, u"h"_s)},
+         {}},
         {"titles in another script keep their own keys",
          {ep(u"/lib/Дом.S01E01.mkv"_s, u"Дом"_s, 1, 1), ep(u"/lib/Мир.S01E01.mkv"_s, u"Мир"_s, 1, 1)},
          {}},
@@ -240,6 +256,75 @@ TEST_F(DuplicateDetectionTest, OnlyReviewedResolutionVariantsAreLeftOut) {
     EXPECT_EQ(detect(variants).size(), 1);
     EXPECT_EQ(detect(sameResolution, reviewed),
               QStringList{u"namingDuplicate name:heat|1995 [/lib/one/Heat.mkv, /lib/two/Heat.mkv]"_s});
+}
+
+TEST_F(DuplicateDetectionTest, CandidatesCarryEveryFactOfTheirRow) {
+    auto database = test::openTestDatabase(dir.path());
+    LibraryEpisode episode;
+    episode.filePath = u"/lib/Show/Show.S01E02.mkv"_s;
+    episode.fileName = u"Show.S01E02.mkv"_s;
+    episode.extension = u".mkv"_s;
+    episode.showName = u"Show"_s;
+    episode.season = 1;
+    episode.episode = 2;
+    episode.seriesTmdbId = 1400;
+    episode.matchStatus = u"Matched"_s;
+    episode.fileSize = 734'003'200;
+    episode.resolution = u"1080p"_s;
+    episode.fileHash = u"ab12"_s;
+    episode.qualityVerdict = u"good"_s;
+    episode.qualityScore = 81.5;
+    episode.videoCodec = u"hevc"_s;
+    episode.bitrateKbps = 6500;
+    episode.fileIdentity = u"803:1f"_s;
+    episode.linkCount = 2;
+    episode.tracksJson = uR"({"subtitles":[]})"_s;
+    episode.integrityStatus = u"OK"_s;
+    ASSERT_TRUE(saveLibraryEpisode(*database, episode).has_value());
+    LibraryMovie film;
+    film.filePath = u"/lib/Heat.mkv"_s;
+    film.fileName = u"Heat.mkv"_s;
+    film.extension = u".mkv"_s;
+    film.title = u"Heat"_s;
+    film.year = u"1995"_s;
+    ASSERT_TRUE(saveLibraryMovie(*database, film).has_value());
+
+    auto candidates = database->run([](DbSession& s) { return loadDuplicateCandidates(s); });
+    (void)closeLibraryDatabase(database);
+    ASSERT_TRUE(candidates.has_value());
+    ASSERT_EQ(candidates->size(), 2u);
+
+    DuplicateGroupMember expected;
+    expected.path = episode.filePath;
+    expected.fileName = episode.fileName;
+    expected.kind = u"episode"_s;
+    expected.id = episode.id;
+    expected.size = 734'003'200;
+    expected.resolution = u"1080p"_s;
+    expected.contentHash = u"ab12"_s;
+    expected.show = u"Show"_s;
+    expected.season = 1;
+    expected.episode = 2;
+    expected.qualityVerdict = u"good"_s;
+    expected.qualityScore = 81.5;
+    expected.videoCodec = u"hevc"_s;
+    expected.bitrateKbps = 6500;
+    expected.fileIdentity = u"803:1f"_s;
+    expected.linkCount = 2;
+    expected.tracksJson = uR"({"subtitles":[]})"_s;
+    expected.integrityStatus = u"OK"_s;
+    expected.matchKey = u"episode:tmdb:1400:s1e2"_s;
+    EXPECT_EQ(candidates->front(), expected);
+
+    const DuplicateGroupMember& heat = candidates->back();
+    EXPECT_EQ(heat.kind, u"movie"_s);
+    EXPECT_EQ(heat.id, film.id);
+    EXPECT_EQ(heat.title, u"Heat"_s);
+    EXPECT_EQ(heat.year, u"1995"_s);
+    EXPECT_EQ(heat.show, std::nullopt);
+    EXPECT_EQ(heat.size, std::nullopt);
+    EXPECT_EQ(heat.qualityScore, std::nullopt);
+    EXPECT_EQ(heat.matchKey, std::nullopt);
 }
 
 TEST(DuplicateAcks, UnreadableValuesGiveNoKeysAndStoredKeysReadBack) {

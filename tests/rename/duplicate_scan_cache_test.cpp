@@ -232,6 +232,32 @@ TEST_F(DuplicateScanCacheTest, ScansReportGroupsWhoseCopiesWereNotSeenLately) {
     EXPECT_TRUE(restarted.current().recommendations.empty());
 }
 
+TEST_F(DuplicateScanCacheTest, TheScheduledScanNotifiesOnlyOfNewGroups) {
+    SettingsStore settings(dir.filePath(u"settings.json"_s));
+    DuplicateScanCache cache;
+    int refreshed = 0;
+    std::vector<std::pair<QString, QVariantMap>> events;
+    const MaintenanceJob::Body job = duplicateScanJobBody(
+        [&] {
+            return DuplicateScanParts{*database, settings, cache, {}};
+        },
+        {[&] { ++refreshed; },
+         [&](const QString& event, const QVariantMap& payload) { events.emplace_back(event, payload); }});
+
+    EXPECT_EQ(job(std::stop_token()), 0);
+    EXPECT_TRUE(events.empty());
+    addFilm(u"/lib/a/Heat.mkv"_s, u"Heat"_s);
+    addFilm(u"/lib/b/Heat.mkv"_s, u"Heat"_s);
+    addFilm(u"/lib/a/Alien.mkv"_s, u"Alien"_s);
+    addFilm(u"/lib/b/Alien.mkv"_s, u"Alien"_s);
+    EXPECT_EQ(job(std::stop_token()), 2);
+    EXPECT_EQ(job(std::stop_token()), 2);
+    EXPECT_EQ(refreshed, 3);
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events.front().first, u"duplicateDetected"_s);
+    EXPECT_EQ(events.front().second, (QVariantMap{{u"duplicateGroups"_s, 2}, {u"newSinceLastScan"_s, 2}}));
+}
+
 TEST_F(DuplicateScanCacheTest, AFailedScanLeavesTheLastOneAndFailsTheJob) {
     SettingsStore settings(dir.filePath(u"settings.json"_s));
     DuplicateScanCache cache;
@@ -245,7 +271,7 @@ TEST_F(DuplicateScanCacheTest, AFailedScanLeavesTheLastOneAndFailsTheJob) {
         [&] {
             return DuplicateScanParts{*database, settings, cache, {}};
         },
-        [&](int, int) { ++reported; });
+        {[&] { ++reported; }, [&](const QString&, const QVariantMap&) { ++reported; }});
     EXPECT_THROW(job(std::stop_token()), std::runtime_error);
     EXPECT_EQ(reported, 0);
     EXPECT_EQ(cache.current(), before);

@@ -5,6 +5,7 @@
 #include "app/db/result_row.h"
 #include "app/db/row_writes.h"
 #include "app/rename/duplicates/duplicate_grouping.h"
+#include "app/rename/trash/cleanup_paths.h"
 
 #include <nlohmann/json.hpp>
 
@@ -113,6 +114,8 @@ DbResult<std::vector<DuplicateGroupMember>> loadDuplicateCandidates(DbSession& s
         return true;
     });
     if (!readFilms) return tl::make_unexpected(readFilms.error());
+    // Files in the trash or kept as preserved originals are no copies to clean up.
+    std::erase_if(members, [](const DuplicateGroupMember& m) { return appFolderPattern().match(m.path).hasMatch(); });
     return members;
 }
 

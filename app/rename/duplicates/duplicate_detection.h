@@ -16,7 +16,8 @@ class LibraryDatabase;
 class SettingsStore;
 
 // Every present episode row, then every present film row, as duplicate
-// candidates (their match key computed, no version tag, no other paths).
+// candidates (their match key computed, no version tag, no other paths);
+// rows inside the trash or an originals folder are left out.
 DbResult<std::vector<DuplicateGroupMember>> loadDuplicateCandidates(DbSession& session);
 
 // The `version_tag` of the Home media rows whose original path is one of

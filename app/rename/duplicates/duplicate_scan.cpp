@@ -45,14 +45,17 @@ DbResult<std::vector<DuplicateGroup>> runDuplicateScan(const DuplicateScanParts&
     return fresh;
 }
 
-MaintenanceJob::Body duplicateScanJobBody(std::function<DuplicateScanParts()> parts,
-                                          std::function<void(int groups, int newGroups)> scanned) {
-    return [parts = std::move(parts), scanned = std::move(scanned)](std::stop_token) -> std::optional<qint64> {
+MaintenanceJob::Body duplicateScanJobBody(std::function<DuplicateScanParts()> parts, DuplicateScanJobHooks hooks) {
+    return [parts = std::move(parts), hooks = std::move(hooks)](std::stop_token) -> std::optional<qint64> {
         const DuplicateScanParts scanParts = parts();
         const std::vector<DuplicateGroup> fresh = valueOrThrow(runDuplicateScan(scanParts));
         const auto groups = scanParts.cache.current().groups;
         const int total = groups ? static_cast<int>(groups->size()) : 0;
-        if (scanned) scanned(total, static_cast<int>(fresh.size()));
+        if (hooks.refreshFromCache) hooks.refreshFromCache();
+        if (!fresh.empty() && hooks.notify)
+            hooks.notify(QStringLiteral("duplicateDetected"),
+                         {{QStringLiteral("duplicateGroups"), total},
+                          {QStringLiteral("newSinceLastScan"), static_cast<int>(fresh.size())}});
         return total;
     };
 }

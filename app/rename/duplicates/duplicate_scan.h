@@ -5,6 +5,7 @@
 #include "app/rename/duplicates/duplicate_recommendation.h"
 
 #include <QDateTime>
+#include <QVariantMap>
 
 #include <functional>
 #include <optional>
@@ -34,9 +35,15 @@ struct DuplicateScanParts {
 // detection leaves the last scan as it was. Blocks: call it on a worker thread.
 DbResult<std::vector<DuplicateGroup>> runDuplicateScan(const DuplicateScanParts& parts);
 
-// The "duplicate_scan" job: a scan, then `scanned` with the number of groups
-// of the scan and of the new ones among them.
-MaintenanceJob::Body duplicateScanJobBody(std::function<DuplicateScanParts()> parts,
-                                          std::function<void(int groups, int newGroups)> scanned);
+// What the scheduled scan tells others; either may be empty.
+struct DuplicateScanJobHooks {
+    std::function<void()> refreshFromCache;  // the Duplicates screen's state follows the new scan
+    std::function<void(const QString& event, const QVariantMap& payload)> notify;
+};
+
+// The "duplicate_scan" job: a scan, then `refreshFromCache`, and when groups
+// are new, the event "duplicateDetected" with {"duplicateGroups": groups of
+// the scan, "newSinceLastScan": new groups}.
+MaintenanceJob::Body duplicateScanJobBody(std::function<DuplicateScanParts()> parts, DuplicateScanJobHooks hooks);
 
 }  // namespace vlx
