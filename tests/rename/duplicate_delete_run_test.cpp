@@ -5,6 +5,7 @@
 
 #include "app/core/clock.h"
 #include "app/core/processing_center.h"
+#include "app/core/reason_summary.h"
 #include "app/core/settings_store.h"
 #include "app/db/audit_log.h"
 #include "app/db/tables/library_movies.h"
@@ -13,8 +14,10 @@
 #include "app/db/tables/track_record_audit_log.h"
 #include "app/library/scan/scan_storage.h"
 #include "app/rename/duplicates/duplicate_detection.h"
+#include "app/rename/duplicates/duplicate_subtitle_rescue.h"
 #include "app/rename/trash/trash_listing.h"
 #include "app/rename/trash_settings.h"
+#include "tests/library/content_analysis_media.h"
 #include "tests/library/qt_printing.h"
 #include "tests/library/test_database.h"
 #include "tests/support/fixtures.h"
@@ -102,7 +105,7 @@ protected:
         if (reference) group.members.insert(group.members.begin(), *reference);
         return {copy, group, reference, {}};
     }
-    DuplicateDeleteResult run(const std::vector<DuplicateDeleteJob>& jobs) {
+    DuplicateDeleteResult run(const std::vector<DuplicateDeleteJob>& jobs, std::stop_token stop = {}) {
         DuplicateDeleteServices services{*database, *settings, *audit, processing, storage, nullptr, rescue};
         services.groupTitle = [](const DuplicateGroup&) { return u"Heat"_s; };
         DuplicateDeleteProgress progress;
@@ -110,7 +113,7 @@ protected:
             if (afterEachCopy) afterEachCopy(job);
         };
         progress.runFinished = [this](bool removedAny) { rescanDue = removedAny; };
-        return executeDeleteRun(++runs, jobs, services, progress);
+        return executeDeleteRun(++runs, jobs, services, progress, stop);
     }
     std::vector<qint64> movieIds() {
         auto rows =
@@ -237,6 +240,14 @@ TEST_F(DuplicateDeleteRunTest, AReferenceThatIsTheCopyItselfKeepsTheCopy) {
     EXPECT_EQ(movieIds(), std::vector<qint64>{2});
 }
 
+TEST_F(DuplicateDeleteRunTest, NamesThatDifferOnlyInCaseAreTwoFiles) {
+    const DuplicateGroupMember kept = film(1, u"Heat.mkv"_s, "same");
+    const DuplicateGroupMember copy = film(2, u"heat.mkv"_s, "same");
+    EXPECT_EQ(run({job(copy, kept)}).trashed, 1);
+    EXPECT_TRUE(QFile::exists(kept.path));
+    EXPECT_FALSE(QFile::exists(copy.path));
+}
+
 TEST_F(DuplicateDeleteRunTest, AnUnreachableReferenceKeepsEveryCopyOfItsGroup) {
     const DuplicateGroupMember kept = film(1, u"Drive/Heat.mkv"_s, "x");
     storage.setProblems({{root() + u"/Drive"_s, u"Drive not connected"_s, u"Plug it in."_s}});
@@ -256,8 +267,13 @@ TEST_F(DuplicateDeleteRunTest, AReferenceGoneMidRunStopsTheRestOfItsGroup) {
     const DuplicateGroupMember kept = film(1, u"Heat.mkv"_s, "x");
     const DuplicateGroupMember first = film(2, u"Heat 1.mkv"_s, "x");
     const DuplicateGroupMember second = film(3, u"Heat 2.mkv"_s, "x");
-    afterEachCopy = [&](const DuplicateDeleteJob&) { QFile::remove(kept.path); };
+    QString stepWhileFirst;
+    afterEachCopy = [&](const DuplicateDeleteJob&) {
+        if (stepWhileFirst.isEmpty()) stepWhileFirst = processing.findProcessingJob(deleteRunId(1))->step;
+        QFile::remove(kept.path);
+    };
     const DuplicateDeleteResult result = run({job(first, kept), job(second, kept), job(second, kept)});
+    EXPECT_EQ(stepWhileFirst, u"1 of 3: Moving Heat 1.mkv to the trash"_s);
 
     EXPECT_EQ(result.trashed, 1);
     EXPECT_EQ(result.keptWhole, 2);
@@ -284,6 +300,25 @@ TEST_F(DuplicateDeleteRunTest, ACopyOnAnUnreachableDriveIsNeitherDeletedNorCount
     EXPECT_EQ(result.keptCopies.front().fileName, u"Heat.mkv"_s);
     EXPECT_EQ(movieIds(), (std::vector<qint64>{1, 2, 3, 4}));
     EXPECT_TRUE(auditDetails().empty());
+}
+
+TEST_F(DuplicateDeleteRunTest, ACopyThatCannotMoveToTheTrashKeepsItsRowAndHasNoAuditEntry) {
+    const DuplicateGroupMember kept = film(1, u"Heat.mkv"_s, "x");
+    const DuplicateGroupMember copy = film(2, u"Heat 1.mkv"_s, "x");
+    // A trash folder that is a link is refused: the file stays where it is.
+    QDir().mkpath(dir.filePath(u"elsewhere"_s));
+    ASSERT_TRUE(QFile::link(dir.filePath(u"elsewhere"_s), root() + u"/.vlx-trash"_s));
+    const DuplicateDeleteResult result = run({job(copy, kept)});
+
+    EXPECT_EQ(result.removed(), 0);
+    ASSERT_EQ(result.keptCopies.size(), 1u);
+    EXPECT_TRUE(result.keptCopies.front().reason.startsWith(u"it could not be moved to the trash"_s));
+    EXPECT_TRUE(result.groupMessages.isEmpty());
+    EXPECT_TRUE(QFile::exists(copy.path));
+    EXPECT_EQ(movieIds(), (std::vector<qint64>{1, 2}));
+    EXPECT_TRUE(auditDetails().empty());
+    EXPECT_EQ(processing.findProcessingJob(deleteRunId(1))->error,
+              summarizeReasons({result.keptCopies.front().reason}));
 }
 
 TEST_F(DuplicateDeleteRunTest, ACopyAlreadyGoneLosesOnlyItsRow) {
@@ -343,6 +378,55 @@ TEST_F(DuplicateDeleteRunTest, SubtitlesAreSavedFirstOrTheCopyStays) {
     EXPECT_FALSE(QFile::exists(second.path));
 }
 
+TEST_F(DuplicateDeleteRunTest, ASubtitleTrackIsSavedBesideTheKeptCopyWithoutReplacingAFile) {
+    const DuplicateGroupMember kept = film(1, u"Kept/Heat.mkv"_s, "kept");
+    const QString subtitles =
+        test::writeFile(dir.path(), u"lines.srt"_s, "1\n00:00:00,000 --> 00:00:01,000\nBonjour\n\n");
+    const QString clip = root() + u"/Heat.copy.mkv"_s;
+    ASSERT_TRUE(test::runFfmpeg({u"-f"_s, u"lavfi"_s, u"-i"_s, u"testsrc2=size=160x90:rate=10:duration=1"_s, u"-i"_s,
+                                 subtitles, u"-map"_s, u"0"_s, u"-map"_s, u"1"_s, u"-c:v"_s, u"libx264"_s, u"-preset"_s,
+                                 u"ultrafast"_s, u"-c:s"_s, u"srt"_s, u"-metadata:s:s:0"_s, u"language=fra"_s, clip}));
+    const DuplicateGroupMember copy = row(2, clip);
+    // A subtitle of that name is there already and must stay as it is.
+    const QString taken = test::writeFile(root() + u"/Kept"_s, u"Heat.fra.srt"_s, "mine");
+    MediaTrack french;
+    french.index = 1;
+    french.kind = u"subtitle"_s;
+    french.codec = u"subrip"_s;
+    french.language = u"fra"_s;
+    MediaTrack missing = french;
+    missing.index = 7;
+    rescue = subtitleRescueWith(*database, u"/usr/bin/ffmpeg"_s);
+
+    DuplicateDeleteJob wrongTrack = job(copy, kept, DuplicateGroupType::namingDuplicate);
+    wrongTrack.tracksToSave = {missing};
+    DuplicateDeleteResult result = run({wrongTrack});
+    ASSERT_EQ(result.keptCopies.size(), 1u);
+    EXPECT_TRUE(
+        result.keptCopies.front().reason.startsWith(u"the subtitle could not be saved, so it was kept (fra: "_s));
+    EXPECT_TRUE(QFile::exists(clip));
+    EXPECT_EQ(QDir(root() + u"/Kept"_s).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{u"Heat.fra.srt"_s, u"Heat.mkv"_s}));  // no temporary file left
+
+    DuplicateDeleteJob rightTrack = job(copy, kept, DuplicateGroupType::namingDuplicate);
+    rightTrack.tracksToSave = {french};
+    result = run({rightTrack});
+    EXPECT_EQ(result.subtitlesSaved, 1);
+    EXPECT_EQ(result.trashed, 1);
+    EXPECT_FALSE(QFile::exists(clip));
+    EXPECT_EQ(QFile(taken).size(), 4);
+    QFile saved(root() + u"/Kept/Heat 2.fra.srt"_s);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(saved.readAll().contains("Bonjour"));
+    const auto rescues = database->run([](DbSession& session) {
+        return selectWhere<TrackRecordEntries>(session, "WHERE change_type = 'subtitle_rescue'");
+    });
+    ASSERT_TRUE(rescues);
+    ASSERT_EQ(rescues->size(), 1u);
+    EXPECT_EQ(rescues->front().targetPath, saved.fileName());
+    EXPECT_EQ(rescues->front().source, u"Duplicates"_s);
+}
+
 TEST_F(DuplicateDeleteRunTest, ACopyOfAGroupMarkedIntentionalIsLeft) {
     DuplicateGroupMember kept = film(1, u"Heat.1080p.mkv"_s, "x");
     DuplicateGroupMember copy = film(2, u"Heat.2160p.mkv"_s, "y");
@@ -358,6 +442,24 @@ TEST_F(DuplicateDeleteRunTest, ACopyOfAGroupMarkedIntentionalIsLeft) {
     EXPECT_EQ(result.leftAsIntentional, 1);
     EXPECT_FALSE(QFile::exists(other.path));
     EXPECT_TRUE(QFile::exists(copy.path));
+}
+
+TEST_F(DuplicateDeleteRunTest, AStopLeavesTheCopiesNotReachedUntouched) {
+    const DuplicateGroupMember kept = film(1, u"Heat.mkv"_s, "x");
+    const DuplicateGroupMember first = film(2, u"Heat 1.mkv"_s, "x");
+    const DuplicateGroupMember second = film(3, u"Heat 2.mkv"_s, "x");
+    std::stop_source closing;
+    afterEachCopy = [&](const DuplicateDeleteJob&) { closing.request_stop(); };
+    const DuplicateDeleteResult result = run({job(first, kept), job(second, kept)}, closing.get_token());
+
+    EXPECT_EQ(result.trashed, 1);
+    EXPECT_TRUE(QFile::exists(second.path));
+    EXPECT_EQ(movieIds(), (std::vector<qint64>{1, 3}));
+    EXPECT_EQ(result.error, u"VLX is closing"_s);
+    const auto job = processing.findProcessingJob(deleteRunId(1));
+    ASSERT_TRUE(job);
+    EXPECT_EQ(job->state, ProcessingState::Failed);
+    EXPECT_EQ(job->error, u"The delete stopped before the end: VLX is closing"_s);
 }
 
 TEST_F(DuplicateDeleteRunTest, RunTitlesAndStepTexts) {

@@ -58,6 +58,12 @@ bool showsSeveralResolutions(const DuplicateGroup& group) {
     return resolutions.size() >= 2;
 }
 
+// "Drive not connected" as "drive not connected"; "NAS offline" stays.
+QString asMidSentence(QString label) {
+    if (label.size() > 1 && label.at(1).isLower()) label[0] = label.at(0).toLower();
+    return label;
+}
+
 bool isRegularFile(const QString& path) {
     const QFileInfo info(path);
     return info.exists() && info.isFile();
@@ -82,7 +88,7 @@ nlohmann::ordered_json auditDetails(const DuplicateGroupMember& copy, const std:
     return details;
 }
 
-// Steps 6 on of one copy: the file, its row, its audit entry.
+// Removes the copy: the file, then its library row, then its audit entry.
 void removeCopy(const DuplicateDeleteJob& job, const DuplicateDeleteServices& services, DuplicateDeleteTally& tally) {
     const DuplicateGroupMember& copy = job.copy;
     const LibraryFileToDelete row = rowOf(copy);
@@ -194,7 +200,7 @@ std::optional<QString> keepReason(const DuplicateDeleteJob& job, const ScanStora
     if (pathsNameSameFile(reference, copy)) return QStringLiteral("the copy it would keep is this same file");
     if (const auto problem = storage.knownProblem(reference)) {
         return QStringLiteral("the copy it would keep is in %1, which can't be reached (%2)")
-            .arg(problem->folder, problem->label.toLower());
+            .arg(problem->folder, asMidSentence(problem->label));
     }
     if (!isRegularFile(reference)) return QStringLiteral("the copy it would keep is no longer there");
     if (groupedAsIdentical(job.group) && isRegularFile(copy)) {
