@@ -80,9 +80,10 @@ protected:
         return path;
     }
 
-    void makeController() {
-        DuplicatesControllerServices services{*database, *settings, processing, cache,  pool, {},
-                                              {},        *audit,    storage,    rescue, {}};
+    void makeController() { makeController(cache); }
+    void makeController(DuplicateScanCache& lastScan) {
+        DuplicatesControllerServices services{*database, *settings, processing, lastScan, pool, {},
+                                              {},        *audit,    storage,    rescue,   {}};
         services.scanPass = [this]() -> std::optional<QString> {
             ++scanPasses;
             if (holdScan) holdScan->acquire();
@@ -365,6 +366,25 @@ TEST_F(DuplicatesControllerTest, MarkingHidesAGroupAndUnmarkingPutsItBackInPlace
     ASSERT_TRUE(controller->unmarkIntentional(first.key));
     EXPECT_TRUE(loadDuplicateAcks(*settings).isEmpty());
     EXPECT_EQ(groupKeys(), scanned);
+}
+
+TEST_F(DuplicatesControllerTest, AHiddenGroupStaysHiddenInTheSavedScanThatANewControllerLoads) {
+    film(1, u"Heat.mkv"_s, u"Heat"_s, "heat");
+    film(2, u"old/Heat.mkv"_s, u"Heat"_s, "heat");
+    film(3, u"Ronin.mkv"_s, u"Ronin"_s, "ronin");
+    film(4, u"old/Ronin.mkv"_s, u"Ronin"_s, "ronin");
+    makeController();
+    scanAndWait();
+    const QStringList scanned = groupKeys();
+    ASSERT_TRUE(controller->markIntentional(controller->state().groups->front()));
+    controller.reset();  // waits for the save of the scan without the hidden group
+
+    DuplicateScanCache afterRestart;
+    makeController(afterRestart);
+    EXPECT_TRUE(controller->state().loading);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !controller->state().loading; }, kWaitMs));
+    EXPECT_EQ(groupKeys(), scanned.mid(1));
+    EXPECT_TRUE(controller->state().lastScanTime);
 }
 
 TEST_F(DuplicatesControllerTest, SubtitleLanguagesBesideKeptCopiesAreReadOffTheUiThread) {
