@@ -266,6 +266,11 @@ TEST_F(DuplicatesControllerTest, CopiesAlreadyBeingDeletedAreNotAskedForTwice) {
     const QFuture<DuplicateDeleteResult> again = controller->requestDelete({heatCopy}, u"1234"_s);
     ASSERT_TRUE(waitFor(again));
     EXPECT_TRUE(again.result().alreadyRunning);
+    // The PIN is checked before anything else.
+    const QFuture<DuplicateDeleteResult> wrongPin = controller->requestDelete({heatCopy}, u"0000"_s);
+    ASSERT_TRUE(waitFor(wrongPin));
+    EXPECT_TRUE(wrongPin.result().wrongCredential);
+    EXPECT_FALSE(wrongPin.result().alreadyRunning);
 
     const QFuture<DuplicateDeleteResult> second =
         controller->requestDelete({heatCopy, heatOtherCase, roninCopy}, u"1234"_s);
