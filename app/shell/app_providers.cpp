@@ -31,6 +31,7 @@
 #include "app/library/roots/root_scan_launcher.h"
 #include "app/library/roots/root_watcher.h"
 #include "app/library/roots/scan_exclusions.h"
+#include "app/library/scan/ffmpeg_tools.h"
 #include "app/library/scan/file_enrichment.h"
 #include "app/library/scan/library_rescan.h"
 #include "app/library/scan/library_scanner.h"
@@ -42,6 +43,7 @@
 #include "app/rename/compliance/naming_compliance_service.h"
 #include "app/rename/duplicates/duplicate_scan.h"
 #include "app/rename/duplicates/duplicate_scan_cache.h"
+#include "app/rename/duplicates/duplicate_subtitle_rescue.h"
 #include "app/rename/duplicates/duplicates_controller.h"
 #include "app/rename/duplicates/file_identity_backfill.h"
 #include "app/rename/folder_names/folder_name_check.h"
@@ -623,6 +625,15 @@ DuplicatesController& AppProviders::duplicatesController() {
         // password to check: the page's confirmation is what the user answers,
         // as on the other delete screens.
         parts.credentialAccepted = [](const QString&) { return true; };
+        // FFmpeg is looked for at each save, so one installed meanwhile is used.
+        parts.rescueSubtitles = [this](const QString& source, const QString& besideFile, const TrackInventory& tracks) {
+            if (const std::optional<QString> ffmpeg = FfmpegLocator().ffmpegPath())
+                return rescueSubtitleTracks(database(), *ffmpeg, source, besideFile, tracks);
+            std::vector<SubtitleRescueOutcome> failed;
+            for (const MediaTrack& track : tracks)
+                failed.push_back({track, std::nullopt, QStringLiteral("FFmpeg is not available")});
+            return failed;
+        };
         duplicates_ = std::make_unique<DuplicatesController>(std::move(parts));
     });
     return *duplicates_;

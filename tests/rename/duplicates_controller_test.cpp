@@ -80,9 +80,18 @@ protected:
         return path;
     }
 
-    void makeController() {
-        DuplicatesControllerServices services{*database, *settings, processing, cache,  pool, {},
-                                              {},        *audit,    storage,    rescue, {}};
+    // Two copies of one film, "<title>.mkv" and "old/<title>.mkv", with ids
+    // `firstId` and the next; yields their paths in that order.
+    QStringList twoCopies(qint64 firstId, const QString& title) {
+        const QByteArray content = title.toUtf8();
+        return {film(firstId, title + u".mkv"_s, title, content),
+                film(firstId + 1, u"old/"_s + title + u".mkv"_s, title, content)};
+    }
+
+    void makeController() { makeController(cache); }
+    void makeController(DuplicateScanCache& lastScan) {
+        DuplicatesControllerServices services{*database, *settings, processing, lastScan, pool, {},
+                                              {},        *audit,    storage,    rescue,   {}};
         services.scanPass = [this]() -> std::optional<QString> {
             ++scanPasses;
             if (holdScan) holdScan->acquire();
@@ -145,8 +154,7 @@ protected:
 };
 
 TEST_F(DuplicatesControllerTest, AScanFillsTheStateAndAFailedOneKeepsTheGroups) {
-    film(1, u"Heat.mkv"_s, u"Heat"_s, "heat");
-    film(2, u"old/Heat.mkv"_s, u"Heat"_s, "heat");
+    twoCopies(1, u"Heat"_s);
     makeController();
     EXPECT_FALSE(controller->state().lastScanTime);
 
@@ -163,8 +171,7 @@ TEST_F(DuplicatesControllerTest, AScanFillsTheStateAndAFailedOneKeepsTheGroups) 
 }
 
 TEST_F(DuplicatesControllerTest, ScansAskedForDuringAScanMakeOneMorePass) {
-    film(1, u"Heat.mkv"_s, u"Heat"_s, "heat");
-    film(2, u"old/Heat.mkv"_s, u"Heat"_s, "heat");
+    twoCopies(1, u"Heat"_s);
     QSemaphore hold;
     holdScan = &hold;
     makeController();
@@ -183,8 +190,9 @@ TEST_F(DuplicatesControllerTest, ScansAskedForDuringAScanMakeOneMorePass) {
 }
 
 TEST_F(DuplicatesControllerTest, RefusedRequestsStartNothing) {
-    const QString kept = film(1, u"Heat.mkv"_s, u"Heat"_s, "heat");
-    const QString copy = film(2, u"old/Heat.mkv"_s, u"Heat"_s, "heat");
+    const QStringList copies = twoCopies(1, u"Heat"_s);
+    const QString& kept = copies[0];
+    const QString& copy = copies[1];
     makeController();
     scanAndWait();
     const DuplicateDeleteJob job = deleteSecondCopy(groupTitled(u"Heat"_s));
@@ -217,8 +225,9 @@ TEST_F(DuplicatesControllerTest, RefusedRequestsStartNothing) {
 }
 
 TEST_F(DuplicatesControllerTest, ADeleteTrashesTheCopyThenRescans) {
-    const QString kept = film(1, u"Heat.mkv"_s, u"Heat"_s, "heat");
-    const QString copy = film(2, u"old/Heat.mkv"_s, u"Heat"_s, "heat");
+    const QStringList copies = twoCopies(1, u"Heat"_s);
+    const QString& kept = copies[0];
+    const QString& copy = copies[1];
     makeController();
     scanAndWait();
     const int passesBefore = scanPasses;
@@ -244,11 +253,9 @@ TEST_F(DuplicatesControllerTest, ADeleteTrashesTheCopyThenRescans) {
 
 TEST_F(DuplicatesControllerTest, CopiesAlreadyBeingDeletedAreNotAskedForTwice) {
     // On Linux "Heat.mkv" and "heat.mkv" are two files: neither stands for the other.
-    film(1, u"Heat.mkv"_s, u"Heat"_s, "heat");
-    film(2, u"old/Heat.mkv"_s, u"Heat"_s, "heat");
-    film(3, u"old/heat.mkv"_s, u"Heat"_s, "heat");
-    film(4, u"Ronin.mkv"_s, u"Ronin"_s, "ronin");
-    film(5, u"old/Ronin.mkv"_s, u"Ronin"_s, "ronin");
+    twoCopies(1, u"Heat"_s);
+    film(3, u"old/heat.mkv"_s, u"Heat"_s, "Heat");
+    twoCopies(4, u"Ronin"_s);
     makeController();
     scanAndWait();
     const DuplicateGroup heat = groupTitled(u"Heat"_s);
@@ -265,6 +272,11 @@ TEST_F(DuplicatesControllerTest, CopiesAlreadyBeingDeletedAreNotAskedForTwice) {
     const QFuture<DuplicateDeleteResult> again = controller->requestDelete({heatCopy}, u"1234"_s);
     ASSERT_TRUE(waitFor(again));
     EXPECT_TRUE(again.result().alreadyRunning);
+    // The PIN is checked before anything else.
+    const QFuture<DuplicateDeleteResult> wrongPin = controller->requestDelete({heatCopy}, u"0000"_s);
+    ASSERT_TRUE(waitFor(wrongPin));
+    EXPECT_TRUE(wrongPin.result().wrongCredential);
+    EXPECT_FALSE(wrongPin.result().alreadyRunning);
 
     const QFuture<DuplicateDeleteResult> second =
         controller->requestDelete({heatCopy, heatOtherCase, roninCopy}, u"1234"_s);
@@ -292,12 +304,9 @@ TEST_F(DuplicatesControllerTest, CopiesAlreadyBeingDeletedAreNotAskedForTwice) {
 }
 
 TEST_F(DuplicatesControllerTest, BusyTextsFollowTheRunningStepAndTheWaitingGroups) {
-    film(1, u"Heat.mkv"_s, u"Heat"_s, "heat");
-    film(2, u"old/Heat.mkv"_s, u"Heat"_s, "heat");
-    film(3, u"Ronin.mkv"_s, u"Ronin"_s, "ronin");
-    film(4, u"old/Ronin.mkv"_s, u"Ronin"_s, "ronin");
-    film(5, u"Solaris.mkv"_s, u"Solaris"_s, "solaris");
-    film(6, u"old/Solaris.mkv"_s, u"Solaris"_s, "solaris");
+    twoCopies(1, u"Heat"_s);
+    twoCopies(3, u"Ronin"_s);
+    twoCopies(5, u"Solaris"_s);
     // Saving the subtitle of the first copy waits until the test lets it go.
     QSemaphore saving;
     QSemaphore started;
@@ -345,10 +354,8 @@ TEST_F(DuplicatesControllerTest, BusyTextsFollowTheRunningStepAndTheWaitingGroup
 }
 
 TEST_F(DuplicatesControllerTest, MarkingHidesAGroupAndUnmarkingPutsItBackInPlace) {
-    film(1, u"Heat.mkv"_s, u"Heat"_s, "heat");
-    film(2, u"old/Heat.mkv"_s, u"Heat"_s, "heat");
-    film(3, u"Ronin.mkv"_s, u"Ronin"_s, "ronin");
-    film(4, u"old/Ronin.mkv"_s, u"Ronin"_s, "ronin");
+    twoCopies(1, u"Heat"_s);
+    twoCopies(3, u"Ronin"_s);
     makeController();
     scanAndWait();
     const QStringList scanned = groupKeys();
@@ -367,9 +374,27 @@ TEST_F(DuplicatesControllerTest, MarkingHidesAGroupAndUnmarkingPutsItBackInPlace
     EXPECT_EQ(groupKeys(), scanned);
 }
 
+TEST_F(DuplicatesControllerTest, AHiddenGroupStaysHiddenInTheSavedScanThatANewControllerLoads) {
+    twoCopies(1, u"Heat"_s);
+    twoCopies(3, u"Ronin"_s);
+    makeController();
+    scanAndWait();
+    const QStringList scanned = groupKeys();
+    ASSERT_TRUE(controller->markIntentional(controller->state().groups->front()));
+    controller.reset();  // waits for the save of the scan without the hidden group
+
+    DuplicateScanCache afterRestart;
+    makeController(afterRestart);
+    EXPECT_TRUE(controller->state().loading);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !controller->state().loading; }, kWaitMs));
+    EXPECT_EQ(groupKeys(), scanned.mid(1));
+    EXPECT_TRUE(controller->state().lastScanTime);
+}
+
 TEST_F(DuplicatesControllerTest, SubtitleLanguagesBesideKeptCopiesAreReadOffTheUiThread) {
-    const QString kept = film(1, u"Heat.mkv"_s, u"Heat"_s, "heat");
-    const QString copy = film(2, u"old/Heat.mkv"_s, u"Heat"_s, "heat");
+    const QStringList copies = twoCopies(1, u"Heat"_s);
+    const QString& kept = copies[0];
+    const QString& copy = copies[1];
     test::writeFile(root(), u"Heat.en.srt"_s, "1");
     makeController();
     scanAndWait();

@@ -1,5 +1,6 @@
 #include "app/rename/duplicates/duplicates_controller.h"
 
+#include "app/core/error_handlers.h"
 #include "app/core/future_delivery.h"
 #include "app/core/processing_center.h"
 #include "app/rename/duplicates/duplicate_detection.h"
@@ -17,25 +18,6 @@ namespace vlx {
 namespace {
 
 const QString kWaitingToDelete = QStringLiteral("Waiting to delete");
-
-QString errorText(const std::exception_ptr& error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return QStringLiteral("an unknown error");
-    }
-}
-
-template <class T>
-QFuture<T> readyFuture(T value) {
-    QPromise<T> promise;
-    promise.start();
-    promise.addResult(std::move(value));
-    promise.finish();
-    return promise.future();
-}
 
 bool addGroupAck(SettingsStore& settings, const QString& key) {
     QSet<QString> keys = loadDuplicateAcks(settings);
@@ -132,7 +114,7 @@ void DuplicatesController::startScanPass() {
             try {
                 return scanPass();
             } catch (...) {
-                return errorText(std::current_exception());
+                return exceptionText(std::current_exception());
             }
         });
     keepUntilDone(QFuture<void>(pass));
@@ -160,18 +142,18 @@ void DuplicatesController::endScanPass(const std::optional<QString>& error) {
 
 QFuture<DuplicateDeleteResult> DuplicatesController::requestDelete(const std::vector<DuplicateDeleteJob>& jobs,
                                                                    const QString& credential) {
-    if (jobs.empty()) return readyFuture(DuplicateDeleteResult{});
+    if (jobs.empty()) return QtFuture::makeReadyFuture(DuplicateDeleteResult{});
     DuplicateDeleteResult refusal;
     try {
         if (!services_.credentialAccepted || !services_.credentialAccepted(credential)) {
             refusal.wrongCredential = true;
-            return readyFuture(refusal);
+            return QtFuture::makeReadyFuture(refusal);
         }
     } catch (...) {
         refusal.credentialCheckFailed = true;
-        refusal.error = errorText(std::current_exception());
+        refusal.error = exceptionText(std::current_exception());
         qWarning().noquote() << QStringLiteral("DuplicatesController: credential check failed: ") + *refusal.error;
-        return readyFuture(refusal);
+        return QtFuture::makeReadyFuture(refusal);
     }
 
     QSet<QString> beingDeleted;
@@ -188,7 +170,7 @@ QFuture<DuplicateDeleteResult> DuplicatesController::requestDelete(const std::ve
     }
     if (accepted.empty()) {
         refusal.alreadyRunning = true;
-        return readyFuture(refusal);
+        return QtFuture::makeReadyFuture(refusal);
     }
 
     Run run;
@@ -254,7 +236,7 @@ void DuplicatesController::drainDeleteQueue() {
                 return executeDeleteRun(number, jobs, services, progress, stop);
             } catch (...) {
                 DuplicateDeleteResult failed;
-                failed.error = errorText(std::current_exception());
+                failed.error = exceptionText(std::current_exception());
                 qWarning().noquote() << QStringLiteral("DuplicatesController: delete run failed: ") + *failed.error;
                 return failed;
             }
