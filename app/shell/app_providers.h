@@ -47,6 +47,7 @@ class PosterArtLookups;
 class RootOperationQueue;
 class RootScanLauncher;
 class ScanExclusions;
+class ScanStorageHealth;
 class PreservedOriginals;
 class TrackRecord;
 class AuditLog;
@@ -155,6 +156,8 @@ public:
     // scanner's probe; the daily "codec_backfill" job runs it.
     CodecBackfill& codecBackfill();
     ScanExclusions& scanExclusions();
+    // The scanner's storage health (its checks block: use them on a worker).
+    ScanStorageHealth& scanStorage();
     // The integrity scan and the readability sweep, with the scanner's
     // storage health (blocking: use them on a worker; made once the
     // processing center exists).

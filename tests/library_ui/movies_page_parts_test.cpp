@@ -17,6 +17,7 @@
 #include "app/library/ui/movies/film_details_page.h"
 #include "app/library/ui/movies/film_row_delegate.h"
 #include "app/library/ui/movies/playlist_picker.h"
+#include "app/library/ui/remove_or_delete_dialog.h"
 #include "app/library/ui/root_question_dialog.h"
 #include "app/library/ui/selection_bar.h"
 #include "app/ui_kit/keyboard_shortcuts_dialog.h"
@@ -64,7 +65,7 @@ protected:
                                                      [](const QString&) { return false; },
                                                      {},
                                                      std::make_shared<LibraryRemoval>(database, *exclusions, clock),
-                                                     std::move(sendToSwitchingYard), {}, {}}));
+                                                     std::move(sendToSwitchingYard), {}, {}, {}}));
     }
     QStringList storedFilmPaths() const {
         const auto movies = database->run([](DbSession& session) { return allLibraryMovies(session); });
@@ -117,6 +118,12 @@ protected:
         RootQuestionDialog* question = nullptr;
         EXPECT_TRUE(QTest::qWaitFor(
             [&] { return (question = page->findChild<RootQuestionDialog*>()) && question->isVisible(); }, 5000));
+        return question;
+    }
+    RemoveOrDeleteDialog* waitForRemoval() const {
+        RemoveOrDeleteDialog* question = nullptr;
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return (question = page->findChild<RemoveOrDeleteDialog*>()) && question->isVisible(); }, 5000));
         return question;
     }
     std::vector<LibraryEpisode> episodes() const {
@@ -218,11 +225,11 @@ TEST_F(MoviesPagePartsTest, ListRowsAddTheirFilmToAPlaylistAndAskBeforeRemovingI
 
     // Removing asks first; a cancel keeps the film.
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, button(FilmRowButton::RemoveOrDelete));
-    RootQuestionDialog* question = waitForQuestion();
+    RemoveOrDeleteDialog* question = waitForRemoval();
     ASSERT_NE(question, nullptr);
-    EXPECT_EQ(question->primaryButton()->text(), QStringLiteral("Remove from library"));
+    EXPECT_EQ(question->removeButton()->text(), QStringLiteral("Remove from library"));
     question->cancelButton()->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return page->findChild<RootQuestionDialog*>() == nullptr; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->findChild<RemoveOrDeleteDialog*>() == nullptr; }, 5000));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, button(FilmRowButton::AddToPlaylist));
     PlaylistPickerDialog* picker = nullptr;
     ASSERT_TRUE(QTest::qWaitFor([&] { return (picker = page->findChild<PlaylistPickerDialog*>()) != nullptr; }, 10000));
@@ -337,9 +344,9 @@ TEST_F(MoviesPagePartsTest, RemovingTheOpenFilmClosesItsDetailsAndKeepsItsFile) 
     ASSERT_NE(remove, nullptr);
     ASSERT_TRUE(remove->isEnabled());
     remove->trigger();
-    RootQuestionDialog* question = waitForQuestion();
+    RemoveOrDeleteDialog* question = waitForRemoval();
     ASSERT_NE(question, nullptr);
-    question->primaryButton()->click();
+    question->removeButton()->click();
 
     ASSERT_TRUE(waitForFilms(1));
     ASSERT_TRUE(QTest::qWaitFor([&] { return cards()->isVisible(); }, 5000));
@@ -364,9 +371,9 @@ TEST_F(MoviesPagePartsTest, BulkRemovalTakesTheVisibleSelectedFilmsAndKeepsHidde
     ASSERT_NE(remove, nullptr);
     ASSERT_TRUE(remove->isEnabled());
     remove->click();
-    RootQuestionDialog* question = waitForQuestion();
+    RemoveOrDeleteDialog* question = waitForRemoval();
     ASSERT_NE(question, nullptr);
-    question->primaryButton()->click();
+    question->removeButton()->click();
 
     ASSERT_TRUE(waitForStatus(QStringLiteral("Showing 0 of 1 movies")));
     EXPECT_EQ(page->state().selection(), QSet<QString>{ran.filePath});

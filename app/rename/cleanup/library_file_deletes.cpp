@@ -2,45 +2,26 @@
 
 #include "app/db/library_database.h"
 #include "app/db/queries/library_file_queries.h"
-#include "app/library/roots/library_removal.h"
 #include "app/rename/cleanup/cleanup_batch.h"
-#include "app/rename/trash/trash_service.h"
-
-#include <nlohmann/json.hpp>
+#include "app/rename/library_delete/library_entry_deletes.h"
 
 namespace vlx {
 
 namespace {
 
-// The row as the trash entry keeps it; empty when it is gone already.
-DbResult<nlohmann::ordered_json> rowDetails(DbSession& session, const LibraryFileToDelete& file) {
-    const LibraryRemovalTable table = file.isEpisode ? LibraryRemovalTable::episode : LibraryRemovalTable::movie;
-    auto snapshots = snapshotLibraryRows(session, table, {file.id});
-    if (!snapshots) return tl::make_unexpected(snapshots.error());
-    if (snapshots->empty()) return nlohmann::ordered_json::object();
-    return nlohmann::ordered_json{
-        {"libraryRow",
-         {{"table", libraryRemovalTableName(table).toStdString()}, {"row", rowSnapshotJson(snapshots->front())}}}};
-}
-
-DbResult<int> deleteRow(DbSession& session, const LibraryFileToDelete& file) {
-    return file.isEpisode ? deleteLibraryFile<LibraryEpisodes>(session, file.id)
-                          : deleteLibraryFile<LibraryMovies>(session, file.id);
-}
-
-// Empty on success, else the reason the file stays.
-QString deleteOne(LibraryDatabase& database, const SettingsStore& settings, const LibraryFileToDelete& file) {
-    const auto details = database.run([&](DbSession& session) { return rowDetails(session, file); });
-    if (!details) return details.error().message;
-    TrashMoveOptions options;
-    options.itemId = file.id;
-    options.extraDetails = *details;
-    const auto removed = trashOrDelete(database, settings, file.path, options);
-    if (!removed) return removed.error().text();
-    const auto deleted = database.run([&](DbSession& session) { return deleteRow(session, file); });
-    if (!deleted)
-        return QStringLiteral("the file is gone but its library entry stayed (%1)").arg(deleted.error().message);
-    return {};
+// A row-and-file delete as the library's own deletes describe it.
+RemovalTarget targetOf(const LibraryFileToDelete& file) {
+    const qint64 id = file.id;
+    const bool episode = file.isEpisode;
+    return {episode ? LibraryItemKind::episode : LibraryItemKind::movie,
+            id,
+            file.path,
+            file.fileName,
+            [id, episode](DbSession& session) {
+                return episode ? deleteLibraryFile<LibraryEpisodes>(session, id)
+                               : deleteLibraryFile<LibraryMovies>(session, id);
+            },
+            QStringLiteral("{}")};
 }
 
 }  // namespace
@@ -48,15 +29,19 @@ QString deleteOne(LibraryDatabase& database, const SettingsStore& settings, cons
 LibraryDeleteResult deleteLibraryFiles(LibraryDatabase& database, const SettingsStore& settings,
                                        ProcessingCenter& processing, const std::vector<LibraryFileToDelete>& files,
                                        const QString& title, std::stop_token stop) {
+    int notRecorded = 0;
     const CleanupBatchResult batch = runCleanupBatch(
         processing, title, QStringLiteral("deleted"), int(files.size()),
         [&](int index) {
             const LibraryFileToDelete& file = files.at(std::size_t(index));
-            const QString reason = deleteOne(database, settings, file);
+            const LibraryFileDeleteOutcome outcome =
+                deleteLibraryEntryFile({database, settings, nullptr, {}}, targetOf(file), {});
+            if (outcome.notRecorded) ++notRecorded;
+            const QString& reason = outcome.failure;
             return reason.isEmpty() ? reason : file.fileName + QStringLiteral(": ") + reason;
         },
         stop);
-    return {batch.done, batch.failureReasons};
+    return {batch.done, batch.failureReasons, notRecorded};
 }
 
 }  // namespace vlx

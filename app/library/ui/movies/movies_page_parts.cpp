@@ -67,7 +67,8 @@ PageTools toolsOf(MoviesPage& page, const MoviesPartsServices& services) {
         tools.playlists = new PlaylistAdder(&page, services.database, services.runInBackground, services.clock);
     }
     if (tools.remover == nullptr && services.removal) {
-        tools.remover = new LibraryEntryRemover(&page, services.removal, services.runInBackground);
+        tools.remover =
+            new LibraryEntryRemover(&page, services.removal, services.runInBackground, services.fileDeletes);
     }
     if (tools.toTv == nullptr) {
         tools.toTv = new FilmsToTvMover(&page, services.database, services.runInBackground, services.clock);
@@ -163,15 +164,20 @@ void sendSelectionToYard(MoviesPage& page, const MoviesPartsServices& services) 
 void removeSelection(MoviesPageState& state, LibraryEntryRemover& remover) {
     std::vector<qint64> ids;
     std::vector<QString> paths;
+    QString firstName;
     for (int film : state.filmsForBulkAction()) {
         const LibraryMovie& movie = state.entries()[static_cast<size_t>(film)].movie;
+        if (ids.empty()) firstName = movie.fileName;
         ids.push_back(movie.id);
         paths.push_back(movie.filePath);
     }
     QPointer<MoviesPageState> held(&state);
-    remover.removeEntries(LibraryEntryKind::movie, std::move(ids), [held, paths](int) {
-        if (held) held->finishBulkAction(paths);
-    });
+    remover.removeEntries(
+        LibraryEntryKind::movie, std::move(ids),
+        [held, paths](int) {
+            if (held) held->finishBulkAction(paths);
+        },
+        std::nullopt, firstName);
 }
 
 // The visible selected films go to the playlist the user picks; once they
@@ -216,7 +222,9 @@ MoviesPageParts moviesPageParts(MoviesPartsServices services) {
                     MoviesPage* page = pageOf(rows);
                     const auto movie = movieAt(index);
                     if (page == nullptr || !movie) return;
-                    toolsOf(*page, *shared).remover->removeEntries(LibraryEntryKind::movie, {movie->id}, {});
+                    toolsOf(*page, *shared)
+                        .remover->removeEntries(LibraryEntryKind::movie, {movie->id}, {}, std::nullopt,
+                                                movie->fileName);
                 });
         }
         QObject::connect(&rows, &FilmRowDelegate::actionsMenuRequested, &rows,

@@ -13,6 +13,7 @@ namespace vlx {
 class Clock;
 class LibraryDatabase;
 class LibraryRemoval;
+struct LibraryFileDeletes;
 
 // What the film views, the actions and the playlists of the Movies page need
 // of the application.
@@ -35,6 +36,8 @@ struct MoviesPartsServices {
     // Opens the name chooser for a film; when empty, "Name…" is offered
     // disabled.
     std::function<void(QWidget* page, const LibraryMovie& movie)> chooseFilmName;
+    // Deletes films' files with their rows; none: deleting is offered disabled.
+    std::shared_ptr<const LibraryFileDeletes> fileDeletes;
 };
 
 // The Movies page's parts as this build draws them: the actions of the list

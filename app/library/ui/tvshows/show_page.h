@@ -31,6 +31,7 @@ class LibraryEntryRemover;
 class EpisodeRowDelegate;
 class LibraryDatabase;
 class LibraryRemoval;
+struct LibraryFileDeletes;
 class PlaylistAdder;
 class PosterArtLookups;
 class RootQuestionDialog;
@@ -50,6 +51,8 @@ struct ShowPageServices {
     // none: "Name…" is offered disabled.
     std::function<void(QWidget* page, const std::vector<LibraryEpisode>& episodes, const QString& displayName)>
         chooseShowName;
+    // Deletes episodes' files with their rows; none: deleting is offered disabled.
+    std::shared_ptr<const LibraryFileDeletes> fileDeletes;
 };
 
 // Everything the show page shows, worked out by the TV Shows page from its
