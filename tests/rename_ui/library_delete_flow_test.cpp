@@ -3,6 +3,10 @@
 // delete button sends the file to the trash and the trash brings file and row
 // back; the PIN or password answer gates every change; a file on a drive that
 // is not connected keeps its row; a series with a file left keeps its page.
+#include "app/db/tables/library_episodes.h"
+#include "app/db/tables/library_movies.h"
+#include "app/db/tables/table_helpers.h"
+#include "app/db/tables/track_record_audit_log.h"
 #include "app/library/roots/library_removal.h"
 #include "app/library/roots/scan_exclusions.h"
 #include "app/library/ui/library_entry_removal.h"
@@ -203,7 +207,7 @@ TEST_F(LibraryDeleteFlowTest, ASeriesWithAFileLeftKeepsItsPageAndOneFullyDeleted
     ASSERT_TRUE(waitForNotice(u"1 file deleted for good"_s));
     EXPECT_EQ(removedCounts, std::vector<int>{1});
     EXPECT_FALSE(QFile::exists(second.filePath));
-    EXPECT_TRUE(listTrash({root}).empty());
+    EXPECT_EQ(listTrash({root}).size(), 1u) << "only the episode deleted with the trash on is in it";
 }
 
 }  // namespace
