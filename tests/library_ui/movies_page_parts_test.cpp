@@ -65,7 +65,11 @@ protected:
                                                      [](const QString&) { return false; },
                                                      {},
                                                      std::make_shared<LibraryRemoval>(database, *exclusions, clock),
-                                                     std::move(sendToSwitchingYard), {}, {}, {}}));
+                                                     std::move(sendToSwitchingYard),
+                                                     {},
+                                                     {},
+                                                     {},
+                                                     fixInTurn}));
     }
     QStringList storedFilmPaths() const {
         const auto movies = database->run([](DbSession& session) { return allLibraryMovies(session); });
@@ -147,6 +151,10 @@ protected:
     }
 
     std::unique_ptr<ScanExclusions> exclusions;
+    // Fix match in turn as the shell gives it; empty: "Fix match…" is off.
+    std::function<void(QWidget*, std::vector<FixMatchRequest>, RefreshFixRequest,
+                       std::function<void(std::vector<FixMatchRequest>)>)>
+        fixInTurn;
 };
 
 TEST_F(MoviesPagePartsTest, CardsArePaintedByTheCardDelegateAndTheirCheckBoxSelects) {
@@ -354,6 +362,34 @@ TEST_F(MoviesPagePartsTest, RemovingTheOpenFilmClosesItsDetailsAndKeepsItsFile) 
     EXPECT_EQ(storedFilmPaths(), QStringList{alien.filePath});
     EXPECT_TRUE(QFile::exists(heat.filePath));
     EXPECT_TRUE(waitForNotice(QStringLiteral("Removed 1 movie from the library")));
+}
+
+TEST_F(MoviesPagePartsTest, FixMatchWalksTheSelectionInTitleOrderAndKeepsTheFilmsNotReachedSelected) {
+    const LibraryMovie beta = addFilm(QStringLiteral("beta"));
+    const LibraryMovie alpha = addFilm(QStringLiteral("Alpha"));
+    const LibraryMovie gamma = addFilm(QStringLiteral("gamma"));
+    const LibraryMovie other = addFilm(QStringLiteral("Delta"));
+    QStringList walked;
+    // The user fixes the first film and stops: the others come back unanswered.
+    fixInTurn = [&](QWidget*, std::vector<FixMatchRequest> requests, RefreshFixRequest,
+                    std::function<void(std::vector<FixMatchRequest>)> done) {
+        for (const FixMatchRequest& request : requests) walked << request.movie->filePath;
+        requests.erase(requests.begin());
+        done(std::move(requests));
+    };
+    open();
+    ASSERT_TRUE(waitForFilms(4));
+    for (const LibraryMovie& film : {beta, alpha, gamma}) page->state().toggleSelected(film.filePath);
+    // Alpha and gamma are selected but hidden by the search; Fix match takes them too.
+    page->state().setSearchText(QStringLiteral("et"));
+    QAbstractButton* fix = buttonNamed(selectionBar(), QStringLiteral("Fix match…"));
+    ASSERT_NE(fix, nullptr);
+    ASSERT_TRUE(fix->isEnabled());
+    fix->click();
+
+    EXPECT_EQ(walked, (QStringList{alpha.filePath, beta.filePath, gamma.filePath}));
+    EXPECT_EQ(page->state().selection(), (QSet<QString>{beta.filePath, gamma.filePath}));
+    EXPECT_FALSE(page->state().isSelected(other.filePath));
 }
 
 TEST_F(MoviesPagePartsTest, BulkRemovalTakesTheVisibleSelectedFilmsAndKeepsHiddenOnesSelected) {

@@ -252,7 +252,8 @@ QWidget* makeMoviesPage(ShellContext& shell) {
         [names = nameChooserServices(shell)](QWidget* view, const LibraryMovie& movie) {
             openNameChooserForFilm(view, names, movie);
         },
-        libraryFileDeletes(providers)};
+        libraryFileDeletes(providers),
+        fixMatchInTurn(shell)};
     parts.fixMatch = [services = fixMatchServices(shell)](QWidget* view, const LibraryMovie& movie) {
         FixMatchRequest request;
         request.kind = FixMatchKind::movie;

@@ -111,6 +111,7 @@ struct SelectionBarCalls {
     std::function<void()> sendToYard;
     std::function<void()> addToPlaylist;
     std::function<void()> removeSelection;
+    std::function<void()> fixMatch;
 };
 
 SelectionBarConfig selectionBarConfig(MoviesPageState& state, SelectionBarCalls calls) {
@@ -131,13 +132,14 @@ SelectionBarConfig selectionBarConfig(MoviesPageState& state, SelectionBarCalls 
     config.selectAllTooltip = QStringLiteral("Select every movie the filters show (Ctrl+A)");
     config.selectedCount = static_cast<int>(state.selection().size());
     const MovieBulkAbilities abilities{static_cast<bool>(calls.sendToYard), static_cast<bool>(calls.addToPlaylist),
-                                       static_cast<bool>(calls.removeSelection)};
+                                       static_cast<bool>(calls.removeSelection), static_cast<bool>(calls.fixMatch)};
     config.actions = movieBulkBarActions(moviesBulkActions(config.selectedCount, abilities),
                                          [calls = std::move(calls)](MovieBulkAction action) {
                                              std::function<void()> run;
                                              if (action == MovieBulkAction::sendToSwitchingYard) run = calls.sendToYard;
                                              if (action == MovieBulkAction::addToPlaylist) run = calls.addToPlaylist;
                                              if (action == MovieBulkAction::removeOrDelete) run = calls.removeSelection;
+                                             if (action == MovieBulkAction::fixMatch) run = calls.fixMatch;
                                              if (run) run();
                                          });
     return config;
@@ -178,6 +180,28 @@ void removeSelection(MoviesPageState& state, LibraryEntryRemover& remover) {
             if (held) held->finishBulkAction(paths);
         },
         std::nullopt, firstName);
+}
+
+// The selected films, hidden ones too, go through Fix match one after another
+// in title order; afterwards the films skipped or not reached stay selected.
+void fixSelection(MoviesPage& page, const MoviesPartsServices& services) {
+    MoviesPageState& state = page.state();
+    std::vector<FixMatchRequest> requests;
+    for (LibraryMovie& movie : filmsToFixInTitleOrder(state.entries(), state.selection())) {
+        FixMatchRequest request;
+        request.kind = FixMatchKind::movie;
+        request.movie = std::move(movie);
+        requests.push_back(std::move(request));
+    }
+    if (requests.empty()) return;
+    QPointer<MoviesPage> held(&page);
+    services.fixInTurn(&page, std::move(requests), {}, [held](std::vector<FixMatchRequest> remaining) {
+        if (!held) return;
+        held->state().clearSelection();
+        for (const FixMatchRequest& request : remaining) {
+            if (request.movie) held->state().toggleSelected(request.movie->filePath);
+        }
+    });
 }
 
 // The visible selected films go to the playlist the user picks; once they
@@ -268,6 +292,11 @@ MoviesPageParts moviesPageParts(MoviesPartsServices services) {
             if (remover) {
                 calls.removeSelection = [&state, remover] {
                     if (remover) removeSelection(state, *remover);
+                };
+            }
+            if (page && shared->fixInTurn) {
+                calls.fixMatch = [page, shared] {
+                    if (page) fixSelection(*page, *shared);
                 };
             }
             bar->setConfig(selectionBarConfig(state, std::move(calls)));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/library/off_ui_thread_calls.h"
+#include "app/library/ui/fix_match/fix_match_dialog.h"
 #include "app/library/ui/movies/movies_page.h"
 
 #include <QStringList>
@@ -38,6 +39,12 @@ struct MoviesPartsServices {
     std::function<void(QWidget* page, const LibraryMovie& movie)> chooseFilmName;
     // Deletes films' files with their rows; none: deleting is offered disabled.
     std::shared_ptr<const LibraryFileDeletes> fileDeletes;
+    // Opens the Fix match dialog for each request in turn; `done` gets the
+    // requests skipped or not reached. Empty: the selection's "Fix match…" is
+    // offered disabled.
+    std::function<void(QWidget* page, std::vector<FixMatchRequest> requests, RefreshFixRequest refresh,
+                       std::function<void(std::vector<FixMatchRequest> remaining)> done)>
+        fixInTurn;
 };
 
 // The Movies page's parts as this build draws them: the actions of the list
