@@ -2,7 +2,16 @@
 
 namespace vlx {
 
-LibraryNoticeText libraryDeleteOutcomeNotice(LibraryDeleteMode mode, const LibraryDeleteResult& result, int total) {
+namespace {
+
+// "1 moved, not recorded: Undo cannot bring it back."
+QString notRecordedSentence(int notRecorded) {
+    return QStringLiteral("%1 moved, not recorded: Undo cannot bring %2 back.")
+        .arg(notRecorded)
+        .arg(notRecorded == 1 ? QStringLiteral("it") : QStringLiteral("them"));
+}
+
+LibraryNoticeText outcomeNotice(LibraryDeleteMode mode, const LibraryDeleteResult& result, int total) {
     LibraryNoticeText notice;
     if (!result.failures.isEmpty()) {
         notice.level = LibraryNoticeLevel::error;
@@ -22,6 +31,19 @@ LibraryNoticeText libraryDeleteOutcomeNotice(LibraryDeleteMode mode, const Libra
                                  : QStringLiteral("Undo in Track Record puts each one back.");
     } else {
         notice.title = files + QStringLiteral(" deleted for good");
+    }
+    return notice;
+}
+
+}  // namespace
+
+LibraryNoticeText libraryDeleteOutcomeNotice(LibraryDeleteMode mode, const LibraryDeleteResult& result, int total) {
+    LibraryNoticeText notice = outcomeNotice(mode, result, total);
+    if (result.notRecorded > 0) {
+        const QString sentence = notRecordedSentence(result.notRecorded);
+        // "Undo puts it back" would be untrue when no move was recorded.
+        const bool noneRecorded = result.failures.isEmpty() && result.notRecorded >= result.removed;
+        notice.body = notice.body && !noneRecorded ? *notice.body + QLatin1Char(' ') + sentence : sentence;
     }
     return notice;
 }

@@ -244,6 +244,11 @@ LibraryScanner& AppProviders::libraryScanner() {
     return scanner_->scanner();
 }
 
+ScanStorageHealth& AppProviders::scanStorage() {
+    libraryScanner();
+    return scanner_->storage();
+}
+
 FileEnrichment& AppProviders::fileEnrichment() {
     std::call_once(enrichmentOnce_, [&] {
         libraryScanner();

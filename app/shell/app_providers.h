@@ -49,6 +49,7 @@ class PosterArtLookups;
 class RootOperationQueue;
 class RootScanLauncher;
 class ScanExclusions;
+class ScanStorageHealth;
 class PreservedOriginals;
 class TrackRecord;
 class AuditLog;
@@ -157,6 +158,8 @@ public:
     // scanner's probe; the daily "codec_backfill" job runs it.
     CodecBackfill& codecBackfill();
     ScanExclusions& scanExclusions();
+    // The scanner's storage health (its checks block: use them on a worker).
+    ScanStorageHealth& scanStorage();
     // The integrity scan and the readability sweep, with the scanner's
     // storage health (blocking: use them on a worker; made once the
     // processing center exists).

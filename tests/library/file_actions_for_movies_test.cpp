@@ -121,6 +121,27 @@ TEST(FileActionsForMoviesTest, BulkActionsSayWhatTheyDoAndWhyTheyCannot) {
     EXPECT_FALSE(without[4].enabled());
 }
 
+TEST(FileActionsForMoviesTest, FixMatchTakesTheSelectedFilmsInTitleOrder) {
+    EXPECT_EQ(moviesBulkActions(2, {.fixMatch = true})[3].tooltip,
+              u"Go through the 2 selected movies one at a time. For each, fix the match, skip it, or stop."_s);
+    EXPECT_TRUE(moviesBulkActions(2, {.fixMatch = true})[3].enabled());
+    // Display titles: an override, a title, a file name; one film not selected.
+    const std::pair<QString, QString> films[] = {
+        {u"/f/b.mkv"_s, u"beta"_s}, {u"/f/a.mkv"_s, u"Alpha"_s}, {u"/f/g.mkv"_s, u"gamma"_s}, {u"/f/z.mkv"_s, u"Aa"_s}};
+    std::vector<MovieListEntry> entries;
+    for (const auto& [path, title] : films) {
+        MovieListEntry entry;
+        entry.movie.filePath = path;
+        entry.displayTitle = title;
+        entries.push_back(entry);
+    }
+    QStringList order;
+    for (const LibraryMovie& movie :
+         filmsToFixInTitleOrder(entries, {u"/f/g.mkv"_s, u"/f/b.mkv"_s, u"/f/a.mkv"_s, u"/f/gone.mkv"_s}))
+        order << movie.filePath;
+    EXPECT_EQ(order, (QStringList{u"/f/a.mkv"_s, u"/f/b.mkv"_s, u"/f/g.mkv"_s}));
+}
+
 TEST(FileActionsForMoviesTest, ABulkActionLetsGoOnlyOfTheFilmsItTook) {
     // Ten selected, four of them visible: hidden selected films stay selected.
     QSet<QString> selection;

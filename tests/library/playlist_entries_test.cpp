@@ -126,5 +126,21 @@ TEST_F(PlaylistStoreTest, APlaylistDeletedMeanwhileIsReportedAndNothingIsWritten
     EXPECT_EQ(stored().itemCount, 1);
 }
 
+TEST_F(PlaylistStoreTest, APlaylistWhoseItemsCannotBeReadIsLeftAsItIs) {
+    const QString damaged[] = {u"[{\"type\":\"movie\",\"id\":1"_s, u"{\"type\":\"movie\"}"_s, u"not json"_s};
+    const PlaylistItem heat{QStringLiteral("movie"), 2, QStringLiteral("Heat")};
+    for (const QString& items : damaged) {
+        playlist.itemsJson = items;
+        ASSERT_TRUE(savePlaylist(*database, playlist).has_value());
+        for (const PlaylistAddMode mode : {PlaylistAddMode::appendAll, PlaylistAddMode::skipPresent}) {
+            auto outcome = add({heat}, mode);
+            ASSERT_FALSE(outcome.has_value()) << items.toStdString();
+            EXPECT_EQ(outcome.error().message, u"This playlist could not be read, so nothing was added"_s);
+            EXPECT_EQ(stored().itemsJson, items);
+            EXPECT_EQ(stored().itemCount, 1);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace vlx

@@ -256,6 +256,9 @@ INSTANTIATE_TEST_SUITE_P(Table, PreferredCaseBasename,
                          ::testing::Values(BasenameCase{"/tv/Show/EPISODE.MKV", "Episode.mkv", "Episode.mkv"},
                                            BasenameCase{"/tv/Show/Episode.mkv", "Other.mkv", "Episode.mkv"},
                                            BasenameCase{"D:\\TV\\Show\\a.mkv", "A.mkv", "A.mkv"},
+                                           BasenameCase{"D:\\TV\\a.MKV", "  A.mkv ", "A.mkv"},
+                                           BasenameCase{"D:\\TV\\a.MKV", "b.mkv", "a.MKV"},
+                                           BasenameCase{"D:\\TV\\a.MKV", "", "a.MKV"},
                                            BasenameCase{"/tv/Show/", "x.mkv", ""}));
 
 struct CodeCase {

@@ -1,7 +1,7 @@
 // Removing episodes and films from the library, offscreen over a real
-// library: the question says the files stay, a cancel removes nothing, and a
-// removal takes the rows away with an undo record, keeps the files and
-// reports it.
+// library: the remove-or-delete question words itself by the count and the
+// trash, a cancel removes nothing, and a removal takes the rows away with an
+// undo record, keeps the files (out of later scans when ticked) and reports it.
 #include "app/library/ui/library_entry_removal.h"
 #include "app/db/queries/library_finders.h"
 #include "app/db/tables/library_episodes.h"
@@ -9,10 +9,12 @@
 #include "app/db/tables/track_record_audit_log.h"
 #include "app/library/roots/library_removal.h"
 #include "app/library/roots/scan_exclusions.h"
-#include "app/library/ui/root_question_dialog.h"
+#include "app/library/ui/remove_or_delete_dialog.h"
 #include "tests/library_ui/screen_pieces_fixture.h"
 
+#include <QCheckBox>
 #include <QFile>
+#include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -72,12 +74,12 @@ protected:
         return entries ? *entries : std::vector<TrackRecordEntry>{};
     }
 
-    RootQuestionDialog* ask(LibraryEntryKind kind, std::vector<qint64> ids, const std::optional<QString>& show = {}) {
+    RemoveOrDeleteDialog* ask(LibraryEntryKind kind, std::vector<qint64> ids, const std::optional<QString>& show = {}) {
         QSignalSpy questions(remover, &LibraryEntryRemover::questionShown);
         remover->removeEntries(
             kind, std::move(ids), [this](int count) { removedCounts.push_back(count); }, show);
         EXPECT_EQ(questions.size(), 1);
-        return questions.isEmpty() ? nullptr : questions[0][0].value<RootQuestionDialog*>();
+        return questions.isEmpty() ? nullptr : questions[0][0].value<RemoveOrDeleteDialog*>();
     }
 
     std::unique_ptr<ScanExclusions> exclusions;
@@ -89,35 +91,116 @@ protected:
     std::vector<int> removedCounts;
 };
 
-TEST_F(LibraryEntryRemovalTest, TheQuestionSaysWhatLeavesAndThatTheFilesStay) {
+TEST_F(LibraryEntryRemovalTest, TheQuestionWordsItselfByTheCountAndTheTrash) {
+    const QString untilSingular =
+        u" until you take it off Scan exclusions in Corvanta settings (the Library roots button at the top of "
+        u"Corvanta), or Undo in Track Record."_s;
+    const QString untilPlural =
+        u" until you take them off Scan exclusions in Corvanta settings (the Library roots button at the top of "
+        u"Corvanta), or Undo in Track Record."_s;
     struct Case {
-        LibraryEntryKind kind;
-        int count;
-        std::optional<QString> show;
-        QString title;
-        QString opening;
+        RemoveOrDeleteSubject subject;
+        std::optional<int> trashDays;
+        QString title, name, removeText, scansSkip, deleteHeading, deleteText, deleteButton;
     };
     const Case cases[] = {
-        {LibraryEntryKind::episode, 1, std::nullopt, u"Remove this episode from the library?"_s,
-         u"Its library entry is removed."_s},
-        {LibraryEntryKind::episode, 2, std::nullopt, u"Remove 2 episodes from the library?"_s,
-         u"Their library entries are removed."_s},
-        {LibraryEntryKind::episode, 2, u"Lost"_s, u"Remove \"Lost\" from the library?"_s,
-         u"The series leaves the library."_s},
-        {LibraryEntryKind::movie, 1, std::nullopt, u"Remove this movie from the library?"_s,
-         u"Its library entry is removed."_s},
-        {LibraryEntryKind::movie, 3, std::nullopt, u"Remove 3 movies from the library?"_s,
-         u"Their library entries are removed."_s},
+        {libraryEntrySubject(LibraryEntryKind::movie, 1, u"Heat.mkv"_s), 30, u"Remove or delete this film?"_s,
+         u"\"Heat.mkv\""_s,
+         u"The file stays where it is. The next scan adds it to the library again as a new item to identify; Undo "
+         u"on the message that follows, or in Track Record, puts it back sooner, as it was, with its match."_s,
+         u"Scans skip this file"_s + untilSingular, u"Delete the file"_s,
+         u"It moves to the VLX trash in its library folder for 30 days, and Undo in Track Record puts it back "
+         u"before then. Its library entry is removed."_s,
+         u"Move file to trash"_s},
+        {libraryEntrySubject(LibraryEntryKind::movie, 3, u"Heat.mkv"_s),
+         30,
+         u"Remove or delete 3 films?"_s,
+         {},
+         u"The 3 files stay where they are. The next scan adds them to the library again as new items to identify; "
+         u"Undo on the message that follows, or in Track Record, puts them back sooner, as they were, with their "
+         u"matches."_s,
+         u"Scans skip these 3 files"_s + untilPlural,
+         u"Delete all 3 files"_s,
+         u"They move to the VLX trash in their library folders for 30 days, and Undo in Track Record puts each one "
+         u"back before then. Their library entries are removed."_s,
+         u"Move 3 files to trash"_s},
+        {libraryEntrySubject(LibraryEntryKind::episode, 1, u"Lost.S01E01.mkv"_s), std::nullopt,
+         u"Remove or delete this episode?"_s, u"\"Lost.S01E01.mkv\""_s,
+         u"The file stays where it is. The next scan adds it to the library again as a new item to identify; Undo "
+         u"on the message that follows, or in Track Record, puts it back sooner, as it was, with its match."_s,
+         u"Scans skip this file"_s + untilSingular, u"Delete the file for good"_s,
+         u"It is deleted permanently, because the trash is turned off in Settings → Storage & Backups. Its library "
+         u"entry is removed."_s,
+         u"Delete file"_s},
+        {libraryEntrySubject(LibraryEntryKind::episode, 12, {}, u"Lost"_s), std::nullopt,
+         u"Remove or delete this series?"_s, u"\"Lost\""_s,
+         u"The 12 files stay where they are. The next scan adds them to the library again as new items to "
+         u"identify; Undo on the message that follows, or in Track Record, puts them back sooner, as they were, "
+         u"with their matches."_s,
+         u"Scans skip these files"_s + untilPlural, u"Delete all 12 files for good"_s,
+         u"They are deleted permanently, because the trash is turned off in Settings → Storage & Backups. The "
+         u"series leaves the library."_s,
+         u"Delete 12 files"_s},
+    };
+    const auto shown = [](RemoveOrDeleteDialog& dialog, const char* key) {
+        auto* label = dialog.findChild<QLabel*>(QLatin1String(key));
+        return label != nullptr ? label->text() : QString();
     };
     for (const Case& c : cases) {
-        const RootQuestionText question = libraryEntryRemovalQuestion(c.kind, c.count, c.show);
-        EXPECT_EQ(question.title, c.title);
-        EXPECT_EQ(question.text,
-                  c.opening +
-                      u" The files stay where they are. Deleting files is not part of this build yet, so only "
-                      u"the library entries go."_s)
-            << c.title.toStdString();
-        EXPECT_EQ(question.primaryLabel, u"Remove from library"_s);
+        RemoveOrDeleteDialog dialog(c.subject, c.trashDays, page);
+        SCOPED_TRACE(c.title.toStdString());
+        EXPECT_EQ(dialog.windowTitle(), c.title);
+        EXPECT_EQ(shown(dialog, "remove-or-delete-title"), c.title);
+        EXPECT_EQ(shown(dialog, "remove-or-delete-name"), c.name);
+        EXPECT_EQ(shown(dialog, "remove-or-delete-remove-text"), c.removeText);
+        EXPECT_EQ(shown(dialog, "remove-or-delete-scans-skip"), c.scansSkip);
+        EXPECT_EQ(shown(dialog, "remove-or-delete-delete-heading"), c.deleteHeading);
+        EXPECT_EQ(shown(dialog, "remove-or-delete-delete-text"), c.deleteText);
+        EXPECT_EQ(dialog.deleteButton()->text(), c.deleteButton);
+        EXPECT_EQ(dialog.removeButton()->text(), u"Remove from library"_s);
+        EXPECT_EQ(dialog.keepOutBox()->text(),
+                  c.subject.count == 1 ? u"Keep it out of future scans"_s : u"Keep them out of future scans"_s);
+        EXPECT_LE(dialog.maximumWidth(), 520);
+    }
+}
+
+TEST_F(LibraryEntryRemovalTest, TheDeleteButtonAnswersByTheTrashAndIsOffWithoutFileDeletes) {
+    const std::pair<std::optional<int>, LibraryDeleteMode> trash[] = {{30, LibraryDeleteMode::trash},
+                                                                      {std::nullopt, LibraryDeleteMode::permanent}};
+    for (const auto& [days, mode] : trash) {
+        RemoveOrDeleteDialog dialog(libraryEntrySubject(LibraryEntryKind::movie, 1, u"Heat.mkv"_s), days, page);
+        dialog.keepOutBox()->setChecked(true);
+        QTest::mouseClick(dialog.deleteButton(), Qt::LeftButton);
+        ASSERT_TRUE(dialog.answer().has_value());
+        EXPECT_EQ(dialog.answer()->choice, RemoveOrDeleteChoice::deleteFile);
+        EXPECT_EQ(dialog.answer()->mode, mode);
+        EXPECT_FALSE(dialog.answer()->keepOutOfScans);
+    }
+    // This remover has no way to delete files: only the removal is offered.
+    RemoveOrDeleteDialog* question = ask(LibraryEntryKind::movie, {films[0].id});
+    ASSERT_NE(question, nullptr);
+    EXPECT_FALSE(question->deleteButton()->isEnabled());
+    QTest::mouseClick(question->cancelButton(), Qt::LeftButton);
+}
+
+TEST_F(LibraryEntryRemovalTest, KeepingThemOutOfScansRemovesAndIgnores) {
+    RemoveOrDeleteDialog* question = ask(LibraryEntryKind::movie, {films[0].id, films[1].id});
+    ASSERT_NE(question, nullptr);
+    QTest::mouseClick(question->keepOutBox(), Qt::LeftButton);
+    EXPECT_EQ(question->removeButton()->text(), u"Remove and ignore"_s);
+    QTest::mouseClick(question->removeButton(), Qt::LeftButton);
+    EXPECT_NE(waitForNotice(u"Removed 2 movies from the library"_s), nullptr);
+    ASSERT_EQ(movies().size(), 1u);
+    QStringList excluded;
+    for (const ScanExclusionEntry& entry : exclusions->loadScanExclusions()) excluded << entry.value;
+    excluded.sort();
+    QStringList expected{films[0].filePath, films[1].filePath};
+    expected.sort();
+    EXPECT_EQ(excluded, expected);
+    for (const TrackRecordEntry& entry : trackRecord()) {
+        const auto details = parseLibraryRemovalDetails(entry.details.value_or(QString()));
+        ASSERT_TRUE(details.has_value());
+        EXPECT_EQ(details->ignoreKind, u"file"_s);
     }
 }
 
@@ -127,9 +210,9 @@ TEST_F(LibraryEntryRemovalTest, CancelRemovesNothing) {
         {LibraryEntryKind::movie, libraryRowIds(films)},
     };
     for (const auto& [kind, ids] : asked) {
-        RootQuestionDialog* question = ask(kind, ids);
+        RemoveOrDeleteDialog* question = ask(kind, ids);
         ASSERT_NE(question, nullptr);
-        EXPECT_EQ(question->primaryButton()->text(), u"Remove from library"_s);
+        EXPECT_EQ(question->removeButton()->text(), u"Remove from library"_s);
         QSignalSpy finished(remover, &LibraryEntryRemover::finished);
         QTest::mouseClick(question->cancelButton(), Qt::LeftButton);
         ASSERT_TRUE(QTest::qWaitFor([&] { return !finished.isEmpty(); }, 5000));
@@ -142,9 +225,9 @@ TEST_F(LibraryEntryRemovalTest, CancelRemovesNothing) {
 }
 
 TEST_F(LibraryEntryRemovalTest, ARemovalTakesTheRowsAwayWithAnUndoRecordAndSaysSo) {
-    RootQuestionDialog* question = ask(LibraryEntryKind::episode, {stored[0].id});
+    RemoveOrDeleteDialog* question = ask(LibraryEntryKind::episode, {stored[0].id});
     ASSERT_NE(question, nullptr);
-    QTest::mouseClick(question->primaryButton(), Qt::LeftButton);
+    QTest::mouseClick(question->removeButton(), Qt::LeftButton);
     EXPECT_NE(waitForNotice(u"Removed 1 episode from the library"_s), nullptr);
     EXPECT_EQ(removedCounts, std::vector<int>{1});
     const std::vector<LibraryEpisode> left = episodes();
@@ -157,9 +240,9 @@ TEST_F(LibraryEntryRemovalTest, ARemovalTakesTheRowsAwayWithAnUndoRecordAndSaysS
 }
 
 TEST_F(LibraryEntryRemovalTest, FilmsLeaveTheLibraryAndTheirFilesStay) {
-    RootQuestionDialog* question = ask(LibraryEntryKind::movie, {films[0].id, films[2].id});
+    RemoveOrDeleteDialog* question = ask(LibraryEntryKind::movie, {films[0].id, films[2].id});
     ASSERT_NE(question, nullptr);
-    QTest::mouseClick(question->primaryButton(), Qt::LeftButton);
+    QTest::mouseClick(question->removeButton(), Qt::LeftButton);
     EXPECT_NE(waitForNotice(u"Removed 2 movies from the library"_s), nullptr);
     EXPECT_EQ(removedCounts, std::vector<int>{2});
     const std::vector<LibraryMovie> left = movies();

@@ -17,6 +17,7 @@
 #include "app/library/ui/movies/film_details_page.h"
 #include "app/library/ui/movies/film_row_delegate.h"
 #include "app/library/ui/movies/playlist_picker.h"
+#include "app/library/ui/remove_or_delete_dialog.h"
 #include "app/library/ui/root_question_dialog.h"
 #include "app/library/ui/selection_bar.h"
 #include "app/ui_kit/keyboard_shortcuts_dialog.h"
@@ -68,7 +69,9 @@ protected:
                                                      std::move(sendToSwitchingYard),
                                                      {},
                                                      {},
-                                                     std::move(organiseFilms)}));
+                                                     std::move(organiseFilms),
+                                                     {},
+                                                     fixInTurn}));
     }
     QStringList storedFilmPaths() const {
         const auto movies = database->run([](DbSession& session) { return allLibraryMovies(session); });
@@ -123,6 +126,12 @@ protected:
             [&] { return (question = page->findChild<RootQuestionDialog*>()) && question->isVisible(); }, 5000));
         return question;
     }
+    RemoveOrDeleteDialog* waitForRemoval() const {
+        RemoveOrDeleteDialog* question = nullptr;
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return (question = page->findChild<RemoveOrDeleteDialog*>()) && question->isVisible(); }, 5000));
+        return question;
+    }
     std::vector<LibraryEpisode> episodes() const {
         return *database->run([](DbSession& session) { return allLibraryEpisodes(session); });
     }
@@ -144,6 +153,10 @@ protected:
     }
 
     std::unique_ptr<ScanExclusions> exclusions;
+    // Fix match in turn as the shell gives it; empty: "Fix match…" is off.
+    std::function<void(QWidget*, std::vector<FixMatchRequest>, RefreshFixRequest,
+                       std::function<void(std::vector<FixMatchRequest>)>)>
+        fixInTurn;
 };
 
 TEST_F(MoviesPagePartsTest, CardsArePaintedByTheCardDelegateAndTheirCheckBoxSelects) {
@@ -222,11 +235,11 @@ TEST_F(MoviesPagePartsTest, ListRowsAddTheirFilmToAPlaylistAndAskBeforeRemovingI
 
     // Removing asks first; a cancel keeps the film.
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, button(FilmRowButton::RemoveOrDelete));
-    RootQuestionDialog* question = waitForQuestion();
+    RemoveOrDeleteDialog* question = waitForRemoval();
     ASSERT_NE(question, nullptr);
-    EXPECT_EQ(question->primaryButton()->text(), QStringLiteral("Remove from library"));
+    EXPECT_EQ(question->removeButton()->text(), QStringLiteral("Remove from library"));
     question->cancelButton()->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return page->findChild<RootQuestionDialog*>() == nullptr; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->findChild<RemoveOrDeleteDialog*>() == nullptr; }, 5000));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, button(FilmRowButton::AddToPlaylist));
     PlaylistPickerDialog* picker = nullptr;
     ASSERT_TRUE(QTest::qWaitFor([&] { return (picker = page->findChild<PlaylistPickerDialog*>()) != nullptr; }, 10000));
@@ -371,9 +384,9 @@ TEST_F(MoviesPagePartsTest, RemovingTheOpenFilmClosesItsDetailsAndKeepsItsFile) 
     ASSERT_NE(remove, nullptr);
     ASSERT_TRUE(remove->isEnabled());
     remove->trigger();
-    RootQuestionDialog* question = waitForQuestion();
+    RemoveOrDeleteDialog* question = waitForRemoval();
     ASSERT_NE(question, nullptr);
-    question->primaryButton()->click();
+    question->removeButton()->click();
 
     ASSERT_TRUE(waitForFilms(1));
     ASSERT_TRUE(QTest::qWaitFor([&] { return cards()->isVisible(); }, 5000));
@@ -381,6 +394,34 @@ TEST_F(MoviesPagePartsTest, RemovingTheOpenFilmClosesItsDetailsAndKeepsItsFile) 
     EXPECT_EQ(storedFilmPaths(), QStringList{alien.filePath});
     EXPECT_TRUE(QFile::exists(heat.filePath));
     EXPECT_TRUE(waitForNotice(QStringLiteral("Removed 1 movie from the library")));
+}
+
+TEST_F(MoviesPagePartsTest, FixMatchWalksTheSelectionInTitleOrderAndKeepsTheFilmsNotReachedSelected) {
+    const LibraryMovie beta = addFilm(QStringLiteral("beta"));
+    const LibraryMovie alpha = addFilm(QStringLiteral("Alpha"));
+    const LibraryMovie gamma = addFilm(QStringLiteral("gamma"));
+    const LibraryMovie other = addFilm(QStringLiteral("Delta"));
+    QStringList walked;
+    // The user fixes the first film and stops: the others come back unanswered.
+    fixInTurn = [&](QWidget*, std::vector<FixMatchRequest> requests, RefreshFixRequest,
+                    std::function<void(std::vector<FixMatchRequest>)> done) {
+        for (const FixMatchRequest& request : requests) walked << request.movie->filePath;
+        requests.erase(requests.begin());
+        done(std::move(requests));
+    };
+    open();
+    ASSERT_TRUE(waitForFilms(4));
+    for (const LibraryMovie& film : {beta, alpha, gamma}) page->state().toggleSelected(film.filePath);
+    // Alpha and gamma are selected but hidden by the search; Fix match takes them too.
+    page->state().setSearchText(QStringLiteral("et"));
+    QAbstractButton* fix = buttonNamed(selectionBar(), QStringLiteral("Fix match…"));
+    ASSERT_NE(fix, nullptr);
+    ASSERT_TRUE(fix->isEnabled());
+    fix->click();
+
+    EXPECT_EQ(walked, (QStringList{alpha.filePath, beta.filePath, gamma.filePath}));
+    EXPECT_EQ(page->state().selection(), (QSet<QString>{beta.filePath, gamma.filePath}));
+    EXPECT_FALSE(page->state().isSelected(other.filePath));
 }
 
 TEST_F(MoviesPagePartsTest, BulkRemovalTakesTheVisibleSelectedFilmsAndKeepsHiddenOnesSelected) {
@@ -398,9 +439,9 @@ TEST_F(MoviesPagePartsTest, BulkRemovalTakesTheVisibleSelectedFilmsAndKeepsHidde
     ASSERT_NE(remove, nullptr);
     ASSERT_TRUE(remove->isEnabled());
     remove->click();
-    RootQuestionDialog* question = waitForQuestion();
+    RemoveOrDeleteDialog* question = waitForRemoval();
     ASSERT_NE(question, nullptr);
-    question->primaryButton()->click();
+    question->removeButton()->click();
 
     ASSERT_TRUE(waitForStatus(QStringLiteral("Showing 0 of 1 movies")));
     EXPECT_EQ(page->state().selection(), QSet<QString>{ran.filePath});

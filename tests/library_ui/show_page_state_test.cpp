@@ -208,7 +208,7 @@ TEST_F(ShowPageStateTest, RemovingEveryEpisodeOfTheShowClosesThePage) {
     QSignalSpy questions(parts.showPage->remover(), &LibraryEntryRemover::questionShown);
     QTest::mouseClick(parts.showPage->findChild<QPushButton*>(u"tv-remove-or-delete-selected"_s), Qt::LeftButton);
     ASSERT_EQ(questions.size(), 1);
-    QTest::mouseClick(questions[0][0].value<RootQuestionDialog*>()->primaryButton(), Qt::LeftButton);
+    QTest::mouseClick(questions[0][0].value<RemoveOrDeleteDialog*>()->removeButton(), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return state.currentView() == TvPageView::list; }, 10000));
     EXPECT_TRUE(state.selectedEpisodePaths().isEmpty());
     auto rows = database()->run([](DbSession& session) { return allLibraryEpisodes(session); });
@@ -225,9 +225,10 @@ TEST_F(ShowPageStateTest, RemovingTheWholeShowAsksByNameAndClosesThePage) {
     QSignalSpy questions(parts.showPage->remover(), &LibraryEntryRemover::questionShown);
     QTest::mouseClick(buttonNamed(parts.showPage, u"Remove or delete"_s), Qt::LeftButton);
     ASSERT_EQ(questions.size(), 1);
-    auto* question = questions[0][0].value<RootQuestionDialog*>();
-    EXPECT_EQ(question->windowTitle(), u"Remove \"Lost\" from the library?"_s);
-    QTest::mouseClick(question->primaryButton(), Qt::LeftButton);
+    auto* question = questions[0][0].value<RemoveOrDeleteDialog*>();
+    EXPECT_EQ(question->windowTitle(), u"Remove or delete this series?"_s);
+    EXPECT_EQ(question->texts().quotedName, u"\"Lost\""_s);
+    QTest::mouseClick(question->removeButton(), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return state.currentView() == TvPageView::list; }, 10000));
     auto rows = database()->run([](DbSession& session) { return allLibraryEpisodes(session); });
     ASSERT_TRUE(rows.has_value());

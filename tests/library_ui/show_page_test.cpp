@@ -213,9 +213,9 @@ TEST_F(ShowPageTest, RemovingSelectedEpisodesTakesTheirRowsAndReportsHowManyOfTh
     QSignalSpy removed(page, &ShowPage::selectedEpisodesRemoved);
     QTest::mouseClick(removeSelected, Qt::LeftButton);
     ASSERT_EQ(questions.size(), 1);
-    auto* question = questions[0][0].value<RootQuestionDialog*>();
-    EXPECT_EQ(question->windowTitle(), u"Remove 2 episodes from the library?"_s);
-    QTest::mouseClick(question->primaryButton(), Qt::LeftButton);
+    auto* question = questions[0][0].value<RemoveOrDeleteDialog*>();
+    EXPECT_EQ(question->windowTitle(), u"Remove or delete 2 episodes?"_s);
+    QTest::mouseClick(question->removeButton(), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !removed.isEmpty(); }, 10000));
     EXPECT_EQ(removed[0][0].toInt(), 2);
     EXPECT_EQ(removed[0][1].toInt(), 2);

@@ -310,7 +310,7 @@ TEST_F(TvShowsPageTest, RemovingASeriesTakesEveryEpisodeOutOfTheLibraryAndKeepsT
     auto* remover = page->findChild<LibraryEntryRemover*>();
     ASSERT_NE(remover, nullptr);
     QObject::connect(remover, &LibraryEntryRemover::questionShown, remover,
-                     [](RootQuestionDialog* question) { question->primaryButton()->click(); });
+                     [](RemoveOrDeleteDialog* question) { question->removeButton()->click(); });
     QMenu* menu = cardMenu(0);
     ASSERT_NE(menu, nullptr);
     QAction* remove = menu->actions().last();

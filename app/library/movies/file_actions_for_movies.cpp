@@ -1,5 +1,7 @@
 #include "app/library/movies/file_actions_for_movies.h"
 
+#include <algorithm>
+
 #include "app/library/identify/name_keys.h"
 
 #include <QRegularExpression>
@@ -87,7 +89,8 @@ std::vector<MovieBulkActionSpec> moviesBulkActions(int selectedCount, const Movi
             : QStringLiteral(
                   "Go through the %1 selected movies one at a time. For each, fix the match, skip it, or stop.")
                   .arg(selectedCount);
-    specs.push_back(bulkAction(MovieBulkAction::fixMatch, QStringLiteral("Fix match…"), fixTooltip, notBuilt));
+    specs.push_back(bulkAction(MovieBulkAction::fixMatch, QStringLiteral("Fix match…"), fixTooltip,
+                               unlessAble(abilities.fixMatch)));
     specs.back().takesHiddenFilms = true;
     specs.push_back(bulkAction(
         MovieBulkAction::removeOrDelete, QStringLiteral("Remove or delete…"),
@@ -100,6 +103,21 @@ QSet<QString> selectionAfterBulkAction(const QSet<QString>& selection, const std
     QSet<QString> remaining = selection;
     for (const QString& path : takenPaths) remaining.remove(path);
     return remaining;
+}
+
+std::vector<LibraryMovie> filmsToFixInTitleOrder(const std::vector<MovieListEntry>& entries,
+                                                 const QSet<QString>& selection) {
+    std::vector<const MovieListEntry*> chosen;
+    for (const MovieListEntry& entry : entries) {
+        if (selection.contains(entry.movie.filePath)) chosen.push_back(&entry);
+    }
+    std::stable_sort(chosen.begin(), chosen.end(), [](const MovieListEntry* a, const MovieListEntry* b) {
+        return a->displayTitle.toLower() < b->displayTitle.toLower();
+    });
+    std::vector<LibraryMovie> films;
+    films.reserve(chosen.size());
+    for (const MovieListEntry* entry : chosen) films.push_back(entry->movie);
+    return films;
 }
 
 }  // namespace vlx

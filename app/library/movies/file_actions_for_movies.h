@@ -3,6 +3,7 @@
 #include "app/db/tables/library_movies.h"
 #include "app/library/identify/name_keys.h"
 #include "app/library/movies/file_actions.h"
+#include "app/library/movies/movies_filter.h"
 
 #include <QSet>
 #include <QString>
@@ -69,6 +70,7 @@ struct MovieBulkAbilities {
     bool addToPlaylist = false;
     bool remove = false;  // from the library, keeping the files
     bool organise = false;
+    bool fixMatch = false;
 };
 
 // The five bulk actions for a selection of `selectedCount` films. Sending to
@@ -80,5 +82,11 @@ std::vector<MovieBulkActionSpec> moviesBulkActions(int selectedCount, const Movi
 // The selection after a bulk action took `takenPaths`: only those leave it,
 // so selected films that the filters hide stay selected for later.
 QSet<QString> selectionAfterBulkAction(const QSet<QString>& selection, const std::vector<QString>& takenPaths);
+
+// The selected films, those the filters hide included, in the order Fix
+// match walks them: by display title in lower case, compared character by
+// character.
+std::vector<LibraryMovie> filmsToFixInTitleOrder(const std::vector<MovieListEntry>& entries,
+                                                 const QSet<QString>& selection);
 
 }  // namespace vlx

@@ -3,12 +3,22 @@
 #include "app/db/db_session.h"
 #include "app/db/queries/feature_queries.h"
 
+#include <nlohmann/json.hpp>
+
 namespace vlx {
 
 namespace {
 
 QString quoted(const QString& name) {
     return QLatin1Char('"') + name + QLatin1Char('"');
+}
+
+// A stored item list that is not a JSON array cannot be read: rewriting it
+// with the new items would throw away everything it held. A blank one holds
+// nothing.
+bool itemsReadable(const QString& itemsJson) {
+    if (itemsJson.trimmed().isEmpty()) return true;
+    return nlohmann::json::parse(itemsJson.toStdString(), nullptr, false).is_array();
 }
 
 }  // namespace
@@ -71,6 +81,10 @@ DbResult<PlaylistAddOutcome> addEntriesToPlaylist(DbSession& session, qint64 pla
                              QStringLiteral("That playlist no longer exists; nothing was added."));
         }
         Playlist playlist = std::move(**found);
+        if (!itemsReadable(playlist.itemsJson)) {
+            return dbFailure(DbError::Kind::RefusedWrite,
+                             QStringLiteral("This playlist could not be read, so nothing was added"));
+        }
         PlaylistAddOutcome outcome{playlist.name, 0, 0};
         if (mode == PlaylistAddMode::appendAll) {
             std::vector<PlaylistItem> items = readPlaylistItems(playlist.itemsJson);

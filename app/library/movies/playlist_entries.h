@@ -58,7 +58,8 @@ struct PlaylistAddOutcome {
 // Adds `entries` to the playlist with this id, read again inside the
 // transaction so that entries added meanwhile elsewhere are kept. Stores the
 // items, their count and `now` only when something was added. Fails with a
-// sentence, writing nothing, when the playlist no longer exists.
+// sentence, writing nothing, when the playlist no longer exists or its stored
+// items cannot be read.
 DbResult<PlaylistAddOutcome> addEntriesToPlaylist(DbSession& session, qint64 playlistId,
                                                   const std::vector<PlaylistItem>& entries, PlaylistAddMode mode,
                                                   const QDateTime& now);

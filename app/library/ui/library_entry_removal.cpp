@@ -3,7 +3,8 @@
 #include "app/library/roots/library_removal.h"
 #include "app/library/scan/scan_rows.h"
 #include "app/library/ui/library_notices.h"
-#include "app/library/ui/root_question_dialog.h"
+
+#include <QPushButton>
 
 namespace vlx {
 
@@ -21,6 +22,11 @@ QString entryNoun(LibraryEntryKind kind, int count) {
     return count == 1 ? noun : noun + QLatin1Char('s');
 }
 
+// How the question names one entry: "episode" or "film".
+QString questionKind(LibraryEntryKind kind) {
+    return kind == LibraryEntryKind::episode ? QStringLiteral("episode") : QStringLiteral("film");
+}
+
 LibraryRemovalTable tableOf(LibraryEntryKind kind) {
     return kind == LibraryEntryKind::episode ? LibraryRemovalTable::episode : LibraryRemovalTable::movie;
 }
@@ -30,25 +36,63 @@ DbResult<int> deleteRows(DbSession& session, LibraryEntryKind kind, const std::v
                                              : deleteLibraryMoviesByIds(session, ids);
 }
 
+QString pinPrompt(const RemoveOrDeleteAnswer& answer, LibraryEntryKind kind, int count) {
+    if (answer.choice == RemoveOrDeleteChoice::deleteFile) {
+        return count == 1 ? QStringLiteral("Enter your PIN or password to delete this file.")
+                          : QStringLiteral("Enter your PIN or password to delete these %1 files.").arg(count);
+    }
+    return count == 1 ? QStringLiteral("Enter your PIN or password to remove this from the library.")
+                      : QStringLiteral("Enter your PIN or password to remove these %1 %2s from the library.")
+                            .arg(count)
+                            .arg(questionKind(kind));
+}
+
+LibraryNoticeText refusedNotice(const RemoveOrDeleteAnswer& answer) {
+    LibraryNoticeText notice;
+    notice.level = LibraryNoticeLevel::error;
+    notice.title = answer.choice == RemoveOrDeleteChoice::deleteFile ? QStringLiteral("Nothing was deleted")
+                                                                     : QStringLiteral("Nothing was removed");
+    notice.body = QStringLiteral("That PIN or password is not right.");
+    return notice;
+}
+
+// The notice after one entry's file was deleted or stayed.
+LibraryNoticeText singleDeleteNotice(LibraryDeleteMode mode, const LibraryDeleteResult& result) {
+    if (result.removed == 1 && result.failures.isEmpty()) {
+        LibraryNoticeText notice = libraryDeleteOutcomeNotice(mode, result, 1);
+        notice.title = mode == LibraryDeleteMode::trash ? QStringLiteral("Moved to the trash")
+                                                        : QStringLiteral("Deleted for good");
+        return notice;
+    }
+    LibraryNoticeText notice;
+    notice.level = LibraryNoticeLevel::error;
+    notice.duration = std::chrono::seconds(8);
+    notice.title = QStringLiteral("Could not delete the file");
+    notice.errorText = result.failures.isEmpty() ? QStringLiteral("Item no longer exists") : result.failures.front();
+    return notice;
+}
+
 }  // namespace
 
-RootQuestionText libraryEntryRemovalQuestion(LibraryEntryKind kind, int count, const std::optional<QString>& showName) {
-    RootQuestionText question;
-    const QString keep = QStringLiteral(
-        " The files stay where they are. Deleting files is not part of this build yet, so only the library entries "
-        "go.");
+RemoveOrDeleteSubject libraryEntrySubject(LibraryEntryKind kind, int count, const QString& name,
+                                          const std::optional<QString>& showName) {
+    RemoveOrDeleteSubject subject;
+    subject.count = count;
     if (kind == LibraryEntryKind::episode && showName) {
-        question.title = QStringLiteral("Remove \"%1\" from the library?").arg(*showName);
-        question.text = QStringLiteral("The series leaves the library.") + keep;
+        subject.note = QStringLiteral("The series leaves the library.");
+        subject.name = *showName;
+        subject.kind = QStringLiteral("series");
     } else if (count == 1) {
-        question.title = QStringLiteral("Remove this %1 from the library?").arg(entryNoun(kind, 1));
-        question.text = QStringLiteral("Its library entry is removed.") + keep;
+        subject.note = QStringLiteral("Its library entry is removed.");
+        subject.name = name;
+        subject.kind = questionKind(kind);
     } else {
-        question.title = QStringLiteral("Remove %1 %2 from the library?").arg(count).arg(entryNoun(kind, count));
-        question.text = QStringLiteral("Their library entries are removed.") + keep;
+        subject.note = QStringLiteral("Their library entries are removed.");
+        subject.kind = questionKind(kind);
+        subject.title = QStringLiteral("Remove or delete %1 %2s?").arg(count).arg(subject.kind);
+        subject.scope = QStringLiteral("these %1 files").arg(count);
     }
-    question.primaryLabel = QStringLiteral("Remove from library");
-    return question;
+    return subject;
 }
 
 QString libraryEntriesRemovedNotice(LibraryEntryKind kind, int count) {
@@ -56,30 +100,58 @@ QString libraryEntriesRemovedNotice(LibraryEntryKind kind, int count) {
 }
 
 LibraryEntryRemover::LibraryEntryRemover(QWidget* view, std::shared_ptr<LibraryRemoval> removal,
-                                         OffUiThreadCalls::Runner runInBackground)
-    : QObject(view), view_(view), removal_(std::move(removal)), calls_(std::move(runInBackground)) {}
+                                         OffUiThreadCalls::Runner runInBackground,
+                                         std::shared_ptr<const LibraryFileDeletes> deletes)
+    : QObject(view),
+      view_(view),
+      removal_(std::move(removal)),
+      deletes_(std::move(deletes)),
+      calls_(std::move(runInBackground)) {}
+
+bool LibraryEntryRemover::viewShown() const {
+    return view_ != nullptr && view_->isVisible();
+}
 
 void LibraryEntryRemover::removeEntries(LibraryEntryKind kind, std::vector<qint64> ids,
-                                        std::function<void(int)> onRemoved, const std::optional<QString>& showName) {
+                                        std::function<void(int)> onRemoved, const std::optional<QString>& showName,
+                                        const QString& name) {
     if (ids.empty() || view_ == nullptr) return;
-    auto* question =
-        new RootQuestionDialog(libraryEntryRemovalQuestion(kind, static_cast<int>(ids.size()), showName), view_);
+    const bool canDelete = deletes_ && deletes_->deleteFiles;
+    const std::optional<int> trashDays = canDelete && deletes_->trashDays ? deletes_->trashDays() : std::nullopt;
+    auto* question = new RemoveOrDeleteDialog(libraryEntrySubject(kind, static_cast<int>(ids.size()), name, showName),
+                                              trashDays, view_);
     question->setAttribute(Qt::WA_DeleteOnClose);
-    connect(question, &QDialog::finished, this,
-            [this, kind, question, ids = std::move(ids), onRemoved = std::move(onRemoved)](int) mutable {
-                if (question->answer() != RootQuestionAnswer::primary || view_ == nullptr || !view_->isVisible()) {
-                    Q_EMIT finished(false);
-                    return;
-                }
-                remove(kind, std::move(ids), std::move(onRemoved));
-            });
+    if (!canDelete) question->deleteButton()->setEnabled(false);
+    Request request{kind, std::move(ids), std::move(onRemoved), showName};
+    connect(question, &QDialog::finished, this, [this, question, request = std::move(request)](int) mutable {
+        const std::optional<RemoveOrDeleteAnswer> answer = question->answer();
+        if (!answer || !viewShown() || !authorized(*answer, request)) {
+            Q_EMIT finished(false);
+            return;
+        }
+        if (answer->choice == RemoveOrDeleteChoice::deleteFile) {
+            deleteFiles(std::move(request), answer->mode);
+        } else {
+            remove(std::move(request), answer->keepOutOfScans);
+        }
+    });
     question->open();
     Q_EMIT questionShown(question);
 }
 
-void LibraryEntryRemover::remove(LibraryEntryKind kind, std::vector<qint64> ids, std::function<void(int)> onRemoved) {
+bool LibraryEntryRemover::authorized(const RemoveOrDeleteAnswer& answer, const Request& request) {
+    if (!deletes_ || !deletes_->authorize) return true;
+    const std::optional<bool> allowed =
+        deletes_->authorize(view_, pinPrompt(answer, request.kind, static_cast<int>(request.ids.size())));
+    if (!allowed || !viewShown()) return false;
+    if (!*allowed) showLibraryNotice(view_, refusedNotice(answer));
+    return *allowed;
+}
+
+void LibraryEntryRemover::remove(Request request, bool keepOutOfScans) {
+    const LibraryEntryKind kind = request.kind;
     calls_.run<RemovalOutcome>(
-        [removal = removal_, kind, ids](std::stop_token) {
+        [removal = removal_, kind, ids = request.ids, keepOutOfScans](std::stop_token) {
             int deleted = 0;
             auto recorded = removal->recordLibraryRemoval(
                 tableOf(kind), ids,
@@ -88,12 +160,12 @@ void LibraryEntryRemover::remove(LibraryEntryKind kind, std::vector<qint64> ids,
                     if (count) deleted = *count;
                     return count;
                 },
-                false);
+                keepOutOfScans);
             if (!recorded) return RemovalOutcome{0, recorded.error().message, {}};
             return RemovalOutcome{deleted, std::nullopt, recorded->messages};
         },
-        [this, kind, onRemoved = std::move(onRemoved)](const RemovalOutcome& outcome) {
-            if (view_ == nullptr || !view_->isVisible()) {
+        [this, kind, onRemoved = std::move(request.onRemoved)](const RemovalOutcome& outcome) {
+            if (!viewShown()) {
                 Q_EMIT finished(!outcome.error);
                 return;
             }
@@ -113,6 +185,34 @@ void LibraryEntryRemover::remove(LibraryEntryKind kind, std::vector<qint64> ids,
             showLibraryNotice(view_, notice);
             if (onRemoved) onRemoved(outcome.removed);
             Q_EMIT finished(true);
+        });
+}
+
+void LibraryEntryRemover::deleteFiles(Request request, LibraryDeleteMode mode) {
+    const int total = static_cast<int>(request.ids.size());
+    const bool series = request.showName.has_value();
+    std::vector<LibraryItemChoice> entries;
+    const LibraryItemKind itemKind =
+        request.kind == LibraryEntryKind::episode ? LibraryItemKind::episode : LibraryItemKind::movie;
+    for (const qint64 id : request.ids) entries.push_back({id, itemKind});
+    const QString title = series       ? QStringLiteral("Deleting the files of %1").arg(*request.showName)
+                          : total == 1 ? QStringLiteral("Deleting 1 file")
+                                       : QStringLiteral("Deleting %1 files").arg(total);
+    const QString batchLabel = series ? QStringLiteral("series") : QStringLiteral("selection");
+    calls_.run<LibraryDeleteResult>(
+        [deletes = deletes_, entries = std::move(entries), title, batchLabel](std::stop_token stop) {
+            return deletes->deleteFiles(entries, title, batchLabel, stop);
+        },
+        [this, mode, total, series, onRemoved = std::move(request.onRemoved)](const LibraryDeleteResult& result) {
+            if (!viewShown()) {
+                Q_EMIT finished(result.removed > 0);
+                return;
+            }
+            showLibraryNotice(view_, total == 1 && !series ? singleDeleteNotice(mode, result)
+                                                           : libraryDeleteOutcomeNotice(mode, result, total));
+            // A show page stays open while files of the show are left.
+            if (onRemoved && result.removed > 0 && (!series || result.failures.isEmpty())) onRemoved(result.removed);
+            Q_EMIT finished(result.removed > 0);
         });
 }
 

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "app/library/library_delete_notices.h"
 #include "app/library/off_ui_thread_calls.h"
-#include "app/library/ui/root_question_dialog.h"
+#include "app/library/roots/library_row_operations.h"
+#include "app/library/roots/remove_or_delete_texts.h"
+#include "app/library/ui/remove_or_delete_dialog.h"
 
 #include <QObject>
 #include <QPointer>
@@ -10,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stop_token>
 #include <vector>
 
 namespace vlx {
@@ -19,14 +23,11 @@ class LibraryRemoval;
 // The library tables whose rows a screen removes.
 enum class LibraryEntryKind { episode, movie };
 
-// What the user is asked before entries leave the library: one entry ("Its
-// library entry is removed."), several ("Their library entries are
-// removed."), or, for episodes with `showName`, a whole show ("The series
-// leaves the library."), each saying that the files stay. Deleting files
-// needs the safe file-operations layer, which this build does not have, so
-// only the removal is offered.
-RootQuestionText libraryEntryRemovalQuestion(LibraryEntryKind kind, int count,
-                                             const std::optional<QString>& showName = std::nullopt);
+// What the user is asked before entries leave the library: one entry (its
+// file's `name` shown), several, or, for episodes with `showName`, a whole
+// show.
+RemoveOrDeleteSubject libraryEntrySubject(LibraryEntryKind kind, int count, const QString& name,
+                                          const std::optional<QString>& showName = std::nullopt);
 // "Removed 1 episode from the library", "Removed 3 movies from the library".
 QString libraryEntriesRemovedNotice(LibraryEntryKind kind, int count);
 
@@ -39,34 +40,62 @@ std::vector<qint64> libraryRowIds(const std::vector<Row>& rows) {
     return ids;
 }
 
-// Removes episodes' or films' rows from the library for one screen (`view`,
-// its parent), keeping their files: asks first, then records the rows for
-// undo and deletes them in one transaction off the UI thread, and reports the
-// outcome over the view while it is still shown.
+// Deleting library files, which the application's trash provides.
+struct LibraryFileDeletes {
+    // The days the trash keeps files, or nothing when the trash is off.
+    std::function<std::optional<int>()> trashDays;
+    // Asks for the PIN or password with a prompt: allowed (true), refused
+    // (false) or cancelled (nothing). Empty: nothing is asked.
+    std::function<std::optional<bool>(QWidget* view, const QString& prompt)> authorize;
+    // Deletes the entries' files with their rows as the Processing Center job
+    // `title`; blocking, run on a worker.
+    std::function<LibraryDeleteResult(const std::vector<LibraryItemChoice>& entries, const QString& title,
+                                      const QString& batchLabel, std::stop_token stop)>
+        deleteFiles;
+};
+
+// Takes episodes or films out of the library for one screen (`view`, its
+// parent): asks whether only their rows go (recorded for undo, the files
+// optionally kept out of later scans) or their files are deleted too (when
+// `deletes` can), asks for the PIN or password, does the work off the UI
+// thread and reports over the view while it is still shown.
 class LibraryEntryRemover : public QObject {
     Q_OBJECT
 public:
     LibraryEntryRemover(QWidget* view, std::shared_ptr<LibraryRemoval> removal,
-                        OffUiThreadCalls::Runner runInBackground);
+                        OffUiThreadCalls::Runner runInBackground,
+                        std::shared_ptr<const LibraryFileDeletes> deletes = nullptr);
 
-    // The rows with these ids leave the table of `kind`; `showName` set (for
-    // episodes): the whole show leaves. `onRemoved` gets the number of rows
-    // removed once the removal succeeded and the view is still shown.
+    // The rows with these ids (of `kind`) leave; `name` is the single entry's
+    // file name, `showName` set (for episodes): the whole show leaves.
+    // `onRemoved` gets the number of entries that left once something left
+    // and the view is still shown (for a show: only when all left).
     void removeEntries(LibraryEntryKind kind, std::vector<qint64> ids, std::function<void(int removed)> onRemoved,
-                       const std::optional<QString>& showName = std::nullopt);
+                       const std::optional<QString>& showName = std::nullopt, const QString& name = {});
 
 Q_SIGNALS:
     // The question is shown (for the screen's tests); its type is complete
     // here so that the signal's argument can be queued and spied on.
-    void questionShown(RootQuestionDialog* question);
-    // A removal ended: removed, or cancelled or failed.
+    void questionShown(RemoveOrDeleteDialog* question);
+    // A removal or delete ended: something left, or cancelled or failed.
     void finished(bool removed);
 
 private:
-    void remove(LibraryEntryKind kind, std::vector<qint64> ids, std::function<void(int)> onRemoved);
+    struct Request {
+        LibraryEntryKind kind;
+        std::vector<qint64> ids;
+        std::function<void(int)> onRemoved;
+        std::optional<QString> showName;
+    };
+    bool viewShown() const;
+    // False (and the refusal said) when the PIN or password was refused or cancelled.
+    bool authorized(const RemoveOrDeleteAnswer& answer, const Request& request);
+    void remove(Request request, bool keepOutOfScans);
+    void deleteFiles(Request request, LibraryDeleteMode mode);
 
     QPointer<QWidget> view_;
     std::shared_ptr<LibraryRemoval> removal_;
+    std::shared_ptr<const LibraryFileDeletes> deletes_;
     // Last: it goes first, so that nothing is delivered to a remover half gone.
     OffUiThreadCalls calls_;
 };

@@ -113,7 +113,8 @@ void LibraryPickerState::toggleCollapsed(const QString& labelOrSeasonKey) {
 
 QString basenameWithPreferredCase(const QString& path, const QString& fileName) {
     const QString segment = lastSegmentOfPath(path);
-    return segment.compare(fileName, Qt::CaseInsensitive) == 0 ? fileName : segment;
+    const QString stored = fileName.trimmed();
+    return !stored.isEmpty() && segment.compare(stored, Qt::CaseInsensitive) == 0 ? stored : segment;
 }
 
 std::optional<QString> pickerEpisodeCode(const std::optional<int>& season, const std::optional<int>& episode) {

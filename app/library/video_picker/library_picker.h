@@ -82,8 +82,9 @@ struct LibraryPickerState {
     void toggleCollapsed(const QString& labelOrSeasonKey);
 };
 
-// The last segment of the path, or `fileName` when it equals that segment
-// ignoring letter case (the name the library stored wins over the path's).
+// The last segment of the path, or `fileName` (surrounding white space cut)
+// when it equals that segment ignoring letter case (the name the library
+// stored wins over the path's).
 QString basenameWithPreferredCase(const QString& path, const QString& fileName);
 
 // "S01E02" when both numbers are there, each with at least two digits.

@@ -4,7 +4,7 @@
 #include "app/db/queries/library_file_queries.h"
 #include "app/library/roots/library_removal.h"
 #include "app/rename/cleanup/cleanup_batch.h"
-#include "app/rename/trash/trash_service.h"
+#include "app/rename/library_delete/library_entry_deletes.h"
 
 #include <nlohmann/json.hpp>
 
@@ -27,19 +27,14 @@ DbResult<int> deleteLibraryFileRow(DbSession& session, const LibraryFileToDelete
 
 namespace {
 
-// Empty on success, else the reason the file stays.
-QString deleteOne(LibraryDatabase& database, const SettingsStore& settings, const LibraryFileToDelete& file) {
-    const auto details = database.run([&](DbSession& session) { return trashDetailsOfRow(session, file); });
-    if (!details) return details.error().message;
-    TrashMoveOptions options;
-    options.itemId = file.id;
-    options.extraDetails = *details;
-    const auto removed = trashOrDelete(database, settings, file.path, options);
-    if (!removed) return removed.error().text();
-    const auto deleted = database.run([&](DbSession& session) { return deleteLibraryFileRow(session, file); });
-    if (!deleted)
-        return QStringLiteral("the file is gone but its library entry stayed (%1)").arg(deleted.error().message);
-    return {};
+// A row-and-file delete as the library's own deletes describe it.
+RemovalTarget targetOf(const LibraryFileToDelete& file) {
+    return {file.isEpisode ? LibraryItemKind::episode : LibraryItemKind::movie,
+            file.id,
+            file.path,
+            file.fileName,
+            [file](DbSession& session) { return deleteLibraryFileRow(session, file); },
+            QStringLiteral("{}")};
 }
 
 }  // namespace
@@ -47,15 +42,19 @@ QString deleteOne(LibraryDatabase& database, const SettingsStore& settings, cons
 LibraryDeleteResult deleteLibraryFiles(LibraryDatabase& database, const SettingsStore& settings,
                                        ProcessingCenter& processing, const std::vector<LibraryFileToDelete>& files,
                                        const QString& title, std::stop_token stop) {
+    int notRecorded = 0;
     const CleanupBatchResult batch = runCleanupBatch(
         processing, title, QStringLiteral("deleted"), int(files.size()),
         [&](int index) {
             const LibraryFileToDelete& file = files.at(std::size_t(index));
-            const QString reason = deleteOne(database, settings, file);
+            const LibraryFileDeleteOutcome outcome =
+                deleteLibraryEntryFile({database, settings, nullptr, {}}, targetOf(file), {});
+            if (outcome.notRecorded) ++notRecorded;
+            const QString& reason = outcome.failure;
             return reason.isEmpty() ? reason : file.fileName + QStringLiteral(": ") + reason;
         },
         stop);
-    return {batch.done, batch.failureReasons};
+    return {batch.done, batch.failureReasons, notRecorded};
 }
 
 }  // namespace vlx

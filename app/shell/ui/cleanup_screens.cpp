@@ -58,11 +58,7 @@ UnreadableViewQuestions unreadableViewQuestions() {
         [](QWidget* parent, const QString& title, const QString& body, const QString& confirmLabel) {
             return askToConfirm(parent, title, body, QStringLiteral("Cancel"), confirmLabel);
         },
-        [](QWidget* parent, const QString& reason) -> std::optional<bool> {
-            const DeleteCredentialResult answer = checkDeleteCredential(parent, reason);
-            if (answer == DeleteCredentialResult::cancelled) return std::nullopt;
-            return answer == DeleteCredentialResult::allowed;
-        },
+        &deleteCredentialAllowed,
     };
 }
 

@@ -15,6 +15,7 @@
 #include "app/library/ui/fetch_missing/fetch_missing_button.h"
 #include "app/library/ui/file_data_panel.h"
 #include "app/library/ui/fix_match/fix_match_dialog.h"
+#include "app/library/ui/library_entry_removal.h"
 #include "app/library/ui/library_notices.h"
 #include "app/library/ui/library_questions.h"
 #include "app/library/ui/library_settings_page.h"
@@ -25,8 +26,11 @@
 #include "app/library/ui/tvshows/show_page_binding.h"
 #include "app/library/ui/tvshows/tv_shows_page.h"
 #include "app/rename/fix_match/move_episode_to_show.h"
+#include "app/rename/library_delete/library_entry_deletes.h"
 #include "app/rename/organise/organise_choices_store.h"
 #include "app/rename/track_record/undo_dispatcher.h"
+#include "app/rename/trash_settings.h"
+#include "app/rename/ui/cleanup/delete_credential.h"
 #include "app/rename/ui/organise/organise_entry.h"
 #include "app/rename/yard/enrichment/switching_yard_enrichment.h"
 #include "app/rename/yard/intake/switching_yard_intake.h"
@@ -196,6 +200,28 @@ std::function<void(QWidget*, std::vector<Row>)> organiseRows(AppProviders& provi
     };
 }
 
+// Deleting films' and episodes' files from their pages: through the trash
+// (or for good when it is off), after the PIN or password.
+std::shared_ptr<const LibraryFileDeletes> libraryFileDeletes(AppProviders& providers) {
+    auto deletes = std::make_shared<LibraryFileDeletes>();
+    deletes->trashDays = [&settings = providers.settings()]() -> std::optional<int> {
+        if (!isTrashEnabled(settings)) return std::nullopt;
+        return trashRetentionDays(settings);
+    };
+    deletes->authorize = &deleteCredentialAllowed;
+    deletes->deleteFiles = [&providers](const std::vector<LibraryItemChoice>& entries, const QString& title,
+                                        const QString& batchLabel, std::stop_token stop) {
+        ScanStorageHealth& storage = providers.scanStorage();
+        const LibraryDeleteServices services{providers.database(), providers.settings(), &providers.auditLog(),
+                                             [&storage](const QString& path) {
+                                                 storage.checkStorageIfStale();
+                                                 return storage.knownProblem(path).has_value();
+                                             }};
+        return deleteLibraryEntryFiles(services, providers.processingCenter(), entries, title, batchLabel, stop);
+    };
+    return deletes;
+}
+
 }  // namespace
 
 QWidget* makeLibrarySettingsPage(ShellContext& shell) {
@@ -245,6 +271,8 @@ QWidget* makeMoviesPage(ShellContext& shell) {
             openNameChooserForFilm(view, names, movie);
         }};
     parts.organiseFilms = organiseRows<LibraryMovie>(providers);
+    parts.fileDeletes = libraryFileDeletes(providers);
+    parts.fixInTurn = fixMatchInTurn(shell);
     parts.fixMatch = [services = fixMatchServices(shell)](QWidget* view, const LibraryMovie& movie) {
         FixMatchRequest request;
         request.kind = FixMatchKind::movie;
@@ -273,6 +301,7 @@ QWidget* makeTvShowsPage(ShellContext& shell) {
     };
     auto removal =
         std::make_shared<LibraryRemoval>(providers.databaseHandle(), providers.scanExclusions(), providers.clock());
+    const auto deletes = libraryFileDeletes(providers);
     auto page = std::make_shared<QPointer<QWidget>>();
     FileActionEnvironment fileActions{runInBackground, nullptr,
                                       [page](const QString& name) {
@@ -289,7 +318,8 @@ QWidget* makeTvShowsPage(ShellContext& shell) {
     };
     ShowPageServices showPage{providers.databaseHandle(),         runInBackground, &providers.clock(),
                               providers.posterArtLookups().get(), removal,         std::move(fileActions),
-                              sendToSwitchingYard(shell),         chooseShowName,  episodeMoveToShow(providers)};
+                              sendToSwitchingYard(shell),         chooseShowName,  episodeMoveToShow(providers),
+                              deletes};
     TvShowsPageParts parts;
     parts.openViews = [showPage](QWidget* parent, TvShowsPageState& state) {
         const ShowPageParts views = createShowPageParts(parent, state, showPage);
@@ -320,7 +350,8 @@ QWidget* makeTvShowsPage(ShellContext& shell) {
                                                   &providers.lastMissingEpisodeReport(),
                                                   nullptr,
                                                   {},
-                                                  removal},
+                                                  removal,
+                                                  deletes},
                               std::move(parts));
     return *page;
 }

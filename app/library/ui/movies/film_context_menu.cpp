@@ -25,8 +25,8 @@ FileActionCallbacks filmFileActionCallbacks(const LibraryMovie& movie, const QSt
     }
     if (remover != nullptr) {
         QPointer<LibraryEntryRemover> held(remover);
-        callbacks.onDelete = [held, id = movie.id] {
-            if (held) held->removeEntries(LibraryEntryKind::movie, {id}, {});
+        callbacks.onDelete = [held, id = movie.id, name = movie.fileName] {
+            if (held) held->removeEntries(LibraryEntryKind::movie, {id}, {}, std::nullopt, name);
         };
     }
     return callbacks;

@@ -67,7 +67,8 @@ PageTools toolsOf(MoviesPage& page, const MoviesPartsServices& services) {
         tools.playlists = new PlaylistAdder(&page, services.database, services.runInBackground, services.clock);
     }
     if (tools.remover == nullptr && services.removal) {
-        tools.remover = new LibraryEntryRemover(&page, services.removal, services.runInBackground);
+        tools.remover =
+            new LibraryEntryRemover(&page, services.removal, services.runInBackground, services.fileDeletes);
     }
     if (tools.toTv == nullptr) {
         tools.toTv = new FilmsToTvMover(&page, services.database, services.runInBackground, services.clock);
@@ -116,6 +117,7 @@ struct SelectionBarCalls {
     std::function<void()> addToPlaylist;
     std::function<void()> removeSelection;
     std::function<void()> organise;
+    std::function<void()> fixMatch;
 };
 
 SelectionBarConfig selectionBarConfig(MoviesPageState& state, SelectionBarCalls calls) {
@@ -136,7 +138,8 @@ SelectionBarConfig selectionBarConfig(MoviesPageState& state, SelectionBarCalls 
     config.selectAllTooltip = QStringLiteral("Select every movie the filters show (Ctrl+A)");
     config.selectedCount = static_cast<int>(state.selection().size());
     const MovieBulkAbilities abilities{static_cast<bool>(calls.sendToYard), static_cast<bool>(calls.addToPlaylist),
-                                       static_cast<bool>(calls.removeSelection), static_cast<bool>(calls.organise)};
+                                       static_cast<bool>(calls.removeSelection), static_cast<bool>(calls.organise),
+                                       static_cast<bool>(calls.fixMatch)};
     config.actions = movieBulkBarActions(moviesBulkActions(config.selectedCount, abilities),
                                          [calls = std::move(calls)](MovieBulkAction action) {
                                              std::function<void()> run;
@@ -144,6 +147,7 @@ SelectionBarConfig selectionBarConfig(MoviesPageState& state, SelectionBarCalls 
                                              if (action == MovieBulkAction::addToPlaylist) run = calls.addToPlaylist;
                                              if (action == MovieBulkAction::removeOrDelete) run = calls.removeSelection;
                                              if (action == MovieBulkAction::organise) run = calls.organise;
+                                             if (action == MovieBulkAction::fixMatch) run = calls.fixMatch;
                                              if (run) run();
                                          });
     return config;
@@ -185,14 +189,41 @@ void organiseSelection(MoviesPage& page, const MoviesPartsServices& services) {
 void removeSelection(MoviesPageState& state, LibraryEntryRemover& remover) {
     std::vector<qint64> ids;
     std::vector<QString> paths;
+    QString firstName;
     for (int film : state.filmsForBulkAction()) {
         const LibraryMovie& movie = state.entries()[static_cast<size_t>(film)].movie;
+        if (ids.empty()) firstName = movie.fileName;
         ids.push_back(movie.id);
         paths.push_back(movie.filePath);
     }
     QPointer<MoviesPageState> held(&state);
-    remover.removeEntries(LibraryEntryKind::movie, std::move(ids), [held, paths](int) {
-        if (held) held->finishBulkAction(paths);
+    remover.removeEntries(
+        LibraryEntryKind::movie, std::move(ids),
+        [held, paths](int) {
+            if (held) held->finishBulkAction(paths);
+        },
+        std::nullopt, firstName);
+}
+
+// The selected films, hidden ones too, go through Fix match one after another
+// in title order; afterwards the films skipped or not reached stay selected.
+void fixSelection(MoviesPage& page, const MoviesPartsServices& services) {
+    MoviesPageState& state = page.state();
+    std::vector<FixMatchRequest> requests;
+    for (LibraryMovie& movie : filmsToFixInTitleOrder(state.entries(), state.selection())) {
+        FixMatchRequest request;
+        request.kind = FixMatchKind::movie;
+        request.movie = std::move(movie);
+        requests.push_back(std::move(request));
+    }
+    if (requests.empty()) return;
+    QPointer<MoviesPage> held(&page);
+    services.fixInTurn(&page, std::move(requests), {}, [held](std::vector<FixMatchRequest> remaining) {
+        if (!held) return;
+        held->state().clearSelection();
+        for (const FixMatchRequest& request : remaining) {
+            if (request.movie) held->state().toggleSelected(request.movie->filePath);
+        }
     });
 }
 
@@ -238,7 +269,9 @@ MoviesPageParts moviesPageParts(MoviesPartsServices services) {
                     MoviesPage* page = pageOf(rows);
                     const auto movie = movieAt(index);
                     if (page == nullptr || !movie) return;
-                    toolsOf(*page, *shared).remover->removeEntries(LibraryEntryKind::movie, {movie->id}, {});
+                    toolsOf(*page, *shared)
+                        .remover->removeEntries(LibraryEntryKind::movie, {movie->id}, {}, std::nullopt,
+                                                movie->fileName);
                 });
         }
         QObject::connect(&rows, &FilmRowDelegate::actionsMenuRequested, &rows,
@@ -287,6 +320,11 @@ MoviesPageParts moviesPageParts(MoviesPartsServices services) {
             if (remover) {
                 calls.removeSelection = [&state, remover] {
                     if (remover) removeSelection(state, *remover);
+                };
+            }
+            if (page && shared->fixInTurn) {
+                calls.fixMatch = [page, shared] {
+                    if (page) fixSelection(*page, *shared);
                 };
             }
             bar->setConfig(selectionBarConfig(state, std::move(calls)));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/library/off_ui_thread_calls.h"
+#include "app/library/ui/fix_match/fix_match_dialog.h"
 #include "app/library/ui/movies/movies_page.h"
 
 #include <QStringList>
@@ -13,6 +14,7 @@ namespace vlx {
 class Clock;
 class LibraryDatabase;
 class LibraryRemoval;
+struct LibraryFileDeletes;
 
 // What the film views, the actions and the playlists of the Movies page need
 // of the application.
@@ -38,6 +40,14 @@ struct MoviesPartsServices {
     // Opens the Organise dialog for these films; when empty, "Organize…" is
     // offered disabled.
     std::function<void(QWidget* page, std::vector<LibraryMovie> movies)> organiseFilms = {};
+    // Deletes films' files with their rows; none: deleting is offered disabled.
+    std::shared_ptr<const LibraryFileDeletes> fileDeletes = {};
+    // Opens the Fix match dialog for each request in turn; `done` gets the
+    // requests skipped or not reached. Empty: the selection's "Fix match…" is
+    // offered disabled.
+    std::function<void(QWidget* page, std::vector<FixMatchRequest> requests, RefreshFixRequest refresh,
+                       std::function<void(std::vector<FixMatchRequest> remaining)> done)>
+        fixInTurn = {};
 };
 
 // The Movies page's parts as this build draws them: the actions of the list

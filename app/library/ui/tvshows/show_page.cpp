@@ -59,7 +59,7 @@ ShowPage::ShowPage(ShowPageServices services, QWidget* parent)
       services_(std::move(services)),
       dispatcher_(new FileActionDispatcher(this, services_.fileActions)),
       playlists_(new PlaylistAdder(this, services_.database, services_.runInBackground, *services_.clock)),
-      remover_(new LibraryEntryRemover(this, services_.removal, services_.runInBackground)) {
+      remover_(new LibraryEntryRemover(this, services_.removal, services_.runInBackground, services_.fileDeletes)) {
     setFocusPolicy(Qt::StrongFocus);
     auto* column = new QVBoxLayout(this);
 
@@ -385,9 +385,12 @@ void ShowPage::removeSelected() {
     if (chosen.empty()) return;
     QPointer<ShowPage> page(this);
     const int showSize = static_cast<int>(content_.showEpisodes.size());
-    remover_->removeEntries(LibraryEntryKind::episode, libraryRowIds(chosen), [page, showSize](int removed) {
-        if (page) Q_EMIT page->selectedEpisodesRemoved(removed, showSize);
-    });
+    remover_->removeEntries(
+        LibraryEntryKind::episode, libraryRowIds(chosen),
+        [page, showSize](int removed) {
+            if (page) Q_EMIT page->selectedEpisodesRemoved(removed, showSize);
+        },
+        std::nullopt, chosen.front().fileName);
 }
 
 void ShowPage::removeShow() {
@@ -401,7 +404,7 @@ void ShowPage::removeShow() {
 }
 
 void ShowPage::removeEpisode(const LibraryEpisode& episode) {
-    remover_->removeEntries(LibraryEntryKind::episode, {episode.id}, {});
+    remover_->removeEntries(LibraryEntryKind::episode, {episode.id}, {}, std::nullopt, episode.fileName);
 }
 
 void ShowPage::focusInEvent(QFocusEvent* event) {

@@ -32,6 +32,7 @@ class LibraryEntryRemover;
 class EpisodeRowDelegate;
 class LibraryDatabase;
 class LibraryRemoval;
+struct LibraryFileDeletes;
 class PlaylistAdder;
 class PosterArtLookups;
 class RootQuestionDialog;
@@ -54,6 +55,8 @@ struct ShowPageServices {
     // Moves an episode's file into another show; none: "Move to another
     // show…" is offered disabled.
     MoveEpisodeToShow moveEpisodeToShow;
+    // Deletes episodes' files with their rows; none: deleting is offered disabled.
+    std::shared_ptr<const LibraryFileDeletes> fileDeletes;
 };
 
 // Everything the show page shows, worked out by the TV Shows page from its

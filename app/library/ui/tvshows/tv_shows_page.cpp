@@ -144,7 +144,8 @@ TvShowsPage::TvShowsPage(TvShowsPageServices services, TvShowsPageParts parts, Q
         back->setContext(Qt::WidgetWithChildrenShortcut);
         connect(back, &QShortcut::activated, this, &TvShowsPage::goBack);
     }
-    if (services_.removal) remover_ = new LibraryEntryRemover(this, services_.removal, services_.runInBackground);
+    if (services_.removal)
+        remover_ = new LibraryEntryRemover(this, services_.removal, services_.runInBackground, services_.fileDeletes);
 
     connect(scan_, &PageScanRun::changed, this, &TvShowsPage::refreshScan);
     connect(scan_, &PageScanRun::finished, this,

@@ -34,6 +34,7 @@ class FileManagerBackend;
 }
 
 class BackgroundWorkGate;
+struct LibraryFileDeletes;
 class CardGrid;
 class LastMissingEpisodeReport;
 class LibraryDatabase;
@@ -104,6 +105,8 @@ struct TvShowsPageServices {
     // Removing rows from the library, keeping the files; none: the series
     // removal is offered disabled.
     std::shared_ptr<LibraryRemoval> removal;
+    // Deletes the series' files with their rows; none: deleting is offered disabled.
+    std::shared_ptr<const LibraryFileDeletes> fileDeletes = nullptr;
 };
 
 // The TV Shows page: the title row with the scan, the search-and-filter bar

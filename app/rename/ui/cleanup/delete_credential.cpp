@@ -6,4 +6,10 @@ DeleteCredentialResult checkDeleteCredential(QWidget* /*context*/, const QString
     return DeleteCredentialResult::allowed;
 }
 
+std::optional<bool> deleteCredentialAllowed(QWidget* context, const QString& reason) {
+    const DeleteCredentialResult answer = checkDeleteCredential(context, reason);
+    if (answer == DeleteCredentialResult::cancelled) return std::nullopt;
+    return answer == DeleteCredentialResult::allowed;
+}
+
 }  // namespace vlx

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <optional>
+
 class QWidget;
 
 namespace vlx {
@@ -12,5 +14,7 @@ enum class DeleteCredentialResult { allowed, wrongCredential, cancelled };
 // No lock can be set in this version, so it answers allowed without asking; the
 // confirmation the screen shows before it is what the user sees.
 DeleteCredentialResult checkDeleteCredential(QWidget* context, const QString& reason);
+// The same as allowed (true), refused (false) or cancelled (nothing).
+std::optional<bool> deleteCredentialAllowed(QWidget* context, const QString& reason);
 
 }  // namespace vlx
