@@ -20,18 +20,30 @@
 namespace vlx::test {
 namespace {
 
-StorageProber::Options probeOptions(ChildProcesses& registry) {
-    StorageProber::Options options;
-    options.program = QStringLiteral(VLX_STORAGE_PROBE);
-    options.registry = &registry;
-    return options;
-}
+// A temporary folder to probe in, and the child registry the probes use.
+class StorageProbe : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
 
-void makeFile(const QString& path) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("x");
-}
+    QString at(const char* name) const { return dir.filePath(QString::fromUtf8(name)); }
+    void makeFolder(const char* name) const { ASSERT_TRUE(QDir().mkpath(at(name))); }
+    void makeFile(const char* name) const {
+        QFile file(at(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("x");
+    }
+
+    // The probe program of this build, its children registered here.
+    StorageProber::Options probeOptions() {
+        StorageProber::Options options;
+        options.program = QStringLiteral(VLX_STORAGE_PROBE);
+        options.registry = &registry;
+        return options;
+    }
+
+    QTemporaryDir dir;
+    ChildProcesses registry;
+};
 
 TEST(FileErrors, ErrnoValuesAreSortedByWhatTheyMean) {
     const std::pair<std::optional<int>, FileErrorKind> cases[] = {
@@ -66,15 +78,12 @@ TEST(ProbeAnswerLine, ReadsBackWhatTheProgramWritesAndRefusesAnythingElse) {
     }
 }
 
-TEST(StorageProbe, AnswersForRealFoldersComeFromTheChild) {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("full")));
-    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("empty")));
-    makeFile(dir.filePath(QStringLiteral("full/film.mkv")));
-    makeFile(dir.filePath(QStringLiteral("film.mkv")));
-    ChildProcesses registry;
-    StorageProber prober(probeOptions(registry));
+TEST_F(StorageProbe, AnswersForRealFoldersComeFromTheChild) {
+    makeFolder("full");
+    makeFolder("empty");
+    makeFile("full/film.mkv");
+    makeFile("film.mkv");
+    StorageProber prober(probeOptions());
 
     struct Case {
         const char* folder;
@@ -88,7 +97,7 @@ TEST(StorageProbe, AnswersForRealFoldersComeFromTheChild) {
         {"film.mkv", StorageProbeAnswer::missing, QStringLiteral("Not a directory (error 20)")},
     };
     for (const Case& c : cases) {
-        const ProbeReply reply = prober.probe(dir.filePath(QString::fromUtf8(c.folder)));
+        const ProbeReply reply = prober.probe(at(c.folder));
         EXPECT_EQ(reply.kind, c.kind) << c.folder;
         EXPECT_EQ(reply.message, c.message) << c.folder;
         EXPECT_FALSE(reply.onNetwork) << c.folder;
@@ -100,13 +109,10 @@ TEST(StorageProbe, AnswersForRealFoldersComeFromTheChild) {
     EXPECT_EQ(unplugged.anchor, QStringLiteral("/mnt/vlx-unplugged"));
 }
 
-TEST(StorageProbe, TheDriveIsGoneWhenItsAnchorIsMissingEmptyOrTheFolderItself) {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("unmounted")));
-    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("mounted")));
-    makeFile(dir.filePath(QStringLiteral("mounted/film.mkv")));
-    const auto at = [&](const char* name) { return dir.filePath(QString::fromUtf8(name)); };
+TEST_F(StorageProbe, TheDriveIsGoneWhenItsAnchorIsMissingEmptyOrTheFolderItself) {
+    makeFolder("unmounted");
+    makeFolder("mounted");
+    makeFile("mounted/film.mkv");
 
     EXPECT_TRUE(anchorIsMissing(at("gone"), at("gone/films")));
     EXPECT_TRUE(anchorIsMissing(at("unmounted"), at("unmounted/films")));
@@ -114,10 +120,7 @@ TEST(StorageProbe, TheDriveIsGoneWhenItsAnchorIsMissingEmptyOrTheFolderItself) {
     EXPECT_FALSE(anchorIsMissing(at("mounted"), at("mounted/films")));
 }
 
-TEST(StorageProbe, AChildThatFailsIsAReplyNeverAnError) {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    ChildProcesses registry;
+TEST_F(StorageProbe, AChildThatFailsIsAReplyNeverAnError) {
     struct Case {
         const char* program;
         const char* messageStart;
@@ -129,7 +132,7 @@ TEST(StorageProbe, AChildThatFailsIsAReplyNeverAnError) {
         {"/bin/echo", "The check returned an answer VLX could not read."},
     };
     for (const Case& c : cases) {
-        StorageProber::Options options = probeOptions(registry);
+        StorageProber::Options options = probeOptions();
         options.program = QString::fromUtf8(c.program);
         const ProbeReply reply = StorageProber(options).probe(dir.path());
         EXPECT_EQ(reply.kind, StorageProbeAnswer::failed) << c.program;
@@ -138,11 +141,8 @@ TEST(StorageProbe, AChildThatFailsIsAReplyNeverAnError) {
     }
 }
 
-TEST(StorageProbe, AHangingChildIsKilledAtItsLimitAndReportedOnce) {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    ChildProcesses registry;
-    StorageProber::Options options = probeOptions(registry);
+TEST_F(StorageProbe, AHangingChildIsKilledAtItsLimitAndReportedOnce) {
+    StorageProber::Options options = probeOptions();
     options.timeLimit = std::chrono::milliseconds(1000);
     options.childDelay = std::chrono::seconds(60);
     StorageProber prober(options);
@@ -166,14 +166,11 @@ TEST(StorageProbe, AHangingChildIsKilledAtItsLimitAndReportedOnce) {
     EXPECT_TRUE(registry.trackedProcessIds().isEmpty());
 }
 
-TEST(StorageProbe, AFolderWhoseChildIsStillStuckIsNotProbedAgainUntilItEnds) {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    ChildProcesses registry;
+TEST_F(StorageProbe, AFolderWhoseChildIsStillStuckIsNotProbedAgainUntilItEnds) {
     // The children's clock stands still, so a child outlives its limit as one
     // stuck in the kernel does, and ends only when its delay is over.
     ManualClock frozen;
-    StorageProber::Options options = probeOptions(registry);
+    StorageProber::Options options = probeOptions();
     options.clock = &frozen;
     options.timeLimit = std::chrono::milliseconds(1000);
     options.childDelay = std::chrono::milliseconds(2500);
@@ -204,11 +201,8 @@ TEST(StorageProbe, AFolderWhoseChildIsStillStuckIsNotProbedAgainUntilItEnds) {
     EXPECT_EQ(timeouts, 1);
 }
 
-TEST(StorageProbe, AtMostEightChildrenRunAtOnceAndOneFolderHasOneChild) {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    ChildProcesses registry;
-    StorageProber::Options options = probeOptions(registry);
+TEST_F(StorageProbe, AtMostEightChildrenRunAtOnceAndOneFolderHasOneChild) {
+    StorageProber::Options options = probeOptions();
     options.childDelay = std::chrono::milliseconds(400);
     StorageProber prober(options);
 
