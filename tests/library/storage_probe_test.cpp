@@ -124,18 +124,22 @@ TEST_F(StorageProbe, AChildThatFailsIsAReplyNeverAnError) {
     struct Case {
         const char* program;
         const char* messageStart;
+        bool knowsTheShare;
     };
     // `true` ends without a word; `echo` answers with something that is not an answer.
     const Case cases[] = {
-        {"/nonexistent/vlx-storage-probe", "The check could not start: "},
-        {"/bin/true", "The check stopped without an answer."},
-        {"/bin/echo", "The check returned an answer VLX could not read."},
+        {"/nonexistent/vlx-storage-probe", "The check could not start: ", true},
+        {"/bin/true", "The check stopped without an answer.", true},
+        {"/bin/echo", "The check returned an answer VLX could not read.", false},
     };
     for (const Case& c : cases) {
         StorageProber::Options options = probeOptions();
         options.program = QString::fromUtf8(c.program);
-        const ProbeReply reply = StorageProber(options).probe(dir.path());
+        const ProbeReply reply = StorageProber(options).probe(QStringLiteral("//nas/media/tv"));
         EXPECT_EQ(reply.kind, StorageProbeAnswer::failed) << c.program;
+        EXPECT_EQ(reply.onNetwork, c.knowsTheShare) << c.program;
+        EXPECT_EQ(reply.anchor, c.knowsTheShare ? std::optional(QStringLiteral("\\\\nas\\media")) : std::nullopt)
+            << c.program;
         EXPECT_TRUE(reply.message && reply.message->startsWith(QString::fromUtf8(c.messageStart)))
             << c.program << ": " << reply.message.value_or(QString()).toStdString();
     }

@@ -96,7 +96,7 @@ struct StorageProber::State {
     // The worker of one flight: waits for a free place, runs the child and
     // hands its answer to the flight's callers.
     static void runChild(const std::shared_ptr<State>& state, const std::shared_ptr<Flight>& flight, const QString& key,
-                         const ProbeReply& known) {
+                         const QString& path, const ProbeReply& known) {
         {
             std::unique_lock lock(state->mutex);
             state->changed.wait(lock, [&] { return state->running < state->options.maxAtOnce; });
@@ -110,7 +110,7 @@ struct StorageProber::State {
         if (state->options.childDelay.count() > 0) {
             arguments << QStringLiteral("--delay-ms") << QString::number(state->options.childDelay.count());
         }
-        arguments << QStringLiteral("--") << key;
+        arguments << QStringLiteral("--") << path;
         ProcessRequest request(state->options.program, arguments, state->options.timeLimit);
         request.tracked = true;
         request.killAfter = std::chrono::milliseconds(0);
@@ -172,9 +172,10 @@ ProbeReply StorageProber::probe(const QString& path, std::function<void()> onTim
 
 ProbeReply StorageProber::State::probe(const std::shared_ptr<State>& shared, const QString& path,
                                        std::function<void()> onTimeout, std::function<void()> onLateExit) {
-    const QString key = QDir::cleanPath(path.trimmed());
+    const QString trimmed = path.trimmed();
+    const QString key = QDir::cleanPath(trimmed);
     // Read from the mount table only, so that a dead share cannot hold the caller.
-    ProbeReply known{StorageProbeAnswer::failed, isNetworkLocation(key), anchorOf(key), std::nullopt};
+    ProbeReply known{StorageProbeAnswer::failed, isNetworkLocation(trimmed), anchorOf(trimmed), std::nullopt};
     State& state = *shared;
 
     std::unique_lock lock(state.mutex);
@@ -189,7 +190,7 @@ ProbeReply StorageProber::State::probe(const std::shared_ptr<State>& shared, con
     } else {
         flight = std::make_shared<Flight>();
         try {
-            std::thread(&State::runChild, shared, flight, key, known).detach();
+            std::thread(&State::runChild, shared, flight, key, trimmed, known).detach();
         } catch (const std::system_error& error) {
             known.message = QStringLiteral("The check could not start: ") + QString::fromLocal8Bit(error.what());
             return known;
@@ -244,6 +245,11 @@ QFuture<ProbeReply> StorageProber::probeLater(const QString& path, std::function
         promise->finish();
     }
     return future;
+}
+
+StorageProber& sharedStorageProber() {
+    static StorageProber prober;
+    return prober;
 }
 
 bool StorageProber::isWaiting(const QString& path) const {

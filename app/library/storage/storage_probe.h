@@ -91,4 +91,8 @@ private:
     std::shared_ptr<State> state_;
 };
 
+// The prober the application shares, so that no two callers probe one folder
+// at once and a folder stuck in one caller's probe is not probed by another.
+StorageProber& sharedStorageProber();
+
 }  // namespace vlx
