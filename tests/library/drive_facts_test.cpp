@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -194,6 +195,30 @@ TEST(RemovableDrives, AnUnreadableAnswerIsAnEmptyList) {
     for (const QByteArray& text : {QByteArray(), QByteArray("  "), QByteArray("{\"blockdevices\": 3}"),
                                    QByteArray("[{\"serial\": \"A\"}]"), QByteArray("lsblk: unknown column")}) {
         EXPECT_TRUE(parseRemovableDrives(text, {}).empty()) << text.constData();
+    }
+}
+
+TEST(ThisMachine, TheDiskThatHoldsTheTemporaryFolderIsKnownFromSysfs) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString folder = QFileInfo(dir.path()).canonicalFilePath();
+    const MountEntry* holder = nullptr;
+    const std::vector<MountEntry> mounts = currentMounts();
+    for (const MountEntry& mount : mounts) {
+        const bool holds = mount.mountPoint == QLatin1String("/") || folder == mount.mountPoint ||
+                           folder.startsWith(mount.mountPoint + u'/');
+        if (holds && (!holder || mount.mountPoint.size() >= holder->mountPoint.size())) holder = &mount;
+    }
+    ASSERT_NE(holder, nullptr);
+    const QString device = QFileInfo(QFileInfo(holder->source).canonicalFilePath()).fileName();
+    if (!holder->source.startsWith(QLatin1String("/dev/")) || !isRemovableBlockDevice(device)) {
+        GTEST_SKIP() << "the temporary folder is not on a block device here";
+    }
+    const DriveKind kind = *isRemovableBlockDevice(device) ? DriveKind::removable : DriveKind::fixed;
+    EXPECT_EQ(driveKindOf(folder), kind);
+    EXPECT_TRUE(SystemRemovableDriveLister().removableDrivesFingerprint().split(u'\n').contains(holder->mountPoint));
+    for (const RemovableDrive& drive : SystemRemovableDriveLister().listRemovableDrives()) {
+        EXPECT_TRUE(isMountPointIn(drive.root, mounts)) << drive.root.toStdString();
     }
 }
 
