@@ -120,6 +120,37 @@ TEST_F(StorageProbe, TheDriveIsGoneWhenItsAnchorIsMissingEmptyOrTheFolderItself)
     EXPECT_FALSE(anchorIsMissing(at("mounted"), at("mounted/films")));
 }
 
+TEST_F(StorageProbe, AFailedListingIsJudgedByItsError) {
+    makeFolder("drive");
+    makeFile("drive/film.mkv");
+    const auto known = [&](const char* anchor) {
+        return ProbeReply{StorageProbeAnswer::ok, false, at(anchor), std::nullopt};
+    };
+    struct Case {
+        int error;
+        const char* anchor;
+        StorageProbeAnswer kind;
+        bool onNetwork;
+        const char* message;
+    };
+    // The errors a dead share, a pulled disk or a locked folder give, which
+    // this machine cannot be made to give.
+    const Case cases[] = {
+        {EACCES, "drive", StorageProbeAnswer::denied, false, "Permission denied (error 13)"},
+        {EIO, "drive", StorageProbeAnswer::anchorMissing, false, "Input/output error (error 5)"},
+        {ENOMEDIUM, "drive", StorageProbeAnswer::anchorMissing, false, "No medium found (error 123)"},
+        {ESTALE, "drive", StorageProbeAnswer::failed, true, "Stale file handle (error 116)"},
+        {EHOSTDOWN, "drive", StorageProbeAnswer::failed, true, "Host is down (error 112)"},
+        {ELOOP, "drive", StorageProbeAnswer::failed, false, "Too many levels of symbolic links (error 40)"},
+        {ENOENT, "drive", StorageProbeAnswer::missing, false, "No such file or directory (error 2)"},
+        {ENOENT, "unplugged", StorageProbeAnswer::anchorMissing, false, "No such file or directory (error 2)"},
+    };
+    for (const Case& c : cases) {
+        const ProbeReply reply = replyToFolderError(c.error, at("drive/films"), known(c.anchor));
+        EXPECT_EQ(reply, (ProbeReply{c.kind, c.onNetwork, at(c.anchor), QString::fromUtf8(c.message)})) << c.error;
+    }
+}
+
 TEST_F(StorageProbe, AChildThatFailsIsAReplyNeverAnError) {
     struct Case {
         const char* program;

@@ -77,8 +77,12 @@ ProbeReply probeFolderHere(const QString& path, std::chrono::milliseconds delay)
         reply.kind = listing.hasEntry ? StorageProbeAnswer::ok : StorageProbeAnswer::empty;
         return reply;
     }
-    reply.message = errorText(listing.error);
-    switch (classifyFileError(listing.error)) {
+    return replyToFolderError(listing.error, path, reply);
+}
+
+ProbeReply replyToFolderError(int error, const QString& path, ProbeReply reply) {
+    reply.message = errorText(error);
+    switch (classifyFileError(error)) {
         case FileErrorKind::notFound:
             reply.kind = reply.anchor && anchorIsMissing(*reply.anchor, path) ? StorageProbeAnswer::anchorMissing
                                                                               : StorageProbeAnswer::missing;

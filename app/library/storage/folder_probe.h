@@ -14,6 +14,11 @@ namespace vlx {
 // the probe program runs it, never the application.
 ProbeReply probeFolderHere(const QString& path, std::chrono::milliseconds delay);
 
+// The reply for a folder whose listing failed with errno `error`, given what
+// is known of its network and anchor: the kind by classifyFileError, the
+// message the system's own words followed by " (error <n>)".
+ProbeReply replyToFolderError(int error, const QString& path, ProbeReply known);
+
 // Whether the drive of `path` is gone rather than only the folder: the anchor
 // is the path itself, cannot be listed for a reason other than access, or is
 // an empty folder where no drive is mounted.
