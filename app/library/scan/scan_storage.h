@@ -52,10 +52,12 @@ private:
     std::vector<KnownStorageProblem> problems_;
 };
 
-// One line of /proc/self/mountinfo: where a file system is mounted and its type.
+// One line of /proc/self/mountinfo: where a file system is mounted, its type
+// and what is mounted there.
 struct MountEntry {
     QString mountPoint;  // escapes decoded ("\040" is a blank)
     QByteArray fileSystemType;
+    QString source = {};  // the device ("/dev/sdb1") or share, escapes decoded
 
     bool operator==(const MountEntry&) const = default;
 };
@@ -63,6 +65,10 @@ struct MountEntry {
 // The mounts in the text of /proc/self/mountinfo, in the order listed; lines
 // that do not have the fields of a mount are left out.
 std::vector<MountEntry> parseMountInfo(const QByteArray& text);
+
+// Whether a mount of this file-system type (NFS, SMB/CIFS, SSHFS and the like)
+// reaches over the network.
+bool isNetworkFileSystem(const QByteArray& type);
 
 // Whether `path` lies on a network file system (NFS, SMB/CIFS, SSHFS and the
 // like) by the mounts listed in `mountInfo`: the path's "." and ".." parts are
