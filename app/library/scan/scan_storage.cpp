@@ -141,27 +141,38 @@ bool isNetworkLocation(const QString& path) {
     return isOnNetworkMount(trimmed, table.readAll());
 }
 
-StorageProbeAnswer probeFolderWithin(const QString& path, std::chrono::milliseconds limit) {
+StorageProbeAnswer probeFolderWithin(const QString& path, std::chrono::milliseconds limit,
+                                     std::function<void()> onTimeout, std::function<void()> onLateExit) {
     struct Shared {
         std::mutex mutex;
         std::condition_variable done;
         std::optional<StorageProbeAnswer> answer;
+        bool givenUp = false;
+        std::function<void()> onLateExit;
     };
     auto shared = std::make_shared<Shared>();
+    shared->onLateExit = std::move(onLateExit);
     try {
         // A folder on a hung share can block its reader indefinitely; the
         // worker is detached so that the scan does not wait for it.
         std::thread([shared, path] {
             const StorageProbeAnswer answer = probeNow(path);
-            std::lock_guard lock(shared->mutex);
+            std::unique_lock lock(shared->mutex);
             shared->answer = answer;
             shared->done.notify_all();
+            const bool late = shared->givenUp;
+            lock.unlock();
+            if (late && shared->onLateExit) shared->onLateExit();
         }).detach();
     } catch (const std::system_error&) {
         return StorageProbeAnswer::failed;
     }
     std::unique_lock lock(shared->mutex);
     if (!shared->done.wait_for(lock, limit, [&] { return shared->answer.has_value(); })) {
+        // Marked under the lock, so the worker runs the late action exactly
+        // when it ends after this point; the timeout action runs first.
+        if (onTimeout) onTimeout();
+        shared->givenUp = true;
         return StorageProbeAnswer::timedOut;
     }
     return *shared->answer;

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <chrono>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <vector>
@@ -78,6 +79,9 @@ bool isNetworkLocation(const QString& path);
 
 // Probes a folder on a worker thread and answers within `limit` (timedOut
 // when the folder does not answer; the stuck worker is left to end on its own).
-StorageProbeAnswer probeFolderWithin(const QString& path, std::chrono::milliseconds limit);
+// `onTimeout` runs when the caller stops waiting, and `onLateExit`, on the
+// worker, when a worker that was given up on finally ends.
+StorageProbeAnswer probeFolderWithin(const QString& path, std::chrono::milliseconds limit,
+                                     std::function<void()> onTimeout = {}, std::function<void()> onLateExit = {});
 
 }  // namespace vlx
