@@ -36,6 +36,7 @@
 #include "app/library/scan/library_scanner.h"
 #include "app/library/scan/path_access_guard.h"
 #include "app/library/scan/scan_file_system.h"
+#include "app/library/storage/storage_health_controller.h"
 #include "app/rename/batch/batch_rename_run.h"
 #include "app/rename/compliance/compliance_state.h"
 #include "app/rename/compliance/naming_compliance_service.h"
@@ -218,6 +219,15 @@ LibraryScanner& AppProviders::libraryScanner() {
         scanner_->scanner().setKindVerifier(std::make_shared<MetadataKindVerifier>(metadataClient()));
     });
     return scanner_->scanner();
+}
+
+StorageHealthController& AppProviders::storageHealthController() {
+    if (!storageController_) {
+        libraryScanner();
+        storageController_ =
+            std::make_unique<StorageHealthController>(scanner_->storageHealth(), services_.clock, StorageNoticeSink{});
+    }
+    return *storageController_;
 }
 
 FileEnrichment& AppProviders::fileEnrichment() {
