@@ -68,9 +68,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(MountTable, FieldsAreReadWithTheirEscapesDecoded) {
     const QByteArray text = mount("/", "ext4") + mount("/media/a\\040b\\011c\\134d", "cifs", "") +
                             mount("/media/\\303\\251t\\303\\251", "nfs", "shared:1 master:2");
-    EXPECT_EQ(parseMountInfo(text), (std::vector<MountEntry>{{QStringLiteral("/"), "ext4"},
-                                                             {QStringLiteral("/media/a b\tc\\d"), "cifs"},
-                                                             {QStringLiteral("/media/\u00e9t\u00e9"), "nfs"}}));
+    const QString source = QStringLiteral("server:/x");
+    EXPECT_EQ(parseMountInfo(text), (std::vector<MountEntry>{{QStringLiteral("/"), "ext4", source},
+                                                             {QStringLiteral("/media/a b\tc\\d"), "cifs", source},
+                                                             {QStringLiteral("/media/\u00e9t\u00e9"), "nfs", source}}));
 }
 
 TEST(MountTable, ThisProcessTableIsReadAndSharePathsNeedNoTable) {

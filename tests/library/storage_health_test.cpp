@@ -1,6 +1,7 @@
 #include "app/library/storage/storage_health.h"
 #include "app/db/tables/storage_tiers_sources.h"
 #include "app/db/tables/watchfolder_configs.h"
+#include "app/library/storage/empty_mount_folders.h"
 #include "app/library/storage/storage_problem_texts.h"
 #include "tests/library/scan_fixture.h"
 #include "tests/library/scripted_folder_probe.h"
@@ -54,6 +55,16 @@ protected:
             LibraryScannerServices{database, *settings, gate, SystemClock::instance(), probe, fileSystem, storageHealth,
                                    guard, state, dir.filePath(QStringLiteral("appdata")), workers});
         return *healthScanner;
+    }
+
+    // The probe program of this build, as the application runs it.
+    FolderProbe realProbe() {
+        StorageProber::Options options;
+        options.program = QStringLiteral(VLX_STORAGE_PROBE);
+        auto prober = std::make_shared<StorageProber>(options);
+        return [prober](const QString& path, std::function<void()> onTimeout, std::function<void()> onLateExit) {
+            return prober->probe(path, std::move(onTimeout), std::move(onLateExit));
+        };
     }
 
     ScriptedProbe scripted;
@@ -229,7 +240,7 @@ TEST_F(StorageHealthTest, NoFoldersGiveAnEmptyFinishedCheck) {
 // The real probe: a library folder that is gone is refused with the storage
 // check's own words, and its rows are not marked missing.
 TEST_F(StorageHealthTest, ARootOnAMissingFolderIsRefusedAndItsRowsKept) {
-    StorageHealth real(database, *settings, SystemClock::instance());
+    StorageHealth real(database, *settings, SystemClock::instance(), realProbe());
     put(QStringLiteral("TV/Show/Show.S01E01.mkv"));
     const LibraryRoot root = addRoot(library() + QStringLiteral("/TV"), QStringLiteral("TV"));
     ASSERT_EQ(scan(root, true).found, 1);
@@ -247,25 +258,22 @@ TEST_F(StorageHealthTest, ARootOnAMissingFolderIsRefusedAndItsRowsKept) {
 }
 
 // A disk mounted inside a library folder leaves an empty folder when it is
-// not mounted: its files are unreachable, while a file deleted elsewhere is missing.
-TEST_F(StorageHealthTest, FilesUnderAnEmptiedSubFolderAreNotMarkedMissing) {
+// not mounted: its files are unreachable, while a file deleted from a folder
+// that still holds others is gone.
+TEST_F(StorageHealthTest, AFileUnderAnEmptiedSubFolderIsUnreachableNotGone) {
     const QString onDisk = put(QStringLiteral("Media/disk2/Film One (2001)/Film One (2001).mkv"));
     put(QStringLiteral("Media/films/Kept (2002).mkv"));
     const QString deleted = put(QStringLiteral("Media/films/Deleted (2003).mkv"));
-    const LibraryRoot root = addRoot(library() + QStringLiteral("/Media"), QStringLiteral("Movie"));
-    ASSERT_EQ(scan(root, true).found, 3);
-
     // disk2/ stays behind, empty, as a mount folder does without its disk.
     ASSERT_TRUE(QDir(library() + QStringLiteral("/Media/disk2/Film One (2001)")).removeRecursively());
     ASSERT_TRUE(QFile::remove(deleted));
-    StorageHealth real(database, *settings, SystemClock::instance());
-    RootScanOptions options;
-    options.detectMissing = true;
-    const RootScanResult result = scannerWithHealth(real).scanLibraryRoot(root, options);
 
-    EXPECT_EQ(result.missing, 1);
-    EXPECT_EQ(count("SELECT COUNT(*) FROM library_movies WHERE file_path = ? AND is_missing = 0", {onDisk}), 1);
-    EXPECT_EQ(count("SELECT COUNT(*) FROM library_movies WHERE file_path = ? AND is_missing = 1", {deleted}), 1);
+    EmptyMountFolders emptyMounts(fileSystem, library() + QStringLiteral("/Media"));
+    EXPECT_EQ(emptyMounts.emptyFolderHolding(onDisk), library() + QStringLiteral("/Media/disk2"));
+    EXPECT_EQ(emptyMounts.emptyFolderHolding(deleted), std::nullopt);
+    // The library folder itself is the storage check's to judge.
+    EXPECT_EQ(emptyMounts.emptyFolderHolding(library() + QStringLiteral("/Media/gone.mkv")), std::nullopt);
+    EXPECT_EQ(emptyMounts.emptyFolderHolding(library() + QStringLiteral("/Other/x.mkv")), std::nullopt);
 }
 
 TEST(StorageProblemTexts, TallyNamesEachFolderWithItsReason) {

@@ -5,7 +5,6 @@
 #include "app/library/scan/scan_file_system.h"
 #include "app/library/scan/scan_rows.h"
 #include "app/library/scan/scan_storage.h"
-#include "app/library/storage/empty_mount_folders.h"
 
 #include <QDebug>
 
@@ -20,15 +19,12 @@ DbResult<std::pair<int, int>> markMissingAndBack(LibraryDatabase& database, cons
     if (!gate.waitIfPaused(stop)) return std::pair<int, int>{0, 0};
     IdsByKind missing;
     IdsByKind back;
-    EmptyMountFolders emptyMounts(fileSystem, rootPath);
     for (const MissingCheckRow& row : *rows) {
         if (stop.stop_requested()) return std::pair<int, int>{0, 0};
         // A file on a drive or share that cannot be reached is neither missing nor back.
         if (storage.knownProblem(row.filePath)) continue;
         const bool present = fileSystem.exists(row.filePath);
-        if (!present && !row.markedMissing && !emptyMounts.emptyFolderHolding(row.filePath)) {
-            addIdOfKind(missing, row.kind, row.id);
-        }
+        if (!present && !row.markedMissing) addIdOfKind(missing, row.kind, row.id);
         if (present && row.markedMissing) addIdOfKind(back, row.kind, row.id);
     }
     if (missing.empty() && back.empty()) return std::pair<int, int>{0, 0};

@@ -17,8 +17,7 @@ class ScanStorageHealth;
 
 // Marks the rows under a root whose files are gone as missing and the missing
 // ones whose files are back as present, in one transaction. Files on storage
-// with a known problem are not checked and keep their state, and neither are
-// gone files under an empty sub-folder (a drive not mounted there). Waits at the
+// with a known problem are not checked and keep their state. Waits at the
 // gate before it touches the disk. Yields (missing, back); logs "scanRoot:
 // <root>: <m> now missing, <b> back" and calls `onChanged` when either is
 // above 0.

@@ -39,16 +39,6 @@ bool holds(const QString& mountPoint, const QString& path) {
     return path.startsWith(mountPoint) && (path.size() == mountPoint.size() || path.at(mountPoint.size()) == u'/');
 }
 
-bool isNetworkFileSystem(const QByteArray& type) {
-    static const char* const kinds[] = {
-        "nfs",         "nfs4", "cifs", "smb3", "smbfs",     "fuse.sshfs",     "fuse.rclone", "davfs",
-        "fuse.davfs2", "9p",   "afs",  "ceph", "glusterfs", "fuse.glusterfs", "ncpfs",       "fuse.smbnetfs"};
-    for (const char* kind : kinds) {
-        if (type == kind) return true;
-    }
-    return false;
-}
-
 StorageProbeAnswer probeNow(const QString& path) {
     const QByteArray native = QFile::encodeName(path);
     DIR* dir = ::opendir(native.constData());
@@ -104,6 +94,16 @@ StorageProbeAnswer KnownProblemStorageHealth::probeFolder(const QString& path) {
     return probeFolderWithin(path, std::chrono::seconds(6));
 }
 
+bool isNetworkFileSystem(const QByteArray& type) {
+    static const char* const kinds[] = {
+        "nfs",         "nfs4", "cifs", "smb3", "smbfs",     "fuse.sshfs",     "fuse.rclone", "davfs",
+        "fuse.davfs2", "9p",   "afs",  "ceph", "glusterfs", "fuse.glusterfs", "ncpfs",       "fuse.smbnetfs"};
+    for (const char* kind : kinds) {
+        if (type == kind) return true;
+    }
+    return false;
+}
+
 std::vector<MountEntry> parseMountInfo(const QByteArray& text) {
     // "36 35 98:0 /root /mount/point rw,noatime master:1 - ext3 /dev/root rw": the
     // mount point is the fifth field, the type follows the "-" that ends the
@@ -114,7 +114,8 @@ std::vector<MountEntry> parseMountInfo(const QByteArray& text) {
         if (fields.size() < 8) continue;
         const qsizetype separator = fields.indexOf(QByteArrayLiteral("-"), 6);
         if (separator < 0 || separator + 1 >= fields.size() || fields[4].isEmpty()) continue;
-        mounts.push_back({unescapeMountField(fields[4]), fields[separator + 1]});
+        const QString source = separator + 2 < fields.size() ? unescapeMountField(fields[separator + 2]) : QString();
+        mounts.push_back({unescapeMountField(fields[4]), fields[separator + 1], source});
     }
     return mounts;
 }
@@ -141,38 +142,27 @@ bool isNetworkLocation(const QString& path) {
     return isOnNetworkMount(trimmed, table.readAll());
 }
 
-StorageProbeAnswer probeFolderWithin(const QString& path, std::chrono::milliseconds limit,
-                                     std::function<void()> onTimeout, std::function<void()> onLateExit) {
+StorageProbeAnswer probeFolderWithin(const QString& path, std::chrono::milliseconds limit) {
     struct Shared {
         std::mutex mutex;
         std::condition_variable done;
         std::optional<StorageProbeAnswer> answer;
-        bool givenUp = false;
-        std::function<void()> onLateExit;
     };
     auto shared = std::make_shared<Shared>();
-    shared->onLateExit = std::move(onLateExit);
     try {
         // A folder on a hung share can block its reader indefinitely; the
         // worker is detached so that the scan does not wait for it.
         std::thread([shared, path] {
             const StorageProbeAnswer answer = probeNow(path);
-            std::unique_lock lock(shared->mutex);
+            std::lock_guard lock(shared->mutex);
             shared->answer = answer;
             shared->done.notify_all();
-            const bool late = shared->givenUp;
-            lock.unlock();
-            if (late && shared->onLateExit) shared->onLateExit();
         }).detach();
     } catch (const std::system_error&) {
         return StorageProbeAnswer::failed;
     }
     std::unique_lock lock(shared->mutex);
     if (!shared->done.wait_for(lock, limit, [&] { return shared->answer.has_value(); })) {
-        // Marked under the lock, so the worker runs the late action exactly
-        // when it ends after this point; the timeout action runs first.
-        if (onTimeout) onTimeout();
-        shared->givenUp = true;
         return StorageProbeAnswer::timedOut;
     }
     return *shared->answer;

@@ -3,7 +3,6 @@
 #include <QString>
 
 #include <chrono>
-#include <functional>
 #include <mutex>
 #include <optional>
 #include <vector>
@@ -53,10 +52,12 @@ private:
     std::vector<KnownStorageProblem> problems_;
 };
 
-// One line of /proc/self/mountinfo: where a file system is mounted and its type.
+// One line of /proc/self/mountinfo: where a file system is mounted, its type
+// and what is mounted there.
 struct MountEntry {
     QString mountPoint;  // escapes decoded ("\040" is a blank)
     QByteArray fileSystemType;
+    QString source = {};  // the device ("/dev/sdb1") or share, escapes decoded
 
     bool operator==(const MountEntry&) const = default;
 };
@@ -64,6 +65,10 @@ struct MountEntry {
 // The mounts in the text of /proc/self/mountinfo, in the order listed; lines
 // that do not have the fields of a mount are left out.
 std::vector<MountEntry> parseMountInfo(const QByteArray& text);
+
+// Whether a mount of this file-system type (NFS, SMB/CIFS, SSHFS and the like)
+// reaches over the network.
+bool isNetworkFileSystem(const QByteArray& type);
 
 // Whether `path` lies on a network file system (NFS, SMB/CIFS, SSHFS and the
 // like) by the mounts listed in `mountInfo`: the path's "." and ".." parts are
@@ -79,9 +84,6 @@ bool isNetworkLocation(const QString& path);
 
 // Probes a folder on a worker thread and answers within `limit` (timedOut
 // when the folder does not answer; the stuck worker is left to end on its own).
-// `onTimeout` runs when the caller stops waiting, and `onLateExit`, on the
-// worker, when a worker that was given up on finally ends.
-StorageProbeAnswer probeFolderWithin(const QString& path, std::chrono::milliseconds limit,
-                                     std::function<void()> onTimeout = {}, std::function<void()> onLateExit = {});
+StorageProbeAnswer probeFolderWithin(const QString& path, std::chrono::milliseconds limit);
 
 }  // namespace vlx

@@ -2,6 +2,7 @@
 
 #include "app/core/clock.h"
 #include "app/db/library_database.h"
+#include "app/library/storage/drive_facts.h"
 #include "app/library/storage/storage_problem_texts.h"
 
 #include <QDebug>
@@ -12,7 +13,6 @@
 namespace vlx {
 namespace {
 
-constexpr std::chrono::seconds kProbeLimit{6};
 constexpr std::chrono::seconds kStaleAfter{60};
 
 QString canonicalKey(const QString& path) {
@@ -65,11 +65,7 @@ struct StorageHealth::WaitingProbes {
 
 FolderProbe defaultFolderProbe() {
     return [](const QString& path, std::function<void()> onTimeout, std::function<void()> onLateExit) {
-        ProbeReply reply;
-        reply.onNetwork = isNetworkLocation(path);
-        reply.kind = probeFolderWithin(path, kProbeLimit, std::move(onTimeout), std::move(onLateExit));
-        if (reply.kind == StorageProbeAnswer::timedOut) reply.message = QStringLiteral("No answer within 6 seconds.");
-        return reply;
+        return sharedStorageProber().probe(path, std::move(onTimeout), std::move(onLateExit));
     };
 }
 
@@ -149,8 +145,8 @@ FolderCheckResult StorageHealth::checkOneFolder(const WatchedFolder& folder) {
     const QString key = canonicalKey(folder.path);
     ProbeReply reply;
     if (waiting_->contains(key)) {
-        reply = {StorageProbeAnswer::timedOut, isNetworkLocation(folder.path), std::nullopt,
-                 QStringLiteral("Still waiting for an answer from the last check.")};
+        reply = {StorageProbeAnswer::timedOut, isNetworkPath(folder.path), anchorOf(folder.path),
+                 QString::fromLatin1(kStillWaitingMessage)};
     } else {
         const std::shared_ptr<WaitingProbes> waiting = waiting_;
         reply = probe_(
@@ -165,7 +161,9 @@ FolderCheckResult StorageHealth::checkOneFolder(const WatchedFolder& folder) {
         // A folder that held files again is reported when it empties once more.
         if (reply.kind == StorageProbeAnswer::ok) acknowledgedEmpty_.remove(key);
     }
-    return {folder.path, folder.labels.join(QStringLiteral(", ")), problem, reply.message, network, reply.anchor,
+    return {folder.path, folder.labels.join(QStringLiteral(", ")),
+            problem,     reply.message,
+            network,     reply.anchor ? reply.anchor : anchorOf(folder.path),
             indexed};
 }
 

@@ -3,6 +3,7 @@
 #include "app/core/storage_problem.h"
 #include "app/library/scan/scan_storage.h"
 #include "app/library/storage/folder_check_result.h"
+#include "app/library/storage/storage_probe.h"
 #include "app/library/storage/watched_folders.h"
 
 #include <QDateTime>
@@ -22,22 +23,14 @@ class Clock;
 class LibraryDatabase;
 class SettingsStore;
 
-// One probe's answer with what it learnt about the folder's drive.
-struct ProbeReply {
-    StorageProbeAnswer kind = StorageProbeAnswer::failed;
-    bool onNetwork = false;
-    std::optional<QString> anchor;
-    std::optional<QString> message;
-};
-
 // Probes one folder within its time limit and never fails. `onTimeout` runs
 // when the caller stops waiting; `onLateExit`, on any thread, when a probe
 // that was given up on finally ends.
 using FolderProbe =
     std::function<ProbeReply(const QString& path, std::function<void()> onTimeout, std::function<void()> onLateExit)>;
 
-// The probe of this build: the folder listed on its own thread, given up
-// after six seconds.
+// The application's shared prober: each folder listed in a child process
+// that is killed at its six-second limit.
 FolderProbe defaultFolderProbe();
 
 // Which of the folders the application depends on can be reached. One per
