@@ -38,6 +38,7 @@
 #include "app/library/scan/path_access_guard.h"
 #include "app/library/scan/scan_file_system.h"
 #include "app/library/scan/scan_storage.h"
+#include "app/library/storage/storage_health_controller.h"
 #include "app/rename/batch/batch_rename_run.h"
 #include "app/rename/compliance/compliance_state.h"
 #include "app/rename/compliance/naming_compliance_service.h"
@@ -247,6 +248,15 @@ LibraryScanner& AppProviders::libraryScanner() {
 ScanStorageHealth& AppProviders::scanStorage() {
     libraryScanner();
     return scanner_->storage();
+}
+
+StorageHealthController& AppProviders::storageHealthController() {
+    if (!storageController_) {
+        libraryScanner();
+        storageController_ =
+            std::make_unique<StorageHealthController>(scanner_->storageHealth(), services_.clock, StorageNoticeSink{});
+    }
+    return *storageController_;
 }
 
 FileEnrichment& AppProviders::fileEnrichment() {

@@ -23,6 +23,7 @@ class AppController;
 class ApplicationIdentification;
 class ApplicationIntegrityPasses;
 class ApplicationLibraryScanner;
+class StorageHealthController;
 class ApplicationMetadataClient;
 class BackgroundMaintenanceScheduler;
 class BatchRenameRun;
@@ -151,6 +152,9 @@ public:
     // jobs. It belongs to this graph: when the graph goes, its running scans
     // are stopped and waited for before the services they use go.
     LibraryScanner& libraryScanner();
+    // The periodic storage checks and what the storage banner and notices
+    // show, over the scanner's storage health. Made on the UI thread.
+    StorageHealthController& storageHealthController();
     // Reads the file details (codec, bitrate, tracks) of library rows with
     // the scanner's probe; "Fetch missing" starts it.
     FileEnrichment& fileEnrichment();
@@ -312,6 +316,8 @@ private:
     std::unique_ptr<RootOperationQueue> rootOperations_;
     // After the parts its hooks use, before the parts that start its scans.
     std::unique_ptr<ApplicationLibraryScanner> scanner_;
+    // Watches the scanner's storage health, so it ends before the scanner.
+    std::unique_ptr<StorageHealthController> storageController_;
     // Uses the scanner's probe, so it ends before the scanner.
     std::unique_ptr<FileEnrichment> enrichment_;
     std::unique_ptr<CodecBackfill> codecBackfill_;

@@ -20,6 +20,7 @@ ApplicationLibraryScanner::ApplicationLibraryScanner(std::shared_ptr<LibraryData
                                                      const QString& appDataFolder)
     : runner_(clock),
       probe_(runner_),
+      storage_(database, settings, clock),
       scanner_(LibraryScannerServices{std::move(database), settings, gate, clock, probe_, localFileSystem(), storage_,
                                       pathAccessGuardInstance(), libraryScanState(), appDataFolder}) {}
 

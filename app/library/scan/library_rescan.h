@@ -5,6 +5,7 @@
 #include "app/library/scan/library_scanner.h"
 #include "app/library/scan/media_probe.h"
 #include "app/library/scan/scan_storage.h"
+#include "app/library/storage/storage_health.h"
 
 #include <QString>
 
@@ -35,12 +36,13 @@ public:
     LibraryScanner& scanner() { return scanner_; }
     MediaProbe& probe() { return probe_; }
     ScanStorageHealth& storage() { return storage_; }
+    StorageHealth& storageHealth() { return storage_; }
 
 private:
     // Members end in reverse order: the scanner first.
     const ProcessRunner runner_;
     FfprobeMediaProbe probe_;
-    KnownProblemStorageHealth storage_;
+    StorageHealth storage_;
     LibraryScanner scanner_;
 };
 

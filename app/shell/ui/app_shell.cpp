@@ -4,7 +4,9 @@
 #include "app/library/ui/corvanta_settings_page.h"
 #include "app/library/ui/empty_library_view.h"
 #include "app/library/ui/indexing_status_banner.h"
+#include "app/library/storage/storage_health_controller.h"
 #include "app/library/ui/library_roots_section.h"
+#include "app/library/ui/storage/storage_health_banner.h"
 #include "app/shell/app_providers.h"
 #include "app/shell/shell_context.h"
 #include "app/shell/shell_page_provider.h"
@@ -14,6 +16,7 @@
 #include "app/shell/ui/settings_shell.h"
 #include "app/shell/ui/shell_registry.h"
 #include "app/shell/ui/shell_widgets.h"
+#include "app/shell/ui/storage_health_notices.h"
 #include "app/shell/ui/track_record_screens.h"
 #include "app/ui_kit/glyphs.h"
 #include "app/ui_kit/kit_style.h"
@@ -156,6 +159,12 @@ QWidget* AppShell::homeView() {
     column->setSpacing(10);
     column->addWidget(new IndexingStatusBanner(*new IndexingBannerState(libraryScanState(), shell_.providers().gate(),
                                                                         shell_.providers().databaseHandle(), view)));
+    StorageBannerActions storageActions;
+    storageActions.manageFolders = [](QWidget* parent, const QString& category) {
+        openSettingsDialog(parent, settingsCategoryFromId(category));
+    };
+    storageActions.confirmEmpty = StorageBannerActions::standardEmptyFolderQuestion();
+    column->addWidget(new StorageHealthBanner(shell_.providers().storageHealthController(), storageActions));
     emptyLibrary_ = makeEmptyLibraryView(shell_);
     column->addWidget(emptyLibrary_);
     column->addWidget(toneLabel(QStringLiteral("Welcome to Velmora"), 24, TextTone::Primary, 700));
@@ -282,9 +291,19 @@ void AppShell::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (firstFrameReported_) return;
     firstFrameReported_ = true;
+    StorageHealthController& storage = shell_.providers().storageHealthController();
+    storage.setNotices(storageNoticesIn(window()));
+    storage.startStorageHealth();
     QTimer::singleShot(0, this, [this] {
         if (isVisible()) shell_.showCoachTipFor(QStringLiteral("dashboardOpened"));
     });
+}
+
+void AppShell::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && firstFrameReported_) {
+        shell_.providers().storageHealthController().maybeRecheckStorage();
+    }
 }
 
 }  // namespace vlx

@@ -46,6 +46,8 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // The window coming back to the front may recheck the storage.
+    void changeEvent(QEvent* event) override;
 
 private:
     QWidget* homeView();

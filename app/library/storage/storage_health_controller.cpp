@@ -1,0 +1,111 @@
+#include "app/library/storage/storage_health_controller.h"
+
+#include "app/core/clock.h"
+#include "app/core/path_style.h"
+#include "app/core/storage_problem.h"
+#include "app/library/storage/storage_health.h"
+
+#include <QDebug>
+#include <QtConcurrent/QtConcurrentRun>
+
+namespace vlx {
+namespace {
+
+QString canonicalKey(const QString& path) {
+    const QString trimmed = path.trimmed();
+    return canonicalizeInStyle(trimmed, pathStyleOf(trimmed));
+}
+
+}  // namespace
+
+StorageHealthController::StorageHealthController(StorageHealth& health, const Clock& clock, StorageNoticeSink notices,
+                                                 Timings timings, QObject* parent)
+    : QObject(parent),
+      health_(health),
+      clock_(clock),
+      notices_(std::move(notices)),
+      timings_(timings),
+      coordinator_([&health] { return QtConcurrent::run([&health] { health.checkNow(); }); }, clock, this) {
+    firstCheck_.setSingleShot(true);
+    firstCheck_.setInterval(timings_.firstCheck);
+    periodicCheck_.setInterval(timings_.period);
+    connect(&firstCheck_, &QTimer::timeout, this, &StorageHealthController::runStorageCheckNow);
+    connect(&periodicCheck_, &QTimer::timeout, this, &StorageHealthController::runStorageCheckNow);
+    // The service changes on whichever thread runs the check.
+    connect(&health_, &StorageHealth::changed, this, &StorageHealthController::syncStorageState, Qt::QueuedConnection);
+    syncStorageState();
+}
+
+void StorageHealthController::startStorageHealth() {
+    if (started_) return;
+    started_ = true;
+    lastRequest_ = clock_.steadyNow();
+    firstCheck_.start();
+    periodicCheck_.start();
+}
+
+void StorageHealthController::runStorageCheckNow() {
+    try {
+        coordinator_.runStorageCheck();
+    } catch (const std::exception& error) {
+        qWarning().noquote()
+            << QStringLiteral("StorageHealth: check could not start: %1").arg(QString::fromUtf8(error.what()));
+    }
+}
+
+void StorageHealthController::maybeRecheckStorage() {
+    if (!started_) return;
+    const auto now = clock_.steadyNow();
+    if (lastRequest_ && now - *lastRequest_ < timings_.recheckAfter) return;
+    lastRequest_ = now;
+    runStorageCheckNow();
+}
+
+void StorageHealthController::confirmEmptyFolder(const FolderCheckResult& result) {
+    if (reported_) reported_->removeAll(canonicalKey(result.path));
+    health_.acknowledgeEmptyFolder(result.path);
+}
+
+void StorageHealthController::syncStorageState() {
+    state_ = {health_.isChecking(), health_.lastCheckedAt(), health_.results()};
+    Q_EMIT stateChanged();
+    if (state_.checking || !state_.lastCheckedAt || state_.lastCheckedAt == lastHandledCheck_) return;
+    lastHandledCheck_ = state_.lastCheckedAt;
+    std::vector<FolderCheckResult> problems;
+    for (const FolderCheckResult& result : state_.results) {
+        if (result.problem) problems.push_back(result);
+    }
+    raiseStorageNotices(problems);
+}
+
+void StorageHealthController::raiseStorageNotices(const std::vector<FolderCheckResult>& problems) {
+    QStringList current;
+    StorageNoticePayload unreachable;
+    for (const FolderCheckResult& result : problems) {
+        const QString key = canonicalKey(result.path);
+        current << key;
+        if (!reported_ || !reported_->contains(key)) {
+            unreachable.folders << result.path;
+            unreachable.reasons << storageProblemLabel(result);
+        }
+    }
+    StorageNoticePayload back{true, {}, {}};
+    if (reported_) {
+        for (const QString& key : std::as_const(*reported_)) {
+            if (!current.contains(key)) back.folders << displayNames_.value(key, key);
+        }
+    }
+    reported_ = current;
+    for (const FolderCheckResult& result : problems) displayNames_.insert(canonicalKey(result.path), result.path);
+    try {
+        if (!unreachable.folders.isEmpty() && notices_.send) notices_.send(unreachable);
+        if (!back.folders.isEmpty()) {
+            if (notices_.dismissUnreachable) notices_.dismissUnreachable();
+            if (notices_.send) notices_.send(back);
+        }
+    } catch (const std::exception& error) {
+        qWarning().noquote() << QStringLiteral("StorageHealth: notice failed: %1").arg(QString::fromUtf8(error.what()));
+    }
+}
+
+}  // namespace vlx
