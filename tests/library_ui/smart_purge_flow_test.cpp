@@ -50,8 +50,9 @@ protected:
             return QtConcurrent::run(
                 [this, finding, accept] { return applySmartPurgeFinding(*database(), storage, finding, accept); });
         };
-        flow.scheduleMissingRemoval = [this](QWidget*, std::vector<SmartPurgeFinding> findings) {
-            scheduled = std::move(findings);
+        flow.scheduleMissingRemoval = [this](QWidget* shown, std::vector<SmartPurgeFinding> findings) {
+            scheduled = findings;
+            showMissingRemovalScheduled(shown, scheduleMissingRemoval(*database(), clock, findings));
         };
         flow.reportError = [this](const QString& error) { errors << error; };
         return flow;
@@ -172,6 +173,15 @@ TEST_F(SmartPurgeFlowTest, ResultsDialogListsFindingsAndActsOnThem) {
     EXPECT_EQ(scheduled[0].oldFileName, u"a.mkv"_s);
     EXPECT_EQ(scheduled[1].status, SmartPurgeStatus::missing);
     EXPECT_TRUE(QTest::qWaitFor([&] { return page->findChild<SmartPurgeResultsDialog*>() == nullptr; }, 5000));
+    NoticeBar* done = waitForNotice(u"2 entries scheduled for removal in 15 days"_s);
+    ASSERT_NE(done, nullptr);
+    auto due = database()->run([](DbSession& session) {
+        return session.select<LibraryEpisodes>("SELECT * FROM library_episodes WHERE removal_due_at IS NOT NULL");
+    });
+    ASSERT_TRUE(due.has_value());
+    ASSERT_EQ(due->size(), 2u);
+    EXPECT_EQ(due->front().removalDueAt, clock.now().addDays(15));
+    EXPECT_TRUE(due->front().isMissing);
 }
 
 TEST_F(SmartPurgeFlowTest, RemovingAnEntryWhoseFolderWentAwayKeepsIt) {

@@ -323,4 +323,16 @@ DbResult<SmartPurgeResult> smartPurge(const LibraryMaintenanceServices& services
     }
 }
 
+DbResult<int> scheduleMissingRemoval(LibraryDatabase& database, const Clock& clock,
+                                     const std::vector<SmartPurgeFinding>& findings) {
+    std::vector<qint64> episodes;
+    std::vector<qint64> films;
+    for (const SmartPurgeFinding& finding : findings) {
+        if (finding.status != SmartPurgeStatus::missing) continue;
+        (finding.kind == QLatin1String("episode") ? episodes : films).push_back(finding.id);
+    }
+    const QDateTime now = clock.now();
+    return database.run([&](DbSession& session) { return scheduleMissingForRemoval(session, episodes, films, now); });
+}
+
 }  // namespace vlx

@@ -107,4 +107,10 @@ QSet<QString> existingReachablePaths(const QStringList& paths, const ScanStorage
 // Blocks: call it off the UI thread.
 DbResult<SmartPurgeResult> smartPurge(const LibraryMaintenanceServices& services, std::stop_token stop = {});
 
+// Marks the episode and film entries of the findings that are missing as
+// missing and due for removal 15 days from now, in one transaction; other
+// findings are passed over. Yields the rows changed. Blocks.
+DbResult<int> scheduleMissingRemoval(LibraryDatabase& database, const Clock& clock,
+                                     const std::vector<SmartPurgeFinding>& findings);
+
 }  // namespace vlx

@@ -1,6 +1,7 @@
 #include "app/library/ui/maintenance/smart_purge_flow.h"
 
 #include "app/core/future_delivery.h"
+#include "app/library/scan/maintenance_row_ops.h"
 #include "app/library/ui/maintenance/smart_purge_results_dialog.h"
 #include "app/library/ui/root_question_dialog.h"
 #include "app/ui_kit/basic_controls.h"
@@ -138,6 +139,23 @@ void runSmartPurgeFlow(QWidget* page, SmartPurgeFlowServices services) {
         startRun(shown, services);
     });
     confirm->open();
+}
+
+void showMissingRemovalScheduled(QWidget* page, const DbResult<int>& scheduled) {
+    if (!page->isVisible()) return;
+    if (!scheduled) {
+        showTextNotice(page, QStringLiteral("Could not schedule the removal"),
+                       {scheduled.error().message, std::chrono::seconds(8),
+                        QStringLiteral("Try again from Cleanup → Missing entries.")});
+        return;
+    }
+    showClosableNotice(page,
+                       QStringLiteral("%1 %2 scheduled for removal in %3 days")
+                           .arg(*scheduled)
+                           .arg(*scheduled == 1 ? QStringLiteral("entry") : QStringLiteral("entries"))
+                           .arg(kRemovalGraceDays),
+                       QStringLiteral("Entries restore automatically if their files come back before then."),
+                       NoticeSeverity::Success);
 }
 
 QPushButton* smartPurgeButton(std::function<void()> onPressed, QWidget* parent) {

@@ -30,6 +30,10 @@ struct SmartPurgeFlowServices {
 // results dialog. Nothing is shown at the end when the page has gone.
 void runSmartPurgeFlow(QWidget* page, SmartPurgeFlowServices services);
 
+// The notice after missing entries were sent into their removal window, or
+// after that failed; nothing when the page is no longer shown.
+void showMissingRemovalScheduled(QWidget* page, const DbResult<int>& scheduled);
+
 // The header button that starts the flow.
 QPushButton* smartPurgeButton(std::function<void()> onPressed, QWidget* parent = nullptr);
 
