@@ -110,7 +110,7 @@ TEST_F(AutomaticPurgesTest, ScheduledPurgeLeavesUnpluggedDrivesAloneAndSaysSo) {
     EXPECT_TRUE(movies().empty());
     EXPECT_TRUE(log.contains(QStringLiteral("purgeStaleEntries: 1 file in ") + at(QStringLiteral("usb")) +
                              QStringLiteral(" was not checked because drive not connected.")));
-    EXPECT_FALSE(activity.isBusy());
+    EXPECT_FALSE(activity.isHeld());
 }
 
 }  // namespace

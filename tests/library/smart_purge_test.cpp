@@ -305,7 +305,7 @@ TEST_F(SmartPurgeTest, EntryChangedByAnotherWriterDuringTheRunKeepsItsNewPath) {
 }
 
 TEST_F(SmartPurgeTest, SecondPurgeIsRefusedWhileOneRuns) {
-    auto raised = activity.tryRaise();
+    auto raised = activity.tryTake();
     ASSERT_TRUE(raised.has_value());
     EXPECT_FALSE(smartPurge(services()).has_value());
     EXPECT_FALSE(purgeStaleEntries(services()).has_value());

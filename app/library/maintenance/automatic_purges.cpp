@@ -43,7 +43,7 @@ DbResult<std::vector<std::pair<QString, qint64>>> libraryMoviePathPairs(DbSessio
 }
 
 bool maybeAutoSmartPurge(const LibraryMaintenanceServices& services, bool shortInterval) {
-    if (services.activity.isBusy()) return false;
+    if (services.activity.isHeld()) return false;
     const QString key = QString::fromLatin1(kLastAutoSmartPurgeKey);
     const qint64 last = services.settings.getInt(key).value_or(0);
     const qint64 now = nowMs(services.clock);
@@ -74,7 +74,7 @@ DbResult<void> maybeRunScheduledPurge(const LibraryMaintenanceServices& services
 }
 
 DbResult<int> purgeStaleEntries(const LibraryMaintenanceServices& services) {
-    auto raised = services.activity.tryRaise();
+    auto raised = services.activity.tryTake();
     if (!raised) return dbFailure(DbError::Kind::Failed, QStringLiteral("A purge of the library is already running."));
     UnreachableFilesReport tally;
     services.storage.checkStorageIfStale();

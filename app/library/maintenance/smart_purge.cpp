@@ -22,12 +22,6 @@
 
 namespace vlx {
 
-std::optional<LibraryPurgeActivity::Raised> LibraryPurgeActivity::tryRaise() {
-    bool expected = false;
-    if (!busy_.compare_exchange_strong(expected, true)) return std::nullopt;
-    return Raised(&busy_);
-}
-
 int SmartPurgeResult::total() const {
     return static_cast<int>(repointed.size() + needsReview.size() + flaggedMissing.size());
 }
@@ -311,7 +305,7 @@ private:
 }  // namespace
 
 DbResult<SmartPurgeResult> smartPurge(const LibraryMaintenanceServices& services, std::stop_token stop) {
-    auto raised = services.activity.tryRaise();
+    auto raised = services.activity.tryTake();
     if (!raised) return dbFailure(DbError::Kind::Failed, QStringLiteral("A purge of the library is already running."));
     try {
         auto result = SmartPurgeRun(services, std::move(stop)).run();

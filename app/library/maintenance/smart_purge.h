@@ -8,7 +8,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <atomic>
 #include <functional>
 #include <optional>
 #include <stop_token>
@@ -23,31 +22,9 @@ class ScanFileSystem;
 class ScanStorageHealth;
 class SettingsStore;
 
-// Raised while a purge of the library index runs, so that the automatic
-// Smart Purge stays away and a second purge is refused.
-class LibraryPurgeActivity {
-public:
-    class Raised {
-    public:
-        explicit Raised(std::atomic<bool>* busy) : busy_(busy) {}
-        Raised(Raised&& other) noexcept : busy_(std::exchange(other.busy_, nullptr)) {}
-        Raised& operator=(Raised&&) = delete;
-        Raised(const Raised&) = delete;
-        ~Raised() {
-            if (busy_ != nullptr) busy_->store(false);
-        }
-
-    private:
-        std::atomic<bool>* busy_;
-    };
-
-    // The raised flag when no purge runs, else nothing.
-    std::optional<Raised> tryRaise();
-    bool isBusy() const { return busy_.load(); }
-
-private:
-    std::atomic<bool> busy_{false};
-};
+// Held while a purge of the library index runs, so that the automatic Smart
+// Purge stays away and a second purge is refused.
+using LibraryPurgeActivity = IntegrityPassLock;
 
 // What the maintenance of the library index works with.
 struct LibraryMaintenanceServices {
