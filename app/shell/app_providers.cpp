@@ -15,6 +15,7 @@
 #include "app/library/integrity/application_integrity_passes.h"
 #include "app/library/integrity/integrity_schedule.h"
 #include "app/library/integrity/unreadable_recheck.h"
+#include "app/library/maintenance/automatic_purges.h"
 #include "app/library/media/codec_backfill.h"
 #include "app/library/metadata/application_metadata_client.h"
 #include "app/library/metadata/episode_title_backfill.h"
@@ -199,6 +200,7 @@ BackgroundMaintenanceScheduler& AppProviders::maintenanceScheduler() {
         library.codecBackfill = codecBackfillJobBody([this]() -> CodecBackfill& { return codecBackfill(); });
         library.artCachePurge = artCachePurgeJobBody(
             services_.appDataFolder.isEmpty() ? std::nullopt : std::optional<QString>(services_.appDataFolder));
+        library.moveDetection = moveDetectionJobBody([this] { return libraryMaintenance(); });
         library.integritySweep =
             readabilityCheckJobBody([this]() -> ReadabilitySweep& { return integrityPasses().sweep(); });
         DuplicateScanJobHooks duplicateScanHooks;
@@ -307,6 +309,30 @@ void AppProviders::runScheduledIntegrityScan() {
                 qWarning().noquote() << QStringLiteral("maybeRunScheduledIntegrityScan: ") + scanned.error();
                 recordError(scanned.error(), QStringLiteral("maybeRunScheduledIntegrityScan"));
             }
+        } catch (const BackgroundJobCancelled&) {
+        }
+    });
+}
+
+LibraryMaintenanceServices AppProviders::libraryMaintenance() {
+    libraryScanner();
+    return {database(),         scanner_->storage(), localFileSystem(), services_.gate,
+            services_.settings, services_.clock,     purgeActivity_,    {}};
+}
+
+void AppProviders::runLibraryPurgesWhenDue() {
+    if (!database_) return;
+    processingCenter();
+    runInBackground([this](std::stop_token stop) {
+        try {
+            const auto purged = services_.gate.runBackgroundJob(
+                [&] { return maybeRunScheduledPurge(libraryMaintenance()); }, QStringLiteral("Scheduled purge"), stop);
+            if (!purged) {
+                qWarning().noquote() << QStringLiteral("maybeRunScheduledPurge: ") + purged.error().message;
+                recordError(purged.error().message, QStringLiteral("maybeRunScheduledPurge"));
+            }
+            services_.gate.runBackgroundJob([&] { return maybeAutoSmartPurge(libraryMaintenance()); },
+                                            BackgroundWorkGate::defaultJobLabel(), stop);
         } catch (const BackgroundJobCancelled&) {
         }
     });

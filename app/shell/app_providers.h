@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/library/maintenance/smart_purge.h"
 #include "app/library/metadata/missing_episode_report.h"
 
 #include <QObject>
@@ -171,6 +172,13 @@ public:
     // Runs, on a worker at the background-work gate as "Integrity scan", the
     // integrity scan when its schedule says one is due; failures are logged.
     void runScheduledIntegrityScan();
+    // Smart Purge and the purges of the library index, with the scanner's
+    // storage health (blocking: use them on a worker).
+    LibraryMaintenanceServices libraryMaintenance();
+    // Runs, on a worker at the background-work gate, the scheduled purge as
+    // "Scheduled purge" and then the automatic Smart Purge when they are due;
+    // failures are logged.
+    void runLibraryPurgesWhenDue();
     RootOperationQueue& rootOperations();
     // Adding, removing and re-kinding library roots (blocking: use a worker).
     LibraryRootService& libraryRoots();
@@ -379,6 +387,7 @@ private:
     std::once_flag trackRecordOnce_;
     std::once_flag unreadableRecheckOnce_;
     std::atomic_bool schedulerMade_{false};
+    LibraryPurgeActivity purgeActivity_;
     std::stop_source stopWork_;
     std::unique_ptr<QThreadPool> background_;
 };

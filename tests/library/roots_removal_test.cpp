@@ -277,8 +277,15 @@ TEST_F(LibraryRowOperationsTest, SmartPurgeRelinksOrRemovesOnlyReachableRows) {
     exec("UPDATE library_episodes SET is_missing = 1, removal_due_at = 5, display_path = ? WHERE id = ?",
          {library() + QStringLiteral("/Old/e1.mkv"), id});
     const QString moved = put(QStringLiteral("Old/E01 moved.mkv"));
-    auto relinked = applySmartPurgeFinding(
-        *database, storage, {QStringLiteral("episode"), id, base + QStringLiteral("/Old/e1.mkv"), moved}, true);
+    auto relinked = applySmartPurgeFinding(*database, storage,
+                                           {QStringLiteral("episode"),
+                                            id,
+                                            base + QStringLiteral("/Old/e1.mkv"),
+                                            moved,
+                                            QStringLiteral("e1.mkv"),
+                                            {},
+                                            SmartPurgeStatus::renamed},
+                                           true);
     ASSERT_TRUE(relinked.has_value());
     EXPECT_TRUE(*relinked);
     const LibraryEpisode row = episodes().at(0);
@@ -287,15 +294,21 @@ TEST_F(LibraryRowOperationsTest, SmartPurgeRelinksOrRemovesOnlyReachableRows) {
     EXPECT_EQ(row.displayPath, library() + QStringLiteral("/Old/E01 moved.mkv"));
     EXPECT_FALSE(row.isMissing);
     EXPECT_FALSE(row.removalDueAt.has_value());
-    EXPECT_FALSE(*applySmartPurgeFinding(*database, storage, {QStringLiteral("episode"), id, row.filePath, {}}, true));
+    EXPECT_FALSE(*applySmartPurgeFinding(
+        *database, storage,
+        {QStringLiteral("episode"), id, row.filePath, {}, row.fileName, {}, SmartPurgeStatus::renamed}, true));
 
     storage.setProblems({{library(), QStringLiteral("Drive not connected"), QStringLiteral("Connect it.")}});
-    EXPECT_FALSE(*applySmartPurgeFinding(*database, storage, {QStringLiteral("episode"), id, row.filePath, {}}, false));
+    EXPECT_FALSE(*applySmartPurgeFinding(
+        *database, storage,
+        {QStringLiteral("episode"), id, row.filePath, {}, row.fileName, {}, SmartPurgeStatus::renamed}, false));
     EXPECT_EQ(episodes().size(), 1u);
     storage.setProblems({});
     int refreshed = 0;
-    EXPECT_TRUE(*applySmartPurgeFinding(*database, storage, {QStringLiteral("episode"), id, row.filePath, {}}, false,
-                                        [&] { ++refreshed; }));
+    EXPECT_TRUE(*applySmartPurgeFinding(
+        *database, storage,
+        {QStringLiteral("episode"), id, row.filePath, {}, row.fileName, {}, SmartPurgeStatus::renamed}, false,
+        [&] { ++refreshed; }));
     EXPECT_TRUE(episodes().empty());
     EXPECT_EQ(refreshed, 1);
 }

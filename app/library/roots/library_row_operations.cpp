@@ -9,6 +9,7 @@
 #include "app/db/tables/table_helpers.h"
 #include "app/library/identify/home_video_routing.h"
 #include "app/library/identify/media_name_parser.h"
+#include "app/library/maintenance/library_entry_updates.h"
 #include "app/library/scan/file_kinds.h"
 #include "app/library/scan/scan_storage.h"
 
@@ -128,16 +129,8 @@ DbResult<void> confirmMatches(DbSession& session, std::optional<qint64> episodeI
     });
 }
 
-namespace {
-
-// The new place of a relinked row: its path, file name and display path.
-struct Relinked {
-    QString path;
-    QString name;
-    std::optional<QString> displayPath;
-};
-
-Relinked relinkedPlace(const QString& newPath, const std::optional<QString>& oldDisplay, const QString& oldPath) {
+RepointedPlace repointedPlace(const QString& newPath, const std::optional<QString>& oldDisplay,
+                              const QString& oldPath) {
     const QString canonical = canonicalLibraryPath(newPath);
     const QString name = lastSegmentOfPath(resolveOnDiskCase(canonical));
     QString named = canonical;
@@ -148,22 +141,21 @@ Relinked relinkedPlace(const QString& newPath, const std::optional<QString>& old
     return {canonical, name, followFolderMove(named, oldDisplay.value_or(QString()), oldPath)};
 }
 
-template <class Table, class Save>
-DbResult<bool> relinkRow(LibraryDatabase& database, qint64 id, const QString& newPath, Save save) {
+namespace {
+
+// Only the place columns change, and only while the row still has the path
+// the finding was made for: a rename or scan since then wins.
+template <class Table>
+DbResult<bool> relinkRow(LibraryDatabase& database, LibraryEntryTable table, const SmartPurgeFinding& finding) {
     return database.run([&](DbSession& session) -> DbResult<bool> {
-        auto found = selectById<Table>(session, id);
+        auto found = selectById<Table>(session, finding.id);
         if (!found) return tl::make_unexpected(found.error());
-        if (!*found) return false;
-        auto row = **found;
-        const Relinked place = relinkedPlace(newPath, row.displayPath, row.filePath);
-        row.displayPath = place.displayPath;
-        row.filePath = place.path;
-        row.fileName = place.name;
-        row.isMissing = false;
-        row.removalDueAt = std::nullopt;
-        auto saved = save(session, row);
-        if (!saved) return tl::make_unexpected(saved.error());
-        return saved->stored();
+        if (!*found || (*found)->filePath != finding.filePath) return false;
+        const auto& row = **found;
+        const RepointedPlace place = repointedPlace(*finding.newPath, row.displayPath, row.filePath);
+        return repointEntry(
+            session, table, row.id, row.filePath,
+            {place.path, place.displayPath, place.name, row.hasSubtitle, row.subtitleLanguage, row.subtitlePath});
     });
 }
 
@@ -175,22 +167,18 @@ DbResult<bool> applySmartPurgeFinding(LibraryDatabase& database, ScanStorageHeal
     const bool episode = finding.kind == QLatin1String("episode");
     if (relink) {
         if (!finding.newPath || finding.newPath->isEmpty()) return false;
-        if (episode) {
-            return relinkRow<LibraryEpisodes>(
-                database, finding.id, *finding.newPath,
-                [](DbSession& s, LibraryEpisode& row) { return saveLibraryEpisode(s, row); });
-        }
-        return relinkRow<LibraryMovies>(database, finding.id, *finding.newPath,
-                                        [](DbSession& s, LibraryMovie& row) { return saveLibraryMovie(s, row); });
+        if (episode) return relinkRow<LibraryEpisodes>(database, LibraryEntryTable::episodes, finding);
+        return relinkRow<LibraryMovies>(database, LibraryEntryTable::movies, finding);
     }
     storage.checkStorageIfStale();
     if (storage.knownProblem(finding.filePath)) return false;
     auto deleted = database.run([&](DbSession& session) {
-        return episode ? deleteLibraryEpisode(session, finding.id) : deleteLibraryMovie(session, finding.id);
+        return deleteEntryAt(session, episode ? LibraryEntryTable::episodes : LibraryEntryTable::movies, finding.id,
+                             finding.filePath);
     });
     if (!deleted) return tl::make_unexpected(deleted.error());
-    if (refreshStatsCache) refreshStatsCache();
-    return true;
+    if (*deleted && refreshStatsCache) refreshStatsCache();
+    return *deleted;
 }
 
 DbResult<int> moveHomeItemsToLibrary(DbSession& session, const std::vector<LibraryMediaItem>& items,

@@ -49,13 +49,31 @@ DbResult<std::vector<RemovalTarget>> buildRemovalTargets(DbSession& session,
 DbResult<void> confirmMatches(DbSession& session, std::optional<qint64> episodeId, std::optional<qint64> movieId,
                               const QStringList& showNames);
 
+// What Smart Purge concluded about an entry whose file was not at its path.
+enum class SmartPurgeStatus { moved, renamed, missing };
+
 // A missing library file that Smart Purge found, possibly at a new place.
 struct SmartPurgeFinding {
     QString kind;  // "episode" or "movie"
     qint64 id = 0;
     QString filePath;
-    std::optional<QString> newPath;
+    std::optional<QString> newPath;  // canonical; nothing for a missing file
+    QString oldFileName;
+    std::optional<QString> newFileName;  // as stored on disk
+    SmartPurgeStatus status = SmartPurgeStatus::missing;
+
+    bool operator==(const SmartPurgeFinding&) const = default;
 };
+
+// Where a row re-pointed at `newPath` lives: the canonical path, the file
+// name in the letter case stored on disk, and the display path (its folder
+// kept when the file stayed in the same folder). Touches the disk.
+struct RepointedPlace {
+    QString path;
+    QString name;
+    std::optional<QString> displayPath;
+};
+RepointedPlace repointedPlace(const QString& newPath, const std::optional<QString>& oldDisplay, const QString& oldPath);
 // Points the row at the file's new place (`relink`) or deletes it; yields
 // whether the library changed. A row whose storage cannot be reached is never
 // deleted. Blocks on the database and the storage check.

@@ -142,6 +142,7 @@ MoveCandidateIndex searchMoveCandidates(const ScanFileSystem& fileSystem, const 
             }
             if (entry.type != FsEntryType::file || !isSafeVideoPath(path)) continue;
             index.byName[entry.name.toLower()] = path;
+            ++index.nameCount[entry.name.toLower()];
             if (sizes.isEmpty()) continue;
             const auto facts = fileSystem.fileFacts(path);
             if (facts && sizes.contains(facts->size)) index.bySize[facts->size] << path;

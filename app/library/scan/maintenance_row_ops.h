@@ -69,9 +69,11 @@ std::vector<WatchedLibraryFolder> libraryFoldersToWatch(const std::vector<Librar
 // when a listed folder is exactly a "Backup folder", else "library".
 QString manageFoldersCategory(const QStringList& folderLabels);
 
-// Where missing files may have gone: lower-case file name to path, and size to paths.
+// Where missing files may have gone: lower-case file name to path (the last
+// met), how many files carry each name, and size to paths.
 struct MoveCandidateIndex {
     std::map<QString, QString> byName;
+    std::map<QString, int> nameCount;
     std::map<qint64, QStringList> bySize;
 };
 // Lists the folders (links not followed, unreadable ones skipped) for video

@@ -43,6 +43,7 @@ CorvantaSettingsPage::CorvantaSettingsPage(LibraryRootsServices roots, LibraryRo
     column->setContentsMargins(24, 16, 24, 16);
     column->setSpacing(12);
     auto* header = new QHBoxLayout;
+    header_ = header;
     header->addWidget(back_);
     header->addSpacing(8);
     header->addWidget(toneLabel(QStringLiteral("Corvanta settings"), 20, TextTone::Primary, 600), 1);
@@ -113,6 +114,10 @@ void CorvantaSettingsPage::addMediaQualitySection(QWidget* panel) {
 
 void CorvantaSettingsPage::addOpeningTask(std::function<void()> task) {
     openingTasks_.push_back(std::move(task));
+}
+
+void CorvantaSettingsPage::addHeaderAction(QWidget* action) {
+    header_->addWidget(action);
 }
 
 void CorvantaSettingsPage::showEvent(QShowEvent* event) {

@@ -10,6 +10,7 @@
 #include <functional>
 #include <vector>
 
+class QHBoxLayout;
 class QPushButton;
 class QStackedWidget;
 class QVBoxLayout;
@@ -49,6 +50,8 @@ public:
     // (such as the scheduled integrity scan); the page is made anew each time
     // it opens, so each task runs once per opening.
     void addOpeningTask(std::function<void()> task);
+    // A button at the right of the page's header.
+    void addHeaderAction(QWidget* action);
     static constexpr int kOpeningTasksDelayMs = 800;
 
 Q_SIGNALS:
@@ -72,6 +75,7 @@ private:
     QPushButton* back_;
     QStackedWidget* pages_;
     QVBoxLayout* sections_ = nullptr;
+    QHBoxLayout* header_ = nullptr;
     ProgressRing* loading_;
     LibraryRootsSection* roots_;
     ScanExclusionsSection* exclusions_;

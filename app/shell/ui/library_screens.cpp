@@ -1,5 +1,7 @@
 #include "app/shell/ui/library_screens.h"
 
+#include "app/core/error_journal.h"
+#include "app/core/future_delivery.h"
 #include "app/core/online_mode.h"
 #include "app/library/identify/library_identify.h"
 #include "app/library/metadata/manual_search.h"
@@ -19,6 +21,7 @@
 #include "app/library/ui/library_notices.h"
 #include "app/library/ui/library_questions.h"
 #include "app/library/ui/library_settings_page.h"
+#include "app/library/ui/maintenance/smart_purge_flow.h"
 #include "app/library/ui/missing_episodes/missing_episodes_page.h"
 #include "app/library/ui/movies/movies_page.h"
 #include "app/library/ui/movies/movies_page_parts.h"
@@ -41,6 +44,7 @@
 #include "app/shell/ui/first_screen_gate.h"
 
 #include <QPointer>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <memory>
 
@@ -370,6 +374,35 @@ EmptyLibraryView* makeEmptyLibraryView(ShellContext& shell) {
     return *view;
 }
 
+namespace {
+
+// Smart Purge runs behind the background-work gate on the program's threads;
+// the review actions run there too.
+SmartPurgeFlowServices smartPurgeFlowServices(AppProviders& providers) {
+    SmartPurgeFlowServices flow;
+    flow.startSmartPurge = [&providers] {
+        return QtConcurrent::run([&providers] {
+            return providers.gate().runBackgroundJob([&] { return smartPurge(providers.libraryMaintenance()); });
+        });
+    };
+    flow.resolveFinding = [&providers](SmartPurgeFinding finding, bool accept) {
+        return QtConcurrent::run([&providers, finding, accept] {
+            const LibraryMaintenanceServices services = providers.libraryMaintenance();
+            return applySmartPurgeFinding(services.database, services.storage, finding, accept);
+        });
+    };
+    flow.scheduleMissingRemoval = [&providers](QWidget* page, std::vector<SmartPurgeFinding> findings) {
+        auto scheduled = QtConcurrent::run([&providers, findings = std::move(findings)] {
+            return scheduleMissingRemoval(providers.database(), providers.clock(), findings);
+        });
+        whenFinished(scheduled, page, [page](const DbResult<int>& count) { showMissingRemovalScheduled(page, count); });
+    };
+    flow.reportError = [](const QString& error) { recordError(error, QStringLiteral("smartPurge")); };
+    return flow;
+}
+
+}  // namespace
+
 CorvantaSettingsPage* makeCorvantaSettingsPage(ShellContext& shell, std::function<void()> back) {
     AppProviders& providers = shell.providers();
     auto* page = new CorvantaSettingsPage(libraryRootsServices(shell), libraryRootQuestions(), providers.settings(),
@@ -378,6 +411,9 @@ CorvantaSettingsPage* makeCorvantaSettingsPage(ShellContext& shell, std::functio
         {providers.databaseHandle(), providers.fileEnrichment(),
          [&providers](std::function<void(std::stop_token)> work) { providers.runInBackground(std::move(work)); }}));
     page->addOpeningTask([&providers] { providers.runScheduledIntegrityScan(); });
+    page->addOpeningTask([&providers] { providers.runLibraryPurgesWhenDue(); });
+    page->addHeaderAction(
+        smartPurgeButton([page, &providers] { runSmartPurgeFlow(page, smartPurgeFlowServices(providers)); }));
     return page;
 }
 

@@ -1,0 +1,93 @@
+#include "app/library/maintenance/library_entry_updates.h"
+
+#include "app/db/db_session.h"
+#include "app/library/scan/episode_film_writer.h"
+#include "app/library/scan/file_kinds.h"
+#include "app/library/scan/scan_file_system.h"
+#include "app/library/scan/tree_walk.h"
+
+#include <QFileInfo>
+
+namespace vlx {
+
+namespace {
+
+QByteArray tableName(LibraryEntryTable table) {
+    return table == LibraryEntryTable::episodes ? QByteArrayLiteral("library_episodes")
+                                                : QByteArrayLiteral("library_movies");
+}
+
+DbResult<bool> writeEntry(DbSession& session, LibraryEntryTable table, const QByteArray& statement,
+                          const SqlParams& params, TableChangeKind kind) {
+    auto changed = session.write(statement, params, {{QString::fromLatin1(tableName(table)), kind}});
+    if (!changed) return tl::make_unexpected(changed.error());
+    return *changed > 0;
+}
+
+}  // namespace
+
+DbResult<bool> clearMissingMarks(DbSession& session, LibraryEntryTable table, qint64 id, const QString& readPath) {
+    return writeEntry(
+        session, table,
+        "UPDATE " + tableName(table) + " SET is_missing = 0, removal_due_at = NULL WHERE id = ? AND file_path = ?",
+        {id, readPath}, TableChangeKind::Update);
+}
+
+DbResult<bool> markEntryMissing(DbSession& session, LibraryEntryTable table, qint64 id, const QString& readPath) {
+    return writeEntry(session, table,
+                      "UPDATE " + tableName(table) + " SET is_missing = 1 WHERE id = ? AND file_path = ?",
+                      {id, readPath}, TableChangeKind::Update);
+}
+
+DbResult<bool> deleteEntryDueBy(DbSession& session, LibraryEntryTable table, qint64 id, const QString& readPath,
+                                const QDateTime& moment) {
+    return writeEntry(session, table,
+                      "DELETE FROM " + tableName(table) +
+                          " WHERE id = ? AND file_path = ? AND is_missing = 1 AND removal_due_at IS NOT NULL"
+                          " AND removal_due_at <= ?",
+                      {id, readPath, toSqlValue(moment)}, TableChangeKind::Delete);
+}
+
+DbResult<bool> deleteEntryAt(DbSession& session, LibraryEntryTable table, qint64 id, const QString& readPath) {
+    return writeEntry(session, table, "DELETE FROM " + tableName(table) + " WHERE id = ? AND file_path = ?",
+                      {id, readPath}, TableChangeKind::Delete);
+}
+
+DbResult<bool> repointEntry(DbSession& session, LibraryEntryTable table, qint64 id, const QString& readPath,
+                            const EntryRepoint& repoint) {
+    return writeEntry(
+        session, table,
+        "UPDATE " + tableName(table) +
+            " SET file_path = ?, display_path = ?, file_name = ?, is_missing = 0,"
+            " removal_due_at = NULL, has_subtitle = ?, subtitle_language = ?, subtitle_path = ?"
+            " WHERE id = ? AND file_path = ?",
+        {repoint.filePath, toSqlValue(repoint.displayPath), repoint.fileName, toSqlValue(repoint.hasSubtitle),
+         toSqlValue(repoint.subtitleLanguage), toSqlValue(repoint.subtitlePath), id, readPath},
+        TableChangeKind::Update);
+}
+
+DbResult<bool> isPathIndexedElsewhere(DbSession& session, const QString& path, std::optional<qint64> episodeId,
+                                      std::optional<qint64> movieId) {
+    // -1 is never a row id, so an absent id excludes nothing.
+    auto found = session.queryValue(
+        "SELECT (SELECT COUNT(*) FROM library_episodes WHERE file_path = ? AND id <> ? AND is_missing = 0)"
+        " + (SELECT COUNT(*) FROM library_movies WHERE file_path = ? AND id <> ? AND is_missing = 0)",
+        {path, episodeId.value_or(-1), path, movieId.value_or(-1)});
+    if (!found) return tl::make_unexpected(found.error());
+    const auto* count = *found ? std::get_if<qint64>(&**found) : nullptr;
+    return count != nullptr && *count > 0;
+}
+
+SubtitleFacts relinkSubtitleSidecar(const ScanFileSystem& fileSystem, const QString& newVideoPath,
+                                    const SubtitleFacts& current) {
+    const QString folder = QFileInfo(newVideoPath).path();
+    if (auto entries = fileSystem.listFolder(folder)) {
+        const ListedFolder listed{folder, std::move(*entries)};
+        const std::vector<SubtitleSidecar> found = subtitleSidecarsIn(listed, lastSegmentOfPath(newVideoPath));
+        if (!found.empty()) return {true, found.front().language, found.front().path};
+    }
+    if (current.path && !current.path->isEmpty() && !fileSystem.exists(*current.path)) return {};
+    return current;
+}
+
+}  // namespace vlx

@@ -1,0 +1,317 @@
+#include "app/library/maintenance/automatic_purges.h"
+#include "tests/library/library_maintenance_fixture.h"
+#include "tests/library/qt_printing.h"
+
+#include <QTest>
+
+#include <thread>
+
+namespace vlx::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+// One missing entry, the files now on disk, and what Smart Purge must conclude.
+struct ClassificationCase {
+    const char* name;
+    QString entry;                                      // relative path of the row
+    std::vector<std::pair<QString, QByteArray>> files;  // what is on disk now
+    std::optional<qint64> size;                         // stored file size
+    std::optional<QString> hashOf;                      // store the hash of this file (relative), or a literal
+    SmartPurgeStatus status;
+    std::optional<QString> newPath;  // relative; nothing when any or none
+};
+
+void PrintTo(const ClassificationCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class SmartPurgeClassificationTest : public LibraryMaintenanceTest,
+                                     public ::testing::WithParamInterface<ClassificationCase> {};
+
+TEST_P(SmartPurgeClassificationTest, ConcludesAndActsOnTheEntry) {
+    const ClassificationCase& c = GetParam();
+    for (const auto& [relative, content] : c.files) put(relative, content);
+    std::optional<QString> hash;
+    if (c.hashOf) hash = c.hashOf->startsWith(QLatin1String("hash_")) ? *c.hashOf : computeFileHash(at(*c.hashOf));
+    const qint64 id = putEpisodeRow(c.entry, {c.size, hash, false, {}});
+
+    auto result = smartPurge(services());
+    ASSERT_TRUE(result.has_value()) << result.error().message.toStdString();
+    const std::optional<LibraryEpisode> row = episodeRow(id);
+    ASSERT_TRUE(row.has_value());
+    const auto& list = c.status == SmartPurgeStatus::moved     ? result->repointed
+                       : c.status == SmartPurgeStatus::renamed ? result->needsReview
+                                                               : result->flaggedMissing;
+    ASSERT_EQ(result->total(), 1);
+    ASSERT_EQ(list.size(), 1u);
+    const SmartPurgeFinding& finding = list.front();
+    EXPECT_EQ(finding.status, c.status);
+    EXPECT_EQ(finding.id, id);
+    EXPECT_EQ(finding.filePath, at(c.entry));
+    EXPECT_EQ(finding.oldFileName, lastSegmentOfPath(c.entry));
+    if (c.newPath) {
+        EXPECT_EQ(finding.newPath, at(*c.newPath));
+        EXPECT_EQ(finding.newFileName, lastSegmentOfPath(*c.newPath));
+    }
+    if (c.status == SmartPurgeStatus::missing) {
+        EXPECT_FALSE(finding.newPath.has_value());
+    }
+
+    if (c.status == SmartPurgeStatus::moved) {
+        EXPECT_EQ(row->filePath, *finding.newPath);
+        EXPECT_FALSE(row->isMissing);
+        const auto entries = trackRecord();
+        ASSERT_EQ(entries.size(), 1u);
+        EXPECT_EQ(entries[0].source, QStringLiteral("smart_purge"));
+        EXPECT_EQ(entries[0].changeType, QStringLiteral("move_detected"));
+        EXPECT_EQ(entries[0].sourcePath, at(c.entry));
+        EXPECT_EQ(entries[0].targetPath, *finding.newPath);
+    } else {
+        // Probable renames and missing files are only flagged: the user decides.
+        EXPECT_EQ(row->filePath, at(c.entry));
+        EXPECT_TRUE(row->isMissing);
+        EXPECT_TRUE(trackRecord().empty());
+    }
+}
+
+const QByteArray five = QByteArrayLiteral("12345");
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SmartPurgeClassificationTest,
+    ::testing::Values(
+        ClassificationCase{"SameContentUnderAnotherName",
+                           QStringLiteral("Show/a.mkv"),
+                           {{QStringLiteral("Else/zz.mkv"), "AAAAA"}, {QStringLiteral("Else/decoy.mkv"), "BBBBB"}},
+                           5,
+                           QStringLiteral("Else/zz.mkv"),
+                           SmartPurgeStatus::moved,
+                           QStringLiteral("Else/zz.mkv")},
+        ClassificationCase{"UniqueNameElsewhereWithItsSize",
+                           QStringLiteral("Show/ep.mkv"),
+                           {{QStringLiteral("Moved/ep.mkv"), five}},
+                           5,
+                           {},
+                           SmartPurgeStatus::moved,
+                           QStringLiteral("Moved/ep.mkv")},
+        ClassificationCase{"GenericNameInTwoOtherShowsIsOnlyAProbableRename",
+                           QStringLiteral("A/S01E01.mkv"),
+                           {{QStringLiteral("B/S01E01.mkv"), five}, {QStringLiteral("C/S01E01.mkv"), five}},
+                           5,
+                           {},
+                           SmartPurgeStatus::renamed,
+                           {}},
+        ClassificationCase{"SameNameOfAnotherSizeIsOnlyAProbableRename",
+                           QStringLiteral("A/S01E02.mkv"),
+                           {{QStringLiteral("B/S01E02.mkv"), "1234567"}},
+                           5,
+                           {},
+                           SmartPurgeStatus::renamed,
+                           QStringLiteral("B/S01E02.mkv")},
+        ClassificationCase{"OneFileOfTheSameSizeAndTypeWithoutAHash",
+                           QStringLiteral("Show/x.mkv"),
+                           {{QStringLiteral("Else/y.mkv"), "abcdef"}, {QStringLiteral("Else/z.avi"), "abcdef"}},
+                           6,
+                           {},
+                           SmartPurgeStatus::renamed,
+                           QStringLiteral("Else/y.mkv")},
+        ClassificationCase{"FailedHashCountsAsNoHash",
+                           QStringLiteral("Show/x.mkv"),
+                           {{QStringLiteral("Else/y.mkv"), "abcdef"}},
+                           6,
+                           QStringLiteral("hash_error_1700000000000"),
+                           SmartPurgeStatus::renamed,
+                           QStringLiteral("Else/y.mkv")},
+        ClassificationCase{
+            "OnlyVideoLeftInItsFolder",
+            QStringLiteral("Show/Old Name.mkv"),
+            {{QStringLiteral("Show/Totally different.mkv"), "x"}, {QStringLiteral("Show/notes.txt"), "x"}},
+            {},
+            {},
+            SmartPurgeStatus::renamed,
+            QStringLiteral("Show/Totally different.mkv")},
+        ClassificationCase{"ClosestNameInItsFolder",
+                           QStringLiteral("Show/abcd.mkv"),
+                           {{QStringLiteral("Show/abce.mkv"), "x"}, {QStringLiteral("Show/wxyz.mkv"), "x"}},
+                           {},
+                           {},
+                           SmartPurgeStatus::renamed,
+                           QStringLiteral("Show/abce.mkv")},
+        ClassificationCase{"NameDistanceOfExactlyOneHalfIsNoRename",
+                           QStringLiteral("Show/abcd.mkv"),
+                           {{QStringLiteral("Show/abxy.mkv"), "x"}, {QStringLiteral("Show/wxyz.mkv"), "x"}},
+                           {},
+                           {},
+                           SmartPurgeStatus::missing,
+                           {}},
+        ClassificationCase{"TransportStreamIsNeverIndexed",
+                           QStringLiteral("Show/rec.ts"),
+                           {{QStringLiteral("Moved/rec.ts"), five}},
+                           5,
+                           {},
+                           SmartPurgeStatus::missing,
+                           {}},
+        ClassificationCase{"NothingAnywhere",
+                           QStringLiteral("Gone/ep.mkv"),
+                           {{QStringLiteral("Other/keep.mkv"), "1"}},
+                           5,
+                           {},
+                           SmartPurgeStatus::missing,
+                           {}}),
+    [](const ::testing::TestParamInfo<ClassificationCase>& info) { return std::string(info.param.name); });
+
+using SmartPurgeTest = LibraryMaintenanceTest;
+
+TEST_F(SmartPurgeTest, GraceWindowDeletesOnlyApprovedEntriesStillGoneAndReturnsClearMarks) {
+    put(QStringLiteral("Show/back.mkv"));
+    const QDateTime now = clock.now();
+    const qint64 back = putEpisodeRow(QStringLiteral("Show/back.mkv"), {{}, {}, true, now.addDays(-1)});
+    const qint64 duePast = putEpisodeRow(QStringLiteral("Gone/past.mkv"), {{}, {}, true, now.addDays(-1)});
+    putMovieRow(QStringLiteral("Gone/now.mkv"), {{}, {}, true, now});
+    const qint64 dueLater = putEpisodeRow(QStringLiteral("Gone/later.mkv"), {{}, {}, true, now.addDays(1)});
+    const qint64 dueButNotMissing = putEpisodeRow(QStringLiteral("Gone/unflagged.mkv"), {{}, {}, false, now});
+    const qint64 mediaGone = putMediaRow(QStringLiteral("Home/gone.mp4"), false);
+    put(QStringLiteral("Home/back.mp4"));
+    putMediaRow(QStringLiteral("Home/back.mp4"), true);
+
+    auto result = smartPurge(services());
+    ASSERT_TRUE(result.has_value()) << result.error().message.toStdString();
+
+    EXPECT_FALSE(episodeRow(duePast).has_value());
+    EXPECT_TRUE(movies().empty()) << "the entry due at the run's moment is deleted too";
+    const auto returned = episodeRow(back);
+    ASSERT_TRUE(returned.has_value());
+    EXPECT_FALSE(returned->isMissing);
+    EXPECT_FALSE(returned->removalDueAt.has_value());
+    std::vector<qint64> flagged;
+    for (const SmartPurgeFinding& finding : result->flaggedMissing) flagged.push_back(finding.id);
+    EXPECT_EQ(flagged, (std::vector<qint64>{dueLater, dueButNotMissing}));
+    EXPECT_TRUE(episodeRow(dueButNotMissing)->isMissing);
+
+    for (const LibraryMediaItem& item : mediaItems()) {
+        EXPECT_EQ(item.isMissing, item.id == mediaGone) << item.filePath.toStdString();
+    }
+    EXPECT_GE(statisticsRefreshes, 2);
+    EXPECT_EQ(settings->getInt(QString::fromLatin1(kLastPurgeKey)), clock.now().toMSecsSinceEpoch());
+}
+
+TEST_F(SmartPurgeTest, RepointedEntryTakesItsNewPlaceAndSubtitle) {
+    const QString moved = put(QStringLiteral("Elsewhere/Pilot.mkv"), QByteArrayLiteral("pilot-bytes"));
+    put(QStringLiteral("Elsewhere/Pilot.en.srt"), QByteArrayLiteral("1"));
+    const qint64 id = putEpisodeRow(QStringLiteral("Show/pilot-old.mkv"), {11, computeFileHash(moved), false, {}});
+    exec("UPDATE library_episodes SET has_subtitle = 1, subtitle_path = ? WHERE id = ?",
+         {at(QStringLiteral("Show/pilot-old.srt")), id});
+
+    auto result = smartPurge(services());
+    ASSERT_TRUE(result.has_value()) << result.error().message.toStdString();
+    ASSERT_EQ(result->repointed.size(), 1u);
+    const LibraryEpisode row = *episodeRow(id);
+    EXPECT_EQ(row.filePath, canonicalLibraryPath(moved));
+    EXPECT_EQ(row.fileName, QStringLiteral("Pilot.mkv"));
+    EXPECT_EQ(row.displayPath, canonicalLibraryPath(moved));
+    EXPECT_TRUE(row.hasSubtitle);
+    EXPECT_EQ(row.subtitlePath, at(QStringLiteral("Elsewhere/Pilot.en.srt")));
+    EXPECT_EQ(row.subtitleLanguage, QStringLiteral("en"));
+    const auto entries = trackRecord();
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].originalFileName, QStringLiteral("pilot-old.mkv"));
+    EXPECT_EQ(entries[0].newFileName, QStringLiteral("Pilot.mkv"));
+    EXPECT_EQ(entries[0].sourceDirectory, at(QStringLiteral("Show")));
+}
+
+TEST_F(SmartPurgeTest, MoveOntoAFileAnotherEntryHoldsDeletesTheOldEntry) {
+    put(QStringLiteral("New/ep.mkv"), QByteArrayLiteral("12345"));
+    const qint64 other = putMovieRow(QStringLiteral("New/ep.mkv"));
+    const qint64 old = putEpisodeRow(QStringLiteral("Old/ep.mkv"), {5, {}, false, {}});
+
+    auto result = smartPurge(services());
+    ASSERT_TRUE(result.has_value()) << result.error().message.toStdString();
+    EXPECT_FALSE(episodeRow(old).has_value());
+    ASSERT_EQ(result->flaggedMissing.size(), 1u);
+    EXPECT_EQ(result->flaggedMissing[0].status, SmartPurgeStatus::moved);
+    EXPECT_TRUE(result->repointed.empty());
+    ASSERT_EQ(movies().size(), 1u);
+    EXPECT_EQ(movies()[0].id, other);
+    EXPECT_TRUE(trackRecord().empty());
+}
+
+TEST_F(SmartPurgeTest, UnreachableAndEmptiedFoldersAreCountedNeverJudged) {
+    const QString unplugged = dir.filePath(QStringLiteral("usb"));
+    storage.setProblems({{unplugged, QStringLiteral("Drive not connected"), QStringLiteral("Connect it.")}});
+    const QDateTime past = clock.now().addDays(-2);
+    auto putOutside = [&](const QString& path, const EntrySpec& spec) {
+        LibraryEpisode row;
+        row.filePath = path;
+        row.fileName = lastSegmentOfPath(path);
+        row.extension = QStringLiteral(".mkv");
+        row.isMissing = spec.missing;
+        row.removalDueAt = spec.removalDueAt;
+        EXPECT_TRUE(saveLibraryEpisode(*database, row).has_value());
+    };
+    putOutside(unplugged + QStringLiteral("/Show/due.mkv"), {{}, {}, true, past});
+    putOutside(unplugged + QStringLiteral("/Show/fresh.mkv"), {});
+    // A disk that is not mounted leaves its mount folder empty below the root.
+    QDir().mkpath(at(QStringLiteral("disk2")));
+    putEpisodeRow(QStringLiteral("disk2/Show/S01/due.mkv"), {{}, {}, true, past});
+    putEpisodeRow(QStringLiteral("disk2/Show/S01/fresh.mkv"));
+    putMediaRow(QStringLiteral("disk2/clip.mp4"), false);
+    const qint64 gone = putEpisodeRow(QStringLiteral("Gone/ep.mkv"));
+    put(QStringLiteral("Other/keep.mkv"));
+
+    auto result = smartPurge(services());
+    ASSERT_TRUE(result.has_value()) << result.error().message.toStdString();
+    ASSERT_EQ(result->flaggedMissing.size(), 1u);
+    EXPECT_EQ(result->flaggedMissing[0].id, gone);
+    EXPECT_EQ(episodes().size(), 5u);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM library_episodes WHERE is_missing = 1"), 3)
+        << "the two approved entries stay as they were, the gone one is flagged";
+    EXPECT_EQ(count("SELECT COUNT(*) FROM library_media_items WHERE is_missing = 1"), 0);
+    const auto& entries = result->unreachable.entries();
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].problem.folder, unplugged);
+    EXPECT_EQ(entries[0].count, 2);
+    EXPECT_EQ(entries[1].count, 3);
+    EXPECT_TRUE(describeSkipped(*result)->startsWith(QStringLiteral("5 files were not checked")));
+
+    // The scheduled purge deletes what is gone and leaves the same entries alone.
+    auto purged = purgeStaleEntries(services());
+    ASSERT_TRUE(purged.has_value()) << purged.error().message.toStdString();
+    EXPECT_EQ(*purged, 1);
+    EXPECT_FALSE(episodeRow(gone).has_value());
+    EXPECT_EQ(episodes().size(), 4u);
+}
+
+TEST_F(SmartPurgeTest, EntryChangedByAnotherWriterDuringTheRunKeepsItsNewPath) {
+    put(QStringLiteral("B/moved.mkv"), QByteArrayLiteral("12345"));
+    put(QStringLiteral("Other/keep.mkv"));
+    const qint64 movedAway = putEpisodeRow(QStringLiteral("A/moved.mkv"), {5, {}, false, {}});
+    const qint64 renamed = putEpisodeRow(QStringLiteral("A/gone.mkv"), {5, {}, false, {}});
+    gate.setPaused(true);
+    DbResult<SmartPurgeResult> result;
+    std::thread run([&] { result = smartPurge(services()); });
+    const bool waiting = QTest::qWaitFor([&] { return gate.pauseWaiterCount() == 1; }, 5000);
+    // The Switching Yard renames both files while the run waits.
+    exec("UPDATE library_episodes SET file_path = ? WHERE id = ?", {at(QStringLiteral("C/first.mkv")), movedAway});
+    exec("UPDATE library_episodes SET file_path = ? WHERE id = ?", {at(QStringLiteral("C/second.mkv")), renamed});
+    gate.setPaused(false);
+    run.join();
+    ASSERT_TRUE(waiting);
+    ASSERT_TRUE(result.has_value()) << result.error().message.toStdString();
+    EXPECT_EQ(result->total(), 0);
+    EXPECT_EQ(episodeRow(movedAway)->filePath, at(QStringLiteral("C/first.mkv")));
+    EXPECT_EQ(episodeRow(renamed)->filePath, at(QStringLiteral("C/second.mkv")));
+    EXPECT_FALSE(episodeRow(renamed)->isMissing);
+    EXPECT_TRUE(trackRecord().empty());
+}
+
+TEST_F(SmartPurgeTest, SecondPurgeIsRefusedWhileOneRuns) {
+    auto raised = activity.tryTake();
+    ASSERT_TRUE(raised.has_value());
+    EXPECT_FALSE(smartPurge(services()).has_value());
+    EXPECT_FALSE(purgeStaleEntries(services()).has_value());
+    EXPECT_FALSE(maybeAutoSmartPurge(services()));
+    EXPECT_FALSE(settings->contains(QString::fromLatin1(kLastAutoSmartPurgeKey)));
+}
+
+}  // namespace
+}  // namespace vlx::test
