@@ -3,6 +3,8 @@
 
 #include "tests/library/qt_printing.h"
 
+#include <QRegularExpression>
+
 #include <gtest/gtest.h>
 
 namespace vlx {
@@ -121,6 +123,13 @@ TEST(FolderNamesScreenText, RenameQuestionAndNoticeNameBothFoldersAndTheItems) {
     EXPECT_EQ(renamedNoticeText(u"Heat (1995)"_s, 1), u"\"Heat (1995)\" — 1 library item updated."_s);
     EXPECT_EQ(renamedNoticeText(u"Heat (1995)"_s, 0), u"\"Heat (1995)\" — 0 library items updated."_s);
     EXPECT_EQ(tmdbHintGroupTitle(2), u"Add the TMDB id Plex now matches on (2)"_s);
+}
+
+// Another program's plans change; a date in our text would go stale unseen.
+TEST(FolderNamesScreenText, TmdbHintNoteNamesNoDate) {
+    static const QRegularExpression year(u"\\b(19|20)\\d\\d\\b"_s);
+    EXPECT_FALSE(year.match(tmdbHintGroupNote()).hasMatch()) << tmdbHintGroupNote().toStdString();
+    EXPECT_TRUE(tmdbHintGroupNote().contains(u"TMDB id"_s));
 }
 
 }  // namespace

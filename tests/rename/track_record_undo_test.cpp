@@ -152,6 +152,24 @@ TEST_F(TrackRecordUndoTest, ARenameGoesBackWithItsLibraryRowAndIsMarkedUndoneOnc
     EXPECT_EQ(test::readFile(path(u"heat.mkv"_s)), "heat");
 }
 
+// A second mark, from a retried or overlapping undo, keeps the time of the first.
+TEST_F(TrackRecordUndoTest, AnEntryMarkedUndoneKeepsTheTimeOfItsFirstUndo) {
+    put(u"heat.mkv"_s, "heat");
+    const qint64 id = rename(u"heat.mkv"_s, u"Heat (1995).mkv"_s, 0);
+    const qint64 other = rename(u"Heat (1995).mkv"_s, u"Heat.mkv"_s, 1);
+    const auto mark = [&](qint64 entry, int when) {
+        return database->run([&](DbSession& session) { return markEntryReverted(session, entry, minute(when)); });
+    };
+
+    ASSERT_TRUE(mark(id, 5));
+    ASSERT_TRUE(mark(id, 9));
+
+    const std::vector<TrackRecordEntry> stored = entries();
+    ASSERT_EQ(stored.size(), 2u);
+    EXPECT_EQ(stored[0].revertedAt, minute(5));
+    EXPECT_FALSE(stored[1].revertedAt.has_value()) << "entry " << other << " was never undone";
+}
+
 // The first rename of a file is undone from wherever its later changes took it.
 TEST_F(TrackRecordUndoTest, AnUndoFollowsTheLaterChangesOfTheFile) {
     struct Step {

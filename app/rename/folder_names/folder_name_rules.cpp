@@ -1,5 +1,6 @@
 #include "app/rename/folder_names/folder_name_rules.h"
 
+#include "app/core/path_helpers.h"
 #include "app/library/identify/title_cleaners.h"
 #include "app/library/scan/file_kinds.h"
 #include "app/library/scan/folder_video_check.h"
@@ -85,15 +86,7 @@ bool hasParenthesisedYear(const QString& name) {
 }  // namespace
 
 QString onDiskFolderPath(const QString& path) {
-    const QString name = folderNameOf(path);
-    const QFileInfo folder(path);
-    if (name.isEmpty() || !folder.isDir()) return path;
-    const QStringList entries = QDir(parentOf(path)).entryList(folderFilter());
-    if (entries.contains(name)) return path;
-    for (const QString& entry : entries) {
-        if (entry.compare(name, Qt::CaseInsensitive) == 0) return QDir(parentOf(path)).filePath(entry);
-    }
-    return path;
+    return QFileInfo(path).isDir() ? resolveOnDiskCase(path) : path;
 }
 
 QStringList siblingFolderNames(const QString& folderPath) {

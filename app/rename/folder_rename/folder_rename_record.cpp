@@ -2,7 +2,6 @@
 
 #include "app/db/file_op_journal.h"
 #include "app/db/library_database.h"
-#include "app/db/sql_value.h"
 #include "app/library/scan/file_kinds.h"
 #include "app/rename/folder_rename/folder_rename_service.h"
 #include "app/rename/folder_rename/folder_repoint.h"
@@ -49,11 +48,7 @@ DbResult<RecordedFolderRename> recordFolderRename(LibraryDatabase& database, con
                 recorded.entry = std::move(entry);
             }
             if (record.undoOf) {
-                const std::vector<TableChange> changes{
-                    {QStringLiteral("track_record_entries"), TableChangeKind::Update}};
-                if (auto marked = session.execute(
-                        "UPDATE track_record_entries SET reverted_at = ? WHERE id = ? AND reverted_at IS NULL",
-                        {toSqlValue(QDateTime::currentDateTimeUtc()), *record.undoOf}, changes);
+                if (auto marked = markEntryReverted(session, *record.undoOf, QDateTime::currentDateTimeUtc());
                     !marked) {
                     return tl::make_unexpected(marked.error());
                 }

@@ -2,8 +2,8 @@
 
 #include "app/library/identify/naming_text.h"
 #include "app/library/identify/title_normalization.h"
+#include "app/library/scan/file_kinds.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -234,7 +234,7 @@ bool folderMatchesTitle(const QString& folderName, const QString& title, const s
 
 QString organisePathKey(const QString& path) {
     if (path.isEmpty()) return {};
-    return QDir::cleanPath(QDir::isAbsolutePath(path) ? path : QFileInfo(path).absoluteFilePath());
+    return canonicalLibraryPath(path);
 }
 
 std::optional<QString> relativeFolderPath(const QString& base, const QString& path) {
@@ -242,9 +242,8 @@ std::optional<QString> relativeFolderPath(const QString& base, const QString& pa
     const QString p = organisePathKey(path);
     if (b.isEmpty() || p.isEmpty()) return std::nullopt;
     if (b == p) return QString();
-    const QString prefix = b.endsWith(u'/') ? b : b + u'/';
-    if (!p.startsWith(prefix)) return std::nullopt;
-    return p.mid(prefix.size());
+    if (!isInsideFolder(p, b)) return std::nullopt;
+    return p.mid(ensureTrailingSeparator(b).size());
 }
 
 }  // namespace vlx

@@ -70,8 +70,9 @@ QString titleFolderKey(const QString& text);
 // one side does not stop the match.
 bool folderMatchesTitle(const QString& folderName, const QString& title, const std::optional<QString>& year);
 
-// The key under which two paths are the same file: absolute and cleaned, with
-// the letter case kept, because "Show" and "show" are two folders here.
+// The key under which two paths are the same file: the form the library tables
+// store (absolute and cleaned, the letter case kept, because "Show" and "show"
+// are two folders here).
 QString organisePathKey(const QString& path);
 
 // "" when both name the same folder, the relative path when `path` lies inside

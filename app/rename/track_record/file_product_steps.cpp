@@ -11,6 +11,7 @@
 #include "app/platform/file_ops/rename_no_replace.h"
 #include "app/platform/file_ops/target_path_registry.h"
 #include "app/rename/batch/rename_records.h"
+#include "app/rename/track_record/undo_step.h"
 #include "app/rename/trash/trash_service.h"
 
 #include <QDebug>
@@ -114,10 +115,9 @@ DbResult<QDateTime> markEntriesUndone(LibraryDatabase& database, const std::vect
     return database.run([&](DbSession& session) {
         return session.transaction([&]() -> DbResult<QDateTime> {
             for (const qint64 id : ids) {
-                auto marked = session.write(
-                    "UPDATE track_record_entries SET reverted_at = ? WHERE id = ? AND reverted_at IS NULL",
-                    {toSqlValue(now), id}, changeOf("track_record_entries"));
-                if (!marked) return tl::make_unexpected(marked.error());
+                if (auto marked = markEntryReverted(session, id, now); !marked) {
+                    return tl::make_unexpected(marked.error());
+                }
             }
             return now;
         });

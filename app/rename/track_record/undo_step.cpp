@@ -35,16 +35,18 @@ std::optional<qint64> entryUndoneBy(const std::optional<QString>& stepDetails) {
     return details[kUndoOf].get<qint64>();
 }
 
+DbResult<void> markEntryReverted(DbSession& session, qint64 entryId, const QDateTime& when) {
+    const std::vector<TableChange> changes{{QStringLiteral("track_record_entries"), TableChangeKind::Update}};
+    return session.execute("UPDATE track_record_entries SET reverted_at = ? WHERE id = ? AND reverted_at IS NULL",
+                           {toSqlValue(when), entryId}, changes);
+}
+
 DbResult<void> recordUndoStep(LibraryDatabase& database, qint64 entryId, const QString& from, const QString& to,
                               qint64 stepId) {
     return database.run([&](DbSession& session) {
         return session.transaction([&]() -> DbResult<void> {
             if (auto followed = followRenameInLibraryIn(session, from, to); !followed) return followed;
-            const std::vector<TableChange> changes{TableChange{QStringLiteral("track_record_entries")}};
-            if (auto marked = session.execute(
-                    "UPDATE track_record_entries SET reverted_at = ? WHERE id = ? AND reverted_at IS NULL",
-                    {toSqlValue(QDateTime::currentDateTimeUtc()), entryId}, changes);
-                !marked) {
+            if (auto marked = markEntryReverted(session, entryId, QDateTime::currentDateTimeUtc()); !marked) {
                 return marked;
             }
             return markFileOpsDone(session, {stepId});

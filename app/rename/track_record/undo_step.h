@@ -4,12 +4,14 @@
 #include "app/db/file_op_journal.h"
 #include "app/db/tables/track_record_audit_log.h"
 
+#include <QDateTime>
 #include <QString>
 
 #include <optional>
 
 namespace vlx {
 
+class DbSession;
 class LibraryDatabase;
 
 // The journal step of an undo that moves the file of `entry` from `current`
@@ -19,6 +21,10 @@ FileOpIntent undoStepIntent(const TrackRecordEntry& entry, const QString& curren
 
 // The Track Record entry a journalled step puts back; none for any other step.
 std::optional<qint64> entryUndoneBy(const std::optional<QString>& stepDetails);
+
+// Marks the entry undone at `when`, unless it already is: the time of the
+// first undo stands.
+DbResult<void> markEntryReverted(DbSession& session, qint64 entryId, const QDateTime& when);
 
 // After the move of an undo step: the library rows follow the file, the entry
 // is marked undone (unless it already is) and the step is closed, all in one

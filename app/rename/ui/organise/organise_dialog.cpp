@@ -7,11 +7,13 @@
 #include "app/ui_kit/app_palette.h"
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/feature_views.h"
+#include "app/ui_kit/kit_style.h"
 #include "app/ui_kit/ui_scope.h"
 #include "app/ui_kit/wrapping_row_layout.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QDebug>
 #include <QFileDialog>
 #include <QFutureWatcher>
 #include <QHBoxLayout>
@@ -36,8 +38,12 @@ std::optional<QString> systemFolderPicker(QWidget* parent, const QString& title,
     return answer;
 }
 
+// Warning text is made for the warning background: on the dialog's own
+// background it is hard to read in the dark theme.
 void setWarningTone(QLabel* label) {
-    label->setStyleSheet(QStringLiteral("color: %1;").arg(paletteOf(label).warningTextColor().name()));
+    const AppPalette palette = paletteOf(label);
+    label->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border-radius: 4px; padding: 2px 6px; }")
+                             .arg(cssColor(palette.warningTextColor()), cssColor(palette.warningBackgroundColor())));
 }
 
 }  // namespace
@@ -56,7 +62,10 @@ OrganiseDialog::OrganiseDialog(OrganiseDialogSetup setup, QWidget* parent)
       listings_(std::make_shared<OrganiseFolderListings>()) {
     setObjectName(QStringLiteral("organize-dialog"));
     setWindowTitle(QStringLiteral("Organize ") + organiseFileCountText(items_.size()));
-    setMaximumWidth(static_cast<int>(760 * scaleFactorOf(parent)));
+    const qreal scale = scaleFactorOf(parent);
+    setMaximumWidth(static_cast<int>(760 * scale));
+    // Room for the layouts and several plan rows at once; Qt keeps it within the screen.
+    resize(static_cast<int>(760 * scale), static_cast<int>(640 * scale));
     whereItLives_ = !candidates().isEmpty();
     buildChoices();
     redraw();
@@ -92,8 +101,8 @@ void OrganiseDialog::buildChoices() {
         auto* choice = new QRadioButton(literalAmpersands(organiseLayoutLabel(layout)), tile);
         choice->setObjectName(QStringLiteral("organize-layout-") + organiseLayoutName(layout));
         const std::optional<QString> unavailable = layoutUnavailableReason(layout, facts_);
+        // A layout this selection cannot take is greyed out with its reason in the same muted words.
         auto* under = toneLabel(unavailable.value_or(organiseLayoutPattern(layout)), 11, TextTone::Muted, 400, tile);
-        if (unavailable) setWarningTone(under);
         choice->setEnabled(!unavailable);
         choice->setChecked(layout == layout_);
         tileLayout->addWidget(choice);
@@ -345,6 +354,8 @@ void OrganiseDialog::showRunResult(const OrganiseRunResult& result) {
     running_ = false;
     ran_ = true;
     const OrganiseRunSummary summary = organiseRunSummary(result);
+    // The summary in the log too, for a report of a run and for the walkthrough.
+    qInfo().noquote() << QStringLiteral("OrganiseDialog: \"%1\"").arg(summary.title);
     progress_->hide();
     progressText_->hide();
     result_->setText(summary.title);
