@@ -23,6 +23,8 @@ class AppController;
 class ApplicationIdentification;
 class ApplicationIntegrityPasses;
 class ApplicationLibraryScanner;
+class ScanStorageHealth;
+class LibraryBackfills;
 class ApplicationMetadataClient;
 class BackgroundMaintenanceScheduler;
 class BatchRenameRun;
@@ -148,6 +150,11 @@ public:
     // jobs. It belongs to this graph: when the graph goes, its running scans
     // are stopped and waited for before the services they use go.
     LibraryScanner& libraryScanner();
+    // The storage health the scanner consults, for the screens that must leave
+    // unreachable folders alone (blocking calls: use it on a worker).
+    ScanStorageHealth& scanStorageHealth();
+    // The daily hash and file-date backfills of episode and film rows.
+    LibraryBackfills& libraryBackfills();
     // Reads the file details (codec, bitrate, tracks) of library rows with
     // the scanner's probe; "Fetch missing" starts it.
     FileEnrichment& fileEnrichment();
@@ -303,6 +310,7 @@ private:
     // Uses the scanner's probe, so it ends before the scanner.
     std::unique_ptr<FileEnrichment> enrichment_;
     std::unique_ptr<CodecBackfill> codecBackfill_;
+    std::unique_ptr<LibraryBackfills> backfills_;
     // Uses the scanner's storage health, so it ends before the scanner.
     std::unique_ptr<ApplicationIntegrityPasses> integrity_;
     // Marked before the scheduler goes, so the stamp repair's late run of the
@@ -339,6 +347,7 @@ private:
     std::once_flag scannerOnce_;
     std::once_flag enrichmentOnce_;
     std::once_flag codecBackfillOnce_;
+    std::once_flag backfillsOnce_;
     std::once_flag integrityOnce_;
     std::once_flag metadataOnce_;
     std::once_flag postersOnce_;

@@ -19,25 +19,25 @@ class MissingEntriesTest : public LibraryDatabaseFixture {
 protected:
     QString root() const { return dir.filePath(u"media"_s); }
 
-    void episode(qint64 id, const QString& path, bool missing, const QString& showName = {},
-                 std::optional<QDateTime> due = {}) {
+    // An episode or film row; its label column is the show name or the title.
+    void videoRow(const QString& table, const QString& labelColumn, qint64 id, const QString& path, bool missing,
+                  const QString& label, std::optional<QDateTime> due) {
         exec(
-            u"INSERT INTO library_episodes (id, file_path, file_name, extension, show_name, is_missing, "
-            u"removal_due_at) VALUES (%1, '%2', '%3', 'mkv', %4, %5, %6)"_s.arg(id)
-                .arg(path, QFileInfo(path).fileName(), showName.isEmpty() ? u"NULL"_s : u"'%1'"_s.arg(showName))
+            u"INSERT INTO %1 (id, file_path, file_name, extension, %2, is_missing, removal_due_at) "
+            u"VALUES (%3, '%4', '%5', 'mkv', %6, %7, %8)"_s.arg(table, labelColumn)
+                .arg(id)
+                .arg(path, QFileInfo(path).fileName(), label.isEmpty() ? u"NULL"_s : u"'%1'"_s.arg(label))
                 .arg(missing ? 1 : 0)
                 .arg(due ? QString::number(due->toSecsSinceEpoch()) : u"NULL"_s)
                 .toUtf8());
     }
+    void episode(qint64 id, const QString& path, bool missing, const QString& showName = {},
+                 std::optional<QDateTime> due = {}) {
+        videoRow(u"library_episodes"_s, u"show_name"_s, id, path, missing, showName, due);
+    }
     void film(qint64 id, const QString& path, bool missing, const QString& title = {},
               std::optional<QDateTime> due = {}) {
-        exec(
-            u"INSERT INTO library_movies (id, file_path, file_name, extension, title, is_missing, removal_due_at) "
-            u"VALUES (%1, '%2', '%3', 'mkv', %4, %5, %6)"_s.arg(id)
-                .arg(path, QFileInfo(path).fileName(), title.isEmpty() ? u"NULL"_s : u"'%1'"_s.arg(title))
-                .arg(missing ? 1 : 0)
-                .arg(due ? QString::number(due->toSecsSinceEpoch()) : u"NULL"_s)
-                .toUtf8());
+        videoRow(u"library_movies"_s, u"title"_s, id, path, missing, title, due);
     }
     void homeItem(qint64 id, const QString& path, bool missingFlag) {
         exec(

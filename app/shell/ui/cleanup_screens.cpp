@@ -2,6 +2,7 @@
 
 #include "app/library/integrity/application_integrity_passes.h"
 #include "app/library/integrity/integrity_stamps.h"
+#include "app/library/ui/missing/missing_entries_view.h"
 #include "app/library/ui/unreadable/unreadable_files_view.h"
 #include "app/platform/file_manager.h"
 #include "app/rename/cleanup/cleanup_tabs.h"
@@ -51,6 +52,18 @@ UnreadableViewServices unreadableViewServices(AppProviders& providers) {
     };
 }
 
+MissingEntriesViewServices missingViewServices(AppProviders& providers) {
+    return {
+        providers.database(),
+        providers.scanStorageHealth(),
+        providers.auditLog(),
+        [&providers](std::function<void(std::stop_token)> work) { providers.runInBackground(std::move(work)); },
+        [](QWidget* parent, const QString& title, const QString& body, const QString& confirmLabel) {
+            return askToConfirm(parent, title, body, QStringLiteral("Cancel"), confirmLabel);
+        },
+    };
+}
+
 UnreadableViewQuestions unreadableViewQuestions() {
     return {
         [](QWidget* parent, const QString& title, const QString& body, const QString& confirmLabel) {
@@ -87,9 +100,10 @@ QWidget* makeCleanupPage(ShellContext& shell) {
             if (*page) openSettingsDialog(*page, SettingsCategory::StorageBackups);
         },
     };
-    auto* cleanup = new CleanupPage(services, cleanupTabChoice(shell), [&providers] {
-        return new UnreadableFilesView(unreadableViewServices(providers), unreadableViewQuestions());
-    });
+    auto* cleanup = new CleanupPage(
+        services, cleanupTabChoice(shell),
+        [&providers] { return new UnreadableFilesView(unreadableViewServices(providers), unreadableViewQuestions()); },
+        [&providers] { return new MissingEntriesView(missingViewServices(providers)); });
     *page = cleanup;
     return cleanup;
 }

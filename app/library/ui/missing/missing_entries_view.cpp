@@ -10,7 +10,6 @@
 #include "app/library/ui/missing/missing_entry_row.h"
 #include "app/library/ui/selection_bar.h"
 #include "app/ui_kit/basic_controls.h"
-#include "app/ui_kit/feature_views.h"
 #include "app/ui_kit/glyphs.h"
 #include "app/ui_kit/notices.h"
 
@@ -25,12 +24,6 @@
 #include <QVBoxLayout>
 
 namespace vlx {
-
-namespace {
-
-enum BodyPage { LoadingPage = 0, ListPage = 1, EmptyPage = 2 };
-
-}  // namespace
 
 MissingEntriesView::MissingEntriesView(MissingEntriesViewServices services, QWidget* parent)
     : QWidget(parent), services_(std::move(services)), calls_(services_.runInBackground) {
@@ -86,17 +79,9 @@ QWidget* MissingEntriesView::buildHeader() {
 }
 
 QWidget* MissingEntriesView::buildBody() {
-    body_ = new QStackedWidget;
-    auto* ringPage = new QWidget;
-    auto* ringColumn = new QVBoxLayout(ringPage);
-    auto* ring = new ProgressRing(32, 3);
-    ring->setObjectName(QStringLiteral("missing-progress"));
-    ringColumn->addWidget(ring, 0, Qt::AlignCenter);
-    body_->insertWidget(LoadingPage, ringPage);
     list_ = new LazyRowList([this](int index) { return makeRow(index); });
     list_->setObjectName(QStringLiteral("missing-list"));
-    body_->insertWidget(ListPage, list_);
-    body_->insertWidget(EmptyPage, new QWidget);
+    body_ = loadingListStack(list_);
     return body_;
 }
 
@@ -189,7 +174,7 @@ void MissingEntriesView::redraw() {
     unlistedBar_->setVisible(!loading_ && unlisted_.has_value());
     unlistedText_->setText(unlisted_ ? missingUnlistedText(*unlisted_) : QString());
     refreshSelectionBar();
-    body_->setCurrentIndex(loading_ ? LoadingPage : listed ? ListPage : EmptyPage);
+    showListPage(body_, loading_, listed);
     list_->forEachBuiltRow([this](int index, QWidget* widget) {
         auto* row = static_cast<MissingEntryRow*>(widget);
         row->setSelected(selection_.isSelected(entries_.at(std::size_t(index)).key()));

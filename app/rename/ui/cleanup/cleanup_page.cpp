@@ -32,8 +32,13 @@ QWidget* notAvailablePanel(const QString& label) {
 }  // namespace
 
 CleanupPage::CleanupPage(const CleanupScreenServices& services, CleanupTabChoice& choice,
-                         std::function<QWidget*()> makeUnreadableView, QWidget* parent)
-    : QWidget(parent), services_(services), choice_(choice), makeUnreadableView_(std::move(makeUnreadableView)) {
+                         std::function<QWidget*()> makeUnreadableView, std::function<QWidget*()> makeMissingView,
+                         QWidget* parent)
+    : QWidget(parent),
+      services_(services),
+      choice_(choice),
+      makeUnreadableView_(std::move(makeUnreadableView)),
+      makeMissingView_(std::move(makeMissingView)) {
     setObjectName(QStringLiteral("cleanup-page"));
     column_ = new QVBoxLayout(this);
     auto* tabs = new QWidget;
@@ -87,6 +92,7 @@ QWidget* CleanupPage::makeView(int id) {
     if (id == kPreservedOriginalsTab) return new PreservedOriginalsScreen(services_);
     if (id == kTrashTab) return new TrashView(services_);
     if (id == kUnreadableFilesTab && makeUnreadableView_) return makeUnreadableView_();
+    if (id == kMissingFilesTab && makeMissingView_) return makeMissingView_();
     for (const CleanupTab& tab : cleanupTabs()) {
         if (tab.id == id) return notAvailablePanel(tab.label);
     }
