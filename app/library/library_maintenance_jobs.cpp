@@ -29,6 +29,10 @@ void offerLibraryMaintenanceJobs(MaintenanceJobRegistry& registry, const Library
         {QStringLiteral("integrity_sweep"), QStringLiteral("Readability check"), 24h, false, false, b.integritySweep});
     registry.offer({QStringLiteral("match_confidence_backfill"), QStringLiteral("Match confidence"), 12h, false, true,
                     b.matchConfidenceBackfill});
+    registry.offer({QStringLiteral("file_hash_backfill"), QStringLiteral("File hash backfill"), 24h, false, false,
+                    b.fileHashBackfill});
+    registry.offer({QStringLiteral("file_date_backfill"), QStringLiteral("File date backfill"), 24h, false, false,
+                    b.fileDateBackfill});
 }
 
 }  // namespace vlx

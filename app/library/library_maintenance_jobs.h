@@ -19,6 +19,8 @@ struct LibraryJobBodies {
     MaintenanceJob::Body artCachePurge;
     MaintenanceJob::Body integritySweep;
     MaintenanceJob::Body matchConfidenceBackfill;
+    MaintenanceJob::Body fileHashBackfill;
+    MaintenanceJob::Body fileDateBackfill;
 };
 
 // Offers the library's jobs: the server match audit, rescans and the file

@@ -26,6 +26,8 @@
 #include "app/library/metadata/poster_art_cache.h"
 #include "app/library/metadata/poster_art_lookups.h"
 #include "app/library/metadata/series_metadata_cache.h"
+#include "app/library/missing/library_backfills.h"
+#include "app/library/missing/post_scan_snapshot.h"
 #include "app/library/roots/library_root_service.h"
 #include "app/library/roots/root_operation_queue.h"
 #include "app/library/roots/root_scan_hooks.h"
@@ -198,6 +200,12 @@ BackgroundMaintenanceScheduler& AppProviders::maintenanceScheduler() {
             matchConfidenceBackfillJobBody([this]() -> LibraryDatabase& { return database(); },
                                            [this]() -> VlxProxy& { return metadataClient(); }, services_.settings);
         library.codecBackfill = codecBackfillJobBody([this]() -> CodecBackfill& { return codecBackfill(); });
+        library.fileHashBackfill = [this](std::stop_token stop) -> std::optional<qint64> {
+            return libraryBackfills().maybeBackfillFileHashes(stop);
+        };
+        library.fileDateBackfill = [this](std::stop_token stop) -> std::optional<qint64> {
+            return libraryBackfills().backfillFileDates(false, stop);
+        };
         library.artCachePurge = artCachePurgeJobBody(
             services_.appDataFolder.isEmpty() ? std::nullopt : std::optional<QString>(services_.appDataFolder));
         library.moveDetection = moveDetectionJobBody([this] { return libraryMaintenance(); });
@@ -241,7 +249,11 @@ LibraryScanner& AppProviders::libraryScanner() {
     std::call_once(scannerOnce_, [&] {
         scanner_ = std::make_unique<ApplicationLibraryScanner>(databaseHandle(), services_.settings, services_.gate,
                                                                services_.clock, services_.appDataFolder);
-        scanner_->scanner().setHooks(rootScanHooks(scanExclusions(), rootOperations()));
+        LibraryScanHooks hooks = rootScanHooks(scanExclusions(), rootOperations());
+        hooks.takeLibrarySnapshot = [this](const QString& rootPath) {
+            capturePostScanSnapshot(database(), services_.clock, rootPath);
+        };
+        scanner_->scanner().setHooks(std::move(hooks));
         scanner_->scanner().setKindVerifier(std::make_shared<MetadataKindVerifier>(metadataClient()));
     });
     return scanner_->scanner();
@@ -259,6 +271,14 @@ StorageHealthController& AppProviders::storageHealthController() {
             std::make_unique<StorageHealthController>(scanner_->storageHealth(), services_.clock, StorageNoticeSink{});
     }
     return *storageController_;
+}
+
+LibraryBackfills& AppProviders::libraryBackfills() {
+    std::call_once(backfillsOnce_, [&] {
+        backfills_ = std::make_unique<LibraryBackfills>(
+            LibraryBackfills::Services{database(), services_.settings, services_.clock, scanStorage(), {}});
+    });
+    return *backfills_;
 }
 
 FileEnrichment& AppProviders::fileEnrichment() {

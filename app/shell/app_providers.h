@@ -25,6 +25,7 @@ class ApplicationIdentification;
 class ApplicationIntegrityPasses;
 class ApplicationLibraryScanner;
 class StorageHealthController;
+class LibraryBackfills;
 class ApplicationMetadataClient;
 class BackgroundMaintenanceScheduler;
 class BatchRenameRun;
@@ -156,6 +157,8 @@ public:
     // The periodic storage checks and what the storage banner and notices
     // show, over the scanner's storage health. Made on the UI thread.
     StorageHealthController& storageHealthController();
+    // The daily hash and file-date backfills of episode and film rows.
+    LibraryBackfills& libraryBackfills();
     // Reads the file details (codec, bitrate, tracks) of library rows with
     // the scanner's probe; "Fetch missing" starts it.
     FileEnrichment& fileEnrichment();
@@ -329,6 +332,7 @@ private:
     // Uses the scanner's probe, so it ends before the scanner.
     std::unique_ptr<FileEnrichment> enrichment_;
     std::unique_ptr<CodecBackfill> codecBackfill_;
+    std::unique_ptr<LibraryBackfills> backfills_;
     // Uses the scanner's storage health, so it ends before the scanner.
     std::unique_ptr<ApplicationIntegrityPasses> integrity_;
     // Marked before the scheduler goes, so the stamp repair's late run of the
@@ -367,6 +371,7 @@ private:
     std::once_flag scannerOnce_;
     std::once_flag enrichmentOnce_;
     std::once_flag codecBackfillOnce_;
+    std::once_flag backfillsOnce_;
     std::once_flag integrityOnce_;
     std::once_flag metadataOnce_;
     std::once_flag postersOnce_;

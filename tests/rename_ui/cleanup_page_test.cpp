@@ -37,6 +37,21 @@ TEST_F(CleanupPageTest, TheChosenTabIsShownAgainWhenThePageComesBack) {
     EXPECT_NE(qobject_cast<TrashView*>(page->currentView()), nullptr);
 }
 
+TEST_F(CleanupPageTest, TheMissingFilesTabMakesANewViewEachTimeItIsChosen) {
+    int made = 0;
+    auto* page = new CleanupPage(services(), choice, {}, {}, [&made] {
+        auto* view = new QWidget;
+        view->setObjectName(QStringLiteral("missing-view-%1").arg(++made));
+        return view;
+    });
+    show(page);
+    page->tabButton(kMissingFilesTab)->click();
+    EXPECT_EQ(page->currentView()->objectName(), QStringLiteral("missing-view-1"));
+    page->tabButton(kTrashTab)->click();
+    page->tabButton(kMissingFilesTab)->click();
+    EXPECT_EQ(page->currentView()->objectName(), QStringLiteral("missing-view-2"));
+}
+
 TEST_F(CleanupPageTest, AnUnknownTabIdShowsFolderNames) {
     choice.choose(5);
     CleanupPage* page = openPage();

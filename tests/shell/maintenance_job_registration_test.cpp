@@ -60,6 +60,8 @@ const JobDefaults kJobs[] = {
     {"art_cache_purge", 24h, false, false},
     {"integrity_sweep", 24h, false, false},
     {"match_confidence_backfill", 12h, false, true},
+    {"file_hash_backfill", 24h, false, false},
+    {"file_date_backfill", 24h, false, false},
     {"audio_balance_backfill", 6h, false, false},
     {"subtitle_sweep", 6h, false, false},
     {"trash_cleanup", 24h, false, false},
@@ -79,7 +81,9 @@ TEST_F(MaintenanceJobCatalogue, EveryAreaOffersItsJobsWithTheirDefaults) {
                                   body("missing_episode_scan"),
                                   body("art_cache_purge"),
                                   body("integrity_sweep"),
-                                  body("match_confidence_backfill")};
+                                  body("match_confidence_backfill"),
+                                  body("file_hash_backfill"),
+                                  body("file_date_backfill")};
     vlx::offerLibraryMaintenanceJobs(registry, library);
     vlx::offerMediaMaintenanceJobs(registry);
     vlx::offerSubtitleMaintenanceJobs(registry, body("subtitle_sweep"));

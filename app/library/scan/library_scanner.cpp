@@ -416,7 +416,9 @@ RootScanResult LibraryScanner::runRootScan(RootScanHandle& handle, const Library
     if (found > 0) {
         followUp(QStringLiteral("daily statistics snapshot failed for %1: ").arg(rootPath),
                  hooks.takeDailyStatsSnapshot);
-        followUp(QStringLiteral("post-scan snapshot failed for %1: ").arg(rootPath), hooks.takeLibrarySnapshot);
+        followUp(
+            QStringLiteral("post-scan snapshot failed for %1: ").arg(rootPath),
+            hooks.takeLibrarySnapshot ? std::function<void()>([&] { hooks.takeLibrarySnapshot(rootPath); }) : nullptr);
     }
 
     RootScanResult result;

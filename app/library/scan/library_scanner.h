@@ -84,7 +84,8 @@ struct LibraryScanHooks {
     std::function<void(const QString& rootPath, int found)> notifyScanComplete;
     std::function<void()> refreshStatsCache;
     std::function<void()> takeDailyStatsSnapshot;
-    std::function<void()> takeLibrarySnapshot;
+    // Starts the capture of the library snapshot after a scan that found files; does not wait for it.
+    std::function<void(const QString& rootPath)> takeLibrarySnapshot;
     // Called on a scan thread when queued rows are about to be written, before
     // the write reaches the database; tests hold a write there.
     std::function<void()> beforeRowWrite;

@@ -1,7 +1,11 @@
 #include "app/library/ui/lazy_row_list.h"
 
+#include "app/ui_kit/feature_views.h"
+
 #include <QAbstractListModel>
 #include <QScrollBar>
+#include <QStackedWidget>
+#include <QVBoxLayout>
 
 namespace vlx {
 
@@ -78,6 +82,27 @@ void LazyRowList::buildVisibleRows() {
         built_.insert(row, widget);
         setIndexWidget(model_->index(row), widget);
     }
+}
+
+namespace {
+
+enum ListPage { LoadingPage = 0, RowsPage = 1, EmptyPage = 2 };
+
+}  // namespace
+
+QStackedWidget* loadingListStack(LazyRowList* list) {
+    auto* stack = new QStackedWidget;
+    auto* ringPage = new QWidget;
+    auto* ringColumn = new QVBoxLayout(ringPage);
+    ringColumn->addWidget(new ProgressRing(32, 3), 0, Qt::AlignCenter);
+    stack->insertWidget(LoadingPage, ringPage);
+    stack->insertWidget(RowsPage, list);
+    stack->insertWidget(EmptyPage, new QWidget);
+    return stack;
+}
+
+void showListPage(QStackedWidget* stack, bool loading, bool listed) {
+    stack->setCurrentIndex(loading ? LoadingPage : listed ? RowsPage : EmptyPage);
 }
 
 }  // namespace vlx

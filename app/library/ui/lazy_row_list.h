@@ -3,6 +3,8 @@
 #include <QHash>
 #include <QListView>
 
+class QStackedWidget;
+
 #include <functional>
 
 namespace vlx {
@@ -38,5 +40,10 @@ private:
     QHash<int, QWidget*> built_;
     int rowHeight_ = 1;
 };
+
+// The body of a list that loads: a progress ring while it loads, the list
+// once it has rows, and an empty page otherwise; `showListPage` picks one.
+QStackedWidget* loadingListStack(LazyRowList* list);
+void showListPage(QStackedWidget* stack, bool loading, bool listed);
 
 }  // namespace vlx

@@ -5,7 +5,7 @@ namespace vlx {
 const std::vector<CleanupTab>& cleanupTabs() {
     static const std::vector<CleanupTab> tabs{
         {kPreservedOriginalsTab, QStringLiteral("Preserved originals")},
-        {1, QStringLiteral("Missing files")},
+        {kMissingFilesTab, QStringLiteral("Missing files")},
         {kTrashTab, QStringLiteral("Trash")},
         {kUnreadableFilesTab, QStringLiteral("Unreadable files")},
         {kFolderNamesTab, QStringLiteral("Folder names")},

@@ -15,6 +15,7 @@ struct CleanupTab {
 // The tabs of the Cleanup page in display order, each with its fixed id.
 const std::vector<CleanupTab>& cleanupTabs();
 inline constexpr int kPreservedOriginalsTab = 0;
+inline constexpr int kMissingFilesTab = 1;
 inline constexpr int kTrashTab = 2;
 inline constexpr int kUnreadableFilesTab = 3;
 inline constexpr int kFolderNamesTab = 4;

@@ -2,6 +2,7 @@
 
 #include "app/library/integrity/application_integrity_passes.h"
 #include "app/library/integrity/integrity_stamps.h"
+#include "app/library/ui/missing/missing_entries_view.h"
 #include "app/library/ui/unreadable/unreadable_files_view.h"
 #include "app/platform/file_manager.h"
 #include "app/rename/cleanup/cleanup_tabs.h"
@@ -53,6 +54,18 @@ UnreadableViewServices unreadableViewServices(AppProviders& providers) {
     };
 }
 
+MissingEntriesViewServices missingViewServices(AppProviders& providers) {
+    return {
+        providers.database(),
+        providers.scanStorage(),
+        providers.auditLog(),
+        [&providers](std::function<void(std::stop_token)> work) { providers.runInBackground(std::move(work)); },
+        [](QWidget* parent, const QString& title, const QString& body, const QString& confirmLabel) {
+            return askToConfirm(parent, title, body, QStringLiteral("Cancel"), confirmLabel);
+        },
+    };
+}
+
 UnreadableViewQuestions unreadableViewQuestions() {
     return {
         [](QWidget* parent, const QString& title, const QString& body, const QString& confirmLabel) {
@@ -95,7 +108,8 @@ QWidget* makeCleanupPage(ShellContext& shell) {
             return new FolderNamesView({providers.folderSuggestions(), providers.databaseHandle(),
                                         [](const QString& path) { return platform::revealInFileManager(path); },
                                         askToRenameFolder});
-        });
+        },
+        [&providers] { return new MissingEntriesView(missingViewServices(providers)); });
     *page = cleanup;
     return cleanup;
 }

@@ -29,8 +29,6 @@ namespace vlx {
 
 namespace {
 
-enum BodyPage { LoadingPage = 0, ListPage = 1, EmptyPage = 2 };
-
 constexpr int kHeaderIconSize = 22;
 
 RecheckItem recheckItemOf(const UnreadableRow& row) {
@@ -126,15 +124,9 @@ QWidget* UnreadableFilesView::buildHeader() {
 }
 
 QWidget* UnreadableFilesView::buildBody() {
-    body_ = new QStackedWidget;
-    auto* ringPage = new QWidget;
-    auto* ringColumn = new QVBoxLayout(ringPage);
-    ringColumn->addWidget(new ProgressRing(32, 3), 0, Qt::AlignCenter);
-    body_->insertWidget(LoadingPage, ringPage);
     list_ = new LazyRowList([this](int index) { return makeRow(index); });
     list_->setObjectName(QStringLiteral("unreadable-list"));
-    body_->insertWidget(ListPage, list_);
-    body_->insertWidget(EmptyPage, new QWidget);
+    body_ = loadingListStack(list_);
     return body_;
 }
 
@@ -232,7 +224,7 @@ void UnreadableFilesView::redraw() {
     }
     checkNow_->setVisible(!loading_ && bool(services_.checkBatch));
     refreshSelectionBar();
-    body_->setCurrentIndex(loading_ ? LoadingPage : listed ? ListPage : EmptyPage);
+    showListPage(body_, loading_, listed);
     list_->forEachBuiltRow([this](int index, QWidget* widget) {
         const UnreadableRow& row = rows_.at(std::size_t(index));
         auto* shown = static_cast<UnreadableFileRow*>(widget);

@@ -31,12 +31,14 @@ QWidget* notAvailablePanel(const QString& label) {
 
 CleanupPage::CleanupPage(const CleanupScreenServices& services, CleanupTabChoice& choice,
                          std::function<QWidget*()> makeUnreadableView, std::function<QWidget*()> makeFolderNamesView,
+                         std::function<QWidget*()> makeMissingView,
                          QWidget* parent)
     : QWidget(parent),
       services_(services),
       choice_(choice),
       makeUnreadableView_(std::move(makeUnreadableView)),
-      makeFolderNamesView_(std::move(makeFolderNamesView)) {
+      makeFolderNamesView_(std::move(makeFolderNamesView)),
+      makeMissingView_(std::move(makeMissingView)) {
     setObjectName(QStringLiteral("cleanup-page"));
     column_ = new QVBoxLayout(this);
     auto* tabs = new QWidget;
@@ -82,6 +84,7 @@ QWidget* CleanupPage::makeView(int id) {
     if (id == kTrashTab) return new TrashView(services_);
     if (id == kUnreadableFilesTab && makeUnreadableView_) return makeUnreadableView_();
     if (id == kFolderNamesTab && makeFolderNamesView_) return makeFolderNamesView_();
+    if (id == kMissingFilesTab && makeMissingView_) return makeMissingView_();
     for (const CleanupTab& tab : cleanupTabs()) {
         if (tab.id == id) return notAvailablePanel(tab.label);
     }

@@ -1,0 +1,250 @@
+#include "app/library/ui/missing/missing_entries_view.h"
+
+#include "app/core/error_handlers.h"
+#include "app/db/audit_log.h"
+#include "app/db/library_database.h"
+#include "app/library/integrity/integrity_stamps.h"
+#include "app/library/missing/missing_entries_texts.h"
+#include "app/library/ui/lazy_row_list.h"
+#include "app/library/ui/library_notices.h"
+#include "app/library/ui/missing/missing_entry_row.h"
+#include "app/library/ui/selection_bar.h"
+#include "app/ui_kit/basic_controls.h"
+#include "app/ui_kit/glyphs.h"
+#include "app/ui_kit/notices.h"
+
+#include <tl/expected.hpp>
+
+#include <QDebug>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace vlx {
+
+MissingEntriesView::MissingEntriesView(MissingEntriesViewServices services, QWidget* parent)
+    : QWidget(parent), services_(std::move(services)), calls_(services_.runInBackground) {
+    setObjectName(QStringLiteral("missing-entries-view"));
+    auto* column = new QVBoxLayout(this);
+    column->addWidget(buildHeader());
+    explanation_ = toneLabel(
+        QStringLiteral("Removing an entry deletes the library record only \u2014 the file is already gone from disk."),
+        12, TextTone::Secondary);
+    explanation_->setObjectName(QStringLiteral("missing-explanation"));
+    explanation_->setWordWrap(true);
+    column->addWidget(explanation_);
+    unlistedText_ = toneLabel({}, 12, TextTone::Primary);
+    unlistedText_->setObjectName(QStringLiteral("missing-unlisted-text"));
+    unlistedText_->setWordWrap(true);
+    unlistedBar_ = new NoticeBar(
+        {QStringLiteral("Some entries are not listed"), unlistedText_, NoticeSeverity::Warning, true, false}, {});
+    unlistedBar_->setObjectName(QStringLiteral("missing-unlisted-bar"));
+    column->addWidget(unlistedBar_);
+    selectionBar_ = new SelectionBar({});
+    selectionBar_->setObjectName(QStringLiteral("missing-selection-bar"));
+    column->addWidget(selectionBar_);
+    column->addWidget(buildBody(), 1);
+
+    installListSelectionKeys(
+        this,
+        [this] {
+            selection_.toggleSelectAll(allKeys());
+            redraw();
+        },
+        [this] {
+            selection_.clearSelection();
+            redraw();
+        });
+    setFocusPolicy(Qt::StrongFocus);
+    redraw();
+}
+
+QWidget* MissingEntriesView::buildHeader() {
+    header_ = new QWidget;
+    auto* row = new QHBoxLayout(header_);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(toneIconLabel(appIcon(QStringLiteral("offline")), 22, TextTone::Secondary));
+    headline_ = toneLabel({}, 16, TextTone::Primary, 600);
+    headline_->setObjectName(QStringLiteral("missing-headline"));
+    headline_->setWordWrap(true);
+    row->addWidget(headline_, 1);
+    removeAll_ = new PrimaryButton(QStringLiteral("Remove all"));
+    removeAll_->setObjectName(QStringLiteral("missing-remove-all"));
+    connect(removeAll_, &QPushButton::clicked, this, [this] { confirmAndRemoveMissing(entries_); });
+    row->addWidget(removeAll_);
+    return header_;
+}
+
+QWidget* MissingEntriesView::buildBody() {
+    list_ = new LazyRowList([this](int index) { return makeRow(index); });
+    list_->setObjectName(QStringLiteral("missing-list"));
+    body_ = loadingListStack(list_);
+    return body_;
+}
+
+void MissingEntriesView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (shownOnce_) return;
+    shownOnce_ = true;
+    setFocus(Qt::OtherFocusReason);
+    refreshMissingEntries();
+}
+
+QWidget* MissingEntriesView::makeRow(int index) {
+    const MissingEntry& entry = entries_.at(std::size_t(index));
+    const QString key = entry.key();
+    return new MissingEntryRow(
+        entry, selection_.isSelected(key), busy_,
+        [this, key](bool shift, bool control) {
+            selection_.selectFromRowClick(key, allKeys(), shift, control);
+            redraw();
+        },
+        [this, key](bool shift) {
+            selection_.toggleFromCheckbox(key, allKeys(), shift);
+            redraw();
+        },
+        [this, entry] { confirmAndRemoveMissing({entry}); });
+}
+
+QStringList MissingEntriesView::allKeys() const {
+    QStringList keys;
+    keys.reserve(qsizetype(entries_.size()));
+    for (const MissingEntry& entry : entries_) keys << entry.key();
+    return keys;
+}
+
+std::vector<MissingEntry> MissingEntriesView::selectedEntries() const {
+    std::vector<MissingEntry> chosen;
+    for (const MissingEntry& entry : entries_) {
+        if (selection_.isSelected(entry.key())) chosen.push_back(entry);
+    }
+    return chosen;
+}
+
+void MissingEntriesView::refreshMissingEntries(std::function<void()> then) {
+    loading_ = true;
+    redraw();
+    LibraryDatabase& database = services_.database;
+    ScanStorageHealth& storage = services_.storage;
+    calls_.run<Listing>(
+        [&database, &storage](std::stop_token) {
+            UnreachableFilesReport unreachable;
+            Listing listing;
+            try {
+                auto found = findMissingEntries(database, storage, unreachable);
+                if (found) {
+                    listing.entries = std::move(*found);
+                } else {
+                    qWarning().noquote()
+                        << QStringLiteral("MissingEntriesView: scan failed: %1").arg(found.error().message);
+                }
+            } catch (...) {
+                qWarning().noquote() << QStringLiteral("MissingEntriesView: scan failed: %1")
+                                            .arg(exceptionText(std::current_exception()));
+            }
+            listing.unlisted =
+                describeUnreachableFolders(unreachable, QStringLiteral("listed"), QStringLiteral("entry"));
+            return listing;
+        },
+        [this, then = std::move(then)](const Listing& listing) {
+            setListing(listing);
+            if (then) then();
+        });
+}
+
+void MissingEntriesView::setListing(const Listing& listing) {
+    entries_ = listing.entries;
+    unlisted_ = listing.unlisted;
+    selection_.retainKeys(allKeys());
+    loading_ = false;
+    list_->setRows(int(entries_.size()), MissingEntryRow::heightFor(this));
+    redraw();
+}
+
+void MissingEntriesView::redraw() {
+    const bool listed = !entries_.empty();
+    header_->setVisible(!loading_);
+    explanation_->setVisible(!loading_);
+    headline_->setText(missingListHeadline(int(entries_.size()), unlisted_.has_value()));
+    removeAll_->setVisible(listed);
+    removeAll_->setEnabled(!busy_);
+    unlistedBar_->setVisible(!loading_ && unlisted_.has_value());
+    unlistedText_->setText(unlisted_ ? missingUnlistedText(*unlisted_) : QString());
+    refreshSelectionBar();
+    showListPage(body_, loading_, listed);
+    list_->forEachBuiltRow([this](int index, QWidget* widget) {
+        auto* row = static_cast<MissingEntryRow*>(widget);
+        row->setSelected(selection_.isSelected(entries_.at(std::size_t(index)).key()));
+        row->setBusy(busy_);
+    });
+}
+
+void MissingEntriesView::refreshSelectionBar() {
+    const QStringList keys = allKeys();
+    SelectionBarConfig bar;
+    const Qt::CheckState state = selection_.selectAllState(keys);
+    bar.allSelected = state == Qt::PartiallyChecked ? std::nullopt : std::optional<bool>(state == Qt::Checked);
+    bar.onSelectAll = [this] {
+        selection_.toggleSelectAll(allKeys());
+        redraw();
+    };
+    bar.selectedCount = int(selection_.selectedKeysIn(keys).size());
+    bar.selectAllTooltip = QStringLiteral("Select every entry listed (Ctrl+A)");
+    bar.onClear = [this] {
+        selection_.clearSelection();
+        redraw();
+    };
+    bar.actions.push_back({QStringLiteral("Remove selected"),
+                           QStringLiteral("Remove the selected library entries. Their files are already gone."), !busy_,
+                           false, appIcon(QStringLiteral("trash")), QStringLiteral("missing-remove-selected"),
+                           [this] { confirmAndRemoveMissing(selectedEntries()); }});
+    selectionBar_->setConfig(std::move(bar));
+    selectionBar_->setVisible(!loading_ && !entries_.empty());
+}
+
+void MissingEntriesView::confirmAndRemoveMissing(const std::vector<MissingEntry>& entries) {
+    if (entries.empty() || busy_) return;
+    const MissingRemovalQuestion question = removeMissingQuestion(int(entries.size()));
+    QPointer<MissingEntriesView> alive(this);
+    if (!services_.confirm(this, question.title, question.body, QStringLiteral("Remove")) || !alive) return;
+    busy_ = true;
+    redraw();
+    LibraryDatabase& database = services_.database;
+    AuditLog& audit = services_.audit;
+    calls_.run<tl::expected<int, QString>>(
+        [&database, &audit, entries](std::stop_token) -> tl::expected<int, QString> {
+            try {
+                auto removed = deleteMissingEntries(database, entries);
+                if (!removed) return tl::make_unexpected(removed.error().message);
+                audit.recordAudit(QStringLiteral("cleanup_missing_entries"), std::nullopt, {{"removed", *removed}});
+                return *removed;
+            } catch (...) {
+                return tl::make_unexpected(exceptionText(std::current_exception()));
+            }
+        },
+        [this](const tl::expected<int, QString>& removed) {
+            busy_ = false;
+            if (!removed) {
+                redraw();
+                LibraryNoticeText failed;
+                failed.level = LibraryNoticeLevel::error;
+                failed.title = QStringLiteral("The entries could not be removed");
+                failed.body = QStringLiteral("Nothing was removed. Try again in a moment.");
+                failed.errorText = removed.error();
+                showLibraryNotice(this, failed);
+                return;
+            }
+            const int count = *removed;
+            refreshMissingEntries([this, count] {
+                LibraryNoticeText notice;
+                notice.level = LibraryNoticeLevel::success;
+                notice.title = removedMissingNotice(count);
+                showLibraryNotice(this, notice);
+            });
+        });
+}
+
+}  // namespace vlx
