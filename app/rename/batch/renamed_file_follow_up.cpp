@@ -100,13 +100,21 @@ private:
     bool stepTaken_ = false;
 };
 
+// The names of the video's folder as the chunk keeps them; none when the
+// chunk did not read that folder (the sidecar movers then read it).
+const FolderNames* chunkFolderOf(const RenameRunContext& run, const QString& videoPath) {
+    const auto folder = run.chunkFolders.constFind(videoNameOf(videoPath).folder);
+    if (folder == run.chunkFolders.cend() || folder->error != 0) return nullptr;
+    return &folder.value();
+}
+
 void followSubtitles(RenameRunContext& run, const MediaItem& item, const QString& oldPath, const QString& newPath,
                      QList<FollowedFile>& files) {
     if (!run.settings.renameSubtitlesWithVideo) return;
     const QString details = detailsOf("subtitleOf", newPath);
     SidecarJournalling journalling(run, item, details);
     try {
-        const auto outcomes = renameSubtitleSidecars(newPath, oldPath, journalling.hook());
+        const auto outcomes = renameSubtitleSidecars(newPath, oldPath, journalling.hook(), chunkFolderOf(run, oldPath));
         journalling.finish();
         QList<qint64> notMoved;
         for (const SidecarRenameOutcome& outcome : outcomes) {
@@ -115,6 +123,7 @@ void followSubtitles(RenameRunContext& run, const MediaItem& item, const QString
                 if (const auto id = journalling.idOf(outcome.from)) notMoved.append(*id);
                 continue;
             }
+            followRenameInChunkFolders(run, outcome.from, *outcome.to);
             files.append({renameTrackRecordEntry(outcome.from, *outcome.to, kRecordSource,
                                                  SystemClock::instance().now(), run.batchId, details),
                           journalling.idOf(outcome.from), QStringLiteral("subtitle-sidecar")});
@@ -131,9 +140,11 @@ void followOtherSidecars(RenameRunContext& run, const MediaItem& item, const QSt
     const QString details = detailsOf("sidecarOf", newPath);
     SidecarJournalling journalling(run, item, details);
     try {
-        const SidecarResult result = moveSidecarsWithVideo(oldPath, newPath, false, journalling.hook());
+        const SidecarResult result =
+            moveSidecarsWithVideo(oldPath, newPath, false, journalling.hook(), chunkFolderOf(run, oldPath));
         journalling.finish();
         for (const SidecarMove& move : result.moved) {
+            followRenameInChunkFolders(run, move.from, move.to);
             files.append({renameTrackRecordEntry(move.from, move.to, kRecordSource, SystemClock::instance().now(),
                                                  run.batchId, details),
                           journalling.idOf(move.from), std::nullopt});
@@ -304,6 +315,14 @@ QList<RenameJournalStep> plannedSidecarSteps(const RenameRunContext& run, qint64
                                        detailsOf(subtitle ? "subtitleOf" : "sidecarOf", newPath)});
     }
     return steps;
+}
+
+void followRenameInChunkFolders(RenameRunContext& run, const QString& from, const QString& to) {
+    const auto source = run.chunkFolders.find(videoNameOf(from).folder);
+    if (source != run.chunkFolders.end()) source->names.removeAll(QFileInfo(from).fileName());
+    const auto target = run.chunkFolders.find(videoNameOf(to).folder);
+    const QString name = QFileInfo(to).fileName();
+    if (target != run.chunkFolders.end() && !target->names.contains(name)) target->names.append(name);
 }
 
 void moveFollowersOf(RenameRunContext& run, const MediaItem& item, const QString& oldPath, const QString& newPath,

@@ -18,6 +18,9 @@ namespace vlx {
 QList<RenameJournalStep> plannedSidecarSteps(const RenameRunContext& run, qint64 itemId, const QString& oldPath,
                                              const QString& newPath, const FolderNames& oldFolder);
 
+// The chunk's folder names follow a rename the run made from `from` to `to`.
+void followRenameInChunkFolders(RenameRunContext& run, const QString& from, const QString& to);
+
 // What follows on the disk the rename of one item's file from `oldPath` to
 // `newPath`, whose own journal step is `journalId`: its subtitles (when the
 // settings say so) and its other sidecars follow it, each step's intent
