@@ -11,6 +11,7 @@
 
 #include <QThread>
 
+#include <algorithm>
 #include <cerrno>
 
 #include <nlohmann/json.hpp>
@@ -207,6 +208,32 @@ TEST_F(BatchRenameRunTest, AFolderIsSyncedOnceAfterItsRenamesAndBeforeTheirRecor
     EXPECT_TRUE(syncs[0].renamed);
     EXPECT_EQ(syncs[0].entries, 0u);
     EXPECT_EQ(trackRecord().size(), 3u);
+}
+
+// A chunk's records are written while the next chunk's files are renamed,
+// but never before the chunk's own folders are synced: no entry names a file
+// of a folder before that folder's sync, and in the end every file has one.
+TEST_F(BatchRenameRunTest, EachChunksRecordsWaitForItsOwnFoldersToBeSynced) {
+    QList<qint64> ids;
+    for (int n = 1; n <= 70; ++n) {
+        const QString folder = n <= 64 ? u"first"_s : u"second"_s;
+        ids << save(readyItem(u"%1/e%2.mkv"_s.arg(folder).arg(n), u"E%1.mkv"_s.arg(n)));
+        makeFile(u"%1/e%2.nfo"_s.arg(folder).arg(n));
+    }
+    ScriptedRenameCalls calls;
+    std::map<QString, std::size_t> entriesInFolderAtSync;
+    calls.onSync = [&](const QByteArray& folder) {
+        const QString name = QFile::decodeName(folder);
+        const auto entries = trackRecord();
+        entriesInFolderAtSync[name] = static_cast<std::size_t>(std::count_if(
+            entries.begin(), entries.end(), [&](const auto& entry) { return entry.sourceDirectory == name; }));
+    };
+    const vlx::ScopedFileSystemCalls installed(calls);
+    auto run = makeRun();
+    EXPECT_EQ(runAndWait(*run, ids), 70);
+    EXPECT_EQ(entriesInFolderAtSync, (std::map<QString, std::size_t>{{path(u"first"_s), 0u}, {path(u"second"_s), 0u}}));
+    EXPECT_EQ(trackRecord().size(), 140u);
+    for (const auto& [op, target, phase] : journalSteps()) EXPECT_EQ(phase, u"done"_s) << target.toStdString();
 }
 
 TEST_F(BatchRenameRunTest, ANameTakenBetweenTheCheckAndTheRenameIsAConflictAndReplacesNothing) {

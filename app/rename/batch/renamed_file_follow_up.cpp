@@ -167,43 +167,21 @@ DbResult<void> deleteItemRow(DbSession& session, qint64 id) {
     return {};
 }
 
-// Closes the groups' journal steps, writes their entries, lets the library
-// rows follow and takes the items out of the Yard, all in the caller's
-// transaction.
-DbResult<void> recordGroupsIn(RenameRunContext& run, DbSession& session, std::span<RenamedGroup> groups) {
-    QList<qint64> journalIds;
-    std::vector<TrackRecordEntry> entries;
-    QList<qint64> itemIds;
-    for (const RenamedGroup& group : groups) {
-        for (const FollowedFile& file : group.files) {
-            if (file.journalId) journalIds.append(*file.journalId);
-            entries.push_back(file.entry);
-        }
-        itemIds.append(group.item->id);
-    }
-    if (auto done = run.journal.markDone(session, journalIds); !done) return done;
-    if (auto written = writeTrackRecordBatchIn(session, entries); !written) return written;
-    crashPoint("run-in-record-transaction");
-    for (const TrackRecordEntry& entry : entries) {
-        auto followed = followRenameInLibraryIn(session, entry.sourcePath, entry.targetPath);
-        if (!followed) return followed;
-        crashPoint("run-in-library-follow");
-    }
-    auto deleted = deleteRowsByIds(session, MediaItems::definition(), {itemIds.begin(), itemIds.end()});
-    if (!deleted) return tl::make_unexpected(deleted.error());
-    return {};
-}
-
-// One transaction for the groups; false when it did not commit.
-bool recordGroups(RenameRunContext& run, std::span<RenamedGroup> groups) {
-    auto recorded = run.database.run([&](DbSession& session) {
-        return session.transaction([&]() -> DbResult<void> { return recordGroupsIn(run, session, groups); });
-    });
+// Whether the groups' record committed; a failure is logged.
+bool recordedWell(const DbResult<void>& recorded, std::span<const RenamedGroup> groups) {
     if (recorded) return true;
     const QString what =
         groups.size() == 1 ? groups.front().item->fileName : QStringLiteral("%1 items together").arg(groups.size());
     qWarning().noquote() << "renameReady: Track Record write failed for" << what + u':' << recorded.error().message;
     return false;
+}
+
+// One transaction for the groups; false when it did not commit.
+bool recordGroups(RenameRunContext& run, std::span<RenamedGroup> groups) {
+    auto recorded = run.database.run([&](DbSession& session) {
+        return session.transaction([&]() -> DbResult<void> { return recordRenamedGroupsIn(run, session, groups); });
+    });
+    return recordedWell(recorded, groups);
 }
 
 // After a failed record: the rows follow and the item leaves the Yard anyway,
@@ -305,6 +283,30 @@ void followRecordedGroup(RenameRunContext& run, const RenamedGroup& group, std::
 
 }  // namespace
 
+DbResult<void> recordRenamedGroupsIn(RenameRunContext& run, DbSession& session, std::span<RenamedGroup> groups) {
+    QList<qint64> journalIds;
+    std::vector<TrackRecordEntry> entries;
+    QList<qint64> itemIds;
+    for (const RenamedGroup& group : groups) {
+        for (const FollowedFile& file : group.files) {
+            if (file.journalId) journalIds.append(*file.journalId);
+            entries.push_back(file.entry);
+        }
+        itemIds.append(group.item->id);
+    }
+    if (auto done = run.journal.markDone(session, journalIds); !done) return done;
+    if (auto written = writeTrackRecordBatchIn(session, entries); !written) return written;
+    crashPoint("run-in-record-transaction");
+    for (const TrackRecordEntry& entry : entries) {
+        auto followed = followRenameInLibraryIn(session, entry.sourcePath, entry.targetPath);
+        if (!followed) return followed;
+        crashPoint("run-in-library-follow");
+    }
+    auto deleted = deleteRowsByIds(session, MediaItems::definition(), {itemIds.begin(), itemIds.end()});
+    if (!deleted) return tl::make_unexpected(deleted.error());
+    return {};
+}
+
 QList<RenameJournalStep> plannedSidecarSteps(const RenameRunContext& run, qint64 itemId, const QString& oldPath,
                                              const QString& newPath, const FolderNames& oldFolder) {
     QList<RenameJournalStep> steps;
@@ -339,34 +341,28 @@ void moveFollowersOf(RenameRunContext& run, const MediaItem& item, const QString
     run.renamedGroups.push_back(std::move(group));
 }
 
-void recordRenamedGroups(RenameRunContext& run) {
-    if (!run.plannedSteps.isEmpty()) {
-        abortSteps(run, run.plannedSteps.values());
-        run.plannedSteps.clear();
-    }
-    std::vector<RenamedGroup> groups = std::move(run.renamedGroups);
-    run.renamedGroups.clear();
-    if (groups.empty()) return;
-    // Together first; when that fails, each group alone, so one group's
+void closeUntakenSteps(RenameRunContext& run) {
+    if (run.plannedSteps.isEmpty()) return;
+    abortSteps(run, run.plannedSteps.values());
+    run.plannedSteps.clear();
+}
+
+void followRecordedGroups(RenameRunContext& run, std::vector<RenamedGroup>& groups,
+                          const DbResult<void>& recordedTogether, std::vector<AuditLog::Request>& audits) {
+    // When the one transaction failed, each group alone, so one group's
     // failing record leaves only its own files unrecorded.
-    if (!recordGroups(run, groups)) {
+    if (!recordedWell(recordedTogether, groups)) {
         for (RenamedGroup& group : groups) {
             if (groups.size() > 1 && recordGroups(run, std::span(&group, 1))) continue;
             run.unrecorded.append(lastSegmentOfPath(group.newPath));
             followWithoutRecord(run, *group.item, group.files);
         }
     }
-    // The audit entries of the chunk are written together, after the other
-    // follow-ups.
-    std::vector<AuditLog::Request> audits;
     for (RenamedGroup& group : groups) {
         group.reservation.reset();
         crashPoint("run-after-record");
         followRecordedGroup(run, group, audits);
     }
-    if (audits.empty()) return;
-    const DbResult<void> written = run.audit.recordAudits(std::move(audits)).result();
-    if (!written) qWarning().noquote() << "renameReady: audit entries failed:" << written.error().message;
 }
 
 }  // namespace vlx
