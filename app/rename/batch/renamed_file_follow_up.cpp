@@ -297,8 +297,10 @@ DbResult<void> recordRenamedGroupsIn(RenameRunContext& run, DbSession& session, 
     if (auto done = run.journal.markDone(session, journalIds); !done) return done;
     if (auto written = writeTrackRecordBatchIn(session, entries); !written) return written;
     crashPoint("run-in-record-transaction");
+    auto library = LibraryFollows::read(session, entries);
+    if (!library) return tl::make_unexpected(library.error());
     for (const TrackRecordEntry& entry : entries) {
-        auto followed = followRenameInLibraryIn(session, entry.sourcePath, entry.targetPath);
+        auto followed = library->follow(session, entry.sourcePath, entry.targetPath);
         if (!followed) return followed;
         crashPoint("run-in-library-follow");
     }
