@@ -121,6 +121,46 @@ TEST_F(RenameRecordsTest, LibraryRowsFollowTheMovedFileAndLeaveItsCaseTwinAlone)
     EXPECT_EQ(clip.extension, QStringLiteral(".mov"));
 }
 
+// Many moves followed together end as if each were followed in turn: a row
+// or link that an earlier move of the list carried to a path follows the
+// later move away from it, and rows the list does not name stay.
+TEST_F(RenameRecordsTest, MovesFollowedTogetherEndAsIfFollowedOneByOne) {
+    const qint64 episode = addEpisode(u"/m/tv/a.mkv"_s, u"/m/tv/a.srt"_s);
+    const qint64 twin = addEpisode(u"/m/tv/A.mkv"_s);
+    const qint64 other = addEpisode(u"/m/tv/other.mkv"_s, u"/m/tv/other.srt"_s);
+    const std::pair<QString, QString> moves[] = {
+        {u"/m/tv/b.mkv"_s, u"/m/tv/c.mkv"_s},  // names nothing stored
+        {u"/m/tv/a.mkv"_s, u"/m/tv/b.mkv"_s}, {u"/m/tv/a.srt"_s, u"/m/tv/b.srt"_s},
+        {u"/m/tv/b.mkv"_s, u"/m/tv/d.mkv"_s},  // the row the move before carried here
+        {u"/m/tv/b.srt"_s, u"/m/tv/e.srt"_s},
+    };
+    std::vector<vlx::TrackRecordEntry> entries;
+    for (const auto& [from, to] : moves) {
+        entries.push_back(vlx::renameTrackRecordEntry(from, to, u"Switching Yard"_s, QDateTime::currentDateTimeUtc(),
+                                                      std::nullopt, std::nullopt));
+    }
+    const auto followed = database->run([&](DbSession& s) {
+        return s.transaction([&]() -> vlx::DbResult<void> {
+            auto library = vlx::LibraryFollows::read(s, entries);
+            if (!library) return tl::make_unexpected(library.error());
+            for (const auto& entry : entries) {
+                if (auto followed = library->follow(s, entry.sourcePath, entry.targetPath); !followed) return followed;
+            }
+            return {};
+        });
+    });
+    ASSERT_TRUE(followed);
+
+    const auto episodeRow = [&](qint64 id) {
+        return *onWorker([id](DbSession& s) { return vlx::selectById<vlx::LibraryEpisodes>(s, id); });
+    };
+    EXPECT_EQ(episodeRow(episode).filePath, u"/m/tv/d.mkv"_s);
+    EXPECT_EQ(episodeRow(episode).subtitlePath, u"/m/tv/e.srt"_s);
+    EXPECT_EQ(episodeRow(twin).filePath, u"/m/tv/A.mkv"_s);
+    EXPECT_EQ(episodeRow(other).filePath, u"/m/tv/other.mkv"_s);
+    EXPECT_EQ(episodeRow(other).subtitlePath, u"/m/tv/other.srt"_s);
+}
+
 TEST_F(RenameRecordsTest, TheFollowInsideAFailedTransactionLeavesNoChange) {
     const qint64 episode = addEpisode(u"/m/tv/a.mkv"_s);
     auto outcome = database->run([](DbSession& s) {

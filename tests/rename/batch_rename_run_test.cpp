@@ -11,11 +11,13 @@
 
 #include <QThread>
 
+#include <algorithm>
 #include <cerrno>
 
 #include <nlohmann/json.hpp>
 
 #include <condition_variable>
+#include <map>
 #include <mutex>
 
 namespace {
@@ -208,6 +210,32 @@ TEST_F(BatchRenameRunTest, AFolderIsSyncedOnceAfterItsRenamesAndBeforeTheirRecor
     EXPECT_EQ(trackRecord().size(), 3u);
 }
 
+// A chunk's records are written while the next chunk's files are renamed,
+// but never before the chunk's own folders are synced: no entry names a file
+// of a folder before that folder's sync, and in the end every file has one.
+TEST_F(BatchRenameRunTest, EachChunksRecordsWaitForItsOwnFoldersToBeSynced) {
+    QList<qint64> ids;
+    for (int n = 1; n <= 70; ++n) {
+        const QString folder = n <= 64 ? u"first"_s : u"second"_s;
+        ids << save(readyItem(u"%1/e%2.mkv"_s.arg(folder).arg(n), u"E%1.mkv"_s.arg(n)));
+        makeFile(u"%1/e%2.nfo"_s.arg(folder).arg(n));
+    }
+    ScriptedRenameCalls calls;
+    std::map<QString, std::size_t> entriesInFolderAtSync;
+    calls.onSync = [&](const QByteArray& folder) {
+        const QString name = QFile::decodeName(folder);
+        const auto entries = trackRecord();
+        entriesInFolderAtSync[name] = static_cast<std::size_t>(std::count_if(
+            entries.begin(), entries.end(), [&](const auto& entry) { return entry.sourceDirectory == name; }));
+    };
+    const vlx::ScopedFileSystemCalls installed(calls);
+    auto run = makeRun();
+    EXPECT_EQ(runAndWait(*run, ids), 70);
+    EXPECT_EQ(entriesInFolderAtSync, (std::map<QString, std::size_t>{{path(u"first"_s), 0u}, {path(u"second"_s), 0u}}));
+    EXPECT_EQ(trackRecord().size(), 140u);
+    for (const auto& [op, target, phase] : journalSteps()) EXPECT_EQ(phase, u"done"_s) << target.toStdString();
+}
+
 TEST_F(BatchRenameRunTest, ANameTakenBetweenTheCheckAndTheRenameIsAConflictAndReplacesNothing) {
     const qint64 id = save(readyItem(u"in/film.mkv"_s, u"Film.mkv"_s));
     ScriptedRenameCalls calls;
@@ -280,6 +308,52 @@ TEST_F(BatchRenameRunTest, SidecarsFollowAndEveryMovedFileGetsOneEntryOfTheBatch
         steps.emplace_back(steps.empty() ? u"rename"_s : u"sidecar"_s, entry.targetPath, u"done"_s);
     }
     EXPECT_EQ(journalSteps(), steps);
+}
+
+// More videos in one folder than a chunk holds: each video and its sidecars
+// end under its new name with one entry each, and a sidecar that vanished
+// after its chunk was planned is neither moved nor reported, its step closed.
+TEST_F(BatchRenameRunTest, EveryFileOfAFolderBeyondOneChunkFollowsItsOwnVideoOnce) {
+    constexpr int kEpisodes = 70;
+    const auto episode = [](int n, const char* suffix) {
+        return u"e%1%2"_s.arg(n, 2, 10, QChar(u'0')).arg(QLatin1String(suffix));
+    };
+    const auto renamed = [](int n, const char* suffix) {
+        return u"Show - E%1%2"_s.arg(n, 2, 10, QChar(u'0')).arg(QLatin1String(suffix));
+    };
+    QList<qint64> ids;
+    std::map<QString, QString> expected;  // new path -> content (the old path)
+    for (int n = 1; n <= kEpisodes; ++n) {
+        ids << save(readyItem(u"in/"_s + episode(n, ".mkv"), renamed(n, ".mkv")));
+        expected[path(u"in/"_s + renamed(n, ".mkv"))] = u"in/"_s + episode(n, ".mkv");
+        for (const char* sidecar : {".en.srt", ".nfo"}) {
+            makeFile(u"in/"_s + episode(n, sidecar));
+            expected[path(u"in/"_s + renamed(n, sidecar))] = u"in/"_s + episode(n, sidecar);
+        }
+    }
+    const QString vanished = path(u"in/"_s + renamed(5, ".en.srt"));
+    expected.erase(vanished);
+    ScriptedRenameCalls calls;
+    calls.target = QFile::encodeName(path(u"in/"_s + renamed(3, ".mkv")));
+    calls.before = [&] { ASSERT_TRUE(QFile::remove(path(u"in/"_s + episode(5, ".en.srt")))); };
+    const vlx::ScopedFileSystemCalls installed(calls);
+    auto run = makeRun();
+    EXPECT_EQ(runAndWait(*run, ids), kEpisodes);
+
+    EXPECT_TRUE(run->lastSidecarIssues().isEmpty());
+    std::map<QString, QString> recorded;
+    for (const auto& entry : trackRecord()) {
+        EXPECT_TRUE(recorded.emplace(entry.targetPath, entry.sourcePath).second) << entry.targetPath.toStdString();
+        EXPECT_EQ(QString::fromUtf8(contentOf(entry.targetPath.mid(filesDir.path().size() + 1))),
+                  expected[entry.targetPath]);
+    }
+    std::map<QString, QString> wanted;
+    for (const auto& [target, content] : expected) wanted[target] = path(content);
+    EXPECT_EQ(recorded, wanted);
+    for (const auto& [op, target, phase] : journalSteps()) {
+        EXPECT_EQ(phase, target == vanished ? u"aborted"_s : u"done"_s) << target.toStdString();
+    }
+    for (qint64 id : ids) EXPECT_FALSE(row(id).has_value());
 }
 
 TEST_F(BatchRenameRunTest, ARecordThatCannotBeWrittenLeavesTheFileRenamedAndListedAsUnrecorded) {

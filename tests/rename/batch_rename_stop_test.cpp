@@ -69,6 +69,38 @@ TEST_F(BatchRenameStopTest, AStopEndsTheRunAfterTheFileUnderWayAndTheNextRunRena
     EXPECT_FALSE(QFileInfo::exists(path(u"in/b.mkv"_s)));
 }
 
+// A stop in a later part of a long batch: the items renamed before it, those
+// whose records were still being written included, end recorded; the rest
+// stay as they were, with no step left open.
+TEST_F(BatchRenameStopTest, AStopLateInALongBatchLeavesEveryRenamedItemRecordedAndTheRestUntouched) {
+    constexpr int kFilms = 70;
+    constexpr int kStopAt = 66;
+    QList<qint64> ids;
+    for (int n = 1; n <= kFilms; ++n) ids << save(readyItem(u"in/f%1.mkv"_s.arg(n), u"Film %1.mkv"_s.arg(n)));
+    auto run = makeRun();
+    QObject::connect(
+        &state, &vlx::SwitchingYardState::renameProgressChanged, &state,
+        [&] {
+            if (state.renameProgress().current == kStopAt) run->requestStop();
+        },
+        Qt::DirectConnection);
+
+    EXPECT_EQ(runAndWait(*run, ids), kStopAt);
+    const auto entries = trackRecord();
+    ASSERT_EQ(entries.size(), static_cast<std::size_t>(kStopAt));
+    for (int n = 1; n <= kFilms; ++n) {
+        SCOPED_TRACE(n);
+        if (n > kStopAt) {
+            expectUntouchedAndReady(ids[n - 1], u"in/f%1.mkv"_s.arg(n));
+            continue;
+        }
+        EXPECT_EQ(entries[static_cast<std::size_t>(n - 1)].targetPath, path(u"in/Film %1.mkv"_s.arg(n)));
+        EXPECT_EQ(contentOf(u"in/Film %1.mkv"_s.arg(n)), u"in/f%1.mkv"_s.arg(n).toUtf8());
+        EXPECT_FALSE(row(ids[n - 1]).has_value());
+    }
+    EXPECT_TRUE(onWorker([](vlx::DbSession& session) { return vlx::openFileOps(session); }).empty());
+}
+
 // A stop reaches the runs asked for before it, the one under way and the ones
 // in line, and no run asked for after it; a stop with no run does nothing.
 TEST_F(BatchRenameStopTest, AStopDropsTheRunsInLineButNotTheRunsAskedForAfterIt) {

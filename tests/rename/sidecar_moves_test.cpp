@@ -1,5 +1,6 @@
 #include "app/rename/sidecars/sidecar_moves.h"
 #include "app/platform/file_ops/target_path_registry.h"
+#include "app/rename/sidecars/subtitle_sidecar_rename.h"
 
 #include "tests/platform/file_ops_fake_calls.h"
 #include "tests/platform/file_ops_test_files.h"
@@ -102,6 +103,26 @@ TEST_F(SidecarMovesTest, AStemBeyondAsciiIsMatchedExactlyAndThePlannedMovesAreTh
     expectContentsFollowed(result);
     EXPECT_EQ(folderEntries(dir_.path()),
               names({"Élan Vitals.nfo", "Élan.fr.srt", "Élan.mkv", "Élan.nfo", "élan Vital.nfo"}));
+}
+
+// Both movers can seek among names read before: a name gone since, or no
+// longer a regular file, is passed over, never reported as left behind.
+TEST_F(SidecarMovesTest, FromNamesReadBeforeOnlyTheSidecarsStillThereAsFilesFollow) {
+    makeFiles({"Show.en.srt", "Show.fr.srt", "Show.nfo", "Show.jpg"});
+    const FolderNames read = folderEntryNames(dir_.path());
+    ASSERT_TRUE(QFile::remove(path("Show.fr.srt")));
+    ASSERT_TRUE(QFile::remove(path("Show.jpg")));
+    ASSERT_TRUE(QDir().mkdir(path("Show.jpg")));
+    videoMoved("Show.mkv", "Film.mkv");
+
+    const auto subtitles = renameSubtitleSidecars(path("Film.mkv"), path("Show.mkv"), {}, &read);
+    const SidecarResult others = moveSidecarsWithVideo(path("Show.mkv"), path("Film.mkv"), false, {}, &read);
+
+    EXPECT_EQ(subtitles, (std::vector<SidecarRenameOutcome>{{path("Show.en.srt"), path("Film.en.srt"), std::nullopt}}));
+    EXPECT_EQ(others.moved, moves({{"Show.nfo", "Film.nfo"}}));
+    EXPECT_TRUE(others.left.isEmpty());
+    expectContentsFollowed(others);
+    EXPECT_EQ(folderEntries(dir_.path()), names({"Film.en.srt", "Film.mkv", "Film.nfo", "Show.jpg"}));
 }
 
 TEST_F(SidecarMovesTest, WithoutSubtitlesOnlyTheOtherKindsFollow) {

@@ -102,6 +102,7 @@ ItemRenameOutcome renameOnDisk(RenameRunContext& run, MediaItem& item, const QSt
     }
     crashPoint("run-after-rename");
     run.renamedSources.append(source);
+    followRenameInChunkFolders(run, source, target);
     // The file is renamed whatever happens next: a failing follow-up is logged
     // and never turns it into a file that was "not renamed".
     try {
@@ -168,8 +169,10 @@ ItemPlan planItemRename(const RenameRunContext& run, MediaItem& item, bool clash
 void journalPlannedRenames(RenameRunContext& run, const std::vector<ItemPlan>& plans) {
     QList<RenameJournalStep> steps;
     // Each folder is read once for the whole chunk: nothing in it has been
-    // renamed yet, so its names are the ones each video would see.
-    QHash<QString, FolderNames> folders;
+    // renamed yet, so its names are the ones each video would see. The run
+    // keeps them for the chunk's sidecar moves.
+    QHash<QString, FolderNames>& folders = run.chunkFolders;
+    folders.clear();
     for (const ItemPlan& plan : plans) {
         if (plan.status) continue;
         const QString folder = videoNameOf(plan.source).folder;

@@ -4,6 +4,7 @@
 #include "app/db/library_database.h"
 #include "app/platform/file_ops/rename_no_replace.h"
 #include "app/rename/batch/batch_rename_item.h"
+#include "app/rename/batch/chunk_records.h"
 #include "app/rename/batch/rename_target.h"
 #include "app/rename/batch/renamed_file_follow_up.h"
 #include "app/rename/naming/chosen_names.h"
@@ -233,6 +234,7 @@ int BatchRenameRun::renameItems(const QList<qint64>& ids, const std::shared_ptr<
         // was, clashes unmarked included.
         if (!stopAsked(ticket)) markClashesTogether(database_, items, clashes);
         std::size_t reached = 0;
+        ChunkRecords records(run);
         while (reached < items.size() && !stopAsked(ticket)) {
             const std::size_t start = reached;
             const std::size_t end = std::min(items.size(), start + kItemsPerChunk);
@@ -240,6 +242,8 @@ int BatchRenameRun::renameItems(const QList<qint64>& ids, const std::shared_ptr<
             plans.reserve(end - start);
             for (std::size_t i = start; i < end; ++i) plans.push_back(planItemRename(run, items[i], clashes[i]));
             journalPlannedRenames(run, plans);
+            // The chunk before is recorded while this one's files are renamed.
+            records.startWaiting();
             std::exception_ptr failure;
             {
                 // The chunk's renames are all written down ahead; their
@@ -261,9 +265,14 @@ int BatchRenameRun::renameItems(const QList<qint64>& ids, const std::shared_ptr<
                     failure = std::current_exception();
                 }
             }
-            recordRenamedGroups(run);
-            if (failure) std::rethrow_exception(failure);
+            records.finishStarted();
+            records.chunkDone();
+            if (failure) {
+                records.finishAll();
+                std::rethrow_exception(failure);
+            }
         }
+        records.finishAll();
         // The items not reached are not part of the run's account.
         items.erase(items.begin() + static_cast<std::ptrdiff_t>(reached), items.end());
         notifyOfRun(hooks_, items, renamed);

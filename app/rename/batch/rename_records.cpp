@@ -2,6 +2,7 @@
 
 #include "app/core/path_helpers.h"
 #include "app/db/library_database.h"
+#include "app/db/result_row.h"
 #include "app/db/tables/library_episodes.h"
 #include "app/db/tables/library_media_items.h"
 #include "app/db/tables/library_movies.h"
@@ -114,6 +115,64 @@ DbResult<void> followRenameInLibraryIn(DbSession& session, const QString& oldPat
         }
         return {};
     });
+}
+
+namespace {
+
+// Statements take at most this many values: old SQLite builds allow 999.
+constexpr std::size_t kValuesPerLookUp = 500;
+
+// The values of `column` in `table` that are among `values`, added to `found`.
+DbResult<void> storedAmong(DbSession& session, const QString& table, const char* column, const QStringList& values,
+                           QSet<QString>& found) {
+    for (qsizetype start = 0; start < values.size(); start += kValuesPerLookUp) {
+        const QStringList piece = values.mid(start, kValuesPerLookUp);
+        QByteArray marks;
+        SqlParams params;
+        for (const QString& value : piece) {
+            marks += marks.isEmpty() ? "?" : ",?";
+            params.emplace_back(value);
+        }
+        const QByteArray sql =
+            "SELECT " + QByteArray(column) + " FROM " + table.toUtf8() + " WHERE " + column + " IN (" + marks + ")";
+        auto read = session.query(sql, params, [&](const ResultRow& row) {
+            found.insert(row.text(0));
+            return true;
+        });
+        if (!read) return read;
+    }
+    return {};
+}
+
+}  // namespace
+
+DbResult<LibraryFollows> LibraryFollows::read(DbSession& session, const std::vector<TrackRecordEntry>& moves) {
+    QStringList keys;
+    QStringList paths;
+    for (const TrackRecordEntry& move : moves) {
+        keys << canonicalLibraryPath(move.sourcePath);
+        paths << move.sourcePath;
+    }
+    LibraryFollows follows;
+    for (const TableDef* table :
+         {&LibraryEpisodes::definition(), &LibraryMovies::definition(), &LibraryMediaItems::definition()}) {
+        if (auto read = storedAmong(session, table->sqlName(), "file_path", keys, follows.keys_); !read) {
+            return tl::make_unexpected(read.error());
+        }
+    }
+    for (const TableDef* table : {&LibraryEpisodes::definition(), &LibraryMovies::definition()}) {
+        if (auto read = storedAmong(session, table->sqlName(), "subtitle_path", paths, follows.links_); !read) {
+            return tl::make_unexpected(read.error());
+        }
+    }
+    return follows;
+}
+
+DbResult<void> LibraryFollows::follow(DbSession& session, const QString& oldPath, const QString& newPath) {
+    if (!keys_.contains(canonicalLibraryPath(oldPath)) && !links_.contains(oldPath)) return {};
+    keys_.insert(canonicalLibraryPath(newPath));
+    links_.insert(newPath);
+    return followRenameInLibraryIn(session, oldPath, newPath);
 }
 
 void followRenameInLibrary(LibraryDatabase& database, const QString& oldPath, const QString& newPath) {

@@ -61,6 +61,10 @@ struct RenameRunContext {
     QHash<QString, qint64> plannedSteps = {};
     // The current chunk's renamed items, recorded together at its end.
     std::vector<RenamedGroup> renamedGroups = {};
+    // The names of the folders the current chunk's videos are in, read once
+    // as the chunk is planned and kept current by the run's own renames, so
+    // a video's sidecars are sought without reading its folder again.
+    QHash<QString, FolderNames> chunkFolders = {};
 };
 
 // The key of a planned step in `RenameRunContext::plannedSteps`.

@@ -100,13 +100,21 @@ private:
     bool stepTaken_ = false;
 };
 
+// The names of the video's folder as the chunk keeps them; none when the
+// chunk did not read that folder (the sidecar movers then read it).
+const FolderNames* chunkFolderOf(const RenameRunContext& run, const QString& videoPath) {
+    const auto folder = run.chunkFolders.constFind(videoNameOf(videoPath).folder);
+    if (folder == run.chunkFolders.cend() || folder->error != 0) return nullptr;
+    return &folder.value();
+}
+
 void followSubtitles(RenameRunContext& run, const MediaItem& item, const QString& oldPath, const QString& newPath,
                      QList<FollowedFile>& files) {
     if (!run.settings.renameSubtitlesWithVideo) return;
     const QString details = detailsOf("subtitleOf", newPath);
     SidecarJournalling journalling(run, item, details);
     try {
-        const auto outcomes = renameSubtitleSidecars(newPath, oldPath, journalling.hook());
+        const auto outcomes = renameSubtitleSidecars(newPath, oldPath, journalling.hook(), chunkFolderOf(run, oldPath));
         journalling.finish();
         QList<qint64> notMoved;
         for (const SidecarRenameOutcome& outcome : outcomes) {
@@ -115,6 +123,7 @@ void followSubtitles(RenameRunContext& run, const MediaItem& item, const QString
                 if (const auto id = journalling.idOf(outcome.from)) notMoved.append(*id);
                 continue;
             }
+            followRenameInChunkFolders(run, outcome.from, *outcome.to);
             files.append({renameTrackRecordEntry(outcome.from, *outcome.to, kRecordSource,
                                                  SystemClock::instance().now(), run.batchId, details),
                           journalling.idOf(outcome.from), QStringLiteral("subtitle-sidecar")});
@@ -131,9 +140,11 @@ void followOtherSidecars(RenameRunContext& run, const MediaItem& item, const QSt
     const QString details = detailsOf("sidecarOf", newPath);
     SidecarJournalling journalling(run, item, details);
     try {
-        const SidecarResult result = moveSidecarsWithVideo(oldPath, newPath, false, journalling.hook());
+        const SidecarResult result =
+            moveSidecarsWithVideo(oldPath, newPath, false, journalling.hook(), chunkFolderOf(run, oldPath));
         journalling.finish();
         for (const SidecarMove& move : result.moved) {
+            followRenameInChunkFolders(run, move.from, move.to);
             files.append({renameTrackRecordEntry(move.from, move.to, kRecordSource, SystemClock::instance().now(),
                                                  run.batchId, details),
                           journalling.idOf(move.from), std::nullopt});
@@ -156,43 +167,21 @@ DbResult<void> deleteItemRow(DbSession& session, qint64 id) {
     return {};
 }
 
-// Closes the groups' journal steps, writes their entries, lets the library
-// rows follow and takes the items out of the Yard, all in the caller's
-// transaction.
-DbResult<void> recordGroupsIn(RenameRunContext& run, DbSession& session, std::span<RenamedGroup> groups) {
-    QList<qint64> journalIds;
-    std::vector<TrackRecordEntry> entries;
-    QList<qint64> itemIds;
-    for (const RenamedGroup& group : groups) {
-        for (const FollowedFile& file : group.files) {
-            if (file.journalId) journalIds.append(*file.journalId);
-            entries.push_back(file.entry);
-        }
-        itemIds.append(group.item->id);
-    }
-    if (auto done = run.journal.markDone(session, journalIds); !done) return done;
-    if (auto written = writeTrackRecordBatchIn(session, entries); !written) return written;
-    crashPoint("run-in-record-transaction");
-    for (const TrackRecordEntry& entry : entries) {
-        auto followed = followRenameInLibraryIn(session, entry.sourcePath, entry.targetPath);
-        if (!followed) return followed;
-        crashPoint("run-in-library-follow");
-    }
-    auto deleted = deleteRowsByIds(session, MediaItems::definition(), {itemIds.begin(), itemIds.end()});
-    if (!deleted) return tl::make_unexpected(deleted.error());
-    return {};
-}
-
-// One transaction for the groups; false when it did not commit.
-bool recordGroups(RenameRunContext& run, std::span<RenamedGroup> groups) {
-    auto recorded = run.database.run([&](DbSession& session) {
-        return session.transaction([&]() -> DbResult<void> { return recordGroupsIn(run, session, groups); });
-    });
+// Whether the groups' record committed; a failure is logged.
+bool recordedWell(const DbResult<void>& recorded, std::span<const RenamedGroup> groups) {
     if (recorded) return true;
     const QString what =
         groups.size() == 1 ? groups.front().item->fileName : QStringLiteral("%1 items together").arg(groups.size());
     qWarning().noquote() << "renameReady: Track Record write failed for" << what + u':' << recorded.error().message;
     return false;
+}
+
+// One transaction for the groups; false when it did not commit.
+bool recordGroups(RenameRunContext& run, std::span<RenamedGroup> groups) {
+    auto recorded = run.database.run([&](DbSession& session) {
+        return session.transaction([&]() -> DbResult<void> { return recordRenamedGroupsIn(run, session, groups); });
+    });
+    return recordedWell(recorded, groups);
 }
 
 // After a failed record: the rows follow and the item leaves the Yard anyway,
@@ -294,6 +283,32 @@ void followRecordedGroup(RenameRunContext& run, const RenamedGroup& group, std::
 
 }  // namespace
 
+DbResult<void> recordRenamedGroupsIn(RenameRunContext& run, DbSession& session, std::span<RenamedGroup> groups) {
+    QList<qint64> journalIds;
+    std::vector<TrackRecordEntry> entries;
+    QList<qint64> itemIds;
+    for (const RenamedGroup& group : groups) {
+        for (const FollowedFile& file : group.files) {
+            if (file.journalId) journalIds.append(*file.journalId);
+            entries.push_back(file.entry);
+        }
+        itemIds.append(group.item->id);
+    }
+    if (auto done = run.journal.markDone(session, journalIds); !done) return done;
+    if (auto written = writeTrackRecordBatchIn(session, entries); !written) return written;
+    crashPoint("run-in-record-transaction");
+    auto library = LibraryFollows::read(session, entries);
+    if (!library) return tl::make_unexpected(library.error());
+    for (const TrackRecordEntry& entry : entries) {
+        auto followed = library->follow(session, entry.sourcePath, entry.targetPath);
+        if (!followed) return followed;
+        crashPoint("run-in-library-follow");
+    }
+    auto deleted = deleteRowsByIds(session, MediaItems::definition(), {itemIds.begin(), itemIds.end()});
+    if (!deleted) return tl::make_unexpected(deleted.error());
+    return {};
+}
+
 QList<RenameJournalStep> plannedSidecarSteps(const RenameRunContext& run, qint64 itemId, const QString& oldPath,
                                              const QString& newPath, const FolderNames& oldFolder) {
     QList<RenameJournalStep> steps;
@@ -304,6 +319,14 @@ QList<RenameJournalStep> plannedSidecarSteps(const RenameRunContext& run, qint64
                                        detailsOf(subtitle ? "subtitleOf" : "sidecarOf", newPath)});
     }
     return steps;
+}
+
+void followRenameInChunkFolders(RenameRunContext& run, const QString& from, const QString& to) {
+    const auto source = run.chunkFolders.find(videoNameOf(from).folder);
+    if (source != run.chunkFolders.end()) source->names.removeAll(QFileInfo(from).fileName());
+    const auto target = run.chunkFolders.find(videoNameOf(to).folder);
+    const QString name = QFileInfo(to).fileName();
+    if (target != run.chunkFolders.end() && !target->names.contains(name)) target->names.append(name);
 }
 
 void moveFollowersOf(RenameRunContext& run, const MediaItem& item, const QString& oldPath, const QString& newPath,
@@ -320,34 +343,28 @@ void moveFollowersOf(RenameRunContext& run, const MediaItem& item, const QString
     run.renamedGroups.push_back(std::move(group));
 }
 
-void recordRenamedGroups(RenameRunContext& run) {
-    if (!run.plannedSteps.isEmpty()) {
-        abortSteps(run, run.plannedSteps.values());
-        run.plannedSteps.clear();
-    }
-    std::vector<RenamedGroup> groups = std::move(run.renamedGroups);
-    run.renamedGroups.clear();
-    if (groups.empty()) return;
-    // Together first; when that fails, each group alone, so one group's
+void closeUntakenSteps(RenameRunContext& run) {
+    if (run.plannedSteps.isEmpty()) return;
+    abortSteps(run, run.plannedSteps.values());
+    run.plannedSteps.clear();
+}
+
+void followRecordedGroups(RenameRunContext& run, std::vector<RenamedGroup>& groups,
+                          const DbResult<void>& recordedTogether, std::vector<AuditLog::Request>& audits) {
+    // When the one transaction failed, each group alone, so one group's
     // failing record leaves only its own files unrecorded.
-    if (!recordGroups(run, groups)) {
+    if (!recordedWell(recordedTogether, groups)) {
         for (RenamedGroup& group : groups) {
             if (groups.size() > 1 && recordGroups(run, std::span(&group, 1))) continue;
             run.unrecorded.append(lastSegmentOfPath(group.newPath));
             followWithoutRecord(run, *group.item, group.files);
         }
     }
-    // The audit entries of the chunk are written together, after the other
-    // follow-ups.
-    std::vector<AuditLog::Request> audits;
     for (RenamedGroup& group : groups) {
         group.reservation.reset();
         crashPoint("run-after-record");
         followRecordedGroup(run, group, audits);
     }
-    if (audits.empty()) return;
-    const DbResult<void> written = run.audit.recordAudits(std::move(audits)).result();
-    if (!written) qWarning().noquote() << "renameReady: audit entries failed:" << written.error().message;
 }
 
 }  // namespace vlx

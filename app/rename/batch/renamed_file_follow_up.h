@@ -8,6 +8,8 @@
 #include <QString>
 
 #include <optional>
+#include <span>
+#include <vector>
 
 namespace vlx {
 
@@ -18,6 +20,9 @@ namespace vlx {
 QList<RenameJournalStep> plannedSidecarSteps(const RenameRunContext& run, qint64 itemId, const QString& oldPath,
                                              const QString& newPath, const FolderNames& oldFolder);
 
+// The chunk's folder names follow a rename the run made from `from` to `to`.
+void followRenameInChunkFolders(RenameRunContext& run, const QString& from, const QString& to);
+
 // What follows on the disk the rename of one item's file from `oldPath` to
 // `newPath`, whose own journal step is `journalId`: its subtitles (when the
 // settings say so) and its other sidecars follow it, each step's intent
@@ -27,18 +32,27 @@ QList<RenameJournalStep> plannedSidecarSteps(const RenameRunContext& run, qint64
 void moveFollowersOf(RenameRunContext& run, const MediaItem& item, const QString& oldPath, const QString& newPath,
                      qint64 journalId, std::optional<TargetPathReservation> reservation);
 
-// Ends a chunk of items: the planned steps no disk step took are closed as
-// aborted; then one transaction closes the journal steps of every waiting
-// group, writes their Track Record entries (the video first, subtitles
-// {"subtitleOf": ...}, other sidecars {"sidecarOf": ...}, all with the run's
-// batch id), lets the library rows follow and removes the items from the
-// Yard. When that transaction fails each group is recorded on its own; a
+// Ends a chunk's disk steps: the planned steps no disk step took are closed
+// as aborted.
+void closeUntakenSteps(RenameRunContext& run);
+
+// Closes the journal steps of the groups, writes their Track Record entries
+// (the video first, subtitles {"subtitleOf": ...}, other sidecars
+// {"sidecarOf": ...}, all with the run's batch id), lets the library rows
+// follow and removes the items from the Yard, all in the caller's
+// transaction. Touches nothing of the run but its journal, so it may run on
+// the database's thread while the run goes on.
+DbResult<void> recordRenamedGroupsIn(RenameRunContext& run, DbSession& session, std::span<RenamedGroup> groups);
+
+// What follows the groups' record transaction, whose outcome is
+// `recordedTogether`. When it failed each group is recorded on its own; a
 // group that still fails keeps its files renamed: its new name is listed as
 // unrecorded, its journal steps stay open for the start-up recovery, and the
 // library rows and the item's removal are tried on their own. Then, for each
-// group, the review decision moves, the audit log, the usage count, the
-// embedded metadata and the NFO file follow. Every step catches and logs its
-// own failure. Blocking.
-void recordRenamedGroups(RenameRunContext& run);
+// group, its target is released and the review decision moves, the usage
+// count, the embedded metadata and the NFO file follow; its audit entries are
+// added to `audits`. Every step catches and logs its own failure. Blocking.
+void followRecordedGroups(RenameRunContext& run, std::vector<RenamedGroup>& groups,
+                          const DbResult<void>& recordedTogether, std::vector<AuditLog::Request>& audits);
 
 }  // namespace vlx

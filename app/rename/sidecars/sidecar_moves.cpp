@@ -200,9 +200,12 @@ QList<SidecarMove> plannedSidecarMoves(const QString& oldVideoPath, const QStrin
 }
 
 SidecarResult moveSidecarsWithVideo(const QString& oldVideoPath, const QString& newVideoPath, bool includeSubtitles,
-                                    const SidecarIntentHook& beforeMove) {
+                                    const SidecarIntentHook& beforeMove, const FolderNames* oldFolder) {
     SidecarResult result;
-    for (const SidecarMove& move : plannedSidecarMoves(oldVideoPath, newVideoPath, includeSubtitles)) {
+    const QList<SidecarMove> moves = oldFolder
+                                         ? plannedSidecarMoves(oldVideoPath, newVideoPath, includeSubtitles, *oldFolder)
+                                         : plannedSidecarMoves(oldVideoPath, newVideoPath, includeSubtitles);
+    for (const SidecarMove& move : moves) {
         handleSidecar(move.from, move.to, moveOneSidecar, beforeMove, result);
     }
     return result;

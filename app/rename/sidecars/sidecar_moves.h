@@ -59,8 +59,13 @@ struct SidecarResult {
 // `beforeMove`, when given, is called inside the reservation before each
 // sidecar's disk step with (from, to), so the caller can journal it; false
 // leaves that sidecar where it is (`Refused`).
+//
+// `oldFolder`, when given, holds the names of the old video's folder as they
+// are now (read before and kept current by the caller), in place of reading
+// the folder again; each name is still looked at on the disk.
 SidecarResult moveSidecarsWithVideo(const QString& oldVideoPath, const QString& newVideoPath,
-                                    bool includeSubtitles = true, const SidecarIntentHook& beforeMove = {});
+                                    bool includeSubtitles = true, const SidecarIntentHook& beforeMove = {},
+                                    const FolderNames* oldFolder = nullptr);
 
 // The sidecars `moveSidecarsWithVideo` would move now, with their targets, in
 // the order it would handle them; nothing is moved. A caller can write them

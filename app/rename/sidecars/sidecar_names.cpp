@@ -17,7 +17,9 @@
 namespace vlx {
 
 VideoName videoNameOf(const QString& path) {
-    const QFileInfo info(QDir::cleanPath(QDir(QDir::currentPath()).absoluteFilePath(path)));
+    // The working folder is asked for (a system call) only for a relative path.
+    const QString absolute = QDir::isAbsolutePath(path) ? path : QDir(QDir::currentPath()).absoluteFilePath(path);
+    const QFileInfo info(QDir::cleanPath(absolute));
     return {info.absolutePath(), info.completeBaseName()};
 }
 

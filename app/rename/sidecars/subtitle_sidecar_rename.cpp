@@ -117,7 +117,8 @@ SidecarRenameOutcome renameOneSubtitle(const QString& from, const QString& to, c
 }  // namespace
 
 std::vector<SidecarRenameOutcome> renameSubtitleSidecars(const QString& newVideoPath, const QString& oldVideoPath,
-                                                         const SidecarIntentHook& beforeRename) {
+                                                         const SidecarIntentHook& beforeRename,
+                                                         const FolderNames* oldFolder) {
     const VideoName oldPlace = videoNameOf(oldVideoPath);
     const VideoName newPlace = videoNameOf(newVideoPath);
     std::vector<SidecarRenameOutcome> outcomes;
@@ -125,7 +126,9 @@ std::vector<SidecarRenameOutcome> renameSubtitleSidecars(const QString& newVideo
     if (!folder.exists()) return outcomes;
     // Regular files only (links are nobody's subtitles), listed once and in
     // name order, so a subtitle renamed here is never met a second time.
-    const QStringList names = regularFilesNamedAfter(oldPlace.folder, oldPlace.stem).regularFiles;
+    const QStringList names = oldFolder
+                                  ? regularFilesNamedAfter(oldPlace.folder, oldPlace.stem, *oldFolder).regularFiles
+                                  : regularFilesNamedAfter(oldPlace.folder, oldPlace.stem).regularFiles;
 
     // Files named after a second video whose stem extends the old one stay
     // with it, and so do the files already named after the new video when it

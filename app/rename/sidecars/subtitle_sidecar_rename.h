@@ -26,9 +26,12 @@ struct SidecarRenameOutcome {
 // changes, in name order. Nothing is ever replaced: a taken name, a lone half
 // of an .idx/.sub pair, a refused `beforeRename` or a failing file system each
 // leave the subtitle where it is, with the reason. Failures are logged
-// "SubtitleSidecarRenameService: <from> → <to>: <error>". Blocking: call it
+// "SubtitleSidecarRenameService: <from> → <to>: <error>". `oldFolder`, when
+// given, holds the names of the old folder as they are now (read before and
+// kept current by the caller), in place of reading it again. Blocking: call it
 // from a worker thread.
 std::vector<SidecarRenameOutcome> renameSubtitleSidecars(const QString& newVideoPath, const QString& oldVideoPath,
-                                                         const SidecarIntentHook& beforeRename = {});
+                                                         const SidecarIntentHook& beforeRename = {},
+                                                         const FolderNames* oldFolder = nullptr);
 
 }  // namespace vlx
