@@ -151,5 +151,23 @@ TEST(DuplicateGroupJson, MembersWithAValueOfTheWrongTypeAreRefused) {
     EXPECT_FALSE(duplicateGroupFromJson(Json::parse(R"({"t":"both","k":"hash:1","e":[{"p":"/a.mkv"}]})")));
 }
 
+TEST(DuplicateResolutionVariant, OnlyCopiesOfOtherThanOneContentInTwoResolutionsAre) {
+    const auto group = [](DuplicateGroupType type, std::vector<std::optional<QString>> resolutions) {
+        DuplicateGroup g{type, u"k"_s, {}};
+        for (auto& resolution : resolutions) {
+            DuplicateGroupMember m;
+            m.resolution = std::move(resolution);
+            g.members.push_back(std::move(m));
+        }
+        return g;
+    };
+    using enum DuplicateGroupType;
+    EXPECT_TRUE(isResolutionVariant(group(namingDuplicate, {u"1080p"_s, u"2160p"_s})));
+    EXPECT_TRUE(isResolutionVariant(group(sameMatch, {u"720p"_s, std::nullopt, u"1080p"_s})));
+    EXPECT_TRUE(isResolutionVariant(group(both, {u"720p"_s, u"1080p"_s})));
+    EXPECT_FALSE(isResolutionVariant(group(contentDuplicate, {u"1080p"_s, u"2160p"_s})));
+    EXPECT_FALSE(isResolutionVariant(group(namingDuplicate, {u"1080p"_s, u"1080p"_s, u""_s, std::nullopt})));
+}
+
 }  // namespace
 }  // namespace vlx

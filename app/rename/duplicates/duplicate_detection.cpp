@@ -64,14 +64,6 @@ QString readShared(const ResultRow& row, DuplicateGroupMember& m) {
     return row.text(14);
 }
 
-bool isResolutionVariant(const DuplicateGroup& group) {
-    if (group.type == DuplicateGroupType::contentDuplicate) return false;
-    QSet<QString> resolutions;
-    for (const DuplicateGroupMember& m : group.members)
-        if (m.resolution && !m.resolution->isEmpty()) resolutions.insert(*m.resolution);
-    return resolutions.size() >= 2;
-}
-
 bool carriesSeveralVersions(const DuplicateGroup& group) {
     if (group.type == DuplicateGroupType::contentDuplicate) return false;
     QSet<QString> tags;

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <QRegularExpression>
+#include <QSet>
 
 #include <cmath>
 #include <utility>
@@ -93,6 +94,14 @@ DuplicateGroupType duplicateGroupTypeFromName(const QString& name) {
     for (const auto& [value, typeName] : kTypeNames)
         if (name == QLatin1String(typeName)) return value;
     return DuplicateGroupType::both;
+}
+
+bool isResolutionVariant(const DuplicateGroup& group) {
+    if (group.type == DuplicateGroupType::contentDuplicate) return false;
+    QSet<QString> resolutions;
+    for (const DuplicateGroupMember& m : group.members)
+        if (m.resolution && !m.resolution->isEmpty()) resolutions.insert(*m.resolution);
+    return resolutions.size() >= 2;
 }
 
 Json duplicateMemberToJson(const DuplicateGroupMember& m) {

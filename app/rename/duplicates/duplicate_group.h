@@ -63,6 +63,10 @@ struct DuplicateGroup {
     bool operator==(const DuplicateGroup&) const = default;
 };
 
+// A group, other than one of identical contents, whose copies show at least
+// two distinct resolutions: copies the user may keep on purpose.
+bool isResolutionVariant(const DuplicateGroup& group);
+
 // The compact JSON forms the scan snapshot and the recommendations keep:
 // a member with short keys ("p", "n", "m", "id" always, the rest only when
 // known), a group as {"t": type, "k": key, "e": [members]}. A value of the

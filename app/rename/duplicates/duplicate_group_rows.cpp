@@ -86,9 +86,9 @@ qint64 wastedBytes(const DuplicateGroup& group, const std::optional<DuplicateRec
     return std::max<qint64>(0, total - kept);
 }
 
-DuplicateGroupRow::DuplicateGroupRow(DuplicateGroup group_, std::optional<DuplicateRecommendation> recommendation_)
-    : group(std::move(group_)),
-      recommendation(group.type == DuplicateGroupType::sameMatch ? std::nullopt : std::move(recommendation_)),
+DuplicateGroupRow::DuplicateGroupRow(DuplicateGroup of, std::optional<DuplicateRecommendation> recommended)
+    : group(std::move(of)),
+      recommendation(group.type == DuplicateGroupType::sameMatch ? std::nullopt : std::move(recommended)),
       title(rowTitle(group)),
       subtitle(rowSubtitle(group)),
       wastedBytes(vlx::wastedBytes(group, recommendation)) {}
