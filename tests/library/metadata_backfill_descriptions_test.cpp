@@ -128,6 +128,23 @@ TEST_F(DescriptionBackfillTest, AnUnreachableServiceFailsTheRunAndWritesNothing)
     EXPECT_EQ(body({}), 1);
 }
 
+// A film whose own look-up fails is passed over: the others are filled and
+// the next run does not start at the same film again.
+TEST_F(DescriptionBackfillTest, AFilmWhoseLookUpFailsDoesNotHoldTheOthersBack) {
+    const auto first = addFilm(QStringLiteral("Northern Signal"), 5001);
+    const auto second = addFilm(QStringLiteral("Northern Signal 2"), 5002);
+    stack.service.queueServiceError(500, "internal", "record broken", "get_movie");
+    EXPECT_EQ(backfill(), 1);
+    EXPECT_NE(film(first.id).overview.has_value(), film(second.id).overview.has_value());
+    EXPECT_EQ(afterId(), 0);
+
+    const auto alone = addFilm(QStringLiteral("Last Summer"), 5003);
+    stack.settings.setInt(QString::fromLatin1(kMovieOverviewBackfillAfterIdKey), second.id);
+    stack.service.queueServiceError(500, "internal", "record broken", "get_movie");
+    EXPECT_EQ(backfill(), 0);
+    EXPECT_EQ(afterId(), alone.id);
+}
+
 // A row rewritten while its record was fetched keeps what was written: only
 // the three description columns change.
 TEST_F(DescriptionBackfillTest, ARowChangedDuringTheLookUpKeepsItsOtherValues) {

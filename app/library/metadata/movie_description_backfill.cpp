@@ -78,6 +78,15 @@ DbResult<void> writeDescriptions(DbSession& session, const std::vector<Descripti
     });
 }
 
+// No answer at all, or the service saying it cannot answer now: later films
+// would fail the same way, so the run stops where it is. Any other error
+// status is this film's own failure.
+bool serviceIsDown(const NetworkFailure& failure) {
+    if (!failure.status) return true;
+    const int status = *failure.status;
+    return status == 429 || status == 502 || status == 503 || status == 504;
+}
+
 }  // namespace
 
 tl::expected<MovieDescriptionBatch, QString> fillMovieDescriptionBatch(LibraryDatabase& database, VlxProxy& proxy,
@@ -100,7 +109,9 @@ tl::expected<MovieDescriptionBatch, QString> fillMovieDescriptionBatch(LibraryDa
         for (size_t i = start; i < end; ++i) {
             const auto record = lookups[i - start].get();
             if (!record) {
-                failure = record.error();
+                // A film whose own look-up fails is passed over like one
+                // without a record, so that it cannot hold the cursor back.
+                if (serviceIsDown(record.error())) failure = record.error();
                 continue;
             }
             if (!*record) continue;

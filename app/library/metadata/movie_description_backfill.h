@@ -32,8 +32,9 @@ struct MovieDescriptionBatch {
 // whose record gives none is left as it is; empty genres become "[]" so the
 // row is not picked again for them). Gives the number of rows filled and the
 // id of the last row looked at; (0, afterId) with online mode off and (0, 0)
-// when no row after `afterId` needs a description. A network failure ends the
-// batch before anything is written. Blocking.
+// when no row after `afterId` needs a description. A service that cannot be
+// reached or says it is unavailable ends the batch before anything is
+// written; a film whose own look-up fails is passed over. Blocking.
 tl::expected<MovieDescriptionBatch, QString> fillMovieDescriptionBatch(LibraryDatabase& database, VlxProxy& proxy,
                                                                        const SettingsStore& settings, qint64 afterId);
 

@@ -28,6 +28,7 @@
 #include "app/library/ui/name_chooser/name_chooser_flow.h"
 #include "app/library/ui/tvshows/show_page_binding.h"
 #include "app/library/ui/tvshows/tv_shows_page.h"
+#include "app/rename/duplicates/duplicate_focus.h"
 #include "app/rename/fix_match/move_episode_to_show.h"
 #include "app/rename/library_delete/library_entry_deletes.h"
 #include "app/rename/organise/organise_choices_store.h"
@@ -226,6 +227,18 @@ std::shared_ptr<const LibraryFileDeletes> libraryFileDeletes(AppProviders& provi
     return deletes;
 }
 
+// The library views' way to the duplicates: the badged paths of the last
+// scan, and opening the Duplicates page focused on some files.
+DuplicateLinks duplicateLinks(ShellContext& shell) {
+    AppProviders& providers = shell.providers();
+    // The last scan is read from the library; without one there is no badge.
+    DuplicatePaths* paths = providers.databaseHandle() ? &providers.duplicatePaths() : nullptr;
+    return {paths, [&shell, &providers](const QString& label, const QStringList& files) {
+                openDuplicatesFor(providers.duplicateFocus(), label, files,
+                                  [&shell] { shell.pages().selectPageNamed(QStringLiteral("Duplicates")); });
+            }};
+}
+
 }  // namespace
 
 QWidget* makeLibrarySettingsPage(ShellContext& shell) {
@@ -291,10 +304,10 @@ QWidget* makeMoviesPage(ShellContext& shell) {
                                  &providers.fileEnrichment(), runInBackground},
             parent);
     };
-    *page = createMoviesPage(
-        MoviesPageServices{providers.databaseHandle(), providers.libraryScanner(), providers.libraryIdentify(),
-                           providers.settings(), runInBackground, providers.posterArtLookups(), &providers.gate()},
-        std::move(movieParts));
+    *page = createMoviesPage(MoviesPageServices{providers.databaseHandle(), providers.libraryScanner(),
+                                                providers.libraryIdentify(), providers.settings(), runInBackground,
+                                                providers.posterArtLookups(), &providers.gate(), duplicateLinks(shell)},
+                             std::move(movieParts));
     return *page;
 }
 
@@ -320,10 +333,11 @@ QWidget* makeTvShowsPage(ShellContext& shell) {
                                                                      const QString& displayName) {
         openNameChooserForShow(view, names, episodes, displayName);
     };
+    const DuplicateLinks duplicates = duplicateLinks(shell);
     ShowPageServices showPage{providers.databaseHandle(),         runInBackground, &providers.clock(),
                               providers.posterArtLookups().get(), removal,         std::move(fileActions),
                               sendToSwitchingYard(shell),         chooseShowName,  episodeMoveToShow(providers),
-                              deletes};
+                              deletes,                            duplicates.open};
     TvShowsPageParts parts;
     parts.openViews = [showPage](QWidget* parent, TvShowsPageState& state) {
         const ShowPageParts views = createShowPageParts(parent, state, showPage);
@@ -355,7 +369,8 @@ QWidget* makeTvShowsPage(ShellContext& shell) {
                                                   nullptr,
                                                   {},
                                                   removal,
-                                                  deletes},
+                                                  deletes,
+                                                  duplicates},
                               std::move(parts));
     return *page;
 }

@@ -57,6 +57,9 @@ struct ShowPageServices {
     MoveEpisodeToShow moveEpisodeToShow;
     // Deletes episodes' files with their rows; none: deleting is offered disabled.
     std::shared_ptr<const LibraryFileDeletes> fileDeletes;
+    // Opens the Duplicates page on some files under a label; none: the
+    // duplicates button is offered disabled.
+    std::function<void(const QString& label, const QStringList& paths)> openDuplicates = {};
 };
 
 // Everything the show page shows, worked out by the TV Shows page from its
@@ -115,6 +118,9 @@ public:
     QListView* episodeList() const { return list_; }
     EpisodeRowDelegate* rowDelegate() const { return delegate_; }
     FileActionDispatcher* dispatcher() const { return dispatcher_; }
+    // Opens the Duplicates page on the episode's file; nothing without the way there.
+    void showInDuplicates(const LibraryEpisode& episode);
+    bool canShowDuplicates() const { return bool(services_.openDuplicates); }
     PlaylistAdder* playlists() const { return playlists_; }
     LibraryEntryRemover* remover() const { return remover_; }
     ShowHeaderCard* headerCard() const { return header_; }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/library/duplicate_paths.h"
 #include "app/library/off_ui_thread_calls.h"
 #include "app/library/tvshows/tv_shows_page_state.h"
 #include "app/library/ui/fix_match/fix_match_dialog.h"
@@ -107,6 +108,8 @@ struct TvShowsPageServices {
     std::shared_ptr<LibraryRemoval> removal;
     // Deletes the series' files with their rows; none: deleting is offered disabled.
     std::shared_ptr<const LibraryFileDeletes> fileDeletes = nullptr;
+    // The episodes badged as duplicates and the way to the Duplicates page.
+    DuplicateLinks duplicates = {};
 };
 
 // The TV Shows page: the title row with the scan, the search-and-filter bar
@@ -161,6 +164,8 @@ private:
     // Every episode of a show, also those the filters hide.
     std::vector<LibraryEpisode> showEpisodeCopies(const QString& key) const;
     void openCardMenu(const QModelIndex& index, const QPoint& globalPosition);
+    // Opens the Duplicates page on the show's files that are in a group.
+    void showInDuplicates(const QString& showKey);
     void openFolderOf(const QString& filePath);
 
     TvShowsPageServices services_;
