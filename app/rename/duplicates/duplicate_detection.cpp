@@ -18,7 +18,7 @@ namespace vlx {
 
 namespace {
 
-const QString kAcksKey = QStringLiteral("duplicate_group_acks");
+const QString kAcksKey = QString::fromLatin1(kDuplicateGroupAcksKey);
 
 std::atomic<int> foldedPathCount{0};
 

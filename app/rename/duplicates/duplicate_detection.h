@@ -24,8 +24,11 @@ DbResult<std::vector<DuplicateGroupMember>> loadDuplicateCandidates(DbSession& s
 // `paths`, by path; paths without a row or tag are left out.
 DbResult<QHash<QString, QString>> versionTagsByPath(DbSession& session, const QStringList& paths);
 
-// The group keys the user reviewed and kept ("duplicate_group_acks", a JSON
-// array of texts). Anything unreadable gives the empty set.
+// The setting that holds the group keys the user reviewed and kept.
+inline constexpr auto kDuplicateGroupAcksKey = "duplicate_group_acks";
+
+// The group keys the user reviewed and kept (a JSON array of texts).
+// Anything unreadable gives the empty set.
 QSet<QString> loadDuplicateAcks(const SettingsStore& settings);
 // Writes the whole set, keys in text order.
 bool storeDuplicateAcks(SettingsStore& settings, const QSet<QString>& keys);

@@ -7,6 +7,7 @@
 #include "app/library/off_ui_thread_calls.h"
 #include "app/rename/originals/preserved_originals_service.h"
 #include "app/rename/trash_settings.h"
+#include "app/rename/ui/duplicates/duplicate_reviews_section.h"
 #include "app/rename/ui/originals/retention_row.h"
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/number_stepper.h"
@@ -53,6 +54,7 @@ StorageSettingsPage::StorageSettingsPage(StorageSettingsServices services, Origi
     column->addWidget(toneLabel(QStringLiteral("Storage & Backups"), 20, TextTone::Primary, 600));
     column->addWidget(trashSection());
     column->addWidget(originalsSection());
+    column->addWidget(new DuplicateReviewsSection(services_.settings));
     column->addStretch(1);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);

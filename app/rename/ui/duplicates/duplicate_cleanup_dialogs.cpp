@@ -1,0 +1,176 @@
+#include "app/rename/ui/duplicates/duplicate_cleanup_dialogs.h"
+
+#include "app/core/future_delivery.h"
+#include "app/rename/duplicates/duplicates_controller.h"
+#include "app/rename/trash_settings.h"
+#include "app/rename/ui/cleanup/delete_credential.h"
+#include "app/ui_kit/link_button.h"
+#include "app/ui_kit/notices.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+
+#include <chrono>
+#include <memory>
+
+namespace vlx {
+namespace {
+
+constexpr std::chrono::milliseconds kMarkedNoticeDuration{12000};
+
+bool stillShown(const QPointer<QWidget>& page) {
+    return page && page->isVisible();
+}
+
+void requestAndShow(const QPointer<QWidget>& page, const DuplicateCleanupHooks& hooks,
+                    const std::vector<DuplicateDeleteJob>& jobs, const QString& credential) {
+    whenFinished(hooks.controller.requestDelete(jobs, credential), page.data(),
+                 [page, show = hooks.showDeleteResult](const DuplicateDeleteResult& result) {
+                     if (stillShown(page) && show) show(result);
+                 });
+}
+
+QWidget* markedNoticeContent(const std::function<void()>& openSettings, const std::function<void()>& undo) {
+    auto* content = new QWidget;
+    auto* row = new QHBoxLayout(content);
+    row->setContentsMargins(0, 0, 0, 0);
+    auto* body = new LinkButton(QString::fromUtf8(kMarkedIntentionalBody), content);
+    body->setObjectName(QStringLiteral("markedIntentionalSettingsLink"));
+    QFont underlined = body->font();
+    underlined.setUnderline(true);
+    body->setFont(underlined);
+    QObject::connect(body, &QPushButton::clicked, content, [openSettings] {
+        if (openSettings) openSettings();
+    });
+    auto* undoButton = new QPushButton(QStringLiteral("Undo"), content);
+    undoButton->setObjectName(QStringLiteral("markedIntentionalUndo"));
+    QObject::connect(undoButton, &QPushButton::clicked, content, undo);
+    row->addWidget(body, 1);
+    row->addWidget(undoButton);
+    return content;
+}
+
+}  // namespace
+
+CleanupAnswer askCleanupConfirmation(QWidget* parent, const CleanupConfirmation& texts) {
+    // On the heap: closing the page under the open dialog deletes it with
+    // the page, which a dialog on the stack would not survive.
+    const QPointer<QMessageBox> box =
+        new QMessageBox(QMessageBox::Question, texts.title, texts.paragraphs.join(QStringLiteral("\n\n")),
+                        QMessageBox::NoButton, parent);
+    box->setObjectName(QStringLiteral("duplicateCleanupConfirmation"));
+    box->setTextFormat(Qt::PlainText);
+    QPushButton* no = box->addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
+    QPushButton* yes = box->addButton(texts.confirmButton, QMessageBox::AcceptRole);
+    no->setObjectName(QStringLiteral("duplicateCleanupCancel"));
+    yes->setObjectName(QStringLiteral("duplicateCleanupConfirm"));
+    box->setDefaultButton(yes);
+    box->setEscapeButton(no);
+    QCheckBox* save = nullptr;
+    if (texts.saveBox) {
+        save = new QCheckBox(*texts.saveBox, box);
+        save->setObjectName(QStringLiteral("duplicateCleanupSaveSubtitles"));
+        save->setChecked(true);
+        box->setCheckBox(save);
+    }
+    box->exec();
+    if (!box) return std::nullopt;
+    const std::unique_ptr<QMessageBox> done(box.data());
+    if (done->clickedButton() != yes) return std::nullopt;
+    return save != nullptr && save->isChecked();
+}
+
+TextNoticeOptions nextStep(const QString& next) {
+    TextNoticeOptions options;
+    options.next = next;
+    return options;
+}
+
+std::optional<QString> authorizeDuplicateDelete(QWidget* parent, const QString& prompt) {
+    // The check asks for and verifies the PIN itself; an allowed delete needs
+    // no further credential from the controller.
+    if (checkDeleteCredential(parent, prompt) == DeleteCredentialResult::allowed) return QString();
+    return std::nullopt;
+}
+
+void applyRecommendations(QWidget* page, const DuplicateCleanupHooks& hooks,
+                          const std::vector<DuplicateGroupRow>& rows) {
+    RecommendationPlan plan = planRecommendations(rows);
+    if (plan.filesToDelete.empty()) return;
+    const bool trashOn = isTrashEnabled(hooks.settings);
+    const QPointer<QWidget> guard(page);
+    whenFinished(hooks.controller.sidecarLanguagesBesideKeepers(planPairs(plan)), page,
+                 [guard, hooks, plan = std::move(plan), trashOn](const std::map<QString, QStringList>& beside) {
+                     if (!stillShown(guard)) return;
+                     const std::map<QString, TrackInventory> tracks = planSubtitlesToRescue(plan, beside);
+                     int trackCount = 0;
+                     for (const auto& [path, list] : tracks) trackCount += int(list.size());
+                     const CleanupAnswer answer =
+                         hooks.confirm(guard, applyConfirmation(plan, trashOn, trackCount, int(tracks.size())));
+                     if (!answer || !stillShown(guard)) return;
+                     const std::optional<QString> credential =
+                         hooks.authorizeDelete(guard, applyCredentialPrompt(int(plan.filesToDelete.size())));
+                     if (!credential || !stillShown(guard)) return;
+                     requestAndShow(guard, hooks, planDeleteJobs(plan, tracks, *answer), *credential);
+                 });
+}
+
+void deleteDuplicateCopy(QWidget* page, const DuplicateCleanupHooks& hooks, const DuplicateGroupRow& row,
+                         const DuplicateGroupMember& copy) {
+    const std::optional<DuplicateGroupMember> reference = referenceCopyFor(row, copy);
+    const QPointer<QWidget> guard(page);
+    auto ask = [guard, hooks, group = row.group, copy, reference](const TrackInventory& tracks) {
+        if (!stillShown(guard)) return;
+        const bool trashOn = isTrashEnabled(hooks.settings);
+        const QString referenceName = reference ? copyDisplayName(*reference) : QString();
+        const CleanupAnswer answer =
+            hooks.confirm(guard, deleteOneConfirmation(copyDisplayName(copy), trashOn, tracks, referenceName));
+        if (!answer || !stillShown(guard)) return;
+        const std::optional<QString> credential = hooks.authorizeDelete(guard, deleteOneCredentialPrompt());
+        if (!credential || !stillShown(guard)) return;
+        const DuplicateDeleteJob job{copy, group, reference, *answer && reference ? tracks : TrackInventory{}};
+        requestAndShow(guard, hooks, {job}, *credential);
+    };
+    if (!reference) {
+        ask({});
+        return;
+    }
+    whenFinished(hooks.controller.sidecarLanguagesBesideKeepers({{copy, *reference}}), page,
+                 [ask, copy, reference](const std::map<QString, QStringList>& beside) {
+                     ask(subtitlesToRescue(copy, *reference, beside));
+                 });
+}
+
+void markGroupIntentional(QWidget* page, const DuplicateCleanupHooks& hooks, const DuplicateGroup& group,
+                          const std::function<void(const QString& key)>& unselect) {
+    DuplicatesController* controller = &hooks.controller;
+    const bool marked = controller->markIntentional(group);
+    if (!stillShown(page)) return;
+    if (!marked) {
+        showTextNotice(page, QStringLiteral("Could not mark the group as intentional"),
+                       nextStep(QStringLiteral("The setting could not be saved; nothing was changed. Try again.")));
+        return;
+    }
+    if (unselect) unselect(group.key);
+    auto bar = std::make_shared<QPointer<NoticeBar>>();
+    const QPointer<QWidget> guard(page);
+    auto undo = [bar, controller, guard, key = group.key] {
+        if (*bar && (*bar)->closeButton()) (*bar)->closeButton()->click();
+        if (!controller->unmarkIntentional(key) && guard)
+            showTextNotice(guard, QStringLiteral("Could not undo the marking"),
+                           nextStep(QStringLiteral("The setting could not be saved; the group stays marked.")));
+    };
+    NoticeSpec spec;
+    spec.title = QString::fromUtf8(kMarkedIntentionalTitle);
+    spec.severity = NoticeSeverity::Success;
+    spec.closable = true;
+    spec.longContent = true;
+    spec.content = markedNoticeContent(hooks.openStorageSettings, undo);
+    *bar = NoticeHost::of(page)->show(spec, kMarkedNoticeDuration);
+}
+
+}  // namespace vlx
