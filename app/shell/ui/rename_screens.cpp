@@ -2,7 +2,12 @@
 
 #include "app/core/settings_store.h"
 #include "app/library/metadata/manual_search.h"
+#include "app/platform/file_manager.h"
+#include "app/rename/duplicates/duplicate_detection.h"
 #include "app/rename/ui/assist/pattern_assist_dialog.h"
+#include "app/rename/ui/duplicates/duplicate_cleanup_dialogs.h"
+#include "app/rename/ui/duplicates/duplicate_result_notice.h"
+#include "app/rename/ui/duplicates/duplicates_page.h"
 #include "app/rename/ui/profile_editor/rename_profile_editor.h"
 #include "app/rename/ui/profile_picker/rename_profile_picker.h"
 #include "app/rename/ui/profiles/rename_profiles_controller.h"
@@ -11,6 +16,7 @@
 #include "app/rename/ui/yard/entry/yard_header_bar.h"
 #include "app/rename/ui/yard/switching_yard_page.h"
 #include "app/rename/yard/details/match_tab_state.h"
+#include "app/rename/yard/intake/switching_yard_intake.h"
 #include "app/shell/app_providers.h"
 #include "app/shell/shell_context.h"
 #include "app/shell/shell_page_provider.h"
@@ -97,6 +103,45 @@ QWidget* makeSwitchingYardPage(ShellContext& shell, UiScaleState& scale) {
         QObject::connect(entry, &YardEntryFrame::firstShown, page,
                          [&shell] { shell.showCoachTipFor(QStringLiteral("switchingYardOpened")); });
     }
+    return page;
+}
+
+DuplicateFocus& duplicateFocus(ShellContext& shell) {
+    if (auto* made = shell.findChild<DuplicateFocus*>(QString(), Qt::FindDirectChildrenOnly)) return *made;
+    return *new DuplicateFocus(&shell);
+}
+
+QWidget* makeDuplicatesPage(ShellContext& shell) {
+    AppProviders& providers = shell.providers();
+    auto* page = new DuplicatesPage(providers.duplicatesController(), &lastFoldedPathCount,
+                                    [&providers] { return providers.clock().now(); });
+    DuplicateCleanupHooks hooks{
+        providers.duplicatesController(), providers.settings(),
+        [page](const DuplicateDeleteResult& result) { showDuplicateDeleteResult(page, result); },
+        [page] { openSettingsDialog(page, SettingsCategory::StorageBackups); }};
+    DuplicatesPageActions actions;
+    actions.applyRecommendations = [page, hooks](const std::vector<DuplicateGroupRow>& targets) {
+        applyRecommendations(page, hooks, targets);
+    };
+    actions.card.deleteCopy = [page, hooks](const DuplicateGroupMember& copy, const DuplicateGroupRow& row) {
+        deleteDuplicateCopy(page, hooks, row, copy);
+    };
+    actions.card.markIntentional = [page, hooks](const DuplicateGroup& group) {
+        markGroupIntentional(page, hooks, group, [page](const QString& key) { page->unselect(key); });
+    };
+    actions.card.revealInFolder = [](const QString& path) { return platform::revealInFileManager(path); };
+    actions.card.sendToYard = [&providers](const QString& path,
+                                           std::function<void(std::optional<int>, const QString&)> done) {
+        providers.yardIntake().processPaths({path}, [done = std::move(done)](const auto& added) {
+            if (added) {
+                done(added->added, QString());
+            } else {
+                done(std::nullopt, added.error());
+            }
+        });
+    };
+    page->setActions(std::move(actions));
+    page->followFocusRequests(duplicateFocus(shell));
     return page;
 }
 
