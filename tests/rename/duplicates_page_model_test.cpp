@@ -62,7 +62,7 @@ TEST(DuplicatesPageModel, FiltersKeepRowsPassingFocusTypeAndSearchTogether) {
         {"search in any copy's name", {u"All"_s, u"4k"_s, {}}, {u"name:b"_s}},
         {"search in the title", {u"All"_s, u"casablanca"_s, {}}, {u"hash:c"_s}},
         {"a trailing blank is searched as typed", {u"All"_s, u"runner "_s, {}}, {u"name:b"_s}},
-        {"a trailing blank no name holds", {u"All"_s, u"alien "_s, {}}, {}},
+        {"a trailing blank no name holds", {u"All"_s, u"dune "_s, {}}, {}},
         {"search and type both apply", {u"Content"_s, u"blade"_s, {}}, {}},
         {"focus on a copy's path", {u"All"_s, {}, QSet<QString>{u"/n/c.mkv"_s}}, {u"hash:c"_s}},
         {"focus on another name of a copy", {u"All"_s, {}, QSet<QString>{u"/m/alien-link.mkv"_s}}, {u"hash:a"_s}},
