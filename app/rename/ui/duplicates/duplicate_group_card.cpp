@@ -190,7 +190,7 @@ QWidget* DuplicateGroupCard::header() {
                                    u"Recommendation available: keep %1"_s.arg(row_.recommendation->keep.fileName)));
     }
 
-    expander_ = iconButton(QIcon(), QString(), u"dup-expand-"_s + key);
+    expander_ = iconButton(QIcon(), QString(), u"dup-expand"_s);
     expander_->setCheckable(true);
     connect(expander_, &QToolButton::clicked, this, [this](bool open) {
         setExpanded(open);

@@ -60,10 +60,30 @@ QLabel* wrapped(const QString& text, double size, int weight = 400) {
     return label;
 }
 
-// A notice bar standing in the page, with lines under its title.
+// A bar standing in the page: a severity icon, the title in bold and the
+// content under it, on a tint of the severity's colour.
 QWidget* pageBar(NoticeSeverity severity, const QString& title, QWidget* content, const QString& key) {
-    auto* bar = new NoticeBar({title, content, severity, true, false}, {});
+    auto* bar = new QFrame;
     bar->setObjectName(key);
+    auto* line = new QHBoxLayout(bar);
+    auto* icon = new QLabel;
+    line->addWidget(icon, 0, Qt::AlignTop);
+    auto* column = new QVBoxLayout;
+    column->addWidget(wrapped(title, 14, 700));
+    column->addWidget(content);
+    line->addLayout(column, 1);
+    new RestyleHook(bar, [bar, icon, severity, key] {
+        const AppPalette palette = paletteOf(bar);
+        const bool error = severity == NoticeSeverity::Error;
+        const QColor colour = error ? palette.dangerTextColor() : palette.infoStatColor();
+        QColor tint = colour;
+        tint.setAlphaF(0.12);
+        bar->setStyleSheet(
+            u"QFrame#%1 { background: rgba(%2,%3,%4,%5); border: 1px solid %6; border-radius: 8px; }"_s.arg(
+                key, QString::number(tint.red()), QString::number(tint.green()), QString::number(tint.blue()),
+                QString::number(tint.alphaF()), cssColor(colour)));
+        icon->setPixmap(glyphPixmap(error ? Glyph::Error : Glyph::Info, colour, 18, bar->devicePixelRatioF()));
+    });
     return bar;
 }
 
