@@ -259,6 +259,26 @@ TEST_F(DuplicatesPageTest, FocusShowsOnlyTheGroupsOfItsFilesUntilShowAll) {
     EXPECT_FALSE(shown(u"dup-focus-bar"_s));
 }
 
+TEST_F(DuplicatesPageTest, CompareOpensTwoCopiesAtOnceTheLargerFirst) {
+    scanAndWait();
+    QStringList compared;
+    DuplicatesPageActions actions;
+    actions.card.compare = [&compared](const DuplicateGroupMember& a, const DuplicateGroupMember& b) {
+        compared = {a.path, b.path};
+    };
+    page->setActions(std::move(actions));
+    cardKeys();
+    DuplicateGroupCard* card = nullptr;
+    for (auto* each : page->findChildren<DuplicateGroupCard*>())
+        if (each->row().group.members.front().title == u"Alien"_s) card = each;
+    ASSERT_TRUE(card);
+    card->setExpanded(true);
+    auto* compare = card->findChild<QPushButton*>(u"dup-compare-"_s + card->row().group.key);
+    ASSERT_TRUE(compare);
+    compare->click();
+    EXPECT_EQ(compared, (QStringList{alien[1], alien[0]}));
+}
+
 TEST_F(DuplicatesPageTest, ACardsDeleteHandsItsCopyToTheControllerAndTheFileGoes) {
     scanAndWait();
     DuplicatesPageActions actions;

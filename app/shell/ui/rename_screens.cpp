@@ -6,6 +6,7 @@
 #include "app/rename/duplicates/duplicate_detection.h"
 #include "app/rename/ui/assist/pattern_assist_dialog.h"
 #include "app/rename/ui/duplicates/duplicate_cleanup_dialogs.h"
+#include "app/rename/ui/duplicates/duplicate_comparisons.h"
 #include "app/rename/ui/duplicates/duplicate_result_notice.h"
 #include "app/rename/ui/duplicates/duplicates_page.h"
 #include "app/rename/ui/profile_editor/rename_profile_editor.h"
@@ -139,6 +140,10 @@ QWidget* makeDuplicatesPage(ShellContext& shell) {
                 done(std::nullopt, added.error());
             }
         });
+    };
+    auto* comparisons = new DuplicateComparisons(providers.database(), page);
+    actions.card.compare = [page, comparisons](const DuplicateGroupMember& a, const DuplicateGroupMember& b) {
+        comparisons->open(a.path, b.path, page);
     };
     page->setActions(std::move(actions));
     page->followFocusRequests(duplicateFocus(shell));
