@@ -9,6 +9,7 @@
 #include "app/db/ladder/schema_history_record.h"
 #include "app/db/library_database.h"
 #include "app/db/tables/workflow_rules.h"
+#include "app/library/duplicate_paths.h"
 #include "app/library/identify/match_confidence_backfill.h"
 #include "app/library/identify/metadata_kind_verifier.h"
 #include "app/library/identify/show_name_repair.h"
@@ -41,6 +42,7 @@
 #include "app/rename/batch/batch_rename_run.h"
 #include "app/rename/compliance/compliance_state.h"
 #include "app/rename/compliance/naming_compliance_service.h"
+#include "app/rename/duplicates/duplicate_focus.h"
 #include "app/rename/duplicates/duplicate_scan.h"
 #include "app/rename/duplicates/duplicate_scan_cache.h"
 #include "app/rename/duplicates/duplicate_subtitle_rescue.h"
@@ -637,6 +639,23 @@ DuplicatesController& AppProviders::duplicatesController() {
         duplicates_ = std::make_unique<DuplicatesController>(std::move(parts));
     });
     return *duplicates_;
+}
+
+DuplicatePaths& AppProviders::duplicatePaths() {
+    makeOnOwnThread(duplicatePathsOnce_, "The duplicate paths", [this] {
+        duplicatePaths_ = std::make_unique<DuplicatePaths>();
+        DuplicatesController& controller = duplicatesController();
+        const auto follow = [this, &controller] { duplicatePaths_->setIndex(duplicatePathIndex(controller.state())); };
+        connect(&controller, &DuplicatesController::stateChanged, duplicatePaths_.get(), follow);
+        follow();
+    });
+    return *duplicatePaths_;
+}
+
+DuplicateFocus& AppProviders::duplicateFocus() {
+    makeOnOwnThread(duplicateFocusOnce_, "The duplicates focus",
+                    [this] { duplicateFocus_ = std::make_unique<DuplicateFocus>(); });
+    return *duplicateFocus_;
 }
 
 AuditLog& AppProviders::auditLog() {

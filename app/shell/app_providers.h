@@ -33,6 +33,8 @@ class ChildProcesses;
 class CodecBackfill;
 class ComplianceState;
 class DisposalGuard;
+class DuplicateFocus;
+class DuplicatePaths;
 class DuplicatesController;
 struct DuplicateScanParts;
 class FileEnrichment;
@@ -261,6 +263,11 @@ public:
     // the background-work gate and the delete runs, on the background threads
     // (made on the graph's thread only, once the database is bound).
     DuplicatesController& duplicatesController();
+    // The library paths in a group of the controller's last scan, following
+    // its state, and the request that focuses the Duplicates page (both made
+    // on the graph's thread).
+    DuplicatePaths& duplicatePaths();
+    DuplicateFocus& duplicateFocus();
     // The Track Record in memory, following its table; made on the graph's
     // thread, where it brings in an older version's file and runs the
     // automatic clearing once.
@@ -335,10 +342,14 @@ private:
     std::unique_ptr<PreservedOriginals> originals_;
     std::unique_ptr<AuditLog> audit_;
     std::unique_ptr<DuplicatesController> duplicates_;
+    std::unique_ptr<DuplicatePaths> duplicatePaths_;
+    std::unique_ptr<DuplicateFocus> duplicateFocus_;
     std::unique_ptr<TrackRecord> trackRecord_;
     std::unique_ptr<UnreadableRecheckJob> unreadableRecheck_;
     std::once_flag auditOnce_;
     std::once_flag duplicatesOnce_;
+    std::once_flag duplicatePathsOnce_;
+    std::once_flag duplicateFocusOnce_;
     std::once_flag controllerOnce_;
     std::once_flag processingOnce_;
     std::once_flag schedulerOnce_;

@@ -24,6 +24,7 @@
 #include "app/library/ui/name_chooser/name_chooser_flow.h"
 #include "app/library/ui/tvshows/show_page_binding.h"
 #include "app/library/ui/tvshows/tv_shows_page.h"
+#include "app/rename/duplicates/duplicate_focus.h"
 #include "app/rename/fix_match/move_episode_to_show.h"
 #include "app/rename/track_record/undo_dispatcher.h"
 #include "app/rename/yard/enrichment/switching_yard_enrichment.h"
@@ -178,6 +179,18 @@ NameChooserServices nameChooserServices(ShellContext& shell) {
     return services;
 }
 
+// The library views' way to the duplicates: the badged paths of the last
+// scan, and opening the Duplicates page focused on some files.
+DuplicateLinks duplicateLinks(ShellContext& shell) {
+    AppProviders& providers = shell.providers();
+    // The last scan is read from the library; without one there is no badge.
+    DuplicatePaths* paths = providers.databaseHandle() ? &providers.duplicatePaths() : nullptr;
+    return {paths, [&shell, &providers](const QString& label, const QStringList& files) {
+                openDuplicatesFor(providers.duplicateFocus(), label, files,
+                                  [&shell] { shell.pages().selectPageNamed(QStringLiteral("Duplicates")); });
+            }};
+}
+
 }  // namespace
 
 QWidget* makeLibrarySettingsPage(ShellContext& shell) {
@@ -240,10 +253,10 @@ QWidget* makeMoviesPage(ShellContext& shell) {
                                  &providers.fileEnrichment(), runInBackground},
             parent);
     };
-    *page = createMoviesPage(
-        MoviesPageServices{providers.databaseHandle(), providers.libraryScanner(), providers.libraryIdentify(),
-                           providers.settings(), runInBackground, providers.posterArtLookups(), &providers.gate()},
-        std::move(movieParts));
+    *page = createMoviesPage(MoviesPageServices{providers.databaseHandle(), providers.libraryScanner(),
+                                                providers.libraryIdentify(), providers.settings(), runInBackground,
+                                                providers.posterArtLookups(), &providers.gate(), duplicateLinks(shell)},
+                             std::move(movieParts));
     return *page;
 }
 
@@ -268,9 +281,10 @@ QWidget* makeTvShowsPage(ShellContext& shell) {
                                                                      const QString& displayName) {
         openNameChooserForShow(view, names, episodes, displayName);
     };
+    const DuplicateLinks duplicates = duplicateLinks(shell);
     ShowPageServices showPage{providers.databaseHandle(),         runInBackground, &providers.clock(),
                               providers.posterArtLookups().get(), removal,         std::move(fileActions),
-                              sendToSwitchingYard(shell),         chooseShowName};
+                              sendToSwitchingYard(shell),         chooseShowName,  duplicates.open};
     TvShowsPageParts parts;
     parts.openViews = [showPage](QWidget* parent, TvShowsPageState& state) {
         const ShowPageParts views = createShowPageParts(parent, state, showPage);
@@ -300,7 +314,8 @@ QWidget* makeTvShowsPage(ShellContext& shell) {
                                                   &providers.lastMissingEpisodeReport(),
                                                   nullptr,
                                                   {},
-                                                  removal},
+                                                  removal,
+                                                  duplicates},
                               std::move(parts));
     return *page;
 }

@@ -107,11 +107,6 @@ QWidget* makeSwitchingYardPage(ShellContext& shell, UiScaleState& scale) {
     return page;
 }
 
-DuplicateFocus& duplicateFocus(ShellContext& shell) {
-    if (auto* made = shell.findChild<DuplicateFocus*>(QString(), Qt::FindDirectChildrenOnly)) return *made;
-    return *new DuplicateFocus(&shell);
-}
-
 QWidget* makeDuplicatesPage(ShellContext& shell) {
     AppProviders& providers = shell.providers();
     auto* page = new DuplicatesPage(providers.duplicatesController(), &lastFoldedPathCount,
@@ -146,7 +141,7 @@ QWidget* makeDuplicatesPage(ShellContext& shell) {
         comparisons->open(a.path, b.path, page);
     };
     page->setActions(std::move(actions));
-    page->followFocusRequests(duplicateFocus(shell));
+    page->followFocusRequests(providers.duplicateFocus());
     return page;
 }
 

@@ -4,7 +4,6 @@ class QWidget;
 
 namespace vlx {
 
-class DuplicateFocus;
 class RenameProfilesController;
 class ShellContext;
 class UiScaleState;
@@ -19,10 +18,6 @@ QWidget* makeRulesProfilesPage(ShellContext& shell);
 
 // The home page "Switching Yard" over the application's Yard services.
 QWidget* makeSwitchingYardPage(ShellContext& shell, UiScaleState& scale);
-
-// The one request that opens the Duplicates page focused on some files,
-// made at its first read.
-DuplicateFocus& duplicateFocus(ShellContext& shell);
 
 // The page "Duplicates" over the application's duplicates controller, taking
 // the focus requests and handing its clean-ups to the dialogs that ask first.

@@ -6,15 +6,16 @@
 #include "app/library/identify/library_identify.h"
 #include "app/library/metadata/poster_art_lookups.h"
 #include "app/library/movies/film_details_text.h"
+#include "app/library/movies/movie_facts.h"
 #include "app/library/movies/movie_roles.h"
 #include "app/library/roots/page_scan_run.h"
 #include "app/library/scan/library_scanner.h"
 #include "app/library/ui/find_posters_button.h"
+#include "app/library/ui/library_notices.h"
 #include "app/library/ui/movies/film_card_delegate.h"
 #include "app/library/ui/movies/film_card_grid.h"
 #include "app/library/ui/movies/film_row_delegate.h"
 #include "app/library/ui/movies/genre_sections.h"
-#include "app/library/ui/library_notices.h"
 #include "app/library/ui/movies/movies_proxy_model.h"
 #include "app/library/ui/movies/movies_rows_model.h"
 #include "app/library/ui/view_mode_button.h"
@@ -103,6 +104,11 @@ MoviesPage::MoviesPage(MoviesPageServices services, MoviesPageParts parts, QWidg
         this);
     cardsModel_ = new MoviesProxyModel(state_, *films_, this);
     rowsModel_ = new MoviesRowsModel(state_, *films_, MoviesRowsModel::listRows(state_), this);
+    if (const DuplicatePaths* duplicates = services_.duplicates.paths) {
+        films_->setDuplicates(duplicates->index());
+        connect(duplicates, &DuplicatePaths::changed, this,
+                [this, duplicates] { films_->setDuplicates(duplicates->index()); });
+    }
     scan_ = new PageScanRun(moviesScanKind(), services_.database, services_.scanner, services_.runInBackground, this);
 
     auto* layout = new QVBoxLayout(this);
@@ -253,16 +259,19 @@ QListView* MoviesPage::filmView(bool cards, const QString& key) {
     QListView* view = nullptr;
     const auto toggle = [this](const QModelIndex& index) { state_.toggleSelected(movieAt(index).filePath); };
     const auto open = [this](const QModelIndex& index) { state_.openMovie(movieAt(index).id); };
+    const auto duplicates = [this](const QModelIndex& index) { showInDuplicates(movieAt(index)); };
     if (cards) {
         auto* delegate = new FilmCardDelegate(&filmMatchReading);
         view = new FilmCardGrid(delegate, this);
         connect(delegate, &FilmCardDelegate::openRequested, this, open);
+        connect(delegate, &FilmCardDelegate::duplicatesRequested, this, duplicates);
         connect(delegate, &FilmCardDelegate::selectionToggled, this, toggle);
     } else {
         view = new QListView(this);
         auto* delegate = new FilmRowDelegate(&filmMatchReading, view);
         configureFilmRowList(view, delegate);
         connect(delegate, &FilmRowDelegate::openRequested, this, open);
+        connect(delegate, &FilmRowDelegate::duplicatesRequested, this, duplicates);
         connect(delegate, &FilmRowDelegate::selectionToggled, this, toggle);
         connect(delegate, &FilmRowDelegate::genreFoldRequested, this,
                 [this](const QString& genre) { state_.toggleGenreCollapsed(genre); });
@@ -290,6 +299,8 @@ void MoviesPage::buildContent(QVBoxLayout* layout) {
     genreSections_->setObjectName(QStringLiteral("movies-cards-by-genre"));
     connect(genreSections_, &FilmGenreSections::openRequested, this,
             [this](const QModelIndex& index) { state_.openMovie(movieAt(index).id); });
+    connect(genreSections_, &FilmGenreSections::duplicatesRequested, this,
+            [this](const QModelIndex& index) { showInDuplicates(movieAt(index)); });
     connect(genreSections_, &FilmGenreSections::selectionToggled, this,
             [this](const QModelIndex& index) { state_.toggleSelected(movieAt(index).filePath); });
     connect(genreSections_, &FilmGenreSections::genreFoldRequested, this,
@@ -368,6 +379,12 @@ void MoviesPage::refreshContent() {
     } else {
         content_->setCurrentWidget(cardsView_);
     }
+}
+
+void MoviesPage::showInDuplicates(const LibraryMovie& movie) {
+    if (!services_.duplicates.open || movie.filePath.isEmpty()) return;
+    const MovieListEntry* entry = state_.entryOf(movie.id);
+    services_.duplicates.open(entry != nullptr ? entry->displayTitle : movieDisplayTitle(movie), {movie.filePath});
 }
 
 void MoviesPage::showContextMenu(QListView* view, const QPoint& position) {

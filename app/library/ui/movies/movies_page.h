@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/library/duplicate_paths.h"
 #include "app/library/movies/movies_page_state.h"
 #include "app/library/off_ui_thread_calls.h"
 #include "app/library/ui/movies/movies_list_model.h"
@@ -67,6 +68,8 @@ struct MoviesPageServices {
     std::shared_ptr<PosterArtLookups> posters;
     // The process's gate when left empty.
     const BackgroundWorkGate* gate = nullptr;
+    // The films badged as duplicates and the way to the Duplicates page.
+    DuplicateLinks duplicates = {};
 };
 
 // The Movies page: title row with the scan, the filter bar, the selection
@@ -87,6 +90,9 @@ public:
     MoviesListModel& films() { return *films_; }
     // Where the page finds its posters; its parts find theirs there too.
     PosterArtLookups& posterLookups() const { return *posterLookups_; }
+    // Opens the Duplicates page on the film's file; nothing without the way there.
+    void showInDuplicates(const LibraryMovie& movie);
+    bool canShowDuplicates() const { return bool(services_.duplicates.open); }
 
 private:
     void buildTitleRow(QVBoxLayout* layout);

@@ -81,6 +81,11 @@ FilmMenuContext menuContextOn(MoviesPage& page, const LibraryMovie& movie, const
     FilmMenuContext context;
     context.displayTitle = displayTitleOn(page, movie);
     context.duplicateCopies = page.state().duplicates().value(movie.filePath);
+    if (context.duplicateCopies > 0 && page.canShowDuplicates()) {
+        context.onShowInDuplicates = [held = QPointer<MoviesPage>(&page), movie] {
+            if (held) held->showInDuplicates(movie);
+        };
+    }
     context.dispatcher = tools.dispatcher;
     context.callbacks = filmFileActionCallbacks(movie, context.displayTitle, tools.playlists, tools.remover);
     if (services.fixMatch) {

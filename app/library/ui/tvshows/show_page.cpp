@@ -3,6 +3,7 @@
 #include "app/library/movies/file_actions.h"
 #include "app/library/movies/playlist_entries.h"
 #include "app/library/tvshows/episode_file_actions.h"
+#include "app/library/tvshows/episode_text.h"
 #include "app/library/ui/library_entry_removal.h"
 #include "app/library/ui/movies/playlist_picker.h"
 #include "app/library/ui/root_question_dialog.h"
@@ -108,9 +109,10 @@ ShowPage::ShowPage(ShowPageServices services, QWidget* parent)
     list_->setObjectName(QStringLiteral("tv-episodes"));
     delegate_ = new EpisodeRowDelegate(list_);
     configureEpisodeList(list_, delegate_);
-    // Fixing a match and the Duplicates page belong to parts of the application not in this build.
+    // Fixing a match belongs to parts of the application not in this build.
     delegate_->setButtonUnavailable(EpisodeRowButton::FixMatch, notInThisBuildReason());
-    delegate_->setButtonUnavailable(EpisodeRowButton::Duplicates, notInThisBuildReason());
+    if (!services_.openDuplicates)
+        delegate_->setButtonUnavailable(EpisodeRowButton::Duplicates, notInThisBuildReason());
     if (!services_.removal) delegate_->setButtonUnavailable(EpisodeRowButton::Remove, notInThisBuildReason());
     list_->setModel(model_);
     column->addWidget(list_, 1);
@@ -303,6 +305,11 @@ FileActionCallbacks ShowPage::callbacksFor(const LibraryEpisode& episode, const 
     return callbacks;
 }
 
+void ShowPage::showInDuplicates(const LibraryEpisode& episode) {
+    if (services_.openDuplicates && !episode.filePath.isEmpty())
+        services_.openDuplicates(episodeTitle(episode), {episode.filePath});
+}
+
 void ShowPage::connectRows() {
     connect(delegate_, &EpisodeRowDelegate::openRequested, this, [this](const QModelIndex& index) {
         if (const auto episode = episodeAt(index)) Q_EMIT episodeOpened(episode->id);
@@ -329,6 +336,9 @@ void ShowPage::connectRows() {
         if (!episode) return;
         const QString title = index.data(episode_roles::Face).value<EpisodeRowFace>().title;
         playlists_->addEpisode(episodePlaylistEntry(*episode, title));
+    });
+    connect(delegate_, &EpisodeRowDelegate::duplicatesRequested, this, [this](const QModelIndex& index) {
+        if (const auto episode = episodeAt(index)) showInDuplicates(*episode);
     });
     connect(delegate_, &EpisodeRowDelegate::removeRequested, this, [this](const QModelIndex& index) {
         if (const auto episode = episodeAt(index)) removeEpisode(*episode);

@@ -50,6 +50,9 @@ struct ShowPageServices {
     // none: "Name…" is offered disabled.
     std::function<void(QWidget* page, const std::vector<LibraryEpisode>& episodes, const QString& displayName)>
         chooseShowName;
+    // Opens the Duplicates page on some files under a label; none: the
+    // duplicates button is offered disabled.
+    std::function<void(const QString& label, const QStringList& paths)> openDuplicates = {};
 };
 
 // Everything the show page shows, worked out by the TV Shows page from its
@@ -106,6 +109,9 @@ public:
     QListView* episodeList() const { return list_; }
     EpisodeRowDelegate* rowDelegate() const { return delegate_; }
     FileActionDispatcher* dispatcher() const { return dispatcher_; }
+    // Opens the Duplicates page on the episode's file; nothing without the way there.
+    void showInDuplicates(const LibraryEpisode& episode);
+    bool canShowDuplicates() const { return bool(services_.openDuplicates); }
     PlaylistAdder* playlists() const { return playlists_; }
     LibraryEntryRemover* remover() const { return remover_; }
     ShowHeaderCard* headerCard() const { return header_; }

@@ -52,6 +52,11 @@ void openContextMenu(const TvShowsPageState& state, const QString& showKey, Show
     EpisodeMenuContext context;
     context.showKey = showKey;
     context.duplicateCopies = state.duplicates().value(episode.filePath);
+    if (context.duplicateCopies > 0 && page->canShowDuplicates()) {
+        context.onShowInDuplicates = [held = QPointer<ShowPage>(page), episode] {
+            if (held) held->showInDuplicates(episode);
+        };
+    }
     context.dispatcher = page->dispatcher();
     context.callbacks = page->callbacksFor(episode, episodeTitle(episode));
     openEpisodeContextMenu(page, episode, context, at);

@@ -85,6 +85,11 @@ TvShowsPage::TvShowsPage(TvShowsPageServices services, TvShowsPageParts parts, Q
     setFocusPolicy(Qt::StrongFocus);
     if (!services_.fileManager) services_.fileManager = std::make_shared<platform::DesktopFileManager>();
     if (!services_.openUrl) services_.openUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };
+    if (const DuplicatePaths* duplicates = services_.duplicates.paths) {
+        state_.setDuplicates(duplicates->index());
+        connect(duplicates, &DuplicatePaths::changed, this,
+                [this, duplicates] { state_.setDuplicates(duplicates->index()); });
+    }
     posterLookups_ = services_.posters;
     if (!posterLookups_) {
         posterLookups_ = std::make_shared<PosterArtLookups>(std::make_shared<PosterArtService>(
@@ -325,6 +330,7 @@ QListView* TvShowsPage::showView(bool cards) {
     const auto open = [this, key](const QModelIndex& index) { state_.openShow(key(index)); };
     const auto toggle = [this, key](const QModelIndex& index) { state_.toggleShowSelected(key(index)); };
     const auto menu = [this](const QModelIndex& index, const QPoint& at) { openCardMenu(index, at); };
+    const auto duplicates = [this, key](const QModelIndex& index) { showInDuplicates(key(index)); };
     if (cards) {
         auto* delegate = new ShowCardDelegate();
         cardsView_ = new CardGrid(delegate, this);
@@ -333,6 +339,7 @@ QListView* TvShowsPage::showView(bool cards) {
         connect(delegate, &ShowCardDelegate::openRequested, this, open);
         connect(delegate, &ShowCardDelegate::selectionToggled, this, toggle);
         connect(delegate, &ShowCardDelegate::contextMenuRequested, this, menu);
+        connect(delegate, &ShowCardDelegate::duplicatesRequested, this, duplicates);
     } else {
         view = new QListView(this);
         auto* delegate = new ShowRowDelegate(view);
@@ -348,6 +355,7 @@ QListView* TvShowsPage::showView(bool cards) {
         connect(delegate, &ShowRowDelegate::openRequested, this, open);
         connect(delegate, &ShowRowDelegate::selectionToggled, this, toggle);
         connect(delegate, &ShowRowDelegate::contextMenuRequested, this, menu);
+        connect(delegate, &ShowRowDelegate::duplicatesRequested, this, duplicates);
     }
     view->setModel(shows_);
     // Return on the current show opens it.
@@ -635,9 +643,18 @@ void TvShowsPage::openCardMenu(const QModelIndex& index, const QPoint& globalPos
             parts_.chooseShowName(this, episodes, name);
         };
     }
+    if (services_.duplicates.open) context.onShowInDuplicates = [this, key] { showInDuplicates(key); };
     QMenu* menu = showCardMenu(this, context);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(globalPosition);
+}
+
+void TvShowsPage::showInDuplicates(const QString& showKey) {
+    if (!services_.duplicates.open || showKey.isEmpty()) return;
+    QStringList paths;
+    for (const LibraryEpisode* episode : state_.grouping().showEpisodes.value(showKey))
+        if (state_.duplicates().contains(episode->filePath)) paths << episode->filePath;
+    if (!paths.isEmpty()) services_.duplicates.open(state_.displayName(showKey), paths);
 }
 
 void TvShowsPage::openFolderOf(const QString& filePath) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/library/duplicate_paths.h"
 #include "app/library/off_ui_thread_calls.h"
 #include "app/library/tvshows/tv_shows_page_state.h"
 #include "app/library/ui/fix_match/fix_match_dialog.h"
@@ -101,6 +102,8 @@ struct TvShowsPageServices {
     // Removing rows from the library, keeping the files; none: the series
     // removal is offered disabled.
     std::shared_ptr<LibraryRemoval> removal;
+    // The episodes badged as duplicates and the way to the Duplicates page.
+    DuplicateLinks duplicates = {};
 };
 
 // The TV Shows page: the title row with the scan, the search-and-filter bar
@@ -152,6 +155,8 @@ private:
     std::optional<FixMatchRequest> showFixRequest(const QString& key) const;
     void sendSelectedShowsToYard();
     void openCardMenu(const QModelIndex& index, const QPoint& globalPosition);
+    // Opens the Duplicates page on the show's files that are in a group.
+    void showInDuplicates(const QString& showKey);
     void openFolderOf(const QString& filePath);
 
     TvShowsPageServices services_;
