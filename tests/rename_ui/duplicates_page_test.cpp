@@ -4,6 +4,8 @@
 // reaches the controller.
 #include "app/rename/ui/duplicates/duplicates_page.h"
 
+#include "app/rename/ui/duplicates/duplicate_pick_two_dialog.h"
+
 #include "app/core/clock.h"
 #include "app/core/processing_center.h"
 #include "app/core/settings_store.h"
@@ -298,6 +300,34 @@ TEST_F(DuplicatesPageTest, ACardsDeleteHandsItsCopyToTheControllerAndTheFileGoes
     EXPECT_TRUE(QFile::exists(heat[0]));
     EXPECT_TRUE(QFile::exists(alien[0]));
     EXPECT_TRUE(QFile::exists(alien[1]));
+}
+
+TEST(DuplicatePickTwoDialog, StartsWithTheTwoLargestAndComparesOnlyTwo) {
+    auto copy = [](const QString& path, std::optional<qint64> size) {
+        DuplicateGroupMember member;
+        member.path = path;
+        member.fileName = path.section(u'/', -1);
+        member.size = size;
+        return member;
+    };
+    DuplicatePickTwoDialog dialog({copy(u"/m/two.mkv"_s, 2'000'000'000), copy(u"/m/none.mkv"_s, std::nullopt),
+                                   copy(u"/m/four.mkv"_s, 4'000'000'000)});
+    auto box = [&](const QString& path) { return dialog.findChild<QCheckBox*>(u"dup-pick-"_s + path); };
+    auto* compare = dialog.findChild<QPushButton*>(u"dup-pick-compare"_s);
+    ASSERT_TRUE(box(u"/m/four.mkv"_s) && box(u"/m/two.mkv"_s) && box(u"/m/none.mkv"_s) && compare);
+    EXPECT_TRUE(box(u"/m/four.mkv"_s)->isChecked());
+    EXPECT_TRUE(box(u"/m/two.mkv"_s)->isChecked());
+    EXPECT_TRUE(compare->isEnabled());
+
+    box(u"/m/none.mkv"_s)->click();  // unticks the 4 GB copy, ticked earliest
+    EXPECT_FALSE(box(u"/m/four.mkv"_s)->isChecked());
+    ASSERT_EQ(dialog.pickedCopies().size(), 2U);
+    EXPECT_EQ(dialog.pickedCopies()[0].path, u"/m/two.mkv"_s);
+    EXPECT_EQ(dialog.pickedCopies()[1].path, u"/m/none.mkv"_s);
+
+    box(u"/m/two.mkv"_s)->click();
+    EXPECT_FALSE(compare->isEnabled());
+    EXPECT_TRUE(dialog.pickedCopies().empty());
 }
 
 }  // namespace
