@@ -163,17 +163,18 @@ navigation_rank() {
     "Movies") echo 2 ;;
     "Needs review") echo 3 ;;
     "Missing Episodes") echo 4 ;;
-    "Organization") echo 5 ;;
-    "Cleanup") echo 6 ;;
-    "Switching Yard") echo 7 ;;
-    *) echo 9 ;;
+    "Duplicates") echo 5 ;;
+    "Organization") echo 6 ;;
+    "Cleanup") echo 7 ;;
+    "Switching Yard") echo 8 ;;
+    *) echo 10 ;;
   esac
 }
 
 # Moves the keyboard to the navigation entry $1: back along the focus chain
 # until an entry has it (the navigation comes before every page), then along
 # the entries with the arrow keys, which move within them. Pages are listed in
-# the order "Home", the library pages ("TV Shows", "Movies", "Needs review"), then the others ("Missing Episodes", "Organization", "Cleanup", "Switching Yard"). Within the entries
+# the order "Home", the library pages ("TV Shows", "Movies", "Needs review"), then the others ("Missing Episodes", "Duplicates", "Organization", "Cleanup", "Switching Yard"). Within the entries
 # each key waits until the program says where the keyboard went, so a slow
 # machine is not sent keys ahead of its focus.
 focus_lines() { tail -n +"$((log_used + 1))" "$work/app.log" | grep -c 'Shell: "[^"]*" has the keyboard' || true; }

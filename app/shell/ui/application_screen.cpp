@@ -31,6 +31,7 @@ void registerShellPages(ShellScreens& screens) {
     screens.pages.add({QStringLiteral("Missing Episodes"), shellIcon(QStringLiteral("tv")), &makeMissingEpisodesPage});
     screens.pages.add({QStringLiteral("Organization"), shellIcon(QStringLiteral("folder")), &makeOrganizationPage});
     screens.pages.add({QStringLiteral("Cleanup"), shellIcon(QStringLiteral("trash")), &makeCleanupPage});
+    screens.pages.add({QStringLiteral("Duplicates"), shellIcon(QStringLiteral("media")), &makeDuplicatesPage});
     screens.pages.add({QStringLiteral("Needs review"), shellIcon(QStringLiteral("info")), &makeReviewListPage,
                        &followNeedsReviewCount});
 }

@@ -4,11 +4,17 @@
 #include "app/core/settings_store.h"
 #include "app/library/metadata/manual_search.h"
 #include "app/library/roots/file_name_ignore_store.h"
+#include "app/platform/file_manager.h"
 #include "app/rename/compliance/compliance_state.h"
 #include "app/rename/compliance/naming_compliance_service.h"
+#include "app/rename/duplicates/duplicate_detection.h"
 #include "app/rename/folder_map/folder_organise.h"
 #include "app/rename/folder_map/organization_tabs.h"
 #include "app/rename/ui/assist/pattern_assist_dialog.h"
+#include "app/rename/ui/duplicates/duplicate_cleanup_dialogs.h"
+#include "app/rename/ui/duplicates/duplicate_comparisons.h"
+#include "app/rename/ui/duplicates/duplicate_result_notice.h"
+#include "app/rename/ui/duplicates/duplicates_page.h"
 #include "app/rename/ui/organise/organise_dialog.h"
 #include "app/rename/ui/organise/organise_entry.h"
 #include "app/rename/ui/organization/organization_page.h"
@@ -20,6 +26,7 @@
 #include "app/rename/ui/yard/entry/yard_header_bar.h"
 #include "app/rename/ui/yard/switching_yard_page.h"
 #include "app/rename/yard/details/match_tab_state.h"
+#include "app/rename/yard/intake/switching_yard_intake.h"
 #include "app/shell/app_providers.h"
 #include "app/shell/shell_context.h"
 #include "app/shell/shell_page_provider.h"
@@ -188,6 +195,44 @@ QWidget* makeSwitchingYardPage(ShellContext& shell, UiScaleState& scale) {
         QObject::connect(entry, &YardEntryFrame::firstShown, page,
                          [&shell] { shell.showCoachTipFor(QStringLiteral("switchingYardOpened")); });
     }
+    return page;
+}
+
+QWidget* makeDuplicatesPage(ShellContext& shell) {
+    AppProviders& providers = shell.providers();
+    auto* page = new DuplicatesPage(providers.duplicatesController(), &lastFoldedPathCount,
+                                    [&providers] { return providers.clock().now(); });
+    DuplicateCleanupHooks hooks{
+        providers.duplicatesController(), providers.settings(),
+        [page](const DuplicateDeleteResult& result) { showDuplicateDeleteResult(page, result); },
+        [page] { openSettingsDialog(page, SettingsCategory::StorageBackups); }};
+    DuplicatesPageActions actions;
+    actions.applyRecommendations = [page, hooks](const std::vector<DuplicateGroupRow>& targets) {
+        applyRecommendations(page, hooks, targets);
+    };
+    actions.card.deleteCopy = [page, hooks](const DuplicateGroupMember& copy, const DuplicateGroupRow& row) {
+        deleteDuplicateCopy(page, hooks, row, copy);
+    };
+    actions.card.markIntentional = [page, hooks](const DuplicateGroup& group) {
+        markGroupIntentional(page, hooks, group, [page](const QString& key) { page->unselect(key); });
+    };
+    actions.card.revealInFolder = [](const QString& path) { return platform::revealInFileManager(path); };
+    actions.card.sendToYard = [&providers](const QString& path,
+                                           std::function<void(std::optional<int>, const QString&)> done) {
+        providers.yardIntake().processPaths({path}, [done = std::move(done)](const auto& added) {
+            if (added) {
+                done(added->added, QString());
+            } else {
+                done(std::nullopt, added.error());
+            }
+        });
+    };
+    auto* comparisons = new DuplicateComparisons(providers.database(), page);
+    actions.card.compare = [page, comparisons](const DuplicateGroupMember& a, const DuplicateGroupMember& b) {
+        comparisons->open(a.path, b.path, page);
+    };
+    page->setActions(std::move(actions));
+    page->followFocusRequests(providers.duplicateFocus());
     return page;
 }
 

@@ -25,4 +25,8 @@ QWidget* makeOrganizationPage(ShellContext& shell);
 // The home page "Switching Yard" over the application's Yard services.
 QWidget* makeSwitchingYardPage(ShellContext& shell, UiScaleState& scale);
 
+// The page "Duplicates" over the application's duplicates controller, taking
+// the focus requests and handing its clean-ups to the dialogs that ask first.
+QWidget* makeDuplicatesPage(ShellContext& shell);
+
 }  // namespace vlx
