@@ -184,7 +184,7 @@ QWidget* FolderNamesView::makeRow(const FolderSuggestion& suggestion) {
         rename->setObjectName(QStringLiteral("folder-rename-") + folder);
         rename->setToolTip(QStringLiteral("Rename this folder to the suggestion"));
         rename->setEnabled(!running);
-        connect(rename, &QPushButton::clicked, this, [this, suggestion] { this->rename(suggestion); });
+        connect(rename, &QPushButton::clicked, this, [this, suggestion] { renameSuggested(suggestion); });
         line->addWidget(rename, 0, Qt::AlignVCenter);
     }
     QToolButton* open = iconButton(appIcon(QStringLiteral("folder")), QStringLiteral("folder-open-") + folder,
@@ -236,7 +236,7 @@ void FolderNamesView::checkNow() {
     });
 }
 
-void FolderNamesView::rename(const FolderSuggestion& suggestion) {
+void FolderNamesView::renameSuggested(const FolderSuggestion& suggestion) {
     if (suggestionNeedsYear(suggestion)) {
         notice(NoticeSeverity::Warning, QStringLiteral("That one needs a year first"),
                QStringLiteral("VLX does not know which year to use here. Identify the title, or rename the folder "

@@ -48,7 +48,7 @@ private:
     QWidget* makeRow(const FolderSuggestion& suggestion);
     QWidget* makeHintGroup(const std::vector<FolderSuggestion>& hints);
     void checkNow();
-    void rename(const FolderSuggestion& suggestion);
+    void renameSuggested(const FolderSuggestion& suggestion);
     void showRenameResult(const FolderRenameResult& result, const QString& newName);
     void undo(const FolderRenameResult& done);
     void openFolder(const QString& path);
