@@ -178,7 +178,8 @@ TEST_F(MoviesPagePartsTest, CardsArePaintedByTheCardDelegateAndTheirCheckBoxSele
     EXPECT_EQ(page->state().selection().size(), 1);
     EXPECT_EQ(selectionBar()->countLabel()->text(), QStringLiteral("1 selected"));
     EXPECT_EQ(selectionBar()->selectAllBox()->checkState(), Qt::PartiallyChecked);
-    EXPECT_EQ(selectionBar()->selectAllBox()->toolTip(), QStringLiteral("Select every movie the filters show (Ctrl+A)"));
+    EXPECT_EQ(selectionBar()->selectAllBox()->toolTip(),
+              QStringLiteral("Select every movie the filters show (Ctrl+A)"));
     // The check box selects; it does not open the film.
     EXPECT_EQ(page->findChild<FilmDetailsPage*>(), nullptr);
 }
@@ -513,8 +514,8 @@ TEST_F(MoviesPagePartsTest, QuestionMarkOpensTheKeyboardReferenceAtTheMoviesSect
     cards()->setFocus();
     QTest::keyClick(cards(), Qt::Key_Question);
     KeyboardShortcutsDialog* reference = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (reference = page->findChild<KeyboardShortcutsDialog*>()) != nullptr; },
-                                5000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return (reference = page->findChild<KeyboardShortcutsDialog*>()) != nullptr; }, 5000));
     ASSERT_FALSE(reference->sections().empty());
     const KeyboardShortcutSection& first = reference->sections().front();
     EXPECT_EQ(first.title, QStringLiteral("Corvanta — Movies"));

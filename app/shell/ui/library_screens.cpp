@@ -334,10 +334,17 @@ QWidget* makeTvShowsPage(ShellContext& shell) {
         openNameChooserForShow(view, names, episodes, displayName);
     };
     const DuplicateLinks duplicates = duplicateLinks(shell);
-    ShowPageServices showPage{providers.databaseHandle(),         runInBackground, &providers.clock(),
-                              providers.posterArtLookups().get(), removal,         std::move(fileActions),
-                              sendToSwitchingYard(shell),         chooseShowName,  episodeMoveToShow(providers),
-                              deletes,                            duplicates.open};
+    ShowPageServices showPage{providers.databaseHandle(),
+                              runInBackground,
+                              &providers.clock(),
+                              providers.posterArtLookups().get(),
+                              removal,
+                              std::move(fileActions),
+                              sendToSwitchingYard(shell),
+                              chooseShowName,
+                              episodeMoveToShow(providers),
+                              deletes,
+                              duplicates.open};
     TvShowsPageParts parts;
     parts.openViews = [showPage](QWidget* parent, TvShowsPageState& state) {
         const ShowPageParts views = createShowPageParts(parent, state, showPage);

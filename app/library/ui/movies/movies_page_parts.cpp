@@ -128,9 +128,15 @@ struct SelectionBarCalls {
 SelectionBarConfig selectionBarConfig(MoviesPageState& state, SelectionBarCalls calls) {
     SelectionBarConfig config;
     switch (state.selectionState()) {
-        case MoviesSelectionState::none: config.allSelected = false; break;
-        case MoviesSelectionState::some: config.allSelected = std::nullopt; break;
-        case MoviesSelectionState::all: config.allSelected = true; break;
+        case MoviesSelectionState::none:
+            config.allSelected = false;
+            break;
+        case MoviesSelectionState::some:
+            config.allSelected = std::nullopt;
+            break;
+        case MoviesSelectionState::all:
+            config.allSelected = true;
+            break;
     }
     QPointer<MoviesPageState> held(&state);
     config.onSelectAll = [held] {
@@ -268,16 +274,15 @@ MoviesPageParts moviesPageParts(MoviesPartsServices services) {
         if (!shared->removal) {
             rows.setButtonUnavailable(FilmRowButton::RemoveOrDelete, notInThisBuildReason());
         } else {
-            QObject::connect(
-                &rows, &FilmRowDelegate::removeOrDeleteRequested, &rows,
-                [rows = &rows, shared](const QModelIndex& index) {
-                    MoviesPage* page = pageOf(rows);
-                    const auto movie = movieAt(index);
-                    if (page == nullptr || !movie) return;
-                    toolsOf(*page, *shared)
-                        .remover->removeEntries(LibraryEntryKind::movie, {movie->id}, {}, std::nullopt,
-                                                movie->fileName);
-                });
+            QObject::connect(&rows, &FilmRowDelegate::removeOrDeleteRequested, &rows,
+                             [rows = &rows, shared](const QModelIndex& index) {
+                                 MoviesPage* page = pageOf(rows);
+                                 const auto movie = movieAt(index);
+                                 if (page == nullptr || !movie) return;
+                                 toolsOf(*page, *shared)
+                                     .remover->removeEntries(LibraryEntryKind::movie, {movie->id}, {}, std::nullopt,
+                                                             movie->fileName);
+                             });
         }
         QObject::connect(&rows, &FilmRowDelegate::actionsMenuRequested, &rows,
                          [rows = &rows, shared](const QModelIndex& index, const QPoint& at) {
@@ -286,14 +291,13 @@ MoviesPageParts moviesPageParts(MoviesPartsServices services) {
                              if (page == nullptr || !movie) return;
                              openFilmActionsMenu(page, *movie, menuContextOn(*page, *movie, *shared), at);
                          });
-        QObject::connect(&rows, &FilmRowDelegate::addToPlaylistRequested, &rows,
-                         [rows = &rows, shared](const QModelIndex& index) {
-                             MoviesPage* page = pageOf(rows);
-                             const auto movie = movieAt(index);
-                             if (page == nullptr || !movie) return;
-                             toolsOf(*page, *shared).playlists->addFilm(
-                                 moviePlaylistEntry(*movie, displayTitleOn(*page, *movie)));
-                         });
+        QObject::connect(
+            &rows, &FilmRowDelegate::addToPlaylistRequested, &rows, [rows = &rows, shared](const QModelIndex& index) {
+                MoviesPage* page = pageOf(rows);
+                const auto movie = movieAt(index);
+                if (page == nullptr || !movie) return;
+                toolsOf(*page, *shared).playlists->addFilm(moviePlaylistEntry(*movie, displayTitleOn(*page, *movie)));
+            });
     };
 
     parts.selectionBar = [shared](QWidget* parent, MoviesPageState& state) -> QWidget* {
@@ -351,12 +355,12 @@ MoviesPageParts moviesPageParts(MoviesPartsServices services) {
         details->showFilm(inputs);
         if (page != nullptr && movie.posterUrl) {
             // The poster file is looked up off the UI thread; the details show it once found.
-            whenFinished(page->posterLookups().posterFileFor(*movie.posterUrl),
-                details, [details, inputs](const std::optional<QString>& file) mutable {
-                    if (!file) return;
-                    inputs.poster.file = *file;
-                    details->showFilm(inputs);
-                });
+            whenFinished(page->posterLookups().posterFileFor(*movie.posterUrl), details,
+                         [details, inputs](const std::optional<QString>& file) mutable {
+                             if (!file) return;
+                             inputs.poster.file = *file;
+                             details->showFilm(inputs);
+                         });
         }
         if (page != nullptr) {
             const PageTools tools = toolsOf(*page, *shared);

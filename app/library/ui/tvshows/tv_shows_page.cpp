@@ -136,8 +136,7 @@ TvShowsPage::TvShowsPage(TvShowsPageServices services, TvShowsPageParts parts, Q
 
     auto* find = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F), this);
     find->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(find, &QShortcut::activated, this,
-            [this] { filterBar_->searchBox()->setFocus(Qt::ShortcutFocusReason); });
+    connect(find, &QShortcut::activated, this, [this] { filterBar_->searchBox()->setFocus(Qt::ShortcutFocusReason); });
     auto* help = new QShortcut(QKeySequence(Qt::Key_Question), this);
     help->setContext(Qt::WidgetWithChildrenShortcut);
     connect(help, &QShortcut::activated, this,
@@ -320,8 +319,8 @@ void TvShowsPage::buildCountsRow(QVBoxLayout* layout) {
         return button;
     };
     listButton_ = viewButton(QStringLiteral("List"), QStringLiteral("View as list (detailed)"), TvViewMode::list);
-    cardsButton_ = viewButton(QStringLiteral("Cards"), QStringLiteral("View as cards (compact, one per show)"),
-                              TvViewMode::cards);
+    cardsButton_ =
+        viewButton(QStringLiteral("Cards"), QStringLiteral("View as cards (compact, one per show)"), TvViewMode::cards);
     layout->addLayout(row);
 }
 
@@ -403,7 +402,7 @@ void TvShowsPage::refreshScan() {
 void TvShowsPage::refreshSelectionBar() {
     SelectionBarConfig config;
     const TickState tick = state_.showTickState();
-    config.allSelected = tick == TickState::all ? std::optional<bool>(true)
+    config.allSelected = tick == TickState::all    ? std::optional<bool>(true)
                          : tick == TickState::none ? std::optional<bool>(false)
                                                    : std::nullopt;
     config.onSelectAll = [this] { state_.pressSelectAllVisible(); };
@@ -443,8 +442,9 @@ void TvShowsPage::refreshSelectionBar() {
         merge.tooltip = QStringLiteral("Treat these as one show.") + notInThisBuild();
     } else {
         merge.enabled = enoughToMerge;
-        merge.tooltip = enoughToMerge ? QStringLiteral("Treat these as one show. Nothing on disk moves — only the "
-                                                       "show name stored against each episode changes.")
+        merge.tooltip = enoughToMerge ? QStringLiteral(
+                                            "Treat these as one show. Nothing on disk moves — only the "
+                                            "show name stored against each episode changes.")
                                       : QStringLiteral("Select two or more shows to merge them");
         merge.onTriggered = [this] { mergeSelectedShows(); };
     }
@@ -504,9 +504,8 @@ TvShowsOpenViews TvShowsPage::placeholderViews() {
     for (QWidget** view : {&views.showPage, &views.details}) {
         *view = new QWidget(content_);
         auto* layout = new QVBoxLayout(*view);
-        auto* back = secondaryButton(view == &views.showPage ? QStringLiteral("Back to shows")
-                                                             : QStringLiteral("Back to the show"),
-                                     *view);
+        auto* back = secondaryButton(
+            view == &views.showPage ? QStringLiteral("Back to shows") : QStringLiteral("Back to the show"), *view);
         connect(back, &QPushButton::clicked, this, &TvShowsPage::goBack);
         layout->addWidget(back, 0, Qt::AlignLeft);
         auto* title = toneLabel(QString(), 22, TextTone::Primary, 600, *view);
@@ -540,8 +539,8 @@ void TvShowsPage::refreshContent() {
         if (opening) open->setFocus(Qt::OtherFocusReason);
         return;
     }
-    const bool closing = content_->currentWidget() == openViews_.showPage ||
-                         content_->currentWidget() == openViews_.details;
+    const bool closing =
+        content_->currentWidget() == openViews_.showPage || content_->currentWidget() == openViews_.details;
     if (state_.visible().empty()) {
         content_->setCurrentWidget(emptyContent_);
     } else if (state_.viewMode() == TvViewMode::list) {
@@ -575,7 +574,8 @@ void TvShowsPage::mergeSelectedShows() {
     std::vector<ShowToMerge> shows;
     for (const QString& key : keys) {
         ShowToMerge show{key, state_.displayName(key), {}};
-        for (const LibraryEpisode* episode : state_.grouping().showEpisodes.value(key)) show.episodeIds.push_back(episode->id);
+        for (const LibraryEpisode* episode : state_.grouping().showEpisodes.value(key))
+            show.episodeIds.push_back(episode->id);
         shows.push_back(std::move(show));
     }
     QPointer<TvShowsPage> page(this);

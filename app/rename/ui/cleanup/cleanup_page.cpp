@@ -31,8 +31,7 @@ QWidget* notAvailablePanel(const QString& label) {
 
 CleanupPage::CleanupPage(const CleanupScreenServices& services, CleanupTabChoice& choice,
                          std::function<QWidget*()> makeUnreadableView, std::function<QWidget*()> makeFolderNamesView,
-                         std::function<QWidget*()> makeMissingView,
-                         QWidget* parent)
+                         std::function<QWidget*()> makeMissingView, QWidget* parent)
     : QWidget(parent),
       services_(services),
       choice_(choice),

@@ -24,8 +24,7 @@ class CleanupPage : public QWidget {
 public:
     CleanupPage(const CleanupScreenServices& services, CleanupTabChoice& choice,
                 std::function<QWidget*()> makeUnreadableView = {}, std::function<QWidget*()> makeFolderNamesView = {},
-                std::function<QWidget*()> makeMissingView = {},
-                QWidget* parent = nullptr);
+                std::function<QWidget*()> makeMissingView = {}, QWidget* parent = nullptr);
 
     QWidget* currentView() const { return current_; }
     QAbstractButton* tabButton(int id) const;
