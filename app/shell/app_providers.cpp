@@ -31,14 +31,21 @@
 #include "app/library/roots/root_scan_launcher.h"
 #include "app/library/roots/root_watcher.h"
 #include "app/library/roots/scan_exclusions.h"
+#include "app/library/scan/ffmpeg_tools.h"
 #include "app/library/scan/file_enrichment.h"
 #include "app/library/scan/library_rescan.h"
 #include "app/library/scan/library_scanner.h"
 #include "app/library/scan/path_access_guard.h"
 #include "app/library/scan/scan_file_system.h"
+#include "app/library/scan/scan_storage.h"
 #include "app/rename/batch/batch_rename_run.h"
 #include "app/rename/compliance/compliance_state.h"
 #include "app/rename/compliance/naming_compliance_service.h"
+#include "app/rename/duplicates/duplicate_scan.h"
+#include "app/rename/duplicates/duplicate_scan_cache.h"
+#include "app/rename/duplicates/duplicate_subtitle_rescue.h"
+#include "app/rename/duplicates/duplicates_controller.h"
+#include "app/rename/duplicates/file_identity_backfill.h"
 #include "app/rename/folder_names/folder_name_check.h"
 #include "app/rename/organise/organise_choices_store.h"
 #include "app/rename/originals/preserved_originals_service.h"
@@ -85,6 +92,8 @@ AppProviders::~AppProviders() {
     scheduler_.reset();
     if (trackRecord_) trackRecord_->dispose();
     stopWork_.request_stop();
+    // Its delete run stops before the next copy; it waits for its own work.
+    duplicates_.reset();
     // A file-details run on the background threads has its own stop.
     if (enrichment_) enrichment_->stop();
     // The Yard's look-ups end after the items in hand; the intake's walks
@@ -191,6 +200,21 @@ BackgroundMaintenanceScheduler& AppProviders::maintenanceScheduler() {
             services_.appDataFolder.isEmpty() ? std::nullopt : std::optional<QString>(services_.appDataFolder));
         library.integritySweep =
             readabilityCheckJobBody([this]() -> ReadabilitySweep& { return integrityPasses().sweep(); });
+        DuplicateScanJobHooks duplicateScanHooks;
+        duplicateScanHooks.refreshFromCache = [this] {
+            QMetaObject::invokeMethod(this, [this] {
+                if (duplicates_) duplicates_->refreshFromCache();
+            });
+        };
+        library.duplicateScan =
+            duplicateScanJobBody([this] { return duplicateScanParts(); }, std::move(duplicateScanHooks));
+        library.fileIdentityBackfill =
+            fileIdentityBackfillJobBody([this]() -> LibraryDatabase& { return database(); },
+                                        [this](const QString& path) {
+                                            libraryScanner();
+                                            return !scanner_->storage().knownProblem(path);
+                                        },
+                                        [this] { scheduler_->runJobNow(QStringLiteral("duplicate_scan")); });
         registerMaintenanceJobs(
             *scheduler_, services_.settings, [this] { return onboardingCompleted(); }, library,
             [this]() -> PreservedOriginals& { return preservedOriginals(); },
@@ -312,6 +336,11 @@ LibraryRootService& AppProviders::libraryRoots() {
         rootScans_ = std::make_unique<RootScanLauncher>(scanner);
         LibraryRootHooks hooks;
         hooks.refreshCompliance = [this] { namingCompliance().invalidate(); };
+        hooks.loadDuplicateScanResults = [this] { DuplicateScanCache::instance().restore(database()); };
+        hooks.forgetDuplicateScanRoot = [](const QString& folder) {
+            DuplicateScanCache::instance().forgetFolder(folder);
+        };
+        hooks.persistDuplicateScanResults = [this] { DuplicateScanCache::instance().persist(database()); };
         roots_ = std::make_unique<LibraryRootService>(*rootScans_, rootOperations(), services_.clock, hooks);
     });
     return *roots_;
@@ -565,6 +594,54 @@ PreservedOriginals& AppProviders::preservedOriginals() {
         originals_ = std::make_unique<PreservedOriginals>(database(), services_.settings, services_.clock);
     });
     return *originals_;
+}
+
+DuplicateScanParts AppProviders::duplicateScanParts() {
+    libraryScanner();
+    return DuplicateScanParts{
+        database(), services_.settings, DuplicateScanCache::instance(),
+        [this](const DuplicateGroup& group) { return smartRecommend(group, scanner_->probe()).result(); }};
+}
+
+DuplicatesController& AppProviders::duplicatesController() {
+    makeOnOwnThread(duplicatesOnce_, "The duplicates controller", [this] {
+        libraryScanner();
+        DuplicatesControllerServices parts{database(),
+                                           services_.settings,
+                                           processingCenter(),
+                                           DuplicateScanCache::instance(),
+                                           *background_,
+                                           {},
+                                           {},
+                                           auditLog(),
+                                           scanner_->storage(),
+                                           {},
+                                           {}};
+        parts.scanPass = [this]() -> std::optional<QString> {
+            return services_.gate.runBackgroundJob(
+                [this]() -> std::optional<QString> {
+                    const auto scanned = runDuplicateScan(duplicateScanParts());
+                    if (!scanned) return scanned.error().message;
+                    return std::nullopt;
+                },
+                QStringLiteral("Duplicate scan"), stopWork_.get_token());
+        };
+        // No app lock can be set in this version, so there is no PIN or
+        // password to check: the page's confirmation is what the user answers,
+        // as on the other delete screens.
+        parts.credentialAccepted = [](const QString&) { return true; };
+        // FFmpeg is looked for at each save, so one installed meanwhile is used.
+        parts.rescueSubtitles = [this](const QString& source, const QString& besideFile, const TrackInventory& tracks) {
+            if (const std::optional<QString> ffmpeg = FfmpegLocator().ffmpegPath())
+                return rescueSubtitleTracks(database(), *ffmpeg, source, besideFile, tracks);
+            std::vector<SubtitleRescueOutcome> failed;
+            for (const MediaTrack& track : tracks)
+                failed.push_back({track, std::nullopt, QStringLiteral("FFmpeg is not available")});
+            return failed;
+        };
+        duplicates_ = std::make_unique<DuplicatesController>(std::move(parts));
+    });
+    return *duplicates_;
 }
 
 AuditLog& AppProviders::auditLog() {

@@ -33,6 +33,8 @@ class ChildProcesses;
 class CodecBackfill;
 class ComplianceState;
 class DisposalGuard;
+class DuplicatesController;
+struct DuplicateScanParts;
 class FileEnrichment;
 class Clock;
 class LibraryDatabase;
@@ -258,6 +260,10 @@ public:
     // The audit trail of destructive actions (any thread may ask, once the
     // database is bound).
     AuditLog& auditLog();
+    // The Duplicates page's controller: the last duplicate scan, its scans at
+    // the background-work gate and the delete runs, on the background threads
+    // (made on the graph's thread only, once the database is bound).
+    DuplicatesController& duplicatesController();
     // The Track Record in memory, following its table; made on the graph's
     // thread, where it brings in an older version's file and runs the
     // automatic clearing once.
@@ -278,6 +284,9 @@ private:
     // Sends doubtful "OK" stamps back to the readability check once per
     // installation, on a worker, when the scheduler is made.
     void startReadabilityStampRepair();
+    // What a duplicate scan works with: the library, the shared last scan and
+    // the recommendation of a copy to keep.
+    DuplicateScanParts duplicateScanParts();
     // Runs `make` once, on the graph's own thread only.
     void makeOnOwnThread(std::once_flag& once, const char* service, const std::function<void()>& make);
 
@@ -328,9 +337,11 @@ private:
     std::unique_ptr<FolderSuggestionNotifier> folderSuggestions_;
     std::unique_ptr<PreservedOriginals> originals_;
     std::unique_ptr<AuditLog> audit_;
+    std::unique_ptr<DuplicatesController> duplicates_;
     std::unique_ptr<TrackRecord> trackRecord_;
     std::unique_ptr<UnreadableRecheckJob> unreadableRecheck_;
     std::once_flag auditOnce_;
+    std::once_flag duplicatesOnce_;
     std::once_flag controllerOnce_;
     std::once_flag processingOnce_;
     std::once_flag schedulerOnce_;

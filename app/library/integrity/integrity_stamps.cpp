@@ -23,7 +23,9 @@ DbResult<void> writeStamps(DbSession& session, LibraryTable table, const std::ve
 }
 
 QString plural(int count, const QString& noun) {
-    return QStringLiteral("%1 %2%3").arg(count).arg(noun, count == 1 ? QString() : QStringLiteral("s"));
+    if (count == 1) return QStringLiteral("%1 %2").arg(count).arg(noun);
+    if (noun.endsWith(u'y')) return QStringLiteral("%1 %2ies").arg(count).arg(noun.chopped(1));  // "copies"
+    return QStringLiteral("%1 %2s").arg(count).arg(noun);
 }
 
 // The problem's label as the middle of a sentence: "drive not connected".

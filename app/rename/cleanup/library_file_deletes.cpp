@@ -2,25 +2,38 @@
 
 #include "app/db/library_database.h"
 #include "app/db/queries/library_file_queries.h"
+#include "app/library/roots/library_removal.h"
 #include "app/rename/cleanup/cleanup_batch.h"
 #include "app/rename/library_delete/library_entry_deletes.h"
 
+#include <nlohmann/json.hpp>
+
 namespace vlx {
+
+DbResult<nlohmann::ordered_json> trashDetailsOfRow(DbSession& session, const LibraryFileToDelete& file) {
+    const LibraryRemovalTable table = file.isEpisode ? LibraryRemovalTable::episode : LibraryRemovalTable::movie;
+    auto snapshots = snapshotLibraryRows(session, table, {file.id});
+    if (!snapshots) return tl::make_unexpected(snapshots.error());
+    if (snapshots->empty()) return nlohmann::ordered_json::object();
+    return nlohmann::ordered_json{
+        {"libraryRow",
+         {{"table", libraryRemovalTableName(table).toStdString()}, {"row", rowSnapshotJson(snapshots->front())}}}};
+}
+
+DbResult<int> deleteLibraryFileRow(DbSession& session, const LibraryFileToDelete& file) {
+    return file.isEpisode ? deleteLibraryFile<LibraryEpisodes>(session, file.id)
+                          : deleteLibraryFile<LibraryMovies>(session, file.id);
+}
 
 namespace {
 
 // A row-and-file delete as the library's own deletes describe it.
 RemovalTarget targetOf(const LibraryFileToDelete& file) {
-    const qint64 id = file.id;
-    const bool episode = file.isEpisode;
-    return {episode ? LibraryItemKind::episode : LibraryItemKind::movie,
-            id,
+    return {file.isEpisode ? LibraryItemKind::episode : LibraryItemKind::movie,
+            file.id,
             file.path,
             file.fileName,
-            [id, episode](DbSession& session) {
-                return episode ? deleteLibraryFile<LibraryEpisodes>(session, id)
-                               : deleteLibraryFile<LibraryMovies>(session, id);
-            },
+            [file](DbSession& session) { return deleteLibraryFileRow(session, file); },
             QStringLiteral("{}")};
 }
 

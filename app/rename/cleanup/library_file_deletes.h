@@ -1,6 +1,9 @@
 #pragma once
 
+#include "app/db/db_error.h"
 #include "app/library/library_delete_notices.h"
+
+#include <nlohmann/json_fwd.hpp>
 
 #include <QString>
 
@@ -9,6 +12,7 @@
 
 namespace vlx {
 
+class DbSession;
 class LibraryDatabase;
 class ProcessingCenter;
 class SettingsStore;
@@ -20,6 +24,12 @@ struct LibraryFileToDelete {
     QString path;
     QString fileName;
 };
+
+// The file's library row as its trash entry keeps it, under "libraryRow";
+// an empty object when the row is gone already.
+DbResult<nlohmann::ordered_json> trashDetailsOfRow(DbSession& session, const LibraryFileToDelete& file);
+// Removes the file's library row; yields the rows removed.
+DbResult<int> deleteLibraryFileRow(DbSession& session, const LibraryFileToDelete& file);
 
 // Deletes each file (to the trash when it is on, else for good) and then its
 // library row, as the Processing Center job titled `title`. The row goes into

@@ -1,0 +1,45 @@
+#pragma once
+
+// Which subtitle tracks of a copy about to be deleted must first be saved
+// beside the copy that stays: those in a language the kept copy has neither
+// as a track nor as a subtitle file beside it.
+
+#include "app/library/scan/scan_file_system.h"
+#include "app/library/scan/track_inventory.h"
+#include "app/rename/duplicates/duplicate_group.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <map>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace vlx {
+
+// Trimmed, lower case; "und" when empty or missing.
+QString subtitleLanguageKey(const std::optional<QString>& language);
+
+// The language tags of the subtitle files beside a video that hold anything
+// (at least one byte, or a size that cannot be read); files without a tag are
+// left out. Reads the video's folder.
+QStringList sidecarSubtitleLanguages(const QString& videoPath, const ScanFileSystem& files = localFileSystem());
+
+// The copy's subtitle tracks whose language the reference lacks, at most one
+// per language (a full track preferred over a forced one), in the order the
+// languages first appear. What the reference has: its own subtitle tracks and
+// `languagesBesideReference`, or, when those are not given, the subtitle
+// files found beside `referencePath` now.
+TrackInventory pickTracksToRescue(const std::optional<QStringList>& languagesBesideReference,
+                                  const std::optional<TrackInventory>& copyTracks,
+                                  const std::optional<TrackInventory>& referenceTracks, const QString& referencePath);
+
+// For each (copy, reference) pair whose two copies both have a stored track
+// list, the reference's path mapped to its sidecar languages; a folder that
+// cannot be listed leaves its path out. Blocking: reads one folder per path.
+using CopyAndReference = std::pair<DuplicateGroupMember, DuplicateGroupMember>;
+std::map<QString, QStringList> sidecarLanguagesBesideKeepers(const std::vector<CopyAndReference>& pairs,
+                                                             const ScanFileSystem& files = localFileSystem());
+
+}  // namespace vlx
