@@ -167,6 +167,29 @@ TEST(ShowFacts, CommonShowFolderIsTheFirstWhenEveryFolderIsTheSamePath) {
               uR"(D:\TV\Show)"_s);
 }
 
+TEST(ShowFacts, ASeriesShowFolderIsNeverALibraryRootNorOneThatHoldsARoot) {
+    const QStringList episodes{u"/media/TV/Lost/Season 1/e1.mkv"_s, u"/media/TV/Lost/Season 2/e2.mkv"_s};
+    struct Case {
+        QStringList episodes;
+        QStringList roots;
+        std::optional<QString> folder;
+    };
+    const Case cases[] = {
+        {episodes, {u"/media/TV"_s}, u"/media/TV/Lost"_s},
+        {episodes, {u"/media/Films"_s, u"/media/TV/"_s}, u"/media/TV/Lost"_s},
+        {episodes, {u"/media/TV/Lost"_s}, std::nullopt},
+        {episodes, {u"/media/TV"_s, u"/media/TV/Lost/Season 2"_s}, std::nullopt},
+        {{u"/media/TV/Lost/e1.mkv"_s, u"/media/TV/Other/e2.mkv"_s}, {u"/media/TV"_s}, std::nullopt},
+        // Linux paths keep their case: /media/TV/lost is another folder.
+        {{u"/media/TV/Lost/e1.mkv"_s, u"/media/TV/lost/e2.mkv"_s}, {u"/media"_s}, std::nullopt},
+        {{}, {u"/media/TV"_s}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.roots.join(u',').toStdString());
+        EXPECT_EQ(commonShowFolder(c.episodes, c.roots), c.folder);
+    }
+}
+
 TEST(ShowFacts, EpisodeIdConditionsBindEveryIdWithinTheParameterLimit) {
     std::vector<qint64> ids;
     for (qint64 id = 1; id <= 2500; ++id) ids.push_back(id);

@@ -6,10 +6,12 @@
 #include "app/db/queries/library_finders.h"
 #include "app/db/tables/library_episodes.h"
 #include "app/db/tables/library_movies.h"
+#include "app/db/tables/library_roots_ignored_files.h"
 #include "app/db/tables/track_record_audit_log.h"
 #include "app/library/roots/library_removal.h"
 #include "app/library/roots/scan_exclusions.h"
 #include "app/library/ui/remove_or_delete_dialog.h"
+#include "app/ui_kit/notices.h"
 #include "tests/library_ui/screen_pieces_fixture.h"
 
 #include <QCheckBox>
@@ -78,6 +80,7 @@ protected:
         QSignalSpy questions(remover, &LibraryEntryRemover::questionShown);
         remover->removeEntries(
             kind, std::move(ids), [this](int count) { removedCounts.push_back(count); }, show);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !questions.isEmpty(); }, 5000));
         EXPECT_EQ(questions.size(), 1);
         return questions.isEmpty() ? nullptr : questions[0][0].value<RemoveOrDeleteDialog*>();
     }
@@ -189,7 +192,7 @@ TEST_F(LibraryEntryRemovalTest, KeepingThemOutOfScansRemovesAndIgnores) {
     QTest::mouseClick(question->keepOutBox(), Qt::LeftButton);
     EXPECT_EQ(question->removeButton()->text(), u"Remove and ignore"_s);
     QTest::mouseClick(question->removeButton(), Qt::LeftButton);
-    EXPECT_NE(waitForNotice(u"Removed 2 movies from the library"_s), nullptr);
+    EXPECT_NE(waitForNotice(u"2 films removed and kept out of scans"_s), nullptr);
     ASSERT_EQ(movies().size(), 1u);
     QStringList excluded;
     for (const ScanExclusionEntry& entry : exclusions->loadScanExclusions()) excluded << entry.value;
@@ -228,7 +231,7 @@ TEST_F(LibraryEntryRemovalTest, ARemovalTakesTheRowsAwayWithAnUndoRecordAndSaysS
     RemoveOrDeleteDialog* question = ask(LibraryEntryKind::episode, {stored[0].id});
     ASSERT_NE(question, nullptr);
     QTest::mouseClick(question->removeButton(), Qt::LeftButton);
-    EXPECT_NE(waitForNotice(u"Removed 1 episode from the library"_s), nullptr);
+    EXPECT_NE(waitForNotice(u"Episode removed from the library"_s), nullptr);
     EXPECT_EQ(removedCounts, std::vector<int>{1});
     const std::vector<LibraryEpisode> left = episodes();
     ASSERT_EQ(left.size(), 1u);
@@ -243,7 +246,7 @@ TEST_F(LibraryEntryRemovalTest, FilmsLeaveTheLibraryAndTheirFilesStay) {
     RemoveOrDeleteDialog* question = ask(LibraryEntryKind::movie, {films[0].id, films[2].id});
     ASSERT_NE(question, nullptr);
     QTest::mouseClick(question->removeButton(), Qt::LeftButton);
-    EXPECT_NE(waitForNotice(u"Removed 2 movies from the library"_s), nullptr);
+    EXPECT_NE(waitForNotice(u"2 films removed from the library"_s), nullptr);
     EXPECT_EQ(removedCounts, std::vector<int>{2});
     const std::vector<LibraryMovie> left = movies();
     ASSERT_EQ(left.size(), 1u);
@@ -260,6 +263,124 @@ TEST_F(LibraryEntryRemovalTest, FilmsLeaveTheLibraryAndTheirFilesStay) {
     }
     recorded.sort();
     EXPECT_EQ(recorded, (QStringList{films[0].filePath, films[2].filePath}));
+}
+
+QString noticeBody(NoticeBar* bar) {
+    QStringList texts;
+    for (const QLabel* label : bar->findChildren<QLabel*>()) texts << label->text();
+    return texts.join(u'|');
+}
+
+TEST_F(LibraryEntryRemovalTest, UndoOnTheNoticePutsTheRowsBackAsTheyWereAndOffScanExclusions) {
+    RemoveOrDeleteDialog* question = ask(LibraryEntryKind::movie, {films[0].id, films[2].id});
+    ASSERT_NE(question, nullptr);
+    QTest::mouseClick(question->keepOutBox(), Qt::LeftButton);
+    QTest::mouseClick(question->removeButton(), Qt::LeftButton);
+    NoticeBar* removed = waitForNotice(u"2 films removed and kept out of scans"_s);
+    ASSERT_NE(removed, nullptr);
+    EXPECT_TRUE(noticeBody(removed).contains(
+        u"Their files stay on disk. Scans skip them while they are on Scan exclusions in Corvanta Settings."_s));
+    ASSERT_EQ(exclusions->loadScanExclusions().size(), 2u);
+    auto* undo = removed->findChild<QPushButton*>(u"library-removal-undo"_s);
+    ASSERT_NE(undo, nullptr);
+
+    QSignalSpy undone(remover, &LibraryEntryRemover::removalUndone);
+    QTest::mouseClick(undo, Qt::LeftButton);
+    NoticeBar* back = waitForNotice(u"2 films back in the library"_s);
+    ASSERT_NE(back, nullptr);
+    EXPECT_TRUE(
+        noticeBody(back).contains(u"They are back as they were, with their matches, and off Scan exclusions."_s));
+    ASSERT_EQ(undone.size(), 1);
+    EXPECT_EQ(undone[0][0].toInt(), 2);
+    const std::vector<LibraryMovie> now = movies();
+    ASSERT_EQ(now.size(), 3u);
+    for (const LibraryMovie& film : films) {
+        const auto same = std::find_if(now.begin(), now.end(), [&](const LibraryMovie& row) {
+            return row.id == film.id && row.filePath == film.filePath && row.fileName == film.fileName;
+        });
+        EXPECT_NE(same, now.end()) << film.fileName.toStdString();
+    }
+    EXPECT_TRUE(exclusions->loadScanExclusions().empty());
+    for (const TrackRecordEntry& entry : trackRecord()) EXPECT_TRUE(entry.revertedAt.has_value());
+}
+
+TEST_F(LibraryEntryRemovalTest, TheRemovalNoticeOffersUndoOnlyOnceAndOnlyWithinAMinute) {
+    // The removal is older than a minute when its notice comes: no Undo.
+    removal->recordLibraryRemoval(
+        LibraryRemovalTable::episode, {stored[1].id},
+        [&](DbSession& session) { return deleteLibraryEpisode(session, stored[1].id); }, false);
+    clock.advance(std::chrono::seconds(61));
+    EXPECT_EQ(removal->takeRecentRemoval(std::chrono::seconds(60)), std::nullopt);
+
+    RemoveOrDeleteDialog* question = ask(LibraryEntryKind::episode, {stored[0].id});
+    ASSERT_NE(question, nullptr);
+    QTest::mouseClick(question->removeButton(), Qt::LeftButton);
+    NoticeBar* removed = waitForNotice(u"Episode removed from the library"_s);
+    ASSERT_NE(removed, nullptr);
+    EXPECT_TRUE(noticeBody(removed).contains(
+        u"Its file stays on disk. The next scan adds it again as a new item; Undo puts it back as it was."_s));
+    EXPECT_NE(removed->findChild<QPushButton*>(u"library-removal-undo"_s), nullptr);
+    // The notice took the removal: nothing is left to offer a second time.
+    EXPECT_EQ(removal->takeRecentRemoval(std::chrono::seconds(60)), std::nullopt);
+}
+
+TEST_F(LibraryEntryRemovalTest, UndoOfEntriesAlreadyPutBackSaysItCouldNotPutThemBack) {
+    RemoveOrDeleteDialog* question = ask(LibraryEntryKind::episode, {stored[0].id});
+    ASSERT_NE(question, nullptr);
+    QTest::mouseClick(question->removeButton(), Qt::LeftButton);
+    NoticeBar* removed = waitForNotice(u"Episode removed from the library"_s);
+    ASSERT_NE(removed, nullptr);
+    // Undone meanwhile in Track Record: the notice's Undo finds nothing to do.
+    std::vector<qint64> ids;
+    for (const TrackRecordEntry& entry : trackRecord()) ids.push_back(entry.id);
+    ASSERT_EQ(removal->undoRemovalEntries(ids)->restored, 1);
+    auto* undo = removed->findChild<QPushButton*>(u"library-removal-undo"_s);
+    ASSERT_NE(undo, nullptr);
+    QTest::mouseClick(undo, Qt::LeftButton);
+    EXPECT_NE(waitForNotice(u"Could not put it back in the library"_s), nullptr);
+    EXPECT_EQ(episodes().size(), 2u);
+}
+
+TEST_F(LibraryEntryRemovalTest, ASeriesKeptOutOfScansIsExcludedByItsShowFolderUnlessThatIsALibraryRoot) {
+    struct Case {
+        QString root;
+        std::vector<ScanExclusionEntry> expected;
+    };
+    const QString folder = u"/tv/Lost"_s;
+    const Case cases[] = {
+        {u"/tv"_s, {{folder + u'/', ScanExclusionKind::folder, ScanExclusionSource::removeAndIgnore, 0}}},
+        {folder,
+         {{stored[0].filePath, ScanExclusionKind::file, ScanExclusionSource::removeAndIgnore, 0},
+          {stored[1].filePath, ScanExclusionKind::file, ScanExclusionSource::removeAndIgnore, 0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.root.toStdString());
+        ASSERT_TRUE(database()->run([](DbSession& session) { return session.execute("DELETE FROM library_roots"); }));
+        LibraryRoot root;
+        root.path = c.root;
+        ASSERT_TRUE(saveLibraryRoot(*database(), root).has_value());
+        RemoveOrDeleteDialog* question = ask(LibraryEntryKind::episode, libraryRowIds(stored), u"Lost"_s);
+        ASSERT_NE(question, nullptr);
+        EXPECT_EQ(question->texts().scansSkipText.startsWith(u"Scans skip the show's folder, new episodes included"_s),
+                  c.expected.front().kind == ScanExclusionKind::folder);
+        QTest::mouseClick(question->keepOutBox(), Qt::LeftButton);
+        QTest::mouseClick(question->removeButton(), Qt::LeftButton);
+        NoticeBar* removed = waitForNotice(u"2 episodes removed and kept out of scans"_s);
+        ASSERT_NE(removed, nullptr);
+        EXPECT_TRUE(episodes().empty());
+        std::vector<ScanExclusionEntry> excluded = exclusions->loadScanExclusions();
+        for (ScanExclusionEntry& entry : excluded) entry.addedAt = 0;
+        std::sort(excluded.begin(), excluded.end(),
+                  [](const ScanExclusionEntry& a, const ScanExclusionEntry& b) { return a.value < b.value; });
+        EXPECT_EQ(excluded, c.expected);
+        // Undo puts the series back and takes its exclusions off again.
+        auto* undo = removed->findChild<QPushButton*>(u"library-removal-undo"_s);
+        ASSERT_NE(undo, nullptr);
+        QTest::mouseClick(undo, Qt::LeftButton);
+        EXPECT_NE(waitForNotice(u"2 episodes back in the library"_s), nullptr);
+        EXPECT_EQ(episodes().size(), 2u);
+        EXPECT_TRUE(exclusions->loadScanExclusions().empty());
+    }
 }
 
 }  // namespace

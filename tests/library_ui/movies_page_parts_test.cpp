@@ -394,7 +394,7 @@ TEST_F(MoviesPagePartsTest, RemovingTheOpenFilmClosesItsDetailsAndKeepsItsFile) 
     EXPECT_EQ(page->state().openMovieEntry(), std::nullopt);
     EXPECT_EQ(storedFilmPaths(), QStringList{alien.filePath});
     EXPECT_TRUE(QFile::exists(heat.filePath));
-    EXPECT_TRUE(waitForNotice(QStringLiteral("Removed 1 movie from the library")));
+    EXPECT_TRUE(waitForNotice(QStringLiteral("Film removed from the library")));
 }
 
 TEST_F(MoviesPagePartsTest, FixMatchWalksTheSelectionInTitleOrderAndKeepsTheFilmsNotReachedSelected) {

@@ -224,7 +224,7 @@ TEST_F(ShowPageStateTest, RemovingTheWholeShowAsksByNameAndClosesThePage) {
     openShow(u"Lost"_s);
     QSignalSpy questions(parts.showPage->remover(), &LibraryEntryRemover::questionShown);
     QTest::mouseClick(buttonNamed(parts.showPage, u"Remove or delete"_s), Qt::LeftButton);
-    ASSERT_EQ(questions.size(), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return questions.size() == 1; }, 5000));
     auto* question = questions[0][0].value<RemoveOrDeleteDialog*>();
     EXPECT_EQ(question->windowTitle(), u"Remove or delete this series?"_s);
     EXPECT_EQ(question->texts().quotedName, u"\"Lost\""_s);

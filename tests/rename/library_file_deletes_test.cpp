@@ -8,6 +8,7 @@
 #include "app/db/tables/library_movies.h"
 #include "app/db/tables/library_roots_ignored_files.h"
 #include "app/db/tables/table_helpers.h"
+#include "app/library/scan/scan_storage.h"
 #include "app/rename/trash/trash_listing.h"
 #include "app/rename/trash/trash_restore.h"
 #include "app/rename/trash_settings.h"
@@ -62,13 +63,15 @@ protected:
         return rows.value_or(std::vector<LibraryMovie>{});
     }
     LibraryDeleteResult remove(const std::vector<LibraryFileToDelete>& files) {
-        return deleteLibraryFiles(*database, *settings, processing, files, u"Deleting unreadable files"_s, {});
+        const LibraryDeleteServices services{*database, *settings, nullptr, storageUnreachableBy(storage)};
+        return deleteLibraryFiles(services, processing, files, u"Deleting unreadable files"_s, {});
     }
 
     QTemporaryDir dir;
     std::shared_ptr<LibraryDatabase> database;
     std::unique_ptr<SettingsStore> settings;
     ProcessingCenter processing{{}};
+    KnownProblemStorageHealth storage;
 };
 
 TEST_F(LibraryFileDeletesTest, AFileGoesToTheTrashWithItsRowAndARestoreBringsBoth) {
@@ -116,6 +119,25 @@ TEST_F(LibraryFileDeletesTest, AFileThatCannotMoveKeepsItsRowAndTheOthersStillGo
     EXPECT_TRUE(QFile::exists(kept.path));
     EXPECT_EQ(movies().size(), 2u);
     EXPECT_EQ(processing.jobs().front().state, ProcessingState::Failed);
+}
+
+TEST_F(LibraryFileDeletesTest, AMissingFileKeepsItsRowWhileTheStorageHealthReportsItsFolderUnreachable) {
+    // The folder is there (an empty mount point), the file is not, and the
+    // storage check says the drive is away: the row is all that is left.
+    LibraryFileToDelete away = film(5, u"USB/Away.mkv"_s);
+    away.fileName = u"Away.mkv"_s;
+    const LibraryFileToDelete gone = film(6, u"Gone.mkv"_s);
+    ASSERT_TRUE(QFile::remove(away.path));
+    ASSERT_TRUE(QFile::remove(gone.path));
+    storage.setProblems({{root() + u"/USB"_s, u"Drive not connected"_s, u"Connect the drive."_s}});
+
+    const LibraryDeleteResult result = remove({away, gone});
+    EXPECT_EQ(result.removed, 1);
+    ASSERT_EQ(result.failures.size(), 1);
+    EXPECT_EQ(result.failures.front(), u"Away.mkv: the drive is not connected, so it was left in the library"_s);
+    const std::vector<LibraryMovie> left = movies();
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left.front().id, 5);
 }
 
 }  // namespace

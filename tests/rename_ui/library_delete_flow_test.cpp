@@ -89,6 +89,7 @@ protected:
         QSignalSpy finished(remover, &LibraryEntryRemover::finished);
         remover->removeEntries(
             kind, std::move(ids), [this](int count) { removedCounts.push_back(count); }, show, name);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !questions.isEmpty(); }, 5000));
         EXPECT_EQ(questions.size(), 1);
         if (questions.isEmpty()) return false;
         lastQuestion = questions[0][0].value<RemoveOrDeleteDialog*>();

@@ -8,6 +8,7 @@
 #include "app/library/roots/scan_exclusions.h"
 #include "app/library/scan/file_kinds.h"
 #include "app/library/scan/scan_rows.h"
+#include "app/library/tvshows/show_facts.h"
 
 #include <nlohmann/json.hpp>
 
@@ -311,9 +312,52 @@ DbResult<LibraryRemoval::UndoResult> LibraryRemoval::undoLibraryRemoval(const st
     return result;
 }
 
+DbResult<LibraryRemoval::UndoResult> LibraryRemoval::undoRemovalEntries(const std::vector<qint64>& entryIds) {
+    if (entryIds.empty()) return UndoResult{};
+    auto entries = database_->run([&](DbSession& session) -> DbResult<std::vector<TrackRecordEntry>> {
+        std::vector<TrackRecordEntry> found;
+        auto done =
+            forEachChunk<qint64>(entryIds, chunkSizeFor(1), [&](const std::vector<qint64>& chunk) -> DbResult<void> {
+                auto rows = session.select<TrackRecordEntries>(
+                    "SELECT * FROM track_record_entries WHERE change_type = 'library_remove' AND reverted_at IS NULL "
+                    "AND id IN (" +
+                        placeholders(static_cast<int>(chunk.size())) + ')',
+                    SqlParams(chunk.begin(), chunk.end()));
+                if (!rows) return tl::make_unexpected(rows.error());
+                found.insert(found.end(), rows->begin(), rows->end());
+                return {};
+            });
+        if (!done) return tl::make_unexpected(done.error());
+        return found;
+    });
+    if (!entries) return tl::make_unexpected(entries.error());
+    return undoLibraryRemoval(*entries);
+}
+
 std::optional<std::pair<QDateTime, std::vector<qint64>>> LibraryRemoval::lastRemoval() const {
     std::lock_guard lock(mutex_);
     return last_;
+}
+
+std::optional<std::vector<qint64>> LibraryRemoval::takeRecentRemoval(std::chrono::seconds maxAge) {
+    std::lock_guard lock(mutex_);
+    std::optional<std::pair<QDateTime, std::vector<qint64>>> taken = std::exchange(last_, std::nullopt);
+    if (!taken || taken->first.secsTo(clock_.now()) > maxAge.count()) return std::nullopt;
+    return std::move(taken->second);
+}
+
+DbResult<std::optional<QString>> LibraryRemoval::seriesFolderToExclude(const std::vector<qint64>& episodeIds) {
+    return database_->run([&](DbSession& session) -> DbResult<std::optional<QString>> {
+        auto episodes = libraryEpisodesWithIds(session, episodeIds);
+        if (!episodes) return tl::make_unexpected(episodes.error());
+        auto roots = loadLibraryRoots(session);
+        if (!roots) return tl::make_unexpected(roots.error());
+        QStringList paths;
+        for (const LibraryEpisode& episode : *episodes) paths << episode.filePath;
+        QStringList rootPaths;
+        for (const LibraryRoot& root : *roots) rootPaths << root.path;
+        return commonShowFolder(paths, rootPaths);
+    });
 }
 
 }  // namespace vlx

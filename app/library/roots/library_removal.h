@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -95,8 +96,19 @@ public:
     // entries that cannot be put back stay unreverted and get a message.
     DbResult<UndoResult> undoLibraryRemoval(const std::vector<TrackRecordEntry>& entries);
 
+    // Puts back the rows of those entries with these ids that are library
+    // removals not undone yet; `UndoResult::restored` counts the rows back.
+    DbResult<UndoResult> undoRemovalEntries(const std::vector<qint64>& entryIds);
+
     // The time and entry ids of the last removal recorded here.
     std::optional<std::pair<QDateTime, std::vector<qint64>>> lastRemoval() const;
+    // The entry ids of the last removal, taken once (a second call gets
+    // nothing); nothing either when it is older than `maxAge`.
+    std::optional<std::vector<qint64>> takeRecentRemoval(std::chrono::seconds maxAge);
+
+    // The folder that keeps a whole series out of later scans: the show
+    // folder its episodes share, unless it is a library root or holds one.
+    DbResult<std::optional<QString>> seriesFolderToExclude(const std::vector<qint64>& episodeIds);
 
 private:
     std::shared_ptr<LibraryDatabase> database_;

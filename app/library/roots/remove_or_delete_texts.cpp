@@ -58,4 +58,52 @@ RemoveOrDeleteTexts removeOrDeleteTexts(const RemoveOrDeleteSubject& subject, st
     return texts;
 }
 
+QString removalLabel(const QString& kindLabel, int count) {
+    return count > 1 ? QStringLiteral("%1 %2s").arg(count).arg(kindLabel.toLower()) : kindLabel;
+}
+
+LibraryNoticeText removalNotice(const QString& label, int count, bool keepOutOfScans, bool undoOffered) {
+    const bool plural = count > 1;
+    LibraryNoticeText notice;
+    notice.level = LibraryNoticeLevel::success;
+    notice.duration = undoOffered ? std::chrono::seconds(30) : std::chrono::seconds(8);
+    if (keepOutOfScans) {
+        notice.title = label + QStringLiteral(" removed and kept out of scans");
+        notice.body = plural ? QStringLiteral(
+                                   "Their files stay on disk. Scans skip them while they are on Scan exclusions in "
+                                   "Corvanta Settings.")
+                             : QStringLiteral(
+                                   "Its file stays on disk. Scans skip it while it is on Scan exclusions in Corvanta "
+                                   "settings.");
+    } else {
+        notice.title = label + QStringLiteral(" removed from the library");
+        notice.body = plural ? QStringLiteral(
+                                   "Their files stay on disk. The next scan adds them again as new items; Undo puts "
+                                   "them back as they were.")
+                             : QStringLiteral(
+                                   "Its file stays on disk. The next scan adds it again as a new item; Undo puts it "
+                                   "back as it was.");
+    }
+    return notice;
+}
+
+LibraryNoticeText removalUndoneNotice(const QString& label, bool plural, int restored, int entries,
+                                      const QStringList& messages) {
+    LibraryNoticeText notice;
+    if (messages.isEmpty() && restored >= entries) {
+        notice.level = LibraryNoticeLevel::success;
+        notice.title = label + QStringLiteral(" back in the library");
+        notice.body = plural
+                          ? QStringLiteral("They are back as they were, with their matches, and off Scan exclusions.")
+                          : QStringLiteral("It is back as it was, with its match, and off Scan Exclusions.");
+        return notice;
+    }
+    notice.level = LibraryNoticeLevel::warning;
+    notice.duration = std::chrono::seconds(12);
+    notice.title = restored > 0 ? QStringLiteral("%1 of %2 put back in the library").arg(restored).arg(entries)
+                                : QStringLiteral("Could not put it back in the library");
+    if (!messages.isEmpty()) notice.body = messages.join(QLatin1Char('\n'));
+    return notice;
+}
+
 }  // namespace vlx

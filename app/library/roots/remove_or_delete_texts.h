@@ -1,6 +1,9 @@
 #pragma once
 
+#include "app/library/library_notice_text.h"
+
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -32,5 +35,19 @@ struct RemoveOrDeleteTexts {
     QString removeButton(bool keepOutOfScans) const;
 };
 RemoveOrDeleteTexts removeOrDeleteTexts(const RemoveOrDeleteSubject& subject, std::optional<int> trashDays);
+
+// How a removal's notices name what left: the kind ("Film", "Episode") for one
+// entry, "3 films" for several.
+QString removalLabel(const QString& kindLabel, int count);
+
+// The notice after `count` entries left the library: whether their files are
+// kept out of scans, and what Undo does when it is offered (the notice then
+// stays 30 s, else 8 s).
+LibraryNoticeText removalNotice(const QString& label, int count, bool keepOutOfScans, bool undoOffered);
+
+// The notice after Undo on a removal put `restored` of `entries` rows back;
+// `messages` say what stayed out (or on Scan exclusions).
+LibraryNoticeText removalUndoneNotice(const QString& label, bool plural, int restored, int entries,
+                                      const QStringList& messages);
 
 }  // namespace vlx

@@ -6,6 +6,8 @@
 #include "app/library/identify/folder_clues.h"
 #include "app/library/identify/name_keys.h"
 #include "app/library/identify/path_text.h"
+#include "app/library/identify/show_folders.h"
+#include "app/library/roots/root_overlap.h"
 
 #include <algorithm>
 
@@ -158,6 +160,16 @@ std::optional<QString> commonShowFolderOf(const QStringList& paths,
         if (comparablePath(folderOf(paths[i])) != firstKey) return std::nullopt;
     }
     return first;
+}
+
+std::optional<QString> commonShowFolder(const QStringList& episodePaths, const QStringList& rootPaths) {
+    const std::optional<QString> folder = commonShowFolderOf(episodePaths, &showFolderOfPath);
+    if (!folder || folder->isEmpty()) return std::nullopt;
+    for (const QString& root : rootPaths) {
+        const std::optional<RootOverlapFinding> overlap = findRootOverlap(*folder, {root});
+        if (overlap && overlap->overlap != RootOverlap::insideExisting) return std::nullopt;
+    }
+    return folder;
 }
 
 std::vector<SqlCondition> episodesWithIdsCondition(const std::vector<qint64>& ids) {

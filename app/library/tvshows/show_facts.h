@@ -81,6 +81,11 @@ int countDuplicatedPaths(const QHash<QString, int>& duplicateSet, const QStringL
 std::optional<QString> commonShowFolderOf(const QStringList& paths,
                                           const std::function<QString(const QString&)>& folderOf);
 
+// The show folder a series' episode files share (`showFolderOfPath`), for keeping the whole
+// series out of later scans; none when they share none, when it is one of `rootPaths` or
+// holds one (excluding it would hide a whole library root).
+std::optional<QString> commonShowFolder(const QStringList& episodePaths, const QStringList& rootPaths);
+
 // The conditions "id IN (...)" on `library_episodes` for these ids, the ids bound as
 // parameters and cut into as many conditions as SQLite's parameter limit needs; none for no
 // ids. Callers run their statement once per condition.

@@ -3,7 +3,10 @@
 #include "app/library/roots/library_removal.h"
 #include "app/library/scan/scan_rows.h"
 #include "app/library/ui/library_notices.h"
+#include "app/ui_kit/basic_controls.h"
+#include "app/ui_kit/notices.h"
 
+#include <QAbstractButton>
 #include <QPushButton>
 
 namespace vlx {
@@ -16,10 +19,12 @@ struct RemovalOutcome {
     QStringList messages;
 };
 
-// "episode" or "movie", with an "s" when there are several.
-QString entryNoun(LibraryEntryKind kind, int count) {
-    const QString noun = kind == LibraryEntryKind::episode ? QStringLiteral("episode") : QStringLiteral("movie");
-    return count == 1 ? noun : noun + QLatin1Char('s');
+// How long after a removal its notice still offers Undo.
+constexpr std::chrono::seconds kRemovalUndoWindow{60};
+
+// How the removal notices name one entry: "Episode" or "Film".
+QString removalKindLabel(LibraryEntryKind kind) {
+    return kind == LibraryEntryKind::episode ? QStringLiteral("Episode") : QStringLiteral("Film");
 }
 
 // How the question names one entry: "episode" or "film".
@@ -75,13 +80,14 @@ LibraryNoticeText singleDeleteNotice(LibraryDeleteMode mode, const LibraryDelete
 }  // namespace
 
 RemoveOrDeleteSubject libraryEntrySubject(LibraryEntryKind kind, int count, const QString& name,
-                                          const std::optional<QString>& showName) {
+                                          const std::optional<QString>& showName, bool byShowFolder) {
     RemoveOrDeleteSubject subject;
     subject.count = count;
     if (kind == LibraryEntryKind::episode && showName) {
         subject.note = QStringLiteral("The series leaves the library.");
         subject.name = *showName;
         subject.kind = QStringLiteral("series");
+        if (byShowFolder) subject.scope = QStringLiteral("the show's folder, new episodes included");
     } else if (count == 1) {
         subject.note = QStringLiteral("Its library entry is removed.");
         subject.name = name;
@@ -93,10 +99,6 @@ RemoveOrDeleteSubject libraryEntrySubject(LibraryEntryKind kind, int count, cons
         subject.scope = QStringLiteral("these %1 files").arg(count);
     }
     return subject;
-}
-
-QString libraryEntriesRemovedNotice(LibraryEntryKind kind, int count) {
-    return QStringLiteral("Removed %1 %2 from the library").arg(count).arg(entryNoun(kind, count));
 }
 
 LibraryEntryRemover::LibraryEntryRemover(QWidget* view, std::shared_ptr<LibraryRemoval> removal,
@@ -116,13 +118,36 @@ void LibraryEntryRemover::removeEntries(LibraryEntryKind kind, std::vector<qint6
                                         std::function<void(int)> onRemoved, const std::optional<QString>& showName,
                                         const QString& name) {
     if (ids.empty() || view_ == nullptr) return;
+    Request request{kind, std::move(ids), std::move(onRemoved), showName, std::nullopt};
+    if (kind != LibraryEntryKind::episode || !showName) {
+        ask(std::move(request), name);
+        return;
+    }
+    // A series is kept out of scans by its show folder when it has one; the
+    // question says so, so the folder is looked up first.
+    std::vector<qint64> episodeIds = request.ids;
+    calls_.run<std::optional<QString>>(
+        [removal = removal_, ids = std::move(episodeIds)](std::stop_token) -> std::optional<QString> {
+            auto folder = removal->seriesFolderToExclude(ids);
+            return folder ? *folder : std::nullopt;
+        },
+        [this, request = std::move(request), name](const std::optional<QString>& folder) {
+            if (!viewShown()) return;
+            Request found = request;
+            found.showFolder = folder;
+            ask(std::move(found), name);
+        });
+}
+
+void LibraryEntryRemover::ask(Request request, const QString& name) {
     const bool canDelete = deletes_ && deletes_->deleteFiles;
     const std::optional<int> trashDays = canDelete && deletes_->trashDays ? deletes_->trashDays() : std::nullopt;
-    auto* question = new RemoveOrDeleteDialog(libraryEntrySubject(kind, static_cast<int>(ids.size()), name, showName),
-                                              trashDays, view_);
+    auto* question =
+        new RemoveOrDeleteDialog(libraryEntrySubject(request.kind, static_cast<int>(request.ids.size()), name,
+                                                     request.showName, request.showFolder.has_value()),
+                                 trashDays, view_);
     question->setAttribute(Qt::WA_DeleteOnClose);
     if (!canDelete) question->deleteButton()->setEnabled(false);
-    Request request{kind, std::move(ids), std::move(onRemoved), showName};
     connect(question, &QDialog::finished, this, [this, question, request = std::move(request)](int) mutable {
         const std::optional<RemoveOrDeleteAnswer> answer = question->answer();
         if (!answer || !viewShown() || !authorized(*answer, request)) {
@@ -150,8 +175,11 @@ bool LibraryEntryRemover::authorized(const RemoveOrDeleteAnswer& answer, const R
 
 void LibraryEntryRemover::remove(Request request, bool keepOutOfScans) {
     const LibraryEntryKind kind = request.kind;
+    // A whole series is kept out by its show folder, which also keeps out the
+    // episodes added to it later; file by file without one.
+    const std::optional<QString> folder = keepOutOfScans ? request.showFolder : std::nullopt;
     calls_.run<RemovalOutcome>(
-        [removal = removal_, kind, ids = request.ids, keepOutOfScans](std::stop_token) {
+        [removal = removal_, kind, ids = request.ids, keepOutOfScans, folder](std::stop_token) {
             int deleted = 0;
             auto recorded = removal->recordLibraryRemoval(
                 tableOf(kind), ids,
@@ -160,11 +188,11 @@ void LibraryEntryRemover::remove(Request request, bool keepOutOfScans) {
                     if (count) deleted = *count;
                     return count;
                 },
-                keepOutOfScans);
+                keepOutOfScans && !folder, folder);
             if (!recorded) return RemovalOutcome{0, recorded.error().message, {}};
             return RemovalOutcome{deleted, std::nullopt, recorded->messages};
         },
-        [this, kind, onRemoved = std::move(request.onRemoved)](const RemovalOutcome& outcome) {
+        [this, kind, keepOutOfScans, onRemoved = std::move(request.onRemoved)](const RemovalOutcome& outcome) {
             if (!viewShown()) {
                 Q_EMIT finished(!outcome.error);
                 return;
@@ -178,13 +206,51 @@ void LibraryEntryRemover::remove(Request request, bool keepOutOfScans) {
                 Q_EMIT finished(false);
                 return;
             }
-            LibraryNoticeText notice;
-            notice.level = LibraryNoticeLevel::success;
-            notice.title = libraryEntriesRemovedNotice(kind, outcome.removed);
-            if (!outcome.messages.isEmpty()) notice.body = outcome.messages.join(QLatin1Char('\n'));
-            showLibraryNotice(view_, notice);
+            const QString label = removalLabel(removalKindLabel(kind), outcome.removed);
+            std::optional<std::vector<qint64>> undoable = removal_->takeRecentRemoval(kRemovalUndoWindow);
+            if (undoable && undoable->empty()) undoable.reset();
+            LibraryNoticeText notice = removalNotice(label, outcome.removed, keepOutOfScans, undoable.has_value());
+            if (!outcome.messages.isEmpty()) {
+                notice.body =
+                    notice.body.value_or(QString()) + QLatin1Char('\n') + outcome.messages.join(QLatin1Char('\n'));
+            }
+            showLibraryNotice(view_, notice,
+                              undoable ? undoButton(std::move(*undoable), label, outcome.removed > 1) : nullptr);
             if (onRemoved) onRemoved(outcome.removed);
             Q_EMIT finished(true);
+        });
+}
+
+QWidget* LibraryEntryRemover::undoButton(std::vector<qint64> entryIds, const QString& label, bool plural) {
+    QPushButton* button = secondaryButton(QStringLiteral("Undo"));
+    button->setObjectName(QStringLiteral("library-removal-undo"));
+    connect(button, &QPushButton::clicked, this, [this, button, entryIds = std::move(entryIds), label, plural] {
+        button->setEnabled(false);
+        for (QWidget* up = button->parentWidget(); up != nullptr; up = up->parentWidget()) {
+            if (auto* bar = qobject_cast<NoticeBar*>(up); bar != nullptr && bar->closeButton() != nullptr) {
+                bar->closeButton()->click();
+                break;
+            }
+        }
+        undoRemoval(entryIds, label, plural);
+    });
+    return button;
+}
+
+void LibraryEntryRemover::undoRemoval(const std::vector<qint64>& entryIds, const QString& label, bool plural) {
+    const int entries = static_cast<int>(entryIds.size());
+    calls_.run<RemovalOutcome>(
+        [removal = removal_, entryIds](std::stop_token) {
+            auto undone = removal->undoRemovalEntries(entryIds);
+            if (!undone) return RemovalOutcome{0, std::nullopt, {undone.error().message}};
+            return RemovalOutcome{undone->restored, std::nullopt, undone->messages};
+        },
+        [this, label, plural, entries](const RemovalOutcome& outcome) {
+            if (viewShown()) {
+                showLibraryNotice(view_,
+                                  removalUndoneNotice(label, plural, outcome.removed, entries, outcome.messages));
+            }
+            Q_EMIT removalUndone(outcome.removed);
         });
 }
 

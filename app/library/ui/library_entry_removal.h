@@ -25,11 +25,10 @@ enum class LibraryEntryKind { episode, movie };
 
 // What the user is asked before entries leave the library: one entry (its
 // file's `name` shown), several, or, for episodes with `showName`, a whole
-// show.
+// show (`byShowFolder`: kept out of scans by its show folder).
 RemoveOrDeleteSubject libraryEntrySubject(LibraryEntryKind kind, int count, const QString& name,
-                                          const std::optional<QString>& showName = std::nullopt);
-// "Removed 1 episode from the library", "Removed 3 movies from the library".
-QString libraryEntriesRemovedNotice(LibraryEntryKind kind, int count);
+                                          const std::optional<QString>& showName = std::nullopt,
+                                          bool byShowFolder = false);
 
 // The ids of library rows, in their order.
 template <typename Row>
@@ -58,7 +57,8 @@ struct LibraryFileDeletes {
 // parent): asks whether only their rows go (recorded for undo, the files
 // optionally kept out of later scans) or their files are deleted too (when
 // `deletes` can), asks for the PIN or password, does the work off the UI
-// thread and reports over the view while it is still shown.
+// thread and reports over the view while it is still shown. A removal's
+// notice offers Undo for a minute, which puts the rows back as they were.
 class LibraryEntryRemover : public QObject {
     Q_OBJECT
 public:
@@ -69,7 +69,8 @@ public:
     // The rows with these ids (of `kind`) leave; `name` is the single entry's
     // file name, `showName` set (for episodes): the whole show leaves.
     // `onRemoved` gets the number of entries that left once something left
-    // and the view is still shown (for a show: only when all left).
+    // and the view is still shown (for a show: only when all left). A show's
+    // question comes once its show folder is looked up.
     void removeEntries(LibraryEntryKind kind, std::vector<qint64> ids, std::function<void(int removed)> onRemoved,
                        const std::optional<QString>& showName = std::nullopt, const QString& name = {});
 
@@ -79,6 +80,8 @@ Q_SIGNALS:
     void questionShown(RemoveOrDeleteDialog* question);
     // A removal or delete ended: something left, or cancelled or failed.
     void finished(bool removed);
+    // Undo on a removal's notice ended with these rows back.
+    void removalUndone(int restored);
 
 private:
     struct Request {
@@ -86,12 +89,17 @@ private:
         std::vector<qint64> ids;
         std::function<void(int)> onRemoved;
         std::optional<QString> showName;
+        std::optional<QString> showFolder;  // a series kept out of scans by its folder
     };
     bool viewShown() const;
+    void ask(Request request, const QString& name);
     // False (and the refusal said) when the PIN or password was refused or cancelled.
     bool authorized(const RemoveOrDeleteAnswer& answer, const Request& request);
     void remove(Request request, bool keepOutOfScans);
     void deleteFiles(Request request, LibraryDeleteMode mode);
+    // The notice's Undo: closes the notice and puts those entries' rows back.
+    QWidget* undoButton(std::vector<qint64> entryIds, const QString& label, bool plural);
+    void undoRemoval(const std::vector<qint64>& entryIds, const QString& label, bool plural);
 
     QPointer<QWidget> view_;
     std::shared_ptr<LibraryRemoval> removal_;

@@ -4,7 +4,8 @@
 #include "app/db/queries/library_file_queries.h"
 #include "app/library/roots/library_removal.h"
 #include "app/rename/cleanup/cleanup_batch.h"
-#include "app/rename/library_delete/library_entry_deletes.h"
+
+#include <nlohmann/json.hpp>
 
 #include <nlohmann/json.hpp>
 
@@ -39,16 +40,15 @@ RemovalTarget targetOf(const LibraryFileToDelete& file) {
 
 }  // namespace
 
-LibraryDeleteResult deleteLibraryFiles(LibraryDatabase& database, const SettingsStore& settings,
-                                       ProcessingCenter& processing, const std::vector<LibraryFileToDelete>& files,
-                                       const QString& title, std::stop_token stop) {
+LibraryDeleteResult deleteLibraryFiles(const LibraryDeleteServices& services, ProcessingCenter& processing,
+                                       const std::vector<LibraryFileToDelete>& files, const QString& title,
+                                       std::stop_token stop) {
     int notRecorded = 0;
     const CleanupBatchResult batch = runCleanupBatch(
         processing, title, QStringLiteral("deleted"), int(files.size()),
         [&](int index) {
             const LibraryFileToDelete& file = files.at(std::size_t(index));
-            const LibraryFileDeleteOutcome outcome =
-                deleteLibraryEntryFile({database, settings, nullptr, {}}, targetOf(file), {});
+            const LibraryFileDeleteOutcome outcome = deleteLibraryEntryFile(services, targetOf(file), {});
             if (outcome.notRecorded) ++notRecorded;
             const QString& reason = outcome.failure;
             return reason.isEmpty() ? reason : file.fileName + QStringLiteral(": ") + reason;

@@ -2,6 +2,7 @@
 
 #include "app/db/db_error.h"
 #include "app/library/library_delete_notices.h"
+#include "app/rename/library_delete/library_entry_deletes.h"
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -13,9 +14,7 @@
 namespace vlx {
 
 class DbSession;
-class LibraryDatabase;
 class ProcessingCenter;
-class SettingsStore;
 
 // One library file to delete with its row.
 struct LibraryFileToDelete {
@@ -34,11 +33,12 @@ DbResult<int> deleteLibraryFileRow(DbSession& session, const LibraryFileToDelete
 // Deletes each file (to the trash when it is on, else for good) and then its
 // library row, as the Processing Center job titled `title`. The row goes into
 // the trash entry's Track Record details, so restoring the file from the
-// trash brings its row back. A file already gone only loses its row. A file
-// that could not be deleted keeps its row and is named in the failures as
-// "<file name>: <reason>". Blocking: run it on a worker.
-LibraryDeleteResult deleteLibraryFiles(LibraryDatabase& database, const SettingsStore& settings,
-                                       ProcessingCenter& processing, const std::vector<LibraryFileToDelete>& files,
-                                       const QString& title, std::stop_token stop);
+// trash brings its row back. A file already gone only loses its row, unless
+// the storage that holds it is unreachable (`services.storageUnreachable`):
+// then the row stays. A file that could not be deleted keeps its row and is
+// named in the failures as "<file name>: <reason>". Blocking: run it on a worker.
+LibraryDeleteResult deleteLibraryFiles(const LibraryDeleteServices& services, ProcessingCenter& processing,
+                                       const std::vector<LibraryFileToDelete>& files, const QString& title,
+                                       std::stop_token stop);
 
 }  // namespace vlx

@@ -7,6 +7,8 @@
 #include "app/library/scan/scan_storage.h"
 #include "app/rename/cleanup/library_file_deletes.h"
 #include "app/rename/duplicates/duplicate_detection.h"
+#include "app/rename/duplicates/duplicate_group.h"
+#include "app/rename/duplicates/duplicate_result_texts.h"
 #include "app/rename/duplicates/same_file_checks.h"
 #include "app/rename/trash/trash_service.h"
 
@@ -20,10 +22,6 @@
 namespace vlx {
 
 namespace {
-
-QString countOf(int count, const QString& one, const QString& many) {
-    return QStringLiteral("%1 %2").arg(count).arg(count == 1 ? one : many);
-}
 
 QString errorText(const std::exception_ptr& error) {
     try {
@@ -47,15 +45,6 @@ LibraryFileToDelete rowOf(const DuplicateGroupMember& copy) {
 // which two different recordings of one size can share.
 bool groupedAsIdentical(const DuplicateGroup& group) {
     return group.type == DuplicateGroupType::contentDuplicate || group.type == DuplicateGroupType::both;
-}
-
-bool showsSeveralResolutions(const DuplicateGroup& group) {
-    if (group.type == DuplicateGroupType::contentDuplicate) return false;
-    QSet<QString> resolutions;
-    for (const DuplicateGroupMember& member : group.members) {
-        if (member.resolution && !member.resolution->isEmpty()) resolutions.insert(*member.resolution);
-    }
-    return resolutions.size() >= 2;
 }
 
 // "Drive not connected" as "drive not connected"; "NAS offline" stays.
@@ -171,15 +160,13 @@ QString resultTitle(const DuplicateDeleteResult& result) {
     if (result.credentialCheckFailed) return QStringLiteral("VLX could not check your PIN or password");
     if (result.alreadyRunning) return QStringLiteral("Those copies are already being deleted");
     const int removed = result.removed();
-    const auto duplicates = [](int count) {
-        return countOf(count, QStringLiteral("duplicate"), QStringLiteral("duplicates"));
-    };
+    const auto duplicates = [](int count) { return countWithNoun(count, QStringLiteral("duplicate")); };
     if (removed == 0) return QStringLiteral("Nothing was deleted");
     if (result.trashed == removed) return QStringLiteral("Moved %1 to the trash").arg(duplicates(removed));
     if (result.deletedPermanently == removed) return QStringLiteral("Deleted %1 permanently").arg(duplicates(removed));
     if (result.trashed + result.deletedPermanently > 0) return QStringLiteral("Removed %1").arg(duplicates(removed));
     return QStringLiteral("Removed %1")
-        .arg(countOf(result.alreadyGone, QStringLiteral("library entry"), QStringLiteral("library entries")));
+        .arg(countWithNoun(result.alreadyGone, QStringLiteral("library entry"), QStringLiteral("library entries")));
 }
 
 QString deleteStepText(const QString& fileName, bool trashOn) {
@@ -189,7 +176,7 @@ QString deleteStepText(const QString& fileName, bool trashOn) {
 
 QString subtitleCopyStepText(int trackCount, const QString& fileName) {
     return QStringLiteral("Copying %1 out of %2")
-        .arg(countOf(trackCount, QStringLiteral("subtitle track"), QStringLiteral("subtitle tracks")), fileName);
+        .arg(countWithNoun(trackCount, QStringLiteral("subtitle track")), fileName);
 }
 
 std::optional<QString> keepReason(const DuplicateDeleteJob& job, const ScanStorageHealth& storage,
@@ -238,7 +225,7 @@ void deleteOneCopy(const DuplicateDeleteJob& job, const DuplicateDeleteServices&
             return;
         }
         // Read for each copy: a group marked as intentional during the run keeps its remaining copies.
-        if (loadDuplicateAcks(services.settings).contains(key) && showsSeveralResolutions(job.group)) {
+        if (loadDuplicateAcks(services.settings).contains(key) && isResolutionVariant(job.group)) {
             ++tally.leftAsIntentional;
             return;
         }

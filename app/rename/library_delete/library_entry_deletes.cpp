@@ -4,6 +4,7 @@
 #include "app/db/audit_log.h"
 #include "app/db/library_database.h"
 #include "app/library/roots/library_removal.h"
+#include "app/library/scan/scan_storage.h"
 #include "app/rename/cleanup/cleanup_batch.h"
 #include "app/rename/trash/trash_service.h"
 
@@ -62,6 +63,13 @@ void audit(const LibraryDeleteServices& services, const RemovalTarget& target, c
 }
 
 }  // namespace
+
+std::function<bool(const QString& path)> storageUnreachableBy(ScanStorageHealth& storage) {
+    return [&storage](const QString& path) {
+        storage.checkStorageIfStale();
+        return storage.knownProblem(path).has_value();
+    };
+}
 
 LibraryFileDeleteOutcome deleteLibraryEntryFile(const LibraryDeleteServices& services, const RemovalTarget& target,
                                                 const QString& batchId) {

@@ -14,6 +14,7 @@ namespace vlx {
 class AuditLog;
 class LibraryDatabase;
 class ProcessingCenter;
+class ScanStorageHealth;
 class SettingsStore;
 
 // What deleting library files works with.
@@ -25,6 +26,11 @@ struct LibraryDeleteServices {
     // drive is not connected); empty: only a missing folder counts as that.
     std::function<bool(const QString& path)> storageUnreachable;
 };
+
+// The scan's storage health as `LibraryDeleteServices::storageUnreachable`:
+// checks storage again when the last check is stale, then asks whether a
+// problem is known for the path's folder. `storage` must outlive the answer.
+std::function<bool(const QString& path)> storageUnreachableBy(ScanStorageHealth& storage);
 
 // How the delete of one library file ended.
 struct LibraryFileDeleteOutcome {

@@ -44,11 +44,12 @@ UnreadableViewServices unreadableViewServices(AppProviders& providers) {
             return BacklogFilter{integrityExclusionMatcher(settings).names(), {}};
         },
         [&settings] { return isTrashEnabled(settings); },
-        [&database, &settings, &processing](const std::vector<UnreadableRow>& rows, const QString& title,
-                                            std::stop_token stop) {
+        [&providers, &processing](const std::vector<UnreadableRow>& rows, const QString& title, std::stop_token stop) {
             std::vector<LibraryFileToDelete> files;
             for (const UnreadableRow& row : rows) files.push_back({row.id, row.isEpisode, row.path, row.fileName});
-            return deleteLibraryFiles(database, settings, processing, files, title, stop);
+            const LibraryDeleteServices services{providers.database(), providers.settings(), &providers.auditLog(),
+                                                 storageUnreachableBy(providers.scanStorage())};
+            return deleteLibraryFiles(services, processing, files, title, stop);
         },
         [](const QString& path) { return platform::revealInFileManager(path); },
     };

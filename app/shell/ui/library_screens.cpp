@@ -216,12 +216,8 @@ std::shared_ptr<const LibraryFileDeletes> libraryFileDeletes(AppProviders& provi
     deletes->authorize = &deleteCredentialAllowed;
     deletes->deleteFiles = [&providers](const std::vector<LibraryItemChoice>& entries, const QString& title,
                                         const QString& batchLabel, std::stop_token stop) {
-        ScanStorageHealth& storage = providers.scanStorage();
         const LibraryDeleteServices services{providers.database(), providers.settings(), &providers.auditLog(),
-                                             [&storage](const QString& path) {
-                                                 storage.checkStorageIfStale();
-                                                 return storage.knownProblem(path).has_value();
-                                             }};
+                                             storageUnreachableBy(providers.scanStorage())};
         return deleteLibraryEntryFiles(services, providers.processingCenter(), entries, title, batchLabel, stop);
     };
     return deletes;
