@@ -377,8 +377,9 @@ TEST_F(LibraryEntryRemovalTest, ASeriesKeptOutOfScansIsExcludedByItsShowFolderUn
         auto* undo = removed->findChild<QPushButton*>(u"library-removal-undo"_s);
         ASSERT_NE(undo, nullptr);
         QTest::mouseClick(undo, Qt::LeftButton);
+        // The earlier case's notice may still be up, so wait for the rows.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return episodes().size() == 2u; }, 5000));
         EXPECT_NE(waitForNotice(u"2 episodes back in the library"_s), nullptr);
-        EXPECT_EQ(episodes().size(), 2u);
         EXPECT_TRUE(exclusions->loadScanExclusions().empty());
     }
 }
