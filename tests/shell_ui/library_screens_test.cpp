@@ -53,6 +53,24 @@ TEST_F(LibraryScreensTest, LibraryRootsButtonOpensTheCorvantaPageUntilBack) {
     EXPECT_EQ(home->currentPage(), homeView);
 }
 
+TEST_F(LibraryScreensTest, TheCorvantaPageWarnsOfMissingEntriesNotYetScheduled) {
+    const auto added = database->run([](vlx::DbSession& session) {
+        return session.execute(
+            "INSERT INTO library_movies (id, file_path, file_name, extension, is_missing) "
+            "VALUES (1, '/m/Gone.mkv', 'Gone.mkv', 'mkv', 1)");
+    });
+    ASSERT_TRUE(added.has_value());
+    vlx::AppShell* home = showHomeShell();
+    ASSERT_NE(home, nullptr);
+    QTest::mouseClick(home->libraryRootsButton(), Qt::LeftButton);
+    vlx::CorvantaSettingsPage* page = home->corvantaSettingsPage();
+    ASSERT_NE(page, nullptr);
+    auto* banner = page->findChild<QWidget*>(QStringLiteral("missing-entries-banner"));
+    ASSERT_NE(banner, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return banner->isVisible(); }, 10000));
+    EXPECT_NE(page->findChild<QPushButton*>(QStringLiteral("missing-banner-investigate")), nullptr);
+}
+
 TEST_F(LibraryScreensTest, AnEmptyLibraryOffersToAddARootFromTheHomeView) {
     vlx::AppShell* home = showHomeShell();
     ASSERT_NE(home, nullptr);
@@ -65,9 +83,8 @@ TEST_F(LibraryScreensTest, AnEmptyLibraryOffersToAddARootFromTheHomeView) {
     answeredKinds = {QStringLiteral("Movie")};
     QTest::mouseClick(empty->addButton(), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !empty->isVisible(); }, 10000));
-    const auto roots = database->run([](vlx::DbSession& session) {
-        return session.queryValue("SELECT type FROM library_roots");
-    });
+    const auto roots =
+        database->run([](vlx::DbSession& session) { return session.queryValue("SELECT type FROM library_roots"); });
     ASSERT_TRUE(roots && *roots);
     EXPECT_EQ(std::get<QString>(**roots), QStringLiteral("Movie"));
 }

@@ -48,6 +48,9 @@ CorvantaSettingsPage::CorvantaSettingsPage(LibraryRootsServices roots, LibraryRo
     header->addSpacing(8);
     header->addWidget(toneLabel(QStringLiteral("Corvanta settings"), 20, TextTone::Primary, 600), 1);
     column->addLayout(header);
+    banners_ = new QVBoxLayout;
+    banners_->setSpacing(8);
+    column->addLayout(banners_);
 
     auto* waiting = new QWidget;
     auto* waitingLayout = new QVBoxLayout(waiting);
@@ -118,6 +121,10 @@ void CorvantaSettingsPage::addOpeningTask(std::function<void()> task) {
 
 void CorvantaSettingsPage::addHeaderAction(QWidget* action) {
     header_->addWidget(action);
+}
+
+void CorvantaSettingsPage::addBanner(QWidget* banner) {
+    banners_->addWidget(banner);
 }
 
 void CorvantaSettingsPage::showEvent(QShowEvent* event) {

@@ -52,6 +52,9 @@ public:
     void addOpeningTask(std::function<void()> task);
     // A button at the right of the page's header.
     void addHeaderAction(QWidget* action);
+    // A banner between the header and the page's content, below those added
+    // before it; it hides itself while it has nothing to say.
+    void addBanner(QWidget* banner);
     static constexpr int kOpeningTasksDelayMs = 800;
 
 Q_SIGNALS:
@@ -73,6 +76,7 @@ private:
     std::vector<std::function<void()>> openingTasks_;
     bool openingTasksStarted_ = false;
     QPushButton* back_;
+    QVBoxLayout* banners_ = nullptr;
     QStackedWidget* pages_;
     QVBoxLayout* sections_ = nullptr;
     QHBoxLayout* header_ = nullptr;

@@ -3,9 +3,12 @@
 #include "app/core/error_journal.h"
 #include "app/core/future_delivery.h"
 #include "app/core/online_mode.h"
+#include "app/db/library_database.h"
 #include "app/library/identify/library_identify.h"
 #include "app/library/metadata/manual_search.h"
 #include "app/library/metadata/poster_art_lookups.h"
+#include "app/library/missing/missing_entries.h"
+#include "app/library/missing/missing_summary_state.h"
 #include "app/library/roots/empty_library_state.h"
 #include "app/library/roots/library_removal.h"
 #include "app/library/roots/library_roots_state.h"
@@ -22,6 +25,7 @@
 #include "app/library/ui/library_questions.h"
 #include "app/library/ui/library_settings_page.h"
 #include "app/library/ui/maintenance/smart_purge_flow.h"
+#include "app/library/ui/missing/missing_entries_banner.h"
 #include "app/library/ui/missing_episodes/missing_episodes_page.h"
 #include "app/library/ui/movies/movies_page.h"
 #include "app/library/ui/movies/movies_page_parts.h"
@@ -35,6 +39,7 @@
 #include "app/rename/track_record/undo_dispatcher.h"
 #include "app/rename/trash_settings.h"
 #include "app/rename/ui/cleanup/delete_credential.h"
+#include "app/rename/ui/confirm_question.h"
 #include "app/rename/ui/organise/organise_entry.h"
 #include "app/rename/yard/enrichment/switching_yard_enrichment.h"
 #include "app/rename/yard/intake/switching_yard_intake.h"
@@ -419,6 +424,22 @@ SmartPurgeFlowServices smartPurgeFlowServices(AppProviders& providers) {
     return flow;
 }
 
+// The warning over missing entries not yet scheduled for removal: its
+// investigation is Smart Purge; its counts follow the library tables.
+MissingEntriesBanner* missingEntriesBanner(CorvantaSettingsPage* page, AppProviders& providers) {
+    auto* summary = new MissingSummaryState(providers.databaseHandle(), page);
+    return new MissingEntriesBanner(
+        {*summary, [page, &providers] { runSmartPurgeFlow(page, smartPurgeFlowServices(providers)); },
+         [](QWidget* parent, const QString& title, const QString& body, const QString& confirmLabel) {
+             return askToConfirm(parent, title, body, QStringLiteral("Cancel"), confirmLabel);
+         },
+         [&providers] {
+             return providers.database().run(
+                 [&providers](DbSession& session) { return scheduleAllMissingRemoval(session, providers.clock()); });
+         },
+         [&providers](std::function<void(std::stop_token)> work) { providers.runInBackground(std::move(work)); }});
+}
+
 }  // namespace
 
 CorvantaSettingsPage* makeCorvantaSettingsPage(ShellContext& shell, std::function<void()> back) {
@@ -432,6 +453,7 @@ CorvantaSettingsPage* makeCorvantaSettingsPage(ShellContext& shell, std::functio
     page->addOpeningTask([&providers] { providers.runLibraryPurgesWhenDue(); });
     page->addHeaderAction(
         smartPurgeButton([page, &providers] { runSmartPurgeFlow(page, smartPurgeFlowServices(providers)); }));
+    page->addBanner(missingEntriesBanner(page, providers));
     return page;
 }
 
