@@ -11,6 +11,7 @@
 
 #include <QDebug>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <array>
@@ -71,6 +72,8 @@ void forEachOnWorkers(std::size_t count, int workers, const std::function<void(s
 int LibraryBackfills::maybeBackfillFileHashes(std::stop_token stop) {
     bool idle = false;
     if (!hashing_.compare_exchange_strong(idle, true)) return 0;
+    // Reset on every way out, so one failure does not stop the backfill until a restart.
+    const auto notHashing = qScopeGuard([this] { hashing_ = false; });
     int stamped = 0;
     if (runOncePerDay(services_.settings, QString::fromLatin1(kHashKey), services_.clock)) {
         auto rows = readRows(services_.database,
@@ -100,7 +103,6 @@ int LibraryBackfills::maybeBackfillFileHashes(std::stop_token stop) {
         }
         if (stamped > 0) qInfo().noquote() << QStringLiteral("maybeBackfillFileHashes: stamped %1 rows").arg(stamped);
     }
-    hashing_ = false;
     return stamped;
 }
 

@@ -1,5 +1,6 @@
 #include "app/rename/duplicates/duplicate_delete_run.h"
 
+#include "app/core/error_handlers.h"
 #include "app/core/processing_center.h"
 #include "app/core/reason_summary.h"
 #include "app/db/audit_log.h"
@@ -24,13 +25,7 @@ namespace vlx {
 namespace {
 
 QString errorText(const std::exception_ptr& error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& caught) {
-        return QString::fromUtf8(caught.what());
-    } catch (...) {
-        return QStringLiteral("an unexpected error");
-    }
+    return exceptionText(error, QStringLiteral("an unexpected error"));
 }
 
 bool isMovie(const DuplicateGroupMember& copy) {
@@ -229,6 +224,12 @@ void deleteOneCopy(const DuplicateDeleteJob& job, const DuplicateDeleteServices&
             ++tally.leftAsIntentional;
             return;
         }
+        // A copy on storage known to be away is counted before anything
+        // reads it, so no comparison waits on a drive that is gone.
+        if (const auto problem = services.storage.knownProblem(job.copy.path)) {
+            tally.unreachable.add(*problem);
+            return;
+        }
         if (const auto reason = keepReason(job, services.storage, stop)) {
             const QString title = services.groupTitle ? services.groupTitle(job.group) : key;
             tally.groupMessages << (tally.touchedGroups.contains(key)
@@ -237,10 +238,6 @@ void deleteOneCopy(const DuplicateDeleteJob& job, const DuplicateDeleteServices&
                                        .arg(title, *reason);
             tally.stoppedGroups.insert(key);
             ++tally.keptWhole;
-            return;
-        }
-        if (const auto problem = services.storage.knownProblem(job.copy.path)) {
-            tally.unreachable.add(*problem);
             return;
         }
         if (!isRegularFile(job.copy.path) && folderIsGone(job.copy.path)) {

@@ -10,7 +10,6 @@
 namespace vlx {
 namespace {
 
-constexpr qsizetype kTargetBatch = 1000;
 // Each pass lists only folders no earlier pass listed, and a plan's folders
 // are at most a few levels deep; the cap only guards against a listing that
 // keeps naming new folders.
@@ -81,10 +80,8 @@ OrganisePlan planWithDiskFactsNow(const OrganisePlanRequest& request, OrganiseFo
     if (asked.isEmpty()) return plan;
 
     QSet<QString> taken;
-    for (qsizetype start = 0; start < asked.size(); start += kTargetBatch) {
-        for (const QString& path : asked.mid(start, kTargetBatch)) {
-            if (pathIsTaken(path)) taken.insert(path);
-        }
+    for (const QString& path : std::as_const(asked)) {
+        if (pathIsTaken(path)) taken.insert(path);
     }
     QHash<QString, std::optional<quint64>> volumes;
     OrganiseDiskFacts answered;

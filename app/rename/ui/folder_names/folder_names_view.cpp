@@ -250,10 +250,15 @@ void FolderNamesView::renameSuggested(const FolderSuggestion& suggestion) {
     rebuildList();
     const FolderRenameService service(services_.database);
     whenFinished(service.renameFolder(folder, newName), this, [this, folder, newName](const FolderRenameResult& done) {
-        // A view that is hidden drops the result; the proposal stays stored
-        // until the next check.
-        if (!isVisible()) return;
+        // The row leaves its renaming state even when the view is hidden, so
+        // it is not stuck at "Renaming..." when shown again; a hidden view
+        // drops the rest of the result and the proposal stays stored until
+        // the next check.
         renaming_.remove(folder);
+        if (!isVisible()) {
+            rebuildList();
+            return;
+        }
         if (done.ok) {
             services_.notifier.forgetFolderSuggestions(folder);
         } else {
