@@ -88,6 +88,20 @@ TEST_F(ShellScreensTest, HomeShellListsOnlyRegisteredPagesAndFollowsTheSelection
     EXPECT_EQ(qobject_cast<QLabel*>(home->currentPage()), nullptr);
     QTest::mouseClick(entries[1], Qt::LeftButton);
     EXPECT_EQ(shell->pages().selectedPage(), *vlx::navigationIndexOfPage(QStringLiteral("Duplicates")));
+
+    // The arrows walk the entries and open nothing; Space opens the entry reached.
+    window->activateWindow();
+    entries[1]->setFocus();
+    QTest::keyClick(entries[1], Qt::Key_Up);
+    EXPECT_TRUE(entries[0]->hasFocus());
+    EXPECT_EQ(shell->pages().selectedPage(), *vlx::navigationIndexOfPage(QStringLiteral("Duplicates")));
+    QTest::keyClick(entries[0], Qt::Key_Up);
+    EXPECT_TRUE(entries[0]->hasFocus());
+    QTest::keyClick(entries[0], Qt::Key_Space);
+    EXPECT_EQ(shell->pages().selectedPage(), vlx::ShellPageProvider::kHome);
+    QTest::keyClick(entries[0], Qt::Key_Down);
+    EXPECT_TRUE(entries[1]->hasFocus());
+    EXPECT_EQ(shell->pages().selectedPage(), vlx::ShellPageProvider::kHome);
 }
 
 TEST_F(ShellScreensTest, HomeShellFollowsAThemeChange) {

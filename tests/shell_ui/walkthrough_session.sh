@@ -211,6 +211,15 @@ go_to_navigation_entry() {
 focus_reports() { tail -n +"$((log_used + 1))" "$work/app.log" | grep -c ' Focus: "' || true; }
 focus_reported_past() { [ "$(focus_reports)" -gt "$1" ]; }
 last_focus() { tail -n +"$((log_used + 1))" "$work/app.log" | grep -o ' Focus: ".*' | tail -n 1 || true; }
+# True once no focus line has come for a third of a second. A program that is
+# still starting moves the keyboard on its own; judging the last line before
+# those moves are written sends one Tab too many.
+focus_quiet() {
+  local count
+  count="$(focus_reports)"
+  sleep 0.3
+  [ "$(focus_reports)" -eq "$count" ]
+}
 
 # Takes a picture of the window $2 as "<shot>-$1.xwd" when the walkthrough
 # was given a file name for its pictures ($shot).
@@ -220,9 +229,11 @@ picture() {
 
 # Presses Tab until the program says the control named $1 (its object name or
 # button text) has the keyboard, at most 80 times; each press waits until the
-# program says where the keyboard went. Uses up the log lines read.
+# program says where the keyboard went, and the first waits until the
+# keyboard has stopped moving on its own. Uses up the log lines read.
 tab_to() {
   local target="$1" before
+  wait_for 10 focus_quiet || fail "the keyboard kept moving on the way to \"$target\""
   for _ in $(seq 1 80); do
     case "$(last_focus)" in
       " Focus: \"$target\" in "*)

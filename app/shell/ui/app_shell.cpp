@@ -1,10 +1,10 @@
 #include "app/shell/ui/app_shell.h"
 
 #include "app/library/scan/indexing_banner_state.h"
+#include "app/library/storage/storage_health_controller.h"
 #include "app/library/ui/corvanta_settings_page.h"
 #include "app/library/ui/empty_library_view.h"
 #include "app/library/ui/indexing_status_banner.h"
-#include "app/library/storage/storage_health_controller.h"
 #include "app/library/ui/library_roots_section.h"
 #include "app/library/ui/storage/storage_health_banner.h"
 #include "app/shell/app_providers.h"
@@ -27,6 +27,7 @@
 #include <QButtonGroup>
 #include <QDebug>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -54,6 +55,39 @@ QPushButton* navigationEntry(const QString& label, const QIcon& icon) {
     });
     return entry;
 }
+
+// Up and Down move the keyboard along the navigation entries without opening
+// them; Space or Return opens the entry. Left to the button group, an arrow
+// opens every page it passes and the page then takes the keyboard, so a
+// keyboard user is pulled out of the navigation on the way to the next entry.
+class NavigationArrowKeys : public QObject {
+public:
+    explicit NavigationArrowKeys(QObject* parent) : QObject(parent) {}
+
+    void add(QPushButton* entry) {
+        order_.append(entry);
+        entry->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress) return false;
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key != Qt::Key_Up && key != Qt::Key_Down) return false;
+        const int step = key == Qt::Key_Up ? -1 : 1;
+        for (qsizetype at = order_.indexOf(static_cast<QWidget*>(watched)) + step; at >= 0 && at < order_.size();
+             at += step) {
+            if (order_.at(at)->isVisible() && order_.at(at)->isEnabled()) {
+                order_.at(at)->setFocus(step < 0 ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+                break;
+            }
+        }
+        return true;
+    }
+
+private:
+    QList<QWidget*> order_;
+};
 
 // The count at the right end of a navigation entry, hidden at 0.
 void addNavigationBadge(QPushButton* entry, const ShellPage& page, ShellContext& shell) {
@@ -188,6 +222,8 @@ void AppShell::buildNavigation(QVBoxLayout* pane) {
     group->setExclusive(true);
     QPushButton* home = navigationEntry(QStringLiteral("Home"), shellIcon(QStringLiteral("home")));
     entries_[ShellPageProvider::kHome] = home;
+    auto* arrows = new NavigationArrowKeys(this);
+    arrows->add(home);
     group->addButton(home);
     pane->addWidget(home);
     connect(home, &QPushButton::clicked, this, [this] {
@@ -207,6 +243,7 @@ void AppShell::buildNavigation(QVBoxLayout* pane) {
         QPushButton* entry = navigationEntry(page->name, page->icon);
         if (page->badge) addNavigationBadge(entry, *page, shell_);
         entries_[index] = entry;
+        arrows->add(entry);
         group->addButton(entry);
         pane->addWidget(entry);
         connect(entry, &QPushButton::clicked, this, [this, index] {
