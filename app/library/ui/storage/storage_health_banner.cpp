@@ -1,5 +1,6 @@
 #include "app/library/ui/storage/storage_health_banner.h"
 
+#include "app/library/scan/maintenance_row_ops.h"
 #include "app/library/storage/storage_health_controller.h"
 #include "app/library/storage/storage_problem_texts.h"
 #include "app/ui_kit/basic_controls.h"
@@ -102,13 +103,13 @@ StorageHealthBanner::StorageHealthBanner(StorageHealthController& controller, St
     column->addLayout(buttons);
     connect(checkAgain_, &QPushButton::clicked, &controller_, &StorageHealthController::runStorageCheckNow);
     connect(manage_, &QPushButton::clicked, this, [this] {
-        bool backup = false;
+        // A folder can carry several uses ("Library folder, Backup folder"):
+        // any troubled backup folder sends the user to the backups page.
+        QStringList labels;
         for (const FolderCheckResult& result : controller_.state().results) {
-            backup = backup || (result.problem && result.labels == QLatin1String("Backup folder"));
+            if (result.problem) labels += result.labels.split(QStringLiteral(", "));
         }
-        if (actions_.manageFolders) {
-            actions_.manageFolders(this, backup ? QStringLiteral("storageBackups") : QStringLiteral("library"));
-        }
+        if (actions_.manageFolders) actions_.manageFolders(this, manageFoldersCategory(labels));
     });
     new RestyleHook(this, [this] { restyle(); });
     connect(&controller_, &StorageHealthController::stateChanged, this, &StorageHealthBanner::rebuild);
