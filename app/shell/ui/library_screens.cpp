@@ -48,6 +48,7 @@
 #include "app/shell/shell_context.h"
 #include "app/shell/shell_page_provider.h"
 #include "app/shell/ui/first_screen_gate.h"
+#include "app/shell/ui/storage_health_notices.h"
 
 #include <QPointer>
 #include <QtConcurrent/QtConcurrentRun>
@@ -453,6 +454,7 @@ CorvantaSettingsPage* makeCorvantaSettingsPage(ShellContext& shell, std::functio
     page->addOpeningTask([&providers] { providers.runLibraryPurgesWhenDue(); });
     page->addHeaderAction(
         smartPurgeButton([page, &providers] { runSmartPurgeFlow(page, smartPurgeFlowServices(providers)); }));
+    page->addBanner(makeStorageHealthBanner(providers.storageHealthController()));
     page->addBanner(missingEntriesBanner(page, providers));
     return page;
 }
