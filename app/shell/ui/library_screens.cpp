@@ -417,7 +417,8 @@ SmartPurgeFlowServices smartPurgeFlowServices(AppProviders& providers) {
     };
     flow.scheduleMissingRemoval = [&providers](QWidget* page, std::vector<SmartPurgeFinding> findings) {
         auto scheduled = QtConcurrent::run([&providers, findings = std::move(findings)] {
-            return scheduleMissingRemoval(providers.database(), providers.clock(), findings);
+            return scheduleMissingRemovalJob(providers.database(), providers.clock(), providers.processingCenter(),
+                                             findings);
         });
         whenFinished(scheduled, page, [page](const DbResult<int>& count) { showMissingRemovalScheduled(page, count); });
     };
