@@ -131,6 +131,7 @@ void StorageHealthBanner::rebuild() {
             if (actions_.confirmEmpty && actions_.confirmEmpty(this, result)) controller_.confirmEmptyFolder(result);
         }));
     }
+    restyle();  // the new rows take the banner's text colour
     title_->setText(storageBannerTitle(static_cast<qsizetype>(problems.size())));
     text_->setText(storageBannerText(static_cast<qsizetype>(problems.size())));
     checkAgain_->setText(state.checking ? QStringLiteral("Checking\u2026") : QStringLiteral("Check again"));
@@ -149,6 +150,9 @@ void StorageHealthBanner::restyle() {
     title_->setFont(fontOfSize(13, QFont::DemiBold));
     setTextColour(title_, palette.warningTextColor());
     setTextColour(text_, palette.warningTextColor());
+    for (const QString& name : {QStringLiteral("storage-issue-path"), QStringLiteral("storage-issue-advice")}) {
+        for (QWidget* label : findChildren<QWidget*>(name)) setTextColour(label, palette.warningTextColor());
+    }
 }
 
 }  // namespace vlx
