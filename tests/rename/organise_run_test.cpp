@@ -180,6 +180,9 @@ TEST_F(OrganiseRunTest, AMoveWhoseRecordFailsSaysMovedNotRecordedAndLeavesItsJou
     EXPECT_TRUE(QFileInfo::exists(target));
     EXPECT_EQ(row(item.id).filePath, target);  // the row follows the file all the same
     EXPECT_TRUE(trackRecord().empty());
+    const auto audits = audit();  // the move is in the audit log all the same, once
+    ASSERT_EQ(audits.size(), 1u);
+    EXPECT_EQ(audits.front().targetPath, target);
     auto open = database->run([](DbSession& session) { return openFileOps(session); });
     ASSERT_TRUE(open.has_value());
     ASSERT_EQ(open->size(), 1u);
@@ -194,6 +197,25 @@ TEST_F(OrganiseRunTest, AMoveWhoseRecordFailsSaysMovedNotRecordedAndLeavesItsJou
     EXPECT_EQ(entries.front().changeType, u"move"_s);
     EXPECT_EQ(entries.front().targetPath, target);
     EXPECT_TRUE(journalSettled());
+}
+
+TEST_F(OrganiseRunTest, AnAuditLineThatCannotBeWrittenLeavesTheMoveRecorded) {
+    const OrganiseItem item = episode(u"Incoming/Quiet.Marsh.S01E01.mkv"_s, u"Quiet Marsh"_s, 1, 1);
+    execute(
+        "CREATE TRIGGER refuse_audit BEFORE INSERT ON audit_log_entries "
+        "BEGIN SELECT RAISE(ABORT, 'audit refused'); END");
+
+    const OrganiseRunResult result = runOrganisePlan(*database, plan({item}));
+
+    const QString target = at(u"Quiet Marsh/Season 01/Quiet.Marsh.S01E01.mkv"_s);
+    EXPECT_EQ(result.moved, 1);
+    EXPECT_TRUE(result.notRecorded.isEmpty()) << result.notRecorded.join(u'\n').toStdString();
+    EXPECT_EQ(row(item.id).filePath, target);
+    const auto entries = trackRecord();
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries.front().targetPath, target);
+    EXPECT_TRUE(journalSettled());
+    EXPECT_TRUE(audit().empty());
 }
 
 TEST_F(OrganiseRunTest, AMoveToAnotherFileSystemIsCopiedAndItsAuditLineSaysSo) {
