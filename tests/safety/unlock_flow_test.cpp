@@ -131,6 +131,22 @@ TEST(UnlockFlow, ALockoutStillRunningWhenTheScreenOpensCountsDownWhatIsLeft) {
     EXPECT_FALSE(fx.state().checking);
 }
 
+TEST(UnlockFlow, ALockoutStartedElsewhereRefusesTheEntryUncountedAndShowsItsTime) {
+    FlowFixture fx;
+    ASSERT_TRUE(fx.pins->setPin(QStringLiteral("2580")));
+    fx.open();
+    // A prompt beside the lock screen ran into a lockout meanwhile.
+    const qint64 nowMs = fx.clock.now().toMSecsSinceEpoch();
+    fx.putSecret(QStringLiteral("pin_lock_cooldown_end_ms"), QString::number(nowMs + 60000));
+
+    fx.type(QStringLiteral("2580"));
+    ASSERT_TRUE(fx.answered());
+    EXPECT_EQ(fx.state().lockoutSecondsLeft, 60);
+    EXPECT_FALSE(fx.state().wrong) << "the entry was never looked at";
+    EXPECT_TRUE(fx.state().enteredDigits.isEmpty());
+    EXPECT_EQ(fx.secret(QStringLiteral("pin_total_failures")), std::nullopt);
+}
+
 TEST(UnlockFlow, EnterPressedAgainWhileACheckRunsStartsNoSecondCheck) {
     FlowFixture fx;
     ASSERT_TRUE(fx.pins->setPassword(QStringLiteral("correct horse")));

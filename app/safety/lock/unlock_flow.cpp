@@ -6,6 +6,8 @@
 #include "app/safety/lock/pin_service.h"
 #include "app/safety/lock/unlock_session.h"
 
+#include <QDebug>
+
 #include <algorithm>
 
 namespace vlx {
@@ -197,13 +199,20 @@ void UnlockFlow::takeAnswer(const CheckAnswer& answer) {
     state_.passwordText.clear();
     // A lockout refuses the entry unseen: it was not wrong, the screen only
     // shows the lockout again.
-    if (answer.outcome == CheckOutcome::Wrong) state_.wrong = true;
+    if (answer.outcome == CheckOutcome::Wrong) {
+        state_.wrong = true;
+        if (answer.lockoutSeconds == 0)
+            qInfo().noquote() << QStringLiteral("UnlockFlow: wrong %1, %2 in a row")
+                                     .arg(state_.passwordMode ? QStringLiteral("password") : QStringLiteral("PIN"))
+                                     .arg(state_.failuresInARow);
+    }
     if (answer.lockoutSeconds > 0) runLockoutCountdown(answer.lockoutSeconds);
     Q_EMIT changed();
 }
 
 void UnlockFlow::finishUnlock() {
     countdown_.stop();
+    qInfo().noquote() << "UnlockFlow: unlocked";
     session_.startUnlockSession();
     Q_EMIT unlocked();
 }
@@ -212,6 +221,7 @@ void UnlockFlow::runLockoutCountdown(int seconds) {
     // Counted on the monotonic clock, so a busy event loop or a late timer
     // never stretches what the screen shows; the lockout itself ends when
     // `PinService` says so.
+    qInfo().noquote() << QStringLiteral("UnlockFlow: locked out for %1 s").arg(seconds);
     lockoutEnd_ = clock_.steadyNow() + std::chrono::seconds(seconds);
     state_.lockoutSecondsLeft = seconds;
     countdown_.start();

@@ -177,6 +177,7 @@ QWidget* LockScreen::buildPasswordBox() {
     password_->setObjectName(QStringLiteral("lockScreenPassword"));
     password_->setPlaceholderText(QStringLiteral("Password"));
     password_->setEchoMode(QLineEdit::Password);
+    password_->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 8226; }"));
     reveal_ = new QToolButton;
     reveal_->setObjectName(QStringLiteral("lockScreenReveal"));
     reveal_->setAutoRaise(true);
