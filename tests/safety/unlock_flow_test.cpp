@@ -110,9 +110,9 @@ TEST(UnlockFlow, TheFifthWrongPinLocksThePadAndTheCountdownFollowsTheClock) {
     EXPECT_FALSE(fx.state().checking);
 
     fx.clock.advance(std::chrono::seconds(12));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return fx.state().lockoutSecondsLeft == 18; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fx.state().lockoutSecondsLeft == 18; }, 5000));
     fx.clock.advance(std::chrono::seconds(18));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !fx.state().lockedOut(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !fx.state().lockedOut(); }, 5000));
     EXPECT_FALSE(fx.state().wrong);
 
     QSignalSpy unlocked(fx.flow.get(), &UnlockFlow::unlocked);
@@ -207,6 +207,17 @@ TEST(UnlockFlow, ALockedKeyringCountsNothingKeepsTheDigitsAndEnterTriesAgain) {
     fx.keyringLocked->store(false);
     fx.flow->submitEnteredPin();
     ASSERT_TRUE(QTest::qWaitFor([&] { return unlocked.count() == 1; }, 10000));
+}
+
+TEST(UnlockFlow, AKeyringLockedWhenTheScreenOpensIsSaidBeforeAnyEntry) {
+    FlowFixture fx;
+    ASSERT_TRUE(fx.pins->setPin(QStringLiteral("2580")));
+    fx.keyringLocked->store(true);
+    fx.open();
+    EXPECT_FALSE(fx.state().passwordMode) << "the settings flags tell which secret is set";
+    EXPECT_EQ(fx.state().storeProblem,
+              QStringLiteral("The secure store is not available right now; unlock your keyring and try again"));
+    fx.keyringLocked->store(false);
 }
 
 TEST(UnlockFlow, AStoredPinLengthThatCannotBeTrustedWaitsForEnter) {

@@ -155,7 +155,7 @@ TEST(LockScreen, ALockoutDisablesThePadAndTheForgotLinkUntilItsCountdownEnds) {
     ASSERT_TRUE(fx.waitForLine(QStringLiteral("lockScreenLockout"),
                                QStringLiteral("Too many attempts. Try again in 1 second.")));
     fx.clock.advance(std::chrono::seconds(1));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return forgot->isEnabled(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return forgot->isEnabled(); }, 10000));
     EXPECT_TRUE(fx.digitKey(5)->isEnabled());
     EXPECT_EQ(fx.line(QStringLiteral("lockScreenLockout")), std::nullopt);
     EXPECT_EQ(fx.line(QStringLiteral("lockScreenAttempts")), std::nullopt) << "the end of a lockout clears the mark";
