@@ -214,6 +214,8 @@ void LockScreen::render() {
 
     if (password_->text() != state.passwordText) password_->setText(state.passwordText);
     password_->setEnabled(!lockedOut);
+    // What is typed while a check runs would be lost when a wrong answer clears the box.
+    password_->setReadOnly(state.checking);
     unlock_->setEnabled(state.takesInput());
     const bool hidden = password_->echoMode() == QLineEdit::Password;
     reveal_->setToolTip(hidden ? QStringLiteral("Show password") : QStringLiteral("Hide password"));
