@@ -21,7 +21,8 @@ class UnlockFlow;
 // engaged: the PIN pad or the password box, the attempts left, the lockout
 // countdown, the erase warning and the way out for a user who forgot the
 // secret. The rules live in `UnlockFlow`; this screen draws its state and
-// passes the user's input on. It emits `unlocked` once, after a right entry.
+// passes the user's input on. It emits `unlocked` once, after a right entry,
+// and takes no input after that: each engaged lock gets a new screen.
 class LockScreen : public QWidget {
     Q_OBJECT
 public:
