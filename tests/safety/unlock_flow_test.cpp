@@ -131,6 +131,59 @@ TEST(UnlockFlow, ALockoutStillRunningWhenTheScreenOpensCountsDownWhatIsLeft) {
     EXPECT_FALSE(fx.state().checking);
 }
 
+// A clock whose wall time and monotonic time move apart: the monotonic clock
+// stands still while the computer sleeps, the wall clock can be set back.
+class DriftingClock final : public vlx::Clock {
+public:
+    QDateTime now() const override { return wall_; }
+    std::chrono::steady_clock::time_point steadyNow() const override { return steady_; }
+    void move(std::chrono::seconds wall, std::chrono::seconds steady) {
+        wall_ = wall_.addSecs(wall.count());
+        steady_ += steady;
+    }
+
+private:
+    QDateTime wall_ = QDateTime(QDate(2026, 12, 18), QTime(7, 0));
+    std::chrono::steady_clock::time_point steady_;
+};
+
+// The screen's countdown never outlasts the lockout: not after a night's
+// sleep (the pad and "Forgot PIN" would stay shut for up to an hour after the
+// lockout ended), nor when the wall clock is set back.
+TEST(UnlockFlow, TheCountdownEndsNoLaterThanTheLockoutAfterASleepOrAClockSetBack) {
+    using std::chrono::hours;
+    using std::chrono::seconds;
+    const struct {
+        const char* name;
+        seconds wall;
+        seconds steady;
+        int left;
+    } cases[] = {
+        {"a night asleep", hours(8), seconds(0), 0},
+        {"the wall clock set back an hour", -hours(1) + seconds(100), seconds(100), 200},
+        {"both moving together", seconds(120), seconds(120), 180},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FlowFixture fx;
+        ASSERT_TRUE(fx.pins->setPin(QStringLiteral("2580")));
+        const qint64 nowMs = fx.clock.now().toMSecsSinceEpoch();
+        fx.putSecret(QStringLiteral("pin_lock_cooldown_end_ms"), QString::number(nowMs + 300'000));
+        DriftingClock screenClock;
+        UnlockFlow flow(*fx.pins, fx.session, *fx.settings, fx.threads.runner(), screenClock);
+        int changes = 0;
+        QObject::connect(&flow, &UnlockFlow::changed, [&] { ++changes; });
+        flow.start();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return changes > 0; }, 5000));
+        ASSERT_EQ(flow.state().lockoutSecondsLeft, 300);
+
+        screenClock.move(c.wall, c.steady);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return flow.state().lockoutSecondsLeft == c.left; }, 5000))
+            << "shows " << flow.state().lockoutSecondsLeft << " s";
+        EXPECT_EQ(flow.state().takesInput(), c.left == 0);
+    }
+}
+
 TEST(UnlockFlow, ALockoutStartedElsewhereRefusesTheEntryUncountedAndShowsItsTime) {
     FlowFixture fx;
     ASSERT_TRUE(fx.pins->setPin(QStringLiteral("2580")));

@@ -66,6 +66,10 @@ TEST(LockoutRules, WaitTimesAndEraseWarningsReadAsPeopleSayThem) {
         {10, 9, "One more wrong attempt erases VLX's data on this computer."},
         {5, 2, nullptr},
         {5, 3, "2 more wrong attempts erase VLX's data on this computer."},
+        // At or past the limit (it was lowered, or no erase was registered
+        // yet) the next wrong entry erases: never "0 more".
+        {10, 10, "One more wrong attempt erases VLX's data on this computer."},
+        {5, 7, "One more wrong attempt erases VLX's data on this computer."},
     };
     for (const WarningCase& c : warnings) {
         const auto expected = c.text ? std::optional<QString>(QString::fromUtf8(c.text)) : std::nullopt;

@@ -172,6 +172,25 @@ TEST(LockScreen, ForgotHandsTheScreenToTheFactoryReset) {
     EXPECT_EQ(fx.forgotCalls.front(), fx.screen.get());
 }
 
+// After the way out was tried and given up, or Tab moved on, the keyboard
+// sits on a link; digits still reach the pad.
+TEST(LockScreen, InPinModeDigitsReachThePadWhereverTheFocusSits) {
+    ScreenFixture fx;
+    ASSERT_TRUE(fx.pins.setPin(QStringLiteral("2580")));
+    fx.open();
+    auto* forgot = fx.find<QAbstractButton>(QStringLiteral("lockScreenForgot"));
+    forgot->setFocus(Qt::MouseFocusReason);
+    forgot->click();
+    ASSERT_EQ(QApplication::focusWidget(), forgot);
+
+    EXPECT_TRUE(pressKey(forgot, Qt::Key_2));
+    EXPECT_TRUE(pressKey(forgot, Qt::Key_5, Qt::KeypadModifier));
+    EXPECT_EQ(fx.dots(), QStringLiteral("PIN entry: 2 of 4 digits entered"));
+    EXPECT_TRUE(pressKey(forgot, Qt::Key_Backspace));
+    EXPECT_EQ(fx.dots(), QStringLiteral("PIN entry: 1 of 4 digits entered"));
+    EXPECT_FALSE(pressKey(forgot, Qt::Key_A)) << "other keys go on to the window";
+}
+
 TEST(LockScreen, WithOnlyAPasswordTheBoxTakesTheKeyboardAndEnterChecksIt) {
     ScreenFixture fx;
     ASSERT_TRUE(fx.pins.setPassword(QStringLiteral("correct horse")));

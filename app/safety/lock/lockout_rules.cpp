@@ -61,7 +61,9 @@ std::optional<QString> eraseWarningText(std::optional<int> eraseLimit, qint64 to
     if (!left) return std::nullopt;
     // Exact division: with a limit of 5 the warning starts at 2 left, not 3.
     if (*left * 2 > *eraseLimit) return std::nullopt;
-    if (*left == 1) return QStringLiteral("One more wrong attempt erases VLX's data on this computer.");
+    // None left (the limit was lowered below the count, or the limit was
+    // reached before an erase was registered) still means the next one erases.
+    if (*left <= 1) return QStringLiteral("One more wrong attempt erases VLX's data on this computer.");
     return QStringLiteral("%1 more wrong attempts erase VLX's data on this computer.").arg(*left);
 }
 

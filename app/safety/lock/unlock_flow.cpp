@@ -218,19 +218,25 @@ void UnlockFlow::finishUnlock() {
 }
 
 void UnlockFlow::runLockoutCountdown(int seconds) {
-    // Counted on the monotonic clock, so a busy event loop or a late timer
-    // never stretches what the screen shows; the lockout itself ends when
-    // `PinService` says so.
+    // Counted against the clock rather than by ticks, so a busy event loop or
+    // a late timer never stretches what the screen shows; the lockout itself
+    // ends when `PinService` says so.
     qInfo().noquote() << QStringLiteral("UnlockFlow: locked out for %1 s").arg(seconds);
     lockoutEnd_ = clock_.steadyNow() + std::chrono::seconds(seconds);
+    lockoutWallEndMs_ = clock_.now().toMSecsSinceEpoch() + qint64(seconds) * 1000;
     state_.lockoutSecondsLeft = seconds;
     countdown_.start();
 }
 
 void UnlockFlow::tick() {
     using namespace std::chrono;
-    const auto left = duration_cast<milliseconds>(lockoutEnd_ - clock_.steadyNow());
-    state_.lockoutSecondsLeft = left.count() <= 0 ? 0 : int((left.count() + 999) / 1000);
+    // The earlier of the two ends: the monotonic clock stands still while the
+    // computer sleeps, so after a night it alone would keep the pad and the
+    // way out shut long after the lockout ended (which is wall time); the
+    // wall clock alone would stretch the countdown when it is set back.
+    const qint64 leftMs = std::min<qint64>(duration_cast<milliseconds>(lockoutEnd_ - clock_.steadyNow()).count(),
+                                           lockoutWallEndMs_ - clock_.now().toMSecsSinceEpoch());
+    state_.lockoutSecondsLeft = leftMs <= 0 ? 0 : int((leftMs + 999) / 1000);
     if (state_.lockoutSecondsLeft == 0) {
         countdown_.stop();
         state_.enteredDigits.clear();

@@ -105,7 +105,9 @@ private:
     OffUiThreadCalls calls_;
     UnlockScreenState state_;
     QTimer countdown_;
+    // Where the shown lockout ends on each of the clock's two times.
     std::chrono::steady_clock::time_point lockoutEnd_;
+    qint64 lockoutWallEndMs_ = 0;
 };
 
 }  // namespace vlx

@@ -12,6 +12,7 @@
 
 #include <QDebug>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
@@ -248,6 +249,14 @@ void LockScreen::render() {
 void LockScreen::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     focusInput();
+}
+
+void LockScreen::keyPressEvent(QKeyEvent* event) {
+    // In PIN mode the pad is the screen's keyboard: keys that a link or
+    // button with the focus left unused (after a click on it, or Tab) still
+    // reach the PIN row.
+    if (!flow_->state().passwordMode && pinEntry_->takeKey(event)) return;
+    QWidget::keyPressEvent(event);
 }
 
 void LockScreen::focusInput() {

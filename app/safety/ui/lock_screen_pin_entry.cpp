@@ -33,23 +33,28 @@ QSize LockScreenPinEntry::sizeHint() const {
     return {places_ * kDot + (places_ - 1) * kGap + 8, kDot + 16};
 }
 
-void LockScreenPinEntry::keyPressEvent(QKeyEvent* event) {
+bool LockScreenPinEntry::takeKey(QKeyEvent* event) {
     const int key = event->key();
     const bool digit = key >= Qt::Key_0 && key <= Qt::Key_9;
     const bool remove = key == Qt::Key_Backspace || key == Qt::Key_Delete;
     const bool enter = enterSubmits_ && (key == Qt::Key_Return || key == Qt::Key_Enter);
     if (!digit && !remove && !enter) {
         event->ignore();
-        return;
+        return false;
     }
     event->accept();
-    if (event->isAutoRepeat()) return;
+    if (event->isAutoRepeat()) return true;
     if (digit)
         keys_.digit(QChar(u'0' + (key - Qt::Key_0)));
     else if (remove)
         keys_.remove();
     else
         keys_.submit();
+    return true;
+}
+
+void LockScreenPinEntry::keyPressEvent(QKeyEvent* event) {
+    takeKey(event);
 }
 
 void LockScreenPinEntry::paintEvent(QPaintEvent*) {

@@ -27,6 +27,9 @@ public:
     // the error colour while `wrong`.
     void setDots(int filled, int places, bool wrong, const QColor& errorColour);
     void setEnterSubmits(bool submits) { enterSubmits_ = submits; }
+    // Acts on a key press as the row does when it has the keyboard; accepts
+    // and returns true for the keys the row takes, else leaves it ignored.
+    bool takeKey(QKeyEvent* event);
 
     QSize sizeHint() const override;
 
