@@ -47,6 +47,11 @@ struct LoadedPage {
     tl::expected<SecurityPageSettings, SecureStoreError> settings;
 };
 
+// A program started without a secure store keeps the lock rules nowhere.
+SecureStoreError noSecureStore() {
+    return {SecureStoreErrorKind::KeyUnavailable, QStringLiteral("the secure store is not available"), QString()};
+}
+
 QString onOff(const QString& text, bool on) {
     return text + (on ? QStringLiteral(" — ON") : QStringLiteral(" — OFF"));
 }
@@ -328,7 +333,9 @@ void SecuritySettingsScreen::loadSettings() {
             page.passwordSet = services.pins->isPasswordLockSet();
             page.biometricEnabled = services.biometric->isBiometricEnabled();
             page.biometricAvailable = services.biometric->isBiometricAvailable();
-            page.settings = readSecurityPageSettings(*services.settings, *services.secrets);
+            page.settings = services.secrets != nullptr
+                                ? readSecurityPageSettings(*services.settings, *services.secrets)
+                                : tl::make_unexpected(noSecureStore());
             page.backupDone = services.settings->getBool(kBackupDoneKey).value_or(false);
             return page;
         },
@@ -433,7 +440,10 @@ void SecuritySettingsScreen::saveSecuritySettings(std::optional<ProtectionSettin
                 // that comes late must not overwrite a newer one.
                 std::scoped_lock lock(saves->mutex);
                 if (order > saves->written) {
-                    auto saved = saveSecurityPageSettings(*services.settings, *services.secrets, values, credentialSet);
+                    auto saved =
+                        services.secrets != nullptr
+                            ? saveSecurityPageSettings(*services.settings, *services.secrets, values, credentialSet)
+                            : tl::make_unexpected(noSecureStore());
                     if (!saved) return saved;
                     saves->written = order;
                 }
@@ -455,7 +465,8 @@ void SecuritySettingsScreen::saveSecuritySettings(std::optional<ProtectionSettin
 void SecuritySettingsScreen::reauthenticate(const std::optional<QString>& reason, std::function<void(bool)> done) {
     // The gate's prompt runs its own event loop; the page may be closed by the time it answers.
     const QPointer<SecuritySettingsScreen> alive(this);
-    const bool proved = services_.reauthenticate(this, reason);
+    // Without a gate nothing can be proved, so nothing is weakened.
+    const bool proved = services_.reauthenticate && services_.reauthenticate(this, reason);
     if (alive) done(proved);
 }
 

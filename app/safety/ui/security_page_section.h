@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/safety/ui/security_page.h"
 #include "app/safety/ui/security_page_services.h"
 
 #include <QPointer>
@@ -12,8 +13,6 @@ class QPushButton;
 class QStackedWidget;
 
 namespace vlx {
-
-class SecuritySettingsScreen;
 
 // The "Security & Privacy" page of the settings window: a summary with
 // "Open security settings", which brings up the full Security page in its
