@@ -431,6 +431,12 @@ void SecuritySettingsScreen::applyScheduleChange(const std::function<void(Securi
 }
 
 void SecuritySettingsScreen::saveSecuritySettings(std::optional<ProtectionSetting> audited) {
+    if (!credentialSet()) {
+        // What the save leaves stored without a credential ("false", and no
+        // admin rule): a credential set later starts from it.
+        values_.requireForDelete = false;
+        values_.requireForAdmin = true;
+    }
     const int order = ++saveOrder_->issued;
     background_.run<tl::expected<void, SecureStoreError>>(
         [services = services_, saves = saveOrder_, order, values = values_, credentialSet = credentialSet(),

@@ -151,8 +151,12 @@ WrongAttemptSettingsCard::WrongAttemptSettingsCard(PinService& pins, OffUiThread
     column->addWidget(controls_);
     render();
 
+    load();
+}
+
+void WrongAttemptSettingsCard::load() {
     background_.run<std::optional<StoredLimits>>(
-        [&pins](std::stop_token) -> std::optional<StoredLimits> {
+        [&pins = pins_](std::stop_token) -> std::optional<StoredLimits> {
             auto base = pins.attempts().lockoutBaseSeconds();
             auto limit = pins.attempts().eraseAfterAttempts();
             if (!base || !limit) return std::nullopt;
@@ -170,8 +174,11 @@ WrongAttemptSettingsCard::WrongAttemptSettingsCard(PinService& pins, OffUiThread
 }
 
 void WrongAttemptSettingsCard::setCredentialSet(bool set) {
+    const bool changed = set != credentialSet_;
     credentialSet_ = set;
     render();
+    // Removing the last credential also removed the erase limit: show what is stored now.
+    if (changed) load();
 }
 
 void WrongAttemptSettingsCard::render() {

@@ -54,6 +54,7 @@ public:
     std::optional<int> eraseLimit() const { return eraseLimit_; }
 
 private:
+    void load();
     void render();
     void chooseLockoutBase(int seconds);
     void changeEraseLimit(std::optional<int> limit);

@@ -1,10 +1,13 @@
 #include "app/shell/ui/security_screens.h"
 
 #include "app/safety/lock/biometric_service.h"
+#include "app/safety/ui/audit_log_section.h"
 #include "app/safety/ui/security_page_section.h"
 #include "app/shell/app_providers.h"
 #include "app/shell/coach_tip_controller.h"
 #include "app/shell/shell_context.h"
+
+#include <QVBoxLayout>
 
 namespace vlx {
 
@@ -17,14 +20,21 @@ QWidget* makeSecurityPrivacyPage(ShellContext& shell) {
     services.session = &providers.unlockSession();
     services.biometric = std::make_shared<BiometricService>(providers.settings());
     services.telemetry = &providers.telemetry();
-    services.auditLog = [&providers]() -> AuditLog* {
+    const auto openAuditLog = [&providers]() -> AuditLog* {
         return providers.databaseHandle() ? &providers.auditLog() : nullptr;
     };
+    services.auditLog = openAuditLog;
     services.runInBackground = [&providers](std::function<void(std::stop_token)> work) {
         providers.runInBackground(std::move(work));
     };
     services.pinSetUp = [&shell] { shell.coachTipController().recordCoachMilestone(CoachMilestone::PinSetup); };
-    return new SecurityPrivacySection(std::move(services));
+    // The audit log's section is the last block of every Security page opened.
+    const auto addAuditSection = [openAuditLog](SecuritySettingsScreen& screen) {
+        AuditLogSectionServices audit;
+        audit.openAuditLog = openAuditLog;
+        screen.tailLayout()->addWidget(new AuditLogSection(std::move(audit)));
+    };
+    return new SecurityPrivacySection(std::move(services), addAuditSection);
 }
 
 }  // namespace vlx
