@@ -51,6 +51,8 @@ PasswordEditor::PasswordEditor(CredentialStoreCalls calls, std::function<void()>
     eye_->setObjectName(QStringLiteral("password-editor-eye"));
     eye_->setAutoRaise(true);
     newBoxRow()->layout()->addWidget(eye_);
+    setTabOrder(newBox(), eye_);
+    setTabOrder(eye_, confirmBox());
     connect(eye_, &QToolButton::clicked, this, [this] { setPasswordsHidden(!hidden_); });
     new RestyleHook(eye_, [this] { eye_->setIcon(eyeIcon(paletteOf(eye_).textSecondaryColor(), hidden_)); });
     for (QLineEdit* box : {newBox(), confirmBox()}) {

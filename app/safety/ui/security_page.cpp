@@ -546,7 +546,20 @@ void SecuritySettingsScreen::openPanel(Secret secret) {
         panel = new PasswordEditor(std::move(calls), saved, removed);
         passwordPanelSlot_->addWidget(panel);
     }
+    // A panel made later than the page would come last in the Tab order:
+    // put its controls right after the card's head.
+    QList<QWidget*> controls;
+    for (QWidget* w = panel->newBox(); w != nullptr && panel->isAncestorOf(w) && !controls.contains(w);
+         w = w->nextInFocusChain()) {
+        if ((w->focusPolicy() & Qt::TabFocus) != 0) controls << w;
+    }
+    QWidget* previous = secret == Secret::Pin ? changePin_ : changePassword_;
+    for (QWidget* control : controls) {
+        setTabOrder(previous, control);
+        previous = control;
+    }
     render();
+    panel->show();
     panel->newBox()->setFocus(Qt::OtherFocusReason);
 }
 
