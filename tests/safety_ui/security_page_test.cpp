@@ -259,10 +259,15 @@ TEST_F(SecuritySettingsScreenTest, TheSectionKeepsTheOptInsAndOpensThePage) {
     EXPECT_TRUE(settings->getBool(QStringLiteral("telemetry_opt_in")).value_or(false));
     EXPECT_FALSE(settings->getBool(QStringLiteral("crash_reporting_opt_in")).value_or(true));
 
-    section->openButton()->click();
+    section->openButton()->setFocus();
+    QTest::keyClick(section->openButton(), Qt::Key_Space);
     ASSERT_NE(section->securityScreen(), nullptr);
     EXPECT_TRUE(QTest::qWaitFor([&] { return section->securityScreen()->isLoaded(); }, 5000));
-    find<QToolButton>(QStringLiteral("security-back"))->click();
+    auto* back = find<QToolButton>(QStringLiteral("security-back"));
+    EXPECT_TRUE(back->hasFocus());
+    QTest::keyClick(back, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), find<QCheckBox>(QStringLiteral("security-pin-switch")));
+    back->click();
     EXPECT_EQ(section->securityScreen(), nullptr);
     EXPECT_TRUE(section->openButton()->isVisible());
 }

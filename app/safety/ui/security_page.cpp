@@ -98,6 +98,9 @@ SecuritySettingsScreen::SecuritySettingsScreen(SecurityPageServices services, QW
     back->setAccessibleName(QStringLiteral("Back"));
     back->setAutoRaise(true);
     connect(back, &QToolButton::clicked, this, &SecuritySettingsScreen::backRequested);
+    // The keyboard starts at "Back"; Tab goes on to the PIN switch once the settings are read.
+    back->setFocusPolicy(Qt::StrongFocus);
+    setFocusProxy(back);
     auto* titleRow = new QHBoxLayout;
     titleRow->addWidget(back);
     titleRow->addWidget(toneLabel(QStringLiteral("Security & Privacy"), 20, TextTone::Primary, 600), 1);

@@ -110,6 +110,7 @@ void SecurityPrivacySection::openSecurityScreen() {
     if (screenOpened_) screenOpened_(*screen_);
     stack_->addWidget(screen_);
     stack_->setCurrentWidget(screen_);
+    screen_->setFocus(Qt::OtherFocusReason);
 }
 
 void SecurityPrivacySection::closeSecurityScreen() {
