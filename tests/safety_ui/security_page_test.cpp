@@ -91,6 +91,7 @@ TEST_F(SecuritySettingsScreenTest, APinIsSetFromTheKeyboardAlone) {
     EXPECT_EQ(window->findChild<CredentialEditor*>(), nullptr);
     EXPECT_TRUE(noticeTitles().contains(QStringLiteral("Success")));
     EXPECT_EQ(pinSetUps, 1);
+    EXPECT_TRUE(find<QWidget>(QStringLiteral("security-backup-warning"))->isVisible());
     EXPECT_EQ(text("methods-text"),
               QStringLiteral("Only 1 unlock method configured. Add a second method (PIN, password, or biometric) so "
                              "you have a recovery path."));
@@ -250,6 +251,25 @@ TEST_F(SecuritySettingsScreenTest, TheWrongAttemptCardsAskAndRecordTheirChanges)
               QStringLiteral("After 12 wrong attempts in a row VLX erases its data on this computer. Your media files "
                              "stay where they are."));
     EXPECT_EQ(pinChanges(), (QStringList{change("pin_lockout_seconds", "900"), change("pin_erase_after", "12")}));
+}
+
+TEST_F(SecuritySettingsScreenTest, TheHubSchedulesSaveAtOnceWithoutAskingOrRecording) {
+    storeCredentials(QStringLiteral("1357"));
+    open();
+    answerPrompts(std::nullopt);
+    EXPECT_FALSE(find<AppComboBox>(QStringLiteral("security-purge-interval"))->isVisible());
+    toggle("auto-purge")->click();
+    EXPECT_TRUE(find<AppComboBox>(QStringLiteral("security-purge-interval"))->isVisible());
+    choose(QStringLiteral("security-purge-interval"), QStringLiteral("60"));
+    toggle("auto-snapshot")->click();
+    choose(QStringLiteral("security-scan-schedule"), QStringLiteral("weekly"));
+    settle();
+    EXPECT_EQ(promptsShown, 0);
+    EXPECT_EQ(settings->getBool(QStringLiteral("cvn_auto_purge_enabled")), true);
+    EXPECT_EQ(settings->getInt(QStringLiteral("cvn_auto_purge_days")), 60);
+    EXPECT_EQ(settings->getBool(QStringLiteral("cvn_auto_snapshot_enabled")), false);
+    EXPECT_EQ(settings->getString(QStringLiteral("cvn_integrity_scan_schedule")), QStringLiteral("weekly"));
+    EXPECT_TRUE(pinChanges().isEmpty());
 }
 
 TEST_F(SecuritySettingsScreenTest, TheSectionKeepsTheOptInsAndOpensThePage) {
