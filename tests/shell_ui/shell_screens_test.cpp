@@ -44,11 +44,11 @@ TEST_F(ShellScreensTest, SettingsOpenAtTheAskedCategory) {
     auto* page = qobject_cast<QLabel*>(atBackups.currentPage());
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->text(), QStringLiteral("backups"));
-    EXPECT_EQ(atBackups.listedCategories(),
-              (std::vector<SettingsCategory>{SettingsCategory::General, SettingsCategory::Library,
-                                             SettingsCategory::Naming, SettingsCategory::RulesProfiles,
-                                             SettingsCategory::PatternAssist, SettingsCategory::StorageBackups,
-                                             SettingsCategory::SecurityPrivacy}));
+    EXPECT_EQ(
+        atBackups.listedCategories(),
+        (std::vector<SettingsCategory>{SettingsCategory::General, SettingsCategory::Library, SettingsCategory::Naming,
+                                       SettingsCategory::RulesProfiles, SettingsCategory::PatternAssist,
+                                       SettingsCategory::StorageBackups, SettingsCategory::SecurityPrivacy}));
     atBackups.selectCategory(SettingsCategory::General);
     EXPECT_NE(qobject_cast<vlx::GeneralSettingsPage*>(atBackups.currentPage()), nullptr);
     atBackups.selectCategory(SettingsCategory::Naming);
