@@ -1,9 +1,11 @@
 #include "app/safety/ui/security_page.h"
 #include "app/safety/security_page_rules.h"
 #include "app/safety/ui/credential_editor.h"
+#include "app/safety/ui/protected_action_gate.h"
 #include "app/safety/ui/security_page_attempt_cards.h"
 #include "app/safety/ui/security_page_section.h"
 #include "app/ui_kit/choice_controls.h"
+#include "tests/safety_ui/gate_dialog_answerer.h"
 #include "tests/safety_ui/security_page_fixture.h"
 
 #include <QCheckBox>
@@ -251,6 +253,35 @@ TEST_F(SecuritySettingsScreenTest, TheWrongAttemptCardsAskAndRecordTheirChanges)
               QStringLiteral("After 12 wrong attempts in a row VLX erases its data on this computer. Your media files "
                              "stay where they are."));
     EXPECT_EQ(pinChanges(), (QStringList{change("pin_lockout_seconds", "900"), change("pin_erase_after", "12")}));
+}
+
+TEST_F(SecuritySettingsScreenTest, TheGatesPromptGuardsAWeakeningChangeAndASecondCredential) {
+    storeCredentials(QStringLiteral("1357"));
+    const ProtectedActionGate realGate(*pins, *session, secrets.get());
+    SecurityPageServices made = services();
+    made.reauthenticate = [&realGate](QWidget* context, const std::optional<QString>& reason) {
+        return realGate.reauthenticate(context, reason);
+    };
+    auto* screen = new SecuritySettingsScreen(std::move(made));
+    show(screen);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen->isLoaded(); }, 5000));
+    GateDialogAnswerer answerer;
+
+    answerer.enter(QStringLiteral("0000"));
+    toggle("require-admin")->click();
+    settle();
+    EXPECT_TRUE(toggle("require-admin")->isChecked());
+    EXPECT_TRUE(answerer.texts.contains(weakeningReason(ProtectionSetting::RequireForAdmin)));
+    EXPECT_TRUE(noticeTitles().contains(QStringLiteral("Verification failed")));
+    EXPECT_EQ(secret(QStringLiteral("require_pin_for_admin")), std::nullopt);
+
+    answerer.enter(QStringLiteral("1357"));
+    toggle("password-switch")->click();
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return window->findChild<QLineEdit*>(QStringLiteral("password-editor-new")) != nullptr; }, 5000));
+    EXPECT_TRUE(answerer.allAnswered());
+    EXPECT_TRUE(answerer.unexpected.isEmpty());
+    EXPECT_TRUE(pinChanges().isEmpty());
 }
 
 TEST_F(SecuritySettingsScreenTest, TheHubSchedulesSaveAtOnceWithoutAskingOrRecording) {
