@@ -3,6 +3,7 @@
 #include "app/core/settings_store.h"
 #include "app/db/audit_log.h"
 #include "app/library/maintenance/automatic_purges.h"
+#include "app/safety/lock/delete_authorization.h"
 
 #include <QDebug>
 
@@ -15,8 +16,8 @@ namespace {
 const QString kSessionKey = QStringLiteral("pin_session_timeout_minutes");
 const QString kLockOnMinimizeKey = QStringLiteral("lock_on_minimize");
 const QString kMinimizeDelayKey = QStringLiteral("lock_on_minimize_delay_seconds");
-const QString kRequireDeleteKey = QStringLiteral("require_pin_for_delete");
-const QString kRequireAdminKey = QStringLiteral("require_pin_for_admin");
+const QString kRequireDeleteKey = QString::fromUtf16(kRequirePinForDeleteKey);
+const QString kRequireAdminKey = QString::fromUtf16(kRequirePinForAdminKey);
 const QString kAutoSnapshotKey = QStringLiteral("cvn_auto_snapshot_enabled");
 const QString kScanScheduleKey = QStringLiteral("cvn_integrity_scan_schedule");
 
