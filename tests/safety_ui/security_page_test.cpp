@@ -284,6 +284,19 @@ TEST_F(SecuritySettingsScreenTest, TheGatesPromptGuardsAWeakeningChangeAndASecon
     EXPECT_TRUE(pinChanges().isEmpty());
 }
 
+TEST_F(SecuritySettingsScreenTest, RulesThatCannotBeReadCannotBeChanged) {
+    SecurityPageServices made = services();
+    made.secrets = nullptr;
+    auto* screen = new SecuritySettingsScreen(std::move(made));
+    show(screen);
+    auto* error = find<QLabel>(QStringLiteral("security-load-error"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return error->isVisible(); }, 5000));
+    EXPECT_FALSE(screen->isLoaded());
+    EXPECT_FALSE(toggle("lock-on-minimize")->isEnabled());
+    EXPECT_FALSE(toggle("pin-switch")->isEnabled());
+    EXPECT_FALSE(settings->contains(QStringLiteral("lock_on_minimize")));
+}
+
 TEST_F(SecuritySettingsScreenTest, TheHubSchedulesSaveAtOnceWithoutAskingOrRecording) {
     storeCredentials(QStringLiteral("1357"));
     open();
