@@ -91,6 +91,7 @@ TEST_F(SecuritySettingsScreenTest, APinIsSetFromTheKeyboardAlone) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return pinSwitch->text() == QStringLiteral("Numeric PIN — ON"); }, 5000));
     EXPECT_TRUE(pins->verifyPin(QStringLiteral("2468")).value_or(false));
     EXPECT_EQ(window->findChild<CredentialEditor*>(), nullptr);
+    EXPECT_TRUE(pinSwitch->hasFocus());
     EXPECT_TRUE(noticeTitles().contains(QStringLiteral("Success")));
     EXPECT_EQ(pinSetUps, 1);
     EXPECT_TRUE(find<QWidget>(QStringLiteral("security-backup-warning"))->isVisible());

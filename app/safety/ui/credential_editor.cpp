@@ -94,6 +94,9 @@ void CredentialEditor::showError(const QString& text) {
 
 void CredentialEditor::setBusy(bool busy) {
     busy_ = busy;
+    // A disabled button would hand the keyboard to the next control outside
+    // the panel; the panel holds it while it stores.
+    if (busy && (set_->hasFocus() || disable_->hasFocus())) setFocus(Qt::OtherFocusReason);
     set_->setEnabled(!busy);
     disable_->setEnabled(!busy);
     // The ring takes the label's place while the store works.
@@ -103,6 +106,7 @@ void CredentialEditor::setBusy(bool busy) {
         ring_->move((set_->width() - ring_->width()) / 2, (set_->height() - ring_->height()) / 2);
     }
     ring_->setVisible(busy);
+    if (!busy && hasFocus()) set_->setFocus(Qt::OtherFocusReason);
 }
 
 void CredentialEditor::save() {

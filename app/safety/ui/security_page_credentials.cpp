@@ -7,6 +7,8 @@
 #include "app/safety/ui/security_page.h"
 #include "app/safety/ui/security_page_blocks.h"
 
+#include <QApplication>
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -111,9 +113,13 @@ void SecuritySettingsScreen::openPanel(Secret secret) {
 void SecuritySettingsScreen::closePanel(Secret secret) {
     QPointer<CredentialEditor>& panel = secret == Secret::Pin ? pinPanel_ : passwordPanel_;
     if (panel) {
+        // The keyboard goes back to the switch rather than to wherever Qt sends it.
+        QWidget* keyboard = QApplication::focusWidget();
+        const bool hadKeyboard = keyboard == panel || panel->isAncestorOf(keyboard);
         panel->hide();
         panel->deleteLater();
         panel = nullptr;
+        if (hadKeyboard) (secret == Secret::Pin ? pinSwitch_ : passwordSwitch_)->setFocus(Qt::OtherFocusReason);
     }
     render();
 }
