@@ -10,22 +10,10 @@
 namespace vlx::test {
 
 void GateTest::SetUp() {
-    ASSERT_TRUE(dir.isValid());
-    const auto locked = keyringLocked;
-    const auto passThrough = [locked](const QByteArray& bytes) -> tl::expected<QByteArray, SecureStoreError> {
-        if (locked->load()) {
-            return tl::make_unexpected(
-                SecureStoreError{SecureStoreErrorKind::KeyUnavailable, QStringLiteral("the keyring is locked"), {}});
-        }
-        return bytes;
-    };
-    store = std::make_unique<VlxSecureStorage>(dir.filePath(QStringLiteral("support")),
-                                               SecureStoreTransforms{passThrough, passThrough});
-    settings = std::make_unique<SettingsStore>(dir.filePath(QStringLiteral("settings.json")));
-    pins = std::make_unique<PinService>(store.get(), *settings, clock, WrongAttemptCounters::EraseAction{});
-    session =
-        std::make_unique<UnlockSession>(*settings, [boot = bootMs] { return std::chrono::milliseconds(boot->load()); });
-    rules = std::make_shared<ActionAuthorization>(*pins, *session, store.get());
+    ASSERT_TRUE(lock.dir.isValid());
+    session = std::make_unique<UnlockSession>(*lock.settings,
+                                              [boot = bootMs] { return std::chrono::milliseconds(boot->load()); });
+    rules = std::make_shared<ActionAuthorization>(*pins, *session, lock.store.get());
     gate = std::make_unique<ProtectedActionGate>(rules);
     window = std::make_unique<QWidget>();
     window->resize(700, 500);
@@ -46,16 +34,6 @@ void GateTest::TearDown() {
 
 void GateTest::setPin(const QString& pin) {
     ASSERT_TRUE(pins->setPin(pin).has_value());
-}
-
-void GateTest::putSecret(const QString& key, const QString& value) {
-    ASSERT_TRUE(store->writeSecret(key, value).has_value());
-}
-
-std::optional<QString> GateTest::secret(const QString& key) const {
-    const auto value = store->readSecret(key);
-    EXPECT_TRUE(value.has_value()) << "the test's store could not be read";
-    return value ? *value : std::nullopt;
 }
 
 QStringList GateTest::notices() const {

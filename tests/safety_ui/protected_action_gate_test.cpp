@@ -89,14 +89,14 @@ TEST_F(ProtectedActionGateTest, TheSessionAndTheSwitchesDecideWhoIsAsked) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_TRUE(store->deleteAllSecrets().has_value());
-        settings->clear();
+        ASSERT_TRUE(lock.store->deleteAllSecrets().has_value());
+        lock.settings->clear();
         session->endUnlockSession();
         answerer->seen.clear();
         setPin(u"2468"_s);
         if (c.requireAdmin) putSecret(u"require_pin_for_admin"_s, *c.requireAdmin);
         if (c.requireDelete) putSecret(u"require_pin_for_delete"_s, *c.requireDelete);
-        if (c.sessionMinutes) settings->setInt(u"pin_session_timeout_minutes"_s, *c.sessionMinutes);
+        if (c.sessionMinutes) lock.settings->setInt(u"pin_session_timeout_minutes"_s, *c.sessionMinutes);
         if (c.sinceUnlock) {
             session->startUnlockSession();
             passBootTime(*c.sinceUnlock);
@@ -126,7 +126,7 @@ TEST_F(ProtectedActionGateTest, DuringALockoutEveryGateShowsTheWaitInsteadOfAPro
     EXPECT_TRUE(notices().isEmpty()) << "a lockout is not told as a wrong entry";
     EXPECT_EQ(secret(u"pin_total_failures"_s), u"5"_s);
 
-    clock.advance(seconds(31));
+    lock.clock.advance(seconds(31));
     answerer->enter(u"2468"_s);
     EXPECT_TRUE(wipe()) << "the right entry is taken once the lockout has run out";
 }
@@ -174,20 +174,20 @@ TEST_F(ProtectedActionGateTest, ReauthenticationProvesTheCredentialWithoutOpenin
 
 TEST_F(ProtectedActionGateTest, ALockedKeyringRefusesTheActionAndIsNeverAWrongAttempt) {
     setPin(u"2468"_s);
-    *keyringLocked = true;
+    *lock.keyringLocked = true;
     EXPECT_FALSE(wipe());
     EXPECT_EQ(gate->authenticateDelete(window.get(), u"Delete it?"_s), DeleteAuthResult::cancelled);
     EXPECT_TRUE(answerer->seen.isEmpty()) << "nothing is asked that cannot be checked";
     const QString unavailable = u"The secure store is not available right now; unlock your keyring and try again"_s;
     EXPECT_EQ(notices(), QStringList({kNotWiped + u": "_s + unavailable, u"Nothing was deleted: "_s + unavailable}));
-    *keyringLocked = false;
+    *lock.keyringLocked = false;
     EXPECT_EQ(secret(u"pin_total_failures"_s), std::nullopt);
 }
 
 TEST_F(ProtectedActionGateTest, TheKeyringLockingWhileThePromptIsOpenCountsNothing) {
     setPin(u"2468"_s);
     answerer->expect({u"credential-prompt"_s, [this](QDialog* dialog) {
-                          *keyringLocked = true;
+                          *lock.keyringLocked = true;
                           auto* box = dialog->findChild<QLineEdit*>(u"credential-secret"_s);
                           QTest::keyClicks(box, u"1111"_s);
                           QTest::keyClick(box, Qt::Key_Return);
@@ -195,7 +195,7 @@ TEST_F(ProtectedActionGateTest, TheKeyringLockingWhileThePromptIsOpenCountsNothi
     EXPECT_FALSE(wipe());
     ASSERT_EQ(notices().size(), 1);
     EXPECT_TRUE(notices().first().contains(u"unlock your keyring"_s)) << notices().first().toStdString();
-    *keyringLocked = false;
+    *lock.keyringLocked = false;
     EXPECT_EQ(secret(u"pin_total_failures"_s), std::nullopt);
 }
 
