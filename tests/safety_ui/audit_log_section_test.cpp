@@ -82,9 +82,10 @@ protected:
     AuditLogSection* open() {
         AuditLogSectionServices services;
         services.openAuditLog = [this]() -> AuditLog* { return databaseOpen ? audit.get() : nullptr; };
-        services.confirmWithPin = [this](QWidget*, const QString& action, const QString& outcome) {
+        services.confirmWithPin = [this](QWidget*, const QString& action, const QString& outcome,
+                                         std::function<void(bool)> proceed) {
             gateCalls.push_back({action, outcome});
-            return gateAllows;
+            proceed(gateAllows);
         };
         services.exportFolders = {home(), home() + u"/Documents"_s};
         auto* section = new AuditLogSection(std::move(services));
@@ -365,8 +366,9 @@ protected:
         }
         AuditLogSectionServices services;
         services.openAuditLog = [this] { return audit.get(); };
-        services.confirmWithPin = [this](QWidget* context, const QString& action, const QString& outcome) {
-            return gate->confirmWithPin(context, action, outcome);
+        services.confirmWithPin = [this](QWidget* context, const QString& action, const QString& outcome,
+                                         std::function<void(bool)> proceed) {
+            proceed(gate->confirmWithPin(context, action, outcome));
         };
         section = new AuditLogSection(std::move(services));
         window->layout()->addWidget(section);

@@ -199,9 +199,10 @@ void AuditLogSection::wipeLog() {
     // the check is a copy, so it outlives the section while it runs.
     const ProtectedActionCheck check = services_.confirmWithPin;
     const QPointer<AuditLogSection> section(this);
-    const bool allowed =
-        check(this, QStringLiteral("wipe the audit log"), QStringLiteral("The audit log was not wiped"));
-    if (allowed && section) section->askWipeQuestion();
+    check(this, QStringLiteral("wipe the audit log"), QStringLiteral("The audit log was not wiped"),
+          [section](bool allowed) {
+              if (allowed && section) section->askWipeQuestion();
+          });
 }
 
 void AuditLogSection::askWipeQuestion() {

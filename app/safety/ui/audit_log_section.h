@@ -19,9 +19,11 @@ class AuditLog;
 class AuditLogEntriesModel;
 
 // The protected-action gate as the section asks it (`confirmWithPin` of
-// `ProtectedActionGate`): true when the action may run, after asking for the
-// PIN or password when one is due.
-using ProtectedActionCheck = std::function<bool(QWidget* context, const QString& action, const QString& outcome)>;
+// `ProtectedActionGate`): asks for the PIN or password when one is due and
+// calls `proceed` with true when the action may run (at once when nothing
+// needs asking), with false when it may not.
+using ProtectedActionCheck = std::function<void(QWidget* context, const QString& action, const QString& outcome,
+                                                std::function<void(bool)> proceed)>;
 
 // What the audit-log section works with; the shell fills it.
 struct AuditLogSectionServices {
