@@ -10,6 +10,7 @@
 #include "app/ui_kit/notices.h"
 #include "app/ui_kit/ui_scope.h"
 #include "tests/library/test_database.h"
+#include "tests/safety_ui/gate_fixture.h"
 #include "tests/support/fixtures.h"
 
 #include <nlohmann/json.hpp>
@@ -347,6 +348,80 @@ TEST_F(AuditLogSectionTest, WithoutADatabaseTheListStaysEmptyExportOpensNothingA
     answer(question(section, u"audit-wipe-confirmation"_s), u"audit-dialog-confirm"_s, u"WIPE"_s);
     EXPECT_EQ(stored().size(), 1u);
     EXPECT_TRUE(noticeTitles().isEmpty());
+}
+
+// The same section behind the program's real gate over a real PIN.
+class AuditLogSectionBehindTheLock : public test::GateTest {
+protected:
+    void SetUp() override {
+        GateTest::SetUp();
+        ASSERT_TRUE(dir.isValid());
+        database = test::openTestDatabase(dir.path());
+        audit = std::make_unique<AuditLog>(*database, clock);
+        for (int i = 0; i < 3; ++i) {
+            AuditLogEntry entry;
+            entry.timestamp = at(5, 1, 0, 0, i);
+            entry.operation = u"rename"_s;
+            ASSERT_TRUE(saveAuditLogEntry(*database, entry).has_value());
+        }
+        AuditLogSectionServices services;
+        services.openAuditLog = [this] { return audit.get(); };
+        services.confirmWithPin = [this](QWidget* context, const QString& action, const QString& outcome,
+                                         std::function<void(bool)> proceed) {
+            proceed(gate->confirmWithPin(context, action, outcome));
+        };
+        section = new AuditLogSection(std::move(services));
+        window->layout()->addWidget(section);
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !section->isLoading(); }, 5000));
+    }
+    void TearDown() override {
+        GateTest::TearDown();
+        (void)closeLibraryDatabase(database);
+    }
+
+    qsizetype storedCount() {
+        auto counted = database->run(
+            [](DbSession& session) { return session.queryValue("SELECT COUNT(*) FROM audit_log_entries"); });
+        return counted && counted->has_value() ? static_cast<qsizetype>(std::get<qint64>(**counted)) : -1;
+    }
+
+    void click(const QString& dialog, const QString& button) {
+        answerer->expect({dialog, [button](QDialog* shown) { shown->findChild<QAbstractButton*>(button)->click(); }});
+    }
+
+    QTemporaryDir dir;
+    test::ManualClock clock{at(6, 1, 9, 0, 0)};
+    std::shared_ptr<LibraryDatabase> database;
+    std::unique_ptr<AuditLog> audit;
+    AuditLogSection* section = nullptr;
+};
+
+TEST_F(AuditLogSectionBehindTheLock, WithoutACredentialTheWipeGoesStraightToItsQuestions) {
+    click(u"audit-wipe-question"_s, u"audit-dialog-cancel"_s);
+    section->findChild<QAbstractButton*>(u"audit-wipe"_s)->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answerer->allAnswered(); }, 5000));
+    EXPECT_EQ(answerer->seen, QStringList{u"audit-wipe-question"_s});
+    EXPECT_EQ(storedCount(), 3);
+}
+
+TEST_F(AuditLogSectionBehindTheLock, AWrongPinWipesNothingAndTheRightOneLeadsToTheWipe) {
+    setPin(u"2468"_s);
+    answerer->enter(u"1111"_s);
+    section->findChild<QAbstractButton*>(u"audit-wipe"_s)->click();
+    EXPECT_EQ(notices(), QStringList{u"The audit log was not wiped: That PIN or password is not right."_s});
+    EXPECT_EQ(answerer->seen, QStringList{u"credential-prompt"_s});
+    EXPECT_EQ(storedCount(), 3);
+
+    answerer->enter(u"2468"_s);
+    click(u"audit-wipe-question"_s, u"audit-dialog-confirm"_s);
+    answerer->expect({u"audit-wipe-confirmation"_s, [](QDialog* shown) {
+                          shown->findChild<QLineEdit*>(u"audit-dialog-box"_s)->setText(u"WIPE"_s);
+                          shown->findChild<QAbstractButton*>(u"audit-dialog-confirm"_s)->click();
+                      }});
+    section->findChild<QAbstractButton*>(u"audit-wipe"_s)->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return section->entries().size() == 1; }, 5000));
+    EXPECT_EQ(section->entries()[0].operation, u"audit_wipe"_s);
+    EXPECT_EQ(storedCount(), 1);
 }
 
 }  // namespace

@@ -193,17 +193,16 @@ void AuditLogSection::exportLog() {
 }
 
 void AuditLogSection::wipeLog() {
+    // Without the gate nothing may pass it.
+    if (!services_.confirmWithPin) return;
+    // The gate's prompt runs its own event loop, in which the page may close:
+    // the check is a copy, so it outlives the section while it runs.
+    const ProtectedActionCheck check = services_.confirmWithPin;
     const QPointer<AuditLogSection> section(this);
-    const auto proceed = [section](bool allowed) {
-        if (allowed && section) section->askWipeQuestion();
-    };
-    if (!services_.confirmWithPin) {
-        // Without the gate nothing may pass it.
-        proceed(false);
-        return;
-    }
-    services_.confirmWithPin(this, QStringLiteral("wipe the audit log"), QStringLiteral("The audit log was not wiped"),
-                             proceed);
+    check(this, QStringLiteral("wipe the audit log"), QStringLiteral("The audit log was not wiped"),
+          [section](bool allowed) {
+              if (allowed && section) section->askWipeQuestion();
+          });
 }
 
 void AuditLogSection::askWipeQuestion() {

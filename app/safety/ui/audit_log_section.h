@@ -18,9 +18,10 @@ class AppComboBox;
 class AuditLog;
 class AuditLogEntriesModel;
 
-// The protected-action gate as the section uses it: asks for the PIN or
-// password when one is due and calls `proceed` with true when the action may
-// run (at once when nothing needs asking), with false when it may not.
+// The protected-action gate as the section asks it (`confirmWithPin` of
+// `ProtectedActionGate`): asks for the PIN or password when one is due and
+// calls `proceed` with true when the action may run (at once when nothing
+// needs asking), with false when it may not.
 using ProtectedActionCheck = std::function<void(QWidget* context, const QString& action, const QString& outcome,
                                                 std::function<void(bool)> proceed)>;
 
