@@ -13,6 +13,7 @@
 #include "app/ui_kit/notices.h"
 #include "app/ui_kit/ui_scope.h"
 #include "tests/library/test_database.h"
+#include "tests/safety/lock_fixture.h"
 #include "tests/support/fixtures.h"
 
 #include <QApplication>
@@ -29,24 +30,18 @@
 
 namespace vlx::test {
 
-// The lock's real services over a secure store and settings in a temporary
-// folder, a real library database for the audit log, and a shown window whose
+// The lock's real services (`LockFixture`: a secure store and settings in a
+// temporary folder), a real library database for the audit log, and a shown window whose
 // notices stay until the test has read them.
 class SecurityPageTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        settings = std::make_unique<SettingsStore>(dir.filePath(QStringLiteral("settings.json")));
-        const SecureStoreTransform passThrough =
-            [](const QByteArray& bytes) -> tl::expected<QByteArray, SecureStoreError> { return bytes; };
-        secrets = std::make_unique<VlxSecureStorage>(dir.filePath(QStringLiteral("secrets")),
-                                                     SecureStoreTransforms{passThrough, passThrough});
-        pins = std::make_unique<PinService>(secrets.get(), *settings, clock, WrongAttemptCounters::EraseAction{});
+        ASSERT_TRUE(lock.dir.isValid());
         session = std::make_unique<UnlockSession>(*settings, [this] { return bootTime; });
         biometric = std::make_shared<BiometricService>(*settings);
         telemetry = std::make_unique<TelemetryService>(*settings);
-        QDir().mkpath(dir.filePath(QStringLiteral("appdata")));
-        database = openTestDatabase(dir.filePath(QStringLiteral("appdata")));
+        QDir().mkpath(lock.dir.filePath(QStringLiteral("appdata")));
+        database = openTestDatabase(lock.dir.filePath(QStringLiteral("appdata")));
         audit = std::make_unique<AuditLog>(*database, clock);
 
         window = std::make_unique<QWidget>();
@@ -64,9 +59,9 @@ protected:
 
     SecurityPageServices services() {
         SecurityPageServices made;
-        made.settings = settings.get();
-        made.secrets = secrets.get();
-        made.pins = pins.get();
+        made.settings = settings;
+        made.secrets = secrets;
+        made.pins = pins;
         made.session = session.get();
         made.biometric = biometric;
         made.telemetry = telemetry.get();
@@ -104,11 +99,7 @@ protected:
         }
     }
 
-    std::optional<QString> secret(const QString& key) {
-        auto read = secrets->readSecret(key);
-        EXPECT_TRUE(read);
-        return read.value_or(std::nullopt);
-    }
+    std::optional<QString> secret(const QString& key) const { return lock.secret(key); }
 
     // The details of the "pin_change" entries of the audit log, oldest first.
     QStringList pinChanges() {
@@ -124,12 +115,12 @@ protected:
         return details;
     }
 
-    QTemporaryDir dir;
-    ManualClock clock;
+    LockFixture lock;
+    ManualClock& clock = lock.clock;
+    SettingsStore* settings = lock.settings.get();
+    VlxSecureStorage* secrets = lock.store.get();
+    PinService* pins = lock.pins.get();
     std::chrono::milliseconds bootTime{std::chrono::hours(1)};
-    std::unique_ptr<SettingsStore> settings;
-    std::unique_ptr<VlxSecureStorage> secrets;
-    std::unique_ptr<PinService> pins;
     std::unique_ptr<UnlockSession> session;
     std::shared_ptr<BiometricService> biometric;
     std::unique_ptr<TelemetryService> telemetry;

@@ -258,7 +258,7 @@ TEST_F(SecuritySettingsScreenTest, TheWrongAttemptCardsAskAndRecordTheirChanges)
 
 TEST_F(SecuritySettingsScreenTest, TheGatesPromptGuardsAWeakeningChangeAndASecondCredential) {
     storeCredentials(QStringLiteral("1357"));
-    const ProtectedActionGate realGate(*pins, *session, secrets.get());
+    const ProtectedActionGate realGate(*pins, *session, secrets);
     SecurityPageServices made = services();
     made.reauthenticate = [&realGate](QWidget* context, const std::optional<QString>& reason) {
         return realGate.reauthenticate(context, reason);
