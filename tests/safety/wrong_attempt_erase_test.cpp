@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 namespace {
 
 struct HookGuard {
@@ -39,6 +41,23 @@ TEST(WrongAttemptErase, TheRegisteredEraseRunsOnTheApplicationThreadWhileTheChec
     ASSERT_TRUE(QTest::qWaitFor([&] { return fifth.isFinished(); }, 10000));
     EXPECT_EQ(ranOn.load(), QCoreApplication::instance()->thread());
     EXPECT_TRUE(sawEraseWhenDone.load());
+}
+
+// A closing application no longer turns its event loop: the check stops
+// waiting for the erase instead of holding up the close.
+TEST(WrongAttemptErase, ACheckDoesNotWaitForAnEraseTheApplicationNeverTakesUp) {
+    HookGuard guard;
+    std::atomic<int> runs{0};
+    vlx::processHooks().eraseHook = [&runs] { ++runs; };
+    vlx::test::LogCapture log;
+
+    const auto erase = vlx::eraseThroughProcessHook(std::chrono::milliseconds(200));
+    std::thread check([&erase] { erase(); });
+    check.join();  // the event loop does not turn meanwhile
+    EXPECT_EQ(runs.load(), 0);
+    EXPECT_TRUE(log.contains(QStringLiteral("PinService: the erase did not start; the next wrong entry tries again")));
+    ASSERT_TRUE(vlx::test::flushDeferredWork());
+    EXPECT_EQ(runs.load(), 1);
 }
 
 TEST(WrongAttemptErase, WithNoEraseRegisteredReachingTheLimitIsOnlyLogged) {

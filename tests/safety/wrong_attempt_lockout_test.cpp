@@ -143,6 +143,17 @@ TEST(WrongAttempts, UnreadableStoredNumbersReadAsTheirDefaults) {
     EXPECT_EQ(f.pins->attempts().eraseAfterAttempts().value(), std::optional<int>());
 }
 
+TEST(WrongAttempts, ACountBelowZeroBuysNoExtraGuesses) {
+    vlx::test::LockFixture f;
+    ASSERT_TRUE(f.pins->setPin(QStringLiteral("4821")).has_value());
+    f.putSecret(QStringLiteral("pin_lock_failures"), QStringLiteral("-100"));
+    f.putSecret(QStringLiteral("pin_total_failures"), QStringLiteral("-100"));
+    ASSERT_TRUE(f.pins->attempts().setEraseAfterAttempts(5).has_value());
+    for (int i = 0; i < 5; ++i) f.enterWrong();
+    EXPECT_EQ(f.pins->attempts().lockoutRemainingSeconds(), 30);
+    EXPECT_EQ(f.erases.load(), 1);
+}
+
 TEST(WrongAttempts, OnlyTheChoicesCanBeStored) {
     vlx::test::LockFixture f;
     const auto badBase = f.pins->attempts().setLockoutBaseSeconds(45);

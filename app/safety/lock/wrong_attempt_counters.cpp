@@ -5,6 +5,8 @@
 
 #include <QDebug>
 
+#include <algorithm>
+
 namespace vlx {
 
 namespace {
@@ -25,6 +27,12 @@ LockSettingResult invalid(const QString& argument, const QString& message) {
         std::variant<InvalidLockSetting, SecureStoreError>(InvalidLockSetting{argument, message}));
 }
 
+// A count below zero can only be an edited store; read as 0 it cannot buy
+// extra guesses before a lockout or the erase.
+SecretResult<qint64> readCount(const LockSecrets& secrets, const QString& key) {
+    return secrets.readNumber(key, 0).map([](qint64 count) { return std::max<qint64>(count, 0); });
+}
+
 }  // namespace
 
 WrongAttemptCounters::WrongAttemptCounters(LockSecrets secrets, const Clock& clock, EraseAction erase)
@@ -43,11 +51,11 @@ SecretResult<void> WrongAttemptCounters::recordWrongAttempt() {
 
 SecretResult<bool> WrongAttemptCounters::countWrongAttempt() {
     std::lock_guard lock(countMutex_);
-    const auto total = secrets_.readNumber(kTotal, 0);
+    const auto total = readCount(secrets_, kTotal);
     if (!total) return tl::make_unexpected(total.error());
     if (auto stored = secrets_.writeNumber(kTotal, *total + 1); !stored) return tl::make_unexpected(stored.error());
 
-    const auto inARow = secrets_.readNumber(kInARow, 0);
+    const auto inARow = readCount(secrets_, kInARow);
     if (!inARow) return tl::make_unexpected(inARow.error());
     if (*inARow + 1 < kWrongEntriesPerLockout) {
         if (auto stored = secrets_.writeNumber(kInARow, *inARow + 1); !stored) {
@@ -65,7 +73,7 @@ void WrongAttemptCounters::runErase() {
 }
 
 SecretResult<void> WrongAttemptCounters::startLockout() {
-    const auto stored = secrets_.readNumber(kBatches, 0);
+    const auto stored = readCount(secrets_, kBatches);
     const qint64 batches = stored ? *stored + 1 : 1;
     // A batch count that cannot be stored must not stop the lockout itself.
     if (auto written = secrets_.writeNumber(kBatches, batches); !written) {
@@ -87,11 +95,11 @@ SecretResult<void> WrongAttemptCounters::clearAttemptCounters() {
 }
 
 SecretResult<qint64> WrongAttemptCounters::wrongAttemptsInARow() const {
-    return secrets_.readNumber(kInARow, 0);
+    return readCount(secrets_, kInARow);
 }
 
 SecretResult<qint64> WrongAttemptCounters::totalWrongAttempts() const {
-    return secrets_.readNumber(kTotal, 0);
+    return readCount(secrets_, kTotal);
 }
 
 SecretResult<int> WrongAttemptCounters::lockoutBaseSeconds() const {

@@ -8,7 +8,10 @@
 #include <QDebug>
 #include <QThread>
 
+#include <condition_variable>
 #include <cstdio>
+#include <memory>
+#include <mutex>
 
 #include <unistd.h>
 
@@ -27,14 +30,45 @@ void runRegisteredEraseHook() {
 
 }  // namespace
 
-WrongAttemptCounters::EraseAction eraseThroughProcessHook() {
-    return [] {
+WrongAttemptCounters::EraseAction eraseThroughProcessHook(std::chrono::milliseconds startLimit) {
+    return [startLimit] {
         QCoreApplication* app = QCoreApplication::instance();
         if (app == nullptr || QThread::currentThread() == app->thread()) {
             runRegisteredEraseHook();
             return;
         }
-        QMetaObject::invokeMethod(app, &runRegisteredEraseHook, Qt::BlockingQueuedConnection);
+        struct Progress {
+            std::mutex mutex;
+            std::condition_variable changed;
+            bool started = false;
+            bool done = false;
+        };
+        const auto progress = std::make_shared<Progress>();
+        QMetaObject::invokeMethod(
+            app,
+            [progress] {
+                const auto mark = [&progress](bool& flag) {
+                    {
+                        std::lock_guard lock(progress->mutex);
+                        flag = true;
+                    }
+                    progress->changed.notify_all();
+                };
+                mark(progress->started);
+                runRegisteredEraseHook();
+                mark(progress->done);
+            },
+            Qt::QueuedConnection);
+        std::unique_lock lock(progress->mutex);
+        // An application that no longer turns its event loop (it is closing)
+        // never runs the erase; the check must not hang the close waiting for
+        // it. The limit stays reached, so the next wrong entry erases.
+        if (!progress->changed.wait_for(lock, startLimit, [&progress] { return progress->started; })) {
+            qWarning().noquote() << "PinService: the erase did not start; the next wrong entry tries again";
+            return;
+        }
+        // Once started, the erase ends the process.
+        progress->changed.wait(lock, [&progress] { return progress->done; });
     };
 }
 

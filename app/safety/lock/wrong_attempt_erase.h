@@ -3,6 +3,7 @@
 #include "app/backups/app_data_sweep.h"
 #include "app/safety/lock/wrong_attempt_counters.h"
 
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -13,8 +14,12 @@ class LibraryDatabase;
 // The erase action the counters run at the erase limit: the erase hook that
 // start-up registers (`processHooks().eraseHook`), run on the application's
 // thread, where the hook is read and set, while the counting worker waits.
-// With no hook registered yet, reaching the limit stays logged only.
-WrongAttemptCounters::EraseAction eraseThroughProcessHook();
+// With no hook registered yet, reaching the limit stays logged only; when the
+// application thread does not take the erase up within `startLimit` (the
+// program is closing), the worker stops waiting and the next wrong entry
+// tries again.
+WrongAttemptCounters::EraseAction eraseThroughProcessHook(
+    std::chrono::milliseconds startLimit = std::chrono::seconds(10));
 
 // What the erase after wrong attempts works with; the program's own unless a
 // test hands in others.
