@@ -211,6 +211,27 @@ TEST_F(LibraryRootsSectionTest, RemovingAsksKeepOrCleanAndShowsRemovingUntilItEn
     EXPECT_EQ(count("SELECT COUNT(*) FROM library_episodes"), 0);
 }
 
+TEST_F(LibraryRootsSectionTest, ARemovalGoesOnOnlyAfterTheAppLockAllowsIt) {
+    put(QStringLiteral("TV/Show/Show.S01E01.mkv"));
+    const LibraryRoot tv = addScannedRoot(QStringLiteral("TV"), QStringLiteral("TV"));
+    LibraryRootsSection* section = makeSection();
+    LibraryRootRow* row = waitForRow(section);
+    ASSERT_NE(row, nullptr);
+
+    removalAnswers = {std::nullopt};
+    QTest::mouseClick(row->removeButton(), Qt::LeftButton);
+    EXPECT_EQ(lockQuestions, 0) << "a cancelled question asks no PIN";
+
+    lockAllows = false;
+    removalAnswers = {RemovalAnswer::clean};
+    QTest::mouseClick(row->removeButton(), Qt::LeftButton);
+    EXPECT_EQ(lockQuestions, 1);
+    EXPECT_FALSE(section->state().isRemoving(tv.id));
+    EXPECT_TRUE(flushDeferredWork());
+    EXPECT_EQ(section->rows().size(), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM library_episodes"), 1) << "a refused PIN or password removes nothing";
+}
+
 TEST_F(LibraryRootsSectionTest, MakingARootHomeMediaAsksFirstWhenItsFilmsWouldMove) {
     put(QStringLiteral("Clips/Heat (1995)/Heat.1995.mkv"));
     const LibraryRoot clips = addScannedRoot(QStringLiteral("Clips"), QStringLiteral("Movie"));

@@ -175,6 +175,10 @@ LibraryRootQuestions libraryRootQuestions() {
         if (gate == nullptr) return std::nullopt;
         return gate->screens().folderQuestions.askKind(parent, path);
     };
+    questions.authorizeRemoval = [](QWidget* parent) {
+        return confirmProtectedAction(parent, QStringLiteral("remove a library folder"),
+                                      QStringLiteral("Nothing was removed"), true);
+    };
     return questions;
 }
 

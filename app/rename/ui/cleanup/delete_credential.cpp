@@ -38,13 +38,13 @@ std::optional<QString> askDeleteCredential(QWidget* context, const QString& lead
     return gate.askDeleteCredential(context, leadText);
 }
 
-bool confirmProtectedAction(QWidget* context, const QString& action, const QString& outcome) {
+bool confirmProtectedAction(QWidget* context, const QString& action, const QString& outcome, bool isDelete) {
     const CredentialGate& gate = installedGate();
     if (!gate.confirmAction) {
         logNoGate();
         return false;
     }
-    return gate.confirmAction(context, action, outcome);
+    return gate.confirmAction(context, action, outcome, isDelete);
 }
 
 std::optional<bool> deleteCredentialAllowed(QWidget* context, const QString& leadText) {
