@@ -176,8 +176,8 @@ LibraryRootQuestions libraryRootQuestions() {
         return gate->screens().folderQuestions.askKind(parent, path);
     };
     questions.authorizeRemoval = [](QWidget* parent) {
-        return confirmProtectedAction(parent, QStringLiteral("remove a library folder"),
-                                      QStringLiteral("Nothing was removed"), true);
+        return confirmProtectedRemoval(parent, QStringLiteral("remove a library folder"),
+                                       QStringLiteral("Nothing was removed"));
     };
     return questions;
 }

@@ -35,7 +35,9 @@ void installCredentialGate(CredentialGate gate);
 // let through because nobody could ask.
 DeleteAuthResult authenticateDelete(QWidget* context, const QString& leadText);
 std::optional<QString> askDeleteCredential(QWidget* context, const QString& leadText);
-bool confirmProtectedAction(QWidget* context, const QString& action, const QString& outcome, bool isDelete = false);
+bool confirmProtectedAction(QWidget* context, const QString& action, const QString& outcome);
+// The same for an action that removes something, which is asked for as a delete is.
+bool confirmProtectedRemoval(QWidget* context, const QString& action, const QString& outcome);
 // authenticateDelete as allowed (true), refused (false) or cancelled (nothing).
 std::optional<bool> deleteCredentialAllowed(QWidget* context, const QString& leadText);
 
