@@ -113,7 +113,7 @@ protected:
         screen = new QWidget;
         show(screen);
         // The app lock's gate as the shell installs it, answered by the test.
-        installCredentialGate({{}, {}, [this](QWidget*, const QString& action, const QString&) {
+        installCredentialGate({{}, {}, [this](QWidget*, const QString& action, const QString&, bool) {
                                    gateAsked << action;
                                    return gateAllows;
                                }});

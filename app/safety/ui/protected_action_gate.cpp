@@ -242,8 +242,9 @@ CredentialGate ProtectedActionGate::credentialGate() const {
     gate.askDeleteCredential = [self = *this](QWidget* context, const QString& leadText) {
         return self.askDeleteCredential(context, leadText);
     };
-    gate.confirmAction = [self = *this](QWidget* context, const QString& action, const QString& outcome) {
-        return self.confirmWithPin(context, action, outcome);
+    gate.confirmAction = [self = *this](QWidget* context, const QString& action, const QString& outcome,
+                                        bool isDelete) {
+        return self.confirmWithPin(context, action, outcome, isDelete);
     };
     return gate;
 }

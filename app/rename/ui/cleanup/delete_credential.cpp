@@ -38,13 +38,25 @@ std::optional<QString> askDeleteCredential(QWidget* context, const QString& lead
     return gate.askDeleteCredential(context, leadText);
 }
 
-bool confirmProtectedAction(QWidget* context, const QString& action, const QString& outcome) {
+namespace {
+
+bool confirmThroughGate(QWidget* context, const QString& action, const QString& outcome, bool isDelete) {
     const CredentialGate& gate = installedGate();
     if (!gate.confirmAction) {
         logNoGate();
         return false;
     }
-    return gate.confirmAction(context, action, outcome);
+    return gate.confirmAction(context, action, outcome, isDelete);
+}
+
+}  // namespace
+
+bool confirmProtectedAction(QWidget* context, const QString& action, const QString& outcome) {
+    return confirmThroughGate(context, action, outcome, false);
+}
+
+bool confirmProtectedRemoval(QWidget* context, const QString& action, const QString& outcome) {
+    return confirmThroughGate(context, action, outcome, true);
 }
 
 std::optional<bool> deleteCredentialAllowed(QWidget* context, const QString& leadText) {

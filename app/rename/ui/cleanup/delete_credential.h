@@ -22,9 +22,10 @@ struct CredentialGate {
     // "" when no prompt was needed, the typed text, or nothing when the user
     // cancelled or a lockout runs.
     std::function<std::optional<QString>(QWidget* context, const QString& leadText)> askDeleteCredential;
-    // The gate of a destructive or administrative action that is not a
-    // delete; shows its own refusal, titled `outcome`. True when it may run.
-    std::function<bool(QWidget* context, const QString& action, const QString& outcome)> confirmAction;
+    // The gate of a destructive or administrative action (`isDelete` for one
+    // that removes something, as deletes are asked for); shows its own
+    // refusal, titled `outcome`. True when it may run.
+    std::function<bool(QWidget* context, const QString& action, const QString& outcome, bool isDelete)> confirmAction;
 };
 
 // Installs the gate; an empty gate removes it. UI thread only.
@@ -35,6 +36,8 @@ void installCredentialGate(CredentialGate gate);
 DeleteAuthResult authenticateDelete(QWidget* context, const QString& leadText);
 std::optional<QString> askDeleteCredential(QWidget* context, const QString& leadText);
 bool confirmProtectedAction(QWidget* context, const QString& action, const QString& outcome);
+// The same for an action that removes something, which is asked for as a delete is.
+bool confirmProtectedRemoval(QWidget* context, const QString& action, const QString& outcome);
 // authenticateDelete as allowed (true), refused (false) or cancelled (nothing).
 std::optional<bool> deleteCredentialAllowed(QWidget* context, const QString& leadText);
 
