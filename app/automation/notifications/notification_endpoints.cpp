@@ -124,7 +124,8 @@ void saveWhileLocked(SettingsStore& settings, const std::vector<NotificationEndp
     Json list = Json::array();
     for (const NotificationEndpoint& endpoint : endpoints) list.push_back(endpointToJson(endpoint));
     for (Json& entry : entriesToKeep(settings)) list.push_back(std::move(entry));
-    settings.setString(QString::fromLatin1(kNotificationEndpointsKey), QString::fromStdString(list.dump()));
+    settings.setString(QString::fromLatin1(kNotificationEndpointsKey),
+                       QString::fromStdString(list.dump(-1, ' ', false, Json::error_handler_t::replace)));
 }
 
 std::vector<NotificationEndpoint> withoutId(std::vector<NotificationEndpoint> endpoints, const QString& id) {
