@@ -166,8 +166,8 @@ tl::expected<NotificationEndpoint, QString> endpointFromJson(const Json& object)
     const auto redact = optionalFlag(object, "redactPaths", true);
     const auto authMode = optionalText(object, "authMode");
     const auto headerName = optionalText(object, "authHeaderName");
-    for (const auto* error : {&id, &type, &url}) {
-        if (!*error) return tl::make_unexpected(error->error());
+    for (const auto* text : {&id, &type, &url}) {
+        if (!*text) return tl::make_unexpected(text->error());
     }
     if (!hmac) return tl::make_unexpected(hmac.error());
     if (!redact) return tl::make_unexpected(redact.error());
