@@ -158,13 +158,16 @@ TEST_F(InAppNoticesTest, RemovingUnreachableFolderCardsLetsAWaitingNoticeInWithI
 TEST_F(InAppNoticesTest, SwitchesAreReadAtEveryNotice) {
     EXPECT_FALSE(notice(E::bingeDetected, "Binge detected"));
     EXPECT_FALSE(notice(E::storageTierThreshold, "Storage threshold reached"));
-    settings->setBool(inAppNoticeSettingKey(E::bingeDetected), true);
+    setInAppNoticeEnabledFor(*settings, E::bingeDetected, true);
     EXPECT_TRUE(notice(E::bingeDetected, "Binge detected"));
 
-    settings->setBool(inAppNoticeSettingKey(E::renameError), false);
+    setInAppNoticeEnabledFor(*settings, E::renameError, false);
+    EXPECT_EQ(settings->getBool(QStringLiteral("in_app_notice_renameError")), false);
     EXPECT_FALSE(notice(E::renameError, "Rename failed", true));
 
-    settings->setBool(QString::fromLatin1(kInAppNoticesEnabledKey), false);
+    setInAppNoticesEnabled(*settings, false);
+    EXPECT_FALSE(inAppNoticesEnabled(*settings));
+    EXPECT_TRUE(inAppNoticeEnabledFor(*settings, E::libraryScanComplete));
     EXPECT_FALSE(notice(E::libraryScanComplete, "Library scan finished"));
     EXPECT_EQ(visible(), "Binge detected");
     EXPECT_EQ(centre.visibleNotices().front().id, QStringLiteral("n1"));

@@ -16,6 +16,14 @@ bool inAppNoticeEnabledFor(const SettingsStore& settings, NotificationEvent even
     return settings.getBool(inAppNoticeSettingKey(event)).value_or(inAppNoticeOnByDefault(event));
 }
 
+void setInAppNoticesEnabled(SettingsStore& settings, bool enabled) {
+    settings.setBool(QString::fromLatin1(kInAppNoticesEnabledKey), enabled);
+}
+
+void setInAppNoticeEnabledFor(SettingsStore& settings, NotificationEvent event, bool enabled) {
+    settings.setBool(inAppNoticeSettingKey(event), enabled);
+}
+
 bool showInAppNotice(InAppNoticeCenter& centre, const SettingsStore& settings, const NotificationPayload& payload,
                      NotificationEvent event) {
     if (!inAppNoticesEnabled(settings) || !inAppNoticeEnabledFor(settings, event)) return false;

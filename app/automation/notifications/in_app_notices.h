@@ -18,6 +18,9 @@ QString inAppNoticeSettingKey(NotificationEvent event);
 bool inAppNoticesEnabled(const SettingsStore& settings);
 // The event's switch, with its default when never stored.
 bool inAppNoticeEnabledFor(const SettingsStore& settings, NotificationEvent event);
+// The user's choices; they count from the next event on.
+void setInAppNoticesEnabled(SettingsStore& settings, bool enabled);
+void setInAppNoticeEnabledFor(SettingsStore& settings, NotificationEvent event, bool enabled);
 
 // Adds a notice for the event unless a switch is off; true when it was added.
 // The switches are read at every call, so a change counts for the next event.
