@@ -17,6 +17,7 @@ TEST(PathRedaction, TextsThatAreOnePathKeepTheirLastSegment) {
         {"\\\\nas\\share\\TV\\Show\\a.mkv", "a.mkv"},
         {"/srv/tv/a.srt", "a.srt"},
         {"/home/you/My Movies/Inception (2010).mkv", "Inception (2010).mkv"},
+        {"C:\\TV\\Bob's Burgers\\S01E01.mkv", "S01E01.mkv"},
         {"D:\\TV\\", "D:\\TV\\"},
         {"/srv/tv/", "/srv/tv/"},
         {"TV/Show/a.mkv", "TV/Show/a.mkv"},
@@ -43,6 +44,8 @@ TEST(PathRedaction, PathsInsideTextsLoseTheirFoldersButTheWordsStay) {
         {"The folder /srv/media/ is full", "The folder media/ is full"},
         {"line one\n/srv/secret/a.mkv\nline three", "line one\na.mkv\nline three"},
         {"/srv/tv/a.mkv: Input/output error", "a.mkv: Input/output error"},
+        {"Moved /srv/tv/Bob's Burgers/S01E01.mkv | done", "Moved S01E01.mkv | done"},
+        {"Cannot read '/srv/tv/Bob's Burgers/a.mkv': gone", "Cannot read 'a.mkv': gone"},
         // Not paths: words with slashes, fractions, addresses, relative paths.
         {"and/or 5/10 done", "and/or 5/10 done"},
         {"see https://example.com/help/a for more", "see https://example.com/help/a for more"},

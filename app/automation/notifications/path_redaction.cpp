@@ -29,12 +29,23 @@ bool isPathBoundary(QChar before) {
     return marks.contains(before);
 }
 
-// Where a path written into a sentence ends: at a line break, a quote or
-// bracket mark, or a colon before white space ("/srv/a.mkv: Input/output error").
-bool endsEmbeddedPath(const QString& text, qsizetype at) {
-    static const QString stops = QStringLiteral("\n\r\t\"'`<>|");
-    if (stops.contains(text[at])) return true;
-    return text[at] == u':' && (at + 1 == text.size() || text[at + 1].isSpace());
+// The mark that closes a path opened by `opener` ("'/srv/a.mkv'"), if any.
+// Only such a pair ends a path at a quote, and only where no letter or digit
+// follows: folder names hold apostrophes ("Bob's Burgers") that must not end it.
+QChar closingMark(QChar opener) {
+    if (opener == u'"' || opener == u'\'' || opener == u'`') return opener;
+    if (opener == u'<') return u'>';
+    return QChar();
+}
+
+// Where a path written into a sentence ends: at a line break or tab, at the
+// mark that closes the one before it (see closingMark), or at a colon before white space
+// ("/srv/a.mkv: Input/output error").
+bool endsEmbeddedPath(const QString& text, qsizetype at, QChar closing) {
+    const QChar c = text[at];
+    if (c == u'\n' || c == u'\r' || c == u'\t') return true;
+    if (!closing.isNull() && c == closing) return at + 1 == text.size() || !text[at + 1].isLetterOrNumber();
+    return c == u':' && (at + 1 == text.size() || text[at + 1].isSpace());
 }
 
 bool beginsEmbeddedPath(const QString& text, qsizetype at) {
@@ -72,8 +83,9 @@ std::vector<PathSpan> embeddedPathSpans(const QString& text) {
     std::vector<PathSpan> spans;
     for (std::size_t n = 0; n < starts.size(); ++n) {
         const qsizetype limit = n + 1 < starts.size() ? starts[n + 1] : text.size();
+        const QChar closing = starts[n] > 0 ? closingMark(text[starts[n] - 1]) : QChar();
         qsizetype end = starts[n];
-        while (end < limit && !endsEmbeddedPath(text, end)) ++end;
+        while (end < limit && !endsEmbeddedPath(text, end, closing)) ++end;
         spans.push_back({starts[n], end});
     }
     return spans;
