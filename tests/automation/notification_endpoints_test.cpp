@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 namespace {
 
 using namespace vlx;
@@ -157,6 +159,21 @@ TEST_F(NotificationEndpointsTest, AnEditedEndpointMovesToTheEnd) {
     replaceNotificationEndpoint(*settings, edited);
     const auto endpoints = loadNotificationEndpoints(*settings);
     EXPECT_EQ(endpoints, (std::vector<NotificationEndpoint>{webhook("2"), webhook("3"), edited}));
+}
+
+TEST_F(NotificationEndpointsTest, EndpointsAddedAtTheSameTimeFromTwoThreadsAreAllKept) {
+    constexpr int kPerThread = 40;
+    const auto addMany = [this](char prefix) {
+        for (int i = 0; i < kPerThread; ++i) {
+            const std::string id = prefix + std::to_string(i);
+            appendNotificationEndpoint(*settings, webhook(id.c_str()));
+        }
+    };
+    std::thread first(addMany, 'a');
+    std::thread second(addMany, 'b');
+    first.join();
+    second.join();
+    EXPECT_EQ(loadNotificationEndpoints(*settings).size(), std::size_t{2 * kPerThread});
 }
 
 TEST_F(NotificationEndpointsTest, SecretsLiveOnlyInTheSecureStore) {
