@@ -28,7 +28,7 @@ TEST_F(FactoryResetEndToEndTest, TypingResetInTheRealDialogsWipesTheLibraryAndEn
     std::atomic<int> exitCode = -1;
     vlx::FactoryResetSteps steps;
     steps.confirmCredential = [](QWidget*, const QString&, const QString&) { return true; };
-    steps.closeTopPage = [] {};
+    steps.closeTopPage = [](QWidget*) {};
     steps.recordAudit = [&](const QString& kind) { vlx::recordFactoryResetAudit(database.get(), kind); };
     steps.closeDatabase = [&] { ASSERT_TRUE(vlx::closeLibraryDatabase(database).has_value()); };
     steps.resetAppData = [this](vlx::FactoryResetReason reason) { return service().resetAppData(reason); };

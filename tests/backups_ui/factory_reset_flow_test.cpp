@@ -39,7 +39,7 @@ public:
             note(QStringLiteral("confirmation"));
             return confirmation;
         };
-        steps.closeTopPage = [this] { note(QStringLiteral("close top page")); };
+        steps.closeTopPage = [this](QWidget*) { note(QStringLiteral("close top page")); };
         steps.recordAudit = [this](const QString& kind) { note(QStringLiteral("audit: ") + kind); };
         steps.closeDatabase = [this] { note(QStringLiteral("close database")); };
         steps.resetAppData = [this](FactoryResetReason reason) {

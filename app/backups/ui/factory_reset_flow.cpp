@@ -4,7 +4,7 @@
 #include "app/backups/ui/factory_reset_dialogs.h"
 #include "app/core/future_delivery.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDebug>
 #include <QPointer>
 #include <QWidget>
@@ -68,11 +68,11 @@ bool factoryReset(QWidget* screen, const FactoryResetSteps& steps, FactoryResetO
 
     // From here on there is no way back: nothing in the window may act on
     // the library while it is closed and erased.
-    steps.closeTopPage();
-    if (shown) shown->window()->setEnabled(false);
+    steps.closeTopPage(screen);
+    for (QWidget* window : QApplication::topLevelWidgets()) window->setEnabled(false);
     qInfo().noquote() << QStringLiteral("FactoryReset: erasing the app data (%1)").arg(options.auditKind);
-    whenFinished(QtConcurrent::run([steps, options] { return eraseAppData(steps, options); }),
-                 QCoreApplication::instance(), [endProcess = steps.endProcess](bool) { endProcess(0); });
+    whenFinished(QtConcurrent::run([steps, options] { return eraseAppData(steps, options); }), QApplication::instance(),
+                 [endProcess = steps.endProcess](bool) { endProcess(0); });
     return true;
 }
 

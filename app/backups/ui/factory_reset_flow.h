@@ -17,8 +17,9 @@ struct FactoryResetSteps {
     // true only for a confirmed credential. Shows its own refusal, titled
     // `refusalTitle`.
     std::function<bool(QWidget* screen, const QString& action, const QString& refusalTitle)> confirmCredential;
-    // Asks the page stack to close its top page if it may; returns once done.
-    std::function<void()> closeTopPage;
+    // Asks the page stack to close its top page (the one holding `screen`) if
+    // it may; returns once done.
+    std::function<void(QWidget* screen)> closeTopPage;
     // The rest runs on a worker thread, in this order, each awaited: the
     // audit entry "factory_reset" with the kind, the database close, the
     // sweep (its result), then, on the UI thread, the end of the process.
@@ -52,7 +53,7 @@ struct FactoryResetOptions {
 // process, whatever the sweep reported (the next start finishes it). Ends
 // with false, touching nothing, on any refusal, when `screen` goes away
 // during a question, or when a step is missing. True once the reset has
-// begun: the window is disabled from then on and the process ends when the
+// begun: every window is disabled from then on and the process ends when the
 // sweep is done.
 bool factoryReset(QWidget* screen, const FactoryResetSteps& steps, FactoryResetOptions options = {});
 
