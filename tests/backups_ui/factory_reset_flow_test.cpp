@@ -1,5 +1,6 @@
 #include "app/backups/ui/factory_reset_flow.h"
 #include "app/backups/factory_reset_texts.h"
+#include "tests/support/fixtures.h"
 
 #include <QTest>
 #include <QWidget>
@@ -166,11 +167,14 @@ TEST(FactoryResetFlowTest, AFailingStepIsLoggedAndTheResetStillSweepsAndEnds) {
     RecordedSteps recorded;
     FactoryResetSteps steps = recorded.steps();
     steps.closeDatabase = [] { throw std::runtime_error("the database worker did not stop"); };
+    vlx::test::LogCapture log;
 
     EXPECT_TRUE(vlx::factoryReset(&screen, steps));
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return recorded.ended(); }, 5000));
     EXPECT_TRUE(recorded.calls().contains(QStringLiteral("reset: factory")));
+    EXPECT_TRUE(log.contains(
+        QStringLiteral("FactoryReset: the database close failed \u2014 the database worker did not stop")));
 }
 
 }  // namespace

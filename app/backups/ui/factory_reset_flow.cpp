@@ -2,6 +2,7 @@
 
 #include "app/backups/factory_reset_texts.h"
 #include "app/backups/ui/factory_reset_dialogs.h"
+#include "app/core/error_handlers.h"
 #include "app/core/future_delivery.h"
 
 #include <QApplication>
@@ -26,11 +27,9 @@ template <class Step>
 void runStep(const char* name, Step&& step) {
     try {
         step();
-    } catch (const std::exception& error) {
-        qWarning().noquote() << QStringLiteral("FactoryReset: %1 failed \u2014 %2")
-                                    .arg(QLatin1String(name), QString::fromUtf8(error.what()));
     } catch (...) {
-        qWarning().noquote() << QStringLiteral("FactoryReset: %1 failed").arg(QLatin1String(name));
+        qWarning().noquote() << QStringLiteral("FactoryReset: %1 failed \u2014 %2")
+                                    .arg(QLatin1String(name), exceptionText(std::current_exception()));
     }
 }
 
