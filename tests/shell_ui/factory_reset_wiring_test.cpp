@@ -1,5 +1,7 @@
 #include "app/shell/ui/factory_reset_wiring.h"
 #include "app/backups/ui/factory_reset_flow.h"
+#include "app/db/db_session.h"
+#include "app/db/tables/track_record_audit_log.h"
 #include "app/shell/ui/general_settings_page.h"
 #include "app/ui_kit/ui_scope.h"
 #include "tests/backups_ui/modal_answers.h"
@@ -44,6 +46,28 @@ TEST_F(FactoryResetWiringTest, TheSettingsButtonAsksThroughTheProgramsStepsAndCa
     QTest::mouseClick(button, Qt::LeftButton);
     EXPECT_TRUE(vlx::test::flushDeferredWork());
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+// The program's own erase steps work on the providers' library: the audit
+// entry lands in it, then background work pauses and the library closes.
+TEST_F(FactoryResetWiringTest, TheProgramsStepsAuditThenPauseTheBackgroundWorkAndCloseTheLibrary) {
+    const vlx::FactoryResetSteps steps = vlx::programFactoryResetSteps(*providers);
+    ASSERT_TRUE(steps.complete());
+
+    steps.recordAudit(QStringLiteral("full"));
+    const auto audited = providers->database().run([](vlx::DbSession& session) {
+        return session.select<vlx::AuditLogEntries>("SELECT * FROM audit_log_entries WHERE operation = 'factory_reset'",
+                                                    {});
+    });
+    ASSERT_TRUE(audited.has_value());
+    ASSERT_EQ(audited->size(), 1u);
+    EXPECT_EQ(audited->front().details, std::optional<QString>(QStringLiteral(R"({"kind":"full"})")));
+
+    steps.closeDatabase();
+    EXPECT_TRUE(gate.isPaused());
+    const auto afterClose = providers->database().run([](vlx::DbSession&) -> vlx::DbResult<void> { return {}; });
+    ASSERT_FALSE(afterClose.has_value());
+    EXPECT_EQ(afterClose.error().kind, vlx::DbError::Kind::Closed);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "app/shell/ui/factory_reset_wiring.h"
 
 #include "app/backups/factory_reset_service.h"
+#include "app/core/background_work_gate.h"
 #include "app/core/settings_store.h"
 #include "app/db/library_database.h"
 #include "app/rename/ui/track_record/track_record_dialogs.h"
@@ -25,6 +26,8 @@ FactoryResetSteps programFactoryResetSteps(AppProviders& providers) {
         recordFactoryResetAudit(providers.databaseHandle().get(), kind);
     };
     steps.closeDatabase = [&providers] {
+        // No background job starts on the library or the data folder meanwhile.
+        providers.gate().setPaused(true);
         const std::shared_ptr<LibraryDatabase> database = providers.databaseHandle();
         if (!database) return;
         if (auto closed = closeLibraryDatabase(database, kDatabaseCloseLimit); !closed) {

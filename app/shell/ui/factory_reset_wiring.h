@@ -9,8 +9,9 @@ namespace vlx {
 class AppProviders;
 
 // The factory reset as the running program does it: the app lock's check, the
-// close of the settings window it was started from, the audit entry and the
-// close of the providers' library database, the sweep of the program's data,
+// close of the settings window it was started from, the audit entry, the
+// background work paused and the providers' library database closed, the
+// sweep of the program's data,
 // and an orderly end of the program (settings written, exit code 0).
 FactoryResetSteps programFactoryResetSteps(AppProviders& providers);
 
