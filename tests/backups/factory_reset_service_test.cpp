@@ -272,8 +272,8 @@ TEST_P(PendingMarkerTest, TheNextStartFinishesTheResetItsMarkerNames) {
     // Only the erase leaves a notice for first-run setup, and the settings
     // hold nothing else.
     if (GetParam().fullErase) {
-        EXPECT_EQ(settings->keys(), QStringList{QLatin1String(vlx::kErasedAfterWrongAttemptsKey)});
-        EXPECT_EQ(settings->getString(QLatin1String(vlx::kErasedAfterWrongAttemptsKey)),
+        EXPECT_EQ(settings->keys(), QStringList{QString(vlx::kErasedAfterWrongAttemptsKey)});
+        EXPECT_EQ(settings->getString(QString(vlx::kErasedAfterWrongAttemptsKey)),
                   clock.now().toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss")));
     } else {
         EXPECT_TRUE(settings->keys().isEmpty());
