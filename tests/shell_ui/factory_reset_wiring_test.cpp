@@ -2,9 +2,11 @@
 #include "app/backups/ui/factory_reset_flow.h"
 #include "app/db/db_session.h"
 #include "app/db/tables/track_record_audit_log.h"
+#include "app/safety/lock/pin_service.h"
 #include "app/shell/ui/general_settings_page.h"
 #include "app/ui_kit/ui_scope.h"
 #include "tests/backups_ui/modal_answers.h"
+#include "tests/safety_ui/gate_dialog_answerer.h"
 #include "tests/shell_ui/shell_ui_fixture.h"
 
 #include <QPushButton>
@@ -46,6 +48,26 @@ TEST_F(FactoryResetWiringTest, TheSettingsButtonAsksThroughTheProgramsStepsAndCa
     QTest::mouseClick(button, Qt::LeftButton);
     EXPECT_TRUE(vlx::test::flushDeferredWork());
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+// With a PIN set the reset asks for it through the app lock's one gate; a
+// wrong entry is counted and nothing further is asked or erased.
+TEST_F(FactoryResetWiringTest, AWrongPinAtTheSettingsButtonResetsNothing) {
+    completeOnboarding();
+    ASSERT_TRUE(providers->pinService().setPin(QStringLiteral("2468")).has_value());
+    auto* page = new vlx::GeneralSettingsPage(*shell);
+    showInWindow(page);
+    const vlx::InstalledFactoryReset installed(*providers, nullptr);
+    vlx::test::GateDialogAnswerer answerer;
+    answerer.enter(QStringLiteral("1357"));
+
+    QTest::mouseClick(page->findChild<QPushButton*>(QStringLiteral("factoryResetButton")), Qt::LeftButton);
+
+    EXPECT_EQ(answerer.seen, QStringList{QStringLiteral("credential-prompt")});
+    EXPECT_TRUE(answerer.unexpected.isEmpty());
+    EXPECT_EQ(secrets->readSecret(QStringLiteral("pin_total_failures")).value(), QStringLiteral("1"));
+    EXPECT_TRUE(window->isEnabled());
+    EXPECT_EQ(settings->getBool(QStringLiteral("onboarding_completed")), true);
 }
 
 // The program's own erase steps work on the providers' library: the audit
