@@ -100,7 +100,7 @@ bool FactoryResetService::finishPendingReset() {
     (void)removeFile(marker);
     if (reason == FactoryResetReason::wrongAttempts) {
         const bool noted = context_.settings &&
-                           context_.settings->setString(QLatin1String(kErasedAfterWrongAttemptsKey),
+                           context_.settings->setString(kErasedAfterWrongAttemptsKey,
                                                         clock_.now().toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss")));
         if (!noted) {
             qWarning().noquote()

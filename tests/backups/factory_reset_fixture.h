@@ -46,13 +46,19 @@ protected:
     QString inAppData(const QString& name) const { return QDir(appData()).filePath(name); }
     QString marker() const { return inAppData(QStringLiteral("factory_reset.pending")); }
 
-    // Fresh store objects over the same files, as a new launch has them.
-    void openStores() {
+    // Fresh store objects over the same files, as a new launch has them; with
+    // `keyringLocked` the store's master key cannot be had.
+    void openStores(bool keyringLocked = false) {
         const auto same = [](const QByteArray& bytes) -> tl::expected<QByteArray, SecureStoreError> { return bytes; };
+        const auto locked = [](const QByteArray&) -> tl::expected<QByteArray, SecureStoreError> {
+            return tl::make_unexpected(
+                SecureStoreError{SecureStoreErrorKind::KeyUnavailable, QStringLiteral("the keyring is locked"), {}});
+        };
         SecureStoreTiming timing;
         timing.wait = [](std::chrono::milliseconds) {};
-        secrets = std::make_shared<VlxSecureStorage>(support(), SecureStoreTransforms{same, same},
-                                                     SecureStoreErrorReporter{}, &clock, timing);
+        secrets = std::make_shared<VlxSecureStorage>(
+            support(), keyringLocked ? SecureStoreTransforms{locked, locked} : SecureStoreTransforms{same, same},
+            SecureStoreErrorReporter{}, &clock, timing);
         settings.reset();
         settings = std::make_unique<SettingsStore>(QDir(support()).filePath(QStringLiteral("settings.json")), &clock);
     }

@@ -88,6 +88,26 @@ TEST_F(FactoryResetServiceTest, AFactoryResetDestroysTheLibraryStoresAndStateFil
     EXPECT_TRUE(waits.empty());
 }
 
+TEST_F(FactoryResetServiceTest, ALockedKeyringLeavesTheSecretsForTheNextStartAndTheRestIsStillSwept) {
+    fillAppData();
+    openStores(true);
+    vlx::test::LogCapture log;
+
+    EXPECT_TRUE(service().resetAppData(FactoryResetReason::factory));
+
+    EXPECT_TRUE(
+        log.contains(QStringLiteral("FactoryResetService: could not list secure storage \u2014 the keyring is "
+                                    "locked; deleting the known keys only")));
+    EXPECT_FALSE(present(inAppData(QStringLiteral("velmora.sqlite"))));
+    EXPECT_TRUE(settings->keys().isEmpty());
+
+    // The keyring is open again at the next start, which clears the store.
+    openStores();
+    EXPECT_EQ(secrets->readSecret(QStringLiteral("app_pin_hash")).value(), QStringLiteral("v2$hash"));
+    EXPECT_TRUE(service().finishPendingReset());
+    EXPECT_TRUE(secrets->readAllSecrets().value().isEmpty());
+}
+
 TEST_F(FactoryResetServiceTest, TheMarkerHoldsTheStartTimeInUtcAndTheReasonAndStaysAfterTheSweep) {
     for (const FactoryResetReason reason : {FactoryResetReason::factory, FactoryResetReason::wrongAttempts}) {
         EXPECT_TRUE(service().resetAppData(reason));
@@ -252,8 +272,8 @@ TEST_P(PendingMarkerTest, TheNextStartFinishesTheResetItsMarkerNames) {
     // Only the erase leaves a notice for first-run setup, and the settings
     // hold nothing else.
     if (GetParam().fullErase) {
-        EXPECT_EQ(settings->keys(), QStringList{QLatin1String(vlx::kErasedAfterWrongAttemptsKey)});
-        EXPECT_EQ(settings->getString(QLatin1String(vlx::kErasedAfterWrongAttemptsKey)),
+        EXPECT_EQ(settings->keys(), QStringList{QString(vlx::kErasedAfterWrongAttemptsKey)});
+        EXPECT_EQ(settings->getString(QString(vlx::kErasedAfterWrongAttemptsKey)),
                   clock.now().toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss")));
     } else {
         EXPECT_TRUE(settings->keys().isEmpty());
