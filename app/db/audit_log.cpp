@@ -41,6 +41,12 @@ qint64 lastSecondTo(const QDateTime& to) {
 
 constexpr int kRecentEntries = 500;
 
+nlohmann::ordered_json exportObjectsOf(const std::vector<AuditLogEntry>& entries) {
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    for (const AuditLogEntry& entry : entries) list.push_back(auditLogEntryToJson(entry));
+    return list;
+}
+
 }  // namespace
 
 DbResult<void> recordAuditIn(DbSession& session, const QDateTime& now, const QString& operation,
@@ -73,9 +79,7 @@ DbResult<std::vector<AuditLogEntry>> queryAuditLog(DbSession& session, int limit
 DbResult<QByteArray> exportAuditLogJson(DbSession& session) {
     auto entries = selectWhere<AuditLogEntries>(session, "ORDER BY timestamp ASC, id ASC");
     if (!entries) return tl::make_unexpected(entries.error());
-    nlohmann::ordered_json list = nlohmann::ordered_json::array();
-    for (const AuditLogEntry& entry : *entries) list.push_back(auditLogEntryToJson(entry));
-    return QByteArray::fromStdString(list.dump());
+    return QByteArray::fromStdString(exportObjectsOf(*entries).dump());
 }
 
 nlohmann::ordered_json auditLogEntryToJson(const AuditLogEntry& entry) {
@@ -91,9 +95,7 @@ QFuture<DbResult<nlohmann::ordered_json>> recentAuditLogJson(std::shared_ptr<Lib
     return database->submit([](DbSession& session) -> DbResult<nlohmann::ordered_json> {
         auto entries = queryAuditLog(session, kRecentEntries);
         if (!entries) return tl::make_unexpected(entries.error());
-        nlohmann::ordered_json list = nlohmann::ordered_json::array();
-        for (const AuditLogEntry& entry : *entries) list.push_back(auditLogEntryToJson(entry));
-        return list;
+        return exportObjectsOf(*entries);
     });
 }
 

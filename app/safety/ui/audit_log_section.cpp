@@ -137,8 +137,6 @@ AuditLogSection::AuditLogSection(AuditLogSectionServices services, QWidget* pare
     loadEntries();
 }
 
-AuditLogSection::~AuditLogSection() = default;
-
 const std::vector<AuditLogEntry>& AuditLogSection::entries() const {
     return model_->entries();
 }

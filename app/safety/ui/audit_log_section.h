@@ -47,7 +47,6 @@ class AuditLogSection : public QWidget {
     Q_OBJECT
 public:
     explicit AuditLogSection(AuditLogSectionServices services, QWidget* parent = nullptr);
-    ~AuditLogSection() override;
 
     // Reads the entries again under the current filters; the newest request
     // wins when several run.
