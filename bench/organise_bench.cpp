@@ -5,9 +5,13 @@
 // what the Organise dialog waits for: the plan built with its disk facts
 // gathered in batches on a worker, with the largest gap of the UI event loop
 // while it runs. BM_OrganisePlanBuilderOnly is the floor: the same plan built
-// against answers already in memory, no disk touched.
+// against answers already in memory, no disk touched. BM_OrganiseRun moves
+// 300 of those episodes with their library rows into their show folders, as
+// a confirmed plan is run.
+#include "app/db/library_database.h"
 #include "app/rename/organise/organise_disk_facts.h"
 #include "app/rename/organise/organise_plan.h"
+#include "app/rename/organise/organise_run.h"
 #include "bench/bench_support.h"
 
 #include <benchmark/benchmark.h>
@@ -125,5 +129,70 @@ void BM_OrganisePlanBuilderOnly(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(request.items.size() * state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_OrganisePlanBuilderOnly)->Unit(benchmark::kMillisecond);
+
+constexpr int kRunShows = 10;
+constexpr int kRunEpisodesPerShow = 30;
+
+// A fresh tree of episodes lying flat, each with its library row, and the plan that moves them.
+struct OrganiseRunSetup {
+    QTemporaryDir dir;
+    std::shared_ptr<LibraryDatabase> database;
+    OrganisePlan plan;
+
+    OrganiseRunSetup() {
+        database = bench::openBenchDatabase(dir.filePath(QStringLiteral("appdata")), 'o');
+        const QString root = dir.filePath(QStringLiteral("Library"));
+        OrganisePlanRequest request;
+        (void)database->run([&](DbSession& session) {
+            return session.transaction([&]() -> DbResult<void> {
+                for (int show = 0; show < kRunShows; ++show) {
+                    for (int episode = 1; episode <= kRunEpisodesPerShow; ++episode) {
+                        OrganiseItem item;
+                        item.kind = OrganiseKind::Episode;
+                        item.id = show * 100 + episode;
+                        item.showName = QStringLiteral("Show %1").arg(show);
+                        item.season = 1;
+                        item.fileName =
+                            QStringLiteral("Show.%1.S01E%2.mkv").arg(show).arg(episode, 2, 10, QLatin1Char('0'));
+                        item.path = root + QStringLiteral("/Incoming/") + item.fileName;
+                        touch(item.path);
+                        if (auto added = session.execute(
+                                "INSERT INTO library_episodes (file_path, file_name, extension) VALUES (?, ?, 'mkv')",
+                                {item.path, item.fileName});
+                            !added)
+                            return tl::make_unexpected(added.error());
+                        request.items.append(item);
+                    }
+                }
+                return {};
+            });
+        });
+        request.layout = OrganiseLayout::ShowSeason;
+        request.root = root;
+        request.destination = root + QStringLiteral("/TV");
+        request.roots = {root};
+        OrganiseFolderListings listings;
+        plan = planWithDiskFactsNow(request, listings);
+    }
+    ~OrganiseRunSetup() { (void)closeLibraryDatabase(database); }
+};
+
+void BM_OrganiseRun(benchmark::State& state) {
+    bench::application();
+    int moved = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto setup = std::make_unique<OrganiseRunSetup>();
+        state.ResumeTiming();
+        moved = runOrganisePlan(*setup->database, setup->plan).moved;
+        state.PauseTiming();
+        setup.reset();
+        state.ResumeTiming();
+    }
+    state.counters["files/s"] = benchmark::Counter(static_cast<double>(moved) * static_cast<double>(state.iterations()),
+                                                   benchmark::Counter::kIsRate);
+    state.counters["moved"] = static_cast<double>(moved);
+}
+BENCHMARK(BM_OrganiseRun)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 }  // namespace

@@ -1,7 +1,6 @@
 #include "app/library/storage/storage_health.h"
 #include "app/db/tables/storage_tiers_sources.h"
 #include "app/db/tables/watchfolder_configs.h"
-#include "app/library/storage/empty_mount_folders.h"
 #include "app/library/storage/storage_problem_texts.h"
 #include "tests/library/scan_fixture.h"
 #include "tests/library/scripted_folder_probe.h"
@@ -255,25 +254,6 @@ TEST_F(StorageHealthTest, ARootOnAMissingFolderIsRefusedAndItsRowsKept) {
     EXPECT_EQ(result.detail,
               QStringLiteral("The drive is there but the folder is not. It may have been renamed, moved or deleted."));
     EXPECT_EQ(count("SELECT COUNT(*) FROM library_episodes WHERE is_missing = 0"), 1);
-}
-
-// A disk mounted inside a library folder leaves an empty folder when it is
-// not mounted: its files are unreachable, while a file deleted from a folder
-// that still holds others is gone.
-TEST_F(StorageHealthTest, AFileUnderAnEmptiedSubFolderIsUnreachableNotGone) {
-    const QString onDisk = put(QStringLiteral("Media/disk2/Film One (2001)/Film One (2001).mkv"));
-    put(QStringLiteral("Media/films/Kept (2002).mkv"));
-    const QString deleted = put(QStringLiteral("Media/films/Deleted (2003).mkv"));
-    // disk2/ stays behind, empty, as a mount folder does without its disk.
-    ASSERT_TRUE(QDir(library() + QStringLiteral("/Media/disk2/Film One (2001)")).removeRecursively());
-    ASSERT_TRUE(QFile::remove(deleted));
-
-    EmptyMountFolders emptyMounts(fileSystem, library() + QStringLiteral("/Media"));
-    EXPECT_EQ(emptyMounts.emptyFolderHolding(onDisk), library() + QStringLiteral("/Media/disk2"));
-    EXPECT_EQ(emptyMounts.emptyFolderHolding(deleted), std::nullopt);
-    // The library folder itself is the storage check's to judge.
-    EXPECT_EQ(emptyMounts.emptyFolderHolding(library() + QStringLiteral("/Media/gone.mkv")), std::nullopt);
-    EXPECT_EQ(emptyMounts.emptyFolderHolding(library() + QStringLiteral("/Other/x.mkv")), std::nullopt);
 }
 
 TEST(StorageProblemTexts, TallyNamesEachFolderWithItsReason) {

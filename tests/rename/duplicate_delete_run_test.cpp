@@ -112,7 +112,6 @@ protected:
         progress.copyFinished = [this](const DuplicateDeleteJob& job) {
             if (afterEachCopy) afterEachCopy(job);
         };
-        progress.runFinished = [this](bool removedAny) { rescanDue = removedAny; };
         return executeDeleteRun(++runs, jobs, services, progress, stop);
     }
     std::vector<qint64> movieIds() {
@@ -141,7 +140,6 @@ protected:
     KnownProblemStorageHealth storage;
     SubtitleRescue rescue;
     std::function<void(const DuplicateDeleteJob&)> afterEachCopy;
-    bool rescanDue = false;
     int runs = 0;
 };
 
@@ -164,7 +162,6 @@ TEST_F(DuplicateDeleteRunTest, AnIdenticalCopyGoesToTheTrashWithItsRowAndAnAudit
     EXPECT_EQ(details.front()["title"], "Heat");
     EXPECT_EQ(details.front()["source"], "Duplicates");
     EXPECT_NE(details.front()["trashPath"].get<std::string>(), copy.path.toStdString());
-    EXPECT_TRUE(rescanDue);
     const auto job = processing.findProcessingJob(deleteRunId(1));
     ASSERT_TRUE(job);
     EXPECT_EQ(job->title, u"Deleting a duplicate"_s);
@@ -198,7 +195,6 @@ TEST_F(DuplicateDeleteRunTest, ACopyThatOnlySharesSizeAndEndsWithTheKeptOneStays
     EXPECT_EQ(result.groupMessages, QStringList{u"Kept every copy of Heat: the copies differ inside."_s});
     EXPECT_EQ(QFile(other.path).size(), kTwoMiB);
     EXPECT_EQ(movieIds(), (std::vector<qint64>{1, 2}));
-    EXPECT_FALSE(rescanDue);
     const auto job = processing.findProcessingJob(deleteRunId(1));
     ASSERT_TRUE(job);
     EXPECT_EQ(job->state, ProcessingState::Failed);

@@ -91,7 +91,7 @@ TEST(DuplicateSubtitlePicks, PicksOneTrackPerLanguageTheKeptCopyLacks) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(indexesOf(pickTracksToRescue(c.beside, c.copy, c.reference, u"/nowhere/kept.mkv"_s)), c.picked);
+        EXPECT_EQ(indexesOf(pickTracksToRescue(c.beside, c.copy, c.reference)), c.picked);
     }
 }
 
@@ -105,11 +105,16 @@ TEST(DuplicateSubtitlePicks, SidecarsOfAtLeastOneByteBesideTheKeptCopyCount) {
     writeFile(root.path(), u"Film/heat.de.srt"_s, "another film's: letter case differs");
     writeFile(root.path(), u"Film/Heat.es.txt"_s, "not a subtitle file");
 
-    EXPECT_EQ(sidecarSubtitleLanguages(kept), QStringList{u"en"_s});
+    DuplicateGroupMember keeper;
+    keeper.path = kept;
+    keeper.tracksJson = encodeTrackInventory({});
+    DuplicateGroupMember copy = keeper;
+    copy.path = writeFile(root.path(), u"Other/Heat.mkv"_s, "video");
+    const std::map<QString, QStringList> beside = sidecarLanguagesBesideKeepers({{copy, keeper}});
+    EXPECT_EQ(beside, (std::map<QString, QStringList>{{kept, QStringList{u"en"_s}}}));
 
-    // Without languages given, the ones beside the kept copy are read now.
-    const TrackInventory copy{subtitle(2, u"en"_s), subtitle(3, u"fr"_s), subtitle(4, u"de"_s)};
-    EXPECT_EQ(indexesOf(pickTracksToRescue(std::nullopt, copy, TrackInventory{}, kept)), (QList<int>{3, 4}));
+    const TrackInventory tracks{subtitle(2, u"en"_s), subtitle(3, u"fr"_s), subtitle(4, u"de"_s)};
+    EXPECT_EQ(indexesOf(pickTracksToRescue(beside.at(kept), tracks, TrackInventory{})), (QList<int>{3, 4}));
 }
 
 TEST(DuplicateSubtitlePicks, LanguagesBesideKeepersListOnlyPairsWithTrackListsOnBothSides) {

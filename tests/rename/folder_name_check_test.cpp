@@ -153,10 +153,14 @@ TEST_F(FolderNameCheck, ACheckPublishesStoresAndALaterStartLoadsIt) {
     ASSERT_TRUE(restarted.state().suggestions.has_value());
     EXPECT_EQ(restarted.state().suggestions->size(), 1u);
 
-    restarted.forgetFolderSuggestions(folder + u"/"_s);
+    QFuture<bool> stored = restarted.forgetFolderSuggestions(folder + u"/"_s);
     EXPECT_EQ(restarted.state().suggestions->size(), 1u);
-    restarted.forgetFolderSuggestions(folder);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return stored.isFinished(); }, 5000));
+    // The list shows the change at once; the disk gets it from a worker.
+    stored = restarted.forgetFolderSuggestions(folder);
     EXPECT_TRUE(restarted.state().suggestions->empty());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return stored.isFinished(); }, 5000));
+    EXPECT_TRUE(stored.result());
     EXPECT_TRUE(FolderSuggestionStore(storePath(dataDir)).read()->suggestions.empty());
 }
 

@@ -207,6 +207,27 @@ TEST_F(LibraryEntryDeletesTest, EntriesGoneFromTheLibraryAreCountedAndTheTrashOf
     EXPECT_EQ(audited[0].targetPath, alien.filePath);
 }
 
+// The file has left even when its row could not: the delete says so, and the
+// audit log still has the file's delete, written before the delete returns.
+TEST_F(LibraryEntryDeletesTest, AFileWhoseRowStaysIsStillAuditedAndNamedInTheFailures) {
+    const LibraryMovie heat = film(u"Films/Heat.mkv"_s);
+    ASSERT_TRUE(database->run([](DbSession& session) {
+        return session.execute(
+            "CREATE TRIGGER keep_films BEFORE DELETE ON library_movies BEGIN SELECT RAISE(ABORT, 'kept'); END");
+    }));
+    const LibraryDeleteResult result = deleteEntries({{heat.id, LibraryItemKind::movie}});
+
+    EXPECT_EQ(result.removed, 0);
+    ASSERT_EQ(result.failures.size(), 1);
+    EXPECT_TRUE(result.failures.front().startsWith(u"Heat.mkv: the file is gone but its library entry stayed ("_s))
+        << result.failures.front().toStdString();
+    EXPECT_FALSE(QFile::exists(heat.filePath));
+    EXPECT_EQ(rows<LibraryMovies>().size(), 1u);
+    const std::vector<AuditLogEntry> audited = rows<AuditLogEntries>();
+    ASSERT_EQ(audited.size(), 1u);
+    EXPECT_EQ(audited.front().targetPath, heat.filePath);
+}
+
 TEST(LibraryDeleteNotice, MovesWithoutATrackRecordEntrySaySoAndNeverPromiseUndo) {
     struct Case {
         LibraryDeleteResult result;

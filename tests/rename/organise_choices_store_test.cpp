@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFuture>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -111,6 +112,23 @@ TEST_F(OrganiseChoicesStoreTest, AFolderInTheWayIsNotWrittenOverAndTheChangeStay
     EXPECT_EQ(store.ignoreFiles({u"/lib/a.mkv"_s}).ignored, QSet<QString>{u"/lib/a.mkv"_s});
     EXPECT_TRUE(log.contains(u"OrganiseChoicesStore: write failed: "_s));
     EXPECT_TRUE(QFileInfo(file()).isDir());
+}
+
+// Screens change the list from the UI thread without waiting: the changes run
+// on the store's thread in the order they were asked for, so the last one asked
+// for is the one stored, even when many wait their turn.
+TEST_F(OrganiseChoicesStoreTest, ChangesInTheBackgroundLandInTheOrderTheyWereAsked) {
+    OrganiseChoicesStore store(dir.path(), clock);
+    const QString path = u"/lib/Show/ep.mkv"_s;
+    QList<QFuture<OrganiseChoices>> changes;
+    for (int turn = 0; turn < 50; ++turn) changes << store.ignoreFilesInBackground({path}, turn % 2 == 0);
+    changes << store.ignoreFilesInBackground({path}, true);
+    for (QFuture<OrganiseChoices>& change : changes) change.waitForFinished();
+
+    EXPECT_EQ(changes.back().result().ignored, QSet<QString>{path});
+    EXPECT_TRUE(changes[1].result().ignored.isEmpty());
+    EXPECT_EQ(store.loadInBackground().result().ignored, QSet<QString>{path});
+    EXPECT_EQ(OrganiseChoicesStore(dir.path(), clock).load().ignored, QSet<QString>{path});
 }
 
 }  // namespace

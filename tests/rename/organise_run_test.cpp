@@ -41,6 +41,12 @@ protected:
         return buildOrganisePlan({items, OrganiseLayout::ShowSeason, root, root, {root}, false});
     }
 
+    // Makes the database refuse new rows of `table`, as a full or broken one would.
+    void refuseInserts(const QByteArray& table) {
+        execute("CREATE TRIGGER refuse_" + table + " BEFORE INSERT ON " + table +
+                " BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    }
+
     LibraryEpisode row(qint64 id) {
         for (const LibraryEpisode& found : episodes()) {
             if (found.id == id) return found;
@@ -165,9 +171,7 @@ TEST_F(OrganiseRunTest, ATargetTakenAfterThePlanIsLeftAloneAndTheFileStays) {
 
 TEST_F(OrganiseRunTest, AMoveWhoseRecordFailsSaysMovedNotRecordedAndLeavesItsJournalForRecovery) {
     const OrganiseItem item = episode(u"Incoming/Quiet.Marsh.S01E01.mkv"_s, u"Quiet Marsh"_s, 1, 1);
-    execute(
-        "CREATE TRIGGER refuse_records BEFORE INSERT ON track_record_entries "
-        "BEGIN SELECT RAISE(ABORT, 'records refused'); END");
+    refuseInserts("track_record_entries");
 
     const OrganiseRunResult result = runOrganisePlan(*database, plan({item}));
 
@@ -180,13 +184,16 @@ TEST_F(OrganiseRunTest, AMoveWhoseRecordFailsSaysMovedNotRecordedAndLeavesItsJou
     EXPECT_TRUE(QFileInfo::exists(target));
     EXPECT_EQ(row(item.id).filePath, target);  // the row follows the file all the same
     EXPECT_TRUE(trackRecord().empty());
+    const auto audits = audit();  // the move is in the audit log all the same, once
+    ASSERT_EQ(audits.size(), 1u);
+    EXPECT_EQ(audits.front().targetPath, target);
     auto open = database->run([](DbSession& session) { return openFileOps(session); });
     ASSERT_TRUE(open.has_value());
     ASSERT_EQ(open->size(), 1u);
     EXPECT_EQ(open->front().targetPath, target);
 
     // The next start records what the run could not.
-    execute("DROP TRIGGER refuse_records");
+    execute("DROP TRIGGER refuse_track_record_entries");
     (void)recoverUnfinishedFileOps(*database);
     const auto entries = trackRecord();
     ASSERT_EQ(entries.size(), 1u);
@@ -194,6 +201,21 @@ TEST_F(OrganiseRunTest, AMoveWhoseRecordFailsSaysMovedNotRecordedAndLeavesItsJou
     EXPECT_EQ(entries.front().changeType, u"move"_s);
     EXPECT_EQ(entries.front().targetPath, target);
     EXPECT_TRUE(journalSettled());
+}
+
+TEST_F(OrganiseRunTest, AnAuditLineThatCannotBeWrittenLeavesTheMoveRecorded) {
+    const OrganiseItem item = episode(u"Incoming/Quiet.Marsh.S02E01.mkv"_s, u"Quiet Marsh"_s, 2, 1);
+    refuseInserts("audit_log_entries");
+    const OrganiseRunResult result = runOrganisePlan(*database, plan({item}));
+
+    EXPECT_TRUE(result.notRecorded.isEmpty()) << result.notRecorded.join(u'\n').toStdString();
+    const QString target = at(u"Quiet Marsh/Season 02/Quiet.Marsh.S02E01.mkv"_s);
+    EXPECT_EQ(row(item.id).filePath, target);
+    const auto entries = trackRecord();
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries.front().targetPath, target);
+    EXPECT_TRUE(journalSettled());
+    EXPECT_TRUE(audit().empty());
 }
 
 TEST_F(OrganiseRunTest, AMoveToAnotherFileSystemIsCopiedAndItsAuditLineSaysSo) {

@@ -226,9 +226,13 @@ TEST_F(FolderNamesViewTest, RenameMovesTheFolderDropsItsRowAndUndoPutsItBack) {
     EXPECT_FALSE(QFileInfo::exists(lost));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !hasWidget(u"folder-row-"_s + lost); }, 5000));
     EXPECT_TRUE(hasWidget(u"folder-row-"_s + fargo));
-    const auto stored = FolderSuggestionStore(storePath()).read();
-    ASSERT_TRUE(stored.has_value());
-    EXPECT_EQ(stored->suggestions, std::vector<FolderSuggestion>{fargoHint()});
+    // The list on disk follows from a worker thread.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            const auto stored = FolderSuggestionStore(storePath()).read();
+            return stored && stored->suggestions == std::vector<FolderSuggestion>{fargoHint()};
+        },
+        5000));
 
     find<QPushButton>(u"folder-rename-undo"_s)->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo(lost + u"/Season 1/e1.mkv"_s).isFile(); }, 5000));

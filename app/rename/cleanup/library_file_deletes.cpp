@@ -2,24 +2,9 @@
 
 #include "app/db/library_database.h"
 #include "app/db/queries/library_file_queries.h"
-#include "app/library/roots/library_removal.h"
 #include "app/rename/cleanup/cleanup_batch.h"
 
-#include <nlohmann/json.hpp>
-
-#include <nlohmann/json.hpp>
-
 namespace vlx {
-
-DbResult<nlohmann::ordered_json> trashDetailsOfRow(DbSession& session, const LibraryFileToDelete& file) {
-    const LibraryRemovalTable table = file.isEpisode ? LibraryRemovalTable::episode : LibraryRemovalTable::movie;
-    auto snapshots = snapshotLibraryRows(session, table, {file.id});
-    if (!snapshots) return tl::make_unexpected(snapshots.error());
-    if (snapshots->empty()) return nlohmann::ordered_json::object();
-    return nlohmann::ordered_json{
-        {"libraryRow",
-         {{"table", libraryRemovalTableName(table).toStdString()}, {"row", rowSnapshotJson(snapshots->front())}}}};
-}
 
 DbResult<int> deleteLibraryFileRow(DbSession& session, const LibraryFileToDelete& file) {
     return file.isEpisode ? deleteLibraryFile<LibraryEpisodes>(session, file.id)

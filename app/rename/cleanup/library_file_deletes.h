@@ -4,8 +4,6 @@
 #include "app/library/library_delete_notices.h"
 #include "app/rename/library_delete/library_entry_deletes.h"
 
-#include <nlohmann/json_fwd.hpp>
-
 #include <QString>
 
 #include <stop_token>
@@ -24,9 +22,6 @@ struct LibraryFileToDelete {
     QString fileName;
 };
 
-// The file's library row as its trash entry keeps it, under "libraryRow";
-// an empty object when the row is gone already.
-DbResult<nlohmann::ordered_json> trashDetailsOfRow(DbSession& session, const LibraryFileToDelete& file);
 // Removes the file's library row; yields the rows removed.
 DbResult<int> deleteLibraryFileRow(DbSession& session, const LibraryFileToDelete& file);
 

@@ -52,7 +52,7 @@ TrackInventory subtitlesToRescue(const DuplicateGroupMember& copy, const Duplica
     // No entry means the reference's folder was not read: it counts as having
     // no subtitle files, rather than being read again here on the UI thread.
     const QStringList languages = beside == languagesBesideKeepers.end() ? QStringList{} : beside->second;
-    return pickTracksToRescue(languages, copyTracks, referenceTracks, reference.path);
+    return pickTracksToRescue(languages, copyTracks, referenceTracks);
 }
 
 std::vector<CopyAndReference> planPairs(const RecommendationPlan& plan) {

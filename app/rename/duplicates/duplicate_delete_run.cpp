@@ -10,7 +10,9 @@
 #include "app/rename/duplicates/duplicate_detection.h"
 #include "app/rename/duplicates/duplicate_group.h"
 #include "app/rename/duplicates/duplicate_result_texts.h"
+#include "app/rename/duplicates/duplicate_subtitle_picks.h"
 #include "app/rename/duplicates/same_file_checks.h"
+#include "app/rename/library_delete/library_entry_deletes.h"
 #include "app/rename/trash/trash_service.h"
 
 #include <nlohmann/json.hpp>
@@ -28,12 +30,32 @@ QString errorText(const std::exception_ptr& error) {
     return exceptionText(error, QStringLiteral("an unexpected error"));
 }
 
+QString folderAwayText() {
+    return QStringLiteral("its folder can't be reached, so its library entry was kept");
+}
+
 bool isMovie(const DuplicateGroupMember& copy) {
     return copy.kind == u"movie";
 }
 
-LibraryFileToDelete rowOf(const DuplicateGroupMember& copy) {
-    return {copy.id, !isMovie(copy), copy.path, copy.fileName};
+// The copy as a library delete of its file and row; the trash entry keeps
+// the trash's own source, the audit entry names the Duplicates screen.
+LibraryFileDelete deleteOf(const DuplicateGroupMember& copy) {
+    const LibraryFileToDelete row{copy.id, !isMovie(copy), copy.path, copy.fileName};
+    nlohmann::ordered_json details;
+    details["type"] = isMovie(copy) ? "movie" : "episode";
+    if (isMovie(copy)) {
+        details["title"] = copy.title ? nlohmann::ordered_json(copy.title->toStdString()) : nlohmann::ordered_json();
+    } else {
+        details["showName"] = copy.show ? nlohmann::ordered_json(copy.show->toStdString()) : nlohmann::ordered_json();
+    }
+    RemovalTarget target{isMovie(copy) ? LibraryItemKind::movie : LibraryItemKind::episode,
+                         copy.id,
+                         copy.path,
+                         copy.fileName,
+                         [row](DbSession& session) { return deleteLibraryFileRow(session, row); },
+                         QString::fromStdString(details.dump())};
+    return {std::move(target), {}, copy.id, TrashMoveOptions{}.source, QStringLiteral("Duplicates")};
 }
 
 // Copies were grouped as identical by a hash of a few samples of each file,
@@ -53,90 +75,60 @@ bool isRegularFile(const QString& path) {
     return info.exists() && info.isFile();
 }
 
-// The folder holding the copy is not there at all: a drive that was
-// unplugged, not a file that was deleted.
-bool folderIsGone(const QString& path) {
-    return !QFileInfo(QFileInfo(path).absolutePath()).isDir();
-}
-
-nlohmann::ordered_json auditDetails(const DuplicateGroupMember& copy, const std::optional<QString>& removedPath) {
-    nlohmann::ordered_json details;
-    details["type"] = isMovie(copy) ? "movie" : "episode";
-    if (isMovie(copy)) {
-        details["title"] = copy.title ? nlohmann::ordered_json(copy.title->toStdString()) : nlohmann::ordered_json();
-    } else {
-        details["showName"] = copy.show ? nlohmann::ordered_json(copy.show->toStdString()) : nlohmann::ordered_json();
-    }
-    details["source"] = "Duplicates";
-    details["trashPath"] = removedPath ? nlohmann::ordered_json(removedPath->toStdString()) : nlohmann::ordered_json();
-    return details;
-}
-
 // Removes the copy: the file, then its library row, then its audit entry.
 void removeCopy(const DuplicateDeleteJob& job, const DuplicateDeleteServices& services, DuplicateDeleteTally& tally) {
     const DuplicateGroupMember& copy = job.copy;
-    const LibraryFileToDelete row = rowOf(copy);
-    std::optional<TrashedFile> removed;
+    const LibraryDeleteServices deletes{services.database, services.settings, &services.audit, {}};
+    LibraryFileDeleteSteps steps;
+    std::optional<QString> unfinished;
     try {
-        const auto details = services.database.run([&](DbSession& session) { return trashDetailsOfRow(session, row); });
-        if (!details) {
-            tally.keptCopies.push_back(
-                {copy.fileName, QStringLiteral("it could not be deleted (%1)").arg(details.error().message)});
-            return;
-        }
-        TrashMoveOptions options;
-        options.itemId = copy.id;
-        options.extraDetails = *details;
-        auto outcome = trashOrDelete(services.database, services.settings, copy.path, options);
-        if (!outcome) {
-            tally.keptCopies.push_back({copy.fileName, outcome.error().text()});
-            return;
-        }
-        removed = *outcome;
+        deleteLibraryFileWithRow(deletes, deleteOf(copy), steps);
     } catch (...) {
         const QString error = errorText(std::current_exception());
         qWarning().noquote() << QStringLiteral("DuplicatesController: %1: %2").arg(copy.path, error);
-        tally.keptCopies.push_back({copy.fileName, QStringLiteral("it was kept (%1)").arg(error)});
+        if (!steps.fileLeft) {
+            tally.keptCopies.push_back({copy.fileName, QStringLiteral("it was kept (%1)").arg(error)});
+            return;
+        }
+        unfinished = error;
+    }
+    if (steps.kept == LibraryFileKept::rowUnreadable) {
+        tally.keptCopies.push_back(
+            {copy.fileName, QStringLiteral("it could not be deleted (%1)").arg(steps.keptBecause)});
+        return;
+    }
+    if (steps.kept == LibraryFileKept::driveAway) {
+        tally.keptCopies.push_back({copy.fileName, folderAwayText()});
+        return;
+    }
+    if (steps.kept) {
+        tally.keptCopies.push_back({copy.fileName, steps.keptBecause});
         return;
     }
 
-    const std::optional<QString> removedPath = removed ? std::optional(removed->path) : std::nullopt;
-    const QString outcome = copyOutcomeText(removedPath, copy);
+    const std::optional<TrashedFile>& removed = steps.removed;
+    const QString outcome = copyOutcomeText(removed ? std::optional(removed->path) : std::nullopt, copy);
     const auto notFullyRecorded = [&](const QString& what) {
         tally.notFullyRecorded.push_back({copy.fileName, outcome + QStringLiteral(", but ") + what});
     };
-    try {
-        tally.touchedGroups.insert(job.group.key);
-        if (!removed) {
-            ++tally.alreadyGone;
+    tally.touchedGroups.insert(job.group.key);
+    if (!removed) {
+        ++tally.alreadyGone;
+    } else {
+        if (removed->mode == FileDeleteMode::permanent) {
+            ++tally.deletedPermanently;
         } else {
-            if (removed->mode == FileDeleteMode::permanent) {
-                ++tally.deletedPermanently;
-            } else {
-                ++tally.trashed;
-                if (!removed->recorded)
-                    notFullyRecorded(
-                        QStringLiteral("the Track Record could not record it, so it cannot be undone there"));
-            }
-            tally.bytesFreed += copy.size.value_or(0);
+            ++tally.trashed;
+            if (!removed->recorded)
+                notFullyRecorded(QStringLiteral("the Track Record could not record it, so it cannot be undone there"));
         }
-        const auto rowDeleted =
-            services.database.run([&](DbSession& session) { return deleteLibraryFileRow(session, row); });
-        if (!rowDeleted)
-            notFullyRecorded(
-                QStringLiteral("its library entry could not be removed (%1)").arg(rowDeleted.error().message));
-        auto audited = services.audit.recordAudit(QStringLiteral("delete"), copy.path, auditDetails(copy, removedPath));
-        audited.waitForFinished();
-        if (audited.resultCount() == 0) {
-            notFullyRecorded(QStringLiteral("the audit log could not record it (the library is closed)"));
-        } else if (const DbResult<qint64> entry = audited.result(); !entry) {
-            notFullyRecorded(QStringLiteral("the audit log could not record it (%1)").arg(entry.error().message));
-        }
-    } catch (...) {
-        const QString error = errorText(std::current_exception());
-        qWarning().noquote() << QStringLiteral("DuplicatesController: %1: %2").arg(copy.path, error);
-        notFullyRecorded(QStringLiteral("VLX could not finish recording it (%1)").arg(error));
+        tally.bytesFreed += copy.size.value_or(0);
     }
+    if (steps.rowFailure)
+        notFullyRecorded(QStringLiteral("its library entry could not be removed (%1)").arg(*steps.rowFailure));
+    if (steps.auditFailure)
+        notFullyRecorded(QStringLiteral("the audit log could not record it (%1)").arg(*steps.auditFailure));
+    if (unfinished) notFullyRecorded(QStringLiteral("VLX could not finish recording it (%1)").arg(*unfinished));
 }
 
 }  // namespace
@@ -196,8 +188,7 @@ std::optional<QString> keepReason(const DuplicateDeleteJob& job, const ScanStora
 std::optional<QString> rescueSubtitlesFirst(const SubtitleRescue& rescue, const DuplicateDeleteJob& job) {
     QStringList failures;
     const auto failureOf = [](const MediaTrack& track, const QString& why) {
-        const QString language = track.language.value_or(QString()).trimmed();
-        return QStringLiteral("%1: %2").arg(language.isEmpty() ? QStringLiteral("und") : language, why);
+        return QStringLiteral("%1: %2").arg(subtitleLanguageName(track.language), why);
     };
     if (!rescue || !job.referenceCopy) {
         for (const MediaTrack& track : job.tracksToSave)
@@ -240,9 +231,8 @@ void deleteOneCopy(const DuplicateDeleteJob& job, const DuplicateDeleteServices&
             ++tally.keptWhole;
             return;
         }
-        if (!isRegularFile(job.copy.path) && folderIsGone(job.copy.path)) {
-            tally.keptCopies.push_back(
-                {job.copy.fileName, QStringLiteral("its folder can't be reached, so its library entry was kept")});
+        if (fileAwayWithItsDrive(job.copy.path, {})) {
+            tally.keptCopies.push_back({job.copy.fileName, folderAwayText()});
             return;
         }
         if (!job.tracksToSave.empty()) {
@@ -338,7 +328,6 @@ DuplicateDeleteResult executeDeleteRun(int runNumber, const std::vector<Duplicat
         error = summarizeReasons(reasons);
     }
     services.processing.finishProcessingJob(runId, error, false, summary);
-    if (progress.runFinished) progress.runFinished(result.removed() > 0);
     return result;
 }
 

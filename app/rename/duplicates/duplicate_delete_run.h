@@ -129,8 +129,6 @@ struct DuplicateDeleteProgress {
     std::function<void(const QString& groupKey, const QString& stepText)> stepReported;
     std::function<void(int done, int total, const QString& currentName)> copyStarted;
     std::function<void(const DuplicateDeleteJob& job)> copyFinished;
-    // After the run; `removedAny` says whether statistics and a rescan are due.
-    std::function<void(bool removedAny)> runFinished;
 };
 
 // Handles one copy: the checks, the subtitle save, the trash move or delete,

@@ -1,6 +1,7 @@
 #include "app/rename/duplicates/duplicate_group_rows.h"
 
 #include "app/core/formatters.h"
+#include "app/library/tvshows/episode_text.h"
 
 #include <QStringList>
 
@@ -11,10 +12,6 @@ namespace {
 
 constexpr int kDescriptorsShown = 3;
 
-QString twoDigits(int number) {
-    return QStringLiteral("%1").arg(number, 2, 10, QLatin1Char('0'));
-}
-
 QString withoutLastExtension(const QString& fileName) {
     const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
     return dot < 0 ? fileName : fileName.left(dot);
@@ -22,9 +19,7 @@ QString withoutLastExtension(const QString& fileName) {
 
 std::optional<QString> titleOfCopy(const DuplicateGroupMember& copy) {
     if (copy.kind == QLatin1String("episode") && copy.show && !copy.show->isEmpty()) {
-        if (copy.season && copy.episode)
-            return *copy.show + QStringLiteral(" S") + twoDigits(*copy.season) + QLatin1Char('E') +
-                   twoDigits(*copy.episode);
+        if (copy.season && copy.episode) return *copy.show + QLatin1Char(' ') + episodeCode(copy.season, copy.episode);
         return *copy.show;
     }
     if (copy.kind == QLatin1String("movie") && copy.title && !copy.title->isEmpty()) {

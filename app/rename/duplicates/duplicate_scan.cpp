@@ -18,7 +18,7 @@ DbResult<std::vector<DuplicateGroup>> runDuplicateScan(const DuplicateScanParts&
         previousKeys.insert(group.key);
         for (const DuplicateGroupMember& m : group.members) knownPaths.insert(m.path);
     }
-    const QDateTime seenSince = now.addDays(-7);
+    const QDateTime seenSince = now.addDays(-kDuplicateSeenDays);
     for (auto it = before.seen.cbegin(); it != before.seen.cend(); ++it)
         if (*it > seenSince) knownPaths.insert(it.key());
 

@@ -14,8 +14,6 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-constexpr qint64 kSeenDays = 7;
-
 std::string text(const QString& value) {
     return value.toStdString();
 }
@@ -135,7 +133,7 @@ void DuplicateScanCache::persist(LibraryDatabase& database) {
 void DuplicateScanCache::storeScanResult(std::vector<DuplicateGroup> groups,
                                          std::map<int, DuplicateRecommendation> recommendations, const QDateTime& now) {
     std::lock_guard lock(mutex_);
-    const QDateTime oldest = now.addDays(-kSeenDays);
+    const QDateTime oldest = now.addDays(-kDuplicateSeenDays);
     for (auto it = scan_.seen.begin(); it != scan_.seen.end();)
         it = *it > oldest ? std::next(it) : scan_.seen.erase(it);
     markSeen(scan_.seen, groups, now);

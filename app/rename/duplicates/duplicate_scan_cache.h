@@ -40,6 +40,10 @@ QString duplicateScanDocument(const LastDuplicateScan& scan);
 tl::expected<std::optional<LastDuplicateScan>, QString> readDuplicateScanDocument(const QString& payload,
                                                                                   const QDateTime& scannedAt);
 
+// How long a path seen in a duplicate group is remembered: a group made only
+// of paths seen within this window is not new.
+inline constexpr qint64 kDuplicateSeenDays = 7;
+
 // The last duplicate scan of the process, shared by the scan, the Duplicates
 // screen and the removal of library roots, and kept in the database as one
 // snapshot row so that it survives restarts. Safe from any thread; `restore`
@@ -56,7 +60,7 @@ public:
     void persist(LibraryDatabase& database);
 
     // Replaces the groups and recommendations, sets the scan time to `now`,
-    // forgets seen paths older than 7 days and marks every member path seen now.
+    // forgets seen paths older than `kDuplicateSeenDays` and marks every member path seen now.
     void storeScanResult(std::vector<DuplicateGroup> groups, std::map<int, DuplicateRecommendation> recommendations,
                          const QDateTime& now);
     // Drops the copies under `folder` (a removed library root): groups left

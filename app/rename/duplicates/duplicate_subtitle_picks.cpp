@@ -29,18 +29,18 @@ std::optional<QStringList> listedSidecarLanguages(const QString& videoPath, cons
 
 }  // namespace
 
+QString subtitleLanguageName(const std::optional<QString>& language) {
+    const QString name = language ? language->trimmed() : QString();
+    return name.isEmpty() ? QStringLiteral("und") : name;
+}
+
 QString subtitleLanguageKey(const std::optional<QString>& language) {
-    const QString key = language ? language->trimmed().toLower() : QString();
-    return key.isEmpty() ? QStringLiteral("und") : key;
+    return subtitleLanguageName(language).toLower();
 }
 
-QStringList sidecarSubtitleLanguages(const QString& videoPath, const ScanFileSystem& files) {
-    return listedSidecarLanguages(videoPath, files).value_or(QStringList{});
-}
-
-TrackInventory pickTracksToRescue(const std::optional<QStringList>& languagesBesideReference,
+TrackInventory pickTracksToRescue(const QStringList& languagesBesideReference,
                                   const std::optional<TrackInventory>& copyTracks,
-                                  const std::optional<TrackInventory>& referenceTracks, const QString& referencePath) {
+                                  const std::optional<TrackInventory>& referenceTracks) {
     if (!copyTracks) return {};
     const TrackInventory copySubtitles = tracksOfKind(*copyTracks, kSubtitleKind);
     if (copySubtitles.empty()) return {};
@@ -49,9 +49,7 @@ TrackInventory pickTracksToRescue(const std::optional<QStringList>& languagesBes
     if (referenceTracks)
         for (const MediaTrack& track : tracksOfKind(*referenceTracks, kSubtitleKind))
             known.insert(subtitleLanguageKey(track.language));
-    const QStringList beside =
-        languagesBesideReference ? *languagesBesideReference : sidecarSubtitleLanguages(referencePath);
-    for (const QString& language : beside) known.insert(subtitleLanguageKey(language));
+    for (const QString& language : languagesBesideReference) known.insert(subtitleLanguageKey(language));
 
     QStringList order;
     std::map<QString, MediaTrack> kept;

@@ -18,26 +18,25 @@
 
 namespace vlx {
 
-// Trimmed, lower case; "und" when empty or missing.
+// A track's language as files and messages name it: trimmed, its letter case
+// kept; "und" when empty or missing.
+QString subtitleLanguageName(const std::optional<QString>& language);
+// `subtitleLanguageName` in lower case, for comparing languages.
 QString subtitleLanguageKey(const std::optional<QString>& language);
-
-// The language tags of the subtitle files beside a video that hold anything
-// (at least one byte, or a size that cannot be read); files without a tag are
-// left out. Reads the video's folder.
-QStringList sidecarSubtitleLanguages(const QString& videoPath, const ScanFileSystem& files = localFileSystem());
 
 // The copy's subtitle tracks whose language the reference lacks, at most one
 // per language (a full track preferred over a forced one), in the order the
 // languages first appear. What the reference has: its own subtitle tracks and
-// `languagesBesideReference`, or, when those are not given, the subtitle
-// files found beside `referencePath` now.
-TrackInventory pickTracksToRescue(const std::optional<QStringList>& languagesBesideReference,
+// the languages of the subtitle files beside it.
+TrackInventory pickTracksToRescue(const QStringList& languagesBesideReference,
                                   const std::optional<TrackInventory>& copyTracks,
-                                  const std::optional<TrackInventory>& referenceTracks, const QString& referencePath);
+                                  const std::optional<TrackInventory>& referenceTracks);
 
 // For each (copy, reference) pair whose two copies both have a stored track
-// list, the reference's path mapped to its sidecar languages; a folder that
-// cannot be listed leaves its path out. Blocking: reads one folder per path.
+// list, the reference's path mapped to the language tags of the subtitle files
+// beside it that hold anything (at least one byte, or a size that cannot be
+// read; files without a tag are left out); a folder that cannot be listed
+// leaves its path out. Blocking: reads one folder per path.
 using CopyAndReference = std::pair<DuplicateGroupMember, DuplicateGroupMember>;
 std::map<QString, QStringList> sidecarLanguagesBesideKeepers(const std::vector<CopyAndReference>& pairs,
                                                              const ScanFileSystem& files = localFileSystem());

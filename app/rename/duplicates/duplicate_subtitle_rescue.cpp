@@ -8,6 +8,7 @@
 #include "app/library/scan/probe_runner.h"
 #include "app/platform/file_ops/file_removal.h"
 #include "app/platform/file_ops/rename_no_replace.h"
+#include "app/rename/duplicates/duplicate_subtitle_picks.h"
 
 #include <nlohmann/json.hpp>
 
@@ -42,11 +43,6 @@ TrackFormat formatFor(const QString& codec) {
     if (codec == u"hdmv_pgs_subtitle") return {u"copy"_s, u"sup"_s, u"sup"_s};
     // Any other kind keeps its own coding inside a Matroska subtitle file.
     return {u"copy"_s, u"matroska"_s, u"mks"_s};
-}
-
-QString languageOf(const MediaTrack& track) {
-    const QString language = track.language.value_or(QString()).trimmed();
-    return language.isEmpty() ? QStringLiteral("und") : language;
 }
 
 QString firstLine(const QString& text) {
@@ -129,8 +125,8 @@ std::vector<SubtitleRescueOutcome> rescueSubtitleTracks(LibraryDatabase& databas
             QStringLiteral(".vlx-rescue-%1.%2").arg(QUuid::createUuid().toString(QUuid::Id128), format.extension));
         outcome.failure = extractTrack(ffmpeg, source, track, format, temporary);
         if (outcome.failure.isEmpty()) {
-            outcome.savedPath = moveToFreeName(temporary, folder, beside.completeBaseName(), languageOf(track),
-                                               format.extension, outcome.failure);
+            outcome.savedPath = moveToFreeName(temporary, folder, beside.completeBaseName(),
+                                               subtitleLanguageName(track.language), format.extension, outcome.failure);
         }
         if (outcome.savedPath) {
             recordRescue(database, source, *outcome.savedPath);

@@ -24,6 +24,9 @@ struct FolderSuggestionNotifier::Core {
 
     mutable std::mutex mutex;
     FolderSuggestionState state;
+    // Held over a store write and the publishing of what was written, so the
+    // stored list is never older than the published one.
+    std::mutex writeMutex;
     // Cleared when the notifier goes; only then may nothing more be published.
     FolderSuggestionNotifier* owner = nullptr;
 
@@ -109,6 +112,7 @@ QFuture<std::vector<FolderSuggestion>> FolderSuggestionNotifier::scanFolderNames
             if (!rows) throw std::runtime_error(rows.error().message.toStdString());
             std::vector<FolderSuggestion> merged = mergeFolderSuggestions(core->rules(buildFolderRuleInput(*rows)));
             const QDateTime checkedAt = QDateTime::currentDateTime();
+            std::lock_guard writing(core->writeMutex);
             core->store.write(checkedAt, merged);
             std::lock_guard lock(core->mutex);
             core->state.checking = false;
@@ -126,19 +130,28 @@ QFuture<std::vector<FolderSuggestion>> FolderSuggestionNotifier::scanFolderNames
     });
 }
 
-void FolderSuggestionNotifier::forgetFolderSuggestions(const QString& folderPath) {
-    std::vector<FolderSuggestion> kept;
-    QDateTime checkedAt;
+QFuture<bool> FolderSuggestionNotifier::forgetFolderSuggestions(const QString& folderPath) {
     {
         std::lock_guard lock(core_->mutex);
-        if (!core_->state.suggestions) return;
+        if (!core_->state.suggestions) return QtFuture::makeReadyFuture(false);
+        std::vector<FolderSuggestion> kept;
         for (const FolderSuggestion& suggestion : *core_->state.suggestions) {
             if (suggestion.folderPath != folderPath) kept.push_back(suggestion);
         }
-        checkedAt = core_->state.checkedAt.value_or(QDateTime::currentDateTime());
-        core_->publishLocked([&](FolderSuggestionState& state) { state.suggestions = kept; });
+        core_->publishLocked([&](FolderSuggestionState& state) { state.suggestions = std::move(kept); });
     }
-    core_->store.write(checkedAt, kept);
+    // Whatever the list is when the write runs is what gets stored, so writes
+    // that finish out of order still leave the latest list.
+    return runOnPool<bool>([core = core_] {
+        std::lock_guard writing(core->writeMutex);
+        StoredFolderSuggestions latest;
+        {
+            std::lock_guard lock(core->mutex);
+            latest.suggestions = core->state.suggestions.value_or(std::vector<FolderSuggestion>());
+            latest.checkedAt = core->state.checkedAt.value_or(QDateTime::currentDateTime());
+        }
+        return core->store.write(latest.checkedAt, latest.suggestions);
+    });
 }
 
 }  // namespace vlx

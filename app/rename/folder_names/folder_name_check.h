@@ -48,8 +48,10 @@ public:
     // run; a store that cannot be written does not fail it.
     QFuture<std::vector<FolderSuggestion>> scanFolderNames();
 
-    // Drops the proposals of a folder the user has just renamed.
-    void forgetFolderSuggestions(const QString& folderPath);
+    // Drops the proposals of a folder the user has just renamed at once and
+    // stores the list on a worker thread; the future says whether it was
+    // stored (false: nothing to store, or the write failed and was logged).
+    QFuture<bool> forgetFolderSuggestions(const QString& folderPath);
 
     // Whether a finished check is known, from this run or stored; waits for
     // the stored result to be loaded. Callable from any thread.

@@ -31,9 +31,8 @@ LibraryRemovalTable tableOf(LibraryItemKind kind) {
 }
 
 // The row as the trash entry keeps it; empty when it is gone already.
-DbResult<Json> rowDetails(DbSession& session, const RemovalTarget& target) {
-    const LibraryRemovalTable table = tableOf(target.kind);
-    auto snapshots = snapshotLibraryRows(session, table, {target.id});
+DbResult<Json> rowDetails(DbSession& session, LibraryRemovalTable table, qint64 id) {
+    auto snapshots = snapshotLibraryRows(session, table, {id});
     if (!snapshots) return tl::make_unexpected(snapshots.error());
     if (snapshots->empty()) return Json::object();
     return Json{
@@ -46,23 +45,30 @@ bool fileIsThere(const QString& path) {
     return info.exists() || info.isSymLink();
 }
 
-// A file that is not there because its drive is away is not deleted: its row
-// is all that is left of it until the drive comes back.
-bool driveAway(const LibraryDeleteServices& services, const QString& path) {
-    if (services.storageUnreachable && services.storageUnreachable(path)) return true;
-    return !QFileInfo(QFileInfo(path).absolutePath()).isDir();
+Json auditDetails(const LibraryFileDelete& request, const std::optional<TrashedFile>& removed) {
+    Json details = Json::parse(request.target.auditDetails.toStdString(), nullptr, false);
+    if (!details.is_object()) details = Json::object();
+    details["source"] = request.auditSource.toStdString();
+    details["trashPath"] = removed ? Json(removed->path.toStdString()) : Json();
+    return details;
 }
 
-void audit(const LibraryDeleteServices& services, const RemovalTarget& target, const Json& trashPath) {
-    if (services.audit == nullptr) return;
-    Json details = Json::parse(target.auditDetails.toStdString(), nullptr, false);
-    if (!details.is_object()) details = Json::object();
-    details["source"] = "Corvanta";
-    details["trashPath"] = trashPath;
-    (void)services.audit->recordAudit(QStringLiteral("delete"), target.filePath, details);
+std::optional<QString> writeAudit(AuditLog& audit, const LibraryFileDelete& request,
+                                  const std::optional<TrashedFile>& removed) {
+    auto audited = audit.recordAudit(QStringLiteral("delete"), request.target.filePath, auditDetails(request, removed));
+    audited.waitForFinished();
+    if (audited.resultCount() == 0) return QStringLiteral("the library is closed");
+    if (const DbResult<qint64> entry = audited.result(); !entry) return entry.error().message;
+    return std::nullopt;
 }
 
 }  // namespace
+
+bool fileAwayWithItsDrive(const QString& path, const std::function<bool(const QString& path)>& storageUnreachable) {
+    if (fileIsThere(path)) return false;
+    if (storageUnreachable && storageUnreachable(path)) return true;
+    return !QFileInfo(QFileInfo(path).absolutePath()).isDir();
+}
 
 std::function<bool(const QString& path)> storageUnreachableBy(ScanStorageHealth& storage) {
     return [&storage](const QString& path) {
@@ -71,24 +77,49 @@ std::function<bool(const QString& path)> storageUnreachableBy(ScanStorageHealth&
     };
 }
 
-LibraryFileDeleteOutcome deleteLibraryEntryFile(const LibraryDeleteServices& services, const RemovalTarget& target,
-                                                const QString& batchId) {
-    const auto details = services.database.run([&](DbSession& session) { return rowDetails(session, target); });
-    if (!details) return {details.error().message};
-    if (!fileIsThere(target.filePath) && driveAway(services, target.filePath)) {
-        return {QStringLiteral("the drive is not connected, so it was left in the library")};
+void deleteLibraryFileWithRow(const LibraryDeleteServices& services, const LibraryFileDelete& request,
+                              LibraryFileDeleteSteps& steps) {
+    const RemovalTarget& target = request.target;
+    const auto details =
+        services.database.run([&](DbSession& session) { return rowDetails(session, tableOf(target.kind), target.id); });
+    if (!details) {
+        steps.kept = LibraryFileKept::rowUnreadable;
+        steps.keptBecause = details.error().message;
+        return;
+    }
+    if (fileAwayWithItsDrive(target.filePath, services.storageUnreachable)) {
+        steps.kept = LibraryFileKept::driveAway;
+        return;
     }
     TrashMoveOptions options;
-    options.batchId = batchId;
-    options.source = QStringLiteral("Corvanta");
+    options.batchId = request.batchId;
+    options.itemId = request.trashItemId;
+    options.source = request.trashSource;
     options.extraDetails = *details;
     const auto removed = trashOrDelete(services.database, services.settings, target.filePath, options);
-    if (!removed) return {removed.error().text()};
+    if (!removed) {
+        steps.kept = LibraryFileKept::notRemoved;
+        steps.keptBecause = removed.error().text();
+        return;
+    }
+    steps.fileLeft = true;
+    steps.removed = *removed;
     const auto deleted = services.database.run([&](DbSession& session) { return target.deleteRow(session); });
-    if (!deleted)
-        return {QStringLiteral("the file is gone but its library entry stayed (%1)").arg(deleted.error().message)};
-    audit(services, target, *removed ? Json((*removed)->path.toStdString()) : Json());
-    return {{}, *removed && !(*removed)->recorded};
+    if (!deleted) steps.rowFailure = deleted.error().message;
+    if (services.audit != nullptr) steps.auditFailure = writeAudit(*services.audit, request, steps.removed);
+}
+
+LibraryFileDeleteOutcome deleteLibraryEntryFile(const LibraryDeleteServices& services, const RemovalTarget& target,
+                                                const QString& batchId) {
+    const QString corvanta = QStringLiteral("Corvanta");
+    LibraryFileDeleteSteps steps;
+    deleteLibraryFileWithRow(services, {target, batchId, std::nullopt, corvanta, corvanta}, steps);
+    if (steps.kept == LibraryFileKept::driveAway)
+        return {QStringLiteral("the drive is not connected, so it was left in the library")};
+    if (steps.kept) return {steps.keptBecause};
+    if (steps.rowFailure)
+        return {QStringLiteral("the file is gone but its library entry stayed (%1)").arg(*steps.rowFailure)};
+    return {{}, steps.removed && !steps.removed->recorded};
 }
 
 LibraryDeleteResult deleteLibraryEntryFiles(const LibraryDeleteServices& services, ProcessingCenter& processing,

@@ -3,9 +3,12 @@
 #include "app/library/library_delete_notices.h"
 #include "app/library/roots/library_row_operations.h"
 
+#include "app/rename/trash/trash_service.h"
+
 #include <QString>
 
 #include <functional>
+#include <optional>
 #include <stop_token>
 #include <vector>
 
@@ -31,6 +34,50 @@ struct LibraryDeleteServices {
 // checks storage again when the last check is stale, then asks whether a
 // problem is known for the path's folder. `storage` must outlive the answer.
 std::function<bool(const QString& path)> storageUnreachableBy(ScanStorageHealth& storage);
+
+// A file that is not there because its drive is away: its storage is
+// reported unreachable, or the folder holding it is gone (an unplugged
+// drive's mount folder). Such a file is not deleted: its row is all that is
+// left of it until the drive comes back.
+bool fileAwayWithItsDrive(const QString& path, const std::function<bool(const QString& path)>& storageUnreachable);
+
+// One library file to delete with its row, and how its trash entry and its
+// audit entry name the place the delete came from.
+struct LibraryFileDelete {
+    RemovalTarget target;
+    QString batchId;                    // empty: none
+    std::optional<qint64> trashItemId;  // the trash entry's item id
+    QString trashSource;                // the trash entry's source in the Track Record
+    QString auditSource;                // "source" of the "delete" audit entry
+};
+
+// Why a file and its row stay.
+enum class LibraryFileKept {
+    rowUnreadable,  // its library row could not be read
+    driveAway,      // the file is not there and its drive is away
+    notRemoved,     // the trash move or the delete failed
+};
+
+// How far the delete of one library file went; filled step by step, so a
+// caller that catches an exception still sees whether the file left.
+struct LibraryFileDeleteSteps {
+    std::optional<LibraryFileKept> kept;  // set: file and row stay, `keptBecause` says why
+    QString keptBecause;
+    bool fileLeft = false;                // the file left the disk now or was already gone
+    std::optional<TrashedFile> removed;   // nothing: the file was already gone
+    std::optional<QString> rowFailure;    // the file left, but its row could not be deleted
+    std::optional<QString> auditFailure;  // the file left, but its audit entry could not be written
+};
+
+// Deletes one library file (to the trash when it is on, else for good) and
+// then its row, whether or not the file was still there; the row goes into the
+// trash entry's Track Record details, so restoring the file from the trash
+// brings its row back. Then one "delete" audit entry (when `services.audit` is
+// set) with the target's audit details, the source and "trashPath": the
+// trashed path, the file's own path for good, null when it was already gone.
+// Blocking: run it on a worker.
+void deleteLibraryFileWithRow(const LibraryDeleteServices& services, const LibraryFileDelete& request,
+                              LibraryFileDeleteSteps& steps);
 
 // How the delete of one library file ended.
 struct LibraryFileDeleteOutcome {

@@ -10,6 +10,7 @@
 
 #include <QDebug>
 #include <QDir>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 
@@ -69,9 +70,28 @@ OrganiseChoices choicesFromDocument(const Json& document) {
 }  // namespace
 
 OrganiseChoicesStore::OrganiseChoicesStore(const QString& appDataFolder, const Clock& clock)
-    : file_(QDir(appDataFolder).filePath(QStringLiteral("organize_choices.json"))), clock_(clock) {}
+    : file_(QDir(appDataFolder).filePath(QStringLiteral("organize_choices.json"))),
+      clock_(clock),
+      worker_(std::make_unique<QThreadPool>()) {
+    // One thread: the calls run in the order they were queued.
+    worker_->setMaxThreadCount(1);
+}
+
+OrganiseChoicesStore::~OrganiseChoicesStore() {
+    worker_->waitForDone();
+}
 
 OrganiseChoices OrganiseChoicesStore::load() {
+    std::lock_guard lock(mutex_);
+    return loadLocked();
+}
+
+OrganiseChoices OrganiseChoicesStore::save(const OrganiseChoices& choices) {
+    std::lock_guard lock(mutex_);
+    return saveLocked(choices);
+}
+
+OrganiseChoices OrganiseChoicesStore::loadLocked() {
     if (cached_) return *cached_;
     OrganiseChoices choices;
     auto bytes = readFileIfPresent(file_);
@@ -90,7 +110,7 @@ OrganiseChoices OrganiseChoicesStore::load() {
     return choices;
 }
 
-OrganiseChoices OrganiseChoicesStore::save(const OrganiseChoices& choices) {
+OrganiseChoices OrganiseChoicesStore::saveLocked(const OrganiseChoices& choices) {
     cached_ = choices;
     if (!writable_) {
         qWarning().noquote() << QStringLiteral("OrganiseChoicesStore: write failed: ") + file_ +
@@ -121,17 +141,28 @@ OrganiseChoices OrganiseChoicesStore::save(const OrganiseChoices& choices) {
 }
 
 OrganiseChoices OrganiseChoicesStore::ignoreFiles(const QStringList& paths) {
-    OrganiseChoices next = load();
+    std::lock_guard lock(mutex_);
+    OrganiseChoices next = loadLocked();
     for (const QString& path : paths) {
         if (!path.isEmpty()) next.ignored.insert(organisePathKey(path));
     }
-    return save(next);
+    return saveLocked(next);
 }
 
 OrganiseChoices OrganiseChoicesStore::unignoreFiles(const QStringList& paths) {
-    OrganiseChoices next = load();
+    std::lock_guard lock(mutex_);
+    OrganiseChoices next = loadLocked();
     for (const QString& path : paths) next.ignored.remove(organisePathKey(path));
-    return save(next);
+    return saveLocked(next);
+}
+
+QFuture<OrganiseChoices> OrganiseChoicesStore::loadInBackground() {
+    return QtConcurrent::run(worker_.get(), [this] { return load(); });
+}
+
+QFuture<OrganiseChoices> OrganiseChoicesStore::ignoreFilesInBackground(const QStringList& paths, bool ignore) {
+    return QtConcurrent::run(worker_.get(),
+                             [this, paths, ignore] { return ignore ? ignoreFiles(paths) : unignoreFiles(paths); });
 }
 
 }  // namespace vlx

@@ -118,26 +118,8 @@ std::vector<TrackRecordEntry> trackRecordEntries(const FileMoveResult& moved, co
     return entries;
 }
 
-// The library rows and subtitle links follow the moved files, the entries are
-// written and the journal steps closed, all or nothing.
-DbResult<void> recordMove(LibraryDatabase& database, const FileMoveResult& moved, const RunRecord& run,
-                          const QList<qint64>& steps) {
-    std::vector<TrackRecordEntry> entries = trackRecordEntries(moved, run);
-    return database.run([&](DbSession& session) {
-        return session.transaction([&]() -> DbResult<void> {
-            if (auto followed = followRenameInLibraryIn(session, moved.source, moved.target); !followed)
-                return followed;
-            for (const SidecarMove& companion : moved.companions) {
-                if (auto followed = followRenameInLibraryIn(session, companion.from, companion.to); !followed)
-                    return followed;
-            }
-            if (auto saved = writeTrackRecordBatchIn(session, entries); !saved) return saved;
-            return markFileOpsDone(session, steps);
-        });
-    });
-}
-
-void auditMove(LibraryDatabase& database, const FileMoveResult& moved, const RunRecord& run) {
+// The audit line of a move.
+AuditLogEntry moveAudit(const FileMoveResult& moved, const RunRecord& run) {
     AuditLogEntry audit;
     audit.timestamp = QDateTime::currentDateTime();
     audit.operation = QStringLiteral("move");
@@ -148,9 +130,38 @@ void auditMove(LibraryDatabase& database, const FileMoveResult& moved, const Run
         {"layout", run.layoutName.toStdString()},
         {"sidecars", moved.companions.size()},
         {"crossVolume", moved.crossVolume}}.dump());
-    if (auto saved = saveAuditLogEntry(database, audit); !saved) {
+    return audit;
+}
+
+// A move is never undone for want of its audit line: a line that cannot be
+// written is logged and the rest goes on.
+template <class Target>
+void saveMoveAudit(Target& target, AuditLogEntry& audit, const FileMoveResult& moved) {
+    if (auto saved = saveAuditLogEntry(target, audit); !saved) {
         qWarning().noquote() << "Organise: audit line for" << moved.source << ':' << saved.error().message;
     }
+}
+
+// The library rows and subtitle links follow the moved files, the entries are
+// written and the journal steps closed, all or nothing; the audit line goes
+// in the same transaction.
+DbResult<void> recordMove(LibraryDatabase& database, const FileMoveResult& moved, const RunRecord& run,
+                          const QList<qint64>& steps, AuditLogEntry& audit) {
+    std::vector<TrackRecordEntry> entries = trackRecordEntries(moved, run);
+    return database.run([&](DbSession& session) {
+        return session.transaction([&]() -> DbResult<void> {
+            if (auto followed = followRenameInLibraryIn(session, moved.source, moved.target); !followed)
+                return followed;
+            for (const SidecarMove& companion : moved.companions) {
+                if (auto followed = followRenameInLibraryIn(session, companion.from, companion.to); !followed)
+                    return followed;
+            }
+            if (auto saved = writeTrackRecordBatchIn(session, entries); !saved) return saved;
+            if (auto closed = markFileOpsDone(session, steps); !closed) return closed;
+            saveMoveAudit(session, audit, moved);
+            return {};
+        });
+    });
 }
 
 // Moves one row's file and notes the outcome in `result`; whether it moved.
@@ -169,15 +180,19 @@ bool moveRow(LibraryDatabase& database, const OrganisePlanRow& row, const RunRec
     }
     ++result.moved;
     const QList<qint64> done = steps.settle(&*moved);
-    if (auto recorded = recordMove(database, *moved, run, done); !recorded) {
+    AuditLogEntry audit = moveAudit(*moved, run);
+    if (auto recorded = recordMove(database, *moved, run, done, audit); !recorded) {
         // The file has moved: its row still follows it, and the open journal
         // steps let the next start record what this run could not.
         followRenameInLibrary(database, moved->source, moved->target);
         for (const SidecarMove& companion : moved->companions)
             followRenameInLibrary(database, companion.from, companion.to);
         result.notRecorded << QStringLiteral("%1: moved, not recorded (%2)").arg(name, recorded.error().message);
+        // The transaction that held the audit line was rolled back, and with
+        // it the id the line was given.
+        audit.id = 0;
+        saveMoveAudit(database, audit, *moved);
     }
-    auditMove(database, *moved, run);
     return true;
 }
 

@@ -57,7 +57,6 @@ OrganiseDialog::OrganiseDialog(OrganiseDialogSetup setup, QWidget* parent)
       run_(std::move(setup.run)),
       facts_(organiseSelectionFacts(items_)),
       kind_(items_.isEmpty() ? OrganiseKind::Episode : items_.first().kind),
-      choices_(store_.load()),
       layout_(facts_.hasEpisodes ? OrganiseLayout::ShowSeason : OrganiseLayout::Flat),
       listings_(std::make_shared<OrganiseFolderListings>()) {
     setObjectName(QStringLiteral("organize-dialog"));
@@ -69,6 +68,10 @@ OrganiseDialog::OrganiseDialog(OrganiseDialogSetup setup, QWidget* parent)
     whereItLives_ = !candidates().isEmpty();
     buildChoices();
     redraw();
+    whenFinished(store_.loadInBackground(), this, [this](const OrganiseChoices& choices) {
+        choices_ = choices;
+        showPlanWhenReady();
+    });
     recompute();
 }
 
@@ -219,17 +222,25 @@ QString OrganiseDialog::currentDestination() {
 void OrganiseDialog::recompute() {
     const quint64 generation = ++generation_;
     checking_ = true;
+    pendingPlan_.reset();
     redraw();
     const QString destination = currentDestination();
     OrganisePlanRequest request{items_,      layout_,        roots_.rootForPath(destination),
                                 destination, roots_.paths(), whereItLives_};
     whenFinished(planWithDiskFacts(request, listings_), this, [this, generation](const OrganisePlan& plan) {
         if (generation != generation_) return;
-        plan_ = applyIgnoredChoices(plan, choices_);
-        checking_ = false;
-        redraw();
-        Q_EMIT planShown();
+        pendingPlan_ = plan;
+        showPlanWhenReady();
     });
+}
+
+void OrganiseDialog::showPlanWhenReady() {
+    if (!choices_ || !pendingPlan_) return;
+    plan_ = applyIgnoredChoices(*pendingPlan_, *choices_);
+    pendingPlan_.reset();
+    checking_ = false;
+    redraw();
+    Q_EMIT planShown();
 }
 
 void OrganiseDialog::redrawDestinations() {
@@ -311,8 +322,15 @@ void OrganiseDialog::chooseFolder() {
 
 void OrganiseDialog::toggleIgnore(const OrganisePlanRow& row, bool ignore) {
     if (row.item.path.isEmpty()) return;
-    choices_ = ignore ? store_.ignoreFiles({row.item.path}) : store_.unignoreFiles({row.item.path});
-    recompute();
+    // The plan on screen no longer holds until the change is stored and planned again.
+    ++generation_;
+    checking_ = true;
+    pendingPlan_.reset();
+    redraw();
+    whenFinished(store_.ignoreFilesInBackground({row.item.path}, ignore), this, [this](const OrganiseChoices& choices) {
+        choices_ = choices;
+        if (isVisible()) recompute();
+    });
 }
 
 void OrganiseDialog::reject() {

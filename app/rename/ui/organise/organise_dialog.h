@@ -74,6 +74,7 @@ protected:
 private:
     void buildChoices();
     void recompute();
+    void showPlanWhenReady();
     void redraw();
     void redrawDestinations();
     void pickLayout(OrganiseLayout layout);
@@ -92,7 +93,7 @@ private:
     OrganiseRunStarter run_;
     OrganiseSelectionFacts facts_;
     OrganiseKind kind_ = OrganiseKind::Episode;
-    OrganiseChoices choices_;
+    std::optional<OrganiseChoices> choices_;  // nothing until the store has read them
     OrganiseLayout layout_ = OrganiseLayout::Flat;
     QHash<int, QStringList> candidatesByLayout_;
     bool whereItLives_ = false;
@@ -100,6 +101,7 @@ private:
     std::optional<QString> destinationError_;
     std::shared_ptr<OrganiseFolderListings> listings_;
     std::optional<OrganisePlan> plan_;
+    std::optional<OrganisePlan> pendingPlan_;  // the latest plan, waiting for the choices
     bool checking_ = true;
     quint64 generation_ = 0;
     bool running_ = false;
