@@ -186,7 +186,13 @@ TEST_F(FolderNamesViewTest, RowsOfferRenameOnlyWhereItCanBeDoneHere) {
     EXPECT_EQ(hints->text(), u"Add the TMDB id Plex now matches on (1)"_s);
     EXPECT_FALSE(find<QPushButton>(u"folder-rename-"_s + fargo)->isVisible());
     hints->click();
-    EXPECT_TRUE(find<QPushButton>(u"folder-rename-"_s + fargo)->isVisible());
+    // The group's rows are laid out after the click returns.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            auto* button = window->findChild<QPushButton*>(u"folder-rename-"_s + fargo);
+            return button != nullptr && button->isVisible();
+        },
+        5000));
 }
 
 TEST_F(FolderNamesViewTest, SearchNarrowsTheListWhileTheHeaderCountsEveryProposal) {
