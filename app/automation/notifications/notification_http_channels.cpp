@@ -7,7 +7,6 @@
 #include "app/core/online_mode.h"
 
 #include <QMessageAuthenticationCode>
-#include <QRegularExpression>
 #include <QUrl>
 
 namespace vlx {
@@ -94,11 +93,6 @@ QByteArray hmacSignature(const QByteArray& body, const QString& secret) {
     return "sha256=" + QMessageAuthenticationCode::hash(body, secret.toUtf8(), QCryptographicHash::Sha256).toHex();
 }
 
-bool isValidHeaderName(const QString& name) {
-    static const QRegularExpression pattern(QStringLiteral("\\A[A-Za-z0-9-]{1,64}\\z"));
-    return pattern.match(name).hasMatch();
-}
-
 // The authorisation header of the endpoint's mode, nothing when it has none.
 tl::expected<std::optional<HttpHeader>, QString> authorisationHeader(const NotificationChannelContext& context,
                                                                      const NotificationEndpoint& endpoint) {
@@ -118,7 +112,7 @@ tl::expected<std::optional<HttpHeader>, QString> authorisationHeader(const Notif
         return HttpHeader{QByteArrayLiteral("Authorization"), "Basic " + credential->toUtf8().toBase64()};
     }
     const QString name = endpoint.authHeaderName.value_or(QString());
-    if (endpoint.authMode == u"header" && isValidHeaderName(name)) {
+    if (endpoint.authMode == u"header" && isValidAuthHeaderName(name)) {
         return HttpHeader{name.toLatin1(), credential->toUtf8()};
     }
     return std::nullopt;
