@@ -176,6 +176,10 @@ LibraryRootQuestions libraryRootQuestions() {
         if (gate == nullptr) return std::nullopt;
         return gate->screens().folderQuestions.askKind(parent, path);
     };
+    questions.authorizeRemoval = [](QWidget* parent) {
+        return confirmProtectedRemoval(parent, QStringLiteral("remove a library folder"),
+                                       QStringLiteral("Nothing was removed"));
+    };
     return questions;
 }
 
