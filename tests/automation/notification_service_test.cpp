@@ -1,6 +1,7 @@
 #include "app/automation/notifications/notification_service.h"
 #include "app/automation/notifications/in_app_notice_center.h"
 #include "tests/automation/fakes/fake_notification_receiver.h"
+#include "tests/automation/fakes/fake_smtp_relay.h"
 #include "tests/automation/notification_channel_fixture.h"
 
 #include <QTest>
@@ -64,6 +65,32 @@ TEST_F(NotificationServiceTest, OnceTheProgramClosesNoFurtherEndpointIsServed) {
     const QFuture<void> sent = service().notify(NotificationEvent::libraryScanComplete, {});
 
     ASSERT_TRUE(finishes(sent));
+    EXPECT_TRUE(receiver.requests().empty());
+}
+
+TEST_F(NotificationServiceTest, ClosingTheProgramAbandonsAMailUnderWayInsteadOfWaitingForTheRelay) {
+    test::FakeSmtpRelay relay({test::FakeSmtpRelay::Behaviour::staysSilent, QStringLiteral("IP:127.0.0.1")});
+    ASSERT_TRUE(relay.start());
+    options.smtp.replyLimit = std::chrono::seconds(60);
+    options.smtp.wholeLimit = std::chrono::seconds(120);
+    const QString id = QStringLiteral("52");
+    storeSecret(EndpointSecret::smtpHost, id, QStringLiteral("127.0.0.1"));
+    storeSecret(EndpointSecret::smtpPort, id, QString::number(relay.port()));
+    storeSecret(EndpointSecret::smtpUser, id, QStringLiteral("ann@example.com"));
+    storeSecret(EndpointSecret::smtpRecipient, id, QStringLiteral("bob@example.com"));
+    storeSecret(EndpointSecret::smtpPassword, id, QStringLiteral("secret"));
+    NotificationEndpoint mail = endpoint(id, QStringLiteral("smtp"), QStringLiteral("127.0.0.1"));
+    mail.enabledEvents = {NotificationEvent::libraryScanComplete};
+    NotificationEndpoint after = endpoint(QStringLiteral("53"), QStringLiteral("webhook"), receiver.url());
+    after.enabledEvents = {NotificationEvent::libraryScanComplete};
+    saveNotificationEndpoints(*settings, {mail, after});
+
+    const QFuture<void> sent = service().notify(NotificationEvent::libraryScanComplete, {});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return relay.connections() == 1; }, 10000));
+    threads.requestStop();
+
+    // Far within the relay's reply limit: the close does not wait for it.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sent.isFinished(); }, 10000));
     EXPECT_TRUE(receiver.requests().empty());
 }
 

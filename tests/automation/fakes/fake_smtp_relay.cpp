@@ -137,8 +137,13 @@ struct FakeSmtpRelay::State {
         timeval limit{10, 0};
         setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
         Line line(fd);
-        line.write("220 fake.relay ESMTP ready");
         QByteArray command;
+        if (options.behaviour == Behaviour::staysSilent) {
+            while (!stopping.load() && line.read(command)) {
+            }
+            return;
+        }
+        line.write("220 fake.relay ESMTP ready");
         while (line.read(command)) {
             record(line, command);
             const QByteArray verb = command.split(' ').front().toUpper();

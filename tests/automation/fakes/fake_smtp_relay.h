@@ -20,6 +20,7 @@ public:
         offersNoStartTls,  // EHLO lists AUTH LOGIN but not STARTTLS
         refusesLogin,      // 535 after the password
         refusesRecipient,  // 550 on RCPT TO
+        staysSilent,       // never greets; the connection stays open until the client leaves
     };
 
     struct Options {
