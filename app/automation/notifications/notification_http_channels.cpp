@@ -42,21 +42,19 @@ struct HttpTarget {
     QString shown;
 };
 
-// Nothing when the send must stop here; the outcome then says why.
-std::optional<HttpTarget> checkedTarget(const NotificationEndpoint& endpoint, const QString& channel,
-                                        const NotificationAddressPolicy& addresses, Outcome& stopped) {
+// The outcome instead when the send must stop here.
+tl::expected<HttpTarget, Outcome> checkedTarget(const NotificationEndpoint& endpoint, const QString& channel,
+                                                const NotificationAddressPolicy& addresses) {
     const QUrl url(endpoint.url, QUrl::StrictMode);
     if (!url.isValid() || url.scheme().isEmpty()) {
-        stopped = Outcome::wasNotSent(QStringLiteral("The address is not a valid URL"));
-        return std::nullopt;
+        return tl::unexpected(Outcome::wasNotSent(QStringLiteral("The address is not a valid URL")));
     }
     if (addresses.blockedHost(url.host().toLower())) {
         qWarning().noquote()
             << QStringLiteral("NotificationService: blocked %1 to internal/metadata endpoint").arg(channel);
-        stopped =
+        return tl::unexpected(
             Outcome::wasNotSent(QStringLiteral("The address points to this computer, the local network or a "
-                                               "cloud metadata service, which notifications may not reach"));
-        return std::nullopt;
+                                               "cloud metadata service, which notifications may not reach")));
     }
     if (url.scheme() != u"https") {
         qWarning().noquote()
@@ -134,9 +132,8 @@ NotificationSendOutcome sendWebhookNotification(const NotificationChannelContext
     if (!readUseOnlineMode(context.settings)) return Outcome::wasNotSent(QStringLiteral("Online mode is off"));
     const auto body = webhookBody(event, detailsFor(endpoint, details), context.clock.now());
     if (!body) return Outcome::hasFailed(body.error());
-    Outcome stopped;
-    const auto target = checkedTarget(endpoint, QStringLiteral("webhook"), context.options.addresses, stopped);
-    if (!target) return stopped;
+    const auto target = checkedTarget(endpoint, QStringLiteral("webhook"), context.options.addresses);
+    if (!target) return target.error();
 
     HttpRequest request;
     request.url = target->url;
@@ -158,9 +155,8 @@ NotificationSendOutcome sendNtfyNotification(const NotificationChannelContext& c
                                              const NotificationEndpoint& endpoint, NotificationEvent event,
                                              const NotificationDetails& details) {
     if (!readUseOnlineMode(context.settings)) return Outcome::wasNotSent(QStringLiteral("Online mode is off"));
-    Outcome stopped;
-    const auto target = checkedTarget(endpoint, QStringLiteral("ntfy"), context.options.addresses, stopped);
-    if (!target) return stopped;
+    const auto target = checkedTarget(endpoint, QStringLiteral("ntfy"), context.options.addresses);
+    if (!target) return target.error();
     const auto priority = storedText(context, EndpointSecret::ntfyPriority, endpoint.id);
     if (!priority) return Outcome::hasFailed(priority.error());
     const auto tags = storedText(context, EndpointSecret::ntfyTags, endpoint.id);
