@@ -141,7 +141,7 @@ PathAccessGuard& pathAccessGuardInstance() {
 
 OwnFolders ownFoldersWith(const QString& appDataFolder) {
     return {appDataFolder, QStandardPaths::writableLocation(QStandardPaths::AppDataLocation),
-            QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), QDir::tempPath()};
+            QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)};
 }
 
 QStringList pipelineFolders(const std::vector<PipelineTriggerRow>& triggers,

@@ -56,17 +56,18 @@ private:
 PathAccessGuard& pathAccessGuardInstance();
 
 // The program's own folders among the allowed ones; an empty one is left out.
+// The temporary folder is not one of them: here it is shared by every account
+// of the machine, and the program changes no file of its own there.
 struct OwnFolders {
     QString appData;
     QString support;  // where the settings and the secure store live
     QString documents;
-    QString temporary;
 
-    QStringList paths() const { return {appData, support, documents, temporary}; }
+    QStringList paths() const { return {appData, support, documents}; }
 };
 
 // The application-data folder with the platform's application-support
-// folder, the user's Documents folder and the temporary folder of this system.
+// folder and the user's Documents folder.
 OwnFolders ownFoldersWith(const QString& appDataFolder);
 
 // The folders the pipelines use: the "folder" of every trigger that is not
