@@ -174,10 +174,6 @@ std::optional<int> ApplicationStartup::run(const QStringList& arguments) {
             recordError(message, source, code);
         }));
     const QString appData = appDataDirectory();
-    // Before any service that changes files exists: each such change asks the
-    // path access guard, which allows the program's own folders from here on
-    // and the user's once the database is open and read.
-    guardFileOperations(appData);
 
     preflight_ = std::make_unique<PreflightContext>();
     preflight_->folders = DatabaseFolders::withSystemDocuments(appData);
@@ -185,6 +181,10 @@ std::optional<int> ApplicationStartup::run(const QStringList& arguments) {
     preflight_->clock = &SystemClock::instance();
     preflight_->folderLock = folderLock_;
 
+    // Before any service that changes files exists: each such change asks the
+    // path access guard, which allows the program's own folders from here on
+    // and the user's once the database is open and read.
+    guardFileOperations(appData);
     providers_ = std::make_unique<AppProviders>(AppProviders::Services{
         SettingsStore::shared(), VlxSecureStorage::shared().get(), BackgroundWorkGate::instance(),
         ChildProcesses::instance(), SystemClock::instance(), appData});
