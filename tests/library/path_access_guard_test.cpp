@@ -120,6 +120,34 @@ TEST_F(GuardTree, ProtectedFoldersAreFoundThroughLinks) {
     EXPECT_EQ(fileOperationRefusal(guard, show + QStringLiteral("/S01E01.mkv")), std::nullopt);
 }
 
+TEST(PathTextChecks, TypedAndDroppedPathsAreJudgedByTheirText) {
+    const struct {
+        QString path;
+        std::optional<QString> reason;
+        bool media;
+    } cases[] = {
+        {QString(), QStringLiteral("Path is empty."), false},
+        // The text check is the one that stops a NUL; the media check reads the name only.
+        {QStringLiteral("/m/a") + QChar(0) + QStringLiteral("b.mkv"),
+         QStringLiteral("Path contains invalid characters."), true},
+        {QStringLiteral("../m/film.mkv"), QStringLiteral("Path contains a directory traversal sequence (../)."), false},
+        {QStringLiteral("/m\\..\\film.mkv"), QStringLiteral("Path contains a directory traversal sequence (../)."),
+         false},
+        {QStringLiteral("/m/a..b.mkv"), std::nullopt, true},
+        {QStringLiteral("/m/setup.EXE"), QStringLiteral("File type \".exe\" is not permitted for import."), false},
+        {QStringLiteral("/m/movie.TS"), QStringLiteral("File type \".ts\" is not permitted for import."), false},
+        {QStringLiteral("/m/movie.M2TS"), std::nullopt, true},
+        {QStringLiteral("/m/movie.mkv.tmp.mkv"), std::nullopt, false},
+        {QStringLiteral("/m/movie.MP4.TMP.MKV"), std::nullopt, false},
+        {QStringLiteral("/m/notes.txt"), std::nullopt, false},
+        {QStringLiteral("/m/.mkv"), std::nullopt, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(rejectPathReason(c.path), c.reason) << c.path.toStdString();
+        EXPECT_EQ(isSafeVideoPath(c.path), c.media) << c.path.toStdString();
+    }
+}
+
 // The file-operations layer with the guard installed, as start-up installs it.
 class GuardedFileOperations : public GuardTree {
 protected:

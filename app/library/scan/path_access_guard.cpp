@@ -250,7 +250,7 @@ std::optional<QString> rejectPathReason(const QString& path) {
     if (hasParentSegment(path)) return QStringLiteral("Path contains a directory traversal sequence (../).");
     const QString extension = fileExtension(path);
     if (isBlockedExtension(extension)) {
-        return QStringLiteral("File type \"%1\" is not permitted for import.").arg(extension);
+        return QStringLiteral("File type \"%1\" is not permitted for import.").arg(extension.toLower());
     }
     return std::nullopt;
 }
