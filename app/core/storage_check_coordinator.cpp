@@ -1,5 +1,10 @@
 #include "app/core/storage_check_coordinator.h"
 
+#include <QFutureWatcher>
+#include <QPromise>
+
+#include <memory>
+
 namespace vlx {
 
 StorageCheckCoordinator::StorageCheckCoordinator(StartCheck startCheck, const Clock& clock, QObject* parent)
@@ -11,10 +16,23 @@ bool StorageCheckCoordinator::isChecking() const {
 
 QFuture<void> StorageCheckCoordinator::runStorageCheck() {
     if (isChecking()) return *running_;
-    running_ = startCheck_().then(this, [this](QFuture<void> check) {
+    // A watcher, not `QFuture::then(this, …)`: on Qt 6.4 the continuation can
+    // be posted to a coordinator that is being destroyed.
+    auto finished = std::make_shared<QPromise<void>>();
+    finished->start();
+    running_ = finished->future();
+    auto* watcher = new QFutureWatcher<void>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, finished] {
+        watcher->deleteLater();
         lastFinished_ = clock_.steadyNow();
-        check.waitForFinished();  // passes the check's error on to the waiters
+        try {
+            watcher->future().waitForFinished();  // passes the check's error on to the waiters
+        } catch (...) {
+            finished->setException(std::current_exception());
+        }
+        finished->finish();
     });
+    watcher->setFuture(startCheck_());
     return *running_;
 }
 

@@ -5,6 +5,8 @@
 #include "app/db/queries/switching_yard_queries.h"
 #include "tests/db/feature_db_fixture.h"
 
+#include <set>
+
 namespace {
 
 using namespace vlx;
@@ -36,6 +38,21 @@ TEST_F(YardQueries, FindTheNewestOrOldestOtherItemAndKeepOnlyTheChosenOne) {
     EXPECT_EQ(count("SELECT MIN(id) FROM media_items WHERE original_path = '/in/a.mkv'"), second);
     EXPECT_EQ(valueOf(deleteMediaItem(*session, second)), 1);
     EXPECT_FALSE(valueOf(mediaItemById(*session, second)).has_value());
+}
+
+TEST_F(YardQueries, AllItemsAreReadWhateverTheirStatus) {
+    EXPECT_TRUE(valueOf(allMediaItems(*session)).empty());
+    std::set<qint64> added;
+    for (const char* status : {"Pending", "Ready", "No Action", "Sidecar", "Error"}) {
+        exec(*connection,
+             "INSERT INTO media_items (original_path, file_name, extension, status) VALUES ('/in/a.mkv', 'a', '.mkv', "
+             "?)",
+             {QString::fromLatin1(status)});
+        added.insert(connection->lastInsertRowId());
+    }
+    std::set<qint64> read;
+    for (const MediaItem& item : valueOf(allMediaItems(*session))) read.insert(item.id);
+    EXPECT_EQ(read, added);
 }
 
 TEST_F(YardQueries, ItemsByPathsTakeLongListsAndTheNewestItemOfAPath) {

@@ -1,3 +1,4 @@
+#include "app/core/processing_center.h"
 #include "app/library/maintenance/automatic_purges.h"
 #include "tests/library/library_maintenance_fixture.h"
 #include "tests/library/qt_printing.h"
@@ -193,6 +194,33 @@ TEST_F(SmartPurgeTest, GraceWindowDeletesOnlyApprovedEntriesStillGoneAndReturnsC
     }
     EXPECT_GE(statisticsRefreshes, 2);
     EXPECT_EQ(settings->getInt(QString::fromLatin1(kLastPurgeKey)), clock.now().toMSecsSinceEpoch());
+}
+
+TEST_F(SmartPurgeTest, SchedulingTheMissingFindingsShowsAsAProcessingJobThatSaysHowItWent) {
+    const qint64 episode = putEpisodeRow(QStringLiteral("Gone/a.mkv"), {{}, {}, true, {}});
+    const qint64 film = putMovieRow(QStringLiteral("Gone/b.mkv"), {{}, {}, true, {}});
+    const std::vector<SmartPurgeFinding> findings{
+        {QStringLiteral("episode"), episode, at(QStringLiteral("Gone/a.mkv")), {}, {}, {}, SmartPurgeStatus::missing},
+        {QStringLiteral("movie"), film, at(QStringLiteral("Gone/b.mkv")), {}, {}, {}, SmartPurgeStatus::missing},
+        {QStringLiteral("movie"), film, at(QStringLiteral("Gone/b.mkv")), {}, {}, {}, SmartPurgeStatus::moved},
+    };
+    ProcessingCenter center{QString(), &clock};
+    const auto scheduled = scheduleMissingRemovalJob(*database, clock, center, findings);
+    ASSERT_TRUE(scheduled.has_value()) << scheduled.error().message.toStdString();
+    EXPECT_EQ(*scheduled, 2);
+    auto job = center.findProcessingJob(QStringLiteral("missing_removal_schedule"));
+    ASSERT_TRUE(job.has_value());
+    EXPECT_EQ(job->title, QStringLiteral("Scheduling 2 missing entries for removal in 15 days"));
+    EXPECT_EQ(job->state, ProcessingState::Done);
+    EXPECT_TRUE(job->step.startsWith(QStringLiteral("2 scheduled in "))) << job->step.toStdString();
+    EXPECT_EQ(episodeRow(episode)->removalDueAt, clock.now().addDays(15));
+
+    ASSERT_TRUE(database->run([](DbSession& session) { return session.execute("DROP TABLE library_movies"); }));
+    EXPECT_FALSE(scheduleMissingRemovalJob(*database, clock, center, {findings[1]}).has_value());
+    job = center.findProcessingJob(QStringLiteral("missing_removal_schedule"));
+    EXPECT_EQ(job->title, QStringLiteral("Scheduling 1 missing entry for removal in 15 days"));
+    EXPECT_EQ(job->state, ProcessingState::Failed);
+    EXPECT_EQ(job->error, QStringLiteral("The removal could not be scheduled"));
 }
 
 TEST_F(SmartPurgeTest, RepointedEntryTakesItsNewPlaceAndSubtitle) {

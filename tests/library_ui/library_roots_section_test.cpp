@@ -180,7 +180,7 @@ TEST_F(LibraryRootsSectionTest, RescanAndScanAllEndWithTheirNotices) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return section->scanAllButton()->isEnabled(); }, 5000));
 }
 
-TEST_F(LibraryRootsSectionTest, RemovingAsksKeepOrCleanAndShowsRemovingUntilItEnds) {
+TEST_F(LibraryRootsSectionTest, RemovingAsksKeepOrCleanThenTheLockAndShowsRemovingUntilItEnds) {
     put(QStringLiteral("TV/Show/Show.S01E01.mkv"));
     const LibraryRoot tv = addScannedRoot(QStringLiteral("TV"), QStringLiteral("TV"));
     LibraryRootsSection* section = makeSection();
@@ -195,6 +195,17 @@ TEST_F(LibraryRootsSectionTest, RemovingAsksKeepOrCleanAndShowsRemovingUntilItEn
     EXPECT_EQ(askedQuestions[0].secondLabel, QStringLiteral("Keep items"));
     EXPECT_EQ(askedQuestions[0].primaryLabel, QStringLiteral("Remove items"));
     EXPECT_FALSE(section->state().isRemoving(tv.id));
+    EXPECT_EQ(lockQuestions, 0) << "a cancelled question asks no PIN";
+
+    // The app lock refusing the PIN or password: nothing is removed.
+    lockAllows = false;
+    removalAnswers = {RemovalAnswer::clean};
+    QTest::mouseClick(row->removeButton(), Qt::LeftButton);
+    EXPECT_EQ(lockQuestions, 1);
+    EXPECT_FALSE(section->state().isRemoving(tv.id));
+    EXPECT_TRUE(flushDeferredWork());
+    EXPECT_EQ(count("SELECT COUNT(*) FROM library_episodes"), 1);
+    lockAllows = true;
 
     // A kind change of the same root holds the root's queue for a while.
     RootQueueHold other(queue, tv.id);

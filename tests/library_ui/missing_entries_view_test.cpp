@@ -126,6 +126,14 @@ TEST_F(MissingEntriesViewTest, ListsReachableEntriesAndWarnsAboutTheOnesOnAnUnpl
               u"gone until their folder is back, so they stay off this list until then."_s.arg(usb));
 }
 
+TEST_F(MissingEntriesViewTest, ALibraryThatCannotBeReadIsNotShownAsHavingNothingMissing) {
+    exec(u"DROP TABLE library_episodes"_s);
+    openView();
+    EXPECT_TRUE(label(u"missing-headline"_s)
+                    .startsWith(u"The library could not be read, so missing files can't be listed right now ("_s))
+        << label(u"missing-headline"_s).toStdString();
+}
+
 TEST_F(MissingEntriesViewTest, RemovingTheOnlyEntryRescansAndReportsIt) {
     missingFilm(1, media());
     MissingEntriesView* view = openView();

@@ -87,6 +87,10 @@ LibraryRootQuestions RootsScreenTest::questions() {
         askedQuestions.push_back(question);
         return takeFirst(removalAnswers);
     };
+    scripted.authorizeRemoval = [this](QWidget*) {
+        ++lockQuestions;
+        return lockAllows;
+    };
     scripted.confirm = [this](QWidget*, const RootQuestionText& question) {
         askedQuestions.push_back(question);
         if (confirmations.empty()) return false;

@@ -69,6 +69,9 @@ protected:
     std::deque<std::optional<QString>> pickedFolders;
     std::deque<std::optional<QString>> answeredKinds;
     std::deque<std::optional<RemovalAnswer>> removalAnswers;
+    // The app lock's answer before a removal, and how often it was asked.
+    bool lockAllows = true;
+    int lockQuestions = 0;
     std::deque<bool> confirmations;
     QStringList pickerTitles;
     QStringList kindQuestions;  // the paths asked about

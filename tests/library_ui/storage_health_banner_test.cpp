@@ -159,6 +159,27 @@ TEST_F(StorageHealthScreensTest, BannerListsTheFoldersAndAnEmptyOneCanBeAccepted
     EXPECT_TRUE(dismissedAt.empty());
 }
 
+TEST_F(StorageHealthScreensTest, ManageFoldersOpensTheBackupsPageWhenAnyTroubledFolderIsTheBackupFolder) {
+    addRoot(kUsb);
+    scripted.answer(kUsb, probeReply(StorageProbeAnswer::anchorMissing, false, QStringLiteral("/mnt/usb")));
+    QStringList opened;
+    StorageBannerActions actions;
+    actions.manageFolders = [&](QWidget*, const QString& category) { opened << category; };
+    QWidget page;
+    auto* banner = new StorageHealthBanner(*controller, actions, &page);
+    page.show();
+    auto* manage = banner->findChild<QPushButton*>(QStringLiteral("storage-manage-folders"));
+    ASSERT_NE(manage, nullptr);
+
+    checkAndSettle();
+    manage->click();
+    // The same folder is also where backups go: it carries both uses.
+    ASSERT_TRUE(settings->setString(QStringLiteral("cvn_backup_folder"), kUsb));
+    checkAndSettle();
+    manage->click();
+    EXPECT_EQ(opened, (QStringList{QStringLiteral("library"), QStringLiteral("storageBackups")}));
+}
+
 TEST_F(StorageHealthScreensTest, CheckAgainCannotBePressedWhileACheckRuns) {
     addRoot(kUsb);
     scripted.answer(kUsb, probeReply(StorageProbeAnswer::missing));

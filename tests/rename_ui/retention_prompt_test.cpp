@@ -6,8 +6,10 @@
 #include "tests/rename_ui/originals_ui_fixture.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QLabel>
 #include <QRadioButton>
+#include <QTimer>
 
 namespace vlx::test {
 namespace {
@@ -42,6 +44,40 @@ TEST_F(RetentionPromptTest, DialogStartsAtKeepForeverAndSavesTheChosenCard) {
     later->select(RetentionPromptChoice::sevenDays);
     find<QAbstractButton>(u"retention-decide-later"_s)->click();
     EXPECT_FALSE(later->answer().has_value());
+}
+
+TEST_F(RetentionPromptTest, TheAskerOpensTheDialogOfTheFeatureItIsGivenAndReturnsItsAnswer) {
+    auto* home = new QWidget;
+    show(home);
+    const auto ask = retentionPromptAsker({});
+    struct Case {
+        QString feature;
+        QString phrase;
+    };
+    const Case cases[] = {{u"audio_normalization"_s, u"audio normalization"_s},
+                          {u"transcoder"_s, u"transcode"_s},
+                          {u"manual_rename"_s, u"rename"_s},
+                          {u"something_else"_s, u"operation"_s}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.feature.toStdString());
+        QString shown;
+        // Answers the dialog once it is up: notes its text and keeps the 90-day card.
+        QTimer answerer;
+        QObject::connect(&answerer, &QTimer::timeout, [&] {
+            auto* dialog = qobject_cast<RetentionPromptDialog*>(QApplication::activeModalWidget());
+            if (dialog == nullptr) return;
+            answerer.stop();
+            shown = dialog->findChild<QLabel*>(u"retention-prompt-text"_s)->text();
+            dialog->select(RetentionPromptChoice::ninetyDays);
+            dialog->findChild<QAbstractButton*>(u"retention-save"_s)->click();
+        });
+        answerer.start(10);
+        QTimer::singleShot(5000, &answerer, [&] {
+            if (auto* stuck = QApplication::activeModalWidget()) qobject_cast<QDialog*>(stuck)->reject();
+        });
+        EXPECT_EQ(ask(home, c.feature), RetentionPromptChoice::ninetyDays);
+        EXPECT_TRUE(shown.contains(u"from your "_s + c.phrase + u" so you can roll back"_s)) << shown.toStdString();
+    }
 }
 
 TEST_F(RetentionPromptTest, EveryAnswerMarksTheQuestionAndOnlyAllowedDaysAreStored) {

@@ -1,11 +1,12 @@
 // The Duplicates controller as the shell makes it: its scan runs at the
 // background-work gate on the graph's threads, and a delete request moves the
-// extra copy to the trash.
+// extra copy to the trash, behind the PIN or password when one is set.
 #include "app/core/background_work_gate.h"
 #include "app/core/child_processes.h"
 #include "app/db/tables/library_movies.h"
 #include "app/db/tables/library_roots_ignored_files.h"
 #include "app/rename/duplicates/duplicates_controller.h"
+#include "app/safety/lock/pin_service.h"
 #include "app/shell/app_providers.h"
 #include "tests/shell/shell_fixture.h"
 #include "tests/support/fixtures.h"
@@ -34,37 +35,65 @@ protected:
         return path;
     }
 
+    // Two copies of one film in a library root, scanned: the job that deletes the extra one.
+    vlx::DuplicateDeleteJob scannedExtraCopy(vlx::DuplicatesController& duplicates) {
+        vlx::LibraryRoot root;
+        root.path = dir.filePath(u"Films"_s);
+        root.type = u"Movies"_s;
+        EXPECT_TRUE(vlx::saveLibraryRoot(*database, root).has_value());
+        kept = film(u"Heat.mkv"_s);
+        extra = film(u"old/Heat.mkv"_s);
+        const QFuture<void> scanned = duplicates.scan();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return scanned.isFinished(); }, 20000));
+        EXPECT_TRUE(duplicates.state().groups && duplicates.state().groups->size() == 1u);
+        const vlx::DuplicateRecommendation recommendation = duplicates.state().recommendations.at(0);
+        EXPECT_EQ(recommendation.keep.path, kept);
+        return {recommendation.others.front(), duplicates.state().groups->front(), recommendation.keep, {}};
+    }
+    vlx::DuplicateDeleteResult deleteNow(vlx::DuplicatesController& duplicates, const vlx::DuplicateDeleteJob& job,
+                                         const QString& credential) {
+        const QFuture<vlx::DuplicateDeleteResult> result = duplicates.requestDelete({job}, credential);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return result.isFinished(); }, 20000));
+        return result.result();
+    }
+
     vlx::BackgroundWorkGate gate;
     vlx::ChildProcesses children;
     vlx::test::ManualClock clock;
+    QString kept;
+    QString extra;
 };
 
 TEST_F(ProvidersDuplicatesTest, AScanFindsTheCopiesAndADeleteTrashesTheExtraOne) {
-    vlx::LibraryRoot root;
-    root.path = dir.filePath(u"Films"_s);
-    root.type = u"Movies"_s;
-    ASSERT_TRUE(vlx::saveLibraryRoot(*database, root).has_value());
-    const QString kept = film(u"Heat.mkv"_s);
-    const QString extra = film(u"old/Heat.mkv"_s);
     vlx::AppProviders providers(
         vlx::AppProviders::Services{*settings, secrets.get(), gate, children, clock, appData()});
     providers.bindDatabase(database);
     vlx::DuplicatesController& duplicates = providers.duplicatesController();
+    const vlx::DuplicateDeleteJob job = scannedExtraCopy(duplicates);
 
-    const QFuture<void> scanned = duplicates.scan();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return scanned.isFinished(); }, 20000));
-    ASSERT_TRUE(duplicates.state().groups);
-    ASSERT_EQ(duplicates.state().groups->size(), 1u);
-    const vlx::DuplicateRecommendation recommendation = duplicates.state().recommendations.at(0);
-    EXPECT_EQ(recommendation.keep.path, kept);
-
-    const vlx::DuplicateGroup group = duplicates.state().groups->front();
-    const QFuture<vlx::DuplicateDeleteResult> result =
-        duplicates.requestDelete({{recommendation.others.front(), group, recommendation.keep, {}}}, {});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return result.isFinished(); }, 20000));
-    EXPECT_EQ(result.result().trashed, 1);
+    EXPECT_EQ(deleteNow(duplicates, job, {}).trashed, 1);
     EXPECT_TRUE(QFile::exists(kept));
     EXPECT_FALSE(QFile::exists(extra));
+}
+
+TEST_F(ProvidersDuplicatesTest, BehindThePinADeleteRunsOnlyForTheRightOne) {
+    vlx::AppProviders providers(
+        vlx::AppProviders::Services{*settings, secrets.get(), gate, children, clock, appData()});
+    providers.bindDatabase(database);
+    vlx::DuplicatesController& duplicates = providers.duplicatesController();
+    const vlx::DuplicateDeleteJob job = scannedExtraCopy(duplicates);
+    ASSERT_TRUE(providers.pinService().setPin(u"2468"_s).has_value());
+    ASSERT_TRUE(secrets->writeSecret(u"require_pin_for_delete"_s, u"true"_s).has_value());
+
+    for (const QString& refused : {QString(), u"1357"_s}) {
+        const vlx::DuplicateDeleteResult result = deleteNow(duplicates, job, refused);
+        EXPECT_TRUE(result.wrongCredential) << refused.toStdString();
+        EXPECT_EQ(result.trashed, 0);
+        EXPECT_TRUE(QFile::exists(extra));
+    }
+    EXPECT_EQ(deleteNow(duplicates, job, u"2468"_s).trashed, 1);
+    EXPECT_FALSE(QFile::exists(extra));
+    EXPECT_TRUE(QFile::exists(kept));
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "app/library/storage/storage_health_controller.h"
 #include "app/library/ui/corvanta_settings_page.h"
 #include "app/library/ui/empty_library_view.h"
 #include "app/library/ui/library_root_row.h"
@@ -69,6 +70,26 @@ TEST_F(LibraryScreensTest, TheCorvantaPageWarnsOfMissingEntriesNotYetScheduled) 
     ASSERT_NE(banner, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return banner->isVisible(); }, 10000));
     EXPECT_NE(page->findChild<QPushButton*>(QStringLiteral("missing-banner-investigate")), nullptr);
+}
+
+TEST_F(LibraryScreensTest, TheCorvantaPageShowsTheFoldersThatCannotBeReached) {
+    const QString gone = dir.filePath(QStringLiteral("unplugged/Films"));
+    const auto added = database->run([&gone](vlx::DbSession& session) {
+        return session.execute(
+            QStringLiteral("INSERT INTO library_roots (path, type) VALUES ('%1', 'Movie')").arg(gone).toUtf8());
+    });
+    ASSERT_TRUE(added.has_value());
+    vlx::AppShell* home = showHomeShell();
+    ASSERT_NE(home, nullptr);
+    QTest::mouseClick(home->libraryRootsButton(), Qt::LeftButton);
+    vlx::CorvantaSettingsPage* page = home->corvantaSettingsPage();
+    ASSERT_NE(page, nullptr);
+    auto* banner = page->findChild<QWidget*>(QStringLiteral("storage-health-banner"));
+    ASSERT_NE(banner, nullptr);
+    shell->providers().storageHealthController().runStorageCheckNow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return banner->isVisible(); }, 15000));
+    auto* path = banner->findChild<QWidget*>(QStringLiteral("storage-issue-path"));
+    ASSERT_NE(path, nullptr);
 }
 
 TEST_F(LibraryScreensTest, AnEmptyLibraryOffersToAddARootFromTheHomeView) {

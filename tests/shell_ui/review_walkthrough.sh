@@ -42,8 +42,7 @@ close_whats_new
 # The look-ups go to the stand-in, TheTVDB ids included. The program reads its
 # settings when it starts, so it is closed, the two settings are written, and
 # it is started again.
-kill -TERM "$app_pid"
-wait "$app_pid" || true
+stop_program
 python3 - "$settings" "$metadata_address" <<'PY' || fail "the settings could not be changed"
 import json, sys
 path, address = sys.argv[1], sys.argv[2]
@@ -54,14 +53,7 @@ settings["use_tvdb"] = True
 with open(path, "w") as f:
     json.dump(settings, f, indent=2)
 PY
-env -u DBUS_SESSION_BUS_ADDRESS -u QT_QPA_PLATFORMTHEME HOME="$work/home" XDG_DATA_HOME="$work/data" \
-  XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache" XDG_RUNTIME_DIR="$work/runtime" \
-  "$program" >>"$work/app.log" 2>&1 &
-app_pid=$!
-wait_for 60 find_window Velmora || fail "the main window did not come back"
-window="$(find_window Velmora)"
-timeout 10 xdotool windowfocus --sync "$window" || fail "the main window could not take the keyboard"
-log_used="$(wc -l <"$work/app.log")"
+restart_program "$program"
 
 # "Library roots" in the title bar, "Add folder", the folder, and its kind.
 tab_to "Library roots"

@@ -73,6 +73,26 @@ start_program() {
   timeout 10 xdotool windowfocus --sync "$window" || fail "the main window could not take the keyboard"
 }
 
+# Closes the program as the desktop would at log-out and waits until it has
+# ended; the X server stays.
+stop_program() {
+  kill -TERM "$app_pid"
+  wait "$app_pid" || true
+}
+
+# Starts the program ($1) again on the same folders, its log appended, and
+# gives its main window the keyboard; what it logs from here on is new.
+restart_program() {
+  env -u DBUS_SESSION_BUS_ADDRESS -u QT_QPA_PLATFORMTHEME HOME="$work/home" XDG_DATA_HOME="$work/data" \
+    XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache" XDG_RUNTIME_DIR="$work/runtime" \
+    "$1" >>"$work/app.log" 2>&1 &
+  app_pid=$!
+  wait_for 60 find_window Velmora || fail "the main window did not come back"
+  window="$(find_window Velmora)"
+  timeout 10 xdotool windowfocus --sync "$window" || fail "the main window could not take the keyboard"
+  log_used="$(wc -l <"$work/app.log")"
+}
+
 # How many lines of the program's log earlier waits have used up.
 log_used=0
 

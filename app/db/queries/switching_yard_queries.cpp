@@ -19,6 +19,10 @@ DbResult<std::optional<MediaItem>> firstOf(DbResult<std::vector<MediaItem>> rows
 
 }  // namespace
 
+DbResult<std::vector<MediaItem>> allMediaItems(DbSession& session) {
+    return selectWhere<MediaItems>(session);
+}
+
 DbResult<std::optional<MediaItem>> mediaItemById(DbSession& session, qint64 id) {
     return selectById<MediaItems>(session, id);
 }

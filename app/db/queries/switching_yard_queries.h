@@ -7,11 +7,15 @@
 #include <QStringList>
 
 #include <optional>
+#include <vector>
 
 namespace vlx {
 
 // Queries on the Switching Yard's items.
 
+// Every item of whatever status, the "Sidecar" bookkeeping rows included, in
+// the order the database gives them; the whole table is read into memory.
+DbResult<std::vector<MediaItem>> allMediaItems(DbSession& session);
 DbResult<std::optional<MediaItem>> mediaItemById(DbSession& session, qint64 id);
 DbResult<int> deleteMediaItem(DbSession& session, qint64 id);
 // The newest item (highest id) taken in from this path, or nothing.

@@ -3,6 +3,7 @@
 #include "app/core/background_work_gate.h"
 #include "app/core/clock.h"
 #include "app/core/path_helpers.h"
+#include "app/core/processing_center.h"
 #include "app/core/settings_store.h"
 #include "app/db/library_database.h"
 #include "app/db/tables/library_episodes.h"
@@ -18,6 +19,7 @@
 #include "app/library/scan/scan_storage.h"
 
 #include <QDebug>
+#include <QElapsedTimer>
 #include <QFileInfo>
 
 namespace vlx {
@@ -327,6 +329,28 @@ DbResult<int> scheduleMissingRemoval(LibraryDatabase& database, const Clock& clo
     }
     const QDateTime now = clock.now();
     return database.run([&](DbSession& session) { return scheduleMissingForRemoval(session, episodes, films, now); });
+}
+
+DbResult<int> scheduleMissingRemovalJob(LibraryDatabase& database, const Clock& clock, ProcessingCenter& center,
+                                        const std::vector<SmartPurgeFinding>& findings) {
+    const auto missing = std::count_if(findings.begin(), findings.end(), [](const SmartPurgeFinding& finding) {
+        return finding.status == SmartPurgeStatus::missing;
+    });
+    const QString jobId = QStringLiteral("missing_removal_schedule");
+    center.startProcessingJob(jobId, QStringLiteral("Scheduling %1 missing %2 for removal in %3 days")
+                                         .arg(missing)
+                                         .arg(missing == 1 ? QStringLiteral("entry") : QStringLiteral("entries"))
+                                         .arg(kRemovalGraceDays));
+    QElapsedTimer stopwatch;
+    stopwatch.start();
+    DbResult<int> scheduled = scheduleMissingRemoval(database, clock, findings);
+    if (!scheduled) {
+        center.finishProcessingJob(jobId, QStringLiteral("The removal could not be scheduled"));
+        return scheduled;
+    }
+    center.finishProcessingJob(jobId, std::nullopt, false,
+                               QStringLiteral("%1 scheduled in %2 ms").arg(*scheduled).arg(stopwatch.elapsed()));
+    return scheduled;
 }
 
 }  // namespace vlx

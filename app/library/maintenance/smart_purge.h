@@ -15,6 +15,8 @@
 
 namespace vlx {
 
+class ProcessingCenter;
+
 class BackgroundWorkGate;
 class Clock;
 class LibraryDatabase;
@@ -89,5 +91,11 @@ DbResult<SmartPurgeResult> smartPurge(const LibraryMaintenanceServices& services
 // findings are passed over. Yields the rows changed. Blocks.
 DbResult<int> scheduleMissingRemoval(LibraryDatabase& database, const Clock& clock,
                                      const std::vector<SmartPurgeFinding>& findings);
+
+// `scheduleMissingRemoval` as the Processing Center job "missing_removal_schedule",
+// which shows how many entries are being scheduled and how long it took, or
+// that it failed. Blocks.
+DbResult<int> scheduleMissingRemovalJob(LibraryDatabase& database, const Clock& clock, ProcessingCenter& center,
+                                        const std::vector<SmartPurgeFinding>& findings);
 
 }  // namespace vlx

@@ -25,6 +25,10 @@ QString missingListHeadline(int listed, bool someUnlisted) {
                         : QStringLiteral("No missing entries \u2014 every library item points at a file on disk.");
 }
 
+QString missingListFailedText(const QString& error) {
+    return QStringLiteral("The library could not be read, so missing files can't be listed right now (%1).").arg(error);
+}
+
 QString missingUnlistedText(const QString& unlistedSentence) {
     return QStringLiteral(
                "%1 VLX can't tell whether they are really gone until their folder is back, so they stay "

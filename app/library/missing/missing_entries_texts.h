@@ -11,6 +11,9 @@ namespace vlx {
 // The Missing files list's headline; `someUnlisted` when entries were left
 // out because their folders can't be reached.
 QString missingListHeadline(int listed, bool someUnlisted);
+// The headline when the library could not be read, so nothing can be said
+// about missing files either way.
+QString missingListFailedText(const QString& error);
 // The warning on entries left out: the sentence on their folders and why.
 QString missingUnlistedText(const QString& unlistedSentence);
 

@@ -2,6 +2,7 @@
 
 #include "app/core/clock.h"
 #include "app/db/library_database.h"
+#include "app/library/library_paths.h"
 #include "app/library/storage/drive_facts.h"
 #include "app/library/storage/storage_problem_texts.h"
 
@@ -14,11 +15,6 @@ namespace vlx {
 namespace {
 
 constexpr std::chrono::seconds kStaleAfter{60};
-
-QString canonicalKey(const QString& path) {
-    const QString trimmed = path.trimmed();
-    return canonicalizeInStyle(trimmed, pathStyleOf(trimmed));
-}
 
 std::optional<FolderProblem> problemOfReply(StorageProbeAnswer answer, bool network, bool holdsLibraryFiles,
                                             qint64 indexedCount) {
@@ -142,7 +138,7 @@ std::vector<FolderCheckResult> StorageHealth::runCheck() {
 }
 
 FolderCheckResult StorageHealth::checkOneFolder(const WatchedFolder& folder) {
-    const QString key = canonicalKey(folder.path);
+    const QString key = pathCompareKey(folder.path);
     ProbeReply reply;
     if (waiting_->contains(key)) {
         reply = {StorageProbeAnswer::timedOut, isNetworkPath(folder.path), anchorOf(folder.path),
@@ -200,14 +196,14 @@ StorageProbeAnswer StorageHealth::probeFolder(const QString& path) {
 }
 
 void StorageHealth::acknowledgeEmptyFolder(const QString& path) {
-    const QString key = canonicalKey(path);
+    const QString key = pathCompareKey(path);
     bool replaced = false;
     {
         std::lock_guard lock(mutex_);
         acknowledgedEmpty_.insert(key);
         std::vector<FolderCheckResult> results = results_;
         for (FolderCheckResult& result : results) {
-            if (result.problem == FolderProblem::emptyButIndexed && canonicalKey(result.path) == key) {
+            if (result.problem == FolderProblem::emptyButIndexed && pathCompareKey(result.path) == key) {
                 result.problem.reset();
                 replaced = true;
             }

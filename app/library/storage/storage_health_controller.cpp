@@ -1,22 +1,14 @@
 #include "app/library/storage/storage_health_controller.h"
 
 #include "app/core/clock.h"
-#include "app/core/path_style.h"
 #include "app/core/storage_problem.h"
+#include "app/library/library_paths.h"
 #include "app/library/storage/storage_health.h"
 
 #include <QDebug>
 #include <QtConcurrent/QtConcurrentRun>
 
 namespace vlx {
-namespace {
-
-QString canonicalKey(const QString& path) {
-    const QString trimmed = path.trimmed();
-    return canonicalizeInStyle(trimmed, pathStyleOf(trimmed));
-}
-
-}  // namespace
 
 StorageHealthController::StorageHealthController(StorageHealth& health, const Clock& clock, StorageNoticeSink notices,
                                                  Timings timings, QObject* parent)
@@ -62,7 +54,7 @@ void StorageHealthController::maybeRecheckStorage() {
 }
 
 void StorageHealthController::confirmEmptyFolder(const FolderCheckResult& result) {
-    if (reported_) reported_->removeAll(canonicalKey(result.path));
+    if (reported_) reported_->removeAll(pathCompareKey(result.path));
     health_.acknowledgeEmptyFolder(result.path);
 }
 
@@ -82,7 +74,7 @@ void StorageHealthController::raiseStorageNotices(const std::vector<FolderCheckR
     QStringList current;
     StorageNoticePayload unreachable;
     for (const FolderCheckResult& result : problems) {
-        const QString key = canonicalKey(result.path);
+        const QString key = pathCompareKey(result.path);
         current << key;
         if (!reported_ || !reported_->contains(key)) {
             unreachable.folders << result.path;
@@ -96,7 +88,7 @@ void StorageHealthController::raiseStorageNotices(const std::vector<FolderCheckR
         }
     }
     reported_ = current;
-    for (const FolderCheckResult& result : problems) displayNames_.insert(canonicalKey(result.path), result.path);
+    for (const FolderCheckResult& result : problems) displayNames_.insert(pathCompareKey(result.path), result.path);
     try {
         if (!unreachable.folders.isEmpty() && notices_.send) notices_.send(unreachable);
         if (!back.folders.isEmpty()) {

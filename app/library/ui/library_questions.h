@@ -30,6 +30,10 @@ struct LibraryRootQuestions {
     std::function<std::optional<RemovalAnswer>(QWidget* parent, const RootQuestionText& question)> askRemoval;
     // True only for the primary answer.
     std::function<bool(QWidget* parent, const RootQuestionText& question)> confirm;
+    // The app lock's PIN or password before a root is removed: true when the
+    // removal may go on. It lives above this area, so the shell fills it in;
+    // left empty, no root is removed.
+    std::function<bool(QWidget* parent)> authorizeRemoval;
     // The standard picker and dialogs.
     static LibraryRootQuestions standard();
 };

@@ -28,6 +28,7 @@ void removeRootFrom(RemovalPlace place, QWidget* view, LibraryRootsState& state,
         place == RemovalPlace::libraryPage ? libraryPageRemovalQuestion(root.path) : sectionRemovalQuestion(root.path);
     const auto answer = questions.askRemoval(view, question);
     if (!stillShown(guard) || !answer) return;
+    if (!questions.authorizeRemoval || !questions.authorizeRemoval(view) || !stillShown(guard)) return;
     const bool clean = *answer == RemovalAnswer::clean;
     state.removeRoot(root.id, clean, [guard, place, clean, path = root.path](const DbResult<int>& removed) {
         if (!stillShown(guard)) return;

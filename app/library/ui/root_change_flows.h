@@ -16,9 +16,9 @@ struct LibraryRootQuestions;
 // What a row of the roots screens starts: removing a root, changing its kind
 // and scanning. Each goes on after a wait (a question, the work) only while
 // `view` is still shown, and says how it ended in a notice. `state` belongs
-// to `view`. The removals ask "keep or clean" first; this build has no app
-// lock, so no PIN is asked before. The root is taken by value: the row that
-// asked may be gone once a question has been answered.
+// to `view`. The removals ask "keep or clean" first, then the app lock's PIN
+// or password. The root is taken by value: the row that asked may be gone
+// once a question has been answered.
 
 // The Library settings page's delete button: "Remove library root?".
 void removeRootFromLibraryPage(QWidget* view, LibraryRootsState& state, const LibraryRootQuestions& questions,

@@ -114,6 +114,9 @@ bool DuplicateScanCache::restore(LibraryDatabase& database) {
 }
 
 void DuplicateScanCache::persist(LibraryDatabase& database) {
+    // One save at a time, from snapshot to write: two saves that overlapped
+    // could otherwise write the older state last.
+    std::lock_guard saving(persistMutex_);
     QString payload;
     qint64 groupCount = 0;
     QDateTime scannedAt;

@@ -70,6 +70,7 @@ public:
 
 private:
     mutable std::mutex mutex_;
+    std::mutex persistMutex_;
     LastDuplicateScan scan_;
 };
 

@@ -1,6 +1,7 @@
 #include "app/rename/yard/yard_list_operations.h"
 
 #include "app/db/library_database.h"
+#include "app/db/queries/switching_yard_queries.h"
 #include "app/db/tables/rename_profiles.h"
 #include "app/db/tables/table_helpers.h"
 #include "app/db/tables/track_record_audit_log.h"
@@ -104,7 +105,7 @@ tl::expected<FileBasedNamer, QString> fileBasedNamer(LibraryDatabase& database, 
 
 tl::expected<int, QString> rederiveFileBasedNames(LibraryDatabase& database, const QString& organiseKey,
                                                   const std::function<FileBasedNamer(LibraryFileKind kind)>& namerFor) {
-    auto read = database.run([](DbSession& session) { return selectWhere<MediaItems>(session, "ORDER BY id"); });
+    auto read = database.run([](DbSession& session) { return allMediaItems(session); });
     if (!read) return tl::make_unexpected(read.error().message);
     std::map<LibraryFileKind, FileBasedNamer> namers;
     int changed = 0;

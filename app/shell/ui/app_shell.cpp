@@ -6,7 +6,6 @@
 #include "app/library/ui/empty_library_view.h"
 #include "app/library/ui/indexing_status_banner.h"
 #include "app/library/ui/library_roots_section.h"
-#include "app/library/ui/storage/storage_health_banner.h"
 #include "app/shell/app_providers.h"
 #include "app/shell/shell_context.h"
 #include "app/shell/shell_page_provider.h"
@@ -193,12 +192,7 @@ QWidget* AppShell::homeView() {
     column->setSpacing(10);
     column->addWidget(new IndexingStatusBanner(*new IndexingBannerState(libraryScanState(), shell_.providers().gate(),
                                                                         shell_.providers().databaseHandle(), view)));
-    StorageBannerActions storageActions;
-    storageActions.manageFolders = [](QWidget* parent, const QString& category) {
-        openSettingsDialog(parent, settingsCategoryFromId(category));
-    };
-    storageActions.confirmEmpty = StorageBannerActions::standardEmptyFolderQuestion();
-    column->addWidget(new StorageHealthBanner(shell_.providers().storageHealthController(), storageActions));
+    column->addWidget(makeStorageHealthBanner(shell_.providers().storageHealthController()));
     emptyLibrary_ = makeEmptyLibraryView(shell_);
     column->addWidget(emptyLibrary_);
     column->addWidget(toneLabel(QStringLiteral("Welcome to Velmora"), 24, TextTone::Primary, 700));

@@ -2,6 +2,8 @@
 
 #include "app/shell/library_root_intake.h"
 
+#include "app/rename/ui/cleanup/delete_credential.h"
+#include "app/safety/ui/protected_action_gate.h"
 #include "app/shell/app_providers.h"
 #include "app/shell/shell_context.h"
 #include "app/shell/ui/assist_screens.h"
@@ -13,6 +15,7 @@
 #include "app/shell/ui/originals_screens.h"
 #include "app/shell/ui/rename_screens.h"
 #include "app/shell/ui/review_screens.h"
+#include "app/shell/ui/security_screens.h"
 #include "app/shell/ui/shell_widgets.h"
 #include "app/ui_kit/zoom_shortcuts.h"
 
@@ -26,6 +29,7 @@ void registerShellPages(ShellScreens& screens) {
     screens.settingsPages.add(SettingsCategory::RulesProfiles, &makeRulesProfilesPage);
     screens.settingsPages.add(SettingsCategory::PatternAssist, &makePatternAssistSettingsPage);
     screens.settingsPages.add(SettingsCategory::StorageBackups, &makeStorageBackupsPage);
+    screens.settingsPages.add(SettingsCategory::SecurityPrivacy, &makeSecurityPrivacyPage);
     screens.pages.add({QStringLiteral("TV Shows"), shellIcon(QStringLiteral("tv")), &makeTvShowsPage});
     screens.pages.add({QStringLiteral("Movies"), shellIcon(QStringLiteral("movie")), &makeMoviesPage});
     screens.pages.add({QStringLiteral("Missing Episodes"), shellIcon(QStringLiteral("tv")), &makeMissingEpisodesPage});
@@ -34,6 +38,12 @@ void registerShellPages(ShellScreens& screens) {
     screens.pages.add({QStringLiteral("Duplicates"), shellIcon(QStringLiteral("media")), &makeDuplicatesPage});
     screens.pages.add({QStringLiteral("Needs review"), shellIcon(QStringLiteral("info")), &makeReviewListPage,
                        &followNeedsReviewCount});
+}
+
+void installAppLockGate(AppProviders& providers, QObject* owner) {
+    installCredentialGate(
+        ProtectedActionGate(providers.pinService(), providers.unlockSession(), providers.secrets()).credentialGate());
+    QObject::connect(owner, &QObject::destroyed, [] { installCredentialGate({}); });
 }
 
 QWidget* createApplicationScreen(AppProviders& providers, UiScaleState& scale, ShellScreens screens) {
@@ -46,6 +56,7 @@ QWidget* createApplicationScreen(AppProviders& providers, UiScaleState& scale, S
     auto* gate = new FirstScreenGate(*shell, std::move(screens));
     auto* zoom = new ZoomShortcuts(scale, providers.settings(), gate);
     shell->setParent(zoom);
+    installAppLockGate(providers, zoom);
     return zoom;
 }
 

@@ -48,6 +48,7 @@
 #include "app/shell/shell_context.h"
 #include "app/shell/shell_page_provider.h"
 #include "app/shell/ui/first_screen_gate.h"
+#include "app/shell/ui/storage_health_notices.h"
 
 #include <QPointer>
 #include <QtConcurrent/QtConcurrentRun>
@@ -174,6 +175,10 @@ LibraryRootQuestions libraryRootQuestions() {
         FirstScreenGate* gate = FirstScreenGate::of(parent);
         if (gate == nullptr) return std::nullopt;
         return gate->screens().folderQuestions.askKind(parent, path);
+    };
+    questions.authorizeRemoval = [](QWidget* parent) {
+        return confirmProtectedRemoval(parent, QStringLiteral("remove a library folder"),
+                                       QStringLiteral("Nothing was removed"));
     };
     return questions;
 }
@@ -416,7 +421,8 @@ SmartPurgeFlowServices smartPurgeFlowServices(AppProviders& providers) {
     };
     flow.scheduleMissingRemoval = [&providers](QWidget* page, std::vector<SmartPurgeFinding> findings) {
         auto scheduled = QtConcurrent::run([&providers, findings = std::move(findings)] {
-            return scheduleMissingRemoval(providers.database(), providers.clock(), findings);
+            return scheduleMissingRemovalJob(providers.database(), providers.clock(), providers.processingCenter(),
+                                             findings);
         });
         whenFinished(scheduled, page, [page](const DbResult<int>& count) { showMissingRemovalScheduled(page, count); });
     };
@@ -453,6 +459,7 @@ CorvantaSettingsPage* makeCorvantaSettingsPage(ShellContext& shell, std::functio
     page->addOpeningTask([&providers] { providers.runLibraryPurgesWhenDue(); });
     page->addHeaderAction(
         smartPurgeButton([page, &providers] { runSmartPurgeFlow(page, smartPurgeFlowServices(providers)); }));
+    page->addBanner(makeStorageHealthBanner(providers.storageHealthController()));
     page->addBanner(missingEntriesBanner(page, providers));
     return page;
 }

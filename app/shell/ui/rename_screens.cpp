@@ -32,6 +32,7 @@
 #include "app/shell/shell_page_provider.h"
 #include "app/shell/ui/cleanup_screens.h"
 #include "app/shell/ui/settings_shell.h"
+#include "app/shell/ui/storage_health_notices.h"
 #include "app/ui_kit/notices.h"
 
 #include <QChildEvent>
@@ -185,6 +186,7 @@ QWidget* makeSwitchingYardPage(ShellContext& shell, UiScaleState& scale) {
         makeMatchLookups(shell),
     };
     auto* page = new SwitchingYardPage(services);
+    page->addBanner(makeStorageHealthBanner(providers.storageHealthController()));
     if (auto* header = page->findChild<YardHeaderBar*>()) {
         QObject::connect(header, &YardHeaderBar::settingsRequested, page, [page] { openSettingsDialog(page); });
         QObject::connect(header, &YardHeaderBar::trackRecordRequested, page, [&shell] { shell.openTrackRecord(); });

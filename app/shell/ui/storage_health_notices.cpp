@@ -1,5 +1,7 @@
 #include "app/shell/ui/storage_health_notices.h"
 
+#include "app/library/ui/storage/storage_health_banner.h"
+#include "app/shell/ui/settings_shell.h"
 #include "app/ui_kit/kit_style.h"
 #include "app/ui_kit/notices.h"
 
@@ -43,6 +45,15 @@ StorageNoticeSink storageNoticesIn(QWidget* window) {
         warnings->clear();
     };
     return sink;
+}
+
+QWidget* makeStorageHealthBanner(StorageHealthController& controller) {
+    StorageBannerActions actions;
+    actions.manageFolders = [](QWidget* parent, const QString& category) {
+        openSettingsDialog(parent, settingsCategoryFromId(category));
+    };
+    actions.confirmEmpty = StorageBannerActions::standardEmptyFolderQuestion();
+    return new StorageHealthBanner(controller, actions);
 }
 
 }  // namespace vlx

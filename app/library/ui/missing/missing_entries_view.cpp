@@ -138,12 +138,13 @@ void MissingEntriesView::refreshMissingEntries(std::function<void()> then) {
                 if (found) {
                     listing.entries = std::move(*found);
                 } else {
-                    qWarning().noquote()
-                        << QStringLiteral("MissingEntriesView: scan failed: %1").arg(found.error().message);
+                    listing.failure = found.error().message;
                 }
             } catch (...) {
-                qWarning().noquote() << QStringLiteral("MissingEntriesView: scan failed: %1")
-                                            .arg(exceptionText(std::current_exception()));
+                listing.failure = exceptionText(std::current_exception());
+            }
+            if (listing.failure) {
+                qWarning().noquote() << QStringLiteral("MissingEntriesView: scan failed: %1").arg(*listing.failure);
             }
             listing.unlisted =
                 describeUnreachableFolders(unreachable, QStringLiteral("listed"), QStringLiteral("entry"));
@@ -158,6 +159,7 @@ void MissingEntriesView::refreshMissingEntries(std::function<void()> then) {
 void MissingEntriesView::setListing(const Listing& listing) {
     entries_ = listing.entries;
     unlisted_ = listing.unlisted;
+    failure_ = listing.failure;
     selection_.retainKeys(allKeys());
     loading_ = false;
     list_->setRows(int(entries_.size()), MissingEntryRow::heightFor(this));
@@ -168,7 +170,8 @@ void MissingEntriesView::redraw() {
     const bool listed = !entries_.empty();
     header_->setVisible(!loading_);
     explanation_->setVisible(!loading_);
-    headline_->setText(missingListHeadline(int(entries_.size()), unlisted_.has_value()));
+    headline_->setText(failure_ ? missingListFailedText(*failure_)
+                                : missingListHeadline(int(entries_.size()), unlisted_.has_value()));
     removeAll_->setVisible(listed);
     removeAll_->setEnabled(!busy_);
     unlistedBar_->setVisible(!loading_ && unlisted_.has_value());

@@ -59,6 +59,7 @@ private:
     struct Listing {
         std::vector<MissingEntry> entries;
         std::optional<QString> unlisted;
+        std::optional<QString> failure;  // the library could not be read
     };
 
     QWidget* buildHeader();
@@ -76,6 +77,7 @@ private:
 
     std::vector<MissingEntry> entries_;
     std::optional<QString> unlisted_;
+    std::optional<QString> failure_;
     bool loading_ = false;
     bool busy_ = false;
     ListSelection selection_;

@@ -1,5 +1,6 @@
 #include "app/library/ui/storage/storage_health_banner.h"
 
+#include "app/library/scan/maintenance_row_ops.h"
 #include "app/library/storage/storage_health_controller.h"
 #include "app/library/storage/storage_problem_texts.h"
 #include "app/ui_kit/basic_controls.h"
@@ -102,13 +103,13 @@ StorageHealthBanner::StorageHealthBanner(StorageHealthController& controller, St
     column->addLayout(buttons);
     connect(checkAgain_, &QPushButton::clicked, &controller_, &StorageHealthController::runStorageCheckNow);
     connect(manage_, &QPushButton::clicked, this, [this] {
-        bool backup = false;
+        // A folder can carry several uses ("Library folder, Backup folder"):
+        // any troubled backup folder sends the user to the backups page.
+        QStringList labels;
         for (const FolderCheckResult& result : controller_.state().results) {
-            backup = backup || (result.problem && result.labels == QLatin1String("Backup folder"));
+            if (result.problem) labels += result.labels.split(QStringLiteral(", "));
         }
-        if (actions_.manageFolders) {
-            actions_.manageFolders(this, backup ? QStringLiteral("storageBackups") : QStringLiteral("library"));
-        }
+        if (actions_.manageFolders) actions_.manageFolders(this, manageFoldersCategory(labels));
     });
     new RestyleHook(this, [this] { restyle(); });
     connect(&controller_, &StorageHealthController::stateChanged, this, &StorageHealthBanner::rebuild);
@@ -130,6 +131,7 @@ void StorageHealthBanner::rebuild() {
             if (actions_.confirmEmpty && actions_.confirmEmpty(this, result)) controller_.confirmEmptyFolder(result);
         }));
     }
+    restyle();  // the new rows take the banner's text colour
     title_->setText(storageBannerTitle(static_cast<qsizetype>(problems.size())));
     text_->setText(storageBannerText(static_cast<qsizetype>(problems.size())));
     checkAgain_->setText(state.checking ? QStringLiteral("Checking\u2026") : QStringLiteral("Check again"));
@@ -148,6 +150,9 @@ void StorageHealthBanner::restyle() {
     title_->setFont(fontOfSize(13, QFont::DemiBold));
     setTextColour(title_, palette.warningTextColor());
     setTextColour(text_, palette.warningTextColor());
+    for (const QString& name : {QStringLiteral("storage-issue-path"), QStringLiteral("storage-issue-advice")}) {
+        for (QWidget* label : findChildren<QWidget*>(name)) setTextColour(label, palette.warningTextColor());
+    }
 }
 
 }  // namespace vlx

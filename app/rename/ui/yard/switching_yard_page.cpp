@@ -76,6 +76,8 @@ SwitchingYardPage::SwitchingYardPage(const YardScreenServices& services, QWidget
     auto* column = new QVBoxLayout(listColumn);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
+    banners_ = new QVBoxLayout;
+    column->addLayout(banners_);
     column->addWidget(header_);
     column->addWidget(listArea_, 1);
     column->addWidget(new YardRenameProgress(services_.state, services_.rename));
@@ -194,6 +196,10 @@ void SwitchingYardPage::resizeEvent(QResizeEvent* event) {
     const ResponsiveScale scale = responsiveScaleOf(this);
     rows_->setRowHeight(scaledExtent(scale, 72));
     header_->setFixedHeight(scaledExtent(scale, 40));
+}
+
+void SwitchingYardPage::addBanner(QWidget* banner) {
+    banners_->addWidget(banner);
 }
 
 void SwitchingYardPage::dragEnterEvent(QDragEnterEvent* event) {

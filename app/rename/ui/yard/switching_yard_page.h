@@ -8,6 +8,7 @@
 #include <utility>
 
 class QStackedWidget;
+class QVBoxLayout;
 
 namespace vlx {
 
@@ -26,6 +27,9 @@ class SwitchingYardPage : public QWidget {
 public:
     explicit SwitchingYardPage(const YardScreenServices& services, QWidget* parent = nullptr);
 
+    // A status banner above the list (the shell's storage warning).
+    void addBanner(QWidget* banner);
+
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -43,6 +47,7 @@ private:
     YardListHeader* header_;
     YardListToolbar* toolbar_;
     QStackedWidget* listArea_;
+    QVBoxLayout* banners_ = nullptr;
     YardAddingPanel* adding_;
     QWidget* nothingMatches_;
     QWidget* empty_;

@@ -1,0 +1,120 @@
+#include "app/automation/notifications/in_app_notice_center.h"
+
+#include <QCoreApplication>
+#include <QMetaObject>
+#include <QThread>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace vlx {
+
+InAppNoticeCenter::InAppNoticeCenter(DelayedCall delayedCall, QObject* parent)
+    : QObject(parent), delayedCall_(std::move(delayedCall)) {
+    if (!delayedCall_) {
+        delayedCall_ = [this](std::chrono::milliseconds delay, std::function<void()> call) {
+            QTimer::singleShot(delay, this, std::move(call));
+        };
+    }
+}
+
+InAppNoticeCenter& InAppNoticeCenter::instance() {
+    // Never deleted: cards and the notify path may still reach it while the
+    // program exits. It belongs to the application's thread even when a
+    // worker raises the first event.
+    static auto* const centre = [] {
+        auto* made = new InAppNoticeCenter();
+        if (QCoreApplication::instance()) made->moveToThread(QCoreApplication::instance()->thread());
+        return made;
+    }();
+    return *centre;
+}
+
+QString InAppNoticeCenter::nextNoticeId() {
+    return u'n' + QString::number(++noticeCounter_);
+}
+
+void InAppNoticeCenter::addNotice(const InAppNotice& notice) {
+    if (QThread::currentThread() == thread()) {
+        addOnOwnThread(notice);
+        return;
+    }
+    QMetaObject::invokeMethod(
+        this, [this, notice] { addOnOwnThread(notice); }, Qt::QueuedConnection);
+}
+
+void InAppNoticeCenter::addOnOwnThread(const InAppNotice& notice) {
+    if (visible_.size() < kMaxVisible) {
+        show(notice);
+    } else {
+        waiting_.push_back(notice);
+    }
+    Q_EMIT noticesChanged();
+}
+
+void InAppNoticeCenter::dismissNotice(const QString& id) {
+    cancelAutoDismiss(id);
+    const auto removed = std::erase_if(visible_, [&](const InAppNotice& notice) { return notice.id == id; });
+    if (removed == 0) return;
+    if (!waiting_.empty()) {
+        const InAppNotice next = waiting_.front();
+        waiting_.erase(waiting_.begin());
+        show(next);
+    }
+    Q_EMIT noticesChanged();
+}
+
+void InAppNoticeCenter::removeNoticesWhere(const std::function<bool(const InAppNotice&)>& test) {
+    std::erase_if(waiting_, test);
+    const auto leaving = std::stable_partition(visible_.begin(), visible_.end(),
+                                               [&](const InAppNotice& notice) { return !test(notice); });
+    if (leaving != visible_.end()) {
+        for (auto it = leaving; it != visible_.end(); ++it) cancelAutoDismiss(it->id);
+        visible_.erase(leaving, visible_.end());
+        showWaitingWhileRoom();
+    }
+    Q_EMIT noticesChanged();
+}
+
+void InAppNoticeCenter::pauseAutoDismiss(const QString& id) {
+    cancelAutoDismiss(id);
+}
+
+void InAppNoticeCenter::resumeAutoDismiss(const QString& id) {
+    const auto found =
+        std::find_if(visible_.begin(), visible_.end(), [&](const InAppNotice& notice) { return notice.id == id; });
+    if (found != visible_.end() && !found->isError) startAutoDismiss(id);
+}
+
+void InAppNoticeCenter::show(const InAppNotice& notice) {
+    visible_.insert(visible_.begin(), notice);
+    if (!notice.isError) startAutoDismiss(notice.id);
+}
+
+void InAppNoticeCenter::startAutoDismiss(const QString& id) {
+    const quint64 generation = nextTimerGeneration_++;
+    timers_[id] = generation;
+    delayedCall_(kAutoDismissDelay, [this, id, generation] {
+        const auto running = timers_.find(id);
+        if (running == timers_.end() || running->second != generation) return;
+        dismissNotice(id);
+    });
+}
+
+void InAppNoticeCenter::cancelAutoDismiss(const QString& id) {
+    timers_.erase(id);
+}
+
+void InAppNoticeCenter::showWaitingWhileRoom() {
+    while (visible_.size() < kMaxVisible && !waiting_.empty()) {
+        const InAppNotice next = waiting_.front();
+        waiting_.erase(waiting_.begin());
+        show(next);
+    }
+}
+
+bool isUnreachableFolderNotice(const InAppNotice& notice) {
+    return notice.event == NotificationEvent::storageUnreachable && notice.isError;
+}
+
+}  // namespace vlx

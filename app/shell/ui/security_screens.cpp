@@ -1,0 +1,50 @@
+#include "app/shell/ui/security_screens.h"
+
+#include "app/safety/lock/biometric_service.h"
+#include "app/safety/ui/audit_log_section.h"
+#include "app/safety/ui/protected_action_gate.h"
+#include "app/safety/ui/security_page_section.h"
+#include "app/shell/app_providers.h"
+#include "app/shell/coach_tip_controller.h"
+#include "app/shell/shell_context.h"
+
+#include <QVBoxLayout>
+
+namespace vlx {
+
+QWidget* makeSecurityPrivacyPage(ShellContext& shell) {
+    AppProviders& providers = shell.providers();
+    SecurityPageServices services;
+    services.settings = &providers.settings();
+    services.secrets = providers.secrets();
+    services.pins = &providers.pinService();
+    services.session = &providers.unlockSession();
+    services.biometric = std::make_shared<BiometricService>(providers.settings());
+    services.telemetry = &providers.telemetry();
+    const auto openAuditLog = [&providers]() -> AuditLog* {
+        return providers.databaseHandle() ? &providers.auditLog() : nullptr;
+    };
+    services.auditLog = openAuditLog;
+    services.runInBackground = [&providers](std::function<void(std::stop_token)> work) {
+        providers.runInBackground(std::move(work));
+    };
+    const auto gate =
+        std::make_shared<ProtectedActionGate>(providers.pinService(), providers.unlockSession(), providers.secrets());
+    services.reauthenticate = [gate](QWidget* context, const std::optional<QString>& reason) {
+        return gate->reauthenticate(context, reason);
+    };
+    services.pinSetUp = [&shell] { shell.coachTipController().recordCoachMilestone(CoachMilestone::PinSetup); };
+    // The audit log's section is the last block of every Security page opened.
+    const auto addAuditSection = [openAuditLog, gate](SecuritySettingsScreen& screen) {
+        AuditLogSectionServices audit;
+        audit.openAuditLog = openAuditLog;
+        audit.confirmWithPin = [gate](QWidget* context, const QString& action, const QString& outcome,
+                                      std::function<void(bool)> proceed) {
+            proceed(gate->confirmWithPin(context, action, outcome));
+        };
+        screen.tailLayout()->addWidget(new AuditLogSection(std::move(audit)));
+    };
+    return new SecurityPrivacySection(std::move(services), addAuditSection);
+}
+
+}  // namespace vlx

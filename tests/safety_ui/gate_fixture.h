@@ -1,0 +1,43 @@
+#pragma once
+
+#include "app/safety/lock/delete_authorization.h"
+#include "app/safety/lock/unlock_session.h"
+#include "app/safety/ui/protected_action_gate.h"
+#include "tests/safety/lock_fixture.h"
+#include "tests/safety_ui/gate_dialog_answerer.h"
+
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+
+namespace vlx::test {
+
+// The app lock over real parts (`LockFixture`: a secure store in a temporary
+// folder whose keyring a test can lock, real settings, a hand-moved wall
+// clock for lockouts), a hand-moved boot clock for the unlock session, and a
+// shown window whose notices stay until the test has read them.
+class GateTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    void setPin(const QString& pin);
+    void putSecret(const QString& key, const QString& value) { lock.putSecret(key, value); }
+    std::optional<QString> secret(const QString& key) const { return lock.secret(key); }
+    // The titles and texts of the notices shown so far, "title: text".
+    QStringList notices() const;
+
+    LockFixture lock;
+    std::shared_ptr<std::atomic<qint64>> bootMs = std::make_shared<std::atomic<qint64>>(5 * 3600 * 1000);
+    PinService* pins = lock.pins.get();
+    std::unique_ptr<UnlockSession> session;
+    std::shared_ptr<ActionAuthorization> rules;
+    std::unique_ptr<ProtectedActionGate> gate;
+    std::unique_ptr<QWidget> window;
+    std::unique_ptr<GateDialogAnswerer> answerer;
+};
+
+}  // namespace vlx::test
