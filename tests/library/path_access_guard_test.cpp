@@ -85,6 +85,26 @@ TEST_F(GuardTree, HostilePathsAreJudgedByWhereTheSystemWouldLeadThem) {
                   .arg(base));
 }
 
+TEST_F(GuardTree, AFileOperationJudgesALinkWhereItLiesAndRefusesWhatLiesBehindIt) {
+    PathAccessGuard guard;
+    guard.setAllowedFolders({show});
+    const struct {
+        QString path;
+        bool allowed;
+    } cases[] = {
+        {show + QStringLiteral("/escape"), true},       {show + QStringLiteral("/sideways"), true},
+        {show + QStringLiteral("/escape/"), false},     {show + QStringLiteral("/escape/passwd"), false},
+        {show + QStringLiteral("/escape/."), false},    {show + QStringLiteral("/sideways/x.mkv"), false},
+        {show + QStringLiteral("/sideways/.."), false}, {show + QStringLiteral("/inner/x.mkv"), true},
+        {base + QStringLiteral("/m/show"), false},      {QStringLiteral("relative"), false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(!fileOperationRefusal(guard, c.path), c.allowed) << c.path.toStdString();
+    }
+    // Reading through the link is another matter: the whole path counts.
+    EXPECT_FALSE(guard.isPathAccessAllowed(show + QStringLiteral("/escape")));
+}
+
 TEST_F(GuardTree, UnusableRootsAreSkippedAndLinkedRootsResolved) {
     PathAccessGuard guard;
     guard.setAllowedFolders({QString(), QStringLiteral("relative"), QStringLiteral("/"), QStringLiteral("/etc"),
@@ -177,6 +197,9 @@ TEST_F(GuardedFileOperations, ARenameOutOfTheAllowedFoldersLeavesBothFilesUntouc
     EXPECT_EQ(readFile(outside), QByteArray("other"));
     EXPECT_FALSE(QFileInfo::exists(base + QStringLiteral("/m/Other/S01E01.mkv")));
 
+    // A link inside the allowed folder goes as a link; what it leads to stays.
+    EXPECT_EQ(removeFile(show + QStringLiteral("/sideways")).outcome, RemovalOutcome::Removed);
+    EXPECT_TRUE(QFileInfo(base + QStringLiteral("/m/Other")).isDir());
     // Inside the allowed folder the same layer works as before.
     EXPECT_EQ(renameNoReplace(source, show + QStringLiteral("/Season 1/S01E01.mkv")).outcome, RenameOutcome::Done);
     EXPECT_EQ(readFile(show + QStringLiteral("/Season 1/S01E01.mkv")), QByteArray("episode"));

@@ -84,6 +84,16 @@ std::optional<QString> resolvedGuardPath(const QString& path) {
     return QDir::cleanPath(path);
 }
 
+std::optional<QString> resolvedEntryPath(const QString& path) {
+    if (!isAbsolute(path) || path.contains(QChar(0))) return std::nullopt;
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    const QString name = path.mid(slash + 1);
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")) return resolvedGuardPath(path);
+    const auto folder = resolvedGuardPath(slash == 0 ? QStringLiteral("/") : path.left(slash));
+    if (!folder) return std::nullopt;
+    return folder->endsWith(QLatin1Char('/')) ? QString(*folder + name) : QString(*folder + QLatin1Char('/') + name);
+}
+
 void PathAccessGuard::setAllowedFolders(const QStringList& folders) {
     QStringList resolvedFolders;
     for (const QString& folder : folders) {
@@ -115,6 +125,14 @@ bool PathAccessGuard::isActive() const {
 }
 
 std::optional<QString> PathAccessGuard::checkPathAccess(const QString& path) const {
+    return refusalOf(path, resolvedGuardPath(path));
+}
+
+std::optional<QString> PathAccessGuard::checkEntryAccess(const QString& path) const {
+    return refusalOf(path, resolvedEntryPath(path));
+}
+
+std::optional<QString> PathAccessGuard::refusalOf(const QString& path, const std::optional<QString>& resolved) const {
     if (!isActive()) {
         return QStringLiteral(
                    "Access denied — \"%1\" cannot be checked yet: the folders VLX may change are still being "
@@ -122,7 +140,7 @@ std::optional<QString> PathAccessGuard::checkPathAccess(const QString& path) con
             .arg(path);
     }
     if (path.isEmpty()) return QStringLiteral("Empty path");
-    if (const auto resolved = resolvedGuardPath(path)) {
+    if (resolved) {
         std::lock_guard lock(mutex_);
         for (const QString& folder : folders_) {
             if (isSameOrBelow(*resolved, folder)) return std::nullopt;
@@ -231,8 +249,13 @@ std::optional<QString> protectedFolderReason(const QString& path) {
 }
 
 std::optional<QString> fileOperationRefusal(const PathAccessGuard& guard, const QString& path) {
-    if (auto reason = protectedFolderReason(path)) return reason;
-    return guard.checkPathAccess(path);
+    if (!path.trimmed().isEmpty()) {
+        if (auto reason = systemFolderReason(canonicalLibraryPath(path))) return reason;
+        if (const auto entry = resolvedEntryPath(path)) {
+            if (auto reason = systemFolderReason(*entry)) return reason;
+        }
+    }
+    return guard.checkEntryAccess(path);
 }
 
 namespace {

@@ -23,6 +23,13 @@ struct PipelineTriggerRow;
 // absolute: such a path names nothing the guard could judge.
 std::optional<QString> resolvedGuardPath(const QString& path);
 
+// The form of the entry a file operation acts on: the folder that holds it
+// resolved as above, then its own name, so that a link is judged where it
+// lies rather than where it leads (renames, removals and moves act on the
+// link itself and never follow it). A path that ends in "/", "." or ".." is
+// resolved in full.
+std::optional<QString> resolvedEntryPath(const QString& path);
+
 // Keeps the program's file operations inside the folders the user configured
 // and the program's own. Until its folders are collected for the first time
 // it refuses every path: an operation that starts before start-up collected
@@ -45,8 +52,14 @@ public:
     // inside an allowed folder that leads out of them is refused.
     std::optional<QString> checkPathAccess(const QString& path) const;
     bool isPathAccessAllowed(const QString& path) const { return !checkPathAccess(path); }
+    // The same for the entry itself (see resolvedEntryPath): a link inside
+    // an allowed folder may be renamed or removed wherever it leads, but
+    // nothing is reached through it.
+    std::optional<QString> checkEntryAccess(const QString& path) const;
 
 private:
+    std::optional<QString> refusalOf(const QString& path, const std::optional<QString>& resolved) const;
+
     mutable std::mutex mutex_;
     QStringList folders_;  // resolved, without a trailing "/"
     bool active_ = false;
@@ -95,7 +108,8 @@ DbResult<void> collectAllowedRoots(PathAccessGuard& guard, LibraryDatabase& data
 std::optional<QString> protectedFolderReason(const QString& path);
 
 // What a file operation asks before it touches a path: the protected-folder
-// refusal, else the guard's; nothing when the path may be changed.
+// refusal, else the guard's, both for the entry the operation acts on;
+// nothing when the path may be changed.
 std::optional<QString> fileOperationRefusal(const PathAccessGuard& guard, const QString& path);
 
 // Why a path may not be taken in ("Path is empty.", invalid characters, a ".."
