@@ -26,6 +26,12 @@ QSet<QString> asSet(const QStringList& list) {
     return QSet<QString>(list.begin(), list.end());
 }
 
+// A path and whether the check under test lets it through.
+struct PathCase {
+    QString path;
+    bool allowed;
+};
+
 // A real tree in a temporary folder: the allowed folder "m/Show" with a
 // season inside, a link inside it that leads to /etc, one that stays inside,
 // and folders beside it that are not allowed.
@@ -50,10 +56,7 @@ protected:
 TEST_F(GuardTree, HostilePathsAreJudgedByWhereTheSystemWouldLeadThem) {
     PathAccessGuard guard;
     guard.setAllowedFolders({show});
-    const struct {
-        QString path;
-        bool allowed;
-    } cases[] = {
+    const PathCase cases[] = {
         {show, true},
         {show + QStringLiteral("/S01E01.mkv"), true},
         {show + QStringLiteral("/Season 1/../S01E02.mkv"), true},
@@ -88,10 +91,7 @@ TEST_F(GuardTree, HostilePathsAreJudgedByWhereTheSystemWouldLeadThem) {
 TEST_F(GuardTree, AFileOperationJudgesALinkWhereItLiesAndRefusesWhatLiesBehindIt) {
     PathAccessGuard guard;
     guard.setAllowedFolders({show});
-    const struct {
-        QString path;
-        bool allowed;
-    } cases[] = {
+    const PathCase cases[] = {
         {show + QStringLiteral("/escape"), true},       {show + QStringLiteral("/sideways"), true},
         {show + QStringLiteral("/escape/"), false},     {show + QStringLiteral("/escape/passwd"), false},
         {show + QStringLiteral("/escape/."), false},    {show + QStringLiteral("/sideways/x.mkv"), false},
