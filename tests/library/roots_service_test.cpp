@@ -75,7 +75,7 @@ TEST_F(RootServiceTest, AddingRefusesOverlapsAndScansTheNewRoot) {
     EXPECT_EQ(firstScan->result().status, RootScanStatus::ran);
     EXPECT_EQ(firstScan->result().found, 2);
     EXPECT_EQ(episodes().size(), 2u);
-    EXPECT_TRUE(scanner->services().guard.allowedFolders().contains(library() + QStringLiteral("/TV/")));
+    EXPECT_TRUE(scanner->services().guard.allowedFolders().contains(library() + QStringLiteral("/TV")));
     EXPECT_EQ(count("SELECT COUNT(*) FROM library_roots WHERE path = ?", {typed}), 1);
 
     LogCapture log;

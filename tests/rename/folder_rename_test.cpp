@@ -7,6 +7,7 @@
 #include "app/db/tables/media_items.h"
 #include "app/db/tables/table_helpers.h"
 #include "app/db/tables/track_record_audit_log.h"
+#include "app/library/scan/path_access_guard.h"
 #include "app/platform/file_ops/file_system_calls.h"
 #include "app/platform/file_ops/rename_no_replace.h"
 #include "app/rename/folder_rename/folder_rename_record.h"
@@ -41,6 +42,8 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(files.isValid());
         ASSERT_TRUE(appData.isValid());
+        // As start-up does once the roots are read: the folder rename asks the guard.
+        pathAccessGuardInstance().setAllowedFolders({files.path()});
         ASSERT_TRUE(QDir(files.path()).mkpath(kShow + QStringLiteral("/Season 1")));
         ASSERT_TRUE(QDir(files.path()).mkpath(kShow + QStringLiteral(" Extras")));
         ASSERT_TRUE(writeTestFile(path(kShow + QStringLiteral("/Season 1/e1.mkv")), "video"));

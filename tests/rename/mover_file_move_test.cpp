@@ -1,5 +1,6 @@
 #include "app/rename/mover/file_mover.h"
 
+#include "app/platform/file_ops/path_access_check.h"
 #include "tests/platform/file_ops_cross_volume_fixture.h"
 #include "tests/platform/file_ops_fake_calls.h"
 #include "tests/platform/file_ops_test_files.h"
@@ -195,6 +196,26 @@ TEST_F(FileMoverTest, ASecondMoveToATargetInUseLeavesItsFileWhereItWas) {
                                                          "overwritten."));
     EXPECT_EQ(testFileContent(target), "a/Film.mkv");
     EXPECT_EQ(testFileContent(second), "b/Film.mkv");
+}
+
+TEST_F(FileMoverTest, AMoveTheGuardRefusesIsNeitherRecordedNorStartedAndMakesNoFolder) {
+    const QString source = make(QStringLiteral("a/Film.mkv"));
+    const auto before = tree();
+    installPathAccessCheck([this](const QString& file) -> std::optional<QString> {
+        if (file.startsWith(path(QStringLiteral("out")))) return QStringLiteral("Access denied — not allowed");
+        return std::nullopt;
+    });
+    bool recorded = false;
+    FileMoveControls controls;
+    controls.beforeMove = [&](const QString&, const QString&) { return recorded = true; };
+
+    const auto moved = mover.moveFileInto(source, path(QStringLiteral("out/New/Film.mkv")), true, false, controls);
+    removePathAccessCheck();
+
+    ASSERT_FALSE(moved.has_value());
+    EXPECT_EQ(moved.error().message, QStringLiteral("Access denied — not allowed"));
+    EXPECT_FALSE(recorded);
+    EXPECT_EQ(tree(), before);
 }
 
 TEST_F(FileMoverTest, AFileThatTakesTheTargetNameJustBeforeTheRenameIsNeverReplaced) {

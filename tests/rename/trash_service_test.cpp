@@ -7,6 +7,8 @@
 #include "app/db/tables/library_roots_ignored_files.h"
 #include "app/db/tables/table_helpers.h"
 #include "app/db/tables/track_record_audit_log.h"
+#include "app/library/scan/path_access_guard.h"
+#include "app/platform/file_ops/path_access_check.h"
 #include "tests/library/test_database.h"
 #include "tests/platform/file_ops_fake_calls.h"
 #include "tests/platform/file_ops_test_files.h"
@@ -267,6 +269,29 @@ TEST_F(TrashServiceTest, AMoveThatCannotBeMadeLeavesTheFileWhereItIs) {
         ASSERT_TRUE(QFile(file).remove());
     }
     EXPECT_EQ(test::folderEntries(elsewhere + u"/2026-03-14"_s), QStringList{});
+    EXPECT_TRUE(trackRecord().empty());
+}
+
+TEST_F(TrashServiceTest, AFileTheGuardRefusesStaysAndNoTrashFolderIsMadeForIt) {
+    PathAccessGuard guard;
+    guard.setAllowedFolders({tv});
+    const struct Installed {
+        explicit Installed(PathAccessCheck check) { installPathAccessCheck(std::move(check)); }
+        ~Installed() { removePathAccessCheck(); }
+    } installed([&guard](const QString& path) { return fileOperationRefusal(guard, path); });
+    const QString loose = test::writeFile(dir.path(), u"Loose/film.mkv"_s, "film");
+    // Inside a root only by a link that leads out of the allowed folders.
+    ASSERT_TRUE(QFile::link(dir.filePath(u"Loose"_s), anime + u"/Linked"_s));
+
+    for (const QString& file : QStringList{loose, anime + u"/Linked/film.mkv"_s}) {
+        SCOPED_TRACE(file.toStdString());
+        const auto moved = trashOrDelete(*database, *settings, file, options);
+        ASSERT_FALSE(moved.has_value());
+        EXPECT_TRUE(moved.error().reason.startsWith(u"Access denied — "_s)) << moved.error().reason.toStdString();
+    }
+    EXPECT_EQ(test::readFile(loose), "film");
+    EXPECT_EQ(test::folderEntries(dir.filePath(u"Loose"_s)), QStringList{u"film.mkv"_s});
+    EXPECT_FALSE(QFileInfo::exists(anime + u"/.vlx-trash"_s));
     EXPECT_TRUE(trackRecord().empty());
 }
 

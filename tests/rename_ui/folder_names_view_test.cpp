@@ -3,6 +3,7 @@
 #include "app/rename/ui/folder_names/folder_names_view.h"
 
 #include "app/db/tables/library_episodes.h"
+#include "app/library/scan/path_access_guard.h"
 #include "app/rename/folder_names/folder_suggestion_store.h"
 #include "tests/library/qt_printing.h"
 #include "tests/rename_ui/cleanup_ui_fixture.h"
@@ -29,6 +30,8 @@ protected:
         root = addRoot(u"library"_s);
         lost = root + u"/Lost"_s;
         fargo = root + u"/Fargo"_s;
+        // As start-up does once the roots are read: the folder rename asks the guard.
+        pathAccessGuardInstance().setAllowedFolders({root});
         QDir().mkpath(lost + u"/Season 1"_s);
         QDir().mkpath(fargo);
         writeFile(root, u"Lost/Season 1/e1.mkv"_s, "video");

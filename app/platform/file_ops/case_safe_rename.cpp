@@ -2,6 +2,7 @@
 
 #include "app/platform/crash_points.h"
 #include "app/platform/file_ops/file_identity.h"
+#include "app/platform/file_ops/path_access_check.h"
 
 #include <QDir>
 #include <QFile>
@@ -69,6 +70,7 @@ QString caseChangeTemporaryPath(const QString& target, qint64 microseconds) {
 }
 
 RenameResult renameCaseSafe(const QString& source, const QString& target) {
+    if (const auto refusal = pathAccessRefusal(source, target)) return {RenameOutcome::Failed, EACCES, *refusal};
     const QFileInfo sourceInfo(QDir::cleanPath(source));
     const QFileInfo targetInfo(QDir::cleanPath(target));
     if (sourceInfo.absolutePath() != targetInfo.absolutePath()) {

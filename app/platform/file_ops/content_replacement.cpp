@@ -2,6 +2,7 @@
 
 #include "app/platform/file_ops/file_removal.h"
 #include "app/platform/file_ops/file_system_calls.h"
+#include "app/platform/file_ops/path_access_check.h"
 #include "app/platform/file_ops/rename_no_replace.h"
 #include "app/platform/file_ops/target_path_registry.h"
 
@@ -44,6 +45,7 @@ bool writeAll(int fd, const QByteArray& data) {
 }  // namespace
 
 ContentReplacementResult replaceFileContent(const QString& path, const QByteArray& data, const FileIdentity& expected) {
+    if (const auto refusal = pathAccessRefusal(path)) return {ContentReplacementOutcome::Failed, *refusal};
     const QByteArray native = QFile::encodeName(path);
     struct stat info {};
     if (::lstat(native.constData(), &info) != 0 || !S_ISREG(info.st_mode) ||

@@ -3,6 +3,7 @@
 #include "app/platform/crash_points.h"
 #include "app/platform/file_ops/file_identity.h"
 #include "app/platform/file_ops/file_system_calls.h"
+#include "app/platform/file_ops/path_access_check.h"
 #include "app/platform/file_ops/rename_no_replace.h"
 
 #include <QDebug>
@@ -340,6 +341,7 @@ CrossVolumeResult moveAcrossVolumes(const QString& source, const QString& target
 CrossVolumeResult moveAcrossVolumes(const QString& source, const QString& target,
                                     const std::function<void(MoveProgress)>& progress, std::stop_token stop,
                                     CrossVolumeSystemCalls& calls) {
+    if (const auto refusal = pathAccessRefusal(source, target)) return {CrossVolumeOutcome::Failed, *refusal};
     return CrossVolumeMove(calls, source, target, progress, std::move(stop)).run();
 }
 

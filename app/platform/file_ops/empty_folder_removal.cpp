@@ -1,6 +1,7 @@
 #include "app/platform/file_ops/empty_folder_removal.h"
 
 #include "app/platform/file_ops/file_system_calls.h"
+#include "app/platform/file_ops/path_access_check.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,6 +25,7 @@ EmptyFolderRemovalResult removeEmptyFolder(const QString& folder) {
     // A relative path would name a folder of whatever the working folder is.
     if (folder.isEmpty() || QDir::isRelativePath(folder))
         return {EmptyFolderOutcome::Failed, EINVAL, QStringLiteral("not an absolute path: \"%1\"").arg(folder)};
+    if (const auto refusal = pathAccessRefusal(folder)) return {EmptyFolderOutcome::Failed, EACCES, *refusal};
     const QString path = QDir::cleanPath(folder);
     const QString parent = QFileInfo(path).path();
     FileSystemCalls& calls = fileSystemCalls();

@@ -1,6 +1,7 @@
 #include "app/platform/file_ops/file_removal.h"
 
 #include "app/platform/file_ops/file_system_calls.h"
+#include "app/platform/file_ops/path_access_check.h"
 #include "app/platform/file_ops/rename_no_replace.h"
 
 #include <QFile>
@@ -122,6 +123,7 @@ private:
 }  // namespace
 
 RemovalResult removeFile(const QString& path) {
+    if (const auto refusal = pathAccessRefusal(path)) return {RemovalOutcome::Failed, EACCES, *refusal};
     const QByteArray encoded = QFile::encodeName(path);
     struct stat info {};
     if (const int error = fileSystemCalls().lstat(encoded, info); error != 0) {
@@ -139,6 +141,7 @@ RemovalResult removeFile(const QString& path) {
 }
 
 FolderRemovalResult removeFolderContents(const QString& folder, const QString& uncountedSuffix) {
+    if (const auto refusal = pathAccessRefusal(folder)) return {0, false, *refusal};
     ContentsRemoval removal(uncountedSuffix);
     const OpenFolder opened(::open(QFile::encodeName(folder).constData(), kFolderFlags));
     if (!opened.isOpen()) {

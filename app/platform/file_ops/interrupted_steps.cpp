@@ -2,6 +2,7 @@
 
 #include "app/platform/file_ops/case_safe_rename.h"
 #include "app/platform/file_ops/file_system_calls.h"
+#include "app/platform/file_ops/path_access_check.h"
 #include "app/platform/file_ops/rename_no_replace.h"
 
 #include <QDir>
@@ -41,6 +42,7 @@ bool unlinkAndSync(const QString& path) {
 }  // namespace
 
 bool removeExtraName(const QString& extraName, const QString& keptName) {
+    if (pathAccessRefusal(extraName)) return false;
     const auto extra = fileIdentity(extraName);
     if (!extra) return true;
     struct stat info {};
@@ -64,6 +66,7 @@ bool removeExtraName(const QString& extraName, const QString& keptName) {
 }
 
 bool removeSourceOfFinishedCopy(const QString& source, const QString& copy) {
+    if (pathAccessRefusal(source)) return false;
     const auto original = fileIdentity(source);
     const auto placed = fileIdentity(copy);
     if (!original) return true;
@@ -73,6 +76,7 @@ bool removeSourceOfFinishedCopy(const QString& source, const QString& copy) {
 }
 
 int removeLeftoverPartialCopies(const QString& folder) {
+    if (pathAccessRefusal(folder)) return 0;
     const QStringList names = QDir(folder).entryList({QStringLiteral(".vlx-partial-*")},
                                                      QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
     int removed = 0;

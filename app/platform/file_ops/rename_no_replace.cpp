@@ -2,6 +2,7 @@
 
 #include "app/platform/file_ops/file_identity.h"
 #include "app/platform/file_ops/file_system_calls.h"
+#include "app/platform/file_ops/path_access_check.h"
 #include "app/platform/file_ops/target_path_registry.h"
 
 #include <QDebug>
@@ -129,6 +130,7 @@ QString nameTakenMessage(const QString& name) {
 }
 
 RenameResult renameNoReplace(const QString& source, const QString& target) {
+    if (const auto refusal = pathAccessRefusal(source, target)) return {RenameOutcome::Failed, EACCES, *refusal};
     const int renamed = fileSystemCalls().renameNoReplace(QFile::encodeName(source), QFile::encodeName(target));
     switch (renamed) {
         case 0:

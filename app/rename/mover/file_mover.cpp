@@ -3,6 +3,7 @@
 #include "app/library/scan/other_video_entry.h"
 #include "app/platform/file_ops/case_safe_rename.h"
 #include "app/platform/file_ops/file_identity.h"
+#include "app/platform/file_ops/path_access_check.h"
 #include "app/platform/file_ops/rename_no_replace.h"
 #include "app/platform/file_ops/target_path_registry.h"
 #include "app/rename/mover/companion_file_name.h"
@@ -125,6 +126,9 @@ QString moveNotRecordedMessage() {
 tl::expected<FileMoveResult, FileMoveError> FileMover::moveFileInto(const QString& source, const QString& target,
                                                                     bool moveSidecars, bool moveCompanions,
                                                                     const FileMoveControls& controls) const {
+    // Asked before anything happens, so a refused move leaves no journal step
+    // and makes no folder outside the allowed ones.
+    if (const auto refusal = pathAccessRefusal(source, target)) return failure(*refusal);
     const auto sourceIdentity = fileIdentity(source);
     if (!sourceIdentity) return failure(QStringLiteral("The file is no longer on disk: ") + source);
 

@@ -11,6 +11,7 @@
 #include "app/library/scan/file_kinds.h"
 #include "app/library/scan/scan_rows.h"
 #include "app/platform/file_ops/file_removal.h"
+#include "app/platform/file_ops/path_access_check.h"
 #include "app/platform/file_ops/rename_no_replace.h"
 #include "app/rename/batch/rename_records.h"
 #include "app/rename/engine/generated_name.h"
@@ -189,6 +190,9 @@ tl::expected<std::optional<QString>, QString> writeTrashSidecar(const QString& p
     const QDateTime moment = clockOr(clock).now();
 
     const QString trashFolder = trashFolderFor(original, rootPaths);
+    // Asked before the trash folders are made, so a refused file leaves no
+    // trash folder behind where the program may not change anything.
+    if (const auto refusal = pathAccessRefusal(current, trashFolder)) return tl::make_unexpected(*refusal);
     if (auto made = ensureRealFolder(trashFolder); !made) return tl::make_unexpected(made.error());
     const QString dateFolder = joined(trashFolder, dateFolderName(moment.date()));
     if (auto made = ensureRealFolder(dateFolder); !made) return tl::make_unexpected(made.error());

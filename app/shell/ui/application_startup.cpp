@@ -22,6 +22,8 @@
 #include "app/db/ui/database_recovery_window.h"
 #include "app/db/ui/library_preparing_view.h"
 #include "app/library/roots/post_index_jobs.h"
+#include "app/library/scan/allowed_roots_refresh.h"
+#include "app/library/scan/path_access_guard.h"
 #include "app/media/playback_library.h"
 #include "app/platform/activation_channel.h"
 #include "app/platform/termination_signals.h"
@@ -32,6 +34,7 @@
 #include "app/rename/ui/yard/file_parameter_pixel_size.h"
 #include "app/shell/app_controller.h"
 #include "app/shell/app_providers.h"
+#include "app/shell/file_operation_guard.h"
 #include "app/shell/ui/app_root.h"
 #include "app/shell/ui/application_screen.h"
 #include "app/shell/ui/factory_reset_wiring.h"
@@ -179,6 +182,10 @@ std::optional<int> ApplicationStartup::run(const QStringList& arguments) {
     preflight_->clock = &SystemClock::instance();
     preflight_->folderLock = folderLock_;
 
+    // Before any service that changes files exists: each such change asks the
+    // path access guard, which allows the program's own folders from here on
+    // and the user's once the database is open and read.
+    guardFileOperations(appData);
     providers_ = std::make_unique<AppProviders>(AppProviders::Services{
         SettingsStore::shared(), VlxSecureStorage::shared().get(), BackgroundWorkGate::instance(),
         ChildProcesses::instance(), SystemClock::instance(), appData});
@@ -292,13 +299,21 @@ tl::expected<void, QString> ApplicationStartup::continueStartup(const CheckedDat
     providers_->recordSchemaHistory(QCoreApplication::applicationVersion());
     providers_->telemetry();
 
+    // The guard's folders follow every change of the tables they come from.
+    AppProviders* providers = providers_.get();
+    new AllowedRootsRefresh(
+        database, SettingsStore::shared(), ownFoldersWith(providers_->appDataFolder()), pathAccessGuardInstance(),
+        [providers](auto work) { providers->runInBackground(std::move(work)); }, this);
+
     // File changes that a crash cut off are finished or undone before any
-    // screen shows the files; the window still says the library is being
-    // prepared meanwhile.
+    // screen shows the files, inside the folders the guard allows; the window
+    // still says the library is being prepared meanwhile.
     const bool subtitlesFollow = naming_settings::renameSubtitlesWithVideo(SettingsStore::shared());
-    whenFinished(
-        QtConcurrent::run([database, subtitlesFollow] { return recoverUnfinishedFileOps(*database, subtitlesFollow); }),
-        this, [this](const FileOpRecoveryReport& report) { showRootView(report); });
+    whenFinished(QtConcurrent::run([database, subtitlesFollow, appData = providers_->appDataFolder()] {
+                     (void)collectAllowedRoots(pathAccessGuardInstance(), *database, SettingsStore::shared(), appData);
+                     return recoverUnfinishedFileOps(*database, subtitlesFollow);
+                 }),
+                 this, [this](const FileOpRecoveryReport& report) { showRootView(report); });
     return {};
 }
 

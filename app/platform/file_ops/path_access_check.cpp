@@ -1,0 +1,45 @@
+#include "app/platform/file_ops/path_access_check.h"
+
+#include <QDebug>
+
+#include <memory>
+#include <mutex>
+#include <utility>
+
+namespace vlx {
+namespace {
+
+std::mutex checkMutex;
+std::shared_ptr<const PathAccessCheck> installedCheck;
+
+std::shared_ptr<const PathAccessCheck> currentCheck() {
+    std::lock_guard lock(checkMutex);
+    return installedCheck;
+}
+
+}  // namespace
+
+void installPathAccessCheck(PathAccessCheck check) {
+    auto installed = check ? std::make_shared<const PathAccessCheck>(std::move(check)) : nullptr;
+    std::lock_guard lock(checkMutex);
+    installedCheck = std::move(installed);
+}
+
+void removePathAccessCheck() {
+    installPathAccessCheck({});
+}
+
+std::optional<QString> pathAccessRefusal(const QString& path) {
+    const std::shared_ptr<const PathAccessCheck> check = currentCheck();
+    if (!check) return std::nullopt;
+    auto refusal = (*check)(path);
+    if (refusal) qWarning().noquote() << QStringLiteral("FileOps: refused %1: %2").arg(path, *refusal);
+    return refusal;
+}
+
+std::optional<QString> pathAccessRefusal(const QString& source, const QString& target) {
+    if (auto refusal = pathAccessRefusal(source)) return refusal;
+    return pathAccessRefusal(target);
+}
+
+}  // namespace vlx

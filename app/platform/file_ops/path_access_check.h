@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+namespace vlx {
+
+// The question every entry point of this layer asks before it renames, moves,
+// copies, rewrites or removes anything: may this path be changed? The layer
+// sits below the library, which knows the folders the user allowed, so
+// start-up installs the library's path access guard here, before any service
+// that changes files exists; from then on a refused path fails the operation
+// with the check's text and nothing is touched.
+//
+// With no check installed every path is allowed. Only this layer's own unit
+// tests (and tests of the areas above that do not test the guard) run that
+// way; the program never does, because start-up installs the check first.
+
+// Nothing when the path may be changed; otherwise why not.
+using PathAccessCheck = std::function<std::optional<QString>(const QString& path)>;
+
+// Installs `check` for every thread of the process, replacing any before it.
+// Safe from any thread; calls under way finish with the check they began with.
+void installPathAccessCheck(PathAccessCheck check);
+void removePathAccessCheck();
+
+// The installed check's refusal of the first of the paths it refuses, logged
+// as "FileOps: refused <path>: <reason>"; nothing when all may be changed or
+// no check is installed.
+std::optional<QString> pathAccessRefusal(const QString& path);
+std::optional<QString> pathAccessRefusal(const QString& source, const QString& target);
+
+}  // namespace vlx
