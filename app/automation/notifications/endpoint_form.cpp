@@ -2,19 +2,12 @@
 
 #include "app/automation/notifications/notification_text_safety.h"
 
-#include <QRegularExpression>
-
 namespace vlx {
 namespace {
 
 const QString kWebhook = QStringLiteral("webhook");
 const QString kNtfy = QStringLiteral("ntfy");
 const QString kSmtp = QStringLiteral("smtp");
-
-bool isValidHeaderName(const QString& name) {
-    static const QRegularExpression pattern(QStringLiteral("\\A[A-Za-z0-9-]{1,64}\\z"));
-    return pattern.match(name).hasMatch();
-}
 
 std::optional<QString> nonEmpty(const QString& text) {
     return text.isEmpty() ? std::nullopt : std::optional<QString>(text);
@@ -102,7 +95,7 @@ EndpointForm endpointFormForEditing(const EndpointWithSecrets& source) {
 
 std::optional<QString> validateEndpointForm(const EndpointForm& form) {
     if (form.type == kWebhook && form.authMode == QStringLiteral("header") &&
-        !isValidHeaderName(form.authHeaderName.trimmed())) {
+        !isValidAuthHeaderName(form.authHeaderName.trimmed())) {
         return QStringLiteral("Header name must be letters, digits, and hyphens only (e.g. X-Api-Key).");
     }
     if (form.type == kWebhook && form.authMode == QStringLiteral("basic") && !form.authCredential.isEmpty() &&

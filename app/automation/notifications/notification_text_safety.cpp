@@ -1,5 +1,7 @@
 #include "app/automation/notifications/notification_text_safety.h"
 
+#include <QRegularExpression>
+
 namespace vlx {
 
 bool holdsLineBreakingCharacter(QStringView text) {
@@ -11,6 +13,11 @@ bool holdsLineBreakingCharacter(QStringView text) {
 
 bool isSafeMailAddressText(QStringView text) {
     return !holdsLineBreakingCharacter(text) && !text.contains(u'<') && !text.contains(u'>');
+}
+
+bool isValidAuthHeaderName(const QString& name) {
+    static const QRegularExpression pattern(QStringLiteral("\\A[A-Za-z0-9-]{1,64}\\z"));
+    return pattern.match(name).hasMatch();
 }
 
 }  // namespace vlx

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QStringView>
 
 namespace vlx {
@@ -13,5 +14,8 @@ bool holdsLineBreakingCharacter(QStringView text);
 // A mail address goes between "<" and ">" in MAIL FROM and RCPT TO: it may
 // hold neither a line-breaking character nor an angle bracket.
 bool isSafeMailAddressText(QStringView text);
+
+// A custom authorisation header's name: 1 to 64 letters, digits and hyphens.
+bool isValidAuthHeaderName(const QString& name);
 
 }  // namespace vlx
