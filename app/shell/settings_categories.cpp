@@ -11,13 +11,14 @@ struct CategoryText {
     const char* label;
 };
 
-constexpr std::array<CategoryText, 15> kCategories{{
+constexpr std::array<CategoryText, 16> kCategories{{
     {SettingsCategory::General, "general", "General"},
     {SettingsCategory::Library, "library", "Library"},
     {SettingsCategory::Naming, "naming", "Naming"},
     {SettingsCategory::RulesProfiles, "rulesProfiles", "Rules & Profiles"},
     {SettingsCategory::PatternAssist, "patternAssist", "Pattern Assist"},
     {SettingsCategory::Workflow, "workflow", "Automation Rules"},
+    {SettingsCategory::ReportsNotifications, "reportsNotifications", "Reports & Notifications"},
     {SettingsCategory::ServerIntegrations, "serverIntegrations", "Server Integrations"},
     {SettingsCategory::StorageBackups, "storageBackups", "Storage & Backups"},
     {SettingsCategory::AiModels, "aiModels", "AI Models"},

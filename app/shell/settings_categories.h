@@ -15,6 +15,7 @@ enum class SettingsCategory {
     RulesProfiles,
     PatternAssist,
     Workflow,
+    ReportsNotifications,
     ServerIntegrations,
     StorageBackups,
     AiModels,

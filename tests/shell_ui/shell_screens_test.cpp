@@ -1,3 +1,4 @@
+#include "app/automation/ui/reports_notifications_page.h"
 #include "app/core/settings_store.h"
 #include "app/rename/ui/assist/pattern_assist_settings_page.h"
 #include "app/rename/ui/naming_page/naming_settings_page.h"
@@ -44,11 +45,11 @@ TEST_F(ShellScreensTest, SettingsOpenAtTheAskedCategory) {
     auto* page = qobject_cast<QLabel*>(atBackups.currentPage());
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->text(), QStringLiteral("backups"));
-    EXPECT_EQ(
-        atBackups.listedCategories(),
-        (std::vector<SettingsCategory>{SettingsCategory::General, SettingsCategory::Library, SettingsCategory::Naming,
-                                       SettingsCategory::RulesProfiles, SettingsCategory::PatternAssist,
-                                       SettingsCategory::StorageBackups, SettingsCategory::SecurityPrivacy}));
+    EXPECT_EQ(atBackups.listedCategories(),
+              (std::vector<SettingsCategory>{SettingsCategory::General, SettingsCategory::Library,
+                                             SettingsCategory::Naming, SettingsCategory::RulesProfiles,
+                                             SettingsCategory::PatternAssist, SettingsCategory::ReportsNotifications,
+                                             SettingsCategory::StorageBackups, SettingsCategory::SecurityPrivacy}));
     atBackups.selectCategory(SettingsCategory::General);
     EXPECT_NE(qobject_cast<vlx::GeneralSettingsPage*>(atBackups.currentPage()), nullptr);
     atBackups.selectCategory(SettingsCategory::Naming);
@@ -57,6 +58,8 @@ TEST_F(ShellScreensTest, SettingsOpenAtTheAskedCategory) {
     EXPECT_NE(qobject_cast<vlx::PatternAssistSettingsPage*>(atBackups.currentPage()), nullptr);
     atBackups.selectCategory(SettingsCategory::SecurityPrivacy);
     EXPECT_NE(qobject_cast<vlx::SecurityPrivacySection*>(atBackups.currentPage()), nullptr);
+    atBackups.selectCategory(SettingsCategory::ReportsNotifications);
+    EXPECT_NE(qobject_cast<vlx::ReportsNotificationsPage*>(atBackups.currentPage()), nullptr);
 
     vlx::SettingsShell byDefault(*shell, registered.settingsPages, std::nullopt);
     EXPECT_EQ(byDefault.selectedCategory(), SettingsCategory::General);

@@ -2,6 +2,8 @@
 
 #include "app/shell/library_root_intake.h"
 
+#include "app/automation/notifications/in_app_notice_center.h"
+#include "app/automation/ui/notice_overlay.h"
 #include "app/rename/ui/cleanup/delete_credential.h"
 #include "app/safety/ui/protected_action_gate.h"
 #include "app/shell/app_providers.h"
@@ -12,6 +14,7 @@
 #include "app/shell/ui/general_settings_page.h"
 #include "app/shell/ui/library_screens.h"
 #include "app/shell/ui/naming_screens.h"
+#include "app/shell/ui/notification_screens.h"
 #include "app/shell/ui/originals_screens.h"
 #include "app/shell/ui/rename_screens.h"
 #include "app/shell/ui/review_screens.h"
@@ -28,6 +31,7 @@ void registerShellPages(ShellScreens& screens) {
     screens.settingsPages.add(SettingsCategory::Naming, &makeNamingSettingsPage);
     screens.settingsPages.add(SettingsCategory::RulesProfiles, &makeRulesProfilesPage);
     screens.settingsPages.add(SettingsCategory::PatternAssist, &makePatternAssistSettingsPage);
+    screens.settingsPages.add(SettingsCategory::ReportsNotifications, &makeReportsNotificationsPage);
     screens.settingsPages.add(SettingsCategory::StorageBackups, &makeStorageBackupsPage);
     screens.settingsPages.add(SettingsCategory::SecurityPrivacy, &makeSecurityPrivacyPage);
     screens.pages.add({QStringLiteral("TV Shows"), shellIcon(QStringLiteral("tv")), &makeTvShowsPage});
@@ -54,7 +58,9 @@ QWidget* createApplicationScreen(AppProviders& providers, UiScaleState& scale, S
     auto* shell = new ShellContext(providers);
     shell->setLibraryRoots(std::make_unique<LibraryServiceRootIntake>(providers));
     auto* gate = new FirstScreenGate(*shell, std::move(screens));
-    auto* zoom = new ZoomShortcuts(scale, providers.settings(), gate);
+    // In-app notices show over whatever screen the gate shows.
+    auto* notices = new NoticeOverlay(gate, InAppNoticeCenter::instance());
+    auto* zoom = new ZoomShortcuts(scale, providers.settings(), notices);
     shell->setParent(zoom);
     installAppLockGate(providers, zoom);
     return zoom;

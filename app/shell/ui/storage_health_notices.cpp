@@ -1,5 +1,6 @@
 #include "app/shell/ui/storage_health_notices.h"
 
+#include "app/automation/notifications/in_app_notice_center.h"
 #include "app/library/ui/storage/storage_health_banner.h"
 #include "app/shell/ui/settings_shell.h"
 #include "app/ui_kit/kit_style.h"
@@ -43,6 +44,7 @@ StorageNoticeSink storageNoticesIn(QWidget* window) {
             if (bar && bar->closeButton()) bar->closeButton()->click();
         }
         warnings->clear();
+        InAppNoticeCenter::instance().removeNoticesWhere(isUnreachableFolderNotice);
     };
     return sink;
 }

@@ -1,0 +1,42 @@
+#include "app/shell/ui/notification_screens.h"
+
+#include "app/automation/notifications/notification_service.h"
+#include "app/automation/ui/reports_notifications_page.h"
+#include "app/shell/app_providers.h"
+#include "app/shell/shell_context.h"
+
+#include <QPromise>
+
+namespace vlx {
+namespace {
+
+using TestOutcome = tl::expected<void, QString>;
+
+QFuture<TestOutcome> sendEndpointTest(const NotificationEndpoint& endpoint) {
+    if (const std::shared_ptr<NotificationService> service = NotificationService::shared()) {
+        return service->sendTest(endpoint);
+    }
+    // Before start-up installed the service, or after the close removed it.
+    QPromise<TestOutcome> promise;
+    promise.start();
+    promise.addResult(TestOutcome(tl::unexpected(QStringLiteral("Notifications are not running."))));
+    promise.finish();
+    return promise.future();
+}
+
+}  // namespace
+
+QWidget* makeReportsNotificationsPage(ShellContext& shell) {
+    AppProviders& providers = shell.providers();
+    NotificationSettingsServices services;
+    services.settings = &providers.settings();
+    services.secrets = providers.secrets();
+    services.runInBackground = [&providers](std::function<void(std::stop_token)> work) {
+        providers.runInBackground(std::move(work));
+    };
+    services.sendTest = &sendEndpointTest;
+    services.confirmRemove = &askToRemoveEndpoint;
+    return new ReportsNotificationsPage(std::move(services));
+}
+
+}  // namespace vlx

@@ -1,0 +1,42 @@
+#include "app/shell/ui/notification_screens.h"
+#include "app/automation/notifications/notification_endpoints.h"
+#include "app/automation/ui/endpoint_row.h"
+#include "app/automation/ui/reports_notifications_page.h"
+#include "app/ui_kit/notices.h"
+#include "tests/shell_ui/shell_ui_fixture.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class NotificationScreensTest : public vlx::test::ShellUiFixture {};
+
+TEST_F(NotificationScreensTest, AnEndpointTestWithoutTheNotificationServiceRunningSaysItFailedAndWhy) {
+    vlx::NotificationEndpoint hook;
+    hook.id = QStringLiteral("1700000000001");
+    hook.type = QStringLiteral("webhook");
+    hook.url = QStringLiteral("https://hooks.example.com/vlx");
+    hook.enabledEvents = {vlx::NotificationEvent::renameError};
+    vlx::appendNotificationEndpoint(providers->settings(), hook);
+
+    auto* page = qobject_cast<vlx::ReportsNotificationsPage*>(vlx::makeReportsNotificationsPage(*shell));
+    ASSERT_NE(page, nullptr);
+    showInWindow(page);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->findChildren<vlx::EndpointRow*>().size() == 1; }, 5000));
+
+    page->findChild<vlx::EndpointRow*>()->findChild<QAbstractButton*>(QStringLiteral("endpointTest"))->click();
+    vlx::NoticeHost* host = vlx::NoticeHost::of(page);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !host->bars().isEmpty(); }, 5000));
+    vlx::NoticeBar* bar = host->bars().front();
+    EXPECT_EQ(bar->title(), QStringLiteral("Test failed"));
+    auto* text = qobject_cast<QLabel*>(bar->content());
+    ASSERT_NE(text, nullptr);
+    EXPECT_TRUE(text->text().endsWith(QStringLiteral("\nNotifications are not running.")))
+        << text->text().toStdString();
+}
+
+}  // namespace
