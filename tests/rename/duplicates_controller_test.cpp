@@ -20,11 +20,13 @@
 #include "tests/library/test_database.h"
 #include "tests/support/fixtures.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QSemaphore>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QThreadPool>
 
 #include <gtest/gtest.h>
@@ -101,6 +103,7 @@ protected:
             return std::nullopt;
         };
         services.credentialAccepted = [this](const QString& credential) {
+            checkedOnUiThread = checkedOnUiThread || QThread::currentThread() == QCoreApplication::instance()->thread();
             if (credential == u"broken"_s) throw std::runtime_error("the lock store cannot be read");
             return credential == u"1234"_s;
         };
@@ -137,6 +140,7 @@ protected:
         return result.isFinished() && result.resultCount() > 0 ? result.result() : DuplicateDeleteResult{};
     }
 
+    std::atomic<bool> checkedOnUiThread = false;
     QTemporaryDir dir;
     std::shared_ptr<LibraryDatabase> database;
     std::unique_ptr<SettingsStore> settings;
@@ -222,6 +226,8 @@ TEST_F(DuplicatesControllerTest, RefusedRequestsStartNothing) {
     EXPECT_TRUE(QFile::exists(copy));
     EXPECT_TRUE(processing.jobs().empty());
     EXPECT_FALSE(controller->state().deleting);
+    // Hashing the entry and reading the secure store never hold up the window.
+    EXPECT_FALSE(checkedOnUiThread);
 }
 
 TEST_F(DuplicatesControllerTest, ADeleteTrashesTheCopyThenRescans) {
@@ -280,6 +286,9 @@ TEST_F(DuplicatesControllerTest, CopiesAlreadyBeingDeletedAreNotAskedForTwice) {
 
     const QFuture<DuplicateDeleteResult> second =
         controller->requestDelete({heatCopy, heatOtherCase, roninCopy}, u"1234"_s);
+    // Queued once its credential check, off the UI thread, has passed.
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return processing.findProcessingJob(u"duplicate_delete-2"_s).has_value(); }, kWaitMs));
     EXPECT_FALSE(second.isFinished());
     const std::optional<ProcessingJob> queued = processing.findProcessingJob(u"duplicate_delete-2"_s);
     ASSERT_TRUE(queued);
@@ -329,11 +338,16 @@ TEST_F(DuplicatesControllerTest, BusyTextsFollowTheRunningStepAndTheWaitingGroup
     withSubtitle.tracksToSave = {english};
 
     const QFuture<DuplicateDeleteResult> first = controller->requestDelete({withSubtitle}, u"1234"_s);
-    ASSERT_TRUE(started.tryAcquire(1, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return started.tryAcquire(); }, kWaitMs));
     const QFuture<DuplicateDeleteResult> second =
         controller->requestDelete({deleteSecondCopy(ronin), deleteSecondCopy(solaris)}, u"1234"_s);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return controller->state().busyTexts.value(heat.key).startsWith(u"Copying"_s); },
-                                kWaitMs));
+    // The second request waits once its credential check has passed.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return controller->state().busyTexts.value(heat.key).startsWith(u"Copying"_s) &&
+                   controller->state().waiting == 2;
+        },
+        kWaitMs));
     const DuplicatesState& state = controller->state();
     EXPECT_EQ(state.busyTexts.value(heat.key), u"Copying 1 subtitle track out of Heat.mkv"_s);
     EXPECT_EQ(state.busyTexts.value(ronin.key), u"Waiting to delete"_s);

@@ -147,6 +147,16 @@ protected:
         return titles;
     }
 
+    // The messages of the "Success" bars shown, as the rest of the Security page shows them.
+    QStringList successMessages() const {
+        QStringList messages;
+        for (NoticeBar* bar : NoticeHost::of(window.get())->bars()) {
+            if (bar->title() != u"Success"_s) continue;
+            for (const QLabel* label : bar->findChildren<QLabel*>()) messages << label->text();
+        }
+        return messages;
+    }
+
     QTemporaryDir dir;
     test::ManualClock clock{at(6, 1, 9, 0, 0)};
     std::shared_ptr<LibraryDatabase> database;
@@ -239,7 +249,7 @@ TEST_F(AuditLogSectionTest, ExportWritesEveryEntryOldestFirstWhereTheTypedPathLe
         answer(dialog, u"audit-dialog-confirm"_s);
 
         const QString notice = u"Audit log exported to "_s + c.written;
-        ASSERT_TRUE(QTest::qWaitFor([&] { return noticeTitles().contains(notice); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return successMessages().contains(notice); }, 5000));
         QFile file(c.written);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         const json list = json::parse(file.readAll().toStdString());
@@ -324,7 +334,7 @@ TEST_F(AuditLogSectionTest, AWipeNeedsBothAnswersAndWipeTypedInCapitals) {
             EXPECT_EQ(stored().size(), 37u);
             continue;
         }
-        ASSERT_TRUE(QTest::qWaitFor([&] { return noticeTitles().contains(u"Audit log wiped."_s); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return successMessages().contains(u"Audit log wiped."_s); }, 5000));
         ASSERT_TRUE(QTest::qWaitFor([&] { return operationsShown(section) == QStringList{u"audit_wipe"_s}; }, 5000));
         const auto rows = stored();
         ASSERT_EQ(rows.size(), 1u);

@@ -41,6 +41,7 @@ QString deleteKey(const DuplicateDeleteJob& job) {
 
 DuplicatesController::DuplicatesController(DuplicatesControllerServices services, QObject* parent)
     : QObject(parent), services_(std::move(services)) {
+    credentialChecks_.setMaxThreadCount(1);
     state_ = applyCachedScan(state_, services_.cache);
     if (!state_.groups) restoreCacheIntoState();
 }
@@ -143,19 +144,38 @@ void DuplicatesController::endScanPass(const std::optional<QString>& error) {
 QFuture<DuplicateDeleteResult> DuplicatesController::requestDelete(const std::vector<DuplicateDeleteJob>& jobs,
                                                                    const QString& credential) {
     if (jobs.empty()) return QtFuture::makeReadyFuture(DuplicateDeleteResult{});
-    DuplicateDeleteResult refusal;
-    try {
-        if (!services_.credentialAccepted || !services_.credentialAccepted(credential)) {
-            refusal.wrongCredential = true;
-            return QtFuture::makeReadyFuture(refusal);
+    const auto answer = std::make_shared<QPromise<DuplicateDeleteResult>>();
+    answer->start();
+    // The check hashes the entry and reads and writes the secure store, which
+    // may wait for its lock: never on the UI thread. The checks run one at a
+    // time in the order asked, so the requests are queued in that order.
+    const QFuture<DuplicateDeleteResult> checked =
+        QtConcurrent::run(&credentialChecks_, [accepted = services_.credentialAccepted, credential] {
+            DuplicateDeleteResult refusal;
+            try {
+                if (!accepted || !accepted(credential)) refusal.wrongCredential = true;
+            } catch (...) {
+                refusal.credentialCheckFailed = true;
+                refusal.error = exceptionText(std::current_exception());
+                qWarning().noquote() << QStringLiteral("DuplicatesController: credential check failed: ") +
+                                            *refusal.error;
+            }
+            return refusal;
+        });
+    keepUntilDone(QFuture<void>(checked));
+    whenFinished(checked, this, [this, jobs, answer](const DuplicateDeleteResult& refusal) {
+        if (refusal.wrongCredential || refusal.credentialCheckFailed) {
+            answer->addResult(refusal);
+            answer->finish();
+            return;
         }
-    } catch (...) {
-        refusal.credentialCheckFailed = true;
-        refusal.error = exceptionText(std::current_exception());
-        qWarning().noquote() << QStringLiteral("DuplicatesController: credential check failed: ") + *refusal.error;
-        return QtFuture::makeReadyFuture(refusal);
-    }
+        queueDelete(jobs, answer);
+    });
+    return answer->future();
+}
 
+void DuplicatesController::queueDelete(const std::vector<DuplicateDeleteJob>& jobs,
+                                       const std::shared_ptr<QPromise<DuplicateDeleteResult>>& answer) {
     QSet<QString> beingDeleted;
     if (currentRun_)
         for (const DuplicateDeleteJob& job : currentRun_->remaining) beingDeleted.insert(deleteKey(job));
@@ -169,23 +189,23 @@ QFuture<DuplicateDeleteResult> DuplicatesController::requestDelete(const std::ve
         accepted.push_back(job);
     }
     if (accepted.empty()) {
+        DuplicateDeleteResult refusal;
         refusal.alreadyRunning = true;
-        return QtFuture::makeReadyFuture(refusal);
+        answer->addResult(refusal);
+        answer->finish();
+        return;
     }
 
     Run run;
     run.number = ++runCounter_;
     run.jobs = accepted;
     run.remaining = std::move(accepted);
-    run.promise = std::make_shared<QPromise<DuplicateDeleteResult>>();
-    run.promise->start();
-    const QFuture<DuplicateDeleteResult> result = run.promise->future();
+    run.promise = answer;
     if (currentRun_)
         services_.processing.queueProcessingJob(deleteRunId(run.number), deleteRunTitle(int(run.jobs.size())));
     queue_.append(std::move(run));
     publishDeleteProgress();
     drainDeleteQueue();
-    return result;
 }
 
 void DuplicatesController::drainDeleteQueue() {

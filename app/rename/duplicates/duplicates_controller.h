@@ -9,6 +9,7 @@
 #include <QList>
 #include <QObject>
 #include <QPromise>
+#include <QThreadPool>
 
 #include <functional>
 #include <map>
@@ -16,8 +17,6 @@
 #include <optional>
 #include <stop_token>
 #include <vector>
-
-class QThreadPool;
 
 namespace vlx {
 
@@ -70,10 +69,10 @@ public:
     // state's scan error, not in the future.
     QFuture<void> scan();
 
-    // Deletes the copies after the credential check, dropping copies that a
-    // running or waiting run already holds (and repeats within the request).
-    // The future has the result when the run that carries them has finished,
-    // or at once for a refusal.
+    // Deletes the copies after the credential check, which runs off the UI
+    // thread, dropping copies that a running or waiting run already holds
+    // (and repeats within the request). The future has the result when the
+    // run that carries them has finished, or after the check for a refusal.
     QFuture<DuplicateDeleteResult> requestDelete(const std::vector<DuplicateDeleteJob>& jobs,
                                                  const QString& credential);
 
@@ -108,6 +107,9 @@ private:
     void publishCachedScan(DuplicatesState next);
     void startScanPass();
     void endScanPass(const std::optional<QString>& error);
+    // Queues the copies of a request whose credential was accepted.
+    void queueDelete(const std::vector<DuplicateDeleteJob>& jobs,
+                     const std::shared_ptr<QPromise<DuplicateDeleteResult>>& answer);
     void drainDeleteQueue();
     void finishRun(const DuplicateDeleteResult& result);
     void publishDeleteProgress();
@@ -129,6 +131,8 @@ private:
     std::map<QString, HiddenDuplicateGroup> hiddenGroups_;
     std::stop_source stop_;
     QList<QFuture<void>> workInFlight_;
+    // One credential check at a time, apart from the delete runs' pool.
+    QThreadPool credentialChecks_;
 };
 
 }  // namespace vlx

@@ -42,13 +42,6 @@ qint64 WrongAttemptCounters::nowMs() const {
     return clock_.now().toMSecsSinceEpoch();
 }
 
-SecretResult<void> WrongAttemptCounters::recordWrongAttempt() {
-    const auto eraseDue = countWrongAttempt();
-    if (!eraseDue) return tl::make_unexpected(eraseDue.error());
-    if (*eraseDue) runErase();
-    return {};
-}
-
 SecretResult<bool> WrongAttemptCounters::countWrongAttempt() {
     std::lock_guard lock(countMutex_);
     const auto total = readCount(secrets_, kTotal);

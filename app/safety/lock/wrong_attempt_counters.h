@@ -39,12 +39,9 @@ public:
 
     WrongAttemptCounters(LockSecrets secrets, const Clock& clock, EraseAction erase);
 
-    // Counts a wrong entry: every fifth in a row starts a lockout; at the
-    // erase limit the erase runs.
-    SecretResult<void> recordWrongAttempt();
-    // recordWrongAttempt in two halves, so that a caller holding a lock of
-    // its own can let go of it before the erase: counts and says whether the
-    // erase is due, ...
+    // Counts a wrong entry (every fifth in a row starts a lockout) and says
+    // whether the erase limit is reached. The erase is a second step, so that
+    // a caller holding a lock of its own can let go of it first: ...
     SecretResult<bool> countWrongAttempt();
     // ... and runs it. No counter is locked meanwhile.
     void runErase();

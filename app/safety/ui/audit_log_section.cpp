@@ -5,6 +5,7 @@
 #include "app/safety/audit/audit_log_choices.h"
 #include "app/safety/ui/audit_log_dialogs.h"
 #include "app/safety/ui/audit_log_entries_model.h"
+#include "app/safety/ui/security_page_blocks.h"
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/feature_views.h"
 #include "app/ui_kit/kit_style.h"
@@ -178,7 +179,7 @@ void AuditLogSection::exportLog() {
         whenFinished(exportAuditLogToFile(*audit, *path), this,
                      [this, path = *path](const tl::expected<void, QString>& written) {
                          if (written) {
-                             notifySuccess(QStringLiteral("Audit log exported to ") + path);
+                             showSuccessNotice(this, QStringLiteral("Audit log exported to ") + path);
                              return;
                          }
                          qWarning().noquote()
@@ -224,7 +225,7 @@ void AuditLogSection::wipe() {
     if (audit == nullptr) return;
     whenFinished(audit->wipeAuditLog(), this, [this](const DbResult<int>& wiped) {
         if (wiped) {
-            notifySuccess(QStringLiteral("Audit log wiped."));
+            showSuccessNotice(this, QStringLiteral("Audit log wiped."));
             loadEntries();
             return;
         }
@@ -232,10 +233,6 @@ void AuditLogSection::wipe() {
         notifyFailure(QStringLiteral("Wipe failed"), QStringLiteral("Could not wipe the audit log"),
                       wiped.error().message);
     });
-}
-
-void AuditLogSection::notifySuccess(const QString& message) {
-    NoticeHost::of(this)->show({message, nullptr, NoticeSeverity::Success, false, true});
 }
 
 void AuditLogSection::notifyFailure(const QString& title, const QString& sentence, const QString& reason) {

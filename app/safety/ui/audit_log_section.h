@@ -67,7 +67,6 @@ private:
     void askWipeQuestion();
     void askWipeConfirmation();
     void wipe();
-    void notifySuccess(const QString& message);
     void notifyFailure(const QString& title, const QString& sentence, const QString& reason);
 
     AuditLogSectionServices services_;
