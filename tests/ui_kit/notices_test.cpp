@@ -1,6 +1,6 @@
 #include "app/ui_kit/notices.h"
-#include "app/core/settings_store.h"
 #include "app/ui_kit/clipboard_copy.h"
+#include "app/core/settings_store.h"
 #include "app/ui_kit/elided_label.h"
 #include "app/ui_kit/theme_state.h"
 #include "app/ui_kit/ui_scale_state.h"
