@@ -1,9 +1,9 @@
 #include "app/core/app_state_files.h"
 
+#include "app/platform/file_ops/file_removal.h"
+
 #include <QDebug>
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QStandardPaths>
 #include <QThread>
 
@@ -21,31 +21,27 @@ constexpr std::array kStateFileNames = {
 constexpr int kAttempts = 10;
 constexpr std::chrono::milliseconds kAttemptGap(200);
 
-bool entryExists(const QString& path) {
-    const QFileInfo info(path);
-    return info.exists() || info.isSymLink();
-}
+}  // namespace
 
-void deleteWithRetries(const QString& path, const WaitFunction& wait) {
-    if (!entryExists(path)) return;
+bool deleteFileWithRetries(const QString& path, const WaitFunction& wait) {
     QString error;
     for (int attempt = 1; attempt <= kAttempts; ++attempt) {
-        QFile file(path);
-        if (file.remove() || !entryExists(path)) return;
-        error = file.errorString();
+        const RemovalResult removed = removeFile(path);
+        if (removed.outcome == RemovalOutcome::Removed || removed.outcome == RemovalOutcome::Absent) return true;
+        error = removed.message;
         if (attempt < kAttempts) wait(kAttemptGap);
     }
     qWarning().noquote() << QStringLiteral(
                                 "FactoryResetService: could not delete %1 \u2014 %2 (left for the next launch)")
                                 .arg(path, error);
+    return false;
 }
 
-}  // namespace
-
 void deleteAppStateFiles(const QString& folder, const QString& documentsFolder, const WaitFunction& wait) {
-    for (const char* name : kStateFileNames) deleteWithRetries(QDir(folder).filePath(QLatin1String(name)), wait);
+    for (const char* name : kStateFileNames)
+        (void)deleteFileWithRetries(QDir(folder).filePath(QLatin1String(name)), wait);
     if (!documentsFolder.isEmpty()) {
-        deleteWithRetries(QDir(documentsFolder).filePath(QStringLiteral("track_record.json")), wait);
+        (void)deleteFileWithRetries(QDir(documentsFolder).filePath(QStringLiteral("track_record.json")), wait);
     }
 }
 

@@ -37,6 +37,7 @@ constexpr std::array<milliseconds, 5> kRetryDelays = {milliseconds(40), millisec
                                                       milliseconds(320), milliseconds(640)};
 constexpr int kAttempts = 6;
 const QString kEmptyStoreText = QStringLiteral("the store is empty");
+const QString kNotObjectText = QStringLiteral("not a JSON object");
 
 tl::unexpected<SecureStoreError> fail(SecureStoreErrorKind kind, QString message, QString path = {}) {
     return tl::make_unexpected(SecureStoreError{kind, std::move(message), std::move(path)});
@@ -93,7 +94,7 @@ tl::expected<Document, SecureStoreError> decodeDocument(const QByteArray& plain)
     if (utf8.hasError()) return fail(SecureStoreErrorKind::TextDecoding, QStringLiteral("the store is not UTF-8 text"));
     const Document parsed = Document::parse(plain.constData(), plain.constData() + plain.size(), nullptr, false);
     if (parsed.is_discarded()) return fail(SecureStoreErrorKind::Format, QStringLiteral("not valid JSON"));
-    if (!parsed.is_object()) return fail(SecureStoreErrorKind::Format, QStringLiteral("not a JSON object"));
+    if (!parsed.is_object()) return fail(SecureStoreErrorKind::Format, kNotObjectText);
     Document entries = Document::object();
     for (const auto& [name, value] : parsed.items()) {
         if (value.is_string()) entries[name] = value;
@@ -233,7 +234,11 @@ struct VlxSecureStorage::Impl {
     // Renames the unreadable store out of the way; `lastError` is empty when the store was empty.
     tl::expected<Document, SecureStoreError> setAside(const std::optional<SecureStoreError>& lastError) {
         const QString errorText = lastError ? lastError->message : kEmptyStoreText;
-        const QString kind = lastError ? kindName(lastError->kind) : kEmptyStoreText;
+        // The journal names the store's own findings ("the store is empty",
+        // "not a JSON object") as they are and any other failure by its kind.
+        const QString kind = !lastError                             ? kEmptyStoreText
+                             : lastError->message == kNotObjectText ? kNotObjectText
+                                                                    : kindName(lastError->kind);
         const auto moved = setAsideUnreadable(storePath, clock.now());
         if (!moved) {
             return fail(SecureStoreErrorKind::FileSystem,

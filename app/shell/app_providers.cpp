@@ -67,6 +67,9 @@
 #include "app/rename/yard/review_dismissal_store.h"
 #include "app/rename/yard/switching_yard_state.h"
 #include "app/rename/yard/yard_items_feed.h"
+#include "app/safety/lock/pin_service.h"
+#include "app/safety/lock/unlock_session.h"
+#include "app/safety/lock/wrong_attempt_erase.h"
 #include "app/safety/telemetry_service.h"
 #include "app/shell/app_controller.h"
 #include "app/shell/application_identification.h"
@@ -245,6 +248,20 @@ TelemetryService& AppProviders::telemetry() {
         telemetry_->initialize();
     });
     return *telemetry_;
+}
+
+PinService& AppProviders::pinService() {
+    std::call_once(pinsOnce_, [this] {
+        pins_ = std::make_unique<PinService>(services_.secrets, services_.settings, services_.clock,
+                                             eraseThroughProcessHook());
+    });
+    return *pins_;
+}
+
+UnlockSession& AppProviders::unlockSession() {
+    std::call_once(unlockSessionOnce_,
+                   [this] { unlockSession_ = std::make_unique<UnlockSession>(services_.settings); });
+    return *unlockSession_;
 }
 
 LibraryScanner& AppProviders::libraryScanner() {

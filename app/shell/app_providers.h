@@ -55,6 +55,7 @@ class RootOperationQueue;
 class RootScanLauncher;
 class ScanExclusions;
 class ScanStorageHealth;
+class PinService;
 class PreservedOriginals;
 class TrackRecord;
 class AuditLog;
@@ -66,6 +67,7 @@ class SwitchingYardEnrichment;
 class SwitchingYardIntake;
 class SwitchingYardState;
 class TelemetryService;
+class UnlockSession;
 class UnreadableRecheckJob;
 class VlxProxy;
 class VlxSecureStorage;
@@ -148,6 +150,10 @@ public:
     CountState& supportUnreadCount() { return supportUnread_; }
     // Created with the opt-ins read from the settings.
     TelemetryService& telemetry();
+    // The app lock's one credential service and unlock session. Safe from any
+    // thread; PinService blocks, so screens call it from a worker.
+    PinService& pinService();
+    UnlockSession& unlockSession();
 
     bool onboardingCompleted() const;
 
@@ -325,6 +331,8 @@ private:
     std::unique_ptr<ProcessingCenter> processing_;
     std::unique_ptr<BackgroundMaintenanceScheduler> scheduler_;
     std::unique_ptr<TelemetryService> telemetry_;
+    std::unique_ptr<PinService> pins_;
+    std::unique_ptr<UnlockSession> unlockSession_;
     CountState supportUnread_;
     std::unique_ptr<ScanExclusions> exclusions_;
     // Before the rename runs and the root service whose hooks reach them, so
@@ -368,6 +376,8 @@ private:
     std::unique_ptr<TrackRecord> trackRecord_;
     std::unique_ptr<UnreadableRecheckJob> unreadableRecheck_;
     std::once_flag auditOnce_;
+    std::once_flag pinsOnce_;
+    std::once_flag unlockSessionOnce_;
     std::once_flag duplicatesOnce_;
     std::once_flag duplicatePathsOnce_;
     std::once_flag duplicateFocusOnce_;

@@ -259,12 +259,12 @@ TEST_P(SecureStoreUndecodable, IsSetAsideAfterSixAttemptsAndNamedInTheJournal) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, SecureStoreUndecodable,
     ::testing::Values(Undecodable{"empty", {}, {}, "the store is empty"},
-                      Undecodable{"json_array", "[\"a\",\"b\"]", {}, "format failure"},
+                      Undecodable{"json_array", "[\"a\",\"b\"]", {}, "not a JSON object"},
                       Undecodable{"array_from_transform", "sealed bytes",
                                   [](const QByteArray&) -> tl::expected<QByteArray, SecureStoreError> {
                                       return QByteArray("[1]");
                                   },
-                                  "format failure"},
+                                  "not a JSON object"},
                       Undecodable{"not_json", "{\"a\":", {}, "format failure"},
                       Undecodable{"not_utf8", "{\"a\":\"\xff\xfe\"}", {}, "text decoding failure"},
                       Undecodable{"decryption_failed", "sealed bytes",
