@@ -34,6 +34,7 @@
 #include "app/shell/app_providers.h"
 #include "app/shell/ui/app_root.h"
 #include "app/shell/ui/application_screen.h"
+#include "app/shell/ui/factory_reset_wiring.h"
 #include "app/shell/window_geometry.h"
 #include "app/subtitles/backend_probe.h"
 #include "app/ui_kit/app_theme.h"
@@ -315,6 +316,7 @@ void ApplicationStartup::showRootView(const FileOpRecoveryReport& recovered) {
     };
     providers_->setAppControllerHooks(hooks);
     providers_->setPicturePixelSizeReader(picturePixelSizeReader());
+    new InstalledFactoryReset(*providers_, this);
 
     watchdog_ = new UiStallWatchdog(QDir(providers_->appDataFolder()).filePath(QStringLiteral("ui_stalls.log")),
                                     SystemClock::instance(), BackgroundWorkGate::instance(), this);

@@ -1,5 +1,6 @@
 #include "app/shell/ui/general_settings_page.h"
 
+#include "app/backups/ui/factory_reset_button.h"
 #include "app/shell/app_controller.h"
 #include "app/shell/app_providers.h"
 #include "app/shell/first_screen_gate_state.h"
@@ -73,7 +74,8 @@ GeneralSettingsPage::GeneralSettingsPage(ShellContext& shell, QWidget* parent)
     : QWidget(parent),
       shell_(shell),
       appearance_(secondaryButton(QStringLiteral("Customize appearance…"))),
-      reset_(secondaryButton(QStringLiteral("Reset all preferences"))) {
+      reset_(secondaryButton(QStringLiteral("Reset all preferences"))),
+      factoryReset_(new FactoryResetButton) {
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 12, 0);
@@ -105,12 +107,17 @@ GeneralSettingsPage::GeneralSettingsPage(ShellContext& shell, QWidget* parent)
             },
             confirm_);
     });
+    factoryReset_->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     column->addWidget(new SettingsSectionCard(
         SettingsSectionCard::Variant::A, QStringLiteral("Reset & recovery"),
         {toneLabel(QStringLiteral("Clear every preference and answer the first-run questions again. Your media list "
                                   "and your files are not touched."),
                    12, TextTone::Secondary),
-         reset_}));
+         reset_,
+         toneLabel(QStringLiteral("Or clear all of the app's own data: the library, the settings, the locks and the "
+                                  "stored keys. Your media files are not touched."),
+                   12, TextTone::Secondary),
+         factoryReset_}));
     column->addStretch(1);
 
     auto* outer = new QVBoxLayout(this);

@@ -1,0 +1,51 @@
+#include "app/shell/ui/factory_reset_wiring.h"
+
+#include "app/backups/factory_reset_service.h"
+#include "app/core/settings_store.h"
+#include "app/db/library_database.h"
+#include "app/rename/ui/track_record/track_record_dialogs.h"
+#include "app/shell/app_providers.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QDialog>
+#include <QWidget>
+
+namespace vlx {
+
+FactoryResetSteps programFactoryResetSteps(AppProviders& providers) {
+    FactoryResetSteps steps;
+    steps.confirmCredential = &confirmWithPin;
+    steps.closeTopPage = [](QWidget* screen) {
+        // The settings window is a dialog over the home shell; the lock screen
+        // has nothing above it.
+        if (auto* window = qobject_cast<QDialog*>(screen->window())) window->reject();
+    };
+    steps.recordAudit = [&providers](const QString& kind) {
+        recordFactoryResetAudit(providers.databaseHandle().get(), kind);
+    };
+    steps.closeDatabase = [&providers] {
+        const std::shared_ptr<LibraryDatabase> database = providers.databaseHandle();
+        if (!database) return;
+        if (auto closed = closeLibraryDatabase(database, kDatabaseCloseLimit); !closed) {
+            qWarning().noquote() << QStringLiteral("FactoryReset: database close failed (%1); the sweep retries")
+                                        .arg(closed.error().message);
+        }
+    };
+    steps.resetAppData = [](FactoryResetReason reason) { return resetAppData(reason); };
+    steps.endProcess = [](int exitCode) {
+        SettingsStore::shared().flush(std::chrono::seconds(3));
+        QCoreApplication::exit(exitCode);
+    };
+    return steps;
+}
+
+InstalledFactoryReset::InstalledFactoryReset(AppProviders& providers, QObject* parent) : QObject(parent) {
+    installFactoryResetSteps(programFactoryResetSteps(providers));
+}
+
+InstalledFactoryReset::~InstalledFactoryReset() {
+    installFactoryResetSteps({});
+}
+
+}  // namespace vlx
