@@ -12,7 +12,7 @@ class LibraryDatabase;
 // Set at the launch that finished an erase after wrong attempts, to the local
 // time (ISO 8601, no zone); first-run setup tells the user about the erase
 // while it exists.
-inline constexpr auto kErasedAfterWrongAttemptsKey = "vlx_erased_after_wrong_attempts";
+inline constexpr QLatin1StringView kErasedAfterWrongAttemptsKey{"vlx_erased_after_wrong_attempts"};
 
 // Returns the application to its first-run state by destroying its own data:
 // the database files, every secret of the secure store, every setting and the

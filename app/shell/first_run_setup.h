@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/backups/factory_reset_service.h"
 #include "app/shell/app_controller.h"
 
 #include <QString>
@@ -73,9 +74,6 @@ private:
 tl::expected<QStringList, QString> finishFirstRunSetup(SettingsStore& settings, AppController& controller,
                                                        const FirstRunChoices& choices, const SetupWizardChoices& wizard,
                                                        LibraryRootIntake& roots);
-
-// The settings key that marks a start after the app erased its data.
-inline constexpr QLatin1StringView kErasedAfterWrongAttemptsKey{"vlx_erased_after_wrong_attempts"};
 
 // The title of the notice that lists the folders not added.
 QString refusedFoldersTitle(int count);
