@@ -1,15 +1,21 @@
 #include "app/core/settings_store.h"
 #include "app/safety/lock/lock_triggers.h"
+#include "app/safety/lock/pin_service.h"
+#include "app/safety/lock/unlock_session.h"
+#include "app/safety/ui/lock_screen.h"
 #include "app/shell/ui/agreement_screen.h"
 #include "app/shell/ui/app_shell.h"
 #include "app/shell/ui/first_screen_gate.h"
+#include "app/shell/ui/first_screen_gate_wiring.h"
 #include "app/shell/ui/onboarding_screen.h"
 #include "app/ui_kit/notices.h"
 #include "tests/shell_ui/shell_ui_fixture.h"
 
+#include <QAbstractButton>
 #include <QDialog>
 #include <QDragEnterEvent>
 #include <QFutureInterface>
+#include <QLabel>
 #include <QMimeData>
 #include <QPushButton>
 #include <QShortcut>
@@ -212,6 +218,40 @@ TEST_F(FirstScreenGateLockTest, TheLockClosesAnOpenDialogHoldsNoticesAndRefusesD
     EXPECT_TRUE(offerDrop(&elsewhere));
     pressShortcut(window.get());
     EXPECT_EQ(shortcutsRun, 1);
+}
+
+TEST_F(FirstScreenGateLockTest, TheProgramsLockAsksForThePinSetBeforeTheRestart) {
+    completeOnboarding();
+    ASSERT_TRUE(providers->pinService().setPin(QStringLiteral("2580")));
+    auto* gate = new vlx::FirstScreenGate(*shell, screens(), vlx::applicationGateLock(*providers));
+    showInWindow(gate);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gate->lockScreen() != nullptr; }, 5000));
+    auto* lockScreen = qobject_cast<vlx::LockScreen*>(gate->lockScreen());
+    ASSERT_NE(lockScreen, nullptr);
+    EXPECT_EQ(gate->currentScreen(), nullptr);
+
+    const auto digit = [&](int value) {
+        auto* key = lockScreen->findChild<QAbstractButton*>(QStringLiteral("lockScreenDigit%1").arg(value));
+        EXPECT_NE(key, nullptr);
+        return key;
+    };
+    auto* attempts = lockScreen->findChild<QLabel*>(QStringLiteral("lockScreenAttempts"));
+    ASSERT_NE(attempts, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return digit(1)->isEnabled(); }, 5000));
+    for (int i = 0; i < 4; ++i) digit(1)->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return attempts->isVisibleTo(lockScreen); }, 10000));
+    EXPECT_EQ(gate->visibleScreen(), lockScreen);
+
+    for (const int value : {2, 5, 8, 0}) digit(value)->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gate->shownScreen() == FirstScreen::Home; }, 10000));
+    EXPECT_EQ(gate->lockScreen(), nullptr);
+    // The unlock opened the session that spares the next protected action a prompt.
+    EXPECT_TRUE(providers->unlockSession().isWithinUnlockSession());
+
+    // Coming back after being away ends the session and locks again.
+    goAwayAndReturn(gate);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gate->lockScreen() != nullptr; }, 5000));
+    EXPECT_FALSE(providers->unlockSession().isWithinUnlockSession());
 }
 
 }  // namespace

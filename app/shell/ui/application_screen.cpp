@@ -7,6 +7,7 @@
 #include "app/shell/ui/assist_screens.h"
 #include "app/shell/ui/cleanup_screens.h"
 #include "app/shell/ui/first_screen_gate.h"
+#include "app/shell/ui/first_screen_gate_wiring.h"
 #include "app/shell/ui/general_settings_page.h"
 #include "app/shell/ui/library_screens.h"
 #include "app/shell/ui/naming_screens.h"
@@ -43,7 +44,7 @@ QWidget* createApplicationScreen(AppProviders& providers, UiScaleState& scale, S
                        [&scale](ShellContext& shell) { return makeSwitchingYardPage(shell, scale); }});
     auto* shell = new ShellContext(providers);
     shell->setLibraryRoots(std::make_unique<LibraryServiceRootIntake>(providers));
-    auto* gate = new FirstScreenGate(*shell, std::move(screens));
+    auto* gate = new FirstScreenGate(*shell, std::move(screens), applicationGateLock(providers));
     auto* zoom = new ZoomShortcuts(scale, providers.settings(), gate);
     shell->setParent(zoom);
     return zoom;
