@@ -5,6 +5,7 @@
 #include "app/db/tables/library_roots_ignored_files.h"
 #include "app/db/tables/media_items.h"
 #include "app/db/tables/track_record_audit_log.h"
+#include "tests/db/audit_log_fixture.h"
 #include "tests/db/db_test_support.h"
 #include "tests/support/fixtures.h"
 
@@ -271,36 +272,7 @@ TEST(AuditLogJson, KeepsARestoredSessionAndNulls) {
     EXPECT_FALSE(auditLogEntryFromJsonMap(json::parse(R"({"operation":"x"})")).has_value());
 }
 
-class AuditLogWriter : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        test::storeKey(*store, test::testKey());
-        DatabaseOpenConfig config;
-        config.folders.appDataFolder = dir.path();
-        config.keyStore = store;
-        config.keyReading = test::instantKeyReading();
-        database = std::make_shared<LibraryDatabase>(openDatabaseConnection(std::move(config)));
-        setCurrentDatabase(database);
-    }
-    void TearDown() override {
-        (void)closeLibraryDatabase(database);
-        setCurrentDatabase(nullptr);
-    }
-
-    std::vector<AuditLogEntry> entries() {
-        auto rows = database->run([](DbSession& session) {
-            return session.select<AuditLogEntries>("SELECT * FROM audit_log_entries ORDER BY id");
-        });
-        EXPECT_TRUE(rows.has_value());
-        return rows ? *rows : std::vector<AuditLogEntry>{};
-    }
-
-    QTemporaryDir dir;
-    test::ManualClock clock;
-    std::shared_ptr<test::FakeKeyStore> store = std::make_shared<test::FakeKeyStore>();
-    std::shared_ptr<LibraryDatabase> database;
-};
+class AuditLogWriter : public test::AuditLogDatabase {};
 
 TEST_F(AuditLogWriter, EachCallStoresOneEntryAndLogsIt) {
     AuditLog audit(*database, clock);

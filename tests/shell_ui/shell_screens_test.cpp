@@ -1,6 +1,7 @@
 #include "app/core/settings_store.h"
 #include "app/rename/ui/assist/pattern_assist_settings_page.h"
 #include "app/rename/ui/naming_page/naming_settings_page.h"
+#include "app/safety/ui/security_page_section.h"
 #include "app/shell/coach_tip_controller.h"
 #include "app/shell/page_navigation.h"
 #include "app/shell/shell_page_provider.h"
@@ -43,16 +44,19 @@ TEST_F(ShellScreensTest, SettingsOpenAtTheAskedCategory) {
     auto* page = qobject_cast<QLabel*>(atBackups.currentPage());
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->text(), QStringLiteral("backups"));
-    EXPECT_EQ(atBackups.listedCategories(),
-              (std::vector<SettingsCategory>{SettingsCategory::General, SettingsCategory::Library,
-                                             SettingsCategory::Naming, SettingsCategory::RulesProfiles,
-                                             SettingsCategory::PatternAssist, SettingsCategory::StorageBackups}));
+    EXPECT_EQ(
+        atBackups.listedCategories(),
+        (std::vector<SettingsCategory>{SettingsCategory::General, SettingsCategory::Library, SettingsCategory::Naming,
+                                       SettingsCategory::RulesProfiles, SettingsCategory::PatternAssist,
+                                       SettingsCategory::StorageBackups, SettingsCategory::SecurityPrivacy}));
     atBackups.selectCategory(SettingsCategory::General);
     EXPECT_NE(qobject_cast<vlx::GeneralSettingsPage*>(atBackups.currentPage()), nullptr);
     atBackups.selectCategory(SettingsCategory::Naming);
     EXPECT_NE(qobject_cast<vlx::NamingSettingsPage*>(atBackups.currentPage()), nullptr);
     atBackups.selectCategory(SettingsCategory::PatternAssist);
     EXPECT_NE(qobject_cast<vlx::PatternAssistSettingsPage*>(atBackups.currentPage()), nullptr);
+    atBackups.selectCategory(SettingsCategory::SecurityPrivacy);
+    EXPECT_NE(qobject_cast<vlx::SecurityPrivacySection*>(atBackups.currentPage()), nullptr);
 
     vlx::SettingsShell byDefault(*shell, registered.settingsPages, std::nullopt);
     EXPECT_EQ(byDefault.selectedCategory(), SettingsCategory::General);

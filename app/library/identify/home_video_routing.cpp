@@ -2,6 +2,7 @@
 
 #include "app/core/clock.h"
 #include "app/core/settings_store.h"
+#include "app/db/audit_log.h"
 #include "app/db/library_database.h"
 #include "app/db/row_writes.h"
 #include "app/db/tables/duplicate_scan_home_move_snapshots.h"

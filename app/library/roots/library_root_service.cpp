@@ -1,6 +1,7 @@
 #include "app/library/roots/library_root_service.h"
 
 #include "app/core/clock.h"
+#include "app/db/audit_log.h"
 #include "app/db/library_database.h"
 #include "app/db/queries/folder_scope.h"
 #include "app/db/row_writes.h"

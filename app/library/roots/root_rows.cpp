@@ -1,5 +1,6 @@
 #include "app/library/roots/root_rows.h"
 
+#include "app/db/audit_log.h"
 #include "app/db/db_session.h"
 #include "app/db/queries/folder_scope.h"
 #include "app/db/queries/library_group_writes.h"
@@ -74,18 +75,6 @@ DbResult<int> deleteHomeMoveSnapshotsUnder(DbSession& session, const QString& ro
 DbResult<int> setLibraryRootKind(DbSession& session, qint64 rootId, const QString& kind) {
     return session.write("UPDATE library_roots SET type = ? WHERE id = ?", {kind, rootId},
                          {{QStringLiteral("library_roots"), TableChangeKind::Update}});
-}
-
-DbResult<void> recordAuditIn(DbSession& session, const QDateTime& now, const QString& operation,
-                             const std::optional<QString>& targetPath, const nlohmann::ordered_json& details) {
-    AuditLogEntry entry;
-    entry.timestamp = now;
-    entry.operation = operation;
-    entry.targetPath = targetPath;
-    entry.details = QString::fromStdString(details.dump());
-    auto saved = saveAuditLogEntry(session, entry);
-    if (!saved) return tl::make_unexpected(saved.error());
-    return {};
 }
 
 SqlValue sqlValueOf(const Json& value) {

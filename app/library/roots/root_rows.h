@@ -33,10 +33,6 @@ DbResult<int> deleteHomeMoveSnapshotsUnder(DbSession& session, const QString& ro
 // Sets a root's kind; yields the rows changed.
 DbResult<int> setLibraryRootKind(DbSession& session, qint64 rootId, const QString& kind);
 
-// Writes an audit-log entry inside the caller's transaction.
-DbResult<void> recordAuditIn(DbSession& session, const QDateTime& now, const QString& operation,
-                             const std::optional<QString>& targetPath, const nlohmann::ordered_json& details);
-
 struct RestoredFromHome {
     int episodes = 0;
     int movies = 0;

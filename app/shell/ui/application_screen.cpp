@@ -14,6 +14,7 @@
 #include "app/shell/ui/originals_screens.h"
 #include "app/shell/ui/rename_screens.h"
 #include "app/shell/ui/review_screens.h"
+#include "app/shell/ui/security_screens.h"
 #include "app/shell/ui/shell_widgets.h"
 #include "app/ui_kit/zoom_shortcuts.h"
 
@@ -27,6 +28,7 @@ void registerShellPages(ShellScreens& screens) {
     screens.settingsPages.add(SettingsCategory::RulesProfiles, &makeRulesProfilesPage);
     screens.settingsPages.add(SettingsCategory::PatternAssist, &makePatternAssistSettingsPage);
     screens.settingsPages.add(SettingsCategory::StorageBackups, &makeStorageBackupsPage);
+    screens.settingsPages.add(SettingsCategory::SecurityPrivacy, &makeSecurityPrivacyPage);
     screens.pages.add({QStringLiteral("TV Shows"), shellIcon(QStringLiteral("tv")), &makeTvShowsPage});
     screens.pages.add({QStringLiteral("Movies"), shellIcon(QStringLiteral("movie")), &makeMoviesPage});
     screens.pages.add({QStringLiteral("Missing Episodes"), shellIcon(QStringLiteral("tv")), &makeMissingEpisodesPage});

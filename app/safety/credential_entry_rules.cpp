@@ -1,0 +1,24 @@
+#include "app/safety/credential_entry_rules.h"
+
+#include <algorithm>
+
+namespace vlx {
+
+tl::expected<QString, QString> acceptedNewPin(const QString& entry, const QString& confirmation) {
+    const QString pin = entry.trimmed();
+    if (pin.size() < 4) return tl::make_unexpected(QStringLiteral("PIN must be at least 4 digits."));
+    // Only ASCII digits: other scripts' digits look alike but are no PIN the pad can type.
+    if (!std::all_of(pin.cbegin(), pin.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; })) {
+        return tl::make_unexpected(QStringLiteral("PIN must contain digits only."));
+    }
+    if (pin != confirmation.trimmed()) return tl::make_unexpected(QStringLiteral("PINs do not match."));
+    return pin;
+}
+
+tl::expected<QString, QString> acceptedNewPassword(const QString& entry, const QString& confirmation) {
+    if (entry.size() < 6) return tl::make_unexpected(QStringLiteral("Password must be at least 6 characters."));
+    if (entry != confirmation) return tl::make_unexpected(QStringLiteral("Passwords do not match."));
+    return entry;
+}
+
+}  // namespace vlx
