@@ -21,10 +21,7 @@ restart_program() {
   kill -TERM "$app_pid"
   wait_for 30 bash -c "! kill -0 $app_pid" || fail "the program did not close"
   wait "$app_pid" 2>/dev/null || true
-  env -u DBUS_SESSION_BUS_ADDRESS -u QT_QPA_PLATFORMTHEME HOME="$work/home" XDG_DATA_HOME="$work/data" \
-    XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache" XDG_RUNTIME_DIR="$work/runtime" \
-    "$program" >>"$work/app.log" 2>&1 &
-  app_pid=$!
+  launch_program "$program"
   wait_for 60 find_window Velmora || fail "the main window did not appear again"
   window="$(find_window Velmora)"
 }

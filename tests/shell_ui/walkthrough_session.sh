@@ -45,6 +45,15 @@ wait_for() {
 # The id of the window whose whole title matches $1.
 find_window() { timeout 5 xdotool search --name "^$1\$" | head -n 1; }
 
+# Starts the program ($1) on the work folder's data under the X server, its
+# log going on in "$work/app.log"; sets `app_pid`.
+launch_program() {
+  env -u DBUS_SESSION_BUS_ADDRESS -u QT_QPA_PLATFORMTHEME HOME="$work/home" XDG_DATA_HOME="$work/data" \
+    XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache" XDG_RUNTIME_DIR="$work/runtime" \
+    "$1" >>"$work/app.log" 2>&1 &
+  app_pid=$!
+}
+
 # Starts the program ($1) on an empty application-data folder under a
 # private X server and gives its main window the keyboard once the first
 # screen is up. Sets `settings` (the settings file) and `window`.
@@ -61,10 +70,8 @@ start_program() {
   export DISPLAY=":$(head -n 1 "$work/display")"
 
   settings="$work/data/Velmora/Velmora/settings.json"
-  env -u DBUS_SESSION_BUS_ADDRESS -u QT_QPA_PLATFORMTHEME HOME="$work/home" XDG_DATA_HOME="$work/data" \
-    XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache" XDG_RUNTIME_DIR="$work/runtime" \
-    "$1" >"$work/app.log" 2>&1 &
-  app_pid=$!
+  : >"$work/app.log"
+  launch_program "$1"
 
   wait_for 60 find_window Velmora || fail "the main window did not appear"
   window="$(find_window Velmora)"
