@@ -67,6 +67,7 @@
 #include "app/rename/yard/review_dismissal_store.h"
 #include "app/rename/yard/switching_yard_state.h"
 #include "app/rename/yard/yard_items_feed.h"
+#include "app/safety/lock/delete_authorization.h"
 #include "app/safety/lock/pin_service.h"
 #include "app/safety/lock/unlock_session.h"
 #include "app/safety/lock/wrong_attempt_erase.h"
@@ -80,6 +81,8 @@
 #include <QThread>
 #include <QThreadPool>
 #include <QTimer>
+
+#include <stdexcept>
 
 namespace vlx {
 
@@ -701,10 +704,16 @@ DuplicatesController& AppProviders::duplicatesController() {
                 },
                 QStringLiteral("Duplicate scan"), stopWork_.get_token());
         };
-        // No app lock can be set in this version, so there is no PIN or
-        // password to check: the page's confirmation is what the user answers,
-        // as on the other delete screens.
-        parts.credentialAccepted = [](const QString&) { return true; };
+        // The text the page's delete prompt gave ("" when none was needed),
+        // checked before anything is deleted; a store that cannot be read
+        // fails the check rather than reading as a wrong entry.
+        parts.credentialAccepted = [this](const QString& credential) {
+            const CredentialCheck check =
+                ActionAuthorization(pinService(), unlockSession(), secrets()).checkDeleteCredential(credential);
+            if (check.outcome == CheckOutcome::StoreUnavailable && check.storeError)
+                throw std::runtime_error(secureStoreProblemText(*check.storeError).toStdString());
+            return check.accepted();
+        };
         // FFmpeg is looked for at each save, so one installed meanwhile is used.
         parts.rescueSubtitles = [this](const QString& source, const QString& besideFile, const TrackInventory& tracks) {
             if (const std::optional<QString> ffmpeg = FfmpegLocator().ffmpegPath())

@@ -15,6 +15,7 @@
 #include "app/rename/track_record/track_record_selection.h"
 #include "app/rename/track_record/track_record_service.h"
 #include "app/rename/track_record/track_record_upkeep.h"
+#include "app/rename/ui/cleanup/delete_credential.h"
 #include "app/rename/ui/track_record/track_record_dialogs.h"
 #include "app/rename/ui/track_record/track_record_undo_activity.h"
 #include "app/ui_kit/notices.h"
@@ -111,13 +112,22 @@ protected:
         record = std::make_unique<TrackRecord>(database(), *settings, clock, dir.filePath(u"none.json"_s));
         screen = new QWidget;
         show(screen);
+        // The app lock's gate as the shell installs it, answered by the test.
+        installCredentialGate({{}, {}, [this](QWidget*, const QString& action, const QString&) {
+                                   gateAsked << action;
+                                   return gateAllows;
+                               }});
     }
     void TearDown() override {
+        installCredentialGate({});
         setTrackRecordExportPathChooser(nullptr);
         ASSERT_TRUE(QTest::qWaitFor([] { return !TrackRecordUndoActivity::instance().isRunning(); }, 10000));
         record.reset();
         RenameUiTest::TearDown();
     }
+
+    QStringList gateAsked;
+    bool gateAllows = true;
 
     TrackRecordScreenServices services() { return {*record, selection, database(), removal, *audit, *settings}; }
 
@@ -361,6 +371,12 @@ TEST_F(TrackRecordActionsTest, RemovalAsksThenDeletesAuditsAndCountsInWords) {
     driver.expect({u"track-record-remove-question"_s, kCancel});
     removeSelectedEntries(screen, services());
     EXPECT_EQ(record->entries().size(), 5u) << "a cancelled question removes nothing";
+    EXPECT_EQ(gateAsked, QStringList{u"remove entries from Track Record"_s});
+
+    gateAllows = false;
+    removeSelectedEntries(screen, services());
+    EXPECT_EQ(record->entries().size(), 5u) << "a refused PIN or password removes nothing and asks nothing more";
+    gateAllows = true;
 
     struct Case {
         QSet<qint64> selected;

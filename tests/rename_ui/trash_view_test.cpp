@@ -65,7 +65,7 @@ protected:
 
     QStringList asked;
     bool confirmAnswer = true;
-    DeleteCredentialResult credentialAnswer = DeleteCredentialResult::allowed;
+    DeleteAuthResult credentialAnswer = DeleteAuthResult::allowed;
 };
 
 TEST_F(TrashViewTest, AnEmptyTrashAndOneFileAreCountedInTheirOwnWords) {
@@ -184,13 +184,13 @@ TEST_F(TrashViewTest, ARefusedQuestionDeletesNothing) {
     struct Case {
         const char* name;
         bool confirm;
-        DeleteCredentialResult credential;
+        DeleteAuthResult credential;
         std::optional<QString> banner;
     };
     const std::vector<Case> cases{
-        {"cancelled confirmation", false, DeleteCredentialResult::allowed, std::nullopt},
-        {"cancelled PIN prompt", true, DeleteCredentialResult::cancelled, std::nullopt},
-        {"wrong PIN", true, DeleteCredentialResult::wrongCredential,
+        {"cancelled confirmation", false, DeleteAuthResult::allowed, std::nullopt},
+        {"cancelled PIN prompt", true, DeleteAuthResult::cancelled, std::nullopt},
+        {"wrong PIN", true, DeleteAuthResult::wrongCredential,
          u"That PIN or password is not right, so nothing was deleted."_s},
     };
     const QString root = addRoot(u"TV"_s);

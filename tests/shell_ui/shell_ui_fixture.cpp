@@ -15,6 +15,7 @@ void ShellUiFixture::SetUp() {
     providers->bindDatabase(database);
     shell = std::make_unique<ShellContext>(*providers);
     window = std::make_unique<QMainWindow>();
+    installAppLockGate(*providers, window.get());
     window->resize(1280, 720);
     ASSERT_TRUE(settings->setString(QStringLiteral("whats_new_last_seen_version"), lookupAppVersion()));
 }

@@ -2,6 +2,8 @@
 
 #include "app/shell/library_root_intake.h"
 
+#include "app/rename/ui/cleanup/delete_credential.h"
+#include "app/safety/ui/protected_action_gate.h"
 #include "app/shell/app_providers.h"
 #include "app/shell/shell_context.h"
 #include "app/shell/ui/assist_screens.h"
@@ -39,6 +41,12 @@ void registerShellPages(ShellScreens& screens) {
                        &followNeedsReviewCount});
 }
 
+void installAppLockGate(AppProviders& providers, QObject* owner) {
+    installCredentialGate(
+        ProtectedActionGate(providers.pinService(), providers.unlockSession(), providers.secrets()).credentialGate());
+    QObject::connect(owner, &QObject::destroyed, [] { installCredentialGate({}); });
+}
+
 QWidget* createApplicationScreen(AppProviders& providers, UiScaleState& scale, ShellScreens screens) {
     // The Yard's page sizes follow the window's UI scale, which the shell
     // context does not carry.
@@ -49,6 +57,7 @@ QWidget* createApplicationScreen(AppProviders& providers, UiScaleState& scale, S
     auto* gate = new FirstScreenGate(*shell, std::move(screens), applicationGateLock(providers));
     auto* zoom = new ZoomShortcuts(scale, providers.settings(), gate);
     shell->setParent(zoom);
+    installAppLockGate(providers, zoom);
     return zoom;
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/shell/ui/shell_registry.h"
 
+class QObject;
 class QWidget;
 
 namespace vlx {
@@ -11,6 +12,11 @@ class UiScaleState;
 
 // The shell's own pages: the General settings.
 void registerShellPages(ShellScreens& screens);
+
+// Lets the deletes and protected actions of the areas below the app lock ask
+// it, through the gate over the providers' credential service, for as long as
+// `owner` lives.
+void installAppLockGate(AppProviders& providers, QObject* owner);
 
 // The screen of the main window: the first-screen gate inside the zoom
 // shortcuts, with the shell's state for this window.

@@ -1,15 +1,56 @@
 #include "app/rename/ui/cleanup/delete_credential.h"
 
-namespace vlx {
+#include <QDebug>
 
-DeleteCredentialResult checkDeleteCredential(QWidget* /*context*/, const QString& /*reason*/) {
-    return DeleteCredentialResult::allowed;
+namespace vlx {
+namespace {
+
+CredentialGate& installedGate() {
+    static CredentialGate gate;
+    return gate;
 }
 
-std::optional<bool> deleteCredentialAllowed(QWidget* context, const QString& reason) {
-    const DeleteCredentialResult answer = checkDeleteCredential(context, reason);
-    if (answer == DeleteCredentialResult::cancelled) return std::nullopt;
-    return answer == DeleteCredentialResult::allowed;
+void logNoGate() {
+    qWarning().noquote() << QStringLiteral("DeleteCredential: no credential gate is installed; refused");
+}
+
+}  // namespace
+
+void installCredentialGate(CredentialGate gate) {
+    installedGate() = std::move(gate);
+}
+
+DeleteAuthResult authenticateDelete(QWidget* context, const QString& leadText) {
+    const CredentialGate& gate = installedGate();
+    if (!gate.authenticateDelete) {
+        logNoGate();
+        return DeleteAuthResult::cancelled;
+    }
+    return gate.authenticateDelete(context, leadText);
+}
+
+std::optional<QString> askDeleteCredential(QWidget* context, const QString& leadText) {
+    const CredentialGate& gate = installedGate();
+    if (!gate.askDeleteCredential) {
+        logNoGate();
+        return std::nullopt;
+    }
+    return gate.askDeleteCredential(context, leadText);
+}
+
+bool confirmProtectedAction(QWidget* context, const QString& action, const QString& outcome) {
+    const CredentialGate& gate = installedGate();
+    if (!gate.confirmAction) {
+        logNoGate();
+        return false;
+    }
+    return gate.confirmAction(context, action, outcome);
+}
+
+std::optional<bool> deleteCredentialAllowed(QWidget* context, const QString& leadText) {
+    const DeleteAuthResult answer = authenticateDelete(context, leadText);
+    if (answer == DeleteAuthResult::cancelled) return std::nullopt;
+    return answer == DeleteAuthResult::allowed;
 }
 
 }  // namespace vlx

@@ -2,19 +2,40 @@
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class QWidget;
 
 namespace vlx {
 
-enum class DeleteCredentialResult { allowed, wrongCredential, cancelled };
+// The outcome of the PIN or password asked before a delete.
+enum class DeleteAuthResult { allowed, wrongCredential, cancelled };
 
-// Asks for the PIN or password before a delete when the app lock requires one.
-// No lock can be set in this version, so it answers allowed without asking; the
-// confirmation the screen shows before it is what the user sees.
-DeleteCredentialResult checkDeleteCredential(QWidget* context, const QString& reason);
-// The same as allowed (true), refused (false) or cancelled (nothing).
-std::optional<bool> deleteCredentialAllowed(QWidget* context, const QString& reason);
+// The app lock's questions, which live in an area above this one: the shell
+// installs them once at start-up, on the UI thread, and every delete and
+// protected action of this area asks through them.
+struct CredentialGate {
+    // Asks for the PIN or password when a delete needs one and checks it.
+    std::function<DeleteAuthResult(QWidget* context, const QString& leadText)> authenticateDelete;
+    // Asks without checking, for operations that check the text themselves:
+    // "" when no prompt was needed, the typed text, or nothing when the user
+    // cancelled or a lockout runs.
+    std::function<std::optional<QString>(QWidget* context, const QString& leadText)> askDeleteCredential;
+    // The gate of a destructive or administrative action that is not a
+    // delete; shows its own refusal, titled `outcome`. True when it may run.
+    std::function<bool(QWidget* context, const QString& action, const QString& outcome)> confirmAction;
+};
+
+// Installs the gate; an empty gate removes it. UI thread only.
+void installCredentialGate(CredentialGate gate);
+
+// Until a gate is installed every one of these refuses: a delete is never
+// let through because nobody could ask.
+DeleteAuthResult authenticateDelete(QWidget* context, const QString& leadText);
+std::optional<QString> askDeleteCredential(QWidget* context, const QString& leadText);
+bool confirmProtectedAction(QWidget* context, const QString& action, const QString& outcome);
+// authenticateDelete as allowed (true), refused (false) or cancelled (nothing).
+std::optional<bool> deleteCredentialAllowed(QWidget* context, const QString& leadText);
 
 }  // namespace vlx

@@ -54,7 +54,7 @@ TrashViewQuestions TrashViewQuestions::standard() {
         [](QWidget* parent, const QString& title, const QString& body, const QString& confirmLabel) {
             return askToConfirm(parent, title, body, QStringLiteral("Cancel"), confirmLabel);
         },
-        &checkDeleteCredential,
+        &authenticateDelete,
     };
 }
 
@@ -299,11 +299,11 @@ void TrashView::runBusy(Work work, std::function<void(const T&)> report) {
 
 bool TrashView::authorizeDelete(const QString& reason) {
     QPointer<TrashView> alive(this);
-    const DeleteCredentialResult answer = questions_.credential(this, reason);
+    const DeleteAuthResult answer = questions_.credential(this, reason);
     if (!alive) return false;
-    if (answer == DeleteCredentialResult::wrongCredential)
+    if (answer == DeleteAuthResult::wrongCredential)
         setStatus(QStringLiteral("That PIN or password is not right, so nothing was deleted."), true);
-    return answer == DeleteCredentialResult::allowed;
+    return answer == DeleteAuthResult::allowed;
 }
 
 void TrashView::restoreOne(const TrashEntry& entry) {

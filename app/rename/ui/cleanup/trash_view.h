@@ -27,7 +27,7 @@ struct TrashViewQuestions {
     // true only for that button.
     std::function<bool(QWidget* parent, const QString& title, const QString& body, const QString& confirmLabel)>
         confirm;
-    std::function<DeleteCredentialResult(QWidget* parent, const QString& reason)> credential;
+    std::function<DeleteAuthResult(QWidget* parent, const QString& reason)> credential;
 
     static TrashViewQuestions standard();
 };

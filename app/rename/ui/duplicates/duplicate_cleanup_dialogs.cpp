@@ -91,10 +91,8 @@ TextNoticeOptions nextStep(const QString& next) {
 }
 
 std::optional<QString> authorizeDuplicateDelete(QWidget* parent, const QString& prompt) {
-    // The check asks for and verifies the PIN itself; an allowed delete needs
-    // no further credential from the controller.
-    if (checkDeleteCredential(parent, prompt) == DeleteCredentialResult::allowed) return QString();
-    return std::nullopt;
+    // Only asked here: the controller checks the text before it deletes anything.
+    return askDeleteCredential(parent, prompt);
 }
 
 void applyRecommendations(QWidget* page, const DuplicateCleanupHooks& hooks,

@@ -31,8 +31,8 @@ using CleanupAnswer = std::optional<bool>;
 // The confirmation dialog: the texts, "Cancel" and the primary button.
 CleanupAnswer askCleanupConfirmation(QWidget* parent, const CleanupConfirmation& texts);
 
-// The credential for a delete: empty when none is needed, nothing when the
-// user cancels.
+// The credential for a delete, which the controller checks: empty when none
+// is needed, nothing when the user cancels or a lockout runs.
 std::optional<QString> authorizeDuplicateDelete(QWidget* parent, const QString& prompt);
 
 // The options of a failure notice that says only what the user can do next.

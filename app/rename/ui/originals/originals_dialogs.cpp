@@ -22,16 +22,16 @@ OriginalsDialogs standardOriginalsDialogs() {
         box.exec();
     };
     dialogs.credential = [](QWidget* context, const CredentialPrompt& prompt, const QString& detail) {
-        switch (checkDeleteCredential(context, prompt.message)) {
-            case DeleteCredentialResult::allowed:
+        switch (authenticateDelete(context, prompt.message)) {
+            case DeleteAuthResult::allowed:
                 return true;
-            case DeleteCredentialResult::wrongCredential: {
+            case DeleteAuthResult::wrongCredential: {
                 QString next = QStringLiteral("That PIN or password is not right.");
                 if (!detail.isEmpty()) next += u' ' + detail;
                 showTextNotice(context, prompt.refusalTitle, {std::nullopt, std::chrono::seconds(8), next});
                 return false;
             }
-            case DeleteCredentialResult::cancelled:
+            case DeleteAuthResult::cancelled:
                 break;
         }
         return false;

@@ -16,6 +16,7 @@
 #include "app/rename/track_record/track_record_upkeep.h"
 #include "app/rename/track_record/undo_offer.h"
 #include "app/rename/trash_settings.h"
+#include "app/rename/ui/cleanup/delete_credential.h"
 #include "app/rename/ui/track_record/track_record_dialogs.h"
 #include "app/rename/ui/track_record/track_record_undo_activity.h"
 #include "app/ui_kit/basic_controls.h"
@@ -132,7 +133,7 @@ bool askToClear(TrackRecordAutoClearDialog* dialog, const TrackRecordClearCount&
 
 bool checkClearCredential(TrackRecordAutoClearDialog* dialog) {
     const QPointer<TrackRecordAutoClearDialog> guard(dialog);
-    return confirmWithPin(dialog, u"clear Track Record entries"_s, u"Nothing was cleared"_s) && guard;
+    return confirmProtectedAction(dialog, u"clear Track Record entries"_s, u"Nothing was cleared"_s) && guard;
 }
 
 // "Save": stores the switch and the days; switching clearing on clears at once,
@@ -265,7 +266,8 @@ void removeSelectedEntries(QWidget* screen, const TrackRecordScreenServices& ser
     const QSet<qint64> ids = services.selection.ids();
     if (ids.isEmpty()) return;
     const QPointer<QWidget> guard(screen);
-    if (!confirmWithPin(screen, u"remove entries from Track Record"_s, u"Nothing was removed"_s) || !guard) return;
+    if (!confirmProtectedAction(screen, u"remove entries from Track Record"_s, u"Nothing was removed"_s) || !guard)
+        return;
     const qsizetype n = ids.size();
     if (!askTrackRecordQuestion(screen, u"track-record-remove-question"_s, u"Remove from history?"_s,
                                 u"Permanently remove %1 %2 from The Track Record?\n\nThis only removes the history "

@@ -1,9 +1,7 @@
 #include "app/rename/ui/track_record/track_record_dialogs.h"
 
-#include "app/rename/ui/cleanup/delete_credential.h"
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/list_rows.h"
-#include "app/ui_kit/notices.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -72,20 +70,6 @@ bool askTrackRecordQuestion(QWidget* parent, const QString& objectName, const QS
     const bool confirmed = box->clickedButton() == yes;
     delete box;
     return confirmed;
-}
-
-bool confirmWithPin(QWidget* parent, const QString& action, const QString& refusalTitle) {
-    switch (checkDeleteCredential(parent, action)) {
-        case DeleteCredentialResult::allowed:
-            return true;
-        case DeleteCredentialResult::wrongCredential:
-            showTextNotice(parent, refusalTitle,
-                           {std::nullopt, std::chrono::seconds(8), u"That PIN or password is not right."_s});
-            return false;
-        case DeleteCredentialResult::cancelled:
-            break;
-    }
-    return false;
 }
 
 std::optional<TrackRecordExportFormat> askTrackRecordExportFormat(QWidget* parent, qsizetype count) {

@@ -25,11 +25,6 @@ namespace vlx {
 bool askTrackRecordQuestion(QWidget* parent, const QString& objectName, const QString& title, const QString& body,
                             const QString& confirm, bool danger = false);
 
-// The app lock's check before a protected action (`action` as the lock words
-// it). A refused credential is told under `refusalTitle`; true only when the
-// action may go on.
-bool confirmWithPin(QWidget* parent, const QString& action, const QString& refusalTitle);
-
 // The export's format for `count` entries; none when the user cancels.
 std::optional<TrackRecordExportFormat> askTrackRecordExportFormat(QWidget* parent, qsizetype count);
 
