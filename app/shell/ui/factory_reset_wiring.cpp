@@ -3,7 +3,7 @@
 #include "app/backups/factory_reset_service.h"
 #include "app/core/settings_store.h"
 #include "app/db/library_database.h"
-#include "app/rename/ui/track_record/track_record_dialogs.h"
+#include "app/rename/ui/cleanup/delete_credential.h"
 #include "app/shell/app_providers.h"
 
 #include <QCoreApplication>
@@ -15,7 +15,7 @@ namespace vlx {
 
 FactoryResetSteps programFactoryResetSteps(AppProviders& providers) {
     FactoryResetSteps steps;
-    steps.confirmCredential = &confirmWithPin;
+    steps.confirmCredential = &confirmProtectedAction;
     steps.closeTopPage = [](QWidget* screen) {
         // The settings window is a dialog over the home shell; the lock screen
         // has nothing above it.
