@@ -38,18 +38,7 @@ await_log 'Library: notice "Media: ' 60
 
 go_to_navigation_entry "Cleanup"
 press space
-tab_until "preserved-scan-now"
-press space
-focus_window "Scan complete"
-press Return   # "Close"
-timeout 10 xdotool windowfocus --sync "$window" || fail "the main window could not take the keyboard back"
-
-tab_until "preserved-delete-$original"
-picture 1-preserved "$window"
-press space
-focus_window "Move file to the trash\\?"
-tab_to "Move to trash"
-press Return
+trash_preserved_original "$original" 1-preserved
 wait_for 20 in_trash || fail "the preserved original did not go to the trash"
 timeout 10 xdotool windowfocus --sync "$window" || fail "the main window could not take the keyboard back"
 

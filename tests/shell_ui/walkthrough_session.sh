@@ -161,6 +161,24 @@ add_folder_through_library_roots() {
   press Return   # "Add folder"
 }
 
+# On the Cleanup page: "Scan now" on the "Preserved originals" tab registers
+# the preserved original $1, and its delete button and the confirmation move
+# it to the trash; the window's picture $2 (when given) is taken before the
+# delete.
+trash_preserved_original() {
+  tab_until "preserved-scan-now"
+  press space
+  focus_window "Scan complete"
+  press Return   # "Close"
+  timeout 10 xdotool windowfocus --sync "$window" || fail "the main window could not take the keyboard back"
+  tab_until "preserved-delete-$1"
+  if [ -n "${2:-}" ]; then picture "$2" "$window"; fi
+  press space
+  focus_window "Move file to the trash\\?"
+  tab_to "Move to trash"
+  press Return
+}
+
 # The place of a navigation entry in the order the shell lists them; entries
 # outside these pages (controls before the navigation) count as 9.
 navigation_rank() {
