@@ -209,6 +209,10 @@ TEST_F(FirstScreenGateLockTest, TheLockClosesAnOpenDialogHoldsNoticesAndRefusesD
     EXPECT_EQ(elsewhere.entered, 0);
     pressShortcut(window.get());
     EXPECT_EQ(shortcutsRun, 0);
+    // Work of the covered screen that asks while locked is refused too.
+    QDialog late(home);
+    QTimer::singleShot(5000, &late, &QDialog::accept);
+    EXPECT_EQ(late.exec(), QDialog::Rejected);
 
     unlock(gate);
     EXPECT_EQ(gate->visibleScreen(), home.data());

@@ -23,11 +23,21 @@
 
 namespace vlx {
 
+namespace {
+
+// A lock without a lock screen could never be unlocked: it never locks.
+GateLock usable(GateLock lock) {
+    if (!lock.lockScreen) lock.checks = {};
+    return lock;
+}
+
+}  // namespace
+
 FirstScreenGate::FirstScreenGate(ShellContext& shell, ShellScreens screens, GateLock lock, QWidget* parent)
     : QWidget(parent),
       shell_(shell),
       screens_(std::move(screens)),
-      gateLock_(std::move(lock)),
+      gateLock_(usable(std::move(lock))),
       stack_(new QStackedLayout(this)),
       lock_(new AppLockState(shell.providers().settings(), shell.providers().clock(), gateLock_.checks, this)),
       cover_(new LockCover(this)) {
@@ -108,7 +118,7 @@ void FirstScreenGate::showChecking() {
 
 void FirstScreenGate::showLock() {
     if (!lockScreen_) {
-        lockScreen_ = gateLock_.lockScreen ? gateLock_.lockScreen([this] { lock_->unlock(); }) : new QWidget;
+        lockScreen_ = gateLock_.lockScreen([this] { lock_->unlock(); });
         stack_->addWidget(lockScreen_);
         qInfo().noquote() << "AppLock: the lock screen is shown";
     }
@@ -116,7 +126,7 @@ void FirstScreenGate::showLock() {
     if (current_) current_->setEnabled(false);
     stack_->setCurrentWidget(lockScreen_);
     tips_->setAllowed(false);
-    cover_->engage(lockScreen_);
+    cover_->engage(lockScreen_, current_);
 }
 
 void FirstScreenGate::removeLock() {

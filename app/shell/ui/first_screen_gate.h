@@ -20,7 +20,8 @@ class LockCover;
 class ShellContext;
 
 // The app lock the gate follows: whether a lock is set, and the lock screen
-// it shows while locked. Without checks nothing is ever locked.
+// it shows while locked. Without checks or without a lock screen nothing is
+// ever locked.
 struct GateLock {
     LockChecks checks;
     // Makes the lock screen; it calls `unlocked` once the user has unlocked.

@@ -29,8 +29,9 @@ LockCover::~LockCover() {
     if (engaged_) qApp->removeEventFilter(this);
 }
 
-void LockCover::engage(QWidget* lockScreen) {
+void LockCover::engage(QWidget* lockScreen, QWidget* covered) {
     lockScreen_ = lockScreen;
+    covered_ = covered;
     if (engaged_) return;
     engaged_ = true;
     qApp->installEventFilter(this);
@@ -55,9 +56,13 @@ void LockCover::release() {
 }
 
 bool LockCover::belongsToLockScreen(const QObject* object) const {
-    if (!lockScreen_) return false;
+    return isWithin(object, lockScreen_.data());
+}
+
+bool LockCover::isWithin(const QObject* object, const QObject* ancestor) {
+    if (ancestor == nullptr) return false;
     for (const QObject* o = object; o != nullptr; o = o->parent()) {
-        if (o == lockScreen_) return true;
+        if (o == ancestor) return true;
     }
     return false;
 }
@@ -94,6 +99,16 @@ bool LockCover::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::Shortcut:
             if (belongsToLockScreen(watched)) break;
             return true;
+        case QEvent::Show:
+            // Work of the covered screen that asks while locked is refused.
+            // Queued: an exec() showing its dialog has not started its loop yet.
+            if (auto* dialog = qobject_cast<QDialog*>(watched);
+                dialog && dialog->isWindow() && isWithin(dialog, covered_.data())) {
+                qInfo().noquote()
+                    << QStringLiteral("AppLock: refused \"%1\" under the lock screen").arg(dialog->windowTitle());
+                QTimer::singleShot(0, dialog, [dialog] { dialog->reject(); });
+            }
+            break;
         default:
             break;
     }
