@@ -10,6 +10,14 @@ std::optional<TimeAway> AwayClock::lifecycleChanged(Qt::ApplicationState state) 
     return std::nullopt;
 }
 
+void AwayClock::systemSleeping() {
+    noteAway(false);
+}
+
+TimeAway AwayClock::systemWoke() {
+    return takeTimeAway();
+}
+
 void AwayClock::windowMinimized() {
     minimized_ = true;
     noteAway(false);

@@ -33,6 +33,11 @@ public:
     // loss of focus only.
     std::optional<TimeAway> lifecycleChanged(Qt::ApplicationState state);
 
+    // The machine goes to sleep: away, as when suspended; waking is a return
+    // and yields the time away.
+    void systemSleeping();
+    TimeAway systemWoke();
+
     // The window was minimised: notes the moment (unless one is noted) and
     // remembers the minimise.
     void windowMinimized();

@@ -163,6 +163,16 @@ TEST_F(AppLockStateTest, EightHoursOfSuspendLockWithADelayOfFiveMinutes) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return lock->locked(); }, 5000));
 }
 
+TEST_F(AppLockStateTest, AWindowLeftInFrontOverANightsSleepLocksOnWaking) {
+    ASSERT_TRUE(settings->setInt(QStringLiteral("lock_on_minimize_delay_seconds"), 300));
+    auto lock = unlockedAfterLaunch();
+    lock->systemSleepChanged(true);
+    clock.suspend(8h);
+    lock->systemSleepChanged(false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return lock->locked(); }, 5000));
+    EXPECT_EQ(sessionsEnded, 1);
+}
+
 TEST_F(AppLockStateTest, NeitherFocusNorMinimisingLocksWhenSwitchedOff) {
     ASSERT_TRUE(settings->setBool(QStringLiteral("lock_on_minimize"), false));
     auto lock = unlockedAfterLaunch();

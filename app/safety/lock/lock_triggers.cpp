@@ -2,6 +2,7 @@
 
 #include "app/core/settings_store.h"
 
+#include <QDBusConnection>
 #include <QDebug>
 #include <QFutureWatcher>
 
@@ -82,12 +83,30 @@ void AppLockState::windowRestored() {
     if (auto away = away_.windowRestored()) resumeLockCheck(*away);
 }
 
+void AppLockState::systemSleepChanged(bool sleeping) {
+    if (sleeping) {
+        away_.systemSleeping();
+        return;
+    }
+    resumeLockCheck(away_.systemWoke());
+}
+
 void AppLockState::resumeLockCheck(const TimeAway& away) {
     // A return while the lock screen shows changes nothing.
     if (locked_ || !lockChecked_) return;
     if (!locksAgainAfter(away, readReturnLockPreferences(settings_))) return;
     if (checks_.endUnlockSession) checks_.endUnlockSession();
     checkPin();
+}
+
+void followSystemSleep(AppLockState& state) {
+    QDBusConnection bus = QDBusConnection::systemBus();
+    if (!bus.isConnected()) return;
+    if (!bus.connect(QStringLiteral("org.freedesktop.login1"), QStringLiteral("/org/freedesktop/login1"),
+                     QStringLiteral("org.freedesktop.login1.Manager"), QStringLiteral("PrepareForSleep"), &state,
+                     SLOT(systemSleepChanged(bool)))) {
+        qInfo().noquote() << "AppLock: the system's sleep is not reported here";
+    }
 }
 
 }  // namespace vlx

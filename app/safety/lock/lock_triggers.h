@@ -61,6 +61,11 @@ public:
     void windowMinimized();
     void windowRestored();
 
+public Q_SLOTS:
+    // The machine goes to sleep (true) or wakes (false). A window left in
+    // front over a night's sleep sees no other change.
+    void systemSleepChanged(bool sleeping);
+
 Q_SIGNALS:
     void changed();
     // The lock engaged over a running application: what was open must go.
@@ -76,5 +81,9 @@ private:
     bool lockChecked_ = false;
     bool locked_ = false;
 };
+
+// Tells `state` when the machine goes to sleep and wakes (logind's
+// PrepareForSleep on the system bus); nothing where there is no such bus.
+void followSystemSleep(AppLockState& state);
 
 }  // namespace vlx

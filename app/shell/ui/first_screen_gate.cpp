@@ -48,6 +48,7 @@ FirstScreenGate::FirstScreenGate(ShellContext& shell, ShellScreens screens, Gate
     connect(lock_, &AppLockState::changed, this, &FirstScreenGate::showScreen);
     connect(lock_, &AppLockState::engaged, cover_, &LockCover::closeOpenWindowsSoon);
     connect(qGuiApp, &QGuiApplication::applicationStateChanged, lock_, &AppLockState::lifecycleChanged);
+    if (gateLock_.checks.isLockEnabled) followSystemSleep(*lock_);
     lock_->checkPin();
     showScreen();
 }
