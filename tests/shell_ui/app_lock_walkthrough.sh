@@ -21,14 +21,7 @@ program="$1"
 shot="${2:-}"
 source "$(dirname "${BASH_SOURCE[0]}")/walkthrough_session.sh"
 
-# A film whose original a conversion kept in "_originals".
-media="$work/Media"
-original="$media/Films/_originals/Old Film.mkv"
-mkdir -p "$(dirname "$original")"
-head -c 65536 /dev/urandom >"$original"
-
-trashed_files() { find "$media/.vlx-trash" -type f ! -name '*.meta.json' 2>/dev/null; }
-in_trash() { [ -n "$(trashed_files)" ] && [ ! -e "$original" ]; }
+make_preserved_original
 deleted() { [ -z "$(trashed_files)" ] && [ ! -e "$original" ]; }
 
 # Closes the program as the desktop does at log-out (the orderly close) and

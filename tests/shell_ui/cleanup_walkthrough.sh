@@ -16,15 +16,8 @@ program="$1"
 shot="${2:-}"
 source "$(dirname "${BASH_SOURCE[0]}")/walkthrough_session.sh"
 
-# A film whose original a conversion kept in "_originals".
-media="$work/Media"
-original="$media/Films/_originals/Old Film.mkv"
-mkdir -p "$(dirname "$original")"
-head -c 65536 /dev/urandom >"$original"
+make_preserved_original
 checksum="$(sha256sum "$original" | cut -d' ' -f1)"
-
-trashed_files() { find "$media/.vlx-trash" -type f ! -name '*.meta.json' 2>/dev/null; }
-in_trash() { [ -n "$(trashed_files)" ] && [ ! -e "$original" ]; }
 restored() {
   [ -f "$original" ] && [ "$(sha256sum "$original" | cut -d' ' -f1)" = "$checksum" ] &&
     [ -z "$(find "$media/.vlx-trash" -type f 2>/dev/null)" ]

@@ -161,6 +161,18 @@ add_folder_through_library_roots() {
   press Return   # "Add folder"
 }
 
+# A media folder ($work/Media) holding a film whose original a conversion
+# kept in "_originals"; sets `media` and `original`.
+make_preserved_original() {
+  media="$work/Media"
+  original="$media/Films/_originals/Old Film.mkv"
+  mkdir -p "$(dirname "$original")"
+  head -c 65536 /dev/urandom >"$original"
+}
+# The files in the media folder's trash; whether the original went there.
+trashed_files() { find "$media/.vlx-trash" -type f ! -name '*.meta.json' 2>/dev/null; }
+in_trash() { [ -n "$(trashed_files)" ] && [ ! -e "$original" ]; }
+
 # On the Cleanup page: "Scan now" on the "Preserved originals" tab registers
 # the preserved original $1, and its delete button and the confirmation move
 # it to the trash; the window's picture $2 (when given) is taken before the
