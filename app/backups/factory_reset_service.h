@@ -11,7 +11,7 @@ class LibraryDatabase;
 
 // Set at the launch that finished an erase after wrong attempts, to the local
 // time (ISO 8601, no zone); first-run setup tells the user about the erase
-// while it exists.
+// while it exists and removes it.
 inline constexpr QLatin1StringView kErasedAfterWrongAttemptsKey{"vlx_erased_after_wrong_attempts"};
 
 // Returns the application to its first-run state by destroying its own data:
