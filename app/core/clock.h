@@ -14,12 +14,18 @@ public:
     virtual QDateTime now() const = 0;
     // Monotonic time, for measuring intervals.
     virtual std::chrono::steady_clock::time_point steadyNow() const = 0;
+    // Time since the machine started, sleep included, for measuring how long
+    // the user was away: the monotonic clock stands still while the machine
+    // is suspended. By default it follows the monotonic clock.
+    virtual std::chrono::milliseconds sinceBoot() const;
 };
 
 class SystemClock final : public Clock {
 public:
     QDateTime now() const override { return QDateTime::currentDateTime(); }
     std::chrono::steady_clock::time_point steadyNow() const override { return std::chrono::steady_clock::now(); }
+    // CLOCK_BOOTTIME.
+    std::chrono::milliseconds sinceBoot() const override;
 
     // The process-wide system clock.
     static const SystemClock& instance();

@@ -139,15 +139,32 @@ NoticeBar* NoticeHost::show(const NoticeSpec& spec, std::chrono::milliseconds du
     closeTimes_.insert(bar, CloseTime{duration});
     bar->installEventFilter(this);
     scheduleClose(bar);
+    if (held_) return bar;
     place();
     QWidget::show();
     raise();
     return bar;
 }
 
+void NoticeHost::setHeld(bool held) {
+    if (held_ == held) return;
+    held_ = held;
+    if (held_) {
+        // Voids every pending close.
+        for (CloseTime& time : closeTimes_) ++time.generation;
+        hide();
+        return;
+    }
+    if (column_->count() == 0) return;
+    for (NoticeBar* bar : bars()) scheduleClose(bar);
+    place();
+    QWidget::show();
+    raise();
+}
+
 void NoticeHost::scheduleClose(NoticeBar* bar) {
     const auto time = closeTimes_.find(bar);
-    if (time == closeTimes_.end()) return;
+    if (time == closeTimes_.end() || held_) return;
     const int generation = ++time->generation;
     QPointer<NoticeBar> guard(bar);
     scheduler_(time->duration, bar, [this, guard, generation] {

@@ -75,6 +75,11 @@ public:
     NoticeBar* show(const NoticeSpec& spec, std::chrono::milliseconds duration = kDefaultDuration);
     QList<NoticeBar*> bars() const;
     void setScheduler(Scheduler scheduler);
+    // While held (the app lock covers the window) no bar shows and no bar's
+    // time runs, new ones included; on release the bars come back, each with
+    // its full time.
+    void setHeld(bool held);
+    bool held() const { return held_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -96,6 +101,7 @@ private:
     QVBoxLayout* column_;
     Scheduler scheduler_;
     QHash<const NoticeBar*, CloseTime> closeTimes_;  // the bars shown now
+    bool held_ = false;
 };
 
 struct TextNoticeOptions {

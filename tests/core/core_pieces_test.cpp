@@ -203,32 +203,54 @@ TEST_F(AppStateFiles, AFileThatResistsIsTriedTenTimesThenLeftWithALogLine) {
 // ---- AwayClock ----------------------------------------------------------------
 
 TEST(AwayClock, MeasuresFromTheFirstMomentAway) {
+    using vlx::TimeAway;
     ManualClock clock;
     vlx::AwayClock away(clock);
     away.windowMinimized();
     clock.advance(10s);
     EXPECT_EQ(away.lifecycleChanged(Qt::ApplicationHidden), std::nullopt);
     clock.advance(5s);
-    EXPECT_EQ(away.windowRestored(), 15s);
+    EXPECT_EQ(away.windowRestored(), (TimeAway{15s, false}));
     EXPECT_EQ(away.windowRestored(), std::nullopt);
 
     EXPECT_EQ(away.lifecycleChanged(Qt::ApplicationInactive), std::nullopt);
     clock.advance(3s);
     away.lifecycleChanged(Qt::ApplicationSuspended);
     clock.advance(2s);
-    EXPECT_EQ(away.lifecycleChanged(Qt::ApplicationActive), 5s);
-    EXPECT_EQ(away.lifecycleChanged(Qt::ApplicationActive), 0ms);
+    EXPECT_EQ(away.lifecycleChanged(Qt::ApplicationActive), (TimeAway{5s, false}));
+    EXPECT_EQ(away.lifecycleChanged(Qt::ApplicationActive), (TimeAway{0ms, true}));
 }
 
 TEST(AwayClock, ARestoreAfterTheForegroundReturnMeasuresNothingMore) {
+    using vlx::TimeAway;
     ManualClock clock;
     vlx::AwayClock away(clock);
     away.windowMinimized();
     clock.advance(4s);
-    EXPECT_EQ(away.lifecycleChanged(Qt::ApplicationActive), 4s);
+    EXPECT_EQ(away.lifecycleChanged(Qt::ApplicationActive), (TimeAway{4s, false}));
     clock.advance(4s);
-    EXPECT_EQ(away.windowRestored(), 0ms);
+    EXPECT_EQ(away.windowRestored(), (TimeAway{0ms, true}));
     EXPECT_EQ(away.windowRestored(), std::nullopt);
+}
+
+TEST(AwayClock, ALossOfFocusAloneIsToldApartFromBeingAway) {
+    using vlx::TimeAway;
+    ManualClock clock;
+    vlx::AwayClock away(clock);
+    away.lifecycleChanged(Qt::ApplicationInactive);
+    clock.advance(7s);
+    EXPECT_EQ(away.lifecycleChanged(Qt::ApplicationActive), (TimeAway{7s, true}));
+}
+
+TEST(AwayClock, TheNightTheMachineSleptCountsInFull) {
+    using vlx::TimeAway;
+    ManualClock clock;
+    vlx::AwayClock away(clock);
+    away.windowMinimized();
+    clock.advance(1s);
+    clock.suspend(8h);
+    clock.advance(1s);
+    EXPECT_EQ(away.windowRestored(), (TimeAway{8h + 2s, false}));
 }
 
 }  // namespace

@@ -16,15 +16,8 @@ program="$1"
 shot="${2:-}"
 source "$(dirname "${BASH_SOURCE[0]}")/walkthrough_session.sh"
 
-# A film whose original a conversion kept in "_originals".
-media="$work/Media"
-original="$media/Films/_originals/Old Film.mkv"
-mkdir -p "$(dirname "$original")"
-head -c 65536 /dev/urandom >"$original"
+make_preserved_original
 checksum="$(sha256sum "$original" | cut -d' ' -f1)"
-
-trashed_files() { find "$media/.vlx-trash" -type f ! -name '*.meta.json' 2>/dev/null; }
-in_trash() { [ -n "$(trashed_files)" ] && [ ! -e "$original" ]; }
 restored() {
   [ -f "$original" ] && [ "$(sha256sum "$original" | cut -d' ' -f1)" = "$checksum" ] &&
     [ -z "$(find "$media/.vlx-trash" -type f 2>/dev/null)" ]
@@ -38,18 +31,7 @@ await_log 'Library: notice "Media: ' 60
 
 go_to_navigation_entry "Cleanup"
 press space
-tab_until "preserved-scan-now"
-press space
-focus_window "Scan complete"
-press Return   # "Close"
-timeout 10 xdotool windowfocus --sync "$window" || fail "the main window could not take the keyboard back"
-
-tab_until "preserved-delete-$original"
-picture 1-preserved "$window"
-press space
-focus_window "Move file to the trash\\?"
-tab_to "Move to trash"
-press Return
+trash_preserved_original "$original" 1-preserved
 wait_for 20 in_trash || fail "the preserved original did not go to the trash"
 timeout 10 xdotool windowfocus --sync "$window" || fail "the main window could not take the keyboard back"
 

@@ -45,6 +45,15 @@ wait_for() {
 # The id of the window whose whole title matches $1.
 find_window() { timeout 5 xdotool search --name "^$1\$" | head -n 1; }
 
+# Starts the program ($1) on the work folder's data under the X server, its
+# log going on in "$work/app.log"; sets `app_pid`.
+launch_program() {
+  env -u DBUS_SESSION_BUS_ADDRESS -u QT_QPA_PLATFORMTHEME HOME="$work/home" XDG_DATA_HOME="$work/data" \
+    XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache" XDG_RUNTIME_DIR="$work/runtime" \
+    "$1" >>"$work/app.log" 2>&1 &
+  app_pid=$!
+}
+
 # Starts the program ($1) on an empty application-data folder under a
 # private X server and gives its main window the keyboard once the first
 # screen is up. Sets `settings` (the settings file) and `window`.
@@ -61,10 +70,8 @@ start_program() {
   export DISPLAY=":$(head -n 1 "$work/display")"
 
   settings="$work/data/Velmora/Velmora/settings.json"
-  env -u DBUS_SESSION_BUS_ADDRESS -u QT_QPA_PLATFORMTHEME HOME="$work/home" XDG_DATA_HOME="$work/data" \
-    XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache" XDG_RUNTIME_DIR="$work/runtime" \
-    "$1" >"$work/app.log" 2>&1 &
-  app_pid=$!
+  : >"$work/app.log"
+  launch_program "$1"
 
   wait_for 60 find_window Velmora || fail "the main window did not appear"
   window="$(find_window Velmora)"
@@ -73,24 +80,23 @@ start_program() {
   timeout 10 xdotool windowfocus --sync "$window" || fail "the main window could not take the keyboard"
 }
 
-# Closes the program as the desktop would at log-out and waits until it has
-# ended; the X server stays.
+# Closes the program as the desktop does at log-out (the orderly close) and
+# waits, at most 30 seconds, until it has ended; the X server stays.
 stop_program() {
   kill -TERM "$app_pid"
-  wait "$app_pid" || true
+  wait_for 30 bash -c "! kill -0 $app_pid" || fail "the program did not close"
+  wait "$app_pid" 2>/dev/null || true
 }
 
-# Starts the program ($1) again on the same folders, its log appended, and
-# gives its main window the keyboard; what it logs from here on is new.
+# Starts the program ($1) again on the same folders, its log going on in the
+# same file, and gives its main window the keyboard; what it logs from here
+# on is new.
 restart_program() {
-  env -u DBUS_SESSION_BUS_ADDRESS -u QT_QPA_PLATFORMTHEME HOME="$work/home" XDG_DATA_HOME="$work/data" \
-    XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache" XDG_RUNTIME_DIR="$work/runtime" \
-    "$1" >>"$work/app.log" 2>&1 &
-  app_pid=$!
+  log_used="$(wc -l <"$work/app.log")"
+  launch_program "$1"
   wait_for 60 find_window Velmora || fail "the main window did not come back"
   window="$(find_window Velmora)"
   timeout 10 xdotool windowfocus --sync "$window" || fail "the main window could not take the keyboard"
-  log_used="$(wc -l <"$work/app.log")"
 }
 
 # How many lines of the program's log earlier waits have used up.
@@ -172,6 +178,36 @@ add_folder_through_library_roots() {
   press Return
   focus_window "What is in \"$name\"\\?"
   press Return   # "Add folder"
+}
+
+# A media folder ($work/Media) holding a film whose original a conversion
+# kept in "_originals"; sets `media` and `original`.
+make_preserved_original() {
+  media="$work/Media"
+  original="$media/Films/_originals/Old Film.mkv"
+  mkdir -p "$(dirname "$original")"
+  head -c 65536 /dev/urandom >"$original"
+}
+# The files in the media folder's trash; whether the original went there.
+trashed_files() { find "$media/.vlx-trash" -type f ! -name '*.meta.json' 2>/dev/null; }
+in_trash() { [ -n "$(trashed_files)" ] && [ ! -e "$original" ]; }
+
+# On the Cleanup page: "Scan now" on the "Preserved originals" tab registers
+# the preserved original $1, and its delete button and the confirmation move
+# it to the trash; the window's picture $2 (when given) is taken before the
+# delete.
+trash_preserved_original() {
+  tab_until "preserved-scan-now"
+  press space
+  focus_window "Scan complete"
+  press Return   # "Close"
+  timeout 10 xdotool windowfocus --sync "$window" || fail "the main window could not take the keyboard back"
+  tab_until "preserved-delete-$1"
+  if [ -n "${2:-}" ]; then picture "$2" "$window"; fi
+  press space
+  focus_window "Move file to the trash\\?"
+  tab_to "Move to trash"
+  press Return
 }
 
 # The place of a navigation entry in the order the shell lists them; entries

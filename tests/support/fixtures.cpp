@@ -23,10 +23,22 @@ std::chrono::steady_clock::time_point ManualClock::steadyNow() const {
     return steady_;
 }
 
+std::chrono::milliseconds ManualClock::sinceBoot() const {
+    std::lock_guard lock(mutex_);
+    return boot_;
+}
+
 void ManualClock::advance(std::chrono::milliseconds by) {
     std::lock_guard lock(mutex_);
     wall_ = wall_.addMSecs(by.count());
     steady_ += by;
+    boot_ += by;
+}
+
+void ManualClock::suspend(std::chrono::milliseconds by) {
+    std::lock_guard lock(mutex_);
+    wall_ = wall_.addMSecs(by.count());
+    boot_ += by;
 }
 
 BackgroundThreads::~BackgroundThreads() {

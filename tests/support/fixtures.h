@@ -21,12 +21,17 @@ public:
     explicit ManualClock(QDateTime start = QDateTime(QDate(2026, 3, 14), QTime(9, 26, 53)));
     QDateTime now() const override;
     std::chrono::steady_clock::time_point steadyNow() const override;
+    std::chrono::milliseconds sinceBoot() const override;
     void advance(std::chrono::milliseconds by);
+    // The machine sleeps: wall time and time since boot move, the monotonic
+    // clock stands still.
+    void suspend(std::chrono::milliseconds by);
 
 private:
     mutable std::mutex mutex_;
     QDateTime wall_;
     std::chrono::steady_clock::time_point steady_;
+    std::chrono::milliseconds boot_{0};
 };
 
 // Collects the log lines written while it exists.

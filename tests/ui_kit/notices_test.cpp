@@ -96,6 +96,27 @@ TEST_F(NoticesTest, CloseButtonRemovesTheBarAndTheLateTimerDoesNothing) {
     EXPECT_EQ(closed.count(), 1);
 }
 
+TEST_F(NoticesTest, HeldNoticesStayHiddenWithTheirTimeStoppedAndComeBackWithFullTime) {
+    QPointer<NoticeBar> before =
+        vlx::showTextNotice(&window, QStringLiteral("1 entry removed"), options(std::nullopt, std::nullopt, 30000ms));
+    host()->setHeld(true);
+    EXPECT_FALSE(host()->isVisible());
+    // The close scheduled before the hold is void: the offer outlives it.
+    timers.fireAll();
+    ASSERT_FALSE(before.isNull());
+    QPointer<NoticeBar> during = vlx::showTextNotice(&window, QStringLiteral("Backup finished"));
+    EXPECT_FALSE(host()->isVisible());
+    EXPECT_TRUE(timers.pending.empty());
+
+    host()->setHeld(false);
+    EXPECT_TRUE(host()->isVisible());
+    ASSERT_EQ(timers.pending.size(), 2u);
+    EXPECT_EQ(timers.pending[0].delay, 30000ms);
+    EXPECT_EQ(timers.pending[1].delay, 8000ms);
+    timers.fireAll();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return before.isNull() && during.isNull(); }, 2000));
+}
+
 TEST_F(NoticesTest, ContentFollowsHintAndErrorDetail) {
     QPointer<NoticeBar> blank = vlx::showTextNotice(&window, QStringLiteral("t"), options(QStringLiteral("  \n ")));
     EXPECT_EQ(blank->content(), nullptr);

@@ -30,6 +30,13 @@ QList<NoticeCard*> NoticeOverlay::cards() const {
     return shown;
 }
 
+void NoticeOverlay::setHeld(bool held) {
+    if (held_ == held) return;
+    held_ = held;
+    sync();
+    place();
+}
+
 void NoticeOverlay::sync() {
     const std::vector<InAppNotice> visible = centre_.visibleNotices();
     std::map<QString, NoticeCard*> kept;
@@ -55,7 +62,7 @@ void NoticeOverlay::sync() {
         columnLayout_->addWidget(card, 0, Qt::AlignRight);
         card->show();
     }
-    column_->setVisible(!visible.empty());
+    column_->setVisible(!held_ && !visible.empty());
     place();
 }
 

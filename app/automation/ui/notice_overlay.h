@@ -26,6 +26,9 @@ public:
     QWidget* content() const { return content_; }
     // The cards shown, top to bottom.
     QList<NoticeCard*> cards() const;
+    // While held (the app is locked) no card shows; the notices wait in the
+    // centre and show again when released, if they are still current.
+    void setHeld(bool held);
 
     static constexpr int kEdgeMargin = 16;
     static constexpr int kCardSpacing = 8;
@@ -43,6 +46,7 @@ private:
     QWidget* column_;
     QVBoxLayout* columnLayout_;
     std::map<QString, NoticeCard*> cards_;
+    bool held_ = false;
 };
 
 }  // namespace vlx

@@ -1,10 +1,9 @@
 #include "app/safety/lock/unlock_session.h"
 
+#include "app/core/clock.h"
 #include "app/core/settings_store.h"
 
 #include <algorithm>
-
-#include <time.h>
 
 namespace vlx {
 
@@ -16,10 +15,7 @@ constexpr qint64 kLongestMinutes = 60;
 }  // namespace
 
 std::chrono::milliseconds bootTimeNow() {
-    timespec now{};
-    ::clock_gettime(CLOCK_BOOTTIME, &now);
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::seconds(now.tv_sec) +
-                                                                 std::chrono::nanoseconds(now.tv_nsec));
+    return SystemClock::instance().sinceBoot();
 }
 
 UnlockSession::UnlockSession(SettingsStore& settings, BootClock bootClock)

@@ -5,12 +5,14 @@
 #include "app/automation/notifications/in_app_notice_center.h"
 #include "app/automation/ui/notice_overlay.h"
 #include "app/rename/ui/cleanup/delete_credential.h"
+#include "app/safety/lock/lock_triggers.h"
 #include "app/safety/ui/protected_action_gate.h"
 #include "app/shell/app_providers.h"
 #include "app/shell/shell_context.h"
 #include "app/shell/ui/assist_screens.h"
 #include "app/shell/ui/cleanup_screens.h"
 #include "app/shell/ui/first_screen_gate.h"
+#include "app/shell/ui/first_screen_gate_wiring.h"
 #include "app/shell/ui/general_settings_page.h"
 #include "app/shell/ui/library_screens.h"
 #include "app/shell/ui/naming_screens.h"
@@ -57,9 +59,13 @@ QWidget* createApplicationScreen(AppProviders& providers, UiScaleState& scale, S
                        [&scale](ShellContext& shell) { return makeSwitchingYardPage(shell, scale); }});
     auto* shell = new ShellContext(providers);
     shell->setLibraryRoots(std::make_unique<LibraryServiceRootIntake>(providers));
-    auto* gate = new FirstScreenGate(*shell, std::move(screens));
-    // In-app notices show over whatever screen the gate shows.
+    auto* gate = new FirstScreenGate(*shell, std::move(screens), applicationGateLock(providers));
+    // In-app notices show over whatever screen the gate shows, but never over
+    // the lock screen: what they say is the library's business.
     auto* notices = new NoticeOverlay(gate, InAppNoticeCenter::instance());
+    QObject::connect(&gate->lockState(), &AppLockState::changed, notices,
+                     [gate, notices] { notices->setHeld(gate->lockState().locked()); });
+    notices->setHeld(gate->lockState().locked());
     auto* zoom = new ZoomShortcuts(scale, providers.settings(), notices);
     shell->setParent(zoom);
     installAppLockGate(providers, zoom);

@@ -1,5 +1,6 @@
 #include "app/shell/ui/application_startup.h"
 
+#include "app/backups/factory_reset_service.h"
 #include "app/core/app_paths.h"
 #include "app/core/background_work_gate.h"
 #include "app/core/child_processes.h"
@@ -32,6 +33,7 @@
 #include "app/rename/recovery/file_op_recovery.h"
 #include "app/rename/settings/naming_settings.h"
 #include "app/rename/ui/yard/file_parameter_pixel_size.h"
+#include "app/safety/lock/wrong_attempt_erase.h"
 #include "app/shell/app_controller.h"
 #include "app/shell/app_providers.h"
 #include "app/shell/file_operation_guard.h"
@@ -114,6 +116,7 @@ void ApplicationStartup::tearDown() {
     // folder lock goes last, after the database has closed, and only after
     // the channel that answers a second launch.
     processHooks().postIndexHook.remove();
+    processHooks().eraseHook = {};
     delete window_.takeCentralWidget();
     qDeleteAll(children());
     providers_.reset();
@@ -175,6 +178,14 @@ std::optional<int> ApplicationStartup::run(const QStringList& arguments) {
             recordError(message, source, code);
         }));
     const QString appData = appDataDirectory();
+    // A factory reset that a crash or a held file cut short is finished before
+    // anything reads the library; only then may too many wrong PINs erase.
+    finishPendingReset();
+    processHooks().eraseHook = [this] {
+        WrongAttemptEraseSteps steps;
+        steps.openDatabase = [this] { return providers_ ? providers_->databaseHandle() : nullptr; };
+        eraseAppDataAfterWrongAttempts(std::move(steps));
+    };
 
     preflight_ = std::make_unique<PreflightContext>();
     preflight_->folders = DatabaseFolders::withSystemDocuments(appData);

@@ -7,24 +7,54 @@
 #include "app/shell/ui/agreement_screen.h"
 #include "app/shell/ui/app_shell.h"
 #include "app/shell/ui/coach_tip_host.h"
+#include "app/shell/ui/first_screen_gate_lock.h"
 #include "app/shell/ui/onboarding_screen.h"
 #include "app/shell/ui/originals_screens.h"
 #include "app/shell/ui/whats_new_dialog.h"
+#include "app/ui_kit/feature_views.h"
 #include "app/ui_kit/notices.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QStackedLayout>
 #include <QTimer>
+#include <QVBoxLayout>
+#include <QWindowStateChangeEvent>
 
 namespace vlx {
 
-FirstScreenGate::FirstScreenGate(ShellContext& shell, ShellScreens screens, QWidget* parent)
-    : QWidget(parent), shell_(shell), screens_(std::move(screens)), stack_(new QStackedLayout(this)) {
+namespace {
+
+// A lock without a lock screen could never be unlocked: it never locks.
+GateLock usable(GateLock lock) {
+    if (!lock.lockScreen) lock.checks = {};
+    return lock;
+}
+
+}  // namespace
+
+FirstScreenGate::FirstScreenGate(ShellContext& shell, ShellScreens screens, GateLock lock, QWidget* parent)
+    : QWidget(parent),
+      shell_(shell),
+      screens_(std::move(screens)),
+      gateLock_(usable(std::move(lock))),
+      stack_(new QStackedLayout(this)),
+      lock_(new AppLockState(shell.providers().settings(), shell.providers().clock(), gateLock_.checks, this)),
+      cover_(new LockCover(this)) {
     setObjectName(QStringLiteral("FirstScreenGate"));
     if (!screens_.declineAgreement) screens_.declineAgreement = [] { QCoreApplication::exit(0); };
     tips_ = new CoachTipHost(shell_.coachTipController(), this);
     connect(&shell_.gate(), &FirstScreenGateState::changed, this, &FirstScreenGate::showScreen);
+    connect(lock_, &AppLockState::changed, this, &FirstScreenGate::showScreen);
+    connect(lock_, &AppLockState::engaged, cover_, &LockCover::closeOpenWindowsSoon);
+    connect(qGuiApp, &QGuiApplication::applicationStateChanged, lock_, &AppLockState::lifecycleChanged);
+    if (gateLock_.checks.isLockEnabled) followSystemSleep(*lock_);
+    lock_->checkPin();
     showScreen();
+}
+
+FirstScreenGate::~FirstScreenGate() {
+    if (window_) window_->removeEventFilter(this);
 }
 
 FirstScreenGate* FirstScreenGate::of(QWidget* context) {
@@ -36,9 +66,86 @@ FirstScreenGate* FirstScreenGate::of(QWidget* context) {
     return window->findChild<FirstScreenGate*>();
 }
 
+QWidget* FirstScreenGate::visibleScreen() const {
+    return stack_->currentWidget();
+}
+
+void FirstScreenGate::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // The window is known once the gate is placed in it: its minimise and
+    // restore feed the time away.
+    if (window_ == window()) return;
+    if (window_) window_->removeEventFilter(this);
+    window_ = window();
+    window_->installEventFilter(this);
+}
+
+bool FirstScreenGate::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == window_ && event->type() == QEvent::WindowStateChange) {
+        const bool wasMinimized = static_cast<QWindowStateChangeEvent*>(event)->oldState() & Qt::WindowMinimized;
+        const bool minimized = window_->windowState() & Qt::WindowMinimized;
+        if (minimized && !wasMinimized) lock_->windowMinimized();
+        if (!minimized && wasMinimized) lock_->windowRestored();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 void FirstScreenGate::showScreen() {
+    if (!lock_->lockChecked()) {
+        showChecking();
+        return;
+    }
+    if (checking_) {
+        stack_->removeWidget(checking_);
+        checking_->deleteLater();
+    }
+    if (lock_->locked()) {
+        showLock();
+        return;
+    }
+    removeLock();
+    showStartScreen();
+}
+
+void FirstScreenGate::showChecking() {
+    if (checking_) return;
+    checking_ = new QWidget;
+    auto* column = new QVBoxLayout(checking_);
+    column->addWidget(new ProgressRing(32, 3), 0, Qt::AlignCenter);
+    stack_->addWidget(checking_);
+    stack_->setCurrentWidget(checking_);
+    tips_->setAllowed(false);
+}
+
+void FirstScreenGate::showLock() {
+    if (!lockScreen_) {
+        lockScreen_ = gateLock_.lockScreen([this] { lock_->unlock(); });
+        stack_->addWidget(lockScreen_);
+        qInfo().noquote() << "AppLock: the lock screen is shown";
+    }
+    // The screen underneath stays, hidden and out of reach, until the unlock.
+    if (current_) current_->setEnabled(false);
+    stack_->setCurrentWidget(lockScreen_);
+    tips_->setAllowed(false);
+    cover_->engage(lockScreen_, current_);
+}
+
+void FirstScreenGate::removeLock() {
+    cover_->release();
+    if (!lockScreen_) return;
+    stack_->removeWidget(lockScreen_);
+    lockScreen_->deleteLater();
+    lockScreen_ = nullptr;
+    if (current_) current_->setEnabled(true);
+}
+
+void FirstScreenGate::showStartScreen() {
     const FirstScreen wanted = shell_.gate().screen();
-    if (shown_ == wanted) return;
+    if (shown_ == wanted && current_) {
+        stack_->setCurrentWidget(current_);
+        tips_->setAllowed(wanted == FirstScreen::Home);
+        return;
+    }
     shown_ = wanted;
     QWidget* next = nullptr;
     switch (wanted) {

@@ -1,0 +1,53 @@
+#include "app/shell/ui/first_screen_gate_wiring.h"
+
+#include "app/backups/ui/factory_reset_flow.h"
+#include "app/safety/lock/pin_service.h"
+#include "app/safety/lock/unlock_flow.h"
+#include "app/safety/lock/unlock_session.h"
+#include "app/safety/ui/lock_screen.h"
+#include "app/shell/app_providers.h"
+#include "app/shell/ui/app_logo.h"
+
+#include <QDebug>
+#include <QFutureInterface>
+
+namespace vlx {
+
+GateLock applicationGateLock(AppProviders& providers) {
+    GateLock lock;
+    lock.checks.isLockEnabled = [&providers] {
+        QFutureInterface<bool> answer;
+        answer.reportStarted();
+        providers.runInBackground([answer, &providers](std::stop_token) mutable {
+            // A check that throws ends without an answer, which keeps the
+            // application locked.
+            try {
+                answer.reportResult(providers.pinService().isLockEnabled());
+            } catch (const std::exception& error) {
+                qWarning().noquote() << "AppLock: whether a lock is set could not be read:" << error.what();
+            }
+            answer.reportFinished();
+        });
+        return answer.future();
+    };
+    lock.checks.endUnlockSession = [&providers] { providers.unlockSession().endUnlockSession(); };
+    lock.lockScreen = [&providers](std::function<void()> unlocked) -> QWidget* {
+        auto* flow = new UnlockFlow(
+            providers.pinService(), providers.unlockSession(), providers.settings(),
+            [&providers](std::function<void(std::stop_token)> work) { providers.runInBackground(std::move(work)); },
+            providers.clock());
+        auto forgotSecret = [&providers](QWidget* screen) {
+            factoryReset(screen, forgottenCredentialResetOptions([&providers] {
+                             if (auto cleared = providers.pinService().attempts().clearAttemptCounters(); !cleared) {
+                                 qWarning().noquote() << "AppLock: the wrong-attempt counters could not be cleared";
+                             }
+                         }));
+        };
+        auto* screen = new LockScreen(flow, new AppLogo(72), std::move(forgotSecret));
+        QObject::connect(screen, &LockScreen::unlocked, screen, [unlocked = std::move(unlocked)] { unlocked(); });
+        return screen;
+    };
+    return lock;
+}
+
+}  // namespace vlx
