@@ -75,6 +75,19 @@ TEST_F(NoticeOverlayTest, TheContentFillsTheOverlayAndCardsStackNewestFirstAtThe
     EXPECT_EQ(cards.first()->width(), 320);
 }
 
+TEST_F(NoticeOverlayTest, WhileHeldNoCardShowsAndTheWaitingNoticesComeBackOnRelease) {
+    overlay->setHeld(true);
+    add(E::libraryScanComplete, "Library scan finished");
+    ASSERT_TRUE(test::flushDeferredWork());
+    auto* column = overlay->findChild<QWidget*>(QStringLiteral("inAppNoticeColumn"));
+    ASSERT_NE(column, nullptr);
+    EXPECT_FALSE(column->isVisible());
+
+    overlay->setHeld(false);
+    EXPECT_TRUE(column->isVisible());
+    EXPECT_EQ(cardTitles(), QStringList{QStringLiteral("Library scan finished")});
+}
+
 TEST_F(NoticeOverlayTest, TheCloseButtonDismissesAndTheWaitingNoticeComesIn) {
     for (const char* title : {"a", "b", "c", "d"}) add(E::renameError, title, {}, true);
     ASSERT_TRUE(test::flushDeferredWork());
