@@ -4,6 +4,7 @@
 #include "app/library/integrity/integrity_scan.h"
 #include "tests/library/integrity_scan_fixture.h"
 #include "tests/library/scan_fixture.h"
+#include "tests/support/recorded_notifications.h"
 
 #include <QDir>
 
@@ -164,6 +165,26 @@ TEST_F(IntegrityScanTest, DoesNotStartWhileAnotherIntegrityPassRuns) {
     IntegrityScan scan(services());
     ASSERT_TRUE(scan.runIntegrityScan().has_value());
     EXPECT_EQ(stampOf("library_episodes", id)->status, QStringLiteral("StructuralError"));
+}
+
+TEST_F(IntegrityScanTest, AScanThatFlagsFilesRaisesItsCountsAsANotification) {
+    const QString good = QDir(media).filePath(QStringLiteral("Show/good.mkv"));
+    ASSERT_TRUE(test::makeClip(good));
+    addRow("library_episodes", good);
+    addRow("library_movies", writeJunk(QStringLiteral("Show/junk.mkv")));
+    addRow("library_movies", QDir(media).filePath(QStringLiteral("gone.mkv")), QStringLiteral("OK"), kLongAgo, kLater,
+           true);
+    test::RecordedNotifications notifications;
+    IntegrityPassServices withoutHook = services();
+    withoutHook.integrityFlagged = nullptr;
+
+    IntegrityScan scan(withoutHook);
+    ASSERT_EQ(scan.runIntegrityScan().value_or(-1), 2);
+
+    const auto events = notifications.events();
+    ASSERT_EQ(events.size(), 1U);
+    EXPECT_EQ(events[0].first, QStringLiteral("integrityFlagged"));
+    EXPECT_EQ(events[0].second.dump(), R"({"flagged":2,"checked":3,"purged":1})");
 }
 
 }  // namespace

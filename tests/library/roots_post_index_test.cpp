@@ -13,6 +13,7 @@
 #include <atomic>
 #include <future>
 #include <stdexcept>
+#include "tests/support/recorded_notifications.h"
 
 namespace {
 
@@ -200,6 +201,23 @@ TEST_F(PostIndexJobsTest, JobsWithoutTheirSubsystemFinishWithANote) {
         EXPECT_EQ(entry(id).state, ProcessingState::Done) << id;
         EXPECT_EQ(entry(id).step, QStringLiteral("not in this build")) << id;
     }
+}
+
+TEST_F(PostIndexJobsTest, WithoutItsOwnNotifierAPassWhoseIdentificationFailedRaisesItsEvent) {
+    PostIndexJobBodies bodies = recordingBodies();
+    bodies.findPosters = [](PostIndexJobRun&) { throw std::runtime_error("lookup service down"); };
+    PostIndexServices withoutNotifier = services();
+    withoutNotifier.notify = nullptr;
+    test::RecordedNotifications notifications;
+    test::LogCapture log;
+    PostIndexJobs jobs(withoutNotifier, bodies);
+    runAndWait(jobs, 2);
+
+    const auto recorded = notifications.events();
+    ASSERT_EQ(recorded.size(), 1U);
+    EXPECT_EQ(recorded[0].first, QStringLiteral("backgroundJobFinished"));
+    EXPECT_EQ(recorded[0].second.dump(), R"({"error":"Failed: Find posters","summary":"10 steps ran; failed: )"
+                                         R"(Find posters","title":"Library pass finished"})");
 }
 
 TEST_F(PostIndexJobsTest, HookStartsAPassWithoutWaiting) {

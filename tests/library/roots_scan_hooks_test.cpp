@@ -4,6 +4,7 @@
 #include "app/library/scan/file_kinds.h"
 #include "tests/library/qt_printing.h"
 #include "tests/library/roots_fixture.h"
+#include "tests/support/recorded_notifications.h"
 
 #include <atomic>
 #include <future>
@@ -110,6 +111,24 @@ TEST_F(RootScanHooksTest, RemovingThePostIndexHookWaitsForTheCallUnderWayAndStop
     scans.join();
     EXPECT_GE(callsAfterRemoval, 1000);
     EXPECT_FALSE(target.usedWhenGone);
+}
+
+TEST_F(RootScanHooksTest, AScanThatFindsNewFilesRaisesLibraryScanCompleteWithItsRoot) {
+    put(QStringLiteral("Films/Heat (1995)/Heat.1995.mkv"));
+    put(QStringLiteral("Films/Brazil (1985)/Brazil.1985.mkv"));
+    RecordedNotifications notifications;
+    const LibraryRoot root = addRoot(library() + QStringLiteral("/Films"), QStringLiteral("Movie"));
+    EXPECT_EQ(scan(root).found, 2);
+
+    const auto events = notifications.events();
+    ASSERT_EQ(events.size(), 1U);
+    EXPECT_EQ(events[0].first, QStringLiteral("libraryScanComplete"));
+    const nlohmann::ordered_json details{{"root", root.path.toStdString()}, {"found", 2}};
+    EXPECT_EQ(events[0].second.dump(), details.dump());
+
+    // Nothing new: nothing to tell.
+    scan(root);
+    EXPECT_EQ(notifications.events().size(), 1U);
 }
 
 TEST_F(RootScanHooksTest, ScanWaitsForAQueuedOperationOfItsRoot) {

@@ -7,6 +7,7 @@
 #include "tests/library/scripted_folder_probe.h"
 #include "tests/library/test_database.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/recorded_notifications.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -95,6 +96,24 @@ TEST_F(StorageHealthScreensTest, AFolderIsAnnouncedOnceWhenItGoesAndOnceWhenItIs
     EXPECT_EQ(sent[1].body, QStringLiteral("VLX can reach it again."));
     EXPECT_FALSE(sent[1].warning);
     EXPECT_EQ(dismissedAt, std::vector<int>{1});  // the warning went before "back" came
+}
+
+TEST_F(StorageHealthScreensTest, AFolderThatGoesAndComesBackRaisesStorageUnreachableBothTimes) {
+    addRoot(kUsb);
+    RecordedNotifications notifications;
+    scripted.answer(kUsb, probeReply(StorageProbeAnswer::anchorMissing, false, QStringLiteral("/mnt/usb")));
+    checkAndSettle();
+    checkAndSettle();  // still gone: nothing new
+    scripted.answer(kUsb, probeReply(StorageProbeAnswer::ok));
+    checkAndSettle();
+
+    const auto events = notifications.events();
+    ASSERT_EQ(events.size(), 2U);
+    EXPECT_EQ(events[0].first, QStringLiteral("storageUnreachable"));
+    EXPECT_EQ(events[0].second.dump(),
+              R"({"state":"unreachable","folders":["/mnt/usb/Films"],"reasons":["Drive not connected"]})");
+    EXPECT_EQ(events[1].first, QStringLiteral("storageUnreachable"));
+    EXPECT_EQ(events[1].second.dump(), R"({"state":"back","folders":["/mnt/usb/Films"]})");
 }
 
 TEST_F(StorageHealthScreensTest, StartChecksSoonAndTheWindowRechecksAtMostOnceAMinute) {

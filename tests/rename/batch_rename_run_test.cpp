@@ -8,6 +8,7 @@
 #include "app/rename/organise_layouts.h"
 #include "app/rename/recovery/file_op_recovery.h"
 #include "app/rename/yard/media_item_status.h"
+#include "tests/support/recorded_notifications.h"
 
 #include <QThread>
 
@@ -213,6 +214,25 @@ TEST_F(BatchRenameRunTest, AFolderIsSyncedOnceAfterItsRenamesAndBeforeTheirRecor
 // A chunk's records are written while the next chunk's files are renamed,
 // but never before the chunk's own folders are synced: no entry names a file
 // of a folder before that folder's sync, and in the end every file has one.
+TEST_F(BatchRenameRunTest, ABatchWithRenamesAndFailuresRaisesBothNotificationsWithTheirCounts) {
+    const QList<qint64> ids{save(readyItem(u"in/film.avi"_s, u"Film (2001).avi"_s)),
+                            save(readyItem(u"in/up.mkv"_s, u"../up.mkv"_s))};
+    vlx::test::RecordedNotifications notifications;
+    auto run = makeRun();
+    EXPECT_EQ(runAndWait(*run, ids), 1);
+
+    const auto events = notifications.events();
+    ASSERT_EQ(events.size(), 2U);
+    EXPECT_EQ(events[0].first, u"renameBatchComplete"_s);
+    EXPECT_EQ(events[0].second.dump(), R"({"renamed":1,"failed":1,"total":2})");
+    EXPECT_EQ(events[1].first, u"renameError"_s);
+    const nlohmann::ordered_json error{
+        {"failed", 1},
+        {"total", 2},
+        {"firstError", vlx::targetEscapesFolderMessage().section(u'\n', 0, 0).toStdString()}};
+    EXPECT_EQ(events[1].second.dump(), error.dump());
+}
+
 TEST_F(BatchRenameRunTest, EachChunksRecordsWaitForItsOwnFoldersToBeSynced) {
     QList<qint64> ids;
     for (int n = 1; n <= 70; ++n) {

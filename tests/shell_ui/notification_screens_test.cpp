@@ -1,7 +1,11 @@
 #include "app/shell/ui/notification_screens.h"
+#include "app/automation/notifications/in_app_notice_center.h"
 #include "app/automation/notifications/notification_endpoints.h"
+#include "app/automation/notifications/notification_service.h"
 #include "app/automation/ui/endpoint_row.h"
 #include "app/automation/ui/reports_notifications_page.h"
+#include "app/core/notification_hook.h"
+#include "app/shell/notification_wiring.h"
 #include "app/ui_kit/notices.h"
 #include "tests/shell_ui/shell_ui_fixture.h"
 
@@ -10,6 +14,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <thread>
 
 namespace {
 
@@ -37,6 +43,42 @@ TEST_F(NotificationScreensTest, AnEndpointTestWithoutTheNotificationServiceRunni
     ASSERT_NE(text, nullptr);
     EXPECT_TRUE(text->text().endsWith(QStringLiteral("\nNotifications are not running.")))
         << text->text().toStdString();
+}
+
+TEST_F(NotificationScreensTest, AnEventRaisedOnAWorkThreadShowsItsNoticeOnceNotificationsAreInstalled) {
+    vlx::InAppNoticeCenter& center = vlx::InAppNoticeCenter::instance();
+    const auto raiseFromWorker = [] {
+        std::thread worker([] {
+            vlx::raiseNotification(QStringLiteral("libraryScanComplete"), {{"root", "/media/TV"}, {"found", 3}});
+        });
+        worker.join();
+    };
+    const auto scanNotices = [&center] {
+        int count = 0;
+        for (const vlx::InAppNotice& notice : center.visibleNotices()) {
+            if (notice.event == vlx::NotificationEvent::libraryScanComplete) ++count;
+        }
+        return count;
+    };
+
+    vlx::installNotifications(*providers);
+    const struct Removal {
+        ~Removal() { vlx::removeNotifications(); }
+    } removal;
+    ASSERT_NE(vlx::NotificationService::shared(), nullptr);
+    raiseFromWorker();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return scanNotices() == 1; }, 5000));
+    const auto shown = center.visibleNotices().front();
+    EXPECT_EQ(shown.title, QStringLiteral("Library scan finished"));
+    EXPECT_EQ(shown.summary, QStringLiteral("3 new items in TV"));
+
+    // After the close nothing reaches the window any more.
+    vlx::removeNotifications();
+    EXPECT_EQ(vlx::NotificationService::shared(), nullptr);
+    raiseFromWorker();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(scanNotices(), 1);
+    center.removeNoticesWhere([](const vlx::InAppNotice&) { return true; });
 }
 
 }  // namespace

@@ -21,8 +21,8 @@ class SettingsStore;
 using IntegrityChecker = std::function<IntegrityResult(const QString& path, const std::optional<QString>& expectedHash,
                                                        std::stop_token stop)>;
 
-// The counts of a scan that flagged files, for the notification the shell
-// sends once notifications exist.
+// The counts of a scan that flagged files, for its "integrityFlagged"
+// notification.
 struct IntegrityFlaggedCounts {
     int flagged = 0;
     int checked = 0;
@@ -38,7 +38,8 @@ struct IntegrityPassContext {
     ScanStorageHealth& storage;
     ProcessingCenter& processing;
     std::function<void()> refreshStatsCache;                              // may be empty
-    std::function<void(const IntegrityFlaggedCounts&)> integrityFlagged;  // may be empty
+    // Empty: the scan raises "integrityFlagged" through the process's notification hook.
+    std::function<void(const IntegrityFlaggedCounts&)> integrityFlagged;
 };
 
 // What the integrity scan and the readability sweep work with. The lock is

@@ -1,6 +1,7 @@
 #include "app/library/integrity/integrity_scan.h"
 
 #include "app/core/clock.h"
+#include "app/core/notification_hook.h"
 #include "app/core/processing_center.h"
 #include "app/db/db_session.h"
 #include "app/db/library_database.h"
@@ -335,7 +336,14 @@ tl::expected<int, QString> IntegrityScan::runIntegrityScan(const IntegrityScanOp
                              .arg(flagged)
                              .arg(purged);
     if (services_.refreshStatsCache) services_.refreshStatsCache();
-    if (flagged > 0 && services_.integrityFlagged) services_.integrityFlagged({flagged, checked, purged});
+    if (flagged > 0) {
+        if (services_.integrityFlagged) {
+            services_.integrityFlagged({flagged, checked, purged});
+        } else {
+            raiseNotification(QStringLiteral("integrityFlagged"),
+                              {{"flagged", flagged}, {"checked", checked}, {"purged", purged}});
+        }
+    }
     processing.finishProcessingJob(kEntryId);
     return flagged;
 }

@@ -1,8 +1,9 @@
 #include "app/library/roots/post_index_jobs.h"
 
-#include "app/core/error_handlers.h"
 #include "app/core/background_work_gate.h"
+#include "app/core/error_handlers.h"
 #include "app/core/maintenance_scheduler.h"
+#include "app/core/notification_hook.h"
 #include "app/core/online_mode.h"
 #include "app/core/processing_center.h"
 #include "app/core/settings_store.h"
@@ -282,7 +283,11 @@ void PostIndexJobs::notifyPassEnd(const PostIndexPass& pass) {
             QStringLiteral("%1 steps ran; failed: %2").arg(listed - static_cast<int>(failed.size())).arg(labels));
         payload.insert(QStringLiteral("error"), QString(QStringLiteral("Failed: ") + labels));
     }
-    if (services_.notify) services_.notify(QStringLiteral("backgroundJobFinished"), payload);
+    if (services_.notify) {
+        services_.notify(QStringLiteral("backgroundJobFinished"), payload);
+    } else {
+        raiseNotificationFromMap(QStringLiteral("backgroundJobFinished"), payload);
+    }
 }
 
 std::function<void(const QString& rootPath, int found)> postIndexHookFor(PostIndexJobs& jobs) {

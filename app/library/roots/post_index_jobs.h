@@ -93,6 +93,7 @@ struct PostIndexServices {
     // Runs "duplicate_scan", "move_detection", "missing_episode_scan",
     // "server_audit" and "match_confidence_backfill" when registered there.
     BackgroundMaintenanceScheduler* scheduler = nullptr;
+    // Empty: the pass raises its event through the process's notification hook.
     PostIndexNotifier notify;
 };
 

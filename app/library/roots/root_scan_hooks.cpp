@@ -1,5 +1,6 @@
 #include "app/library/roots/root_scan_hooks.h"
 
+#include "app/core/notification_hook.h"
 #include "app/core/process_hooks.h"
 #include "app/library/roots/root_operation_queue.h"
 #include "app/library/roots/scan_exclusions.h"
@@ -18,6 +19,9 @@ LibraryScanHooks rootScanHooks(ScanExclusions& exclusions, RootOperationQueue& q
     };
     hooks.postIndexJobs = [](const QString& rootPath, int found) {
         processHooks().postIndexHook.call(rootPath, found);
+    };
+    hooks.notifyScanComplete = [](const QString& rootPath, int found) {
+        raiseNotification(QStringLiteral("libraryScanComplete"), {{"root", rootPath.toStdString()}, {"found", found}});
     };
     return hooks;
 }

@@ -1,6 +1,7 @@
 #include "app/library/storage/storage_health_controller.h"
 
 #include "app/core/clock.h"
+#include "app/core/notification_hook.h"
 #include "app/core/storage_problem.h"
 #include "app/library/library_paths.h"
 #include "app/library/storage/storage_health.h"
@@ -9,6 +10,23 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 namespace vlx {
+namespace {
+
+nlohmann::ordered_json jsonTexts(const QStringList& texts) {
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    for (const QString& text : texts) list.push_back(text.toStdString());
+    return list;
+}
+
+// "storageUnreachable" with the folders, and their reasons while they are away.
+void raiseStorageNotification(const StorageNoticePayload& payload) {
+    nlohmann::ordered_json details{{"state", payload.back ? "back" : "unreachable"},
+                                   {"folders", jsonTexts(payload.folders)}};
+    if (!payload.back) details["reasons"] = jsonTexts(payload.reasons);
+    raiseNotification(QStringLiteral("storageUnreachable"), details);
+}
+
+}  // namespace
 
 StorageHealthController::StorageHealthController(StorageHealth& health, const Clock& clock, StorageNoticeSink notices,
                                                  Timings timings, QObject* parent)
@@ -90,10 +108,14 @@ void StorageHealthController::raiseStorageNotices(const std::vector<FolderCheckR
     reported_ = current;
     for (const FolderCheckResult& result : problems) displayNames_.insert(pathCompareKey(result.path), result.path);
     try {
-        if (!unreachable.folders.isEmpty() && notices_.send) notices_.send(unreachable);
+        if (!unreachable.folders.isEmpty()) {
+            if (notices_.send) notices_.send(unreachable);
+            raiseStorageNotification(unreachable);
+        }
         if (!back.folders.isEmpty()) {
             if (notices_.dismissUnreachable) notices_.dismissUnreachable();
             if (notices_.send) notices_.send(back);
+            raiseStorageNotification(back);
         }
     } catch (const std::exception& error) {
         qWarning().noquote() << QStringLiteral("StorageHealth: notice failed: %1").arg(QString::fromUtf8(error.what()));

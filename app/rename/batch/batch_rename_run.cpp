@@ -92,14 +92,14 @@ QString firstLine(const std::optional<QString>& text) {
 
 // Tells the user's notifications how the run went; not waited for.
 void notifyOfRun(const RenameRunHooks& hooks, const std::vector<MediaItem>& items, int renamed) {
-    if (!hooks.notify) return;
+    const std::function<void(const RenameRunNotice&)> notify = hooks.notify ? hooks.notify : raiseRenameRunNotice;
     const int total = static_cast<int>(items.size());
     const auto failedItem = [](const MediaItem& item) { return item.status == QLatin1String(yard_status::Error); };
     const int failed = static_cast<int>(std::count_if(items.begin(), items.end(), failedItem));
-    if (renamed > 0) hooks.notify({QStringLiteral("renameBatchComplete"), renamed, failed, total, {}});
+    if (renamed > 0) notify({QStringLiteral("renameBatchComplete"), renamed, failed, total, {}});
     if (failed > 0) {
         const auto first = std::find_if(items.begin(), items.end(), failedItem);
-        hooks.notify({QStringLiteral("renameError"), renamed, failed, total, firstLine(first->errorLog)});
+        notify({QStringLiteral("renameError"), renamed, failed, total, firstLine(first->errorLog)});
     }
 }
 

@@ -1,5 +1,7 @@
 #include "app/rename/batch/rename_run_hooks.h"
 
+#include "app/core/notification_hook.h"
+
 namespace vlx {
 
 RenameRunSettings readRenameRunSettings(const SettingsStore& settings) {
@@ -10,6 +12,16 @@ RenameRunSettings readRenameRunSettings(const SettingsStore& settings) {
     read.autoWriteNfoAfterRename = naming_settings::autoWriteNfoAfterRename(settings);
     read.autoRescanServersAfterRename = naming_settings::autoRescanServersAfterRename(settings);
     return read;
+}
+
+void raiseRenameRunNotice(const RenameRunNotice& notice) {
+    nlohmann::ordered_json details;
+    if (notice.event == QLatin1String("renameError")) {
+        details = {{"failed", notice.failed}, {"total", notice.total}, {"firstError", notice.firstError.toStdString()}};
+    } else {
+        details = {{"renamed", notice.renamed}, {"failed", notice.failed}, {"total", notice.total}};
+    }
+    raiseNotification(notice.event, details);
 }
 
 }  // namespace vlx

@@ -37,13 +37,19 @@ struct RenameRunNotice {
     QString firstError;  // for "renameError": the first line of the first failed item's message, or "unknown"
 };
 
+// Raises the notice through the process's notification hook: "renamed",
+// "failed", "total" for "renameBatchComplete"; "failed", "total",
+// "firstError" for "renameError".
+void raiseRenameRunNotice(const RenameRunNotice& notice);
+
 // The neighbours of a rename run that other parts of the program provide. Each
 // may be left empty: the run then does without it. They are called from the
 // run's worker thread.
 struct RenameRunHooks {
     // The settings of the run; without it the defaults above.
     std::function<RenameRunSettings()> readSettings;
-    // A notification of the finished run; not waited for.
+    // A notification of the finished run; not waited for. Empty: the run
+    // raises it through the process's notification hook.
     std::function<void(const RenameRunNotice& notice)> notify;
     // The compliance view forgets the old paths of the renamed files.
     std::function<void(const QStringList& oldPaths)> dropComplianceEntries;

@@ -1,4 +1,5 @@
 #include "app/rename/duplicates/duplicate_scan.h"
+#include "app/core/notification_hook.h"
 
 #include "app/rename/duplicates/duplicate_detection.h"
 #include "app/rename/duplicates/duplicate_scan_cache.h"
@@ -52,10 +53,15 @@ MaintenanceJob::Body duplicateScanJobBody(std::function<DuplicateScanParts()> pa
         const auto groups = scanParts.cache.current().groups;
         const int total = groups ? static_cast<int>(groups->size()) : 0;
         if (hooks.refreshFromCache) hooks.refreshFromCache();
-        if (!fresh.empty() && hooks.notify)
-            hooks.notify(QStringLiteral("duplicateDetected"),
-                         {{QStringLiteral("duplicateGroups"), total},
-                          {QStringLiteral("newSinceLastScan"), static_cast<int>(fresh.size())}});
+        if (!fresh.empty()) {
+            const QVariantMap details{{QStringLiteral("duplicateGroups"), total},
+                                      {QStringLiteral("newSinceLastScan"), static_cast<int>(fresh.size())}};
+            if (hooks.notify) {
+                hooks.notify(QStringLiteral("duplicateDetected"), details);
+            } else {
+                raiseNotificationFromMap(QStringLiteral("duplicateDetected"), details);
+            }
+        }
         return total;
     };
 }

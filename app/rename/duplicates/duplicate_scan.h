@@ -38,6 +38,7 @@ DbResult<std::vector<DuplicateGroup>> runDuplicateScan(const DuplicateScanParts&
 // What the scheduled scan tells others; either may be empty.
 struct DuplicateScanJobHooks {
     std::function<void()> refreshFromCache;  // the Duplicates screen's state follows the new scan
+    // Empty: the event goes through the process's notification hook.
     std::function<void(const QString& event, const QVariantMap& payload)> notify;
 };
 
