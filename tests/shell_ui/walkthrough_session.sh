@@ -61,13 +61,22 @@ start_program() {
   mkdir -p "$work/home" "$work/data" "$work/config" "$work/cache" "$work/runtime"
   chmod 700 "$work/runtime"
 
-  # The X server picks a free display and tells us which.
-  exec 3>"$work/display"
-  Xvfb -displayfd 3 -screen 0 1400x900x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-  xvfb_pid=$!
-  exec 3>&-
-  wait_for 15 test -s "$work/display" || fail "the X server did not start"
-  export DISPLAY=":$(head -n 1 "$work/display")"
+  # The X server picks a free display and tells us which. When walkthroughs
+  # start side by side one may be told a display whose server then does not
+  # answer; it is asked again for another, at most three times.
+  local attempt
+  for attempt in 1 2 3; do
+    exec 3>"$work/display"
+    Xvfb -displayfd 3 -screen 0 1400x900x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+    xvfb_pid=$!
+    exec 3>&-
+    wait_for 15 test -s "$work/display" || fail "the X server did not start"
+    export DISPLAY=":$(head -n 1 "$work/display")"
+    wait_for 10 timeout 5 xdotool getdisplaygeometry && break
+    kill "$xvfb_pid" 2>/dev/null || true
+    wait "$xvfb_pid" 2>/dev/null || true
+    [ "$attempt" -eq 3 ] && fail "the X server did not answer"
+  done
 
   settings="$work/data/Velmora/Velmora/settings.json"
   : >"$work/app.log"

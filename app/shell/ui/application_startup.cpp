@@ -37,6 +37,7 @@
 #include "app/shell/app_controller.h"
 #include "app/shell/app_providers.h"
 #include "app/shell/file_operation_guard.h"
+#include "app/shell/notification_wiring.h"
 #include "app/shell/ui/app_root.h"
 #include "app/shell/ui/application_screen.h"
 #include "app/shell/ui/factory_reset_wiring.h"
@@ -117,6 +118,7 @@ void ApplicationStartup::tearDown() {
     // the channel that answers a second launch.
     processHooks().postIndexHook.remove();
     processHooks().eraseHook = {};
+    removeNotifications();
     delete window_.takeCentralWidget();
     qDeleteAll(children());
     providers_.reset();
@@ -309,6 +311,8 @@ tl::expected<void, QString> ApplicationStartup::continueStartup(const CheckedDat
     SettingsStore::shared().reload();
     providers_->recordSchemaHistory(QCoreApplication::applicationVersion());
     providers_->telemetry();
+    // Before any scan or storage check can raise an event.
+    installNotifications(*providers_);
 
     // The guard's folders follow every change of the tables they come from.
     AppProviders* providers = providers_.get();

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <csignal>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -14,6 +15,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <csignal>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -242,6 +244,10 @@ FakeSmtpRelay::~FakeSmtpRelay() {
 }
 
 bool FakeSmtpRelay::start() {
+    // The relay's TLS writes go through OpenSSL's socket writes, which raise
+    // SIGPIPE when the client has already hung up (as a refused client does);
+    // the test process must see that as a failed write, not die of it.
+    std::signal(SIGPIPE, SIG_IGN);
     if (!state_->folder.isValid() || !state_->makeCertificate()) return false;
     state_->listener = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address{};
