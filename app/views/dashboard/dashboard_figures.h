@@ -1,0 +1,52 @@
+#pragma once
+
+#include "app/db/tables/library_episodes.h"
+#include "app/db/tables/library_movies.h"
+#include "app/views/dashboard/stats_summary.h"
+
+#include <QString>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace vlx {
+
+using EpisodeRows = std::shared_ptr<const std::vector<LibraryEpisode>>;
+using FilmRows = std::shared_ptr<const std::vector<LibraryMovie>>;
+
+// What the dashboard derives from the statistics summary and the live row
+// lists each time it draws; sections and custom cards take what they need.
+// Without a summary every number is 0 and every breakdown empty. The row
+// lists are never null (empty while they load); a new reload is a new list.
+struct DashboardFigures {
+    StatsSummary summary;
+    qint64 episodeCount = 0;
+    qint64 filmCount = 0;
+    qint64 fileCount = 0;
+    qint64 episodeBytes = 0;
+    qint64 filmBytes = 0;
+    qint64 totalBytes = 0;
+    qint64 episodeSubtitleCount = 0;
+    qint64 filmSubtitleCount = 0;
+    qint64 filesWithoutSubtitles = 0;
+    qint64 hdrFileCount = 0;
+    qint64 openMatchIssues = 0;
+    qint64 verdictGood = 0;
+    qint64 verdictOverCompressed = 0;
+    qint64 verdictLargerThanNeeded = 0;
+    qint64 verdictUnknown = 0;
+    qint64 analysedCount = 0;
+    qint64 integrityOk = 0;
+    qint64 integrityHashMismatch = 0;
+    qint64 integrityStructuralError = 0;
+    qint64 integrityFileNotFound = 0;
+    qint64 integrityScanned = 0;
+    qint64 integrityIssues = 0;
+    EpisodeRows episodes = std::make_shared<const std::vector<LibraryEpisode>>();
+    FilmRows films = std::make_shared<const std::vector<LibraryMovie>>();
+    std::optional<QString> fileCountTrend;
+    std::optional<QString> sizeTrend;
+};
+
+}  // namespace vlx

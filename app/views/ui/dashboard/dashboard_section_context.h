@@ -1,0 +1,56 @@
+#pragma once
+
+#include "app/views/dashboard/dashboard_figures.h"
+#include "app/views/dashboard/drilldown/drill_down_request.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <map>
+#include <memory>
+
+namespace vlx {
+
+struct DashboardServices;
+
+// Section state that outlives a redraw (a running flag, a last-run record):
+// the view keeps one object per key for as long as it is shown, so a builder,
+// which runs again on every redraw, finds what the previous one left. An
+// object that changes asks the view to draw again through `redraw`.
+class DashboardSectionStates {
+public:
+    template <class State>
+    State& get(const QString& key, QObject* owner) {
+        QObject* state = find(key);
+        if (state == nullptr) state = keep(key, new State(owner));
+        return *static_cast<State*>(state);
+    }
+
+private:
+    QObject* find(const QString& key) const;
+    QObject* keep(const QString& key, QObject* state);
+
+    std::map<QString, QPointer<QObject>> states_;
+};
+
+// Everything a section builder receives. `view` is the dashboard view: the
+// parent of dialogs, and the object to hold in a QPointer across awaited
+// work, so a result that arrives after the view has gone is dropped.
+struct DashboardSectionContext {
+    DashboardServices& services;
+    const DashboardFigures& figures;
+    DashboardSectionStates& states;
+    QWidget* view = nullptr;
+    std::function<bool(const QString& sectionId)> isSectionCollapsed;
+    std::function<void(const QString& sectionId)> toggleSectionCollapsed;
+    std::function<void()> redraw;
+    // Opens the drill-down list of the files behind a figure.
+    std::function<void(const DrillDownRequest& request)> openDrillDown;
+};
+
+// A section's body for the current figures, or nothing.
+using DashboardSectionBuilder = std::function<QWidget*(DashboardSectionContext& context)>;
+
+}  // namespace vlx
