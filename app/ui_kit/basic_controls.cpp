@@ -57,8 +57,10 @@ PrimaryButton::PrimaryButton(const QString& label, QWidget* parent) : QPushButto
 void PrimaryButton::restyle() {
     const AppPalette palette = paletteOf(this);
     const QColor fill = palette.accentColor();
-    setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 4px; "
-                                 "padding: 7px 18px; font-weight: 600; }"
+    // The focus ring takes the place of a transparent border of the same
+    // width, so focusing the button does not shrink the room for its label.
+    setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: 2px solid transparent; "
+                                 "border-radius: 4px; padding: 5px 16px; font-weight: 600; }"
                                  "QPushButton:focus { border: 2px solid %3; }"
                                  "QPushButton:disabled { background: %4; color: %5; }")
                       .arg(cssColor(fill), cssColor(textColorOn(fill)), cssColor(palette.textPrimaryColor()),

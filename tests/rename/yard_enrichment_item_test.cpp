@@ -1,5 +1,6 @@
 #include "app/rename/yard/enrichment/item_enrichment.h"
 #include "tests/rename/yard_enrichment_fixture.h"
+#include "tests/support/recorded_notifications.h"
 
 #include <atomic>
 #include <stdexcept>
@@ -150,10 +151,7 @@ TEST_F(YardEnrichmentItemTest, AFailedLookUpPutsTheItemInErrorAndTellsTheUser) {
     made.analyzeItem = [](vlx::LibraryDatabase&, MediaItem&, const vlx::NamingSettingsSnapshot&,
                           const vlx::AnalysisProgress&,
                           vlx::VlxProxy*) { throw std::runtime_error("the metadata service is unreachable"); };
-    std::vector<std::pair<QString, QString>> notices;
-    made.notifyEnrichmentFailed = [&notices](const QString& file, const QString& error) {
-        notices.emplace_back(file, error);
-    };
+    vlx::test::RecordedNotifications notices;
     LogCapture log;
 
     MediaItem read = row(id);
@@ -166,9 +164,11 @@ TEST_F(YardEnrichmentItemTest, AFailedLookUpPutsTheItemInErrorAndTellsTheUser) {
     const QString entry = QStringLiteral("Harbour.Lights.S01E03.mkv: the metadata service is unreachable");
     EXPECT_EQ(progress.errors(), QStringList{entry});
     EXPECT_TRUE(log.contains(QStringLiteral("_enrichSingleItem error: ") + entry));
-    ASSERT_EQ(notices.size(), 1u);
-    EXPECT_EQ(notices[0].first, QStringLiteral("Harbour.Lights.S01E03.mkv"));
-    EXPECT_EQ(notices[0].second, QStringLiteral("the metadata service is unreachable"));
+    const auto events = notices.events();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].first, QStringLiteral("enrichmentFailed"));
+    EXPECT_EQ(events[0].second.dump(),
+              R"({"file":"Harbour.Lights.S01E03.mkv","error":"the metadata service is unreachable"})");
     EXPECT_EQ(progress.finished(), std::vector<qint64>{id});
 }
 
@@ -199,8 +199,7 @@ TEST_F(YardEnrichmentItemTest, AnErrorStateThatCannotBeSavedIsLoggedAndTheUserSt
         (void)vlx::closeLibraryDatabase(database);
         throw std::runtime_error("the library was closed");
     };
-    QStringList notified;
-    made.notifyEnrichmentFailed = [&notified](const QString& file, const QString&) { notified << file; };
+    vlx::test::RecordedNotifications notices;
     LogCapture log;
 
     MediaItem read = row(id);
@@ -208,7 +207,9 @@ TEST_F(YardEnrichmentItemTest, AnErrorStateThatCannotBeSavedIsLoggedAndTheUserSt
 
     EXPECT_TRUE(
         log.contains(QStringLiteral("putMediaItem failed while saving error state for Harbour.Lights.S01E05.mkv: ")));
-    EXPECT_EQ(notified, QStringList{QStringLiteral("Harbour.Lights.S01E05.mkv")});
+    const auto events = notices.events();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].second.value("file", std::string()), "Harbour.Lights.S01E05.mkv");
     EXPECT_EQ(progress.finished(), std::vector<qint64>{id});
 }
 

@@ -36,6 +36,8 @@ EndpointRow::EndpointRow(const NotificationEndpoint& endpoint, Actions actions, 
       details_(toneLabel(endpointDetailsLine(endpoint), 11, TextTone::Secondary)) {
     setObjectName(QStringLiteral("endpointRow"));
     setFrameShape(QFrame::StyledPanel);
+    // As tall as its two lines: the list below gives out no spare height.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     name_->setObjectName(QStringLiteral("endpointName"));
     name_->setToolTip(endpoint.url);
     details_->setObjectName(QStringLiteral("endpointDetails"));

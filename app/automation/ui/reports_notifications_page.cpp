@@ -12,7 +12,6 @@
 #include <QHBoxLayout>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace vlx {
@@ -68,7 +67,7 @@ ReportsNotificationsPage::ReportsNotificationsPage(NotificationSettingsServices 
       services_(std::move(services)),
       calls_(std::make_unique<OffUiThreadCalls>(services_.runInBackground)),
       inApp_(new InAppNoticesSection(*services_.settings)),
-      area_(new QStackedWidget) {
+      area_(new QWidget) {
     setObjectName(QStringLiteral("reportsNotificationsPage"));
 
     auto* empty = new QWidget;
@@ -102,9 +101,16 @@ ReportsNotificationsPage::ReportsNotificationsPage(NotificationSettingsServices 
     connect(add, &QPushButton::clicked, this, &ReportsNotificationsPage::addEndpoint);
     listColumn->addWidget(add, 0, Qt::AlignLeft);
 
-    area_->addWidget(loadingRing());
-    area_->addWidget(empty);
-    area_->addWidget(listBox);
+    // One of the three shows at a time. A plain column rather than a stack:
+    // a stack is as tall as its tallest page, which stretched a single
+    // endpoint's row and squeezed the wrapped text of the empty state.
+    auto* areaColumn = new QVBoxLayout(area_);
+    areaColumn->setContentsMargins(0, 0, 0, 0);
+    for (QWidget* state : {loadingRing(), empty, listBox}) {
+        areaColumn->addWidget(state);
+        areaStates_.push_back(state);
+    }
+    showAreaState(0);
 
     auto* body = new QWidget;
     auto* column = new QVBoxLayout(body);
@@ -153,7 +159,11 @@ void ReportsNotificationsPage::showEndpoints() {
             endpoint, {[this, endpoint] { testEndpoint(endpoint); }, [this, endpoint] { editEndpoint(endpoint); },
                        [this, endpoint] { removeEndpoint(endpoint); }}));
     }
-    area_->setCurrentIndex(endpoints_.empty() ? 1 : 2);
+    showAreaState(endpoints_.empty() ? 1 : 2);
+}
+
+void ReportsNotificationsPage::showAreaState(std::size_t shown) {
+    for (std::size_t i = 0; i < areaStates_.size(); ++i) areaStates_[i]->setVisible(i == shown);
 }
 
 void ReportsNotificationsPage::addEndpoint() {

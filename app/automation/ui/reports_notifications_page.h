@@ -13,7 +13,6 @@
 
 #include <tl/expected.hpp>
 
-class QStackedWidget;
 class QVBoxLayout;
 
 namespace vlx {
@@ -56,6 +55,7 @@ public:
 private:
     void reload();
     void showEndpoints();
+    void showAreaState(std::size_t shown);
     void addEndpoint();
     void editEndpoint(const NotificationEndpoint& endpoint);
     void openEditorFor(const std::optional<EndpointWithSecrets>& edited);
@@ -69,7 +69,9 @@ private:
     std::vector<NotificationEndpoint> endpoints_;
     bool loading_ = true;
     InAppNoticesSection* inApp_;
-    QStackedWidget* area_;
+    QWidget* area_;
+    // The loading ring, the empty state and the list, one shown at a time.
+    std::vector<QWidget*> areaStates_;
     QVBoxLayout* list_;
 };
 

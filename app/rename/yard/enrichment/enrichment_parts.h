@@ -73,8 +73,6 @@ struct EnrichmentParts {
     // Takes the watch-folder arrivals that wait for an automatic rename.
     std::function<QList<qint64>()> drainAutoRenameIds;
     std::function<void(const QList<qint64>&)> autoRenameWatchFolderArrivals;
-    // Tells the user that one item's look-up failed.
-    std::function<void(const QString& file, const QString& error)> notifyEnrichmentFailed;
     // Identifies the episode from the file's content; nothing when it cannot.
     std::function<std::optional<ContentAnalysisResult>(const ContentAnalysisRequest&)> analyzeContent;
 };

@@ -1,5 +1,7 @@
 #include "app/rename/yard/enrichment/item_enrichment.h"
 
+#include "app/core/notification_hook.h"
+
 #include "app/db/library_database.h"
 #include "app/library/scan/file_kinds.h"
 #include "app/rename/naming/chosen_names.h"
@@ -146,7 +148,8 @@ void enrichSingleItem(const EnrichmentParts& parts, MediaItem& item, bool apiPas
             qWarning().noquote() << u"putMediaItem failed while saving error state for " + item.fileName + u": " +
                                         saved.error().message;
         }
-        if (parts.notifyEnrichmentFailed) parts.notifyEnrichmentFailed(item.fileName, error);
+        raiseNotification(QStringLiteral("enrichmentFailed"),
+                          {{"file", item.fileName.toStdString()}, {"error", error.toStdString()}});
     }
     if (parts.progress.finishItem) parts.progress.finishItem(item.id);
 }
