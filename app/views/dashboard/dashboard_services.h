@@ -11,6 +11,8 @@ class BackgroundWorkGate;
 class Clock;
 class LibraryDatabase;
 class SettingsStore;
+class StatsSnapshotsState;
+class StatsSummaryState;
 
 // What the dashboard needs of the rest of the program. The shell fills it
 // when it makes the dashboard page; the work of other features that the
@@ -23,6 +25,8 @@ struct DashboardServices {
     const Clock* clock = nullptr;
     BackgroundWorkGate* gate = nullptr;
     QString appDataFolder;
+    StatsSummaryState* summary = nullptr;      // the statistics summary (AppProviders::statsSummary)
+    StatsSnapshotsState* snapshots = nullptr;  // the daily snapshot rows (AppProviders::statsSnapshots)
 };
 
 }  // namespace vlx
