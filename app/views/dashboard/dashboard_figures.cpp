@@ -4,6 +4,7 @@
 #include "app/views/dashboard/dashboard_memo.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace vlx {
 namespace {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "app/views/dashboard/drilldown/drill_down_request.h"
 #include "app/views/dashboard/next_steps.h"
 
 #include <QString>
@@ -39,8 +38,6 @@ struct DashboardServices {
     std::function<void(QWidget* parent, std::function<void()> reloadPages)> customizeDashboard;
     std::function<void(QWidget* parent)> showLastBackup;
     std::function<void(QWidget* parent)> exportLibrary;
-    // Opens the drill-down file list over the files behind a figure.
-    std::function<void(QWidget* parent, const DrillDownRequest& request)> openDrillDown;
     // The housekeeping jobs the Maintenance section sums up; none hides its jobs.
     BackgroundMaintenanceScheduler* maintenance = nullptr;
     // Opens the Maintenance page with the job details; none hides its button.

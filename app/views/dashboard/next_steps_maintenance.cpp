@@ -4,6 +4,7 @@
 #include "app/core/maintenance_status.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace vlx {
 namespace {

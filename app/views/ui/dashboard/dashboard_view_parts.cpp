@@ -7,6 +7,7 @@
 #include "app/ui_kit/ui_scope.h"
 #include "app/views/ui/dashboard/blocks/block_style.h"
 
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>

@@ -1,28 +1,22 @@
 #include "app/views/ui/dashboard/stats_dashboard_view.h"
 
-#include "app/core/future_delivery.h"
 #include "app/core/settings_store.h"
 #include "app/db/streams/library_providers.h"
 #include "app/views/dashboard/pages/dashboard_pages_store.h"
 #include "app/views/dashboard/stats/stats_summary_state.h"
 #include "app/views/ui/dashboard/dashboard_card_builders.h"
 #include "app/views/ui/dashboard/dashboard_view_parts.h"
+#include "app/views/ui/dashboard/drilldown/open_drill_down.h"
 
 #include <QDebug>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
-#include <QtConcurrent>
 
 namespace vlx {
 namespace {
 
 const QString kCollapsedKey = QStringLiteral("dashboard_collapsed_sections");
-
-struct LoadedPages {
-    std::vector<DashboardPage> pages;
-    QString activePageId;
-};
 
 }  // namespace
 
@@ -55,19 +49,18 @@ void StatsDashboardView::startLoads() {
 
 void StatsDashboardView::reloadPages() {
     if (services_.settings == nullptr) return;
-    SettingsStore* settings = services_.settings;
-    whenFinished(QtConcurrent::run([settings] {
-                     DashboardPagesService store(*settings);
-                     LoadedPages loaded;
-                     loaded.pages = store.loadPages();
-                     loaded.activePageId = activePageIdAfterLoad(loaded.pages, store.loadActivePageId());
-                     return loaded;
-                 }),
-                 this, [this](const LoadedPages& loaded) {
-                     pages_ = loaded.pages;
-                     activePageId_ = loaded.activePageId;
-                     scheduleRedraw();
-                 });
+    // The settings are served from memory, so the pages are read here, on
+    // the UI thread, without waiting for the disk.
+    DashboardPagesService store(*services_.settings);
+    std::vector<DashboardPage> pages = store.loadPages();
+    QString active = activePageIdAfterLoad(pages, store.loadActivePageId());
+    showPages(std::move(pages), std::move(active));
+}
+
+void StatsDashboardView::showPages(std::vector<DashboardPage> pages, std::optional<QString> activePageId) {
+    pages_ = std::move(pages);
+    activePageId_ = std::move(activePageId);
+    scheduleRedraw();
 }
 
 void StatsDashboardView::followLibraryRows() {
@@ -95,6 +88,13 @@ void StatsDashboardView::followLibraryRows() {
     });
 }
 
+void StatsDashboardView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (everShown_) return;
+    everShown_ = true;
+    Q_EMIT firstShown();
+}
+
 bool StatsDashboardView::isSectionCollapsed(const QString& sectionId) const {
     return collapsed_.contains(sectionId);
 }
@@ -110,9 +110,7 @@ void StatsDashboardView::toggleSectionCollapsed(const QString& sectionId) {
 void StatsDashboardView::selectDashboardPage(const QString& pageId) {
     activePageId_ = pageId;
     scheduleRedraw();
-    if (services_.settings == nullptr) return;
-    SettingsStore* settings = services_.settings;
-    static_cast<void>(QtConcurrent::run([settings, pageId] { DashboardPagesService(*settings).saveActivePageId(pageId); }));
+    if (services_.settings != nullptr) DashboardPagesService(*services_.settings).saveActivePageId(pageId);
 }
 
 void StatsDashboardView::retryStatsLoad() {
@@ -122,7 +120,12 @@ void StatsDashboardView::retryStatsLoad() {
 void StatsDashboardView::scheduleRedraw() {
     if (redrawPending_) return;
     redrawPending_ = true;
-    QMetaObject::invokeMethod(this, &StatsDashboardView::redraw, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (redrawPending_) redraw();
+        },
+        Qt::QueuedConnection);
 }
 
 void StatsDashboardView::redraw() {
@@ -183,17 +186,13 @@ QWidget* StatsDashboardView::buildDashboard() {
 void StatsDashboardView::addCards(QVBoxLayout* column, const DashboardFigures& figures) {
     const DashboardPage* page = activeDashboardPage(pages_, activePageId_.value_or(QString()));
     if (page == nullptr) return;
-    DashboardSectionContext context{services_, figures, states_, this};
+    DashboardSectionContext context{services_, figures, states_, this, {}, {}, {}, {}, &memo_};
     context.isSectionCollapsed = [this](const QString& id) { return isSectionCollapsed(id); };
     context.toggleSectionCollapsed = [this](const QString& id) { toggleSectionCollapsed(id); };
     context.redraw = [this] { scheduleRedraw(); };
-    if (services_.openDrillDown) {
-        context.openDrillDown = [open = services_.openDrillDown, view = QPointer<QWidget>(this)](
-                                    const DrillDownRequest& request) {
-            if (view) open(view, request);
-        };
-    }
-    context.memo = &memo_;
+    context.openDrillDown = [view = QPointer<QWidget>(this)](const DrillDownRequest& request) {
+        if (view) openDrillDown(view, request);
+    };
     for (const DashboardCard& card : page->cards) {
         QWidget* drawn = nullptr;
         if (card.cardType == QLatin1String("sectionWidget")) {

@@ -38,11 +38,19 @@ public:
     void selectDashboardPage(const QString& pageId);
     // Reads the pages and the page last shown again (after customizing).
     void reloadPages();
+    // Shows a page list and the page to draw (the first page when no page
+    // has that id).
+    void showPages(std::vector<DashboardPage> pages, std::optional<QString> activePageId);
     void retryStatsLoad();
 
 Q_SIGNALS:
     // After every drawing, for anyone following what is shown.
     void redrawn();
+    // The first time the view is on screen.
+    void firstShown();
+
+protected:
+    void showEvent(QShowEvent* event) override;
 
 private:
     void startLoads();
@@ -64,6 +72,7 @@ private:
     QWidget* shown_ = nullptr;
     QScrollArea* scroll_ = nullptr;
     bool redrawPending_ = false;
+    bool everShown_ = false;
 };
 
 }  // namespace vlx
