@@ -20,6 +20,8 @@ DashboardServices dashboardServices(ShellContext& shell) {
     services.clock = &providers.clock();
     services.gate = &providers.gate();
     services.appDataFolder = providers.appDataFolder();
+    services.summary = &providers.statsSummary();
+    services.snapshots = &providers.statsSnapshots();
     services.scanRunning = [&providers] { return providers.libraryScanner().isScanRunning(); };
     services.goToPage = [&shell](const QString& name) { shell.pages().selectPageNamed(name); };
     services.maintenance = &providers.maintenanceScheduler();

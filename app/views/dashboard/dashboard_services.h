@@ -17,6 +17,8 @@ class BackgroundWorkGate;
 class Clock;
 class LibraryDatabase;
 class SettingsStore;
+class StatsSnapshotsState;
+class StatsSummaryState;
 
 // What the dashboard needs of the rest of the program. The shell fills it
 // when it makes the dashboard page; the work of other features that the
@@ -29,6 +31,8 @@ struct DashboardServices {
     const Clock* clock = nullptr;
     BackgroundWorkGate* gate = nullptr;
     QString appDataFolder;
+    StatsSummaryState* summary = nullptr;      // the statistics summary (AppProviders::statsSummary)
+    StatsSnapshotsState* snapshots = nullptr;  // the daily snapshot rows (AppProviders::statsSnapshots)
     // Whether a library scan runs now (the row lists reload less often then).
     std::function<bool()> scanRunning;
     // Shows a page of the home shell by its navigation name; unknown names do nothing.
