@@ -71,9 +71,9 @@ TEST(NextSteps, StepsComeInOrderWithTheirSingularAndPluralTitles) {
     std::vector<QString> titles;
     for (const NextStepItem& item : one) titles.push_back(item.title);
     const std::vector<QString> expected = {
-        QStringLiteral("Fix 2 naming issues"),          QStringLiteral("Resolve 1 integrity issue"),
-        QStringLiteral("Add subtitles to 1 files"),     QStringLiteral("Fix 2 server match issues"),
-        QStringLiteral("Review 1 unsure match"),        QStringLiteral("Review 1 large file for transcoding"),
+        QStringLiteral("Fix 2 naming issues"),      QStringLiteral("Resolve 1 integrity issue"),
+        QStringLiteral("Add subtitles to 1 files"), QStringLiteral("Fix 2 server match issues"),
+        QStringLiteral("Review 1 unsure match"),    QStringLiteral("Review 1 large file for transcoding"),
     };
     EXPECT_EQ(titles, expected);
 
@@ -110,7 +110,7 @@ TEST(NextSteps, UnsureMatchesCountShowsAndFilmsAndLeadToTheirPage) {
     LibraryEpisode noConfidence = episode("Gamma", 0);
     noConfidence.matchConfidence.reset();
     const std::vector<LibraryEpisode> episodes = {
-        episode("Alpha", 40), episode("Alpha", 40), episode("Alpha", 40), episode("Beta", 40),
+        episode("Alpha", 40), episode("Alpha", 40), episode("Alpha", 40),        episode("Beta", 40),
         noConfidence,         episode("Delta", 60), episode("Omega", 10, "user")};
     EXPECT_EQ(unsureMatchCounts(episodes, {film}), (UnsureMatchCounts{2, 1}));
 

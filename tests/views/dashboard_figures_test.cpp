@@ -38,10 +38,9 @@ TEST(DashboardBytes, UnitsChangeOnlyAboveTheirSize) {
 TEST(DashboardTrends, CompareTheTwoNewestSnapshotsByDate) {
     // Stored out of date order: the newest two are day 9 (100 files, 10 GiB)
     // and day 8 (97 files, 9 GiB).
-    const std::vector<StatsSnapshot> rows = {
-        snapshot(9, 60, 40, 6 * kGib, 4 * kGib), snapshot(2, 10, 10, kGib, kGib),
-        snapshot(8, 57, 40, 5 * kGib, 4 * kGib), snapshot(5, 50, 40, 5 * kGib, 4 * kGib),
-        snapshot(1, 1, 1, 1, 1)};
+    const std::vector<StatsSnapshot> rows = {snapshot(9, 60, 40, 6 * kGib, 4 * kGib), snapshot(2, 10, 10, kGib, kGib),
+                                             snapshot(8, 57, 40, 5 * kGib, 4 * kGib),
+                                             snapshot(5, 50, 40, 5 * kGib, 4 * kGib), snapshot(1, 1, 1, 1, 1)};
     const DashboardTrends growing = dashboardTrends(rows);
     EXPECT_EQ(growing.fileCount, QStringLiteral("+3"));
     EXPECT_EQ(growing.size, QStringLiteral("+1024 MB"));

@@ -16,6 +16,8 @@
 namespace vlx {
 namespace {
 
+using dashboard::StatTile;
+
 QColor textColourOf(QLabel* label) {
     return label->palette().color(QPalette::WindowText);
 }
@@ -28,17 +30,15 @@ TEST(StatTile, TrendTakesThePlaceOfTheChevronAndReadsGreenOnlyWhenRising) {
         bool green;
     };
     const std::vector<Case> cases = {
-        {QStringLiteral("+3"), true, false, true},
-        {QStringLiteral("-1.0 GB"), true, false, false},
-        {QString(), false, false, false},
-        {std::nullopt, true, true, false},
+        {QStringLiteral("+3"), true, false, true}, {QStringLiteral("-1.0 GB"), true, false, false},
+        {QString(), false, false, false},          {std::nullopt, true, true, false},
         {std::nullopt, false, false, false},
     };
     for (const Case& c : cases) {
         int taps = 0;
         StatTile tile({QStringLiteral("Movies"), QStringLiteral("4"), QStringLiteral("2 GB"),
-                       c.tappable ? std::function<void()>([&taps] { ++taps; }) : std::function<void()>{},
-                       std::nullopt, std::nullopt, c.trend});
+                       c.tappable ? std::function<void()>([&taps] { ++taps; }) : std::function<void()>{}, std::nullopt,
+                       std::nullopt, c.trend});
         tile.resize(300, 120);
         tile.show();
         const QString what = c.trend.value_or(QStringLiteral("<none>"));
@@ -58,7 +58,11 @@ TEST(StatTile, TrendTakesThePlaceOfTheChevronAndReadsGreenOnlyWhenRising) {
 
 TEST(StatTile, WithoutAccentTheValueUsesThePrimaryTextColour) {
     StatTile plain({QStringLiteral("TV episodes"), QStringLiteral("12"), QStringLiteral("3 GB")});
-    StatTile accented({QStringLiteral("TV episodes"), QStringLiteral("12"), QStringLiteral("3 GB"), {}, std::nullopt,
+    StatTile accented({QStringLiteral("TV episodes"),
+                       QStringLiteral("12"),
+                       QStringLiteral("3 GB"),
+                       {},
+                       std::nullopt,
                        QColor(10, 120, 200)});
     plain.show();
     accented.show();

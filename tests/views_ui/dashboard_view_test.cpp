@@ -23,6 +23,8 @@
 namespace vlx {
 namespace {
 
+using dashboard::StatTile;
+
 DashboardCard sectionCardWithId(const QString& cardId, nlohmann::ordered_json sectionId) {
     DashboardCard card;
     card.id = cardId;
@@ -44,8 +46,8 @@ protected:
         QDir().mkpath(appData);
         database = test::openTestDatabase(appData);
         settings = std::make_unique<SettingsStore>(dir.filePath(QStringLiteral("settings.json")));
-        refresher = std::make_unique<StatsSummaryRefresher>(
-            [this] { return databaseReachable ? database : nullptr; }, SystemClock::instance(), appData);
+        refresher = std::make_unique<StatsSummaryRefresher>([this] { return databaseReachable ? database : nullptr; },
+                                                            SystemClock::instance(), appData);
         summary = std::make_unique<StatsSummaryState>(*refresher);
         snapshots = std::make_unique<StatsSnapshotsState>([this] { return database; });
     }
@@ -144,8 +146,7 @@ TEST_F(DashboardViewTest, ShowsTheRingThenTheEmptyLibraryOnTheOverviewWithItsTab
 TEST_F(DashboardViewTest, AFailedComputationShowsRetryWhichComputesAnew) {
     databaseReachable = false;
     open(services());
-    ASSERT_TRUE(QTest::qWaitFor(
-        [this] { return shown(QStringLiteral("dashboardError")) != nullptr; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return shown(QStringLiteral("dashboardError")) != nullptr; }, 10000));
     EXPECT_EQ(shown(QStringLiteral("dashboardPageTabs")), nullptr);
     EXPECT_EQ(shown(QStringLiteral("dashboardCard")), nullptr);
     auto* errorText = view->findChild<QLabel*>(QStringLiteral("dashboardErrorText"));
@@ -153,8 +154,9 @@ TEST_F(DashboardViewTest, AFailedComputationShowsRetryWhichComputesAnew) {
     EXPECT_FALSE(errorText->text().isEmpty());
 
     databaseReachable = true;
-    exec("INSERT INTO library_movies (file_path, file_name, extension, is_missing) VALUES ('/m/a.mkv', 'a.mkv', "
-         "'mkv', 0)");
+    exec(
+        "INSERT INTO library_movies (file_path, file_name, extension, is_missing) VALUES ('/m/a.mkv', 'a.mkv', "
+        "'mkv', 0)");
     auto* retry = view->findChild<QPushButton*>(QStringLiteral("dashboardRetry"));
     ASSERT_NE(retry, nullptr);
     QTest::mouseClick(retry, Qt::LeftButton);
@@ -174,14 +176,14 @@ TEST_F(DashboardViewTest, AFailedComputationShowsRetryWhichComputesAnew) {
 TEST_F(DashboardViewTest, AnActiveIdNamingNoPageDrawsTheFirstPageAndCardsWithoutASectionDrawNothing) {
     open(services());
     ASSERT_TRUE(waitForDashboard());
-    view->showPages({page("first", "First",
-                          {sectionCardWithId(QStringLiteral("number"), 42),
-                           sectionCardWithId(QStringLiteral("missing"), nullptr),
-                           sectionCardWithId(QStringLiteral("wrong_case"), "Library_Stats"),
-                           sectionCardWithId(QStringLiteral("stats"), "library_stats"),
-                           sectionCardWithId(QStringLiteral("audio"), "audio_issues")}),
-                     page("second", "Second", {sectionCardWithId(QStringLiteral("explorer"), "library_explorer")})},
-                    QStringLiteral("gone"));
+    view->showPages(
+        {page("first", "First",
+              {sectionCardWithId(QStringLiteral("number"), 42), sectionCardWithId(QStringLiteral("missing"), nullptr),
+               sectionCardWithId(QStringLiteral("wrong_case"), "Library_Stats"),
+               sectionCardWithId(QStringLiteral("stats"), "library_stats"),
+               sectionCardWithId(QStringLiteral("audio"), "audio_issues")}),
+         page("second", "Second", {sectionCardWithId(QStringLiteral("explorer"), "library_explorer")})},
+        QStringLiteral("gone"));
     ASSERT_TRUE(QTest::qWaitFor([this] { return cardSlot(QStringLiteral("stats")) != nullptr; }, 5000));
 
     QWidget* tabs = shown(QStringLiteral("dashboardPageTabs"));
@@ -233,11 +235,12 @@ TEST_F(DashboardViewTest, ACollapsedSectionStaysCollapsedInANewView) {
 }
 
 TEST_F(DashboardViewTest, NextStepsFollowTheSeededLibrary) {
-    exec("INSERT INTO library_episodes (file_path, file_name, extension, show_name, match_status, match_source, "
-         "match_confidence, file_size, has_subtitle, is_missing) VALUES "
-         "('/tv/a1.mkv', 'a1.mkv', 'mkv', 'Alpha', 'Matched', 'auto', 40, 10737418241, 1, 0),"
-         "('/tv/a2.mkv', 'a2.mkv', 'mkv', 'Alpha', 'Matched', 'auto', 40, 10737418240, 0, 0),"
-         "('/tv/b1.mkv', 'b1.mkv', 'mkv', 'Beta', 'Matched', 'user', 10, 100, 0, 0)");
+    exec(
+        "INSERT INTO library_episodes (file_path, file_name, extension, show_name, match_status, match_source, "
+        "match_confidence, file_size, has_subtitle, is_missing) VALUES "
+        "('/tv/a1.mkv', 'a1.mkv', 'mkv', 'Alpha', 'Matched', 'auto', 40, 10737418241, 1, 0),"
+        "('/tv/a2.mkv', 'a2.mkv', 'mkv', 'Alpha', 'Matched', 'auto', 40, 10737418240, 0, 0),"
+        "('/tv/b1.mkv', 'b1.mkv', 'mkv', 'Beta', 'Matched', 'user', 10, 100, 0, 0)");
     DashboardServices s = services();
     s.openSubtitleGeneration = [] {};
     open(std::move(s));

@@ -70,12 +70,12 @@ DashboardFigures dashboardFigures(const std::optional<StatsSummary>& summary, Ep
     figures.integrityScanned = figures.integrityOk + figures.integrityIssues;
     if (episodes) figures.episodes = std::move(episodes);
     if (films) figures.films = std::move(films);
-    figures.oversizedEpisodes = memo.memoByLists<EpisodeRows>(
-        QStringLiteral("oversizedEps"), figures.episodes, figures.films,
-        [&figures] { return oversizedRows(*figures.episodes); });
-    figures.oversizedFilms = memo.memoByLists<FilmRows>(QStringLiteral("oversizedMovies"), figures.episodes,
-                                                        figures.films,
-                                                        [&figures] { return oversizedRows(*figures.films); });
+    figures.oversizedEpisodes =
+        memo.memoByLists<EpisodeRows>(QStringLiteral("oversizedEps"), figures.episodes, figures.films,
+                                      [&figures] { return oversizedRows(*figures.episodes); });
+    figures.oversizedFilms =
+        memo.memoByLists<FilmRows>(QStringLiteral("oversizedMovies"), figures.episodes, figures.films,
+                                   [&figures] { return oversizedRows(*figures.films); });
     DashboardTrends trends = dashboardTrends(snapshots);
     figures.fileCountTrend = std::move(trends.fileCount);
     figures.sizeTrend = std::move(trends.size);

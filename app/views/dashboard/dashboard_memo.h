@@ -21,7 +21,7 @@ public:
     // this pair of lists. Callers agree on one result type per key.
     template <class Result>
     Result memoByLists(const QString& key, const EpisodeRows& episodes, const FilmRows& films,
-                   const std::function<Result()>& compute) {
+                       const std::function<Result()>& compute) {
         if (episodes != episodes_ || films != films_) {
             values_.clear();
             episodes_ = episodes;

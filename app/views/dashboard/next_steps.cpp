@@ -58,9 +58,8 @@ std::vector<NextStepItem> nextStepItems(const NextStepFigures& figures, const Ne
     }
     if (figures.filesWithoutSubtitles > 0 && actions.openSubtitleGeneration) {
         items.push_back({QStringLiteral("Add subtitles to %1 files").arg(figures.filesWithoutSubtitles),
-                         QStringLiteral("Make them from the audio, or search for existing ones"),
-                         NextStepTone::Accent, NextStepTopic::Subtitles, QStringLiteral("Add subtitles"),
-                         actions.openSubtitleGeneration});
+                         QStringLiteral("Make them from the audio, or search for existing ones"), NextStepTone::Accent,
+                         NextStepTopic::Subtitles, QStringLiteral("Add subtitles"), actions.openSubtitleGeneration});
     }
     if (figures.openMatchIssues > 0 && actions.openMatchChecker) {
         const qint64 n = figures.openMatchIssues;
@@ -80,11 +79,10 @@ std::vector<NextStepItem> nextStepItems(const NextStepFigures& figures, const Ne
     }
     if (figures.largeFiles > 0) {
         const qint64 n = figures.largeFiles;
-        items.push_back({QStringLiteral("Review %1 large file").arg(n) + plural(n, "s") +
-                             QStringLiteral(" for transcoding"),
-                         QStringLiteral("Files over 10 GB that could save space"), NextStepTone::Teal,
-                         NextStepTopic::LargeFiles, QStringLiteral("Open Shrink & Convert"),
-                         toPage(actions, QStringLiteral("Shrink & Convert"))});
+        items.push_back(
+            {QStringLiteral("Review %1 large file").arg(n) + plural(n, "s") + QStringLiteral(" for transcoding"),
+             QStringLiteral("Files over 10 GB that could save space"), NextStepTone::Teal, NextStepTopic::LargeFiles,
+             QStringLiteral("Open Shrink & Convert"), toPage(actions, QStringLiteral("Shrink & Convert"))});
     }
     return items;
 }

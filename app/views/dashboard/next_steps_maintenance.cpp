@@ -10,8 +10,8 @@ namespace vlx {
 namespace {
 
 std::optional<MaintenanceRunRecord> latestRun(const std::vector<MaintenanceRunRecord>& runs) {
-    const auto newest =
-        std::max_element(runs.begin(), runs.end(), [](const auto& a, const auto& b) { return a.finishedMs < b.finishedMs; });
+    const auto newest = std::max_element(runs.begin(), runs.end(),
+                                         [](const auto& a, const auto& b) { return a.finishedMs < b.finishedMs; });
     if (newest == runs.end()) return std::nullopt;
     return *newest;
 }
@@ -26,8 +26,8 @@ MaintenanceJobs readMaintenanceJobs(const BackgroundMaintenanceScheduler& schedu
     MaintenanceJobs jobs;
     for (const QString& id : scheduler.jobIds()) {
         const std::optional<MaintenanceJob> job = scheduler.job(id);
-        jobs.push_back({id, job ? job->title : id, latestRun(readMaintenanceRuns(settings, id)),
-                        scheduler.isRunning(id)});
+        jobs.push_back(
+            {id, job ? job->title : id, latestRun(readMaintenanceRuns(settings, id)), scheduler.isRunning(id)});
     }
     return jobs;
 }
@@ -60,7 +60,8 @@ QString maintenanceJobStatusText(const MaintenanceJobEntry& job, const QDateTime
     if (!job.lastRun) return QStringLiteral("Has not run yet");
     if (!job.lastRun->ok) return QStringLiteral("Failed ") + finishedAgo(job, now);
     QString text = QStringLiteral("Ran ") + finishedAgo(job, now);
-    if (job.lastRun->count) text += QStringLiteral(" · ") + QString::number(*job.lastRun->count) + QStringLiteral(" items");
+    if (job.lastRun->count)
+        text += QStringLiteral(" · ") + QString::number(*job.lastRun->count) + QStringLiteral(" items");
     const qint64 tookMs = std::max<qint64>(0, job.lastRun->finishedMs - job.lastRun->startedMs);
     text += QStringLiteral(" · took ") + formatShortDuration(std::chrono::milliseconds(tookMs));
     return text;
@@ -79,7 +80,8 @@ QString maintenanceSummaryLine(const MaintenanceJobs& jobs, const QDateTime& now
         if (job.running) return job.label + QStringLiteral(" is running again");
         return job.label + QStringLiteral(" failed ") + finishedAgo(job, now);
     }
-    if (failed.size() == 2) return failed[0].label + QStringLiteral(" and ") + failed[1].label + QStringLiteral(" failed");
+    if (failed.size() == 2)
+        return failed[0].label + QStringLiteral(" and ") + failed[1].label + QStringLiteral(" failed");
     if (failed.size() > 2) {
         return failed[0].label + QStringLiteral(", ") + failed[1].label + QStringLiteral(" and ") +
                QString::number(failed.size() - 2) + QStringLiteral(" more failed");
@@ -88,8 +90,8 @@ QString maintenanceSummaryLine(const MaintenanceJobs& jobs, const QDateTime& now
     if (running.size() == 1) return running.front().label + QStringLiteral(" is running now");
     if (running.size() > 1) return QString::number(running.size()) + QStringLiteral(" jobs are running now");
     if (jobs.empty()) return {};
-    const QString count = QString::number(jobs.size()) + QStringLiteral(" job") +
-                          (jobs.size() == 1 ? QString() : QStringLiteral("s"));
+    const QString count =
+        QString::number(jobs.size()) + QStringLiteral(" job") + (jobs.size() == 1 ? QString() : QStringLiteral("s"));
     const std::optional<MaintenanceJobEntry> latest = latestFinishedJob(jobs);
     if (!latest) return count + QStringLiteral(" · the first runs start shortly after VLX opens");
     return count + QStringLiteral(" · the last one finished ") + finishedAgo(*latest, now);

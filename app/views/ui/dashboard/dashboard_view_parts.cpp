@@ -12,6 +12,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace vlx {
@@ -77,8 +79,8 @@ std::vector<DashboardCommand> dashboardCommands(const DashboardServices& service
                             [open = services.customizeDashboard, view, reloadPages] { open(view, reloadPages); }});
     }
     if (services.showLastBackup) {
-        commands.push_back({QStringLiteral("View last backup"), QString(),
-                            [open = services.showLastBackup, view] { open(view); }});
+        commands.push_back(
+            {QStringLiteral("View last backup"), QString(), [open = services.showLastBackup, view] { open(view); }});
     }
     if (services.exportLibrary) {
         commands.push_back(
@@ -139,7 +141,12 @@ QWidget* dashboardPageTabs(const std::vector<DashboardPage>& pages, const QStrin
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     scroll->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    scroll->setFixedHeight(strip->sizeHint().height() + 16);
+    // The chips take their final size once styled: follow them.
+    new RestyleHook(scroll, [scroll, strip] {
+        QTimer::singleShot(0, scroll, [scroll, strip] {
+            scroll->setFixedHeight(strip->sizeHint().height() + scroll->horizontalScrollBar()->sizeHint().height());
+        });
+    });
     return scroll;
 }
 

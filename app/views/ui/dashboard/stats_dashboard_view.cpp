@@ -18,6 +18,17 @@ namespace {
 
 const QString kCollapsedKey = QStringLiteral("dashboard_collapsed_sections");
 
+// A new drawing opens where the previous one was scrolled to, once its
+// content is tall enough for that.
+void keepScrolledTo(QScrollArea* scroll, int value) {
+    QScrollBar* bar = scroll->verticalScrollBar();
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = QObject::connect(bar, &QScrollBar::rangeChanged, bar, [bar, value, connection](int, int maximum) {
+        bar->setValue(value);
+        if (maximum >= value) QObject::disconnect(*connection);
+    });
+}
+
 }  // namespace
 
 StatsDashboardView::StatsDashboardView(DashboardServices services, QWidget* parent)
@@ -150,7 +161,7 @@ void StatsDashboardView::redraw() {
     }
     shown_ = next;
     root_->addWidget(shown_);
-    if (scroll_ != nullptr) scroll_->verticalScrollBar()->setValue(scrolled);
+    if (scroll_ != nullptr && scrolled > 0) keepScrolledTo(scroll_, scrolled);
     Q_EMIT redrawn();
 }
 

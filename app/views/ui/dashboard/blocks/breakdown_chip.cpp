@@ -13,7 +13,9 @@ namespace vlx {
 
 BreakdownChip::BreakdownChip(const QString& label, qint64 count, std::function<void()> onTap,
                              std::optional<QColor> colour, QWidget* parent)
-    : QFrame(parent), onTap_(std::move(onTap)), colour_(colour),
+    : QFrame(parent),
+      onTap_(std::move(onTap)),
+      colour_(colour),
       text_(plainLabel(label + QStringLiteral(": ") + QString::number(count))) {
     setObjectName(QStringLiteral("breakdownChip"));
     setCursor(Qt::PointingHandCursor);
@@ -38,10 +40,9 @@ void BreakdownChip::restyle() {
         border = *colour_;
         border.setAlphaF(0.4F);
     }
-    setStyleSheet(
-        QStringLiteral("QFrame#breakdownChip { background: %1; border: 1px solid %2; border-radius: %3px; }")
-            .arg(cssColor(palette.subtleSurfaceColor()), cssColor(border))
-            .arg(px(scale.scaledSpacing(16))));
+    setStyleSheet(QStringLiteral("QFrame#breakdownChip { background: %1; border: 1px solid %2; border-radius: %3px; }")
+                      .arg(cssColor(palette.subtleSurfaceColor()), cssColor(border))
+                      .arg(px(scale.scaledSpacing(16))));
     layout()->setContentsMargins(px(scale.scaledSpacing(12)), px(scale.scaledSpacing(6)), px(scale.scaledSpacing(12)),
                                  px(scale.scaledSpacing(6)));
 }

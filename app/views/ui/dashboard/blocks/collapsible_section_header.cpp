@@ -29,8 +29,8 @@ CollapsibleSectionHeader::CollapsibleSectionHeader(const DashboardSectionContext
     new RestyleHook(toggle_, [this, chevron] {
         const int size = px(responsiveScaleOf(toggle_).scaleByBlend(12));
         toggle_->setIconSize(QSize(size, size));
-        toggle_->setIcon(QIcon(tintedPixmap(chevron, paletteOf(toggle_).textMutedColor(), size,
-                                            toggle_->devicePixelRatioF())));
+        toggle_->setIcon(
+            QIcon(tintedPixmap(chevron, paletteOf(toggle_).textMutedColor(), size, toggle_->devicePixelRatioF())));
     });
     connect(toggle_, &QToolButton::clicked, this, [this] { toggleSection_(); });
 

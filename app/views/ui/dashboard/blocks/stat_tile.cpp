@@ -10,14 +10,16 @@
 #include <QMouseEvent>
 #include <QVBoxLayout>
 
-namespace vlx {
+namespace vlx::dashboard {
 
 bool isRisingTrend(const QString& trend) {
     return trend.startsWith(QLatin1Char('+'));
 }
 
 StatTile::StatTile(StatTileContent content, QWidget* parent)
-    : QFrame(parent), content_(std::move(content)), value_(plainLabel(content_.value)),
+    : QFrame(parent),
+      content_(std::move(content)),
+      value_(plainLabel(content_.value)),
       caption_(plainLabel(content_.caption)) {
     setObjectName(QStringLiteral("statTile"));
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
@@ -94,4 +96,4 @@ QWidget* statTileRow(const std::vector<StatTile*>& tiles) {
     return row;
 }
 
-}  // namespace vlx
+}  // namespace vlx::dashboard

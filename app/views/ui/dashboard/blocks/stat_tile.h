@@ -12,7 +12,9 @@
 class QHBoxLayout;
 class QLabel;
 
-namespace vlx {
+namespace vlx::dashboard {
+
+// In a namespace of its own: the library screens have a `StatTile` too.
 
 // What one stat tile shows. A tile with a tap action opens what it counts;
 // a trend text ("+3", "-1.0 GB") is green when it starts with "+", amber
@@ -61,4 +63,4 @@ bool isRisingTrend(const QString& trend);
 // A row in which the tiles take equal shares of the width.
 QWidget* statTileRow(const std::vector<StatTile*>& tiles);
 
-}  // namespace vlx
+}  // namespace vlx::dashboard

@@ -9,6 +9,10 @@
 #include <QVBoxLayout>
 
 namespace vlx {
+
+using dashboard::StatTile;
+using dashboard::statTileRow;
+
 namespace {
 
 QString coverage(qint64 withSubtitles, qint64 total, const QString& none) {
@@ -18,8 +22,8 @@ QString coverage(qint64 withSubtitles, qint64 total, const QString& none) {
 }
 
 // A tap action over the rows of the moment the section was drawn.
-std::function<void()> drillDown(const DashboardSectionContext& context, const QString& title, bool episodes,
-                                bool films, bool withSubtitlesOnly) {
+std::function<void()> drillDown(const DashboardSectionContext& context, const QString& title, bool episodes, bool films,
+                                bool withSubtitlesOnly) {
     DrillDownRequest request;
     request.label = title;
     if (episodes) request.episodes = context.figures.episodes;
@@ -40,16 +44,17 @@ QWidget* buildLibraryStatsSection(DashboardSectionContext& context) {
     auto* section = new QWidget;
     auto* column = new QVBoxLayout(section);
     column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(new CollapsibleSectionHeader(
-        context, QStringLiteral("library_stats"), appIcon(QStringLiteral("media")), QStringLiteral("Library stats"),
-        formatDashboardBytes(f.totalBytes) + QStringLiteral(" across ") + QString::number(f.fileCount) +
-            QStringLiteral(" files"),
-        std::nullopt, true));
+    column->addWidget(new CollapsibleSectionHeader(context, QStringLiteral("library_stats"),
+                                                   appIcon(QStringLiteral("media")), QStringLiteral("Library stats"),
+                                                   formatDashboardBytes(f.totalBytes) + QStringLiteral(" across ") +
+                                                       QString::number(f.fileCount) + QStringLiteral(" files"),
+                                                   std::nullopt, true));
     if (context.isSectionCollapsed && context.isSectionCollapsed(QStringLiteral("library_stats"))) return section;
 
     const QIcon subtitles = appIcon(QStringLiteral("subtitles"));
     column->addWidget(statTileRow({
-        new StatTile({QStringLiteral("TV episodes"), QString::number(f.episodeCount), formatDashboardBytes(f.episodeBytes),
+        new StatTile({QStringLiteral("TV episodes"), QString::number(f.episodeCount),
+                      formatDashboardBytes(f.episodeBytes),
                       drillDown(context, QStringLiteral("TV episodes"), true, false, false),
                       appIcon(QStringLiteral("tv")), std::nullopt, f.fileCountTrend}),
         new StatTile({QStringLiteral("Movies"), QString::number(f.filmCount), formatDashboardBytes(f.filmBytes),

@@ -39,10 +39,18 @@ MaintenanceMood moodOf(const MaintenanceJobs& jobs) {
 MaintenanceSection::MaintenanceSection(BackgroundMaintenanceScheduler* scheduler, const SettingsStore* settings,
                                        const Clock* clock, std::function<void()> openMaintenance, bool* expanded,
                                        QWidget* parent)
-    : QFrame(parent), scheduler_(scheduler), settings_(settings), clock_(clock),
-      openMaintenance_(std::move(openMaintenance)), expanded_(expanded), icon_(new QLabel),
-      headline_(plainLabel(QString())), summary_(plainLabel(QString())), toggle_(new QToolButton),
-      details_(new QWidget), detailsLayout_(new QVBoxLayout(details_)) {
+    : QFrame(parent),
+      scheduler_(scheduler),
+      settings_(settings),
+      clock_(clock),
+      openMaintenance_(std::move(openMaintenance)),
+      expanded_(expanded),
+      icon_(new QLabel),
+      headline_(plainLabel(QString())),
+      summary_(plainLabel(QString())),
+      toggle_(new QToolButton),
+      details_(new QWidget),
+      detailsLayout_(new QVBoxLayout(details_)) {
     setObjectName(QStringLiteral("maintenanceSection"));
     auto* column = new QVBoxLayout(this);
     auto* header = new QHBoxLayout;

@@ -21,36 +21,36 @@ namespace {
 
 QColor toneColour(NextStepTone tone, const AppPalette& palette) {
     switch (tone) {
-    case NextStepTone::Warning:
-        return dashboardWarningAmber(palette);
-    case NextStepTone::Error:
-        return dashboardErrorRed(palette);
-    case NextStepTone::Orange:
-        return palette.isDark() ? QColor(253, 186, 116) : QColor(194, 65, 12);
-    case NextStepTone::Teal:
-        return palette.isDark() ? QColor(94, 234, 212) : QColor(15, 118, 110);
-    case NextStepTone::Accent:
-        break;
+        case NextStepTone::Warning:
+            return dashboardWarningAmber(palette);
+        case NextStepTone::Error:
+            return dashboardErrorRed(palette);
+        case NextStepTone::Orange:
+            return palette.isDark() ? QColor(253, 186, 116) : QColor(194, 65, 12);
+        case NextStepTone::Teal:
+            return palette.isDark() ? QColor(94, 234, 212) : QColor(15, 118, 110);
+        case NextStepTone::Accent:
+            break;
     }
     return palette.accentColor();
 }
 
 QIcon topicIcon(NextStepTopic topic) {
     switch (topic) {
-    case NextStepTopic::FileAnalysis:
-        return appIcon(QStringLiteral("media"));
-    case NextStepTopic::Naming:
-        return appIcon(QStringLiteral("rename"));
-    case NextStepTopic::Integrity:
-        return appIcon(QStringLiteral("shield"));
-    case NextStepTopic::Subtitles:
-        return appIcon(QStringLiteral("subtitles"));
-    case NextStepTopic::ServerMatch:
-        return appIcon(QStringLiteral("server"));
-    case NextStepTopic::UnsureMatches:
-        return appIcon(QStringLiteral("help"));
-    case NextStepTopic::LargeFiles:
-        return appIcon(QStringLiteral("folder"));
+        case NextStepTopic::FileAnalysis:
+            return appIcon(QStringLiteral("media"));
+        case NextStepTopic::Naming:
+            return appIcon(QStringLiteral("rename"));
+        case NextStepTopic::Integrity:
+            return appIcon(QStringLiteral("shield"));
+        case NextStepTopic::Subtitles:
+            return appIcon(QStringLiteral("subtitles"));
+        case NextStepTopic::ServerMatch:
+            return appIcon(QStringLiteral("server"));
+        case NextStepTopic::UnsureMatches:
+            return appIcon(QStringLiteral("help"));
+        case NextStepTopic::LargeFiles:
+            return appIcon(QStringLiteral("folder"));
     }
     return {};
 }
@@ -70,8 +70,7 @@ QWidget* nextStepRow(const NextStepItem& item) {
     layout->setContentsMargins(0, 4, 0, 4);
     auto* icon = new QLabel;
     const NextStepTone tone = item.tone;
-    styleDashboardIcon(icon, topicIcon(item.topic), 18,
-                       [tone](const AppPalette& p) { return toneColour(tone, p); });
+    styleDashboardIcon(icon, topicIcon(item.topic), 18, [tone](const AppPalette& p) { return toneColour(tone, p); });
     layout->addWidget(icon, 0, Qt::AlignTop);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
@@ -134,8 +133,9 @@ QWidget* buildNextStepsCard(const std::vector<NextStepItem>& items) {
     for (const NextStepItem& item : items) column->addWidget(nextStepRow(item));
     new RestyleHook(frame, [frame] {
         const AppPalette palette = paletteOf(frame);
-        frame->setStyleSheet(QStringLiteral("QFrame#nextSteps { background: %1; border: 1px solid %2; border-radius: 8px; }")
-                                 .arg(cssColor(palette.surfaceColor()), cssColor(palette.borderColor())));
+        frame->setStyleSheet(
+            QStringLiteral("QFrame#nextSteps { background: %1; border: 1px solid %2; border-radius: 8px; }")
+                .arg(cssColor(palette.surfaceColor()), cssColor(palette.borderColor())));
     });
     return frame;
 }
