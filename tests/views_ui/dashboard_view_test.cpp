@@ -6,6 +6,7 @@
 #include "app/views/dashboard/stats/stats_summary_state.h"
 #include "app/views/ui/dashboard/blocks/collapsible_section_header.h"
 #include "app/views/ui/dashboard/blocks/stat_tile.h"
+#include "app/views/ui/dashboard/drilldown/drill_down_dialog.h"
 #include "app/views/ui/dashboard/stats_dashboard_view.h"
 #include "tests/library/test_database.h"
 
@@ -259,6 +260,49 @@ TEST_F(DashboardViewTest, NextStepsFollowTheSeededLibrary) {
         },
         10000))
         << titles.join(QStringLiteral(" | ")).toStdString();
+}
+
+// Clicks the shown tile of that label and gives the title of the drill-down
+// list it opened (closing it again), or nothing.
+QString drillDownTitleOf(QWidget* view, const QString& label) {
+    for (StatTile* tile : view->findChildren<StatTile*>()) {
+        if (!tile->isVisibleTo(view) || tile->content().label != label) continue;
+        QTest::mouseClick(tile, Qt::LeftButton, {}, tile->rect().center());
+        auto* dialog = view->findChild<DrillDownDialog*>();
+        if (dialog == nullptr) return {};
+        const QString title = dialog->windowTitle();
+        delete dialog;
+        return title;
+    }
+    return {};
+}
+
+TEST_F(DashboardViewTest, TilesOpenTheFilesTheyCount) {
+    exec(
+        "INSERT INTO library_episodes (file_path, file_name, extension, show_name, has_subtitle, is_missing) VALUES "
+        "('/tv/a1.mkv', 'a1.mkv', 'mkv', 'Alpha', 1, 0), ('/tv/a2.mkv', 'a2.mkv', 'mkv', 'Alpha', 0, 0)");
+    exec(
+        "INSERT INTO library_movies (file_path, file_name, extension, has_subtitle, is_missing) VALUES "
+        "('/m/a.mkv', 'a.mkv', 'mkv', 1, 0), ('/m/b.mkv', 'b.mkv', 'mkv', 1, 0), ('/m/c.mkv', 'c.mkv', 'mkv', 0, 0)");
+    open(services());
+    ASSERT_TRUE(waitForDashboard());
+    const std::vector<std::pair<const char*, const char*>> cases = {
+        {"TV with subs", "TV with Subtitles (1 files)"},
+        {"Movies with subs", "Movies with Subtitles (2 files)"},
+        {"Total storage", "All files (5 files)"},
+        {"Movies", "Movies (3 files)"},
+    };
+    for (const auto& [tile, title] : cases) {
+        // The row lists may arrive after the figures: ask until they are in.
+        QString opened;
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                opened = drillDownTitleOf(view.get(), QString::fromUtf8(tile));
+                return opened == QString::fromUtf8(title);
+            },
+            10000))
+            << tile << ": " << opened.toStdString();
+    }
 }
 
 }  // namespace
