@@ -119,7 +119,10 @@ void MaintenanceSection::refresh() {
 
 void MaintenanceSection::rebuildDetails() {
     while (QLayoutItem* item = detailsLayout_->takeAt(0)) {
-        if (item->widget() != nullptr) item->widget()->deleteLater();
+        if (item->widget() != nullptr) {
+            item->widget()->hide();
+            item->widget()->deleteLater();
+        }
         delete item;
     }
     const QDateTime now = clock_ != nullptr ? clock_->now() : QDateTime::currentDateTime();
