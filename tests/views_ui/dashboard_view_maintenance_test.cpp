@@ -1,0 +1,72 @@
+#include "app/core/background_work_gate.h"
+#include "app/core/maintenance_scheduler.h"
+#include "app/core/settings_store.h"
+#include "app/views/ui/dashboard/sections/maintenance_section.h"
+#include "tests/support/fixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include <stdexcept>
+
+namespace vlx {
+namespace {
+
+TEST(MaintenanceSection, FollowsTheJobsAsTheyRunAndOpensIntoTheirDetails) {
+    QTemporaryDir dir;
+    SettingsStore settings(dir.filePath(QStringLiteral("settings.json")));
+    BackgroundWorkGate gate;
+    test::ManualClock clock;
+    BackgroundMaintenanceScheduler scheduler(settings, gate, clock);
+    scheduler.registerMaintenanceJob({QStringLiteral("vacuum"), QStringLiteral("Vacuum"), std::chrono::minutes(60),
+                                      false, true, [](std::stop_token) { return std::optional<qint64>(); }});
+    scheduler.registerMaintenanceJob(
+        {QStringLiteral("trim"), QStringLiteral("Trim"), std::chrono::minutes(60), false, true,
+         [](std::stop_token) -> std::optional<qint64> { throw std::runtime_error("disk full"); }});
+    int opened = 0;
+    bool expanded = false;
+    MaintenanceSection section(
+        &scheduler, &settings, &clock, [&opened] { ++opened; }, &expanded);
+    section.show();
+    EXPECT_EQ(section.headlineLabel()->text(), QStringLiteral("No maintenance has run yet"));
+    EXPECT_EQ(section.summaryLabel()->text(), QStringLiteral("2 jobs · the first runs start shortly after VLX opens"));
+
+    ASSERT_EQ(scheduler.runJobNow(QStringLiteral("trim")), BackgroundMaintenanceScheduler::JobStart::started);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return section.headlineLabel()->text() == QStringLiteral("1 job needs attention"); }, 5000));
+    EXPECT_EQ(section.summaryLabel()->text(), QStringLiteral("Trim failed just now"));
+
+    auto* toggle = section.findChild<QToolButton*>();
+    ASSERT_NE(toggle, nullptr);
+    QTest::mouseClick(toggle, Qt::LeftButton);
+    EXPECT_TRUE(expanded);
+    // The rows of the details show on the next turn of the event loop.
+    QStringList statuses;
+    QPushButton* open = nullptr;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            statuses.clear();
+            for (QLabel* status : section.findChildren<QLabel*>(QStringLiteral("maintenanceJobStatus"))) {
+                if (status->isVisibleTo(&section)) statuses << status->text();
+            }
+            for (QPushButton* button : section.findChildren<QPushButton*>()) {
+                if (button->isVisibleTo(&section) && button->text() == QStringLiteral("Open Maintenance"))
+                    open = button;
+            }
+            return open != nullptr && open->width() > 0;
+        },
+        5000));
+    EXPECT_EQ(statuses, (QStringList{QStringLiteral("Has not run yet"), QStringLiteral("Failed just now")}));
+    ASSERT_NE(open, nullptr);
+    QTest::mouseClick(open, Qt::LeftButton);
+    EXPECT_EQ(opened, 1);
+    EXPECT_TRUE(scheduler.waitForIdle(std::chrono::seconds(5)));
+}
+
+}  // namespace
+}  // namespace vlx
