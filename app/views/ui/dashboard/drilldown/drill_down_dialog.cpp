@@ -153,6 +153,7 @@ void DrillDownDialog::redraw() {
     const std::vector<const DrillDownRow*> files = state_.visibleFiles();
     count_->setText(QStringLiteral("%1 files").arg(files.size()));
     fileModel_->setFiles(files);
+    applyColumnWidths();
     folderModel_->setLines(state_.folderLines(), state_);
     clearFilter_->setVisible(!state_.selectedFolder().isEmpty());
 
@@ -177,6 +178,13 @@ void DrillDownDialog::redraw() {
                                                     scaled(this, 16), devicePixelRatioF())));
 }
 
+// A new list of files resets the header, so the widths are set again after it.
+void DrillDownDialog::applyColumnWidths() {
+    const auto& columns = drillDownColumns();
+    for (std::size_t i = 0; i + 1 < columns.size(); ++i)
+        fileView_->setColumnWidth(static_cast<int>(i), scaled(this, columns[i].width));
+}
+
 void DrillDownDialog::restyle() {
     const AppPalette palette = paletteOf(this);
     setMaximumSize(scaled(this, 1050), scaled(this, 700));
@@ -184,9 +192,6 @@ void DrillDownDialog::restyle() {
     findChild<QFrame*>(QStringLiteral("drillDownFolderPane"))->setFixedWidth(scaled(this, 220));
     allFolders_->setIconSize(QSize(scaled(this, 16), scaled(this, 16)));
 
-    const auto& columns = drillDownColumns();
-    for (std::size_t i = 0; i < columns.size(); ++i)
-        fileView_->setColumnWidth(static_cast<int>(i), scaled(this, columns[i].width));
     fileView_->horizontalHeader()->setStretchLastSection(true);
     fileView_->verticalHeader()->setDefaultSectionSize(scaled(this, 28));
     fileView_->setStyleSheet(QStringLiteral("QTableView::item { border-bottom: 1px solid %1; }")

@@ -41,6 +41,7 @@ private:
     void clickFolderLine(int row);
     void clickHeader(int section);
     void redraw();
+    void applyColumnWidths();
     void restyle();
 
     DrillDownListState state_;
