@@ -147,7 +147,11 @@ void CategoryBarChart::rebuild() {
                 return;
             }
             const BarEntry& bar = parts_->data.entries[index];
-            QToolTip::showText(QCursor::pos(), barTooltipText(bar.label, bar.value), parts_->view);
+            // Centred needs rich text; the label is the caller's data and is escaped.
+            const QString text =
+                barTooltipText(bar.label, bar.value).toHtmlEscaped().replace(u'\n', QStringLiteral("<br>"));
+            QToolTip::showText(QCursor::pos(), QStringLiteral("<div align=\"center\">%1</div>").arg(text),
+                               parts_->view);
         });
         p.series->append(set);
         p.sets.emplace_back(set, colour);
