@@ -1,5 +1,10 @@
 #include "app/views/ui/dashboard/dashboard_card_builders.h"
 
+#include "app/views/ui/dashboard/embedded_sections.h"
+#include "app/views/ui/dashboard/sections/library_stats_section.h"
+#include "app/views/ui/dashboard/sections/maintenance_section.h"
+#include "app/views/ui/dashboard/sections/next_steps_section.h"
+
 #include <map>
 
 namespace vlx {
@@ -7,7 +12,14 @@ namespace {
 
 // One line per section whose body is built; a section's owner adds its line.
 const std::map<QString, DashboardSectionBuilder>& sectionBuilders() {
-    static const std::map<QString, DashboardSectionBuilder> builders = {};
+    static const std::map<QString, DashboardSectionBuilder> builders = {
+        {QStringLiteral("next_actions"), &buildNextStepsSection},
+        {QStringLiteral("maintenance"), &buildMaintenanceSection},
+        {QStringLiteral("library_stats"), &buildLibraryStatsSection},
+        {QStringLiteral("library_diff"), &buildLibraryDiffSection},
+        {QStringLiteral("library_explorer"), &buildLibraryExplorerSection},
+        {QStringLiteral("audio_issues"), &buildAudioIssuesSection},
+    };
     return builders;
 }
 
