@@ -1,0 +1,30 @@
+#pragma once
+
+#include "app/views/ui/dashboard/charts/category_bar_chart.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <map>
+
+namespace vlx {
+
+// One chart per chart card, kept across redraws: the next redraw moves it into
+// the new card and gives it the new bars instead of building another chart
+// view. A chart taken in one redraw is not handed out again in the same one
+// (two cards that share an id each get their own).
+class ChartCardCharts : public QObject {
+public:
+    using QObject::QObject;
+
+    CategoryBarChart* take(const QString& cardId);
+
+private:
+    struct Kept {
+        QPointer<CategoryBarChart> chart;
+        bool takenThisRedraw = false;
+    };
+    std::map<QString, Kept> charts_;
+};
+
+}  // namespace vlx
