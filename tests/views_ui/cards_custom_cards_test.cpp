@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QStackedBarSeries>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -87,12 +88,16 @@ TEST(CustomCards, ComplianceStatReadsTheLatestNamingCheck) {
     Dashboard dashboard;
     ComplianceState compliance;
     dashboard.services.compliance = &compliance;
+    int redraws = 0;
+    dashboard.context.redraw = [&redraws] { ++redraws; };
     EXPECT_EQ(labelText(dashboard.build(QStringLiteral("stat"), {{"statKind", "compliancePct"}}), "statSubtitle"),
               QStringLiteral("Run naming compliance first"));
     auto result = std::make_shared<ComplianceResult>();
     result->totalFiles = 8;
     result->compliantFiles = 6;
     compliance.set(result);
+    // The view draws again when a new result arrives.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return redraws > 0; }, 5000));
     EXPECT_EQ(labelText(dashboard.build(QStringLiteral("stat"), {{"statKind", "compliancePct"}}), "statValue"),
               QStringLiteral("75.0%"));
 }

@@ -1,5 +1,6 @@
 #include "app/views/ui/dashboard/cards/custom_card_states.h"
 
+#include "app/rename/compliance/compliance_state.h"
 #include "app/ui_kit/kit_style.h"
 #include "app/ui_kit/ui_scope.h"
 
@@ -33,6 +34,12 @@ CategoryBarChart* ChartCardCharts::take(const QString& cardId) {
         if (found != charts_.end()) found->second.takenThisRedraw = false;
     });
     return kept.chart;
+}
+
+void ComplianceRedraw::watch(ComplianceState* compliance, const std::function<void()>& redraw) {
+    if (watching_ || compliance == nullptr || !redraw) return;
+    watching_ = true;
+    connect(compliance, &ComplianceState::changed, this, [redraw] { redraw(); });
 }
 
 }  // namespace vlx

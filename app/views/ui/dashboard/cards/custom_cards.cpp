@@ -113,7 +113,11 @@ QWidget* cloudChip(const CloudChip& chip) {
 
 QWidget* buildStatCard(const DashboardCard& card, DashboardSectionContext& context) {
     const QString kind = cardCatalogId(card);
-    const ComplianceState* compliance = context.services.compliance;
+    ComplianceState* compliance = context.services.compliance;
+    if (kind == QLatin1String("compliancePct")) {
+        context.states.get<ComplianceRedraw>(QStringLiteral("customCards.compliance"), context.view)
+            .watch(compliance, context.redraw);
+    }
     const StatFigure figure =
         statFigure(kind, context.figures.summary, compliance ? compliance->value() : nullptr, dashboardByteText());
 
