@@ -29,6 +29,7 @@ DashboardServices dashboardServices(ShellContext& shell) {
         cleanupTabChoice(shell).choose(kUnreadableFilesTab);
         shell.pages().selectPageNamed(QStringLiteral("Cleanup"));
     };
+    services.compliance = &providers.complianceState();
     return services;
 }
 

@@ -15,6 +15,7 @@ namespace vlx {
 class BackgroundMaintenanceScheduler;
 class BackgroundWorkGate;
 class Clock;
+class ComplianceState;
 class LibraryDatabase;
 class SettingsStore;
 class StatsSnapshotsState;
@@ -53,6 +54,8 @@ struct DashboardServices {
     std::function<void()> openSubtitleGeneration;
     std::function<void()> openMatchChecker;
     std::function<std::optional<NextStepItem>(QWidget* view)> fileAnalysisNextStep;
+    // The latest naming-check result, read by the compliance stat card.
+    ComplianceState* compliance = nullptr;
 };
 
 }  // namespace vlx

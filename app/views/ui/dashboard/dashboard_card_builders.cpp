@@ -1,5 +1,6 @@
 #include "app/views/ui/dashboard/dashboard_card_builders.h"
 
+#include "app/views/ui/dashboard/cards/custom_cards.h"
 #include "app/views/ui/dashboard/embedded_sections.h"
 #include "app/views/ui/dashboard/sections/library_stats_section.h"
 #include "app/views/ui/dashboard/sections/maintenance_section.h"
@@ -30,8 +31,8 @@ DashboardSectionBuilder dashboardSectionBuilder(const QString& sectionId) {
     return found == sectionBuilders().end() ? DashboardSectionBuilder{} : found->second;
 }
 
-QWidget* buildCustomCard(const DashboardCard&, DashboardSectionContext&) {
-    return nullptr;
+QWidget* buildCustomCard(const DashboardCard& card, DashboardSectionContext& context) {
+    return buildCustomCardOfType(card, context);
 }
 
 }  // namespace vlx
