@@ -97,7 +97,7 @@ TEST(DrillDownRows, FolderOfPathFollowsThePathsOwnStyle) {
         {QStringLiteral("/a.mkv"), QStringLiteral("/")},
         {QStringLiteral("\\\\nas\\share\\a.mkv"), QStringLiteral("\\\\nas\\share")},
     };
-    for (const auto& [path, folder] : cases) EXPECT_EQ(folderOfPath(path), folder) << path.toStdString();
+    for (const auto& [path, folder] : cases) EXPECT_EQ(drillDownFolderOf(path), folder) << path.toStdString();
 }
 
 TEST(DrillDownRows, SizeAndDateTexts) {

@@ -20,7 +20,7 @@ bool isSeparatorIn(PathStyle style, QChar c) {
 DrillDownRow rowOf(const LibraryEpisode& episode) {
     DrillDownRow row;
     row.fileName = episode.fileName;
-    row.folder = folderOfPath(episode.filePath);
+    row.folder = drillDownFolderOf(episode.filePath);
     row.showName = episode.showName.value_or(QString());
     row.seasonEpisode = seasonEpisodeText(episode.season, episode.episode);
     row.season = episode.season;
@@ -35,7 +35,7 @@ DrillDownRow rowOf(const LibraryEpisode& episode) {
 DrillDownRow rowOf(const LibraryMovie& film) {
     DrillDownRow row;
     row.fileName = film.fileName;
-    row.folder = folderOfPath(film.filePath);
+    row.folder = drillDownFolderOf(film.filePath);
     row.showName = film.title.value_or(QString());
     row.resolution = film.resolution.value_or(QString());
     row.codec = film.videoCodec.value_or(QString());
@@ -73,7 +73,7 @@ QString drillDownTitle(const QString& label, qsizetype fileCount) {
     return QStringLiteral("%1 (%2 files)").arg(label).arg(fileCount);
 }
 
-QString folderOfPath(const QString& filePath) {
+QString drillDownFolderOf(const QString& filePath) {
     const PathStyle style = pathStyleOf(filePath);
     qsizetype cut = filePath.size() - 1;
     while (cut >= 0 && !isSeparatorIn(style, filePath.at(cut))) --cut;

@@ -39,7 +39,7 @@ QString drillDownTitle(const QString& label, qsizetype fileCount);
 // The directory part of a path, split by the path's own style: a POSIX name
 // may hold "\", a Windows path separates with "\" or "/". "D:\TV\a.mkv" gives
 // "D:\TV", "D:\a.mkv" gives "D:\", "/a.mkv" gives "/", a bare name gives ".".
-QString folderOfPath(const QString& filePath);
+QString drillDownFolderOf(const QString& filePath);
 
 // Whether `folder` is `ancestor` or lies beneath it ("/m/TV/Show 2" does not
 // lie beneath "/m/TV/Show").
