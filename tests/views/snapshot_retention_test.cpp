@@ -109,6 +109,8 @@ TEST_F(SnapshotRetention, TheNewestOfEachBucketStaysOnceThereAreAHundred) {
     expected.insert(hundredth);
     for (const qint64 gone : {morning, early, middle, weekStart}) expected.erase(gone);
     EXPECT_EQ(storedIds(), expected);
+    // The newest of its day, month and week respectively.
+    for (const qint64 kept : {evening, late, weekEnd}) EXPECT_EQ(storedIds().count(kept), 1u);
 }
 
 class DailySnapshot : public test::StatsDatabaseFixture {

@@ -59,7 +59,9 @@ TEST_F(StatsCache, FilesThatHoldNoObjectReadAsNothing) {
         writeRaw(c.text);
         test::LogCapture log;
         EXPECT_FALSE(cache.readStatsCache().has_value()) << c.text.constData();
-        if (c.logged) EXPECT_TRUE(log.contains(QString::fromUtf8(c.logged))) << c.text.constData();
+        if (c.logged) {
+            EXPECT_TRUE(log.contains(QString::fromUtf8(c.logged))) << c.text.constData();
+        }
     }
 }
 

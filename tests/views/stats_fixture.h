@@ -14,17 +14,17 @@ namespace vlx::test {
 
 // One library row of the compact seed tables below; NULL where a field is empty.
 struct SeedFile {
-    std::optional<QString> resolution;
+    std::optional<QString> resolution = std::nullopt;
     qint64 size = 0;
-    std::optional<QString> videoCodec;
-    std::optional<QString> audioCodec;
-    std::optional<qint64> audioChannels;
+    std::optional<QString> videoCodec = std::nullopt;
+    std::optional<QString> audioCodec = std::nullopt;
+    std::optional<qint64> audioChannels = std::nullopt;
     bool hdr = false;
-    std::optional<QString> hdrFormat;
+    std::optional<QString> hdrFormat = std::nullopt;
     QString matchStatus = QStringLiteral("Matched");
     QString integrity = QStringLiteral("OK");
     QString verdict = QStringLiteral("good");
-    std::optional<double> score;
+    std::optional<double> score = std::nullopt;
     bool subtitle = false;
 };
 
