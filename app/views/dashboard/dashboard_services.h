@@ -4,11 +4,13 @@
 
 #include <functional>
 #include <memory>
+#include <stop_token>
 
 namespace vlx {
 
 class BackgroundWorkGate;
 class Clock;
+class FileEnrichment;
 class LibraryDatabase;
 class SettingsStore;
 
@@ -23,6 +25,10 @@ struct DashboardServices {
     const Clock* clock = nullptr;
     BackgroundWorkGate* gate = nullptr;
     QString appDataFolder;
+    // The file-data pass, for the "File data" panel and the FFprobe next step.
+    FileEnrichment* fileEnrichment = nullptr;
+    // Runs blocking work off the UI thread; its stop token fires at close.
+    std::function<void(std::function<void(std::stop_token)>)> runInBackground;
 };
 
 }  // namespace vlx
