@@ -9,6 +9,7 @@
 #include <optional>
 
 class QWidget;
+#include <stop_token>
 
 namespace vlx {
 
@@ -16,6 +17,7 @@ class BackgroundMaintenanceScheduler;
 class BackgroundWorkGate;
 class Clock;
 class ComplianceState;
+class FileEnrichment;
 class LibraryDatabase;
 class SettingsStore;
 class StatsSnapshotsState;
@@ -56,6 +58,10 @@ struct DashboardServices {
     std::function<std::optional<NextStepItem>(QWidget* view)> fileAnalysisNextStep;
     // The latest naming-check result, read by the compliance stat card.
     ComplianceState* compliance = nullptr;
+    // The file-data pass, for the "File data" panel and the FFprobe next step.
+    FileEnrichment* fileEnrichment = nullptr;
+    // Runs blocking work off the UI thread; its stop token fires at close.
+    std::function<void(std::function<void(std::stop_token)>)> runInBackground;
 };
 
 }  // namespace vlx

@@ -5,6 +5,8 @@
 #include "app/views/ui/dashboard/sections/library_stats_section.h"
 #include "app/views/ui/dashboard/sections/maintenance_section.h"
 #include "app/views/ui/dashboard/sections/next_steps_section.h"
+#include "app/views/ui/dashboard/quality/media_quality_section.h"
+#include "app/views/ui/dashboard/servers/metadata_servers_section.h"
 
 #include <map>
 
@@ -20,6 +22,8 @@ const std::map<QString, DashboardSectionBuilder>& sectionBuilders() {
         {QStringLiteral("library_diff"), &buildLibraryDiffSection},
         {QStringLiteral("library_explorer"), &buildLibraryExplorerSection},
         {QStringLiteral("audio_issues"), &buildAudioIssuesSection},
+        {QStringLiteral("media_quality"), &buildMediaQualitySection},
+        {QStringLiteral("metadata_servers"), &buildMetadataServersSection},
     };
     return builders;
 }

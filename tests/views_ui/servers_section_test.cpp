@@ -1,0 +1,81 @@
+#include "app/db/tables/server_connections.h"
+#include "app/views/ui/dashboard/blocks/breakdown_chip.h"
+#include "app/views/ui/dashboard/dashboard_card_builders.h"
+#include "app/views/ui/dashboard/servers/server_status_card.h"
+#include "tests/library/test_database.h"
+#include "tests/support/fixtures.h"
+#include "tests/views_ui/section_host.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace vlx {
+namespace {
+
+class MetadataServersSection : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        services.database = test::openTestDatabase(dir.filePath(QStringLiteral("appdata")));
+        services.clock = &clock;
+    }
+    void TearDown() override { (void)closeLibraryDatabase(services.database); }
+
+    void saveServer(const QString& name, const QString& url, bool local = false) {
+        ServerConnectionRow row;
+        row.serverType = QStringLiteral("jellyfin");
+        row.name = name;
+        row.url = url;
+        row.isLocal = local;
+        ASSERT_TRUE(services.database->run([&](DbSession& session) { return writeServerConnectionRow(session, row); })
+                        .has_value());
+    }
+
+    QTemporaryDir dir;
+    test::ManualClock clock;
+    DashboardServices services;
+};
+
+TEST_F(MetadataServersSection, ServerCardShowsTheAddressWithoutItsSecrets) {
+    saveServer(QStringLiteral("Den"), QStringLiteral("https://u:secret@host:8920/?api_key=abc"));
+    test::SectionHost host(services, DashboardFigures{}, dashboardSectionBuilder(QStringLiteral("metadata_servers")));
+    host.draw();
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return host.section()->findChild<ServerStatusCard*>() != nullptr; }, 5000));
+    const QString shown = host.texts().join(QLatin1Char('\n'));
+    EXPECT_FALSE(shown.contains(QStringLiteral("secret")));
+    EXPECT_FALSE(shown.contains(QStringLiteral("abc")));
+    EXPECT_TRUE(shown.contains(QStringLiteral("Not checked")));
+    EXPECT_TRUE(shown.contains(QStringLiteral("No watch history")));
+    EXPECT_FALSE(host.shows(QStringLiteral("Check now"))) << "no reachability check in this build";
+}
+
+TEST_F(MetadataServersSection, EmptyLibraryShowsTheEmptyStateAndMatchChipsOpenTheirFiles) {
+    DashboardFigures figures;
+    figures.summary.matchStatusBreakdown.add(QStringLiteral("Matched"), 5);
+    figures.summary.matchStatusBreakdown.add(QStringLiteral("Mismatch"), 1);
+    figures.summary.matchIssuesSummary.add(QStringLiteral("open"), 3);
+    figures.summary.totalWatchTimeSeconds = 3720;
+    test::SectionHost host(services, figures, dashboardSectionBuilder(QStringLiteral("metadata_servers")));
+    host.draw();
+
+    for (const char* text : {"No media servers connected", "Media servers this library is connected to",
+                             "Open match issues", "Use Match Checker to review and fix", "Watch activity", "1h 2m"}) {
+        EXPECT_TRUE(host.shows(QString::fromUtf8(text))) << text;
+    }
+    const QList<BreakdownChip*> chips = host.section()->findChildren<BreakdownChip*>();
+    ASSERT_FALSE(chips.isEmpty());
+    QTest::mouseClick(chips.front(), Qt::LeftButton);
+    ASSERT_EQ(host.drillDowns.size(), 1u);
+    EXPECT_EQ(host.drillDowns[0].label, QStringLiteral("Match: Matched"));
+
+    host.setCollapsed(true);
+    host.draw();
+    EXPECT_FALSE(host.shows(QStringLiteral("No media servers connected")));
+    EXPECT_FALSE(host.shows(QStringLiteral("Open match issues")));
+}
+
+}  // namespace
+}  // namespace vlx
