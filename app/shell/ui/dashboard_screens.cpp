@@ -30,6 +30,10 @@ DashboardServices dashboardServices(ShellContext& shell) {
         shell.pages().selectPageNamed(QStringLiteral("Cleanup"));
     };
     services.compliance = &providers.complianceState();
+    services.fileEnrichment = &providers.fileEnrichment();
+    services.runInBackground = [&providers](std::function<void(std::stop_token)> work) {
+        providers.runInBackground(std::move(work));
+    };
     return services;
 }
 

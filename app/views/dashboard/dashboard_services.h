@@ -55,7 +55,6 @@ struct DashboardServices {
     std::function<void()> openUnreadableFiles;
     std::function<void()> openSubtitleGeneration;
     std::function<void()> openMatchChecker;
-    std::function<std::optional<NextStepItem>(QWidget* view)> fileAnalysisNextStep;
     // The latest naming-check result, read by the compliance stat card.
     ComplianceState* compliance = nullptr;
     // The file-data pass, for the "File data" panel and the FFprobe next step.

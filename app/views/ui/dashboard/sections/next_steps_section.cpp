@@ -1,5 +1,9 @@
 #include "app/views/ui/dashboard/sections/next_steps_section.h"
 
+#include "app/library/scan/file_enrichment.h"
+#include "app/views/dashboard/ffprobe/ffprobe_next_step.h"
+#include "app/views/ui/dashboard/ffprobe/ffprobe_next_step_item.h"
+
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/glyphs.h"
 #include "app/ui_kit/kit_style.h"
@@ -18,6 +22,32 @@
 
 namespace vlx {
 namespace {
+
+// The FFprobe item, from the state that follows the presence check and the
+// files still waiting for their file data.
+std::optional<NextStepItem> fileAnalysisStep(DashboardSectionContext& context) {
+    FfprobeStepState& state = ffprobeStepState(context);
+    const std::optional<FfprobeNextStep> step = state.nextStep();
+    if (!step) return std::nullopt;
+    const bool canRead = context.services.fileEnrichment != nullptr && context.services.runInBackground;
+    if (step->action == FfprobeNextStep::Action::readPendingFiles && !canRead) return std::nullopt;
+    NextStepItem item;
+    item.title = step->title;
+    item.description = step->description;
+    item.tone = step->tone == FfprobeNextStep::Tone::warning ? NextStepTone::Warning : NextStepTone::Accent;
+    item.topic = NextStepTopic::FileAnalysis;
+    item.buttonLabel = step->buttonLabel;
+    if (step->action == FfprobeNextStep::Action::checkAgain) {
+        item.action = [state = QPointer(&state)] {
+            if (state) state->checkPresence();
+        };
+    } else {
+        item.action = [run = context.services.runInBackground, enrichment = context.services.fileEnrichment] {
+            enrichFileDataOn(run, *enrichment, true);
+        };
+    }
+    return item;
+}
 
 QColor toneColour(NextStepTone tone, const AppPalette& palette) {
     switch (tone) {
@@ -144,7 +174,7 @@ QWidget* buildNextStepsSection(DashboardSectionContext& context) {
     const DashboardFigures& f = context.figures;
     const DashboardServices& services = context.services;
     NextStepFigures figures;
-    if (services.fileAnalysisNextStep) figures.fileAnalysis = services.fileAnalysisNextStep(context.view);
+    figures.fileAnalysis = fileAnalysisStep(context);
     if (services.namingCompliance) figures.naming = services.namingCompliance();
     figures.integrityIssues = f.integrityIssues;
     figures.filesWithoutSubtitles = f.filesWithoutSubtitles;
