@@ -2,8 +2,8 @@
 
 #include "app/core/background_work_gate.h"
 #include "app/core/clock.h"
-#include "app/core/future_delivery.h"
 #include "app/core/error_journal.h"
+#include "app/core/future_delivery.h"
 #include "app/core/processing_center.h"
 #include "app/core/settings_store.h"
 #include "app/db/audit_log.h"
@@ -171,7 +171,8 @@ void AppProviders::refreshStatsCache() {
     QMetaObject::invokeMethod(this, [this, computed] {
         whenFinished(computed, this, [this](const StatsComputation& result) {
             if (!result) {
-                qWarning().noquote() << QStringLiteral("refreshStatsCache skipped (container/DB unavailable): ") + result.error();
+                qWarning().noquote() << QStringLiteral("refreshStatsCache skipped (container/DB unavailable): ") +
+                                            result.error();
                 return;
             }
             if (statsSummary_ && statsSummary_->created()) statsSummary_->invalidate();
@@ -182,8 +183,8 @@ void AppProviders::refreshStatsCache() {
 
 void AppProviders::takeDailyStatsSnapshot() {
     std::call_once(dailySnapshotsOnce_, [this] {
-        dailySnapshots_ = std::make_unique<DailyStatsSnapshots>([this] { return database_; }, services_.settings,
-                                                                services_.clock);
+        dailySnapshots_ =
+            std::make_unique<DailyStatsSnapshots>([this] { return database_; }, services_.settings, services_.clock);
     });
     const auto taken = dailySnapshots_->takeDailyStatsSnapshot();
     if (!taken) throw std::runtime_error(taken.error().toStdString());
@@ -366,9 +367,8 @@ StorageHealthController& AppProviders::storageHealthController() {
 
 LibraryBackfills& AppProviders::libraryBackfills() {
     std::call_once(backfillsOnce_, [&] {
-        backfills_ = std::make_unique<LibraryBackfills>(
-            LibraryBackfills::Services{database(), services_.settings, services_.clock, scanStorage(),
-                                       [this] { refreshStatsCache(); }});
+        backfills_ = std::make_unique<LibraryBackfills>(LibraryBackfills::Services{
+            database(), services_.settings, services_.clock, scanStorage(), [this] { refreshStatsCache(); }});
     });
     return *backfills_;
 }
@@ -376,9 +376,14 @@ LibraryBackfills& AppProviders::libraryBackfills() {
 FileEnrichment& AppProviders::fileEnrichment() {
     std::call_once(enrichmentOnce_, [&] {
         libraryScanner();
-        enrichment_ = std::make_unique<FileEnrichment>(FileEnrichment::Services{
-            databaseHandle(), scanner_->probe(), localFileSystem(), services_.gate, services_.clock, 0,
-            [this] { refreshStatsCache(); }, {}});
+        enrichment_ = std::make_unique<FileEnrichment>(FileEnrichment::Services{databaseHandle(),
+                                                                                scanner_->probe(),
+                                                                                localFileSystem(),
+                                                                                services_.gate,
+                                                                                services_.clock,
+                                                                                0,
+                                                                                [this] { refreshStatsCache(); },
+                                                                                {}});
     });
     return *enrichment_;
 }
@@ -386,9 +391,9 @@ FileEnrichment& AppProviders::fileEnrichment() {
 CodecBackfill& AppProviders::codecBackfill() {
     std::call_once(codecBackfillOnce_, [&] {
         libraryScanner();
-        codecBackfill_ = std::make_unique<CodecBackfill>(
-            CodecBackfill::Services{databaseHandle(), scanner_->probe(), localFileSystem(), services_.settings,
-                                    [this] { refreshStatsCache(); }});
+        codecBackfill_ = std::make_unique<CodecBackfill>(CodecBackfill::Services{databaseHandle(), scanner_->probe(),
+                                                                                 localFileSystem(), services_.settings,
+                                                                                 [this] { refreshStatsCache(); }});
     });
     return *codecBackfill_;
 }
@@ -843,12 +848,10 @@ void AppProviders::scheduleDelayedStartWork(DelayTimer after) {
         runInBackground([this](std::stop_token stop) {
             const auto backfill = [&] {
                 SeriesMetadataCache series(database(), metadataClient(), services_.clock);
-                return backfillEpisodeTitles({database(),
-                                              services_.settings,
-                                              services_.clock,
-                                              [&series](qint64 tvdbId) { return series.seedSeries(tvdbId); },
-                                              [this] { refreshStatsCache(); }},
-                                             stop);
+                return backfillEpisodeTitles(
+                    {database(), services_.settings, services_.clock,
+                     [&series](qint64 tvdbId) { return series.seedSeries(tvdbId); }, [this] { refreshStatsCache(); }},
+                    stop);
             };
             try {
                 const auto updated =
