@@ -15,11 +15,11 @@ namespace vlx {
 class SettingsStore;
 
 // Settings keys of the dashboard's page arrangement.
-inline constexpr const char* kDashboardPagesKey = "dashboard_pages_v2";
-inline constexpr const char* kDashboardLegacyPagesKey = "dashboard_pages_v1";
-inline constexpr const char* kDashboardActivePageKey = "dashboard_active_page_id";
-inline constexpr const char* kDashboardServerRelocatedKey = "dashboard_server_relocated_v1";
-inline constexpr const char* kDashboardMaintenanceAddedKey = "dashboard_card_added_maintenance_v1";
+inline constexpr QLatin1String kDashboardPagesKey{"dashboard_pages_v2"};
+inline constexpr QLatin1String kDashboardLegacyPagesKey{"dashboard_pages_v1"};
+inline constexpr QLatin1String kDashboardActivePageKey{"dashboard_active_page_id"};
+inline constexpr QLatin1String kDashboardServerRelocatedKey{"dashboard_server_relocated_v1"};
+inline constexpr QLatin1String kDashboardMaintenanceAddedKey{"dashboard_card_added_maintenance_v1"};
 
 // Keeps the user's dashboard pages in the settings store as one compact JSON
 // text, hands out the built-in pages on first use, carries older stored forms
