@@ -33,7 +33,9 @@ SaveFileChooser answering(const QString& answer, std::vector<ChooserCall>& calls
 
 ExportLibraryDialog* openDialog(QWidget& view) {
     auto* dialog = view.findChild<ExportLibraryDialog*>();
-    if (dialog != nullptr) EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog, 5000));
+    if (dialog != nullptr) {
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog, 5000));
+    }
     return dialog;
 }
 

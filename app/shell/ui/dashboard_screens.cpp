@@ -10,6 +10,10 @@
 #include "app/views/dashboard/dashboard_services.h"
 #include "app/views/ui/dashboard/stats_dashboard_view.h"
 
+#include <QTimer>
+
+#include <chrono>
+
 namespace vlx {
 
 DashboardServices dashboardServices(ShellContext& shell) {
@@ -39,9 +43,14 @@ DashboardServices dashboardServices(ShellContext& shell) {
 
 QWidget* makeDashboardPage(ShellContext& shell) {
     auto* view = new StatsDashboardView(dashboardServices(shell));
-    // The first showing of the dashboard in this window is a coach-tip milestone.
-    QObject::connect(view, &StatsDashboardView::firstShown, &shell,
-                     [&shell] { shell.showCoachTipFor(coachMilestoneName(CoachMilestone::DashboardOpened)); });
+    // The first showing of the dashboard in this window is a coach-tip
+    // milestone; a moment after it the day's size record is taken, if due, at
+    // the background-work gate so it never competes with the first drawing.
+    QObject::connect(view, &StatsDashboardView::firstShown, &shell, [&shell, view] {
+        shell.showCoachTipFor(coachMilestoneName(CoachMilestone::DashboardOpened));
+        QTimer::singleShot(std::chrono::milliseconds(800), view,
+                           [&shell] { shell.providers().takeDailyStatsSnapshotInBackground(); });
+    });
     return view;
 }
 

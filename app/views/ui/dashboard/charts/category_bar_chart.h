@@ -38,6 +38,7 @@ struct CategoryBarChartData {
 // yet"). One chart view lives as long as the widget; new data replaces the
 // series in it, so a dashboard redraw does not rebuild the chart.
 class CategoryBarChart : public QWidget {
+    Q_OBJECT
 public:
     explicit CategoryBarChart(QWidget* parent = nullptr);
     explicit CategoryBarChart(CategoryBarChartData data, QWidget* parent = nullptr);
