@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <stop_token>
 
 namespace vlx {
 
@@ -11,6 +12,7 @@ class BackgroundWorkGate;
 class Clock;
 class LibraryDatabase;
 class SettingsStore;
+class TrackRecord;
 
 // What the dashboard needs of the rest of the program. The shell fills it
 // when it makes the dashboard page; the work of other features that the
@@ -23,6 +25,13 @@ struct DashboardServices {
     const Clock* clock = nullptr;
     BackgroundWorkGate* gate = nullptr;
     QString appDataFolder;
+    // Runs blocking work on the application's background threads; the token fires when the application closes.
+    std::function<void(std::function<void(std::stop_token stop)> work)> runInBackground;
+    // Fills the file creation and change dates of rows without them now, whatever the day's guard says; blocking;
+    // yields the rows updated, throws on failure.
+    std::function<int(std::stop_token stop)> backfillFileDates;
+    // The Track Record whose entries the file activity section summarises; none shows an empty history.
+    TrackRecord* trackRecord = nullptr;
 };
 
 }  // namespace vlx

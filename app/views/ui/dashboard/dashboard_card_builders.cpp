@@ -1,5 +1,8 @@
 #include "app/views/ui/dashboard/dashboard_card_builders.h"
 
+#include "app/views/ui/dashboard/activity/file_activity_section.h"
+#include "app/views/ui/dashboard/timeline/content_timeline_section.h"
+
 #include <map>
 
 namespace vlx {
@@ -7,7 +10,10 @@ namespace {
 
 // One line per section whose body is built; a section's owner adds its line.
 const std::map<QString, DashboardSectionBuilder>& sectionBuilders() {
-    static const std::map<QString, DashboardSectionBuilder> builders = {};
+    static const std::map<QString, DashboardSectionBuilder> builders = {
+        {QStringLiteral("content_timeline"), buildContentTimelineSection},
+        {QStringLiteral("file_activity"), buildFileActivitySection},
+    };
     return builders;
 }
 
