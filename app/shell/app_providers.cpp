@@ -2,6 +2,7 @@
 
 #include "app/core/background_work_gate.h"
 #include "app/core/clock.h"
+#include "app/core/future_delivery.h"
 #include "app/core/error_journal.h"
 #include "app/core/processing_center.h"
 #include "app/core/settings_store.h"
@@ -75,6 +76,9 @@
 #include "app/shell/app_controller.h"
 #include "app/shell/application_identification.h"
 #include "app/shell/maintenance_job_registration.h"
+#include "app/views/dashboard/snapshots/daily_stats_snapshot.h"
+#include "app/views/dashboard/stats/stats_summary_refresher.h"
+#include "app/views/dashboard/stats/stats_summary_state.h"
 
 #include <QDebug>
 #include <QDir>
@@ -136,6 +140,69 @@ void AppProviders::makeOnOwnThread(std::once_flag& once, const char* service, co
     std::call_once(once, [&] {
         if (QThread::currentThread() != thread()) throw ServiceMadeOffItsThread(service);
         make();
+    });
+}
+
+StatsSummaryRefresher& AppProviders::statsRefresher() {
+    std::call_once(statsRefresherOnce_, [this] {
+        statsRefresher_ = std::make_unique<StatsSummaryRefresher>([this] { return database_; }, services_.clock,
+                                                                  services_.appDataFolder);
+    });
+    return *statsRefresher_;
+}
+
+StatsSummaryState& AppProviders::statsSummary() {
+    StatsSummaryRefresher& refresher = statsRefresher();
+    makeOnOwnThread(statsSummaryOnce_, "The statistics summary",
+                    [&] { statsSummary_ = std::make_unique<StatsSummaryState>(refresher); });
+    return *statsSummary_;
+}
+
+StatsSnapshotsState& AppProviders::statsSnapshots() {
+    makeOnOwnThread(statsSnapshotsOnce_, "The statistics snapshots",
+                    [this] { statsSnapshots_ = std::make_unique<StatsSnapshotsState>([this] { return database_; }); });
+    return *statsSnapshots_;
+}
+
+void AppProviders::refreshStatsCache() {
+    const QFuture<StatsComputation> computed = statsRefresher().refresh();
+    // The states live on this object's thread; a caller on a worker hands
+    // the delivery over to it.
+    QMetaObject::invokeMethod(this, [this, computed] {
+        whenFinished(computed, this, [this](const StatsComputation& result) {
+            if (!result) {
+                qWarning().noquote() << QStringLiteral("refreshStatsCache skipped (container/DB unavailable): ") + result.error();
+                return;
+            }
+            if (statsSummary_ && statsSummary_->created()) statsSummary_->invalidate();
+            if (statsSnapshots_ && statsSnapshots_->created()) statsSnapshots_->invalidate();
+        });
+    });
+}
+
+void AppProviders::takeDailyStatsSnapshot() {
+    std::call_once(dailySnapshotsOnce_, [this] {
+        dailySnapshots_ = std::make_unique<DailyStatsSnapshots>([this] { return database_; }, services_.settings,
+                                                                services_.clock);
+    });
+    const auto taken = dailySnapshots_->takeDailyStatsSnapshot();
+    if (!taken) throw std::runtime_error(taken.error().toStdString());
+    if (*taken == DailySnapshotOutcome::taken) {
+        QMetaObject::invokeMethod(this, [this] {
+            if (statsSnapshots_ && statsSnapshots_->created()) statsSnapshots_->invalidate();
+        });
+    }
+}
+
+void AppProviders::takeDailyStatsSnapshotInBackground() {
+    runInBackground([this](std::stop_token stop) {
+        try {
+            services_.gate.runBackgroundJob([this] { takeDailyStatsSnapshot(); }, QStringLiteral("Stats snapshot"),
+                                            stop);
+        } catch (const BackgroundJobCancelled&) {
+        } catch (const std::exception& error) {
+            qWarning().noquote() << QStringLiteral("takeDailyStatsSnapshot: ") + QString::fromUtf8(error.what());
+        }
     });
 }
 
@@ -275,6 +342,8 @@ LibraryScanner& AppProviders::libraryScanner() {
         hooks.takeLibrarySnapshot = [this](const QString& rootPath) {
             capturePostScanSnapshot(database(), services_.clock, rootPath);
         };
+        hooks.refreshStatsCache = [this] { refreshStatsCache(); };
+        hooks.takeDailyStatsSnapshot = [this] { takeDailyStatsSnapshot(); };
         scanner_->scanner().setHooks(std::move(hooks));
         scanner_->scanner().setKindVerifier(std::make_shared<MetadataKindVerifier>(metadataClient()));
     });
@@ -298,7 +367,8 @@ StorageHealthController& AppProviders::storageHealthController() {
 LibraryBackfills& AppProviders::libraryBackfills() {
     std::call_once(backfillsOnce_, [&] {
         backfills_ = std::make_unique<LibraryBackfills>(
-            LibraryBackfills::Services{database(), services_.settings, services_.clock, scanStorage(), {}});
+            LibraryBackfills::Services{database(), services_.settings, services_.clock, scanStorage(),
+                                       [this] { refreshStatsCache(); }});
     });
     return *backfills_;
 }
@@ -307,7 +377,8 @@ FileEnrichment& AppProviders::fileEnrichment() {
     std::call_once(enrichmentOnce_, [&] {
         libraryScanner();
         enrichment_ = std::make_unique<FileEnrichment>(FileEnrichment::Services{
-            databaseHandle(), scanner_->probe(), localFileSystem(), services_.gate, services_.clock, 0, {}, {}});
+            databaseHandle(), scanner_->probe(), localFileSystem(), services_.gate, services_.clock, 0,
+            [this] { refreshStatsCache(); }, {}});
     });
     return *enrichment_;
 }
@@ -316,7 +387,8 @@ CodecBackfill& AppProviders::codecBackfill() {
     std::call_once(codecBackfillOnce_, [&] {
         libraryScanner();
         codecBackfill_ = std::make_unique<CodecBackfill>(
-            CodecBackfill::Services{databaseHandle(), scanner_->probe(), localFileSystem(), services_.settings, {}});
+            CodecBackfill::Services{databaseHandle(), scanner_->probe(), localFileSystem(), services_.settings,
+                                    [this] { refreshStatsCache(); }});
     });
     return *codecBackfill_;
 }
@@ -330,7 +402,7 @@ ApplicationIntegrityPasses& AppProviders::integrityPasses() {
                                                                                        services_.clock,
                                                                                        scanner_->storage(),
                                                                                        processingCenter(),
-                                                                                       {},
+                                                                                       [this] { refreshStatsCache(); },
                                                                                        {}});
     });
     return *integrity_;
@@ -419,6 +491,7 @@ LibraryRootService& AppProviders::libraryRoots() {
             DuplicateScanCache::instance().forgetFolder(folder);
         };
         hooks.persistDuplicateScanResults = [this] { DuplicateScanCache::instance().persist(database()); };
+        hooks.refreshStatsCache = [this] { refreshStatsCache(); };
         roots_ = std::make_unique<LibraryRootService>(*rootScans_, rootOperations(), services_.clock, hooks);
     });
     return *roots_;
@@ -774,7 +847,7 @@ void AppProviders::scheduleDelayedStartWork(DelayTimer after) {
                                               services_.settings,
                                               services_.clock,
                                               [&series](qint64 tvdbId) { return series.seedSeries(tvdbId); },
-                                              {}},
+                                              [this] { refreshStatsCache(); }},
                                              stop);
             };
             try {

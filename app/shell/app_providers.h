@@ -25,6 +25,10 @@ class ApplicationIdentification;
 class ApplicationIntegrityPasses;
 class ApplicationLibraryScanner;
 class StorageHealthController;
+class StatsSummaryRefresher;
+class StatsSummaryState;
+class StatsSnapshotsState;
+class DailyStatsSnapshots;
 class LibraryBackfills;
 class ApplicationMetadataClient;
 class BackgroundMaintenanceScheduler;
@@ -297,6 +301,24 @@ public:
     // automatic clearing once.
     TrackRecord& trackRecord();
 
+    // The statistics summary: its computation (any thread may ask), and the
+    // summary and snapshot rows the dashboard watches (made on the graph's
+    // thread only).
+    StatsSummaryRefresher& statsRefresher();
+    StatsSummaryState& statsSummary();
+    StatsSnapshotsState& statsSnapshots();
+    // Recomputes the statistics summary and rewrites its cache after a library
+    // change; then the summary and the snapshot rows load again where
+    // something has read them. Any thread; returns at once; a failure is
+    // only logged.
+    void refreshStatsCache();
+    // Records the library's size when the last record is a day old or more,
+    // then thins the older records. Blocking: call it on a worker.
+    void takeDailyStatsSnapshot();
+    // The same on the background threads, at the background-work gate as
+    // "Stats snapshot"; failures are logged.
+    void takeDailyStatsSnapshotInBackground();
+
     // Runs a callback once after a delay, on the graph's thread.
     using DelayTimer = std::function<void(std::chrono::milliseconds delay, std::function<void()> fire)>;
     static constexpr std::chrono::milliseconds kTitleBackfillDelay{800};
@@ -320,6 +342,16 @@ private:
 
     Services services_;
     std::shared_ptr<LibraryDatabase> database_;
+    // The statistics; they go after every service that asks for a refresh,
+    // and the states before the computation they use.
+    std::unique_ptr<StatsSummaryRefresher> statsRefresher_;
+    std::unique_ptr<DailyStatsSnapshots> dailySnapshots_;
+    std::unique_ptr<StatsSummaryState> statsSummary_;
+    std::unique_ptr<StatsSnapshotsState> statsSnapshots_;
+    std::once_flag statsRefresherOnce_;
+    std::once_flag dailySnapshotsOnce_;
+    std::once_flag statsSummaryOnce_;
+    std::once_flag statsSnapshotsOnce_;
     // Before the services that use it, so it goes after them.
     std::unique_ptr<ApplicationMetadataClient> metadata_;
     std::shared_ptr<PosterArtLookups> posters_;

@@ -15,7 +15,8 @@ ApplicationIdentification::ApplicationIdentification(AppProviders& providers)
     : providers_(providers),
       servers_({providers.database(), sharedSecureStoreReader(), http_, providers.metadataClient(),
                 providers.settings(), providers.gate(), providers.clock()}),
-      routing_({providers.database(), providers.settings(), providers.clock(), {}}),
+      routing_({providers.database(), providers.settings(), providers.clock(),
+                [&providers] { providers.refreshStatsCache(); }}),
       run_(std::make_unique<LibraryIdentify>(
           LibraryIdentifyServices{providers.settings(), providers.gate(), providers.database(),
                                   [&providers](qint64 tvdbId) { return providers.seedSeries(tvdbId); },

@@ -3,6 +3,7 @@
 #include "app/rename/track_record/track_record_service.h"
 #include "app/ui_kit/elided_label.h"
 #include "app/views/ui/dashboard/activity/file_activity_section.h"
+#include "app/views/ui/dashboard/blocks/stat_tile.h"
 #include "tests/views_ui/timeline_section_fixture.h"
 
 #include <QAbstractItemModel>
@@ -52,9 +53,8 @@ protected:
     QStringList tileValues() const {
         QStringList values;
         for (const QString& label : {u"Renames"_s, u"Moves detected"_s, u"Undone"_s, u"Total (30d)"_s}) {
-            auto* tile = child<QWidget>(u"fileActivityTile "_s + label);
-            auto* value = tile ? tile->findChild<QLabel*>(u"fileActivityValue"_s) : nullptr;
-            values << (value ? value->text() : u"?"_s);
+            auto* tile = child<dashboard::StatTile>(u"fileActivityTile "_s + label);
+            values << (tile ? tile->valueLabel()->text() : u"?"_s);
         }
         return values;
     }

@@ -11,6 +11,7 @@
 #include "app/shell/shell_context.h"
 #include "app/shell/ui/assist_screens.h"
 #include "app/shell/ui/cleanup_screens.h"
+#include "app/shell/ui/dashboard_screens.h"
 #include "app/shell/ui/first_screen_gate.h"
 #include "app/shell/ui/first_screen_gate_wiring.h"
 #include "app/shell/ui/general_settings_page.h"
@@ -36,6 +37,7 @@ void registerShellPages(ShellScreens& screens) {
     screens.settingsPages.add(SettingsCategory::ReportsNotifications, &makeReportsNotificationsPage);
     screens.settingsPages.add(SettingsCategory::StorageBackups, &makeStorageBackupsPage);
     screens.settingsPages.add(SettingsCategory::SecurityPrivacy, &makeSecurityPrivacyPage);
+    screens.pages.add({QStringLiteral("Dashboard"), shellIcon(QStringLiteral("media")), &makeDashboardPage});
     screens.pages.add({QStringLiteral("TV Shows"), shellIcon(QStringLiteral("tv")), &makeTvShowsPage});
     screens.pages.add({QStringLiteral("Movies"), shellIcon(QStringLiteral("movie")), &makeMoviesPage});
     screens.pages.add({QStringLiteral("Missing Episodes"), shellIcon(QStringLiteral("tv")), &makeMissingEpisodesPage});

@@ -416,7 +416,8 @@ SmartPurgeFlowServices smartPurgeFlowServices(AppProviders& providers) {
     flow.resolveFinding = [&providers](SmartPurgeFinding finding, bool accept) {
         return QtConcurrent::run([&providers, finding, accept] {
             const LibraryMaintenanceServices services = providers.libraryMaintenance();
-            return applySmartPurgeFinding(services.database, services.storage, finding, accept);
+            return applySmartPurgeFinding(services.database, services.storage, finding, accept,
+                                          [&providers] { providers.refreshStatsCache(); });
         });
     };
     flow.scheduleMissingRemoval = [&providers](QWidget* page, std::vector<SmartPurgeFinding> findings) {

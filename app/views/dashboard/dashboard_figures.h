@@ -2,6 +2,7 @@
 
 #include "app/db/tables/library_episodes.h"
 #include "app/db/tables/library_movies.h"
+#include "app/db/tables/stats_library_snapshots.h"
 #include "app/views/dashboard/stats_summary.h"
 
 #include <QString>
@@ -45,8 +46,31 @@ struct DashboardFigures {
     qint64 integrityIssues = 0;
     EpisodeRows episodes = std::make_shared<const std::vector<LibraryEpisode>>();
     FilmRows films = std::make_shared<const std::vector<LibraryMovie>>();
+    // The rows whose file is over 10 GiB (a row without a size counts 0).
+    EpisodeRows oversizedEpisodes = std::make_shared<const std::vector<LibraryEpisode>>();
+    FilmRows oversizedFilms = std::make_shared<const std::vector<LibraryMovie>>();
     std::optional<QString> fileCountTrend;
     std::optional<QString> sizeTrend;
 };
+
+class DashboardMemo;
+
+// Above this many bytes a file counts as large.
+constexpr qint64 kOversizedFileBytes = 10737418240;
+
+// The figures of one drawing: from the summary (none while it has not loaded),
+// the current row lists and the daily snapshot rows. The large-file lists are
+// kept in `memo` while the row lists stay the same objects.
+DashboardFigures dashboardFigures(const std::optional<StatsSummary>& summary, EpisodeRows episodes, FilmRows films,
+                                  const std::vector<StatsSnapshot>& snapshots, DashboardMemo& memo);
+
+// The change of the file count and of the total size between the two newest
+// snapshots by date ("+3", "-3"; "+1.5 GB", "-1.0 GB"); none for no change or
+// fewer than two snapshots.
+struct DashboardTrends {
+    std::optional<QString> fileCount;
+    std::optional<QString> size;
+};
+DashboardTrends dashboardTrends(const std::vector<StatsSnapshot>& snapshots);
 
 }  // namespace vlx

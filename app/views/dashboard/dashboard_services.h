@@ -1,17 +1,25 @@
 #pragma once
 
+#include "app/views/dashboard/next_steps.h"
+
 #include <QString>
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stop_token>
+
+class QWidget;
 
 namespace vlx {
 
+class BackgroundMaintenanceScheduler;
 class BackgroundWorkGate;
 class Clock;
 class LibraryDatabase;
 class SettingsStore;
+class StatsSnapshotsState;
+class StatsSummaryState;
 class TrackRecord;
 
 // What the dashboard needs of the rest of the program. The shell fills it
@@ -25,6 +33,28 @@ struct DashboardServices {
     const Clock* clock = nullptr;
     BackgroundWorkGate* gate = nullptr;
     QString appDataFolder;
+    StatsSummaryState* summary = nullptr;      // the statistics summary (AppProviders::statsSummary)
+    StatsSnapshotsState* snapshots = nullptr;  // the daily snapshot rows (AppProviders::statsSnapshots)
+    // Whether a library scan runs now (the row lists reload less often then).
+    std::function<bool()> scanRunning;
+    // Shows a page of the home shell by its navigation name; unknown names do nothing.
+    std::function<void(const QString& pageName)> goToPage;
+    // The header's commands; an empty hook hides its button. Customizing is
+    // told how to make the dashboard read its pages again.
+    std::function<void(QWidget* parent, std::function<void()> reloadPages)> customizeDashboard;
+    std::function<void(QWidget* parent)> showLastBackup;
+    std::function<void(QWidget* parent)> exportLibrary;
+    // The housekeeping jobs the Maintenance section sums up; none hides its jobs.
+    BackgroundMaintenanceScheduler* maintenance = nullptr;
+    // Opens the Maintenance page with the job details; none hides its button.
+    std::function<void()> openMaintenance;
+    // Next steps that lead to other features; an empty hook hides the step.
+    std::function<std::optional<NamingComplianceCounts>()> namingCompliance;
+    std::function<void(QWidget* parent)> sendNamingDeviationsToSwitchingYard;
+    std::function<void()> openUnreadableFiles;
+    std::function<void()> openSubtitleGeneration;
+    std::function<void()> openMatchChecker;
+    std::function<std::optional<NextStepItem>(QWidget* view)> fileAnalysisNextStep;
     // Runs blocking work on the application's background threads; the token fires when the application closes.
     std::function<void(std::function<void(std::stop_token stop)> work)> runInBackground;
     // Fills the file creation and change dates of rows without them now, whatever the day's guard says; blocking;

@@ -1,6 +1,11 @@
 #include "app/views/ui/dashboard/dashboard_card_builders.h"
 
 #include "app/views/ui/dashboard/activity/file_activity_section.h"
+#include "app/views/ui/dashboard/embedded_sections.h"
+#include "app/views/ui/dashboard/growth/library_growth_section.h"
+#include "app/views/ui/dashboard/sections/library_stats_section.h"
+#include "app/views/ui/dashboard/sections/maintenance_section.h"
+#include "app/views/ui/dashboard/sections/next_steps_section.h"
 #include "app/views/ui/dashboard/timeline/content_timeline_section.h"
 
 #include <map>
@@ -11,8 +16,15 @@ namespace {
 // One line per section whose body is built; a section's owner adds its line.
 const std::map<QString, DashboardSectionBuilder>& sectionBuilders() {
     static const std::map<QString, DashboardSectionBuilder> builders = {
+        {QStringLiteral("next_actions"), &buildNextStepsSection},
+        {QStringLiteral("maintenance"), &buildMaintenanceSection},
+        {QStringLiteral("library_stats"), &buildLibraryStatsSection},
+        {QStringLiteral("library_diff"), &buildLibraryDiffSection},
+        {QStringLiteral("library_explorer"), &buildLibraryExplorerSection},
+        {QStringLiteral("audio_issues"), &buildAudioIssuesSection},
         {QStringLiteral("content_timeline"), buildContentTimelineSection},
         {QStringLiteral("file_activity"), buildFileActivitySection},
+        {QStringLiteral("library_growth"), buildLibraryGrowthSection},
     };
     return builders;
 }

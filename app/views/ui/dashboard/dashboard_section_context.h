@@ -13,6 +13,7 @@
 
 namespace vlx {
 
+class DashboardMemo;
 struct DashboardServices;
 
 // Section state that outlives a redraw (a running flag, a last-run record):
@@ -48,6 +49,9 @@ struct DashboardSectionContext {
     std::function<void()> redraw;
     // Opens the drill-down list of the files behind a figure.
     std::function<void(const DrillDownRequest& request)> openDrillDown;
+    // Results computed from the row lists, kept while the lists stay the
+    // same objects (`DashboardMemo::memoByLists`).
+    DashboardMemo* memo = nullptr;
 };
 
 // A section's body for the current figures, or nothing.

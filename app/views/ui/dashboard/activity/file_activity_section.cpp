@@ -3,13 +3,13 @@
 #include "app/core/clock.h"
 #include "app/rename/track_record/track_record_service.h"
 #include "app/ui_kit/basic_controls.h"
-#include "app/ui_kit/painted_panel.h"
 #include "app/views/dashboard/activity/file_activity.h"
 #include "app/views/dashboard/activity/file_activity_watch.h"
 #include "app/views/dashboard/dashboard_services.h"
 #include "app/views/ui/dashboard/activity/activity_rows.h"
+#include "app/views/ui/dashboard/blocks/section_heading.h"
+#include "app/views/ui/dashboard/blocks/stat_tile.h"
 #include "app/views/ui/dashboard/dashboard_section_context.h"
-#include "app/views/ui/dashboard/timeline/dashboard_chart.h"
 
 #include <QHBoxLayout>
 #include <QPointer>
@@ -20,32 +20,15 @@ namespace vlx {
 namespace {
 
 QWidget* heading(std::size_t total) {
-    auto* block = new QWidget;
-    auto* row = new QHBoxLayout(block);
-    row->setContentsMargins(0, 0, 0, 0);
-    auto* texts = new QVBoxLayout;
-    texts->setSpacing(2);
-    texts->addWidget(toneLabel(QStringLiteral("File activity"), 16, TextTone::Primary, 600));
-    texts->addWidget(
-        toneLabel(QStringLiteral("Rename and relocation history (last 30 days)"), 12, TextTone::Secondary));
-    row->addLayout(texts, 1);
     QLabel* count = toneLabel(fileActivityTotalText(total), 12, TextTone::Muted, 400, nullptr, false);
     count->setObjectName(QStringLiteral("fileActivityTotal"));
-    row->addWidget(count, 0, Qt::AlignTop);
-    return block;
+    return new SectionHeading(QStringLiteral("File activity"), appIcon(QStringLiteral("rename")),
+                              QStringLiteral("Rename and relocation history (last 30 days)"), {count});
 }
 
-QWidget* counterTile(const QString& label, qint64 value, const QString& caption) {
-    PaintedPanel* tile = surfaceTile(8);
+dashboard::StatTile* counterTile(const QString& label, qint64 value, const QString& caption) {
+    auto* tile = new dashboard::StatTile({label, QString::number(value), caption});
     tile->setObjectName(QStringLiteral("fileActivityTile ") + label);
-    auto* column = new QVBoxLayout(tile);
-    column->setContentsMargins(12, 8, 12, 8);
-    column->setSpacing(2);
-    column->addWidget(toneLabel(label, 11, TextTone::Muted, 400, nullptr, false));
-    QLabel* number = toneLabel(QString::number(value), 18, TextTone::Primary, 600, nullptr, false);
-    number->setObjectName(QStringLiteral("fileActivityValue"));
-    column->addWidget(number);
-    column->addWidget(toneLabel(caption, 10, TextTone::Muted, 400, nullptr, false));
     return tile;
 }
 
@@ -66,15 +49,12 @@ QWidget* buildFileActivitySection(DashboardSectionContext& context) {
     column->setSpacing(10);
     column->addWidget(heading(activity.entries.size()));
 
-    auto* tiles = new QHBoxLayout;
-    tiles->setSpacing(8);
-    tiles->addWidget(counterTile(QStringLiteral("Renames"), activity.renames, QStringLiteral("last 30 days")), 1);
-    tiles->addWidget(
-        counterTile(QStringLiteral("Moves detected"), activity.moves, QStringLiteral("files relocated on disk")), 1);
-    tiles->addWidget(counterTile(QStringLiteral("Undone"), activity.undone, QStringLiteral("changes put back")), 1);
-    tiles->addWidget(
-        counterTile(QStringLiteral("Total (30d)"), activity.windowTotal, QStringLiteral("file operations")), 1);
-    column->addLayout(tiles);
+    column->addWidget(dashboard::statTileRow({
+        counterTile(QStringLiteral("Renames"), activity.renames, QStringLiteral("last 30 days")),
+        counterTile(QStringLiteral("Moves detected"), activity.moves, QStringLiteral("files relocated on disk")),
+        counterTile(QStringLiteral("Undone"), activity.undone, QStringLiteral("changes put back")),
+        counterTile(QStringLiteral("Total (30d)"), activity.windowTotal, QStringLiteral("file operations")),
+    }));
     if (activity.entries.empty()) return section;
 
     auto* recentLine = new QHBoxLayout;

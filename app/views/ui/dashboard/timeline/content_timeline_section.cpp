@@ -7,6 +7,7 @@
 #include "app/ui_kit/wrapping_row_layout.h"
 #include "app/views/dashboard/dashboard_services.h"
 #include "app/views/dashboard/timeline/timeline_state.h"
+#include "app/views/ui/dashboard/blocks/section_heading.h"
 #include "app/views/ui/dashboard/dashboard_section_context.h"
 #include "app/views/ui/dashboard/timeline/dashboard_chart.h"
 #include "app/views/ui/dashboard/timeline/timeline_charts.h"
@@ -78,6 +79,7 @@ QWidget* backfillControls(DashboardSectionContext& context, TimelineState& state
         return item;
     }
     QPushButton* button = secondaryButton(QStringLiteral("Backfill file dates"));
+    button->setIcon(appIcon(QStringLiteral("sync")));
     button->setObjectName(QStringLiteral("timelineBackfillButton"));
     button->setToolTip(
         QStringLiteral("Populate file creation/modification dates for items indexed before this feature was added"));
@@ -111,15 +113,10 @@ QWidget* optionsRow(DashboardSectionContext& context, TimelineState& state) {
 }
 
 QWidget* heading(const QString& subtitle) {
-    auto* block = new QWidget;
-    auto* column = new QVBoxLayout(block);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(2);
-    column->addWidget(toneLabel(QStringLiteral("Content timeline"), 16, TextTone::Primary, 600));
-    QLabel* sub = toneLabel(subtitle, 12, TextTone::Secondary);
-    sub->setObjectName(QStringLiteral("timelineSubtitle"));
-    column->addWidget(sub);
-    return block;
+    auto* heading =
+        new SectionHeading(QStringLiteral("Content timeline"), appIcon(QStringLiteral("media")), subtitle, {}, true);
+    heading->subtitleLabel()->setObjectName(QStringLiteral("timelineSubtitle"));
+    return heading;
 }
 
 QWidget* legendRow(const QString& tv, const QString& films, TimelineContentFilter content, const SeriesColors& colors) {

@@ -1,10 +1,10 @@
 #include "app/views/ui/dashboard/timeline/dashboard_chart.h"
 
-#include "app/core/formatters.h"
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/colour_dot.h"
 #include "app/ui_kit/painted_panel.h"
 #include "app/ui_kit/ui_scope.h"
+#include "app/views/dashboard/dashboard_format.h"
 
 #include <QCategoryAxis>
 #include <QChart>
@@ -79,7 +79,7 @@ QCategoryAxis* dashboardPositionAxis(QChart* chart, double min, double max,
 namespace vlx {
 
 QString chartBytesText(qint64 bytes) {
-    return formatByteSize(bytes);
+    return formatDashboardBytes(bytes);
 }
 
 QWidget* legendEntry(const QColor& colour, const QString& label) {

@@ -1,0 +1,51 @@
+#include "app/shell/ui/dashboard_screens.h"
+
+#include "app/library/missing/library_backfills.h"
+#include "app/library/scan/library_scanner.h"
+#include "app/rename/cleanup/cleanup_tabs.h"
+#include "app/shell/app_providers.h"
+#include "app/shell/coach_tips.h"
+#include "app/shell/shell_context.h"
+#include "app/shell/shell_page_provider.h"
+#include "app/shell/ui/cleanup_screens.h"
+#include "app/views/dashboard/dashboard_services.h"
+#include "app/views/ui/dashboard/stats_dashboard_view.h"
+
+namespace vlx {
+
+DashboardServices dashboardServices(ShellContext& shell) {
+    AppProviders& providers = shell.providers();
+    DashboardServices services;
+    services.database = providers.databaseHandle();
+    services.settings = &providers.settings();
+    services.clock = &providers.clock();
+    services.gate = &providers.gate();
+    services.appDataFolder = providers.appDataFolder();
+    services.summary = &providers.statsSummary();
+    services.snapshots = &providers.statsSnapshots();
+    services.scanRunning = [&providers] { return providers.libraryScanner().isScanRunning(); };
+    services.goToPage = [&shell](const QString& name) { shell.pages().selectPageNamed(name); };
+    services.maintenance = &providers.maintenanceScheduler();
+    services.openUnreadableFiles = [&shell] {
+        cleanupTabChoice(shell).choose(kUnreadableFilesTab);
+        shell.pages().selectPageNamed(QStringLiteral("Cleanup"));
+    };
+    services.runInBackground = [&providers](std::function<void(std::stop_token)> work) {
+        providers.runInBackground(std::move(work));
+    };
+    services.backfillFileDates = [&providers](std::stop_token stop) {
+        return providers.libraryBackfills().backfillFileDates(true, stop);
+    };
+    services.trackRecord = &providers.trackRecord();
+    return services;
+}
+
+QWidget* makeDashboardPage(ShellContext& shell) {
+    auto* view = new StatsDashboardView(dashboardServices(shell));
+    // The first showing of the dashboard in this window is a coach-tip milestone.
+    QObject::connect(view, &StatsDashboardView::firstShown, &shell,
+                     [&shell] { shell.showCoachTipFor(coachMilestoneName(CoachMilestone::DashboardOpened)); });
+    return view;
+}
+
+}  // namespace vlx

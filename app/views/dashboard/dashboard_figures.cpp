@@ -1,0 +1,85 @@
+#include "app/views/dashboard/dashboard_figures.h"
+
+#include "app/views/dashboard/dashboard_format.h"
+#include "app/views/dashboard/dashboard_memo.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace vlx {
+namespace {
+
+template <class Row>
+std::shared_ptr<const std::vector<Row>> oversizedRows(const std::vector<Row>& rows) {
+    std::vector<Row> kept;
+    std::copy_if(rows.begin(), rows.end(), std::back_inserter(kept),
+                 [](const Row& row) { return row.fileSize.value_or(0) > kOversizedFileBytes; });
+    return std::make_shared<const std::vector<Row>>(std::move(kept));
+}
+
+}  // namespace
+
+DashboardTrends dashboardTrends(const std::vector<StatsSnapshot>& snapshots) {
+    if (snapshots.size() < 2) return {};
+    std::vector<StatsSnapshot> sorted = snapshots;
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const StatsSnapshot& a, const StatsSnapshot& b) { return a.date < b.date; });
+    const StatsSnapshot& latest = sorted[sorted.size() - 1];
+    const StatsSnapshot& previous = sorted[sorted.size() - 2];
+    DashboardTrends trends;
+    const qint64 files =
+        (latest.tvFileCount + latest.movieFileCount) - (previous.tvFileCount + previous.movieFileCount);
+    if (files > 0) trends.fileCount = QStringLiteral("+") + QString::number(files);
+    if (files < 0) trends.fileCount = QString::number(files);
+    const qint64 bytes = (latest.tvTotalSizeBytes + latest.movieTotalSizeBytes) -
+                         (previous.tvTotalSizeBytes + previous.movieTotalSizeBytes);
+    if (bytes > 0) trends.size = QStringLiteral("+") + formatDashboardBytes(bytes);
+    if (bytes < 0) trends.size = QStringLiteral("-") + formatDashboardBytes(-bytes);
+    return trends;
+}
+
+DashboardFigures dashboardFigures(const std::optional<StatsSummary>& summary, EpisodeRows episodes, FilmRows films,
+                                  const std::vector<StatsSnapshot>& snapshots, DashboardMemo& memo) {
+    DashboardFigures figures;
+    if (summary) figures.summary = *summary;
+    const StatsSummary& s = figures.summary;
+    figures.episodeCount = s.episodeCount;
+    figures.filmCount = s.movieCount;
+    figures.fileCount = s.episodeCount + s.movieCount;
+    figures.episodeBytes = s.episodeTotalBytes;
+    figures.filmBytes = s.movieTotalBytes;
+    figures.totalBytes = s.episodeTotalBytes + s.movieTotalBytes;
+    figures.episodeSubtitleCount = s.episodeSubCount;
+    figures.filmSubtitleCount = s.movieSubCount;
+    figures.filesWithoutSubtitles = figures.fileCount - s.episodeSubCount - s.movieSubCount;
+    figures.hdrFileCount = s.episodeHdrCount + s.movieHdrCount;
+    figures.openMatchIssues = s.matchIssuesSummary.value(QStringLiteral("open"));
+    const Breakdown& verdicts = s.qualityVerdictBreakdown;
+    figures.verdictGood = verdicts.value(QStringLiteral("good"));
+    figures.verdictOverCompressed = verdicts.value(QStringLiteral("overCompressed"));
+    figures.verdictLargerThanNeeded = verdicts.value(QStringLiteral("largerThanNeeded"));
+    figures.verdictUnknown = verdicts.value(QStringLiteral("unknown"));
+    figures.analysedCount = figures.verdictGood + figures.verdictOverCompressed + figures.verdictLargerThanNeeded;
+    const Breakdown& integrity = s.integrityBreakdown;
+    figures.integrityOk = integrity.value(QStringLiteral("OK"));
+    figures.integrityHashMismatch = integrity.value(QStringLiteral("HashMismatch"));
+    figures.integrityStructuralError = integrity.value(QStringLiteral("StructuralError"));
+    figures.integrityFileNotFound = integrity.value(QStringLiteral("FileNotFound"));
+    figures.integrityIssues =
+        figures.integrityHashMismatch + figures.integrityStructuralError + figures.integrityFileNotFound;
+    figures.integrityScanned = figures.integrityOk + figures.integrityIssues;
+    if (episodes) figures.episodes = std::move(episodes);
+    if (films) figures.films = std::move(films);
+    figures.oversizedEpisodes =
+        memo.memoByLists<EpisodeRows>(QStringLiteral("oversizedEps"), figures.episodes, figures.films,
+                                      [&figures] { return oversizedRows(*figures.episodes); });
+    figures.oversizedFilms =
+        memo.memoByLists<FilmRows>(QStringLiteral("oversizedMovies"), figures.episodes, figures.films,
+                                   [&figures] { return oversizedRows(*figures.films); });
+    DashboardTrends trends = dashboardTrends(snapshots);
+    figures.fileCountTrend = std::move(trends.fileCount);
+    figures.sizeTrend = std::move(trends.size);
+    return figures;
+}
+
+}  // namespace vlx

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "app/ui_kit/app_palette.h"
+
+#include <QColor>
+#include <QIcon>
+
+#include <functional>
+
+class QLabel;
+
+namespace vlx {
+
+// The colour a piece of the dashboard takes from the current palette.
+using PaletteColour = std::function<QColor(const AppPalette& palette)>;
+
+// Keeps a label's font (a design size, scaled with the window) and colour in
+// step with the theme and the UI scale.
+void styleDashboardLabel(QLabel* label, double designSize, int weight, PaletteColour colour);
+
+// Shows `icon` in a label, `designSize` square, in one colour of the palette.
+void styleDashboardIcon(QLabel* label, const QIcon& icon, double designSize, PaletteColour colour);
+
+// The fixed status colours of the dashboard figures, light or dark by theme.
+QColor dashboardSuccessGreen(const AppPalette& palette);
+QColor dashboardWarningAmber(const AppPalette& palette);
+QColor dashboardErrorRed(const AppPalette& palette);
+
+}  // namespace vlx

@@ -1,0 +1,16 @@
+#pragma once
+
+class QWidget;
+
+namespace vlx {
+
+struct DashboardSectionContext;
+
+// "Library changes": the library diff card of the scans, drawn as it is.
+QWidget* buildLibraryDiffSection(DashboardSectionContext& context);
+// "Library Explorer": not part of this build; the card says so.
+QWidget* buildLibraryExplorerSection(DashboardSectionContext& context);
+// "Audio issues": an empty placeholder that takes no room.
+QWidget* buildAudioIssuesSection(DashboardSectionContext& context);
+
+}  // namespace vlx

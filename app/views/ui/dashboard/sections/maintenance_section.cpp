@@ -1,0 +1,152 @@
+#include "app/views/ui/dashboard/sections/maintenance_section.h"
+
+#include "app/core/clock.h"
+#include "app/ui_kit/basic_controls.h"
+#include "app/ui_kit/glyphs.h"
+#include "app/ui_kit/kit_style.h"
+#include "app/ui_kit/ui_scope.h"
+#include "app/views/dashboard/dashboard_services.h"
+#include "app/views/ui/dashboard/blocks/block_style.h"
+#include "app/views/ui/dashboard/dashboard_section_context.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace vlx {
+namespace {
+
+// Whether the job details are open; lasts while the dashboard is shown.
+class MaintenancePanelState : public QObject {
+public:
+    using QObject::QObject;
+    bool expanded = false;
+};
+
+enum class MaintenanceMood { Neutral, Failed, NothingRan, Fine };
+
+MaintenanceMood moodOf(const MaintenanceJobs& jobs) {
+    if (jobs.empty()) return MaintenanceMood::Neutral;
+    if (!failedJobs(jobs).empty()) return MaintenanceMood::Failed;
+    if (!latestFinishedJob(jobs)) return MaintenanceMood::NothingRan;
+    return MaintenanceMood::Fine;
+}
+
+}  // namespace
+
+MaintenanceSection::MaintenanceSection(BackgroundMaintenanceScheduler* scheduler, const SettingsStore* settings,
+                                       const Clock* clock, std::function<void()> openMaintenance, bool* expanded,
+                                       QWidget* parent)
+    : QFrame(parent),
+      scheduler_(scheduler),
+      settings_(settings),
+      clock_(clock),
+      openMaintenance_(std::move(openMaintenance)),
+      expanded_(expanded),
+      icon_(new QLabel),
+      headline_(plainLabel(QString())),
+      summary_(plainLabel(QString())),
+      toggle_(new QToolButton),
+      details_(new QWidget),
+      detailsLayout_(new QVBoxLayout(details_)) {
+    setObjectName(QStringLiteral("maintenanceSection"));
+    auto* column = new QVBoxLayout(this);
+    auto* header = new QHBoxLayout;
+    header->addWidget(icon_);
+    QLabel* title = plainLabel(QStringLiteral("Maintenance"));
+    styleDashboardLabel(title, 15, 700, [](const AppPalette& p) { return p.textPrimaryColor(); });
+    header->addWidget(title);
+    headline_->setWordWrap(false);
+    headline_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    header->addWidget(headline_, 1);
+    toggle_->setAutoRaise(true);
+    toggle_->setCursor(Qt::PointingHandCursor);
+    header->addWidget(toggle_);
+    column->addLayout(header);
+    summary_->setWordWrap(true);
+    styleDashboardLabel(summary_, 11, 400, [](const AppPalette& p) { return p.textSecondaryColor(); });
+    column->addWidget(summary_);
+    detailsLayout_->setContentsMargins(0, 8, 0, 0);
+    column->addWidget(details_);
+    connect(toggle_, &QToolButton::clicked, this, [this] {
+        *expanded_ = !*expanded_;
+        refresh();
+    });
+    if (scheduler_ != nullptr) {
+        connect(scheduler_, &BackgroundMaintenanceScheduler::revisionChanged, this, [this] { refresh(); });
+    }
+    new RestyleHook(this, [this] {
+        const AppPalette palette = paletteOf(this);
+        setStyleSheet(QStringLiteral("QFrame#maintenanceSection { background: %1; border: 1px solid %2; "
+                                     "border-radius: 8px; }")
+                          .arg(cssColor(palette.surfaceColor()), cssColor(palette.borderColor())));
+        refresh();
+    });
+    refresh();
+}
+
+void MaintenanceSection::refresh() {
+    jobs_ = scheduler_ != nullptr && settings_ != nullptr ? readMaintenanceJobs(*scheduler_, *settings_)
+                                                          : MaintenanceJobs{};
+    const QDateTime now = clock_ != nullptr ? clock_->now() : QDateTime::currentDateTime();
+    const AppPalette palette = paletteOf(this);
+    const MaintenanceMood mood = moodOf(jobs_);
+    QColor colour = palette.textSecondaryColor();
+    Glyph glyph = Glyph::Info;
+    if (mood == MaintenanceMood::Failed) {
+        colour = dashboardErrorRed(palette);
+        glyph = Glyph::Error;
+    } else if (mood == MaintenanceMood::NothingRan) {
+        glyph = Glyph::Tip;
+    } else if (mood == MaintenanceMood::Fine) {
+        colour = palette.successColor();
+        glyph = Glyph::Success;
+    }
+    const int iconSize = px(responsiveScaleOf(this).scaleByBlend(18));
+    icon_->setPixmap(glyphPixmap(glyph, colour, iconSize, devicePixelRatioF()));
+    headline_->setText(maintenanceHeadline(jobs_));
+    headline_->setFont(fontOfSize(responsiveScaleOf(this).scaleByBlend(13), 600));
+    setTextColour(headline_, colour);
+    summary_->setText(maintenanceSummaryLine(jobs_, now));
+    summary_->setVisible(!jobs_.empty());
+    toggle_->setIcon(appIcon(*expanded_ ? QStringLiteral("chevron-down") : QStringLiteral("chevron-right")));
+    toggle_->setToolTip(*expanded_ ? QStringLiteral("Hide the job details") : QStringLiteral("Show the job details"));
+    details_->setVisible(*expanded_);
+    if (*expanded_) rebuildDetails();
+}
+
+void MaintenanceSection::rebuildDetails() {
+    while (QLayoutItem* item = detailsLayout_->takeAt(0)) {
+        if (item->widget() != nullptr) item->widget()->deleteLater();
+        delete item;
+    }
+    const QDateTime now = clock_ != nullptr ? clock_->now() : QDateTime::currentDateTime();
+    for (const MaintenanceJobEntry& job : jobs_) {
+        auto* row = new QWidget;
+        auto* layout = new QHBoxLayout(row);
+        layout->setContentsMargins(0, 0, 0, 0);
+        QLabel* label = plainLabel(job.label);
+        styleDashboardLabel(label, 12, 600, [](const AppPalette& p) { return p.textPrimaryColor(); });
+        layout->addWidget(label, 1);
+        QLabel* status = plainLabel(maintenanceJobStatusText(job, now));
+        status->setObjectName(QStringLiteral("maintenanceJobStatus"));
+        styleDashboardLabel(status, 12, 400, [](const AppPalette& p) { return p.textSecondaryColor(); });
+        layout->addWidget(status);
+        detailsLayout_->addWidget(row);
+    }
+    if (openMaintenance_) {
+        QPushButton* open = secondaryButton(QStringLiteral("Open Maintenance"));
+        connect(open, &QPushButton::clicked, this, [go = openMaintenance_] { go(); });
+        detailsLayout_->addWidget(open, 0, Qt::AlignLeft);
+    }
+}
+
+QWidget* buildMaintenanceSection(DashboardSectionContext& context) {
+    auto& panel = context.states.get<MaintenancePanelState>(QStringLiteral("maintenance_panel"), context.view);
+    return new MaintenanceSection(context.services.maintenance, context.services.settings, context.services.clock,
+                                  context.services.openMaintenance, &panel.expanded);
+}
+
+}  // namespace vlx

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "app/views/dashboard/next_steps_maintenance.h"
+
+#include <QFrame>
+
+#include <functional>
+
+class QLabel;
+class QToolButton;
+class QVBoxLayout;
+
+namespace vlx {
+
+class Clock;
+struct DashboardSectionContext;
+
+// "Maintenance": how the housekeeping jobs are doing in one line, opening
+// into each job's last run. It follows the scheduler and reads the job
+// records again whenever a job starts or ends.
+class MaintenanceSection : public QFrame {
+    Q_OBJECT
+public:
+    MaintenanceSection(BackgroundMaintenanceScheduler* scheduler, const SettingsStore* settings, const Clock* clock,
+                       std::function<void()> openMaintenance, bool* expanded, QWidget* parent = nullptr);
+
+    QLabel* headlineLabel() const { return headline_; }
+    QLabel* summaryLabel() const { return summary_; }
+
+private:
+    void refresh();
+    void rebuildDetails();
+
+    BackgroundMaintenanceScheduler* scheduler_;
+    const SettingsStore* settings_;
+    const Clock* clock_;
+    std::function<void()> openMaintenance_;
+    bool* expanded_;
+    MaintenanceJobs jobs_;
+    QLabel* icon_;
+    QLabel* headline_;
+    QLabel* summary_;
+    QToolButton* toggle_;
+    QWidget* details_;
+    QVBoxLayout* detailsLayout_;
+};
+
+QWidget* buildMaintenanceSection(DashboardSectionContext& context);
+
+}  // namespace vlx

@@ -1,0 +1,220 @@
+#include "app/views/ui/dashboard/stats_dashboard_view.h"
+
+#include "app/core/settings_store.h"
+#include "app/db/streams/library_providers.h"
+#include "app/views/dashboard/pages/dashboard_pages_store.h"
+#include "app/views/dashboard/stats/stats_summary_state.h"
+#include "app/views/ui/dashboard/dashboard_card_builders.h"
+#include "app/views/ui/dashboard/dashboard_view_parts.h"
+#include "app/views/ui/dashboard/drilldown/open_drill_down.h"
+
+#include <QDebug>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+namespace vlx {
+namespace {
+
+const QString kCollapsedKey = QStringLiteral("dashboard_collapsed_sections");
+
+// A new drawing opens where the previous one was scrolled to, once its
+// content is tall enough for that.
+void keepScrolledTo(QScrollArea* scroll, int value) {
+    QScrollBar* bar = scroll->verticalScrollBar();
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = QObject::connect(bar, &QScrollBar::rangeChanged, bar, [bar, value, connection](int, int maximum) {
+        bar->setValue(value);
+        if (maximum >= value) QObject::disconnect(*connection);
+    });
+}
+
+}  // namespace
+
+StatsDashboardView::StatsDashboardView(DashboardServices services, QWidget* parent)
+    : QWidget(parent), services_(std::move(services)), root_(new QVBoxLayout(this)) {
+    root_->setContentsMargins(0, 0, 0, 0);
+    if (services_.summary != nullptr) {
+        connect(services_.summary, &StatsSummaryState::changed, this, &StatsDashboardView::scheduleRedraw);
+        services_.summary->read();
+    }
+    if (services_.snapshots != nullptr) {
+        connect(services_.snapshots, &StatsSnapshotsState::changed, this, &StatsDashboardView::scheduleRedraw);
+        services_.snapshots->read();
+    }
+    startLoads();
+    followLibraryRows();
+    redraw();
+}
+
+StatsDashboardView::~StatsDashboardView() = default;
+
+void StatsDashboardView::startLoads() {
+    if (services_.settings == nullptr) return;
+    // The settings serve reads from memory, so the collapsed set is there
+    // before the first drawing and a collapsed section never flashes open.
+    collapsed_ = services_.settings->getStringList(kCollapsedKey).value_or(QStringList{});
+    collapsed_.removeDuplicates();
+    reloadPages();
+}
+
+void StatsDashboardView::reloadPages() {
+    if (services_.settings == nullptr) return;
+    // The settings are served from memory, so the pages are read here, on
+    // the UI thread, without waiting for the disk.
+    DashboardPagesService store(*services_.settings);
+    std::vector<DashboardPage> pages = store.loadPages();
+    QString active = activePageIdAfterLoad(pages, store.loadActivePageId());
+    showPages(std::move(pages), std::move(active));
+}
+
+void StatsDashboardView::showPages(std::vector<DashboardPage> pages, std::optional<QString> activePageId) {
+    pages_ = std::move(pages);
+    activePageId_ = std::move(activePageId);
+    scheduleRedraw();
+}
+
+void StatsDashboardView::followLibraryRows() {
+    if (!services_.database) return;
+    LibraryStreamContext context;
+    context.database = services_.database;
+    context.gate = services_.gate;
+    context.scanRunning = services_.scanRunning;
+    context.clock = services_.clock;
+    libraryEpisodesStream(this, context, [this](const DbResult<std::vector<LibraryEpisode>>& rows) {
+        if (!rows) {
+            qWarning().noquote() << "StatsDashboardView: the episode list could not be read —" << rows.error().message;
+            return;
+        }
+        episodes_ = std::make_shared<const std::vector<LibraryEpisode>>(*rows);
+        scheduleRedraw();
+    });
+    libraryMoviesStream(this, context, [this](const DbResult<std::vector<LibraryMovie>>& rows) {
+        if (!rows) {
+            qWarning().noquote() << "StatsDashboardView: the film list could not be read —" << rows.error().message;
+            return;
+        }
+        films_ = std::make_shared<const std::vector<LibraryMovie>>(*rows);
+        scheduleRedraw();
+    });
+}
+
+void StatsDashboardView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (everShown_) return;
+    everShown_ = true;
+    Q_EMIT firstShown();
+}
+
+bool StatsDashboardView::isSectionCollapsed(const QString& sectionId) const {
+    return collapsed_.contains(sectionId);
+}
+
+void StatsDashboardView::toggleSectionCollapsed(const QString& sectionId) {
+    if (!collapsed_.removeOne(sectionId)) collapsed_.append(sectionId);
+    // A failed write is logged by the store and retried; the set on screen
+    // stays as toggled.
+    if (services_.settings != nullptr) services_.settings->setStringList(kCollapsedKey, collapsed_);
+    scheduleRedraw();
+}
+
+void StatsDashboardView::selectDashboardPage(const QString& pageId) {
+    activePageId_ = pageId;
+    scheduleRedraw();
+    if (services_.settings != nullptr) DashboardPagesService(*services_.settings).saveActivePageId(pageId);
+}
+
+void StatsDashboardView::retryStatsLoad() {
+    if (services_.summary != nullptr) services_.summary->retry();
+}
+
+void StatsDashboardView::scheduleRedraw() {
+    if (redrawPending_) return;
+    redrawPending_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (redrawPending_) redraw();
+        },
+        Qt::QueuedConnection);
+}
+
+void StatsDashboardView::redraw() {
+    redrawPending_ = false;
+    const int scrolled = scroll_ != nullptr ? scroll_->verticalScrollBar()->value() : 0;
+    QWidget* next = nullptr;
+    scroll_ = nullptr;
+    const StatsSummaryState* summary = services_.summary;
+    const bool hasValue = summary != nullptr && summary->value().has_value();
+    const bool hasError = summary != nullptr && summary->error().has_value();
+    if (summary != nullptr && !hasValue && (summary->loading() || !hasError)) {
+        next = dashboardLoadingPage();
+    } else if (hasError) {
+        next = dashboardErrorPage(*summary->error(), [this] { retryStatsLoad(); });
+    } else {
+        next = buildDashboard();
+    }
+    if (shown_ != nullptr) {
+        // The old content may be inside the click that asked for this drawing.
+        shown_->hide();
+        shown_->deleteLater();
+    }
+    shown_ = next;
+    root_->addWidget(shown_);
+    if (scroll_ != nullptr && scrolled > 0) keepScrolledTo(scroll_, scrolled);
+    Q_EMIT redrawn();
+}
+
+QWidget* StatsDashboardView::buildDashboard() {
+    const std::optional<StatsSummary> summary =
+        services_.summary != nullptr ? services_.summary->value() : std::nullopt;
+    static const std::vector<StatsSnapshot> noSnapshots;
+    const std::vector<StatsSnapshot>& snapshots =
+        services_.snapshots != nullptr && services_.snapshots->rows() ? *services_.snapshots->rows() : noSnapshots;
+    const DashboardFigures figures = dashboardFigures(summary, episodes_, films_, snapshots, memo_);
+
+    auto* page = new QWidget;
+    auto* outer = new QVBoxLayout(page);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(dashboardHeader(dashboardCommands(services_, this, [this] { reloadPages(); })));
+    scroll_ = new QScrollArea;
+    scroll_->setWidgetResizable(true);
+    scroll_->setFrameShape(QFrame::NoFrame);
+    auto* body = new QWidget;
+    auto* column = new QVBoxLayout(body);
+    if (pages_.size() >= 2) {
+        column->addWidget(dashboardPageTabs(pages_, activePageId_.value_or(QString()),
+                                            [this](const QString& id) { selectDashboardPage(id); }));
+    }
+    if (figures.fileCount == 0) column->addWidget(emptyLibraryNotice());
+    addCards(column, figures);
+    column->addStretch(1);
+    scroll_->setWidget(body);
+    outer->addWidget(scroll_, 1);
+    return page;
+}
+
+void StatsDashboardView::addCards(QVBoxLayout* column, const DashboardFigures& figures) {
+    const DashboardPage* page = activeDashboardPage(pages_, activePageId_.value_or(QString()));
+    if (page == nullptr) return;
+    DashboardSectionContext context{services_, figures, states_, this, {}, {}, {}, {}, &memo_};
+    context.isSectionCollapsed = [this](const QString& id) { return isSectionCollapsed(id); };
+    context.toggleSectionCollapsed = [this](const QString& id) { toggleSectionCollapsed(id); };
+    context.redraw = [this] { scheduleRedraw(); };
+    context.openDrillDown = [view = QPointer<QWidget>(this)](const DrillDownRequest& request) {
+        if (view) openDrillDown(view, request);
+    };
+    for (const DashboardCard& card : page->cards) {
+        QWidget* drawn = nullptr;
+        if (card.cardType == QLatin1String("sectionWidget")) {
+            const DashboardSectionBuilder build = dashboardSectionBuilder(sectionIdOf(card).value_or(QString()));
+            if (build) drawn = build(context);
+        } else {
+            drawn = buildCustomCard(card, context);
+        }
+        if (drawn == nullptr) continue;
+        column->addWidget(dashboardCardSlot(card.id, drawn));
+    }
+}
+
+}  // namespace vlx

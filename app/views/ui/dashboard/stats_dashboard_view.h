@@ -1,0 +1,78 @@
+#pragma once
+
+#include "app/views/dashboard/dashboard_figures.h"
+#include "app/views/dashboard/dashboard_memo.h"
+#include "app/views/dashboard/dashboard_services.h"
+#include "app/views/dashboard/pages/dashboard_page.h"
+#include "app/views/ui/dashboard/dashboard_section_context.h"
+
+#include <QStringList>
+#include <QWidget>
+
+#include <optional>
+#include <vector>
+
+class QScrollArea;
+class QVBoxLayout;
+
+namespace vlx {
+
+// The "Dashboard" page: the library's statistics on the user's dashboard
+// pages. It shows a progress ring until the first figures arrive, an error
+// with "Retry" when they cannot be computed, and otherwise the page tabs, a
+// notice for an empty library and the cards of the active page. It draws
+// again, at most once per turn of the event loop, whenever the summary, the
+// snapshots, the episode or film lists or its own state change.
+class StatsDashboardView : public QWidget {
+    Q_OBJECT
+public:
+    explicit StatsDashboardView(DashboardServices services, QWidget* parent = nullptr);
+    ~StatsDashboardView() override;
+
+    const std::vector<DashboardPage>& pages() const { return pages_; }
+    const std::optional<QString>& activePageId() const { return activePageId_; }
+    const QStringList& collapsedSections() const { return collapsed_; }
+
+    bool isSectionCollapsed(const QString& sectionId) const;
+    void toggleSectionCollapsed(const QString& sectionId);
+    void selectDashboardPage(const QString& pageId);
+    // Reads the pages and the page last shown again (after customizing).
+    void reloadPages();
+    // Shows a page list and the page to draw (the first page when no page
+    // has that id).
+    void showPages(std::vector<DashboardPage> pages, std::optional<QString> activePageId);
+    void retryStatsLoad();
+
+Q_SIGNALS:
+    // After every drawing, for anyone following what is shown.
+    void redrawn();
+    // The first time the view is on screen.
+    void firstShown();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void startLoads();
+    void followLibraryRows();
+    void scheduleRedraw();
+    void redraw();
+    QWidget* buildDashboard();
+    void addCards(QVBoxLayout* column, const DashboardFigures& figures);
+
+    DashboardServices services_;
+    std::vector<DashboardPage> pages_;
+    std::optional<QString> activePageId_;
+    QStringList collapsed_;
+    EpisodeRows episodes_ = std::make_shared<const std::vector<LibraryEpisode>>();
+    FilmRows films_ = std::make_shared<const std::vector<LibraryMovie>>();
+    DashboardMemo memo_;
+    DashboardSectionStates states_;
+    QVBoxLayout* root_;
+    QWidget* shown_ = nullptr;
+    QScrollArea* scroll_ = nullptr;
+    bool redrawPending_ = false;
+    bool everShown_ = false;
+};
+
+}  // namespace vlx
