@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 namespace vlx::test {
 
@@ -74,6 +75,13 @@ protected:
         QStringList titles;
         for (NoticeBar* bar : NoticeHost::of(view.get())->bars()) titles << bar->title();
         return titles;
+    }
+
+    // The severity of the notice bar with this title, or none.
+    std::optional<NoticeSeverity> noticeSeverity(const QString& title) const {
+        for (NoticeBar* bar : NoticeHost::of(view.get())->bars())
+            if (bar->title() == title) return bar->severity();
+        return std::nullopt;
     }
 
     QTemporaryDir dir;

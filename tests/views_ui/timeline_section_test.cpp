@@ -126,13 +126,13 @@ TEST_F(TimelineSectionTest, BackfillShowsHowManyRowsItUpdated) {
     ASSERT_NE(button, nullptr);
     button->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return noticeTitles().contains(u"Updated 12 items with file dates"_s); }, 5000));
-    EXPECT_EQ(NoticeHost::of(view.get())->bars().constLast()->severity(), NoticeSeverity::Success);
+    EXPECT_EQ(noticeSeverity(u"Updated 12 items with file dates"_s), NoticeSeverity::Success);
 
     answer = 0;
     drawTimeline();
     child<QPushButton>(QStringLiteral("timelineBackfillButton"))->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return noticeTitles().contains(u"All items already have file dates"_s); }, 5000));
-    EXPECT_EQ(NoticeHost::of(view.get())->bars().constLast()->severity(), NoticeSeverity::Info);
+    EXPECT_EQ(noticeSeverity(u"All items already have file dates"_s), NoticeSeverity::Info);
     EXPECT_EQ(calls, 2);
 }
 
