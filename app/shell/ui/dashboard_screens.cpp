@@ -1,5 +1,6 @@
 #include "app/shell/ui/dashboard_screens.h"
 
+#include "app/library/missing/library_backfills.h"
 #include "app/library/scan/library_scanner.h"
 #include "app/rename/cleanup/cleanup_tabs.h"
 #include "app/shell/app_providers.h"
@@ -38,6 +39,10 @@ DashboardServices dashboardServices(ShellContext& shell) {
     services.runInBackground = [&providers](std::function<void(std::stop_token)> work) {
         providers.runInBackground(std::move(work));
     };
+    services.backfillFileDates = [&providers](std::stop_token stop) {
+        return providers.libraryBackfills().backfillFileDates(true, stop);
+    };
+    services.trackRecord = &providers.trackRecord();
     return services;
 }
 

@@ -7,9 +7,9 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stop_token>
 
 class QWidget;
-#include <stop_token>
 
 namespace vlx {
 
@@ -22,6 +22,7 @@ class LibraryDatabase;
 class SettingsStore;
 class StatsSnapshotsState;
 class StatsSummaryState;
+class TrackRecord;
 
 // What the dashboard needs of the rest of the program. The shell fills it
 // when it makes the dashboard page; the work of other features that the
@@ -61,6 +62,11 @@ struct DashboardServices {
     FileEnrichment* fileEnrichment = nullptr;
     // Runs blocking work off the UI thread; its stop token fires at close.
     std::function<void(std::function<void(std::stop_token)>)> runInBackground;
+    // Fills the file creation and change dates of rows without them now, whatever the day's guard says; blocking;
+    // yields the rows updated, throws on failure.
+    std::function<int(std::stop_token stop)> backfillFileDates;
+    // The Track Record whose entries the file activity section summarises; none shows an empty history.
+    TrackRecord* trackRecord = nullptr;
 };
 
 }  // namespace vlx

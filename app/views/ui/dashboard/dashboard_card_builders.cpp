@@ -1,12 +1,15 @@
 #include "app/views/ui/dashboard/dashboard_card_builders.h"
 
+#include "app/views/ui/dashboard/activity/file_activity_section.h"
 #include "app/views/ui/dashboard/cards/custom_cards.h"
 #include "app/views/ui/dashboard/embedded_sections.h"
+#include "app/views/ui/dashboard/growth/library_growth_section.h"
+#include "app/views/ui/dashboard/quality/media_quality_section.h"
 #include "app/views/ui/dashboard/sections/library_stats_section.h"
 #include "app/views/ui/dashboard/sections/maintenance_section.h"
 #include "app/views/ui/dashboard/sections/next_steps_section.h"
-#include "app/views/ui/dashboard/quality/media_quality_section.h"
 #include "app/views/ui/dashboard/servers/metadata_servers_section.h"
+#include "app/views/ui/dashboard/timeline/content_timeline_section.h"
 
 #include <map>
 
@@ -24,6 +27,9 @@ const std::map<QString, DashboardSectionBuilder>& sectionBuilders() {
         {QStringLiteral("audio_issues"), &buildAudioIssuesSection},
         {QStringLiteral("media_quality"), &buildMediaQualitySection},
         {QStringLiteral("metadata_servers"), &buildMetadataServersSection},
+        {QStringLiteral("content_timeline"), buildContentTimelineSection},
+        {QStringLiteral("file_activity"), buildFileActivitySection},
+        {QStringLiteral("library_growth"), buildLibraryGrowthSection},
     };
     return builders;
 }

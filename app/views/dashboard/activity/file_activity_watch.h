@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QMetaObject>
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+
+namespace vlx {
+
+class TrackRecord;
+
+// Keeps the file activity section in step with the Track Record while its
+// dashboard view is shown: every list the Track Record publishes redraws.
+class FileActivityWatch : public QObject {
+    Q_OBJECT
+
+public:
+    explicit FileActivityWatch(QObject* parent = nullptr);
+
+    // Watches `trackRecord` (once; a later call with another one moves the
+    // watch) and calls `redraw` on each new list; replaces the last `redraw`.
+    void watch(TrackRecord* trackRecord, std::function<void()> redraw);
+
+private:
+    QPointer<TrackRecord> trackRecord_;
+    QMetaObject::Connection connection_;
+    std::function<void()> redraw_;
+};
+
+}  // namespace vlx
