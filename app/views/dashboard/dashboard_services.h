@@ -41,11 +41,6 @@ struct DashboardServices {
     std::function<bool()> scanRunning;
     // Shows a page of the home shell by its navigation name; unknown names do nothing.
     std::function<void(const QString& pageName)> goToPage;
-    // The header's commands; an empty hook hides its button. Customizing is
-    // told how to make the dashboard read its pages again.
-    std::function<void(QWidget* parent, std::function<void()> reloadPages)> customizeDashboard;
-    std::function<void(QWidget* parent)> showLastBackup;
-    std::function<void(QWidget* parent)> exportLibrary;
     // The housekeeping jobs the Maintenance section sums up; none hides its jobs.
     BackgroundMaintenanceScheduler* maintenance = nullptr;
     // Opens the Maintenance page with the job details; none hides its button.

@@ -71,22 +71,10 @@ QWidget* dashboardErrorPage(const QString& error, std::function<void()> retry) {
     return titledPage(QStringLiteral("dashboardError"), body);
 }
 
-std::vector<DashboardCommand> dashboardCommands(const DashboardServices& services, QWidget* view,
-                                                std::function<void()> reloadPages) {
-    std::vector<DashboardCommand> commands;
-    if (services.customizeDashboard) {
-        commands.push_back({QStringLiteral("Customize"), QStringLiteral("settings"),
-                            [open = services.customizeDashboard, view, reloadPages] { open(view, reloadPages); }});
-    }
-    if (services.showLastBackup) {
-        commands.push_back(
-            {QStringLiteral("View last backup"), QString(), [open = services.showLastBackup, view] { open(view); }});
-    }
-    if (services.exportLibrary) {
-        commands.push_back(
-            {QStringLiteral("Export library"), QString(), [open = services.exportLibrary, view] { open(view); }});
-    }
-    return commands;
+std::vector<DashboardCommand> dashboardCommands(DashboardCommandActions actions) {
+    return {{QStringLiteral("Customize"), QStringLiteral("settings"), std::move(actions.customize)},
+            {QStringLiteral("View last backup"), QString(), std::move(actions.showLastBackup)},
+            {QStringLiteral("Export library"), QString(), std::move(actions.exportLibrary)}};
 }
 
 QWidget* dashboardHeader(const std::vector<DashboardCommand>& commands) {

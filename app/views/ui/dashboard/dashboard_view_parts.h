@@ -27,7 +27,7 @@ struct DashboardCommand {
 };
 // The commands whose feature is in this build, in the bar's order.
 std::vector<DashboardCommand> dashboardCommands(const DashboardServices& services, QWidget* view,
-                                                std::function<void()> reloadPages);
+                                                std::function<void()> customize);
 // The title "Dashboard" with the command bar at its right end.
 QWidget* dashboardHeader(const std::vector<DashboardCommand>& commands);
 

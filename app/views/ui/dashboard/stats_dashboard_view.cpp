@@ -2,13 +2,19 @@
 
 #include "app/core/settings_store.h"
 #include "app/db/streams/library_providers.h"
+#include "app/views/dashboard/cards/card_catalog.h"
 #include "app/views/dashboard/pages/dashboard_pages_store.h"
 #include "app/views/dashboard/stats/stats_summary_state.h"
+#include "app/views/ui/dashboard/backup_summary/last_backup_dialog.h"
+#include "app/views/ui/dashboard/cards/card_editor_dialog.h"
+#include "app/views/ui/dashboard/customize/customize_dashboard_dialog.h"
 #include "app/views/ui/dashboard/dashboard_card_builders.h"
 #include "app/views/ui/dashboard/dashboard_view_parts.h"
 #include "app/views/ui/dashboard/drilldown/open_drill_down.h"
+#include "app/views/ui/dashboard/export/export_library_dialog.h"
 
 #include <QDebug>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -66,6 +72,24 @@ void StatsDashboardView::reloadPages() {
     std::vector<DashboardPage> pages = store.loadPages();
     QString active = activePageIdAfterLoad(pages, store.loadActivePageId());
     showPages(std::move(pages), std::move(active));
+}
+
+void StatsDashboardView::openCustomize() {
+    if (services_.settings == nullptr || services_.clock == nullptr) return;
+    DashboardPagesService store(*services_.settings);
+    const QPointer<StatsDashboardView> self(this);
+    CustomizeDashboardHooks hooks;
+    hooks.applyPages = [self](const std::vector<DashboardPage>& pages, const QString& activePageId) {
+        if (self) self->showPages(pages, activePageId);
+    };
+    hooks.reloadPages = [self] {
+        if (self) self->reloadPages();
+    };
+    hooks.addCard = [](QWidget* parent) { return runCardEditor(parent); };
+    hooks.catalogueLabel = [](const QString& cardType, const QString& kindId) -> std::optional<QString> {
+        return catalogLabel(cardType, kindId);
+    };
+    openCustomizeDashboardDialog(this, pages_, activePageId_, store, *services_.clock, std::move(hooks));
 }
 
 void StatsDashboardView::showPages(std::vector<DashboardPage> pages, std::optional<QString> activePageId) {
@@ -176,7 +200,9 @@ QWidget* StatsDashboardView::buildDashboard() {
     auto* page = new QWidget;
     auto* outer = new QVBoxLayout(page);
     outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(dashboardHeader(dashboardCommands(services_, this, [this] { reloadPages(); })));
+    outer->addWidget(dashboardHeader(
+        dashboardCommands({[this] { openCustomize(); }, [this] { showLastBackup(this, *services_.settings); },
+                           [this] { showExportLibraryDialog(this, episodes_, films_, *services_.clock); }})));
     scroll_ = new QScrollArea;
     scroll_->setWidgetResizable(true);
     scroll_->setFrameShape(QFrame::NoFrame);

@@ -38,6 +38,8 @@ public:
     void selectDashboardPage(const QString& pageId);
     // Reads the pages and the page last shown again (after customizing).
     void reloadPages();
+    // The customize dialog over the current pages; Save shows its pages here.
+    void openCustomize();
     // Shows a page list and the page to draw (the first page when no page
     // has that id).
     void showPages(std::vector<DashboardPage> pages, std::optional<QString> activePageId);
