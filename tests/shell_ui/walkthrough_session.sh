@@ -220,26 +220,26 @@ trash_preserved_original() {
 }
 
 # The place of a navigation entry in the order the shell lists them; entries
-# outside these pages (controls before the navigation) count as 9.
+# outside these pages (controls before the navigation) count as 99.
 navigation_rank() {
   case "$1" in
     "Home") echo 0 ;;
     "TV Shows") echo 1 ;;
     "Movies") echo 2 ;;
     "Needs review") echo 3 ;;
-    "Missing Episodes") echo 4 ;;
-    "Duplicates") echo 5 ;;
-    "Organization") echo 6 ;;
-    "Cleanup") echo 7 ;;
-    "Switching Yard") echo 8 ;;
-    *) echo 10 ;;
+    "Dashboard") echo 4 ;;
+    "Missing Episodes") echo 5 ;;
+    "Duplicates") echo 6 ;;
+    "Organization") echo 7 ;;
+    "Cleanup") echo 8 ;;
+    "Switching Yard") echo 9 ;;
+    *) echo 99 ;;
   esac
 }
-
 # Moves the keyboard to the navigation entry $1: back along the focus chain
 # until an entry has it (the navigation comes before every page), then along
 # the entries with the arrow keys, which move within them. Pages are listed in
-# the order "Home", the library pages ("TV Shows", "Movies", "Needs review"), then the others ("Missing Episodes", "Duplicates", "Organization", "Cleanup", "Switching Yard"). Within the entries
+# the order "Home", the library pages ("TV Shows", "Movies", "Needs review"), then the others ("Dashboard", "Missing Episodes", "Duplicates", "Organization", "Cleanup", "Switching Yard"). Within the entries
 # each key waits until the program says where the keyboard went, so a slow
 # machine is not sent keys ahead of its focus.
 focus_lines() { tail -n +"$((log_used + 1))" "$work/app.log" | grep -c 'Shell: "[^"]*" has the keyboard' || true; }
@@ -264,7 +264,7 @@ go_to_navigation_entry() {
         last="${last#Shell: \"}"
         last="${last%\" has the keyboard}"
         rank="$(navigation_rank "$last")"
-        if [ "$rank" -eq 9 ]; then :
+        if [ "$rank" -eq 99 ]; then :
         elif [ "$rank" -lt "$(navigation_rank "$target")" ]; then key="Down"
         else key="Up"; fi ;;
     esac

@@ -28,6 +28,9 @@ namespace {
 
 // The button that shows `text` (or has it as its tooltip) now.
 QAbstractButton* button(QWidget* root, const QString& text) {
+    // Rows a redraw added show through a queued call; the rows it replaced
+    // go through a deferred delete.
+    QCoreApplication::sendPostedEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     for (QAbstractButton* candidate : root->findChildren<QAbstractButton*>()) {
         if (!candidate->isVisibleTo(root)) continue;
@@ -44,6 +47,9 @@ void press(QWidget* root, const QString& text) {
 
 // Presses the row of the pages column that shows `name`.
 void selectRow(QWidget* root, const QString& name) {
+    // Rows a redraw added show through a queued call; the rows it replaced
+    // go through a deferred delete.
+    QCoreApplication::sendPostedEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     for (QWidget* row : root->findChildren<QWidget*>(QStringLiteral("customizePageRow"))) {
         if (!row->isVisibleTo(root)) continue;

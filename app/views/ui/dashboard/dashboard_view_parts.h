@@ -25,9 +25,13 @@ struct DashboardCommand {
     QString icon;  // an app icon name, or empty
     std::function<void()> run;
 };
-// The commands whose feature is in this build, in the bar's order.
-std::vector<DashboardCommand> dashboardCommands(const DashboardServices& services, QWidget* view,
-                                                std::function<void()> customize);
+// What the header's commands do, in the bar's order.
+struct DashboardCommandActions {
+    std::function<void()> customize;
+    std::function<void()> showLastBackup;
+    std::function<void()> exportLibrary;
+};
+std::vector<DashboardCommand> dashboardCommands(DashboardCommandActions actions);
 // The title "Dashboard" with the command bar at its right end.
 QWidget* dashboardHeader(const std::vector<DashboardCommand>& commands);
 
