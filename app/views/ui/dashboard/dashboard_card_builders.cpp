@@ -1,5 +1,8 @@
 #include "app/views/ui/dashboard/dashboard_card_builders.h"
 
+#include "app/views/ui/dashboard/compliance/compliance_detail_section.h"
+#include "app/views/ui/dashboard/issues/library_health_section.h"
+
 #include <map>
 
 namespace vlx {
@@ -7,7 +10,10 @@ namespace {
 
 // One line per section whose body is built; a section's owner adds its line.
 const std::map<QString, DashboardSectionBuilder>& sectionBuilders() {
-    static const std::map<QString, DashboardSectionBuilder> builders = {};
+    static const std::map<QString, DashboardSectionBuilder> builders = {
+        {QStringLiteral("compliance_detail"), buildComplianceDetailSection},
+        {QStringLiteral("library_health"), buildLibraryHealthSection},
+    };
     return builders;
 }
 
