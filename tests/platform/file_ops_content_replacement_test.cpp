@@ -1,6 +1,7 @@
 // Rewriting a user's file as a whole: the new bytes take the name in one step,
 // and only while the name still belongs to the file the caller looked at.
 #include "app/platform/file_ops/content_replacement.h"
+#include "app/platform/file_ops/path_access_check.h"
 
 #include "tests/platform/file_ops_fake_calls.h"
 #include "tests/platform/file_ops_test_files.h"
@@ -114,6 +115,58 @@ TEST_F(ContentReplacementTest, AFileThatTakesTheNameAtTheLastMomentKeepsIt) {
     EXPECT_EQ(calls.calls(),
               (QStringList{QStringLiteral("exchange"), QStringLiteral("exchange"), QStringLiteral("unlink")}));
     EXPECT_EQ(folderEntries(dir_.path()), (QStringList{QStringLiteral("aside.srt"), QStringLiteral("film.srt")}));
+}
+
+}  // namespace
+
+namespace {
+
+// A file the user asked to have written: made new where nothing stands, its
+// mode from the umask; rewritten where a file stands; refused over a folder
+// or a link, leaving no temporary file either way.
+TEST_F(ContentReplacementTest, WritesANewFileOrRewritesTheOneThereButNeverAFolderOrALink) {
+    const QString fresh = path("list.csv");
+    const mode_t previous = ::umask(027);
+    const ContentReplacementResult made = writeFileContent(fresh, "new list");
+    ::umask(previous);
+    EXPECT_EQ(made.outcome, ContentReplacementOutcome::Replaced) << made.message.toStdString();
+    EXPECT_EQ(testFileContent(fresh), "new list");
+    struct stat info {};
+    ASSERT_EQ(::stat(QFile::encodeName(fresh).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0640u);
+
+    const ContentReplacementResult rewritten = writeFileContent(fresh, "newer list");
+    EXPECT_EQ(rewritten.outcome, ContentReplacementOutcome::Replaced) << rewritten.message.toStdString();
+    EXPECT_EQ(testFileContent(fresh), "newer list");
+
+    ASSERT_TRUE(QDir(dir_.path()).mkdir(QStringLiteral("folder")));
+    EXPECT_EQ(writeFileContent(path("folder"), "x").outcome, ContentReplacementOutcome::Failed);
+    ASSERT_TRUE(writeTestFile(path("kept.txt"), "keep me"));
+    ASSERT_TRUE(QFile::link(path("kept.txt"), path("link.csv")));
+    EXPECT_EQ(writeFileContent(path("link.csv"), "x").outcome, ContentReplacementOutcome::Failed);
+    EXPECT_EQ(testFileContent(path("kept.txt")), "keep me");
+
+    EXPECT_EQ(folderEntries(dir_.path()), (QStringList{QStringLiteral("folder"), QStringLiteral("kept.txt"),
+                                                       QStringLiteral("link.csv"), QStringLiteral("list.csv")}));
+}
+
+// The path guard refuses a folder it does not know; the one file the user
+// named in a save dialog is written there all the same, on that thread only.
+TEST_F(ContentReplacementTest, TheUsersChosenFileIsWrittenWhereTheGuardRefusesItsFolder) {
+    installPathAccessCheck(
+        [](const QString&) { return std::optional<QString>(QStringLiteral("not a library folder")); });
+    const QString chosen = path("list.csv");
+    EXPECT_EQ(writeFileContent(chosen, "refused").outcome, ContentReplacementOutcome::Failed);
+    {
+        const UserChosenTarget choice(chosen);
+        const ContentReplacementResult written = writeFileContent(chosen, "exported");
+        EXPECT_EQ(written.outcome, ContentReplacementOutcome::Replaced) << written.message.toStdString();
+        EXPECT_EQ(writeFileContent(path("other.csv"), "x").outcome, ContentReplacementOutcome::Failed);
+    }
+    EXPECT_EQ(writeFileContent(chosen, "again").outcome, ContentReplacementOutcome::Failed);
+    removePathAccessCheck();
+    EXPECT_EQ(testFileContent(chosen), "exported");
+    EXPECT_EQ(folderEntries(dir_.path()), QStringList{QStringLiteral("list.csv")});
 }
 
 }  // namespace

@@ -31,9 +31,6 @@ const QMap<QString, QString>& ownFilesAllowList() {
          QStringLiteral("removes the temporary and backup database files of the in-place encryption")},
         {QStringLiteral("app/library/metadata/poster_art_cache.cpp"),
          QStringLiteral("deletes pictures of its own cache folder")},
-        {QStringLiteral("app/views/dashboard/export/export_file_write.cpp"),
-         QStringLiteral("puts a library list it wrote in place from its own exclusively created temporary file, at "
-                        "the path the user chose to save it to, and removes that temporary file on failure")},
     };
     return list;
 }

@@ -11,6 +11,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 
 #include <fcntl.h>
 #include <stdlib.h>
@@ -42,6 +43,46 @@ bool writeAll(int fd, const QByteArray& data) {
     return true;
 }
 
+// The process's file-creation mask, read without changing it (umask() can
+// only be read by setting it, which would race with other threads).
+mode_t processUmask() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray& line : status.readAll().split('\n')) {
+            if (line.startsWith("Umask:")) {
+                bool ok = false;
+                const uint mask = line.mid(6).trimmed().toUInt(&ok, 8);
+                if (ok) return static_cast<mode_t>(mask & 0777);
+            }
+        }
+    }
+    return 022;
+}
+
+// Writes `data` to a new exclusive ".vlx-partial-…" file beside `path` with
+// `mode`, synced and closed; its name goes to `temporary`. On failure the
+// file is removed and the failure returned.
+std::optional<ContentReplacementResult> writeTemporaryBeside(const QString& path, const QByteArray& data, mode_t mode,
+                                                             QByteArray& temporary) {
+    temporary = QFile::encodeName(QFileInfo(path).path()) + "/.vlx-partial-XXXXXX";
+    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0) return failed(path, QStringLiteral("temporary file"), errno);
+    const auto discard = [&](const QString& what, int error) {
+        ::close(fd);
+        (void)removeFile(QFile::decodeName(temporary));
+        return failed(path, what, error);
+    };
+    if (::fchmod(fd, mode) != 0) return discard(QStringLiteral("mode"), errno);
+    if (!writeAll(fd, data)) return discard(QStringLiteral("write"), errno);
+    if (::fsync(fd) != 0) return discard(QStringLiteral("sync"), errno);
+    if (::close(fd) != 0) {
+        const int error = errno;
+        (void)removeFile(QFile::decodeName(temporary));
+        return failed(path, QStringLiteral("close"), error);
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 ContentReplacementResult replaceFileContent(const QString& path, const QByteArray& data, const FileIdentity& expected) {
@@ -59,22 +100,8 @@ ContentReplacementResult replaceFileContent(const QString& path, const QByteArra
                 QStringLiteral("%1 is being changed by another step right now").arg(path)};
     }
 
-    QByteArray temporary = QFile::encodeName(QFileInfo(path).path()) + "/.vlx-partial-XXXXXX";
-    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
-    if (fd < 0) return failed(path, QStringLiteral("temporary file"), errno);
-    const auto discard = [&](const QString& what, int error) {
-        ::close(fd);
-        (void)removeFile(QFile::decodeName(temporary));
-        return failed(path, what, error);
-    };
-    if (::fchmod(fd, info.st_mode & 07777) != 0) return discard(QStringLiteral("mode"), errno);
-    if (!writeAll(fd, data)) return discard(QStringLiteral("write"), errno);
-    if (::fsync(fd) != 0) return discard(QStringLiteral("sync"), errno);
-    if (::close(fd) != 0) {
-        const int error = errno;
-        (void)removeFile(QFile::decodeName(temporary));
-        return failed(path, QStringLiteral("close"), error);
-    }
+    QByteArray temporary;
+    if (auto failure = writeTemporaryBeside(path, data, info.st_mode & 07777, temporary)) return *failure;
     // The new file and the name swap in one step, so no other file that
     // took the name meanwhile is ever replaced: what the swap put aside is
     // checked, and swapped back when it was not the expected file.
@@ -98,6 +125,34 @@ ContentReplacementResult replaceFileContent(const QString& path, const QByteArra
     (void)removeFile(QFile::decodeName(temporary));
     syncFolderOf(path);
     return {ContentReplacementOutcome::Replaced, {}};
+}
+
+ContentReplacementResult writeFileContent(const QString& path, const QByteArray& data) {
+    if (const auto refusal = pathAccessRefusal(path)) return {ContentReplacementOutcome::Failed, *refusal};
+    struct stat info {};
+    if (::lstat(QFile::encodeName(path).constData(), &info) == 0) {
+        if (!S_ISREG(info.st_mode)) {
+            return {ContentReplacementOutcome::Failed,
+                    QStringLiteral("%1 could not be written (something other than a file has that name)").arg(path)};
+        }
+        return replaceFileContent(path, data, FileIdentity{info.st_dev, info.st_ino});
+    }
+    if (errno != ENOENT) return failed(path, QStringLiteral("status"), errno);
+    std::optional<TargetPathReservation> reservation = reserveTargetPath(path);
+    if (!reservation) {
+        return {ContentReplacementOutcome::Failed,
+                QStringLiteral("%1 is being changed by another step right now").arg(path)};
+    }
+    QByteArray temporary;
+    if (auto failure = writeTemporaryBeside(path, data, 0666 & ~processUmask(), temporary)) return *failure;
+    const RenameResult placed = renameNoReplace(QFile::decodeName(temporary), path);
+    if (placed.outcome == RenameOutcome::Done) return {ContentReplacementOutcome::Replaced, {}};
+    (void)removeFile(QFile::decodeName(temporary));
+    if (placed.outcome == RenameOutcome::Taken) {
+        return {ContentReplacementOutcome::Changed, QStringLiteral("%1 appeared while it was written").arg(path)};
+    }
+    return {ContentReplacementOutcome::Failed,
+            QStringLiteral("%1 could not be written (%2)").arg(path, placed.message)};
 }
 
 }  // namespace vlx

@@ -27,4 +27,14 @@ struct ContentReplacementResult {
 // failure the temporary file is removed. Blocking.
 ContentReplacementResult replaceFileContent(const QString& path, const QByteArray& data, const FileIdentity& expected);
 
+// Writes `data` as the whole file at `path`, for a file the user asked the
+// program to write there (an export saved through a save dialog). A regular
+// file already there is rewritten as replaceFileContent does, keeping its
+// mode. Where nothing is, the new file appears in one step: an exclusive
+// temporary file in the same folder, its mode from the process's umask, then
+// a rename that never replaces, so a file that took the name meanwhile is
+// left alone ("Changed"). Anything else at `path` (a folder, a link) fails
+// and nothing is written. Blocking.
+ContentReplacementResult writeFileContent(const QString& path, const QByteArray& data);
+
 }  // namespace vlx

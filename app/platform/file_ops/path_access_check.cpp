@@ -1,6 +1,8 @@
 #include "app/platform/file_ops/path_access_check.h"
 
 #include <QDebug>
+#include <QDir>
+#include <QFileInfo>
 
 #include <memory>
 #include <mutex>
@@ -17,6 +19,18 @@ std::shared_ptr<const PathAccessCheck> currentCheck() {
     return installedCheck;
 }
 
+// The file the user chose for this thread's write, cleaned; empty for none.
+thread_local QString chosenTarget;
+
+bool isChosenTargetOrItsTemporary(const QString& path) {
+    if (chosenTarget.isEmpty()) return false;
+    const QString cleaned = QDir::cleanPath(path);
+    if (cleaned == chosenTarget) return true;
+    const QFileInfo entry(cleaned);
+    return entry.path() == QFileInfo(chosenTarget).path() &&
+           entry.fileName().startsWith(QStringLiteral(".vlx-partial-"));
+}
+
 }  // namespace
 
 void installPathAccessCheck(PathAccessCheck check) {
@@ -31,7 +45,7 @@ void removePathAccessCheck() {
 
 std::optional<QString> pathAccessRefusal(const QString& path) {
     const std::shared_ptr<const PathAccessCheck> check = currentCheck();
-    if (!check) return std::nullopt;
+    if (!check || isChosenTargetOrItsTemporary(path)) return std::nullopt;
     auto refusal = (*check)(path);
     if (refusal) qWarning().noquote() << QStringLiteral("FileOps: refused %1: %2").arg(path, *refusal);
     return refusal;
@@ -40,6 +54,14 @@ std::optional<QString> pathAccessRefusal(const QString& path) {
 std::optional<QString> pathAccessRefusal(const QString& source, const QString& target) {
     if (auto refusal = pathAccessRefusal(source)) return refusal;
     return pathAccessRefusal(target);
+}
+
+UserChosenTarget::UserChosenTarget(const QString& path) : previous_(chosenTarget) {
+    chosenTarget = QDir::cleanPath(path);
+}
+
+UserChosenTarget::~UserChosenTarget() {
+    chosenTarget = previous_;
 }
 
 }  // namespace vlx

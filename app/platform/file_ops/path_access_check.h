@@ -32,4 +32,20 @@ void removePathAccessCheck();
 std::optional<QString> pathAccessRefusal(const QString& path);
 std::optional<QString> pathAccessRefusal(const QString& source, const QString& target);
 
+// While one lives on a thread, that thread may write the one file the user
+// named in a save dialog, and this layer's own temporary files beside it
+// (".vlx-partial-…"), wherever the installed check would refuse its folder: a
+// save dialog is the user choosing that path. Nothing else is widened, and
+// other threads are not affected.
+class UserChosenTarget {
+public:
+    explicit UserChosenTarget(const QString& path);
+    ~UserChosenTarget();
+    UserChosenTarget(const UserChosenTarget&) = delete;
+    UserChosenTarget& operator=(const UserChosenTarget&) = delete;
+
+private:
+    QString previous_;
+};
+
 }  // namespace vlx

@@ -8,13 +8,13 @@
 
 namespace vlx {
 
-// Writes a file the user asked for at a path they chose: the bytes go to a
-// new file beside the target ("<path>.partial", or "<path>.partial-<random>"
-// when that name is taken), which replaces the target only once it is whole
-// and on disk. The temporary file is created exclusively and never through a
-// link, so a file or link planted at its name is neither followed nor
-// truncated; its mode follows the umask. On any failure the temporary file is
-// removed and an existing target keeps its content. The error is a sentence.
+// Writes a file the user asked for at a path they chose in the save dialog,
+// through the file operations layer (`writeFileContent`): the bytes go to an
+// exclusive temporary file beside the target, which takes the name only once
+// it is whole and on disk, never through a link and never over a file that
+// appeared meanwhile; a new file's mode follows the umask. On any failure the
+// temporary file is removed and an existing target keeps its content. The
+// error is a sentence.
 tl::expected<void, QString> writeExportFileAtomically(const QString& path, const QByteArray& bytes);
 
 // The text encoded as UTF-8 and written as above.
