@@ -1,6 +1,7 @@
 #include "app/core/clock.h"
 #include "app/db/tables/library_roots_ignored_files.h"
 #include "app/ui_kit/notices.h"
+#include "app/views/dashboard/dashboard_memo.h"
 #include "app/views/ui/dashboard/blocks/breakdown_chip.h"
 #include "app/views/ui/dashboard/blocks/stat_tile.h"
 #include "app/views/ui/dashboard/dashboard_card_builders.h"
@@ -28,9 +29,9 @@ LibraryEpisode episode(const QString& name, qint64 size, const QString& resoluti
     return row;
 }
 
+// The figures as the dashboard derives them from this summary and these rows.
 DashboardFigures qualityFigures() {
-    DashboardFigures figures;
-    StatsSummary& summary = figures.summary;
+    StatsSummary summary;
     summary.resolutionBreakdown.add(QStringLiteral("1080p"), 2);
     summary.resolutionBreakdown.add(QStringLiteral("Unknown"), 1);
     summary.qualityVerdictBreakdown.add(QStringLiteral("good"), 30);
@@ -39,11 +40,12 @@ DashboardFigures qualityFigures() {
     summary.storageByResolution.add(QStringLiteral("1080p"), 600);
     summary.episodeTotalBytes = 1000;
     summary.audioChannelBreakdown.add(QStringLiteral("6"), 2);
-    figures.episodes = std::make_shared<const std::vector<LibraryEpisode>>(std::vector<LibraryEpisode>{
+    const auto episodes = std::make_shared<const std::vector<LibraryEpisode>>(std::vector<LibraryEpisode>{
         episode(QStringLiteral("Big.S01E01.mkv"), 10'737'418'241, QStringLiteral("1080p")),
         episode(QStringLiteral("Small.S01E02.mkv"), 10'737'418'240, QStringLiteral("1080p")),
         episode(QStringLiteral("Odd.S01E03.mkv"), 1'000, QString())});
-    return figures;
+    DashboardMemo memo;
+    return dashboardFigures(summary, episodes, std::make_shared<const std::vector<LibraryMovie>>(), {}, memo);
 }
 
 QStringList chipTexts(const QWidget* section) {

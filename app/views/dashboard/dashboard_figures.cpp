@@ -13,7 +13,7 @@ template <class Row>
 std::shared_ptr<const std::vector<Row>> oversizedRows(const std::vector<Row>& rows) {
     std::vector<Row> kept;
     std::copy_if(rows.begin(), rows.end(), std::back_inserter(kept),
-                 [](const Row& row) { return row.fileSize.value_or(0) > kOversizedFileBytes; });
+                 [](const Row& row) { return isOversizedFile(row.fileSize); });
     return std::make_shared<const std::vector<Row>>(std::move(kept));
 }
 

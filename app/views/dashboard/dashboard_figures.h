@@ -55,8 +55,12 @@ struct DashboardFigures {
 
 class DashboardMemo;
 
-// Above this many bytes a file counts as large.
+// Above this many bytes a file counts as large (a size that is not known
+// counts 0).
 constexpr qint64 kOversizedFileBytes = 10737418240;
+inline bool isOversizedFile(const std::optional<qint64>& size) {
+    return size.value_or(0) > kOversizedFileBytes;
+}
 
 // The figures of one drawing: from the summary (none while it has not loaded),
 // the current row lists and the daily snapshot rows. The large-file lists are

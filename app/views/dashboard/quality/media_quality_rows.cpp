@@ -6,10 +6,6 @@
 namespace vlx {
 namespace {
 
-bool isOversized(const std::optional<qint64>& size) {
-    return size.value_or(0) > kTranscodeCandidateBytes;
-}
-
 QString wholePercent(double percent) {
     return QString::number(percent, 'f', 0) + QLatin1Char('%');
 }
@@ -24,9 +20,9 @@ double clampPercent(double percent) {
 OversizedFiles oversizedFiles(const std::vector<LibraryEpisode>& episodes, const std::vector<LibraryMovie>& films) {
     OversizedFiles oversized;
     std::copy_if(episodes.begin(), episodes.end(), std::back_inserter(oversized.episodes),
-                 [](const LibraryEpisode& row) { return isOversized(row.fileSize); });
+                 [](const LibraryEpisode& row) { return isOversizedFile(row.fileSize); });
     std::copy_if(films.begin(), films.end(), std::back_inserter(oversized.films),
-                 [](const LibraryMovie& row) { return isOversized(row.fileSize); });
+                 [](const LibraryMovie& row) { return isOversizedFile(row.fileSize); });
     return oversized;
 }
 

@@ -11,14 +11,13 @@ namespace vlx {
 
 // A file above this size is offered for transcoding; a file of exactly this
 // size is not.
-inline constexpr qint64 kTranscodeCandidateBytes = 10'737'418'240;  // 10 GiB
 // How many episode rows and how many film rows the candidate list shows.
 inline constexpr std::size_t kTranscodeRowsShown = 10;
 
 // A percentage limited to 0..100; an infinite or not-a-number value gives 0.
 double clampPercent(double percent);
 
-// The episodes and films above kTranscodeCandidateBytes, in row order (a row
+// The episodes and films above kOversizedFileBytes, in row order (a row
 // without a size counts 0).
 struct OversizedFiles {
     std::vector<LibraryEpisode> episodes;

@@ -25,28 +25,13 @@ namespace {
 
 const QString kSectionId = QStringLiteral("media_quality");
 
-// What the section keeps across redraws: the oversized files of the row lists
-// it was last built with (found again only for new lists), and whether the
-// user opened "Audio & HDR details".
+// What the section keeps across redraws: whether the user opened "Audio &
+// HDR details".
 class MediaQualityState : public QObject {
 public:
     explicit MediaQualityState(QObject* parent) : QObject(parent) {}
 
-    const OversizedFiles& oversized(const EpisodeRows& episodes, const FilmRows& films) {
-        if (episodes != episodes_ || films != films_) {
-            episodes_ = episodes;
-            films_ = films;
-            oversized_ = oversizedFiles(*episodes, *films);
-        }
-        return oversized_;
-    }
-
     bool audioDetailsOpen = false;
-
-private:
-    EpisodeRows episodes_;
-    FilmRows films_;
-    OversizedFiles oversized_;
 };
 
 QWidget* chipRow(const DashboardSectionContext& context, const Breakdown& breakdown, const QString& titlePrefix,
@@ -188,7 +173,8 @@ QWidget* buildMediaQualitySection(DashboardSectionContext& context) {
         !summary.hdrFormatBreakdown.empty()) {
         layout->addWidget(audioAndHdrDetails(context, state));
     }
-    const OversizedFiles& oversized = state.oversized(context.figures.episodes, context.figures.films);
+    // The figures keep the large files of the current lists.
+    const OversizedFiles oversized{*context.figures.oversizedEpisodes, *context.figures.oversizedFilms};
     if (!oversized.empty()) layout->addWidget(transcodeCandidates(context, oversized));
     return section;
 }
