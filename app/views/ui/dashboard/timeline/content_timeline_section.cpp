@@ -5,6 +5,7 @@
 #include "app/ui_kit/painted_panel.h"
 #include "app/ui_kit/ui_scope.h"
 #include "app/ui_kit/wrapping_row_layout.h"
+#include "app/views/dashboard/dashboard_memo.h"
 #include "app/views/dashboard/dashboard_services.h"
 #include "app/views/dashboard/timeline/timeline_state.h"
 #include "app/views/ui/dashboard/blocks/section_heading.h"
@@ -147,7 +148,18 @@ QWidget* buildContentTimelineSection(DashboardSectionContext& context) {
     auto& state = context.states.get<TimelineState>(kStateKey, context.view);
     state.setRedraw(context.redraw);
     const TimelineChoices& choices = state.choices();
-    const ContentTimeline timeline = contentTimeline(*context.figures.episodes, *context.figures.films, choices);
+    // Every file's date goes into a bucket: done once per row lists and
+    // choices, not on every redraw of the dashboard.
+    const std::function<ContentTimeline()> compute = [&] {
+        return contentTimeline(*context.figures.episodes, *context.figures.films, choices);
+    };
+    const QString key = QStringLiteral("contentTimeline:%1:%2:%3")
+                            .arg(static_cast<int>(choices.dateSource))
+                            .arg(static_cast<int>(choices.content))
+                            .arg(static_cast<int>(choices.grouping));
+    const ContentTimeline timeline = context.memo != nullptr ? context.memo->memoByLists(key, context.figures.episodes,
+                                                                                         context.figures.films, compute)
+                                                             : compute();
 
     auto* section = new QWidget;
     section->setObjectName(QStringLiteral("content_timeline"));
