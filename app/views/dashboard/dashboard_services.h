@@ -46,7 +46,6 @@ struct DashboardServices {
     // Opens the Maintenance page with the job details; none hides its button.
     std::function<void()> openMaintenance;
     // Next steps that lead to other features; an empty hook hides the step.
-    std::function<std::optional<NamingComplianceCounts>()> namingCompliance;
     std::function<void(QWidget* parent)> sendNamingDeviationsToSwitchingYard;
     std::function<void()> openUnreadableFiles;
     std::function<void()> openSubtitleGeneration;

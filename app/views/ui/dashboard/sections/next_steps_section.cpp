@@ -1,6 +1,7 @@
 #include "app/views/ui/dashboard/sections/next_steps_section.h"
 
 #include "app/library/scan/file_enrichment.h"
+#include "app/rename/compliance/compliance_state.h"
 #include "app/views/dashboard/ffprobe/ffprobe_next_step.h"
 #include "app/views/ui/dashboard/ffprobe/ffprobe_next_step_item.h"
 
@@ -175,7 +176,12 @@ QWidget* buildNextStepsSection(DashboardSectionContext& context) {
     const DashboardServices& services = context.services;
     NextStepFigures figures;
     figures.fileAnalysis = fileAnalysisStep(context);
-    if (services.namingCompliance) figures.naming = services.namingCompliance();
+    if (services.compliance != nullptr) {
+        if (const std::shared_ptr<const ComplianceResult> checked = services.compliance->value()) {
+            figures.naming = NamingComplianceCounts{checked->totalFiles, checked->compliantFiles,
+                                                    static_cast<qint64>(checked->deviations.size())};
+        }
+    }
     figures.integrityIssues = f.integrityIssues;
     figures.filesWithoutSubtitles = f.filesWithoutSubtitles;
     figures.openMatchIssues = f.openMatchIssues;
