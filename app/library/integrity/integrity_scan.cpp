@@ -5,7 +5,9 @@
 #include "app/core/processing_center.h"
 #include "app/db/db_session.h"
 #include "app/db/library_database.h"
+#include "app/library/maintenance/smart_purge.h"
 #include "app/library/scan/maintenance_row_ops.h"
+#include "app/library/scan/scan_file_system.h"
 #include "app/library/scan/scan_storage.h"
 
 #include <QDebug>
@@ -295,14 +297,23 @@ tl::expected<int, QString> IntegrityScan::runIntegrityScan(const IntegrityScanOp
         return tl::make_unexpected(QStringLiteral("The integrity scan was stopped."));
     }
 
-    // A drive that went away during the scan is not taken for deleted files.
+    // A drive that went away during the scan is not taken for deleted files,
+    // nor is an empty folder where the files were: a drive that is not
+    // mounted below a library folder leaves its mount folder behind, empty
+    // and readable, which storage health alone does not see.
     const std::vector<std::size_t> notFound = checks.notFound();
     if (!notFound.empty()) services_.storage.runStorageCheck();
+    const int unreachable = totalSkipped(report);
+    UnjudgeableFolders emptied(services_.storage, localFileSystem());
     std::vector<qint64> episodeIds;
     std::vector<qint64> filmIds;
     for (const std::size_t position : notFound) {
         const ScanRow& row = rows[position];
         if (services_.storage.knownProblem(row.path)) continue;
+        if (const std::optional<KnownStorageProblem> problem = emptied.problemFor(row.path)) {
+            report.add(*problem);
+            continue;
+        }
         (row.isEpisode ? episodeIds : filmIds).push_back(row.id);
     }
     const int purged = static_cast<int>(episodeIds.size() + filmIds.size());
@@ -312,7 +323,6 @@ tl::expected<int, QString> IntegrityScan::runIntegrityScan(const IntegrityScanOp
         if (!deleted) return failed(deleted.error().message);
     }
 
-    const int unreachable = totalSkipped(report);
     const int checked = total - skipped - unreachable;
     const int flagged = checks.flagged();
     if (const std::optional<QString> unreachableText = describeUnreachableFolders(report)) {

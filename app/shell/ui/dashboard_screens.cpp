@@ -1,8 +1,12 @@
 #include "app/shell/ui/dashboard_screens.h"
 
+#include "app/core/background_work_gate.h"
+#include "app/library/integrity/application_integrity_passes.h"
 #include "app/library/missing/library_backfills.h"
 #include "app/library/scan/library_scanner.h"
 #include "app/rename/cleanup/cleanup_tabs.h"
+#include "app/rename/compliance/naming_compliance_service.h"
+#include "app/rename/yard/intake/switching_yard_intake.h"
 #include "app/shell/app_providers.h"
 #include "app/shell/coach_tips.h"
 #include "app/shell/shell_context.h"
@@ -35,6 +39,30 @@ DashboardServices dashboardServices(ShellContext& shell) {
         shell.pages().selectPageNamed(QStringLiteral("Cleanup"));
     };
     services.compliance = &providers.complianceState();
+    services.checkNamingCompliance = [&providers] { (void)providers.namingCompliance().checkAndPublish(); };
+    services.loadCachedCompliance = [&providers] { (void)providers.namingCompliance().loadCachedComplianceIfEmpty(); };
+    services.runIntegrityScan = [&providers](const IntegrityScanOptions& options) {
+        return providers.gate().runBackgroundJob(
+            [&] { return providers.integrityPasses().scan().runIntegrityScan(options); },
+            QStringLiteral("Integrity scan"));
+    };
+    services.smartPurge = [&providers] {
+        return providers.gate().runBackgroundJob([&] { return smartPurge(providers.libraryMaintenance()); },
+                                                 QStringLiteral("Smart Purge"));
+    };
+    services.reloadStatistics = [&providers] { providers.refreshStatsCache(); };
+    services.processPaths = [&providers](const QStringList& paths,
+                                         std::function<void(const tl::expected<int, QString>&)> done) {
+        providers.yardIntake().processPaths(paths,
+                                            [done = std::move(done)](const tl::expected<IntakeAdded, QString>& added) {
+                                                if (added) {
+                                                    done(added->added);
+                                                } else {
+                                                    done(tl::make_unexpected(added.error()));
+                                                }
+                                            });
+    };
+    services.openSwitchingYard = [&shell] { shell.pages().selectPageNamed(QStringLiteral("Switching Yard")); };
     services.fileEnrichment = &providers.fileEnrichment();
     services.runInBackground = [&providers](std::function<void(std::stop_token)> work) {
         providers.runInBackground(std::move(work));

@@ -1,8 +1,13 @@
 #pragma once
 
+#include "app/library/integrity/integrity_scan.h"
+#include "app/library/maintenance/smart_purge.h"
 #include "app/views/dashboard/next_steps.h"
 
 #include <QString>
+#include <QStringList>
+
+#include <tl/expected.hpp>
 
 #include <functional>
 #include <memory>
@@ -46,12 +51,26 @@ struct DashboardServices {
     // Opens the Maintenance page with the job details; none hides its button.
     std::function<void()> openMaintenance;
     // Next steps that lead to other features; an empty hook hides the step.
-    std::function<void(QWidget* parent)> sendNamingDeviationsToSwitchingYard;
     std::function<void()> openUnreadableFiles;
     std::function<void()> openSubtitleGeneration;
     std::function<void()> openMatchChecker;
-    // The latest naming-check result, read by the compliance stat card.
+    // The latest naming-compliance result the whole program shares.
     ComplianceState* compliance = nullptr;
+    // Checks the library against the naming rules and publishes the result and its cache; blocks, throws.
+    std::function<void()> checkNamingCompliance;
+    // Publishes the cached naming-compliance result while none is published; returns at once.
+    std::function<void()> loadCachedCompliance;
+    // The library-wide integrity scan behind the background-work gate; blocks; the flagged count or why not.
+    std::function<tl::expected<int, QString>(const IntegrityScanOptions& options)> runIntegrityScan;
+    // Smart Purge behind the background-work gate; blocks.
+    std::function<DbResult<SmartPurgeResult>()> smartPurge;
+    // Makes the statistics summary read again (after a scan changed the library).
+    std::function<void()> reloadStatistics;
+    // Queues files in the Switching Yard; `done` gets how many were queued, on the UI thread.
+    std::function<void(const QStringList& paths, std::function<void(const tl::expected<int, QString>&)> done)>
+        processPaths;
+    // Shows the Switching Yard (the dashboard's screen gives way to it).
+    std::function<void()> openSwitchingYard;
     // The file-data pass, for the "File data" panel and the FFprobe next step.
     FileEnrichment* fileEnrichment = nullptr;
     // Runs blocking work off the UI thread; its stop token fires at close.

@@ -2,8 +2,10 @@
 
 #include "app/views/ui/dashboard/activity/file_activity_section.h"
 #include "app/views/ui/dashboard/cards/custom_cards.h"
+#include "app/views/ui/dashboard/compliance/compliance_detail_section.h"
 #include "app/views/ui/dashboard/embedded_sections.h"
 #include "app/views/ui/dashboard/growth/library_growth_section.h"
+#include "app/views/ui/dashboard/issues/library_health_section.h"
 #include "app/views/ui/dashboard/quality/media_quality_section.h"
 #include "app/views/ui/dashboard/sections/library_stats_section.h"
 #include "app/views/ui/dashboard/sections/maintenance_section.h"
@@ -30,6 +32,8 @@ const std::map<QString, DashboardSectionBuilder>& sectionBuilders() {
         {QStringLiteral("content_timeline"), buildContentTimelineSection},
         {QStringLiteral("file_activity"), buildFileActivitySection},
         {QStringLiteral("library_growth"), buildLibraryGrowthSection},
+        {QStringLiteral("compliance_detail"), buildComplianceDetailSection},
+        {QStringLiteral("library_health"), buildLibraryHealthSection},
     };
     return builders;
 }

@@ -3,6 +3,7 @@
 #include "app/library/scan/file_enrichment.h"
 #include "app/rename/compliance/compliance_state.h"
 #include "app/views/dashboard/ffprobe/ffprobe_next_step.h"
+#include "app/views/ui/dashboard/compliance/send_to_yard.h"
 #include "app/views/ui/dashboard/ffprobe/ffprobe_next_step_item.h"
 
 #include "app/ui_kit/basic_controls.h"
@@ -192,10 +193,9 @@ QWidget* buildNextStepsSection(DashboardSectionContext& context) {
     figures.largeFiles = static_cast<qint64>(f.oversizedEpisodes->size() + f.oversizedFilms->size());
 
     NextStepActions actions;
-    if (services.sendNamingDeviationsToSwitchingYard) {
-        actions.sendNamingDeviations = [send = services.sendNamingDeviationsToSwitchingYard,
-                                        view = QPointer<QWidget>(context.view)] {
-            if (view) send(view);
+    if (services.processPaths && services.compliance != nullptr) {
+        actions.sendNamingDeviations = [held = &services, view = QPointer<QWidget>(context.view)] {
+            if (view) sendAllDeviationsToSwitchingYard(view, *held, held->compliance->value());
         };
     }
     actions.openUnreadableFiles = services.openUnreadableFiles;

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "app/library/integrity/integrity_scan.h"
+#include "app/views/dashboard/compliance/dashboard_check_run.h"
+
+#include <QString>
+
+#include <tl/expected.hpp>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace vlx {
+
+class Clock;
+class SettingsStore;
+
+inline constexpr char kLastIntegrityScanMsKey[] = "cvn_last_integrity_scan_ms";
+inline constexpr char kLastIntegrityScanFileCountKey[] = "cvn_last_integrity_scan_file_count";
+// Progress reports closer together than this only update the numbers.
+inline constexpr qint64 kIntegrityProgressRedrawMs = 250;
+
+struct IntegrityRunServices {
+    // The library-wide integrity scan; blocks; yields the number of files
+    // flagged, or why it could not run (another integrity pass runs, the
+    // library cannot be read).
+    std::function<tl::expected<int, QString>(const IntegrityScanOptions& options)> runIntegrityScan;
+    SettingsStore* settings = nullptr;
+    const Clock* clock = nullptr;
+    // Makes the statistics read again after the scan changed them; may be empty.
+    std::function<void()> reloadStatistics;
+};
+
+// How a scan started from the dashboard ended.
+struct IntegrityScanOutcome {
+    int flagged = 0;
+    std::optional<QString> skippedNote;  // files left alone because their folders cannot be reached
+};
+// "Integrity scan complete — <n> issue(s) found".
+QString integrityNoticeTitle(int flagged);
+// A clean scan is a success; flagged files or skipped folders a warning.
+bool integrityNoticeIsWarning(const IntegrityScanOutcome& outcome);
+// "Starting…" before the first report, then "Scanning <done> / <total>…".
+QString integrityRunningLabel(int done, int total);
+
+// The integrity scan as the dashboard starts it: under the re-run lock, with
+// its progress shown at most about four times a second (and always the last
+// report), recorded in the settings when it succeeds.
+class IntegrityRun final : public DashboardCheckRun {
+    Q_OBJECT
+public:
+    explicit IntegrityRun(QObject* owner);
+    ~IntegrityRun() override;
+
+    // Starts a scan; false when the lock refuses it, one runs already or the
+    // scan is not in this build.
+    bool run(const IntegrityRunServices& services);
+
+    int done() const { return done_; }
+    int total() const { return total_; }
+
+    // A progress report, on the UI thread, at `nowMs` (ms since the epoch).
+    void onProgress(int done, int total, qint64 nowMs);
+
+Q_SIGNALS:
+    void finished(const IntegrityScanOutcome& outcome);
+    void failed(const QString& error);
+
+private:
+    struct ProgressRelay;
+
+    int done_ = 0;
+    int total_ = 0;
+    qint64 progressShownAtMs_ = 0;
+    std::shared_ptr<ProgressRelay> relay_;
+};
+
+}  // namespace vlx

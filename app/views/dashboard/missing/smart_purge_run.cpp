@@ -1,0 +1,40 @@
+#include "app/views/dashboard/missing/smart_purge_run.h"
+
+#include "app/core/future_delivery.h"
+
+#include <QtConcurrent>
+
+#include <exception>
+
+namespace vlx {
+
+SmartPurgeRun::SmartPurgeRun(QObject* owner) : QObject(owner) {}
+
+bool SmartPurgeRun::run(const Purge& purge) {
+    if (running_ || !purge) return false;
+    running_ = true;
+    Q_EMIT changed();
+    auto ended = QtConcurrent::run([purge]() -> tl::expected<SmartPurgeNoticeText, QString> {
+        try {
+            const DbResult<SmartPurgeResult> result = purge();
+            if (!result) return tl::make_unexpected(result.error().message);
+            return smartPurgeNoticeText(static_cast<int>(result->repointed.size()),
+                                        static_cast<int>(result->needsReview.size()),
+                                        static_cast<int>(result->flaggedMissing.size()), describeSkipped(*result));
+        } catch (const std::exception& error) {
+            return tl::make_unexpected(QString::fromUtf8(error.what()));
+        }
+    });
+    whenFinished(ended, this, [this](const tl::expected<SmartPurgeNoticeText, QString>& outcome) {
+        running_ = false;
+        Q_EMIT changed();
+        if (outcome) {
+            Q_EMIT finished(*outcome);
+        } else {
+            Q_EMIT failed(outcome.error());
+        }
+    });
+    return true;
+}
+
+}  // namespace vlx

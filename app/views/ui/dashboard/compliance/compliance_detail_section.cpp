@@ -1,0 +1,137 @@
+#include "app/views/ui/dashboard/compliance/compliance_detail_section.h"
+
+#include "app/core/future_delivery.h"
+#include "app/platform/file_manager.h"
+#include "app/ui_kit/basic_controls.h"
+#include "app/ui_kit/clipboard_copy.h"
+#include "app/ui_kit/ui_scope.h"
+#include "app/views/dashboard/compliance/compliance_figures.h"
+#include "app/views/dashboard/dashboard_services.h"
+#include "app/views/ui/dashboard/compliance/check_runs.h"
+#include "app/views/ui/dashboard/compliance/deviation_list.h"
+#include "app/views/ui/dashboard/compliance/send_to_yard.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <QtConcurrent>
+
+namespace vlx {
+namespace {
+
+const QString kSectionId = QStringLiteral("compliance_detail");
+
+void openDeviationFolder(QWidget* view, const QString& filePath) {
+    QPointer<QWidget> shown(view);
+    whenFinished(QtConcurrent::run([filePath] { return platform::revealInFileManager(filePath); }), view,
+                 [shown, filePath](bool revealed) {
+                     if (revealed || !shown) return;
+                     showCheckNotice(shown, QStringLiteral("Could not open the folder"),
+                                     filePath + QStringLiteral(" is no longer where the library expects it. A rescan "
+                                                               "will update the location."),
+                                     NoticeSeverity::Warning);
+                 });
+}
+
+QWidget* allMatchBox(const ComplianceResult& result, QWidget* view) {
+    auto* box = new QFrame;
+    box->setObjectName(QStringLiteral("ComplianceAllMatch"));
+    const QColor success = statusColour(StatusTone::success, paletteOf(view));
+    QColor tint = success;
+    tint.setAlphaF(0.08);
+    box->setStyleSheet(QStringLiteral("#ComplianceAllMatch { background: rgba(%1,%2,%3,%4); border-radius: 8px; }")
+                           .arg(tint.red())
+                           .arg(tint.green())
+                           .arg(tint.blue())
+                           .arg(QString::number(tint.alphaF(), 'f', 2)));
+    auto* line = new QHBoxLayout(box);
+    auto* icon = new QLabel;
+    icon->setPixmap(glyphPixmap(Glyph::Check, success, 16));
+    line->addWidget(icon);
+    line->addWidget(toneLabel(QStringLiteral("All ") + QString::number(result.totalFiles) +
+                                  QStringLiteral(" files match your naming scheme"),
+                              13, TextTone::Primary),
+                    1);
+    return box;
+}
+
+}  // namespace
+
+QWidget* buildComplianceDetailSection(DashboardSectionContext& context) {
+    const std::shared_ptr<const ComplianceResult> result = currentComplianceResult(context);
+    const std::optional<double> percent = compliancePercent(result.get());
+    const ComplianceHealth health = complianceHealth(percent);
+    const QString runLabel = result ? QStringLiteral("Re-check") : QStringLiteral("Run compliance check");
+
+    auto* section = new QWidget;
+    section->setObjectName(QStringLiteral("ComplianceDetailSection"));
+    auto* column = new QVBoxLayout(section);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+
+    const QString subtitle =
+        percent ? percentOneDecimal(*percent) + QStringLiteral("% compliant — ") + complianceHealthText(health)
+                : QStringLiteral("Run a check to compare filenames against your naming rules");
+    const bool collapsed = context.isSectionCollapsed && context.isSectionCollapsed(kSectionId);
+    column->addWidget(
+        checksSectionHeading(QStringLiteral("Naming compliance"), subtitle,
+                             scanHeaderActions(complianceRunSpec(context, runLabel), QStringLiteral("Running…")),
+                             collapsed, [toggle = context.toggleSectionCollapsed] {
+                                 if (toggle) toggle(kSectionId);
+                             }));
+    if (collapsed) return section;
+
+    auto* tiles = new QHBoxLayout;
+    tiles->setSpacing(12);
+    ScanStatusTileSpec compliance;
+    compliance.tone = complianceTone(result.get());
+    compliance.icon = Glyph::Check;
+    compliance.title = QStringLiteral("Compliance");
+    compliance.value = percent ? percentOneDecimal(*percent) + QLatin1Char('%') : QStringLiteral("—");
+    compliance.subtitle = result ? QString::number(result->compliantFiles) + QStringLiteral(" of ") +
+                                       QString::number(result->totalFiles) +
+                                       QStringLiteral(" files match your naming rules")
+                                 : QStringLiteral("No check run yet");
+    if (percent) compliance.progress = *percent / 100.0;
+    compliance.button = scanRunButton(complianceRunSpec(context, runLabel));
+    tiles->addWidget(new ScanStatusTile(std::move(compliance)), 1);
+
+    ScanStatusTileSpec deviations;
+    deviations.icon = Glyph::Warning;
+    deviations.title = QStringLiteral("Deviations");
+    deviations.value = result ? QString::number(result->deviatingFiles) : QStringLiteral("—");
+    deviations.subtitle = result ? deviationsSubtitle(result->deviatingFiles) : QString();
+    deviations.tone = !result || result->deviatingFiles < 1 ? StatusTone::success : StatusTone::warning;
+    tiles->addWidget(new ScanStatusTile(std::move(deviations)), 1);
+    column->addLayout(tiles);
+
+    if (!result) return section;
+    if (result->deviations.empty()) {
+        column->addWidget(allMatchBox(*result, context.view));
+        return section;
+    }
+
+    QPointer<QWidget> view(context.view);
+    const DashboardServices* services = &context.services;
+    auto* sendAll = secondaryButton(QStringLiteral("Send all to Switching Yard"));
+    sendAll->setIcon(glyphIcon(Glyph::ArrowRight, paletteOf(context.view).textPrimaryColor(), 14));
+    QObject::connect(sendAll, &QPushButton::clicked, sendAll, [view, services, result] {
+        if (view) sendAllDeviationsToSwitchingYard(view, *services, result);
+    });
+    column->addWidget(sendAll, 0, Qt::AlignLeft);
+
+    column->addWidget(toneLabel(QStringLiteral("Deviations — current name vs expected"), 14, TextTone::Primary, 600));
+    DeviationList::Actions actions;
+    actions.copyExpectedName = [view](const NamingDeviation& deviation) {
+        if (view) copyToClipboardWithNotice(view, deviation.expectedFileName, QStringLiteral("expected name"));
+    };
+    actions.openFolder = [view](const NamingDeviation& deviation) {
+        if (view) openDeviationFolder(view, deviation.filePath);
+    };
+    column->addWidget(new DeviationList(result, std::move(actions)));
+    return section;
+}
+
+}  // namespace vlx

@@ -1,0 +1,198 @@
+#include "app/views/ui/dashboard/compliance/scan_widgets.h"
+
+#include "app/library/roots/scan_progress_text.h"
+#include "app/ui_kit/basic_controls.h"
+#include "app/ui_kit/feature_views.h"
+#include "app/ui_kit/ui_scope.h"
+#include "app/views/dashboard/compliance/rerun_lock.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace vlx {
+namespace {
+
+QString rgba(const QColor& colour, double alpha) {
+    return QStringLiteral("rgba(%1,%2,%3,%4)")
+        .arg(colour.red())
+        .arg(colour.green())
+        .arg(colour.blue())
+        .arg(QString::number(alpha, 'f', 2));
+}
+
+// A thin bar filled to a share of its width.
+class ProgressStrip : public QWidget {
+public:
+    explicit ProgressStrip(double share) : share_(std::clamp(share, 0.0, 1.0)) { setFixedHeight(4); }
+    void setColour(const QColor& colour) {
+        colour_ = colour;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        QColor track = colour_;
+        track.setAlphaF(0.15);
+        painter.setBrush(track);
+        painter.drawRoundedRect(rect(), 2, 2);
+        painter.setBrush(colour_);
+        painter.drawRoundedRect(QRectF(0, 0, width() * share_, height()), 2, 2);
+    }
+
+private:
+    double share_;
+    QColor colour_;
+};
+
+}  // namespace
+
+QColor statusColour(StatusTone tone, const AppPalette& palette) {
+    const bool dark = palette.isDark();
+    switch (tone) {
+        case StatusTone::success:
+            return dark ? QColor(134, 239, 172) : QColor(22, 101, 52);
+        case StatusTone::warning:
+            return dark ? QColor(253, 224, 71) : QColor(133, 77, 14);
+        case StatusTone::critical:
+            return dark ? QColor(255, 176, 166) : QColor(150, 18, 18);
+        case StatusTone::muted:
+            return palette.textMutedColor();
+    }
+    return palette.textMutedColor();
+}
+
+ScanStatusTile::ScanStatusTile(ScanStatusTileSpec spec, QWidget* parent) : QFrame(parent), spec_(std::move(spec)) {
+    setObjectName(QStringLiteral("ScanStatusTile"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(14, 12, 14, 12);
+    column->setSpacing(6);
+    auto* top = new QHBoxLayout;
+    top->setSpacing(8);
+    icon_ = new QLabel;
+    top->addWidget(icon_);
+    top->addWidget(toneLabel(spec_.title, 13, TextTone::Secondary, 500), 1);
+    if (spec_.button != nullptr) top->addWidget(spec_.button);
+    column->addLayout(top);
+    value_ = new QLabel(spec_.value);
+    value_->setObjectName(QStringLiteral("TileValue"));
+    column->addWidget(value_);
+    auto* subtitle = toneLabel(spec_.subtitle, 12, TextTone::Muted);
+    subtitle->setObjectName(QStringLiteral("TileSubtitle"));
+    column->addWidget(subtitle);
+    if (spec_.progress) {
+        auto* strip = new ProgressStrip(*spec_.progress);
+        progress_ = strip;
+        column->addWidget(strip);
+    }
+    if (spec_.onTap) setCursor(Qt::PointingHandCursor);
+    new RestyleHook(this, [this] { restyle(); });
+    restyle();
+}
+
+void ScanStatusTile::restyle() {
+    const QColor colour = statusColour(spec_.tone, paletteOf(this));
+    icon_->setPixmap(glyphPixmap(spec_.icon, colour, 16, devicePixelRatioF()));
+    value_->setStyleSheet(QStringLiteral("color: %1; font-size: 22px; font-weight: 700;").arg(colour.name()));
+    setStyleSheet(
+        QStringLiteral("#ScanStatusTile { border: 1px solid %1; border-radius: 10px; }").arg(rgba(colour, 0.4)));
+    if (progress_ != nullptr) static_cast<ProgressStrip*>(progress_)->setColour(colour);
+}
+
+void ScanStatusTile::mouseReleaseEvent(QMouseEvent* event) {
+    QFrame::mouseReleaseEvent(event);
+    if (spec_.onTap && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
+        spec_.onTap();
+    }
+}
+
+QWidget* scanRunButton(const ScanRunSpec& spec) {
+    if (spec.running) return new ProgressRing(16, 2);
+    auto* button = secondaryButton(spec.label);
+    button->setEnabled(spec.mayRun);
+    if (!spec.mayRun && spec.lastScanAt) button->setToolTip(rerunLockText(*spec.lastScanAt, spec.now));
+    QObject::connect(button, &QPushButton::clicked, button, [run = spec.run] {
+        if (run) run();
+    });
+    return button;
+}
+
+QWidget* scanHeaderActions(const ScanRunSpec& spec, const QString& runningLabel) {
+    auto* row = new QWidget;
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(8);
+    if (spec.lastScanAt) line->addWidget(toneLabel(lastScanLabel(spec.lastScanAt, spec.now), 12, TextTone::Muted));
+    if (spec.running) {
+        line->addWidget(new ProgressRing(14, 2));
+        auto* label = toneLabel(runningLabel, 12, TextTone::Secondary);
+        label->setObjectName(QStringLiteral("ScanRunningLabel"));
+        line->addWidget(label);
+    } else {
+        line->addWidget(scanRunButton(spec));
+    }
+    return row;
+}
+
+QWidget* checksSectionHeading(const QString& title, const QString& subtitle, QWidget* trailing,
+                              std::optional<bool> collapsed, std::function<void()> onToggle) {
+    auto* heading = new QWidget;
+    auto* line = new QHBoxLayout(heading);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(10);
+    if (collapsed && onToggle) {
+        auto* toggle = new QToolButton;
+        toggle->setObjectName(QStringLiteral("SectionCollapseToggle"));
+        toggle->setArrowType(*collapsed ? Qt::RightArrow : Qt::DownArrow);
+        toggle->setAutoRaise(true);
+        QObject::connect(toggle, &QToolButton::clicked, toggle, std::move(onToggle));
+        line->addWidget(toggle);
+    }
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    texts->addWidget(toneLabel(title, 17, TextTone::Primary, 600));
+    auto* sub = toneLabel(subtitle, 12, TextTone::Muted);
+    sub->setObjectName(QStringLiteral("SectionSubtitle"));
+    texts->addWidget(sub);
+    line->addLayout(texts, 1);
+    if (trailing != nullptr) line->addWidget(trailing, 0, Qt::AlignTop);
+    return heading;
+}
+
+void askThenRun(QWidget* parent, const QString& title, const QString& text, const QString& no, const QString& yes,
+                std::function<void()> onYes) {
+    auto* box = new QMessageBox(QMessageBox::Question, title, text, QMessageBox::NoButton, parent);
+    box->setObjectName(QStringLiteral("ChecksQuestion"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    QPushButton* cancel = box->addButton(no, QMessageBox::RejectRole);
+    QPushButton* accept = box->addButton(yes, QMessageBox::AcceptRole);
+    box->setDefaultButton(cancel);
+    box->setEscapeButton(cancel);
+    QObject::connect(box, &QMessageBox::finished, parent, [box, accept, onYes = std::move(onYes)] {
+        if (box->clickedButton() == accept && onYes) onYes();
+    });
+    box->open();
+}
+
+void showCheckNotice(QWidget* context, const QString& title, const std::optional<QString>& text,
+                     NoticeSeverity severity) {
+    QLabel* body = nullptr;
+    if (text) {
+        body = new QLabel(*text);
+        body->setWordWrap(true);
+    }
+    NoticeHost::of(context)->show(NoticeSpec{title, body, severity, text.has_value(), true});
+}
+
+}  // namespace vlx

@@ -1,0 +1,288 @@
+// The dashboard's health sections on screen (offscreen): their tiles for
+// given figures, sending files to the Switching Yard through the hook, the
+// integrity scan's notice and Smart Purge behind the app lock's question.
+#include "app/core/settings_store.h"
+#include "app/library/ui/send_selection_dialog.h"
+#include "app/rename/compliance/compliance_state.h"
+#include "app/rename/ui/cleanup/delete_credential.h"
+#include "app/ui_kit/notices.h"
+#include "app/views/dashboard/dashboard_services.h"
+#include "app/views/dashboard/integrity/integrity_run.h"
+#include "app/views/ui/dashboard/compliance/scan_widgets.h"
+#include "app/views/ui/dashboard/dashboard_card_builders.h"
+#include "tests/support/fixtures.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace vlx {
+namespace {
+
+using namespace std::chrono_literals;
+
+// One section drawn on a view the way the dashboard draws it: built again,
+// a turn later, whenever it asks for a redraw.
+class SectionHarness : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        settings = std::make_unique<SettingsStore>(dir.filePath(QStringLiteral("settings.json")));
+        services.settings = settings.get();
+        services.clock = &clock;
+        services.compliance = &compliance;
+        services.processPaths = [this](const QStringList& paths,
+                                       std::function<void(const tl::expected<int, QString>&)> done) {
+            sentPaths.push_back(paths);
+            done(static_cast<int>(paths.size()));
+        };
+        services.openSwitchingYard = [this] { openedYard = true; };
+        view.resize(1000, 900);
+        view.show();
+    }
+
+    void TearDown() override { installCredentialGate({}); }
+
+    void draw(const QString& sectionId) {
+        shownId = sectionId;
+        delete section.data();
+        DashboardSectionContext context{
+            services,
+            figures,
+            states,
+            &view,
+            [](const QString&) { return false; },
+            [](const QString&) {},
+            [this] { QTimer::singleShot(0, &view, [this] { draw(shownId); }); },
+            [this](const DrillDownRequest& request) { drillDowns.push_back(request.label); }};
+        section = dashboardSectionBuilder(sectionId)(context);
+        ASSERT_NE(section, nullptr);
+        section->setParent(&view);
+        section->show();
+    }
+
+    ScanStatusTile* tile(const QString& title) const {
+        for (ScanStatusTile* found : section->findChildren<ScanStatusTile*>()) {
+            if (found->title() == title) return found;
+        }
+        return nullptr;
+    }
+
+    QPushButton* button(const QString& text) const {
+        for (QPushButton* found : section->findChildren<QPushButton*>()) {
+            if (found->text() == text) return found;
+        }
+        return nullptr;
+    }
+
+    QMessageBox* question(const QString& title) const {
+        for (QMessageBox* box : view.findChildren<QMessageBox*>()) {
+            if (box->isVisible() && box->windowTitle() == title) return box;
+        }
+        return nullptr;
+    }
+
+    static void answer(QMessageBox* box, const QString& choice) {
+        for (QAbstractButton* option : box->buttons()) {
+            if (option->text() == choice) option->click();
+        }
+    }
+
+    bool noticeShown(const QString& title) {
+        for (NoticeBar* bar : NoticeHost::of(&view)->bars()) {
+            if (bar->title() == title) return true;
+        }
+        return false;
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<SettingsStore> settings;
+    test::ManualClock clock;
+    ComplianceState compliance;
+    DashboardServices services;
+    DashboardFigures figures;
+    DashboardSectionStates states;
+    QWidget view;
+    QPointer<QWidget> section;
+    QString shownId;
+    std::vector<QStringList> sentPaths;
+    std::vector<QString> drillDowns;
+    bool openedYard = false;
+};
+
+std::shared_ptr<const ComplianceResult> resultWith(const QStringList& paths, int checked) {
+    auto result = std::make_shared<ComplianceResult>();
+    result->totalFiles = checked;
+    result->compliantFiles = checked - static_cast<int>(paths.size());
+    result->deviatingFiles = static_cast<int>(paths.size());
+    for (const QString& path : paths) {
+        result->deviations.push_back({path, QFileInfo(path).fileName(), QStringLiteral("Show - S01E01.mkv"), false,
+                                      QStringLiteral("episode"), 1});
+    }
+    return result;
+}
+
+TEST_F(SectionHarness, ComplianceSendsEveryDeviatingFileToTheYardAfterAsking) {
+    const QStringList paths = {QStringLiteral("/tv/b.mkv"), QStringLiteral("/tv/a.mkv")};
+    compliance.set(resultWith(paths, 8));
+    draw(QStringLiteral("compliance_detail"));
+
+    ASSERT_NE(tile(QStringLiteral("Compliance")), nullptr);
+    EXPECT_EQ(tile(QStringLiteral("Compliance"))->value(), QStringLiteral("75.0%"));
+    EXPECT_EQ(tile(QStringLiteral("Compliance"))->tone(), StatusTone::warning);
+    EXPECT_EQ(tile(QStringLiteral("Deviations"))->value(), QStringLiteral("2"));
+    EXPECT_EQ(tile(QStringLiteral("Deviations"))->subtitle(), QStringLiteral("files don't match naming rules"));
+
+    QPushButton* sendAll = button(QStringLiteral("Send all to Switching Yard"));
+    ASSERT_NE(sendAll, nullptr);
+    sendAll->click();
+    QMessageBox* confirm = question(QStringLiteral("Send to Switching Yard"));
+    ASSERT_NE(confirm, nullptr);
+    answer(confirm, QStringLiteral("Cancel"));
+    EXPECT_TRUE(sentPaths.empty());
+
+    sendAll->click();
+    answer(question(QStringLiteral("Send to Switching Yard")), QStringLiteral("Send"));
+    ASSERT_EQ(sentPaths.size(), 1U);
+    EXPECT_EQ(sentPaths.front(), paths);
+    QMessageBox* queued = question(QStringLiteral("2 files queued"));
+    ASSERT_NE(queued, nullptr);
+    answer(queued, QStringLiteral("Go to Switching Yard"));
+    EXPECT_TRUE(openedYard);
+}
+
+TEST_F(SectionHarness, ComplianceWithoutAResultOffersTheFirstCheckAndRecordsIt) {
+    int checks = 0;
+    services.checkNamingCompliance = [&] {
+        ++checks;
+        compliance.set(resultWith({}, 0));
+    };
+    figures.summary.episodeCount = 3;
+    draw(QStringLiteral("compliance_detail"));
+    EXPECT_EQ(tile(QStringLiteral("Compliance"))->value(), QStringLiteral("—"));
+    EXPECT_EQ(tile(QStringLiteral("Deviations"))->tone(), StatusTone::success);
+
+    QPushButton* run = button(QStringLiteral("Run compliance check"));
+    ASSERT_NE(run, nullptr);
+    run->click();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return section && tile(QStringLiteral("Compliance")) &&
+                   tile(QStringLiteral("Compliance"))->value() == QStringLiteral("100.0%") &&
+                   button(QStringLiteral("Re-check")) != nullptr;
+        },
+        5000));
+    EXPECT_EQ(checks, 1);
+    EXPECT_EQ(settings->getInt(QStringLiteral("cvn_last_compliance_scan_file_count")), 3);
+    // Just run from this view with the library unchanged: locked, and says why.
+    QPushButton* again = button(QStringLiteral("Re-check"));
+    EXPECT_FALSE(again->isEnabled());
+    EXPECT_TRUE(again->toolTip().endsWith(QStringLiteral("or in 10m.")));
+}
+
+TEST_F(SectionHarness, HealthShowsItsTilesAndSendsOnlyChangedFiles) {
+    figures.summary.episodeCount = 10;
+    figures.summary.integrityBreakdown.add(QStringLiteral("OK"), 9);
+    figures.summary.integrityBreakdown.add(QStringLiteral("HashMismatch"), 1);
+    auto episodes = std::make_shared<std::vector<LibraryEpisode>>(2);
+    (*episodes)[0].filePath = QStringLiteral("/tv/changed.mkv");
+    (*episodes)[0].integrityStatus = QStringLiteral("HashMismatch");
+    (*episodes)[1].filePath = QStringLiteral("/tv/fine.mkv");
+    (*episodes)[1].integrityStatus = QStringLiteral("OK");
+    figures.episodes = episodes;
+    compliance.set(resultWith({QStringLiteral("/tv/fine.mkv")}, 4));
+    draw(QStringLiteral("library_health"));
+
+    EXPECT_EQ(tile(QStringLiteral("Naming compliance"))->value(), QStringLiteral("75.0%"));
+    EXPECT_EQ(tile(QStringLiteral("Naming compliance"))->subtitle(),
+              QStringLiteral("Warning — 1 deviation out of 4 files"));
+    EXPECT_EQ(tile(QStringLiteral("File integrity"))->value(), QStringLiteral("90%"));
+    EXPECT_EQ(tile(QStringLiteral("File integrity"))->tone(), StatusTone::critical);
+    EXPECT_EQ(tile(QStringLiteral("Issues"))->subtitle(), QStringLiteral("1 changed · 0 damaged · 0 missing"));
+    auto* note = section->findChild<QLabel*>(QStringLiteral("DeviationNote"));
+    ASSERT_NE(note, nullptr);
+    EXPECT_FALSE(section->findChild<QWidget*>(QStringLiteral("MissingFilesNotice")));
+
+    ASSERT_TRUE(tile(QStringLiteral("File integrity"))->tappable());
+    QTest::mouseClick(tile(QStringLiteral("File integrity")), Qt::LeftButton);
+    EXPECT_EQ(drillDowns, std::vector<QString>{QStringLiteral("Files with integrity issues (1)")});
+
+    button(QStringLiteral("Send flagged to Switching Yard"))->click();
+    auto* picker = view.findChild<SendSelectionDialog*>();
+    ASSERT_NE(picker, nullptr);
+    picker->sendButton()->click();
+    ASSERT_EQ(sentPaths.size(), 1U);
+    EXPECT_EQ(sentPaths.front(), QStringList{QStringLiteral("/tv/changed.mkv")});
+    EXPECT_NE(question(QStringLiteral("1 file queued")), nullptr);
+}
+
+TEST_F(SectionHarness, OnlyMissingOrUnreadableFilesAreNotSentAndSayWhy) {
+    figures.summary.integrityBreakdown.add(QStringLiteral("FileNotFound"), 1);
+    auto films = std::make_shared<std::vector<LibraryMovie>>(1);
+    (*films)[0].filePath = QStringLiteral("/films/gone.mkv");
+    (*films)[0].integrityStatus = QStringLiteral("FileNotFound");
+    figures.films = films;
+    draw(QStringLiteral("library_health"));
+
+    button(QStringLiteral("Send flagged to Switching Yard"))->click();
+    EXPECT_TRUE(noticeShown(QStringLiteral("Nothing here can be renamed")));
+    EXPECT_EQ(view.findChild<SendSelectionDialog*>(), nullptr);
+    EXPECT_TRUE(sentPaths.empty());
+}
+
+TEST_F(SectionHarness, TheIntegrityScanFromTheHeaderEndsWithItsNoticeAndRecord) {
+    figures.summary.episodeCount = 5;
+    services.runIntegrityScan = [](const IntegrityScanOptions& options) -> tl::expected<int, QString> {
+        if (options.onProgress) options.onProgress(5, 5);
+        return 1;
+    };
+    draw(QStringLiteral("library_health"));
+    button(QStringLiteral("Run integrity scan"))->click();
+
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return noticeShown(QStringLiteral("Integrity scan complete — 1 issue found")); }, 5000));
+    EXPECT_EQ(settings->getInt(QStringLiteral("cvn_last_integrity_scan_ms")), clock.now().toMSecsSinceEpoch());
+    EXPECT_EQ(settings->getInt(QStringLiteral("cvn_last_integrity_scan_file_count")), 5);
+}
+
+TEST_F(SectionHarness, SmartPurgeRunsOnlyWhenTheAppLockLetsIt) {
+    auto episodes = std::make_shared<std::vector<LibraryEpisode>>(1);
+    (*episodes)[0].filePath = QStringLiteral("/tv/moved.mkv");
+    (*episodes)[0].isMissing = true;
+    figures.episodes = episodes;
+    int purges = 0;
+    services.smartPurge = [&]() -> DbResult<SmartPurgeResult> {
+        ++purges;
+        return SmartPurgeResult{};
+    };
+    bool allow = false;
+    int asked = 0;
+    CredentialGate gate;
+    gate.confirmAction = [&](QWidget*, const QString&, const QString&, bool isDelete) {
+        ++asked;
+        return allow && isDelete;
+    };
+    installCredentialGate(gate);
+    draw(QStringLiteral("library_health"));
+    auto* title = section->findChild<QLabel*>(QStringLiteral("MissingFilesTitle"));
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->text(), QStringLiteral("1 library file missing on disk"));
+
+    button(QStringLiteral("Run Smart Purge"))->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return asked == 1; }, 5000));
+    EXPECT_EQ(purges, 0);
+
+    allow = true;
+    button(QStringLiteral("Run Smart Purge"))->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return noticeShown(QStringLiteral("Library is clean")); }, 5000));
+    EXPECT_EQ(purges, 1);
+}
+
+}  // namespace
+}  // namespace vlx
