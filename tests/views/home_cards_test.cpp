@@ -84,4 +84,39 @@ TEST_F(HomeCardsTest, StateLoadsOnceAndSavesAtOnce) {
     EXPECT_EQ(loadHomeCardLayout(settings), hidden);
 }
 
+TEST(HomeCardOrder, AMoveRenumbersEveryCardByItsNewPosition) {
+    const HomeCardLayout start = {entry(u"switching_yard"_s, 4), entry(u"corvanta"_s, 9), entry(u"track_record"_s, 9)};
+    struct Case {
+        int from;
+        int to;
+        std::vector<QString> ids;
+    };
+    const Case cases[] = {
+        {2, 0, {u"track_record"_s, u"switching_yard"_s, u"corvanta"_s}},
+        {0, 3, {u"corvanta"_s, u"track_record"_s, u"switching_yard"_s}},
+        {0, 2, {u"corvanta"_s, u"switching_yard"_s, u"track_record"_s}},
+        {1, 1, {u"switching_yard"_s, u"corvanta"_s, u"track_record"_s}},
+    };
+    for (const Case& c : cases) {
+        const HomeCardLayout moved = movedHomeCard(start, c.from, c.to);
+        ASSERT_EQ(moved.size(), c.ids.size());
+        for (std::size_t position = 0; position < moved.size(); ++position) {
+            EXPECT_EQ(moved[position].id, c.ids[position]) << c.from << "->" << c.to;
+            EXPECT_EQ(moved[position].order, static_cast<qint64>(position));
+        }
+    }
+    EXPECT_EQ(movedHomeCard(start, 3, 0), start);
+    EXPECT_EQ(movedHomeCard(start, 0, 4), start);
+}
+
+TEST(HomeCardOrder, TheHomeScreenShowsTheVisibleCardsByOrder) {
+    const HomeCardLayout layout = {entry(u"track_record"_s, 2), entry(u"corvanta"_s, 0, false),
+                                   entry(u"switching_yard"_s, 1, true, u"large"_s), entry(u"corvanta"_s, 1)};
+    const HomeCardLayout shown = shownHomeCards(layout);
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_EQ(shown[0], entry(u"switching_yard"_s, 1, true, u"large"_s));
+    EXPECT_EQ(shown[1], entry(u"corvanta"_s, 1));
+    EXPECT_EQ(shown[2], entry(u"track_record"_s, 2));
+}
+
 }  // namespace

@@ -109,6 +109,25 @@ TEST(CollapsibleSectionHeader, PressingTogglesOnlyItsOwnSection) {
     EXPECT_EQ(harness.collapsed, (QStringList{QStringLiteral("library_stats"), QStringLiteral("media_quality")}));
 }
 
+TEST(StatTile, OnlyATileThatOpensSomethingTakesTheKeyboardAndOpensWithSpaceOrReturn) {
+    int opened = 0;
+    StatTile tapped({QStringLiteral("Films"), QStringLiteral("12"), QString(), [&opened] { ++opened; }});
+    StatTile plain({QStringLiteral("Size"), QStringLiteral("3 GB"), QString()});
+    EXPECT_EQ(tapped.focusPolicy(), Qt::StrongFocus);
+    EXPECT_EQ(plain.focusPolicy(), Qt::NoFocus);
+    EXPECT_EQ(tapped.accessibleName(), QStringLiteral("Films: 12"));
+    QTest::keyClick(&tapped, Qt::Key_Space);
+    QTest::keyClick(&tapped, Qt::Key_Return);
+    QTest::keyClick(&tapped, Qt::Key_A);
+    EXPECT_EQ(opened, 2);
+
+    bool chipOpened = false;
+    BreakdownChip chip(QStringLiteral("HDR"), 3, [&chipOpened] { chipOpened = true; });
+    EXPECT_EQ(chip.focusPolicy(), Qt::StrongFocus);
+    QTest::keyClick(&chip, Qt::Key_Enter);
+    EXPECT_TRUE(chipOpened);
+}
+
 TEST(BreakdownChip, OpensTheRowsBehindItsEntry) {
     SectionHarness harness;
     LibraryEpisode unknown;

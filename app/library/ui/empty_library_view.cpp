@@ -47,15 +47,17 @@ EmptyLibraryView::EmptyLibraryView(EmptyLibraryState& state, std::function<void(
     QLabel* unchanged = toneLabel(QStringLiteral("Your media servers, backup folder, and other settings are unchanged "
                                                  "— they're ready to use as soon as you add a root."),
                                   11, TextTone::Muted);
+    // The texts take the column's width and wrap within it, centred: placed
+    // at their size hint instead, they were cut off after the first words.
     for (QLabel* label : {title, text, unchanged}) {
         label->setAlignment(Qt::AlignHCenter);
-        label->setMaximumWidth(520);
+        label->setWordWrap(true);
     }
-    column->addWidget(title, 0, Qt::AlignHCenter);
-    column->addWidget(text, 0, Qt::AlignHCenter);
+    column->addWidget(title);
+    column->addWidget(text);
     column->addSpacing(8);
     column->addWidget(add_, 0, Qt::AlignHCenter);
-    column->addWidget(unchanged, 0, Qt::AlignHCenter);
+    column->addWidget(unchanged);
     column->addStretch(1);
     new RestyleHook(this, [this, icon] {
         const AppPalette palette = paletteOf(this);

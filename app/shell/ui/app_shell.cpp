@@ -20,7 +20,10 @@
 #include "app/ui_kit/glyphs.h"
 #include "app/ui_kit/kit_style.h"
 #include "app/ui_kit/painted_panel.h"
+#include "app/ui_kit/scroll_pane.h"
 #include "app/ui_kit/ui_scope.h"
+#include "app/views/dashboard/home_cards/home_card_layout_state.h"
+#include "app/views/ui/home_cards/home_tool_cards.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -201,14 +204,29 @@ QWidget* AppShell::homeView() {
     column->addWidget(
         toneLabel(QStringLiteral("Your preferences are set. Settings and Help are in the bar above.") + pages, 14,
                   TextTone::Secondary));
-    // Every change the program made to files and the library, with its undo.
-    QPushButton* trackRecord = secondaryButton(QStringLiteral("The Track Record"));
-    trackRecord->setObjectName(QStringLiteral("home-track-record"));
-    trackRecord->setToolTip(QStringLiteral("What was renamed, moved or removed, and undo"));
-    connect(trackRecord, &QPushButton::clicked, this, [this] { shell_.openTrackRecord(); });
-    column->addWidget(trackRecord, 0, Qt::AlignLeft);
+    column->addSpacing(8);
+    column->addWidget(homeToolCards());
     column->addStretch(1);
-    return view;
+    // A short window scrolls the home screen rather than squeezing its texts.
+    return new ScrollPane(view);
+}
+
+// The three tools the home screen opens, laid out as the user chose.
+QWidget* AppShell::homeToolCards() {
+    auto* layout = new HomeCardLayoutState(shell_.providers().settings(), this);
+    std::map<QString, HomeToolCard> cards;
+    cards[QStringLiteral("switching_yard")] = {
+        shellIcon(QStringLiteral("rename")), QStringLiteral("Rename and sort new files before they join the library"),
+        QStringLiteral("home-switching-yard"),
+        [this] { shell_.pages().selectPageNamed(QStringLiteral("Switching Yard")); }};
+    cards[QStringLiteral("corvanta")] = {shellIcon(QStringLiteral("folder-list")),
+                                         QStringLiteral("The library folders and the storage they are on"),
+                                         QStringLiteral("home-corvanta"), [this] { openCorvantaSettings(); }};
+    // Every change the program made to files and the library, with its undo.
+    cards[QStringLiteral("track_record")] = {shellIcon(QStringLiteral("book")),
+                                             QStringLiteral("What was renamed, moved or removed, and undo"),
+                                             QStringLiteral("home-track-record"), [this] { shell_.openTrackRecord(); }};
+    return new HomeToolCards(*layout, std::move(cards));
 }
 
 void AppShell::buildNavigation(QVBoxLayout* pane) {

@@ -51,6 +51,7 @@ protected:
 
 private:
     QWidget* homeView();
+    QWidget* homeToolCards();
     void buildNavigation(QVBoxLayout* pane);
     void showSelectedPage();
     // Closes the pages shown in a page's place.

@@ -4,6 +4,7 @@
 #include "app/core/untrusted_json.h"
 
 #include <algorithm>
+#include <iterator>
 #include <limits>
 
 namespace vlx {
@@ -80,6 +81,41 @@ HomeCardLayout loadHomeCardLayout(const SettingsStore& settings) {
     std::stable_sort(layout.begin(), layout.end(),
                      [](const HomeCardLayoutEntry& a, const HomeCardLayoutEntry& b) { return a.order < b.order; });
     return layout;
+}
+
+HomeCardLayout shownHomeCards(const HomeCardLayout& layout) {
+    HomeCardLayout shown;
+    std::copy_if(layout.begin(), layout.end(), std::back_inserter(shown),
+                 [](const HomeCardLayoutEntry& entry) { return entry.visible; });
+    std::stable_sort(shown.begin(), shown.end(),
+                     [](const HomeCardLayoutEntry& a, const HomeCardLayoutEntry& b) { return a.order < b.order; });
+    return shown;
+}
+
+HomeCardLayout movedHomeCard(HomeCardLayout layout, int from, int to) {
+    const int count = static_cast<int>(layout.size());
+    if (from < 0 || from >= count || to < 0 || to > count) return layout;
+    if (from < to) --to;
+    HomeCardLayoutEntry moved = std::move(layout[static_cast<std::size_t>(from)]);
+    layout.erase(layout.begin() + from);
+    layout.insert(layout.begin() + to, std::move(moved));
+    for (std::size_t position = 0; position < layout.size(); ++position) {
+        layout[position].order = static_cast<qint64>(position);
+    }
+    return layout;
+}
+
+QString homeCardTitle(const QString& id) {
+    if (id == QLatin1String("switching_yard")) return QStringLiteral("The Switching Yard");
+    if (id == QLatin1String("corvanta")) return QStringLiteral("Corvanta Storage");
+    if (id == QLatin1String("track_record")) return QStringLiteral("The Track Record");
+    return id;
+}
+
+std::vector<std::pair<QString, QString>> homeCardSizeChoices() {
+    return {{HomeCardSize::kCompact, QStringLiteral("Compact")},
+            {HomeCardSize::kStandard, QStringLiteral("Standard")},
+            {HomeCardSize::kLarge, QStringLiteral("Large")}};
 }
 
 bool persistHomeCardLayout(SettingsStore& settings, const HomeCardLayout& layout) {

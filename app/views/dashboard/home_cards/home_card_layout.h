@@ -46,6 +46,21 @@ std::optional<HomeCardLayoutEntry> homeCardLayoutEntryFromJson(const nlohmann::o
 // sequence; the defaults when nothing usable is stored. The settings store
 // reads from memory, so this is quick on any thread.
 HomeCardLayout loadHomeCardLayout(const SettingsStore& settings);
+// The cards the home screen shows: the visible ones by `order`, ties in list order.
+HomeCardLayout shownHomeCards(const HomeCardLayout& layout);
+
+// The card at `from` moved to the gap before position `to` (counted before
+// the card is taken out, so `to` may be the list's length); every card's
+// `order` then becomes its position. Positions out of range change nothing.
+HomeCardLayout movedHomeCard(HomeCardLayout layout, int from, int to);
+
+// The title a card is known by: "The Switching Yard", "Corvanta Storage" or
+// "The Track Record"; the id itself for any other.
+QString homeCardTitle(const QString& id);
+
+// The size choices in the order they are offered, with their labels.
+std::vector<std::pair<QString, QString>> homeCardSizeChoices();
+
 // Writes the layout in its stored form. False when the settings cannot be
 // written now (the store keeps the change and writes it later).
 bool persistHomeCardLayout(SettingsStore& settings, const HomeCardLayout& layout);

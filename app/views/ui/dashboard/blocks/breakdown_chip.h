@@ -23,6 +23,11 @@ public:
 
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
+    // A tile that opens something takes the keyboard: Space or Return opens
+    // it, and its border shows the focus.
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     void restyle();

@@ -6,6 +6,7 @@
 #include "app/views/ui/dashboard/blocks/block_style.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QVBoxLayout>
@@ -21,7 +22,6 @@ StatTile::StatTile(StatTileContent content, QWidget* parent)
       content_(std::move(content)),
       value_(plainLabel(content_.value)),
       caption_(plainLabel(content_.caption)) {
-    setObjectName(QStringLiteral("statTile"));
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     const std::optional<QColor> accent = content_.accent;
 
@@ -61,7 +61,11 @@ StatTile::StatTile(StatTileContent content, QWidget* parent)
     styleDashboardLabel(caption_, 11, 400, [](const AppPalette& p) { return p.textSecondaryColor(); });
     column->addWidget(caption_);
     column->setSpacing(0);
-    if (content_.onTap) setCursor(Qt::PointingHandCursor);
+    if (content_.onTap) {
+        setCursor(Qt::PointingHandCursor);
+        setFocusPolicy(Qt::StrongFocus);
+        setAccessibleName(content_.label + QStringLiteral(": ") + content_.value);
+    }
     new RestyleHook(this, [this] { restyle(); });
 }
 
@@ -73,11 +77,32 @@ void StatTile::restyle() {
         border = *content_.accent;
         border.setAlphaF(0.3F);
     }
-    setStyleSheet(QStringLiteral("QFrame#statTile { background: %1; border: 1px solid %2; border-radius: %3px; }")
-                      .arg(cssColor(palette.surfaceColor()), cssColor(border))
-                      .arg(px(scale.scaledSpacing(8))));
+    if (hasFocus()) border = palette.accentColor();
+    setStyleSheet(
+        QStringLiteral("vlx--dashboard--StatTile { background: %1; border: 1px solid %2; border-radius: %3px; }")
+            .arg(cssColor(palette.surfaceColor()), cssColor(border))
+            .arg(px(scale.scaledSpacing(8))));
     const int pad = px(scale.scaledSpacing(12));
     layout()->setContentsMargins(pad, pad, pad, pad);
+}
+
+void StatTile::keyPressEvent(QKeyEvent* event) {
+    const int key = event->key();
+    if (content_.onTap && (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter)) {
+        content_.onTap();
+        return;
+    }
+    QFrame::keyPressEvent(event);
+}
+
+void StatTile::focusInEvent(QFocusEvent* event) {
+    restyle();
+    QFrame::focusInEvent(event);
+}
+
+void StatTile::focusOutEvent(QFocusEvent* event) {
+    restyle();
+    QFrame::focusOutEvent(event);
 }
 
 void StatTile::mouseReleaseEvent(QMouseEvent* event) {

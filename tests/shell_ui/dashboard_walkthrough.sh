@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# Starts the real program on an empty application-data folder under a private
+# X server and, as a new user with the keyboard: hides "The Track Record" from
+# the home screen through "Customize dashboard cards", adds a folder of two
+# generated films through "Library roots", opens "Dashboard" once the scan has
+# found them, and drills into the Movies figure. Passes when the saved home
+# layout holds the hidden card, the Movies tile counts the two films and its
+# list opens titled with them. Takes a picture at each step when given a file
+# name ($2): <name>-1-customize.xwd, -2-home.xwd, -3-dashboard.xwd,
+# -4-drill-down.xwd.
+set -euo pipefail
+
+program="$1"
+shot="${2:-}"
+source "$(dirname "${BASH_SOURCE[0]}")/walkthrough_session.sh"
+
+media="$work/Films"
+make_clips "$media" "Heat (1995)/Heat.1995.mp4" "Alien (1979)/Alien.1979.mp4"
+
+start_program "$program"
+walk_first_run_setup
+close_whats_new
+
+# The home screen's cards: The Track Record hidden and saved.
+tab_until "home-customize-cards"
+press space
+focus_window "Customize dashboard"
+tab_to "home-card-visible-track_record"
+press space
+picture 1-customize "$(find_window "Customize dashboard")"
+tab_to "Save"
+press Return
+track_record_hidden() { grep -q '{\\*"id\\*":\\*"track_record\\*",\\*"visible\\*":false' "$settings"; }
+wait_for 10 track_record_hidden || fail "the home layout with The Track Record hidden was not saved"
+timeout 10 xdotool windowfocus --sync "$window" || fail "the main window could not take the keyboard back"
+sleep 0.5
+picture 2-home "$window"
+
+add_folder_through_library_roots "$media"
+await_log "Library: notice \"Films: 2 new items found.\"" 120
+
+go_to_navigation_entry "Dashboard"
+press space
+# The figures come from the statistics computed off the window's thread; the
+# Movies tile takes the keyboard once it is drawn with them.
+tab_until "Movies: 2" 60
+picture 3-dashboard "$window"
+press space
+focus_window "Movies \\(2 files\\)"
+sleep 0.5
+picture 4-drill-down "$(find_window "Movies \\(2 files\\)")"
+press Escape
+kill -0 "$app_pid" 2>/dev/null || fail "the program ended during the walkthrough"
+echo "walkthrough: the dashboard counted the two scanned films and listed them"
