@@ -363,10 +363,22 @@ TEST_F(LibraryEntryRemovalTest, ASeriesKeptOutOfScansIsExcludedByItsShowFolderUn
         ASSERT_NE(question, nullptr);
         EXPECT_EQ(question->texts().scansSkipText.startsWith(u"Scans skip the show's folder, new episodes included"_s),
                   c.expected.front().kind == ScanExclusionKind::folder);
+        // The earlier case's notice of the same title may still be up: this
+        // case's removal has ended only when a notice of its own shows.
+        const QList<NoticeBar*> before = notices();
         QTest::mouseClick(question->keepOutBox(), Qt::LeftButton);
         QTest::mouseClick(question->removeButton(), Qt::LeftButton);
-        NoticeBar* removed = waitForNotice(u"2 episodes removed and kept out of scans"_s);
-        ASSERT_NE(removed, nullptr);
+        NoticeBar* removed = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                for (NoticeBar* bar : notices()) {
+                    if (!before.contains(bar) && bar->title() == u"2 episodes removed and kept out of scans"_s) {
+                        removed = bar;
+                    }
+                }
+                return removed != nullptr;
+            },
+            10000));
         EXPECT_TRUE(episodes().empty());
         std::vector<ScanExclusionEntry> excluded = exclusions->loadScanExclusions();
         for (ScanExclusionEntry& entry : excluded) entry.addedAt = 0;

@@ -134,6 +134,22 @@ TEST(TrackRecordExport, WritesWholeFilesAndLeavesNothingHalfWrittenOnFailure) {
     EXPECT_FALSE(QDir(dir.filePath(u"missing"_s)).exists());
 }
 
+// A link planted beside the chosen name, where a temporary file could go, is
+// not followed: the file it points at keeps its content.
+TEST(TrackRecordExport, ALinkPlantedBesideTheChosenNameIsNotFollowed) {
+    QTemporaryDir dir;
+    const std::vector<TrackRecordEntry> entries = {
+        exported(1, u"a.mkv"_s, QDateTime(QDate(2026, 3, 1), QTime(10, 0), Qt::UTC))};
+    const QString path = dir.filePath(u"out.json"_s);
+    const QString sentinel = dir.filePath(u"someone-elses.txt"_s);
+    ASSERT_TRUE(vlx::writeFileAtomically(sentinel, "keep me"));
+    ASSERT_TRUE(QFile::link(sentinel, path + u".partial"_s));
+
+    ASSERT_TRUE(vlx::writeTrackRecordExport(entries, path, TrackRecordExportFormat::Json));
+    EXPECT_EQ(contentOf(sentinel), QByteArray("keep me"));
+    EXPECT_EQ(contentOf(path), vlx::trackRecordJson(entries));
+}
+
 TEST(TrackRecordExport, NamesTheFileAndTheNoticeAfterTheDayAndTheCount) {
     EXPECT_EQ(vlx::trackRecordExportFileName(QDate(2026, 3, 1), TrackRecordExportFormat::Csv),
               u"vlx-track-record-2026-03-01.csv"_s);

@@ -4,6 +4,7 @@
 #include "app/library/ui/library_root_row.h"
 #include "app/library/ui/library_roots_section.h"
 #include "app/library/ui/library_settings_page.h"
+#include "app/rename/ui/cleanup/delete_credential.h"
 #include "app/shell/ui/app_shell.h"
 #include "app/shell/ui/first_screen_gate.h"
 #include "app/shell/ui/settings_shell.h"
@@ -11,6 +12,8 @@
 #include "tests/shell_ui/shell_ui_fixture.h"
 #include "tests/support/fixtures.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QPushButton>
 #include <QTest>
@@ -90,6 +93,39 @@ TEST_F(LibraryScreensTest, TheCorvantaPageShowsTheFoldersThatCannotBeReached) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return banner->isVisible(); }, 15000));
     auto* path = banner->findChild<QWidget*>(QStringLiteral("storage-issue-path"));
     ASSERT_NE(path, nullptr);
+}
+
+// Smart Purge deletes the entries due for removal, so the Corvanta page's
+// button asks the app lock before anything else.
+TEST_F(LibraryScreensTest, SmartPurgeOnTheCorvantaPageStartsOnlyWhenTheAppLockLetsIt) {
+    vlx::AppShell* home = showHomeShell();
+    ASSERT_NE(home, nullptr);
+    QTest::mouseClick(home->libraryRootsButton(), Qt::LeftButton);
+    vlx::CorvantaSettingsPage* page = home->corvantaSettingsPage();
+    ASSERT_NE(page, nullptr);
+    auto* purge = page->findChild<QPushButton*>(QStringLiteral("SmartPurgeButton"));
+    ASSERT_NE(purge, nullptr);
+
+    std::vector<bool> asked;
+    bool allow = false;
+    vlx::CredentialGate gate;
+    gate.confirmAction = [&](QWidget*, const QString&, const QString&, bool isDelete) {
+        asked.push_back(isDelete);
+        return allow;
+    };
+    vlx::installCredentialGate(gate);
+    purge->click();
+    QApplication::sendPostedEvents();
+    EXPECT_EQ(asked, std::vector<bool>{true});
+    EXPECT_EQ(page->findChild<QDialog*>(QStringLiteral("SmartPurgeConfirm")), nullptr);
+
+    allow = true;
+    purge->click();
+    auto* confirm = page->findChild<QDialog*>(QStringLiteral("SmartPurgeConfirm"));
+    vlx::installCredentialGate({});
+    ASSERT_NE(confirm, nullptr);
+    EXPECT_EQ(asked.size(), 2u);
+    confirm->reject();
 }
 
 TEST_F(LibraryScreensTest, AnEmptyLibraryOffersToAddARootFromTheHomeView) {

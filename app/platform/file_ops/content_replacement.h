@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <tl/expected.hpp>
+
 namespace vlx {
 
 enum class ContentReplacementOutcome {
@@ -36,5 +38,10 @@ ContentReplacementResult replaceFileContent(const QString& path, const QByteArra
 // left alone ("Changed"). Anything else at `path` (a folder, a link) fails
 // and nothing is written. Blocking.
 ContentReplacementResult writeFileContent(const QString& path, const QByteArray& data);
+
+// writeFileContent for the one path the user named in a save dialog (which
+// asked before an existing file is replaced): the folder guard lets that path
+// through for this write. The error says why the file could not be written.
+tl::expected<void, QString> writeUserChosenFile(const QString& path, const QByteArray& data);
 
 }  // namespace vlx

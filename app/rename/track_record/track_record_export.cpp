@@ -1,9 +1,8 @@
 #include "app/rename/track_record/track_record_export.h"
 
-#include "app/core/file_io.h"
 #include "app/core/small_helpers.h"
 #include "app/db/tables/conventions.h"
-#include "app/platform/file_ops/file_removal.h"
+#include "app/platform/file_ops/content_replacement.h"
 
 #include <nlohmann/json.hpp>
 
@@ -70,10 +69,10 @@ QByteArray trackRecordJson(const std::vector<TrackRecordEntry>& entries) {
 tl::expected<void, QString> writeTrackRecordExport(const std::vector<TrackRecordEntry>& entries, const QString& path,
                                                    TrackRecordExportFormat format) {
     const QByteArray data = format == TrackRecordExportFormat::Csv ? trackRecordCsv(entries) : trackRecordJson(entries);
-    const QString partialSuffix = QStringLiteral(".partial");
-    auto written = writeFileAtomically(path, data, partialSuffix);
-    if (!written) (void)removeFile(path + partialSuffix);
-    return written;
+    // Written through the file operations layer: a link planted in the
+    // folder is never followed and a file that is not the one the user
+    // agreed to replace is left alone.
+    return writeUserChosenFile(path, data);
 }
 
 QString trackRecordExportedTitle(qsizetype count) {

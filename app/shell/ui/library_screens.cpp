@@ -431,12 +431,19 @@ SmartPurgeFlowServices smartPurgeFlowServices(AppProviders& providers) {
     return flow;
 }
 
+// Smart Purge deletes the entries due for removal, so it asks the app lock
+// first, as every removal does.
+void runProtectedSmartPurge(QWidget* page, AppProviders& providers) {
+    if (!confirmProtectedRemoval(page, QStringLiteral("run Smart Purge"), QStringLiteral("Nothing was purged"))) return;
+    runSmartPurgeFlow(page, smartPurgeFlowServices(providers));
+}
+
 // The warning over missing entries not yet scheduled for removal: its
 // investigation is Smart Purge; its counts follow the library tables.
 MissingEntriesBanner* missingEntriesBanner(CorvantaSettingsPage* page, AppProviders& providers) {
     auto* summary = new MissingSummaryState(providers.databaseHandle(), page);
     return new MissingEntriesBanner(
-        {*summary, [page, &providers] { runSmartPurgeFlow(page, smartPurgeFlowServices(providers)); },
+        {*summary, [page, &providers] { runProtectedSmartPurge(page, providers); },
          [](QWidget* parent, const QString& title, const QString& body, const QString& confirmLabel) {
              return askToConfirm(parent, title, body, QStringLiteral("Cancel"), confirmLabel);
          },
@@ -458,8 +465,7 @@ CorvantaSettingsPage* makeCorvantaSettingsPage(ShellContext& shell, std::functio
          [&providers](std::function<void(std::stop_token)> work) { providers.runInBackground(std::move(work)); }}));
     page->addOpeningTask([&providers] { providers.runScheduledIntegrityScan(); });
     page->addOpeningTask([&providers] { providers.runLibraryPurgesWhenDue(); });
-    page->addHeaderAction(
-        smartPurgeButton([page, &providers] { runSmartPurgeFlow(page, smartPurgeFlowServices(providers)); }));
+    page->addHeaderAction(smartPurgeButton([page, &providers] { runProtectedSmartPurge(page, providers); }));
     page->addBanner(makeStorageHealthBanner(providers.storageHealthController()));
     page->addBanner(missingEntriesBanner(page, providers));
     return page;
