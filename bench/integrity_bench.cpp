@@ -71,7 +71,7 @@ struct IntegrityRig {
     ~IntegrityRig() { (void)closeLibraryDatabase(database); }
 
     IntegrityPassServices services() {
-        return {{database, settings, gate, SystemClock::instance(), storage, processing, {}, {}},
+        return {{database, settings, gate, SystemClock::instance(), storage, processing, {}},
                 lock,
                 [this](const QString& path, const std::optional<QString>&, std::stop_token) {
                     ++probes;

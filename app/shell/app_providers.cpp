@@ -287,14 +287,12 @@ BackgroundMaintenanceScheduler& AppProviders::maintenanceScheduler() {
         library.moveDetection = moveDetectionJobBody([this] { return libraryMaintenance(); });
         library.integritySweep =
             readabilityCheckJobBody([this]() -> ReadabilitySweep& { return integrityPasses().sweep(); });
-        DuplicateScanJobHooks duplicateScanHooks;
-        duplicateScanHooks.refreshFromCache = [this] {
-            QMetaObject::invokeMethod(this, [this] {
-                if (duplicates_) duplicates_->refreshFromCache();
-            });
-        };
-        library.duplicateScan =
-            duplicateScanJobBody([this] { return duplicateScanParts(); }, std::move(duplicateScanHooks));
+        library.duplicateScan = duplicateScanJobBody([this] { return duplicateScanParts(); },
+                                                     [this] {
+                                                         QMetaObject::invokeMethod(this, [this] {
+                                                             if (duplicates_) duplicates_->refreshFromCache();
+                                                         });
+                                                     });
         library.fileIdentityBackfill =
             fileIdentityBackfillJobBody([this]() -> LibraryDatabase& { return database(); },
                                         [this](const QString& path) {
@@ -401,14 +399,9 @@ CodecBackfill& AppProviders::codecBackfill() {
 ApplicationIntegrityPasses& AppProviders::integrityPasses() {
     std::call_once(integrityOnce_, [this] {
         libraryScanner();
-        integrity_ = std::make_unique<ApplicationIntegrityPasses>(IntegrityPassContext{databaseHandle(),
-                                                                                       services_.settings,
-                                                                                       services_.gate,
-                                                                                       services_.clock,
-                                                                                       scanner_->storage(),
-                                                                                       processingCenter(),
-                                                                                       [this] { refreshStatsCache(); },
-                                                                                       {}});
+        integrity_ = std::make_unique<ApplicationIntegrityPasses>(
+            IntegrityPassContext{databaseHandle(), services_.settings, services_.gate, services_.clock,
+                                 scanner_->storage(), processingCenter(), [this] { refreshStatsCache(); }});
     });
     return *integrity_;
 }

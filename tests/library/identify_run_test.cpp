@@ -74,12 +74,13 @@ protected:
     LibraryIdentify& make(LibraryIdentifyPhases phases) {
         identify = std::make_unique<LibraryIdentify>(
             LibraryIdentifyServices{settings, gate, *database, refresh, &center}, std::move(phases));
-        QObject::connect(identify.get(), &LibraryIdentify::stateChanged, identify.get(),
-                         [this](const LibraryIdentifyState& state) {
-                             std::lock_guard lock(mutex);
-                             states.push_back(state);
-                         },
-                         Qt::DirectConnection);
+        QObject::connect(
+            identify.get(), &LibraryIdentify::stateChanged, identify.get(),
+            [this](const LibraryIdentifyState& state) {
+                std::lock_guard lock(mutex);
+                states.push_back(state);
+            },
+            Qt::DirectConnection);
         return *identify;
     }
 
@@ -111,9 +112,10 @@ protected:
         return value && *value ? std::get<qint64>(**value) : -1;
     }
     void addAttempt(const QString& key) {
-        exec("INSERT INTO identify_attempts (kind, item_key, attempted_at, attempt_count) VALUES ('show', ?, "
-             "'2026-12-01T10:00:00.000', 1)",
-             {SqlValue(key)});
+        exec(
+            "INSERT INTO identify_attempts (kind, item_key, attempted_at, attempt_count) VALUES ('show', ?, "
+            "'2026-12-01T10:00:00.000', 1)",
+            {SqlValue(key)});
     }
     void addEpisode(const QString& path, const QString& status, const QString& source, std::optional<qint64> series,
                     std::optional<int> season, std::optional<int> episode) {
@@ -150,9 +152,8 @@ TEST_F(IdentifyRunTest, AnAcceptedRunGoesThroughEveryPhaseInOrderAndEndsDone) {
     make(recordingPhases());
     runAndWait();
     EXPECT_EQ(ranPhases(), names({"home video backfill", "servers", "movies", "shows", "video thumbnails",
-                                        "picture thumbnails", "confidence"}));
-    EXPECT_EQ(shownPhases(),
-              names({"servers", "movies", "shows", "artwork", "thumbnails", "confidence", "done"}));
+                                  "picture thumbnails", "confidence"}));
+    EXPECT_EQ(shownPhases(), names({"servers", "movies", "shows", "artwork", "thumbnails", "confidence", "done"}));
     const LibraryIdentifyState end = identify->state();
     EXPECT_FALSE(end.running);
     EXPECT_EQ(end.phase, QStringLiteral("done"));
@@ -306,7 +307,8 @@ TEST_F(IdentifyRunTest, ARunWaitsQueuedWhileOtherJobsHoldBothRunSlots) {
     auto second = gate.acquireRunSlot();
     make(recordingPhases());
     QFuture<void> future = identify->identifyLibrary();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return gate.waitingJobLabels().contains(QStringLiteral("Identify and posters")); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return gate.waitingJobLabels().contains(QStringLiteral("Identify and posters")); }, 10000));
     EXPECT_EQ(identify->state().phase, QStringLiteral("queued"));
     EXPECT_TRUE(identify->state().running);
     EXPECT_TRUE(ranPhases().isEmpty() || ranPhases() == names({"home video backfill"}));
@@ -327,9 +329,7 @@ TEST_F(IdentifyRunTest, BetweenItemsTheRunLetsAWaitingJobHaveItsSlot) {
     std::thread waiting;
     LibraryIdentifyPhases phases = recordingPhases();
     phases.movies = [&](IdentifyRun& run) {
-        waiting = std::thread([&] {
-            gate.runBackgroundJob([&] { otherRan = true; }, QStringLiteral("other job"));
-        });
+        waiting = std::thread([&] { gate.runBackgroundJob([&] { otherRan = true; }, QStringLiteral("other job")); });
         if (!QTest::qWaitFor([&] { return gate.slotWaiterCount() == 1; }, 10000)) return;
         gateOpen = run.waitAtGate();
         ranWhileRunWaited = otherRan.load();
@@ -471,7 +471,7 @@ TEST_F(IdentifyRunTest, AScanThatAddedFilesStartsARunFromItsFollowUpJobs) {
     make(recordingPhases());
     PostIndexJobBodies bodies;
     bodies.findPosters = identifyLibraryJobBody(*identify);
-    PostIndexJobs jobs({center, settings, gate, nullptr, {}}, bodies);
+    PostIndexJobs jobs({center, settings, gate, nullptr}, bodies);
 
     auto nothingNew = jobs.runPostIndexJobs(0, QStringLiteral("/m/TV"));
     ASSERT_TRUE(jobs.waitForIdle(10s));

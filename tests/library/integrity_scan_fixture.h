@@ -10,6 +10,7 @@
 #include "app/library/scan/scan_storage.h"
 #include "tests/library/library_database_fixture.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/recorded_notifications.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -37,16 +38,8 @@ protected:
     }
 
     IntegrityPassServices services(IntegrityChecker check = {}) {
-        return {{database,
-                 *settings,
-                 gate,
-                 clock,
-                 storage,
-                 processing,
-                 {},
-                 [this](const IntegrityFlaggedCounts& counts) { flaggedEvents.push_back(counts); }},
-                lock,
-                check ? std::move(check) : realCheck()};
+        return {
+            {database, *settings, gate, clock, storage, processing, {}}, lock, check ? std::move(check) : realCheck()};
     }
 
     // A row of `table` with the given stamp; times are epoch seconds or NULL.
@@ -107,7 +100,8 @@ protected:
     KnownProblemStorageHealth storage;
     ProcessingCenter processing{QString()};
     IntegrityPassLock lock;
-    std::vector<IntegrityFlaggedCounts> flaggedEvents;
+    // Every notification the scans raise.
+    test::RecordedNotifications notifications;
     // Not in the system's temporary folder: "tmp" and "temp" are folder names
     // the passes always leave alone.
     QTemporaryDir mediaDir{QDir::current().filePath(QStringLiteral("integrity-media-XXXXXX"))};

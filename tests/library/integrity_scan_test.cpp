@@ -70,10 +70,10 @@ TEST_F(IntegrityScanTest, ChecksNewChangedAndFlaggedRowsSkipsUnchangedAndPurgesG
     EXPECT_TRUE(log.contains(QStringLiteral("IntegrityScan: purged 1 stale records (files not found on disk)")));
     EXPECT_TRUE(log.contains(
         QStringLiteral("IntegrityScan: checked 3, skipped 1 (unchanged), 0 not reachable, 2 flagged, 1 purged")));
-    ASSERT_EQ(flaggedEvents.size(), 1U);
-    EXPECT_EQ(flaggedEvents.front().flagged, 2);
-    EXPECT_EQ(flaggedEvents.front().checked, 3);
-    EXPECT_EQ(flaggedEvents.front().purged, 1);
+    const auto events = notifications.events();
+    ASSERT_EQ(events.size(), 1U);
+    EXPECT_EQ(events[0].first, QStringLiteral("integrityFlagged"));
+    EXPECT_EQ(events[0].second.dump(), R"({"flagged":2,"checked":3,"purged":1})");
 }
 
 TEST_F(IntegrityScanTest, LeavesExcludedAndUnreachableFilesAloneAndNeverDeletesTheirRows) {
@@ -106,7 +106,7 @@ TEST_F(IntegrityScanTest, LeavesExcludedAndUnreachableFilesAloneAndNeverDeletesT
                              QStringLiteral(" were not checked because drive not connected.")));
     EXPECT_TRUE(log.contains(
         QStringLiteral("IntegrityScan: checked 0, skipped 3 (unchanged), 2 not reachable, 0 flagged, 0 purged")));
-    EXPECT_TRUE(flaggedEvents.empty());
+    EXPECT_TRUE(notifications.events().empty());
 }
 
 TEST_F(IntegrityScanTest, AFileThatCouldNotBeJudgedKeepsItsLastStamp) {
@@ -165,26 +165,6 @@ TEST_F(IntegrityScanTest, DoesNotStartWhileAnotherIntegrityPassRuns) {
     IntegrityScan scan(services());
     ASSERT_TRUE(scan.runIntegrityScan().has_value());
     EXPECT_EQ(stampOf("library_episodes", id)->status, QStringLiteral("StructuralError"));
-}
-
-TEST_F(IntegrityScanTest, AScanThatFlagsFilesRaisesItsCountsAsANotification) {
-    const QString good = QDir(media).filePath(QStringLiteral("Show/good.mkv"));
-    ASSERT_TRUE(test::makeClip(good));
-    addRow("library_episodes", good);
-    addRow("library_movies", writeJunk(QStringLiteral("Show/junk.mkv")));
-    addRow("library_movies", QDir(media).filePath(QStringLiteral("gone.mkv")), QStringLiteral("OK"), kLongAgo, kLater,
-           true);
-    test::RecordedNotifications notifications;
-    IntegrityPassServices withoutHook = services();
-    withoutHook.integrityFlagged = nullptr;
-
-    IntegrityScan scan(withoutHook);
-    ASSERT_EQ(scan.runIntegrityScan().value_or(-1), 2);
-
-    const auto events = notifications.events();
-    ASSERT_EQ(events.size(), 1U);
-    EXPECT_EQ(events[0].first, QStringLiteral("integrityFlagged"));
-    EXPECT_EQ(events[0].second.dump(), R"({"flagged":2,"checked":3,"purged":1})");
 }
 
 }  // namespace

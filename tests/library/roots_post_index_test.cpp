@@ -5,7 +5,10 @@
 #include "app/library/roots/post_index_jobs.h"
 #include "tests/library/qt_printing.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/recorded_notifications.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -13,7 +16,6 @@
 #include <atomic>
 #include <future>
 #include <stdexcept>
-#include "tests/support/recorded_notifications.h"
 
 namespace {
 
@@ -55,12 +57,21 @@ protected:
         return bodies;
     }
 
-    PostIndexServices services() {
-        return {center, settings, gate, &scheduler, [this](const QString& event, const QVariantMap& payload) {
-                    std::lock_guard lock(mutex);
-                    events.append(event);
-                    payloads.push_back(payload);
-                }};
+    PostIndexServices services() { return {center, settings, gate, &scheduler}; }
+
+    // The events the passes raised, and their details.
+    QStringList events() const {
+        QStringList names;
+        for (const auto& event : notifications.events()) names << event.first;
+        return names;
+    }
+    std::vector<QVariantMap> payloads() const {
+        std::vector<QVariantMap> details;
+        for (const auto& event : notifications.events()) {
+            details.push_back(
+                QJsonDocument::fromJson(QByteArray::fromStdString(event.second.dump())).object().toVariantMap());
+        }
+        return details;
     }
 
     ProcessingJob entry(const char* id) const {
@@ -84,8 +95,7 @@ protected:
     std::mutex mutex;
     QStringList bodyRuns;
     QStringList scheduledRuns;
-    QStringList events;
-    std::vector<QVariantMap> payloads;
+    test::RecordedNotifications notifications;
 };
 
 TEST_F(PostIndexJobsTest, PassWithoutNewFilesSkipsWhatNeedsThemAndSendsNothing) {
@@ -106,7 +116,7 @@ TEST_F(PostIndexJobsTest, PassWithoutNewFilesSkipsWhatNeedsThemAndSendsNothing) 
     }
     EXPECT_EQ(entry("audio_balance").step, QStringLiteral("not in this release"));
     EXPECT_EQ(entry("compliance").title, QStringLiteral("Naming compliance"));
-    EXPECT_TRUE(events.isEmpty());
+    EXPECT_TRUE(events().isEmpty());
 }
 
 TEST_F(PostIndexJobsTest, OfflineAndUnfinishedSetupGiveTheirNotes) {
@@ -123,10 +133,10 @@ TEST_F(PostIndexJobsTest, OfflineAndUnfinishedSetupGiveTheirNotes) {
     EXPECT_EQ(entry("subtitle_sync").step, QStringLiteral("waits for setup to finish"));
     EXPECT_EQ(entry("find_posters").step, QStringLiteral("waits for setup to finish"));
     EXPECT_EQ(entry("server_audit").state, ProcessingState::Done);
-    ASSERT_EQ(payloads.size(), 2u);
-    EXPECT_EQ(payloads.back().value(QStringLiteral("summary")).toString(),
+    ASSERT_EQ(payloads().size(), 2u);
+    EXPECT_EQ(payloads().back().value(QStringLiteral("summary")).toString(),
               QStringLiteral("11 steps ran after the scan"));
-    EXPECT_FALSE(payloads.back().contains(QStringLiteral("error")));
+    EXPECT_FALSE(payloads().back().contains(QStringLiteral("error")));
 }
 
 TEST_F(PostIndexJobsTest, FailuresOfListedJobsMakeTheSummary) {
@@ -143,12 +153,12 @@ TEST_F(PostIndexJobsTest, FailuresOfListedJobsMakeTheSummary) {
     EXPECT_EQ(entry("photo_dates").state, ProcessingState::Failed);
     EXPECT_TRUE(log.contains(QStringLiteral("PostIndexJobs: compliance failed: rules unreadable")));
     EXPECT_EQ(entry("duplicate_scan").state, ProcessingState::Done);
-    ASSERT_EQ(payloads.size(), 1u);
-    EXPECT_EQ(events, QStringList{QStringLiteral("backgroundJobFinished")});
-    EXPECT_EQ(payloads[0].value(QStringLiteral("title")).toString(), QStringLiteral("Library pass finished"));
-    EXPECT_EQ(payloads[0].value(QStringLiteral("summary")).toString(),
+    ASSERT_EQ(payloads().size(), 1u);
+    EXPECT_EQ(events(), QStringList{QStringLiteral("backgroundJobFinished")});
+    EXPECT_EQ(payloads()[0].value(QStringLiteral("title")).toString(), QStringLiteral("Library pass finished"));
+    EXPECT_EQ(payloads()[0].value(QStringLiteral("summary")).toString(),
               QStringLiteral("9 steps ran; failed: Naming compliance, Subtitle audio sync"));
-    EXPECT_EQ(payloads[0].value(QStringLiteral("error")).toString(),
+    EXPECT_EQ(payloads()[0].value(QStringLiteral("error")).toString(),
               QStringLiteral("Failed: Naming compliance, Subtitle audio sync"));
 }
 
@@ -203,14 +213,11 @@ TEST_F(PostIndexJobsTest, JobsWithoutTheirSubsystemFinishWithANote) {
     }
 }
 
-TEST_F(PostIndexJobsTest, WithoutItsOwnNotifierAPassWhoseIdentificationFailedRaisesItsEvent) {
+TEST_F(PostIndexJobsTest, APassWhoseIdentificationFailedRaisesItsEvent) {
     PostIndexJobBodies bodies = recordingBodies();
     bodies.findPosters = [](PostIndexJobRun&) { throw std::runtime_error("lookup service down"); };
-    PostIndexServices withoutNotifier = services();
-    withoutNotifier.notify = nullptr;
-    test::RecordedNotifications notifications;
     test::LogCapture log;
-    PostIndexJobs jobs(withoutNotifier, bodies);
+    PostIndexJobs jobs(services(), bodies);
     runAndWait(jobs, 2);
 
     const auto recorded = notifications.events();

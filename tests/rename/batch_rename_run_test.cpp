@@ -492,7 +492,7 @@ TEST_F(BatchRenameRunTest, AfterTheRenameTheUsersNfoIsKeptAndOnlyContainersThatH
     QStringList embedded;
     QStringList nfoWritten;
     QStringList usage;
-    std::vector<vlx::RenameRunNotice> notices;
+    vlx::test::RecordedNotifications notifications;
     vlx::RenameRunHooks hooks;
     hooks.embedMetadata = [&](const QString& file, const MediaItem&) { embedded.append(file); };
     hooks.writeMovieNfo = [&](const QString& video, const MediaItem&, const QString& title,
@@ -500,7 +500,6 @@ TEST_F(BatchRenameRunTest, AfterTheRenameTheUsersNfoIsKeptAndOnlyContainersThatH
         nfoWritten.append(video + u'|' + title + u'|' + year.value_or(QString()));
     };
     hooks.countRenameUsage = [&](const QString& kind) { usage.append(kind); };
-    hooks.notify = [&](const vlx::RenameRunNotice& notice) { notices.push_back(notice); };
     auto run = makeRun(std::move(hooks));
     EXPECT_EQ(runAndWait(*run, {withNfo, avi}), 2);
 
@@ -508,9 +507,10 @@ TEST_F(BatchRenameRunTest, AfterTheRenameTheUsersNfoIsKeptAndOnlyContainersThatH
     EXPECT_EQ(embedded, QStringList{path(u"in/Heat (1995).mkv"_s)});
     EXPECT_EQ(nfoWritten, QStringList{path(u"in/Heat 2 (1995).avi"_s) + u"|Heat|1995"_s});
     EXPECT_EQ(usage, (QStringList{u"movie"_s, u"movie"_s}));
-    ASSERT_EQ(notices.size(), 1u);
-    EXPECT_EQ(notices[0].event, u"renameBatchComplete"_s);
-    EXPECT_EQ(std::tuple(notices[0].renamed, notices[0].failed, notices[0].total), std::tuple(2, 0, 2));
+    const auto events = notifications.events();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].first, u"renameBatchComplete"_s);
+    EXPECT_EQ(events[0].second.dump(), R"({"renamed":2,"failed":0,"total":2})");
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "app/db/file_op_journal.h"
 #include "tests/rename/batch_rename_fixture.h"
+#include "tests/support/recorded_notifications.h"
 
 #include <condition_variable>
 #include <mutex>
@@ -32,9 +33,8 @@ protected:
 
 TEST_F(BatchRenameStopTest, AStopEndsTheRunAfterTheFileUnderWayAndTheNextRunRenamesTheRest) {
     const QList<qint64> ids = threeFilms();
-    std::vector<vlx::RenameRunNotice> notices;
+    vlx::test::RecordedNotifications notifications;
     vlx::RenameRunHooks hooks;
-    hooks.notify = [&notices](const vlx::RenameRunNotice& notice) { notices.push_back(notice); };
     auto run = makeRun(std::move(hooks));
     // Asked for while the first file is being renamed.
     QObject::connect(
@@ -51,10 +51,10 @@ TEST_F(BatchRenameStopTest, AStopEndsTheRunAfterTheFileUnderWayAndTheNextRunRena
     expectUntouchedAndReady(ids[2], u"in/c.mkv"_s);
     EXPECT_FALSE(state.isRenaming());
     EXPECT_EQ(state.renameProgress(), vlx::RenameProgress{});
-    ASSERT_EQ(notices.size(), 1u);
-    EXPECT_EQ(notices[0].event, u"renameBatchComplete"_s);
-    EXPECT_EQ(notices[0].renamed, 1);
-    EXPECT_EQ(notices[0].total, 1);
+    const auto events = notifications.events();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].first, u"renameBatchComplete"_s);
+    EXPECT_EQ(events[0].second.dump(), R"({"renamed":1,"failed":0,"total":1})");
     const auto entries = trackRecord();
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(entries[0].targetPath, path(u"in/Alpha.mkv"_s));

@@ -8,6 +8,7 @@
 #include "app/rename/duplicates/duplicates_state.h"
 #include "tests/library/qt_printing.h"
 #include "tests/library/test_database.h"
+#include "tests/support/recorded_notifications.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -236,16 +237,15 @@ TEST_F(DuplicateScanCacheTest, TheScheduledScanNotifiesOnlyOfNewGroups) {
     SettingsStore settings(dir.filePath(u"settings.json"_s));
     DuplicateScanCache cache;
     int refreshed = 0;
-    std::vector<std::pair<QString, QVariantMap>> events;
+    test::RecordedNotifications notifications;
     const MaintenanceJob::Body job = duplicateScanJobBody(
         [&] {
             return DuplicateScanParts{*database, settings, cache, {}};
         },
-        {[&] { ++refreshed; },
-         [&](const QString& event, const QVariantMap& payload) { events.emplace_back(event, payload); }});
+        [&] { ++refreshed; });
 
     EXPECT_EQ(job(std::stop_token()), 0);
-    EXPECT_TRUE(events.empty());
+    EXPECT_TRUE(notifications.events().empty());
     addFilm(u"/lib/a/Heat.mkv"_s, u"Heat"_s);
     addFilm(u"/lib/b/Heat.mkv"_s, u"Heat"_s);
     addFilm(u"/lib/a/Alien.mkv"_s, u"Alien"_s);
@@ -253,9 +253,10 @@ TEST_F(DuplicateScanCacheTest, TheScheduledScanNotifiesOnlyOfNewGroups) {
     EXPECT_EQ(job(std::stop_token()), 2);
     EXPECT_EQ(job(std::stop_token()), 2);
     EXPECT_EQ(refreshed, 3);
+    const auto events = notifications.events();
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events.front().first, u"duplicateDetected"_s);
-    EXPECT_EQ(events.front().second, (QVariantMap{{u"duplicateGroups"_s, 2}, {u"newSinceLastScan"_s, 2}}));
+    EXPECT_EQ(events.front().second.dump(), R"({"duplicateGroups":2,"newSinceLastScan":2})");
 }
 
 TEST_F(DuplicateScanCacheTest, AFailedScanLeavesTheLastOneAndFailsTheJob) {
@@ -266,14 +267,16 @@ TEST_F(DuplicateScanCacheTest, AFailedScanLeavesTheLastOneAndFailsTheJob) {
     const LastDuplicateScan before = cache.current();
     ASSERT_TRUE(database->run([](DbSession& s) { return s.execute("DROP TABLE library_movies"); }));
 
-    int reported = 0;
+    int refreshed = 0;
+    test::RecordedNotifications notifications;
     const MaintenanceJob::Body job = duplicateScanJobBody(
         [&] {
             return DuplicateScanParts{*database, settings, cache, {}};
         },
-        {[&] { ++reported; }, [&](const QString&, const QVariantMap&) { ++reported; }});
+        [&] { ++refreshed; });
     EXPECT_THROW(job(std::stop_token()), std::runtime_error);
-    EXPECT_EQ(reported, 0);
+    EXPECT_EQ(refreshed, 0);
+    EXPECT_TRUE(notifications.events().empty());
     EXPECT_EQ(cache.current(), before);
 }
 

@@ -21,14 +21,6 @@ class SettingsStore;
 using IntegrityChecker = std::function<IntegrityResult(const QString& path, const std::optional<QString>& expectedHash,
                                                        std::stop_token stop)>;
 
-// The counts of a scan that flagged files, for its "integrityFlagged"
-// notification.
-struct IntegrityFlaggedCounts {
-    int flagged = 0;
-    int checked = 0;
-    int purged = 0;
-};
-
 // What the integrity passes work with besides their check and their lock.
 struct IntegrityPassContext {
     std::shared_ptr<LibraryDatabase> database;
@@ -37,9 +29,7 @@ struct IntegrityPassContext {
     const Clock& clock;
     ScanStorageHealth& storage;
     ProcessingCenter& processing;
-    std::function<void()> refreshStatsCache;                              // may be empty
-    // Empty: the scan raises "integrityFlagged" through the process's notification hook.
-    std::function<void(const IntegrityFlaggedCounts&)> integrityFlagged;
+    std::function<void()> refreshStatsCache;  // may be empty
 };
 
 // What the integrity scan and the readability sweep work with. The lock is

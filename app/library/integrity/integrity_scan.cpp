@@ -347,12 +347,8 @@ tl::expected<int, QString> IntegrityScan::runIntegrityScan(const IntegrityScanOp
                              .arg(purged);
     if (services_.refreshStatsCache) services_.refreshStatsCache();
     if (flagged > 0) {
-        if (services_.integrityFlagged) {
-            services_.integrityFlagged({flagged, checked, purged});
-        } else {
-            raiseNotification(QStringLiteral("integrityFlagged"),
-                              {{"flagged", flagged}, {"checked", checked}, {"purged", purged}});
-        }
+        raiseNotification(QStringLiteral("integrityFlagged"),
+                          {{"flagged", flagged}, {"checked", checked}, {"purged", purged}});
     }
     processing.finishProcessingJob(kEntryId);
     return flagged;

@@ -283,11 +283,7 @@ void PostIndexJobs::notifyPassEnd(const PostIndexPass& pass) {
             QStringLiteral("%1 steps ran; failed: %2").arg(listed - static_cast<int>(failed.size())).arg(labels));
         payload.insert(QStringLiteral("error"), QString(QStringLiteral("Failed: ") + labels));
     }
-    if (services_.notify) {
-        services_.notify(QStringLiteral("backgroundJobFinished"), payload);
-    } else {
-        raiseNotificationFromMap(QStringLiteral("backgroundJobFinished"), payload);
-    }
+    raiseNotificationFromMap(QStringLiteral("backgroundJobFinished"), payload);
 }
 
 std::function<void(const QString& rootPath, int found)> postIndexHookFor(PostIndexJobs& jobs) {

@@ -10,9 +10,9 @@
 #include <condition_variable>
 #include <functional>
 #include <memory>
-#include <stop_token>
 #include <mutex>
 #include <optional>
+#include <stop_token>
 #include <vector>
 
 class QThreadPool;
@@ -83,9 +83,6 @@ struct PostIndexJobBodies {
     PostIndexJobBody findPosters;
 };
 
-// Sends a notification event with its payload.
-using PostIndexNotifier = std::function<void(const QString& event, const QVariantMap& payload)>;
-
 struct PostIndexServices {
     ProcessingCenter& center;
     SettingsStore& settings;
@@ -93,8 +90,6 @@ struct PostIndexServices {
     // Runs "duplicate_scan", "move_detection", "missing_episode_scan",
     // "server_audit" and "match_confidence_backfill" when registered there.
     BackgroundMaintenanceScheduler* scheduler = nullptr;
-    // Empty: the pass raises its event through the process's notification hook.
-    PostIndexNotifier notify;
 };
 
 // The pass of follow-up jobs after a root scan. One pass runs at a time in

@@ -91,15 +91,14 @@ QString firstLine(const std::optional<QString>& text) {
 }
 
 // Tells the user's notifications how the run went; not waited for.
-void notifyOfRun(const RenameRunHooks& hooks, const std::vector<MediaItem>& items, int renamed) {
-    const std::function<void(const RenameRunNotice&)> notify = hooks.notify ? hooks.notify : raiseRenameRunNotice;
+void notifyOfRun(const std::vector<MediaItem>& items, int renamed) {
     const int total = static_cast<int>(items.size());
     const auto failedItem = [](const MediaItem& item) { return item.status == QLatin1String(yard_status::Error); };
     const int failed = static_cast<int>(std::count_if(items.begin(), items.end(), failedItem));
-    if (renamed > 0) notify({QStringLiteral("renameBatchComplete"), renamed, failed, total, {}});
+    if (renamed > 0) raiseRenameRunNotice({QStringLiteral("renameBatchComplete"), renamed, failed, total, {}});
     if (failed > 0) {
         const auto first = std::find_if(items.begin(), items.end(), failedItem);
-        notify({QStringLiteral("renameError"), renamed, failed, total, firstLine(first->errorLog)});
+        raiseRenameRunNotice({QStringLiteral("renameError"), renamed, failed, total, firstLine(first->errorLog)});
     }
 }
 
@@ -275,7 +274,7 @@ int BatchRenameRun::renameItems(const QList<qint64>& ids, const std::shared_ptr<
         records.finishAll();
         // The items not reached are not part of the run's account.
         items.erase(items.begin() + static_cast<std::ptrdiff_t>(reached), items.end());
-        notifyOfRun(hooks_, items, renamed);
+        notifyOfRun(items, renamed);
     } catch (...) {
         close();
         throw;

@@ -48,9 +48,6 @@ void raiseRenameRunNotice(const RenameRunNotice& notice);
 struct RenameRunHooks {
     // The settings of the run; without it the defaults above.
     std::function<RenameRunSettings()> readSettings;
-    // A notification of the finished run; not waited for. Empty: the run
-    // raises it through the process's notification hook.
-    std::function<void(const RenameRunNotice& notice)> notify;
     // The compliance view forgets the old paths of the renamed files.
     std::function<void(const QStringList& oldPaths)> dropComplianceEntries;
     // Media servers rescan after a run that renamed something (when the

@@ -46,21 +46,19 @@ DbResult<std::vector<DuplicateGroup>> runDuplicateScan(const DuplicateScanParts&
     return fresh;
 }
 
-MaintenanceJob::Body duplicateScanJobBody(std::function<DuplicateScanParts()> parts, DuplicateScanJobHooks hooks) {
-    return [parts = std::move(parts), hooks = std::move(hooks)](std::stop_token) -> std::optional<qint64> {
+MaintenanceJob::Body duplicateScanJobBody(std::function<DuplicateScanParts()> parts,
+                                          std::function<void()> refreshFromCache) {
+    return [parts = std::move(parts),
+            refreshFromCache = std::move(refreshFromCache)](std::stop_token) -> std::optional<qint64> {
         const DuplicateScanParts scanParts = parts();
         const std::vector<DuplicateGroup> fresh = valueOrThrow(runDuplicateScan(scanParts));
         const auto groups = scanParts.cache.current().groups;
         const int total = groups ? static_cast<int>(groups->size()) : 0;
-        if (hooks.refreshFromCache) hooks.refreshFromCache();
+        if (refreshFromCache) refreshFromCache();
         if (!fresh.empty()) {
             const QVariantMap details{{QStringLiteral("duplicateGroups"), total},
                                       {QStringLiteral("newSinceLastScan"), static_cast<int>(fresh.size())}};
-            if (hooks.notify) {
-                hooks.notify(QStringLiteral("duplicateDetected"), details);
-            } else {
-                raiseNotificationFromMap(QStringLiteral("duplicateDetected"), details);
-            }
+            raiseNotificationFromMap(QStringLiteral("duplicateDetected"), details);
         }
         return total;
     };

@@ -35,16 +35,11 @@ struct DuplicateScanParts {
 // detection leaves the last scan as it was. Blocks: call it on a worker thread.
 DbResult<std::vector<DuplicateGroup>> runDuplicateScan(const DuplicateScanParts& parts);
 
-// What the scheduled scan tells others; either may be empty.
-struct DuplicateScanJobHooks {
-    std::function<void()> refreshFromCache;  // the Duplicates screen's state follows the new scan
-    // Empty: the event goes through the process's notification hook.
-    std::function<void(const QString& event, const QVariantMap& payload)> notify;
-};
-
-// The "duplicate_scan" job: a scan, then `refreshFromCache`, and when groups
-// are new, the event "duplicateDetected" with {"duplicateGroups": groups of
-// the scan, "newSinceLastScan": new groups}.
-MaintenanceJob::Body duplicateScanJobBody(std::function<DuplicateScanParts()> parts, DuplicateScanJobHooks hooks);
+// The "duplicate_scan" job: a scan, then `refreshFromCache` (the Duplicates
+// screen's state follows the new scan; may be empty), and when groups are
+// new, the notification "duplicateDetected" with {"duplicateGroups": groups
+// of the scan, "newSinceLastScan": new groups}.
+MaintenanceJob::Body duplicateScanJobBody(std::function<DuplicateScanParts()> parts,
+                                          std::function<void()> refreshFromCache);
 
 }  // namespace vlx

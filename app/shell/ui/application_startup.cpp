@@ -371,11 +371,8 @@ void ApplicationStartup::showRootView(const FileOpRecoveryReport& recovered) {
         folderSuggestions.scanFolderNames().waitForFinished();
     };
     postIndexBodies.folderNamesStored = [&folderSuggestions] { return folderSuggestions.hasCheckedResult(); };
-    auto* postIndexJobs = new PostIndexJobs({providers_->processingCenter(),
-                                             providers_->settings(),
-                                             providers_->gate(),
-                                             &providers_->maintenanceScheduler(),
-                                             {}},
+    auto* postIndexJobs = new PostIndexJobs({providers_->processingCenter(), providers_->settings(), providers_->gate(),
+                                             &providers_->maintenanceScheduler()},
                                             std::move(postIndexBodies), this);
     processHooks().postIndexHook.install(postIndexHookFor(*postIndexJobs));
     if (!recovered.unresolved.isEmpty()) {
