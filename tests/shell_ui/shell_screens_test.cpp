@@ -1,5 +1,6 @@
 #include "app/automation/ui/reports_notifications_page.h"
 #include "app/core/settings_store.h"
+#include "app/library/ui/corvanta_settings_page.h"
 #include "app/rename/ui/assist/pattern_assist_settings_page.h"
 #include "app/rename/ui/naming_page/naming_settings_page.h"
 #include "app/safety/ui/security_page_section.h"
@@ -16,6 +17,7 @@
 #include "app/shell/ui/whats_new_dialog.h"
 #include "app/shell/whats_new.h"
 #include "app/ui_kit/feature_views.h"
+#include "app/ui_kit/keyboard_shortcuts_dialog.h"
 #include "app/ui_kit/markdown_views.h"
 #include "app/ui_kit/painted_panel.h"
 #include "app/ui_kit/theme_state.h"
@@ -109,6 +111,39 @@ TEST_F(ShellScreensTest, HomeShellListsOnlyRegisteredPagesAndFollowsTheSelection
     QTest::keyClick(entries[0], Qt::Key_Down);
     EXPECT_TRUE(entries[1]->hasFocus());
     EXPECT_EQ(shell->pages().selectedPage(), vlx::ShellPageProvider::kHome);
+}
+
+// The home screen's tool cards: the arrows move between them, Space opens the
+// one reached, and "?" opens the shortcut reference at the home screen's group.
+TEST_F(ShellScreensTest, TheHomeCardsTakeTheArrowsAndQuestionMarkOpensTheirShortcuts) {
+    completeOnboarding();
+    auto* home = new vlx::AppShell(*shell, screens().pages);
+    showInWindow(home);
+    window->activateWindow();
+    auto* yard = home->findChild<QPushButton*>(QStringLiteral("home-switching-yard"));
+    auto* storage = home->findChild<QPushButton*>(QStringLiteral("home-corvanta"));
+    auto* record = home->findChild<QPushButton*>(QStringLiteral("home-track-record"));
+    ASSERT_TRUE(yard && storage && record);
+
+    yard->setFocus();
+    QTest::keyClick(yard, Qt::Key_Right);
+    EXPECT_TRUE(storage->hasFocus());
+    QTest::keyClick(storage, Qt::Key_Right);
+    EXPECT_TRUE(record->hasFocus());
+    QTest::keyClick(record, Qt::Key_Right);
+    EXPECT_TRUE(record->hasFocus());
+    QTest::keyClick(record, Qt::Key_Left);
+    EXPECT_TRUE(storage->hasFocus());
+    QTest::keyClick(storage, Qt::Key_Space);
+    EXPECT_EQ(home->currentPage(), home->corvantaSettingsPage());
+    QTest::mouseClick(home->corvantaSettingsPage()->backButton(), Qt::LeftButton);
+
+    yard->setFocus();
+    QTest::keyClick(yard, Qt::Key_Question);
+    auto* reference = home->findChild<vlx::KeyboardShortcutsDialog*>();
+    ASSERT_NE(reference, nullptr);
+    EXPECT_EQ(reference->sections().front().title, QStringLiteral("Dashboard"));
+    reference->reject();
 }
 
 TEST_F(ShellScreensTest, HomeShellFollowsAThemeChange) {

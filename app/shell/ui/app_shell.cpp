@@ -6,6 +6,7 @@
 #include "app/library/ui/empty_library_view.h"
 #include "app/library/ui/indexing_status_banner.h"
 #include "app/library/ui/library_roots_section.h"
+#include "app/rename/ui/yard/shortcuts/yard_shortcut_reference.h"
 #include "app/shell/app_providers.h"
 #include "app/shell/shell_context.h"
 #include "app/shell/shell_page_provider.h"
@@ -32,6 +33,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QShortcut>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -207,6 +209,11 @@ QWidget* AppShell::homeView() {
     column->addSpacing(8);
     column->addWidget(homeToolCards());
     column->addStretch(1);
+    // "?" opens the shortcut reference at the home screen's own group.
+    auto* help = new QShortcut(QKeySequence(Qt::Key_Question), view);
+    help->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(help, &QShortcut::activated, view,
+            [view] { showKeyboardShortcuts(view, applicationShortcutSections(), QStringLiteral("Dashboard")); });
     // A short window scrolls the home screen rather than squeezing its texts.
     return new ScrollPane(view);
 }

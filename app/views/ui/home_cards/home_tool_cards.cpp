@@ -7,10 +7,15 @@
 #include "app/views/dashboard/home_cards/home_card_layout_state.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <memory>
+#include <vector>
 
 namespace vlx {
 namespace {
@@ -19,7 +24,9 @@ namespace {
 // is for, on a raised surface; a button, so the keyboard reaches it.
 class ToolCardButton : public QPushButton {
 public:
-    ToolCardButton(const QString& title, const HomeToolCard& card) : title_(title), card_(card) {
+    // `step` moves the keyboard to the card before (-1) or after (+1) this one.
+    ToolCardButton(const QString& title, const HomeToolCard& card, std::function<void(int step)> step)
+        : title_(title), card_(card), step_(std::move(step)) {
         setObjectName(card.objectName);
         setAccessibleName(title);
         setAccessibleDescription(card.description);
@@ -33,6 +40,14 @@ public:
     }
 
 protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        if (event->modifiers() == Qt::NoModifier && (event->key() == Qt::Key_Left || event->key() == Qt::Key_Right)) {
+            step_(event->key() == Qt::Key_Left ? -1 : 1);
+            return;
+        }
+        QPushButton::keyPressEvent(event);
+    }
+
     void paintEvent(QPaintEvent*) override {
         const AppPalette palette = paletteOf(this);
         QPainter painter(this);
@@ -62,6 +77,7 @@ protected:
 private:
     QString title_;
     HomeToolCard card_;
+    std::function<void(int)> step_;
 };
 
 }  // namespace
@@ -101,10 +117,18 @@ void HomeToolCards::redraw() {
     } else {
         auto* row = new QHBoxLayout;
         row->setSpacing(px(16));
+        auto buttons = std::make_shared<std::vector<QPointer<QWidget>>>();
         for (const HomeCardLayoutEntry& entry : shown) {
             const auto card = cards_.find(entry.id);
             if (card == cards_.end()) continue;
-            row->addWidget(new ToolCardButton(homeCardTitle(entry.id), card->second));
+            const int position = static_cast<int>(buttons->size());
+            auto* button = new ToolCardButton(homeCardTitle(entry.id), card->second, [buttons, position](int step) {
+                const int next = position + step;
+                if (next < 0 || next >= static_cast<int>(buttons->size())) return;
+                if (QWidget* target = (*buttons)[static_cast<std::size_t>(next)]) target->setFocus(Qt::TabFocusReason);
+            });
+            buttons->emplace_back(button);
+            row->addWidget(button);
         }
         column->addLayout(row);
         QPushButton* command = secondaryButton(QStringLiteral("Customize dashboard cards"));
