@@ -178,7 +178,9 @@ close_whats_new() {
 add_folder_through_library_roots() {
   local name
   name="$(basename "$1")"
-  press Tab
+  # Tab until the title bar's button has the keyboard: the window may still be
+  # placing its first focus, and one Tab too many opens Help instead.
+  tab_to "Library roots"
   press space
   await_focus "Add folder"
   press Return
