@@ -1,4 +1,6 @@
 #include "app/core/process_runner.h"
+#include "app/core/processing_center.h"
+#include "app/library/roots/post_index_jobs.h"
 #include "app/library/scan/file_enrichment.h"
 #include "app/library/scan/track_inventory.h"
 #include "tests/library/scan_fixture.h"
@@ -98,6 +100,36 @@ TEST_F(ScanProbeTest, EnrichmentFillsMissingFactsAndRecordsFailures) {
     EXPECT_EQ(enrichment.state().processed, 1);
     enrichment.enrichFileData(false, QStringList{});
     EXPECT_EQ(enrichment.state().total, 0);
+}
+
+// The pass after a scan reads the file data that the scan's probe could not
+// give, for the rows of the scanned root only.
+TEST_F(ScanProbeTest, ThePassAfterAScanFillsTheFileDataOfTheScannedRoot) {
+    ASSERT_TRUE(makeClip(library() + QStringLiteral("/TV/Show/Season 1/Show.S01E01.mkv")));
+    ASSERT_TRUE(makeClip(library() + QStringLiteral("/Other/Show/Season 1/Show.S01E02.mkv")));
+    const LibraryRoot tv = addRoot(library() + QStringLiteral("/TV"), QStringLiteral("TV"));
+    const LibraryRoot other = addRoot(library() + QStringLiteral("/Other"), QStringLiteral("TV"));
+    ASSERT_EQ(scan(tv).found, 1);
+    ASSERT_EQ(scan(other).found, 1);
+    exec("UPDATE library_episodes SET video_codec = NULL, file_data_checked_at = NULL");
+
+    FileEnrichment enrichment({database, ffprobe, fileSystem, gate, SystemClock::instance(), 1, {}, {}});
+    ProcessingCenter center{QString(), &SystemClock::instance()};
+    PostIndexJobBodies bodies;
+    bodies.fileData = fileDataJobBody(enrichment);
+    PostIndexJobs jobs({center, *settings, gate, nullptr}, bodies);
+    jobs.runPostIndexJobs(1, tv.path).waitForFinished();
+
+    const auto entry = center.findProcessingJob(QStringLiteral("file_data"));
+    ASSERT_TRUE(entry.has_value());
+    EXPECT_EQ(entry->state, ProcessingState::Done);
+    const auto rows = episodes();
+    ASSERT_EQ(rows.size(), 2u);
+    for (const LibraryEpisode& row : rows) {
+        const bool scanned = row.filePath.startsWith(tv.path + u'/');
+        EXPECT_EQ(row.videoCodec.has_value(), scanned) << row.filePath.toStdString();
+        EXPECT_EQ(row.fileDataCheckedAt.has_value(), scanned) << row.filePath.toStdString();
+    }
 }
 
 // A probe that could not judge the file (ffprobe hung until its limit, or

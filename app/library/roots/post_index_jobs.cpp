@@ -1,5 +1,7 @@
 #include "app/library/roots/post_index_jobs.h"
 
+#include "app/library/scan/file_enrichment.h"
+
 #include "app/core/background_work_gate.h"
 #include "app/core/error_handlers.h"
 #include "app/core/maintenance_scheduler.h"
@@ -162,7 +164,7 @@ void PostIndexJobs::runJob(const QString& id, const QString& label, const PostIn
         center.finishProcessingJob(id, std::nullopt, false, *skipNote);
         return;
     }
-    PostIndexJobRun run(center, id, pass);
+    PostIndexJobRun run(center, id, pass, stop_.get_token());
     try {
         body(run);
         center.finishProcessingJob(id);
@@ -284,6 +286,13 @@ void PostIndexJobs::notifyPassEnd(const PostIndexPass& pass) {
         payload.insert(QStringLiteral("error"), QString(QStringLiteral("Failed: ") + labels));
     }
     raiseNotificationFromMap(QStringLiteral("backgroundJobFinished"), payload);
+}
+
+PostIndexJobBody fileDataJobBody(FileEnrichment& enrichment) {
+    return [&enrichment](PostIndexJobRun& run) {
+        const std::stop_callback stopping(run.stopToken(), [&enrichment] { enrichment.stop(); });
+        enrichment.enrichFileData(true, run.pass().roots);
+    };
 }
 
 std::function<void(const QString& rootPath, int found)> postIndexHookFor(PostIndexJobs& jobs) {

@@ -45,10 +45,12 @@ struct PostIndexPass {
 // A running job's hold on its Processing Center entry.
 class PostIndexJobRun {
 public:
-    PostIndexJobRun(ProcessingCenter& center, QString id, const PostIndexPass& pass)
-        : center_(center), id_(std::move(id)), pass_(pass) {}
+    PostIndexJobRun(ProcessingCenter& center, QString id, const PostIndexPass& pass, std::stop_token stop)
+        : center_(center), id_(std::move(id)), pass_(pass), stop_(std::move(stop)) {}
 
     const PostIndexPass& pass() const { return pass_; }
+    // Fires when the pass is told to stop (the program closes); a long body ends early on it.
+    std::stop_token stopToken() const { return stop_; }
     // Ends the entry as done with the note as its step; the body returns after it.
     void finishWithNote(const QString& note);
     void setDetail(const QString& detail);
@@ -57,6 +59,7 @@ private:
     ProcessingCenter& center_;
     QString id_;
     const PostIndexPass& pass_;
+    std::stop_token stop_;
 };
 
 // A job's work; it reports failure by throwing.
@@ -82,6 +85,12 @@ struct PostIndexJobBodies {
     // Poster look-up of the library.
     PostIndexJobBody findPosters;
 };
+
+class FileEnrichment;
+
+// The "file_data" job: the file data of the rows that still lack it, under the
+// pass's roots. Closing the program stops it after the probes under way.
+PostIndexJobBody fileDataJobBody(FileEnrichment& enrichment);
 
 struct PostIndexServices {
     ProcessingCenter& center;
