@@ -117,7 +117,9 @@ TEST_F(ShellScreensTest, HomeShellListsOnlyRegisteredPagesAndFollowsTheSelection
 // one reached, and "?" opens the shortcut reference at the home screen's group.
 TEST_F(ShellScreensTest, TheHomeCardsTakeTheArrowsAndQuestionMarkOpensTheirShortcuts) {
     completeOnboarding();
-    auto* home = new vlx::AppShell(*shell, screens().pages);
+    // The shell keeps the registry it is given, so it must outlive the shell.
+    const vlx::ShellScreens registered = screens();
+    auto* home = new vlx::AppShell(*shell, registered.pages);
     showInWindow(home);
     window->activateWindow();
     auto* yard = home->findChild<QPushButton*>(QStringLiteral("home-switching-yard"));
@@ -149,7 +151,8 @@ TEST_F(ShellScreensTest, TheHomeCardsTakeTheArrowsAndQuestionMarkOpensTheirShort
 TEST_F(ShellScreensTest, HomeShellFollowsAThemeChange) {
     vlx::ThemeState theme(*settings);
     vlx::installUiScope(window.get(), &theme, nullptr);
-    auto* home = new vlx::AppShell(*shell, screens().pages);
+    const vlx::ShellScreens registered = screens();
+    auto* home = new vlx::AppShell(*shell, registered.pages);
     showInWindow(home);
     auto* titleBar = home->findChild<vlx::PaintedPanel*>(QStringLiteral("homeTitleBar"));
     ASSERT_NE(titleBar, nullptr);
