@@ -70,10 +70,12 @@ const char* const kLanguages[] = {"eng", "fre", "ger", "spa", "jpn"};
 template <class Row>
 void fillMedia(Row& row, int i, const QDateTime& now) {
     row.extension = i % 9 == 0 ? QStringLiteral("mp4") : QStringLiteral("mkv");
-    row.resolution = i % 41 == 0 ? std::nullopt
-                                 : std::optional<QString>(QString::fromLatin1(kResolutions[i % std::size(kResolutions)]));
-    row.videoCodec = i % 53 == 0 ? std::nullopt
-                                 : std::optional<QString>(QString::fromLatin1(kVideoCodecs[i % std::size(kVideoCodecs)]));
+    row.resolution = i % 41 == 0
+                         ? std::nullopt
+                         : std::optional<QString>(QString::fromLatin1(kResolutions[i % std::size(kResolutions)]));
+    row.videoCodec = i % 53 == 0
+                         ? std::nullopt
+                         : std::optional<QString>(QString::fromLatin1(kVideoCodecs[i % std::size(kVideoCodecs)]));
     row.audioCodec = QString::fromLatin1(kAudioCodecs[(i / 3) % std::size(kAudioCodecs)]);
     row.audioChannels = kChannels[(i / 5) % std::size(kChannels)];
     row.isHdr = i % 7 == 0;

@@ -9,7 +9,6 @@
 #include "app/views/dashboard/stats/stats_summary_state.h"
 #include "app/views/dashboard/timeline/content_timeline.h"
 #include "app/views/dashboard/timeline/timeline_state.h"
-#include "app/views/ui/dashboard/charts/category_bar_chart.h"
 #include "app/views/ui/dashboard/stats_dashboard_view.h"
 #include "tests/library/test_database.h"
 #include "tests/views_ui/timeline_section_fixture.h"
@@ -39,8 +38,8 @@ protected:
         QDir().mkpath(appData);
         database = test::openTestDatabase(appData);
         settings = std::make_unique<SettingsStore>(dir.filePath(u"settings.json"_s));
-        refresher = std::make_unique<StatsSummaryRefresher>([this] { return database; }, SystemClock::instance(),
-                                                            appData);
+        refresher =
+            std::make_unique<StatsSummaryRefresher>([this] { return database; }, SystemClock::instance(), appData);
         summary = std::make_unique<StatsSummaryState>(*refresher);
         snapshots = std::make_unique<StatsSnapshotsState>([this] { return database; });
     }
@@ -59,16 +58,19 @@ protected:
 
     // The Activity page over two episodes, a film with a release year and two daily snapshots.
     void openActivityPage() {
-        exec("INSERT INTO library_episodes (file_path, file_name, extension, added_at, file_created_at) VALUES "
-             "('/l/a.mkv', 'a.mkv', 'mkv', " +
-             utcSeconds(2024, 6, 1) + ", " + utcSeconds(2024, 2, 3) + "), ('/l/b.mkv', 'b.mkv', 'mkv', " +
-             utcSeconds(2024, 4, 9) + ", " + utcSeconds(2024, 4, 9) + ")");
-        exec("INSERT INTO library_movies (file_path, file_name, extension, year, added_at) VALUES "
-             "('/l/c.mkv', 'c.mkv', 'mkv', '1999', " +
-             utcSeconds(2024, 4, 20) + ")");
-        exec("INSERT INTO stats_snapshots (date, tv_file_count, movie_file_count, tv_total_size_bytes, "
-             "movie_total_size_bytes) VALUES (" +
-             utcSeconds(2025, 3, 7) + ", 1, 1, 10, 20), (" + utcSeconds(2025, 3, 8) + ", 2, 1, 30, 20)");
+        exec(
+            "INSERT INTO library_episodes (file_path, file_name, extension, added_at, file_created_at) VALUES "
+            "('/l/a.mkv', 'a.mkv', 'mkv', " +
+            utcSeconds(2024, 6, 1) + ", " + utcSeconds(2024, 2, 3) + "), ('/l/b.mkv', 'b.mkv', 'mkv', " +
+            utcSeconds(2024, 4, 9) + ", " + utcSeconds(2024, 4, 9) + ")");
+        exec(
+            "INSERT INTO library_movies (file_path, file_name, extension, year, added_at) VALUES "
+            "('/l/c.mkv', 'c.mkv', 'mkv', '1999', " +
+            utcSeconds(2024, 4, 20) + ")");
+        exec(
+            "INSERT INTO stats_snapshots (date, tv_file_count, movie_file_count, tv_total_size_bytes, "
+            "movie_total_size_bytes) VALUES (" +
+            utcSeconds(2025, 3, 7) + ", 1, 1, 10, 20), (" + utcSeconds(2025, 3, 8) + ", 2, 1, 30, 20)");
         DashboardServices services;
         services.database = database;
         services.settings = settings.get();
@@ -147,10 +149,11 @@ TEST_F(DashboardViewChartsTest, NewDataOrAnotherChoiceMakesOnlyTheChartsItChange
     for (const QString& name : kCharts) before[name] = shownChart(name);
 
     // A film added in another month changes the timeline, not the snapshots or the file dates.
-    exec("INSERT INTO library_movies (file_path, file_name, extension, year, added_at) VALUES "
-         "('/l/e.mkv', 'e.mkv', 'mkv', NULL, " +
-             utcSeconds(2024, 8, 2) + ")",
-         {{u"library_movies"_s}});
+    exec(
+        "INSERT INTO library_movies (file_path, file_name, extension, year, added_at) VALUES "
+        "('/l/e.mkv', 'e.mkv', 'mkv', NULL, " +
+            utcSeconds(2024, 8, 2) + ")",
+        {{u"library_movies"_s}});
     ASSERT_TRUE(QTest::qWaitFor([this] { return view->filmRows()->size() == 2; }, 10000));
     redrawAndSettle([this] { view->showPages(view->pages(), view->activePageId()); });
     EXPECT_TRUE(before[u"timelineFilesChart"_s].isNull());

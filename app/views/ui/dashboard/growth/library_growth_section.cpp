@@ -11,8 +11,8 @@
 #include "app/views/ui/dashboard/charts/category_bar_chart.h"
 #include "app/views/ui/dashboard/dashboard_section_context.h"
 #include "app/views/ui/dashboard/growth/growth_charts.h"
-#include "app/views/ui/dashboard/timeline/kept_chart.h"
 #include "app/views/ui/dashboard/timeline/dashboard_chart.h"
+#include "app/views/ui/dashboard/timeline/kept_chart.h"
 
 #include <QChartView>
 #include <QHBoxLayout>

@@ -138,9 +138,8 @@ QChartView* keptTimelineChart(DashboardSectionContext& context, const ContentTim
     const QString key = measure == TimelineMeasure::Files ? QStringLiteral("content_timeline.files")
                                                           : QStringLiteral("content_timeline.storage");
     auto& kept = context.states.get<KeptChart<TimelineChartInput>>(key, context.view);
-    return kept.chart<QChartView>({timeline, measure, content, colors}, [&] {
-        return timelineBarChart(timeline, measure, content, colors, context.view);
-    });
+    return kept.chart<QChartView>({timeline, measure, content, colors},
+                                  [&] { return timelineBarChart(timeline, measure, content, colors, context.view); });
 }
 
 }  // namespace
