@@ -32,6 +32,9 @@ public:
     const std::vector<DashboardPage>& pages() const { return pages_; }
     const std::optional<QString>& activePageId() const { return activePageId_; }
     const QStringList& collapsedSections() const { return collapsed_; }
+    // The episode and film lists drawn from (empty until their first load).
+    const EpisodeRows& episodeRows() const { return episodes_; }
+    const FilmRows& filmRows() const { return films_; }
 
     bool isSectionCollapsed(const QString& sectionId) const;
     void toggleSectionCollapsed(const QString& sectionId);

@@ -10,6 +10,7 @@
 #include <QLineSeries>
 #include <QPen>
 
+#include <algorithm>
 #include <functional>
 
 namespace vlx {
@@ -57,6 +58,17 @@ QCategoryAxis* positionAxis(QChart* chart, const GrowthSeries& series, QWidget* 
 }
 
 }  // namespace
+
+bool GrowthChartInput::operator==(const GrowthChartInput& other) const {
+    const auto sameSnapshot = [](const StatsSnapshot& a, const StatsSnapshot& b) {
+        return a.date == b.date && a.tvFileCount == b.tvFileCount && a.movieFileCount == b.movieFileCount &&
+               a.tvTotalSizeBytes == b.tvTotalSizeBytes && a.movieTotalSizeBytes == b.movieTotalSizeBytes;
+    };
+    return std::equal(series.snapshots.begin(), series.snapshots.end(), other.series.snapshots.begin(),
+                      other.series.snapshots.end(), sameSnapshot) &&
+           series.peakCount == other.series.peakCount && series.peakBytes == other.series.peakBytes &&
+           colors == other.colors;
+}
 
 QChartView* growthFileCountChart(const GrowthSeries& series, const SeriesColors& colors, QWidget* styleSource) {
     QChartView* view = dashboardChartView(180);

@@ -15,4 +15,13 @@ QChartView* growthFileCountChart(const GrowthSeries& series, const SeriesColors&
 // The line chart of the snapshots' total storage, in the storage colour.
 QChartView* growthStorageChart(const GrowthSeries& series, const SeriesColors& colors, QWidget* styleSource);
 
+// Everything the growth line charts are drawn from: the snapshots' dates,
+// counts and sizes and the colours. Equal inputs draw the same charts.
+struct GrowthChartInput {
+    GrowthSeries series;
+    SeriesColors colors;
+
+    bool operator==(const GrowthChartInput& other) const;
+};
+
 }  // namespace vlx

@@ -12,6 +12,7 @@
 #include "app/views/ui/dashboard/dashboard_section_context.h"
 #include "app/views/ui/dashboard/growth/growth_charts.h"
 #include "app/views/ui/dashboard/timeline/dashboard_chart.h"
+#include "app/views/ui/dashboard/timeline/kept_chart.h"
 
 #include <QChartView>
 #include <QHBoxLayout>
@@ -44,6 +45,20 @@ CategoryBarChart* barChart(const std::vector<CountPoint>& points, bool runningTo
     return chart;
 }
 
+// The bar chart of a data set under `key`, made again only when its points changed.
+CategoryBarChart* keptBarChart(DashboardSectionContext& context, const QString& key,
+                               const std::vector<CountPoint>& points, bool runningTotals, const QString& axisTitle) {
+    auto& kept = context.states.get<KeptChart<std::vector<CountPoint>>>(key, context.view);
+    return kept.chart<CategoryBarChart>(points, [&] { return barChart(points, runningTotals, axisTitle); });
+}
+
+// A line chart of the snapshots under `key`, made again only when the snapshots or colours changed.
+QChartView* keptLineChart(DashboardSectionContext& context, const QString& key, const GrowthChartInput& input,
+                          QChartView* (*make)(const GrowthSeries&, const SeriesColors&, QWidget*)) {
+    auto& kept = context.states.get<KeptChart<GrowthChartInput>>(key, context.view);
+    return kept.chart<QChartView>(input, [&] { return make(input.series, input.colors, context.view); });
+}
+
 QWidget* heading(const QString& subtitle) {
     QWidget* block = column();
     block->layout()->addWidget(toneLabel(QStringLiteral("Library growth"), 16, TextTone::Primary, 600));
@@ -66,7 +81,7 @@ QWidget* legendRow(const SeriesColors& colors) {
 
 }  // namespace
 
-QWidget* fileDateGrowthBlock(const GrowthDataSet& fileMonths) {
+QWidget* fileDateGrowthBlock(DashboardSectionContext& context, const GrowthDataSet& fileMonths) {
     QWidget* block = column();
     block->setObjectName(QStringLiteral("growthFileDates"));
     auto* layout = static_cast<QVBoxLayout*>(block->layout());
@@ -84,13 +99,14 @@ QWidget* fileDateGrowthBlock(const GrowthDataSet& fileMonths) {
                                                "from the date each file was created on disk."),
                                 11, TextTone::Secondary));
     layout->addSpacing(8);
-    CategoryBarChart* chart = barChart(points, true, QStringLiteral("Files"));
+    CategoryBarChart* chart =
+        keptBarChart(context, QStringLiteral("library_growth.file_dates"), points, true, QStringLiteral("Files"));
     chart->setObjectName(QStringLiteral("growthFileDatesChart"));
     layout->addWidget(chart);
     return block;
 }
 
-QWidget* releaseYearBlock(const GrowthDataSet& releaseYears) {
+QWidget* releaseYearBlock(DashboardSectionContext& context, const GrowthDataSet& releaseYears) {
     if (!releaseYears.points || releaseYears.points->empty()) return nullptr;
     const std::vector<CountPoint>& points = *releaseYears.points;
     QWidget* block = column();
@@ -102,7 +118,8 @@ QWidget* releaseYearBlock(const GrowthDataSet& releaseYears) {
     layout->addWidget(toneLabel(QStringLiteral("Films whose year VLX knows. Years it could not read are left out."), 11,
                                 TextTone::Secondary));
     layout->addSpacing(8);
-    CategoryBarChart* chart = barChart(points, false, QStringLiteral("Movies"));
+    CategoryBarChart* chart =
+        keptBarChart(context, QStringLiteral("library_growth.release_years"), points, false, QStringLiteral("Movies"));
     chart->setObjectName(QStringLiteral("growthReleaseYearsChart"));
     layout->addWidget(chart);
     return block;
@@ -127,15 +144,17 @@ QWidget* buildLibraryGrowthSection(DashboardSectionContext& context) {
     layout->setSpacing(0);
     layout->addWidget(heading(growthSubtitle(series.snapshots.size())));
     layout->addSpacing(lines ? 16 : 12);
-    layout->addWidget(fileDateGrowthBlock(dataSets.fileMonths()));
+    layout->addWidget(fileDateGrowthBlock(context, dataSets.fileMonths()));
     layout->addSpacing(20);
-    if (QWidget* years = releaseYearBlock(dataSets.releaseYears())) layout->addWidget(years);
+    if (QWidget* years = releaseYearBlock(context, dataSets.releaseYears())) layout->addWidget(years);
     if (lines) {
         const SeriesColors colors = seriesColors(paletteOf(context.view));
         layout->addSpacing(20);
         layout->addWidget(toneLabel(QStringLiteral("File count"), 14, TextTone::Primary, 600));
         layout->addSpacing(8);
-        QChartView* counts = growthFileCountChart(series, colors, context.view);
+        const GrowthChartInput input{series, colors};
+        QChartView* counts =
+            keptLineChart(context, QStringLiteral("library_growth.file_counts"), input, &growthFileCountChart);
         counts->setObjectName(QStringLiteral("growthFileCountChart"));
         layout->addWidget(counts);
         layout->addSpacing(6);
@@ -143,7 +162,8 @@ QWidget* buildLibraryGrowthSection(DashboardSectionContext& context) {
         layout->addSpacing(16);
         layout->addWidget(toneLabel(QStringLiteral("Storage"), 14, TextTone::Primary, 600));
         layout->addSpacing(8);
-        QChartView* storage = growthStorageChart(series, colors, context.view);
+        QChartView* storage =
+            keptLineChart(context, QStringLiteral("library_growth.storage"), input, &growthStorageChart);
         storage->setObjectName(QStringLiteral("growthStorageChart"));
         layout->addWidget(storage);
     }

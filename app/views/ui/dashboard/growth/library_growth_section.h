@@ -13,10 +13,10 @@ struct GrowthDataSet;
 QWidget* buildLibraryGrowthSection(DashboardSectionContext& context);
 
 // The file-date block: the running total of files by month, or a line saying
-// why there is none.
-QWidget* fileDateGrowthBlock(const GrowthDataSet& fileMonths);
+// why there is none. Its chart outlives a redraw while the months stay the same.
+QWidget* fileDateGrowthBlock(DashboardSectionContext& context, const GrowthDataSet& fileMonths);
 // The release-year block, or nothing while the data set is empty, loading or
-// failed.
-QWidget* releaseYearBlock(const GrowthDataSet& releaseYears);
+// failed. Its chart outlives a redraw while the years stay the same.
+QWidget* releaseYearBlock(DashboardSectionContext& context, const GrowthDataSet& releaseYears);
 
 }  // namespace vlx

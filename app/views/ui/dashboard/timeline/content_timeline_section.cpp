@@ -11,6 +11,7 @@
 #include "app/views/ui/dashboard/blocks/section_heading.h"
 #include "app/views/ui/dashboard/dashboard_section_context.h"
 #include "app/views/ui/dashboard/timeline/dashboard_chart.h"
+#include "app/views/ui/dashboard/timeline/kept_chart.h"
 #include "app/views/ui/dashboard/timeline/timeline_charts.h"
 
 #include <QChartView>
@@ -131,6 +132,16 @@ QWidget* legendRow(const QString& tv, const QString& films, TimelineContentFilte
     return row;
 }
 
+// The chart of one measure, made again only when what it shows changed.
+QChartView* keptTimelineChart(DashboardSectionContext& context, const ContentTimeline& timeline,
+                              TimelineMeasure measure, TimelineContentFilter content, const SeriesColors& colors) {
+    const QString key = measure == TimelineMeasure::Files ? QStringLiteral("content_timeline.files")
+                                                          : QStringLiteral("content_timeline.storage");
+    auto& kept = context.states.get<KeptChart<TimelineChartInput>>(key, context.view);
+    return kept.chart<QChartView>({timeline, measure, content, colors},
+                                  [&] { return timelineBarChart(timeline, measure, content, colors, context.view); });
+}
+
 }  // namespace
 
 QWidget* timelineSummaryTile(const QString& label, const QString& value) {
@@ -176,13 +187,13 @@ QWidget* buildContentTimelineSection(DashboardSectionContext& context) {
 
     const SeriesColors colors = seriesColors(paletteOf(context.view));
     column->addWidget(toneLabel(QStringLiteral("Files added"), 14, TextTone::Primary, 600));
-    QChartView* files = timelineBarChart(timeline, TimelineMeasure::Files, choices.content, colors, context.view);
+    QChartView* files = keptTimelineChart(context, timeline, TimelineMeasure::Files, choices.content, colors);
     files->setObjectName(QStringLiteral("timelineFilesChart"));
     column->addWidget(files);
     column->addWidget(legendRow(QStringLiteral("TV episodes"), QStringLiteral("Movies"), choices.content, colors));
 
     column->addWidget(toneLabel(QStringLiteral("Storage added"), 14, TextTone::Primary, 600));
-    QChartView* bytes = timelineBarChart(timeline, TimelineMeasure::Bytes, choices.content, colors, context.view);
+    QChartView* bytes = keptTimelineChart(context, timeline, TimelineMeasure::Bytes, choices.content, colors);
     bytes->setObjectName(QStringLiteral("timelineStorageChart"));
     column->addWidget(bytes);
     column->addWidget(

@@ -12,6 +12,8 @@ struct SeriesColors {
     QColor tv;
     QColor films;
     QColor storage;
+
+    bool operator==(const SeriesColors&) const = default;
 };
 SeriesColors seriesColors(const AppPalette& palette);
 

@@ -34,6 +34,12 @@ QString totalText(const TimelineBucket& bucket, TimelineMeasure measure) {
 
 }  // namespace
 
+bool TimelineChartInput::operator==(const TimelineChartInput& other) const {
+    return timeline.buckets == other.timeline.buckets && timeline.peakCount == other.timeline.peakCount &&
+           timeline.peakBytes == other.timeline.peakBytes && measure == other.measure && content == other.content &&
+           colors == other.colors;
+}
+
 QChartView* timelineBarChart(const ContentTimeline& timeline, TimelineMeasure measure, TimelineContentFilter content,
                              const SeriesColors& colors, QWidget* styleSource) {
     const bool files = measure == TimelineMeasure::Files;

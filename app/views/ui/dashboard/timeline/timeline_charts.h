@@ -19,4 +19,14 @@ enum class TimelineMeasure { Files, Bytes };
 QChartView* timelineBarChart(const ContentTimeline& timeline, TimelineMeasure measure, TimelineContentFilter content,
                              const SeriesColors& colors, QWidget* styleSource);
 
+// Everything a timeline chart is drawn from: equal inputs draw the same chart.
+struct TimelineChartInput {
+    ContentTimeline timeline;
+    TimelineMeasure measure = TimelineMeasure::Files;
+    TimelineContentFilter content = TimelineContentFilter::All;
+    SeriesColors colors;
+
+    bool operator==(const TimelineChartInput& other) const;
+};
+
 }  // namespace vlx
