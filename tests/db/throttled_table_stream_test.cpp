@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QPromise>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -219,6 +220,37 @@ TEST_F(ThrottledStream, AfterDisposeNoValueComesAndNoTimerWaits) {
     finishLoad(3);
     EXPECT_EQ(values.size(), 1u);
     EXPECT_FALSE(stream->hasPendingLoad());
+}
+
+// A whole table's rows reach the sink as they were loaded, not as a copy made
+// on the UI thread.
+TEST_F(ThrottledStream, TheLoadedRowsAreHandedOverWithoutACopy) {
+    TableStreamOptions options;
+    options.tables = {QStringLiteral("library_movies")};
+    options.changes = &feed;
+    options.clock = &clock;
+    options.gate = &gate;
+    options.timer = std::make_unique<ManualStreamTimer>(shot);
+    const int* loaded = nullptr;
+    const int* delivered = nullptr;
+    auto promise = std::make_shared<QPromise<DbResult<std::vector<int>>>>();
+    throttledTableStream<std::vector<int>>(
+        &owner, std::move(options),
+        [&] {
+            promise->start();
+            return promise->future();
+        },
+        [&](DbResult<std::vector<int>> rows) {
+            ASSERT_TRUE(rows.has_value());
+            const std::vector<int> kept = std::move(*rows);
+            delivered = kept.data();
+        });
+    std::vector<int> rows(100000, 7);
+    loaded = rows.data();
+    promise->addResult(DbResult<std::vector<int>>(std::move(rows)));
+    promise->finish();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return delivered != nullptr; }, 5000));
+    EXPECT_EQ(delivered, loaded);
 }
 
 }  // namespace

@@ -45,7 +45,7 @@ DbResult<std::vector<ServerMatchIssue>> matchIssuesWithStatus(DbSession& session
 
 ThrottledTableStream<std::vector<LibraryMovie>>* libraryMoviesStream(QObject* owner,
                                                                      const LibraryStreamContext& context,
-                                                                     RowsSink<LibraryMovie> sink) {
+                                                                     RowsTaker<LibraryMovie> sink) {
     return throttledTableStream<std::vector<LibraryMovie>>(owner, streamOptions(context, "library_movies"),
                                                            wholeTableLoad(context.database, &allLibraryMovies),
                                                            std::move(sink));
@@ -53,7 +53,7 @@ ThrottledTableStream<std::vector<LibraryMovie>>* libraryMoviesStream(QObject* ow
 
 ThrottledTableStream<std::vector<LibraryEpisode>>* libraryEpisodesStream(QObject* owner,
                                                                          const LibraryStreamContext& context,
-                                                                         RowsSink<LibraryEpisode> sink) {
+                                                                         RowsTaker<LibraryEpisode> sink) {
     return throttledTableStream<std::vector<LibraryEpisode>>(owner, streamOptions(context, "library_episodes"),
                                                              wholeTableLoad(context.database, &allLibraryEpisodes),
                                                              std::move(sink));
@@ -61,7 +61,7 @@ ThrottledTableStream<std::vector<LibraryEpisode>>* libraryEpisodesStream(QObject
 
 ThrottledTableStream<std::vector<LibraryMediaItem>>* libraryMediaItemsStream(QObject* owner,
                                                                              const LibraryStreamContext& context,
-                                                                             RowsSink<LibraryMediaItem> sink) {
+                                                                             RowsTaker<LibraryMediaItem> sink) {
     return throttledTableStream<std::vector<LibraryMediaItem>>(owner, streamOptions(context, "library_media_items"),
                                                                wholeTableLoad(context.database, &allLibraryMediaItems),
                                                                std::move(sink));

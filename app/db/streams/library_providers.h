@@ -36,19 +36,22 @@ struct LibraryStreamContext {
 
 template <class Row>
 using RowsSink = std::function<void(const DbResult<std::vector<Row>>&)>;
+// The whole-table streams hand their rows over.
+template <class Row>
+using RowsTaker = std::function<void(DbResult<std::vector<Row>>)>;
 
 // All films, episodes and home-media rows, reloaded whole on a one-off worker
 // after their table changes: at most every 400 ms, every 4 s while background
 // work or a scan runs.
 ThrottledTableStream<std::vector<LibraryMovie>>* libraryMoviesStream(QObject* owner,
                                                                      const LibraryStreamContext& context,
-                                                                     RowsSink<LibraryMovie> sink);
+                                                                     RowsTaker<LibraryMovie> sink);
 ThrottledTableStream<std::vector<LibraryEpisode>>* libraryEpisodesStream(QObject* owner,
                                                                          const LibraryStreamContext& context,
-                                                                         RowsSink<LibraryEpisode> sink);
+                                                                         RowsTaker<LibraryEpisode> sink);
 ThrottledTableStream<std::vector<LibraryMediaItem>>* libraryMediaItemsStream(QObject* owner,
                                                                              const LibraryStreamContext& context,
-                                                                             RowsSink<LibraryMediaItem> sink);
+                                                                             RowsTaker<LibraryMediaItem> sink);
 
 // Smaller lists, queried again on every change of their table.
 WatchedQuery<std::vector<LibraryMovie>>* missingMoviesWatch(QObject* owner, std::shared_ptr<LibraryDatabase> database,

@@ -86,7 +86,8 @@ template <class T>
 class ThrottledTableStream final : public TableStreamThrottle {
 public:
     using Load = std::function<QFuture<DbResult<T>>()>;
-    using Sink = std::function<void(const DbResult<T>&)>;
+    // The sink takes the loaded value over: a whole table is not copied again on the UI thread.
+    using Sink = std::function<void(DbResult<T>)>;
 
     ThrottledTableStream(TableStreamOptions options, Load load, Sink sink, QObject* parent)
         : TableStreamThrottle(std::move(options), parent), load_(std::move(load)), sink_(std::move(sink)) {}
@@ -100,11 +101,11 @@ private:
         // never load again.
         auto* watcher = new QFutureWatcher<DbResult<T>>(this);
         connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
-            const QFuture<DbResult<T>> future = watcher->future();
+            QFuture<DbResult<T>> future = watcher->future();
             watcher->deleteLater();
             if (!future.isCanceled()) {
                 try {
-                    deliver(future.result());
+                    deliver(future.takeResult());
                 } catch (const std::exception& failure) {
                     deliver(dbFailure(
                         DbError::Kind::Failed,
@@ -117,8 +118,8 @@ private:
         });
         watcher->setFuture(load_());
     }
-    void deliver(const DbResult<T>& value) {
-        if (!isDisposed()) sink_(value);
+    void deliver(DbResult<T> value) {
+        if (!isDisposed()) sink_(std::move(value));
     }
 
     Load load_;

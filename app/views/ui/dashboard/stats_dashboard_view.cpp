@@ -105,20 +105,20 @@ void StatsDashboardView::followLibraryRows() {
     context.gate = services_.gate;
     context.scanRunning = services_.scanRunning;
     context.clock = services_.clock;
-    libraryEpisodesStream(this, context, [this](const DbResult<std::vector<LibraryEpisode>>& rows) {
+    libraryEpisodesStream(this, context, [this](DbResult<std::vector<LibraryEpisode>> rows) {
         if (!rows) {
             qWarning().noquote() << "StatsDashboardView: the episode list could not be read —" << rows.error().message;
             return;
         }
-        episodes_ = std::make_shared<const std::vector<LibraryEpisode>>(*rows);
+        episodes_ = std::make_shared<const std::vector<LibraryEpisode>>(std::move(*rows));
         scheduleRedraw();
     });
-    libraryMoviesStream(this, context, [this](const DbResult<std::vector<LibraryMovie>>& rows) {
+    libraryMoviesStream(this, context, [this](DbResult<std::vector<LibraryMovie>> rows) {
         if (!rows) {
             qWarning().noquote() << "StatsDashboardView: the film list could not be read —" << rows.error().message;
             return;
         }
-        films_ = std::make_shared<const std::vector<LibraryMovie>>(*rows);
+        films_ = std::make_shared<const std::vector<LibraryMovie>>(std::move(*rows));
         scheduleRedraw();
     });
 }
