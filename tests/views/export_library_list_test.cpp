@@ -1,4 +1,4 @@
-#include "app/views/dashboard/export/export_file_write.h"
+#include "app/platform/file_ops/content_replacement.h"
 #include "app/views/dashboard/export/library_list_export.h"
 
 #include "tests/support/fixtures.h"
@@ -152,7 +152,7 @@ TEST(ExportFileWrite, LinkPlantedAtThePartialNameIsNotFollowed) {
     writeFile(sentinel, "keep me");
     ASSERT_TRUE(QFile::link(sentinel, target + QStringLiteral(".partial")));
 
-    ASSERT_TRUE(writeExportFileAtomically(target, "new list"));
+    ASSERT_TRUE(writeUserChosenFile(target, "new list"));
 
     EXPECT_EQ(readAll(sentinel), QByteArray("keep me"));
     EXPECT_EQ(readAll(target), QByteArray("new list"));
@@ -165,7 +165,7 @@ TEST(ExportFileWrite, CreatedFileModeFollowsTheUmask) {
     for (const mode_t mask : {mode_t(022), mode_t(077)}) {
         const QString target = dir.filePath(QStringLiteral("mode-%1.json").arg(mask, 0, 8));
         const mode_t previous = ::umask(mask);
-        const auto written = writeExportFileAtomically(target, "[]");
+        const auto written = writeUserChosenFile(target, "[]");
         ::umask(previous);
         ASSERT_TRUE(written) << written.error().toStdString();
         struct stat info {};
@@ -188,7 +188,7 @@ TEST(ExportFileWrite, FailedWriteKeepsTheOlderTargetAndLeavesNoPartial) {
     rlimit small = previous;
     small.rlim_cur = 8;
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    const auto tooLarge = writeExportFileAtomically(target, QByteArray(64, 'x'));
+    const auto tooLarge = writeUserChosenFile(target, QByteArray(64, 'x'));
     ::setrlimit(RLIMIT_FSIZE, &previous);
     ASSERT_FALSE(tooLarge);
     EXPECT_TRUE(tooLarge.error().contains(QStringLiteral("Could not write")));
@@ -196,7 +196,7 @@ TEST(ExportFileWrite, FailedWriteKeepsTheOlderTargetAndLeavesNoPartial) {
     // The target cannot be replaced (a folder stands there).
     const QString folderTarget = dir.filePath(QStringLiteral("taken"));
     ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("taken/inside")));
-    EXPECT_FALSE(writeExportFileAtomically(folderTarget, "new"));
+    EXPECT_FALSE(writeUserChosenFile(folderTarget, "new"));
 
     EXPECT_EQ(readAll(target), QByteArray("old"));
     EXPECT_EQ(entriesOf(dir.path()), textList({"list.csv", "taken"}));

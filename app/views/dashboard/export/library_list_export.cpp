@@ -1,7 +1,7 @@
 #include "app/views/dashboard/export/library_list_export.h"
 
 #include "app/rename/track_record/track_record_export.h"
-#include "app/views/dashboard/export/export_file_write.h"
+#include "app/platform/file_ops/content_replacement.h"
 
 #include <nlohmann/json.hpp>
 
@@ -37,7 +37,7 @@ QString libraryListFormatText(LibraryListFormat format) {
 
 QString libraryListFileName(const QDate& today, LibraryListFormat format) {
     return QStringLiteral("vlx-library-list-%1.%2")
-        .arg(fileNameTimestamp(today),
+        .arg(today.toString(QStringLiteral("yyyy-MM-dd")),
              format == LibraryListFormat::Csv ? QStringLiteral("csv") : QStringLiteral("json"));
 }
 
@@ -105,7 +105,7 @@ tl::expected<qsizetype, QString> exportLibraryList(const std::vector<LibraryEpis
                                                    const QString& path) {
     const QString text =
         format == LibraryListFormat::Csv ? libraryListCsv(episodes, films) : libraryListJson(episodes, films);
-    const auto written = writeTextFileAtomically(path, text);
+    const auto written = writeUserChosenFile(path, text.toUtf8());
     if (!written) {
         qWarning().noquote() << QString(QStringLiteral("StatsDashboardView: export failed — ") + written.error());
         return tl::make_unexpected(written.error());
