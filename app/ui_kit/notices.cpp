@@ -213,6 +213,16 @@ bool NoticeHost::eventFilter(QObject* watched, QEvent* event) {
     return false;
 }
 
+void showClosableNotice(QWidget* context, const QString& title, const std::optional<QString>& text,
+                        NoticeSeverity severity) {
+    QLabel* body = nullptr;
+    if (text) {
+        body = plainLabel(*text);
+        body->setWordWrap(true);
+    }
+    NoticeHost::of(context)->show(NoticeSpec{title, body, severity, text.has_value(), true});
+}
+
 QPointer<NoticeBar> showTextNotice(QWidget* context, const QString& title, const TextNoticeOptions& options) {
     const QString detail = options.error ? options.error->trimmed() : QString();
     QWidget* content = nullptr;

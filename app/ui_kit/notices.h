@@ -114,6 +114,11 @@ struct TextNoticeOptions {
 // when given. Yields the bar; it emits `closed` when it is gone.
 QPointer<NoticeBar> showTextNotice(QWidget* context, const QString& title, const TextNoticeOptions& options = {});
 
+// A notice the user closes: the title and, when given, a text shown as plain
+// text (it may hold names from the disk). Stays until closed.
+void showClosableNotice(QWidget* context, const QString& title, const std::optional<QString>& text,
+                        NoticeSeverity severity);
+
 // An icon button with the close glyph and the tooltip "Dismiss".
 QToolButton* dismissButton(std::function<void()> onPressed, QWidget* parent = nullptr);
 

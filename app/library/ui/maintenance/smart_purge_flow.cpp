@@ -23,16 +23,6 @@ namespace {
 
 constexpr int kNarrowDialogWidth = 368;
 
-void showClosableNotice(QWidget* page, const QString& title, const std::optional<QString>& text,
-                        NoticeSeverity severity) {
-    QLabel* body = nullptr;
-    if (text) {
-        body = new QLabel(*text);
-        body->setWordWrap(true);
-    }
-    NoticeHost::of(page)->show(NoticeSpec{title, body, severity, text.has_value(), true});
-}
-
 void report(const SmartPurgeFlowServices& services, const QString& error) {
     if (services.reportError) {
         services.reportError(error);

@@ -14,15 +14,19 @@ ActivityKind activityKindOf(const QString& changeType) {
     return ActivityKind::Other;
 }
 
-FileActivity fileActivity(std::vector<TrackRecordEntry> entries, const QDateTime& now) {
-    FileActivity activity;
+std::vector<TrackRecordEntry> newestFirst(std::vector<TrackRecordEntry> entries) {
     // Entries of one moment keep the newer row (the higher id) first.
     std::stable_sort(entries.begin(), entries.end(), [](const TrackRecordEntry& a, const TrackRecordEntry& b) {
         if (a.changedAt != b.changedAt) return a.changedAt > b.changedAt;
         return a.id > b.id;
     });
+    return entries;
+}
+
+FileActivity countActivity(const std::vector<TrackRecordEntry>& sorted, const QDateTime& now) {
+    FileActivity activity;
     const QDateTime windowStart = now.addMSecs(-kActivityWindowMSecs);
-    for (const TrackRecordEntry& entry : entries) {
+    for (const TrackRecordEntry& entry : sorted) {
         if (!(entry.changedAt > windowStart)) continue;
         ++activity.windowTotal;
         switch (activityKindOf(entry.changeType)) {
@@ -37,7 +41,13 @@ FileActivity fileActivity(std::vector<TrackRecordEntry> entries, const QDateTime
         }
         if (entry.revertedAt) ++activity.undone;
     }
-    activity.entries = std::move(entries);
+    return activity;
+}
+
+FileActivity fileActivity(std::vector<TrackRecordEntry> entries, const QDateTime& now) {
+    std::vector<TrackRecordEntry> sorted = newestFirst(std::move(entries));
+    FileActivity activity = countActivity(sorted, now);
+    activity.entries = std::move(sorted);
     return activity;
 }
 

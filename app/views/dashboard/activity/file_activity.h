@@ -30,6 +30,10 @@ struct FileActivity {
     qint64 windowTotal = 0;
 };
 FileActivity fileActivity(std::vector<TrackRecordEntry> entries, const QDateTime& now);
+// The two steps of it: the entries newest first (newer row first within one
+// moment), and the counters over entries already in that order.
+std::vector<TrackRecordEntry> newestFirst(std::vector<TrackRecordEntry> entries);
+FileActivity countActivity(const std::vector<TrackRecordEntry>& sorted, const QDateTime& now);
 
 // "old → new", or the name once when it did not change.
 QString activityTitle(const TrackRecordEntry& entry);

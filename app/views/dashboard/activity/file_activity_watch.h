@@ -1,10 +1,14 @@
 #pragma once
 
+#include "app/db/tables/track_record_audit_log.h"
+
 #include <QMetaObject>
 #include <QObject>
 #include <QPointer>
 
 #include <functional>
+#include <memory>
+#include <vector>
 
 namespace vlx {
 
@@ -22,10 +26,15 @@ public:
     // watch) and calls `redraw` on each new list; replaces the last `redraw`.
     void watch(TrackRecord* trackRecord, std::function<void()> redraw);
 
+    // The watched Track Record's entries newest first, sorted once per new
+    // list rather than on every redraw of the dashboard; empty without one.
+    std::shared_ptr<const std::vector<TrackRecordEntry>> newestFirstEntries();
+
 private:
     QPointer<TrackRecord> trackRecord_;
     QMetaObject::Connection connection_;
     std::function<void()> redraw_;
+    std::shared_ptr<const std::vector<TrackRecordEntry>> sorted_;
 };
 
 }  // namespace vlx

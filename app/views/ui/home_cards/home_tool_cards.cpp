@@ -86,8 +86,8 @@ HomeToolCards::HomeToolCards(HomeCardLayoutState& state, std::map<QString, HomeT
     : QWidget(parent), state_(state), cards_(std::move(cards)) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    connect(&state_, &HomeCardLayoutState::changed, this, &HomeToolCards::redraw);
     state_.load();
+    connect(&state_, &HomeCardLayoutState::changed, this, &HomeToolCards::redraw);
     redraw();
 }
 

@@ -37,17 +37,16 @@ dashboard::StatTile* counterTile(const QString& label, qint64 value, const QStri
 QWidget* buildFileActivitySection(DashboardSectionContext& context) {
     auto& watch = context.states.get<FileActivityWatch>(QStringLiteral("file_activity"), context.view);
     watch.watch(context.services.trackRecord, context.redraw);
-    std::vector<TrackRecordEntry> entries;
-    if (context.services.trackRecord) entries = context.services.trackRecord->entries();
+    const std::shared_ptr<const std::vector<TrackRecordEntry>> entries = watch.newestFirstEntries();
     const QDateTime now = context.services.clock ? context.services.clock->now() : QDateTime::currentDateTime();
-    const FileActivity activity = fileActivity(std::move(entries), now);
+    const FileActivity activity = countActivity(*entries, now);
 
     auto* section = new QWidget;
     section->setObjectName(QStringLiteral("file_activity"));
     auto* column = new QVBoxLayout(section);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
-    column->addWidget(heading(activity.entries.size()));
+    column->addWidget(heading(entries->size()));
 
     column->addWidget(dashboard::statTileRow({
         counterTile(QStringLiteral("Renames"), activity.renames, QStringLiteral("last 30 days")),
@@ -55,23 +54,22 @@ QWidget* buildFileActivitySection(DashboardSectionContext& context) {
         counterTile(QStringLiteral("Undone"), activity.undone, QStringLiteral("changes put back")),
         counterTile(QStringLiteral("Total (30d)"), activity.windowTotal, QStringLiteral("file operations")),
     }));
-    if (activity.entries.empty()) return section;
+    if (entries->empty()) return section;
 
     auto* recentLine = new QHBoxLayout;
     recentLine->addWidget(toneLabel(QStringLiteral("Recent activity"), 13, TextTone::Primary, 700, nullptr, false));
     recentLine->addStretch();
-    if (activity.entries.size() > kRecentActivityRows) {
-        QPushButton* viewAll = secondaryButton(fileActivityViewAllText(activity.entries.size()));
+    if (entries->size() > kRecentActivityRows) {
+        QPushButton* viewAll = secondaryButton(fileActivityViewAllText(entries->size()));
         viewAll->setObjectName(QStringLiteral("fileActivityViewAll"));
-        QObject::connect(viewAll, &QPushButton::clicked, viewAll,
-                         [view = QPointer<QWidget>(context.view), entries = activity.entries] {
-                             if (view) openFileActivityDialog(view, entries);
-                         });
+        QObject::connect(viewAll, &QPushButton::clicked, viewAll, [view = QPointer<QWidget>(context.view), entries] {
+            if (view) openFileActivityDialog(view, *entries);
+        });
         recentLine->addWidget(viewAll);
     }
     column->addLayout(recentLine);
-    const std::size_t shown = std::min(activity.entries.size(), kRecentActivityRows);
-    for (std::size_t i = 0; i < shown; ++i) column->addWidget(recentActivityRow(activity.entries[i]));
+    const std::size_t shown = std::min(entries->size(), kRecentActivityRows);
+    for (std::size_t i = 0; i < shown; ++i) column->addWidget(recentActivityRow((*entries)[i]));
     return section;
 }
 

@@ -69,8 +69,8 @@ IntegrityRun& integrityRunOf(DashboardSectionContext& context) {
         QPointer<QWidget> view(context.view);
         QObject::connect(&run, &IntegrityRun::finished, context.view, [view](const IntegrityScanOutcome& outcome) {
             if (!view) return;
-            showCheckNotice(view, integrityNoticeTitle(outcome.flagged), outcome.skippedNote,
-                            integrityNoticeIsWarning(outcome) ? NoticeSeverity::Warning : NoticeSeverity::Success);
+            showClosableNotice(view, integrityNoticeTitle(outcome.flagged), outcome.skippedNote,
+                               integrityNoticeIsWarning(outcome) ? NoticeSeverity::Warning : NoticeSeverity::Success);
         });
         QObject::connect(&run, &IntegrityRun::failed, context.view, [view](const QString& error) {
             if (!view) return;

@@ -28,10 +28,11 @@ void openDeviationFolder(QWidget* view, const QString& filePath) {
     whenFinished(QtConcurrent::run([filePath] { return platform::revealInFileManager(filePath); }), view,
                  [shown, filePath](bool revealed) {
                      if (revealed || !shown) return;
-                     showCheckNotice(shown, QStringLiteral("Could not open the folder"),
-                                     filePath + QStringLiteral(" is no longer where the library expects it. A rescan "
-                                                               "will update the location."),
-                                     NoticeSeverity::Warning);
+                     showClosableNotice(
+                         shown, QStringLiteral("Could not open the folder"),
+                         filePath + QStringLiteral(" is no longer where the library expects it. A rescan "
+                                                   "will update the location."),
+                         NoticeSeverity::Warning);
                  });
 }
 
@@ -39,13 +40,8 @@ QWidget* allMatchBox(const ComplianceResult& result, QWidget* view) {
     auto* box = new QFrame;
     box->setObjectName(QStringLiteral("ComplianceAllMatch"));
     const QColor success = statusColour(StatusTone::success, paletteOf(view));
-    QColor tint = success;
-    tint.setAlphaF(0.08);
-    box->setStyleSheet(QStringLiteral("#ComplianceAllMatch { background: rgba(%1,%2,%3,%4); border-radius: 8px; }")
-                           .arg(tint.red())
-                           .arg(tint.green())
-                           .arg(tint.blue())
-                           .arg(QString::number(tint.alphaF(), 'f', 2)));
+    box->setStyleSheet(QStringLiteral("#ComplianceAllMatch { background: %1; border-radius: 8px; }")
+                           .arg(statusTintCss(StatusTone::success, paletteOf(view), 0.08)));
     auto* line = new QHBoxLayout(box);
     auto* icon = new QLabel;
     icon->setPixmap(glyphPixmap(Glyph::Check, success, 16));

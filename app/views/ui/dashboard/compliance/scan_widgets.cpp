@@ -1,8 +1,11 @@
 #include "app/views/ui/dashboard/compliance/scan_widgets.h"
 
+#include "app/views/ui/dashboard/blocks/block_style.h"
+
 #include "app/library/roots/scan_progress_text.h"
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/feature_views.h"
+#include "app/ui_kit/kit_style.h"
 #include "app/ui_kit/ui_scope.h"
 #include "app/views/dashboard/compliance/rerun_lock.h"
 
@@ -20,14 +23,6 @@
 
 namespace vlx {
 namespace {
-
-QString rgba(const QColor& colour, double alpha) {
-    return QStringLiteral("rgba(%1,%2,%3,%4)")
-        .arg(colour.red())
-        .arg(colour.green())
-        .arg(colour.blue())
-        .arg(QString::number(alpha, 'f', 2));
-}
 
 // A thin bar filled to a share of its width.
 class ProgressStrip : public QWidget {
@@ -59,18 +54,23 @@ private:
 }  // namespace
 
 QColor statusColour(StatusTone tone, const AppPalette& palette) {
-    const bool dark = palette.isDark();
     switch (tone) {
         case StatusTone::success:
-            return dark ? QColor(134, 239, 172) : QColor(22, 101, 52);
+            return dashboardSuccessGreen(palette);
         case StatusTone::warning:
-            return dark ? QColor(253, 224, 71) : QColor(133, 77, 14);
+            return dashboardWarningAmber(palette);
         case StatusTone::critical:
-            return dark ? QColor(255, 176, 166) : QColor(150, 18, 18);
+            return dashboardErrorRed(palette);
         case StatusTone::muted:
             return palette.textMutedColor();
     }
     return palette.textMutedColor();
+}
+
+QString statusTintCss(StatusTone tone, const AppPalette& palette, double alpha) {
+    QColor colour = statusColour(tone, palette);
+    colour.setAlphaF(static_cast<float>(alpha));
+    return cssColor(colour);
 }
 
 ScanStatusTile::ScanStatusTile(ScanStatusTileSpec spec, QWidget* parent) : QFrame(parent), spec_(std::move(spec)) {
@@ -102,11 +102,12 @@ ScanStatusTile::ScanStatusTile(ScanStatusTileSpec spec, QWidget* parent) : QFram
 }
 
 void ScanStatusTile::restyle() {
-    const QColor colour = statusColour(spec_.tone, paletteOf(this));
+    const AppPalette palette = paletteOf(this);
+    const QColor colour = statusColour(spec_.tone, palette);
     icon_->setPixmap(glyphPixmap(spec_.icon, colour, 16, devicePixelRatioF()));
     value_->setStyleSheet(QStringLiteral("color: %1; font-size: 22px; font-weight: 700;").arg(colour.name()));
-    setStyleSheet(
-        QStringLiteral("#ScanStatusTile { border: 1px solid %1; border-radius: 10px; }").arg(rgba(colour, 0.4)));
+    setStyleSheet(QStringLiteral("#ScanStatusTile { border: 1px solid %1; border-radius: 10px; }")
+                      .arg(statusTintCss(spec_.tone, palette, 0.4)));
     if (progress_ != nullptr) static_cast<ProgressStrip*>(progress_)->setColour(colour);
 }
 
@@ -183,16 +184,6 @@ void askThenRun(QWidget* parent, const QString& title, const QString& text, cons
         if (box->clickedButton() == accept && onYes) onYes();
     });
     box->open();
-}
-
-void showCheckNotice(QWidget* context, const QString& title, const std::optional<QString>& text,
-                     NoticeSeverity severity) {
-    QLabel* body = nullptr;
-    if (text) {
-        body = new QLabel(*text);
-        body->setWordWrap(true);
-    }
-    NoticeHost::of(context)->show(NoticeSpec{title, body, severity, text.has_value(), true});
 }
 
 }  // namespace vlx

@@ -19,6 +19,8 @@ namespace vlx {
 // muted is the palette's muted text colour.
 enum class StatusTone { success, warning, critical, muted };
 QColor statusColour(StatusTone tone, const AppPalette& palette);
+// The tone's colour at `alpha`, as style-sheet text.
+QString statusTintCss(StatusTone tone, const AppPalette& palette, double alpha);
 
 struct ScanStatusTileSpec {
     StatusTone tone = StatusTone::muted;
@@ -83,9 +85,5 @@ QWidget* checksSectionHeading(const QString& title, const QString& subtitle, QWi
 // second button is chosen, and only while `parent` exists.
 void askThenRun(QWidget* parent, const QString& title, const QString& text, const QString& no, const QString& yes,
                 std::function<void()> onYes);
-
-// A notice with a close button and an optional text.
-void showCheckNotice(QWidget* context, const QString& title, const std::optional<QString>& text,
-                     NoticeSeverity severity);
 
 }  // namespace vlx

@@ -96,12 +96,8 @@ QWidget* flaggedRow(DashboardSectionContext& context, const IntegrityFigures& in
     line->addWidget(toneLabel(QStringLiteral("Flagged files"), 13, TextTone::Primary, 600));
     auto* pill = new QLabel(QString::number(integrity.issues));
     pill->setObjectName(QStringLiteral("FlaggedPill"));
-    pill->setStyleSheet(
-        QStringLiteral("color: %1; background: rgba(%2,%3,%4,0.15); border-radius: 8px; padding: 1px 8px;")
-            .arg(critical.name())
-            .arg(critical.red())
-            .arg(critical.green())
-            .arg(critical.blue()));
+    pill->setStyleSheet(QStringLiteral("color: %1; background: %2; border-radius: 8px; padding: 1px 8px;")
+                            .arg(critical.name(), statusTintCss(StatusTone::critical, paletteOf(context.view), 0.15)));
     line->addWidget(pill);
     line->addStretch(1);
     auto* send = secondaryButton(QStringLiteral("Send flagged to Switching Yard"));

@@ -5,6 +5,7 @@
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/feature_views.h"
 #include "app/ui_kit/ui_scope.h"
+#include "app/views/dashboard/dashboard_memo.h"
 #include "app/views/dashboard/dashboard_services.h"
 #include "app/views/ui/dashboard/compliance/scan_widgets.h"
 
@@ -48,8 +49,8 @@ SmartPurgeRun& smartPurgeRunOf(DashboardSectionContext& context) {
     QPointer<QWidget> view(context.view);
     QObject::connect(&run, &SmartPurgeRun::finished, context.view, [view](const SmartPurgeNoticeText& notice) {
         if (!view) return;
-        showCheckNotice(view, notice.title, notice.text,
-                        notice.clean ? NoticeSeverity::Success : NoticeSeverity::Warning);
+        showClosableNotice(view, notice.title, notice.text,
+                           notice.clean ? NoticeSeverity::Success : NoticeSeverity::Warning);
     });
     QObject::connect(&run, &SmartPurgeRun::failed, context.view, [view](const QString& error) {
         if (!view) return;
@@ -63,8 +64,14 @@ SmartPurgeRun& smartPurgeRunOf(DashboardSectionContext& context) {
 QWidget* buildMissingFilesNotice(DashboardSectionContext& context) {
     const QDateTime now =
         context.services.clock != nullptr ? context.services.clock->now() : QDateTime::currentDateTime();
-    const std::optional<MissingFilesNoticeText> text =
-        missingFilesNoticeText(missingFilesSummaryOf(context.figures), now);
+    // Every row is looked at once per row lists, not on every redraw.
+    const DashboardFigures& figures = context.figures;
+    const std::function<MissingRowsSummary()> summarize = [&figures] { return missingFilesSummaryOf(figures); };
+    const MissingRowsSummary missing =
+        context.memo != nullptr
+            ? context.memo->memoByLists(QStringLiteral("missingFiles"), figures.episodes, figures.films, summarize)
+            : summarize();
+    const std::optional<MissingFilesNoticeText> text = missingFilesNoticeText(missing, now);
     if (!text) {
         auto* empty = new QWidget;
         empty->setFixedSize(0, 0);
@@ -75,11 +82,9 @@ QWidget* buildMissingFilesNotice(DashboardSectionContext& context) {
     auto* box = new QFrame;
     box->setObjectName(QStringLiteral("MissingFilesNotice"));
     box->setStyleSheet(
-        QStringLiteral("#MissingFilesNotice { background: rgba(%1,%2,%3,0.08); border: 1px solid rgba(%1,%2,%3,0.4); "
-                       "border-radius: 10px; }")
-            .arg(critical.red())
-            .arg(critical.green())
-            .arg(critical.blue()));
+        QStringLiteral("#MissingFilesNotice { background: %1; border: 1px solid %2; border-radius: 10px; }")
+            .arg(statusTintCss(StatusTone::critical, paletteOf(context.view), 0.08),
+                 statusTintCss(StatusTone::critical, paletteOf(context.view), 0.4)));
     auto* line = new QHBoxLayout(box);
     line->setContentsMargins(14, 12, 14, 12);
     line->setSpacing(12);
