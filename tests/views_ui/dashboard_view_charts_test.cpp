@@ -4,6 +4,8 @@
 #include "app/core/clock.h"
 #include "app/core/settings_store.h"
 #include "app/db/db_session.h"
+#include "app/ui_kit/theme_state.h"
+#include "app/ui_kit/ui_scope.h"
 #include "app/views/dashboard/dashboard_services.h"
 #include "app/views/dashboard/stats/stats_summary_refresher.h"
 #include "app/views/dashboard/stats/stats_summary_state.h"
@@ -173,6 +175,27 @@ TEST_F(DashboardViewChartsTest, NewDataOrAnotherChoiceMakesOnlyTheChartsItChange
     ASSERT_NE(files, nullptr);
     EXPECT_TRUE(test::barValues(files->chart(), u"Movies"_s).empty());
     EXPECT_EQ(test::barValues(files->chart(), u"TV episodes"_s), (std::vector<double>{1, 1}));
+}
+
+// Charts take their colours when they are made: a new theme draws the page
+// again, with charts in the new colours.
+TEST_F(DashboardViewChartsTest, ANewThemeMakesTheChartsAgain) {
+    ThemeState theme(*settings);
+    ASSERT_TRUE(theme.setThemeMode(ThemeMode::Dark));
+    QWidget host;
+    host.resize(1100, 900);
+    installUiScope(&host, &theme, nullptr);
+    openActivityPage();
+    view->setParent(&host);
+    host.show();
+    redrawAndSettle([] {});
+    QPointer<QWidget> dark = shownChart(u"timelineFilesChart"_s);
+    ASSERT_FALSE(dark.isNull());
+
+    redrawAndSettle([&] { theme.setThemeMode(ThemeMode::Light); });
+    EXPECT_TRUE(dark.isNull());
+    EXPECT_NE(shownChart(u"timelineFilesChart"_s), nullptr);
+    view->setParent(nullptr);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "app/core/settings_store.h"
 #include "app/db/streams/library_providers.h"
+#include "app/ui_kit/ui_scope.h"
 #include "app/views/dashboard/cards/card_catalog.h"
 #include "app/views/dashboard/pages/dashboard_pages_store.h"
 #include "app/views/dashboard/stats/stats_summary_state.h"
@@ -50,6 +51,14 @@ StatsDashboardView::StatsDashboardView(DashboardServices services, QWidget* pare
     }
     startLoads();
     followLibraryRows();
+    // Only a new palette draws again: the hook also fires on every resize of
+    // the window, which the layouts follow on their own.
+    new RestyleHook(this, [this] {
+        const AppPalette palette = paletteOf(this);
+        if (drawnPalette_ && *drawnPalette_ == palette) return;
+        drawnPalette_ = palette;
+        scheduleRedraw();
+    });
     redraw();
 }
 

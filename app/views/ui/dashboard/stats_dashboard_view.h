@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/ui_kit/app_palette.h"
 #include "app/views/dashboard/dashboard_figures.h"
 #include "app/views/dashboard/dashboard_memo.h"
 #include "app/views/dashboard/dashboard_services.h"
@@ -78,6 +79,9 @@ private:
     QScrollArea* scroll_ = nullptr;
     bool redrawPending_ = false;
     bool everShown_ = false;
+    // The palette the sections were drawn with: charts, tints and legends
+    // take their colours when built, so a new theme draws them again.
+    std::optional<AppPalette> drawnPalette_;
 };
 
 }  // namespace vlx
