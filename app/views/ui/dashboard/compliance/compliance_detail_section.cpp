@@ -7,6 +7,7 @@
 #include "app/ui_kit/ui_scope.h"
 #include "app/views/dashboard/compliance/compliance_figures.h"
 #include "app/views/dashboard/dashboard_services.h"
+#include "app/views/ui/dashboard/blocks/collapsible_section_header.h"
 #include "app/views/ui/dashboard/compliance/check_runs.h"
 #include "app/views/ui/dashboard/compliance/deviation_list.h"
 #include "app/views/ui/dashboard/compliance/send_to_yard.h"
@@ -70,14 +71,12 @@ QWidget* buildComplianceDetailSection(DashboardSectionContext& context) {
     const QString subtitle =
         percent ? percentOneDecimal(*percent) + QStringLiteral("% compliant — ") + complianceHealthText(health)
                 : QStringLiteral("Run a check to compare filenames against your naming rules");
-    const bool collapsed = context.isSectionCollapsed && context.isSectionCollapsed(kSectionId);
-    column->addWidget(
-        checksSectionHeading(QStringLiteral("Naming compliance"), subtitle,
-                             scanHeaderActions(complianceRunSpec(context, runLabel), QStringLiteral("Running…")),
-                             collapsed, [toggle = context.toggleSectionCollapsed] {
-                                 if (toggle) toggle(kSectionId);
-                             }));
-    if (collapsed) return section;
+    auto* heading = new CollapsibleSectionHeader(
+        context, kSectionId, appIcon(QStringLiteral("rename")), QStringLiteral("Naming compliance"), subtitle,
+        std::vector<QWidget*>{scanHeaderActions(complianceRunSpec(context, runLabel), QStringLiteral("Running…"))},
+        true);
+    column->addWidget(heading);
+    if (heading->collapsed()) return section;
 
     auto* tiles = new QHBoxLayout;
     tiles->setSpacing(12);

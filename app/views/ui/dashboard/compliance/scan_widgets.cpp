@@ -16,7 +16,6 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -144,31 +143,6 @@ QWidget* scanHeaderActions(const ScanRunSpec& spec, const QString& runningLabel)
         line->addWidget(scanRunButton(spec));
     }
     return row;
-}
-
-QWidget* checksSectionHeading(const QString& title, const QString& subtitle, QWidget* trailing,
-                              std::optional<bool> collapsed, std::function<void()> onToggle) {
-    auto* heading = new QWidget;
-    auto* line = new QHBoxLayout(heading);
-    line->setContentsMargins(0, 0, 0, 0);
-    line->setSpacing(10);
-    if (collapsed && onToggle) {
-        auto* toggle = new QToolButton;
-        toggle->setObjectName(QStringLiteral("SectionCollapseToggle"));
-        toggle->setArrowType(*collapsed ? Qt::RightArrow : Qt::DownArrow);
-        toggle->setAutoRaise(true);
-        QObject::connect(toggle, &QToolButton::clicked, toggle, std::move(onToggle));
-        line->addWidget(toggle);
-    }
-    auto* texts = new QVBoxLayout;
-    texts->setSpacing(2);
-    texts->addWidget(toneLabel(title, 17, TextTone::Primary, 600));
-    auto* sub = toneLabel(subtitle, 12, TextTone::Muted);
-    sub->setObjectName(QStringLiteral("SectionSubtitle"));
-    texts->addWidget(sub);
-    line->addLayout(texts, 1);
-    if (trailing != nullptr) line->addWidget(trailing, 0, Qt::AlignTop);
-    return heading;
 }
 
 void askThenRun(QWidget* parent, const QString& title, const QString& text, const QString& no, const QString& yes,

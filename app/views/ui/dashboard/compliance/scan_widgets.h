@@ -76,11 +76,6 @@ QWidget* scanRunButton(const ScanRunSpec& spec);
 // then the run button, or a ring and `runningLabel` while the check runs.
 QWidget* scanHeaderActions(const ScanRunSpec& spec, const QString& runningLabel);
 
-// A section heading: title, subtitle and trailing controls; a collapse arrow
-// first when `onToggle` is given.
-QWidget* checksSectionHeading(const QString& title, const QString& subtitle, QWidget* trailing,
-                              std::optional<bool> collapsed = std::nullopt, std::function<void()> onToggle = {});
-
 // A question with two buttons that does not block: `onYes` runs only when the
 // second button is chosen, and only while `parent` exists.
 void askThenRun(QWidget* parent, const QString& title, const QString& text, const QString& no, const QString& yes,

@@ -7,6 +7,7 @@
 #include "app/views/dashboard/compliance/compliance_figures.h"
 #include "app/views/dashboard/dashboard_services.h"
 #include "app/views/dashboard/issues/library_health_figures.h"
+#include "app/views/ui/dashboard/blocks/section_heading.h"
 #include "app/views/ui/dashboard/compliance/check_runs.h"
 #include "app/views/ui/dashboard/compliance/send_to_yard.h"
 #include "app/views/ui/dashboard/missing/missing_files_notice.h"
@@ -164,10 +165,11 @@ QWidget* buildLibraryHealthSection(DashboardSectionContext& context) {
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
     column->addWidget(
-        checksSectionHeading(QStringLiteral("Issues & compliance"),
-                             QStringLiteral("Naming compliance, file integrity, and location tracking"),
-                             scanHeaderActions(integrityRunSpec(context, QStringLiteral("Run integrity scan")),
-                                               integrityRunningLabel(integrityRun.done(), integrityRun.total()))));
+        new SectionHeading(QStringLiteral("Issues & compliance"), appIcon(QStringLiteral("shield")),
+                           QStringLiteral("Naming compliance, file integrity, and location tracking"),
+                           {scanHeaderActions(integrityRunSpec(context, QStringLiteral("Run integrity scan")),
+                                              integrityRunningLabel(integrityRun.done(), integrityRun.total()))},
+                           true));
     column->addWidget(buildMissingFilesNotice(context));
 
     auto* tiles = new QHBoxLayout;
