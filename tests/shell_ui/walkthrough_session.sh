@@ -63,7 +63,9 @@ start_program() {
 
   # The X server picks a free display and tells us which. When walkthroughs
   # start side by side one may be told a display whose server then does not
-  # answer; it is asked again for another, at most three times.
+  # answer, or one that another walkthrough's server answers while ours gave
+  # up on it (and that server goes when its walkthrough ends); it is asked
+  # again for another, at most three times.
   local attempt
   for attempt in 1 2 3; do
     exec 3>"$work/display"
@@ -72,7 +74,10 @@ start_program() {
     exec 3>&-
     wait_for 15 test -s "$work/display" || fail "the X server did not start"
     export DISPLAY=":$(head -n 1 "$work/display")"
-    wait_for 10 timeout 5 xdotool getdisplaygeometry && break
+    if wait_for 10 timeout 5 xdotool getdisplaygeometry; then
+      sleep 0.5
+      kill -0 "$xvfb_pid" 2>/dev/null && break
+    fi
     kill "$xvfb_pid" 2>/dev/null || true
     wait "$xvfb_pid" 2>/dev/null || true
     [ "$attempt" -eq 3 ] && fail "the X server did not answer"

@@ -44,7 +44,6 @@ public:
     bool running() const { return running_; }
     const std::optional<QDateTime>& lastScanAt() const { return lastScanAt_; }
     const std::optional<qint64>& lastFileCount() const { return lastFileCount_; }
-    const QDateTime& viewOpenedAt() const { return viewOpenedAt_; }
 
     // The library's file count as the view last drew it; a run records the
     // value it holds when the run ends.

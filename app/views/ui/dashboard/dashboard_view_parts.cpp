@@ -82,6 +82,7 @@ QWidget* dashboardHeader(const std::vector<DashboardCommand>& commands) {
     auto* row = new QHBoxLayout(header);
     row->addWidget(pageTitle(QStringLiteral("Dashboard")), 1);
     for (const DashboardCommand& command : commands) {
+        if (!command.run) continue;
         QPushButton* button = secondaryButton(command.label);
         if (!command.icon.isEmpty()) button->setIcon(appIcon(command.icon));
         QObject::connect(button, &QPushButton::clicked, button, [run = command.run] { run(); });

@@ -25,7 +25,8 @@ struct DashboardCommand {
     QString icon;  // an app icon name, or empty
     std::function<void()> run;
 };
-// What the header's commands do, in the bar's order.
+// What the header's commands do, in the bar's order; a command without an
+// action (its service is missing) shows no button.
 struct DashboardCommandActions {
     std::function<void()> customize;
     std::function<void()> showLastBackup;

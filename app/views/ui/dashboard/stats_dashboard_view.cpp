@@ -210,8 +210,12 @@ QWidget* StatsDashboardView::buildDashboard() {
     auto* outer = new QVBoxLayout(page);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(dashboardHeader(
-        dashboardCommands({[this] { openCustomize(); }, [this] { showLastBackup(this, *services_.settings); },
-                           [this] { showExportLibraryDialog(this, episodes_, films_, *services_.clock); }})));
+        dashboardCommands({[this] { openCustomize(); },
+                           services_.settings == nullptr ? std::function<void()>{}
+                                                         : [this] { showLastBackup(this, *services_.settings); },
+                           services_.clock == nullptr
+                               ? std::function<void()>{}
+                               : [this] { showExportLibraryDialog(this, episodes_, films_, *services_.clock); }})));
     scroll_ = new QScrollArea;
     scroll_->setWidgetResizable(true);
     scroll_->setFrameShape(QFrame::NoFrame);
