@@ -95,9 +95,15 @@ tab_until "fix-match-use" 60
 picture 2-fix-match "$dialog"
 press space
 
-# Both episode rows took the match, and the list follows the table.
+# Both episode rows took the match, and the list follows the table. The
+# notice and the emptied list come from the same end of the fix, in either
+# order.
+fixed_at=$log_used
 await_log 'Notice: "Now matched to "Harbour Lights" — 2 episodes updated.' 60
+notice_at=$log_used
+log_used=$fixed_at
 await_log "ReviewListPage: Nothing waiting" 60
+[ "$log_used" -gt "$notice_at" ] || log_used=$notice_at
 sleep 1
 picture 3-fixed "$window"
 
