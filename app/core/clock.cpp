@@ -4,6 +4,10 @@
 
 namespace vlx {
 
+QDateTime Clock::nowUtc() const {
+    return now().toUTC();
+}
+
 std::chrono::milliseconds Clock::sinceBoot() const {
     return std::chrono::duration_cast<std::chrono::milliseconds>(steadyNow().time_since_epoch());
 }

@@ -28,7 +28,7 @@ tl::expected<void, QString> fillCommonFacts(ScanContext& context, const ScannedF
     const LibraryScannerServices& services = context.services;
     const std::optional<FileFacts> facts = services.fileSystem.fileFacts(file.canonical);
     if (!facts) return tl::make_unexpected(QStringLiteral("the file's size could not be read"));
-    const QDateTime now = services.clock.now();
+    const QDateTime now = services.clock.nowUtc();
     row.filePath = file.canonical;
     row.displayPath = file.path;
     row.fileName = file.name;

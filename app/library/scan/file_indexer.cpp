@@ -290,7 +290,7 @@ tl::expected<int, QString> FileIndexer::writeHomeMediaItem(const ScannedFile& fi
     if (hasLibraryRows && (snapshot->episodeIsManual || snapshot->movieIsManual)) return 0;
     const std::optional<FileFacts> facts = context_.services.fileSystem.fileFacts(file.canonical);
     if (!facts) return tl::make_unexpected(QStringLiteral("the file's size could not be read"));
-    const QDateTime now = context_.services.clock.now();
+    const QDateTime now = context_.services.clock.nowUtc();
     LibraryMediaItem item = buildHomeMediaItem({file.canonical, file.path, facts->size, facts->modified}, note, now);
     if (context_.buffers.isDiscarded()) return 0;
     if (hasLibraryRows) {
