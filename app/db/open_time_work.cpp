@@ -111,6 +111,7 @@ DbResult<std::unique_ptr<SqliteConnection>> openLibraryFile(const QString& path,
         }
     }
     if (auto done = onDatabaseOpen(session, details); !done) return tl::make_unexpected(done.error());
+    connection->checkpointInBackground(path, keyHex);
     return connection;
 }
 
@@ -122,13 +123,13 @@ DbResult<void> onDatabaseCreate(DbSession& session) {
 }
 
 DbResult<void> onDatabaseOpen(DbSession& session, const OpenDetails& details) {
-    // The cipher's pages are 1 KiB, so SQLite's default checkpoint every 1,000
-    // WAL pages would copy back and sync about once a megabyte: many times in
-    // the commits of one first scan. A checkpoint every 16 MiB keeps the
-    // syncs few; the journal is cut back to 32 MiB after a checkpoint.
+    // Checkpoints are not SQLite's automatic ones: the library file's
+    // connection hands them to a checkpointer of its own (`WalCheckpointer`).
+    // The journal is cut back to 64 MiB, the length past which the
+    // connection copies it back in line, after it restarts.
     for (const char* pragma :
          {"PRAGMA journal_mode=WAL", "PRAGMA foreign_keys=ON", "PRAGMA cache_size=-65536", "PRAGMA temp_store=MEMORY",
-          "PRAGMA synchronous=NORMAL", "PRAGMA wal_autocheckpoint=16384", "PRAGMA journal_size_limit=33554432"}) {
+          "PRAGMA synchronous=NORMAL", "PRAGMA journal_size_limit=67108864"}) {
         if (auto done = session.execute(pragma); !done) return done;
     }
     if (auto optimized = session.execute("PRAGMA optimize=0x10002"); !optimized) {

@@ -1,5 +1,7 @@
 #include "app/db/sqlite_connection.h"
 
+#include "app/db/wal_checkpointer.h"
+
 #include <sqlcipher/sqlite3.h>
 
 #include <QRegularExpression>
@@ -47,15 +49,24 @@ QString sqliteMessageWithoutSql(const char* message) {
     return text;
 }
 
+SqliteConnection::SqliteConnection(sqlite3* db) : db_(db) {}
+
 SqliteConnection::~SqliteConnection() {
+    // The checkpointer's connection closes first, so that this one, the last,
+    // removes the log and shared-memory files.
+    if (checkpointer_) {
+        sqlite3_wal_hook(db_, nullptr, nullptr);
+        checkpointer_.reset();
+    }
     for (const CachedStatement& cached : std::as_const(statements_)) sqlite3_finalize(cached.statement);
     sqlite3_close_v2(db_);
 }
 
-DbResult<std::unique_ptr<SqliteConnection>> SqliteConnection::open(const QString& path) {
+DbResult<std::unique_ptr<SqliteConnection>> SqliteConnection::open(const QString& path, FileCreation creation) {
     sqlite3* db = nullptr;
-    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX |
+                      (creation == FileCreation::createWhenMissing ? SQLITE_OPEN_CREATE : 0);
+    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
         DbError error = DbError::sqlite(rc, sqliteMessageWithoutSql(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)));
         sqlite3_close_v2(db);
@@ -90,6 +101,41 @@ DbResult<std::optional<SqlValue>> SqliteConnection::queryValue(const QByteArray&
     });
     if (!done) return tl::make_unexpected(done.error());
     return first;
+}
+
+namespace {
+
+// After each commit: past the in-line bound the log is copied back here, as
+// SQLite's own automatic checkpoint would, so that the log can restart;
+// otherwise the checkpointer is told how long it is.
+int afterCommit(void* checkpointer, sqlite3* db, const char* name, int frames) {
+    if (frames >= WalCheckpointer::kFramesBeforeCheckpointInLine) {
+        sqlite3_wal_checkpoint_v2(db, name, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    } else {
+        static_cast<WalCheckpointer*>(checkpointer)->noteLogFrames(frames);
+    }
+    return SQLITE_OK;
+}
+
+}  // namespace
+
+void SqliteConnection::checkpointInBackground(const QString& path, const QByteArray& keyHex) {
+    if (checkpointer_) return;
+    checkpointer_ = std::make_unique<WalCheckpointer>(path, keyHex);
+    // Replaces SQLite's automatic checkpoint, which is a hook of the same kind.
+    sqlite3_wal_hook(db_, afterCommit, checkpointer_.get());
+}
+
+DbResult<SqliteConnection::LogCopy> SqliteConnection::copyLogBack() {
+    LogCopy copy;
+    const int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, &copy.logFrames,
+                                             &copy.copiedFrames);
+    if (rc != SQLITE_OK) return tl::make_unexpected(lastError(rc));
+    return copy;
+}
+
+void SqliteConnection::interrupt() {
+    sqlite3_interrupt(db_);
 }
 
 qint64 SqliteConnection::lastInsertRowId() const {

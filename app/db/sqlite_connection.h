@@ -17,6 +17,8 @@ struct sqlite3_stmt;
 
 namespace vlx {
 
+class WalCheckpointer;
+
 // Called for each result row; return false to stop reading.
 using RowCallback = std::function<bool(const ResultRow&)>;
 
@@ -29,8 +31,10 @@ public:
     SqliteConnection(const SqliteConnection&) = delete;
     SqliteConnection& operator=(const SqliteConnection&) = delete;
 
-    // Opens (creating when missing) the file for reading and writing.
-    static DbResult<std::unique_ptr<SqliteConnection>> open(const QString& path);
+    enum class FileCreation { createWhenMissing, existingOnly };
+    // Opens the file for reading and writing.
+    static DbResult<std::unique_ptr<SqliteConnection>> open(
+        const QString& path, FileCreation creation = FileCreation::createWhenMissing);
 
     // Unlocks the file with a raw 256-bit key given as 64 hex digits. The key
     // goes through the key function, never through statement text.
@@ -42,12 +46,26 @@ public:
     // The first column of the first row, or nothing when there is no row.
     DbResult<std::optional<SqlValue>> queryValue(const QByteArray& sql, const SqlParams& params = {});
 
+    // From now on the write-ahead log is copied back by a checkpointer of its
+    // own (`WalCheckpointer`, with a connection opened from `path` and the
+    // key), and by this connection only when the log has grown long.
+    void checkpointInBackground(const QString& path, const QByteArray& keyHex);
+
+    struct LogCopy {
+        int logFrames = 0;
+        int copiedFrames = 0;
+    };
+    // A passive checkpoint: copies what it can of the log without waiting.
+    DbResult<LogCopy> copyLogBack();
+    // Makes the statement or checkpoint under way stop; safe from any thread.
+    void interrupt();
+
     qint64 lastInsertRowId() const;
     int changes() const;
     bool inTransaction() const;
 
 private:
-    explicit SqliteConnection(sqlite3* db) : db_(db) {}
+    explicit SqliteConnection(sqlite3* db);
     struct CachedStatement {
         sqlite3_stmt* statement = nullptr;
         bool inUse = false;
@@ -57,6 +75,7 @@ private:
 
     sqlite3* db_;
     QHash<QByteArray, CachedStatement> statements_;
+    std::unique_ptr<WalCheckpointer> checkpointer_;
 };
 
 // A message of SQLite for logs and error details: the part that quotes the

@@ -1,0 +1,83 @@
+#include "app/db/wal_checkpointer.h"
+
+#include "app/db/sqlite_connection.h"
+
+#include <QDebug>
+
+namespace vlx {
+
+WalCheckpointer::WalCheckpointer(QString path, QByteArray keyHex)
+    : path_(std::move(path)),
+      keyHex_(std::move(keyHex)),
+      thread_([this](std::stop_token stop) { copyUntilStopped(std::move(stop)); }) {}
+
+WalCheckpointer::~WalCheckpointer() {
+    thread_.request_stop();
+    {
+        std::lock_guard lock(mutex_);
+        if (connection_) connection_->interrupt();
+    }
+    thread_.join();
+    keyHex_.fill('\0');
+}
+
+void WalCheckpointer::noteLogFrames(int frames) {
+    std::lock_guard lock(mutex_);
+    logFrames_ = frames;
+    if (copyDueLocked()) wake_.notify_one();
+}
+
+bool WalCheckpointer::copyDueLocked() const {
+    if (unavailable_ || logFrames_ < kFramesPerCopy) return false;
+    // A log shorter than what was copied has been restarted since.
+    return logFrames_ < copiedFrames_ || logFrames_ - copiedFrames_ >= kFramesPerCopy;
+}
+
+void WalCheckpointer::copyUntilStopped(std::stop_token stop) {
+    std::unique_lock lock(mutex_);
+    while (wake_.wait(lock, stop, [&] { return copyDueLocked(); })) {
+        lock.unlock();
+        if (!connection_ && !openConnection()) {
+            lock.lock();
+            unavailable_ = true;
+            break;
+        }
+        const auto copied = connection_->copyLogBack();
+        lock.lock();
+        if (copied) {
+            copiedFrames_ = copied->copiedFrames;
+        } else if (!stop.stop_requested()) {
+            // Busy (the worker's connection is copying) or a passing failure:
+            // the next commit asks again.
+            qWarning().noquote() << QStringLiteral("WalCheckpointer: copying the log back failed: ") +
+                                        copied.error().message;
+            copiedFrames_ = logFrames_;
+        }
+    }
+    std::unique_ptr<SqliteConnection> closing = std::move(connection_);
+    lock.unlock();
+}
+
+bool WalCheckpointer::openConnection() {
+    auto opened = SqliteConnection::open(path_, SqliteConnection::FileCreation::existingOnly);
+    const auto failed = [&](const QString& message) {
+        qWarning().noquote() << QStringLiteral("WalCheckpointer: no connection of its own (%1); the database "
+                                               "worker copies the log back itself")
+                                    .arg(message);
+        return false;
+    };
+    if (!opened) return failed(opened.error().message);
+    std::unique_ptr<SqliteConnection> connection = std::move(*opened);
+    auto keyed = connection->applyKey(keyHex_);
+    keyHex_.fill('\0');
+    if (!keyed) return failed(keyed.error().message);
+    // The first read proves the key and opens the log.
+    if (auto read = connection->queryValue("SELECT count(*) FROM sqlite_master"); !read) {
+        return failed(read.error().message);
+    }
+    std::lock_guard lock(mutex_);
+    connection_ = std::move(connection);
+    return true;
+}
+
+}  // namespace vlx

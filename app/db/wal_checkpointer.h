@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <stop_token>
+#include <thread>
+
+namespace vlx {
+
+class SqliteConnection;
+
+// Copies the write-ahead log back into the database file on a thread and a
+// connection of its own, so that the commits of the database worker never
+// wait for a checkpoint: on the 1 KiB pages of the encrypted file a checkpoint
+// reads and writes every page it copies and syncs both files, which inside a
+// commit stalled a large write for a quarter of a second.
+//
+// The worker's connection reports the log's length after each commit
+// (`noteLogFrames`); once kFramesPerCopy frames wait that this thread has not
+// copied, it runs a passive checkpoint, which never blocks the writer. The
+// log is restarted by the worker's next write after a complete copy; because
+// back-to-back writes leave no moment for that, the worker's connection still
+// runs a checkpoint itself past kFramesBeforeCheckpointInLine, which then
+// finds almost everything copied. The connection is opened (never creating
+// the file) on the thread when the first copy is due; a failure to open it is
+// logged once and leaves checkpoints to the worker's connection.
+class WalCheckpointer {
+public:
+    static constexpr int kFramesPerCopy = 4096;
+    static constexpr int kFramesBeforeCheckpointInLine = 65536;
+
+    WalCheckpointer(QString path, QByteArray keyHex);
+    // Interrupts a copy under way and waits for the thread, which closes its
+    // connection: the worker's connection must close last, so that it removes
+    // the log and shared-memory files.
+    ~WalCheckpointer();
+    WalCheckpointer(const WalCheckpointer&) = delete;
+    WalCheckpointer& operator=(const WalCheckpointer&) = delete;
+
+    // After a commit: the log now holds `frames` frames.
+    void noteLogFrames(int frames);
+
+private:
+    bool copyDueLocked() const;
+    void copyUntilStopped(std::stop_token stop);
+    bool openConnection();
+
+    const QString path_;
+    QByteArray keyHex_;  // wiped once the connection is open
+    std::mutex mutex_;
+    std::condition_variable_any wake_;
+    int logFrames_ = 0;
+    int copiedFrames_ = 0;
+    bool unavailable_ = false;
+    std::unique_ptr<SqliteConnection> connection_;  // the thread's; the destructor only interrupts it
+    std::jthread thread_;                           // last: it starts once everything above is in place
+};
+
+}  // namespace vlx
