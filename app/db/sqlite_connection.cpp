@@ -5,6 +5,7 @@
 #include <sqlcipher/sqlite3.h>
 
 #include <QRegularExpression>
+#include <QStringEncoder>
 
 namespace vlx {
 
@@ -16,9 +17,18 @@ constexpr qsizetype kStatementCacheLimit = 256;
 constexpr int kBusyTimeoutMs = 5000;
 
 // Text is bound from its UTF-8 form in `texts`, which the caller keeps until
-// the statement is reset, so that SQLite does not copy every text again (a
-// scan's writer binds millions of them).
-int bindParams(sqlite3_stmt* statement, const SqlParams& params, std::vector<QByteArray>& texts) {
+// the statement is reset, so that SQLite does not copy every text again. All
+// of a statement's texts share that one buffer: a scan's writer binds
+// millions of them, and one allocation each cost it more than the encoding.
+int bindParams(sqlite3_stmt* statement, const SqlParams& params, QByteArray& texts) {
+    QStringEncoder encoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    qsizetype room = 0;
+    for (const SqlValue& value : params) {
+        if (const auto* text = std::get_if<QString>(&value)) room += encoder.requiredSpace(text->size());
+    }
+    // Sized once, so that the bound pointers stay valid.
+    texts = QByteArray(room, Qt::Uninitialized);
+    char* end = texts.data();
     int index = 1;
     for (const SqlValue& value : params) {
         int rc = SQLITE_OK;
@@ -27,9 +37,9 @@ int bindParams(sqlite3_stmt* statement, const SqlParams& params, std::vector<QBy
         } else if (const auto* real = std::get_if<double>(&value)) {
             rc = sqlite3_bind_double(statement, index, *real);
         } else if (const auto* text = std::get_if<QString>(&value)) {
-            // A moved QByteArray keeps its buffer, so growing the list moves no text.
-            const QByteArray& utf8 = texts.emplace_back(text->toUtf8());
-            rc = sqlite3_bind_text(statement, index, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_STATIC);
+            char* const start = end;
+            end = encoder.appendToBuffer(start, *text);
+            rc = sqlite3_bind_text(statement, index, start, static_cast<int>(end - start), SQLITE_STATIC);
         } else {
             rc = sqlite3_bind_null(statement, index);
         }
@@ -184,7 +194,7 @@ DbResult<void> SqliteConnection::run(const QByteArray& sql, const SqlParams& par
     }
     // The statement is reset before the texts bound from `texts` go, on every
     // way out, a row callback that throws included.
-    std::vector<QByteArray> texts;
+    QByteArray texts;
     struct Release {
         SqliteConnection& connection;
         sqlite3_stmt* statement;
