@@ -164,9 +164,13 @@ void RootScanBuffers::writeTaken(Pending taken) {
             return writeRows(session, taken);
         });
     });
+    // Freeing thousands of rows takes the writer a few milliseconds; they go
+    // on a thread of their own so that the next write starts at once.
+    const std::size_t rowCount = taken.rowCount();
+    releasing_ = std::jthread([rows = std::move(taken)]() mutable { rows = {}; });
     if (written) return;
     qWarning().noquote() << QStringLiteral("scanLibraryRoot: writing %1 rows failed — %2")
-                                .arg(taken.rowCount())
+                                .arg(rowCount)
                                 .arg(written.error().message);
     std::lock_guard lock(mutex_);
     if (!failure_) failure_ = written.error();

@@ -115,7 +115,8 @@ private:
     bool writerEnded_ = false;
     bool discarded_ = false;
     std::optional<DbError> failure_;
-    std::jthread writer_;  // last: it starts once everything above is in place
+    std::jthread releasing_;  // frees the rows of the last write
+    std::jthread writer_;     // last: it starts once everything above is in place
 };
 
 // Deletes, in chunks, the rows of one table whose path is in the list and that
