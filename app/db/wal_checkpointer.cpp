@@ -2,7 +2,11 @@
 
 #include "app/db/sqlite_connection.h"
 
+#include <sqlcipher/sqlite3.h>
+
 #include <QDebug>
+
+#include <algorithm>
 
 namespace vlx {
 
@@ -45,12 +49,16 @@ void WalCheckpointer::copyUntilStopped(std::stop_token stop) {
         const auto copied = connection_->copyLogBack();
         lock.lock();
         if (copied) {
-            copiedFrames_ = copied->copiedFrames;
-        } else if (!stop.stop_requested()) {
-            // Busy (the worker's connection is copying) or a passing failure:
-            // the next commit asks again.
-            qWarning().noquote() << QStringLiteral("WalCheckpointer: copying the log back failed: ") +
-                                        copied.error().message;
+            // Frames that a reader still needs stay; they are asked for again
+            // with the next copy's worth, not at once.
+            copiedFrames_ = std::max(copied->copiedFrames, logFrames_ - kFramesPerCopy + 1);
+        } else {
+            // Busy while the worker's connection copies in line, or a passing
+            // failure: the next commit that finds a copy due asks again.
+            if (!stop.stop_requested() && copied.error().sqliteCode != SQLITE_BUSY) {
+                qWarning().noquote() << QStringLiteral("WalCheckpointer: copying the log back failed: ") +
+                                            copied.error().message;
+            }
             copiedFrames_ = logFrames_;
         }
     }
