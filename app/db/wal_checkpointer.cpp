@@ -49,8 +49,8 @@ void WalCheckpointer::copyUntilStopped(std::stop_token stop) {
         const auto copied = connection_->copyLogBack();
         lock.lock();
         if (copied) {
-            // Frames that a reader still needs stay; they are asked for again
-            // with the next copy's worth, not at once.
+            // Frames that a reader still holds back are tried again after
+            // the next commit, not at once.
             copiedFrames_ = std::max(copied->copiedFrames, logFrames_ - kFramesPerCopy + 1);
         } else {
             // Busy while the worker's connection copies in line, or a passing
@@ -70,7 +70,7 @@ bool WalCheckpointer::openConnection() {
     auto opened = SqliteConnection::open(path_, SqliteConnection::FileCreation::existingOnly);
     const auto failed = [&](const QString& message) {
         qWarning().noquote() << QStringLiteral("WalCheckpointer: no connection of its own (%1); the database "
-                                               "worker copies the log back itself")
+                                               "worker copies the log back itself, past 64 MiB")
                                     .arg(message);
         return false;
     };
