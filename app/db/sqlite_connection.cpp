@@ -138,8 +138,8 @@ void SqliteConnection::checkpointInBackground(const QString& path, const QByteAr
 
 DbResult<SqliteConnection::LogCopy> SqliteConnection::copyLogBack() {
     LogCopy copy;
-    const int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, &copy.logFrames,
-                                             &copy.copiedFrames);
+    const int rc =
+        sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, &copy.logFrames, &copy.copiedFrames);
     if (rc != SQLITE_OK) return tl::make_unexpected(lastError(rc));
     return copy;
 }

@@ -33,8 +33,8 @@ public:
 
     enum class FileCreation { createWhenMissing, existingOnly };
     // Opens the file for reading and writing.
-    static DbResult<std::unique_ptr<SqliteConnection>> open(
-        const QString& path, FileCreation creation = FileCreation::createWhenMissing);
+    static DbResult<std::unique_ptr<SqliteConnection>> open(const QString& path,
+                                                            FileCreation creation = FileCreation::createWhenMissing);
 
     // Unlocks the file with a raw 256-bit key given as 64 hex digits. The key
     // goes through the key function, never through statement text.

@@ -69,8 +69,9 @@ void WalCheckpointer::copyUntilStopped(std::stop_token stop) {
 bool WalCheckpointer::openConnection() {
     auto opened = SqliteConnection::open(path_, SqliteConnection::FileCreation::existingOnly);
     const auto failed = [&](const QString& message) {
-        qWarning().noquote() << QStringLiteral("WalCheckpointer: no connection of its own (%1); the database "
-                                               "worker copies the log back itself, past 64 MiB")
+        qWarning().noquote() << QStringLiteral(
+                                    "WalCheckpointer: no connection of its own (%1); the database "
+                                    "worker copies the log back itself, past 64 MiB")
                                     .arg(message);
         return false;
     };

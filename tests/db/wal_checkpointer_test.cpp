@@ -1,9 +1,9 @@
 // The library file's write-ahead log is copied back by a checkpointer of its
 // own, on real encrypted files: the writes never wait for it, the log stays
 // bounded, and closing leaves neither the log nor the shared-memory file.
+#include "app/db/wal_checkpointer.h"
 #include "app/db/open_time_work.h"
 #include "app/db/sqlite_connection.h"
-#include "app/db/wal_checkpointer.h"
 #include "tests/db/db_test_support.h"
 
 #include <QFileInfo>
