@@ -196,37 +196,40 @@ DbResult<void> insertRowsTogether(DbSession& session, const TableDef& table,
 
 }  // namespace
 
+DbResult<void> saveRowsInCallersTransaction(DbSession& session, const TableDef& table,
+                                            const std::vector<ColumnCells>& rows, InsertMode newRows) {
+    const int idColumn = table.autoIdColumn();
+    // New rows that carry the same columns, one after another, go in one
+    // statement each: a statement journals a page it changes once, not once
+    // for every row, and on an encrypted file every journalled page is
+    // encrypted.
+    std::vector<const ColumnCells*> run;
+    const auto writeRun = [&]() -> DbResult<void> {
+        auto done = insertRowsTogether(session, table, run, newRows);
+        run.clear();
+        return done;
+    };
+    for (const ColumnCells& cells : rows) {
+        const ColumnCell* idCell = idColumn >= 0 ? &cells.at(static_cast<std::size_t>(idColumn)) : nullptr;
+        const bool update = idCell && idCell->state == ColumnCell::State::Value &&
+                            std::get_if<qint64>(&idCell->value) && std::get<qint64>(idCell->value) > 0;
+        if (!update && (run.empty() || sameColumns(*run.front(), cells))) {
+            run.push_back(&cells);
+            continue;
+        }
+        if (auto done = writeRun(); !done) return done;
+        if (!update) {
+            run.push_back(&cells);
+        } else if (auto done = updateRowById(session, table, cells, std::get<qint64>(idCell->value)); !done) {
+            return tl::make_unexpected(done.error());
+        }
+    }
+    return writeRun();
+}
+
 DbResult<void> saveRowsBatch(DbSession& session, const TableDef& table, const std::vector<ColumnCells>& rows,
                              InsertMode newRows) {
-    const int idColumn = table.autoIdColumn();
-    return session.transaction([&]() -> DbResult<void> {
-        // New rows that carry the same columns, one after another, go in one
-        // statement each: a statement journals a page it changes once, not
-        // once for every row, and on an encrypted file every journalled page
-        // is encrypted.
-        std::vector<const ColumnCells*> run;
-        const auto writeRun = [&]() -> DbResult<void> {
-            auto done = insertRowsTogether(session, table, run, newRows);
-            run.clear();
-            return done;
-        };
-        for (const ColumnCells& cells : rows) {
-            const ColumnCell* idCell = idColumn >= 0 ? &cells.at(static_cast<std::size_t>(idColumn)) : nullptr;
-            const bool update = idCell && idCell->state == ColumnCell::State::Value &&
-                                std::get_if<qint64>(&idCell->value) && std::get<qint64>(idCell->value) > 0;
-            if (!update && (run.empty() || sameColumns(*run.front(), cells))) {
-                run.push_back(&cells);
-                continue;
-            }
-            if (auto done = writeRun(); !done) return done;
-            if (!update) {
-                run.push_back(&cells);
-            } else if (auto done = updateRowById(session, table, cells, std::get<qint64>(idCell->value)); !done) {
-                return tl::make_unexpected(done.error());
-            }
-        }
-        return writeRun();
-    });
+    return session.transaction([&] { return saveRowsInCallersTransaction(session, table, rows, newRows); });
 }
 
 DbResult<int> deleteRowsByIds(DbSession& session, const TableDef& table, const std::vector<qint64>& ids) {

@@ -80,6 +80,11 @@ DbResult<SaveOutcome> saveRow(DbSession& session, const TableDef& table, const C
 // `newRows` mode. New ids are not reported.
 DbResult<void> saveRowsBatch(DbSession& session, const TableDef& table, const std::vector<ColumnCells>& rows,
                              InsertMode newRows);
+// The same inside a transaction the caller holds, which rolls back all of
+// it on a failure: no savepoint of its own, whose journal of every page the
+// rows change first would be encrypted as well.
+DbResult<void> saveRowsInCallersTransaction(DbSession& session, const TableDef& table,
+                                            const std::vector<ColumnCells>& rows, InsertMode newRows);
 
 // Deletes the rows with these ids in chunks of 500; yields the number deleted.
 // Runs inside whatever transaction the caller holds.

@@ -169,21 +169,25 @@ void RootScanBuffers::writeTaken(Pending taken) {
     const std::size_t rowCount = taken.rowCount();
     releasing_ = std::jthread([rows = std::move(taken)]() mutable { rows = {}; });
     if (written) return;
-    qWarning().noquote() << QStringLiteral("scanLibraryRoot: writing %1 rows failed — %2")
-                                .arg(rowCount)
-                                .arg(written.error().message);
+    qWarning().noquote()
+        << QStringLiteral("scanLibraryRoot: writing %1 rows failed — %2").arg(rowCount).arg(written.error().message);
     std::lock_guard lock(mutex_);
     if (!failure_) failure_ = written.error();
 }
 
 DbResult<void> RootScanBuffers::writeRows(DbSession& session, const Pending& rows) {
-    if (auto done = saveRowsBatch(session, LibraryEpisodes::definition(), rows.episodes, InsertMode::OrIgnore); !done) {
+    if (auto done =
+            saveRowsInCallersTransaction(session, LibraryEpisodes::definition(), rows.episodes, InsertMode::OrIgnore);
+        !done) {
         return done;
     }
-    if (auto done = saveRowsBatch(session, LibraryMovies::definition(), rows.films, InsertMode::OrIgnore); !done) {
+    if (auto done =
+            saveRowsInCallersTransaction(session, LibraryMovies::definition(), rows.films, InsertMode::OrIgnore);
+        !done) {
         return done;
     }
-    if (auto done = saveRowsBatch(session, LibraryMediaItems::definition(), rows.mediaItems, InsertMode::OrReplace);
+    if (auto done = saveRowsInCallersTransaction(session, LibraryMediaItems::definition(), rows.mediaItems,
+                                                 InsertMode::OrReplace);
         !done) {
         return done;
     }
