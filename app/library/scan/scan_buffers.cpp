@@ -176,20 +176,15 @@ void RootScanBuffers::writeTaken(Pending taken) {
 }
 
 DbResult<void> RootScanBuffers::writeRows(DbSession& session, const Pending& rows) {
-    if (auto done =
-            saveRowsInCallersTransaction(session, LibraryEpisodes::definition(), rows.episodes, InsertMode::OrIgnore);
-        !done) {
-        return done;
-    }
-    if (auto done =
-            saveRowsInCallersTransaction(session, LibraryMovies::definition(), rows.films, InsertMode::OrIgnore);
-        !done) {
-        return done;
-    }
-    if (auto done = saveRowsInCallersTransaction(session, LibraryMediaItems::definition(), rows.mediaItems,
-                                                 InsertMode::OrReplace);
-        !done) {
-        return done;
+    struct NewRows {
+        const TableDef& table;
+        const std::vector<ColumnCells>& cells;
+        InsertMode mode;
+    };
+    for (const NewRows& batch : {NewRows{LibraryEpisodes::definition(), rows.episodes, InsertMode::OrIgnore},
+                                 NewRows{LibraryMovies::definition(), rows.films, InsertMode::OrIgnore},
+                                 NewRows{LibraryMediaItems::definition(), rows.mediaItems, InsertMode::OrReplace}}) {
+        if (auto done = saveRowsInCallersTransaction(session, batch.table, batch.cells, batch.mode); !done) return done;
     }
     // The replaced rows go only after their successors are written.
     if (auto done = deleteNonManualRowsByPaths(session, true, rows.staleEpisodePaths); !done) {
