@@ -15,7 +15,14 @@ DbResult<void> DbSession::execute(const QByteArray& sql, const SqlParams& params
 
 DbResult<int> DbSession::write(const QByteArray& sql, const SqlParams& params,
                                const std::vector<TableChange>& changes) {
-    if (auto done = connection_.execute(sql, params); !done) return tl::make_unexpected(done.error());
+    const BoundValues values(params);
+    const BoundValues* const part = &values;
+    return writeBound(sql, {&part, 1}, changes);
+}
+
+DbResult<int> DbSession::writeBound(const QByteArray& sql, std::span<const BoundValues* const> parts,
+                                    const std::vector<TableChange>& changes) {
+    if (auto done = connection_.executeBound(sql, parts); !done) return tl::make_unexpected(done.error());
     const int changed = connection_.changes();
     if (changed > 0) noteChanges(changes);
     return changed;

@@ -8,6 +8,7 @@
 #include <QByteArray>
 
 #include <optional>
+#include <span>
 #include <type_traits>
 #include <vector>
 
@@ -31,6 +32,9 @@ public:
     // Runs a write and yields the number of rows it changed; its tables are
     // reported only when it changed any.
     DbResult<int> write(const QByteArray& sql, const SqlParams& params, const std::vector<TableChange>& changes);
+    // The same with values made beforehand, bound in the order of `parts`.
+    DbResult<int> writeBound(const QByteArray& sql, std::span<const BoundValues* const> parts,
+                             const std::vector<TableChange>& changes);
     DbResult<void> query(const QByteArray& sql, const SqlParams& params, const RowCallback& onRow);
     DbResult<std::optional<SqlValue>> queryValue(const QByteArray& sql, const SqlParams& params = {});
 

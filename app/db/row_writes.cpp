@@ -11,6 +11,14 @@ QByteArray quoted(const QString& identifier) {
     return '"' + identifier.toUtf8() + '"';
 }
 
+// "INSERT [OR ...] INTO "table"" for the mode.
+QByteArray insertHead(const TableDef& table, InsertMode mode) {
+    const QByteArray head = mode == InsertMode::OrReplace  ? QByteArrayLiteral("INSERT OR REPLACE INTO ")
+                            : mode == InsertMode::OrIgnore ? QByteArrayLiteral("INSERT OR IGNORE INTO ")
+                                                           : QByteArrayLiteral("INSERT INTO ");
+    return head + quoted(table.sqlName());
+}
+
 tl::unexpected<DbError> refused(const TableDef& table, const ColumnCells& cells,
                                 const std::vector<WriteProblem>& problems) {
     return dbFailure(DbError::Kind::RefusedWrite, refusalMessage(table, cells, problems));
@@ -59,13 +67,6 @@ DbResult<qint64> storedRowWithSameKey(DbSession& session, const TableDef& table,
     return 0;
 }
 
-bool sameColumns(const ColumnCells& a, const ColumnCells& b) {
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (a[i].isPresent() != b[i].isPresent()) return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 int chunkSizeFor(int parametersPerItem, int fixedParameters, int preferred) {
@@ -83,10 +84,7 @@ QByteArray placeholders(int count) {
 DbResult<InsertOutcome> insertRow(DbSession& session, const TableDef& table, const ColumnCells& cells,
                                   InsertMode mode) {
     if (auto problems = checkWrite(table, cells, true); !problems.empty()) return refused(table, cells, problems);
-    QByteArray sql = mode == InsertMode::OrReplace  ? QByteArrayLiteral("INSERT OR REPLACE INTO ")
-                     : mode == InsertMode::OrIgnore ? QByteArrayLiteral("INSERT OR IGNORE INTO ")
-                                                    : QByteArrayLiteral("INSERT INTO ");
-    sql += quoted(table.sqlName());
+    QByteArray sql = insertHead(table, mode);
     QList<QByteArray> names;
     SqlParams params;
     for (std::size_t i = 0; i < cells.size(); ++i) {
@@ -146,66 +144,98 @@ DbResult<SaveOutcome> saveRow(DbSession& session, const TableDef& table, const C
     return SaveOutcome{id, SaveOutcome::Kind::Ignored};
 }
 
+DbResult<EncodedNewRow> EncodedNewRow::encode(const TableDef& table, const ColumnCells& cells) {
+    if (cells.size() > static_cast<std::size_t>(kMostColumns)) {
+        return dbFailure(DbError::Kind::Failed,
+                         QStringLiteral("%1 has more columns than a new row can hold").arg(table.sqlName()));
+    }
+    if (auto problems = checkWrite(table, cells, true); !problems.empty()) return refused(table, cells, problems);
+    EncodedNewRow row;
+    SqlParams params;
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        if (!cells[i].isPresent()) continue;
+        row.present_.set(i);
+        params.push_back(cells[i].value);
+    }
+    row.values_ = BoundValues(params);
+    return row;
+}
+
 namespace {
 
-// Inserts rows that carry the same columns (the first row's), in list order,
-// after checking each, as many to a statement as the parameter limit allows.
-DbResult<void> insertRowsTogether(DbSession& session, const TableDef& table,
-                                  const std::vector<const ColumnCells*>& rows, InsertMode mode) {
-    if (rows.empty()) return {};
-    for (const ColumnCells* cells : rows) {
-        if (auto problems = checkWrite(table, *cells, true); !problems.empty()) return refused(table, *cells, problems);
-    }
-    std::vector<std::size_t> present;
-    for (std::size_t i = 0; i < rows.front()->size(); ++i) {
-        if ((*rows.front())[i].isPresent()) present.push_back(i);
-    }
-    if (present.empty()) {
-        for (const ColumnCells* cells : rows) {
-            if (auto done = insertRow(session, table, *cells, mode); !done) return tl::make_unexpected(done.error());
-        }
-        return {};
-    }
-    QByteArray head = mode == InsertMode::OrReplace  ? QByteArrayLiteral("INSERT OR REPLACE INTO ")
-                      : mode == InsertMode::OrIgnore ? QByteArrayLiteral("INSERT OR IGNORE INTO ")
-                                                     : QByteArrayLiteral("INSERT INTO ");
-    head += quoted(table.sqlName()) + " (";
-    for (std::size_t i = 0; i < present.size(); ++i) {
-        if (i > 0) head += ", ";
-        head += quoted(table.columns()[present[i]].sqlName);
-    }
-    head += ") VALUES ";
-    const QByteArray tuple = '(' + placeholders(static_cast<int>(present.size())) + ')';
+// Inserts rows[start, end), which carry the same columns, in list order, as
+// many to a statement as the parameter limit allows.
+DbResult<void> insertSameColumns(DbSession& session, const TableDef& table, const std::vector<EncodedNewRow>& rows,
+                                 std::size_t start, std::size_t end, InsertMode mode) {
     std::vector<TableChange> changes{{table.sqlName(), TableChangeKind::Insert}};
     if (mode == InsertMode::OrReplace) changes.push_back({table.sqlName(), TableChangeKind::Delete});
-    const auto insertChunk = [&](const std::vector<const ColumnCells*>& chunk) -> DbResult<void> {
-        QByteArray sql = head;
-        SqlParams params;
-        params.reserve(chunk.size() * present.size());
-        for (std::size_t row = 0; row < chunk.size(); ++row) {
-            if (row > 0) sql += ", ";
-            sql += tuple;
-            for (std::size_t column : present) params.push_back((*chunk[row])[column].value);
+    QByteArray head = insertHead(table, mode);
+    const std::size_t columnCount = rows[start].columnCount();
+    if (columnCount == 0) {
+        head += " DEFAULT VALUES";
+        for (std::size_t row = start; row < end; ++row) {
+            if (auto done = session.write(head, {}, changes); !done) return tl::make_unexpected(done.error());
         }
-        auto written = session.write(sql, params, changes);
-        if (!written) return tl::make_unexpected(written.error());
         return {};
+    }
+    head += " (";
+    bool first = true;
+    for (std::size_t i = 0; i < table.columns().size(); ++i) {
+        if (!rows[start].hasColumn(i)) continue;
+        if (!first) head += ", ";
+        head += quoted(table.columns()[i].sqlName);
+        first = false;
+    }
+    head += ") VALUES ";
+    const QByteArray tuple = '(' + placeholders(static_cast<int>(columnCount)) + ')';
+    const auto statementFor = [&](std::size_t count) {
+        QByteArray sql = head;
+        sql.reserve(head.size() + static_cast<qsizetype>(count) * (tuple.size() + 2));
+        for (std::size_t i = 0; i < count; ++i) {
+            if (i > 0) sql += ", ";
+            sql += tuple;
+        }
+        return sql;
     };
-    return forEachChunk<const ColumnCells*>(rows, chunkSizeFor(static_cast<int>(present.size())), insertChunk);
+    const auto chunk = static_cast<std::size_t>(chunkSizeFor(static_cast<int>(columnCount)));
+    // Every chunk but the last has the same text.
+    const QByteArray fullChunk = statementFor(std::min(chunk, end - start));
+    std::vector<const BoundValues*> parts;
+    for (std::size_t from = start; from < end; from += chunk) {
+        const std::size_t to = std::min(end, from + chunk);
+        parts.clear();
+        for (std::size_t row = from; row < to; ++row) parts.push_back(&rows[row].values());
+        const QByteArray sql = to - from == chunk || to - from == end - start ? fullChunk : statementFor(to - from);
+        if (auto written = session.writeBound(sql, parts, changes); !written) {
+            return tl::make_unexpected(written.error());
+        }
+    }
+    return {};
 }
 
 }  // namespace
 
-DbResult<void> saveRowsInCallersTransaction(DbSession& session, const TableDef& table,
-                                            const std::vector<ColumnCells>& rows, InsertMode newRows) {
-    const int idColumn = table.autoIdColumn();
-    // New rows that carry the same columns, one after another, go in one
+DbResult<void> insertEncodedRows(DbSession& session, const TableDef& table, const std::vector<EncodedNewRow>& rows,
+                                 InsertMode mode) {
+    // Rows that carry the same columns, one after another, go in one
     // statement each: a statement journals a page it changes once, not once
     // for every row, and on an encrypted file every journalled page is
     // encrypted.
-    std::vector<const ColumnCells*> run;
+    for (std::size_t start = 0; start < rows.size();) {
+        std::size_t end = start + 1;
+        while (end < rows.size() && rows[end].sameColumns(rows[start])) ++end;
+        if (auto done = insertSameColumns(session, table, rows, start, end, mode); !done) return done;
+        start = end;
+    }
+    return {};
+}
+
+DbResult<void> saveRowsInCallersTransaction(DbSession& session, const TableDef& table,
+                                            const std::vector<ColumnCells>& rows, InsertMode newRows) {
+    const int idColumn = table.autoIdColumn();
+    std::vector<EncodedNewRow> run;
     const auto writeRun = [&]() -> DbResult<void> {
-        auto done = insertRowsTogether(session, table, run, newRows);
+        auto done = insertEncodedRows(session, table, run, newRows);
         run.clear();
         return done;
     };
@@ -213,14 +243,14 @@ DbResult<void> saveRowsInCallersTransaction(DbSession& session, const TableDef& 
         const ColumnCell* idCell = idColumn >= 0 ? &cells.at(static_cast<std::size_t>(idColumn)) : nullptr;
         const bool update = idCell && idCell->state == ColumnCell::State::Value &&
                             std::get_if<qint64>(&idCell->value) && std::get<qint64>(idCell->value) > 0;
-        if (!update && (run.empty() || sameColumns(*run.front(), cells))) {
-            run.push_back(&cells);
+        if (!update) {
+            auto encoded = EncodedNewRow::encode(table, cells);
+            if (!encoded) return tl::make_unexpected(encoded.error());
+            run.push_back(std::move(*encoded));
             continue;
         }
         if (auto done = writeRun(); !done) return done;
-        if (!update) {
-            run.push_back(&cells);
-        } else if (auto done = updateRowById(session, table, cells, std::get<qint64>(idCell->value)); !done) {
+        if (auto done = updateRowById(session, table, cells, std::get<qint64>(idCell->value)); !done) {
             return tl::make_unexpected(done.error());
         }
     }

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "app/db/bound_values.h"
 #include "app/db/db_session.h"
 #include "app/db/table_def.h"
 
 #include <QByteArray>
 
+#include <bitset>
 #include <functional>
 #include <vector>
 
@@ -74,6 +76,32 @@ struct SaveOutcome {
 // insert in the table's insert mode. `id` receives the new row's id, or the id
 // of the stored row that an ignored insert met (never an unrelated one).
 DbResult<SaveOutcome> saveRow(DbSession& session, const TableDef& table, const ColumnCells& cells, qint64& id);
+
+// A new row of a table, checked as its insert is and with its present cells
+// bound beforehand, by whichever thread made it, so that the database thread
+// only binds it when it writes the row.
+class EncodedNewRow {
+public:
+    static constexpr int kMostColumns = 128;
+
+    // Refused as the insert of `cells` would be.
+    static DbResult<EncodedNewRow> encode(const TableDef& table, const ColumnCells& cells);
+
+    bool hasColumn(std::size_t column) const { return present_.test(column); }
+    std::size_t columnCount() const { return present_.count(); }
+    bool sameColumns(const EncodedNewRow& other) const { return present_ == other.present_; }
+    const BoundValues& values() const { return values_; }
+
+private:
+    std::bitset<kMostColumns> present_;
+    BoundValues values_;
+};
+
+// Inserts the rows in list order inside the caller's transaction, rows that
+// carry the same columns together in as few statements as the parameter
+// limit allows.
+DbResult<void> insertEncodedRows(DbSession& session, const TableDef& table, const std::vector<EncodedNewRow>& rows,
+                                 InsertMode mode);
 
 // Writes many rows in one transaction, in list order: a row whose id cell is
 // present and above 0 updates that row, every other row is inserted in

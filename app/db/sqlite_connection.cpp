@@ -5,7 +5,6 @@
 #include <sqlcipher/sqlite3.h>
 
 #include <QRegularExpression>
-#include <QStringEncoder>
 
 namespace vlx {
 
@@ -16,35 +15,31 @@ namespace {
 constexpr qsizetype kStatementCacheLimit = 256;
 constexpr int kBusyTimeoutMs = 5000;
 
-// Text is bound from its UTF-8 form in `texts`, which the caller keeps until
-// the statement is reset, so that SQLite does not copy every text again. All
-// of a statement's texts share that one buffer: a scan's writer binds
-// millions of them, and one allocation each cost it more than the encoding.
-int bindParams(sqlite3_stmt* statement, const SqlParams& params, QByteArray& texts) {
-    QStringEncoder encoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-    qsizetype room = 0;
-    for (const SqlValue& value : params) {
-        if (const auto* text = std::get_if<QString>(&value)) room += encoder.requiredSpace(text->size());
-    }
-    // Sized once, so that the bound pointers stay valid.
-    texts = QByteArray(room, Qt::Uninitialized);
-    char* end = texts.data();
+// Binds the values of `parts` one after another. Texts are bound from the
+// values' own buffers, which outlive the statement's run, so that SQLite does
+// not copy every text again.
+int bindValues(sqlite3_stmt* statement, std::span<const BoundValues* const> parts) {
     int index = 1;
-    for (const SqlValue& value : params) {
-        int rc = SQLITE_OK;
-        if (const auto* integer = std::get_if<qint64>(&value)) {
-            rc = sqlite3_bind_int64(statement, index, *integer);
-        } else if (const auto* real = std::get_if<double>(&value)) {
-            rc = sqlite3_bind_double(statement, index, *real);
-        } else if (const auto* text = std::get_if<QString>(&value)) {
-            char* const start = end;
-            end = encoder.appendToBuffer(start, *text);
-            rc = sqlite3_bind_text(statement, index, start, static_cast<int>(end - start), SQLITE_STATIC);
-        } else {
-            rc = sqlite3_bind_null(statement, index);
+    for (const BoundValues* part : parts) {
+        for (const BoundValues::Value& value : part->values()) {
+            int rc = SQLITE_OK;
+            switch (value.kind) {
+                case BoundValues::Value::Kind::Integer:
+                    rc = sqlite3_bind_int64(statement, index, value.integer);
+                    break;
+                case BoundValues::Value::Kind::Real:
+                    rc = sqlite3_bind_double(statement, index, value.real);
+                    break;
+                case BoundValues::Value::Kind::Text:
+                    rc = sqlite3_bind_text(statement, index, part->textOf(value), value.text.length, SQLITE_STATIC);
+                    break;
+                case BoundValues::Value::Kind::Null:
+                    rc = sqlite3_bind_null(statement, index);
+                    break;
+            }
+            if (rc != SQLITE_OK) return rc;
+            ++index;
         }
-        if (rc != SQLITE_OK) return rc;
-        ++index;
     }
     return SQLITE_OK;
 }
@@ -96,11 +91,19 @@ DbResult<void> SqliteConnection::applyKey(const QByteArray& keyHex) {
 }
 
 DbResult<void> SqliteConnection::execute(const QByteArray& sql, const SqlParams& params) {
-    return run(sql, params, nullptr);
+    const BoundValues values(params);
+    const BoundValues* const part = &values;
+    return run(sql, {&part, 1}, nullptr);
+}
+
+DbResult<void> SqliteConnection::executeBound(const QByteArray& sql, std::span<const BoundValues* const> parts) {
+    return run(sql, parts, nullptr);
 }
 
 DbResult<void> SqliteConnection::query(const QByteArray& sql, const SqlParams& params, const RowCallback& onRow) {
-    return run(sql, params, &onRow);
+    const BoundValues values(params);
+    const BoundValues* const part = &values;
+    return run(sql, {&part, 1}, &onRow);
 }
 
 DbResult<std::optional<SqlValue>> SqliteConnection::queryValue(const QByteArray& sql, const SqlParams& params) {
@@ -164,7 +167,8 @@ DbError SqliteConnection::lastError(int code) const {
     return DbError::sqlite(code & 0xff, sqliteMessageWithoutSql(sqlite3_errmsg(db_)));
 }
 
-DbResult<void> SqliteConnection::run(const QByteArray& sql, const SqlParams& params, const RowCallback* onRow) {
+DbResult<void> SqliteConnection::run(const QByteArray& sql, std::span<const BoundValues* const> parts,
+                                     const RowCallback* onRow) {
     // A statement already running (a query issued from inside the row callback
     // of the same text) gets a private copy for the nested run.
     sqlite3_stmt* statement = nullptr;
@@ -192,9 +196,8 @@ DbResult<void> SqliteConnection::run(const QByteArray& sql, const SqlParams& par
             cached = true;
         }
     }
-    // The statement is reset before the texts bound from `texts` go, on every
-    // way out, a row callback that throws included.
-    QByteArray texts;
+    // The statement is reset on every way out, a row callback that throws
+    // included, while the texts it was bound to are still there.
     struct Release {
         SqliteConnection& connection;
         sqlite3_stmt* statement;
@@ -211,7 +214,7 @@ DbResult<void> SqliteConnection::run(const QByteArray& sql, const SqlParams& par
         }
     } release{*this, statement, sql, cached};
 
-    if (const int rc = bindParams(statement, params, texts); rc != SQLITE_OK) return tl::make_unexpected(lastError(rc));
+    if (const int rc = bindValues(statement, parts); rc != SQLITE_OK) return tl::make_unexpected(lastError(rc));
     RowLayoutCache layouts;
     for (;;) {
         const int rc = sqlite3_step(statement);

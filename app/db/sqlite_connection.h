@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/db/bound_values.h"
 #include "app/db/db_error.h"
 #include "app/db/result_row.h"
 #include "app/db/sql_value.h"
@@ -11,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -42,6 +44,8 @@ public:
 
     // Runs a statement to its end, ignoring rows it returns.
     DbResult<void> execute(const QByteArray& sql, const SqlParams& params = {});
+    // The same with values made beforehand, bound in the order of `parts`.
+    DbResult<void> executeBound(const QByteArray& sql, std::span<const BoundValues* const> parts);
     DbResult<void> query(const QByteArray& sql, const SqlParams& params, const RowCallback& onRow);
     // The first column of the first row, or nothing when there is no row.
     DbResult<std::optional<SqlValue>> queryValue(const QByteArray& sql, const SqlParams& params = {});
@@ -70,7 +74,7 @@ private:
         sqlite3_stmt* statement = nullptr;
         bool inUse = false;
     };
-    DbResult<void> run(const QByteArray& sql, const SqlParams& params, const RowCallback* onRow);
+    DbResult<void> run(const QByteArray& sql, std::span<const BoundValues* const> parts, const RowCallback* onRow);
     DbError lastError(int code) const;
 
     sqlite3* db_;

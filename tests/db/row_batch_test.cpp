@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 namespace {
 
 using namespace vlx;
@@ -67,6 +69,59 @@ TEST_F(RowBatch, ARefusedRowLeavesTheWholeBatchUnwritten) {
     ASSERT_FALSE(saved.has_value());
     EXPECT_EQ(saved.error().kind, DbError::Kind::RefusedWrite);
     EXPECT_TRUE(notes().isEmpty());
+}
+
+// Rows checked and bound on another thread are written as their cells say:
+// in list order, across several statements, a run of rows that leaves a
+// column out between them (so its default applies), every text as it was.
+TEST_F(RowBatch, RowsBoundOnAnotherThreadAreWrittenAsTheirCells) {
+    const TableDef& table = Samples::definition();
+    const auto score = static_cast<std::size_t>(table.columnIndex(u"score"));
+    struct Expected {
+        QString path;
+        QString note;
+        double score;
+    };
+    std::vector<Expected> expected;
+    std::vector<EncodedNewRow> rows;
+    std::thread([&] {
+        // Enough rows that both runs span more than one statement.
+        for (int i = 0; i < 600; ++i) {
+            const QString path = QStringLiteral("/f%1").arg(i, 3, 10, QLatin1Char('0'));
+            const QString note = i % 3 == 0 ? QStringLiteral("Crème 東京 🎬 %1").arg(i) : QString();
+            ColumnCells cells = sample(path, note);
+            if (i >= 400) {
+                cells[score].state = ColumnCell::State::Absent;
+            } else {
+                cells[score] = {ColumnCell::State::Value, SqlValue{i / 4.0}};
+            }
+            auto encoded = EncodedNewRow::encode(table, cells);
+            ASSERT_TRUE(encoded.has_value());
+            rows.push_back(std::move(*encoded));
+            expected.push_back({path, note, i >= 400 ? 0.5 : i / 4.0});
+        }
+    }).join();
+    ASSERT_EQ(rows.size(), 600u);
+
+    ASSERT_TRUE(session->transaction([&] { return insertEncodedRows(*session, table, rows, InsertMode::OrIgnore); }));
+    auto stored = session->select<Samples>("SELECT * FROM samples ORDER BY id");
+    ASSERT_TRUE(stored.has_value());
+    ASSERT_EQ(stored->size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ((*stored)[i].preservedPath, expected[i].path) << i;
+        EXPECT_EQ((*stored)[i].note, expected[i].note) << i;
+        EXPECT_EQ((*stored)[i].score, expected[i].score) << i;
+    }
+}
+
+TEST_F(RowBatch, ARowIsRefusedWhenItIsBoundAsItsSaveWouldBe) {
+    const ColumnCells tooLong = sample(QStringLiteral("/b"), QStringLiteral("too long"), QStringLiteral("sixsix"));
+    const auto encoded = EncodedNewRow::encode(Samples::definition(), tooLong);
+    ASSERT_FALSE(encoded.has_value());
+    const auto saved = saveRowsBatch(*session, Samples::definition(), {tooLong}, InsertMode::OrIgnore);
+    ASSERT_FALSE(saved.has_value());
+    EXPECT_EQ(encoded.error().kind, DbError::Kind::RefusedWrite);
+    EXPECT_EQ(encoded.error().message, saved.error().message);
 }
 
 }  // namespace

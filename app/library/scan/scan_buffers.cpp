@@ -66,28 +66,40 @@ bool RootScanBuffers::queue(const std::function<void(Pending& pending)>& add) {
     return true;
 }
 
+std::optional<EncodedNewRow> RootScanBuffers::encoded(const TableDef& table, const ColumnCells& cells) {
+    auto row = EncodedNewRow::encode(table, cells);
+    if (row) return std::move(*row);
+    qWarning().noquote() << QStringLiteral("scanLibraryRoot: a new row was refused — %1").arg(row.error().message);
+    std::lock_guard lock(mutex_);
+    if (!failure_) failure_ = row.error();
+    return std::nullopt;
+}
+
 bool RootScanBuffers::queueEpisode(const LibraryEpisode& episode, const QString& staleMoviePath,
                                    bool removeFromMediaItems) {
-    ColumnCells cells = LibraryEpisodes::cells(LibraryEpisodes::asCompanion(episode));
+    auto row = encoded(LibraryEpisodes::definition(), LibraryEpisodes::cells(LibraryEpisodes::asCompanion(episode)));
+    if (!row) return false;
     return queue([&](Pending& pending) {
         if (removeFromMediaItems) pending.mediaItemPathsToDelete << episode.filePath;
         if (!staleMoviePath.isEmpty()) pending.staleMoviePaths << staleMoviePath;
-        pending.episodes.push_back(std::move(cells));
+        pending.episodes.push_back(std::move(*row));
     });
 }
 
 bool RootScanBuffers::queueFilm(const LibraryMovie& film, const QString& staleEpisodePath, bool removeFromMediaItems) {
-    ColumnCells cells = LibraryMovies::cells(LibraryMovies::asCompanion(film));
+    auto row = encoded(LibraryMovies::definition(), LibraryMovies::cells(LibraryMovies::asCompanion(film)));
+    if (!row) return false;
     return queue([&](Pending& pending) {
         if (removeFromMediaItems) pending.mediaItemPathsToDelete << film.filePath;
         if (!staleEpisodePath.isEmpty()) pending.staleEpisodePaths << staleEpisodePath;
-        pending.films.push_back(std::move(cells));
+        pending.films.push_back(std::move(*row));
     });
 }
 
 bool RootScanBuffers::queueMediaItem(const LibraryMediaItem& item) {
-    ColumnCells cells = LibraryMediaItems::cells(LibraryMediaItems::asCompanion(item));
-    return queue([&](Pending& pending) { pending.mediaItems.push_back(std::move(cells)); });
+    auto row = encoded(LibraryMediaItems::definition(), LibraryMediaItems::cells(LibraryMediaItems::asCompanion(item)));
+    if (!row) return false;
+    return queue([&](Pending& pending) { pending.mediaItems.push_back(std::move(*row)); });
 }
 
 bool RootScanBuffers::queueStaleRow(const QString& path, bool episodeRow) {
@@ -178,13 +190,13 @@ void RootScanBuffers::writeTaken(Pending taken) {
 DbResult<void> RootScanBuffers::writeRows(DbSession& session, const Pending& rows) {
     struct NewRows {
         const TableDef& table;
-        const std::vector<ColumnCells>& cells;
+        const std::vector<EncodedNewRow>& rows;
         InsertMode mode;
     };
     for (const NewRows& batch : {NewRows{LibraryEpisodes::definition(), rows.episodes, InsertMode::OrIgnore},
                                  NewRows{LibraryMovies::definition(), rows.films, InsertMode::OrIgnore},
                                  NewRows{LibraryMediaItems::definition(), rows.mediaItems, InsertMode::OrReplace}}) {
-        if (auto done = saveRowsInCallersTransaction(session, batch.table, batch.cells, batch.mode); !done) return done;
+        if (auto done = insertEncodedRows(session, batch.table, batch.rows, batch.mode); !done) return done;
     }
     // The replaced rows go only after their successors are written.
     if (auto done = deleteNonManualRowsByPaths(session, true, rows.staleEpisodePaths); !done) {

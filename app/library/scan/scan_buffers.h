@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/db/db_error.h"
+#include "app/db/row_writes.h"
 #include "app/db/sql_value.h"
 #include "app/db/tables/library_episodes.h"
 #include "app/db/tables/library_media_items.h"
@@ -52,7 +53,8 @@ public:
     RootScanBuffers(const RootScanBuffers&) = delete;
     RootScanBuffers& operator=(const RootScanBuffers&) = delete;
 
-    // Each returns false, queuing nothing, once the buffers are discarded.
+    // Each returns false, queuing nothing, once the buffers are discarded, or
+    // when the row is refused; a refusal fails the scan as a failed write does.
     bool queueEpisode(const LibraryEpisode& episode, const QString& staleMoviePath, bool removeFromMediaItems);
     bool queueFilm(const LibraryMovie& film, const QString& staleEpisodePath, bool removeFromMediaItems);
     bool queueMediaItem(const LibraryMediaItem& item);
@@ -75,11 +77,12 @@ public:
     DbResult<bool> runWhileRootStands(const std::function<DbResult<void>(DbSession& session)>& work);
 
 private:
-    // New rows in their written form, built by the worker that queued them.
+    // New rows checked and bound by the worker that queued them, so that the
+    // database thread, which every scan's rows wait for, only binds them.
     struct Pending {
-        std::vector<ColumnCells> episodes;
-        std::vector<ColumnCells> films;
-        std::vector<ColumnCells> mediaItems;
+        std::vector<EncodedNewRow> episodes;
+        std::vector<EncodedNewRow> films;
+        std::vector<EncodedNewRow> mediaItems;
         QStringList mediaItemPathsToDelete;
         QStringList staleEpisodePaths;
         QStringList staleMoviePaths;
@@ -90,6 +93,9 @@ private:
         }
     };
 
+    // The row in its written form; a refused row is reported as a failed
+    // write of this scan and yields nothing.
+    std::optional<EncodedNewRow> encoded(const TableDef& table, const ColumnCells& cells);
     // Queues under the lock unless discarded; waits for room first.
     bool queue(const std::function<void(Pending& pending)>& add);
     bool writeDueLocked(std::chrono::steady_clock::time_point now) const;
