@@ -198,14 +198,15 @@ DbResult<void> insertSameColumns(DbSession& session, const TableDef& table, cons
         return sql;
     };
     const auto chunk = static_cast<std::size_t>(chunkSizeFor(static_cast<int>(columnCount)));
-    // Every chunk but the last has the same text.
-    const QByteArray fullChunk = statementFor(std::min(chunk, end - start));
+    // Every chunk but a shorter last one has the same text.
+    const std::size_t fullLength = std::min(chunk, end - start);
+    const QByteArray fullChunk = statementFor(fullLength);
     std::vector<const BoundValues*> parts;
     for (std::size_t from = start; from < end; from += chunk) {
         const std::size_t to = std::min(end, from + chunk);
         parts.clear();
         for (std::size_t row = from; row < to; ++row) parts.push_back(&rows[row].values());
-        const QByteArray sql = to - from == chunk || to - from == end - start ? fullChunk : statementFor(to - from);
+        const QByteArray sql = to - from == fullLength ? fullChunk : statementFor(to - from);
         if (auto written = session.writeBound(sql, parts, changes); !written) {
             return tl::make_unexpected(written.error());
         }

@@ -91,9 +91,7 @@ DbResult<void> SqliteConnection::applyKey(const QByteArray& keyHex) {
 }
 
 DbResult<void> SqliteConnection::execute(const QByteArray& sql, const SqlParams& params) {
-    const BoundValues values(params);
-    const BoundValues* const part = &values;
-    return run(sql, {&part, 1}, nullptr);
+    return run(sql, params, nullptr);
 }
 
 DbResult<void> SqliteConnection::executeBound(const QByteArray& sql, std::span<const BoundValues* const> parts) {
@@ -101,9 +99,7 @@ DbResult<void> SqliteConnection::executeBound(const QByteArray& sql, std::span<c
 }
 
 DbResult<void> SqliteConnection::query(const QByteArray& sql, const SqlParams& params, const RowCallback& onRow) {
-    const BoundValues values(params);
-    const BoundValues* const part = &values;
-    return run(sql, {&part, 1}, &onRow);
+    return run(sql, params, &onRow);
 }
 
 DbResult<std::optional<SqlValue>> SqliteConnection::queryValue(const QByteArray& sql, const SqlParams& params) {
@@ -165,6 +161,12 @@ bool SqliteConnection::inTransaction() const {
 
 DbError SqliteConnection::lastError(int code) const {
     return DbError::sqlite(code & 0xff, sqliteMessageWithoutSql(sqlite3_errmsg(db_)));
+}
+
+DbResult<void> SqliteConnection::run(const QByteArray& sql, const SqlParams& params, const RowCallback* onRow) {
+    const BoundValues values(params);
+    const BoundValues* const part = &values;
+    return run(sql, {&part, 1}, onRow);
 }
 
 DbResult<void> SqliteConnection::run(const QByteArray& sql, std::span<const BoundValues* const> parts,

@@ -74,6 +74,7 @@ private:
         sqlite3_stmt* statement = nullptr;
         bool inUse = false;
     };
+    DbResult<void> run(const QByteArray& sql, const SqlParams& params, const RowCallback* onRow);
     DbResult<void> run(const QByteArray& sql, std::span<const BoundValues* const> parts, const RowCallback* onRow);
     DbError lastError(int code) const;
 
