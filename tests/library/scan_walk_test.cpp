@@ -95,6 +95,58 @@ TEST_F(WalkTest, WhileTheWorkersAreHeldTheListingRunsAheadToItsOwnBound) {
     EXPECT_LE(stats.largestQueue, 200);
 }
 
+TEST_F(WalkTest, OnceTheWorkersAreReleasedTheListingGoesOnWhileTheyCatchUp) {
+    for (int folder = 0; folder < 40; ++folder) {
+        for (int file = 0; file < 10; ++file)
+            put(QStringLiteral("Catch/d%1/f%2.mkv").arg(folder, 2, 10, QLatin1Char('0')).arg(file), {});
+    }
+    CountingFileSystem fileSystem;
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool held = true;
+    bool slowed = true;
+    QSet<QString> handled;
+    WalkRules rules;
+    rules.limits = {16, 8, 200};
+    rules.workersHeld = [&] {
+        std::lock_guard lock(mutex);
+        return held;
+    };
+    auto walk = std::async(std::launch::async, [&] {
+        return walkRootTree(
+            fileSystem, library() + QStringLiteral("/Catch"), {}, 2, {},
+            [&](const WalkedFile& file) {
+                std::unique_lock lock(mutex);
+                // Released, the workers handle 150 files and then stop, with
+                // far more than the lower bound of files still waiting.
+                changed.wait_for(lock, std::chrono::seconds(20),
+                                 [&] { return !held && (handled.size() < 150 || !slowed); });
+                handled.insert(file.path);
+                changed.notify_all();
+            },
+            rules);
+    });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return fileSystem.listed.load() >= 22; }, 10000));
+    {
+        std::lock_guard lock(mutex);
+        held = false;
+        changed.notify_all();
+    }
+    // The root and 21 folders were listed while the workers were held; more
+    // are listed only when the listing goes on before the queue falls to the
+    // lower bound.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return fileSystem.listed.load() >= 28; }, 10000));
+    {
+        std::lock_guard lock(mutex);
+        slowed = false;
+        changed.notify_all();
+    }
+    ASSERT_EQ(walk.wait_for(std::chrono::seconds(30)), std::future_status::ready);
+    const WalkStats stats = walk.get();
+    EXPECT_EQ(handled.size(), 400);
+    EXPECT_LE(stats.largestQueue, 200);
+}
+
 TEST_F(WalkTest, FilesCarryOnlyTheEntriesOfTheirFolderThatTheRulesKeep) {
     put(QStringLiteral("Show/e1.mkv"), {});
     put(QStringLiteral("Show/e1.en.srt"), {});

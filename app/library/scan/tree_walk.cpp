@@ -10,6 +10,7 @@
 #include <deque>
 #include <iterator>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 namespace vlx {
@@ -112,6 +113,8 @@ WalkStats walkRootTree(const ScanFileSystem& fileSystem, const QString& root, st
         int idleWorkers = 0;
         bool listingDone = false;
         bool paused = false;
+        std::size_t resumeBelow = 0;  // while paused: the level at which the listing goes on
+        std::optional<std::size_t> backlogAtRelease;
         WalkStats stats;
         std::exception_ptr failure;
         std::stop_source halt;
@@ -136,7 +139,17 @@ WalkStats walkRootTree(const ScanFileSystem& fileSystem, const QString& root, st
     const int count = std::max(1, workers);
     const auto pauseAt = static_cast<std::size_t>(std::max(1, limits.pauseAt));
     const auto pauseAtWhileHeld = std::max(pauseAt, static_cast<std::size_t>(std::max(1, limits.pauseAtWhileHeld)));
-    const auto bound = [&] { return rules.workersHeld && rules.workersHeld() ? pauseAtWhileHeld : pauseAt; };
+    // Once the workers are released, what waited for them is the bound for
+    // the rest of the walk: the listing goes on while they work it off
+    // instead of stopping until the queue is back under the lower bound.
+    // Under the lock.
+    const auto bound = [&] {
+        if (rules.workersHeld && rules.workersHeld()) return pauseAtWhileHeld;
+        if (!shared.backlogAtRelease) shared.backlogAtRelease = shared.waiting;
+        return std::max(pauseAt, *shared.backlogAtRelease);
+    };
+    // The listing goes on as far below its bound as `resumeBelow` is below `pauseAt`.
+    const auto resumeGap = pauseAt - std::min(pauseAt, static_cast<std::size_t>(std::max(0, limits.resumeBelow)));
     // Runs never pass the queue's bound on their own.
     const std::size_t runLength = std::min(kFilesPerTake, pauseAt);
 
@@ -144,8 +157,10 @@ WalkStats walkRootTree(const ScanFileSystem& fileSystem, const QString& root, st
     // lock, with what the rules keep of the folder: the listing hands over
     // the names it is done with instead of queuing each file, and a worker
     // makes the file's path itself, so that the memory of the path is taken
-    // and given back on one thread. An idle worker wakes the next one while
-    // files are left. The listing pauses while the queue is full.
+    // and given back on one thread. A worker wakes an idle one only while
+    // enough files wait for a few takes: a cascade of wake-ups for every
+    // folder costs the listing, whose lock they all take, more than the
+    // files. The listing pauses while the queue is full.
     const auto queueFolder = [&](ListedFolder& listing) {
         auto kept = std::make_shared<ListedFolder>();
         kept->path = listing.path;
@@ -160,8 +175,10 @@ WalkStats walkRootTree(const ScanFileSystem& fileSystem, const QString& root, st
         std::unique_lock lock(shared.mutex);
         for (std::size_t next = 0; next < total;) {
             const std::size_t length = std::min(runLength, total - next);
-            while (shared.waiting + length > bound() && !halted.stop_requested()) {
+            for (std::size_t limit = bound(); shared.waiting + length > limit && !halted.stop_requested();
+                 limit = bound()) {
                 shared.paused = true;
+                shared.resumeBelow = limit - std::min(limit, resumeGap);
                 shared.dataAvailable.notify_all();
                 shared.roomAvailable.wait(lock, [&] { return !shared.paused || halted.stop_requested(); });
             }
@@ -208,8 +225,8 @@ WalkStats walkRootTree(const ScanFileSystem& fileSystem, const QString& root, st
                     take -= part;
                     if (front.next == front.end) shared.queue.pop_front();
                 }
-                if (shared.waiting > 0 && shared.idleWorkers > 0) shared.dataAvailable.notify_one();
-                if (shared.paused && shared.waiting < static_cast<std::size_t>(limits.resumeBelow)) {
+                if (shared.waiting >= kFilesToWakeFor && shared.idleWorkers > 0) shared.dataAvailable.notify_one();
+                if (shared.paused && shared.waiting < shared.resumeBelow) {
                     shared.paused = false;
                     shared.roomAvailable.notify_all();
                 }

@@ -16,8 +16,10 @@ namespace vlx {
 struct WalkQueueLimits {
     int pauseAt = 4096;
     int resumeBelow = 2048;
-    // The bound while the rules' `workersHeld` says the workers cannot start yet.
-    int pauseAtWhileHeld = 16384;
+    // The bound while the rules' `workersHeld` says the workers cannot start
+    // yet. The queue holds names only, so it costs about 7 MiB at most, however
+    // large the library.
+    int pauseAtWhileHeld = 65536;
 };
 
 struct WalkStats {
@@ -51,7 +53,10 @@ struct WalkRules {
     std::function<bool(const FsEntry& entry)> keepInFolder;
     // Whether the workers cannot start yet (they wait in `handle` for
     // something of their own); the listing then runs further ahead, up to
-    // limits.pauseAtWhileHeld files, instead of waiting with them. Empty: never.
+    // limits.pauseAtWhileHeld files, instead of waiting with them. Once they
+    // are released, the files that wait then are the bound for the rest of the
+    // walk (never less than limits.pauseAt), so that the listing goes on while
+    // the workers catch up. Empty: never.
     std::function<bool()> workersHeld;
     WalkQueueLimits limits;
 };
