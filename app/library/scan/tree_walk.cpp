@@ -161,10 +161,18 @@ WalkStats walkRootTree(const ScanFileSystem& fileSystem, const QString& root, st
     // enough files wait for a few takes: a cascade of wake-ups for every
     // folder costs the listing, whose lock they all take, more than the
     // files. The listing pauses while the queue is full.
+    //
+    // The listing also keeps each queued folder until its files are handled
+    // and lets go of it itself: the names were taken on the listing's
+    // thread, and giving them back on the workers' would make every name the
+    // listing takes wait for the lock of its thread's heap.
+    std::deque<std::shared_ptr<const FolderFiles>> inFlight;
     const auto queueFolder = [&](ListedFolder& listing) {
+        while (!inFlight.empty() && inFlight.front().use_count() == 1) inFlight.pop_front();
         auto kept = std::make_shared<ListedFolder>();
         kept->path = listing.path;
         auto files = std::make_shared<FolderFiles>();
+        files->names.reserve(listing.entries.size());
         for (FsEntry& entry : listing.entries) {
             if (rules.keepInFolder && rules.keepInFolder(entry)) kept->entries.push_back(entry);
             if (entry.type == FsEntryType::file) files->names.push_back(std::move(entry.name));
@@ -172,6 +180,7 @@ WalkStats walkRootTree(const ScanFileSystem& fileSystem, const QString& root, st
         files->folder = std::move(kept);
         const std::shared_ptr<const FolderFiles> queued = std::move(files);
         const std::size_t total = queued->names.size();
+        if (total > 0) inFlight.push_back(queued);
         std::unique_lock lock(shared.mutex);
         for (std::size_t next = 0; next < total;) {
             const std::size_t length = std::min(runLength, total - next);
