@@ -84,6 +84,8 @@ public:
 
     qint64 lastInsertRowId() const { return connection_.lastInsertRowId(); }
     int changes() const { return connection_.changes(); }
+    // See SqliteConnection::rowChangeMark.
+    quint64 rowChangeMark(std::string_view table) const { return connection_.rowChangeMark(table); }
 
     void noteChanges(const std::vector<TableChange>& changes);
     // The changes noted so far (not expanded), leaving none behind.

@@ -6,6 +6,8 @@
 
 #include <QRegularExpression>
 
+#include <atomic>
+
 namespace vlx {
 
 namespace {
@@ -14,6 +16,14 @@ namespace {
 // placeholder counts would otherwise grow the cache without end.
 constexpr qsizetype kStatementCacheLimit = 256;
 constexpr int kBusyTimeoutMs = 5000;
+
+// Row-change marks, shared by every connection of the process so that no two
+// of them hand out the same one.
+std::atomic<quint64> lastRowChangeMark{0};
+
+quint64 nextRowChangeMark() {
+    return lastRowChangeMark.fetch_add(1, std::memory_order_relaxed) + 1;
+}
 
 // Binds the values of `parts` one after another. Texts are bound from the
 // values' own buffers, which outlive the statement's run, so that SQLite does
@@ -54,7 +64,27 @@ QString sqliteMessageWithoutSql(const char* message) {
     return text;
 }
 
-SqliteConnection::SqliteConnection(sqlite3* db) : db_(db) {}
+SqliteConnection::SqliteConnection(sqlite3* db) : db_(db), openedMark_(nextRowChangeMark()) {
+    sqlite3_update_hook(
+        db_,
+        [](void* self, int, const char*, const char* table, sqlite3_int64) {
+            static_cast<SqliteConnection*>(self)->noteRowChange(table);
+        },
+        this);
+}
+
+void SqliteConnection::noteRowChange(const char* table) {
+    // A write changes the rows of one table many times in a row.
+    if (lastChangedTable_ == rowChangeMarks_.end() || lastChangedTable_->first != table) {
+        lastChangedTable_ = rowChangeMarks_.try_emplace(table, 0).first;
+    }
+    lastChangedTable_->second = nextRowChangeMark();
+}
+
+quint64 SqliteConnection::rowChangeMark(std::string_view table) const {
+    const auto found = rowChangeMarks_.find(table);
+    return found == rowChangeMarks_.end() ? openedMark_ : found->second;
+}
 
 SqliteConnection::~SqliteConnection() {
     // The checkpointer's connection closes first, so that this one, the last,

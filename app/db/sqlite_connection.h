@@ -10,9 +10,12 @@
 #include <QString>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <span>
+#include <string>
+#include <string_view>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -68,6 +71,12 @@ public:
     int changes() const;
     bool inTransaction() const;
 
+    // A mark that moves on whenever a row of `table` is inserted, updated or
+    // deleted through this connection, whether the change is kept or rolled
+    // back. No two connections of the process give the same mark, so a mark
+    // kept from an earlier connection never matches a later one's.
+    quint64 rowChangeMark(std::string_view table) const;
+
 private:
     explicit SqliteConnection(sqlite3* db);
     struct CachedStatement {
@@ -77,10 +86,15 @@ private:
     DbResult<void> run(const QByteArray& sql, const SqlParams& params, const RowCallback* onRow);
     DbResult<void> run(const QByteArray& sql, std::span<const BoundValues* const> parts, const RowCallback* onRow);
     DbError lastError(int code) const;
+    void noteRowChange(const char* table);
 
     sqlite3* db_;
     QHash<QByteArray, CachedStatement> statements_;
     std::unique_ptr<WalCheckpointer> checkpointer_;
+    // The mark of every table whose rows changed, and of the others.
+    std::map<std::string, quint64, std::less<>> rowChangeMarks_;
+    std::map<std::string, quint64, std::less<>>::iterator lastChangedTable_ = rowChangeMarks_.end();
+    quint64 openedMark_;
 };
 
 // A message of SQLite for logs and error details: the part that quotes the

@@ -18,6 +18,17 @@ protected:
         EXPECT_TRUE(merged.has_value());
         return merged.value_or(-1);
     }
+    int consolidateChanged(SettledShowNames& settled) {
+        auto merged = database->run([&](DbSession& session) { return consolidateChangedShowNames(session, settled); });
+        EXPECT_TRUE(merged.has_value());
+        return merged.value_or(-1);
+    }
+    quint64 episodesMark() {
+        auto mark = database->run(
+            [](DbSession& session) -> DbResult<quint64> { return session.rowChangeMark("library_episodes"); });
+        EXPECT_TRUE(mark.has_value());
+        return mark.value_or(0);
+    }
     QStringList names() {
         QStringList found;
         auto done = database->run([&](DbSession& session) {
@@ -83,6 +94,29 @@ TEST_F(ConsolidationTest, DistinctShowsAreLeftAloneAndNothingIsLogged) {
     spelling(QStringLiteral("/lib/B"), QStringLiteral("Northern Signal"), 2);
     EXPECT_EQ(consolidate(), 0);
     EXPECT_FALSE(log.contains(QStringLiteral("consolidateShowNames")));
+}
+
+// A rescan that changed no episode row does not read them all again; any
+// change of one, a merge included, has the next repair look again.
+TEST_F(ConsolidationTest, TheRepairLooksAgainOnlyOnceAnEpisodeRowHasChanged) {
+    spelling(QStringLiteral("/lib/A"), QStringLiteral("Night Shift"), 2, 1);
+    SettledShowNames settled;
+    EXPECT_EQ(consolidateChanged(settled), 0);
+    EXPECT_EQ(settled.episodesMark, episodesMark());
+
+    spelling(QStringLiteral("/lib/B"), QStringLiteral("night shift"), 3);
+    EXPECT_EQ(consolidateChanged(settled), 3);
+    EXPECT_FALSE(settled.episodesMark);
+    EXPECT_EQ(consolidateChanged(settled), 0);
+    EXPECT_EQ(settled.episodesMark, episodesMark());
+    EXPECT_EQ(names(), QStringList{QStringLiteral("Night Shift")});
+
+    // Rows that the marks say were settled are not read: a variant that
+    // stands then is left as it is.
+    spelling(QStringLiteral("/lib/C"), QStringLiteral("NIGHT SHIFT"), 1);
+    settled.episodesMark = episodesMark();
+    EXPECT_EQ(consolidateChanged(settled), 0);
+    EXPECT_EQ(names(), (QStringList{QStringLiteral("NIGHT SHIFT"), QStringLiteral("Night Shift")}));
 }
 
 }  // namespace

@@ -410,7 +410,8 @@ RootScanResult LibraryScanner::runRootScan(RootScanHandle& handle, const Library
             hooks.libraryScanHook ? std::function<void()>([&] { hooks.libraryScanHook(root.path, found); }) : nullptr);
     }
     followUp(QStringLiteral("post-scan show-name repair failed for %1: ").arg(rootPath), [&] {
-        must(database.run([](DbSession& session) { return consolidateShowNames(session); }));
+        must(database.run(
+            [this](DbSession& session) { return consolidateChangedShowNames(session, settledShowNames_); }));
         if (found > 0 && hooks.refreshStatsCache) hooks.refreshStatsCache();
     });
     if (found > 0) {

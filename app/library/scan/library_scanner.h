@@ -2,6 +2,7 @@
 
 #include "app/db/tables/library_roots_ignored_files.h"
 #include "app/library/scan/library_scan_state.h"
+#include "app/library/scan/show_name_merge.h"
 #include "app/library/scan/tree_walk.h"
 
 #include <QString>
@@ -188,6 +189,8 @@ private:
     std::shared_ptr<MediaKindVerifier> kindVerifier_;
     std::map<qint64, std::shared_ptr<RootScanHandle>> running_;
     WalkStats lastWalk_;
+    // Read and written only by work on the database's thread.
+    SettledShowNames settledShowNames_;
 };
 
 // The roots, in list order, whose last scan is absent or older than 300 s

@@ -131,4 +131,14 @@ DbResult<int> consolidateShowNames(DbSession& session) {
     return total;
 }
 
+DbResult<int> consolidateChangedShowNames(DbSession& session, SettledShowNames& settled) {
+    const quint64 mark = session.rowChangeMark("library_episodes");
+    if (settled.episodesMark == mark) return 0;
+    auto merged = consolidateShowNames(session);
+    if (!merged) return merged;
+    // A run that merged rows leaves them for the next one to look at again.
+    settled.episodesMark = *merged == 0 ? std::optional<quint64>(mark) : std::nullopt;
+    return merged;
+}
+
 }  // namespace vlx

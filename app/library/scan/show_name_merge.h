@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace vlx {
@@ -40,6 +41,17 @@ DbResult<int> mergeShowNameGroups(DbSession& session, const std::vector<ShowName
 // Merges spellings of one show in the same folder, then spellings that differ
 // only in case, punctuation and blanks; logs the total when above 0. Yields it.
 DbResult<int> consolidateShowNames(DbSession& session);
+
+// Where the episode rows stood (their row-change mark) when the repair last
+// found nothing to merge; empty: not known.
+struct SettledShowNames {
+    std::optional<quint64> episodesMark;
+};
+
+// consolidateShowNames, unless no episode row has changed through the
+// session's connection since it last found nothing to merge: each run reads
+// every episode row, and a rescan that changed none would only read them again.
+DbResult<int> consolidateChangedShowNames(DbSession& session, SettledShowNames& settled);
 
 // Runs `query` on consecutive chunks of at most 500 keys and joins the results.
 template <class Key, class Row>
