@@ -94,7 +94,8 @@ INSTANTIATE_TEST_SUITE_P(
                       SkipCase{"Films/clip_transcoding_notes.txt", false}, SkipCase{"TV/_.DS_Store", false},
                       SkipCase{"TV/Show/.vlx-partial-9f3c0a", true}, SkipCase{"TV/.vlx-partialx.mkv", false},
                       SkipCase{"TV/Show/e1.mkv.vlxcase1765900000000000.tmp", true},
-                      SkipCase{"TV/Show/.vlxcase-42.tmp", true}, SkipCase{"TV/Show/a.vlxcase1.mkv", false}));
+                      SkipCase{"TV/Show/.vlxcase-42.tmp", true}, SkipCase{"TV/Show/e1.mkv.VLXCASE17.tmp", true},
+                      SkipCase{"TV/Show/a.vlxcase1.mkv", false}));
 
 struct CameraCase {
     const char* name;

@@ -25,12 +25,6 @@ QStringList folderNamesOf(const QString& path) {
     return folder.left(cut).split(QLatin1Char('/'), Qt::SkipEmptyParts);
 }
 
-// The names that make up a folder path ("\\" read as "/").
-QStringList namesInFolder(QString folder) {
-    folder.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    return folder.split(QLatin1Char('/'), Qt::SkipEmptyParts);
-}
-
 bool anyNameMatches(const QStringList& names, const QRegularExpression& pattern) {
     for (const QString& name : names) {
         if (pattern.match(name).hasMatch()) return true;
@@ -180,8 +174,9 @@ tl::expected<bool, QString> FileIndexer::indexMediaFile(const ScannedFile& file,
             unchanged = true;
         }
         const FolderVerdicts folders = folderVerdictsOf(file);
+        // The folders first: they settle most files without parsing the name.
         const bool pathSaysTv =
-            folders.season || (guessMediaKind(file.name, file.path) == QLatin1String("TV") && !folders.film);
+            folders.season || (!folders.film && guessMediaKind(file.name, file.path) == QLatin1String("TV"));
         if (unchanged && pathSaysTv == stored.isEpisode) return true;
         keepStoredKind = sameName && pathSaysTv == stored.isEpisode;
     }
@@ -244,23 +239,31 @@ FileIndexer::FolderVerdicts FileIndexer::folderVerdictsOf(const ScannedFile& fil
     thread_local std::shared_ptr<const ListedFolder> lastFolder;
     thread_local FolderVerdicts lastVerdicts;
     if (lastFolder == file.folder) return lastVerdicts;
-    const QString& folder = file.folder->path;
-    std::optional<FolderVerdicts> verdicts;
+    const FolderVerdicts verdicts = verdictsOfFolder(file.folder->path);
+    lastFolder = file.folder;
+    lastVerdicts = verdicts;
+    return verdicts;
+}
+
+FileIndexer::FolderVerdicts FileIndexer::verdictsOfFolder(const QString& folder) {
     {
         std::lock_guard lock(context_.mutex);
         const auto known = folderVerdicts_.find(folder);
-        if (known != folderVerdicts_.end()) verdicts = known->second;
+        if (known != folderVerdicts_.end()) return known->second;
     }
-    if (!verdicts) {
-        const QStringList names = namesInFolder(folder);
-        verdicts =
-            FolderVerdicts{anyNameMatches(names, seasonFolderPattern()), anyNameMatches(names, filmFolderPattern())};
-        std::lock_guard lock(context_.mutex);
-        folderVerdicts_.emplace(folder, *verdicts);
+    // A folder's verdicts are its parent's and its own name's, so that each
+    // name of the folders' chains is matched once in a scan ("\\" parts as
+    // names of their own).
+    const qsizetype cut = std::max(folder.lastIndexOf(QLatin1Char('/')), folder.lastIndexOf(QLatin1Char('\\')));
+    FolderVerdicts verdicts = cut > 0 ? verdictsOfFolder(folder.left(cut)) : FolderVerdicts{};
+    const QStringView name = QStringView(folder).sliced(cut + 1);
+    if (!name.isEmpty()) {
+        verdicts.season = verdicts.season || seasonFolderPattern().match(name).hasMatch();
+        verdicts.film = verdicts.film || filmFolderPattern().match(name).hasMatch();
     }
-    lastFolder = file.folder;
-    lastVerdicts = *verdicts;
-    return *verdicts;
+    std::lock_guard lock(context_.mutex);
+    folderVerdicts_.emplace(folder, verdicts);
+    return verdicts;
 }
 
 QString FileIndexer::verifiedKind(const QString& showName, const QString& kind, bool skipFilmSearch,

@@ -33,6 +33,7 @@ private:
         bool film = false;
     };
     FolderVerdicts folderVerdictsOf(const ScannedFile& file);
+    FolderVerdicts verdictsOfFolder(const QString& folder);
     // Yields whether progress is to be reported.
     tl::expected<bool, QString> indexMediaFile(const ScannedFile& file, bool isVideo);
     tl::expected<int, QString> writeHomeMediaItem(const ScannedFile& file, const std::optional<QString>& note,

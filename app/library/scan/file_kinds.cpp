@@ -105,6 +105,23 @@ const QRegularExpression& transcodeTemporaryPattern() {
     return pattern;
 }
 
+// Whether `name` holds `needle` (ASCII that starts with a character without
+// case) in any case. Only the places of its first character are compared: a
+// case-blind search folds every character of the name, and every file of a
+// scan is looked at here.
+bool holdsCaseless(QStringView name, QLatin1String needle) {
+    const QChar first(QLatin1Char(needle.front()));
+    for (qsizetype at = name.indexOf(first); at >= 0 && at + needle.size() <= name.size();
+         at = name.indexOf(first, at + 1)) {
+        if (name.sliced(at, needle.size()).compare(needle, Qt::CaseInsensitive) == 0) return true;
+    }
+    return false;
+}
+
+bool isCaselessly(QStringView name, QLatin1String other) {
+    return name.size() == other.size() && name.compare(other, Qt::CaseInsensitive) == 0;
+}
+
 }  // namespace
 
 QString libraryFileKindText(LibraryFileKind kind) {
@@ -190,14 +207,13 @@ bool isScannerSkippedFileName(const QString& name) {
     }
     // The same rules on a plain name, without a pattern for the common case.
     if (name.startsWith(QLatin1String("._")) || name.startsWith(QLatin1String(".vlx-partial-"), Qt::CaseInsensitive) ||
-        (name.contains(QLatin1String(".vlxcase"), Qt::CaseInsensitive) &&
+        (holdsCaseless(name, QLatin1String(".vlxcase")) &&
          junkFilePattern().match(QLatin1Char('/') + name).hasMatch()) ||
-        name.compare(QLatin1String("Thumbs.db"), Qt::CaseInsensitive) == 0 ||
-        name.compare(QLatin1String("desktop.ini"), Qt::CaseInsensitive) == 0 ||
-        name.compare(QLatin1String(".DS_Store"), Qt::CaseInsensitive) == 0) {
+        isCaselessly(name, QLatin1String("Thumbs.db")) || isCaselessly(name, QLatin1String("desktop.ini")) ||
+        isCaselessly(name, QLatin1String(".DS_Store"))) {
         return true;
     }
-    return name.contains(QLatin1String("_transcoding"), Qt::CaseInsensitive) &&
+    return holdsCaseless(name, QLatin1String("_transcoding")) &&
            transcodeTemporaryPattern().match(QLatin1Char('/') + name).hasMatch();
 }
 

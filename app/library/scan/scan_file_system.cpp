@@ -81,10 +81,10 @@ public:
         result.modified = fromTimestamp(facts.stx_mtime);
         if (facts.stx_mask & STATX_BTIME) result.created = fromTimestamp(facts.stx_btime);
         if ((facts.stx_mask & (STATX_INO | STATX_NLINK)) == (STATX_INO | STATX_NLINK)) {
+            // Put together without a pattern: every file of a scan is read here.
             result.identity = ScannedFileIdentity{
-                QStringLiteral("%1:%2")
-                    .arg(static_cast<qulonglong>(makedev(facts.stx_dev_major, facts.stx_dev_minor)), 0, 16)
-                    .arg(static_cast<qulonglong>(facts.stx_ino), 0, 16),
+                QString::number(static_cast<qulonglong>(makedev(facts.stx_dev_major, facts.stx_dev_minor)), 16) +
+                    QLatin1Char(':') + QString::number(static_cast<qulonglong>(facts.stx_ino), 16),
                 static_cast<qint64>(facts.stx_nlink)};
         }
         return result;
