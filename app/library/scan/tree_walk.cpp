@@ -10,7 +10,6 @@
 #include <deque>
 #include <iterator>
 #include <mutex>
-#include <optional>
 #include <thread>
 
 namespace vlx {
@@ -113,8 +112,8 @@ WalkStats walkRootTree(const ScanFileSystem& fileSystem, const QString& root, st
         int idleWorkers = 0;
         bool listingDone = false;
         bool paused = false;
-        std::size_t resumeBelow = 0;  // while paused: the level at which the listing goes on
-        std::optional<std::size_t> backlogAtRelease;
+        std::size_t resumeBelow = 0;    // while paused: the level at which the listing goes on
+        std::size_t mostWhileHeld = 0;  // files that waited at most while the workers were held
         WalkStats stats;
         std::exception_ptr failure;
         std::stop_source halt;
@@ -139,15 +138,12 @@ WalkStats walkRootTree(const ScanFileSystem& fileSystem, const QString& root, st
     const int count = std::max(1, workers);
     const auto pauseAt = static_cast<std::size_t>(std::max(1, limits.pauseAt));
     const auto pauseAtWhileHeld = std::max(pauseAt, static_cast<std::size_t>(std::max(1, limits.pauseAtWhileHeld)));
-    // Once the workers are released, what waited for them is the bound for
-    // the rest of the walk: the listing goes on while they work it off
-    // instead of stopping until the queue is back under the lower bound.
-    // Under the lock.
-    const auto bound = [&] {
-        if (rules.workersHeld && rules.workersHeld()) return pauseAtWhileHeld;
-        if (!shared.backlogAtRelease) shared.backlogAtRelease = shared.waiting;
-        return std::max(pauseAt, *shared.backlogAtRelease);
-    };
+    // Once the workers are released, the most files that waited for them is
+    // the bound for the rest of the walk: the listing goes on while they work
+    // those off instead of stopping until the queue is back under the lower
+    // bound. Under the lock.
+    const auto workersHeld = [&] { return rules.workersHeld && rules.workersHeld(); };
+    const auto boundOf = [&](bool held) { return held ? pauseAtWhileHeld : std::max(pauseAt, shared.mostWhileHeld); };
     // The listing goes on as far below its bound as `resumeBelow` is below `pauseAt`.
     const auto resumeGap = pauseAt - std::min(pauseAt, static_cast<std::size_t>(std::max(0, limits.resumeBelow)));
     // Runs never pass the queue's bound on their own.
@@ -184,8 +180,9 @@ WalkStats walkRootTree(const ScanFileSystem& fileSystem, const QString& root, st
         std::unique_lock lock(shared.mutex);
         for (std::size_t next = 0; next < total;) {
             const std::size_t length = std::min(runLength, total - next);
-            for (std::size_t limit = bound(); shared.waiting + length > limit && !halted.stop_requested();
-                 limit = bound()) {
+            bool held = workersHeld();
+            for (std::size_t limit = boundOf(held); shared.waiting + length > limit && !halted.stop_requested();
+                 limit = boundOf(held = workersHeld())) {
                 shared.paused = true;
                 shared.resumeBelow = limit - std::min(limit, resumeGap);
                 shared.dataAvailable.notify_all();
@@ -195,6 +192,7 @@ WalkStats walkRootTree(const ScanFileSystem& fileSystem, const QString& root, st
             shared.queue.push_back(Run{queued, next, next + length});
             next += length;
             shared.waiting += length;
+            if (held) shared.mostWhileHeld = std::max(shared.mostWhileHeld, shared.waiting);
             shared.stats.filesListed += static_cast<int>(length);
             shared.stats.largestQueue = std::max(shared.stats.largestQueue, static_cast<int>(shared.waiting));
         }

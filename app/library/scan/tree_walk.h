@@ -54,9 +54,9 @@ struct WalkRules {
     // Whether the workers cannot start yet (they wait in `handle` for
     // something of their own); the listing then runs further ahead, up to
     // limits.pauseAtWhileHeld files, instead of waiting with them. Once they
-    // are released, the files that wait then are the bound for the rest of the
-    // walk (never less than limits.pauseAt), so that the listing goes on while
-    // the workers catch up. Empty: never.
+    // are released, the most files that waited for them is the bound for the
+    // rest of the walk (never less than limits.pauseAt), so that the listing
+    // goes on while the workers catch up. Empty: never.
     std::function<bool()> workersHeld;
     WalkQueueLimits limits;
 };
