@@ -54,51 +54,12 @@ public:
     mutable std::atomic<int> listed{0};
 };
 
-TEST_F(WalkTest, WhileTheWorkersAreHeldTheListingRunsAheadToItsOwnBound) {
+// While the workers are held, the listing runs ahead to its own bound; once
+// they are released, it goes on while they work off what waited.
+TEST_F(WalkTest, TheListingRunsAheadOfHeldWorkersAndGoesOnWhileTheyCatchUp) {
     for (int folder = 0; folder < 40; ++folder) {
         for (int file = 0; file < 10; ++file)
             put(QStringLiteral("Ahead/d%1/f%2.mkv").arg(folder, 2, 10, QLatin1Char('0')).arg(file), {});
-    }
-    CountingFileSystem fileSystem;
-    std::mutex mutex;
-    std::condition_variable released;
-    bool held = true;
-    QSet<QString> handled;
-    WalkRules rules;
-    rules.limits = {16, 8, 200};
-    rules.workersHeld = [&] {
-        std::lock_guard lock(mutex);
-        return held;
-    };
-    auto walk = std::async(std::launch::async, [&] {
-        return walkRootTree(
-            fileSystem, library() + QStringLiteral("/Ahead"), {}, 2, {},
-            [&](const WalkedFile& file) {
-                std::unique_lock lock(mutex);
-                released.wait_for(lock, std::chrono::seconds(20), [&] { return !held; });
-                handled.insert(file.path);
-            },
-            rules);
-    });
-    // Past the first bound: the root and 21 folders of 10 files are listed
-    // only when the listing runs on while the workers wait.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return fileSystem.listed.load() >= 22; }, 10000));
-    {
-        std::lock_guard lock(mutex);
-        held = false;
-        released.notify_all();
-    }
-    ASSERT_EQ(walk.wait_for(std::chrono::seconds(30)), std::future_status::ready);
-    const WalkStats stats = walk.get();
-    EXPECT_EQ(handled.size(), 400);
-    EXPECT_GT(stats.largestQueue, 16);
-    EXPECT_LE(stats.largestQueue, 200);
-}
-
-TEST_F(WalkTest, OnceTheWorkersAreReleasedTheListingGoesOnWhileTheyCatchUp) {
-    for (int folder = 0; folder < 40; ++folder) {
-        for (int file = 0; file < 10; ++file)
-            put(QStringLiteral("Catch/d%1/f%2.mkv").arg(folder, 2, 10, QLatin1Char('0')).arg(file), {});
     }
     CountingFileSystem fileSystem;
     std::mutex mutex;
@@ -114,7 +75,7 @@ TEST_F(WalkTest, OnceTheWorkersAreReleasedTheListingGoesOnWhileTheyCatchUp) {
     };
     auto walk = std::async(std::launch::async, [&] {
         return walkRootTree(
-            fileSystem, library() + QStringLiteral("/Catch"), {}, 2, {},
+            fileSystem, library() + QStringLiteral("/Ahead"), {}, 2, {},
             [&](const WalkedFile& file) {
                 std::unique_lock lock(mutex);
                 // Released, the workers handle 150 files and then stop, with
@@ -126,24 +87,23 @@ TEST_F(WalkTest, OnceTheWorkersAreReleasedTheListingGoesOnWhileTheyCatchUp) {
             },
             rules);
     });
+    const auto clear = [&](bool& flag) {
+        std::lock_guard lock(mutex);
+        flag = false;
+        changed.notify_all();
+    };
+    // Past the first bound: the root and 21 folders of 10 files are listed
+    // only when the listing runs on while the workers wait.
     EXPECT_TRUE(QTest::qWaitFor([&] { return fileSystem.listed.load() >= 22; }, 10000));
-    {
-        std::lock_guard lock(mutex);
-        held = false;
-        changed.notify_all();
-    }
-    // The root and 21 folders were listed while the workers were held; more
-    // are listed only when the listing goes on before the queue falls to the
-    // lower bound.
+    clear(held);
+    // More folders are listed only when the listing goes on before the queue
+    // falls to the lower bound.
     EXPECT_TRUE(QTest::qWaitFor([&] { return fileSystem.listed.load() >= 28; }, 10000));
-    {
-        std::lock_guard lock(mutex);
-        slowed = false;
-        changed.notify_all();
-    }
+    clear(slowed);
     ASSERT_EQ(walk.wait_for(std::chrono::seconds(30)), std::future_status::ready);
     const WalkStats stats = walk.get();
     EXPECT_EQ(handled.size(), 400);
+    EXPECT_GT(stats.largestQueue, 16);
     EXPECT_LE(stats.largestQueue, 200);
 }
 
