@@ -68,7 +68,12 @@ SqliteConnection::SqliteConnection(sqlite3* db) : db_(db), openedMark_(nextRowCh
     sqlite3_update_hook(
         db_,
         [](void* self, int, const char*, const char* table, sqlite3_int64) {
-            static_cast<SqliteConnection*>(self)->noteRowChange(table);
+            // Nothing may unwind through SQLite.
+            try {
+                static_cast<SqliteConnection*>(self)->noteRowChange(table);
+            } catch (...) {
+                static_cast<SqliteConnection*>(self)->marksLost_ = true;
+            }
         },
         this);
 }
@@ -82,6 +87,8 @@ void SqliteConnection::noteRowChange(const char* table) {
 }
 
 quint64 SqliteConnection::rowChangeMark(std::string_view table) const {
+    // A change that could not be noted may have been any table's.
+    if (marksLost_) return nextRowChangeMark();
     const auto found = rowChangeMarks_.find(table);
     return found == rowChangeMarks_.end() ? openedMark_ : found->second;
 }

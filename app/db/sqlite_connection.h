@@ -74,7 +74,10 @@ public:
     // A mark that moves on whenever a row of `table` is inserted, updated or
     // deleted through this connection, whether the change is kept or rolled
     // back. No two connections of the process give the same mark, so a mark
-    // kept from an earlier connection never matches a later one's.
+    // kept from an earlier connection never matches a later one's. Not seen:
+    // a DELETE without WHERE (SQLite empties the table without reporting its
+    // rows), the rows that INSERT OR REPLACE deletes (its insert is seen), and
+    // tables WITHOUT ROWID.
     quint64 rowChangeMark(std::string_view table) const;
 
 private:
@@ -95,6 +98,7 @@ private:
     std::map<std::string, quint64, std::less<>> rowChangeMarks_;
     std::map<std::string, quint64, std::less<>>::iterator lastChangedTable_ = rowChangeMarks_.end();
     quint64 openedMark_;
+    bool marksLost_ = false;
 };
 
 // A message of SQLite for logs and error details: the part that quotes the

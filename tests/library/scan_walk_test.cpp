@@ -107,6 +107,57 @@ TEST_F(WalkTest, TheListingRunsAheadOfHeldWorkersAndGoesOnWhileTheyCatchUp) {
     EXPECT_LE(stats.largestQueue, 200);
 }
 
+// The real file system, with the listing of one folder held until the walk's
+// workers have handled a number of files (or 5 s have passed).
+class HeldListingFileSystem final : public ScanFileSystem {
+public:
+    HeldListingFileSystem(QString heldFolder, int filesBefore)
+        : heldFolder_(std::move(heldFolder)), filesBefore_(filesBefore) {}
+
+    tl::expected<std::vector<FsEntry>, QString> listFolder(const QString& folder) const override {
+        if (folder == heldFolder_) {
+            std::unique_lock lock(mutex_);
+            waitedInVain =
+                !handledEnough_.wait_for(lock, std::chrono::seconds(5), [&] { return handled_ >= filesBefore_; });
+        }
+        return localFileSystem().listFolder(folder);
+    }
+    std::optional<FileFacts> fileFacts(const QString& path) const override { return localFileSystem().fileFacts(path); }
+    bool isFolder(const QString& path) const override { return localFileSystem().isFolder(path); }
+    bool exists(const QString& path) const override { return localFileSystem().exists(path); }
+
+    void noteHandled() const {
+        std::lock_guard lock(mutex_);
+        ++handled_;
+        handledEnough_.notify_all();
+    }
+
+    mutable bool waitedInVain = false;
+
+private:
+    QString heldFolder_;
+    int filesBefore_;
+    mutable std::mutex mutex_;
+    mutable std::condition_variable handledEnough_;
+    mutable int handled_ = 0;
+};
+
+// A few files are handled while a slow listing goes on, not only once more
+// files wait or the listing ends.
+TEST_F(WalkTest, AFewWaitingFilesAreHandledWhileTheListingIsSlow) {
+    for (int file = 0; file < 3; ++file) put(QStringLiteral("Slow/A/f%1.mkv").arg(file), {});
+    put(QStringLiteral("Slow/B/g.mkv"), {});
+    const QString top = library() + QStringLiteral("/Slow");
+    const HeldListingFileSystem fileSystem(top + QStringLiteral("/B"), 3);
+    std::atomic<int> handled{0};
+    walkRootTree(fileSystem, top, {}, 2, {}, [&](const WalkedFile&) {
+        ++handled;
+        fileSystem.noteHandled();
+    });
+    EXPECT_FALSE(fileSystem.waitedInVain);
+    EXPECT_EQ(handled.load(), 4);
+}
+
 TEST_F(WalkTest, FilesCarryOnlyTheEntriesOfTheirFolderThatTheRulesKeep) {
     put(QStringLiteral("Show/e1.mkv"), {});
     put(QStringLiteral("Show/e1.en.srt"), {});

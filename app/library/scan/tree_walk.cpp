@@ -21,7 +21,8 @@ QString childPath(const QString& folder, const QString& name) {
 }
 
 // The most files a worker takes from the queue at once, and how many must
-// wait before the listing wakes an idle worker.
+// wait before the listing or a worker wakes an idle worker while another one
+// works.
 constexpr std::size_t kFilesPerTake = 16;
 constexpr std::size_t kFilesToWakeFor = 4 * kFilesPerTake;
 
@@ -159,9 +160,10 @@ WalkStats walkRootTree(const ScanFileSystem& fileSystem, const QString& root, st
     // files. The listing pauses while the queue is full.
     //
     // The listing also keeps each queued folder until its files are handled
-    // and lets go of it itself: the names were taken on the listing's
-    // thread, and giving them back on the workers' would make every name the
-    // listing takes wait for the lock of its thread's heap.
+    // and lets go of it itself (what is left when the walk ends goes with the
+    // walk): the names were taken on the listing's thread, and giving them
+    // back on the workers' would make every name the listing takes wait for
+    // the lock of its thread's heap.
     std::deque<std::shared_ptr<const FolderFiles>> inFlight;
     const auto queueFolder = [&](ListedFolder& listing) {
         while (!inFlight.empty() && inFlight.front().use_count() == 1) inFlight.pop_front();
@@ -197,8 +199,12 @@ WalkStats walkRootTree(const ScanFileSystem& fileSystem, const QString& root, st
             shared.stats.largestQueue = std::max(shared.stats.largestQueue, static_cast<int>(shared.waiting));
         }
         // Waking a worker costs the listing more than a worker's file: one is
-        // woken only when enough files wait for a few takes.
-        if (shared.idleWorkers > 0 && shared.waiting >= kFilesToWakeFor) shared.dataAvailable.notify_one();
+        // woken only when enough files wait for a few takes, or when none
+        // works, so that a slow listing's files do not wait for the next ones.
+        if (shared.idleWorkers > 0 &&
+            (shared.waiting >= kFilesToWakeFor || (shared.waiting > 0 && shared.idleWorkers == count))) {
+            shared.dataAvailable.notify_one();
+        }
         return !halted.stop_requested();
     };
     const auto listAll = [&] {

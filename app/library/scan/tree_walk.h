@@ -12,7 +12,9 @@
 namespace vlx {
 
 // The bounds of the walk's queue: the listing pauses when this many files wait
-// and goes on when fewer than `resumeBelow` wait.
+// and goes on when fewer than `resumeBelow` wait. Once held workers are
+// released, the bound can be higher (see WalkRules::workersHeld); the listing
+// then goes on as far below it as `resumeBelow` is below `pauseAt`.
 struct WalkQueueLimits {
     int pauseAt = 4096;
     int resumeBelow = 2048;
