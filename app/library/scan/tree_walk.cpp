@@ -21,8 +21,7 @@ QString childPath(const QString& folder, const QString& name) {
 }
 
 // The most files a worker takes from the queue at once, and how many must
-// wait before the listing or a worker wakes an idle worker while another one
-// works.
+// wait before an idle worker is woken while another one works.
 constexpr std::size_t kFilesPerTake = 16;
 constexpr std::size_t kFilesToWakeFor = 4 * kFilesPerTake;
 
@@ -147,6 +146,14 @@ WalkStats walkRootTree(const ScanFileSystem& fileSystem, const QString& root, st
     const auto boundOf = [&](bool held) { return held ? pauseAtWhileHeld : std::max(pauseAt, shared.mostWhileHeld); };
     // The listing goes on as far below its bound as `resumeBelow` is below `pauseAt`.
     const auto resumeGap = pauseAt - std::min(pauseAt, static_cast<std::size_t>(std::max(0, limits.resumeBelow)));
+    // Waking a worker costs the one that wakes it more than a worker's file:
+    // an idle one is woken only when enough files wait for a few takes, or
+    // when none works, so that a slow listing's files do not wait for the
+    // next ones. Under the lock.
+    const auto wakeAnIdleWorkerIfDue = [&] {
+        if (shared.idleWorkers == 0 || shared.waiting == 0) return;
+        if (shared.waiting >= kFilesToWakeFor || shared.idleWorkers == count) shared.dataAvailable.notify_one();
+    };
     // Runs never pass the queue's bound on their own.
     const std::size_t runLength = std::min(kFilesPerTake, pauseAt);
 
@@ -154,10 +161,10 @@ WalkStats walkRootTree(const ScanFileSystem& fileSystem, const QString& root, st
     // lock, with what the rules keep of the folder: the listing hands over
     // the names it is done with instead of queuing each file, and a worker
     // makes the file's path itself, so that the memory of the path is taken
-    // and given back on one thread. A worker wakes an idle one only while
-    // enough files wait for a few takes: a cascade of wake-ups for every
-    // folder costs the listing, whose lock they all take, more than the
-    // files. The listing pauses while the queue is full.
+    // and given back on one thread. Workers wake idle ones only as
+    // `wakeAnIdleWorkerIfDue` says: a cascade of wake-ups for every folder
+    // costs the listing, whose lock they all take, more than the files. The
+    // listing pauses while the queue is full.
     //
     // The listing also keeps each queued folder until its files are handled
     // and lets go of it itself (what is left when the walk ends goes with the
@@ -198,13 +205,7 @@ WalkStats walkRootTree(const ScanFileSystem& fileSystem, const QString& root, st
             shared.stats.filesListed += static_cast<int>(length);
             shared.stats.largestQueue = std::max(shared.stats.largestQueue, static_cast<int>(shared.waiting));
         }
-        // Waking a worker costs the listing more than a worker's file: one is
-        // woken only when enough files wait for a few takes, or when none
-        // works, so that a slow listing's files do not wait for the next ones.
-        if (shared.idleWorkers > 0 &&
-            (shared.waiting >= kFilesToWakeFor || (shared.waiting > 0 && shared.idleWorkers == count))) {
-            shared.dataAvailable.notify_one();
-        }
+        wakeAnIdleWorkerIfDue();
         return !halted.stop_requested();
     };
     const auto listAll = [&] {
@@ -238,7 +239,7 @@ WalkStats walkRootTree(const ScanFileSystem& fileSystem, const QString& root, st
                     take -= part;
                     if (front.next == front.end) shared.queue.pop_front();
                 }
-                if (shared.waiting >= kFilesToWakeFor && shared.idleWorkers > 0) shared.dataAvailable.notify_one();
+                wakeAnIdleWorkerIfDue();
                 if (shared.paused && shared.waiting < shared.resumeBelow) {
                     shared.paused = false;
                     shared.roomAvailable.notify_all();
