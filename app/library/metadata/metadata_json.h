@@ -1,16 +1,13 @@
 #pragma once
 
-#include <QString>
+#include "app/core/json.h"
 
-#include <nlohmann/json.hpp>
+#include <QString>
 
 #include <optional>
 #include <string_view>
 
 namespace vlx {
-
-// Records of the hosted metadata service keep the key order the service sent.
-using Json = nlohmann::ordered_json;
 
 // The value under a key of an object; nullptr when the value is not an object,
 // the key is absent or its value is null.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/core/json.h"
 #include "app/db/tables/media_items.h"
 
 #include <nlohmann/json.hpp>
@@ -10,8 +11,6 @@
 #include <vector>
 
 namespace vlx {
-
-using Json = nlohmann::ordered_json;
 
 // The Switching Yard's statuses, compared as exact texts everywhere.
 namespace yard_status {
