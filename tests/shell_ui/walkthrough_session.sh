@@ -42,6 +42,17 @@ wait_for() {
   done
 }
 
+# True when the sockets that reach display $1 (an abstract one and a file)
+# are there and each is held open by the X server $2 (its process id).
+serves_display() {
+  local inodes inode
+  inodes="$(awk -v path="/tmp/.X11-unix/X$1" '$8 == path || $8 == "@" path { print $7 }' /proc/net/unix)"
+  [ -n "$inodes" ] || return 1
+  for inode in $inodes; do
+    find "/proc/$2/fd" -lname "socket:\[$inode\]" 2>/dev/null | grep -q . || return 1
+  done
+}
+
 # The id of the window whose whole title matches $1.
 find_window() { timeout 5 xdotool search --name "^$1\$" | head -n 1; }
 
@@ -61,22 +72,23 @@ start_program() {
   mkdir -p "$work/home" "$work/data" "$work/config" "$work/cache" "$work/runtime"
   chmod 700 "$work/runtime"
 
-  # The X server picks a free display and tells us which. When walkthroughs
-  # start side by side one may be told a display whose server then does not
-  # answer, or one that another walkthrough's server answers while ours gave
-  # up on it (and that server goes when its walkthrough ends); it is asked
-  # again for another, at most three times.
+  # The X server picks a free display and tells us which. The display is
+  # ours once our server holds the sockets it is reached by and answers;
+  # otherwise another is asked for, at most three times. By default the
+  # server starts over whenever its last client leaves, dropping any client
+  # still connecting: the program starting, or starting again, while a
+  # window search of the walkthrough ends, could not connect.
   local attempt
   for attempt in 1 2 3; do
     exec 3>"$work/display"
-    Xvfb -displayfd 3 -screen 0 1400x900x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+    Xvfb -displayfd 3 -screen 0 1400x900x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
     xvfb_pid=$!
     exec 3>&-
     wait_for 15 test -s "$work/display" || fail "the X server did not start"
     export DISPLAY=":$(head -n 1 "$work/display")"
-    if wait_for 10 timeout 5 xdotool getdisplaygeometry; then
-      sleep 0.5
-      kill -0 "$xvfb_pid" 2>/dev/null && break
+    if wait_for 10 serves_display "$(head -n 1 "$work/display")" "$xvfb_pid" &&
+      wait_for 10 timeout 5 xdotool getdisplaygeometry; then
+      break
     fi
     kill "$xvfb_pid" 2>/dev/null || true
     wait "$xvfb_pid" 2>/dev/null || true
