@@ -36,7 +36,7 @@ wait_for 20 in_trash || fail "the preserved original did not go to the trash"
 trashed="$(trashed_files | head -n 1)"
 
 # Settings → Security & Privacy → the Security page → the PIN panel.
-timeout 10 xdotool windowfocus --sync "$window" || fail "the main window could not take the keyboard back"
+take_keyboard "$window" "the main window"
 tab_until "Settings"
 press space
 focus_window "Settings"
@@ -66,7 +66,7 @@ stop_program
 restart_program "$program"
 await_log "AppLock: the lock screen is shown" 60
 await_log 'LockScreen: "lockScreenPinEntry" has the keyboard'
-timeout 10 xdotool windowfocus --sync "$window" || fail "the lock screen could not take the keyboard"
+take_keyboard "$window" "the lock screen"
 
 # A wrong PIN is refused and counted; the lock screen stays.
 type_text "1111"

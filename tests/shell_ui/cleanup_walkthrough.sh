@@ -33,7 +33,7 @@ go_to_navigation_entry "Cleanup"
 press space
 trash_preserved_original "$original" 1-preserved
 wait_for 20 in_trash || fail "the preserved original did not go to the trash"
-timeout 10 xdotool windowfocus --sync "$window" || fail "the main window could not take the keyboard back"
+take_keyboard "$window" "the main window"
 
 tab_until "cleanup-tab-2"
 press space

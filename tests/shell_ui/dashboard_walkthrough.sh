@@ -32,7 +32,7 @@ tab_to "Save"
 press Return
 track_record_hidden() { grep -q '{\\*"id\\*":\\*"track_record\\*",\\*"visible\\*":false' "$settings"; }
 wait_for 10 track_record_hidden || fail "the home layout with The Track Record hidden was not saved"
-timeout 10 xdotool windowfocus --sync "$window" || fail "the main window could not take the keyboard back"
+take_keyboard "$window" "the main window"
 sleep 0.5
 picture 2-home "$window"
 

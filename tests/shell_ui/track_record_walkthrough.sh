@@ -24,7 +24,7 @@ back_under_old_names() {
 make_downloaded_episodes
 rename_downloads_in_yard
 
-timeout 10 xdotool windowfocus --sync "$window" || fail "the main window could not take the keyboard back"
+take_keyboard "$window" "the main window"
 tab_until "yard-track-record"
 press space
 # The list takes the keyboard as the screen opens, and the three renames of

@@ -53,8 +53,23 @@ serves_display() {
   done
 }
 
-# The id of the window whose whole title matches $1.
-find_window() { timeout 5 xdotool search --name "^$1\$" | head -n 1; }
+# The id of the shown window whose whole title matches $1; a dialog closed
+# but kept for later has the same title and does not count.
+find_window() { timeout 5 xdotool search --onlyvisible --name "^$1\$" | head -n 1; }
+
+# Gives the window $1 (its id) the keyboard: the X server is asked to focus
+# it until it reports that window as the one with the keyboard. A window that
+# is not shown yet is refused with an X error, and a program that is still
+# placing its own focus may take it away; both are asked again, for at most
+# 20 seconds. $2 names the window for the failure.
+take_keyboard() {
+  local deadline=$((SECONDS + 20))
+  until [ "$(timeout 5 xdotool getwindowfocus 2>/dev/null)" = "$1" ]; do
+    [ "$SECONDS" -ge "$deadline" ] && fail "$2 could not take the keyboard"
+    timeout 5 xdotool windowfocus "$1" >/dev/null 2>&1 || true
+    sleep 0.1
+  done
+}
 
 # Starts the program ($1) on the work folder's data under the X server, its
 # log going on in "$work/app.log"; sets `app_pid`.
@@ -103,7 +118,7 @@ start_program() {
   window="$(find_window Velmora)"
   # The database is open and the first screen drawn once the settings file holds the window's place.
   wait_for 60 grep -q '"window_w"' "$settings" || fail "the first screen did not come up"
-  timeout 10 xdotool windowfocus --sync "$window" || fail "the main window could not take the keyboard"
+  take_keyboard "$window" "the main window"
 }
 
 # Closes the program as the desktop does at log-out (the orderly close) and
@@ -122,7 +137,7 @@ restart_program() {
   launch_program "$1"
   wait_for 60 find_window Velmora || fail "the main window did not come back"
   window="$(find_window Velmora)"
-  timeout 10 xdotool windowfocus --sync "$window" || fail "the main window could not take the keyboard"
+  take_keyboard "$window" "the main window"
 }
 
 # How many lines of the program's log earlier waits have used up.
@@ -153,10 +168,10 @@ press() {
   timeout 10 xdotool key --clearmodifiers "$1"
 }
 
-# Brings the window named $1 to the front and gives it the keyboard.
+# Waits until the window named $1 is shown and gives it the keyboard.
 focus_window() {
   wait_for 20 find_window "$1" || fail "the window \"$1\" did not appear"
-  timeout 10 xdotool windowfocus --sync "$(find_window "$1")" || fail "\"$1\" could not take the keyboard"
+  take_keyboard "$(find_window "$1")" "\"$1\""
 }
 
 # First-run setup with the keyboard, as a new user: accept the agreement,
@@ -186,7 +201,7 @@ close_whats_new() {
   focus_window "What's new.*"
   press Return   # "Close"
   wait_for 10 grep -q '"whats_new_last_seen_version"' "$settings" || fail "the release notes did not close"
-  timeout 10 xdotool windowfocus --sync "$window" || fail "the main window could not take the keyboard back"
+  take_keyboard "$window" "the main window"
 }
 
 # From the home shell with the keyboard on the window: opens "Library roots"
@@ -229,7 +244,7 @@ trash_preserved_original() {
   press space
   focus_window "Scan complete"
   press Return   # "Close"
-  timeout 10 xdotool windowfocus --sync "$window" || fail "the main window could not take the keyboard back"
+  take_keyboard "$window" "the main window"
   tab_until "preserved-delete-$1"
   if [ -n "${2:-}" ]; then picture "$2" "$window"; fi
   press space
@@ -255,54 +270,69 @@ navigation_rank() {
     *) echo 99 ;;
   esac
 }
+# Lines after the used ones that say where the keyboard went: a navigation
+# entry, or a page's first control as the page is shown, in the shell's
+# words ('Shell: "<name>" has the keyboard'), and every other control as a
+# focus line (' Focus: "<name>" in "<window>"').
+keyboard_lines() { tail -n +"$((log_used + 1))" "$work/app.log" | grep -E 'Shell: "[^"]*" has the keyboard| Focus: "' || true; }
+keyboard_moves() { keyboard_lines | wc -l; }
+keyboard_moved_past() { [ "$(keyboard_moves)" -gt "$1" ]; }
+last_focus() { keyboard_lines | grep -o ' Focus: ".*' | tail -n 1 || true; }
+
+# Presses the key $1 and waits, at most $2 seconds, until the program says
+# where the keyboard went; false when it said nothing. A key that moves
+# within one control (from a label to its link) moves no focus and goes
+# unreported.
+press_and_follow() {
+  local before
+  before="$(keyboard_moves)"
+  press "$1"
+  wait_for "$2" keyboard_moved_past "$before"
+}
+
 # Moves the keyboard to the navigation entry $1: back along the focus chain
 # until an entry has it (the navigation comes before every page), then along
-# the entries with the arrow keys, which move within them. Pages are listed in
-# the order "Home", the library pages ("TV Shows", "Movies", "Needs review"), then the others ("Dashboard", "Missing Episodes", "Duplicates", "Organization", "Cleanup", "Switching Yard"). Within the entries
-# each key waits until the program says where the keyboard went, so a slow
-# machine is not sent keys ahead of its focus.
-focus_lines() { tail -n +"$((log_used + 1))" "$work/app.log" | grep -c 'Shell: "[^"]*" has the keyboard' || true; }
-focus_moved_past() { [ "$(focus_lines)" -gt "$1" ]; }
+# the entries with the arrow keys, which move within them. Pages are listed
+# in the order "Home", the library pages ("TV Shows", "Movies", "Needs
+# review"), then the others ("Dashboard", "Missing Episodes", "Duplicates",
+# "Organization", "Cleanup", "Switching Yard"). Each key waits until the
+# program says where the keyboard went, so a slow machine is not sent keys
+# ahead of its focus.
 go_to_navigation_entry() {
-  local target="$1" key="shift+Tab" last before rank
-  timeout 10 xdotool windowfocus --sync "$window" || fail "the main window could not take the keyboard back"
+  local target="$1" key="shift+Tab" last rank
+  take_keyboard "$window" "the main window"
   for _ in $(seq 1 30); do
-    before="$(focus_lines)"
-    press "$key"
-    if [ "$key" = "shift+Tab" ]; then
-      sleep 1
-    elif ! wait_for 10 focus_moved_past "$before"; then
-      key="shift+Tab"   # the keyboard had left the navigation: find it again
+    if ! press_and_follow "$key" 5; then
+      key="shift+Tab"   # the keyboard went on within a control, or had left the navigation
       continue
     fi
-    last="$(tail -n +"$((log_used + 1))" "$work/app.log" | grep -o 'Shell: "[^"]*" has the keyboard' | tail -n 1 || true)"
+    last="$(keyboard_lines | tail -n 1)"
     case "$last" in
-      "Shell: \"$target\" has the keyboard") await_focus "$target"; return 0 ;;
-      'Shell: "'*'" has the keyboard')
-        # Towards the target: down when the entry reached comes before it.
-        last="${last#Shell: \"}"
+      *"Shell: \"$target\" has the keyboard") await_focus "$target"; return 0 ;;
+      *'Shell: "'*'" has the keyboard')
+        # Towards the target: down when the entry reached comes before it;
+        # a page's first control is not in the navigation.
+        last="${last#*Shell: \"}"
         last="${last%\" has the keyboard}"
         rank="$(navigation_rank "$last")"
-        if [ "$rank" -eq 99 ]; then :
+        if [ "$rank" -eq 99 ]; then key="shift+Tab"
         elif [ "$rank" -lt "$(navigation_rank "$target")" ]; then key="Down"
         else key="Up"; fi ;;
+      *) key="shift+Tab" ;;   # a control of the page or the title bar
     esac
   done
   fail "the keyboard never reached \"$target\" in the navigation"
 }
 
-# Focus lines the program has logged after the lines already used.
-focus_reports() { tail -n +"$((log_used + 1))" "$work/app.log" | grep -c ' Focus: "' || true; }
-focus_reported_past() { [ "$(focus_reports)" -gt "$1" ]; }
-last_focus() { tail -n +"$((log_used + 1))" "$work/app.log" | grep -o ' Focus: ".*' | tail -n 1 || true; }
-# True once no focus line has come for a third of a second. A program that is
-# still starting moves the keyboard on its own; judging the last line before
-# those moves are written sends one Tab too many.
-focus_quiet() {
+# True once the program has said nothing of the keyboard for a third of a
+# second. A program that is still starting moves the keyboard on its own;
+# judging the last line before those moves are written sends one Tab too
+# many.
+keyboard_quiet() {
   local count
-  count="$(focus_reports)"
+  count="$(keyboard_moves)"
   sleep 0.3
-  [ "$(focus_reports)" -eq "$count" ]
+  [ "$(keyboard_moves)" -eq "$count" ]
 }
 
 # Takes a picture of the window $2 as "<shot>-$1.xwd" when the walkthrough
@@ -316,17 +346,15 @@ picture() {
 # program says where the keyboard went, and the first waits until the
 # keyboard has stopped moving on its own. Uses up the log lines read.
 tab_to() {
-  local target="$1" before
-  wait_for 10 focus_quiet || fail "the keyboard kept moving on the way to \"$target\""
+  local target="$1"
+  wait_for 10 keyboard_quiet || fail "the keyboard kept moving on the way to \"$target\""
   for _ in $(seq 1 80); do
     case "$(last_focus)" in
       " Focus: \"$target\" in "*)
         log_used="$(wc -l <"$work/app.log")"
         return 0 ;;
     esac
-    before="$(focus_reports)"
-    press Tab
-    wait_for 10 focus_reported_past "$before" || fail "the keyboard went nowhere on the way to \"$target\""
+    press_and_follow Tab 10 || fail "the keyboard went nowhere on the way to \"$target\""
   done
   fail "Tab never reached \"$target\""
 }
@@ -341,18 +369,14 @@ type_text() {
 # window again while it is not there yet (a button that is still disabled
 # takes no keyboard); at most $2 seconds (30 unless given).
 tab_until() {
-  local target="$1" deadline=$((SECONDS + ${2:-30})) before
+  local target="$1" deadline=$((SECONDS + ${2:-30}))
   while [ "$SECONDS" -lt "$deadline" ]; do
     case "$(last_focus)" in
       " Focus: \"$target\" in "*)
         log_used="$(wc -l <"$work/app.log")"
         return 0 ;;
     esac
-    before="$(focus_reports)"
-    press Tab
-    # Past the window's last control the keyboard reaches the navigation,
-    # which the shell reports in its own words.
-    wait_for 2 focus_reported_past "$before" || sleep 0.5
+    press_and_follow Tab 5 || :   # the keyboard went on within a control
   done
   fail "the keyboard never reached \"$target\""
 }
