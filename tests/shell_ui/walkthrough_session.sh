@@ -4,7 +4,12 @@
 # the keyboard or its window is in front. The sourcing script sets
 # `set -euo pipefail` first; the work folder goes when it ends.
 
-work="$(mktemp -d)"
+# The work folder has a name of its own under the random one: the program
+# guesses a new library folder's kind from its parent's name too, and a
+# random name now and then holds "tv".
+work_parent="$(mktemp -d)"
+work="$work_parent/walkthrough"
+mkdir "$work"
 xvfb_pid=""
 app_pid=""
 
@@ -12,7 +17,7 @@ cleanup() {
   [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
   wait 2>/dev/null || true
-  rm -rf "$work"
+  rm -rf "$work_parent"
 }
 trap cleanup EXIT
 
