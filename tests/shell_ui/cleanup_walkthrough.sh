@@ -45,7 +45,6 @@ if ! wait_for 20 restored; then
   picture 3-restored "$window"
   fail "the file did not come back from the trash: $(find "$media" -type f | tr '\n' ',')"
 fi
-sleep 1
 picture 3-restored "$window"
 
 # Settings → Storage & Backups: the trash is switched off and on again.
@@ -59,7 +58,6 @@ press space
 wait_for 20 grep -q '"trash_enabled": false' "$settings" || fail "switching the trash off was not stored"
 press space
 wait_for 20 grep -q '"trash_enabled": true' "$settings" || fail "switching the trash on was not stored"
-sleep 1
 picture 4-storage-settings "$(find_window "Settings")"
 kill -0 "$app_pid" 2>/dev/null || fail "the program ended during the walkthrough"
 echo "walkthrough: the preserved original went to the trash and came back to its place; the trash setting was stored"

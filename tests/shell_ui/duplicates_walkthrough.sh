@@ -29,7 +29,6 @@ await_log "Library: notice \"Films: " 120
 
 go_to_navigation_entry "Duplicates"
 press space
-sleep 1
 picture 1-opened "$window"
 
 one_group() { grep -q "DuplicatesPage: showing 1 of 1 groups" "$work/app.log"; }
@@ -38,12 +37,10 @@ if ! wait_for 5 one_group; then
   press space
 fi
 wait_for 120 one_group || fail "the Duplicates page never showed the Heat copies as one group"
-sleep 1
 picture 2-groups "$window"
 
 tab_until "dup-expand"
 press space
-sleep 1
 picture 3-card "$window"
 
 kill -0 "$app_pid" 2>/dev/null || fail "the program ended during the walkthrough"

@@ -340,10 +340,31 @@ keyboard_quiet() {
   [ "$(keyboard_moves)" -eq "$count" ]
 }
 
-# Takes a picture of the window $2 as "<shot>-$1.xwd" when the walkthrough
-# was given a file name for its pictures ($shot).
+# Writes the picture of the window $2 (its id, or "root" for the whole
+# screen) to the file $1 once it holds still: two takes in a row alike, so
+# that what the program was last asked to draw is on the screen. At most 20
+# seconds; a spinner that never stops fails it.
+save_picture() {
+  local deadline=$((SECONDS + 20)) source=(-id "$2") taken="$work/picture-taken.xwd" before="$work/picture-before.xwd"
+  [ "$2" = root ] && source=(-root)
+  rm -f "$before"
+  while :; do
+    if xwd "${source[@]}" -silent >"$taken" 2>/dev/null; then
+      if [ -f "$before" ] && cmp -s "$taken" "$before"; then
+        mv "$taken" "$1"
+        return 0
+      fi
+      mv "$taken" "$before"
+    fi
+    [ "$SECONDS" -ge "$deadline" ] && fail "the picture $(basename "$1") never held still"
+    sleep 0.2
+  done
+}
+
+# Takes a picture of the window $2 (see save_picture) as "<shot>-$1.xwd"
+# when the walkthrough was given a file name for its pictures ($shot).
 picture() {
-  if [ -n "${shot:-}" ]; then xwd -id "$2" -silent >"${shot%.xwd}-$1.xwd" 2>/dev/null || true; fi
+  if [ -n "${shot:-}" ]; then save_picture "${shot%.xwd}-$1.xwd" "$2"; fi
 }
 
 # Presses Tab until the program says the control named $1 (its object name or
