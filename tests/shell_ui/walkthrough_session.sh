@@ -279,7 +279,8 @@ navigation_rank() {
 # entry, or a page's first control as the page is shown, in the shell's
 # words ('Shell: "<name>" has the keyboard'), and every other control as a
 # focus line (' Focus: "<name>" in "<window>"').
-keyboard_lines() { tail -n +"$((log_used + 1))" "$work/app.log" | grep -E 'Shell: "[^"]*" has the keyboard| Focus: "' || true; }
+keyboard_said='Shell: "[^"]*" has the keyboard| Focus: "'
+keyboard_lines() { tail -n +"$((log_used + 1))" "$work/app.log" | grep -E "$keyboard_said" || true; }
 keyboard_moves() { keyboard_lines | wc -l; }
 keyboard_moved_past() { [ "$(keyboard_moves)" -gt "$1" ]; }
 last_focus() { keyboard_lines | grep -o ' Focus: ".*' | tail -n 1 || true; }
@@ -330,14 +331,13 @@ go_to_navigation_entry() {
 }
 
 # True once the program has said nothing of the keyboard for a third of a
-# second. A program that is still starting moves the keyboard on its own;
-# judging the last line before those moves are written sends one Tab too
-# many.
+# second, by the time its log gives its last word on it. A program that is
+# still starting moves the keyboard on its own; judging the last line before
+# those moves are written sends one Tab too many.
 keyboard_quiet() {
-  local count
-  count="$(keyboard_moves)"
-  sleep 0.3
-  [ "$(keyboard_moves)" -eq "$count" ]
+  local said
+  said="$(grep -E "$keyboard_said" "$work/app.log" | tail -n 1 | cut -d' ' -f1)"
+  [ -z "$said" ] || [ $(($(date +%s%3N) - $(date -d "$said" +%s%3N))) -ge 300 ]
 }
 
 # Writes the picture of the window $2 (its id, or "root" for the whole
