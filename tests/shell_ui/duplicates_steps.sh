@@ -21,7 +21,8 @@ one_group() { grep -q "DuplicatesPage: showing 1 of 1 groups" "$work/app.log"; }
 # copies as one group. The page shows the last duplicate scan; when there is
 # none yet the keyboard presses "Scan for duplicates", unless the scan the
 # program runs on its own brings the group first. Pictures, when asked for:
-# <shot>-1-opened, -2-groups.
+# <shot>-1-opened (the page offering to scan; none when the group came
+# first), -2-groups.
 show_duplicate_group() {
   start_program "$program"
   walk_first_run_setup
@@ -31,18 +32,14 @@ show_duplicate_group() {
 
   go_to_navigation_entry "Duplicates"
   press space
-  picture 1-opened "$window"
-  local deadline=$((SECONDS + 150)) started=""
+  local deadline=$((SECONDS + 150)) never="the Duplicates page never showed the Heat copies as one group"
   until one_group; do
-    [ "$SECONDS" -lt "$deadline" ] || fail "the Duplicates page never showed the Heat copies as one group"
-    if [ -n "$started" ]; then
-      sleep 0.2
-      continue
-    fi
+    [ "$SECONDS" -lt "$deadline" ] || fail "$never"
     case "$(last_focus)" in
       ' Focus: "dup-start-scan" in '*)
+        picture 1-opened "$window"
         press space
-        started=yes ;;
+        wait_for $((deadline - SECONDS)) one_group || fail "$never" ;;
       *) press_and_follow Tab 5 || : ;;
     esac
   done

@@ -9,8 +9,8 @@
 # back. Passes only when the copy left its place for the trash, and is back at
 # its place afterwards byte for byte with the trash holding no file. Takes a
 # picture of the window at each step when given a file name ($2):
-# <name>-1-opened.xwd, -2-groups.xwd, -3-card.xwd, -4-question.xwd,
-# -5-trashed.xwd, -6-trash.xwd, -7-restored.xwd.
+# <name>-1-opened.xwd (when the page offers to scan), -2-groups.xwd,
+# -3-card.xwd, -4-question.xwd, -5-trashed.xwd, -6-trash.xwd, -7-restored.xwd.
 set -euo pipefail
 
 program="$1"

@@ -7,7 +7,8 @@
 # keyboard presses "Scan for duplicates"; then it opens the group's card.
 # Passes when the page shows the one group of the two Heat files and the
 # program is still running. Takes a picture of the window at each step when
-# given a file name ($2): <name>-1-opened.xwd, -2-groups.xwd, -3-card.xwd.
+# given a file name ($2): <name>-1-opened.xwd (when the page offers to scan),
+# -2-groups.xwd, -3-card.xwd.
 set -euo pipefail
 
 program="$1"
