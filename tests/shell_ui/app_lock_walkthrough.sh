@@ -36,7 +36,7 @@ wait_for 20 in_trash || fail "the preserved original did not go to the trash"
 trashed="$(trashed_files | head -n 1)"
 
 # Settings → Security & Privacy → the Security page → the PIN panel.
-timeout 10 xdotool windowfocus --sync "$window" || fail "the main window could not take the keyboard back"
+take_keyboard "$window" "the main window"
 tab_until "Settings"
 press space
 focus_window "Settings"
@@ -66,18 +66,16 @@ stop_program
 restart_program "$program"
 await_log "AppLock: the lock screen is shown" 60
 await_log 'LockScreen: "lockScreenPinEntry" has the keyboard'
-timeout 10 xdotool windowfocus --sync "$window" || fail "the lock screen could not take the keyboard"
+take_keyboard "$window" "the lock screen"
 
 # A wrong PIN is refused and counted; the lock screen stays.
 type_text "1111"
 await_log "UnlockFlow: wrong PIN, 1 in a row" 30
-sleep 0.5
 picture 2-wrong-pin "$window"
 grep -q "UnlockFlow: unlocked" "$work/app.log" && fail "a wrong PIN unlocked the program"
 
 type_text "2580"
 await_log "UnlockFlow: unlocked" 30
-sleep 1
 picture 3-unlocked "$window"
 
 # The trashed file is deleted for good behind the PIN prompt.
@@ -96,7 +94,6 @@ picture 4-pin-prompt "$(find_window "Authentication required")"
 type_text "2580"
 press Return
 wait_for 20 deleted || fail "the trashed file was not deleted: $(find "$media" -type f | tr '\n' ',')"
-sleep 1
 picture 5-deleted "$window"
 kill -0 "$app_pid" 2>/dev/null || fail "the program ended during the walkthrough"
 echo "walkthrough: a PIN set on the Security page locked the restarted program; a wrong PIN was refused, the right one unlocked it, and a trashed file was deleted only after the PIN prompt"

@@ -33,7 +33,7 @@ go_to_navigation_entry "Cleanup"
 press space
 trash_preserved_original "$original" 1-preserved
 wait_for 20 in_trash || fail "the preserved original did not go to the trash"
-timeout 10 xdotool windowfocus --sync "$window" || fail "the main window could not take the keyboard back"
+take_keyboard "$window" "the main window"
 
 tab_until "cleanup-tab-2"
 press space
@@ -45,7 +45,6 @@ if ! wait_for 20 restored; then
   picture 3-restored "$window"
   fail "the file did not come back from the trash: $(find "$media" -type f | tr '\n' ',')"
 fi
-sleep 1
 picture 3-restored "$window"
 
 # Settings → Storage & Backups: the trash is switched off and on again.
@@ -59,7 +58,6 @@ press space
 wait_for 20 grep -q '"trash_enabled": false' "$settings" || fail "switching the trash off was not stored"
 press space
 wait_for 20 grep -q '"trash_enabled": true' "$settings" || fail "switching the trash on was not stored"
-sleep 1
 picture 4-storage-settings "$(find_window "Settings")"
 kill -0 "$app_pid" 2>/dev/null || fail "the program ended during the walkthrough"
 echo "walkthrough: the preserved original went to the trash and came back to its place; the trash setting was stored"

@@ -32,8 +32,7 @@ tab_to "Save"
 press Return
 track_record_hidden() { grep -q '{\\*"id\\*":\\*"track_record\\*",\\*"visible\\*":false' "$settings"; }
 wait_for 10 track_record_hidden || fail "the home layout with The Track Record hidden was not saved"
-timeout 10 xdotool windowfocus --sync "$window" || fail "the main window could not take the keyboard back"
-sleep 0.5
+take_keyboard "$window" "the main window"
 picture 2-home "$window"
 
 add_folder_through_library_roots "$media"
@@ -47,7 +46,6 @@ tab_until "Movies: 2" 60
 picture 3-dashboard "$window"
 press space
 focus_window "Movies \\(2 files\\)"
-sleep 0.5
 picture 4-drill-down "$(find_window "Movies \\(2 files\\)")"
 press Escape
 kill -0 "$app_pid" 2>/dev/null || fail "the program ended during the walkthrough"

@@ -7,43 +7,21 @@
 # keyboard presses "Scan for duplicates"; then it opens the group's card.
 # Passes when the page shows the one group of the two Heat files and the
 # program is still running. Takes a picture of the window at each step when
-# given a file name ($2): <name>-1-opened.xwd, -2-groups.xwd, -3-card.xwd.
+# given a file name ($2): <name>-1-opened.xwd (when the page offers to scan),
+# -2-groups.xwd, -3-card.xwd.
 set -euo pipefail
 
 program="$1"
 shot="${2:-}"
 source "$(dirname "${BASH_SOURCE[0]}")/walkthrough_session.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/duplicates_steps.sh"
 
-# The films live beside the test: the scan leaves folders named "tmp" alone.
-films_parent="$(mktemp -d -p "$(pwd)" duplicates-walkthrough.XXXXXX)"
-trap 'cleanup; rm -rf "$films_parent"' EXIT
-media="$films_parent/Films"
-make_clips "$media" "Heat (1995)/Heat.1995.mp4"
-cp "$media/Heat (1995)/Heat.1995.mp4" "$media/Heat (1995)/Heat.1995.copy.mp4"
-
-start_program "$program"
-walk_first_run_setup
-close_whats_new
-add_folder_through_library_roots "$media"
-await_log "Library: notice \"Films: " 120
-
-go_to_navigation_entry "Duplicates"
-press space
-sleep 1
-picture 1-opened "$window"
-
-one_group() { grep -q "DuplicatesPage: showing 1 of 1 groups" "$work/app.log"; }
-if ! wait_for 5 one_group; then
-  tab_until "dup-start-scan"
-  press space
-fi
-wait_for 120 one_group || fail "the Duplicates page never showed the Heat copies as one group"
-sleep 1
-picture 2-groups "$window"
+make_duplicate_films
+show_duplicate_group
 
 tab_until "dup-expand"
 press space
-sleep 1
+tab_until "dup-delete-$copy"
 picture 3-card "$window"
 
 kill -0 "$app_pid" 2>/dev/null || fail "the program ended during the walkthrough"

@@ -16,7 +16,7 @@ walk_first_run_setup
 
 # The home shell offers this version's release notes once.
 focus_window "What's new.*"
-if [ -n "$shot" ]; then xwd -root -silent >"$shot" 2>/dev/null || true; fi
+if [ -n "$shot" ]; then save_picture "$shot" root; fi
 press Return   # "Close", which has the keyboard from the start
 wait_for 10 grep -q '"whats_new_last_seen_version"' "$settings" || fail "closing the release notes was not recorded"
 

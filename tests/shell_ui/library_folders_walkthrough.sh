@@ -33,6 +33,6 @@ added_at=$log_used
 await_log "Library: notice \"Media: $clips new items found.\"" 120
 log_used=$added_at
 await_log "LibraryRootsSection: Media shows \"$clips new\"" 20
-if [ -n "$shot" ]; then xwd -root -silent >"$shot" 2>/dev/null || true; fi
+if [ -n "$shot" ]; then save_picture "$shot" root; fi
 kill -0 "$app_pid" 2>/dev/null || fail "the program ended during the walkthrough"
 echo "walkthrough: the new library folder shows its $clips scanned clips"

@@ -47,7 +47,6 @@ press Return
 # The page lists its tracks as it is filled, just before it is shown.
 await_log "MediaDetailsPage: tracks of \"Harbour Lights\": $tracks" 20
 await_log "TvShowsPage: shows the details of an episode" 20
-sleep 1
 picture episode "$window"
 press Escape
 await_log "TvShowsPage: shows the page of \"Harbour Lights\"" 20
@@ -63,7 +62,6 @@ press Return
 await_log "MediaDetailsPage: tracks of \"Heat" 20
 log_used=$((log_used - 1))
 await_log "\": $tracks" 5
-sleep 1
 picture film "$window"
 kill -0 "$app_pid" 2>/dev/null || fail "the program ended during the walkthrough"
 echo "walkthrough: the episode's and the film's details pages list the tracks the scan read from their files"

@@ -15,6 +15,6 @@ close_whats_new
 go_to_navigation_entry "Missing Episodes"
 press space
 await_log "MissingEpisodesPage: shows no report yet" 30
-if [ -n "$shot" ]; then xwd -root -silent >"$shot" 2>/dev/null || true; fi
+if [ -n "$shot" ]; then save_picture "$shot" root; fi
 kill -0 "$app_pid" 2>/dev/null || fail "the program ended during the walkthrough"
 echo "walkthrough: the Missing Episodes page says the library was never checked"

@@ -29,7 +29,6 @@ await_log "Library: notice \"Films: ${#films[@]} new items found.\"" 120
 go_to_navigation_entry "Movies"
 press space
 await_log "MoviesPage: Showing ${#films[@]} of ${#films[@]} movies" 30
-sleep 1   # the posters' placeholders are drawn after the first frame
-if [ -n "$shot" ]; then xwd -root -silent >"$shot" 2>/dev/null || true; fi
+if [ -n "$shot" ]; then save_picture "$shot" root; fi
 kill -0 "$app_pid" 2>/dev/null || fail "the program ended during the walkthrough"
 echo "walkthrough: the Movies page shows the ${#films[@]} scanned films"

@@ -49,7 +49,6 @@ grep -q -F "$secret" "$settings" && fail "the HMAC secret was written to the set
 grep -r -q -F "$secret" "$work/data" "$work/config" "$work/home" 2>/dev/null &&
   fail "the HMAC secret lies in clear in the program's folders"
 focus_window "Settings"
-sleep 0.5
 picture 1-added "$(find_window "Settings")"
 
 # The test goes to this computer, which notifications never reach.
@@ -57,7 +56,6 @@ tab_to "endpointTest"
 press space
 await_log "NotificationService: blocked " 30
 await_log 'Notice: "Test failed"'
-sleep 0.5
 picture 2-test-failed "$(find_window "Settings")"
 
 tab_to "endpointRemove"
@@ -68,7 +66,6 @@ press Return
 wait_for 20 bash -c "! grep -q '127.0.0.1:9/velmora-hook' '$settings'" || fail "the endpoint was not removed"
 focus_window "Settings"
 tab_to "addFirstEndpoint"
-sleep 0.5
 picture 3-removed "$(find_window "Settings")"
 kill -0 "$app_pid" 2>/dev/null || fail "the program ended during the walkthrough"
 echo "walkthrough: an endpoint was added with its secret kept out of the settings, its test to this computer was refused with a reason, and it was removed"

@@ -56,7 +56,6 @@ await_log "TvShowsPage: Showing 2 of 2 shows" 30
 await_log "TvShowsPage: \"tv-shows-cards\" has the keyboard" 30
 tab_until "Select all"
 press space
-sleep 1
 picture 1-tv-shows "$window"
 tab_until "tv-organise"
 press space
@@ -67,12 +66,10 @@ tab_until "organize-layout-showSeason"
 press space
 # "Move" takes the keyboard once the plan for the layout is drawn.
 tab_until "organize-apply"
-sleep 1
 picture 2-dialog "$(find_window "$dialog")"
 press space
 await_log "OrganiseDialog: \"Moved ${#flat[@]} files\"" 60
 wait_for 30 files_at organised flat || fail "the episodes are not in Show/Season NN: $(on_disk)"
-sleep 1
 picture 3-summary "$(find_window "$dialog")"
 # The run took the keyboard from the disabled button; it is "Close" now.
 tab_until "organize-apply"
@@ -87,7 +84,6 @@ opened_at="$log_used"
 await_log 'Focus: "track-record-list-area"' 20
 log_used="$opened_at"
 await_log "TrackRecord: \"Showing ${#flat[@]} of ${#flat[@]}\"" 20
-sleep 1
 picture 4-track-record "$window"
 press ctrl+a
 tab_until "track-record.revert"
@@ -100,7 +96,6 @@ tab_to "track-record-question-confirm"
 press Return
 await_log 'Notice: "Undone"' 30
 wait_for 30 files_at flat organised || fail "the episodes are not back in the flat folder: $(on_disk)"
-sleep 1
 picture 6-undone "$window"
 kill -0 "$app_pid" 2>/dev/null || fail "the program ended during the walkthrough"
 echo "walkthrough: the ${#flat[@]} episodes moved into Show/Season NN and came back with Undo"

@@ -36,18 +36,15 @@ go_to_navigation_entry "Organization"
 press space
 counted_damage() { grep -qE "FolderMapView: .* · 1 damaged file$" "$work/app.log"; }
 wait_for 30 counted_damage || fail "the folder map did not count the cut film alone"
-sleep 1
 picture 1-folder-map "$window"
 
 tab_until "organization-tab-2"
 press space
 await_log "UnreadableFilesView: listed 1 file: Alien.1979.mp4" 30
-sleep 1
 picture 2-file-integrity "$window"
 
 tab_until "organization-tab-1"
 press space
-sleep 1
 picture 3-naming "$window"
 
 kill -0 "$app_pid" 2>/dev/null || fail "the program ended during the walkthrough"

@@ -22,7 +22,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/walkthrough_session.sh"
 # The window titled $2 alone: the dialogs here use their own visuals, which a
 # picture of the whole screen shows black.
 screenshot() {
-  if [ -n "$shot" ]; then xwd -id "$(find_window "$2")" -silent >"${shot%.xwd}-$1.xwd" 2>/dev/null || true; fi
+  if [ -n "$shot" ]; then picture "$1" "$(find_window "$2")"; fi
 }
 
 exported="$work/Dots to spaces.json"
@@ -41,7 +41,6 @@ press space
 tab_to "naming-preset"
 press Down
 wait_for 20 grep -q '"naming_preset": "plex_dots"' "$settings" || fail "the chosen naming preset was not stored"
-sleep 1
 screenshot 0-naming "Settings"
 # The Pattern Assist page: online mode on when it is off, then the local
 # preset fills the endpoint (nothing is saved without a passed test).
@@ -54,12 +53,10 @@ if grep -q '"use_online_mode": false' "$settings"; then
 fi
 tab_to "pattern-assist-preset-0"
 press space
-sleep 1
 screenshot 0b-pattern-assist-settings "Settings"
 tab_to "Rules & Profiles"
 press space
 tab_to "profiles-open-picker"
-sleep 1
 screenshot 1-rules-and-profiles "Settings"
 press space
 
@@ -72,7 +69,6 @@ type_text '(\d+)'
 tab_to "regex-samples"
 type_text "Clip 12.mp4"
 await_log "RegexTester: 2 matches in 1 line"   # "12" and the "4" of "mp4"
-sleep 1
 screenshot 1b-regex-tester "Regex tester"
 tab_to "regex-close"
 press space
@@ -88,7 +84,6 @@ type_text "replace underscores with spaces"
 tab_to "assist-generate"
 press space
 await_log "PatternAssist: "
-sleep 1
 screenshot 1c-pattern-assist "Pattern Assist"
 tab_to "suggestion-apply"
 press space
@@ -113,7 +108,6 @@ type_text "My.Holiday.Clip.mp4"
 tab_to "profile-test-run"
 press space
 await_log "RenameProfileEditor: the test gives \"My.Holiday.Clip.mp4  →  My Holiday Clip.mp4\""
-sleep 1
 screenshot 2-editor "New profile"
 tab_to "profile-save"
 press space
@@ -142,7 +136,6 @@ focus_window "Delete profile\\?"
 tab_to "Delete"
 press space
 await_log "Notice: \"Profile deleted\"" 20
-sleep 1
 screenshot 3-deleted "Pick a rename profile"
 focus_window "Pick a rename profile"
 tab_to "picker-cancel"
@@ -159,11 +152,9 @@ press Return
 # An imported profile is shown in the editor before it can rename anything.
 focus_window "Edit profile"
 tab_to "profile-save"
-sleep 1
 screenshot 4-review "Edit profile"
 press space
 await_log "Notice: \"Imported 1 profile\"" 20
-sleep 1
 screenshot 5-imported "Settings"
 kill -0 "$app_pid" 2>/dev/null || fail "the program ended during the walkthrough"
 echo "walkthrough: a profile made in the editor tests, exports, deletes and imports back for review"

@@ -77,7 +77,6 @@ wait_for 30 grep -q -F "ReviewListPage: \"reviewList\" has the keyboard" "$work/
 wait_for 180 grep -q -F "ReviewListPage: ${#episodes[@]} items to review" "$work/app.log" ||
   fail "the show never waited under Needs review"
 log_used="$(wc -l <"$work/app.log")"
-sleep 1
 picture 1-review "$window"
 
 # Every item, the folded group's included, then "Fix match…" for them.
@@ -104,7 +103,6 @@ notice_at=$log_used
 log_used=$fixed_at
 await_log "ReviewListPage: Nothing waiting" 60
 [ "$log_used" -gt "$notice_at" ] || log_used=$notice_at
-sleep 1
 picture 3-fixed "$window"
 
 # The Track Record holds the fix, so it can be undone.
@@ -113,7 +111,6 @@ press space
 tab_until "home-track-record"
 press space
 await_log 'TrackRecord: "Showing 1 of 1"' 20
-sleep 1
 picture 4-track-record "$window"
 kill -0 "$app_pid" 2>/dev/null || fail "the program ended during the walkthrough"
 echo "walkthrough: the unidentified show waited under Needs review, Fix match matched it by its TheTVDB id, and the list is empty"

@@ -28,7 +28,6 @@ stop_program
 mv "$media" "$work/Films.unplugged"
 restart_program "$program"
 await_log "Notice: \"Can't reach $media\"" 60
-sleep 1
 picture 1-unplugged "$window"
 
 # Plugged in again: "Check again" on the home view's banner.
@@ -36,7 +35,6 @@ mv "$work/Films.unplugged" "$media"
 tab_until "storage-check-again"
 press space
 await_log "Notice: \"$media is back\"" 60
-sleep 1
 picture 2-back "$window"
 
 # Nothing was taken out of the library while the folder was away.

@@ -24,7 +24,7 @@ back_under_old_names() {
 make_downloaded_episodes
 rename_downloads_in_yard
 
-timeout 10 xdotool windowfocus --sync "$window" || fail "the main window could not take the keyboard back"
+take_keyboard "$window" "the main window"
 tab_until "yard-track-record"
 press space
 # The list takes the keyboard as the screen opens, and the three renames of
@@ -33,7 +33,6 @@ opened_at="$log_used"
 await_log 'Focus: "track-record-list-area"' 20
 log_used="$opened_at"
 await_log 'TrackRecord: "Showing 3 of 3"' 20
-sleep 1
 picture 4-track-record "$window"
 press ctrl+a
 tab_until "track-record.revert"
@@ -46,7 +45,6 @@ press Return
 await_log 'Notice: "Undone"' 30
 wait_for 30 back_under_old_names ||
   fail "the files are not back under their old names: $(ls "$downloads" | tr '\n' ',')"
-sleep 1
 picture 6-undone "$window"
 kill -0 "$app_pid" 2>/dev/null || fail "the program ended during the walkthrough"
 echo "walkthrough: the ${#old_names[@]} renamed episodes are back under their old names on disk"

@@ -13,9 +13,7 @@ program="$1"
 shot="${2:-}"
 source "$(dirname "${BASH_SOURCE[0]}")/walkthrough_session.sh"
 
-screenshot() {
-  if [ -n "$shot" ]; then xwd -root -silent >"${shot%.xwd}-$1.xwd" 2>/dev/null || true; fi
-}
+screenshot() { picture "$1" root; }
 
 media="$work/TV"
 episodes=(
@@ -41,14 +39,12 @@ go_to_navigation_entry "TV Shows"
 press space
 await_log "TvShowsPage: Showing 2 of 2 shows" 30
 await_log "TvShowsPage: \"tv-shows-cards\" has the keyboard" 30
-sleep 1   # the posters' placeholders are drawn after the first frame
 screenshot 1-list
 
 # The first card ("Harbour Lights", by name) has the keyboard: Return opens it.
 press Return
 await_log "TvShowsPage: shows the page of \"Harbour Lights\"" 20
 await_log "ShowPage: \"tv-episodes\" has the keyboard" 20
-sleep 1
 screenshot 2-show
 
 # Seasons start folded: Return opens the first season, Down goes to its
@@ -57,7 +53,6 @@ press Return
 press Down
 press Return
 await_log "TvShowsPage: shows the details of an episode" 20
-sleep 1
 screenshot 3-details
 
 press Escape
@@ -65,7 +60,6 @@ await_log "TvShowsPage: shows the page of \"Harbour Lights\"" 20
 press Escape
 await_log "TvShowsPage: shows the list" 20
 await_log "TvShowsPage: \"tv-shows-cards\" has the keyboard" 20
-sleep 1
 screenshot 4-back
 kill -0 "$app_pid" 2>/dev/null || fail "the program ended during the walkthrough"
 echo "walkthrough: the TV Shows page lists the 2 scanned shows, opens a show's page and an episode's details, and comes back"

@@ -41,7 +41,6 @@ picture 1-before "$window"
 press space
 await_log "Library: notice \"Checked " 120
 await_log "UnreadableFilesView: listed 1 file" 30
-sleep 1
 picture 2-checked "$window"
 grep -q "UnreadableFilesView: listed 1 file: Alien.1979.mp4" "$work/app.log" ||
   fail "the view does not list the cut film alone"

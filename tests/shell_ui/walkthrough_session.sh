@@ -4,7 +4,12 @@
 # the keyboard or its window is in front. The sourcing script sets
 # `set -euo pipefail` first; the work folder goes when it ends.
 
-work="$(mktemp -d)"
+# The work folder has a name of its own under the random one: the program
+# guesses a new library folder's kind from its parent's name too, and a
+# random name now and then holds "tv".
+work_parent="$(mktemp -d)"
+work="$work_parent/walkthrough"
+mkdir "$work"
 xvfb_pid=""
 app_pid=""
 
@@ -12,7 +17,7 @@ cleanup() {
   [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
   wait 2>/dev/null || true
-  rm -rf "$work"
+  rm -rf "$work_parent"
 }
 trap cleanup EXIT
 
@@ -42,8 +47,34 @@ wait_for() {
   done
 }
 
-# The id of the window whose whole title matches $1.
-find_window() { timeout 5 xdotool search --name "^$1\$" | head -n 1; }
+# True when the sockets that reach display $1 (an abstract one and a file)
+# are there and each is held open by the X server $2 (its process id).
+serves_display() {
+  local inodes inode
+  inodes="$(awk -v path="/tmp/.X11-unix/X$1" '$8 == path || $8 == "@" path { print $7 }' /proc/net/unix)"
+  [ -n "$inodes" ] || return 1
+  for inode in $inodes; do
+    find "/proc/$2/fd" -lname "socket:\[$inode\]" 2>/dev/null | grep -q . || return 1
+  done
+}
+
+# The id of the shown window whose whole title matches $1; a dialog closed
+# but kept for later has the same title and does not count.
+find_window() { timeout 5 xdotool search --onlyvisible --name "^$1\$" | head -n 1; }
+
+# Gives the window $1 (its id) the keyboard: the X server is asked to focus
+# it until it reports that window as the one with the keyboard. A window that
+# is not shown yet is refused with an X error, and a program that is still
+# placing its own focus may take it away; both are asked again, for at most
+# 20 seconds. $2 names the window for the failure.
+take_keyboard() {
+  local deadline=$((SECONDS + 20))
+  until [ "$(timeout 5 xdotool getwindowfocus 2>/dev/null)" = "$1" ]; do
+    [ "$SECONDS" -ge "$deadline" ] && fail "$2 could not take the keyboard"
+    timeout 5 xdotool windowfocus "$1" >/dev/null 2>&1 || true
+    sleep 0.1
+  done
+}
 
 # Starts the program ($1) on the work folder's data under the X server, its
 # log going on in "$work/app.log"; sets `app_pid`.
@@ -61,22 +92,23 @@ start_program() {
   mkdir -p "$work/home" "$work/data" "$work/config" "$work/cache" "$work/runtime"
   chmod 700 "$work/runtime"
 
-  # The X server picks a free display and tells us which. When walkthroughs
-  # start side by side one may be told a display whose server then does not
-  # answer, or one that another walkthrough's server answers while ours gave
-  # up on it (and that server goes when its walkthrough ends); it is asked
-  # again for another, at most three times.
+  # The X server picks a free display and tells us which. The display is
+  # ours once our server holds the sockets it is reached by and answers;
+  # otherwise another is asked for, at most three times. By default the
+  # server starts over whenever its last client leaves, dropping any client
+  # still connecting: the program starting, or starting again, while a
+  # window search of the walkthrough ends, could not connect.
   local attempt
   for attempt in 1 2 3; do
     exec 3>"$work/display"
-    Xvfb -displayfd 3 -screen 0 1400x900x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+    Xvfb -displayfd 3 -screen 0 1400x900x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
     xvfb_pid=$!
     exec 3>&-
     wait_for 15 test -s "$work/display" || fail "the X server did not start"
     export DISPLAY=":$(head -n 1 "$work/display")"
-    if wait_for 10 timeout 5 xdotool getdisplaygeometry; then
-      sleep 0.5
-      kill -0 "$xvfb_pid" 2>/dev/null && break
+    if wait_for 10 serves_display "$(head -n 1 "$work/display")" "$xvfb_pid" &&
+      wait_for 10 timeout 5 xdotool getdisplaygeometry; then
+      break
     fi
     kill "$xvfb_pid" 2>/dev/null || true
     wait "$xvfb_pid" 2>/dev/null || true
@@ -91,7 +123,7 @@ start_program() {
   window="$(find_window Velmora)"
   # The database is open and the first screen drawn once the settings file holds the window's place.
   wait_for 60 grep -q '"window_w"' "$settings" || fail "the first screen did not come up"
-  timeout 10 xdotool windowfocus --sync "$window" || fail "the main window could not take the keyboard"
+  take_keyboard "$window" "the main window"
 }
 
 # Closes the program as the desktop does at log-out (the orderly close) and
@@ -110,7 +142,7 @@ restart_program() {
   launch_program "$1"
   wait_for 60 find_window Velmora || fail "the main window did not come back"
   window="$(find_window Velmora)"
-  timeout 10 xdotool windowfocus --sync "$window" || fail "the main window could not take the keyboard"
+  take_keyboard "$window" "the main window"
 }
 
 # How many lines of the program's log earlier waits have used up.
@@ -141,10 +173,10 @@ press() {
   timeout 10 xdotool key --clearmodifiers "$1"
 }
 
-# Brings the window named $1 to the front and gives it the keyboard.
+# Waits until the window named $1 is shown and gives it the keyboard.
 focus_window() {
   wait_for 20 find_window "$1" || fail "the window \"$1\" did not appear"
-  timeout 10 xdotool windowfocus --sync "$(find_window "$1")" || fail "\"$1\" could not take the keyboard"
+  take_keyboard "$(find_window "$1")" "\"$1\""
 }
 
 # First-run setup with the keyboard, as a new user: accept the agreement,
@@ -174,7 +206,7 @@ close_whats_new() {
   focus_window "What's new.*"
   press Return   # "Close"
   wait_for 10 grep -q '"whats_new_last_seen_version"' "$settings" || fail "the release notes did not close"
-  timeout 10 xdotool windowfocus --sync "$window" || fail "the main window could not take the keyboard back"
+  take_keyboard "$window" "the main window"
 }
 
 # From the home shell with the keyboard on the window: opens "Library roots"
@@ -217,7 +249,7 @@ trash_preserved_original() {
   press space
   focus_window "Scan complete"
   press Return   # "Close"
-  timeout 10 xdotool windowfocus --sync "$window" || fail "the main window could not take the keyboard back"
+  take_keyboard "$window" "the main window"
   tab_until "preserved-delete-$1"
   if [ -n "${2:-}" ]; then picture "$2" "$window"; fi
   press space
@@ -243,60 +275,96 @@ navigation_rank() {
     *) echo 99 ;;
   esac
 }
+# Lines after the used ones that say where the keyboard went: a navigation
+# entry, or a page's first control as the page is shown, in the shell's
+# words ('Shell: "<name>" has the keyboard'), and every other control as a
+# focus line (' Focus: "<name>" in "<window>"').
+keyboard_said='Shell: "[^"]*" has the keyboard| Focus: "'
+keyboard_lines() { tail -n +"$((log_used + 1))" "$work/app.log" | grep -E "$keyboard_said" || true; }
+keyboard_moves() { keyboard_lines | wc -l; }
+keyboard_moved_past() { [ "$(keyboard_moves)" -gt "$1" ]; }
+last_focus() { keyboard_lines | grep -o ' Focus: ".*' | tail -n 1 || true; }
+
+# Presses the key $1 and waits, at most $2 seconds, until the program says
+# where the keyboard went; false when it said nothing. A key that moves
+# within one control (from a label to its link) moves no focus and goes
+# unreported.
+press_and_follow() {
+  local before
+  before="$(keyboard_moves)"
+  press "$1"
+  wait_for "$2" keyboard_moved_past "$before"
+}
+
 # Moves the keyboard to the navigation entry $1: back along the focus chain
 # until an entry has it (the navigation comes before every page), then along
-# the entries with the arrow keys, which move within them. Pages are listed in
-# the order "Home", the library pages ("TV Shows", "Movies", "Needs review"), then the others ("Dashboard", "Missing Episodes", "Duplicates", "Organization", "Cleanup", "Switching Yard"). Within the entries
-# each key waits until the program says where the keyboard went, so a slow
-# machine is not sent keys ahead of its focus.
-focus_lines() { tail -n +"$((log_used + 1))" "$work/app.log" | grep -c 'Shell: "[^"]*" has the keyboard' || true; }
-focus_moved_past() { [ "$(focus_lines)" -gt "$1" ]; }
+# the entries with the arrow keys, which move within them. Pages are listed
+# in the order "Home", the library pages ("TV Shows", "Movies", "Needs
+# review"), then the others ("Dashboard", "Missing Episodes", "Duplicates",
+# "Organization", "Cleanup", "Switching Yard"). Each key waits until the
+# program says where the keyboard went, so a slow machine is not sent keys
+# ahead of its focus.
 go_to_navigation_entry() {
-  local target="$1" key="shift+Tab" last before rank
-  timeout 10 xdotool windowfocus --sync "$window" || fail "the main window could not take the keyboard back"
+  local target="$1" key="shift+Tab" last rank
+  take_keyboard "$window" "the main window"
   for _ in $(seq 1 30); do
-    before="$(focus_lines)"
-    press "$key"
-    if [ "$key" = "shift+Tab" ]; then
-      sleep 1
-    elif ! wait_for 10 focus_moved_past "$before"; then
-      key="shift+Tab"   # the keyboard had left the navigation: find it again
+    if ! press_and_follow "$key" 5; then
+      key="shift+Tab"   # the keyboard went on within a control, or had left the navigation
       continue
     fi
-    last="$(tail -n +"$((log_used + 1))" "$work/app.log" | grep -o 'Shell: "[^"]*" has the keyboard' | tail -n 1 || true)"
+    last="$(keyboard_lines | tail -n 1)"
     case "$last" in
-      "Shell: \"$target\" has the keyboard") await_focus "$target"; return 0 ;;
-      'Shell: "'*'" has the keyboard')
-        # Towards the target: down when the entry reached comes before it.
-        last="${last#Shell: \"}"
+      *"Shell: \"$target\" has the keyboard") await_focus "$target"; return 0 ;;
+      *'Shell: "'*'" has the keyboard')
+        # Towards the target: down when the entry reached comes before it;
+        # a page's first control is not in the navigation.
+        last="${last#*Shell: \"}"
         last="${last%\" has the keyboard}"
         rank="$(navigation_rank "$last")"
-        if [ "$rank" -eq 99 ]; then :
+        if [ "$rank" -eq 99 ]; then key="shift+Tab"
         elif [ "$rank" -lt "$(navigation_rank "$target")" ]; then key="Down"
         else key="Up"; fi ;;
+      *) key="shift+Tab" ;;   # a control of the page or the title bar
     esac
   done
   fail "the keyboard never reached \"$target\" in the navigation"
 }
 
-# Focus lines the program has logged after the lines already used.
-focus_reports() { tail -n +"$((log_used + 1))" "$work/app.log" | grep -c ' Focus: "' || true; }
-focus_reported_past() { [ "$(focus_reports)" -gt "$1" ]; }
-last_focus() { tail -n +"$((log_used + 1))" "$work/app.log" | grep -o ' Focus: ".*' | tail -n 1 || true; }
-# True once no focus line has come for a third of a second. A program that is
+# True once the program has said nothing of the keyboard for a third of a
+# second, by the time its log gives its last word on it. A program that is
 # still starting moves the keyboard on its own; judging the last line before
 # those moves are written sends one Tab too many.
-focus_quiet() {
-  local count
-  count="$(focus_reports)"
-  sleep 0.3
-  [ "$(focus_reports)" -eq "$count" ]
+keyboard_quiet() {
+  local said
+  said="$(grep -E "$keyboard_said" "$work/app.log" | tail -n 1 | cut -d' ' -f1)"
+  [ -z "$said" ] || [ $(($(date +%s%3N) - $(date -d "$said" +%s%3N))) -ge 300 ]
 }
 
-# Takes a picture of the window $2 as "<shot>-$1.xwd" when the walkthrough
-# was given a file name for its pictures ($shot).
+# Writes the picture of the window $2 (its id, or "root" for the whole
+# screen) to the file $1 once it holds still: two takes in a row alike, so
+# that what the program was last asked to draw is on the screen. At most 20
+# seconds; a spinner that never stops fails it.
+save_picture() {
+  local deadline=$((SECONDS + 20)) source=(-id "$2") taken="$work/picture-taken.xwd" before="$work/picture-before.xwd"
+  [ "$2" = root ] && source=(-root)
+  rm -f "$before"
+  while :; do
+    if xwd "${source[@]}" -silent >"$taken" 2>/dev/null; then
+      if [ -f "$before" ] && cmp -s "$taken" "$before"; then
+        mv "$taken" "$1"
+        return 0
+      fi
+      mv "$taken" "$before"
+    fi
+    [ "$SECONDS" -ge "$deadline" ] && fail "the picture $(basename "$1") never held still"
+    sleep 0.2
+  done
+}
+
+# Takes a picture of the window $2 (see save_picture) as "<shot>-$1.xwd"
+# when the walkthrough was given a file name for its pictures ($shot).
 picture() {
-  if [ -n "${shot:-}" ]; then xwd -id "$2" -silent >"${shot%.xwd}-$1.xwd" 2>/dev/null || true; fi
+  if [ -n "${shot:-}" ]; then save_picture "${shot%.xwd}-$1.xwd" "$2"; fi
 }
 
 # Presses Tab until the program says the control named $1 (its object name or
@@ -304,17 +372,15 @@ picture() {
 # program says where the keyboard went, and the first waits until the
 # keyboard has stopped moving on its own. Uses up the log lines read.
 tab_to() {
-  local target="$1" before
-  wait_for 10 focus_quiet || fail "the keyboard kept moving on the way to \"$target\""
+  local target="$1"
+  wait_for 10 keyboard_quiet || fail "the keyboard kept moving on the way to \"$target\""
   for _ in $(seq 1 80); do
     case "$(last_focus)" in
       " Focus: \"$target\" in "*)
         log_used="$(wc -l <"$work/app.log")"
         return 0 ;;
     esac
-    before="$(focus_reports)"
-    press Tab
-    wait_for 10 focus_reported_past "$before" || fail "the keyboard went nowhere on the way to \"$target\""
+    press_and_follow Tab 10 || fail "the keyboard went nowhere on the way to \"$target\""
   done
   fail "Tab never reached \"$target\""
 }
@@ -329,18 +395,14 @@ type_text() {
 # window again while it is not there yet (a button that is still disabled
 # takes no keyboard); at most $2 seconds (30 unless given).
 tab_until() {
-  local target="$1" deadline=$((SECONDS + ${2:-30})) before
+  local target="$1" deadline=$((SECONDS + ${2:-30}))
   while [ "$SECONDS" -lt "$deadline" ]; do
     case "$(last_focus)" in
       " Focus: \"$target\" in "*)
         log_used="$(wc -l <"$work/app.log")"
         return 0 ;;
     esac
-    before="$(focus_reports)"
-    press Tab
-    # Past the window's last control the keyboard reaches the navigation,
-    # which the shell reports in its own words.
-    wait_for 2 focus_reported_past "$before" || sleep 0.5
+    press_and_follow Tab 5 || :   # the keyboard went on within a control
   done
   fail "the keyboard never reached \"$target\""
 }

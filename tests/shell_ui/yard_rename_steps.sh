@@ -46,7 +46,7 @@ rename_downloads_in_yard() {
   press Return
   wait_for 10 grep -q '"switching_yard_welcome_dismissed": true' "$settings" ||
     fail "leaving the introduction was not stored"
-  timeout 10 xdotool windowfocus --sync "$window" || fail "the main window could not take the keyboard back"
+  take_keyboard "$window" "the main window"
 
   # The Yard names the files from their names; "Approve all" is offered once
   # there is a name to approve. A file still being named is approved and
@@ -64,7 +64,7 @@ rename_downloads_in_yard() {
     press Return
     await_log 'Notice: "Renaming ' 20
     if wait_for 30 renamed_on_disk; then break; fi
-    timeout 10 xdotool windowfocus --sync "$window" || fail "the main window could not take the keyboard back"
+    take_keyboard "$window" "the main window"
   done
   renamed_on_disk || fail "the files do not carry their new names: $(ls "$downloads" | tr '\n' ',')"
 }

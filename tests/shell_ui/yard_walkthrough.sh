@@ -20,7 +20,6 @@ source "$(dirname "${BASH_SOURCE[0]}")/yard_rename_steps.sh"
 
 make_downloaded_episodes
 rename_downloads_in_yard
-sleep 1
 picture 4-renamed "$window"
 kill -0 "$app_pid" 2>/dev/null || fail "the program ended during the walkthrough"
 echo "walkthrough: the ${#new_names[@]} downloaded episodes carry their new names on disk"
