@@ -1,3 +1,4 @@
+#include "app/core/json.h"
 #include "app/automation/notifications/notification_endpoints.h"
 #include "app/automation/notifications/endpoint_form.h"
 #include "app/core/settings_store.h"
@@ -13,7 +14,6 @@
 namespace {
 
 using namespace vlx;
-using Json = nlohmann::ordered_json;
 using E = NotificationEvent;
 
 const QString kListKey = QString::fromLatin1(kNotificationEndpointsKey);

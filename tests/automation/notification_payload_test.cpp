@@ -1,3 +1,4 @@
+#include "app/core/json.h"
 #include "app/automation/notifications/notification_payload.h"
 
 #include <gtest/gtest.h>
@@ -5,7 +6,6 @@
 namespace {
 
 using namespace vlx;
-using Json = nlohmann::ordered_json;
 using E = NotificationEvent;
 
 NotificationPayload payloadOf(const char* title, const char* summary, bool isError) {

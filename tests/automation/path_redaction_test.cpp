@@ -1,3 +1,4 @@
+#include "app/core/json.h"
 #include "app/automation/notifications/path_redaction.h"
 
 #include <gtest/gtest.h>
@@ -5,7 +6,6 @@
 namespace {
 
 using namespace vlx;
-using Json = nlohmann::ordered_json;
 
 TEST(PathRedaction, TextsThatAreOnePathKeepTheirLastSegment) {
     const struct {

@@ -12,9 +12,7 @@ namespace {
 
 using vlx::test::writeFile;
 
-QString str(const char* text) {
-    return QString::fromUtf8(text);
-}
+using vlx::test::str;
 
 // ---- prefixUpperBound -----------------------------------------------------
 

@@ -15,9 +15,7 @@ using vlx::ErrorJournal;
 using vlx::ErrorJournalEntry;
 using vlx::SettingsStore;
 
-QString str(const char* text) {
-    return QString::fromUtf8(text);
-}
+using vlx::test::str;
 const QString kKey = QLatin1String(vlx::kErrorJournalKey);
 
 class ErrorJournalTest : public ::testing::Test {

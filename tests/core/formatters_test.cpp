@@ -1,5 +1,7 @@
 #include "app/core/formatters.h"
 
+#include "tests/support/fixtures.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,9 +15,7 @@ using vlx::formatRelativeTime;
 
 const QString kDash = QString(QChar(0x2014));
 
-QString str(const char* text) {
-    return QString::fromUtf8(text);
-}
+using vlx::test::str;
 
 constexpr qint64 kTiB = qint64(1) << 40;
 

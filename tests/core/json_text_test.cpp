@@ -1,4 +1,5 @@
 // What counts as a text member of a JSON object.
+#include "app/core/json.h"
 #include "app/core/json_text.h"
 
 #include <nlohmann/json.hpp>
@@ -8,7 +9,6 @@
 namespace {
 
 using namespace vlx;
-using Json = nlohmann::ordered_json;
 
 TEST(JsonText, OnlyStringMembersAreTextUnlessNumbersAreAskedFor) {
     const Json object = Json::parse(R"({"name": "Show", "id": 81189, "ratio": 1.5, "none": null, "flag": true,

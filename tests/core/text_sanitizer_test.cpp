@@ -1,12 +1,12 @@
 #include "app/core/text_sanitizer.h"
 
+#include "tests/support/fixtures.h"
+
 #include <gtest/gtest.h>
 
 namespace {
 
-QString str(const char* text) {
-    return QString::fromUtf8(text);
-}
+using vlx::test::str;
 
 struct StripCase {
     const char* input;

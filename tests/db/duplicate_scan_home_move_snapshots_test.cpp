@@ -1,5 +1,6 @@
 // The duplicate-scan snapshot (one row, replaced in one transaction) and the
 // home-move snapshots (first write wins, path and folder look-ups, restore).
+#include "app/core/json.h"
 #include "app/db/tables/duplicate_scan_home_move_snapshots.h"
 #include "app/db/tables/table_helpers.h"
 #include "tests/db/feature_db_fixture.h"
@@ -10,7 +11,6 @@ namespace {
 
 using namespace vlx;
 using vlx::test::valueOf;
-using Json = nlohmann::ordered_json;
 
 class SnapshotTables : public vlx::test::FeatureDb {
 protected:

@@ -10,7 +10,7 @@ namespace {
 
 using namespace vlx;
 
-const RecordJson kEntry = RecordJson::parse(R"({"name": "Anime", "count": 3, "whole": 4.0, "part": 2.5,
+const RecordJson kRecord = RecordJson::parse(R"({"name": "Anime", "count": 3, "whole": 4.0, "part": 2.5,
     "on": true, "off": false, "when": "2024-03-01T14:22:05.000+01:00", "garbled": "soon", "none": null,
     "padded": "  a\u200bb  "})");
 
@@ -24,7 +24,7 @@ struct ReadCase {
 class ExportReads : public ::testing::TestWithParam<ReadCase> {};
 
 TEST_P(ExportReads, TakeWhatFitsAndRefuseTheRest) {
-    ExportReader reader(kEntry, QStringLiteral("rename profile"));
+    ExportReader reader(kRecord, QStringLiteral("rename profile"));
     EXPECT_EQ(GetParam().read(reader), GetParam().value);
     EXPECT_EQ(reader.error(), GetParam().error);
 }
@@ -93,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ExportReader, KeepsTheFirstRefusalAndRefusesWhatIsNotAnObject) {
-    ExportReader reader(kEntry, QStringLiteral("watch folder"));
+    ExportReader reader(kRecord, QStringLiteral("watch folder"));
     (void)reader.textOrNull("count");
     (void)reader.flag("name", false);
     EXPECT_EQ(reader.error(), QStringLiteral("The watch folder has a member \"count\" that is not a text."));

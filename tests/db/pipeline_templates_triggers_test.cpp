@@ -1,5 +1,6 @@
 // Pipeline templates and triggers: saves, the joint delete, trigger writes and
 // settings, and the restore that points steps at restored profiles.
+#include "app/core/json.h"
 #include "app/db/tables/pipeline_templates_triggers.h"
 #include "app/db/tables/rename_profiles.h"
 #include "app/db/tables/table_helpers.h"
@@ -13,7 +14,6 @@ namespace {
 
 using namespace vlx;
 using vlx::test::valueOf;
-using Json = nlohmann::ordered_json;
 
 class PipelineTables : public vlx::test::FeatureDb {
 protected:

@@ -1,5 +1,6 @@
 // Server connections: defaults, certificate trust with first use recorded,
 // removal with the open findings of the type, export and restore.
+#include "app/core/json.h"
 #include "app/db/tables/server_connections.h"
 #include "app/db/tables/table_helpers.h"
 #include "app/db/tables/track_record_audit_log.h"
@@ -11,7 +12,6 @@ namespace {
 
 using namespace vlx;
 using vlx::test::valueOf;
-using Json = nlohmann::ordered_json;
 
 const QString kPinA = QString(64, QLatin1Char('a'));
 const QString kPinB = QString(64, QLatin1Char('b'));

@@ -1,5 +1,6 @@
 // Server match findings and the audit cache: defaults, the JSON form, the push
 // properties, and the single cache row replaced in one transaction.
+#include "app/core/json.h"
 #include "app/db/tables/server_match_issues_audit_caches.h"
 #include "app/db/tables/table_helpers.h"
 #include "tests/db/feature_db_fixture.h"
@@ -10,7 +11,6 @@ namespace {
 
 using namespace vlx;
 using vlx::test::valueOf;
-using Json = nlohmann::ordered_json;
 
 class ServerMatchTables : public vlx::test::FeatureDb {
 protected:

@@ -1,5 +1,6 @@
 // Storage tiers, tier assignments and storage sources: the dialogs' adds,
 // replacing assignments, and a restore that keeps every file in its tier.
+#include "app/core/json.h"
 #include "app/db/tables/storage_tiers_sources.h"
 #include "app/db/tables/table_helpers.h"
 #include "tests/db/feature_db_fixture.h"
@@ -10,7 +11,6 @@ namespace {
 
 using namespace vlx;
 using vlx::test::valueOf;
-using Json = nlohmann::ordered_json;
 
 class StorageTables : public vlx::test::FeatureDb {
 protected:

@@ -1,5 +1,6 @@
 // Watch folders: adding, replacing, switching, stamping handled files and the
 // restore that keeps each folder on the pipeline it ran.
+#include "app/core/json.h"
 #include "app/db/tables/watchfolder_configs.h"
 #include "app/db/tables/table_helpers.h"
 #include "tests/db/feature_db_fixture.h"
@@ -10,7 +11,6 @@ namespace {
 
 using namespace vlx;
 using vlx::test::valueOf;
-using Json = nlohmann::ordered_json;
 
 class WatchfolderTable : public vlx::test::FeatureDb {
 protected:

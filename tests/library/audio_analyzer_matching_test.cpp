@@ -1,13 +1,17 @@
 // What the audio analyzer reads from a transcript: a spoken episode reference
 // first, else the episode whose title and overview words were said most.
+#include "app/core/json.h"
 #include "app/library/content_analysis/audio_analyzer.h"
+
+#include "tests/library/content_analysis_media.h"
 
 #include <gtest/gtest.h>
 
 namespace vlx {
 namespace {
 
-using Json = nlohmann::ordered_json;
+using test::episodeRecord;
+
 
 TEST(AudioAnalyzerMatching, SpokenReferencesAreWholeWordsInDigitsOrNumberWords) {
     struct Case {
@@ -42,15 +46,12 @@ TEST(AudioAnalyzerMatching, SpokenReferencesAreWholeWordsInDigitsOrNumberWords) 
     }
 }
 
-Json episode(int number, const char* name, const char* overview) {
-    return Json{{"episode_number", number}, {"name", name}, {"overview", overview}};
-}
 
 TEST(AudioAnalyzerMatching, TheEpisodeWithTheLargestShareOfSpokenWordsWins) {
     const std::vector<Json> episodes = {
-        episode(1, "Pilot", "A stranger arrives in town."),
-        episode(2, "The King Returns", "The exiled king returns to claim the throne."),
-        episode(3, "Harvest", "The village prepares for winter."),
+        episodeRecord(1, "Pilot", "A stranger arrives in town."),
+        episodeRecord(2, "The King Returns", "The exiled king returns to claim the throne."),
+        episodeRecord(3, "Harvest", "The village prepares for winter."),
     };
     AudioAnalysisLog log;
     const auto match = matchEpisodeKeywords(
@@ -74,7 +75,7 @@ TEST(AudioAnalyzerMatching, ShareEdgesDecideTheMatchAndItsConfidence) {
         std::optional<double> confidence;
     };
     for (const Case& c : {Case{3, std::nullopt}, Case{4, 0.16}, Case{20, 0.8}, Case{0, std::nullopt}}) {
-        const std::vector<Json> episodes = {episode(9, twentyWords.join(QLatin1Char(' ')).toUtf8().constData(), "")};
+        const std::vector<Json> episodes = {episodeRecord(9, twentyWords.join(QLatin1Char(' ')).toUtf8().constData(), "")};
         AudioAnalysisLog log;
         const auto match = matchEpisodeKeywords(twentyWords.mid(0, c.spoken).join(QLatin1Char(' ')), episodes, log);
         ASSERT_EQ(match.has_value(), c.confidence.has_value()) << c.spoken;
@@ -90,10 +91,10 @@ TEST(AudioAnalyzerMatching, ShareEdgesDecideTheMatchAndItsConfidence) {
 TEST(AudioAnalyzerMatching, WordsCountOnlyWhenSpokenWholeAndStopWordsNeverCount) {
     const std::vector<Json> episodes = {
         // Only stop words and short words: skipped, not scored.
-        episode(1, "It Is", "He and she do it on a go."),
+        episodeRecord(1, "It Is", "He and she do it on a go."),
         // "king" inside "thinking" and "art" inside "party" are not spoken.
-        episode(2, "King", "Art"),
-        episode(3, "Party", "Thinking"),
+        episodeRecord(2, "King", "Art"),
+        episodeRecord(3, "Party", "Thinking"),
     };
     AudioAnalysisLog log;
     const auto match = matchEpisodeKeywords(QStringLiteral("thinking about a party"), episodes, log);
@@ -105,7 +106,7 @@ TEST(AudioAnalyzerMatching, WordsCountOnlyWhenSpokenWholeAndStopWordsNeverCount)
 TEST(AudioAnalyzerMatching, TiesGoToTheEarlierEpisodeAndOddRecordsReadAsEmpty) {
     const std::vector<Json> episodes = {
         Json{{"name", "Storm"}},  // no number: counts as 0
-        episode(4, "Storm", "Storm"),
+        episodeRecord(4, "Storm", "Storm"),
         Json::array(),
         Json{{"episode_number", nullptr}, {"name", 17}, {"overview", nullptr}},
     };

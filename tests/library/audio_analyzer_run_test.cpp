@@ -17,6 +17,8 @@
 namespace vlx {
 namespace {
 
+using test::episodeRecord;
+
 const QString kModel = QStringLiteral("/models/en-us");
 
 // A tiny clip: 160x90 picture, and one second of tone unless `withAudio` is off.
@@ -34,9 +36,6 @@ QString makeClip(const QString& folder, const QString& name, bool withAudio) {
     return clip;
 }
 
-Json episode(int number, const char* name, const char* overview) {
-    return Json{{"episode_number", number}, {"name", name}, {"overview", overview}};
-}
 
 class AudioAnalyzerRunTest : public ::testing::Test {
 protected:
@@ -76,8 +75,8 @@ protected:
         in.filePath = clip;
         in.season = 2;
         in.timeLimit = limit;
-        in.episodes = {episode(1, "Pilot", "A stranger arrives in town."),
-                       episode(2, "The King Returns", "The exiled king returns to claim the throne.")};
+        in.episodes = {episodeRecord(1, "Pilot", "A stranger arrives in town."),
+                       episodeRecord(2, "The King Returns", "The exiled king returns to claim the throne.")};
         return in;
     }
 

@@ -14,11 +14,11 @@ using namespace Qt::StringLiterals;
 namespace vlx {
 namespace {
 
-Json episode(int number, const char* name) {
+Json namedEpisode(int number, const char* name) {
     return Json{{"episode_number", number}, {"name", name}};
 }
 
-AnalyzerInput inputFor(const QString& path, std::vector<Json> episodes, int season = 1) {
+AnalyzerInput frameInputFor(const QString& path, std::vector<Json> episodes, int season = 1) {
     AnalyzerInput input;
     input.filePath = path;
     input.episodes = std::move(episodes);
@@ -62,8 +62,8 @@ TEST(FrameAnalyzer, WrittenReferencesMustStandAsWords) {
 }
 
 TEST(FrameAnalyzer, TitlesMatchAsWholeWords) {
-    const std::vector<Json> episodes{episode(1, "Go"),          episode(2, "Homecoming"), episode(3, "Kingdom Come"),
-                                     episode(4, "The Harvest"), episode(5, "King"),       episode(6, "Homecomings")};
+    const std::vector<Json> episodes{namedEpisode(1, "Go"),          namedEpisode(2, "Homecoming"), namedEpisode(3, "Kingdom Come"),
+                                     namedEpisode(4, "The Harvest"), namedEpisode(5, "King"),       namedEpisode(6, "Homecomings")};
     QStringList log;
     // "Go" is too short; "Homecoming" (10) and "Kingdom Come" (12) are found;
     // "king" inside "thinking" and "The Harvest" absent are not.
@@ -89,7 +89,7 @@ TEST(FrameAnalyzer, ReadsTheEpisodeWrittenOnScreen) {
     ASSERT_TRUE(test::makeClipWithCaption(clip, u"S02E07 The King Returns"_s, 3));
 
     const ContentAnalysisResult result =
-        analyzeFrames(inputFor(clip, {episode(7, "The King Returns")}), tesseract, FfmpegLocator());
+        analyzeFrames(frameInputFor(clip, {namedEpisode(7, "The King Returns")}), tesseract, FfmpegLocator());
     EXPECT_EQ(result.source, u"ocr"_s);
     EXPECT_EQ(result.season, 2) << result.debugLog.toStdString();
     EXPECT_EQ(result.episode, 7);
@@ -115,7 +115,7 @@ TEST(FrameAnalyzer, FramesLiveInAPrivateFolderThatIsRemoved) {
                               notes + u"'\necho '  The Long Night  '"_s);
 
     const ContentAnalysisResult result =
-        analyzeFrames(inputFor(clip, {episode(4, "The Long Night")}, 5), ocr, FfmpegLocator());
+        analyzeFrames(frameInputFor(clip, {namedEpisode(4, "The Long Night")}, 5), ocr, FfmpegLocator());
     EXPECT_EQ(result.season, 5);
     EXPECT_EQ(result.episode, 4);
     EXPECT_DOUBLE_EQ(result.confidence, 0.75);
@@ -136,14 +136,14 @@ TEST(FrameAnalyzer, SilentOrFailingOcrGivesNoFinding) {
     ASSERT_TRUE(test::makeClipWithCaption(clip, u"Nothing"_s, 2));
     for (const QString& body : {u"echo '   '"_s, u"echo 'S01E01'; exit 1"_s}) {
         const QString ocr = test::writeScript(folder.path(), u"ocr"_s, body);
-        const ContentAnalysisResult result = analyzeFrames(inputFor(clip, {episode(1, "Pilot")}), ocr, FfmpegLocator());
+        const ContentAnalysisResult result = analyzeFrames(frameInputFor(clip, {namedEpisode(1, "Pilot")}), ocr, FfmpegLocator());
         EXPECT_FALSE(result.isFinding());
         EXPECT_FALSE(result.extractedText);
         EXPECT_TRUE(result.debugLog.endsWith(u"[FrameAnalyzer] No text extracted from any frame."_s))
             << result.debugLog.toStdString();
     }
     const ContentAnalysisResult missing =
-        analyzeFrames(inputFor(clip, {episode(1, "Pilot")}), u"/bin/true"_s, FfmpegLocator(std::nullopt, QString()));
+        analyzeFrames(frameInputFor(clip, {namedEpisode(1, "Pilot")}), u"/bin/true"_s, FfmpegLocator(std::nullopt, QString()));
     EXPECT_TRUE(missing.debugLog.endsWith(u"[FrameAnalyzer] ffmpeg not found."_s));
 }
 

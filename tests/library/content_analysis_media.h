@@ -1,9 +1,16 @@
 #pragma once
 
+#include "app/core/json.h"
+
 #include <QString>
 #include <QStringList>
 
 namespace vlx::test {
+
+// An episode of the metadata service as the analyzers read it.
+inline Json episodeRecord(int number, const char* name, const char* overview = "") {
+    return Json{{"episode_number", number}, {"name", name}, {"overview", overview}};
+}
 
 // Runs the system's ffmpeg with `arguments` after "-nostdin -y -v error";
 // true when it succeeded.

@@ -11,11 +11,10 @@ using namespace Qt::StringLiterals;
 namespace vlx {
 namespace {
 
-Json episode(int number, const char* name, const char* overview = "") {
-    return Json{{"episode_number", number}, {"name", name}, {"overview", overview}};
-}
+using test::episodeRecord;
 
-AnalyzerInput inputFor(const QString& path, std::vector<Json> episodes, int season = 1) {
+
+AnalyzerInput subtitleInputFor(const QString& path, std::vector<Json> episodes, int season = 1) {
     AnalyzerInput input;
     input.filePath = path;
     input.episodes = std::move(episodes);
@@ -33,10 +32,10 @@ TEST(SubtitleAnalyzer, DialogueTextKeepsOnlySpokenLines) {
 
 TEST(SubtitleAnalyzer, ScoresCountDistinctWholeWords) {
     const std::vector<Json> episodes{
-        episode(1, "The King Returns", "A king comes home."),
-        episode(2, "Of Us", "It is so."),
-        episode(3, "Café Royale"),
-        episode(4, "Thinking Machines"),
+        episodeRecord(1, "The King Returns", "A king comes home."),
+        episodeRecord(2, "Of Us", "It is so."),
+        episodeRecord(3, "Café Royale"),
+        episodeRecord(4, "Thinking Machines"),
     };
     QStringList log;
     const auto scores =
@@ -59,9 +58,9 @@ TEST(SubtitleAnalyzer, ScoresCountDistinctWholeWords) {
 
     // A title word inside a longer word is no match: "king" in "thinking".
     QStringList quiet;
-    const auto inside = scoreEpisodesByWords(u"i was thinking"_s, {episode(5, "King")}, quiet);
+    const auto inside = scoreEpisodesByWords(u"i was thinking"_s, {episodeRecord(5, "King")}, quiet);
     EXPECT_EQ(inside.front().matchedWords, 0);
-    EXPECT_TRUE(scoreEpisodesByWords(u"of us"_s, {episode(2, "Of Us")}, quiet).front().score == 0.0);
+    EXPECT_TRUE(scoreEpisodesByWords(u"of us"_s, {episodeRecord(2, "Of Us")}, quiet).front().score == 0.0);
     EXPECT_EQ(quiet.last(), u"  E2: 0/0 words matched (0.00%) \"Of Us\""_s);
 }
 
@@ -92,10 +91,10 @@ TEST(SubtitleAnalyzer, FindsTheEpisodeFromEmbeddedSubtitles) {
     ASSERT_TRUE(test::makeClipWithSubtitles(
         clip, {u"The lighthouse keeper found the letter."_s, u"Nobody sails to the island in winter."_s}));
     const std::vector<Json> episodes{
-        episode(1, "Harbour Lights", "A storm keeps the fleet in port."),
-        episode(2, "The Keeper", "A lighthouse keeper finds a letter about the island."),
+        episodeRecord(1, "Harbour Lights", "A storm keeps the fleet in port."),
+        episodeRecord(2, "The Keeper", "A lighthouse keeper finds a letter about the island."),
     };
-    const ContentAnalysisResult result = analyzeSubtitles(inputFor(clip, episodes, 3), FfmpegLocator());
+    const ContentAnalysisResult result = analyzeSubtitles(subtitleInputFor(clip, episodes, 3), FfmpegLocator());
     EXPECT_EQ(result.source, u"subtitle"_s);
     EXPECT_EQ(result.season, 3);
     EXPECT_EQ(result.episode, 2);
@@ -110,7 +109,7 @@ TEST(SubtitleAnalyzer, SaysWhyWhenThereAreNoSubtitles) {
     QTemporaryDir folder;
     const QString clip = folder.filePath(u"plain.mkv"_s);
     ASSERT_TRUE(test::runFfmpeg({u"-f"_s, u"lavfi"_s, u"-i"_s, u"testsrc2=size=160x90:rate=10:duration=1"_s, clip}));
-    const ContentAnalysisResult result = analyzeSubtitles(inputFor(clip, {episode(1, "Pilot")}), FfmpegLocator());
+    const ContentAnalysisResult result = analyzeSubtitles(subtitleInputFor(clip, {episodeRecord(1, "Pilot")}), FfmpegLocator());
     EXPECT_FALSE(result.isFinding());
     EXPECT_FALSE(result.episode);
     const QStringList lines = result.debugLog.split(u'\n');
@@ -125,7 +124,7 @@ TEST(SubtitleAnalyzer, StopsAFfmpegThatRunsTooLong) {
     const QString tools = folder.filePath(u"tools"_s);
     test::writeScript(tools + u"/ffmpeg"_s, u"ffmpeg"_s, u"sleep 30"_s);
     const QString clip = folder.filePath(u"show.mkv"_s);
-    AnalyzerInput input = inputFor(clip, {episode(1, "Pilot")});
+    AnalyzerInput input = subtitleInputFor(clip, {episodeRecord(1, "Pilot")});
     input.timeLimit = std::chrono::seconds(1);
     const auto started = std::chrono::steady_clock::now();
     const ContentAnalysisResult result = analyzeSubtitles(input, FfmpegLocator(tools, QString()));

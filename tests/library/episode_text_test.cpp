@@ -1,5 +1,7 @@
 #include "app/library/tvshows/episode_text.h"
 
+#include "tests/support/fixtures.h"
+
 #include <gtest/gtest.h>
 
 #include <QDateTime>
@@ -8,9 +10,7 @@ namespace {
 
 using namespace vlx;
 
-QString q(const char* text) {
-    return QString::fromUtf8(text);
-}
+using vlx::test::str;
 
 std::optional<QString> optText(const char* text) {
     return text ? std::optional<QString>(QString::fromUtf8(text)) : std::nullopt;
@@ -19,13 +19,13 @@ std::optional<QString> optText(const char* text) {
 LibraryEpisode episode() {
     LibraryEpisode row;
     row.id = 11;
-    row.filePath = q("/tv/Severance/Season 01/Severance.S01E02.mkv");
-    row.fileName = q("Severance.S01E02.mkv");
-    row.extension = q("mkv");
-    row.showName = q("Severance");
+    row.filePath = str("/tv/Severance/Season 01/Severance.S01E02.mkv");
+    row.fileName = str("Severance.S01E02.mkv");
+    row.extension = str("mkv");
+    row.showName = str("Severance");
     row.season = 1;
     row.episode = 2;
-    row.matchStatus = q("Matched");
+    row.matchStatus = str("Matched");
     return row;
 }
 
@@ -65,7 +65,7 @@ TEST_P(EpisodeTitleLineTest, NumbersTheEpisodeAndNamesIt) {
     row.season = c.season;
     row.episode = c.episode;
     row.episodeTitle = optText(c.title);
-    EXPECT_EQ(episodeTitleLine(row), q(c.expected));
+    EXPECT_EQ(episodeTitleLine(row), str(c.expected));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, EpisodeTitleLineTest,
@@ -97,10 +97,10 @@ TEST_P(EpisodeFactsLineTest, ReadsResolutionSubtitleAndMatch) {
     row.resolution = optText(c.resolution);
     row.hasSubtitle = c.hasSubtitle;
     row.subtitleLanguage = optText(c.language);
-    row.matchStatus = q(c.status);
+    row.matchStatus = str(c.status);
     row.matchConfidence = c.confidence;
     row.matchSource = optText(c.source);
-    EXPECT_EQ(episodeFactsLine(row), q(c.expectedLine));
+    EXPECT_EQ(episodeFactsLine(row), str(c.expectedLine));
     EXPECT_EQ(episodeOffersFixMatch(row), c.offersFixMatch);
 }
 
@@ -127,10 +127,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(EpisodeFixMatchTest, TheButtonSaysWhatIsWrongWithTheMatch) {
     LibraryEpisode row = episode();
     row.matchConfidence = 41;
-    row.matchSource = q("auto");
-    EXPECT_EQ(episodeFixMatchTooltip(row), q("Fix match — Needs verification (41% sure)"));
-    row.matchStatus = q("Suspect");
-    EXPECT_EQ(episodeFixMatchTooltip(row), q("Fix match — Looks like a folder name, not a show"));
+    row.matchSource = str("auto");
+    EXPECT_EQ(episodeFixMatchTooltip(row), str("Fix match — Needs verification (41% sure)"));
+    row.matchStatus = str("Suspect");
+    EXPECT_EQ(episodeFixMatchTooltip(row), str("Fix match — Looks like a folder name, not a show"));
 }
 
 // --- Technical badges ------------------------------------------------------
@@ -153,7 +153,7 @@ TEST_P(TechnicalBadgesTest, LabelsHdrAndCodecsByWholeValue) {
     row.videoCodec = optText(c.video);
     row.audioCodec = optText(c.audio);
     std::vector<QString> expected;
-    for (const char* text : c.expected) expected.push_back(q(text));
+    for (const char* text : c.expected) expected.push_back(str(text));
     EXPECT_EQ(badgeTexts(row), expected);
 }
 
@@ -174,13 +174,13 @@ INSTANTIATE_TEST_SUITE_P(Cases, TechnicalBadgesTest,
 TEST(TechnicalBadgesColoursTest, EachKindHasItsDarkAndLightColour) {
     LibraryEpisode row = episode();
     row.isHdr = true;
-    row.videoCodec = q("hevc");
-    row.audioCodec = q("flac");
+    row.videoCodec = str("hevc");
+    row.audioCodec = str("flac");
     const std::vector<TechnicalBadge> badges = technicalBadges(row);
     ASSERT_EQ(badges.size(), 3u);
-    EXPECT_EQ(badges[0], (TechnicalBadge{FilmChipKind::Hdr, q("HDR"), 0xCE93D8, 0x9C27B0}));
-    EXPECT_EQ(badges[1], (TechnicalBadge{FilmChipKind::Video, q("HEVC"), 0x80CBC4, 0x00897B}));
-    EXPECT_EQ(badges[2], (TechnicalBadge{FilmChipKind::Audio, q("FLAC"), 0x90CAF9, 0x1976D2}));
+    EXPECT_EQ(badges[0], (TechnicalBadge{FilmChipKind::Hdr, str("HDR"), 0xCE93D8, 0x9C27B0}));
+    EXPECT_EQ(badges[1], (TechnicalBadge{FilmChipKind::Video, str("HEVC"), 0x80CBC4, 0x00897B}));
+    EXPECT_EQ(badges[2], (TechnicalBadge{FilmChipKind::Audio, str("FLAC"), 0x90CAF9, 0x1976D2}));
 }
 
 // --- Path line -------------------------------------------------------------
@@ -189,49 +189,49 @@ TEST(EpisodePathLineTest, ShowsTheDisplayPathWithSizeAndHardLinks) {
     LibraryEpisode row = episode();
     EXPECT_EQ(episodeShownPath(row), row.filePath);
     EXPECT_EQ(episodePathFacts(row), QString());
-    row.displayPath = q("\\\\nas\\tv\\Severance\\Season 01\\Severance.S01E02.mkv");
+    row.displayPath = str("\\\\nas\\tv\\Severance\\Season 01\\Severance.S01E02.mkv");
     EXPECT_EQ(episodeShownPath(row), *row.displayPath);
 
     row.fileSize = 2147483648;
     row.linkCount = 1;
-    EXPECT_EQ(episodePathFacts(row), q("2.00 GB"));
+    EXPECT_EQ(episodePathFacts(row), str("2.00 GB"));
     row.linkCount = 3;
-    EXPECT_EQ(episodePathFacts(row), q("2.00 GB · hardlinked ×3"));
+    EXPECT_EQ(episodePathFacts(row), str("2.00 GB · hardlinked ×3"));
     row.fileSize.reset();
-    EXPECT_EQ(episodePathFacts(row), q("hardlinked ×3"));
+    EXPECT_EQ(episodePathFacts(row), str("hardlinked ×3"));
 }
 
 // --- Copy entries ----------------------------------------------------------
 
 TEST(EpisodeCopyEntriesTest, OffersEveryFactInOrder) {
     LibraryEpisode row = episode();
-    row.episodeTitle = q("Half Loop");
-    row.displayPath = q("/mnt/tv/Severance/Severance.S01E02.mkv");
+    row.episodeTitle = str("Half Loop");
+    row.displayPath = str("/mnt/tv/Severance/Severance.S01E02.mkv");
     row.seriesTvdbId = 371980;
     const std::vector<EpisodeCopyEntry> expected = {
-        {q("Show name"), q("Severance (2022)"), q("show name")},
-        {q("Episode title"), q("Half Loop"), q("episode title")},
-        {q("Filename"), q("Severance.S01E02.mkv"), q("filename")},
-        {q("Full path"), q("/mnt/tv/Severance/Severance.S01E02.mkv"), q("full path")},
-        {q("TVDB ID (371980)"), q("371980"), q("TVDB ID")},
+        {str("Show name"), str("Severance (2022)"), str("show name")},
+        {str("Episode title"), str("Half Loop"), str("episode title")},
+        {str("Filename"), str("Severance.S01E02.mkv"), str("filename")},
+        {str("Full path"), str("/mnt/tv/Severance/Severance.S01E02.mkv"), str("full path")},
+        {str("TVDB ID (371980)"), str("371980"), str("TVDB ID")},
     };
-    EXPECT_EQ(episodeCopyEntries(row, q("Severance (2022)")), expected);
+    EXPECT_EQ(episodeCopyEntries(row, str("Severance (2022)")), expected);
 }
 
 TEST(EpisodeCopyEntriesTest, LeavesOutWhatTheEpisodeLacks) {
     LibraryEpisode row = episode();
-    row.episodeTitle = q("");
+    row.episodeTitle = str("");
     const std::vector<EpisodeCopyEntry> bare = {
-        {q("Show name"), q("Severance"), q("show name")},
-        {q("Filename"), q("Severance.S01E02.mkv"), q("filename")},
-        {q("Full path"), row.filePath, q("full path")},
+        {str("Show name"), str("Severance"), str("show name")},
+        {str("Filename"), str("Severance.S01E02.mkv"), str("filename")},
+        {str("Full path"), row.filePath, str("full path")},
     };
-    EXPECT_EQ(episodeCopyEntries(row, q("Severance")), bare);
+    EXPECT_EQ(episodeCopyEntries(row, str("Severance")), bare);
 
-    row.episodeTitle = q("   ");
-    const std::vector<EpisodeCopyEntry> entries = episodeCopyEntries(row, q("Severance"));
+    row.episodeTitle = str("   ");
+    const std::vector<EpisodeCopyEntry> entries = episodeCopyEntries(row, str("Severance"));
     ASSERT_EQ(entries.size(), 4u);
-    EXPECT_EQ(entries[1], (EpisodeCopyEntry{q("Episode title"), q("   "), q("episode title")}));
+    EXPECT_EQ(entries[1], (EpisodeCopyEntry{str("Episode title"), str("   "), str("episode title")}));
 }
 
 // --- Details panel ---------------------------------------------------------
@@ -241,75 +241,75 @@ CachedEpisode cachedEpisode() {
     cached.seriesTvdbId = 371980;
     cached.season = 1;
     cached.episode = 2;
-    cached.name = q("  Half Loop ");
-    cached.overview = q("Mark takes the new hire on a tour.");
-    cached.firstAired = q("2022-02-18");
+    cached.name = str("  Half Loop ");
+    cached.overview = str("Mark takes the new hire on a tour.");
+    cached.firstAired = str("2022-02-18");
     cached.runtime = 55;
     return cached;
 }
 
 TEST(EpisodeDetailsTest, FillsTheSlotsFromTheEpisodeAndTheCachedRecord) {
     LibraryEpisode row = episode();
-    row.resolution = q("2160p");
-    row.videoCodec = q("hevc");
+    row.resolution = str("2160p");
+    row.videoCodec = str("hevc");
     row.fileSize = 2147483648;
     row.hasSubtitle = true;
-    const EpisodeDetailsText text = episodeDetailsText(row, q("Severance"), cachedEpisode());
-    EXPECT_EQ(text.backLabel, q("Back to Severance"));
-    EXPECT_EQ(text.title, q("Severance"));
-    EXPECT_EQ(text.heading, q("S01E02 · Half Loop"));
-    EXPECT_EQ(text.summaryLine, q("2160p · HEVC · 2.00 GB · subtitled"));
-    EXPECT_EQ(text.description, q("Mark takes the new hire on a tour."));
-    EXPECT_EQ(factValue(text.facts, "First aired"), q("2022-02-18"));
-    EXPECT_EQ(factValue(text.facts, "Runtime"), q("55 min"));
+    const EpisodeDetailsText text = episodeDetailsText(row, str("Severance"), cachedEpisode());
+    EXPECT_EQ(text.backLabel, str("Back to Severance"));
+    EXPECT_EQ(text.title, str("Severance"));
+    EXPECT_EQ(text.heading, str("S01E02 · Half Loop"));
+    EXPECT_EQ(text.summaryLine, str("2160p · HEVC · 2.00 GB · subtitled"));
+    EXPECT_EQ(text.description, str("Mark takes the new hire on a tour."));
+    EXPECT_EQ(factValue(text.facts, "First aired"), str("2022-02-18"));
+    EXPECT_EQ(factValue(text.facts, "Runtime"), str("55 min"));
 }
 
 TEST(EpisodeDetailsTest, ShowsWhatItHasUntilTheCachedRecordArrives) {
     LibraryEpisode row = episode();
     row.season.reset();
     row.episode.reset();
-    const EpisodeDetailsText text = episodeDetailsText(row, q("Severance"), std::nullopt);
-    EXPECT_EQ(text.heading, q("S00E00"));
-    EXPECT_EQ(text.summaryLine, q("Unknown resolution · no subtitles"));
+    const EpisodeDetailsText text = episodeDetailsText(row, str("Severance"), std::nullopt);
+    EXPECT_EQ(text.heading, str("S00E00"));
+    EXPECT_EQ(text.summaryLine, str("Unknown resolution · no subtitles"));
     EXPECT_EQ(text.description, std::nullopt);
-    EXPECT_EQ(factLabels(text.facts), (std::vector<QString>{q("Match"), q("Subtitles")}));
+    EXPECT_EQ(factLabels(text.facts), (std::vector<QString>{str("Match"), str("Subtitles")}));
 
-    row.episodeTitle = q("  Good News About Hell ");
-    EXPECT_EQ(episodeDetailsText(row, q("Severance"), cachedEpisode()).heading, q("S00E00 · Good News About Hell"));
+    row.episodeTitle = str("  Good News About Hell ");
+    EXPECT_EQ(episodeDetailsText(row, str("Severance"), cachedEpisode()).heading, str("S00E00 · Good News About Hell"));
 }
 
 TEST(EpisodeDetailsTest, ListsEveryFactInOrderWithItsFormat) {
     LibraryEpisode row = episode();
-    row.resolution = q("1080p");
-    row.videoCodec = q("h264");
-    row.audioCodec = q("eac3");
+    row.resolution = str("1080p");
+    row.videoCodec = str("h264");
+    row.audioCodec = str("eac3");
     row.audioChannels = 6;
     row.isHdr = true;
     row.frameRate = 23.976023;
     row.bitrateKbps = 8200;
     row.fileSize = 2147483648;
     row.hasSubtitle = true;
-    row.subtitleLanguage = q("");
+    row.subtitleLanguage = str("");
     row.linkCount = 3;
     row.addedAt = QDateTime(QDate(2026, 3, 14), QTime(10, 0));
     row.isMissing = true;
     const std::vector<FilmFact> expected = {
-        {q("Match"), q("Matched")},
-        {q("Resolution"), q("1080p")},
-        {q("Video"), q("h264")},
-        {q("Audio"), q("eac3 · 6 ch")},
-        {q("HDR"), q("yes")},
-        {q("Frame rate"), q("23.976 fps")},
-        {q("Bitrate"), q("8200 kbps")},
-        {q("Size"), q("2.00 GB")},
-        {q("Subtitles"), q("yes")},
-        {q("First aired"), q("2022-02-18")},
-        {q("Runtime"), q("55 min")},
-        {q("Hardlinks"), q("×3")},
-        {q("Added"), q("Mar 14, 2026")},
-        {q("File"), q("Missing — VLX could not find it where it was indexed")},
+        {str("Match"), str("Matched")},
+        {str("Resolution"), str("1080p")},
+        {str("Video"), str("h264")},
+        {str("Audio"), str("eac3 · 6 ch")},
+        {str("HDR"), str("yes")},
+        {str("Frame rate"), str("23.976 fps")},
+        {str("Bitrate"), str("8200 kbps")},
+        {str("Size"), str("2.00 GB")},
+        {str("Subtitles"), str("yes")},
+        {str("First aired"), str("2022-02-18")},
+        {str("Runtime"), str("55 min")},
+        {str("Hardlinks"), str("×3")},
+        {str("Added"), str("Mar 14, 2026")},
+        {str("File"), str("Missing — VLX could not find it where it was indexed")},
     };
-    EXPECT_EQ(episodeDetailsText(row, q("Severance"), cachedEpisode()).facts, expected);
+    EXPECT_EQ(episodeDetailsText(row, str("Severance"), cachedEpisode()).facts, expected);
 }
 
 TEST(EpisodeDetailsTest, AnEpisodeWithoutSeriesIdsTakesTheShowsMostCommonOnes) {
@@ -327,23 +327,23 @@ TEST(EpisodeDetailsTest, AnEpisodeWithoutSeriesIdsTakesTheShowsMostCommonOnes) {
 
 TEST(EpisodeDetailsTest, FactRowsFollowTheirConditions) {
     LibraryEpisode row = episode();
-    row.hdrFormat = q("HDR10");
-    row.subtitleLanguage = q("eng");
+    row.hdrFormat = str("HDR10");
+    row.subtitleLanguage = str("eng");
     row.frameRate = 25;
     row.linkCount = 1;
-    row.audioCodec = q("aac");
-    std::vector<FilmFact> facts = episodeDetailsText(row, q("Severance"), std::nullopt).facts;
+    row.audioCodec = str("aac");
+    std::vector<FilmFact> facts = episodeDetailsText(row, str("Severance"), std::nullopt).facts;
     EXPECT_EQ(factValue(facts, "HDR"), std::nullopt);
-    EXPECT_EQ(factValue(facts, "Subtitles"), q("none"));
-    EXPECT_EQ(factValue(facts, "Frame rate"), q("25.000 fps"));
+    EXPECT_EQ(factValue(facts, "Subtitles"), str("none"));
+    EXPECT_EQ(factValue(facts, "Frame rate"), str("25.000 fps"));
     EXPECT_EQ(factValue(facts, "Hardlinks"), std::nullopt);
-    EXPECT_EQ(factValue(facts, "Audio"), q("aac"));
+    EXPECT_EQ(factValue(facts, "Audio"), str("aac"));
 
     row.isHdr = true;
     row.hasSubtitle = true;
-    facts = episodeDetailsText(row, q("Severance"), std::nullopt).facts;
-    EXPECT_EQ(factValue(facts, "HDR"), q("HDR10"));
-    EXPECT_EQ(factValue(facts, "Subtitles"), q("eng"));
+    facts = episodeDetailsText(row, str("Severance"), std::nullopt).facts;
+    EXPECT_EQ(factValue(facts, "HDR"), str("HDR10"));
+    EXPECT_EQ(factValue(facts, "Subtitles"), str("eng"));
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 #include "app/library/movies/film_details_text.h"
 #include "app/library/movies/film_formatters.h"
 
+#include "tests/support/fixtures.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -17,12 +19,10 @@ LibraryMovie film() {
     return movie;
 }
 
-QString q(const char* text) {
-    return QString::fromUtf8(text);
-}
+using vlx::test::str;
 
 FilmFact fact(const char* label, const char* value) {
-    return {q(label), q(value)};
+    return {str(label), str(value)};
 }
 
 std::vector<QString> texts(const std::vector<FilmChip>& chips) {
@@ -75,11 +75,11 @@ TEST(FilmChipsTest, HdrChipComesFirstAndOnlyForHdrFiles) {
     EXPECT_TRUE(filmCodecChips(movie).empty());
     movie.isHdr = true;
     EXPECT_EQ(texts(filmCodecChips(movie)), std::vector<QString>{QStringLiteral("HDR")});
-    const std::vector<std::pair<QString, QString>> formats = {{q("DolbyVision"), q("DV")},
-                                                              {q("HDR10+"), q("HDR10+")},
-                                                              {q("HDR10"), q("HDR10")},
-                                                              {q("HLG"), q("HLG")},
-                                                              {q("PQ"), q("HDR")}};
+    const std::vector<std::pair<QString, QString>> formats = {{str("DolbyVision"), str("DV")},
+                                                              {str("HDR10+"), str("HDR10+")},
+                                                              {str("HDR10"), str("HDR10")},
+                                                              {str("HLG"), str("HLG")},
+                                                              {str("PQ"), str("HDR")}};
     movie.videoCodec = QStringLiteral("hevc");
     for (const auto& [format, label] : formats) {
         movie.hdrFormat = format;
@@ -94,36 +94,36 @@ TEST(FilmChipsTest, HdrChipComesFirstAndOnlyForHdrFiles) {
 
 TEST(FilmChipsTest, QualityChipReadsTheVerdict) {
     EXPECT_EQ(qualityVerdictChip(QStringLiteral("unknown")), std::nullopt);
-    EXPECT_EQ(qualityVerdictChip(QStringLiteral("good")), (QualityChip{q("Good"), QualityChipTone::Success}));
+    EXPECT_EQ(qualityVerdictChip(QStringLiteral("good")), (QualityChip{str("Good"), QualityChipTone::Success}));
     EXPECT_EQ(qualityVerdictChip(QStringLiteral("overCompressed")),
-              (QualityChip{q("Low quality"), QualityChipTone::Warning}));
+              (QualityChip{str("Low quality"), QualityChipTone::Warning}));
     EXPECT_EQ(qualityVerdictChip(QStringLiteral("largerThanNeeded")),
-              (QualityChip{q("Oversized"), QualityChipTone::Accent}));
-    EXPECT_EQ(qualityVerdictChip(QStringLiteral("fine")), (QualityChip{q("?"), QualityChipTone::Muted}));
+              (QualityChip{str("Oversized"), QualityChipTone::Accent}));
+    EXPECT_EQ(qualityVerdictChip(QStringLiteral("fine")), (QualityChip{str("?"), QualityChipTone::Muted}));
 }
 
 // --- Formatters --------------------------------------------------------------
 
 TEST(FilmFormattersTest, FileSizesReadInTheirLargestWholeUnit) {
     const std::vector<std::pair<std::optional<qint64>, QString>> cases = {
-        {std::nullopt, q("?")},
-        {0, q("0 KB")},
-        {500, q("0 KB")},
-        {1536, q("2 KB")},
-        {1048576, q("1024 KB")},
-        {1048577, q("1 MB")},
-        {734003200, q("700 MB")},
-        {1073741824, q("1024 MB")},
-        {1073741825, q("1.0 GB")},
-        {2684354560, q("2.5 GB")},
-        {5000000000000, q("4656.6 GB")},
+        {std::nullopt, str("?")},
+        {0, str("0 KB")},
+        {500, str("0 KB")},
+        {1536, str("2 KB")},
+        {1048576, str("1024 KB")},
+        {1048577, str("1 MB")},
+        {734003200, str("700 MB")},
+        {1073741824, str("1024 MB")},
+        {1073741825, str("1.0 GB")},
+        {2684354560, str("2.5 GB")},
+        {5000000000000, str("4656.6 GB")},
     };
     for (const auto& [bytes, text] : cases) EXPECT_EQ(formatFileSize(bytes), text) << bytes.value_or(-1);
 }
 
 TEST(FilmFormattersTest, RuntimesReadInHoursAndMinutes) {
-    const std::vector<std::pair<qint64, QString>> cases = {{0, q("0m")},     {45, q("45m")}, {60, q("1h")},
-                                                           {61, q("1h 1m")}, {120, q("2h")}, {135, q("2h 15m")}};
+    const std::vector<std::pair<qint64, QString>> cases = {{0, str("0m")},     {45, str("45m")}, {60, str("1h")},
+                                                           {61, str("1h 1m")}, {120, str("2h")}, {135, str("2h 15m")}};
     for (const auto& [minutes, text] : cases) EXPECT_EQ(formatRuntime(minutes), text) << minutes;
 }
 

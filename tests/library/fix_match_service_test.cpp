@@ -2,6 +2,7 @@
 // chose and only the columns they set, keep what they replaced in the Track
 // Record, drop the chosen names of the old match, and write nothing when
 // there is nothing to fix.
+#include "app/core/json.h"
 #include "app/library/fix_match/fix_match_service.h"
 #include "app/db/tables/series_episode_caches.h"
 #include "tests/library/fix_match_fixture.h"
@@ -10,7 +11,6 @@ namespace vlx {
 namespace {
 
 using namespace Qt::StringLiterals;
-using Json = nlohmann::ordered_json;
 
 class FixMatchServiceTest : public test::FixMatchFixture {
 protected:

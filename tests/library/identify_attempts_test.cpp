@@ -9,12 +9,12 @@ namespace vlx::test {
 namespace {
 
 using namespace std::chrono_literals;
-using Kind = IdentifyAttemptBackoff::Kind;
+using BackoffKind = IdentifyAttemptBackoff::Kind;
 
 class IdentifyAttemptBackoffTest : public MetadataCacheTest {
 protected:
     // The attempts of a phase of `kind` starting now.
-    IdentifyAttemptBackoff startPhase(Kind kind = Kind::Show) {
+    IdentifyAttemptBackoff startPhase(BackoffKind kind = BackoffKind::Show) {
         std::optional<IdentifyAttemptBackoff> phase;
         const auto loaded = database->run([&](DbSession& session) -> DbResult<void> {
             auto read = IdentifyAttemptBackoff::load(session, kind, stack.clock.now());
@@ -103,7 +103,7 @@ TEST_F(IdentifyAttemptBackoffTest, AMissWithoutAFileNameNeverStartsOver) {
 
 TEST_F(IdentifyAttemptBackoffTest, APhaseKeepsWhatItLoadedAndEachKindItsOwnRows) {
     const QString path = QStringLiteral("/films/Northern Signal (1979).mkv");
-    const IdentifyAttemptBackoff movies = startPhase(Kind::Movie);
+    const IdentifyAttemptBackoff movies = startPhase(BackoffKind::Movie);
     EXPECT_EQ(movies.dueAttempts(path, QStringLiteral("Northern Signal (1979).mkv")), 0);
     miss(movies, path, QStringLiteral("Northern Signal (1979).mkv"), 0);
     // The miss recorded during the phase does not change what it loaded.
@@ -115,8 +115,8 @@ TEST_F(IdentifyAttemptBackoffTest, APhaseKeepsWhatItLoadedAndEachKindItsOwnRows)
     EXPECT_EQ(rows[0].kind, QStringLiteral("movie"));
     EXPECT_EQ(rows[0].attemptCount, 2);
     // A show of the same key is another item.
-    EXPECT_EQ(startPhase(Kind::Show).dueAttempts(path, std::nullopt), 0);
-    EXPECT_EQ(startPhase(Kind::Movie).dueAttempts(path, std::nullopt), std::nullopt);
+    EXPECT_EQ(startPhase(BackoffKind::Show).dueAttempts(path, std::nullopt), 0);
+    EXPECT_EQ(startPhase(BackoffKind::Movie).dueAttempts(path, std::nullopt), std::nullopt);
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "app/core/json.h"
 #include "app/library/identify/metadata_kind_verifier.h"
 #include "tests/library/metadata_fixture.h"
 #include "tests/library/scan_fixture.h"
@@ -7,7 +8,6 @@
 namespace vlx::test {
 namespace {
 
-using Json = nlohmann::ordered_json;
 
 class KindCheckTest : public ::testing::Test {
 protected:

@@ -4,6 +4,8 @@
 #include "app/library/identify/name_agreement.h"
 #include "tests/library/qt_printing.h"
 
+#include "tests/support/fixtures.h"
+
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -11,9 +13,7 @@
 namespace vlx {
 namespace {
 
-QString q(const char* text) {
-    return QString::fromUtf8(text);
-}
+using vlx::test::str;
 
 TEST(NameAgreementKeys, MatchKeysReadAmpersandsApostrophesAndDigitSeparators) {
     const std::vector<std::pair<const char*, const char*>> cases{
@@ -28,7 +28,7 @@ TEST(NameAgreementKeys, MatchKeysReadAmpersandsApostrophesAndDigitSeparators) {
         {"", ""},
         {"!!!", ""},
     };
-    for (const auto& [text, key] : cases) EXPECT_EQ(seriesMatchKey(q(text)), q(key)) << text;
+    for (const auto& [text, key] : cases) EXPECT_EQ(seriesMatchKey(str(text)), str(key)) << text;
 }
 
 TEST(NameAgreementKeys, StrippedKeysDropTheDressing) {
@@ -43,7 +43,7 @@ TEST(NameAgreementKeys, StrippedKeysDropTheDressing) {
         {"  A Man Called Ove ", "man called ove"},
         {"2005", "2005"},
     };
-    for (const auto& [text, key] : cases) EXPECT_EQ(strippedTitleKey(q(text)), q(key)) << text;
+    for (const auto& [text, key] : cases) EXPECT_EQ(strippedTitleKey(str(text)), str(key)) << text;
 }
 
 TEST(NameAgreementKeys, DressedTitlesAgreeOnceTheDressingIsGone) {
@@ -64,7 +64,7 @@ TEST(NameAgreementKeys, DressedTitlesAgreeOnceTheDressingIsGone) {
         {"", "", false},
         {"Breaking Point", "Breaking Bad", false},
     };
-    for (const Case& c : cases) EXPECT_EQ(dressedTitlesAgree(q(c.file), q(c.result)), c.agree) << c.file;
+    for (const Case& c : cases) EXPECT_EQ(dressedTitlesAgree(str(c.file), str(c.result)), c.agree) << c.file;
 }
 
 TEST(NameAgreementKeys, NonLatinLettersAreLettersOfOtherScripts) {
@@ -72,14 +72,14 @@ TEST(NameAgreementKeys, NonLatinLettersAreLettersOfOtherScripts) {
         {"Café Society", false},      {"Ørnen", false},   {"2019 - 10", false}, {"港の朝", true},
         {"Мастер и Маргарита", true}, {"Ghosts Γ", true},
     };
-    for (const auto& [text, expected] : cases) EXPECT_EQ(hasNonLatinLetter(q(text)), expected) << text;
+    for (const auto& [text, expected] : cases) EXPECT_EQ(hasNonLatinLetter(str(text)), expected) << text;
 }
 
 TEST(NameAgreementKeys, NativeScoresNeedEqualKeysOrASingleDressedResult) {
-    EXPECT_EQ(nativeNameScore(3)(q("Grey's Anatomy"), q("Greys Anatomy")), 100);
-    EXPECT_EQ(nativeNameScore(3)(q("The Office"), q("Office (US)")), 0);
-    EXPECT_EQ(nativeNameScore(1)(q("The Office"), q("Office (US)")), 100);
-    EXPECT_EQ(nativeNameScore(1)(q("!!!"), q("!!!")), 0);
+    EXPECT_EQ(nativeNameScore(3)(str("Grey's Anatomy"), str("Greys Anatomy")), 100);
+    EXPECT_EQ(nativeNameScore(3)(str("The Office"), str("Office (US)")), 0);
+    EXPECT_EQ(nativeNameScore(1)(str("The Office"), str("Office (US)")), 100);
+    EXPECT_EQ(nativeNameScore(1)(str("!!!"), str("!!!")), 0);
 }
 
 // A record fetch that answers from a table and lists what it was asked.
@@ -100,14 +100,14 @@ struct ScriptedFetch {
 };
 
 TEST(NativeLanguageConfirmation, TheFirstResultWhoseNameScoresWinsWithoutFurtherLanguages) {
-    const QString name = q("Мастер и Маргарита");
+    const QString name = str("Мастер и Маргарита");
     const Json results =
         Json::array({Json{{"tvdb_id", 11}}, Json{{"id", "12"}}, Json{{"tvdbId", 13}}, Json{{"tvdb_id", 14}}});
     ScriptedFetch service;
-    service.records[{11, q("rus")}] = Json{{"name", "Другое"}};
-    service.records[{12, q("rus")}] = Json{{"title", " Мастер и Маргарита "}};
-    service.records[{13, q("ukr")}] = Json{{"name", "Мастер и Маргарита"}};
-    service.records[{14, q("rus")}] = Json{{"name", "Мастер и Маргарита"}};
+    service.records[{11, str("rus")}] = Json{{"name", "Другое"}};
+    service.records[{12, str("rus")}] = Json{{"title", " Мастер и Маргарита "}};
+    service.records[{13, str("ukr")}] = Json{{"name", "Мастер и Маргарита"}};
+    service.records[{14, str("rus")}] = Json{{"name", "Мастер и Маргарита"}};
 
     const auto confirmed = pickByNativeLanguage(name, results, nativeNameScore(4), service.fetch(), 100);
 
@@ -125,21 +125,21 @@ TEST(NativeLanguageConfirmation, TheFirstResultWhoseNameScoresWinsWithoutFurther
 TEST(NativeLanguageConfirmation, FailingFetchesAndLatinNamesConfirmNothing) {
     const Json results = Json::array({Json{{"tvdb_id", 21}}, Json{{"tvdb_id", 0}}, Json{{"name", "no id"}}});
     ScriptedFetch service;
-    service.failing = {{21, q("jpn")}};
-    service.records[{21, q("zho")}] = Json{{"name", "港の夜"}};
-    EXPECT_EQ(pickByNativeLanguage(q("港の朝"), results, nativeNameScore(3), service.fetch(), 100), std::nullopt);
+    service.failing = {{21, str("jpn")}};
+    service.records[{21, str("zho")}] = Json{{"name", "港の夜"}};
+    EXPECT_EQ(pickByNativeLanguage(str("港の朝"), results, nativeNameScore(3), service.fetch(), 100), std::nullopt);
     EXPECT_EQ(service.asked, (std::vector<QString>{QStringLiteral("21:jpn")}));
 
     // Han alone tries Chinese, then Japanese after a failure.
     service.asked.clear();
-    service.failing = {{21, q("zho")}};
-    service.records[{21, q("jpn")}] = Json{{"name", "港"}};
-    const auto han = pickByNativeLanguage(q("港"), results, nativeNameScore(3), service.fetch(), 100);
+    service.failing = {{21, str("zho")}};
+    service.records[{21, str("jpn")}] = Json{{"name", "港"}};
+    const auto han = pickByNativeLanguage(str("港"), results, nativeNameScore(3), service.fetch(), 100);
     ASSERT_TRUE(han.has_value());
     EXPECT_EQ(han->language, QStringLiteral("jpn"));
 
     service.asked.clear();
-    EXPECT_EQ(pickByNativeLanguage(q("Harbour"), results, nativeNameScore(3), service.fetch()), std::nullopt);
+    EXPECT_EQ(pickByNativeLanguage(str("Harbour"), results, nativeNameScore(3), service.fetch()), std::nullopt);
     EXPECT_TRUE(service.asked.empty());
 }
 
@@ -163,13 +163,13 @@ TEST(DisplayNames, TheMetadataLanguageThenTheMatchedNameWhenThePrimaryIsBorrowed
         {"no matched name", &borrowed, "  ", false, "Kaze no Machi"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(chooseDisplayName(*c.record, q(c.matched), QStringLiteral("eng"), c.ownLanguage), q(c.expected))
+        EXPECT_EQ(chooseDisplayName(*c.record, str(c.matched), QStringLiteral("eng"), c.ownLanguage), str(c.expected))
             << c.what;
 
     const Json nameless = Json::object();
     EXPECT_EQ(chooseDisplayName(nameless, {}, QStringLiteral("eng"), false), QString());
-    EXPECT_EQ(displayNameOrFallback(nameless, q("Matched"), q("File"), QStringLiteral("eng"), false), q("Matched"));
-    EXPECT_EQ(displayNameOrFallback(nameless, {}, q("File"), QStringLiteral("eng"), false), q("File"));
+    EXPECT_EQ(displayNameOrFallback(nameless, str("Matched"), str("File"), QStringLiteral("eng"), false), str("Matched"));
+    EXPECT_EQ(displayNameOrFallback(nameless, {}, str("File"), QStringLiteral("eng"), false), str("File"));
 }
 
 }  // namespace

@@ -13,7 +13,7 @@
 namespace vlx::test {
 namespace {
 
-using Kind = FakeMediaServer::Kind;
+using ServerKind = FakeMediaServer::Kind;
 using namespace std::chrono_literals;
 
 // Series 81189 "Harbour Lights" (with a poster) and film 5001 "Northern
@@ -42,7 +42,7 @@ protected:
             *database, secureStoreReader(secrets), http, *stack.proxy, stack.settings, gate, stack.clock});
     }
 
-    FakeMediaServer& startServer(Kind kind, const QString& name, const std::string& token = "tok") {
+    FakeMediaServer& startServer(ServerKind kind, const QString& name, const std::string& token = "tok") {
         servers.push_back(std::make_unique<FakeMediaServer>(kind, token));
         EXPECT_TRUE(servers.back()->start());
         saveServer(FakeMediaServer::typeName(kind), name, servers.back()->baseUrl(), QString::fromStdString(token));
@@ -145,7 +145,7 @@ TEST(ServerMatchKeys, PathTailsNamesAndFoldersFollowTheirRules) {
     EXPECT_FALSE(bySeries.contains(12));
 }
 
-class ServerPrePassKinds : public ServerPrePassTest, public ::testing::WithParamInterface<Kind> {};
+class ServerPrePassKinds : public ServerPrePassTest, public ::testing::WithParamInterface<ServerKind> {};
 
 TEST_P(ServerPrePassKinds, EpisodesTakeTheServerSeriesByPathTailOrFolderWhenTheNamesAgree) {
     FakeMediaServer& server = startServer(GetParam(), QStringLiteral("Den"));
@@ -220,11 +220,11 @@ TEST_P(ServerPrePassKinds, FilmsWithoutPosterTakeTheServerIdsAndTheServiceDetail
     EXPECT_EQ(movie(onlyTmdb).tmdbId, 77) << "a film known only by its TMDB id gets no details and is not written";
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryServerType, ServerPrePassKinds, ::testing::Values(Kind::plex, Kind::jellyfin, Kind::emby),
+INSTANTIATE_TEST_SUITE_P(EveryServerType, ServerPrePassKinds, ::testing::Values(ServerKind::plex, ServerKind::jellyfin, ServerKind::emby),
                          [](const auto& info) { return FakeMediaServer::typeName(info.param).toStdString(); });
 
 TEST_F(ServerPrePassTest, ReadingReportsAndChecksForAStopEvery128Items) {
-    FakeMediaServer& server = startServer(Kind::plex, QStringLiteral("Den"));
+    FakeMediaServer& server = startServer(ServerKind::plex, QStringLiteral("Den"));
     std::vector<FakeMediaServer::LibraryItem> items;
     for (int i = 0; i < 300; ++i)
         items.push_back(
@@ -247,7 +247,7 @@ TEST_F(ServerPrePassTest, ReadingReportsAndChecksForAStopEvery128Items) {
 }
 
 TEST_F(ServerPrePassTest, AServerThatFailsMidwayKeepsItsItemsAndTheNextServerIsRead) {
-    FakeMediaServer& failing = startServer(Kind::jellyfin, QStringLiteral("Den"));
+    FakeMediaServer& failing = startServer(ServerKind::jellyfin, QStringLiteral("Den"));
     std::vector<FakeMediaServer::LibraryItem> items;
     for (int i = 0; i < 300; ++i)
         items.push_back(episodeOf("/tv/Show/E" + std::to_string(i) + ".mkv", kHarbourLights, "Harbour Lights"));
@@ -256,7 +256,7 @@ TEST_F(ServerPrePassTest, AServerThatFailsMidwayKeepsItsItemsAndTheNextServerIsR
     saveServer(QStringLiteral("plex"), QStringLiteral("No token"), QStringLiteral("http://127.0.0.1:9"), std::nullopt);
     saveServer(QStringLiteral("tautulli"), QStringLiteral("Stats"), QStringLiteral("http://127.0.0.1:9"),
                QStringLiteral("key"));
-    FakeMediaServer& next = startServer(Kind::emby, QStringLiteral("Attic"));
+    FakeMediaServer& next = startServer(ServerKind::emby, QStringLiteral("Attic"));
     next.addLibrary({"9", "Films", false, {{"/films/A.mkv", "A", 603, std::nullopt, ""}}});
     LogCapture log;
 
@@ -269,7 +269,7 @@ TEST_F(ServerPrePassTest, AServerThatFailsMidwayKeepsItsItemsAndTheNextServerIsR
 }
 
 TEST_F(ServerPrePassTest, TurningOnlineModeOffBetweenRunsStopsTheNextRun) {
-    FakeMediaServer& server = startServer(Kind::plex, QStringLiteral("Den"));
+    FakeMediaServer& server = startServer(ServerKind::plex, QStringLiteral("Den"));
     server.addLibrary({"7", "TV", true, {episodeOf("/tv/HL/S1/E01.mkv", kHarbourLights, "Harbour Lights")}});
     const qint64 first = addEpisode(QStringLiteral("/tv/HL/S1/E01.mkv"), QStringLiteral("Harbour Lights"));
     const auto firstRun = run();
@@ -289,7 +289,7 @@ TEST_F(ServerPrePassTest, TurningOnlineModeOffBetweenRunsStopsTheNextRun) {
 }
 
 TEST_F(ServerPrePassTest, ASeriesTheServiceDoesNotKnowIsAskedAgainOnlyAfterADay) {
-    FakeMediaServer& server = startServer(Kind::plex, QStringLiteral("Den"));
+    FakeMediaServer& server = startServer(ServerKind::plex, QStringLiteral("Den"));
     server.addLibrary({"7", "TV", true, {episodeOf("/tv/Lost/E01.mkv", kUnknownSeries, "Lost Show")}});
     const qint64 row = addEpisode(QStringLiteral("/tv/Lost/E01.mkv"), QStringLiteral("Lost Show"));
 
@@ -304,7 +304,7 @@ TEST_F(ServerPrePassTest, ASeriesTheServiceDoesNotKnowIsAskedAgainOnlyAfterADay)
 }
 
 TEST_F(ServerPrePassTest, RowsWrittenWhileTheSeriesIsLookedUpKeepThoseWrites) {
-    FakeMediaServer& server = startServer(Kind::plex, QStringLiteral("Den"));
+    FakeMediaServer& server = startServer(ServerKind::plex, QStringLiteral("Den"));
     server.addLibrary({"7",
                        "TV",
                        true,

@@ -20,6 +20,10 @@
 
 namespace vlx::test {
 
+// File times the integrity tests stamp rows with, in seconds: 2017 and 2020.
+constexpr qint64 kLongAgo = 1'500'000'000;
+constexpr qint64 kLater = 1'600'000'000;
+
 // The integrity passes over a real encrypted library, with the real check
 // (ffprobe included) on files in a temporary folder.
 class IntegrityPassFixture : public LibraryDatabaseFixture {

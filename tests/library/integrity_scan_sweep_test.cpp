@@ -14,8 +14,9 @@
 namespace vlx {
 namespace {
 
-constexpr qint64 kLongAgo = 1'500'000'000;
-constexpr qint64 kLater = 1'600'000'000;
+using test::kLater;
+using test::kLongAgo;
+
 
 class ReadabilitySweepTest : public test::IntegrityPassFixture {
 protected:

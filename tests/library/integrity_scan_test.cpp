@@ -15,8 +15,9 @@
 namespace vlx {
 namespace {
 
-constexpr qint64 kLongAgo = 1'500'000'000;  // 2017, seconds
-constexpr qint64 kLater = 1'600'000'000;    // 2020
+using test::kLater;
+using test::kLongAgo;
+
 
 class IntegrityScanTest : public test::IntegrityPassFixture {};
 

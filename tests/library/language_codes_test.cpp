@@ -1,3 +1,4 @@
+#include "app/core/json.h"
 #include "app/library/identify/language_codes.h"
 #include "tests/library/qt_printing.h"
 
@@ -8,7 +9,6 @@
 namespace {
 
 using namespace vlx;
-using Json = nlohmann::ordered_json;
 
 TEST(LanguageCodes, TriedLanguageListKeepsDistinctValidCodes) {
     EXPECT_EQ(triedLanguageList(Json::parse(R"j(["ENG", " fra ", "eng", "en", 42, "deu", null])j")),

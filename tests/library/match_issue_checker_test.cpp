@@ -9,6 +9,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "tests/library/match_checker_items.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -23,12 +25,7 @@ SecureStoreTransform passThrough() {
     return [](const QByteArray& bytes) -> tl::expected<QByteArray, SecureStoreError> { return bytes; };
 }
 
-MatchCheckerItem itemAt(const QString& path, std::optional<QString> guid = std::nullopt) {
-    MatchCheckerItem item;
-    item.filePath = path;
-    item.guid = std::move(guid);
-    return item;
-}
+using test::itemAt;
 
 // A media server with a fixed library and fixed activities, or failures.
 struct ServerScript {

@@ -2,6 +2,8 @@
 #include "tests/library/qt_printing.h"
 #include "tests/support/fixtures.h"
 
+#include "tests/library/match_checker_items.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -17,11 +19,7 @@ ServerMatchFinding findingFor(const QString& path, const QString& issueType = QS
     return finding;
 }
 
-MatchCheckerItem itemAt(const QString& path) {
-    MatchCheckerItem item;
-    item.filePath = path;
-    return item;
-}
+using test::itemAt;
 
 ServerMatchIssue issueOn(const QString& serverName, const QString& path) {
     ServerMatchIssue issue;

@@ -9,7 +9,7 @@
 namespace vlx::test {
 namespace {
 
-using Kind = FakeMediaServer::Kind;
+using ServerKind = FakeMediaServer::Kind;
 
 SecureStoreTransform passThrough() {
     return [](const QByteArray& bytes) -> tl::expected<QByteArray, SecureStoreError> { return bytes; };
@@ -118,7 +118,7 @@ TEST(TokenPlacement, EachServerTypeCarriesItsTokenWhereItsInterfaceExpectsIt) {
     }
 }
 
-class ServerKinds : public ServerEpisodesTest, public ::testing::WithParamInterface<Kind> {};
+class ServerKinds : public ServerEpisodesTest, public ::testing::WithParamInterface<ServerKind> {};
 
 TEST_P(ServerKinds, ServerAnswersTheNumberedEpisodesOfASeasonOrOfTheWholeShow) {
     FakeMediaServer server(GetParam(), "secret-token-1");
@@ -143,14 +143,14 @@ TEST_P(ServerKinds, ServerAnswersTheNumberedEpisodesOfASeasonOrOfTheWholeShow) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryServerType, ServerKinds,
-                         ::testing::Values(Kind::plex, Kind::jellyfin, Kind::emby, Kind::tautulli),
-                         [](const ::testing::TestParamInfo<Kind>& info) {
+                         ::testing::Values(ServerKind::plex, ServerKind::jellyfin, ServerKind::emby, ServerKind::tautulli),
+                         [](const ::testing::TestParamInfo<ServerKind>& info) {
                              return FakeMediaServer::typeName(info.param).toStdString();
                          });
 
 TEST_F(ServerEpisodesTest, ServerWithoutTheSeasonIsPassedOverForTheNextOne) {
-    FakeMediaServer first(Kind::plex, "plex-token");
-    FakeMediaServer second(Kind::jellyfin, "jellyfin-token");
+    FakeMediaServer first(ServerKind::plex, "plex-token");
+    FakeMediaServer second(ServerKind::jellyfin, "jellyfin-token");
     ASSERT_TRUE(first.start());
     ASSERT_TRUE(second.start());
     first.addShow({"77", "Harbour Lights", {{1, 1, "The Keeper", std::nullopt}}});
@@ -169,8 +169,8 @@ TEST_F(ServerEpisodesTest, ServerWithoutTheSeasonIsPassedOverForTheNextOne) {
 }
 
 TEST_F(ServerEpisodesTest, FailingServerIsLoggedWithoutItsTokenOrQueryAndTheNextOneAnswers) {
-    FakeMediaServer failing(Kind::tautulli, "tautulli-key-7f3a");
-    FakeMediaServer answering(Kind::emby, "emby-token");
+    FakeMediaServer failing(ServerKind::tautulli, "tautulli-key-7f3a");
+    FakeMediaServer answering(ServerKind::emby, "emby-token");
     ASSERT_TRUE(failing.start());
     ASSERT_TRUE(answering.start());
     failing.failWith(500);
@@ -197,7 +197,7 @@ TEST_F(ServerEpisodesTest, FailingServerIsLoggedWithoutItsTokenOrQueryAndTheNext
 TEST_F(ServerEpisodesTest, ServersOfAnUnknownTypeOrWithoutAStoredTokenAreSkipped) {
     EXPECT_FALSE(fetch(QStringLiteral("Harbour Lights"), 1));
 
-    FakeMediaServer server(Kind::plex, "plex-token");
+    FakeMediaServer server(ServerKind::plex, "plex-token");
     ASSERT_TRUE(server.start());
     server.addShow(harbourLights());
     LogCapture log;
@@ -215,7 +215,7 @@ TEST_F(ServerEpisodesTest, ServersOfAnUnknownTypeOrWithoutAStoredTokenAreSkipped
 TEST_F(ServerEpisodesTest, SelfSignedCertificateIsTrustedOnlyWhenAllowedAndPinned) {
     const SelfSignedCertificate presented;
     const SelfSignedCertificate other;
-    FakeMediaServer server(Kind::jellyfin, "jellyfin-token");
+    FakeMediaServer server(ServerKind::jellyfin, "jellyfin-token");
     ASSERT_TRUE(server.start(&presented));
     server.addShow(harbourLights());
     struct Case {
@@ -244,7 +244,7 @@ TEST_F(ServerEpisodesTest, SelfSignedCertificateIsTrustedOnlyWhenAllowedAndPinne
 }
 
 TEST_F(ServerEpisodesTest, AConnectionFetchesBytesOfItsOwnServerOnlyAndNeverSendsItsTokenElsewhere) {
-    FakeMediaServer server(Kind::tautulli, "tautulli-key");
+    FakeMediaServer server(ServerKind::tautulli, "tautulli-key");
     ASSERT_TRUE(server.start());
     server.servePicture("/pms_image_proxy", QByteArrayLiteral("picture"));
     FakePictureServer elsewhere;
@@ -275,7 +275,7 @@ TEST_F(ServerEpisodesTest, AConnectionFetchesBytesOfItsOwnServerOnlyAndNeverSend
 }
 
 TEST_F(ServerEpisodesTest, AServerSavedWithATrailingSlashIsAskedAtTheInterfacesOwnPaths) {
-    FakeMediaServer server(Kind::plex, "plex-token");
+    FakeMediaServer server(ServerKind::plex, "plex-token");
     ASSERT_TRUE(server.start());
     server.addShow(harbourLights());
     saveServer(QStringLiteral("plex"), server.baseUrl() + QStringLiteral("/"), QStringLiteral("plex-token"));
@@ -287,7 +287,7 @@ TEST_F(ServerEpisodesTest, AServerSavedWithATrailingSlashIsAskedAtTheInterfacesO
 }
 
 TEST_F(ServerEpisodesTest, ShowNameReachesTheServerAsOneParameter) {
-    FakeMediaServer server(Kind::tautulli, "tautulli-key");
+    FakeMediaServer server(ServerKind::tautulli, "tautulli-key");
     ASSERT_TRUE(server.start());
     saveServer(QStringLiteral("tautulli"), server.baseUrl(), QStringLiteral("tautulli-key"));
     const QString name = QStringLiteral("Q&A + Friends&cmd=delete_all&apikey=x #1");

@@ -3,6 +3,8 @@
 #include "app/library/movies/file_actions_for_movies.h"
 #include "tests/library/qt_printing.h"
 
+#include "tests/support/fixtures.h"
+
 #include <gtest/gtest.h>
 
 namespace vlx::test {
@@ -58,11 +60,7 @@ const MoviesFilterControl* control(const std::vector<MoviesFilterControl>& contr
     return nullptr;
 }
 
-QStringList texts(std::initializer_list<const char*> items) {
-    QStringList list;
-    for (const char* item : items) list << QString::fromUtf8(item);
-    return list;
-}
+using vlx::test::texts;
 
 QString path(const QString& title) {
     return QStringLiteral("/films/") + title + QStringLiteral(".mkv");

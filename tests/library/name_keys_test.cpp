@@ -1,3 +1,4 @@
+#include "app/core/json.h"
 #include "app/library/identify/name_keys.h"
 #include "tests/library/qt_printing.h"
 
@@ -8,7 +9,6 @@
 namespace {
 
 using namespace vlx;
-using Json = nlohmann::ordered_json;
 
 TEST(NameKeys, VideoFileTest) {
     EXPECT_TRUE(isVideoFile(QStringLiteral("/tv/Show/x.MKV")));

@@ -1,3 +1,4 @@
+#include "app/core/json.h"
 #include "app/db/queries/library_file_queries.h"
 #include "app/db/tables/track_record_audit_log.h"
 #include "app/library/roots/library_removal.h"
@@ -12,7 +13,6 @@
 namespace vlx::test {
 namespace {
 
-using Json = nlohmann::ordered_json;
 
 class LibraryRemovalTest : public RootsTest {
 protected:

@@ -7,7 +7,7 @@
 namespace vlx::test {
 namespace {
 
-RootScanResult resultOf(RootScanStatus status, int found, int missing = 0, int back = 0,
+RootScanResult countedResult(RootScanStatus status, int found, int missing = 0, int back = 0,
                         std::optional<QString> title = std::nullopt) {
     RootScanResult result;
     result.status = status;
@@ -20,12 +20,12 @@ RootScanResult resultOf(RootScanStatus status, int found, int missing = 0, int b
 
 TEST(ScanBatchSummary, CollectsEachStatusAsItCounts) {
     ScanBatchSummary summary;
-    addToScanBatchSummary(summary, QStringLiteral("TV"), resultOf(RootScanStatus::ran, 3, 2, 1));
-    addToScanBatchSummary(summary, QStringLiteral("Films"), resultOf(RootScanStatus::stopped, 4, 9, 9));
+    addToScanBatchSummary(summary, QStringLiteral("TV"), countedResult(RootScanStatus::ran, 3, 2, 1));
+    addToScanBatchSummary(summary, QStringLiteral("Films"), countedResult(RootScanStatus::stopped, 4, 9, 9));
     addToScanBatchSummary(summary, QStringLiteral("Old"),
-                          resultOf(RootScanStatus::refused, 0, 0, 0, QStringLiteral("Removed")));
-    addToScanBatchSummary(summary, QStringLiteral("Plain"), resultOf(RootScanStatus::refused, 0));
-    addToScanBatchSummary(summary, QStringLiteral("Home"), resultOf(RootScanStatus::alreadyRunning, 0));
+                          countedResult(RootScanStatus::refused, 0, 0, 0, QStringLiteral("Removed")));
+    addToScanBatchSummary(summary, QStringLiteral("Plain"), countedResult(RootScanStatus::refused, 0));
+    addToScanBatchSummary(summary, QStringLiteral("Home"), countedResult(RootScanStatus::alreadyRunning, 0));
     EXPECT_EQ(summary.found, 7);
     EXPECT_EQ(summary.missing, 2);
     EXPECT_EQ(summary.back, 1);
@@ -35,7 +35,7 @@ TEST(ScanBatchSummary, CollectsEachStatusAsItCounts) {
                              "Not scanned: Old (removed), Plain. Stopped part-way: Films."));
 
     ScanBatchSummary allRan;
-    addToScanBatchSummary(allRan, QStringLiteral("TV"), resultOf(RootScanStatus::ran, 1));
+    addToScanBatchSummary(allRan, QStringLiteral("TV"), countedResult(RootScanStatus::ran, 1));
     EXPECT_FALSE(scanBatchSummaryText(allRan).has_value());
     EXPECT_EQ(rootDisplayName(QStringLiteral("/media/TV Shows/")), QStringLiteral("TV Shows"));
 }

@@ -1,3 +1,4 @@
+#include "app/core/json.h"
 #include "app/db/tables/duplicate_scan_home_move_snapshots.h"
 #include "app/db/tables/track_record_audit_log.h"
 #include "app/library/roots/root_overlap.h"
@@ -15,13 +16,8 @@
 namespace vlx::test {
 namespace {
 
-using Json = nlohmann::ordered_json;
 
-QStringList pathsOf(const auto& rows) {
-    QStringList paths;
-    for (const auto& row : rows) paths << row.filePath;
-    return paths;
-}
+using test::pathsOf;
 
 class RootServiceTest : public RootsTest {
 protected:

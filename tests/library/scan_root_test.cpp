@@ -8,11 +8,6 @@
 namespace vlx::test {
 namespace {
 
-QStringList pathsOf(const auto& rows) {
-    QStringList paths;
-    for (const auto& row : rows) paths << row.filePath;
-    return paths;
-}
 
 class ScanRootTest : public ScanTest {
 protected:

@@ -1,17 +1,15 @@
 #include "app/library/identify/search_text_variants.h"
 #include "tests/library/qt_printing.h"
 
+#include "tests/support/fixtures.h"
+
 #include <gtest/gtest.h>
 
 namespace {
 
 using namespace vlx;
 
-QStringList texts(std::initializer_list<const char*> items) {
-    QStringList out;
-    for (const char* item : items) out << QString::fromUtf8(item);
-    return out;
-}
+using vlx::test::texts;
 
 TEST(SearchTextVariants, SpellingAndArticleVariants) {
     EXPECT_EQ(searchTextVariants(QStringLiteral("the office")),

@@ -1,17 +1,15 @@
 #include "app/library/identify/search_title_variants.h"
 #include "tests/library/qt_printing.h"
 
+#include "tests/support/fixtures.h"
+
 #include <gtest/gtest.h>
 
 namespace {
 
 using namespace vlx;
 
-QStringList texts(std::initializer_list<const char*> items) {
-    QStringList out;
-    for (const char* item : items) out << QString::fromUtf8(item);
-    return out;
-}
+using vlx::test::texts;
 
 TEST(SearchTitleVariants, StopWords) {
     EXPECT_EQ(titleStopWords().size(), 17);

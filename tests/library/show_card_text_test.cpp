@@ -1,6 +1,8 @@
 #include "app/library/tvshows/show_card_text.h"
 #include "tests/library/qt_printing.h"
 
+#include "tests/library/show_rows.h"
+
 #include <gtest/gtest.h>
 
 namespace vlx {
@@ -14,11 +16,7 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-std::vector<const LibraryEpisode*> pointers(const std::vector<LibraryEpisode>& episodes) {
-    std::vector<const LibraryEpisode*> list;
-    for (const LibraryEpisode& e : episodes) list.push_back(&e);
-    return list;
-}
+using test::pointers;
 
 LibraryEpisode at(const QString& path, std::optional<QString> displayPath = std::nullopt) {
     LibraryEpisode e;

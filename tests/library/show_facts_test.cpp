@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include "tests/library/show_rows.h"
+
 #include <gtest/gtest.h>
 
 namespace vlx {
@@ -20,11 +22,7 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-std::vector<const LibraryEpisode*> pointers(const std::vector<LibraryEpisode>& episodes) {
-    std::vector<const LibraryEpisode*> list;
-    for (const LibraryEpisode& e : episodes) list.push_back(&e);
-    return list;
-}
+using test::pointers;
 
 LibraryEpisode matched(const QString& path, std::optional<qint64> tvdb, std::optional<qint64> tmdb,
                        const QString& status = u"Matched"_s) {

@@ -50,7 +50,7 @@ std::vector<QString> rowTexts(const std::vector<ShowPageRow>& rows) {
     return texts;
 }
 
-std::vector<QString> texts(std::initializer_list<const char*> list) {
+std::vector<QString> textList(std::initializer_list<const char*> list) {
     std::vector<QString> result;
     for (const char* text : list) result.push_back(q(text));
     return result;
@@ -69,7 +69,7 @@ TEST(GroupEpisodesBySeasonTest, OneSeasonGivesTheEpisodesWithoutHeadersEvenWhenF
     ShowEpisodesFixture show;
     show.add(2, 1);
     show.add(2, 2);
-    EXPECT_EQ(rowTexts(groupEpisodesBySeason(show.episodes(), {2})), texts({"2x1", "2x2"}));
+    EXPECT_EQ(rowTexts(groupEpisodesBySeason(show.episodes(), {2})), textList({"2x1", "2x2"}));
 }
 
 TEST(GroupEpisodesBySeasonTest, SpecialsComeLastAndFoldedSeasonsKeepOnlyTheirHeader) {
@@ -80,8 +80,8 @@ TEST(GroupEpisodesBySeasonTest, SpecialsComeLastAndFoldedSeasonsKeepOnlyTheirHea
     show.add(1, 2);
     show.add(2, 1);
     EXPECT_EQ(rowTexts(groupEpisodesBySeason(show.episodes(), {})),
-              texts({"[S1 2]", "1x1", "1x2", "[S2 1]", "2x1", "[S0 2]", "0x1", "-x-"}));
-    EXPECT_EQ(rowTexts(groupEpisodesBySeason(show.episodes(), {1, 0})), texts({"[S1 2]", "[S2 1]", "2x1", "[S0 2]"}));
+              textList({"[S1 2]", "1x1", "1x2", "[S2 1]", "2x1", "[S0 2]", "0x1", "-x-"}));
+    EXPECT_EQ(rowTexts(groupEpisodesBySeason(show.episodes(), {1, 0})), textList({"[S1 2]", "[S2 1]", "2x1", "[S0 2]"}));
 }
 
 TEST(ShowPageViewTest, SortsBySeasonThenEpisodeWithNoneAsZero) {
@@ -94,7 +94,7 @@ TEST(ShowPageViewTest, SortsBySeasonThenEpisodeWithNoneAsZero) {
     const ShowPageView view = buildShowPageView(q("Show"), show.episodes(), {}, {}, {}, {});
     std::vector<QString> order;
     for (const LibraryEpisode* episode : view.episodes) order.push_back(episode->fileName.chopped(4));
-    EXPECT_EQ(order, texts({"-x3", "1x-", "1x2", "1x10", "2x1"}));
+    EXPECT_EQ(order, textList({"-x3", "1x-", "1x2", "1x10", "2x1"}));
     EXPECT_EQ(view.seasons, (QList<int>{0, 1, 2}));
 }
 
@@ -112,7 +112,7 @@ TEST(ShowPageViewTest, AFullyFoldedShowListsOnlyHeadersButCountsEveryEpisode) {
     show.add(1, 2);
     show.add(2, 1);
     const ShowPageView view = buildShowPageView(q("Show"), show.episodes(), {1, 2}, {}, {}, {});
-    EXPECT_EQ(rowTexts(view.rows), texts({"[S1 2]", "[S2 1]"}));
+    EXPECT_EQ(rowTexts(view.rows), textList({"[S1 2]", "[S2 1]"}));
     EXPECT_EQ(view.countsText, q("Showing 3 of 3 episodes"));
     EXPECT_TRUE(view.seasonControls);
     EXPECT_FALSE(view.collapseAllEnabled);
@@ -130,7 +130,7 @@ TEST(ShowPageViewTest, OneSeasonOffersNoSeasonControls) {
     const ShowPageView view = buildShowPageView(q("Show"), show.episodes(), {4}, {}, {}, {});
     EXPECT_FALSE(view.seasonControls);
     EXPECT_EQ(filterNamed(view, kSeasonFilterLabel), nullptr);
-    EXPECT_EQ(rowTexts(view.rows), texts({"4x1", "4x2"}));
+    EXPECT_EQ(rowTexts(view.rows), textList({"4x1", "4x2"}));
 }
 
 // --- Filters ---------------------------------------------------------------
@@ -144,7 +144,7 @@ TEST(ShowPageViewTest, SeasonFilterNarrowsToOneSeasonWithoutHeaders) {
     ShowPageChoices choices;
     choices.seasonFilter = q("Season 2");
     const ShowPageView view = buildShowPageView(q("Show"), show.episodes(), {}, choices, {}, {});
-    EXPECT_EQ(rowTexts(view.rows), texts({"2x1", "2x2"}));
+    EXPECT_EQ(rowTexts(view.rows), textList({"2x1", "2x2"}));
     EXPECT_EQ(view.countsText, q("Showing 2 of 4 episodes"));
     const TvFilterControl* season = filterNamed(view, kSeasonFilterLabel);
     ASSERT_NE(season, nullptr);
@@ -152,7 +152,7 @@ TEST(ShowPageViewTest, SeasonFilterNarrowsToOneSeasonWithoutHeaders) {
     EXPECT_EQ(season->options, (QStringList{q("All"), q("Season 1"), q("Season 2"), q("Specials")}));
 
     choices.seasonFilter = q("Specials");
-    EXPECT_EQ(rowTexts(buildShowPageView(q("Show"), show.episodes(), {}, choices, {}, {}).rows), texts({"0x1"}));
+    EXPECT_EQ(rowTexts(buildShowPageView(q("Show"), show.episodes(), {}, choices, {}, {}).rows), textList({"0x1"}));
 }
 
 TEST(ShowPageViewTest, ASeasonFilterThisShowCannotOfferActsAsAll) {
@@ -182,7 +182,7 @@ TEST(ShowPageViewTest, StatusFilterKeepsEpisodesAwaitingADecision) {
 
     chooseShowPageFilter(choices, kStatusFilterLabel, q("Needs a match decision (2)"));
     view = buildShowPageView(q("Show"), show.episodes(), {}, choices, {}, {});
-    EXPECT_EQ(rowTexts(view.rows), texts({"1x2", "1x3"}));
+    EXPECT_EQ(rowTexts(view.rows), textList({"1x2", "1x3"}));
     EXPECT_EQ(filterNamed(view, kStatusFilterLabel)->value, q("Needs a match decision (2)"));
 }
 
@@ -202,7 +202,7 @@ TEST(ShowPageViewTest, DuplicateFilterAppearsOnlyWithDuplicatedEpisodes) {
     const TvFilterControl* control = filterNamed(view, kDuplicateStatusFilterLabel);
     ASSERT_NE(control, nullptr);
     EXPECT_EQ(control->value, q("Duplicates only (1)"));
-    EXPECT_EQ(rowTexts(view.rows), texts({"1x1"}));
+    EXPECT_EQ(rowTexts(view.rows), textList({"1x1"}));
 }
 
 // --- Selection -------------------------------------------------------------

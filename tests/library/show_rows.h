@@ -15,6 +15,13 @@
 
 namespace vlx::test {
 
+// The rows as the show helpers take them, in order.
+inline std::vector<const LibraryEpisode*> pointers(const std::vector<LibraryEpisode>& episodes) {
+    std::vector<const LibraryEpisode*> list;
+    for (const LibraryEpisode& episode : episodes) list.push_back(&episode);
+    return list;
+}
+
 // What a test says about one episode row; everything else gets a plain value.
 struct EpisodeValues {
     QString path;

@@ -1,5 +1,6 @@
 // Stream facts read from ffprobe's JSON: the tables, the frame rate (read or
 // measured), the transcode queue's summary and FFmpeg's logged duration.
+#include "app/core/json.h"
 #include "app/library/scan/stream_facts.h"
 
 #include "app/core/process_runner.h"
@@ -14,7 +15,6 @@
 namespace vlx {
 namespace {
 
-using Json = nlohmann::ordered_json;
 
 const char* kCoverArtFirst = R"({"streams":[
   {"index":0,"codec_type":"video","codec_name":"mjpeg","width":600,"height":600,"disposition":{"attached_pic":1}},

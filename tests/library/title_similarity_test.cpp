@@ -1,3 +1,4 @@
+#include "app/core/json.h"
 #include "app/library/identify/title_similarity.h"
 #include "app/library/metadata/record_names.h"
 #include "tests/library/qt_printing.h"
@@ -9,7 +10,6 @@
 namespace {
 
 using namespace vlx;
-using Json = nlohmann::ordered_json;
 
 struct SimilarityCase {
     const char* a;

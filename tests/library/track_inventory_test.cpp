@@ -1,5 +1,6 @@
 // The track inventory: read from ffprobe's JSON, stored as its tagged
 // document and read back; a document in any other shape is refused whole.
+#include "app/core/json.h"
 #include "app/library/scan/track_inventory.h"
 #include "app/library/media/media_details_model.h"
 #include "app/library/scan/media_probe.h"
@@ -11,7 +12,6 @@
 namespace vlx {
 namespace {
 
-using Json = nlohmann::ordered_json;
 
 const char* kProbe = R"({"streams":[
   {"index":0,"codec_type":"video","codec_name":"hevc","width":3840,"height":2160},

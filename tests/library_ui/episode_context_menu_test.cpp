@@ -6,6 +6,7 @@
 #include "tests/library_ui/show_page_fixture.h"
 
 #include "app/ui_kit/basic_controls.h"
+#include "tests/library_ui/menu_entries.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -16,18 +17,7 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-QStringList menuLabels(const QMenu* menu) {
-    QStringList labels;
-    for (const QAction* action : menu->actions()) labels << (action->isSeparator() ? u"---"_s : shownText(action->text()));
-    return labels;
-}
 
-QAction* entryNamed(const QMenu* menu, const QString& label) {
-    for (QAction* action : menu->actions()) {
-        if (shownText(action->text()) == label) return action;
-    }
-    return nullptr;
-}
 
 class EpisodeContextMenuTest : public ShowPageStateTest {};
 
@@ -44,7 +34,7 @@ TEST_F(EpisodeContextMenuTest, TheMenuOffersTheFileActionsAndSaysWhatThisBuildCa
     context.callbacks.onAddToPlaylist = [] {};
     QMenu* menu = episodeContextMenu(page, episode, context);
 
-    const QStringList labels = menuLabels(menu);
+    const QStringList labels = menuLabels(menu, u"---"_s);
     const qsizetype separator = labels.indexOf(u"---"_s);
     ASSERT_GE(separator, 0);
     EXPECT_EQ(labels.mid(separator),
@@ -56,7 +46,7 @@ TEST_F(EpisodeContextMenuTest, TheMenuOffersTheFileActionsAndSaysWhatThisBuildCa
 
     QMenu* copy = entryNamed(menu, u"Copy"_s)->menu();
     ASSERT_NE(copy, nullptr);
-    EXPECT_EQ(menuLabels(copy),
+    EXPECT_EQ(menuLabels(copy, u"---"_s),
               (QStringList{u"Show name"_s, u"Episode title"_s, u"Filename"_s, u"Full path"_s, u"TVDB ID (81189)"_s}));
     entryNamed(copy, u"Full path"_s)->trigger();
     EXPECT_EQ(QApplication::clipboard()->text(), episode.displayPath);

@@ -9,6 +9,7 @@
 #include "tests/library_ui/screen_pieces_fixture.h"
 
 #include "app/ui_kit/basic_controls.h"
+#include "tests/library_ui/menu_entries.h"
 
 #include <QAbstractButton>
 #include <QMenu>
@@ -22,13 +23,6 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-QStringList menuLabels(const QMenu* menu) {
-    QStringList labels;
-    for (const QAction* action : menu->actions()) {
-        if (!action->isSeparator()) labels << shownText(action->text());
-    }
-    return labels;
-}
 
 class FileActionBarTest : public ScreenPiecesTest {
 protected:

@@ -10,6 +10,7 @@
 #include "tests/library_ui/screen_pieces_fixture.h"
 
 #include "app/ui_kit/basic_controls.h"
+#include "tests/library_ui/menu_entries.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -23,19 +24,7 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-QStringList menuLabels(const QMenu* menu) {
-    QStringList labels;
-    for (const QAction* action : menu->actions())
-        labels << (action->isSeparator() ? QStringLiteral("—") : shownText(action->text()));
-    return labels;
-}
 
-QAction* entryNamed(const QMenu* menu, const QString& label) {
-    for (QAction* action : menu->actions()) {
-        if (shownText(action->text()) == label) return action;
-    }
-    return nullptr;
-}
 
 class FilmContextMenuTest : public ScreenPiecesTest {
 protected:
@@ -64,7 +53,7 @@ TEST_F(FilmContextMenuTest, MissingFilmListsEveryActionWithItsReason) {
     movie.isMissing = true;
     QMenu* menu = filmContextMenu(page, movie, context);
     EXPECT_EQ(
-        menuLabels(menu),
+        menuLabels(menu, QStringLiteral("—")),
         (QStringList{u"Play — the file is missing"_s, u"Open folder — the file is missing"_s,
                      u"Rename — Not part of this build yet"_s, u"Subtitles — the file is missing"_s,
                      u"Shrink & Convert — the file is missing"_s, u"Tracks — no track list has been read yet"_s,
@@ -79,7 +68,7 @@ TEST_F(FilmContextMenuTest, MissingFilmListsEveryActionWithItsReason) {
     QMenu* subtitles = entryNamed(menu, u"Subtitles — the file is missing"_s)->menu();
     ASSERT_NE(subtitles, nullptr);
     EXPECT_TRUE(entryNamed(menu, u"Subtitles — the file is missing"_s)->isEnabled());
-    EXPECT_EQ(menuLabels(subtitles),
+    EXPECT_EQ(menuLabels(subtitles, QStringLiteral("—")),
               (QStringList{u"Generate with AI… — Not part of this build yet"_s, u"View & align — no subtitle file"_s,
                            u"Open Subtitle Manager — Not part of this build yet"_s}));
 }
@@ -87,7 +76,7 @@ TEST_F(FilmContextMenuTest, MissingFilmListsEveryActionWithItsReason) {
 TEST_F(FilmContextMenuTest, DuplicatesAndNamingEntriesFollowTheFilm) {
     QMenu* plain = filmContextMenu(page, movie, context);
     EXPECT_EQ(entryNamed(plain, u"Show in Duplicates — Not part of this build yet"_s), nullptr);
-    EXPECT_EQ(menuLabels(plain)[9], u"—"_s);
+    EXPECT_EQ(menuLabels(plain, QStringLiteral("—"))[9], u"—"_s);
 
     context.duplicateCopies = 2;
     bool shown = false;
@@ -95,8 +84,8 @@ TEST_F(FilmContextMenuTest, DuplicatesAndNamingEntriesFollowTheFilm) {
     std::optional<MovieNamingTarget> named;
     context.onName = [&](const MovieNamingTarget& target) { named = target; };
     QMenu* duplicate = filmContextMenu(page, movie, context);
-    EXPECT_EQ(menuLabels(duplicate)[9], u"Show in Duplicates"_s);
-    EXPECT_EQ(menuLabels(duplicate)[10], u"—"_s);
+    EXPECT_EQ(menuLabels(duplicate, QStringLiteral("—"))[9], u"Show in Duplicates"_s);
+    EXPECT_EQ(menuLabels(duplicate, QStringLiteral("—"))[10], u"—"_s);
     entryNamed(duplicate, u"Show in Duplicates"_s)->trigger();
     entryNamed(duplicate, u"Name…"_s)->trigger();
     EXPECT_TRUE(shown);
@@ -111,7 +100,7 @@ TEST_F(FilmContextMenuTest, DuplicatesAndNamingEntriesFollowTheFilm) {
 TEST_F(FilmContextMenuTest, CopyPutsTheValueOnTheClipboardAndSaysWhatWasCopied) {
     QMenu* copy = entryNamed(filmContextMenu(page, movie, context), u"Copy"_s)->menu();
     ASSERT_NE(copy, nullptr);
-    EXPECT_EQ(menuLabels(copy), (QStringList{u"Title"_s, u"Filename"_s, u"Full path"_s, u"TMDB ID (949)"_s}));
+    EXPECT_EQ(menuLabels(copy, QStringLiteral("—")), (QStringList{u"Title"_s, u"Filename"_s, u"Full path"_s, u"TMDB ID (949)"_s}));
     entryNamed(copy, u"Full path"_s)->trigger();
     EXPECT_EQ(QApplication::clipboard()->text(), u"/films/Heat (1995)/Heat.mkv"_s);
     EXPECT_NE(waitForNotice(QStringLiteral("Copied full path")), nullptr);

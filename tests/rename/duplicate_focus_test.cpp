@@ -15,7 +15,7 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-DuplicateGroupMember copyAt(const QString& path, QStringList otherPaths = {}) {
+DuplicateGroupMember groupedCopyAt(const QString& path, QStringList otherPaths = {}) {
     DuplicateGroupMember copy;
     copy.path = path;
     copy.otherPaths = std::move(otherPaths);
@@ -28,8 +28,8 @@ TEST(DuplicateFocus, EveryPathOfAGroupedFileMapsToItsGroupsCopies) {
     state.groups = std::vector<DuplicateGroup>{
         {DuplicateGroupType::contentDuplicate,
          u"hash:a"_s,
-         {copyAt(u"/m/A.mkv"_s), copyAt(u"/m/a2.mkv"_s, {u"/m/link/a2.mkv"_s}), copyAt(u"/m/a3.mkv"_s)}},
-        {DuplicateGroupType::namingDuplicate, u"name:b"_s, {copyAt(u"/m/b.mkv"_s), copyAt(u"/m/b2.mkv"_s)}},
+         {groupedCopyAt(u"/m/A.mkv"_s), groupedCopyAt(u"/m/a2.mkv"_s, {u"/m/link/a2.mkv"_s}), groupedCopyAt(u"/m/a3.mkv"_s)}},
+        {DuplicateGroupType::namingDuplicate, u"name:b"_s, {groupedCopyAt(u"/m/b.mkv"_s), groupedCopyAt(u"/m/b2.mkv"_s)}},
     };
     const QHash<QString, int> expected{{u"/m/A.mkv"_s, 3},  {u"/m/a2.mkv"_s, 3}, {u"/m/link/a2.mkv"_s, 3},
                                        {u"/m/a3.mkv"_s, 3}, {u"/m/b.mkv"_s, 2},  {u"/m/b2.mkv"_s, 2}};

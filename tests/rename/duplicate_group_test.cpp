@@ -1,4 +1,5 @@
 // Keys and JSON forms of duplicate groups.
+#include "app/core/json.h"
 #include "app/rename/duplicates/duplicate_group.h"
 #include "tests/library/qt_printing.h"
 
@@ -10,7 +11,6 @@ namespace vlx {
 namespace {
 
 using namespace Qt::StringLiterals;
-using Json = nlohmann::ordered_json;
 
 TEST(DuplicateNameKey, TitlesDifferingInCasePunctuationOrSpacingShareAKey) {
     struct Case {

@@ -22,7 +22,7 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-DuplicateGroupMember copyAt(const QString& path) {
+DuplicateGroupMember filmCopyAt(const QString& path) {
     DuplicateGroupMember member;
     member.path = path;
     member.fileName = path.section(u'/', -1);
@@ -32,7 +32,7 @@ DuplicateGroupMember copyAt(const QString& path) {
 }
 
 DuplicateGroupMember scored(const QString& path, std::optional<double> score, std::optional<QString> status = {}) {
-    DuplicateGroupMember member = copyAt(path);
+    DuplicateGroupMember member = filmCopyAt(path);
     member.qualityScore = score;
     member.integrityStatus = std::move(status);
     return member;
@@ -157,7 +157,7 @@ TEST(DuplicateRecommendation, WithoutScoresTheProbedBetterClipIsKept) {
     EXPECT_EQ(ranked.front().path, large);
     EXPECT_EQ(ranked.back().path, small);
 
-    auto future = smartRecommend(groupOf({copyAt(small), copyAt(large)}), probe);
+    auto future = smartRecommend(groupOf({filmCopyAt(small), filmCopyAt(large)}), probe);
     ASSERT_TRUE(QTest::qWaitFor([&] { return future.isFinished(); }, 30000));
     const std::optional<DuplicateRecommendation> got = future.result();
     ASSERT_TRUE(got);
@@ -168,7 +168,7 @@ TEST(DuplicateRecommendation, WithoutScoresTheProbedBetterClipIsKept) {
 }
 
 TEST(DuplicateRecommendation, ReasonNamesWhatIsKnownOfTheKeptCopy) {
-    DuplicateGroupMember full = copyAt(u"/a.mkv"_s);
+    DuplicateGroupMember full = filmCopyAt(u"/a.mkv"_s);
     full.resolution = u"1080p"_s;
     full.videoCodec = u"hevc"_s;
     full.qualityVerdict = u"good"_s;
@@ -180,16 +180,16 @@ TEST(DuplicateRecommendation, ReasonNamesWhatIsKnownOfTheKeptCopy) {
         DuplicateGroupMember kept;
         QString reason;
     } cases[] = {
-        {copyAt(u"/a.mkv"_s), u"Highest quality score"_s},
+        {filmCopyAt(u"/a.mkv"_s), u"Highest quality score"_s},
         {full, u"1080p · HEVC · Good quality · Score: 71.3"_s},
         {overCompressed, u"1080p · Score: 71.3"_s},
     };
-    for (const auto& item : cases) EXPECT_EQ(qualityReasonText(item.kept, {copyAt(u"/b.mkv"_s)}), item.reason);
+    for (const auto& item : cases) EXPECT_EQ(qualityReasonText(item.kept, {filmCopyAt(u"/b.mkv"_s)}), item.reason);
 }
 
 TEST(DuplicateRecommendation, SubtitleNoteNamesWhatTheOtherCopiesAdd) {
     const auto withSubtitles = [](const char* path, std::optional<QStringList> languages) {
-        DuplicateGroupMember member = copyAt(QString::fromUtf8(path));
+        DuplicateGroupMember member = filmCopyAt(QString::fromUtf8(path));
         if (languages) member.tracksJson = subtitlesIn(*languages);
         return member;
     };
@@ -236,7 +236,7 @@ TEST(DuplicateRecommendation, SubtitleNoteNamesWhatTheOtherCopiesAdd) {
     kept.qualityScore = 40;
     EXPECT_EQ(qualityReasonText(kept, {withSubtitles("/o", QStringList{u"fr"_s})}),
               u"Score: 40.0 — the other copy has a fr subtitle this one does not"_s);
-    DuplicateGroupMember unreadable = copyAt(u"/u"_s);
+    DuplicateGroupMember unreadable = filmCopyAt(u"/u"_s);
     unreadable.tracksJson = u"not json"_s;
     EXPECT_TRUE(subtitleLanguagesOf(unreadable).isEmpty());
 }

@@ -20,7 +20,7 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-DuplicateGroupMember copyAt(const QString& path, qint64 id) {
+DuplicateGroupMember numberedCopyAt(const QString& path, qint64 id) {
     DuplicateGroupMember m;
     m.path = path;
     m.fileName = path.section(u'/', -1);
@@ -32,7 +32,7 @@ DuplicateGroupMember copyAt(const QString& path, qint64 id) {
 
 DuplicateGroup groupOf(const QString& key, const QStringList& paths) {
     DuplicateGroup group{DuplicateGroupType::namingDuplicate, key, {}};
-    for (const QString& path : paths) group.members.push_back(copyAt(path, group.members.size() + 1));
+    for (const QString& path : paths) group.members.push_back(numberedCopyAt(path, group.members.size() + 1));
     return group;
 }
 

@@ -14,7 +14,7 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-DuplicateGroupMember copyAt(const QString& path, qint64 size, QStringList otherPaths = {}) {
+DuplicateGroupMember listedCopyAt(const QString& path, qint64 size, QStringList otherPaths = {}) {
     DuplicateGroupMember copy;
     copy.path = path;
     copy.fileName = path.section(u'/', -1);
@@ -38,11 +38,11 @@ QStringList keysOf(const std::vector<DuplicateGroupRow>& rows) {
 std::vector<DuplicateGroupRow> library() {
     return {
         rowOf(DuplicateGroupType::contentDuplicate, u"hash:a"_s,
-              {copyAt(u"/m/Alien.mkv"_s, 100), copyAt(u"/m/Alien copy.mkv"_s, 100, {u"/m/alien-link.mkv"_s})}),
+              {listedCopyAt(u"/m/Alien.mkv"_s, 100), listedCopyAt(u"/m/Alien copy.mkv"_s, 100, {u"/m/alien-link.mkv"_s})}),
         rowOf(DuplicateGroupType::namingDuplicate, u"name:b"_s,
-              {copyAt(u"/m/blade runner.mkv"_s, 300), copyAt(u"/m/Blade Runner 4K.mkv"_s, 900)}),
-        rowOf(DuplicateGroupType::both, u"hash:c"_s, {copyAt(u"/m/Casablanca.mkv"_s, 50), copyAt(u"/n/c.mkv"_s, 50)}),
-        rowOf(DuplicateGroupType::sameMatch, u"match:d"_s, {copyAt(u"/m/Dune.mkv"_s, 10), copyAt(u"/m/D.mkv"_s, 20)}),
+              {listedCopyAt(u"/m/blade runner.mkv"_s, 300), listedCopyAt(u"/m/Blade Runner 4K.mkv"_s, 900)}),
+        rowOf(DuplicateGroupType::both, u"hash:c"_s, {listedCopyAt(u"/m/Casablanca.mkv"_s, 50), listedCopyAt(u"/n/c.mkv"_s, 50)}),
+        rowOf(DuplicateGroupType::sameMatch, u"match:d"_s, {listedCopyAt(u"/m/Dune.mkv"_s, 10), listedCopyAt(u"/m/D.mkv"_s, 20)}),
     };
 }
 
@@ -78,11 +78,11 @@ TEST(DuplicatesPageModel, FiltersKeepRowsPassingFocusTypeAndSearchTogether) {
 
 TEST(DuplicatesPageModel, SortOrdersByWasteTitleOrCopyCount) {
     std::vector<DuplicateGroupRow> rows{
-        rowOf(DuplicateGroupType::namingDuplicate, u"beta"_s, {copyAt(u"/b.mkv"_s, 40), copyAt(u"/b2.mkv"_s, 40)}),
-        rowOf(DuplicateGroupType::namingDuplicate, u"Alpha"_s, {copyAt(u"/Alpha.mkv"_s, 40), copyAt(u"/a2.mkv"_s, 40)}),
+        rowOf(DuplicateGroupType::namingDuplicate, u"beta"_s, {listedCopyAt(u"/b.mkv"_s, 40), listedCopyAt(u"/b2.mkv"_s, 40)}),
+        rowOf(DuplicateGroupType::namingDuplicate, u"Alpha"_s, {listedCopyAt(u"/Alpha.mkv"_s, 40), listedCopyAt(u"/a2.mkv"_s, 40)}),
         rowOf(DuplicateGroupType::namingDuplicate, u"three"_s,
-              {copyAt(u"/c.mkv"_s, 5), copyAt(u"/c2.mkv"_s, 5), copyAt(u"/c3.mkv"_s, 5)}),
-        rowOf(DuplicateGroupType::namingDuplicate, u"big"_s, {copyAt(u"/d.mkv"_s, 500), copyAt(u"/d2.mkv"_s, 500)}),
+              {listedCopyAt(u"/c.mkv"_s, 5), listedCopyAt(u"/c2.mkv"_s, 5), listedCopyAt(u"/c3.mkv"_s, 5)}),
+        rowOf(DuplicateGroupType::namingDuplicate, u"big"_s, {listedCopyAt(u"/d.mkv"_s, 500), listedCopyAt(u"/d2.mkv"_s, 500)}),
     };
     struct Case {
         DupSortMode mode;
@@ -144,7 +144,7 @@ TEST(DuplicatesPageModel, ApplyTargetsSelectedShownRowsElseAllShownLessBusyGroup
 
 TEST(DuplicatesPageModel, CountsEveryKindOfTheLastScan) {
     auto rows = library();
-    rows.push_back(rowOf(DuplicateGroupType::contentDuplicate, u"hash:e"_s, {copyAt(u"/e"_s, 1), copyAt(u"/f"_s, 1)}));
+    rows.push_back(rowOf(DuplicateGroupType::contentDuplicate, u"hash:e"_s, {listedCopyAt(u"/e"_s, 1), listedCopyAt(u"/f"_s, 1)}));
     EXPECT_EQ(countDuplicateKinds(rows), (DuplicateKindCounts{2, 1, 1, 1, 5}));
 }
 

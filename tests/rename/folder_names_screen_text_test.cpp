@@ -17,7 +17,7 @@ FolderSuggestion proposal(const QString& current, const QString& suggested, cons
     return {current, suggested, u"why"_s, FolderSuggestionPriority::High, category, folder};
 }
 
-const QDateTime kNow(QDate(2026, 6, 1), QTime(12, 0), Qt::LocalTime);
+const QDateTime kScreenNow(QDate(2026, 6, 1), QTime(12, 0), Qt::LocalTime);
 
 TEST(FolderNamesScreenText, CheckedAgoRoundsDownToTheLargestWholeUnit) {
     const struct {
@@ -36,23 +36,23 @@ TEST(FolderNamesScreenText, CheckedAgoRoundsDownToTheLargestWholeUnit) {
         {10 * 24 * 3600 + 5, u"Checked 10d ago"_s},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(checkedAgoText(kNow.addSecs(-c.secondsAgo), kNow), c.text) << c.secondsAgo;
+        EXPECT_EQ(checkedAgoText(kScreenNow.addSecs(-c.secondsAgo), kScreenNow), c.text) << c.secondsAgo;
     }
 }
 
 TEST(FolderNamesScreenText, SummaryAndButtonFollowTheCheck) {
     FolderSuggestionState state;
-    EXPECT_EQ(folderNamesSummary(state, kNow), u"Folder names that could confuse a media server."_s);
+    EXPECT_EQ(folderNamesSummary(state, kScreenNow), u"Folder names that could confuse a media server."_s);
     EXPECT_EQ(folderNamesCheckLabel(state), u"Check now"_s);
 
     state.suggestions = std::vector<FolderSuggestion>{};
-    state.checkedAt = kNow.addSecs(-5 * 60);
-    EXPECT_EQ(folderNamesSummary(state, kNow), u"0 folders could be named more clearly. Checked 5m ago."_s);
+    state.checkedAt = kScreenNow.addSecs(-5 * 60);
+    EXPECT_EQ(folderNamesSummary(state, kScreenNow), u"0 folders could be named more clearly. Checked 5m ago."_s);
     EXPECT_EQ(folderNamesCheckLabel(state), u"Check again"_s);
 
     state.suggestions->push_back(proposal(u"Heat"_s, u"Heat (1995)"_s, u"disambiguation"_s, u"/m/Heat"_s));
     state.checkedAt.reset();
-    EXPECT_EQ(folderNamesSummary(state, kNow), u"1 folder could be named more clearly."_s);
+    EXPECT_EQ(folderNamesSummary(state, kScreenNow), u"1 folder could be named more clearly."_s);
 
     state.checking = true;
     EXPECT_EQ(folderNamesCheckLabel(state), u"Checking..."_s);

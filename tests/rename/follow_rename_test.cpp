@@ -1,3 +1,4 @@
+#include "app/core/json.h"
 #include "app/rename/follow/follow_rename.h"
 
 #include "app/db/file_op_journal.h"
@@ -22,7 +23,6 @@ namespace {
 
 using namespace vlx;
 using namespace vlx::test;
-using Json = nlohmann::ordered_json;
 
 // A file renamed by a feature of its own, in a real folder and a real encrypted library.
 class FollowRenameTest : public ::testing::Test {

@@ -2,6 +2,7 @@
 // real encrypted library: it lands in the season folder with its subtitle,
 // never over another file, is recorded before anything else, and its undo
 // puts back the file, the row's show and the folders it made.
+#include "app/core/json.h"
 #include "app/rename/fix_match/move_episode_to_show.h"
 #include "app/db/file_op_journal.h"
 #include "app/library/scan/path_access_guard.h"
@@ -14,7 +15,6 @@ namespace vlx {
 namespace {
 
 using namespace Qt::StringLiterals;
-using Json = nlohmann::ordered_json;
 
 class MoveEpisodeToShowTest : public test::FixUndoFixture {
 protected:

@@ -18,23 +18,23 @@ namespace vlx {
 namespace {
 
 using namespace Qt::StringLiterals;
-using Json = nlohmann::json;
+using UnorderedJson = nlohmann::json;
 
 class OrganiseChoicesStoreTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(dir.isValid()); }
     QString file() const { return dir.filePath(u"organize_choices.json"_s); }
-    void writeDocument(const Json& document) const {
+    void writeDocument(const UnorderedJson& document) const {
         test::writeFile(dir.path(), u"organize_choices.json"_s, QByteArray::fromStdString(document.dump()));
     }
-    Json written() const { return Json::parse(test::readFile(file()).toStdString()); }
+    UnorderedJson written() const { return UnorderedJson::parse(test::readFile(file()).toStdString()); }
 
     QTemporaryDir dir;
     test::ManualClock clock;
 };
 
 TEST_F(OrganiseChoicesStoreTest, CleansIgnoredEntriesAndKeepsTheFirst20000) {
-    Json ignored = Json::array({" /lib/Show/\u200bep1.mkv  ", 7, ""});
+    UnorderedJson ignored = UnorderedJson::array({" /lib/Show/\u200bep1.mkv  ", 7, ""});
     for (int i = 0; i < 25000; ++i) ignored.push_back("/lib/f" + std::to_string(i));
     writeDocument({{"schema", "vlx-organize-choices"}, {"version", 1}, {"ignored", ignored}});
     const OrganiseChoices choices = OrganiseChoicesStore(dir.path(), clock).load();
@@ -45,7 +45,7 @@ TEST_F(OrganiseChoicesStoreTest, CleansIgnoredEntriesAndKeepsTheFirst20000) {
 }
 
 TEST_F(OrganiseChoicesStoreTest, GenreMembersAreCutDedupedAndCarriedThroughAWrite) {
-    Json order = Json::array({"Drama", "Comedy", "Drama"});
+    UnorderedJson order = UnorderedJson::array({"Drama", "Comedy", "Drama"});
     for (int i = 0; i < 150; ++i) order.push_back("G" + std::to_string(i));
     const std::string longGenre(100, 'x');
     writeDocument({{"schema", "vlx-organize-choices"},
@@ -60,10 +60,10 @@ TEST_F(OrganiseChoicesStoreTest, GenreMembersAreCutDedupedAndCarriedThroughAWrit
     EXPECT_EQ(choices.genreOrder.mid(0, 3), (QStringList{u"Drama"_s, u"Comedy"_s, u"G0"_s}));
 
     store.ignoreFiles({u"/lib/z.mkv"_s, u"/lib/a.mkv"_s, u""_s});
-    const Json document = written();
+    const UnorderedJson document = written();
     EXPECT_EQ(document["schema"], "vlx-organize-choices");
     EXPECT_EQ(document["version"], 1);
-    EXPECT_EQ(document["ignored"], Json::array({"/lib/a.mkv", "/lib/z.mkv"}));
+    EXPECT_EQ(document["ignored"], UnorderedJson::array({"/lib/a.mkv", "/lib/z.mkv"}));
     EXPECT_EQ(document["genreOverrides"]["/lib/a.mkv"], std::string(64, 'x'));
     EXPECT_EQ(document["genreOrder"].size(), 99u);
     EXPECT_EQ(OrganiseChoicesStore(dir.path(), clock).load(), store.load());
@@ -74,10 +74,10 @@ TEST_F(OrganiseChoicesStoreTest, ForeignNewerMalformedAndOversizedDocumentsReadA
         QByteArray("{\"schema\":\"vlx-organize-choices\",\"version\":1,\"ignored\":[\"/a\"],\"x\":\"") +
         QByteArray(9 * 1024 * 1024, 'a') + "\"}";
     const QByteArray documents[] = {
-        QByteArray::fromStdString(Json{{"schema", "other"}, {"version", 1}, {"ignored", {"/a"}}}.dump()),
-        QByteArray::fromStdString(Json{{"schema", "vlx-organize-choices"}, {"version", 2}, {"ignored", {"/a"}}}.dump()),
+        QByteArray::fromStdString(UnorderedJson{{"schema", "other"}, {"version", 1}, {"ignored", {"/a"}}}.dump()),
+        QByteArray::fromStdString(UnorderedJson{{"schema", "vlx-organize-choices"}, {"version", 2}, {"ignored", {"/a"}}}.dump()),
         QByteArray::fromStdString(
-            Json{{"schema", "vlx-organize-choices"}, {"version", 1.5}, {"ignored", {"/a"}}}.dump()),
+            UnorderedJson{{"schema", "vlx-organize-choices"}, {"version", 1.5}, {"ignored", {"/a"}}}.dump()),
         "{\"schema\": \"vlx-organize-choices\", \"ignored\": [",
         oversized,
     };
@@ -86,7 +86,7 @@ TEST_F(OrganiseChoicesStoreTest, ForeignNewerMalformedAndOversizedDocumentsReadA
         OrganiseChoicesStore store(dir.path(), clock);
         EXPECT_EQ(store.load(), OrganiseChoices());
         store.ignoreFiles({u"/lib/kept.mkv"_s});
-        EXPECT_EQ(written()["ignored"], Json::array({"/lib/kept.mkv"}));
+        EXPECT_EQ(written()["ignored"], UnorderedJson::array({"/lib/kept.mkv"}));
     }
 }
 

@@ -3,6 +3,7 @@
 // and Track Record follow, undo puts everything back, a stop lands between
 // files, nothing is ever put over a file, and a move whose record could not
 // be written says so.
+#include "app/core/json.h"
 #include "app/rename/organise/organise_run.h"
 
 #include "app/db/file_op_journal.h"
@@ -22,7 +23,6 @@ namespace vlx {
 namespace {
 
 using namespace Qt::StringLiterals;
-using Json = nlohmann::ordered_json;
 
 class OrganiseRunTest : public test::FixUndoFixture {
 protected:

@@ -1,6 +1,7 @@
 // What a transcode step does with the original it replaced, read from the
 // step's configuration, and the destinations its editor offers, read from a
 // real encrypted library.
+#include "app/core/json.h"
 #include "app/rename/originals/original_handling.h"
 #include "app/core/settings_store.h"
 #include "app/db/library_database.h"
@@ -19,7 +20,6 @@ namespace vlx {
 namespace {
 
 using namespace Qt::StringLiterals;
-using Json = nlohmann::ordered_json;
 
 OriginalHandlingChoice keepLocal() {
     return {.kind = OriginalHandling::keepLocal};

@@ -1,6 +1,7 @@
 // The offline half of Pattern Assist: the ready-made library as the rule
 // engine runs it, descriptions in plain words, patterns pasted from other
 // tools, regex flattening and the rules a language model's objects give.
+#include "app/core/json.h"
 #include "app/rename/assist/engine/description_suggestions.h"
 #include "app/rename/assist/engine/pasted_pattern.h"
 #include "app/rename/assist/engine/pattern_library.h"
@@ -288,8 +289,7 @@ TEST(RegexFlattening, AnUnusableExpressionGivesOneZeroConfidenceReason) {
 }
 
 TEST(SuggestionRuleMap, ObjectsBecomeRulesWithTypeDependentDefaults) {
-    using Json = nlohmann::ordered_json;
-    struct Case {
+        struct Case {
         Json object;
         RenameRuleType type;
         RenameRuleScope scope;

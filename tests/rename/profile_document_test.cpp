@@ -1,3 +1,4 @@
+#include "app/core/json.h"
 #include "app/rename/rules/profile_document.h"
 #include "app/rename/rules/rule_json.h"
 
@@ -12,9 +13,9 @@ namespace {
 using vlx::RenameProfile;
 using vlx::RenameRule;
 using vlx::RenameRuleType;
-using Json = nlohmann::ordered_json;
+using vlx::Json;
 
-const QDateTime kNow(QDate(2026, 8, 4), QTime(18, 30, 12), QTimeZone::utc());
+const QDateTime kExportedAt(QDate(2026, 8, 4), QTime(18, 30, 12), QTimeZone::utc());
 
 RenameRule counterRule() {
     RenameRule rule;
@@ -39,7 +40,7 @@ Json profileDocument(const QString& name) {
 }
 
 std::optional<RenameProfile> fromDocument(const Json& document) {
-    auto read = vlx::renameProfileFromDocument(document, kNow);
+    auto read = vlx::renameProfileFromDocument(document, kExportedAt);
     EXPECT_TRUE(read.has_value()) << document.dump();
     return read.value_or(std::nullopt);
 }
@@ -49,7 +50,7 @@ QString fileOf(const Json& document) {
 }
 
 TEST(ProfileDocument, ExportIsTheListDocumentWithTwoSpaceIndentation) {
-    const QString text = vlx::renameProfilesExport({tidyProfile()}, kNow);
+    const QString text = vlx::renameProfilesExport({tidyProfile()}, kExportedAt);
     EXPECT_EQ(text, QStringLiteral(R"({
   "schema": "vlx-rename-profiles",
   "version": 1,
@@ -78,7 +79,7 @@ TEST(ProfileDocument, ExportIsTheListDocumentWithTwoSpaceIndentation) {
   ],
   "exportedAt": "2026-08-04T18:30:12.000Z"
 })"));
-    EXPECT_EQ(vlx::renameProfilesExport({}, kNow.toLocalTime()),
+    EXPECT_EQ(vlx::renameProfilesExport({}, kExportedAt.toLocalTime()),
               QStringLiteral("{\n  \"schema\": \"vlx-rename-profiles\",\n  \"version\": 1,\n  \"profiles\": [],\n"
                              "  \"exportedAt\": \"2026-08-04T18:30:12.000Z\"\n}"));
 }
@@ -87,7 +88,7 @@ TEST(ProfileDocument, ImportReadsEveryExportedProfileBackWithAutoApplyOff) {
     RenameProfile second = tidyProfile();
     second.name = QStringLiteral("Second");
     second.extensionFilters = QStringLiteral("not json");  // counts as "*"
-    const auto imported = vlx::importRenameProfilesFile(vlx::renameProfilesExport({tidyProfile(), second}, kNow), kNow);
+    const auto imported = vlx::importRenameProfilesFile(vlx::renameProfilesExport({tidyProfile(), second}, kExportedAt), kExportedAt);
     ASSERT_TRUE(imported.has_value()) << imported.error().toStdString();
     ASSERT_EQ(imported->size(), 2u);
     const RenameProfile& first = imported->at(0);
@@ -98,14 +99,14 @@ TEST(ProfileDocument, ImportReadsEveryExportedProfileBackWithAutoApplyOff) {
     EXPECT_EQ(vlx::parseRenameRules(first.rulesJson), (QList<RenameRule>{counterRule()}));
     EXPECT_FALSE(first.autoApply);
     EXPECT_FALSE(first.isBuiltIn);
-    EXPECT_EQ(first.createdAt, kNow);
-    EXPECT_EQ(first.updatedAt, kNow);
+    EXPECT_EQ(first.createdAt, kExportedAt);
+    EXPECT_EQ(first.updatedAt, kExportedAt);
     EXPECT_EQ(imported->at(1).name, QStringLiteral("Second"));
     EXPECT_EQ(vlx::renameProfileExtensions(imported->at(1)), QStringList{QStringLiteral("*")});
 
     // The document reader keeps the flag; only the import switches it off.
-    EXPECT_TRUE(fromDocument(vlx::renameProfileDocument(tidyProfile(), kNow))->autoApply);
-    const auto single = vlx::importRenameProfilesFile(fileOf(vlx::renameProfileDocument(tidyProfile(), kNow)), kNow);
+    EXPECT_TRUE(fromDocument(vlx::renameProfileDocument(tidyProfile(), kExportedAt))->autoApply);
+    const auto single = vlx::importRenameProfilesFile(fileOf(vlx::renameProfileDocument(tidyProfile(), kExportedAt)), kExportedAt);
     ASSERT_TRUE(single.has_value());
     ASSERT_EQ(single->size(), 1u);
     EXPECT_FALSE(single->front().autoApply);
@@ -202,7 +203,7 @@ TEST(ProfileDocument, OnlyTheFirstFiftyRuleEntriesAreLookedAt) {
     EXPECT_EQ(vlx::parseRenameRules(fromDocument(document)->rulesJson).size(), 49);
     rules[10] = Json{{"enabled", "yes"}};
     document["rules"] = rules;
-    const auto failed = vlx::renameProfileFromDocument(document, kNow);
+    const auto failed = vlx::renameProfileFromDocument(document, kExportedAt);
     ASSERT_FALSE(failed.has_value());
     EXPECT_EQ(failed.error(),
               QStringLiteral("Rule #11 of the profile \"Tidy\" could not be read: \"enabled\" is not true or false."));
@@ -212,7 +213,7 @@ TEST(ProfileDocument, ImportRefusesWholeFilesWithTheirSentence) {
     const QString notAnExport = QStringLiteral("This file is not a Velmora rename profile export.");
     const QString newer =
         QStringLiteral("This file was made by a newer version of Velmora. Update the app, then import it again.");
-    const Json good = vlx::renameProfileDocument(tidyProfile(), kNow);
+    const Json good = vlx::renameProfileDocument(tidyProfile(), kExportedAt);
     const auto list = [](Json profiles) {
         return Json{{"schema", "vlx-rename-profiles"}, {"version", 1}, {"profiles", std::move(profiles)}};
     };
@@ -249,7 +250,7 @@ TEST(ProfileDocument, ImportRefusesWholeFilesWithTheirSentence) {
     };
     for (const auto& [text, message] : cases) {
         SCOPED_TRACE(text.left(120).toStdString());
-        const auto imported = vlx::importRenameProfilesFile(text, kNow);
+        const auto imported = vlx::importRenameProfilesFile(text, kExportedAt);
         ASSERT_FALSE(imported.has_value());
         EXPECT_EQ(imported.error(), message);
     }
@@ -258,7 +259,7 @@ TEST(ProfileDocument, ImportRefusesWholeFilesWithTheirSentence) {
     for (int i = 0; i < 100; ++i) hundred.push_back(i == 0 ? Json("skipped") : good);
     QString atTheLimit = fileOf(list(hundred));
     atTheLimit += QString(vlx::kMaxProfileImportLength - atTheLimit.size(), u' ');
-    const auto imported = vlx::importRenameProfilesFile(atTheLimit, kNow);
+    const auto imported = vlx::importRenameProfilesFile(atTheLimit, kExportedAt);
     ASSERT_TRUE(imported.has_value()) << imported.error().toStdString();
     EXPECT_EQ(imported->size(), 99u);
 }

@@ -1,6 +1,7 @@
 // Rename profiles moving in and out of a real encrypted library: imports with
 // their checks and name clashes, exports of one and of the user's profiles,
 // saves with their times, and the texts the screens show about them.
+#include "app/core/json.h"
 #include "app/rename/profiles/profile_exchange.h"
 #include "app/db/library_database.h"
 #include "app/rename/profiles/profile_file_names.h"
@@ -23,7 +24,6 @@ namespace vlx {
 namespace {
 
 using namespace Qt::StringLiterals;
-using Json = nlohmann::ordered_json;
 
 RenameRule rule(RenameRuleType type, const QString& pattern, const QString& replacement) {
     RenameRule made;

@@ -1,5 +1,6 @@
 // Recipe documents: what is written, what reads back, and the documents a
 // reader refuses with the sentence the user sees.
+#include "app/core/json.h"
 #include "app/rename/recipes/recipe_document.h"
 #include "app/rename/recipes/recipe_files.h"
 #include "tests/library/qt_printing.h"
@@ -16,9 +17,8 @@ namespace vlx {
 namespace {
 
 using namespace Qt::StringLiterals;
-using Json = nlohmann::ordered_json;
 
-const QDateTime kNow(QDate(2026, 8, 4), QTime(18, 30, 12, 45), QTimeZone::utc());
+const QDateTime kSavedAt(QDate(2026, 8, 4), QTime(18, 30, 12, 45), QTimeZone::utc());
 
 RenameRecipe everyKind() {
     return {u"Holiday"_s,
@@ -38,7 +38,7 @@ QString readError(const Json& document) {
 
 TEST(RecipeDocument, IsWrittenWithKeysInOrderAndTwoSpaceIndentation) {
     const RenameRecipe recipe{u"Trip"_s, {RecipeCounterPiece{1, 1, 3}, RecipeExtensionPiece{}}};
-    EXPECT_EQ(encodeRecipe(recipe, kNow),
+    EXPECT_EQ(encodeRecipe(recipe, kSavedAt),
               uR"({
   "schema": "vlx-rename-recipe",
   "version": 1,
@@ -59,7 +59,7 @@ TEST(RecipeDocument, IsWrittenWithKeysInOrderAndTwoSpaceIndentation) {
 }
 
 TEST(RecipeDocument, EveryKindReadsBackAsWritten) {
-    const auto read = readRecipeDocument(encodeRecipe(everyKind(), kNow));
+    const auto read = readRecipeDocument(encodeRecipe(everyKind(), kSavedAt));
     ASSERT_TRUE(read.has_value()) << read.error().toStdString();
     EXPECT_EQ(*read, everyKind());
 }
@@ -129,19 +129,19 @@ TEST(RecipeDocument, TextsAreCleanedAndCutWithoutRefusingTheRecipe) {
 TEST(RecipeDocument, FilesAreWrittenAndOpenedAndLargeOnesRefusedUnread) {
     QTemporaryDir dir;
     const QString path = dir.filePath(u"rename-recipe.json"_s);
-    ASSERT_TRUE(writeRecipeFile(path, everyKind(), kNow).has_value());
+    ASSERT_TRUE(writeRecipeFile(path, everyKind(), kSavedAt).has_value());
     const auto opened = readRecipeFile(path);
     ASSERT_TRUE(opened.has_value()) << opened.error().toStdString();
     EXPECT_EQ(*opened, everyKind());
 
     // A valid document padded past the limit is still refused.
-    const QByteArray document = encodeRecipe(everyKind(), kNow).toUtf8();
+    const QByteArray document = encodeRecipe(everyKind(), kSavedAt).toUtf8();
     const QString large = test::writeFile(dir.path(), u"large.json"_s,
                                           document + QByteArray(kMaxRecipeDocumentSize + 1 - document.size(), ' '));
     EXPECT_EQ(readRecipeFile(large).error(), recipeTooLargeMessage());
 
     EXPECT_FALSE(readRecipeFile(dir.filePath(u"missing.json"_s)).has_value());
-    EXPECT_FALSE(writeRecipeFile(dir.filePath(u"no/such/folder/r.json"_s), everyKind(), kNow).has_value());
+    EXPECT_FALSE(writeRecipeFile(dir.filePath(u"no/such/folder/r.json"_s), everyKind(), kSavedAt).has_value());
 }
 
 }  // namespace

@@ -10,7 +10,7 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-const QDateTime kNow(QDate(2026, 12, 17), QTime(9, 5, 7));
+const QDateTime kEvaluatedAt(QDate(2026, 12, 17), QTime(9, 5, 7));
 const QDateTime kTaken(QDate(2026, 8, 4), QTime(18, 30, 5));
 const QDateTime kModified(QDate(2025, 1, 2), QTime(3, 4, 5));
 
@@ -19,10 +19,10 @@ RecipeFileFacts photo(const QString& path, std::optional<qint64> id = std::nullo
 }
 
 QString nameFor(const QList<RecipePiece>& pieces, const RecipeFileFacts& facts, int index = 0) {
-    return evaluateRecipeForFile(pieces, facts, index, kNow).name;
+    return evaluateRecipeForFile(pieces, facts, index, kEvaluatedAt).name;
 }
 
-RecipeTextPiece text(const QString& value) {
+RecipeTextPiece textPiece(const QString& value) {
     return RecipeTextPiece{value};
 }
 
@@ -47,34 +47,34 @@ TEST(RecipeEvaluation, EachPieceGivesItsValue) {
     const QString trip = u"/p/Trip - Paris - Day 1.jpg"_s;
     const std::vector<PieceCase> cases = {
         {u"counter by position"_s,
-         {RecipeOriginalNamePiece{}, text(u"_"_s), counter},
+         {RecipeOriginalNamePiece{}, textPiece(u"_"_s), counter},
          u"/p/holiday.jpg"_s,
          0,
          u"holiday_001.jpg"_s,
          false},
         {u"counter steps on"_s,
-         {RecipeOriginalNamePiece{}, text(u"_"_s), counter},
+         {RecipeOriginalNamePiece{}, textPiece(u"_"_s), counter},
          u"/p/beach.jpg"_s,
          1,
          u"beach_002.jpg"_s,
          false},
         {u"counter wider than its digits"_s, {RecipeCounterPiece{100, 1, 2}}, u"/p/a.jpg"_s, 0, u"100.jpg"_s, false},
         {u"extension where it stands"_s,
-         {text(u"a"_s), RecipeExtensionPiece{}, text(u"b"_s)},
+         {textPiece(u"a"_s), RecipeExtensionPiece{}, textPiece(u"b"_s)},
          u"/p/x.mkv"_s,
          0,
          u"a.mkvb"_s,
          false},
         {u"extension twice, leading dot dropped"_s,
-         {RecipeExtensionPiece{}, text(u"b"_s), RecipeExtensionPiece{}},
+         {RecipeExtensionPiece{}, textPiece(u"b"_s), RecipeExtensionPiece{}},
          u"/p/x.mkv"_s,
          0,
          u"mkvb.mkv"_s,
          false},
-        {u"extension added after a typed one"_s, {text(u"film.mkv"_s)}, u"/p/x.mkv"_s, 0, u"film.mkv.mkv"_s, false},
-        {u"parts keep their spaces"_s, {text(u"["_s), secondPart, text(u"]"_s)}, trip, 0, u"[ Paris ].jpg"_s, false},
-        {u"last part"_s, {text(u"["_s), lastPart, text(u"]"_s)}, trip, 0, u"[ Day 1].jpg"_s, false},
-        {u"a part that is not there"_s, {text(u"x"_s), fifthPart}, trip, 0, u"x.jpg"_s, true},
+        {u"extension added after a typed one"_s, {textPiece(u"film.mkv"_s)}, u"/p/x.mkv"_s, 0, u"film.mkv.mkv"_s, false},
+        {u"parts keep their spaces"_s, {textPiece(u"["_s), secondPart, textPiece(u"]"_s)}, trip, 0, u"[ Paris ].jpg"_s, false},
+        {u"last part"_s, {textPiece(u"["_s), lastPart, textPiece(u"]"_s)}, trip, 0, u"[ Day 1].jpg"_s, false},
+        {u"a part that is not there"_s, {textPiece(u"x"_s), fifthPart}, trip, 0, u"x.jpg"_s, true},
         {u"blank parts are not counted"_s,
          {RecipeNamePartPiece{u"-"_s, 2, false}},
          u"/p/a-- -b.jpg"_s,
@@ -82,7 +82,7 @@ TEST(RecipeEvaluation, EachPieceGivesItsValue) {
          u"b.jpg"_s,
          false},
         {u"a name starting with a dot has no extension"_s,
-         {RecipeOriginalNamePiece{}, text(u"1"_s)},
+         {RecipeOriginalNamePiece{}, textPiece(u"1"_s)},
          u"/p/.nomedia"_s,
          0,
          u"nomedia1"_s,
@@ -90,7 +90,7 @@ TEST(RecipeEvaluation, EachPieceGivesItsValue) {
         {u"version"_s, {RecipeVersionPiece{u"draft"_s, 12}}, u"/p/a.txt"_s, 0, u"draft12.txt"_s, false},
     };
     for (const PieceCase& c : cases) {
-        const RecipeNameResult result = evaluateRecipeForFile(c.pieces, photo(c.path), c.index, kNow);
+        const RecipeNameResult result = evaluateRecipeForFile(c.pieces, photo(c.path), c.index, kEvaluatedAt);
         EXPECT_EQ(result.name, c.name) << c.what.toStdString();
         EXPECT_EQ(result.missingValue, c.missingValue) << c.what.toStdString();
     }
@@ -107,7 +107,7 @@ TEST(RecipeEvaluation, DatesComeFromTheirSourceAndTakenFallsBackToModified) {
 
     // A file that could not be read has no dates: the piece is left out and the rest still forms.
     const RecipeNameResult unread =
-        evaluateRecipeForFile({text(u"x "_s), modified}, {u"/p/gone.jpg"_s, 1, std::nullopt, std::nullopt}, 0, kNow);
+        evaluateRecipeForFile({textPiece(u"x "_s), modified}, {u"/p/gone.jpg"_s, 1, std::nullopt, std::nullopt}, 0, kEvaluatedAt);
     EXPECT_EQ(unread.name, u"x.jpg"_s);
     EXPECT_TRUE(unread.missingValue);
 }
@@ -151,39 +151,39 @@ TEST(RecipeEvaluation, CleaningKeepsANameAFileCanHold) {
         EXPECT_EQ(result.text, c.cleanedText) << c.text.toStdString();
         EXPECT_EQ(result.cleaned, c.cleaned) << c.text.toStdString();
     }
-    const RecipeNameResult alone = evaluateRecipeForFile({text(u"CON"_s)}, photo(u"/p/a.txt"_s), 0, kNow);
+    const RecipeNameResult alone = evaluateRecipeForFile({textPiece(u"CON"_s)}, photo(u"/p/a.txt"_s), 0, kEvaluatedAt);
     EXPECT_EQ(alone.name, u"_CON.txt"_s);
     EXPECT_TRUE(alone.cleaned);
-    EXPECT_EQ(nameFor({text(u"con"_s), RecipeExtensionPiece{}}, photo(u"/p/a.txt"_s)), u"_con.txt"_s);
+    EXPECT_EQ(nameFor({textPiece(u"con"_s), RecipeExtensionPiece{}}, photo(u"/p/a.txt"_s)), u"_con.txt"_s);
     const RecipeNameResult slash =
-        evaluateRecipeForFile({text(u"a/b"_s), RecipeExtensionPiece{}}, photo(u"/p/x.mkv"_s), 0, kNow);
+        evaluateRecipeForFile({textPiece(u"a/b"_s), RecipeExtensionPiece{}}, photo(u"/p/x.mkv"_s), 0, kEvaluatedAt);
     EXPECT_EQ(slash.name, u"a_b.mkv"_s);
     EXPECT_TRUE(slash.cleaned);
 }
 
 TEST(RecipeEvaluation, LongNamesAreCutBeforeTheExtension) {
-    const RecipeNameResult cut = evaluateRecipeForFile({text(QString(250, u'a'))}, photo(u"/p/x.jpg"_s), 0, kNow);
+    const RecipeNameResult cut = evaluateRecipeForFile({textPiece(QString(250, u'a'))}, photo(u"/p/x.jpg"_s), 0, kEvaluatedAt);
     EXPECT_EQ(cut.name, QString(200, u'a') + u".jpg"_s);
     EXPECT_FALSE(cut.cleaned);
 
     // Dots and spaces the cut leaves at the end go.
     const QString dotted = QString(198, u'b') + u" ."_s + QString(40, u'c');
-    EXPECT_EQ(nameFor({text(dotted)}, photo(u"/p/x.jpg"_s)), QString(198, u'b') + u".jpg"_s);
+    EXPECT_EQ(nameFor({textPiece(dotted)}, photo(u"/p/x.jpg"_s)), QString(198, u'b') + u".jpg"_s);
 
     // 200 characters of three UTF-8 bytes each would be 600 bytes; file
     // systems hold 255, so the name is cut on a character with its extension kept.
-    const QString wide = nameFor({text(QString(250, QChar(0x6771)))}, photo(u"/p/x.jpg"_s));
+    const QString wide = nameFor({textPiece(QString(250, QChar(0x6771)))}, photo(u"/p/x.jpg"_s));
     EXPECT_EQ(wide, QString(83, QChar(0x6771)) + u".jpg"_s);
     EXPECT_LE(wide.toUtf8().size(), 255);
 }
 
 QList<RecipePreviewRow> rowsFor(const QList<RecipePiece>& pieces, const QList<RecipeFileFacts>& files,
                                 const QSet<QString>& existing) {
-    return evaluateRecipe({{}, pieces}, {files, existing}, kNow);
+    return evaluateRecipe({{}, pieces}, {files, existing}, kEvaluatedAt);
 }
 
 TEST(RecipeEvaluation, ACaseOnlyRenameCollidesOnlyWithAnotherFile) {
-    const QList<RecipePiece> lower = {text(u"a"_s)};
+    const QList<RecipePiece> lower = {textPiece(u"a"_s)};
     // Alone in its folder, A.jpg becomes a.jpg.
     const auto alone = rowsFor(lower, {photo(u"/p/A.jpg"_s, 1)}, {u"/p/A.jpg"_s});
     EXPECT_TRUE(alone.at(0).issues.isEmpty());
@@ -209,7 +209,7 @@ TEST(RecipeEvaluation, NamesCollideOnlyInOneFolder) {
     EXPECT_TRUE(oneFolder.at(1).has(RecipeIssue::duplicateInBatch));
 
     // "V1.jpg" and "v1.jpg" are two names in a folder of this platform, one on Windows.
-    const QList<RecipePiece> numbered = {RecipeOriginalNamePiece{}, text(u"1"_s)};
+    const QList<RecipePiece> numbered = {RecipeOriginalNamePiece{}, textPiece(u"1"_s)};
     const auto posix = rowsFor(numbered, {photo(u"/p/V.jpg"_s, 1), photo(u"/p/v.jpg"_s, 2)}, {});
     EXPECT_TRUE(posix.at(0).isRenamable());
     EXPECT_TRUE(posix.at(1).isRenamable());
@@ -233,7 +233,7 @@ TEST(RecipeEvaluation, RowsTellWhatStopsOrSkipsAFile) {
     EXPECT_TRUE(renameMapFromRows(empty).isEmpty());
 
     // Only renamable rows with an item id are handed on.
-    const auto renamed = rowsFor({RecipeOriginalNamePiece{}, text(u"-x"_s)}, files, {});
+    const auto renamed = rowsFor({RecipeOriginalNamePiece{}, textPiece(u"-x"_s)}, files, {});
     const QMap<qint64, QString> expected{{1, u"keep-x.jpg"_s}, {2, u"b-x.jpg"_s}};
     EXPECT_EQ(renameMapFromRows(renamed), expected);
 }

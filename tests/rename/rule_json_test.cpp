@@ -1,3 +1,4 @@
+#include "app/core/json.h"
 #include "app/rename/rules/rule_json.h"
 #include "app/rename/rules/rule_enumerations.h"
 
@@ -19,7 +20,7 @@ namespace {
 using vlx::RenameRule;
 using vlx::RenameRuleScope;
 using vlx::RenameRuleType;
-using Json = nlohmann::ordered_json;
+using vlx::Json;
 
 Json parsed(const QString& text) {
     return Json::parse(text.toStdString());

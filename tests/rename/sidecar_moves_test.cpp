@@ -342,8 +342,6 @@ TEST_F(SidecarMovesTest, RenameSidecarsNeverCopiesNorReplacesAndDoesNothingForAn
     EXPECT_TRUE(QFileInfo::exists(path("Show.idx")));
 }
 
-}  // namespace
-
 TEST_F(SidecarMovesTest, EachMoveIsAnnouncedBeforeItHappensAndARefusedAnnouncementLeavesTheSidecar) {
     makeFiles({"Show.S01E01.en.srt", "Show.S01E01.nfo"});
     videoMoved("Show.S01E01.mkv", "NewName.mkv");
@@ -365,3 +363,5 @@ TEST_F(SidecarMovesTest, EachMoveIsAnnouncedBeforeItHappensAndARefusedAnnounceme
     EXPECT_EQ(testFileContent(path("Show.S01E01.nfo")), "Show.S01E01.nfo");
     EXPECT_FALSE(QFileInfo::exists(path("NewName.nfo")));
 }
+
+}  // namespace

@@ -10,7 +10,7 @@ namespace {
 
 using vlx::TemplateInputs;
 
-TemplateInputs inputsFor(const QString& subject) {
+TemplateInputs subjectInputs(const QString& subject) {
     TemplateInputs in;
     in.subject = subject;
     return in;
@@ -18,13 +18,13 @@ TemplateInputs inputsFor(const QString& subject) {
 
 TEST(TemplateLimits, AFileNamedLikeATemplateDoesNotGrow) {
     const QString hostile = QStringLiteral("{name}{name}{name}");
-    const auto result = vlx::expandTemplateWithinCap(QStringLiteral("{name}{name}"), inputsFor(hostile));
+    const auto result = vlx::expandTemplateWithinCap(QStringLiteral("{name}{name}"), subjectInputs(hostile));
     EXPECT_FALSE(result.overCap);
     EXPECT_EQ(result.text, hostile + hostile);
 }
 
 TEST(TemplateLimits, WidthsPastTheCapOrTheIntegerRangeStayAsWritten) {
-    TemplateInputs in = inputsFor(QStringLiteral("7"));
+    TemplateInputs in = subjectInputs(QStringLiteral("7"));
     in.counter = 7;
     for (const QString& token :
          {QStringLiteral("{pad:999999999}"), QStringLiteral("{pad:256}"),
@@ -41,19 +41,19 @@ TEST(TemplateLimits, WidthsPastTheCapOrTheIntegerRangeStayAsWritten) {
 
 TEST(TemplateLimits, AnOutputPastTheCapKeepsTheSubjectAndSaysSo) {
     const QString subject(4096, u'a');
-    const auto inserted = vlx::expandTemplateWithinCap(QStringLiteral("{replace::x}"), inputsFor(subject));
+    const auto inserted = vlx::expandTemplateWithinCap(QStringLiteral("{replace::x}"), subjectInputs(subject));
     EXPECT_TRUE(inserted.overCap);
     EXPECT_EQ(inserted.text, subject);
 
     const auto nested = vlx::expandTemplateWithinCap(QStringLiteral("{replace::{replace::{replace::{name}}}}"),
-                                                     inputsFor(QString(64, u'b')));
+                                                     subjectInputs(QString(64, u'b')));
     EXPECT_TRUE(nested.overCap);
 
-    const auto doubled = vlx::expandTemplateWithinCap(QStringLiteral("{name}{name}"), inputsFor(QString(2049, u'c')));
+    const auto doubled = vlx::expandTemplateWithinCap(QStringLiteral("{name}{name}"), subjectInputs(QString(2049, u'c')));
     EXPECT_TRUE(doubled.overCap);
     EXPECT_EQ(doubled.text, QString(2049, u'c'));
 
-    const auto exact = vlx::expandTemplateWithinCap(QStringLiteral("{name}"), inputsFor(subject));
+    const auto exact = vlx::expandTemplateWithinCap(QStringLiteral("{name}"), subjectInputs(subject));
     EXPECT_FALSE(exact.overCap);
     EXPECT_EQ(exact.text, subject);
 
@@ -61,9 +61,9 @@ TEST(TemplateLimits, AnOutputPastTheCapKeepsTheSubjectAndSaysSo) {
     QString wide;
     for (int i = 0; i < 4096; ++i) wide += QStringLiteral("\U0001F600");
     EXPECT_EQ(vlx::codePointCount(wide), 4096);
-    EXPECT_FALSE(vlx::expandTemplateWithinCap(QStringLiteral("{name}"), inputsFor(wide)).overCap);
-    EXPECT_TRUE(vlx::expandTemplateWithinCap(QStringLiteral("{name}x"), inputsFor(wide)).overCap);
-    EXPECT_EQ(vlx::evaluateTemplateToken(QStringLiteral("upper:") + QString(4096, u'\u00df'), inputsFor({})),
+    EXPECT_FALSE(vlx::expandTemplateWithinCap(QStringLiteral("{name}"), subjectInputs(wide)).overCap);
+    EXPECT_TRUE(vlx::expandTemplateWithinCap(QStringLiteral("{name}x"), subjectInputs(wide)).overCap);
+    EXPECT_EQ(vlx::evaluateTemplateToken(QStringLiteral("upper:") + QString(4096, u'\u00df'), subjectInputs({})),
               QStringLiteral("{upper:") + QString(4096, u'\u00df') + u'}');
 }
 
@@ -71,33 +71,33 @@ TEST(TemplateLimits, DeepNestingEndsAndKeepsTheOuterLevelsAsWritten) {
     QString deep;
     for (int i = 0; i < 1000; ++i) deep += QStringLiteral("{u");
     const QString tail = QString(1000, u'}');
-    EXPECT_EQ(vlx::expandTemplate(deep + QStringLiteral("{name}") + tail, inputsFor(QStringLiteral("x"))),
+    EXPECT_EQ(vlx::expandTemplate(deep + QStringLiteral("{name}") + tail, subjectInputs(QStringLiteral("x"))),
               deep + u'x' + tail);
 
     QString deepUpper;
     for (int i = 0; i < 1000; ++i) deepUpper += QStringLiteral("{upper:");
     const auto tooLong =
-        vlx::expandTemplateWithinCap(deepUpper + QStringLiteral("{name}") + tail, inputsFor(QStringLiteral("x")));
+        vlx::expandTemplateWithinCap(deepUpper + QStringLiteral("{name}") + tail, subjectInputs(QStringLiteral("x")));
     EXPECT_TRUE(tooLong.overCap);
     EXPECT_EQ(tooLong.text, QStringLiteral("x"));
 
     QString twenty = QStringLiteral("{name}");
     for (int i = 1; i < vlx::kMaxTemplateNesting; ++i) twenty = QStringLiteral("{upper:") + twenty + u'}';
-    EXPECT_EQ(vlx::expandTemplate(twenty, inputsFor(QStringLiteral("x"))), QStringLiteral("X"));
+    EXPECT_EQ(vlx::expandTemplate(twenty, subjectInputs(QStringLiteral("x"))), QStringLiteral("X"));
     const QString twentyOne = QStringLiteral("{lower:") + twenty + u'}';
-    EXPECT_EQ(vlx::expandTemplate(twentyOne, inputsFor(QStringLiteral("x"))), QStringLiteral("{lower:X}"));
+    EXPECT_EQ(vlx::expandTemplate(twentyOne, subjectInputs(QStringLiteral("x"))), QStringLiteral("{lower:X}"));
 
     const QString braces = QString(1000, u'{') + QString(1000, u'}');
-    EXPECT_EQ(vlx::expandTemplate(braces, inputsFor(QStringLiteral("x"))), braces);
+    EXPECT_EQ(vlx::expandTemplate(braces, subjectInputs(QStringLiteral("x"))), braces);
 }
 
 TEST(TemplateLimits, ALongTemplateOrSubjectEndsBounded) {
     QString manyNames;
     for (int i = 0; i < 5000; ++i) manyNames += QStringLiteral("{name}");
-    const auto many = vlx::expandTemplateWithinCap(manyNames, inputsFor(QString(4096, u'n')));
+    const auto many = vlx::expandTemplateWithinCap(manyNames, subjectInputs(QString(4096, u'n')));
     EXPECT_TRUE(many.overCap);
     const auto longInput =
-        vlx::expandTemplateWithinCap(QStringLiteral("{left:10}{if:{name}:a:b}{pad:5}"), inputsFor(QString(4000, u'z')));
+        vlx::expandTemplateWithinCap(QStringLiteral("{left:10}{if:{name}:a:b}{pad:5}"), subjectInputs(QString(4000, u'z')));
     EXPECT_FALSE(longInput.overCap);
     EXPECT_EQ(longInput.text.size(), 10 + 1 + 4000);
 }

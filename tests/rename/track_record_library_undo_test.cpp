@@ -2,6 +2,7 @@
 // episode its earlier name and match back (except rows changed since) and
 // brings back the chosen names it dropped, and a chosen title goes back to
 // what it was; on a real encrypted database.
+#include "app/core/json.h"
 #include "app/db/row_writes.h"
 #include "app/db/tables/identify_attempts_title_overrides.h"
 #include "app/db/tables/library_episodes.h"
@@ -26,7 +27,6 @@ namespace vlx {
 namespace {
 
 using namespace Qt::StringLiterals;
-using Json = nlohmann::ordered_json;
 
 using test::EpisodeValues;
 

@@ -3,6 +3,7 @@
 // edited them since, conversions give back their original and send the
 // converted file to the trash, photo copies go to the trash; every refusal
 // leaves the files as they were. Over real files and a real encrypted database.
+#include "app/core/json.h"
 #include "app/core/clock.h"
 #include "app/core/settings_store.h"
 #include "app/db/queries/library_finders.h"
@@ -41,7 +42,6 @@ namespace vlx {
 namespace {
 
 using namespace Qt::StringLiterals;
-using Json = nlohmann::ordered_json;
 
 std::string sha256(const QByteArray& bytes) {
     return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex().toStdString();

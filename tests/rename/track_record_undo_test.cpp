@@ -2,6 +2,7 @@
 // renames of the same file and of its folder, nothing is ever put over a file
 // that holds a name, the library rows follow, and runs never overlap; over real
 // files and a real encrypted database.
+#include "app/core/json.h"
 #include "app/core/clock.h"
 #include "app/core/settings_store.h"
 #include "app/db/file_op_journal.h"
@@ -39,7 +40,6 @@ namespace vlx {
 namespace {
 
 using namespace Qt::StringLiterals;
-using Json = nlohmann::ordered_json;
 
 class TrackRecordUndoTest : public ::testing::Test {
 public:

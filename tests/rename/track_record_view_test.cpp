@@ -32,7 +32,7 @@ TrackRecordEntry entry(qint64 id, const QString& changeType = u"rename"_s, std::
     return e;
 }
 
-std::vector<qint64> idsOf(const std::vector<TrackRecordEntry>& entries) {
+std::vector<qint64> entryIdsOf(const std::vector<TrackRecordEntry>& entries) {
     std::vector<qint64> ids;
     for (const TrackRecordEntry& e : entries) ids.push_back(e.id);
     return ids;
@@ -78,7 +78,7 @@ TEST(TrackRecordFilters, EachFilterKeepsOnlyTheEntriesItNames) {
         {"search in new names", with([](TrackRecordFilters& f) { f.search = u"NEW 3"_s; }), {3}},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(idsOf(visibleTrackRecordEntries(entries, c.filters)), c.visible) << c.name;
+        EXPECT_EQ(entryIdsOf(visibleTrackRecordEntries(entries, c.filters)), c.visible) << c.name;
     }
 }
 
@@ -135,7 +135,7 @@ TEST(TrackRecordSort, EachColumnOrdersByItsKeyThenById) {
         TrackRecordFilters filters;
         filters.sortKey = QString::fromLatin1(c.sortKey);
         filters.ascending = c.ascending;
-        EXPECT_EQ(idsOf(visibleTrackRecordEntries(entries, filters)), c.order) << c.sortKey << c.ascending;
+        EXPECT_EQ(entryIdsOf(visibleTrackRecordEntries(entries, filters)), c.order) << c.sortKey << c.ascending;
     }
 }
 

@@ -1,6 +1,7 @@
 // Restoring files from the trash of a real library: the names a restore
 // chooses, the places it refuses to write to, and the library rows it puts
 // back, over real files and a real encrypted database.
+#include "app/core/json.h"
 #include "app/db/tables/library_movies.h"
 #include "app/db/tables/library_roots_ignored_files.h"
 #include "app/db/tables/table_helpers.h"
@@ -28,7 +29,6 @@ namespace vlx {
 namespace {
 
 using namespace Qt::StringLiterals;
-using Json = nlohmann::ordered_json;
 
 class TrashRestoreTest : public ::testing::Test {
 protected:

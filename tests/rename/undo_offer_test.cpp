@@ -44,7 +44,7 @@ TrackRecordEntry withDetails(TrackRecordEntry entry, const QString& details) {
     return entry;
 }
 
-QSet<qint64> idsOf(const std::vector<TrackRecordEntry>& entries) {
+QSet<qint64> idSetOf(const std::vector<TrackRecordEntry>& entries) {
     QSet<qint64> ids;
     for (const TrackRecordEntry& entry : entries) ids.insert(entry.id);
     return ids;
@@ -114,7 +114,7 @@ TEST(UndoOfferTest, UndoButtonNamesWhatTheSelectionWouldUndo) {
     };
     for (const ButtonCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const QSet<qint64> selection = idsOf(c.selected);
+        const QSet<qint64> selection = idSetOf(c.selected);
         std::vector<TrackRecordEntry> visible = c.selected;
         visible.push_back(entryOf(99, u"rename"_s));  // visible, not selected
         EXPECT_EQ(undoButtonLabel(visible, selection), c.label);

@@ -6,7 +6,7 @@
 namespace vlx {
 namespace {
 
-MediaItem item(qint64 id, const char* status, std::optional<QString> newName = QStringLiteral("Show - S01E01.mkv")) {
+MediaItem frameItem(qint64 id, const char* status, std::optional<QString> newName = QStringLiteral("Show - S01E01.mkv")) {
     MediaItem made;
     made.id = id;
     made.fileName = QStringLiteral("file%1.mkv").arg(id);
@@ -17,8 +17,8 @@ MediaItem item(qint64 id, const char* status, std::optional<QString> newName = Q
 
 // One list of every kind of item the toolbar counts differently.
 std::vector<MediaItem> mixedList() {
-    return {item(1, "Ready"), item(2, "Ready", std::nullopt),  item(3, "Review"), item(4, "Local Ready"),
-            item(5, "Error"), item(6, "Pending", std::nullopt)};
+    return {frameItem(1, "Ready"), frameItem(2, "Ready", std::nullopt),  frameItem(3, "Review"), frameItem(4, "Local Ready"),
+            frameItem(5, "Error"), frameItem(6, "Pending", std::nullopt)};
 }
 
 struct ToolbarCase {
@@ -96,7 +96,7 @@ TEST(YardListFrame, EmptyListHasNoHintsAndNothingEnabled) {
 }
 
 TEST(YardListFrame, NothingApprovableAddsTheSecondHint) {
-    const YardListCounts counts = yardListCounts({item(1, "Ready"), item(2, "Error")}, {2});
+    const YardListCounts counts = yardListCounts({frameItem(1, "Ready"), frameItem(2, "Error")}, {2});
     EXPECT_EQ(yardApproveHints(counts),
               (QStringList{kNothingApprovableSelected,
                            QStringLiteral("Nothing to approve - every file in the list is already approved, still "
@@ -104,8 +104,8 @@ TEST(YardListFrame, NothingApprovableAddsTheSecondHint) {
 }
 
 TEST(YardListFrame, SelectAllBoxStateTooltipAndClick) {
-    const std::vector<MediaItem> one = {item(1, "Ready")};
-    const std::vector<MediaItem> two = {item(1, "Ready"), item(2, "Review")};
+    const std::vector<MediaItem> one = {frameItem(1, "Ready")};
+    const std::vector<MediaItem> two = {frameItem(1, "Ready"), frameItem(2, "Review")};
     EXPECT_EQ(selectAllTooltip(yardListCounts(one, {})), QStringLiteral("Select all 1 item shown (Ctrl+A)"));
     EXPECT_EQ(selectAllTooltip(yardListCounts(two, {1})), QStringLiteral("Select all 2 items shown (Ctrl+A)"));
     EXPECT_EQ(selectAllTooltip(yardListCounts(two, {1, 2})), QStringLiteral("Clear the selection"));
@@ -158,23 +158,23 @@ MediaItem withError(MediaItem made, const char* error) {
 
 INSTANTIATE_TEST_SUITE_P(
     Statuses, ProposalTable,
-    ::testing::Values(ProposalCase{item(1, "Ready"), QStringLiteral("Show - S01E01.mkv"), ProposalTone::Success},
-                      ProposalCase{item(6, "Pending", std::nullopt), QStringLiteral("Waiting in queue… 3 of 3"),
+    ::testing::Values(ProposalCase{frameItem(1, "Ready"), QStringLiteral("Show - S01E01.mkv"), ProposalTone::Success},
+                      ProposalCase{frameItem(6, "Pending", std::nullopt), QStringLiteral("Waiting in queue… 3 of 3"),
                                    ProposalTone::Success},
-                      ProposalCase{item(2, "Review", std::nullopt), QStringLiteral("No name proposed — open to review"),
+                      ProposalCase{frameItem(2, "Review", std::nullopt), QStringLiteral("No name proposed — open to review"),
                                    ProposalTone::Success},
-                      ProposalCase{item(3, "Error", std::nullopt), QStringLiteral("Error"), ProposalTone::Error},
-                      ProposalCase{withError(item(3, "Error"), "File is missing"), QStringLiteral("File is missing"),
+                      ProposalCase{frameItem(3, "Error", std::nullopt), QStringLiteral("Error"), ProposalTone::Error},
+                      ProposalCase{withError(frameItem(3, "Error"), "File is missing"), QStringLiteral("File is missing"),
                                    ProposalTone::Error},
-                      ProposalCase{withError(item(4, "Conflict"), kBatchClashExplanation),
+                      ProposalCase{withError(frameItem(4, "Conflict"), kBatchClashExplanation),
                                    QStringLiteral("Another file in this batch wants this name"), ProposalTone::Error},
-                      ProposalCase{item(4, "Conflict"), QStringLiteral("A file with this name is already there"),
+                      ProposalCase{frameItem(4, "Conflict"), QStringLiteral("A file with this name is already there"),
                                    ProposalTone::Error},
-                      ProposalCase{item(5, "No Action"), QStringLiteral("Name matches!"), ProposalTone::Muted},
-                      ProposalCase{item(5, "Ambiguous"), QStringLiteral("Select Version →"), ProposalTone::Muted}));
+                      ProposalCase{frameItem(5, "No Action"), QStringLiteral("Name matches!"), ProposalTone::Muted},
+                      ProposalCase{frameItem(5, "Ambiguous"), QStringLiteral("Select Version →"), ProposalTone::Muted}));
 
 TEST(YardListFrame, QueuePlaceIsLeftOutWithOneQueuedItem) {
-    EXPECT_EQ(yardRowProposedText(item(6, "Processing...", std::nullopt), {{6, 1}}), QStringLiteral("Processing…"));
+    EXPECT_EQ(yardRowProposedText(frameItem(6, "Processing...", std::nullopt), {{6, 1}}), QStringLiteral("Processing…"));
 }
 
 struct RowAtCase {
@@ -204,8 +204,8 @@ TEST(YardListFrame, RowRangeRunsEitherWayAndStaysInsideTheList) {
 }
 
 TEST(YardListFrame, KeysActOnlyWhenTheirConditionHolds) {
-    const YardListCounts readyOnly = yardListCounts({item(1, "Ready")}, {1});
-    const YardListCounts review = yardListCounts({item(1, "Review")}, {1});
+    const YardListCounts readyOnly = yardListCounts({frameItem(1, "Ready")}, {1});
+    const YardListCounts review = yardListCounts({frameItem(1, "Review")}, {1});
     EXPECT_FALSE(yardKeyActs(YardKey::ApproveSelected, readyOnly, false));
     EXPECT_TRUE(yardKeyActs(YardKey::ApproveSelected, review, false));
     EXPECT_TRUE(yardKeyActs(YardKey::RenameAll, readyOnly, false));

@@ -8,7 +8,7 @@ namespace {
 using vlx::MediaItem;
 using vlx::YardListFilter;
 
-MediaItem item(qint64 id, const char* file, const char* status, const char* type = "TV",
+MediaItem listItem(qint64 id, const char* file, const char* status, const char* type = "TV",
                std::optional<QString> newName = std::nullopt) {
     MediaItem m;
     m.id = id;
@@ -37,10 +37,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, StatusRank,
                                            RankCase{"Pending", 7}));
 
 TEST(YardListFilter, TypeStatusFamilyAndSearch) {
-    const std::vector<MediaItem> items{item(1, "Alpha.mkv", "Ready", "TV"),
-                                       item(2, "beta.mkv", "Ambiguous", "Movie", QStringLiteral("Beta (2001).mkv")),
-                                       item(3, "Gamma.mkv", "Version Conflict", "Movie"),
-                                       item(4, "delta.mkv", "Error", "TV")};
+    const std::vector<MediaItem> items{listItem(1, "Alpha.mkv", "Ready", "TV"),
+                                       listItem(2, "beta.mkv", "Ambiguous", "Movie", QStringLiteral("Beta (2001).mkv")),
+                                       listItem(3, "Gamma.mkv", "Version Conflict", "Movie"),
+                                       listItem(4, "delta.mkv", "Error", "TV")};
     auto ids = [&](const YardListFilter& f) {
         QList<qint64> out;
         for (const auto& m : vlx::yardShownItems(items, f)) out << m.id;
@@ -65,10 +65,10 @@ TEST(YardListFilter, TypeStatusFamilyAndSearch) {
 }
 
 TEST(SwitchingYardSelection, KeepsTheSameSelectionWhenAllAreShown) {
-    const std::vector<MediaItem> visible{item(3, "a", "Ready"), item(9, "b", "Ready")};
+    const std::vector<MediaItem> visible{listItem(3, "a", "Ready"), listItem(9, "b", "Ready")};
     const QSet<qint64> selection{3, 9};
     EXPECT_EQ(vlx::visibleSelection(selection, visible), selection);
-    EXPECT_EQ(vlx::visibleSelection(selection, {item(3, "a", "Ready")}), QSet<qint64>{3});
+    EXPECT_EQ(vlx::visibleSelection(selection, {listItem(3, "a", "Ready")}), QSet<qint64>{3});
     EXPECT_TRUE(vlx::visibleSelection({}, visible).isEmpty());
 }
 
@@ -77,13 +77,13 @@ TEST(SwitchingYardSelection, KeepsTheSameSelectionWhenAllAreShown) {
 namespace {
 
 TEST(YardListFilter, VersionConflictsShowAsErrorsAndDuplicatesAndSearchReachesProposedNames) {
-    const std::vector<MediaItem> items{item(1, "a.mkv", "Version Conflict"),
-                                       item(2, "b.mkv", "Conflict"),
-                                       item(3, "c.mkv", "Duplicate"),
-                                       item(4, "d.mkv", "Ambiguous"),
-                                       item(5, "show.e01.mkv", "Ready", "TV", QStringLiteral("Show - S01E01.mkv")),
-                                       item(6, "x.mkv", "Pending"),
-                                       item(7, "y.mkv", "Local Ready")};
+    const std::vector<MediaItem> items{listItem(1, "a.mkv", "Version Conflict"),
+                                       listItem(2, "b.mkv", "Conflict"),
+                                       listItem(3, "c.mkv", "Duplicate"),
+                                       listItem(4, "d.mkv", "Ambiguous"),
+                                       listItem(5, "show.e01.mkv", "Ready", "TV", QStringLiteral("Show - S01E01.mkv")),
+                                       listItem(6, "x.mkv", "Pending"),
+                                       listItem(7, "y.mkv", "Local Ready")};
     const auto ids = [&](const char* status, const char* search = "") {
         YardListFilter f;
         f.status = QString::fromLatin1(status);

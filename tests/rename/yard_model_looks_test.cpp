@@ -10,7 +10,7 @@ using vlx::MediaItem;
 using vlx::StatusTone;
 using vlx::YardDetailTab;
 
-MediaItem item(qint64 id, const char* status, const char* type = "TV") {
+MediaItem lookItem(qint64 id, const char* status, const char* type = "TV") {
     MediaItem m;
     m.id = id;
     m.status = QString::fromLatin1(status);
@@ -67,7 +67,7 @@ TEST(YardStatusLooks, TheFirstDetailsTabFollowsTypeAndStatus) {
         {"Frozen", "Movie", YardDetailTab::Match},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(vlx::defaultDetailTab(item(1, c.status, c.type)), c.tab) << c.status << " " << c.type;
+        EXPECT_EQ(vlx::defaultDetailTab(lookItem(1, c.status, c.type)), c.tab) << c.status << " " << c.type;
     }
 }
 
@@ -107,8 +107,8 @@ TEST(YardStatusLooks, NonVideoNotes) {
 }
 
 TEST(YardQueuePositions, CountOnlyWaitingAndInFlightItemsInListOrder) {
-    const std::vector<MediaItem> items{item(9, "Ready"), item(4, "Pending"), item(7, "Review"),
-                                       item(2, "Processing..."), item(5, "Pending")};
+    const std::vector<MediaItem> items{lookItem(9, "Ready"), lookItem(4, "Pending"), lookItem(7, "Review"),
+                                       lookItem(2, "Processing..."), lookItem(5, "Pending")};
     const auto positions = vlx::queuePositions(items);
     EXPECT_EQ(positions, (QHash<qint64, int>{{4, 1}, {2, 2}, {5, 3}}));
 

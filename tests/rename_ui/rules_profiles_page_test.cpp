@@ -1,6 +1,7 @@
 // The Rules & Profiles page over a real library: the list as the database
 // publishes it, the delete question, exports to the file the user picks, and
 // imports that arrive switched off and go through the editor.
+#include "app/core/json.h"
 #include "app/rename/ui/profiles/rules_profiles_page.h"
 #include "app/rename/profiles/profile_exchange.h"
 #include "app/rename/rules/profile_document.h"
@@ -21,7 +22,6 @@ namespace vlx::test {
 namespace {
 
 using namespace Qt::StringLiterals;
-using Json = nlohmann::ordered_json;
 
 RenameProfile userProfile(const QString& name, int rules = 1, const QString& description = {}) {
     RenameProfile profile;

@@ -10,10 +10,30 @@
 
 #include <chrono>
 #include <functional>
+#include <initializer_list>
 #include <mutex>
 #include <stop_token>
 
 namespace vlx::test {
+
+// A text from a UTF-8 literal, for names with accents or other scripts.
+inline QString str(const char* text) {
+    return QString::fromUtf8(text);
+}
+
+// The file paths of library rows, in order.
+QStringList pathsOf(const auto& rows) {
+    QStringList paths;
+    for (const auto& row : rows) paths << row.filePath;
+    return paths;
+}
+
+// Texts from UTF-8 literals, in order.
+inline QStringList texts(std::initializer_list<const char*> items) {
+    QStringList list;
+    for (const char* item : items) list << QString::fromUtf8(item);
+    return list;
+}
 
 // A clock that moves only when the test says so.
 class ManualClock final : public Clock {

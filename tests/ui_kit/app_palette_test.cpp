@@ -13,9 +13,6 @@ using vlx::AppPalette;
 using vlx::Brightness;
 using vlx::ThemeSettings;
 
-QColor hex(const char* h) {
-    return QColor::fromString(QLatin1String(h));
-}
 
 const vlx::AccentSwatch& ocean() {
     return vlx::accentSchemes().front().swatch;

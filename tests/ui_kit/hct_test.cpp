@@ -6,6 +6,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include "tests/ui_kit/colour_printing.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -23,9 +25,6 @@ QRgb rgbOf(const QJsonValue& hex) {
 }
 
 // Largest difference of one channel, in byte steps.
-int channelDistance(QRgb a, QRgb b) {
-    return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
-}
 
 TEST(Hct, ConvertsColoursLikeTheReferenceLibrary) {
     const QJsonArray cases = referenceValues().value(QStringLiteral("hct_from_color")).toArray();

@@ -19,9 +19,6 @@ namespace {
 
 using vlx::PaletteRole;
 
-QColor hex(const char* h) {
-    return QColor::fromString(QLatin1String(h));
-}
 
 TEST(AccentSwatch, MixesTowardsBlackAndWhiteWithoutRounding) {
     const vlx::AccentSwatch white = vlx::accentSwatchFrom(Qt::white);
@@ -90,9 +87,6 @@ TEST(AccentSchemes, FallBackToOceanAndDeriveSwatches) {
     EXPECT_EQ(vlx::findAccentScheme(QStringLiteral("custom")), nullptr);
 }
 
-int channelDistance(QRgb a, QRgb b) {
-    return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
-}
 
 TEST(SeedPalette, MatchesTheReferenceValues) {
     QFile file(QStringLiteral(VLX_UI_KIT_FIXTURES "/hct_reference.json"));

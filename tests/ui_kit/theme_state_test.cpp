@@ -17,9 +17,6 @@ using vlx::SettingsStore;
 using vlx::ThemeMode;
 using vlx::ThemeState;
 
-QColor hex(const char* h) {
-    return QColor::fromString(QLatin1String(h));
-}
 
 class ThemeStateTest : public ::testing::Test {
 protected:

@@ -6,7 +6,7 @@
 namespace vlx {
 namespace {
 
-QString bytesForTest(std::optional<qint64> bytes) {
+QString spelledByteText(std::optional<qint64> bytes) {
     return bytes ? QStringLiteral("%1 bytes").arg(*bytes) : QStringLiteral("?");
 }
 
@@ -61,19 +61,19 @@ TEST(StatCardFigure, EachKindShowsItsValueSubtitleAndTone) {
         {"TotalFiles", nullptr, fig("—", "Unknown stat", FigureTone::Muted)},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(statFigure(QString::fromUtf8(c.kind), librarySummary(), c.compliance, bytesForTest), c.expected)
+        EXPECT_EQ(statFigure(QString::fromUtf8(c.kind), librarySummary(), c.compliance, spelledByteText), c.expected)
             << c.kind;
     }
 }
 
 TEST(StatCardFigure, AnEmptyLibraryShowsZerosAndAsksForAnIntegrityScan) {
     const StatsSummary empty;
-    EXPECT_EQ(statFigure(QStringLiteral("totalFiles"), empty, nullptr, bytesForTest).value, QStringLiteral("0"));
-    EXPECT_EQ(statFigure(QStringLiteral("integrityPct"), empty, nullptr, bytesForTest),
+    EXPECT_EQ(statFigure(QStringLiteral("totalFiles"), empty, nullptr, spelledByteText).value, QStringLiteral("0"));
+    EXPECT_EQ(statFigure(QStringLiteral("integrityPct"), empty, nullptr, spelledByteText),
               fig("—", "Run integrity scan first", FigureTone::Muted));
-    EXPECT_EQ(statFigure(QStringLiteral("flaggedFiles"), empty, nullptr, bytesForTest),
+    EXPECT_EQ(statFigure(QStringLiteral("flaggedFiles"), empty, nullptr, spelledByteText),
               fig("0", "Library is clean", FigureTone::Success));
-    EXPECT_EQ(statFigure(QStringLiteral("matchIssues"), empty, nullptr, bytesForTest),
+    EXPECT_EQ(statFigure(QStringLiteral("matchIssues"), empty, nullptr, spelledByteText),
               fig("0", "No server mismatches", FigureTone::Success));
     EXPECT_TRUE(chartCardBars(QStringLiteral("resolution"), empty).empty());
     EXPECT_TRUE(chipCloudChips(QStringLiteral("resolution"), empty).empty());

@@ -5,7 +5,7 @@
 namespace vlx {
 namespace {
 
-QString bytesForTest(std::optional<qint64> bytes) {
+QString shortByteText(std::optional<qint64> bytes) {
     return bytes ? QStringLiteral("%1 B").arg(*bytes) : QStringLiteral("?");
 }
 
@@ -48,7 +48,7 @@ struct Library {
     QDateTime now = day(2026, 1, 1);
 
     std::vector<TopListRow> top(const char* source, int n) const {
-        return computeTopList(QString::fromUtf8(source), n, episodes, films, now, bytesForTest);
+        return computeTopList(QString::fromUtf8(source), n, episodes, films, now, shortByteText);
     }
 };
 

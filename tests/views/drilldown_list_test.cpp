@@ -1,4 +1,5 @@
 #include "app/views/dashboard/drilldown/drill_down_list_state.h"
+#include "tests/support/fixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -7,11 +8,7 @@
 namespace vlx {
 namespace {
 
-QStringList textList(std::initializer_list<const char*> texts) {
-    QStringList list;
-    for (const char* text : texts) list << QString::fromUtf8(text);
-    return list;
-}
+using vlx::test::texts;
 
 DrillDownRow fileIn(const QString& filePath) {
     LibraryMovie film;
@@ -150,15 +147,15 @@ TEST(DrillDownFolderTree, SelectingEachFolderListsItsFiles) {
                               fileIn(QStringLiteral("/m/TV/Show 2/c.mkv")),
                               fileIn(QStringLiteral("D:\\TV\\Show\\Season 1\\a.mkv"))});
     const std::vector<std::pair<QString, QStringList>> cases = {
-        {QStringLiteral("/m"), textList({"x.mkv", "a.mkv", "b.mkv", "c.mkv"})},
-        {QStringLiteral("/m/AC\\DC"), textList({"x.mkv"})},
-        {QStringLiteral("/m/TV"), textList({"a.mkv", "b.mkv", "c.mkv"})},
-        {QStringLiteral("/m/TV/Show"), textList({"a.mkv", "b.mkv"})},
-        {QStringLiteral("/m/TV/Show/S1"), textList({"b.mkv"})},
-        {QStringLiteral("/m/TV/Show 2"), textList({"c.mkv"})},
-        {QStringLiteral("D:"), textList({"a.mkv"})},
-        {QStringLiteral("D:\\TV\\Show"), textList({"a.mkv"})},
-        {QStringLiteral("D:\\TV\\Show\\Season 1"), textList({"a.mkv"})},
+        {QStringLiteral("/m"), texts({"x.mkv", "a.mkv", "b.mkv", "c.mkv"})},
+        {QStringLiteral("/m/AC\\DC"), texts({"x.mkv"})},
+        {QStringLiteral("/m/TV"), texts({"a.mkv", "b.mkv", "c.mkv"})},
+        {QStringLiteral("/m/TV/Show"), texts({"a.mkv", "b.mkv"})},
+        {QStringLiteral("/m/TV/Show/S1"), texts({"b.mkv"})},
+        {QStringLiteral("/m/TV/Show 2"), texts({"c.mkv"})},
+        {QStringLiteral("D:"), texts({"a.mkv"})},
+        {QStringLiteral("D:\\TV\\Show"), texts({"a.mkv"})},
+        {QStringLiteral("D:\\TV\\Show\\Season 1"), texts({"a.mkv"})},
     };
     for (const auto& [path, files] : cases) {
         const FolderTreeRow* line = lineAt(state.folderTree(), path);
@@ -188,7 +185,7 @@ TEST(DrillDownFolderTree, ClosingAFolderHidesOnlyItsOwnSubfolders) {
     EXPECT_EQ(state.selectedFolder(), QStringLiteral("/m/TV/Show"));
     QStringList shown;
     for (const FolderTreeRow& line : state.folderLines()) shown << line.path;
-    EXPECT_EQ(shown, textList({"/m", "/m/TV", "/m/TV/Show", "/m/TV/Show 2", "/m/TV/Show 2/S1"}));
+    EXPECT_EQ(shown, texts({"/m", "/m/TV", "/m/TV/Show", "/m/TV/Show 2", "/m/TV/Show 2/S1"}));
     EXPECT_TRUE(state.isOnSelectedPath(QStringLiteral("/m/TV")));
     EXPECT_FALSE(state.isOnSelectedPath(QStringLiteral("/m/TV/Show 2")));
 }
@@ -201,12 +198,12 @@ TEST(DrillDownList, SearchNarrowsFilesAndTreeButKeepsTheFolderChoice) {
     state.clickFolder(*lineAt(state.folderTree(), QStringLiteral("/m/Films")));
 
     state.setQuery(QStringLiteral("BIG"));
-    EXPECT_EQ(names(state.visibleFiles()), textList({"Big.mkv"}));
+    EXPECT_EQ(names(state.visibleFiles()), texts({"Big.mkv"}));
     EXPECT_EQ(lineAt(state.folderTree(), QStringLiteral("/m/TV")), nullptr);
 
     state.clearFolder();
     state.setQuery(QStringLiteral("nature"));  // by show name
-    EXPECT_EQ(names(state.visibleFiles()), textList({"a.mkv"}));
+    EXPECT_EQ(names(state.visibleFiles()), texts({"a.mkv"}));
     state.setQuery(QStringLiteral("films"));  // by folder
     EXPECT_EQ(state.visibleFiles().size(), 2u);
 
@@ -228,15 +225,15 @@ TEST(DrillDownList, HeaderClicksSortAndFlip) {
     undated.fileSize = 20;
     DrillDownListState state({small, large, undated});
 
-    EXPECT_EQ(names(state.visibleFiles()), textList({"A.mkv", "b.mkv", "c.mkv"}));  // name, ignoring case
+    EXPECT_EQ(names(state.visibleFiles()), texts({"A.mkv", "b.mkv", "c.mkv"}));  // name, ignoring case
     state.clickHeader(DrillDownSortColumn::Size);
     state.clickHeader(DrillDownSortColumn::Size);
     EXPECT_FALSE(state.sortAscending());
-    EXPECT_EQ(names(state.visibleFiles()), textList({"A.mkv", "c.mkv", "b.mkv"}));
+    EXPECT_EQ(names(state.visibleFiles()), texts({"A.mkv", "c.mkv", "b.mkv"}));
     state.clickHeader(DrillDownSortColumn::Date);
     EXPECT_TRUE(state.sortAscending());
     // Without a date a file counts as added on 1 January 2000.
-    EXPECT_EQ(names(state.visibleFiles()), textList({"c.mkv", "A.mkv", "b.mkv"}));
+    EXPECT_EQ(names(state.visibleFiles()), texts({"c.mkv", "A.mkv", "b.mkv"}));
 }
 
 TEST(DrillDownList, FilmsSortWithSeasonZeroEpisodeZero) {
@@ -256,7 +253,7 @@ TEST(DrillDownList, FilmsSortWithSeasonZeroEpisodeZero) {
 
     state.clickHeader(DrillDownSortColumn::SeasonEpisode);
     // Equal rows keep their order: the special, then the film, then S01E01.
-    EXPECT_EQ(names(state.visibleFiles()), textList({"s.mkv", "f.mkv", "e.mkv"}));
+    EXPECT_EQ(names(state.visibleFiles()), texts({"s.mkv", "f.mkv", "e.mkv"}));
 }
 
 }  // namespace

@@ -19,11 +19,7 @@
 namespace vlx {
 namespace {
 
-QStringList textList(std::initializer_list<const char*> texts) {
-    QStringList list;
-    for (const char* text : texts) list << QString::fromUtf8(text);
-    return list;
-}
+using vlx::test::texts;
 
 const QByteArray kBom = QByteArrayLiteral("\xEF\xBB\xBF");
 const QByteArray kHeader =
@@ -156,7 +152,7 @@ TEST(ExportFileWrite, LinkPlantedAtThePartialNameIsNotFollowed) {
 
     EXPECT_EQ(readAll(sentinel), QByteArray("keep me"));
     EXPECT_EQ(readAll(target), QByteArray("new list"));
-    EXPECT_EQ(entriesOf(dir.path()), textList({"list.csv", "list.csv.partial", "sentinel.txt"}));
+    EXPECT_EQ(entriesOf(dir.path()), texts({"list.csv", "list.csv.partial", "sentinel.txt"}));
     EXPECT_TRUE(QFileInfo(target + QStringLiteral(".partial")).isSymLink());
 }
 
@@ -199,7 +195,7 @@ TEST(ExportFileWrite, FailedWriteKeepsTheOlderTargetAndLeavesNoPartial) {
     EXPECT_FALSE(writeUserChosenFile(folderTarget, "new"));
 
     EXPECT_EQ(readAll(target), QByteArray("old"));
-    EXPECT_EQ(entriesOf(dir.path()), textList({"list.csv", "taken"}));
+    EXPECT_EQ(entriesOf(dir.path()), texts({"list.csv", "taken"}));
 }
 
 TEST(ExportFileWrite, ReadOnlyFolderIsAnErrorWithNothingLeftBehind) {
@@ -214,7 +210,7 @@ TEST(ExportFileWrite, ReadOnlyFolderIsAnErrorWithNothingLeftBehind) {
     QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     ASSERT_FALSE(written);
     EXPECT_EQ(readAll(target), QByteArray("old"));
-    EXPECT_EQ(entriesOf(dir.path()), textList({"list.csv"}));
+    EXPECT_EQ(entriesOf(dir.path()), texts({"list.csv"}));
 }
 
 }  // namespace

@@ -1,21 +1,18 @@
+#include "app/core/json.h"
 #include "app/views/dashboard/layout_exchange/layout_document.h"
 #include "app/views/dashboard/pages/dashboard_pages_store.h"
 #include "tests/support/fixtures.h"
+#include "tests/views/dashboard_page_ids.h"
 
 #include <gtest/gtest.h>
 
 using namespace vlx;
 using namespace vlx::test;
 using namespace Qt::StringLiterals;
-using Json = nlohmann::ordered_json;
 
 namespace {
 
-QStringList idsOf(const std::vector<DashboardPage>& pages) {
-    QStringList ids;
-    for (const DashboardPage& page : pages) ids << page.id;
-    return ids;
-}
+using vlx::test::idsOf;
 
 QString document(const QString& pages, const QString& version = u"1"_s,
                  const QString& schema = uR"("vlx-dashboard-layout")"_s) {

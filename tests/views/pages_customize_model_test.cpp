@@ -1,25 +1,18 @@
+#include "app/core/json.h"
 #include "app/views/dashboard/pages/customize_dashboard_model.h"
 #include "app/views/dashboard/pages/dashboard_pages_store.h"
+#include "tests/views/dashboard_page_ids.h"
 
 #include <gtest/gtest.h>
 
 using namespace vlx;
 using namespace Qt::StringLiterals;
-using Json = nlohmann::ordered_json;
 
 namespace {
 
-QStringList idsOf(const std::vector<DashboardPage>& pages) {
-    QStringList ids;
-    for (const DashboardPage& page : pages) ids << page.id;
-    return ids;
-}
+using vlx::test::idsOf;
+using vlx::test::cardIdsOf;
 
-QStringList cardIdsOf(const DashboardPage& page) {
-    QStringList ids;
-    for (const DashboardCard& card : page.cards) ids << card.id;
-    return ids;
-}
 
 DashboardPage pageWithCards(const QString& id, int cards) {
     DashboardPage page{id, id, {}, false};

@@ -1,6 +1,8 @@
+#include "app/core/json.h"
 #include "app/core/settings_store.h"
 #include "app/views/dashboard/pages/dashboard_pages_store.h"
 #include "tests/support/fixtures.h"
+#include "tests/views/dashboard_page_ids.h"
 
 #include <QTemporaryDir>
 
@@ -9,21 +11,12 @@
 using namespace vlx;
 using namespace vlx::test;
 using namespace Qt::StringLiterals;
-using Json = nlohmann::ordered_json;
 
 namespace {
 
-QStringList idsOf(const std::vector<DashboardPage>& pages) {
-    QStringList ids;
-    for (const DashboardPage& page : pages) ids << page.id;
-    return ids;
-}
+using vlx::test::idsOf;
+using vlx::test::cardIdsOf;
 
-QStringList cardIdsOf(const DashboardPage& page) {
-    QStringList ids;
-    for (const DashboardCard& card : page.cards) ids << card.id;
-    return ids;
-}
 
 const QStringList kBuiltInIds = {u"overview"_s, u"quality"_s, u"activity"_s, u"explorer"_s, u"servers"_s};
 

@@ -1,3 +1,4 @@
+#include "app/core/json.h"
 #include "app/views/dashboard/stats/stats_cache_service.h"
 #include "tests/support/fixtures.h"
 
@@ -15,7 +16,6 @@
 namespace vlx {
 namespace {
 
-using Json = nlohmann::ordered_json;
 using namespace std::chrono_literals;
 
 class StatsCache : public ::testing::Test {

@@ -1,3 +1,4 @@
+#include "app/core/json.h"
 #include "app/views/dashboard/stats/stats_summary_json.h"
 
 #include <nlohmann/json.hpp>
@@ -10,7 +11,6 @@
 namespace vlx {
 namespace {
 
-using Json = nlohmann::ordered_json;
 
 StatsSummary sample() {
     StatsSummary s;

@@ -1,3 +1,4 @@
+#include "app/core/json.h"
 #include "app/views/dashboard/stats/stats_summary_state.h"
 #include "app/views/dashboard/stats/stats_summary_json.h"
 #include "app/views/dashboard/stats/stats_summary_refresher.h"
@@ -16,7 +17,6 @@
 namespace vlx {
 namespace {
 
-using Json = nlohmann::ordered_json;
 using namespace std::chrono_literals;
 
 class StatsSummaryLoading : public test::StatsDatabaseFixture {

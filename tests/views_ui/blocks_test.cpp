@@ -70,7 +70,7 @@ TEST(StatTile, WithoutAccentTheValueUsesThePrimaryTextColour) {
     EXPECT_EQ(textColourOf(accented.valueLabel()), QColor(10, 120, 200));
 }
 
-struct SectionHarness {
+struct BlockHarness {
     DashboardServices services;
     DashboardFigures figures;
     DashboardSectionStates states;
@@ -78,7 +78,7 @@ struct SectionHarness {
     std::vector<DrillDownRequest> opened;
     DashboardSectionContext context{services, figures, states, nullptr, {}, {}, {}, {}, nullptr};
 
-    SectionHarness() {
+    BlockHarness() {
         context.isSectionCollapsed = [this](const QString& id) { return collapsed.contains(id); };
         context.toggleSectionCollapsed = [this](const QString& id) {
             if (!collapsed.removeOne(id)) collapsed.append(id);
@@ -88,7 +88,7 @@ struct SectionHarness {
 };
 
 TEST(CollapsibleSectionHeader, PressingTogglesOnlyItsOwnSection) {
-    SectionHarness harness;
+    BlockHarness harness;
     harness.collapsed = {QStringLiteral("media_quality")};
     CollapsibleSectionHeader collapsed(harness.context, QStringLiteral("media_quality"), QIcon(),
                                        QStringLiteral("Media quality"), QStringLiteral("sub"));
@@ -129,7 +129,7 @@ TEST(StatTile, OnlyATileThatOpensSomethingTakesTheKeyboardAndOpensWithSpaceOrRet
 }
 
 TEST(BreakdownChip, OpensTheRowsBehindItsEntry) {
-    SectionHarness harness;
+    BlockHarness harness;
     LibraryEpisode unknown;
     LibraryEpisode hd;
     hd.resolution = QStringLiteral("1080p");

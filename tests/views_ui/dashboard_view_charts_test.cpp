@@ -28,7 +28,7 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-QByteArray utcSeconds(int y, int m, int d) {
+QByteArray utcSecondsText(int y, int m, int d) {
     return QByteArray::number(QDateTime(QDate(y, m, d), QTime(12, 0), Qt::UTC).toSecsSinceEpoch());
 }
 
@@ -63,16 +63,16 @@ protected:
         exec(
             "INSERT INTO library_episodes (file_path, file_name, extension, added_at, file_created_at) VALUES "
             "('/l/a.mkv', 'a.mkv', 'mkv', " +
-            utcSeconds(2024, 6, 1) + ", " + utcSeconds(2024, 2, 3) + "), ('/l/b.mkv', 'b.mkv', 'mkv', " +
-            utcSeconds(2024, 4, 9) + ", " + utcSeconds(2024, 4, 9) + ")");
+            utcSecondsText(2024, 6, 1) + ", " + utcSecondsText(2024, 2, 3) + "), ('/l/b.mkv', 'b.mkv', 'mkv', " +
+            utcSecondsText(2024, 4, 9) + ", " + utcSecondsText(2024, 4, 9) + ")");
         exec(
             "INSERT INTO library_movies (file_path, file_name, extension, year, added_at) VALUES "
             "('/l/c.mkv', 'c.mkv', 'mkv', '1999', " +
-            utcSeconds(2024, 4, 20) + ")");
+            utcSecondsText(2024, 4, 20) + ")");
         exec(
             "INSERT INTO stats_snapshots (date, tv_file_count, movie_file_count, tv_total_size_bytes, "
             "movie_total_size_bytes) VALUES (" +
-            utcSeconds(2025, 3, 7) + ", 1, 1, 10, 20), (" + utcSeconds(2025, 3, 8) + ", 2, 1, 30, 20)");
+            utcSecondsText(2025, 3, 7) + ", 1, 1, 10, 20), (" + utcSecondsText(2025, 3, 8) + ", 2, 1, 30, 20)");
         DashboardServices services;
         services.database = database;
         services.settings = settings.get();
@@ -154,7 +154,7 @@ TEST_F(DashboardViewChartsTest, NewDataOrAnotherChoiceMakesOnlyTheChartsItChange
     exec(
         "INSERT INTO library_movies (file_path, file_name, extension, year, added_at) VALUES "
         "('/l/e.mkv', 'e.mkv', 'mkv', NULL, " +
-            utcSeconds(2024, 8, 2) + ")",
+            utcSecondsText(2024, 8, 2) + ")",
         {{u"library_movies"_s}});
     ASSERT_TRUE(QTest::qWaitFor([this] { return view->filmRows()->size() == 2; }, 10000));
     redrawAndSettle([this] { view->showPages(view->pages(), view->activePageId()); });
