@@ -2,6 +2,9 @@
 # what is missing, configures, builds, then starts the app or runs every test.
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
+# Most test time is spent waiting (for child programs, timers, the private X
+# server of a walkthrough), so tests run two to a core.
+TEST_JOBS ?= $(shell echo $$(( $$(nproc) * 2 )))
 CMAKE_FLAGS ?=
 ifeq ($(CI),true)
   CMAKE_FLAGS += -DVLX_WERROR=ON
@@ -22,7 +25,7 @@ run: build
 	$(BUILD_DIR)/runner/velmora
 
 test: build
-	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS) --timeout 300
+	cd $(BUILD_DIR) && ctest --output-on-failure -j $(TEST_JOBS) --timeout 300
 
 bench: build
 	$(BUILD_DIR)/bench/vlx_bench

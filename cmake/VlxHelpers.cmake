@@ -34,9 +34,12 @@ function(vlx_add_area target)
   target_precompile_headers(${target} REUSE_FROM vlx_pch)
 endfunction()
 
-# vlx_add_test_area(<name> [GUI] LIBS <targets>...)
-# One GoogleTest executable per test folder; every test case becomes a CTest
-# test with a time limit, discovered when ctest runs.
+# vlx_add_test_area(<name> [GUI] [TIMEOUT <seconds per case>] LIBS <targets>...)
+# One GoogleTest executable per test folder. CTest runs it in shards, each a
+# share of its cases in one process (GoogleTest's own sharding, which deals
+# the cases out in turn), so a run starts a few processes per folder instead of
+# one per case, and a failing shard's output names the cases that failed. The
+# shard count follows the number of cases the sources declare.
 function(vlx_add_test_area name)
   cmake_parse_arguments(ARG "GUI" "TIMEOUT" "LIBS" ${ARGN})
   if(NOT ARG_TIMEOUT)
@@ -53,10 +56,25 @@ function(vlx_add_test_area name)
   endif()
   target_link_libraries(${exe} PRIVATE vlx_test_support ${ARG_LIBS})
   target_precompile_headers(${exe} REUSE_FROM vlx_pch)
-  gtest_discover_tests(${exe}
-    DISCOVERY_MODE PRE_TEST
-    NO_PRETTY_VALUES
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES TIMEOUT ${ARG_TIMEOUT}
-               ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VLX_TEST_HELPERS=$<TARGET_FILE_DIR:vlx_test_helper>")
+
+  set(cases 0)
+  foreach(source IN LISTS sources)
+    file(STRINGS ${source} declared REGEX "^(TEST|TEST_F|TEST_P)\\(")
+    list(LENGTH declared count)
+    math(EXPR cases "${cases} + ${count}")
+  endforeach()
+  math(EXPR shards "(${cases} + ${VLX_CASES_PER_SHARD} - 1) / ${VLX_CASES_PER_SHARD}")
+  if(shards LESS 1)
+    set(shards 1)
+  endif()
+  # A shard may hold a case that runs up to its own limit, and its share of the rest.
+  math(EXPR shard_timeout "${ARG_TIMEOUT} * 4")
+  math(EXPR last "${shards} - 1")
+  foreach(index RANGE ${last})
+    set(test_name "${name}/${index}")
+    add_test(NAME ${test_name} COMMAND ${exe})
+    set_tests_properties(${test_name} PROPERTIES
+      TIMEOUT ${shard_timeout}
+      ENVIRONMENT "GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${index};QT_QPA_PLATFORM=offscreen;VLX_TEST_HELPERS=$<TARGET_FILE_DIR:vlx_test_helper>")
+  endforeach()
 endfunction()
