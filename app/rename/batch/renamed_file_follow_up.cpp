@@ -1,6 +1,7 @@
 #include "app/rename/batch/renamed_file_follow_up.h"
 
 #include "app/core/clock.h"
+#include "app/core/json.h"
 #include "app/db/file_op_journal.h"
 #include "app/db/library_database.h"
 #include "app/db/row_writes.h"
@@ -26,8 +27,6 @@
 namespace vlx {
 
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 const QString kRecordSource = QStringLiteral("Switching Yard");
 

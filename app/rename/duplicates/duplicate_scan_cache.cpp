@@ -1,5 +1,6 @@
 #include "app/rename/duplicates/duplicate_scan_cache.h"
 
+#include "app/core/json.h"
 #include "app/db/library_database.h"
 #include "app/db/tables/duplicate_scan_home_move_snapshots.h"
 #include "app/library/scan/file_kinds.h"
@@ -11,8 +12,6 @@
 namespace vlx {
 
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 std::string text(const QString& value) {
     return value.toStdString();

@@ -1,5 +1,6 @@
 #include "app/rename/fix_match/move_episode_to_show.h"
 
+#include "app/core/json.h"
 #include "app/core/path_helpers.h"
 #include "app/db/db_session.h"
 #include "app/db/file_op_journal.h"
@@ -23,8 +24,6 @@
 namespace vlx {
 
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 const QString& kEpisodes = kEpisodesTable;
 

@@ -1,6 +1,7 @@
 #include "app/rename/folder_names/folder_suggestion_store.h"
 
 #include "app/core/file_io.h"
+#include "app/core/json.h"
 #include "app/core/json_text.h"
 #include "app/core/untrusted_json.h"
 
@@ -11,8 +12,6 @@
 namespace vlx {
 
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 constexpr const char* kSchema = "vlx-folder-suggestions";
 constexpr qint64 kVersion = 1;

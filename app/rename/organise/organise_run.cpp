@@ -1,5 +1,6 @@
 #include "app/rename/organise/organise_run.h"
 
+#include "app/core/json.h"
 #include "app/core/small_helpers.h"
 #include "app/db/db_session.h"
 #include "app/db/file_op_journal.h"
@@ -27,8 +28,6 @@
 namespace vlx {
 
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 QString folderOf(const QString& path) {
     return QFileInfo(path).path();

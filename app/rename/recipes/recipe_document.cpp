@@ -1,5 +1,6 @@
 #include "app/rename/recipes/recipe_document.h"
 
+#include "app/core/json.h"
 #include "app/core/text_sanitizer.h"
 #include "app/core/untrusted_json.h"
 #include "app/db/tables/conventions.h"
@@ -11,8 +12,6 @@
 namespace vlx {
 
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 std::string utf8(const QString& text) {
     return text.toStdString();

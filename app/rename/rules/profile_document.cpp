@@ -1,6 +1,7 @@
 #include "app/rename/rules/profile_document.h"
 
 #include "app/core/count_text.h"
+#include "app/core/json.h"
 #include "app/core/text_sanitizer.h"
 #include "app/core/untrusted_json.h"
 #include "app/rename/rules/rule_json.h"
@@ -10,8 +11,6 @@
 namespace vlx {
 
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 const QString kTooLarge = QStringLiteral("This file is too large to be a rename profile export.");
 const QString kNotAnExport = QStringLiteral("This file is not a Velmora rename profile export.");

@@ -1,5 +1,6 @@
 #include "app/rename/rules/rule_json.h"
 
+#include "app/core/json.h"
 #include "app/core/text_sanitizer.h"
 #include "app/core/untrusted_json.h"
 #include "app/rename/rules/rule_enumerations.h"
@@ -12,8 +13,6 @@
 namespace vlx {
 
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 const QString kTruthy = QStringLiteral("truthy");
 

@@ -1,5 +1,6 @@
 #include "app/rename/trash/trashed_library_row.h"
 
+#include "app/core/json.h"
 #include "app/core/untrusted_json.h"
 #include "app/db/library_database.h"
 #include "app/db/table_def.h"
@@ -16,8 +17,6 @@
 namespace vlx {
 
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 // The library table of a snapshot's kind text ("episode", "movie", "home").
 const TableDef* libraryTableNamedByKind(const Json& kind) {

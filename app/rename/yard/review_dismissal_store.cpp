@@ -1,6 +1,7 @@
 #include "app/rename/yard/review_dismissal_store.h"
 
 #include "app/core/file_io.h"
+#include "app/core/json.h"
 #include "app/core/untrusted_json.h"
 #include "app/platform/crash_points.h"
 
@@ -12,8 +13,6 @@
 namespace vlx {
 
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 constexpr auto kSchema = "vlx-review-dismissals";
 constexpr int kVersion = 1;
