@@ -17,7 +17,7 @@
 namespace vlx {
 namespace {
 
-using Json = nlohmann::json;
+using UnorderedJson = nlohmann::json;
 
 constexpr const char* kSchema = "vlx-organize-choices";
 constexpr int kVersion = 1;
@@ -26,19 +26,19 @@ constexpr int kMaxGenreOrder = 100;
 constexpr int kMaxKeyLength = 4096;
 constexpr int kMaxGenreLength = 64;
 
-QString textOf(const Json& value) {
+QString textOf(const UnorderedJson& value) {
     return QString::fromStdString(value.get<std::string>());
 }
 
-OrganiseChoices choicesFromDocument(const Json& document) {
+OrganiseChoices choicesFromDocument(const UnorderedJson& document) {
     OrganiseChoices choices;
-    const bool usable = document.is_object() && document.value("schema", Json()) == kSchema &&
+    const bool usable = document.is_object() && document.value("schema", UnorderedJson()) == kSchema &&
                         document.contains("version") && document["version"].is_number_integer() &&
                         document["version"].get<qint64>() <= kVersion;
     if (!usable) return choices;
     if (const auto it = document.find("ignored"); it != document.end() && it->is_array()) {
         int seen = 0;
-        for (const Json& entry : *it) {
+        for (const UnorderedJson& entry : *it) {
             if (seen++ >= kMaxEntries) break;
             if (!entry.is_string()) continue;
             const QString key = stripInvisibleCharacters(textOf(entry), kMaxKeyLength);
@@ -57,7 +57,7 @@ OrganiseChoices choicesFromDocument(const Json& document) {
     }
     if (const auto it = document.find("genreOrder"); it != document.end() && it->is_array()) {
         int seen = 0;
-        for (const Json& entry : *it) {
+        for (const UnorderedJson& entry : *it) {
             if (seen++ >= kMaxGenreOrder) break;
             if (!entry.is_string()) continue;
             const QString genre = sanitizeDisplayText(textOf(entry), kMaxGenreLength);
@@ -99,7 +99,7 @@ OrganiseChoices OrganiseChoicesStore::loadLocked() {
         qWarning().noquote() << QStringLiteral("OrganiseChoicesStore: unreadable: ") + bytes.error();
         writable_ = false;
     } else if (*bytes && (*bytes)->size() <= kMaxFileBytes) {
-        const Json document = parseUntrustedJson(**bytes);
+        const UnorderedJson document = parseUntrustedJson(**bytes);
         if (document.is_discarded()) {
             qWarning().noquote() << QStringLiteral("OrganiseChoicesStore: unreadable: not a JSON document: ") + file_;
         } else {
@@ -119,14 +119,14 @@ OrganiseChoices OrganiseChoicesStore::saveLocked(const OrganiseChoices& choices)
     }
     QStringList ignored(choices.ignored.begin(), choices.ignored.end());
     std::sort(ignored.begin(), ignored.end());
-    Json ignoredList = Json::array();
+    UnorderedJson ignoredList = UnorderedJson::array();
     for (const QString& key : ignored) ignoredList.push_back(key.toStdString());
-    Json overrides = Json::object();
+    UnorderedJson overrides = UnorderedJson::object();
     for (auto it = choices.genreOverrides.begin(); it != choices.genreOverrides.end(); ++it)
         overrides[it.key().toStdString()] = it.value().toStdString();
-    Json order = Json::array();
+    UnorderedJson order = UnorderedJson::array();
     for (const QString& genre : choices.genreOrder) order.push_back(genre.toStdString());
-    const Json document{
+    const UnorderedJson document{
         {"schema", kSchema},
         {"version", kVersion},
         {"exportedAt", clock_.now().toUTC().toString(Qt::ISODateWithMs).toStdString()},
