@@ -11,11 +11,11 @@
 #include "app/platform/file_ops/empty_folder_removal.h"
 #include "app/rename/batch/rename_records.h"
 #include "app/rename/mover/file_mover.h"
+#include "app/rename/path_parts.h"
 #include "app/rename/trash/cleanup_paths.h"
 
 #include <QDateTime>
 #include <QDebug>
-#include <QFileInfo>
 #include <QHash>
 #include <QPromise>
 #include <QSet>
@@ -28,10 +28,6 @@
 namespace vlx {
 
 namespace {
-
-QString folderOf(const QString& path) {
-    return QFileInfo(path).path();
-}
 
 // A film that loses its own folder takes that folder's artwork and NFO along.
 bool movesFolderCompanions(const OrganiseItem& item, OrganiseLayout layout) {

@@ -15,6 +15,7 @@
 #include "app/platform/file_ops/rename_no_replace.h"
 #include "app/rename/batch/rename_records.h"
 #include "app/rename/engine/generated_name.h"
+#include "app/rename/path_parts.h"
 #include "app/rename/trash/cleanup_paths.h"
 
 #include <QDebug>
@@ -42,17 +43,6 @@ const Clock& clockOr(const Clock* clock) {
 
 QString baseName(const QString& path) {
     return lastSegmentOfPath(path);
-}
-
-QString folderOfPath(const QString& path) {
-    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
-    if (slash < 0) return {};
-    return slash == 0 ? QStringLiteral("/") : path.left(slash);
-}
-
-QString joined(const QString& folder, const QString& name) {
-    if (folder.endsWith(QLatin1Char('/'))) return folder + name;
-    return folder + QLatin1Char('/') + name;
 }
 
 // What lstat sees at the path: 0 when something is there, else the errno.
@@ -161,14 +151,14 @@ QString TrashMoveError::text() const {
 
 QString trashFolderFor(const QString& filePath, const QStringList& rootPaths) {
     const QString file = canonicalLibraryPath(filePath);
-    const QString folder = folderOfPath(file);
+    const QString folder = parentFolderOf(file);
     QString chosen;
     for (const QString& rootPath : rootPaths) {
         const QString root = canonicalLibraryPath(rootPath);
         if (root.isEmpty() || root.size() <= chosen.size()) continue;
         if (isInsideFolder(file, root) || root == folder) chosen = root;
     }
-    return joined(chosen.isEmpty() ? folder : chosen, kTrashFolderName);
+    return childPath(chosen.isEmpty() ? folder : chosen, kTrashFolderName);
 }
 
 bool isInTrashFolder(const QString& path) {
@@ -194,14 +184,14 @@ tl::expected<std::optional<QString>, QString> writeTrashSidecar(const QString& p
     // trash folder behind where the program may not change anything.
     if (const auto refusal = pathAccessRefusal(current, trashFolder)) return tl::make_unexpected(*refusal);
     if (auto made = ensureRealFolder(trashFolder); !made) return tl::make_unexpected(made.error());
-    const QString dateFolder = joined(trashFolder, dateFolderName(moment.date()));
+    const QString dateFolder = childPath(trashFolder, dateFolderName(moment.date()));
     if (auto made = ensureRealFolder(dateFolder); !made) return tl::make_unexpected(made.error());
 
     const QString base = baseName(original);
     const qint64 epochMs = moment.toMSecsSinceEpoch();
     QString target;
     for (int attempt = 0; attempt < kMaxNameAttempts && target.isEmpty(); ++attempt) {
-        const QString candidate = joined(dateFolder, candidateName(base, epochMs, attempt));
+        const QString candidate = childPath(dateFolder, candidateName(base, epochMs, attempt));
         if (!isFreeTarget(candidate)) continue;
         const RenameResult moved = renameNoReplace(current, candidate);
         switch (moved.outcome) {

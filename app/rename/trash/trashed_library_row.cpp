@@ -8,6 +8,7 @@
 #include "app/library/scan/file_kinds.h"
 #include "app/library/scan/library_queries.h"
 #include "app/library/scan/scan_rows.h"
+#include "app/rename/path_parts.h"
 
 #include <nlohmann/json.hpp>
 
@@ -36,10 +37,6 @@ bool isPlainValue(const Json& value) {
 QString textMember(const Json& row, const char* key) {
     const auto value = row.find(key);
     return value != row.end() && value->is_string() ? QString::fromStdString(value->get<std::string>()) : QString();
-}
-
-QString folderOf(const QString& path) {
-    return QFileInfo(path).path();
 }
 
 // A display path beside the old file moves with it to the restored name in

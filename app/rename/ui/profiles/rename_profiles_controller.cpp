@@ -2,6 +2,7 @@
 
 #include "app/core/file_io.h"
 #include "app/core/future_delivery.h"
+#include "app/rename/path_parts.h"
 #include "app/rename/profiles/profile_file_names.h"
 #include "app/rename/profiles/profile_import_notice.h"
 #include "app/rename/profiles/ready_made_rename_profiles.h"
@@ -40,10 +41,6 @@ void showErrorNotice(QWidget* page, const QString& title, const std::optional<QS
     options.error = error;
     options.next = next;
     showTextNotice(page, title, options);
-}
-
-QString fileNameOf(const QString& path) {
-    return QFileInfo(path).fileName();
 }
 
 // What reading an import file gave: its text, or why it was not read.
