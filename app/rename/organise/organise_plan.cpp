@@ -16,8 +16,9 @@ QString parentOf(const QString& folder) {
 QString nameOf(const QString& path) {
     return QFileInfo(path).fileName();
 }
-QString joined(const QString& a, const QString& b) {
-    return b.isEmpty() ? a : a + u'/' + b;
+// The path `relative` leads to from `folder`; `folder` itself when `relative` is empty.
+QString pathBelow(const QString& folder, const QString& relative) {
+    return relative.isEmpty() ? folder : folder + u'/' + relative;
 }
 
 bool liesIn(const QString& path, const QString& folder) {
@@ -135,7 +136,7 @@ QString PlanBuilder::reuseExistingFolderName(const QString& folder, const std::o
     const QString name = nameOf(folder);
     const QString cacheKey = organisePathKey(parent) + u'\n' + name + u'\n' + year.value_or(QString());
     if (const auto cached = spellings_.constFind(cacheKey); cached != spellings_.constEnd())
-        return joined(parent, *cached);
+        return pathBelow(parent, *cached);
     const QStringList names = facts_.listSubfolders(parent);
     QString chosen = name;
     if (!names.contains(name)) {
@@ -146,7 +147,7 @@ QString PlanBuilder::reuseExistingFolderName(const QString& folder, const std::o
         if (matching.size() == 1) chosen = matching.front();
     }
     spellings_.insert(cacheKey, chosen);
-    return joined(parent, chosen);
+    return pathBelow(parent, chosen);
 }
 
 OrganisePlanRow PlanBuilder::rowFor(const OrganiseItem& item, const std::optional<QString>& existing) {
@@ -167,7 +168,7 @@ OrganisePlanRow PlanBuilder::rowFor(const OrganiseItem& item, const std::optiona
     const auto baseRoot = organiseRootOf(request_, base);
     if (!baseRoot) return refuse(OrganiseReason::OutsideRoot);
     const QString fileName = organiseDisplayFileName(item);
-    const QString refusedTarget = joined(joined(base, *rel), fileName);
+    const QString refusedTarget = pathBelow(pathBelow(base, *rel), fileName);
     const bool layoutFolders =
         layout == L::Genre || layout == L::GenreFiles || layout == L::Year || layout == L::YearFiles;
     if (layoutFolders && !isRoot(base) && isLayoutFolderName(nameOf(base), layoutNames_)) {
@@ -181,7 +182,7 @@ OrganisePlanRow PlanBuilder::rowFor(const OrganiseItem& item, const std::optiona
         episode || layout == L::ShowSeason || layout == L::Flat || layout == L::Genre || layout == L::Year;
     if (titleFolders) {
         const bool seasonFolders = episode && layout != L::Flat;
-        folder = joined(base, *rel);
+        folder = pathBelow(base, *rel);
         if (seasonFolders) folder = parentOf(folder);
         if (existing && !samePath(folder, *existing)) {
             if (samePath(parentOf(folder), parentOf(*existing))) {
@@ -195,12 +196,12 @@ OrganisePlanRow PlanBuilder::rowFor(const OrganiseItem& item, const std::optiona
         if (!existing || !samePath(folder, *existing))
             folder =
                 reuseExistingFolderName(folder, episode ? std::nullopt : std::optional<QString>(item.year.trimmed()));
-        if (seasonFolders) folder = joined(folder, seasonFolderFor(item, folder, facts_.listSubfolders));
+        if (seasonFolders) folder = pathBelow(folder, seasonFolderFor(item, folder, facts_.listSubfolders));
     } else {
-        folder = joined(base, *rel);
+        folder = pathBelow(base, *rel);
     }
 
-    row.targetPath = joined(folder, fileName);
+    row.targetPath = pathBelow(folder, fileName);
     if (!liesIn(row.targetPath, *baseRoot)) return refuse(OrganiseReason::OutsideRoot);
     const QString targetKey = organisePathKey(row.targetPath);
     if (targetKey == organisePathKey(item.path)) {
