@@ -1,5 +1,6 @@
 #include "app/rename/track_record/undo_offer.h"
 
+#include "app/core/quoted_text.h"
 #include "app/rename/track_record/conversion_entries.h"
 #include "app/rename/track_record/sidecar_entries.h"
 #include "app/rename/track_record/track_record_store.h"
@@ -81,10 +82,6 @@ QString countsPhrases(const UndoableKindCounts& counts) {
         if (group.count > 0) phrases.append(group.phrase(group.count));
     }
     return phrases.join(u", "_s);
-}
-
-QString quoted(const QString& text) {
-    return u'"' + text + u'"';
 }
 
 QString serverMatchBody(const TrackRecordEntry& entry) {
