@@ -2,6 +2,7 @@
 
 #include "app/core/quoted_text.h"
 #include "app/rename/track_record/conversion_entries.h"
+#include "app/rename/track_record/move_change_types.h"
 #include "app/rename/track_record/sidecar_entries.h"
 #include "app/rename/track_record/track_record_store.h"
 
@@ -22,9 +23,6 @@ bool isOneOf(const QString& type, std::initializer_list<QLatin1StringView> types
 
 bool isRenameType(const QString& type) {
     return isOneOf(type, {"rename"_L1, "pipeline_rename"_L1});
-}
-bool isMoveType(const QString& type) {
-    return isOneOf(type, {"move"_L1, "watchfolder_move"_L1, "pipeline_move"_L1});
 }
 bool isSubtitleType(const QString& type) {
     return isOneOf(type, {"subtitle_offset"_L1, "subtitle_replace"_L1});
