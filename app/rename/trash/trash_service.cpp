@@ -30,8 +30,6 @@
 namespace vlx {
 namespace {
 
-const QString kTrashFolderName = QStringLiteral(".vlx-trash");
-const QString kSidecarSuffix = QStringLiteral(".meta.json");
 // The sidecar is written through a temporary name beside it.
 const QString kSidecarTempSuffix = QStringLiteral(".tmp");
 // Names tried in a date folder before the move gives up.
@@ -53,7 +51,7 @@ int lstatError(const QString& path, struct stat& info) {
 // A trashed name keeps its extension and fits, with its sidecar's temporary
 // name, into one file-system name.
 QString fittedName(const QString& name) {
-    const qsizetype limit = kMaxNameBytes - (kSidecarSuffix.toUtf8().size() + kSidecarTempSuffix.toUtf8().size());
+    const qsizetype limit = kMaxNameBytes - (kTrashSidecarSuffix.toUtf8().size() + kSidecarTempSuffix.toUtf8().size());
     if (name.toUtf8().size() <= limit) return name;
     const QString extension = fileNameExtension(name);
     const qsizetype extensionBytes = extension.toUtf8().size();
@@ -74,8 +72,8 @@ QString candidateName(const QString& base, qint64 epochMs, int attempt) {
 // link or a folder included: the sidecar must never replace a trashed file.
 bool isFreeTarget(const QString& target) {
     struct stat info {};
-    return lstatError(target, info) == ENOENT && lstatError(target + kSidecarSuffix, info) == ENOENT &&
-           lstatError(target + kSidecarSuffix + kSidecarTempSuffix, info) == ENOENT;
+    return lstatError(target, info) == ENOENT && lstatError(target + kTrashSidecarSuffix, info) == ENOENT &&
+           lstatError(target + kTrashSidecarSuffix + kSidecarTempSuffix, info) == ENOENT;
 }
 
 // Makes `folder` when it is missing; it must then be a real folder, never a
@@ -210,7 +208,7 @@ tl::expected<std::optional<QString>, QString> writeTrashSidecar(const QString& p
         return tl::make_unexpected(QStringLiteral("no free name was found in \"%1\"").arg(dateFolder));
     }
 
-    const QString sidecar = target + kSidecarSuffix;
+    const QString sidecar = target + kTrashSidecarSuffix;
     if (auto written = writeFileAtomically(sidecar, sidecarText(original, moment, itemId), kSidecarTempSuffix);
         !written) {
         qWarning().noquote()
