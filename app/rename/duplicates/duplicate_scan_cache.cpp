@@ -13,10 +13,6 @@ namespace vlx {
 
 namespace {
 
-std::string text(const QString& value) {
-    return value.toStdString();
-}
-
 void markSeen(QHash<QString, QDateTime>& seen, const std::vector<DuplicateGroup>& groups, const QDateTime& when) {
     for (const DuplicateGroup& group : groups)
         for (const DuplicateGroupMember& m : group.members) seen.insert(m.path, when);
@@ -32,7 +28,8 @@ QString duplicateScanDocument(const LastDuplicateScan& scan) {
     for (const auto& [position, recommendation] : scan.recommendations)
         recommendations[std::to_string(position)] = duplicateRecommendationToJson(recommendation);
     Json seen = Json::object();
-    for (auto it = scan.seen.cbegin(); it != scan.seen.cend(); ++it) seen[text(it.key())] = it->toMSecsSinceEpoch();
+    for (auto it = scan.seen.cbegin(); it != scan.seen.cend(); ++it)
+        seen[it.key().toStdString()] = it->toMSecsSinceEpoch();
     const Json document{{"schema", "vlx-duplicate-scan"},
                         {"version", 3},
                         {"groups", std::move(groups)},
