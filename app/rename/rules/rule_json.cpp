@@ -14,8 +14,6 @@ namespace vlx {
 
 namespace {
 
-const QString kTruthy = QStringLiteral("truthy");
-
 std::string utf8(const QString& text) {
     return text.toStdString();
 }
@@ -98,7 +96,7 @@ Json renameRuleToJson(const RenameRule& rule) {
     if (rule.count != 0) json["count"] = rule.count;
     if (!rule.destinationTemplate.isEmpty()) json["destinationTemplate"] = utf8(rule.destinationTemplate);
     if (!rule.condition.isEmpty()) json["condition"] = utf8(rule.condition);
-    if (rule.conditionOperator != kTruthy) json["conditionOperator"] = utf8(rule.conditionOperator);
+    if (rule.conditionOperator != u"truthy") json["conditionOperator"] = utf8(rule.conditionOperator);
     if (!rule.conditionValue.isEmpty()) json["conditionValue"] = utf8(rule.conditionValue);
     if (rule.conditionNegate) json["conditionNegate"] = true;
     return json;
