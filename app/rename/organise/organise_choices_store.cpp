@@ -19,8 +19,8 @@ namespace {
 
 using UnorderedJson = nlohmann::json;
 
-constexpr const char* kSchema = "vlx-organize-choices";
-constexpr int kVersion = 1;
+constexpr const char* kChoicesSchema = "vlx-organize-choices";
+constexpr int kChoicesVersion = 1;
 constexpr int kMaxEntries = 20000;
 constexpr int kMaxGenreOrder = 100;
 constexpr int kMaxKeyLength = 4096;
@@ -32,9 +32,9 @@ QString textOf(const UnorderedJson& value) {
 
 OrganiseChoices choicesFromDocument(const UnorderedJson& document) {
     OrganiseChoices choices;
-    const bool usable = document.is_object() && document.value("schema", UnorderedJson()) == kSchema &&
+    const bool usable = document.is_object() && document.value("schema", UnorderedJson()) == kChoicesSchema &&
                         document.contains("version") && document["version"].is_number_integer() &&
-                        document["version"].get<qint64>() <= kVersion;
+                        document["version"].get<qint64>() <= kChoicesVersion;
     if (!usable) return choices;
     if (const auto it = document.find("ignored"); it != document.end() && it->is_array()) {
         int seen = 0;
@@ -127,8 +127,8 @@ OrganiseChoices OrganiseChoicesStore::saveLocked(const OrganiseChoices& choices)
     UnorderedJson order = UnorderedJson::array();
     for (const QString& genre : choices.genreOrder) order.push_back(genre.toStdString());
     const UnorderedJson document{
-        {"schema", kSchema},
-        {"version", kVersion},
+        {"schema", kChoicesSchema},
+        {"version", kChoicesVersion},
         {"exportedAt", clock_.now().toUTC().toString(Qt::ISODateWithMs).toStdString()},
         {"ignored", ignoredList},
         {"genreOverrides", overrides},
