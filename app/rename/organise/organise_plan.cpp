@@ -1,6 +1,7 @@
 #include "app/rename/organise/organise_plan.h"
 
 #include "app/rename/organise/organise_disk_facts.h"
+#include "app/rename/path_parts.h"
 
 #include <QFileInfo>
 #include <QHash>
@@ -10,12 +11,6 @@
 namespace vlx {
 namespace {
 
-QString parentOf(const QString& folder) {
-    return QFileInfo(folder).path();
-}
-QString nameOf(const QString& path) {
-    return QFileInfo(path).fileName();
-}
 // The path `relative` leads to from `folder`; `folder` itself when `relative` is empty.
 QString pathBelow(const QString& folder, const QString& relative) {
     return relative.isEmpty() ? folder : folder + u'/' + relative;
@@ -41,7 +36,7 @@ bool isSeasonLikeFolder(const QString& name) {
 
 // Goes up from `folder` while the names are season-like, at most three levels.
 QString aboveSeasonFolders(QString folder) {
-    for (int level = 0; level < 3 && isSeasonLikeFolder(nameOf(folder)); ++level) folder = parentOf(folder);
+    for (int level = 0; level < 3 && isSeasonLikeFolder(fileNameOf(folder)); ++level) folder = folderOf(folder);
     return folder;
 }
 
@@ -49,7 +44,7 @@ bool isShowFolderOf(const QString& folder, const QString& showName) {
     static const QRegularExpression seasonMarker(
         QStringLiteral(R"([\s._-]+(?:(?:season|series)[\s._-]*\d{1,3}|s\d{1,3})$)"),
         QRegularExpression::CaseInsensitiveOption);
-    QString name = nameOf(folder);
+    QString name = fileNameOf(folder);
     const QString cut = QString(name).remove(seasonMarker);
     if (!cut.trimmed().isEmpty()) name = cut;
     return folderMatchesTitle(name, showName, std::nullopt);
@@ -61,7 +56,7 @@ std::optional<QString> existingEpisodeFolder(const OrganiseItem& item, const QSt
     if (!strictlyInside(showFolder, root)) return std::nullopt;
     if (!samePath(showFolder, fileFolder)) return showFolder;
     if (isShowFolderOf(showFolder, item.showName)) return showFolder;
-    const QString above = aboveSeasonFolders(parentOf(showFolder));
+    const QString above = aboveSeasonFolders(folderOf(showFolder));
     if (strictlyInside(above, root) && isShowFolderOf(above, item.showName)) return above;
     return std::nullopt;
 }
@@ -69,8 +64,9 @@ std::optional<QString> existingEpisodeFolder(const OrganiseItem& item, const QSt
 std::optional<QString> existingTitleFolder(const OrganiseItem& item, const QString& root) {
     if (item.title.trimmed().isEmpty()) return std::nullopt;
     const QString fileFolder = QFileInfo(item.path).path();
-    for (const QString& folder : {fileFolder, parentOf(fileFolder)}) {
-        if (strictlyInside(folder, root) && folderMatchesTitle(nameOf(folder), item.title, item.year)) return folder;
+    for (const QString& folder : {fileFolder, folderOf(fileFolder)}) {
+        if (strictlyInside(folder, root) && folderMatchesTitle(fileNameOf(folder), item.title, item.year))
+            return folder;
     }
     return std::nullopt;
 }
@@ -126,14 +122,14 @@ QString PlanBuilder::baseFolderFor(const OrganiseItem& item, const std::optional
 
 bool PlanBuilder::compatible(const QString& existing, const QString& base) const {
     if (liesIn(base, existing)) return false;
-    const QString parent = parentOf(existing);
-    const QString existingBase = isLayoutFolderName(nameOf(parent), layoutNames_) ? parentOf(parent) : parent;
+    const QString parent = folderOf(existing);
+    const QString existingBase = isLayoutFolderName(fileNameOf(parent), layoutNames_) ? folderOf(parent) : parent;
     return liesIn(base, existingBase);
 }
 
 QString PlanBuilder::reuseExistingFolderName(const QString& folder, const std::optional<QString>& year) {
-    const QString parent = parentOf(folder);
-    const QString name = nameOf(folder);
+    const QString parent = folderOf(folder);
+    const QString name = fileNameOf(folder);
     const QString cacheKey = organisePathKey(parent) + u'\n' + name + u'\n' + year.value_or(QString());
     if (const auto cached = spellings_.constFind(cacheKey); cached != spellings_.constEnd())
         return pathBelow(parent, *cached);
@@ -171,7 +167,7 @@ OrganisePlanRow PlanBuilder::rowFor(const OrganiseItem& item, const std::optiona
     const QString refusedTarget = pathBelow(pathBelow(base, *rel), fileName);
     const bool layoutFolders =
         layout == L::Genre || layout == L::GenreFiles || layout == L::Year || layout == L::YearFiles;
-    if (layoutFolders && !isRoot(base) && isLayoutFolderName(nameOf(base), layoutNames_)) {
+    if (layoutFolders && !isRoot(base) && isLayoutFolderName(fileNameOf(base), layoutNames_)) {
         row.detailFolder = base;
         row.targetPath = refusedTarget;
         return refuse(OrganiseReason::LayoutFolderTwice);
@@ -183,9 +179,9 @@ OrganisePlanRow PlanBuilder::rowFor(const OrganiseItem& item, const std::optiona
     if (titleFolders) {
         const bool seasonFolders = episode && layout != L::Flat;
         folder = pathBelow(base, *rel);
-        if (seasonFolders) folder = parentOf(folder);
+        if (seasonFolders) folder = folderOf(folder);
         if (existing && !samePath(folder, *existing)) {
-            if (samePath(parentOf(folder), parentOf(*existing))) {
+            if (samePath(folderOf(folder), folderOf(*existing))) {
                 folder = *existing;
             } else if (organiseRootOf(request_, *existing) == baseRoot && !compatible(*existing, base)) {
                 row.detailFolder = *existing;
@@ -299,18 +295,18 @@ std::optional<QString> organiseRootOf(const OrganisePlanRequest& request, const 
 std::optional<QString> followedBaseFolder(const OrganisePlanRequest& request, const OrganiseItem& item,
                                           const std::optional<QString>& existing, const QSet<QString>& layoutNames) {
     if (existing) {
-        QString base = parentOf(*existing);
+        QString base = folderOf(*existing);
         const QString rootOfExisting = organiseRootOf(request, *existing).value_or(request.root);
         if (request.layout != OrganiseLayout::ShowSeason && !samePath(base, rootOfExisting) &&
-            isLayoutFolderName(nameOf(base), layoutNames))
-            base = parentOf(base);
+            isLayoutFolderName(fileNameOf(base), layoutNames))
+            base = folderOf(base);
         return base;
     }
     if (item.kind != OrganiseKind::Episode) {
         const QString fileFolder = QFileInfo(item.path).path();
         const auto root = organiseRootOf(request, item.path);
-        if (root && strictlyInside(fileFolder, *root) && isLayoutFolderName(nameOf(fileFolder), layoutNames))
-            return parentOf(fileFolder);
+        if (root && strictlyInside(fileFolder, *root) && isLayoutFolderName(fileNameOf(fileFolder), layoutNames))
+            return folderOf(fileFolder);
     }
     return std::nullopt;
 }
