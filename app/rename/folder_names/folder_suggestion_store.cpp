@@ -4,6 +4,7 @@
 #include "app/core/json.h"
 #include "app/core/json_text.h"
 #include "app/core/untrusted_json.h"
+#include "app/rename/document_json.h"
 
 #include <QDebug>
 
@@ -15,10 +16,6 @@ namespace {
 
 constexpr const char* kSchema = "vlx-folder-suggestions";
 constexpr qint64 kVersion = 1;
-
-std::string utf8(const QString& text) {
-    return text.toStdString();
-}
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include "app/core/json.h"
 #include "app/core/text_sanitizer.h"
 #include "app/core/untrusted_json.h"
+#include "app/rename/document_json.h"
 #include "app/rename/rules/rule_json.h"
 
 #include <nlohmann/json.hpp>
@@ -20,18 +21,8 @@ const QString kProfileUnreadable = QStringLiteral("The profile in this file coul
 const QString kNoProfiles = QStringLiteral("This file holds no rename profiles.");
 const QString kNoneReadable = QStringLiteral("None of the profiles in this file could be read.");
 
-std::string utf8(const QString& text) {
-    return text.toStdString();
-}
-
 std::string exportedAt(const QDateTime& now) {
     return utf8(isoDateTimeText(now.toUTC()));
-}
-
-const Json* memberOf(const Json& object, const char* key) {
-    if (!object.is_object()) return nullptr;
-    const auto found = object.find(key);
-    return found == object.end() ? nullptr : &*found;
 }
 
 bool hasTextMember(const Json& object, const char* key, const char* expected) {
