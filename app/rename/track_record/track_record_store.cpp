@@ -2,6 +2,7 @@
 
 #include "app/db/library_database.h"
 #include "app/db/row_writes.h"
+#include "app/rename/track_record/entry_details.h"
 
 #include <nlohmann/json.hpp>
 
@@ -16,19 +17,6 @@ std::optional<UnorderedJson> decodedObject(const std::optional<QString>& details
     UnorderedJson json = UnorderedJson::parse(details->toStdString(), nullptr, false);
     if (json.is_discarded() || !json.is_object()) return std::nullopt;
     return json;
-}
-
-std::optional<QString> textMember(const UnorderedJson& object, const char* key) {
-    const auto found = object.find(key);
-    if (found == object.end() || !found->is_string()) return std::nullopt;
-    return QString::fromStdString(found->get<std::string>());
-}
-
-// A whole number; a quoted number or a fraction is not one.
-std::optional<qint64> integerMember(const UnorderedJson& object, const char* key) {
-    const auto found = object.find(key);
-    if (found == object.end() || !found->is_number_integer()) return std::nullopt;
-    return found->get<qint64>();
 }
 
 std::optional<qint64> positiveId(const UnorderedJson& object, const char* key) {

@@ -1,6 +1,7 @@
 #include "app/rename/trash/trashed_library_row.h"
 
 #include "app/core/json.h"
+#include "app/core/json_text.h"
 #include "app/core/untrusted_json.h"
 #include "app/db/library_database.h"
 #include "app/db/table_def.h"
@@ -34,9 +35,8 @@ bool isPlainValue(const Json& value) {
     return value.is_null() || value.is_number() || value.is_string() || value.is_boolean();
 }
 
-QString textMember(const Json& row, const char* key) {
-    const auto value = row.find(key);
-    return value != row.end() && value->is_string() ? QString::fromStdString(value->get<std::string>()) : QString();
+QString textMemberOrEmpty(const Json& row, const char* key) {
+    return jsonTextMember(row, key).value_or(QString());
 }
 
 // A display path beside the old file moves with it to the restored name in
@@ -92,9 +92,9 @@ bool TrashedLibraryRow::restore(LibraryDatabase& database, const QString& detail
         values[key] = value;
     }
     if (values.contains("display_path")) {
-        values["display_path"] =
-            displayPathAfterRestore(restoredPath, textMember(values, "display_path"), textMember(values, "file_path"))
-                .toStdString();
+        values["display_path"] = displayPathAfterRestore(restoredPath, textMemberOrEmpty(values, "display_path"),
+                                                         textMemberOrEmpty(values, "file_path"))
+                                     .toStdString();
     }
     values["file_path"] = canonicalLibraryPath(restoredPath).toStdString();
     values["file_name"] = QFileInfo(restoredPath).fileName().toStdString();
