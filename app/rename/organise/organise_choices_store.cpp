@@ -26,7 +26,7 @@ constexpr int kMaxGenreOrder = 100;
 constexpr int kMaxKeyLength = 4096;
 constexpr int kMaxGenreLength = 64;
 
-QString textOf(const UnorderedJson& value) {
+QString stringValueOf(const UnorderedJson& value) {
     return QString::fromStdString(value.get<std::string>());
 }
 
@@ -41,7 +41,7 @@ OrganiseChoices choicesFromDocument(const UnorderedJson& document) {
         for (const UnorderedJson& entry : *it) {
             if (seen++ >= kMaxEntries) break;
             if (!entry.is_string()) continue;
-            const QString key = stripInvisibleCharacters(textOf(entry), kMaxKeyLength);
+            const QString key = stripInvisibleCharacters(stringValueOf(entry), kMaxKeyLength);
             if (!key.isEmpty()) choices.ignored.insert(key);
         }
     }
@@ -51,7 +51,7 @@ OrganiseChoices choicesFromDocument(const UnorderedJson& document) {
             if (seen++ >= kMaxEntries) break;
             if (!value.is_string()) continue;
             const QString key = stripInvisibleCharacters(QString::fromStdString(name), kMaxKeyLength);
-            const QString genre = sanitizeDisplayText(textOf(value), kMaxGenreLength);
+            const QString genre = sanitizeDisplayText(stringValueOf(value), kMaxGenreLength);
             if (!key.isEmpty() && !genre.isEmpty()) choices.genreOverrides.insert(key, genre);
         }
     }
@@ -60,7 +60,7 @@ OrganiseChoices choicesFromDocument(const UnorderedJson& document) {
         for (const UnorderedJson& entry : *it) {
             if (seen++ >= kMaxGenreOrder) break;
             if (!entry.is_string()) continue;
-            const QString genre = sanitizeDisplayText(textOf(entry), kMaxGenreLength);
+            const QString genre = sanitizeDisplayText(stringValueOf(entry), kMaxGenreLength);
             if (!genre.isEmpty() && !choices.genreOrder.contains(genre)) choices.genreOrder.append(genre);
         }
     }
