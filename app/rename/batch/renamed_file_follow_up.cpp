@@ -1,6 +1,8 @@
 #include "app/rename/batch/renamed_file_follow_up.h"
 
 #include "app/core/clock.h"
+#include "app/core/error_handlers.h"
+#include "app/core/json.h"
 #include "app/db/file_op_journal.h"
 #include "app/db/library_database.h"
 #include "app/db/row_writes.h"
@@ -27,18 +29,10 @@ namespace vlx {
 
 namespace {
 
-using Json = nlohmann::ordered_json;
-
 const QString kRecordSource = QStringLiteral("Switching Yard");
 
 QString errorText(const std::exception_ptr& failure) {
-    try {
-        std::rethrow_exception(failure);
-    } catch (const std::exception& error) {
-        return QString::fromUtf8(error.what());
-    } catch (...) {
-        return QStringLiteral("unknown error");
-    }
+    return exceptionText(failure, QStringLiteral("unknown error"));
 }
 
 QString detailsOf(const char* key, const QString& videoPath) {

@@ -1,6 +1,7 @@
 #include "app/rename/compliance/compliance_cache.h"
 
 #include "app/core/file_io.h"
+#include "app/core/json.h"
 #include "app/platform/file_ops/file_removal.h"
 
 #include <nlohmann/json.hpp>
@@ -11,8 +12,6 @@
 namespace vlx {
 
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 tl::expected<int, QString> requiredCount(const Json& object, const char* key) {
     if (!object.contains(key) || !object[key].is_number_integer())

@@ -2,6 +2,7 @@
 
 #include "app/core/settings_store.h"
 #include "app/db/library_database.h"
+#include "app/db/optional_columns.h"
 #include "app/db/result_row.h"
 #include "app/rename/compliance/compliance_state.h"
 #include "app/rename/naming/chosen_names.h"
@@ -41,14 +42,6 @@ struct CheckedRows {
     std::vector<CheckedRow> episodes;
     std::vector<CheckedRow> films;
 };
-
-std::optional<QString> optionalText(const ResultRow& row, int column) {
-    return row.isNull(column) ? std::nullopt : std::optional<QString>(row.text(column));
-}
-
-std::optional<qint64> optionalInteger(const ResultRow& row, int column) {
-    return row.isNull(column) ? std::nullopt : std::optional<qint64>(row.integer(column));
-}
 
 std::optional<int> optionalInt(const ResultRow& row, int column) {
     return row.isNull(column) ? std::nullopt : std::optional<int>(static_cast<int>(row.integer(column)));

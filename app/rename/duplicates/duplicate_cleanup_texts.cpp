@@ -5,7 +5,7 @@
 namespace vlx {
 namespace {
 
-QString plural(qint64 count, const char* one, const char* many) {
+QString pluralPart(qint64 count, const char* one, const char* many) {
     return QString::fromUtf8(count == 1 ? one : many);
 }
 
@@ -16,19 +16,19 @@ CleanupConfirmation applyConfirmation(const RecommendationPlan& plan, bool trash
     const int groups = plan.groupCount;
     const auto kept = qint64(plan.keptPaths.size());
     const auto files = qint64(plan.filesToDelete.size());
-    const QString them = plural(files, "it", "them");
+    const QString them = pluralPart(files, "it", "them");
     CleanupConfirmation texts;
     texts.title = QStringLiteral("Apply recommendations?");
     texts.paragraphs << QStringLiteral(
                             "Across %1 group%2, this keeps the %3 recommended cop%4 and %5 the other %6 "
                             "file%7 (%8)%9, taking %10 out of the library.")
                             .arg(groups)
-                            .arg(plural(groups, "", "s"))
+                            .arg(pluralPart(groups, "", "s"))
                             .arg(kept)
-                            .arg(plural(kept, "y", "ies"))
+                            .arg(pluralPart(kept, "y", "ies"))
                             .arg(trashOn ? QStringLiteral("moves") : QStringLiteral("permanently deletes"))
                             .arg(files)
-                            .arg(plural(files, "", "s"))
+                            .arg(pluralPart(files, "", "s"))
                             .arg(formatByteSize(plan.bytes))
                             .arg(trashOn ? QStringLiteral(" to the trash") : QString())
                             .arg(them);
@@ -39,16 +39,16 @@ CleanupConfirmation applyConfirmation(const RecommendationPlan& plan, bool trash
                                  // The subject form: "so they cannot", never "so them cannot".
                                  : QStringLiteral("The trash is turned off in Settings → Storage & Backups, so %1 "
                                                   "cannot be put back.")
-                                       .arg(plural(files, "it", "they")));
+                                       .arg(pluralPart(files, "it", "they")));
     if (tracksToSave >= 1)
         texts.saveBox = QStringLiteral("First save the %1 subtitle track%2 the kept cop%3 lack%4 to files beside them")
                             .arg(tracksToSave)
-                            .arg(plural(tracksToSave, "", "s"))
-                            .arg(plural(filesWithTracks, "y", "ies"))
-                            .arg(plural(filesWithTracks, "s", ""));
+                            .arg(pluralPart(tracksToSave, "", "s"))
+                            .arg(pluralPart(filesWithTracks, "y", "ies"))
+                            .arg(pluralPart(filesWithTracks, "s", ""));
     texts.confirmButton =
-        trashOn ? QStringLiteral("Move %1 %2 to trash").arg(files).arg(plural(files, "file", "files"))
-                : QStringLiteral("Delete %1 %2 permanently").arg(files).arg(plural(files, "file", "files"));
+        trashOn ? QStringLiteral("Move %1 %2 to trash").arg(files).arg(pluralPart(files, "file", "files"))
+                : QStringLiteral("Delete %1 %2 permanently").arg(files).arg(pluralPart(files, "file", "files"));
     return texts;
 }
 
@@ -66,8 +66,9 @@ CleanupConfirmation deleteOneConfirmation(const QString& copyName, bool trashOn,
                                                   "be put back.")
                                        .arg(copyName));
     if (!tracks.empty())
-        texts.saveBox = QStringLiteral("First save its %1 subtitle%2 to a file beside %3, which has none")
-                            .arg(subtitleLanguagesText(tracks), plural(qint64(tracks.size()), "", "s"), referenceName);
+        texts.saveBox =
+            QStringLiteral("First save its %1 subtitle%2 to a file beside %3, which has none")
+                .arg(subtitleLanguagesText(tracks), pluralPart(qint64(tracks.size()), "", "s"), referenceName);
     texts.confirmButton = trashOn ? QStringLiteral("Move to trash") : QStringLiteral("Delete permanently");
     return texts;
 }
@@ -75,7 +76,7 @@ CleanupConfirmation deleteOneConfirmation(const QString& copyName, bool trashOn,
 QString applyCredentialPrompt(int files) {
     return QStringLiteral("Enter your PIN or password to delete %1 duplicate file%2.")
         .arg(files)
-        .arg(plural(files, "", "s"));
+        .arg(pluralPart(files, "", "s"));
 }
 
 QString deleteOneCredentialPrompt() {

@@ -26,7 +26,7 @@ namespace vlx {
 
 namespace {
 
-QString errorText(const std::exception_ptr& error) {
+QString unexpectedErrorText(const std::exception_ptr& error) {
     return exceptionText(error, QStringLiteral("an unexpected error"));
 }
 
@@ -84,7 +84,7 @@ void removeCopy(const DuplicateDeleteJob& job, const DuplicateDeleteServices& se
     try {
         deleteLibraryFileWithRow(deletes, deleteOf(copy), steps);
     } catch (...) {
-        const QString error = errorText(std::current_exception());
+        const QString error = unexpectedErrorText(std::current_exception());
         qWarning().noquote() << QStringLiteral("DuplicatesController: %1: %2").arg(copy.path, error);
         if (!steps.fileLeft) {
             tally.keptCopies.push_back({copy.fileName, QStringLiteral("it was kept (%1)").arg(error)});
@@ -248,7 +248,7 @@ void deleteOneCopy(const DuplicateDeleteJob& job, const DuplicateDeleteServices&
             reportStep(deleteStepText(job.copy.fileName, trashOn));
         }
     } catch (...) {
-        const QString error = errorText(std::current_exception());
+        const QString error = unexpectedErrorText(std::current_exception());
         qWarning().noquote() << QStringLiteral("DuplicatesController: %1: %2").arg(job.copy.path, error);
         tally.keptCopies.push_back({job.copy.fileName, QStringLiteral("it was kept (%1)").arg(error)});
         return;
@@ -310,7 +310,7 @@ DuplicateDeleteResult executeDeleteRun(int runNumber, const std::vector<Duplicat
             if (progress.copyFinished) progress.copyFinished(job);
         }
     } catch (...) {
-        stopText = errorText(std::current_exception());
+        stopText = unexpectedErrorText(std::current_exception());
         qWarning().noquote() << QStringLiteral("DuplicatesController: delete run stopped: %1").arg(*stopText);
     }
 

@@ -1,5 +1,7 @@
 #include "app/rename/duplicates/duplicate_group.h"
 
+#include "app/core/json.h"
+
 #include <nlohmann/json.hpp>
 
 #include <QRegularExpression>
@@ -11,8 +13,6 @@
 namespace vlx {
 
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 constexpr std::pair<DuplicateGroupType, const char*> kTypeNames[] = {
     {DuplicateGroupType::contentDuplicate, "contentDuplicate"},

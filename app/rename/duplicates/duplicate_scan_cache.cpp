@@ -1,5 +1,6 @@
 #include "app/rename/duplicates/duplicate_scan_cache.h"
 
+#include "app/core/json.h"
 #include "app/db/library_database.h"
 #include "app/db/tables/duplicate_scan_home_move_snapshots.h"
 #include "app/library/scan/file_kinds.h"
@@ -11,12 +12,6 @@
 namespace vlx {
 
 namespace {
-
-using Json = nlohmann::ordered_json;
-
-std::string text(const QString& value) {
-    return value.toStdString();
-}
 
 void markSeen(QHash<QString, QDateTime>& seen, const std::vector<DuplicateGroup>& groups, const QDateTime& when) {
     for (const DuplicateGroup& group : groups)
@@ -33,7 +28,8 @@ QString duplicateScanDocument(const LastDuplicateScan& scan) {
     for (const auto& [position, recommendation] : scan.recommendations)
         recommendations[std::to_string(position)] = duplicateRecommendationToJson(recommendation);
     Json seen = Json::object();
-    for (auto it = scan.seen.cbegin(); it != scan.seen.cend(); ++it) seen[text(it.key())] = it->toMSecsSinceEpoch();
+    for (auto it = scan.seen.cbegin(); it != scan.seen.cend(); ++it)
+        seen[it.key().toStdString()] = it->toMSecsSinceEpoch();
     const Json document{{"schema", "vlx-duplicate-scan"},
                         {"version", 3},
                         {"groups", std::move(groups)},

@@ -1,5 +1,6 @@
 #include "app/rename/fix_match/move_episode_to_show.h"
 
+#include "app/core/json.h"
 #include "app/core/path_helpers.h"
 #include "app/db/db_session.h"
 #include "app/db/file_op_journal.h"
@@ -13,6 +14,7 @@
 #include "app/platform/file_ops/file_identity.h"
 #include "app/rename/batch/rename_records.h"
 #include "app/rename/mover/file_mover.h"
+#include "app/rename/path_parts.h"
 
 #include <QDebug>
 #include <QDir>
@@ -24,20 +26,12 @@ namespace vlx {
 
 namespace {
 
-using Json = nlohmann::ordered_json;
-
 const QString& kEpisodes = kEpisodesTable;
-
-QString folderOf(const QString& path) {
-    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
-    if (slash < 0) return {};
-    return slash == 0 ? QStringLiteral("/") : path.left(slash);
-}
 
 // The nearest folder of `path` (the path itself included) that exists.
 QString nearestExisting(QString path) {
     while (!path.isEmpty() && !fileIdentity(path)) {
-        const QString parent = folderOf(path);
+        const QString parent = parentFolderOf(path);
         if (parent == path) break;
         path = parent;
     }
@@ -50,7 +44,7 @@ QStringList missingFolders(const QString& folder) {
     QString current = folder;
     while (!current.isEmpty() && !fileIdentity(current)) {
         missing.prepend(current);
-        const QString parent = folderOf(current);
+        const QString parent = parentFolderOf(current);
         if (parent == current) break;
         current = parent;
     }
@@ -129,10 +123,10 @@ struct JournalledMove {
 }  // namespace
 
 QString targetShowFolderOf(const QString& representativeFilePath) {
-    const QString folder = folderOf(QDir::cleanPath(representativeFilePath));
+    const QString folder = parentFolderOf(QDir::cleanPath(representativeFilePath));
     static const QRegularExpression seasonWord(QStringLiteral("season\\s*\\d+"),
                                                QRegularExpression::CaseInsensitiveOption);
-    if (seasonWord.match(lastSegmentOfPath(folder)).hasMatch()) return folderOf(folder);
+    if (seasonWord.match(lastSegmentOfPath(folder)).hasMatch()) return parentFolderOf(folder);
     return folder;
 }
 
@@ -178,7 +172,7 @@ MoveToShowOutcome moveEpisodeToShow(LibraryDatabase& database, qint64 episodeId,
         outcome.message = QStringLiteral("Could not apply the change: ") + before.error().message;
         return outcome;
     }
-    const QStringList created = missingFolders(folderOf(targetPath));
+    const QStringList created = missingFolders(parentFolderOf(targetPath));
     if (!created.isEmpty() && !QDir().mkpath(created.back())) {
         removeFoldersLeftEmpty(created);
         outcome.message =

@@ -78,12 +78,6 @@ int FolderMapRoot::damagedSum() const {
     return sum;
 }
 
-QString parentFolderOf(const QString& filePath) {
-    const qsizetype slash = filePath.lastIndexOf(QLatin1Char('/'));
-    if (slash < 0) return {};
-    return slash == 0 ? QStringLiteral("/") : filePath.left(slash);
-}
-
 QString folderKey(const QString& folder) {
     if (folder.isEmpty()) return {};
     return canonicalLibraryPath(folder);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/db/db_error.h"
+#include "app/rename/path_parts.h"  // parentFolderOf, which groups the files by folder
 #include "app/rename/routines/naming_deviation.h"
 
 #include <QSet>
@@ -66,9 +67,6 @@ struct DamagedFile {
     bool operator==(const DamagedFile&) const = default;
 };
 
-// The folder a file sits in: the text before its last "/" ("/" for a file at
-// the top of the file system), empty without one. Names may hold "\" here.
-QString parentFolderOf(const QString& filePath);
 // The form two folder texts are compared in: canonical, letter case kept, so
 // "Show" and "show" stay two folders.
 QString folderKey(const QString& folder);

@@ -1,12 +1,10 @@
 #include "app/rename/folder_names/folder_names_screen_text.h"
 
+#include "app/core/counted_noun.h"
+
 namespace vlx {
 
 namespace {
-
-QString plural(int n, const QString& word) {
-    return QString::number(n) + QLatin1Char(' ') + word + (n == 1 ? QString() : QStringLiteral("s"));
-}
 
 bool matchesSearch(const FolderSuggestion& suggestion, const QString& searchKey) {
     return searchKey.isEmpty() || suggestion.currentName.toLower().contains(searchKey) ||
@@ -25,7 +23,7 @@ QString checkedAgoText(const QDateTime& checkedAt, const QDateTime& now) {
 
 QString folderNamesSummary(const FolderSuggestionState& state, const QDateTime& now) {
     if (!state.suggestions) return QStringLiteral("Folder names that could confuse a media server.");
-    QString text = plural(static_cast<int>(state.suggestions->size()), QStringLiteral("folder")) +
+    QString text = countedNoun(static_cast<int>(state.suggestions->size()), QStringLiteral("folder")) +
                    QStringLiteral(" could be named more clearly.");
     if (state.checkedAt && state.checkedAt->isValid()) {
         text += QLatin1Char(' ') + checkedAgoText(*state.checkedAt, now) + QLatin1Char('.');
@@ -115,7 +113,8 @@ QString renameQuestionText(const FolderSuggestion& suggestion) {
 }
 
 QString renamedNoticeText(const QString& newName, int itemsUpdated) {
-    return QStringLiteral("\"%1\" — %2 updated.").arg(newName, plural(itemsUpdated, QStringLiteral("library item")));
+    return QStringLiteral("\"%1\" — %2 updated.")
+        .arg(newName, countedNoun(itemsUpdated, QStringLiteral("library item")));
 }
 
 }  // namespace vlx

@@ -1,6 +1,7 @@
 #include "app/rename/folder_names/folder_rule_input.h"
 
 #include "app/db/db_session.h"
+#include "app/db/optional_columns.h"
 #include "app/db/result_row.h"
 #include "app/db/tables/server_connections.h"
 #include "app/library/identify/folder_clues.h"
@@ -18,14 +19,6 @@
 namespace vlx {
 
 namespace {
-
-std::optional<QString> optionalText(const ResultRow& row, int column) {
-    return row.isNull(column) ? std::nullopt : std::optional<QString>(row.text(column));
-}
-
-std::optional<qint64> optionalInteger(const ResultRow& row, int column) {
-    return row.isNull(column) ? std::nullopt : std::optional<qint64>(row.integer(column));
-}
 
 QString folderKeyOfFile(const QString& filePath) {
     return canonicalLibraryPath(QFileInfo(filePath).path());

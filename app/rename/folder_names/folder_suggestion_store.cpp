@@ -1,8 +1,10 @@
 #include "app/rename/folder_names/folder_suggestion_store.h"
 
 #include "app/core/file_io.h"
+#include "app/core/json.h"
 #include "app/core/json_text.h"
 #include "app/core/untrusted_json.h"
+#include "app/rename/document_json.h"
 
 #include <QDebug>
 
@@ -12,14 +14,8 @@ namespace vlx {
 
 namespace {
 
-using Json = nlohmann::ordered_json;
-
 constexpr const char* kSchema = "vlx-folder-suggestions";
 constexpr qint64 kVersion = 1;
-
-std::string utf8(const QString& text) {
-    return text.toStdString();
-}
 
 }  // namespace
 

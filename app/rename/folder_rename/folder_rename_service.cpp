@@ -20,7 +20,8 @@
 namespace vlx {
 namespace {
 
-FolderRenameResult refused(const QString& message, const QString& fromPath = {}, const QString& toPath = {}) {
+FolderRenameResult refusedFolderRename(const QString& message, const QString& fromPath = {},
+                                       const QString& toPath = {}) {
     FolderRenameResult result;
     result.message = message;
     result.fromPath = fromPath;
@@ -38,27 +39,30 @@ QString couldNotRename(const QString& error) {
 
 // The checks that need no change anywhere; a message when the rename is refused.
 std::optional<FolderRenameResult> refusal(const QString& oldPath, const QString& name, const QString& newPath) {
-    if (oldPath.isEmpty() || name.isEmpty()) return refused(QStringLiteral("Nothing to rename."));
+    if (oldPath.isEmpty() || name.isEmpty()) return refusedFolderRename(QStringLiteral("Nothing to rename."));
     if (name.contains(u'/') || name.contains(u'\\')) {
-        return refused(
+        return refusedFolderRename(
             QStringLiteral("That is a path, not a folder name. The folder keeps its place; only its name "
                            "changes."));
     }
     if (sanitizeFileName(name) != name) {
-        return refused(QStringLiteral("A folder cannot be called \"%1\" on this system.").arg(name), oldPath);
+        return refusedFolderRename(QStringLiteral("A folder cannot be called \"%1\" on this system.").arg(name),
+                                   oldPath);
     }
-    if (!QFileInfo(oldPath).isDir()) return refused(QStringLiteral("That folder is not there any more."), oldPath);
+    if (!QFileInfo(oldPath).isDir())
+        return refusedFolderRename(QStringLiteral("That folder is not there any more."), oldPath);
     if (canonicalLibraryPath(newPath) == canonicalLibraryPath(oldPath)) {
-        return refused(QStringLiteral("That is the name it already has."), oldPath);
+        return refusedFolderRename(QStringLiteral("That is the name it already has."), oldPath);
     }
     // lstat, so a link, even a broken one, counts as something there.
-    if (fileIdentity(newPath)) return refused(alreadyThere(name), oldPath, newPath);
+    if (fileIdentity(newPath)) return refusedFolderRename(alreadyThere(name), oldPath, newPath);
     if (protectedFolderReason(oldPath) || protectedFolderReason(newPath)) {
-        return refused(QStringLiteral("That is a system folder."), oldPath, newPath);
+        return refusedFolderRename(QStringLiteral("That is a system folder."), oldPath, newPath);
     }
     const PathAccessGuard& guard = pathAccessGuardInstance();
     if (guard.checkPathAccess(oldPath) || guard.checkPathAccess(newPath)) {
-        return refused(QStringLiteral("That folder is outside the folders you have added."), oldPath, newPath);
+        return refusedFolderRename(QStringLiteral("That folder is outside the folders you have added."), oldPath,
+                                   newPath);
     }
     return std::nullopt;
 }
@@ -70,16 +74,17 @@ FolderRenameResult putBack(LibraryDatabase& database, const FolderRenameRecord& 
     const RenameResult back = renameNoReplace(record.newPath, record.oldPath);
     if (back.outcome != RenameOutcome::Done) {
         qWarning().noquote() << "FolderRenameService: could not rename" << record.newPath << "back:" << back.message;
-        return refused(QStringLiteral("The library could not follow the new name (%1), and the folder could not be "
-                                      "renamed back: %2. The library will follow at the next start.")
-                           .arg(error, back.message),
-                       record.oldPath, record.newPath);
+        return refusedFolderRename(
+            QStringLiteral("The library could not follow the new name (%1), and the folder could not be "
+                           "renamed back: %2. The library will follow at the next start.")
+                .arg(error, back.message),
+            record.oldPath, record.newPath);
     }
     if (auto aborted = markFileOpsAborted(database, {record.journalStep}); !aborted) {
         qWarning().noquote() << "FolderRenameService: could not close the journal step of" << record.newPath << ":"
                              << aborted.error().message;
     }
-    return refused(
+    return refusedFolderRename(
         QStringLiteral("The library could not follow the new name, so the folder keeps its old name: %1").arg(error),
         record.oldPath, record.newPath);
 }
@@ -103,17 +108,17 @@ FolderRenameResult renameFolderNow(LibraryDatabase& database, const QString& old
     record.undoOf = options.undoOf;
 
     std::optional<TargetPathReservation> reservation = reserveTargetPath(newPath);
-    if (!reservation) return refused(concurrentRenameMessage(newPath), givenOld, newPath);
+    if (!reservation) return refusedFolderRename(concurrentRenameMessage(newPath), givenOld, newPath);
     const auto step = journalFileOpIntent(database, folderRenameIntent(record));
-    if (!step) return refused(couldNotRename(step.error().message), givenOld, newPath);
+    if (!step) return refusedFolderRename(couldNotRename(step.error().message), givenOld, newPath);
     record.journalStep = *step;
 
     const RenameResult renamed = renameNoReplace(record.oldPath, newPath);
     if (renamed.outcome != RenameOutcome::Done) {
         (void)markFileOpsAborted(database, {record.journalStep});
         // Something took the name after the check: it is left as it is.
-        if (renamed.outcome == RenameOutcome::Taken) return refused(alreadyThere(name), givenOld, newPath);
-        return refused(couldNotRename(renamed.message), givenOld, newPath);
+        if (renamed.outcome == RenameOutcome::Taken) return refusedFolderRename(alreadyThere(name), givenOld, newPath);
+        return refusedFolderRename(couldNotRename(renamed.message), givenOld, newPath);
     }
 
     record.changedAt = QDateTime::currentDateTimeUtc();

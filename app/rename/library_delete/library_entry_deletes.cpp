@@ -1,5 +1,6 @@
 #include "app/rename/library_delete/library_entry_deletes.h"
 
+#include "app/core/json.h"
 #include "app/core/small_helpers.h"
 #include "app/db/audit_log.h"
 #include "app/db/library_database.h"
@@ -15,8 +16,6 @@
 namespace vlx {
 
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 LibraryRemovalTable tableOf(LibraryItemKind kind) {
     switch (kind) {

@@ -48,7 +48,7 @@ bool usableEpisodeTitle(const QString& trimmed) {
     return !trimmed.isEmpty() && !trimmed.contains(dashMarker) && !trimmed.contains(code) && trimmed.contains(letter);
 }
 
-QString episodeCode(const MediaFileNameInput& in) {
+QString episodeCodeFor(const MediaFileNameInput& in) {
     const int season = in.season.value_or(1);
     const int first = in.episode.value_or(1);
     const QString single = u'S' + padded(season) + u'E' + padded(first);
@@ -115,7 +115,7 @@ QString filmName(const QString& title, const MediaFileNameInput& in, const QStri
 
 QString episodeName(QString title, const MediaFileNameInput& in, const QString& extension) {
     const QString separator = in.format == kPlex ? QStringLiteral(" - ") : QStringLiteral(".");
-    const QString code = episodeCode(in) + partSuffix(in);
+    const QString code = episodeCodeFor(in) + partSuffix(in);
     QString episodeTitle;
     if (const QString trimmed = in.episodeTitle.value_or(QString()).trimmed(); usableEpisodeTitle(trimmed)) {
         episodeTitle = sanitizeFileName(capitalizeName(trimmed, in.format, in.language, in.wordCapitalization));

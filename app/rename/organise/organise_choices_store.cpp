@@ -17,31 +17,31 @@
 namespace vlx {
 namespace {
 
-using Json = nlohmann::json;
+using UnorderedJson = nlohmann::json;
 
-constexpr const char* kSchema = "vlx-organize-choices";
-constexpr int kVersion = 1;
+constexpr const char* kChoicesSchema = "vlx-organize-choices";
+constexpr int kChoicesVersion = 1;
 constexpr int kMaxEntries = 20000;
 constexpr int kMaxGenreOrder = 100;
 constexpr int kMaxKeyLength = 4096;
 constexpr int kMaxGenreLength = 64;
 
-QString textOf(const Json& value) {
+QString stringValueOf(const UnorderedJson& value) {
     return QString::fromStdString(value.get<std::string>());
 }
 
-OrganiseChoices choicesFromDocument(const Json& document) {
+OrganiseChoices choicesFromDocument(const UnorderedJson& document) {
     OrganiseChoices choices;
-    const bool usable = document.is_object() && document.value("schema", Json()) == kSchema &&
+    const bool usable = document.is_object() && document.value("schema", UnorderedJson()) == kChoicesSchema &&
                         document.contains("version") && document["version"].is_number_integer() &&
-                        document["version"].get<qint64>() <= kVersion;
+                        document["version"].get<qint64>() <= kChoicesVersion;
     if (!usable) return choices;
     if (const auto it = document.find("ignored"); it != document.end() && it->is_array()) {
         int seen = 0;
-        for (const Json& entry : *it) {
+        for (const UnorderedJson& entry : *it) {
             if (seen++ >= kMaxEntries) break;
             if (!entry.is_string()) continue;
-            const QString key = stripInvisibleCharacters(textOf(entry), kMaxKeyLength);
+            const QString key = stripInvisibleCharacters(stringValueOf(entry), kMaxKeyLength);
             if (!key.isEmpty()) choices.ignored.insert(key);
         }
     }
@@ -51,16 +51,16 @@ OrganiseChoices choicesFromDocument(const Json& document) {
             if (seen++ >= kMaxEntries) break;
             if (!value.is_string()) continue;
             const QString key = stripInvisibleCharacters(QString::fromStdString(name), kMaxKeyLength);
-            const QString genre = sanitizeDisplayText(textOf(value), kMaxGenreLength);
+            const QString genre = sanitizeDisplayText(stringValueOf(value), kMaxGenreLength);
             if (!key.isEmpty() && !genre.isEmpty()) choices.genreOverrides.insert(key, genre);
         }
     }
     if (const auto it = document.find("genreOrder"); it != document.end() && it->is_array()) {
         int seen = 0;
-        for (const Json& entry : *it) {
+        for (const UnorderedJson& entry : *it) {
             if (seen++ >= kMaxGenreOrder) break;
             if (!entry.is_string()) continue;
-            const QString genre = sanitizeDisplayText(textOf(entry), kMaxGenreLength);
+            const QString genre = sanitizeDisplayText(stringValueOf(entry), kMaxGenreLength);
             if (!genre.isEmpty() && !choices.genreOrder.contains(genre)) choices.genreOrder.append(genre);
         }
     }
@@ -99,7 +99,7 @@ OrganiseChoices OrganiseChoicesStore::loadLocked() {
         qWarning().noquote() << QStringLiteral("OrganiseChoicesStore: unreadable: ") + bytes.error();
         writable_ = false;
     } else if (*bytes && (*bytes)->size() <= kMaxFileBytes) {
-        const Json document = parseUntrustedJson(**bytes);
+        const UnorderedJson document = parseUntrustedJson(**bytes);
         if (document.is_discarded()) {
             qWarning().noquote() << QStringLiteral("OrganiseChoicesStore: unreadable: not a JSON document: ") + file_;
         } else {
@@ -119,16 +119,16 @@ OrganiseChoices OrganiseChoicesStore::saveLocked(const OrganiseChoices& choices)
     }
     QStringList ignored(choices.ignored.begin(), choices.ignored.end());
     std::sort(ignored.begin(), ignored.end());
-    Json ignoredList = Json::array();
+    UnorderedJson ignoredList = UnorderedJson::array();
     for (const QString& key : ignored) ignoredList.push_back(key.toStdString());
-    Json overrides = Json::object();
+    UnorderedJson overrides = UnorderedJson::object();
     for (auto it = choices.genreOverrides.begin(); it != choices.genreOverrides.end(); ++it)
         overrides[it.key().toStdString()] = it.value().toStdString();
-    Json order = Json::array();
+    UnorderedJson order = UnorderedJson::array();
     for (const QString& genre : choices.genreOrder) order.push_back(genre.toStdString());
-    const Json document{
-        {"schema", kSchema},
-        {"version", kVersion},
+    const UnorderedJson document{
+        {"schema", kChoicesSchema},
+        {"version", kChoicesVersion},
         {"exportedAt", clock_.now().toUTC().toString(Qt::ISODateWithMs).toStdString()},
         {"ignored", ignoredList},
         {"genreOverrides", overrides},

@@ -29,7 +29,7 @@ constexpr std::array<LayoutText, 7> kLayouts{{
     {OrganiseLayout::YearFiles, "Year, no film folders", "Year / file", "yearFiles"},
 }};
 
-const LayoutText& textOf(OrganiseLayout layout) {
+const LayoutText& layoutTextOf(OrganiseLayout layout) {
     for (const auto& t : kLayouts) {
         if (t.layout == layout) return t;
     }
@@ -96,13 +96,13 @@ bool isSpecialsName(const QString& trimmed) {
 }  // namespace
 
 QString organiseLayoutLabel(OrganiseLayout layout) {
-    return QString::fromUtf8(textOf(layout).label);
+    return QString::fromUtf8(layoutTextOf(layout).label);
 }
 QString organiseLayoutPattern(OrganiseLayout layout) {
-    return QString::fromUtf8(textOf(layout).pattern);
+    return QString::fromUtf8(layoutTextOf(layout).pattern);
 }
 QString organiseLayoutName(OrganiseLayout layout) {
-    return QString::fromLatin1(textOf(layout).name);
+    return QString::fromLatin1(layoutTextOf(layout).name);
 }
 
 std::optional<OrganiseLayout> organiseLayoutByName(const QString& name) {

@@ -12,6 +12,10 @@ namespace vlx {
 
 // The folder layouts an Organise run offers, in the order screens list them.
 enum class OrganiseLayout { ShowSeason, Flat, NoFolders, Genre, GenreFiles, Year, YearFiles };
+// Every layout, in that order.
+inline constexpr OrganiseLayout kOrganiseLayouts[] = {
+    OrganiseLayout::ShowSeason, OrganiseLayout::Flat, OrganiseLayout::NoFolders, OrganiseLayout::Genre,
+    OrganiseLayout::GenreFiles, OrganiseLayout::Year, OrganiseLayout::YearFiles};
 
 // The label, the pattern and the persisted value name ("showSeason", ...) of a layout.
 QString organiseLayoutLabel(OrganiseLayout layout);

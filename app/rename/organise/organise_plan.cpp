@@ -1,6 +1,7 @@
 #include "app/rename/organise/organise_plan.h"
 
 #include "app/rename/organise/organise_disk_facts.h"
+#include "app/rename/path_parts.h"
 
 #include <QFileInfo>
 #include <QHash>
@@ -10,14 +11,9 @@
 namespace vlx {
 namespace {
 
-QString parentOf(const QString& folder) {
-    return QFileInfo(folder).path();
-}
-QString nameOf(const QString& path) {
-    return QFileInfo(path).fileName();
-}
-QString joined(const QString& a, const QString& b) {
-    return b.isEmpty() ? a : a + u'/' + b;
+// The path `relative` leads to from `folder`; `folder` itself when `relative` is empty.
+QString pathBelow(const QString& folder, const QString& relative) {
+    return relative.isEmpty() ? folder : folder + u'/' + relative;
 }
 
 bool liesIn(const QString& path, const QString& folder) {
@@ -40,7 +36,7 @@ bool isSeasonLikeFolder(const QString& name) {
 
 // Goes up from `folder` while the names are season-like, at most three levels.
 QString aboveSeasonFolders(QString folder) {
-    for (int level = 0; level < 3 && isSeasonLikeFolder(nameOf(folder)); ++level) folder = parentOf(folder);
+    for (int level = 0; level < 3 && isSeasonLikeFolder(fileNameOf(folder)); ++level) folder = folderOf(folder);
     return folder;
 }
 
@@ -48,7 +44,7 @@ bool isShowFolderOf(const QString& folder, const QString& showName) {
     static const QRegularExpression seasonMarker(
         QStringLiteral(R"([\s._-]+(?:(?:season|series)[\s._-]*\d{1,3}|s\d{1,3})$)"),
         QRegularExpression::CaseInsensitiveOption);
-    QString name = nameOf(folder);
+    QString name = fileNameOf(folder);
     const QString cut = QString(name).remove(seasonMarker);
     if (!cut.trimmed().isEmpty()) name = cut;
     return folderMatchesTitle(name, showName, std::nullopt);
@@ -60,7 +56,7 @@ std::optional<QString> existingEpisodeFolder(const OrganiseItem& item, const QSt
     if (!strictlyInside(showFolder, root)) return std::nullopt;
     if (!samePath(showFolder, fileFolder)) return showFolder;
     if (isShowFolderOf(showFolder, item.showName)) return showFolder;
-    const QString above = aboveSeasonFolders(parentOf(showFolder));
+    const QString above = aboveSeasonFolders(folderOf(showFolder));
     if (strictlyInside(above, root) && isShowFolderOf(above, item.showName)) return above;
     return std::nullopt;
 }
@@ -68,8 +64,9 @@ std::optional<QString> existingEpisodeFolder(const OrganiseItem& item, const QSt
 std::optional<QString> existingTitleFolder(const OrganiseItem& item, const QString& root) {
     if (item.title.trimmed().isEmpty()) return std::nullopt;
     const QString fileFolder = QFileInfo(item.path).path();
-    for (const QString& folder : {fileFolder, parentOf(fileFolder)}) {
-        if (strictlyInside(folder, root) && folderMatchesTitle(nameOf(folder), item.title, item.year)) return folder;
+    for (const QString& folder : {fileFolder, folderOf(fileFolder)}) {
+        if (strictlyInside(folder, root) && folderMatchesTitle(fileNameOf(folder), item.title, item.year))
+            return folder;
     }
     return std::nullopt;
 }
@@ -125,17 +122,17 @@ QString PlanBuilder::baseFolderFor(const OrganiseItem& item, const std::optional
 
 bool PlanBuilder::compatible(const QString& existing, const QString& base) const {
     if (liesIn(base, existing)) return false;
-    const QString parent = parentOf(existing);
-    const QString existingBase = isLayoutFolderName(nameOf(parent), layoutNames_) ? parentOf(parent) : parent;
+    const QString parent = folderOf(existing);
+    const QString existingBase = isLayoutFolderName(fileNameOf(parent), layoutNames_) ? folderOf(parent) : parent;
     return liesIn(base, existingBase);
 }
 
 QString PlanBuilder::reuseExistingFolderName(const QString& folder, const std::optional<QString>& year) {
-    const QString parent = parentOf(folder);
-    const QString name = nameOf(folder);
+    const QString parent = folderOf(folder);
+    const QString name = fileNameOf(folder);
     const QString cacheKey = organisePathKey(parent) + u'\n' + name + u'\n' + year.value_or(QString());
     if (const auto cached = spellings_.constFind(cacheKey); cached != spellings_.constEnd())
-        return joined(parent, *cached);
+        return pathBelow(parent, *cached);
     const QStringList names = facts_.listSubfolders(parent);
     QString chosen = name;
     if (!names.contains(name)) {
@@ -146,7 +143,7 @@ QString PlanBuilder::reuseExistingFolderName(const QString& folder, const std::o
         if (matching.size() == 1) chosen = matching.front();
     }
     spellings_.insert(cacheKey, chosen);
-    return joined(parent, chosen);
+    return pathBelow(parent, chosen);
 }
 
 OrganisePlanRow PlanBuilder::rowFor(const OrganiseItem& item, const std::optional<QString>& existing) {
@@ -167,10 +164,10 @@ OrganisePlanRow PlanBuilder::rowFor(const OrganiseItem& item, const std::optiona
     const auto baseRoot = organiseRootOf(request_, base);
     if (!baseRoot) return refuse(OrganiseReason::OutsideRoot);
     const QString fileName = organiseDisplayFileName(item);
-    const QString refusedTarget = joined(joined(base, *rel), fileName);
+    const QString refusedTarget = pathBelow(pathBelow(base, *rel), fileName);
     const bool layoutFolders =
         layout == L::Genre || layout == L::GenreFiles || layout == L::Year || layout == L::YearFiles;
-    if (layoutFolders && !isRoot(base) && isLayoutFolderName(nameOf(base), layoutNames_)) {
+    if (layoutFolders && !isRoot(base) && isLayoutFolderName(fileNameOf(base), layoutNames_)) {
         row.detailFolder = base;
         row.targetPath = refusedTarget;
         return refuse(OrganiseReason::LayoutFolderTwice);
@@ -181,10 +178,10 @@ OrganisePlanRow PlanBuilder::rowFor(const OrganiseItem& item, const std::optiona
         episode || layout == L::ShowSeason || layout == L::Flat || layout == L::Genre || layout == L::Year;
     if (titleFolders) {
         const bool seasonFolders = episode && layout != L::Flat;
-        folder = joined(base, *rel);
-        if (seasonFolders) folder = parentOf(folder);
+        folder = pathBelow(base, *rel);
+        if (seasonFolders) folder = folderOf(folder);
         if (existing && !samePath(folder, *existing)) {
-            if (samePath(parentOf(folder), parentOf(*existing))) {
+            if (samePath(folderOf(folder), folderOf(*existing))) {
                 folder = *existing;
             } else if (organiseRootOf(request_, *existing) == baseRoot && !compatible(*existing, base)) {
                 row.detailFolder = *existing;
@@ -195,12 +192,12 @@ OrganisePlanRow PlanBuilder::rowFor(const OrganiseItem& item, const std::optiona
         if (!existing || !samePath(folder, *existing))
             folder =
                 reuseExistingFolderName(folder, episode ? std::nullopt : std::optional<QString>(item.year.trimmed()));
-        if (seasonFolders) folder = joined(folder, seasonFolderFor(item, folder, facts_.listSubfolders));
+        if (seasonFolders) folder = pathBelow(folder, seasonFolderFor(item, folder, facts_.listSubfolders));
     } else {
-        folder = joined(base, *rel);
+        folder = pathBelow(base, *rel);
     }
 
-    row.targetPath = joined(folder, fileName);
+    row.targetPath = pathBelow(folder, fileName);
     if (!liesIn(row.targetPath, *baseRoot)) return refuse(OrganiseReason::OutsideRoot);
     const QString targetKey = organisePathKey(row.targetPath);
     if (targetKey == organisePathKey(item.path)) {
@@ -298,18 +295,18 @@ std::optional<QString> organiseRootOf(const OrganisePlanRequest& request, const 
 std::optional<QString> followedBaseFolder(const OrganisePlanRequest& request, const OrganiseItem& item,
                                           const std::optional<QString>& existing, const QSet<QString>& layoutNames) {
     if (existing) {
-        QString base = parentOf(*existing);
+        QString base = folderOf(*existing);
         const QString rootOfExisting = organiseRootOf(request, *existing).value_or(request.root);
         if (request.layout != OrganiseLayout::ShowSeason && !samePath(base, rootOfExisting) &&
-            isLayoutFolderName(nameOf(base), layoutNames))
-            base = parentOf(base);
+            isLayoutFolderName(fileNameOf(base), layoutNames))
+            base = folderOf(base);
         return base;
     }
     if (item.kind != OrganiseKind::Episode) {
         const QString fileFolder = QFileInfo(item.path).path();
         const auto root = organiseRootOf(request, item.path);
-        if (root && strictlyInside(fileFolder, *root) && isLayoutFolderName(nameOf(fileFolder), layoutNames))
-            return parentOf(fileFolder);
+        if (root && strictlyInside(fileFolder, *root) && isLayoutFolderName(fileNameOf(fileFolder), layoutNames))
+            return folderOf(fileFolder);
     }
     return std::nullopt;
 }

@@ -1,17 +1,13 @@
 #include "app/rename/organise/organise_plan_list.h"
 
 #include "app/core/count_text.h"
+#include "app/rename/path_parts.h"
 
-#include <QFileInfo>
 #include <QRegularExpression>
 
 namespace vlx {
 
 namespace {
-
-QString folderOf(const QString& path) {
-    return QFileInfo(path).path();
-}
 
 bool groupShown(OrganiseRowGroup group, const OrganiseListFilter& filter) {
     switch (group) {

@@ -1,5 +1,6 @@
 #include "app/rename/organise/organise_run.h"
 
+#include "app/core/json.h"
 #include "app/core/small_helpers.h"
 #include "app/db/db_session.h"
 #include "app/db/file_op_journal.h"
@@ -10,11 +11,11 @@
 #include "app/platform/file_ops/empty_folder_removal.h"
 #include "app/rename/batch/rename_records.h"
 #include "app/rename/mover/file_mover.h"
+#include "app/rename/path_parts.h"
 #include "app/rename/trash/cleanup_paths.h"
 
 #include <QDateTime>
 #include <QDebug>
-#include <QFileInfo>
 #include <QHash>
 #include <QPromise>
 #include <QSet>
@@ -27,12 +28,6 @@
 namespace vlx {
 
 namespace {
-
-using Json = nlohmann::ordered_json;
-
-QString folderOf(const QString& path) {
-    return QFileInfo(path).path();
-}
 
 // A film that loses its own folder takes that folder's artwork and NFO along.
 bool movesFolderCompanions(const OrganiseItem& item, OrganiseLayout layout) {

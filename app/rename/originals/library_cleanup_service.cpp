@@ -1,5 +1,6 @@
 #include "app/rename/originals/library_cleanup_service.h"
 
+#include "app/core/counted_noun.h"
 #include "app/core/path_style.h"
 #include "app/core/settings_store.h"
 #include "app/db/library_database.h"
@@ -37,10 +38,6 @@ void logLine(const QString& text) {
 }
 void warnLine(const QString& text) {
     qWarning().noquote() << QStringLiteral("LibraryCleanupService: ") + text;
-}
-
-QString plural(int n, const QString& word) {
-    return QStringLiteral("%1 %2%3").arg(n).arg(word, n == 1 ? QString() : QStringLiteral("s"));
 }
 
 int wholeDaysBetween(const QDateTime& from, const QDateTime& to) {
@@ -230,7 +227,7 @@ void LibraryCleanupService::reportKeptOriginals(const CleanupFailures& failures)
     notifier_(QStringLiteral("Expired originals kept"),
               QStringLiteral("%1 could not be moved to the trash, so %2 kept. They are listed under Cleanup → "
                              "Preserved originals, and VLX tries again each day.")
-                  .arg(plural(kept, QStringLiteral("expired original")),
+                  .arg(countedNoun(kept, QStringLiteral("expired original")),
                        kept == 1 ? QStringLiteral("it was") : QStringLiteral("they were")));
 }
 
@@ -306,7 +303,7 @@ QString subtitleTrashRetentionText(int retentionDays) {
 }
 
 QString subtitleTrashSummary(int moved, int attempted) {
-    QString text = QStringLiteral("Moved %1 to the trash. ").arg(plural(moved, QStringLiteral("subtitle file")));
+    QString text = QStringLiteral("Moved %1 to the trash. ").arg(countedNoun(moved, QStringLiteral("subtitle file")));
     const int left = attempted - moved;
     if (left >= 1) {
         text += left == 1 ? QStringLiteral("1 could not be moved and was left where it is. ")

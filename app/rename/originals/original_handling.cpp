@@ -1,5 +1,6 @@
 #include "app/rename/originals/original_handling.h"
 
+#include "app/core/json_text.h"
 #include "app/db/library_database.h"
 #include "app/rename/trash/trash_service.h"
 #include "app/rename/trash_settings.h"
@@ -9,13 +10,6 @@
 
 namespace vlx {
 namespace {
-
-std::optional<QString> textMember(const nlohmann::ordered_json& object, const char* key) {
-    if (!object.is_object()) return std::nullopt;
-    const auto found = object.find(key);
-    if (found == object.end() || !found->is_string()) return std::nullopt;
-    return QString::fromStdString(found->get<std::string>());
-}
 
 // A stored id: an integer as it is, any other number cut toward zero (3.9 is
 // 3). Anything else, and a number with no whole part in range, names no row.
@@ -38,15 +32,15 @@ std::optional<qint64> wholeNumberMember(const nlohmann::ordered_json& object, co
 }  // namespace
 
 std::optional<QString> transcodeOriginalAfter(const nlohmann::ordered_json& stepConfig) {
-    const std::optional<QString> after = textMember(stepConfig, "originalAfter");
+    const std::optional<QString> after = jsonTextMember(stepConfig, "originalAfter");
     if (after && !after->isEmpty()) {
         static const QStringList known{QStringLiteral("keep"), QStringLiteral("version"), QStringLiteral("move"),
                                        QStringLiteral("trash")};
         if (!known.contains(*after)) return std::nullopt;
         return after;
     }
-    return textMember(stepConfig, "outputMode") == QStringLiteral("spawnVersion") ? QStringLiteral("version")
-                                                                                  : QStringLiteral("keep");
+    return jsonTextMember(stepConfig, "outputMode") == QStringLiteral("spawnVersion") ? QStringLiteral("version")
+                                                                                      : QStringLiteral("keep");
 }
 
 std::optional<OriginalHandlingChoice> parseOriginalHandling(const nlohmann::ordered_json& stepConfig) {
@@ -56,7 +50,7 @@ std::optional<OriginalHandlingChoice> parseOriginalHandling(const nlohmann::orde
 
     const auto keep = stepConfig.find("keepFolders");
     const bool keepFolders = !(keep != stepConfig.end() && keep->is_boolean() && !keep->get<bool>());
-    const std::optional<QString> moveTo = textMember(stepConfig, "moveTo");
+    const std::optional<QString> moveTo = jsonTextMember(stepConfig, "moveTo");
     if (moveTo == QStringLiteral("tier")) {
         const auto id = wholeNumberMember(stepConfig, "moveTierId");
         if (!id) return std::nullopt;
@@ -69,7 +63,7 @@ std::optional<OriginalHandlingChoice> parseOriginalHandling(const nlohmann::orde
             .kind = OriginalHandling::moveToSource, .sourceId = id, .keepFolders = keepFolders};
     }
     if (moveTo == QStringLiteral("folder")) {
-        const QString folder = textMember(stepConfig, "moveFolder").value_or(QString()).trimmed();
+        const QString folder = jsonTextMember(stepConfig, "moveFolder").value_or(QString()).trimmed();
         if (folder.isEmpty()) return std::nullopt;
         return OriginalHandlingChoice{
             .kind = OriginalHandling::moveToCustomPath, .customPath = folder, .keepFolders = keepFolders};
@@ -78,7 +72,7 @@ std::optional<OriginalHandlingChoice> parseOriginalHandling(const nlohmann::orde
 }
 
 tl::expected<OriginalHandlingChoice, QString> originalHandlingOfStep(const nlohmann::ordered_json& stepConfig) {
-    if (textMember(stepConfig, "outputMode") == QStringLiteral("spawnVersion"))
+    if (jsonTextMember(stepConfig, "outputMode") == QStringLiteral("spawnVersion"))
         return OriginalHandlingChoice{.kind = OriginalHandling::keepLocal};
     if (auto choice = parseOriginalHandling(stepConfig)) return *choice;
     return tl::make_unexpected(

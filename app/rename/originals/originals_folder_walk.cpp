@@ -3,6 +3,7 @@
 #include "app/library/scan/scan_file_system.h"
 #include "app/platform/file_ops/file_identity.h"
 #include "app/platform/file_ops/file_system_calls.h"
+#include "app/rename/path_parts.h"
 
 #include <QFile>
 #include <QSet>
@@ -15,11 +16,6 @@
 
 namespace vlx {
 namespace {
-
-QString childPath(const QString& folder, const QString& name) {
-    if (folder.endsWith(QLatin1Char('/'))) return folder + name;
-    return folder + QLatin1Char('/') + name;
-}
 
 bool hasVideoExtension(const QString& name) {
     static const QSet<QString> extensions{QStringLiteral("mkv"),  QStringLiteral("mp4"),  QStringLiteral("avi"),

@@ -10,6 +10,7 @@
 #include "app/rename/originals/originals_disk.h"
 #include "app/rename/originals/preserved_originals_service.h"
 #include "app/rename/originals/restored_library_rows.h"
+#include "app/rename/path_parts.h"
 #include "app/rename/trash/trash_service.h"
 
 #include <nlohmann/json.hpp>
@@ -26,10 +27,6 @@ namespace {
 
 constexpr int kAsideAttempts = 20;
 const QString kRestoreSource = QStringLiteral("Preserved originals");
-
-QString fileNameOf(const QString& path) {
-    return QFileInfo(path).fileName();
-}
 
 // The file at the original place steps aside under a hidden name in its own
 // folder, so that it stays whole until the preserved copy has taken its name.

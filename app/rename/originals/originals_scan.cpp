@@ -6,6 +6,7 @@
 #include "app/rename/originals/originals_audit.h"
 #include "app/rename/originals/originals_folder_walk.h"
 #include "app/rename/originals/preserved_originals_service.h"
+#include "app/rename/path_parts.h"
 
 #include <nlohmann/json.hpp>
 
@@ -20,11 +21,6 @@ const QString kScanDoneKey = QStringLiteral("preserved_originals_retroactive_sca
 
 QString stoppedText() {
     return QStringLiteral("The scan was stopped before it finished.");
-}
-
-QString childPath(const QString& folder, const QString& name) {
-    if (folder.endsWith(QLatin1Char('/'))) return folder + name;
-    return folder + QLatin1Char('/') + name;
 }
 
 PreservedOriginal foundOriginal(const QString& path, const FileFacts& facts) {

@@ -1,8 +1,7 @@
 #include "app/rename/originals/preserved_originals_texts.h"
 
 #include "app/rename/cleanup/cleanup_batch.h"
-
-#include <QFileInfo>
+#include "app/rename/path_parts.h"
 
 #include <algorithm>
 
@@ -23,10 +22,6 @@ QString replaceSentence(bool trashOn) {
 
 QString preservedOriginalNoun(int count) {
     return QStringLiteral("%1 preserved original%2").arg(count).arg(count == 1 ? QString() : QStringLiteral("s"));
-}
-
-QString fileNameOf(const QString& path) {
-    return QFileInfo(path).fileName();
 }
 
 }  // namespace

@@ -1,35 +1,11 @@
 #include "app/rename/profiles/ready_made_rename_profiles.h"
 
 #include "app/rename/rules/profile_document.h"
+#include "app/rename/rules/ready_made_rules.h"
 
 namespace vlx {
 
 namespace {
-
-RenameRule regexRule(const QString& pattern, const QString& replacement) {
-    RenameRule rule;
-    rule.type = RenameRuleType::RegexReplace;
-    rule.pattern = pattern;
-    rule.replacement = replacement;
-    rule.scope = RenameRuleScope::FilenameOnly;
-    return rule;
-}
-
-RenameRule caseRule(const QString& mode, RenameRuleScope scope = RenameRuleScope::FilenameOnly) {
-    RenameRule rule;
-    rule.type = RenameRuleType::CaseTransform;
-    rule.replacement = mode;
-    rule.scope = scope;
-    return rule;
-}
-
-RenameRule templateRule(const QString& text) {
-    RenameRule rule;
-    rule.type = RenameRuleType::Template;
-    rule.replacement = text;
-    rule.scope = RenameRuleScope::FullName;
-    return rule;
-}
 
 const QString kLeadingNumbers = QStringLiteral(R"(^\d+[\s._\-]*)");
 const QString kSpaceRuns = QStringLiteral("  +");

@@ -1,8 +1,11 @@
 #include "app/rename/recipes/recipe_document.h"
 
+#include "app/core/json.h"
+#include "app/core/json_text.h"
 #include "app/core/text_sanitizer.h"
 #include "app/core/untrusted_json.h"
 #include "app/db/tables/conventions.h"
+#include "app/rename/document_json.h"
 
 #include <nlohmann/json.hpp>
 
@@ -11,17 +14,6 @@
 namespace vlx {
 
 namespace {
-
-using Json = nlohmann::ordered_json;
-
-std::string utf8(const QString& text) {
-    return text.toStdString();
-}
-
-const Json* memberOf(const Json& object, const char* key) {
-    const auto found = object.find(key);
-    return found == object.end() ? nullptr : &*found;
-}
 
 // The member's whole number; nothing for any other value, a fraction included.
 std::optional<qint64> wholeNumber(const Json& object, const char* key) {
@@ -47,14 +39,8 @@ std::optional<int> wholeNumberIn(const Json& object, const char* key, int minimu
     return int(*number);
 }
 
-std::optional<QString> textMember(const Json& object, const char* key) {
-    const Json* value = memberOf(object, key);
-    if (!value || !value->is_string()) return std::nullopt;
-    return QString::fromStdString(value->get<std::string>());
-}
-
 std::optional<QString> cleanTextMember(const Json& object, const char* key, int limit) {
-    const std::optional<QString> text = textMember(object, key);
+    const std::optional<QString> text = jsonTextMember(object, key);
     if (!text) return std::nullopt;
     return stripInvisibleCharacters(*text, limit, false);
 }
@@ -125,7 +111,7 @@ QString encodeRecipe(const RenameRecipe& recipe, const QDateTime& now) {
 
 std::optional<RecipePiece> parsePiece(const Json& object) {
     if (!object.is_object()) return std::nullopt;
-    const std::optional<QString> tag = textMember(object, "t");
+    const std::optional<QString> tag = jsonTextMember(object, "t");
     if (!tag) return std::nullopt;
     if (*tag == u"text") {
         const auto text = cleanTextMember(object, "v", kRecipeTextLimit);
@@ -149,8 +135,8 @@ std::optional<RecipePiece> parsePiece(const Json& object) {
         return RecipeCounterPiece{*start, *step, *digits};
     }
     if (*tag == u"date") {
-        const auto sourceName = textMember(object, "src");
-        const auto formatName = textMember(object, "fmt");
+        const auto sourceName = jsonTextMember(object, "src");
+        const auto formatName = jsonTextMember(object, "fmt");
         const auto source = sourceName ? recipeDateSourceFromName(*sourceName) : std::nullopt;
         const auto format = formatName ? recipeDateFormatFromName(*formatName) : std::nullopt;
         if (!source || !format) return std::nullopt;
@@ -166,14 +152,14 @@ std::optional<RecipePiece> parsePiece(const Json& object) {
 }
 
 tl::expected<RenameRecipe, QString> parseRecipe(const Json& object) {
-    if (!object.is_object() || textMember(object, "schema") != QString::fromLatin1(kRecipeDocumentSchema))
+    if (!object.is_object() || jsonTextMember(object, "schema") != QString::fromLatin1(kRecipeDocumentSchema))
         return tl::make_unexpected(recipeNotARecipeMessage());
     const std::optional<qint64> version = wholeNumber(object, "version");
     if (!version || *version <= 0) return tl::make_unexpected(recipeDamagedMessage());
     if (*version > 1) return tl::make_unexpected(recipeNewerVersionMessage());
 
     RenameRecipe recipe;
-    if (const auto name = textMember(object, "name"))
+    if (const auto name = jsonTextMember(object, "name"))
         recipe.name = stripInvisibleCharacters(*name, kRecipeDocumentNameLimit);
     const Json* tokens = memberOf(object, "tokens");
     if (!tokens || !tokens->is_array() || tokens->size() > std::size_t(kMaxRecipePieces))

@@ -75,7 +75,7 @@ qsizetype lastSeparator(const QString& path) {
     return path.lastIndexOf(u'/');
 }
 
-QString fileNameOf(const QString& path) {
+QString fileNameAfterLastSeparator(const QString& path) {
     return path.mid(lastSeparator(path) + 1);
 }
 
@@ -167,7 +167,7 @@ RecipeCleaning cleanRecipeName(const QString& text, int maxLength) {
 
 RecipeNameResult evaluateRecipeForFile(const QList<RecipePiece>& pieces, const RecipeFileFacts& facts, int index,
                                        const QDateTime& now) {
-    const QString fileName = fileNameOf(facts.path);
+    const QString fileName = fileNameAfterLastSeparator(facts.path);
     const QString extension = fileNameExtension(fileName);
     const QString stem = fileNameStem(fileName);
 
@@ -233,7 +233,7 @@ QList<RecipePreviewRow> evaluateRecipe(const RenameRecipe& recipe, const RecipeF
         if (result.cleaned) row.issues << RecipeIssue::cleaned;
         if (result.name.isEmpty()) {
             row.issues << RecipeIssue::empty;
-        } else if (result.name == fileNameOf(row.facts.path)) {
+        } else if (result.name == fileNameAfterLastSeparator(row.facts.path)) {
             row.issues << RecipeIssue::unchanged;
         } else {
             const QString target = collisionKey(siblingPath(row.facts.path, result.name));

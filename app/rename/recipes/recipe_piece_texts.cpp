@@ -1,12 +1,10 @@
 #include "app/rename/recipes/recipe_piece_texts.h"
 
+#include "app/core/quoted_text.h"
+
 namespace vlx {
 
 namespace {
-
-QString quoted(const QString& text) {
-    return u'"' + text + u'"';
-}
 
 QString partDescription(const RecipeNamePartPiece& part) {
     QString which;

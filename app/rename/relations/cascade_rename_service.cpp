@@ -30,10 +30,6 @@ QString currentPathOf(const MediaItem& child) {
     return child.originalPath;
 }
 
-QString folderOf(const QString& path) {
-    return path.left(path.lastIndexOf(QLatin1Char('/')));
-}
-
 CascadeOutcome failed(const QString& path, const QString& error) {
     return CascadeOutcome{path, false, false, error};
 }
@@ -97,7 +93,8 @@ std::vector<CascadeOutcome> CascadeRenameService::cascadeRename(const QSet<qint6
 std::optional<CascadeOutcome> CascadeRenameService::renameChild(qint64 parentItemId,
                                                                 const CascadeCandidate& candidate) {
     const QString& current = candidate.plan.path;
-    const QString target = folderOf(current) + QLatin1Char('/') + candidate.plan.newName;
+    const QString target =
+        current.left(current.lastIndexOf(QLatin1Char('/'))) + QLatin1Char('/') + candidate.plan.newName;
     if (target == current) return std::nullopt;
 
     // Held until the records are written, so no other rename of this program

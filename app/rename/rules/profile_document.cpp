@@ -1,8 +1,10 @@
 #include "app/rename/rules/profile_document.h"
 
 #include "app/core/count_text.h"
+#include "app/core/json.h"
 #include "app/core/text_sanitizer.h"
 #include "app/core/untrusted_json.h"
+#include "app/rename/document_json.h"
 #include "app/rename/rules/rule_json.h"
 
 #include <nlohmann/json.hpp>
@@ -10,8 +12,6 @@
 namespace vlx {
 
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 const QString kTooLarge = QStringLiteral("This file is too large to be a rename profile export.");
 const QString kNotAnExport = QStringLiteral("This file is not a Velmora rename profile export.");
@@ -21,18 +21,8 @@ const QString kProfileUnreadable = QStringLiteral("The profile in this file coul
 const QString kNoProfiles = QStringLiteral("This file holds no rename profiles.");
 const QString kNoneReadable = QStringLiteral("None of the profiles in this file could be read.");
 
-std::string utf8(const QString& text) {
-    return text.toStdString();
-}
-
 std::string exportedAt(const QDateTime& now) {
     return utf8(isoDateTimeText(now.toUTC()));
-}
-
-const Json* memberOf(const Json& object, const char* key) {
-    if (!object.is_object()) return nullptr;
-    const auto found = object.find(key);
-    return found == object.end() ? nullptr : &*found;
 }
 
 bool hasTextMember(const Json& object, const char* key, const char* expected) {

@@ -1,7 +1,9 @@
 #include "app/rename/rules/rule_json.h"
 
+#include "app/core/json.h"
 #include "app/core/text_sanitizer.h"
 #include "app/core/untrusted_json.h"
+#include "app/rename/document_json.h"
 #include "app/rename/rules/rule_enumerations.h"
 #include "app/rename/user_regex.h"
 
@@ -13,15 +15,7 @@ namespace vlx {
 
 namespace {
 
-using Json = nlohmann::ordered_json;
-
-const QString kTruthy = QStringLiteral("truthy");
-
-std::string utf8(const QString& text) {
-    return text.toStdString();
-}
-
-const Json* memberOf(const Json& object, const char* key) {
+const Json* nonNullMemberOf(const Json& object, const char* key) {
     const auto found = object.find(key);
     if (found == object.end() || found->is_null()) return nullptr;
     return &*found;
@@ -30,7 +24,7 @@ const Json* memberOf(const Json& object, const char* key) {
 // A text key: the text form of the value, cleaned of invisible characters and
 // cut to the limit when there is one, never trimmed.
 QString cleanedText(const Json& object, const char* key, std::optional<int> limit) {
-    const Json* value = memberOf(object, key);
+    const Json* value = nonNullMemberOf(object, key);
     if (!value) return {};
     return stripInvisibleCharacters(jsonValueText(*value), limit, false);
 }
@@ -41,7 +35,7 @@ public:
     explicit TypedKeys(const Json& object) : object_(object) {}
 
     bool flag(const char* key, bool fallback) {
-        const Json* value = memberOf(object_, key);
+        const Json* value = nonNullMemberOf(object_, key);
         if (!value) return fallback;
         if (value->is_boolean()) return value->get<bool>();
         refuse(key, "is not true or false");
@@ -49,7 +43,7 @@ public:
     }
 
     qint64 whole(const char* key) {
-        const Json* value = memberOf(object_, key);
+        const Json* value = nonNullMemberOf(object_, key);
         if (!value) return 0;
         if (value->is_number_unsigned()) {
             if (value->get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<qint64>::max()))
@@ -99,7 +93,7 @@ Json renameRuleToJson(const RenameRule& rule) {
     if (rule.count != 0) json["count"] = rule.count;
     if (!rule.destinationTemplate.isEmpty()) json["destinationTemplate"] = utf8(rule.destinationTemplate);
     if (!rule.condition.isEmpty()) json["condition"] = utf8(rule.condition);
-    if (rule.conditionOperator != kTruthy) json["conditionOperator"] = utf8(rule.conditionOperator);
+    if (rule.conditionOperator != u"truthy") json["conditionOperator"] = utf8(rule.conditionOperator);
     if (!rule.conditionValue.isEmpty()) json["conditionValue"] = utf8(rule.conditionValue);
     if (rule.conditionNegate) json["conditionNegate"] = true;
     return json;
@@ -121,7 +115,7 @@ tl::expected<RenameRule, QString> parseRenameRule(const Json& object) {
     if (rule.type == RenameRuleType::RegexReplace && !isUsablePattern(rule.pattern)) rule.pattern.clear();
     rule.fileFilter = cleanedText(object, "fileFilter", kRulePatternLimit);
     rule.conditionValue = cleanedText(object, "conditionValue", kRulePatternLimit);
-    if (memberOf(object, "conditionOperator"))
+    if (nonNullMemberOf(object, "conditionOperator"))
         rule.conditionOperator = cleanedText(object, "conditionOperator", std::nullopt);
     rule.scope =
         renameRuleScopeFromName(cleanedText(object, "scope", std::nullopt)).value_or(RenameRuleScope::FilenameOnly);

@@ -33,11 +33,6 @@ const QStringList& subtitleExtensions() {
     return kinds;
 }
 
-QString lowerExtension(const QString& fileName) {
-    const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
-    return dot < 0 ? QString() : fileName.mid(dot + 1).toLower();
-}
-
 bool isNfoName(const QString& fileName) {
     return lowerExtension(fileName) == QLatin1String("nfo");
 }

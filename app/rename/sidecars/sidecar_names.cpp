@@ -23,6 +23,11 @@ VideoName videoNameOf(const QString& path) {
     return {info.absolutePath(), info.completeBaseName()};
 }
 
+QString lowerExtension(const QString& fileName) {
+    const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
+    return dot < 0 ? QString() : fileName.mid(dot + 1).toLower();
+}
+
 bool startsWithStem(const QString& name, const QString& stem) {
     return name.size() > stem.size() + 1 && name.startsWith(stem, Qt::CaseSensitive) &&
            name.at(stem.size()) == QLatin1Char('.');

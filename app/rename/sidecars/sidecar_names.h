@@ -12,6 +12,10 @@ struct VideoName {
 };
 VideoName videoNameOf(const QString& path);
 
+// What follows the last "." of a file name, in lower case: "Show.en.SRT"
+// gives "srt"; empty without a dot. Sidecar kinds are told apart by it.
+QString lowerExtension(const QString& fileName);
+
 // Whether `name` is "<stem>.<something>", letter case kept: on Linux
 // "show.en.srt" is not a file of "Show.mkv".
 bool startsWithStem(const QString& name, const QString& stem);

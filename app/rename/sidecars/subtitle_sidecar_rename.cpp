@@ -19,10 +19,6 @@
 namespace vlx {
 namespace {
 
-QString lowerExtension(const QString& name) {
-    return QFileInfo(name).suffix().toLower();
-}
-
 QString takenReason(const QString& target) {
     return QStringLiteral("a file called %1 already exists").arg(QFileInfo(target).fileName());
 }

@@ -21,10 +21,6 @@ QString lastSegment(const QString& path) {
     return QFileInfo(path).fileName();
 }
 
-FileProductUndo refused(const TrackRecordEntry& entry, const QString& reason) {
-    return {QStringLiteral("%1: %2").arg(entry.originalFileName, reason), {}};
-}
-
 QString nameTaken(const QString& path) {
     return QStringLiteral("Another file is now called \"%1\"").arg(lastSegment(path));
 }
@@ -58,59 +54,51 @@ void removeKeptOriginalRecord(LibraryDatabase& database, std::optional<qint64> r
     }
 }
 
-FileProductUndo markUndone(const FileProductUndoContext& context, const TrackRecordEntry& entry,
-                           std::vector<qint64> ids) {
-    if (auto marked = markEntriesUndone(context.database, ids); !marked) {
-        return refused(
-            entry,
-            QStringLiteral("the change was put back, but could not be marked undone: %1").arg(marked.error().message));
-    }
-    return {std::nullopt, std::move(ids)};
-}
-
 FileProductUndo undoReplacingConversion(const FileProductUndoContext& context, const TrackRecordEntry& asked,
                                         const TrackRecordEntry& conversion) {
     const QString& original = conversion.sourcePath;
     const QString& converted = conversion.targetPath;
     const std::optional<ConversionOriginalFate> fate = conversionOriginalFate(conversion, context.entries);
     const QString noPlace = QStringLiteral("This entry does not say where the original went, so nothing was changed.");
-    if (!fate) return refused(asked, noPlace);
+    if (!fate) return refusedUndo(asked, noPlace);
     if (fate->kind == u"deleted") {
-        return refused(asked, QStringLiteral("The original was deleted when this file was converted, so there is "
-                                             "nothing to put back."));
+        return refusedUndo(asked, QStringLiteral("The original was deleted when this file was converted, so there is "
+                                                 "nothing to put back."));
     }
-    if (fate->place.isEmpty()) return refused(asked, noPlace);
+    if (fate->place.isEmpty()) return refusedUndo(asked, noPlace);
     const QString& kept = fate->place;
     if (convertedAgainLater(conversion, context.entries)) {
-        return refused(asked, QStringLiteral("This file was converted again afterwards. Undo that conversion first; "
-                                             "nothing was changed."));
+        return refusedUndo(asked,
+                           QStringLiteral("This file was converted again afterwards. Undo that conversion first; "
+                                          "nothing was changed."));
     }
     if (!isPlainFileAt(converted)) {
-        return refused(asked,
-                       QStringLiteral("The converted file is no longer at \"%1\"").arg(converted) + kNothingChanged);
+        return refusedUndo(
+            asked, QStringLiteral("The converted file is no longer at \"%1\"").arg(converted) + kNothingChanged);
     }
     if (!isPlainFileAt(kept)) {
-        if (fate->kind == u"trash") return refused(asked, originalGoneFromTrash(context) + kNothingChanged);
-        return refused(asked, QStringLiteral("The original is no longer at \"%1\"").arg(kept) + kNothingChanged);
+        if (fate->kind == u"trash") return refusedUndo(asked, originalGoneFromTrash(context) + kNothingChanged);
+        return refusedUndo(asked, QStringLiteral("The original is no longer at \"%1\"").arg(kept) + kNothingChanged);
     }
     const bool samePlace = canonicalPathOf(original) == canonicalPathOf(converted);
-    if (!samePlace && existsAtAll(original)) return refused(asked, nameTaken(original) + kNothingChanged);
+    if (!samePlace && existsAtAll(original)) return refusedUndo(asked, nameTaken(original) + kNothingChanged);
 
     const auto trashed = moveProductToTrash(converted, libraryRootPathsOf(context.database));
     if (!trashed) {
-        return refused(asked, QStringLiteral("The converted file could not be moved to the trash, so nothing was "
-                                             "changed."));
+        return refusedUndo(asked, QStringLiteral("The converted file could not be moved to the trash, so nothing was "
+                                                 "changed."));
     }
     if (!*trashed) {
-        return refused(asked,
-                       QStringLiteral("The converted file is no longer at \"%1\"").arg(converted) + kNothingChanged);
+        return refusedUndo(
+            asked, QStringLiteral("The converted file is no longer at \"%1\"").arg(converted) + kNothingChanged);
     }
     const QString& trashedPath = **trashed;
-    if (existsAtAll(original)) return refused(asked, putConvertedFileBack(nameTaken(original), converted, trashedPath));
+    if (existsAtAll(original))
+        return refusedUndo(asked, putConvertedFileBack(nameTaken(original), converted, trashedPath));
     if (const std::optional<QString> failed = moveKeptFileBack(kept, original)) {
         qWarning().noquote()
             << QStringLiteral("TranscodeUndoService: original not put back from %1: %2").arg(kept, *failed);
-        return refused(
+        return refusedUndo(
             asked, putConvertedFileBack(QStringLiteral("The original could not be put back"), converted, trashedPath));
     }
     if (fate->kind == u"trash") removeTrashNote(kept);
@@ -120,7 +108,7 @@ FileProductUndo undoReplacingConversion(const FileProductUndoContext& context, c
 
     std::vector<qint64> ids{conversion.id};
     if (fate->related) ids.push_back(fate->related->id);
-    return markUndone(context, asked, std::move(ids));
+    return markProductUndone(context, asked, std::move(ids));
 }
 
 // An original archived by a conversion that is not undone with it.
@@ -128,43 +116,46 @@ FileProductUndo undoArchivedOriginal(const FileProductUndoContext& context, cons
     const QString& archived = entry.targetPath;
     const QString& original = entry.sourcePath;
     if (!isPlainFileAt(archived)) {
-        return refused(entry, QStringLiteral("The original is no longer at \"%1\"").arg(archived) + kNothingChanged);
+        return refusedUndo(entry,
+                           QStringLiteral("The original is no longer at \"%1\"").arg(archived) + kNothingChanged);
     }
-    if (existsAtAll(original)) return refused(entry, nameTaken(original) + kNothingChanged);
+    if (existsAtAll(original)) return refusedUndo(entry, nameTaken(original) + kNothingChanged);
     if (const std::optional<QString> failed = moveKeptFileBack(archived, original)) {
         qWarning().noquote()
             << QStringLiteral("TranscodeUndoService: original not put back from %1: %2").arg(archived, *failed);
-        return refused(entry, QStringLiteral("The original could not be put back") + kNothingChanged);
+        return refusedUndo(entry, QStringLiteral("The original could not be put back") + kNothingChanged);
     }
     removeEmptyArchiveFolder(archived);
     removeKeptOriginalRecord(context.database, entry.id, archived);
-    return markUndone(context, entry, {entry.id});
+    return markProductUndone(context, entry, {entry.id});
 }
 
 FileProductUndo undoConversionCopy(const FileProductUndoContext& context, const TrackRecordEntry& entry) {
     const QString& copy = entry.targetPath;
     const QString gone = QStringLiteral("The converted copy is no longer at \"%1\"").arg(copy) + kNothingChanged;
-    if (!isPlainFileAt(copy)) return refused(entry, gone);
+    if (!isPlainFileAt(copy)) return refusedUndo(entry, gone);
     // The copy must never be the last one of the film: it stays unless its
     // original is still there.
     if (canonicalPathOf(copy) == canonicalPathOf(entry.sourcePath)) {
-        return refused(entry, QStringLiteral("This conversion wrote over its original, so the converted file is the "
-                                             "only copy and was kept; nothing was changed."));
+        return refusedUndo(entry,
+                           QStringLiteral("This conversion wrote over its original, so the converted file is the "
+                                          "only copy and was kept; nothing was changed."));
     }
     const QString source = context.laterChanges.follow(entry.sourcePath, entry.changedAt, entry.id).path;
     if (!isPlainFileAt(source)) {
-        return refused(entry, QStringLiteral("The original is no longer at \"%1\", so the converted copy is the only "
-                                             "one left and was kept; nothing was changed.")
-                                  .arg(source));
+        return refusedUndo(entry,
+                           QStringLiteral("The original is no longer at \"%1\", so the converted copy is the only "
+                                          "one left and was kept; nothing was changed.")
+                               .arg(source));
     }
     const auto trashed = moveProductToTrash(copy, libraryRootPathsOf(context.database));
     if (!trashed) {
-        return refused(entry, QStringLiteral("The converted copy could not be moved to the trash, so nothing was "
-                                             "changed."));
+        return refusedUndo(entry, QStringLiteral("The converted copy could not be moved to the trash, so nothing was "
+                                                 "changed."));
     }
-    if (!*trashed) return refused(entry, gone);
+    if (!*trashed) return refusedUndo(entry, gone);
     removeCopyRows(context.database, copy);
-    return markUndone(context, entry, {entry.id});
+    return markProductUndone(context, entry, {entry.id});
 }
 
 }  // namespace
@@ -177,11 +168,11 @@ FileProductUndo undoConversionEntry(const FileProductUndoContext& context, const
         return undoReplacingConversion(context, entry, *owner);
     }
     if (type == u"transcode-delete-original") {
-        return refused(entry, QStringLiteral("The original was deleted when this file was converted, so there is "
-                                             "nothing to put back."));
+        return refusedUndo(entry, QStringLiteral("The original was deleted when this file was converted, so there is "
+                                                 "nothing to put back."));
     }
     if (type == u"transcode-archive-original") return undoArchivedOriginal(context, entry);
-    return refused(entry, QStringLiteral("This is not a conversion."));
+    return refusedUndo(entry, QStringLiteral("This is not a conversion."));
 }
 
 }  // namespace vlx

@@ -23,6 +23,13 @@ FileProductUndo undoConversionEntry(const FileProductUndoContext& context, const
 // "photo_convert" and "photo_shrink".
 FileProductUndo undoPhotoChange(const FileProductUndoContext& context, const TrackRecordEntry& entry);
 
+// The undo of `entry` refused, with nothing put back: "<original file name>: <reason>".
+FileProductUndo refusedUndo(const TrackRecordEntry& entry, const QString& reason);
+// Marks `ids` undone and answers them as put back; when the mark cannot be
+// written, the undo of `entry` is refused for that reason.
+FileProductUndo markProductUndone(const FileProductUndoContext& context, const TrackRecordEntry& entry,
+                                  std::vector<qint64> ids);
+
 // "The original is no longer in the trash. The trash keeps files for <n> days"
 // (without the days when they are not known).
 QString originalGoneFromTrash(const FileProductUndoContext& context);

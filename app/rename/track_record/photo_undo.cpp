@@ -17,19 +17,6 @@
 namespace vlx {
 namespace {
 
-FileProductUndo refused(const TrackRecordEntry& entry, const QString& reason) {
-    return {QStringLiteral("%1: %2").arg(entry.originalFileName, reason), {}};
-}
-
-FileProductUndo markUndone(const FileProductUndoContext& context, const TrackRecordEntry& entry) {
-    if (auto marked = markEntriesUndone(context.database, {entry.id}); !marked) {
-        return refused(
-            entry,
-            QStringLiteral("the change was put back, but could not be marked undone: %1").arg(marked.error().message));
-    }
-    return {std::nullopt, {entry.id}};
-}
-
 bool heldByARoot(const QString& path, const QStringList& rootPaths) {
     const QString canonical = canonicalLibraryPath(path);
     return std::any_of(rootPaths.cbegin(), rootPaths.cend(),
@@ -55,7 +42,7 @@ FileProductUndo undoPhotoConvert(const FileProductUndoContext& context, const Tr
         return canonicalPathOf(file) == canonicalPathOf(original);
     });
     if (originalIsACopy || !isPlainFileAt(original)) {
-        return refused(
+        return refusedUndo(
             entry,
             QStringLiteral("The original is no longer at \"%1\", so the converted copy was kept.").arg(original));
     }
@@ -66,12 +53,12 @@ FileProductUndo undoPhotoConvert(const FileProductUndoContext& context, const Tr
     for (const QString& file : files) {
         if (!isPlainFileAt(file)) continue;
         const auto trashed = moveProductToTrash(file, rootPaths);
-        if (!trashed) return refused(entry, QStringLiteral("The converted copy could not be moved to the trash."));
+        if (!trashed) return refusedUndo(entry, QStringLiteral("The converted copy could not be moved to the trash."));
         if (*trashed) ++moved;
     }
-    if (moved == 0) return refused(entry, QStringLiteral("The converted copy is no longer there."));
+    if (moved == 0) return refusedUndo(entry, QStringLiteral("The converted copy is no longer there."));
     if (hasList) (void)removeEmptyFolder(QFileInfo(entry.targetPath).absoluteFilePath());
-    return markUndone(context, entry);
+    return markProductUndone(context, entry, {entry.id});
 }
 
 // The media item of the smaller copy (or the one the entry names) describes
@@ -113,8 +100,8 @@ FileProductUndo undoPhotoShrink(const FileProductUndoContext& context, const Tra
     const nlohmann::json details = detailsObjectOf(entry);
     const QString trashPath = textMember(details, "trashPath").value_or(QString());
     if (trashPath.isEmpty())
-        return refused(entry, QStringLiteral("This entry did not record where the original went."));
-    if (!isPlainFileAt(trashPath)) return refused(entry, originalGoneFromTrash(context) + u'.');
+        return refusedUndo(entry, QStringLiteral("This entry did not record where the original went."));
+    if (!isPlainFileAt(trashPath)) return refusedUndo(entry, originalGoneFromTrash(context) + u'.');
     const QString& original = entry.sourcePath;
     const QString& smaller = entry.targetPath;
     const std::optional<qint64> itemId = integerMember(details, "itemId");
@@ -123,8 +110,8 @@ FileProductUndo undoPhotoShrink(const FileProductUndoContext& context, const Tra
     if (isPlainFileAt(smaller)) {
         const auto trashed = moveProductToTrash(smaller, libraryRootPathsOf(context.database), itemId);
         if (!trashed) {
-            return refused(entry, QStringLiteral("The smaller copy could not be moved to the trash, so nothing was "
-                                                 "changed."));
+            return refusedUndo(entry, QStringLiteral("The smaller copy could not be moved to the trash, so nothing was "
+                                                     "changed."));
         }
         trashedCopy = *trashed;
     }
@@ -135,17 +122,17 @@ FileProductUndo undoPhotoShrink(const FileProductUndoContext& context, const Tra
     };
     if (existsAtAll(original)) {
         putCopyBack();
-        return refused(entry, QStringLiteral("Another file is now called \"%1\", so the original was not put back.")
-                                  .arg(QFileInfo(original).fileName()));
+        return refusedUndo(entry, QStringLiteral("Another file is now called \"%1\", so the original was not put back.")
+                                      .arg(QFileInfo(original).fileName()));
     }
     if (const std::optional<QString> failed = moveKeptFileBack(trashPath, original)) {
         qWarning().noquote() << "PhotoConvertService: original not put back from" << trashPath + u':' << *failed;
         putCopyBack();
-        return refused(entry, QStringLiteral("The original could not be put back."));
+        return refusedUndo(entry, QStringLiteral("The original could not be put back."));
     }
     removeTrashNote(trashPath);
     repointPhotoRow(context.database, smaller, original, itemId);
-    return markUndone(context, entry);
+    return markProductUndone(context, entry, {entry.id});
 }
 
 }  // namespace

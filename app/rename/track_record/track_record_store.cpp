@@ -2,6 +2,7 @@
 
 #include "app/db/library_database.h"
 #include "app/db/row_writes.h"
+#include "app/rename/track_record/entry_details.h"
 
 #include <nlohmann/json.hpp>
 
@@ -9,35 +10,22 @@ namespace vlx {
 
 namespace {
 
-using Json = nlohmann::json;
+using UnorderedJson = nlohmann::json;
 
-std::optional<Json> decodedObject(const std::optional<QString>& details) {
+std::optional<UnorderedJson> decodedObject(const std::optional<QString>& details) {
     if (!details || details->isEmpty()) return std::nullopt;
-    Json json = Json::parse(details->toStdString(), nullptr, false);
+    UnorderedJson json = UnorderedJson::parse(details->toStdString(), nullptr, false);
     if (json.is_discarded() || !json.is_object()) return std::nullopt;
     return json;
 }
 
-std::optional<QString> textMember(const Json& object, const char* key) {
-    const auto found = object.find(key);
-    if (found == object.end() || !found->is_string()) return std::nullopt;
-    return QString::fromStdString(found->get<std::string>());
-}
-
-// A whole number; a quoted number or a fraction is not one.
-std::optional<qint64> integerMember(const Json& object, const char* key) {
-    const auto found = object.find(key);
-    if (found == object.end() || !found->is_number_integer()) return std::nullopt;
-    return found->get<qint64>();
-}
-
-std::optional<qint64> positiveId(const Json& object, const char* key) {
+std::optional<qint64> positiveId(const UnorderedJson& object, const char* key) {
     const auto id = integerMember(object, key);
     if (!id || *id < 1) return std::nullopt;
     return id;
 }
 
-std::optional<TitleOverrideState> overrideState(const Json& object, const char* key) {
+std::optional<TitleOverrideState> overrideState(const UnorderedJson& object, const char* key) {
     const auto found = object.find(key);
     if (found == object.end() || !found->is_object()) return std::nullopt;
     const auto name = textMember(*found, "name");
@@ -46,7 +34,7 @@ std::optional<TitleOverrideState> overrideState(const Json& object, const char* 
     return TitleOverrideState{*name, *origin};
 }
 
-ServerMatchSide serverMatchSide(const Json& object, const char* key) {
+ServerMatchSide serverMatchSide(const UnorderedJson& object, const char* key) {
     const auto found = object.find(key);
     if (found == object.end() || !found->is_object()) return {};
     return {textMember(*found, "title"), integerMember(*found, "tmdbId"), integerMember(*found, "tvdbId")};

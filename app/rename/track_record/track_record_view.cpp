@@ -1,6 +1,7 @@
 #include "app/rename/track_record/track_record_view.h"
 
 #include "app/core/count_text.h"
+#include "app/rename/track_record/move_change_types.h"
 
 #include <QFileInfo>
 #include <QHash>
@@ -43,10 +44,6 @@ int compareByKey(const TrackRecordEntry& a, const TrackRecordEntry& b, const QSt
     if (sortKey == u"source") return order(a.source, b.source);
     if (sortKey == u"type") return order(a.changeType, b.changeType);
     return order(a.changedAt, b.changedAt);
-}
-
-bool isMoveType(const QString& changeType) {
-    return changeType == u"move" || changeType == u"pipeline_move" || changeType == u"watchfolder_move";
 }
 
 // The parts of a folder path; an absolute path's first part is "/".

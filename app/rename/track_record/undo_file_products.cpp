@@ -2,6 +2,7 @@
 
 #include "app/db/library_database.h"
 #include "app/rename/track_record/conversion_entries.h"
+#include "app/rename/track_record/file_product_steps.h"
 #include "app/rename/track_record/file_product_undos.h"
 #include "app/rename/track_record/track_record_store.h"
 
@@ -19,6 +20,20 @@ bool isPhotoChange(const QString& type) {
 }
 
 }  // namespace
+
+FileProductUndo refusedUndo(const TrackRecordEntry& entry, const QString& reason) {
+    return {QStringLiteral("%1: %2").arg(entry.originalFileName, reason), {}};
+}
+
+FileProductUndo markProductUndone(const FileProductUndoContext& context, const TrackRecordEntry& entry,
+                                  std::vector<qint64> ids) {
+    if (auto marked = markEntriesUndone(context.database, ids); !marked) {
+        return refusedUndo(
+            entry,
+            QStringLiteral("the change was put back, but could not be marked undone: %1").arg(marked.error().message));
+    }
+    return {std::nullopt, std::move(ids)};
+}
 
 QString originalGoneFromTrash(const FileProductUndoContext& context) {
     if (!context.trashRetentionDays) return QStringLiteral("The original is no longer in the trash");

@@ -1,5 +1,6 @@
 #include "app/rename/track_record/undo_library_changes.h"
 
+#include "app/core/json.h"
 #include "app/core/json_text.h"
 #include "app/db/library_database.h"
 #include "app/db/row_writes.h"
@@ -18,8 +19,6 @@ namespace vlx {
 using namespace Qt::StringLiterals;
 
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 // The episode columns a merge writes, in the order the undo sets them.
 constexpr std::array<const char*, 7> kMergeColumns{"show_name",    "series_tvdb_id",   "series_tmdb_id", "match_status",

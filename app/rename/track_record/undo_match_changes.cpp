@@ -1,5 +1,6 @@
 #include "app/rename/track_record/undo_match_changes.h"
 
+#include "app/core/json.h"
 #include "app/db/db_session.h"
 #include "app/db/library_database.h"
 #include "app/db/tables/library_episodes.h"
@@ -18,8 +19,6 @@
 namespace vlx {
 
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 bool isColumnChangeType(const QString& changeType) {
     return changeType == u"fix_match" || changeType == u"match_confirmed";

@@ -1,6 +1,8 @@
 #include "app/rename/track_record/undo_offer.h"
 
+#include "app/core/quoted_text.h"
 #include "app/rename/track_record/conversion_entries.h"
+#include "app/rename/track_record/move_change_types.h"
 #include "app/rename/track_record/sidecar_entries.h"
 #include "app/rename/track_record/track_record_store.h"
 
@@ -21,9 +23,6 @@ bool isOneOf(const QString& type, std::initializer_list<QLatin1StringView> types
 
 bool isRenameType(const QString& type) {
     return isOneOf(type, {"rename"_L1, "pipeline_rename"_L1});
-}
-bool isMoveType(const QString& type) {
-    return isOneOf(type, {"move"_L1, "watchfolder_move"_L1, "pipeline_move"_L1});
 }
 bool isSubtitleType(const QString& type) {
     return isOneOf(type, {"subtitle_offset"_L1, "subtitle_replace"_L1});
@@ -81,10 +80,6 @@ QString countsPhrases(const UndoableKindCounts& counts) {
         if (group.count > 0) phrases.append(group.phrase(group.count));
     }
     return phrases.join(u", "_s);
-}
-
-QString quoted(const QString& text) {
-    return u'"' + text + u'"';
 }
 
 QString serverMatchBody(const TrackRecordEntry& entry) {

@@ -19,8 +19,6 @@ namespace vlx {
 
 namespace {
 
-const QLatin1String kTrashFolderName(".vlx-trash");
-const QLatin1String kSidecarSuffix(".meta.json");
 // A sidecar holds five short members; anything far larger is not one.
 constexpr qint64 kSidecarSizeLimit = 64 * 1024;
 
@@ -105,7 +103,7 @@ bool isAcceptedOriginalPath(const QString& trashedFile, const QString& originalP
 TrashEntry readTrashSidecar(const QString& trashedFile, const QStringList& rootPaths) {
     TrashEntry entry;
     entry.path = trashedFile;
-    const QString sidecarPath = trashedFile + kSidecarSuffix;
+    const QString sidecarPath = trashedFile + kTrashSidecarSuffix;
     if (QFileInfo(sidecarPath).isFile() && !QFileInfo(sidecarPath).isSymLink()) {
         SidecarFields fields;
         const QString error = readSidecarFields(sidecarPath, fields);
@@ -140,7 +138,7 @@ bool isInRealTrashFolder(const QString& path) {
 
 bool deleteFromTrash(const TrashEntry& entry) {
     if (!isInRealTrashFolder(entry.path)) return false;
-    for (const QString& path : {entry.path, QString(entry.path + kSidecarSuffix)}) {
+    for (const QString& path : {entry.path, QString(entry.path + kTrashSidecarSuffix)}) {
         const RemovalResult removal = removeFile(path);
         if (removal.outcome == RemovalOutcome::Removed || removal.outcome == RemovalOutcome::Absent) continue;
         const QString reason =
@@ -178,7 +176,7 @@ std::vector<TrashEntry> listTrash(const QStringList& rootPaths) {
                           QDirIterator::Subdirectories);
         while (walk.hasNext()) {
             const QString file = walk.next();
-            if (file.endsWith(kSidecarSuffix)) continue;
+            if (file.endsWith(kTrashSidecarSuffix)) continue;
             entries.push_back(readTrashSidecar(file, rootPaths));
         }
     }

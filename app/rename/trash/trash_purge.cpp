@@ -5,6 +5,7 @@
 #include "app/library/scan/scan_rows.h"
 #include "app/platform/file_ops/file_removal.h"
 #include "app/rename/trash/trash_listing.h"
+#include "app/rename/trash/trash_service.h"
 #include "app/rename/trash_settings.h"
 
 #include <QDebug>
@@ -19,7 +20,6 @@ namespace vlx {
 
 namespace {
 
-const QString kSidecarSuffix = QStringLiteral(".meta.json");
 // The shortest retention the settings can store; a smaller stored value (a
 // hand-edited or damaged settings file) must not purge what was deleted today.
 constexpr int kShortestRetentionDays = 7;
@@ -58,7 +58,7 @@ TrashPurgeResult purgeTrashOlderThan(const QStringList& rootPaths, int days, con
                 const RemovalResult removal = removeFile(path);
                 if (removal.outcome == RemovalOutcome::Failed) failure = removal.message;
             } else {
-                const FolderRemovalResult removal = removeFolderTree(path, kSidecarSuffix);
+                const FolderRemovalResult removal = removeFolderTree(path, kTrashSidecarSuffix);
                 result.filesRemoved += removal.filesRemoved;
                 if (!removal.complete) failure = removal.message;
             }
@@ -77,7 +77,7 @@ int purgeExpiredTrash(const QStringList& rootPaths, int days) {
 TrashEmptyResult emptyTrash(const QStringList& rootPaths) {
     TrashEmptyResult result;
     for (const QString& trash : trashFoldersOfRoots(rootPaths)) {
-        const FolderRemovalResult removal = removeFolderContents(trash, kSidecarSuffix);
+        const FolderRemovalResult removal = removeFolderContents(trash, kTrashSidecarSuffix);
         result.filesRemoved += removal.filesRemoved;
         if (removal.complete) continue;
         qWarning().noquote() << "TrashService: empty failed for" << trash + u": " + removal.message;

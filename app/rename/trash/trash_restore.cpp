@@ -9,6 +9,7 @@
 #include "app/platform/file_ops/rename_no_replace.h"
 #include "app/platform/file_ops/target_path_registry.h"
 #include "app/rename/engine/generated_name.h"
+#include "app/rename/path_parts.h"
 #include "app/rename/trash/trash_listing.h"
 #include "app/rename/trash/trashed_library_row.h"
 
@@ -26,13 +27,6 @@ namespace {
 // Names tried beside a taken original name before the restore gives up.
 constexpr int kMaxRestoreNames = 10000;
 
-QString folderOf(const QString& path) {
-    return QFileInfo(path).path();
-}
-QString baseNameOf(const QString& path) {
-    return QFileInfo(path).fileName();
-}
-
 bool isTaken(const QString& path) {
     return fileIdentity(path).has_value();
 }
@@ -42,7 +36,7 @@ bool isTaken(const QString& path) {
 // stays within one file-system name.
 QString restoreCandidate(const QString& originalPath, int attempt) {
     if (attempt == 0) return originalPath;
-    const QString name = baseNameOf(originalPath);
+    const QString name = fileNameOf(originalPath);
     const QString marker = attempt == 1 ? QStringLiteral(" (restored)") : QStringLiteral(" (restored %1)").arg(attempt);
     QString stem = fileNameStem(name);
     QString extension = fileNameExtension(name);
@@ -101,8 +95,8 @@ bool recordRestore(LibraryDatabase& database, const TrashEntry& entry, const QSt
     record.id = 0;
     record.sourcePath = entry.path;
     record.targetPath = destination;
-    record.originalFileName = baseNameOf(entry.path);
-    record.newFileName = baseNameOf(destination);
+    record.originalFileName = fileNameOf(entry.path);
+    record.newFileName = fileNameOf(destination);
     record.sourceDirectory = folderOf(entry.path);
     record.changedAt = QDateTime::currentDateTime();
     record.source = QStringLiteral("Trash");

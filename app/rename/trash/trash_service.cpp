@@ -15,6 +15,7 @@
 #include "app/platform/file_ops/rename_no_replace.h"
 #include "app/rename/batch/rename_records.h"
 #include "app/rename/engine/generated_name.h"
+#include "app/rename/path_parts.h"
 #include "app/rename/trash/cleanup_paths.h"
 
 #include <QDebug>
@@ -29,8 +30,6 @@
 namespace vlx {
 namespace {
 
-const QString kTrashFolderName = QStringLiteral(".vlx-trash");
-const QString kSidecarSuffix = QStringLiteral(".meta.json");
 // The sidecar is written through a temporary name beside it.
 const QString kSidecarTempSuffix = QStringLiteral(".tmp");
 // Names tried in a date folder before the move gives up.
@@ -44,17 +43,6 @@ QString baseName(const QString& path) {
     return lastSegmentOfPath(path);
 }
 
-QString folderOfPath(const QString& path) {
-    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
-    if (slash < 0) return {};
-    return slash == 0 ? QStringLiteral("/") : path.left(slash);
-}
-
-QString joined(const QString& folder, const QString& name) {
-    if (folder.endsWith(QLatin1Char('/'))) return folder + name;
-    return folder + QLatin1Char('/') + name;
-}
-
 // What lstat sees at the path: 0 when something is there, else the errno.
 int lstatError(const QString& path, struct stat& info) {
     return ::lstat(QFile::encodeName(path).constData(), &info) == 0 ? 0 : errno;
@@ -63,7 +51,7 @@ int lstatError(const QString& path, struct stat& info) {
 // A trashed name keeps its extension and fits, with its sidecar's temporary
 // name, into one file-system name.
 QString fittedName(const QString& name) {
-    const qsizetype limit = kMaxNameBytes - (kSidecarSuffix.toUtf8().size() + kSidecarTempSuffix.toUtf8().size());
+    const qsizetype limit = kMaxNameBytes - (kTrashSidecarSuffix.toUtf8().size() + kSidecarTempSuffix.toUtf8().size());
     if (name.toUtf8().size() <= limit) return name;
     const QString extension = fileNameExtension(name);
     const qsizetype extensionBytes = extension.toUtf8().size();
@@ -84,8 +72,8 @@ QString candidateName(const QString& base, qint64 epochMs, int attempt) {
 // link or a folder included: the sidecar must never replace a trashed file.
 bool isFreeTarget(const QString& target) {
     struct stat info {};
-    return lstatError(target, info) == ENOENT && lstatError(target + kSidecarSuffix, info) == ENOENT &&
-           lstatError(target + kSidecarSuffix + kSidecarTempSuffix, info) == ENOENT;
+    return lstatError(target, info) == ENOENT && lstatError(target + kTrashSidecarSuffix, info) == ENOENT &&
+           lstatError(target + kTrashSidecarSuffix + kSidecarTempSuffix, info) == ENOENT;
 }
 
 // Makes `folder` when it is missing; it must then be a real folder, never a
@@ -161,14 +149,14 @@ QString TrashMoveError::text() const {
 
 QString trashFolderFor(const QString& filePath, const QStringList& rootPaths) {
     const QString file = canonicalLibraryPath(filePath);
-    const QString folder = folderOfPath(file);
+    const QString folder = parentFolderOf(file);
     QString chosen;
     for (const QString& rootPath : rootPaths) {
         const QString root = canonicalLibraryPath(rootPath);
         if (root.isEmpty() || root.size() <= chosen.size()) continue;
         if (isInsideFolder(file, root) || root == folder) chosen = root;
     }
-    return joined(chosen.isEmpty() ? folder : chosen, kTrashFolderName);
+    return childPath(chosen.isEmpty() ? folder : chosen, kTrashFolderName);
 }
 
 bool isInTrashFolder(const QString& path) {
@@ -194,14 +182,14 @@ tl::expected<std::optional<QString>, QString> writeTrashSidecar(const QString& p
     // trash folder behind where the program may not change anything.
     if (const auto refusal = pathAccessRefusal(current, trashFolder)) return tl::make_unexpected(*refusal);
     if (auto made = ensureRealFolder(trashFolder); !made) return tl::make_unexpected(made.error());
-    const QString dateFolder = joined(trashFolder, dateFolderName(moment.date()));
+    const QString dateFolder = childPath(trashFolder, dateFolderName(moment.date()));
     if (auto made = ensureRealFolder(dateFolder); !made) return tl::make_unexpected(made.error());
 
     const QString base = baseName(original);
     const qint64 epochMs = moment.toMSecsSinceEpoch();
     QString target;
     for (int attempt = 0; attempt < kMaxNameAttempts && target.isEmpty(); ++attempt) {
-        const QString candidate = joined(dateFolder, candidateName(base, epochMs, attempt));
+        const QString candidate = childPath(dateFolder, candidateName(base, epochMs, attempt));
         if (!isFreeTarget(candidate)) continue;
         const RenameResult moved = renameNoReplace(current, candidate);
         switch (moved.outcome) {
@@ -220,7 +208,7 @@ tl::expected<std::optional<QString>, QString> writeTrashSidecar(const QString& p
         return tl::make_unexpected(QStringLiteral("no free name was found in \"%1\"").arg(dateFolder));
     }
 
-    const QString sidecar = target + kSidecarSuffix;
+    const QString sidecar = target + kTrashSidecarSuffix;
     if (auto written = writeFileAtomically(sidecar, sidecarText(original, moment, itemId), kSidecarTempSuffix);
         !written) {
         qWarning().noquote()

@@ -16,6 +16,11 @@ class Clock;
 class LibraryDatabase;
 class SettingsStore;
 
+// The folder of a library root (or of a file outside every root) that holds
+// the trash, and the ending of the sidecar written beside each trashed file.
+inline const QString kTrashFolderName = QStringLiteral(".vlx-trash");
+inline const QString kTrashSidecarSuffix = QStringLiteral(".meta.json");
+
 // What a delete does with a file: move it to the trash, or remove it for good.
 enum class FileDeleteMode { trash, permanent };
 // trash when "trash_enabled" is on (the default), permanent when it is off.

@@ -1,5 +1,7 @@
 #include "app/rename/trash/trashed_library_row.h"
 
+#include "app/core/json.h"
+#include "app/core/json_text.h"
 #include "app/core/untrusted_json.h"
 #include "app/db/library_database.h"
 #include "app/db/table_def.h"
@@ -7,6 +9,7 @@
 #include "app/library/scan/file_kinds.h"
 #include "app/library/scan/library_queries.h"
 #include "app/library/scan/scan_rows.h"
+#include "app/rename/path_parts.h"
 
 #include <nlohmann/json.hpp>
 
@@ -16,8 +19,6 @@
 namespace vlx {
 
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 // The library table of a snapshot's kind text ("episode", "movie", "home").
 const TableDef* libraryTableNamedByKind(const Json& kind) {
@@ -34,13 +35,8 @@ bool isPlainValue(const Json& value) {
     return value.is_null() || value.is_number() || value.is_string() || value.is_boolean();
 }
 
-QString textMember(const Json& row, const char* key) {
-    const auto value = row.find(key);
-    return value != row.end() && value->is_string() ? QString::fromStdString(value->get<std::string>()) : QString();
-}
-
-QString folderOf(const QString& path) {
-    return QFileInfo(path).path();
+QString textMemberOrEmpty(const Json& row, const char* key) {
+    return jsonTextMember(row, key).value_or(QString());
 }
 
 // A display path beside the old file moves with it to the restored name in
@@ -96,9 +92,9 @@ bool TrashedLibraryRow::restore(LibraryDatabase& database, const QString& detail
         values[key] = value;
     }
     if (values.contains("display_path")) {
-        values["display_path"] =
-            displayPathAfterRestore(restoredPath, textMember(values, "display_path"), textMember(values, "file_path"))
-                .toStdString();
+        values["display_path"] = displayPathAfterRestore(restoredPath, textMemberOrEmpty(values, "display_path"),
+                                                         textMemberOrEmpty(values, "file_path"))
+                                     .toStdString();
     }
     values["file_path"] = canonicalLibraryPath(restoredPath).toStdString();
     values["file_name"] = QFileInfo(restoredPath).fileName().toStdString();

@@ -2,6 +2,7 @@
 
 #include <QMessageBox>
 #include <QPushButton>
+#include <QWidget>
 
 namespace vlx {
 
@@ -15,6 +16,10 @@ bool askToConfirm(QWidget* parent, const QString& title, const QString& text, co
     box.setEscapeButton(no);
     box.exec();
     return box.clickedButton() == yes;
+}
+
+bool pageStillShown(const QPointer<QWidget>& page) {
+    return page && page->isVisible();
 }
 
 }  // namespace vlx

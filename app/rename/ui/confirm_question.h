@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QString>
 
 class QWidget;
@@ -11,5 +12,9 @@ namespace vlx {
 // "accept".
 bool askToConfirm(QWidget* parent, const QString& title, const QString& text, const QString& cancel,
                   const QString& accept);
+
+// Whether the page that asked is still there and shown, so that an answer
+// that arrives later is worth acting on.
+bool pageStillShown(const QPointer<QWidget>& page);
 
 }  // namespace vlx

@@ -1,5 +1,6 @@
 #include "app/rename/yard/auto_accept.h"
 
+#include "app/core/json_text.h"
 #include "app/rename/yard/media_item_status.h"
 
 #include <algorithm>
@@ -7,12 +8,6 @@
 namespace vlx {
 
 namespace {
-
-std::optional<QString> textMember(const nlohmann::ordered_json& object, const char* key) {
-    const auto member = object.find(key);
-    if (member == object.end() || !member->is_string()) return std::nullopt;
-    return QString::fromStdString(member->get<std::string>());
-}
 
 QString twoDecimals(double value) {
     return QString::number(value, 'f', 2);
@@ -27,10 +22,10 @@ AutoAcceptPolicy autoAcceptPolicyFrom(const nlohmann::ordered_json& settings) {
     if (floor != settings.end() && floor->is_number()) {
         policy.minConfidence = std::clamp(floor->get<double>(), 0.0, 1.0);
     }
-    policy.onSingleCandidate = textMember(settings, "onSingleCandidate").value_or(policy.onSingleCandidate);
-    policy.onAmbiguous = textMember(settings, "onAmbiguous").value_or(policy.onAmbiguous);
-    policy.onNoMatch = textMember(settings, "onNoMatch").value_or(policy.onNoMatch);
-    const auto type = textMember(settings, "requireType");
+    policy.onSingleCandidate = jsonTextMember(settings, "onSingleCandidate").value_or(policy.onSingleCandidate);
+    policy.onAmbiguous = jsonTextMember(settings, "onAmbiguous").value_or(policy.onAmbiguous);
+    policy.onNoMatch = jsonTextMember(settings, "onNoMatch").value_or(policy.onNoMatch);
+    const auto type = jsonTextMember(settings, "requireType");
     if (type == QLatin1String(yard_type::Movie) || type == QLatin1String(yard_type::Tv)) policy.requireType = type;
     return policy;
 }

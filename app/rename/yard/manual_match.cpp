@@ -53,11 +53,6 @@ tl::expected<std::optional<MediaItem>, QString> load(LibraryDatabase& database, 
     return *found;
 }
 
-Step save(LibraryDatabase& database, MediaItem& item) {
-    if (auto saved = saveMediaItem(database, item); !saved) return tl::make_unexpected(saved.error().message);
-    return {};
-}
-
 NamingSettingsSnapshot namingOf(const ManualMatchParts& parts) {
     return parts.enrichment.settings ? currentNamingSettings(*parts.enrichment.settings) : NamingSettingsSnapshot{};
 }
@@ -92,7 +87,7 @@ Json withKeptName(const ManualMatchParts& parts, Json candidate) {
 Step lookUpAgain(const ManualMatchParts& parts, MediaItem& item) {
     const bool named = item.status != kProcessing;
     if (isPlaceholderName(item.newName)) item.newName.reset();
-    if (auto saved = save(*parts.enrichment.database, item); !saved) return saved;
+    if (auto saved = saveEnrichedItem(*parts.enrichment.database, item); !saved) return saved;
     if (!named) enrichSingleItem(parts.enrichment, item);
     return {};
 }
@@ -107,7 +102,7 @@ Step applyToRelated(const ManualMatchParts& parts, const ManualMatchRequest& req
         MediaItem item = **found;
         item.status = kProcessing;
         item.newName = QString::fromLatin1(QueuedPlaceholder);
-        if (auto saved = save(database, item); !saved) return saved;
+        if (auto saved = saveEnrichedItem(database, item); !saved) return saved;
     }
     for (qint64 id : related) {
         auto found = load(database, id);
@@ -176,7 +171,7 @@ ManualMatchOutcome applyManualMatch(const ManualMatchParts& parts, const ManualM
     item.status = kProcessing;
     item.newName = QString::fromLatin1(FetchingDetailsPlaceholder);
     const Step done = guarded([&]() -> Step {
-        if (auto saved = save(database, item); !saved) return saved;
+        if (auto saved = saveEnrichedItem(database, item); !saved) return saved;
         return applyClaimed(parts, request, item, related);
     });
     if (done) return ManualMatchOutcome::Applied;
@@ -197,7 +192,7 @@ ManualMatchOutcome setChosenType(const ManualMatchParts& parts, qint64 itemId, c
         if (!found) return tl::make_unexpected(found.error());
         MediaItem item = **found;
         applyChosenType(item, type);
-        if (auto saved = save(*parts.enrichment.database, item); !saved) return saved;
+        if (auto saved = saveEnrichedItem(*parts.enrichment.database, item); !saved) return saved;
         return lookUpAgain(parts, item);
     });
     if (done) return ManualMatchOutcome::Applied;
@@ -215,7 +210,7 @@ int recoverStrandedItems(const ManualMatchParts& parts, const QSet<qint64>& ids)
         MediaItem item = **found;
         item.status = QString::fromLatin1(yard_status::Pending);
         if (isPlaceholderName(item.newName)) item.newName.reset();
-        if (auto saved = save(database, item); !saved) {
+        if (auto saved = saveEnrichedItem(database, item); !saved) {
             qWarning().noquote()
                 << QStringLiteral("_recoverStrandedItems: failed to reset item %1: %2").arg(id).arg(saved.error());
             continue;

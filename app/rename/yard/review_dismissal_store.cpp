@@ -1,6 +1,7 @@
 #include "app/rename/yard/review_dismissal_store.h"
 
 #include "app/core/file_io.h"
+#include "app/core/json.h"
 #include "app/core/untrusted_json.h"
 #include "app/platform/crash_points.h"
 
@@ -13,10 +14,8 @@ namespace vlx {
 
 namespace {
 
-using Json = nlohmann::ordered_json;
-
-constexpr auto kSchema = "vlx-review-dismissals";
-constexpr int kVersion = 1;
+constexpr auto kDismissalsSchema = "vlx-review-dismissals";
+constexpr int kDismissalsVersion = 1;
 
 }  // namespace
 
@@ -29,8 +28,8 @@ QByteArray ReviewDismissalStore::encode(const ReviewDecisions& decisions, const 
         entries.push_back({{"filePath", it.key().toStdString()},
                            {"outcome", it.value() == ReviewDecision::Accepted ? "accepted" : "ignored"}});
     }
-    const Json document{{"schema", kSchema},
-                        {"version", kVersion},
+    const Json document{{"schema", kDismissalsSchema},
+                        {"version", kDismissalsVersion},
                         {"exportedAt", writtenAt.toUTC().toString(Qt::ISODateWithMs).toStdString()},
                         {"entries", std::move(entries)}};
     return QByteArray::fromStdString(document.dump(2));
@@ -42,8 +41,9 @@ ReviewDecisions ReviewDismissalStore::decisionsIn(const nlohmann::ordered_json& 
     const auto schema = document.find("schema");
     const auto version = document.find("version");
     const auto entries = document.find("entries");
-    if (schema == document.end() || *schema != kSchema) return decisions;
-    if (version == document.end() || !version->is_number_integer() || version->get<std::int64_t>() > kVersion) {
+    if (schema == document.end() || *schema != kDismissalsSchema) return decisions;
+    if (version == document.end() || !version->is_number_integer() ||
+        version->get<std::int64_t>() > kDismissalsVersion) {
         return decisions;
     }
     if (entries == document.end() || !entries->is_array()) return decisions;

@@ -18,7 +18,7 @@ namespace vlx {
 
 namespace {
 
-QString canonicalPath(const QString& path) {
+QString absoluteFormOf(const QString& path) {
     return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
 }
 
@@ -62,11 +62,11 @@ tl::expected<int, QString> clearYardList(LibraryDatabase& database, SwitchingYar
 }
 
 DbResult<std::optional<MediaItem>> findItemByPathLoosely(DbSession& session, const QString& path) {
-    const QString wanted = canonicalPath(path);
+    const QString wanted = absoluteFormOf(path);
     std::optional<qint64> found;
     auto scanned =
         session.query("SELECT id, original_path FROM media_items ORDER BY id", {}, [&](const ResultRow& row) {
-            if (canonicalPath(row.text(1)) == wanted) found = row.integer(0);
+            if (absoluteFormOf(row.text(1)) == wanted) found = row.integer(0);
             return !found.has_value();
         });
     if (!scanned) return tl::make_unexpected(scanned.error());

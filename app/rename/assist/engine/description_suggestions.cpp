@@ -1,5 +1,6 @@
 #include "app/rename/assist/engine/description_suggestions.h"
 
+#include "app/core/quoted_text.h"
 #include "app/rename/assist/engine/pattern_library.h"
 
 #include <QRegularExpression>
@@ -26,10 +27,6 @@ RenameRule regexReplace(const QString& pattern, const QString& replacement) {
 // one literally, so a typed text holding one cannot go into them.
 bool holdsTemplateBrace(const QString& text) {
     return text.contains(u'{') || text.contains(u'}');
-}
-
-QString quoted(const QString& text) {
-    return u'"' + text + u'"';
 }
 
 std::optional<RuleSuggestion> insertIntent(const QString& text, const QString& place) {

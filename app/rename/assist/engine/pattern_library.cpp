@@ -1,25 +1,12 @@
 #include "app/rename/assist/engine/pattern_library.h"
 
+#include "app/rename/rules/ready_made_rules.h"
+
 #include <algorithm>
 
 namespace vlx {
 
 namespace {
-
-RenameRule regexRule(const QString& pattern, const QString& replacement,
-                     RenameRuleScope scope = RenameRuleScope::FilenameOnly) {
-    return makeRule(RenameRuleType::RegexReplace, pattern, replacement, scope);
-}
-
-RenameRule caseRule(const QString& mode, RenameRuleScope scope = RenameRuleScope::FilenameOnly) {
-    return makeRule(RenameRuleType::CaseTransform, QString(), mode, scope);
-}
-
-RenameRule templateRule(const QString& templateText, const QString& destination = {}) {
-    RenameRule rule = makeRule(RenameRuleType::Template, QString(), templateText, RenameRuleScope::FullName);
-    rule.destinationTemplate = destination;
-    return rule;
-}
 
 QStringList words(const char* list) {
     return QString::fromUtf8(list).split(u',');

@@ -9,7 +9,7 @@ namespace vlx {
 
 namespace {
 
-std::optional<QString> textOf(const nlohmann::ordered_json& object, const char* key) {
+std::optional<QString> memberTextOf(const nlohmann::ordered_json& object, const char* key) {
     if (!object.is_object()) return std::nullopt;
     const auto found = object.find(key);
     if (found == object.end() || found->is_null()) return std::nullopt;
@@ -20,14 +20,14 @@ std::optional<QString> textOf(const nlohmann::ordered_json& object, const char* 
 
 RenameRule ruleFromSuggestionMap(const nlohmann::ordered_json& object) {
     RenameRule rule;
-    rule.type = renameRuleTypeFromName(textOf(object, "type").value_or(QStringLiteral("template")))
+    rule.type = renameRuleTypeFromName(memberTextOf(object, "type").value_or(QStringLiteral("template")))
                     .value_or(RenameRuleType::Template);
     const RenameRuleScope defaultScope =
         rule.type == RenameRuleType::RegexReplace ? RenameRuleScope::FilenameOnly : RenameRuleScope::FullName;
-    const auto scopeName = textOf(object, "scope");
+    const auto scopeName = memberTextOf(object, "scope");
     rule.scope = scopeName ? renameRuleScopeFromName(*scopeName).value_or(defaultScope) : defaultScope;
-    rule.pattern = textOf(object, "pattern").value_or(QString());
-    rule.replacement = textOf(object, "replacement").value_or(QStringLiteral("{name}{ext}"));
+    rule.pattern = memberTextOf(object, "pattern").value_or(QString());
+    rule.replacement = memberTextOf(object, "replacement").value_or(QStringLiteral("{name}{ext}"));
     return rule;
 }
 

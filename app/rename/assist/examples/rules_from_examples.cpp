@@ -1,5 +1,6 @@
 #include "app/rename/assist/examples/rules_from_examples.h"
 
+#include "app/core/quoted_text.h"
 #include "app/rename/engine/generated_name.h"
 #include "app/rename/engine/rename_rule_engine.h"
 #include "app/rename/templates/template_expander.h"
@@ -80,10 +81,6 @@ std::optional<RuleSuggestion> detected(const QList<RenameExample>& examples, con
         if (fileNameStem(renamed) != fileNameStem(example.after)) return std::nullopt;
     }
     return suggestion;
-}
-
-QString quoted(const QString& text) {
-    return u'"' + text + u'"';
 }
 
 // The separator around which the old middle's two pieces appear swapped in

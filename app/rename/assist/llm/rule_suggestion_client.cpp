@@ -1,5 +1,6 @@
 #include "app/rename/assist/llm/rule_suggestion_client.h"
 
+#include "app/core/json.h"
 #include "app/core/online_mode.h"
 #include "app/rename/assist/engine/suggestion_rule_map.h"
 #include "app/rename/assist/llm/rename_agent_prompt.h"
@@ -13,8 +14,6 @@
 namespace vlx {
 
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 constexpr qsizetype kMaxUnparsedReplyShown = 199;
 

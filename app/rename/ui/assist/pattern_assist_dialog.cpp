@@ -24,8 +24,8 @@ namespace vlx {
 
 namespace {
 
-constexpr int kMaxWidth = 720;
-constexpr int kMaxHeight = 620;
+constexpr int kAssistDialogMaxWidth = 720;
+constexpr int kAssistDialogMaxHeight = 620;
 
 const QString kNoSuggestions = QStringLiteral("No suggestions found. Try different wording.");
 
@@ -85,10 +85,10 @@ PatternAssistDialog::PatternAssistDialog(PatternAssistServices services, QWidget
     : QDialog(parent), services_(std::move(services)), calls_(services_.runInBackground) {
     setObjectName(QStringLiteral("pattern-assist-dialog"));
     setWindowTitle(QStringLiteral("Pattern Assist"));
-    setMaximumSize(kMaxWidth, kMaxHeight);
+    setMaximumSize(kAssistDialogMaxWidth, kAssistDialogMaxHeight);
     // Opens at its full size: its tabs and suggestions need the room, and the
     // size hint of a scrolling body is small.
-    resize(kMaxWidth, kMaxHeight);
+    resize(kAssistDialogMaxWidth, kAssistDialogMaxHeight);
 
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);

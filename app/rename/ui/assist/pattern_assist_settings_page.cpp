@@ -48,7 +48,7 @@ QLineEdit* lineBox(const QString& objectName, const QString& placeholder) {
     return box;
 }
 
-void showNotice(QWidget* context, const QString& title, NoticeSeverity severity) {
+void showSettingsNotice(QWidget* context, const QString& title, NoticeSeverity severity) {
     NoticeHost::of(context)->show(NoticeSpec{title, nullptr, severity});
 }
 
@@ -198,7 +198,7 @@ void PatternAssistSettingsPage::testConnection() {
     if (testing_) return;
     const QString endpoint = endpoint_->text().trimmed();
     if (endpoint.isEmpty()) {
-        showNotice(this, QStringLiteral("Set an endpoint URL first"), NoticeSeverity::Warning);
+        showSettingsNotice(this, QStringLiteral("Set an endpoint URL first"), NoticeSeverity::Warning);
         return;
     }
     testing_ = true;
@@ -215,8 +215,9 @@ void PatternAssistSettingsPage::testConnection() {
         [this, endpoint](const std::optional<QString>& failure) {
             setStatusMessage(failure.value_or(QString()));
             if (!failure) lastPassedEndpoint_ = endpoint;
-            showNotice(this, failure ? QStringLiteral("Connection failed") : QStringLiteral("Connection successful"),
-                       failure ? NoticeSeverity::Error : NoticeSeverity::Success);
+            showSettingsNotice(this,
+                               failure ? QStringLiteral("Connection failed") : QStringLiteral("Connection successful"),
+                               failure ? NoticeSeverity::Error : NoticeSeverity::Success);
             testing_ = false;
             test_->setEnabled(true);
             test_->setText(kTestLabel);
@@ -226,7 +227,7 @@ void PatternAssistSettingsPage::testConnection() {
 void PatternAssistSettingsPage::save() {
     if (saving_) return;
     if (const auto refusal = saveRefusal(endpoint_->text(), lastPassedEndpoint_)) {
-        showNotice(this, *refusal, NoticeSeverity::Warning);
+        showSettingsNotice(this, *refusal, NoticeSeverity::Warning);
         return;
     }
     saving_ = true;
@@ -242,9 +243,9 @@ void PatternAssistSettingsPage::save() {
         [this, values](const tl::expected<void, QString>& saved) {
             if (saved) {
                 stored_ = values;
-                showNotice(this, QStringLiteral("Pattern Assist settings saved"), NoticeSeverity::Success);
+                showSettingsNotice(this, QStringLiteral("Pattern Assist settings saved"), NoticeSeverity::Success);
             } else {
-                showNotice(this, QStringLiteral("Save failed: ") + saved.error(), NoticeSeverity::Error);
+                showSettingsNotice(this, QStringLiteral("Save failed: ") + saved.error(), NoticeSeverity::Error);
             }
             saving_ = false;
             save_->setEnabled(true);

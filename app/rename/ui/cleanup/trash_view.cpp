@@ -26,7 +26,7 @@ namespace vlx {
 
 namespace {
 
-enum BodyPage { LoadingPage = 0, ListPage = 1, EmptyPage = 2 };
+enum TrashBodyPage { LoadingPage = 0, ListPage = 1, EmptyPage = 2 };
 
 QWidget* emptyTrashPanel() {
     auto* panel = new QWidget;

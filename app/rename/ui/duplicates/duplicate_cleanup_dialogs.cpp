@@ -4,6 +4,7 @@
 #include "app/rename/duplicates/duplicates_controller.h"
 #include "app/rename/trash_settings.h"
 #include "app/rename/ui/cleanup/delete_credential.h"
+#include "app/rename/ui/confirm_question.h"
 #include "app/ui_kit/link_button.h"
 #include "app/ui_kit/notices.h"
 
@@ -22,15 +23,11 @@ namespace {
 
 constexpr std::chrono::milliseconds kMarkedNoticeDuration{12000};
 
-bool stillShown(const QPointer<QWidget>& page) {
-    return page && page->isVisible();
-}
-
 void requestAndShow(const QPointer<QWidget>& page, const DuplicateCleanupHooks& hooks,
                     const std::vector<DuplicateDeleteJob>& jobs, const QString& credential) {
     whenFinished(hooks.controller.requestDelete(jobs, credential), page.data(),
                  [page, show = hooks.showDeleteResult](const DuplicateDeleteResult& result) {
-                     if (stillShown(page) && show) show(result);
+                     if (pageStillShown(page) && show) show(result);
                  });
 }
 
@@ -103,16 +100,16 @@ void applyRecommendations(QWidget* page, const DuplicateCleanupHooks& hooks,
     const QPointer<QWidget> guard(page);
     whenFinished(hooks.controller.sidecarLanguagesBesideKeepers(planPairs(plan)), page,
                  [guard, hooks, plan = std::move(plan), trashOn](const std::map<QString, QStringList>& beside) {
-                     if (!stillShown(guard)) return;
+                     if (!pageStillShown(guard)) return;
                      const std::map<QString, TrackInventory> tracks = planSubtitlesToRescue(plan, beside);
                      int trackCount = 0;
                      for (const auto& [path, list] : tracks) trackCount += int(list.size());
                      const CleanupAnswer answer =
                          hooks.confirm(guard, applyConfirmation(plan, trashOn, trackCount, int(tracks.size())));
-                     if (!answer || !stillShown(guard)) return;
+                     if (!answer || !pageStillShown(guard)) return;
                      const std::optional<QString> credential =
                          hooks.authorizeDelete(guard, applyCredentialPrompt(int(plan.filesToDelete.size())));
-                     if (!credential || !stillShown(guard)) return;
+                     if (!credential || !pageStillShown(guard)) return;
                      requestAndShow(guard, hooks, planDeleteJobs(plan, tracks, *answer), *credential);
                  });
 }
@@ -122,14 +119,14 @@ void deleteDuplicateCopy(QWidget* page, const DuplicateCleanupHooks& hooks, cons
     const std::optional<DuplicateGroupMember> reference = referenceCopyFor(row, copy);
     const QPointer<QWidget> guard(page);
     auto ask = [guard, hooks, group = row.group, copy, reference](const TrackInventory& tracks) {
-        if (!stillShown(guard)) return;
+        if (!pageStillShown(guard)) return;
         const bool trashOn = isTrashEnabled(hooks.settings);
         const QString referenceName = reference ? copyDisplayName(*reference) : QString();
         const CleanupAnswer answer =
             hooks.confirm(guard, deleteOneConfirmation(copyDisplayName(copy), trashOn, tracks, referenceName));
-        if (!answer || !stillShown(guard)) return;
+        if (!answer || !pageStillShown(guard)) return;
         const std::optional<QString> credential = hooks.authorizeDelete(guard, deleteOneCredentialPrompt());
-        if (!credential || !stillShown(guard)) return;
+        if (!credential || !pageStillShown(guard)) return;
         const DuplicateDeleteJob job{copy, group, reference, *answer && reference ? tracks : TrackInventory{}};
         requestAndShow(guard, hooks, {job}, *credential);
     };
@@ -147,7 +144,7 @@ void markGroupIntentional(QWidget* page, const DuplicateCleanupHooks& hooks, con
                           const std::function<void(const QString& key)>& unselect) {
     DuplicatesController* controller = &hooks.controller;
     const bool marked = controller->markIntentional(group);
-    if (!stillShown(page)) return;
+    if (!pageStillShown(page)) return;
     if (!marked) {
         showTextNotice(page, QStringLiteral("Could not mark the group as intentional"),
                        nextStep(QStringLiteral("The setting could not be saved; nothing was changed. Try again.")));

@@ -36,7 +36,7 @@ namespace {
 // Cards are built in batches as the list is scrolled towards its end.
 constexpr std::size_t kCardBatch = 20;
 
-enum BodyPage { busyPage, messagePage, listPage };
+enum DuplicatesBodyPage { busyPage, messagePage, listPage };
 
 void clearLayout(QLayout* layout) {
     while (QLayoutItem* item = layout->takeAt(0)) {

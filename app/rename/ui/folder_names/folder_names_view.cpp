@@ -28,7 +28,7 @@ namespace {
 constexpr std::chrono::milliseconds kRenameNoticeTime{12000};
 const QString kNothingChanged = QStringLiteral("It did not work, and nothing changed.");
 
-QToolButton* iconButton(const QIcon& icon, const QString& key, const QString& tooltip) {
+QToolButton* folderIconButton(const QIcon& icon, const QString& key, const QString& tooltip) {
     auto* button = new QToolButton;
     button->setObjectName(key);
     button->setIcon(icon);
@@ -174,7 +174,8 @@ QWidget* FolderNamesView::makeRow(const FolderSuggestion& suggestion) {
     path->setFont(fontOfSize(11));
     texts->addWidget(path);
     const QString folder = suggestion.folderPath;
-    QToolButton* copy = iconButton(QIcon(), QStringLiteral("folder-copy-path-") + folder, QStringLiteral("Copy path"));
+    QToolButton* copy =
+        folderIconButton(QIcon(), QStringLiteral("folder-copy-path-") + folder, QStringLiteral("Copy path"));
     connect(copy, &QToolButton::clicked, this,
             [this, folder] { copyToClipboardWithNotice(this, folder, QStringLiteral("path")); });
     line->addWidget(copy, 0, Qt::AlignVCenter);
@@ -187,8 +188,8 @@ QWidget* FolderNamesView::makeRow(const FolderSuggestion& suggestion) {
         connect(rename, &QPushButton::clicked, this, [this, suggestion] { renameSuggested(suggestion); });
         line->addWidget(rename, 0, Qt::AlignVCenter);
     }
-    QToolButton* open = iconButton(appIcon(QStringLiteral("folder")), QStringLiteral("folder-open-") + folder,
-                                   QStringLiteral("Open folder"));
+    QToolButton* open = folderIconButton(appIcon(QStringLiteral("folder")), QStringLiteral("folder-open-") + folder,
+                                         QStringLiteral("Open folder"));
     connect(open, &QToolButton::clicked, this, [this, folder] { openFolder(folder); });
     line->addWidget(open, 0, Qt::AlignVCenter);
     new RestyleHook(copy, [copy] { copy->setIcon(glyphIcon(Glyph::Copy, paletteOf(copy).textSecondaryColor(), 16)); });

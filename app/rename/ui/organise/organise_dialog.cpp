@@ -28,10 +28,6 @@ namespace vlx {
 
 namespace {
 
-constexpr OrganiseLayout kLayouts[] = {
-    OrganiseLayout::ShowSeason, OrganiseLayout::Flat, OrganiseLayout::NoFolders, OrganiseLayout::Genre,
-    OrganiseLayout::GenreFiles, OrganiseLayout::Year, OrganiseLayout::YearFiles};
-
 std::optional<QString> systemFolderPicker(QWidget* parent, const QString& title, const QString& start) {
     const QString answer = QFileDialog::getExistingDirectory(parent, title, start);
     if (answer.isEmpty()) return std::nullopt;
@@ -96,7 +92,7 @@ void OrganiseDialog::buildChoices() {
     auto* tileBox = new QWidget(content);
     auto* tileRow = new WrappingRowLayout(tileBox);
     tiles_ = new QButtonGroup(this);
-    for (const OrganiseLayout layout : kLayouts) {
+    for (const OrganiseLayout layout : kOrganiseLayouts) {
         auto* tile = new QWidget(tileBox);
         tile->setFixedWidth(static_cast<int>(170 * scaleFactorOf(this)));
         auto* tileLayout = new QVBoxLayout(tile);

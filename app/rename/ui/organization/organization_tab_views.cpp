@@ -22,10 +22,6 @@ namespace {
 
 constexpr int kIssueRowHeight = 28;
 
-const OrganiseLayout kLayouts[] = {OrganiseLayout::ShowSeason, OrganiseLayout::Flat,       OrganiseLayout::NoFolders,
-                                   OrganiseLayout::Genre,      OrganiseLayout::GenreFiles, OrganiseLayout::Year,
-                                   OrganiseLayout::YearFiles};
-
 QWidget* noIssuesPanel() {
     auto* panel = new QWidget;
     panel->setObjectName(QStringLiteral("naming-no-issues"));
@@ -93,7 +89,8 @@ QWidget* makeOrganizeByGuide(const OrganizationServices& services, OrganizationT
     };
     addRow(QStringLiteral("Match my library"),
            QStringLiteral("Films: your own genre folders and series folders; only a film in the wrong genre moves"));
-    for (const OrganiseLayout layout : kLayouts) addRow(organiseLayoutLabel(layout), organiseLayoutPattern(layout));
+    for (const OrganiseLayout layout : kOrganiseLayouts)
+        addRow(organiseLayoutLabel(layout), organiseLayoutPattern(layout));
     column->addWidget(surfacePanel(table));
 
     auto* buttons = new QHBoxLayout;

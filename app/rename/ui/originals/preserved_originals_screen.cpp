@@ -3,6 +3,7 @@
 #include "app/core/formatters.h"
 #include "app/core/future_delivery.h"
 #include "app/db/library_database.h"
+#include "app/db/tables/preserved_originals.h"
 #include "app/library/off_ui_thread_calls.h"
 #include "app/library/ui/selection_bar.h"
 #include "app/rename/originals/preserved_originals_service.h"
@@ -28,8 +29,6 @@ constexpr int kLoadingPage = 0;
 constexpr int kFailurePage = 1;
 constexpr int kEmptyPage = 2;
 constexpr int kListPage = 3;
-
-const QString kTable = QStringLiteral("preserved_originals");
 
 struct Loaded {
     DbResult<std::vector<PreservedOriginal>> rows;
@@ -138,7 +137,7 @@ PreservedOriginalsScreen::PreservedOriginalsScreen(const CleanupScreenServices& 
     connect(escape, &QShortcut::activated, this, clear);
 
     connect(services_.database.changes(), &DatabaseChangeFeed::tablesChanged, this, [this](const QStringList& tables) {
-        if (tables.contains(kTable)) reload();
+        if (tables.contains(PreservedOriginalsTable::definition().sqlName())) reload();
     });
     reload();
 }

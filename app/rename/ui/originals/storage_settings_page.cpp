@@ -24,8 +24,6 @@
 namespace vlx {
 namespace {
 
-const QString kTable = QStringLiteral("preserved_originals");
-
 struct CountAndSize {
     int count = 0;
     qint64 bytes = 0;
@@ -61,7 +59,7 @@ StorageSettingsPage::StorageSettingsPage(StorageSettingsServices services, Origi
     outer->addWidget(new ScrollPane(content));
 
     connect(services_.database.changes(), &DatabaseChangeFeed::tablesChanged, this, [this](const QStringList& tables) {
-        if (tables.contains(kTable)) reloadCount();
+        if (tables.contains(PreservedOriginalsTable::definition().sqlName())) reloadCount();
     });
     reloadCount();
 }

@@ -24,8 +24,8 @@
 namespace vlx {
 namespace {
 
-constexpr int kMaxWidth = 780;
-constexpr int kMaxHeight = 720;
+constexpr int kEditorMaxWidth = 780;
+constexpr int kEditorMaxHeight = 720;
 constexpr int kDescriptionLines = 2;
 constexpr int kHeaderIconSize = 18;
 constexpr int kScrollMargin = 24;
@@ -36,8 +36,8 @@ RenameProfileEditor::RenameProfileEditor(const std::optional<RenameProfile>& pro
     : QDialog(parent), state_(profileEditorStartState(profile)) {
     setWindowTitle(profile ? QStringLiteral("Edit profile") : QStringLiteral("New profile"));
     setModal(true);
-    setMaximumSize(kMaxWidth, kMaxHeight);
-    resize(kMaxWidth, kMaxHeight);
+    setMaximumSize(kEditorMaxWidth, kEditorMaxHeight);
+    resize(kEditorMaxWidth, kEditorMaxHeight);
 
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);

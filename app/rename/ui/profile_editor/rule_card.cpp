@@ -32,9 +32,9 @@ constexpr int kRuleScopeCount = static_cast<int>(RenameRuleScope::ExtensionOnly)
 
 // The header row reacts to a click anywhere outside its own buttons, and to
 // Space or Return while it has the keyboard focus.
-class ClickableRow : public QWidget {
+class ClickableHeader : public QWidget {
 public:
-    explicit ClickableRow(std::function<void()> onClick) : onClick_(std::move(onClick)) {
+    explicit ClickableHeader(std::function<void()> onClick) : onClick_(std::move(onClick)) {
         setCursor(Qt::PointingHandCursor);
         setFocusPolicy(Qt::StrongFocus);
     }
@@ -110,7 +110,7 @@ RuleCard::RuleCard(const RenameRule& rule, int index, int ruleCount, bool expand
 }
 
 QWidget* RuleCard::buildHeader() {
-    auto* header = new ClickableRow([this] {
+    auto* header = new ClickableHeader([this] {
         if (actions_.toggleExpansion) actions_.toggleExpansion();
     });
     auto* row = new QHBoxLayout(header);

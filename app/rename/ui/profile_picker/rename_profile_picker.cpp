@@ -35,7 +35,7 @@ constexpr int kMaxSide = 640;
 constexpr int kContentWidth = 600;
 constexpr int kStateBoxHeight = 200;
 
-enum State { Loading, Failed, Loaded };
+enum PickerState { LoadingProfiles, ProfilesFailed, ProfilesLoaded };
 
 // A framed row that selects its profile when clicked anywhere outside its
 // buttons.
@@ -179,12 +179,12 @@ void RenameProfilePicker::buildContent() {
 void RenameProfilePicker::profilesLoaded(const DbResult<std::vector<RenameProfile>>& profiles) {
     if (!profiles) {
         loadError_->setText(QStringLiteral("Could not load profiles: ") + profiles.error().message);
-        states_->setCurrentIndex(Failed);
+        states_->setCurrentIndex(ProfilesFailed);
         return;
     }
     profiles_ = *profiles;
     selection_.listLoaded(profiles_);
-    states_->setCurrentIndex(Loaded);
+    states_->setCurrentIndex(ProfilesLoaded);
     showList();
 }
 

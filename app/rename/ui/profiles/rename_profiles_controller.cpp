@@ -2,10 +2,12 @@
 
 #include "app/core/file_io.h"
 #include "app/core/future_delivery.h"
+#include "app/rename/path_parts.h"
 #include "app/rename/profiles/profile_file_names.h"
 #include "app/rename/profiles/profile_import_notice.h"
 #include "app/rename/profiles/ready_made_rename_profiles.h"
 #include "app/rename/rules/profile_document.h"
+#include "app/rename/ui/confirm_question.h"
 #include "app/rename/ui/profiles/profile_dialogs.h"
 #include "app/ui_kit/kit_style.h"
 #include "app/ui_kit/notices.h"
@@ -17,11 +19,6 @@
 
 namespace vlx {
 namespace {
-
-// Notices of a flow appear only while the screen that started it is shown.
-bool stillShown(const QPointer<QWidget>& page) {
-    return page && page->isVisible();
-}
 
 void notify(QWidget* page, const QString& title, NoticeSeverity severity, const std::optional<QString>& text = {}) {
     NoticeSpec spec;
@@ -40,10 +37,6 @@ void showErrorNotice(QWidget* page, const QString& title, const std::optional<QS
     options.error = error;
     options.next = next;
     showTextNotice(page, title, options);
-}
-
-QString fileNameOf(const QString& path) {
-    return QFileInfo(path).fileName();
 }
 
 // What reading an import file gave: its text, or why it was not read.
@@ -124,7 +117,7 @@ void RenameProfilesController::deleteRenameProfileConfirmed(QWidget* page, qint6
     if (!services_.questions.confirmDelete(page, name)) return;
     QPointer<QWidget> shown(page);
     whenFinished(deleteProfile(id), this, [shown, deleted = std::move(deleted)](const DbResult<int>& done) {
-        if (!stillShown(shown)) return;
+        if (!pageStillShown(shown)) return;
         if (!done) {
             showErrorNotice(shown, QStringLiteral("The profile was not deleted"), done.error().message);
             return;
@@ -141,7 +134,7 @@ void RenameProfilesController::exportRenameProfileFile(QWidget* page, qint64 id)
         return renameProfileById(session, id);
     });
     whenFinished(read, this, [this, shown, now](const DbResult<std::optional<RenameProfile>>& profile) {
-        if (!stillShown(shown)) return;
+        if (!pageStillShown(shown)) return;
         if (!profile) {
             notify(shown, QStringLiteral("Export failed: ") + profile.error().message, NoticeSeverity::Error);
             return;
@@ -150,7 +143,7 @@ void RenameProfilesController::exportRenameProfileFile(QWidget* page, qint64 id)
         const QString document = renameProfilesExport({**profile}, now);
         const auto path = services_.questions.saveFile(shown, QStringLiteral("Export profile"),
                                                        suggestedProfileFileName((*profile)->name));
-        if (!path || !stillShown(shown)) return;
+        if (!path || !pageStillShown(shown)) return;
         writeExport(shown, *path, document, [](QWidget* done, const QString& written) {
             notify(done, QStringLiteral("Profile exported to ") + fileNameOf(written), NoticeSeverity::Success);
         });
@@ -162,7 +155,7 @@ void RenameProfilesController::exportUserRenameProfilesFile(QWidget* page) {
     const QDateTime now = services_.clock.now();
     auto read = services_.database->submit([now](DbSession& session) { return exportUserProfilesJson(session, now); });
     whenFinished(read, this, [this, shown, now](const DbResult<std::optional<QString>>& document) {
-        if (!stillShown(shown)) return;
+        if (!pageStillShown(shown)) return;
         if (!document) {
             notify(shown, QStringLiteral("Export failed: ") + document.error().message, NoticeSeverity::Error);
             return;
@@ -173,7 +166,7 @@ void RenameProfilesController::exportUserRenameProfilesFile(QWidget* page) {
         }
         const auto path =
             services_.questions.saveFile(shown, QStringLiteral("Export all user profiles"), userProfilesFileName(now));
-        if (!path || !stillShown(shown)) return;
+        if (!path || !pageStillShown(shown)) return;
         writeExport(shown, *path, **document, [](QWidget* done, const QString& written) {
             notify(done, QStringLiteral("Exported to ") + fileNameOf(written), NoticeSeverity::Success);
         });
@@ -186,7 +179,7 @@ void RenameProfilesController::writeExport(QWidget* page, const QString& path, c
     using Written = tl::expected<void, QString>;
     files_.run<Written>([path, bytes = document.toUtf8()](std::stop_token) { return writeFileAtomically(path, bytes); },
                         [shown, path, written = std::move(written)](const Written& outcome) {
-                            if (!stillShown(shown)) return;
+                            if (!pageStillShown(shown)) return;
                             if (!outcome) {
                                 notify(shown, QStringLiteral("Export failed: ") + outcome.error(),
                                        NoticeSeverity::Error);
@@ -203,7 +196,7 @@ void RenameProfilesController::importRenameProfilesFromFile(QWidget* page) {
     files_.run<ImportFileRead>(
         [path = *path](std::stop_token) { return readImportFile(path); },
         [this, shown](const ImportFileRead& read) {
-            if (!stillShown(shown)) return;
+            if (!pageStillShown(shown)) return;
             if (read.tooLarge) {
                 showImportOutcome(shown, {ProfileImportNotice::Severity::Refused,
                                           QStringLiteral("Nothing was imported"), read.tooLarge, std::nullopt});
@@ -214,7 +207,7 @@ void RenameProfilesController::importRenameProfilesFromFile(QWidget* page) {
                 return;
             }
             importText(shown, *read.text, [this, shown](const DbResult<ProfileImportResult>& done) {
-                if (!stillShown(shown)) return;
+                if (!pageStillShown(shown)) return;
                 showImportOutcome(shown, done ? importOutcomeNotice(*done) : importFailureNotice(done.error().message));
             });
         });
@@ -245,7 +238,7 @@ void RenameProfilesController::reviewImported(QWidget* page, const std::vector<R
         kept.isBuiltIn = false;
         kept.createdAt = profile.createdAt;
         whenFinished(saveProfile(std::move(kept)), this, [shown](const DbResult<qint64>& saved) {
-            if (!saved && stillShown(shown))
+            if (!saved && pageStillShown(shown))
                 showErrorNotice(shown, QStringLiteral("The profile was not saved"), saved.error().message);
         });
     }
@@ -256,10 +249,10 @@ void RenameProfilesController::exportRenameProfileFlow(QWidget* page, qint64 id)
     const QDateTime now = services_.clock.now();
     auto read = services_.database->submit([id](DbSession& session) { return renameProfileById(session, id); });
     whenFinished(read, this, [this, shown, now](const DbResult<std::optional<RenameProfile>>& profile) {
-        if (!stillShown(shown) || !profile || !*profile) return;
+        if (!pageStillShown(shown) || !profile || !*profile) return;
         const QString document = renameProfilesExport({**profile}, now);
         const auto answer = services_.questions.askExport(shown, (*profile)->name, document);
-        if (!answer || !stillShown(shown)) return;
+        if (!answer || !pageStillShown(shown)) return;
         if (*answer == kCopiedToClipboard) {
             services_.questions.copyToClipboard(shown, document);
             return;
@@ -267,7 +260,7 @@ void RenameProfilesController::exportRenameProfileFlow(QWidget* page, qint64 id)
         const QString suggested = cleanedExportFileName(*answer);
         if (suggested.isEmpty()) return;
         const auto path = services_.questions.saveFile(shown, QStringLiteral("Export profile"), suggested);
-        if (!path || !stillShown(shown)) return;
+        if (!path || !pageStillShown(shown)) return;
         writeExport(shown, *path, document, [](QWidget* done, const QString& written) {
             notify(done, QStringLiteral("Profile exported"), NoticeSeverity::Success,
                    QStringLiteral("Saved to: ") + written);
@@ -296,7 +289,7 @@ void RenameProfilesController::editRenameProfile(QWidget* page, const std::optio
     whenFinished(saveProfile(std::move(*edited)), this, [shown, saved = std::move(saved)](const DbResult<qint64>& id) {
         if (!shown) return;
         if (!id) {
-            if (stillShown(shown))
+            if (pageStillShown(shown))
                 showErrorNotice(shown, QStringLiteral("The profile was not saved"), id.error().message);
             return;
         }

@@ -1,5 +1,6 @@
 #include "app/rename/ui/recipes/recipe_drag.h"
 
+#include "app/core/json.h"
 #include "app/core/untrusted_json.h"
 #include "app/rename/recipes/recipe_document.h"
 
@@ -10,8 +11,6 @@
 namespace vlx {
 
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 QMimeData* mimeDataOf(const Json& payload) {
     auto* data = new QMimeData;

@@ -23,8 +23,8 @@ namespace vlx {
 
 namespace {
 
-constexpr int kMaxWidth = 560;
-constexpr int kMaxHeight = 480;
+constexpr int kDerivedFilesMaxWidth = 560;
+constexpr int kDerivedFilesMaxHeight = 480;
 constexpr int kMinWidth = 480;
 
 // While the dialog is open, input for the program's other windows is kept
@@ -79,7 +79,7 @@ DerivedFilesDialog::DerivedFilesDialog(std::vector<CascadeCandidate> candidates,
     setObjectName(QStringLiteral("derived-files-dialog"));
     setWindowTitle(QStringLiteral("Rename related files?"));
     setMinimumWidth(kMinWidth);
-    setMaximumSize(kMaxWidth, kMaxHeight);
+    setMaximumSize(kDerivedFilesMaxWidth, kDerivedFilesMaxHeight);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(20, 18, 20, 16);
     column->setSpacing(12);

@@ -3,6 +3,7 @@
 #include "app/rename/track_record/track_record_screen_texts.h"
 #include "app/rename/ui/track_record/track_record_glyphs.h"
 #include "app/ui_kit/basic_controls.h"
+#include "app/ui_kit/color_math.h"
 #include "app/ui_kit/elided_label.h"
 #include "app/ui_kit/glyphs.h"
 #include "app/ui_kit/ui_scope.h"
@@ -18,11 +19,6 @@
 namespace vlx {
 
 namespace {
-
-QColor withAlpha(QColor colour, double alpha) {
-    colour.setAlphaF(float(alpha));
-    return colour;
-}
 
 ElidedLabel* cellText(const QString& text, int lines, const QString& tooltip = {}, bool semiBold = false) {
     auto* label = new ElidedLabel(text, lines);
@@ -54,7 +50,7 @@ QLabel* typeBadge(const QString& changeType) {
     const bool accent = changeTypeBadgeIsAccent(changeType);
     new RestyleHook(badge, [badge, accent] {
         const AppPalette palette = paletteOf(badge);
-        const QColor fill = accent ? withAlpha(palette.accentColor(), 0.2) : palette.surfaceVariantColor();
+        const QColor fill = accent ? withOpacity(palette.accentColor(), 0.2) : palette.surfaceVariantColor();
         badge->setStyleSheet(QStringLiteral("QLabel { background: %1; border-radius: 4px; padding: 1px 6px; "
                                             "font-size: 11px; }")
                                  .arg(fill.name(QColor::HexArgb)));
@@ -98,10 +94,10 @@ void TrackRecordRowWidget::paintEvent(QPaintEvent*) {
         case Tint::none:
             break;
         case Tint::neutral:
-            painter.fillRect(rect(), withAlpha(palette.surfaceVariantColor(), 0.5));
+            painter.fillRect(rect(), withOpacity(palette.surfaceVariantColor(), 0.5));
             break;
         case Tint::accent:
-            painter.fillRect(rect(), withAlpha(palette.accentColor(), 0.2));
+            painter.fillRect(rect(), withOpacity(palette.accentColor(), 0.2));
             break;
     }
     painter.fillRect(QRect(0, height() - 1, width(), 1), palette.borderColor());

@@ -35,7 +35,7 @@ namespace vlx {
 
 namespace {
 
-enum BodyPage { ListPage = 0, EmptyPage = 1 };
+enum TrackRecordBodyPage { EntriesPage = 0, NoEntriesPage = 1 };
 
 // The name of the Track Record's section of the keyboard-shortcut reference.
 constexpr auto kShortcutSection = "Track Record";
@@ -246,8 +246,8 @@ QWidget* TrackRecordScreen::buildListArea() {
     emptyText_->setObjectName(QStringLiteral("track-record-empty-text"));
     emptyText_->setAlignment(Qt::AlignCenter);
     body_ = new QStackedWidget;
-    body_->insertWidget(ListPage, list_);
-    body_->insertWidget(EmptyPage, emptyText_);
+    body_->insertWidget(EntriesPage, list_);
+    body_->insertWidget(NoEntriesPage, emptyText_);
     column->addWidget(body_, 1);
 
     auto keys = [this](const QKeySequence& sequence, std::function<void()> run) {
@@ -319,7 +319,7 @@ void TrackRecordScreen::rebuild() {
     columns_->showFilters(filters_);
     status_->setValue(filters_.status);
     emptyText_->setText(visible_.empty() ? trackRecordEmptyText(all, filters_) : QString());
-    body_->setCurrentIndex(visible_.empty() ? EmptyPage : ListPage);
+    body_->setCurrentIndex(visible_.empty() ? NoEntriesPage : EntriesPage);
     const QString showing = trackRecordShowingText(qsizetype(visible_.size()), qsizetype(all.size()));
     if (showing != showing_->text()) {
         // What the list shows, for a report of "my change is not listed" and for the walkthroughs.

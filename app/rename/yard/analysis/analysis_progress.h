@@ -11,4 +11,9 @@ namespace vlx {
 // runs on a worker thread, so a receiver that touches widgets must post.
 using AnalysisProgress = std::function<void(const QString& stage)>;
 
+// Passes the stage on when someone listens.
+inline void reportStage(const AnalysisProgress& progress, const QString& stage) {
+    if (progress) progress(stage);
+}
+
 }  // namespace vlx

@@ -1,5 +1,6 @@
 #include "app/rename/yard/analysis/file_parameter_tags.h"
 
+#include "app/core/json.h"
 #include "app/core/process_runner.h"
 #include "app/library/scan/ffmpeg_tools.h"
 #include "app/library/scan/file_kinds.h"
@@ -12,8 +13,6 @@
 
 namespace vlx {
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 // Tag names differ in case between containers ("TITLE" in FLAC, "title" in MP3).
 std::optional<QString> tagOf(const Json& tags, const char* name) {

@@ -15,6 +15,7 @@
 #include "app/rename/yard/analysis/episode_match.h"
 #include "app/rename/yard/analysis/item_analysis_log.h"
 #include "app/rename/yard/analysis/match_candidates.h"
+#include "app/rename/yard/analysis/tv_lookup_calls.h"
 
 #include <stdexcept>
 
@@ -25,13 +26,6 @@ constexpr int kConfidentScore = 40;
 constexpr int kReadyScore = 70;
 constexpr std::size_t kResultsCompared = 10;
 constexpr std::size_t kCandidatesKept = 5;
-
-// A failed look-up ends the film analysis; it is caught once, in analyzeFilmItem.
-template <typename T>
-T lookedUp(Lookup<T> result) {
-    if (!result) throw std::runtime_error(result.error().text.toStdString());
-    return std::move(*result);
-}
 
 std::optional<QString> nonEmpty(const std::optional<QString>& text) {
     return text && !text->isEmpty() ? text : std::nullopt;

@@ -23,10 +23,6 @@ constexpr size_t kStoredCandidates = 10;
 constexpr size_t kVerifiedResults = 4;
 constexpr int kHighestTitleSeason = 30;
 
-void report(const AnalysisProgress& progress, const QString& stage) {
-    if (progress) progress(stage);
-}
-
 // "name", else "title", of a record or result.
 QString nameOrTitle(const Json& record) {
     const Json* name = fieldOf(record, "name");
@@ -36,10 +32,6 @@ QString nameOrTitle(const Json& record) {
 QString episodeNameOf(const Json& episode) {
     const Json* name = fieldOf(episode, "name");
     return textOf(name ? name : fieldOf(episode, "episodeName"));
-}
-
-int titleFit(const QString& title, const QString& name) {
-    return std::max(titleSimilarity(title, name), multiPartSimilarity(title, name));
 }
 
 QString bracketList(const QStringList& items) {
@@ -73,7 +65,7 @@ size_t disambiguateByPath(VlxProxy& client, const std::vector<Json>& results, co
     for (size_t index = 0; index < pool; ++index) {
         const std::optional<qint64> id = seriesResultId(results[index]);
         if (!id) continue;
-        report(progress, QStringLiteral("TVDB series details (disambiguation)"));
+        reportStage(progress, QStringLiteral("TVDB series details (disambiguation)"));
         const std::optional<Json> record = lookedUp(client.getSeries(*id));
         if (!record) continue;
         const TitleMatch match = bestTitleMatch(showName, results[index]);
@@ -181,7 +173,7 @@ std::optional<Json> lookUpEpisode(VlxProxy& client, qint64 id, int season, int e
 void applySeriesMatch(MediaItem& item, const ParsedContext& parse, const QString& showName, int season, int episode,
                       VlxProxy& client, const NamingSettingsSnapshot& settings, QStringList& log,
                       const AnalysisProgress& progress, const ChosenSeries& chosen, const std::vector<Json>& results) {
-    report(progress, QStringLiteral("TVDB episode lookup"));
+    reportStage(progress, QStringLiteral("TVDB episode lookup"));
     const QString language = languageCode3(settings.language);
     const QString fileTitle = parse.textValue(QStringLiteral("candidateTitle")).value_or(QString()).trimmed();
     const bool inferred = parse.boolValue(QStringLiteral("seasonInferred")).value_or(false);
@@ -227,10 +219,14 @@ void applySeriesMatch(MediaItem& item, const ParsedContext& parse, const QString
 
 }  // namespace
 
+int titleFit(const QString& title, const QString& name) {
+    return std::max(titleSimilarity(title, name), multiPartSimilarity(title, name));
+}
+
 bool searchAndMatchSeries(MediaItem& item, const ParsedContext& parse, const QString& showName, int season, int episode,
                           VlxProxy& client, const NamingSettingsSnapshot& settings, QStringList& log,
                           const AnalysisProgress& progress) {
-    report(progress, QStringLiteral("TVDB series search"));
+    reportStage(progress, QStringLiteral("TVDB series search"));
     log << QStringLiteral("Querying TVDB for episode determination...");
     const std::vector<Json> results = searchWithVariants(client, showName);
     if (results.empty()) {
@@ -249,7 +245,7 @@ bool searchAndMatchSeries(MediaItem& item, const ParsedContext& parse, const QSt
 
     std::optional<size_t> chosenIndex;
     if (results.size() >= 2 && !fileTitle.isEmpty()) {
-        report(progress, QStringLiteral("Checking episode titles"));
+        reportStage(progress, QStringLiteral("Checking episode titles"));
         if (const auto check = verifyEpisodeTitles(client, fileTitle, results, episode, season, log)) {
             chosenIndex =
                 static_cast<size_t>(std::find(results.begin(), results.end(), check->result) - results.begin());
@@ -262,7 +258,7 @@ bool searchAndMatchSeries(MediaItem& item, const ParsedContext& parse, const QSt
     const TitleMatch match = bestTitleMatch(showName, results[*chosenIndex]);
     ChosenSeries chosen{results[*chosenIndex], *id, match.score};
     if (chosen.score < kAcceptedSeriesScore) {
-        report(progress, QStringLiteral("TVDB titles in the file name's script"));
+        reportStage(progress, QStringLiteral("TVDB titles in the file name's script"));
         if (auto confirmed = confirmInOwnScript(client, chosen, results, *chosenIndex, showName, log))
             chosen = std::move(*confirmed);
     }

@@ -43,6 +43,10 @@ std::optional<EpisodeTitleCheck> verifyEpisodeTitles(VlxProxy& client, const QSt
 std::optional<Json> findEpisodeByTitle(VlxProxy& client, qint64 seriesId, const QString& title,
                                        const QString& language);
 
+// How well a series or episode name fits a title from the file: the better of
+// the plain and the multi-part similarity.
+int titleFit(const QString& title, const QString& name);
+
 // The name a series search result is stored under as a candidate.
 QString seriesCandidateName(VlxProxy& client, const Json& result, std::optional<qint64> seriesId,
                             const QString& language);

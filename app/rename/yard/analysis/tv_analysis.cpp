@@ -4,7 +4,6 @@
 #include "app/library/identify/identify_regex.h"
 #include "app/library/identify/media_name_parser.h"
 #include "app/library/identify/path_text.h"
-#include "app/library/identify/title_similarity.h"
 #include "app/library/metadata/metadata_language.h"
 #include "app/rename/naming/proposed_names.h"
 #include "app/rename/yard/analysis/episode_match.h"
@@ -18,10 +17,6 @@
 namespace vlx {
 
 namespace {
-
-void report(const AnalysisProgress& progress, const QString& stage) {
-    if (progress) progress(stage);
-}
 
 // Season and episode numbers are small; a stored number out of range reads as none.
 std::optional<int> smallNumber(qint64 value) {
@@ -37,10 +32,6 @@ QString episodeNameOf(const std::optional<Json>& episode) {
     if (!episode) return {};
     const Json* name = fieldOf(*episode, "name");
     return textOf(name ? name : fieldOf(*episode, "episodeName")).trimmed();
-}
-
-int titleFit(const QString& title, const QString& name) {
-    return std::max(titleSimilarity(title, name), multiPartSimilarity(title, name));
 }
 
 // The episode the known series gives, after checking its title against the file's.
@@ -60,7 +51,7 @@ CheckedEpisode checkEpisodeTitle(MediaItem& item, const ParsedContext& parse, Vl
     if (score >= 40) return checked;
 
     if (const std::optional<SeasonEpisode> alt = parse.seasonEpisodeValue(QStringLiteral("altSE"))) {
-        report(progress, QStringLiteral("TVDB episode (alternate S/E)"));
+        reportStage(progress, QStringLiteral("TVDB episode (alternate S/E)"));
         const QString altName =
             episodeNameOf(lookedUp(client.episodeRecordByNumber(*item.tvdbId, alt->s, alt->e, language)));
         if (!altName.isEmpty()) {
@@ -98,7 +89,7 @@ CheckedEpisode checkEpisodeTitle(MediaItem& item, const ParsedContext& parse, Vl
 // to name it after, so that a search can find one.
 bool analyzeKnownSeries(MediaItem& item, const ParsedContext& parse, const NamingSettingsSnapshot& settings,
                         const AnalysisProgress& progress, VlxProxy& client, int season, int episode, QStringList& log) {
-    report(progress, QStringLiteral("TVDB episode (manual)"));
+    reportStage(progress, QStringLiteral("TVDB episode (manual)"));
     const QString language = languageCode3(settings.language);
     const qint64 seriesId = *item.tvdbId;
     const std::optional<Json> record = lookedUp(client.episodeRecordByNumber(seriesId, season, episode, language));

@@ -41,7 +41,7 @@ QString instructionsOf(const EnrichmentParts& parts) {
     return parts.settings->getString(QString::fromLatin1(kAgentInstructionsKey)).value_or(QString());
 }
 
-std::optional<QString> optionalText(const SettingsStore& settings, const char* key) {
+std::optional<QString> optionalSetting(const SettingsStore& settings, const char* key) {
     auto value = settings.getString(QString::fromLatin1(key));
     if (value && value->trimmed().isEmpty()) value.reset();
     return value;
@@ -112,9 +112,9 @@ ContentAnalysisSettings readContentAnalysisSettings(const SettingsStore& setting
     read.frameEnabled = flag("content_analysis_frame", read.frameEnabled);
     read.audioEnabled = flag("content_analysis_audio", read.audioEnabled);
     read.autoFallback = flag("content_analysis_auto_fallback", read.autoFallback);
-    read.ocrProgramPath = optionalText(settings, "content_analysis_tesseract_path");
-    read.speechProgramPath = optionalText(settings, "content_analysis_whisper_path");
-    read.speechModelPath = optionalText(settings, "content_analysis_whisper_model");
+    read.ocrProgramPath = optionalSetting(settings, "content_analysis_tesseract_path");
+    read.speechProgramPath = optionalSetting(settings, "content_analysis_whisper_path");
+    read.speechModelPath = optionalSetting(settings, "content_analysis_whisper_model");
     const qint64 seconds = settings.getInt(QStringLiteral("content_analysis_max_time")).value_or(read.maxTimeSeconds);
     if (seconds > 0 && seconds <= 24 * 3600) read.maxTimeSeconds = static_cast<int>(seconds);
     return read;

@@ -19,12 +19,6 @@ namespace {
 const QString kError = QString::fromLatin1(yard_status::Error);
 const QString kPending = QString::fromLatin1(yard_status::Pending);
 
-tl::expected<void, QString> save(LibraryDatabase& database, MediaItem& item) {
-    auto saved = saveMediaItem(database, item);
-    if (!saved) return tl::make_unexpected(saved.error().message);
-    return {};
-}
-
 void appendLine(std::optional<QString>& log, const QString& text) {
     log = log.value_or(QString()) + QLatin1Char('\n') + text;
 }
@@ -64,7 +58,7 @@ tl::expected<void, QString> nameFromOwnFacts(const EnrichmentParts& parts, Media
     }
     item.errorLog.reset();
     appendLine(item.matchDebugLog, QStringLiteral("[file-params] %1: named from the file, no lookup").arg(kindText));
-    return save(*parts.database, item);
+    return saveEnrichedItem(*parts.database, item);
 }
 
 tl::expected<void, QString> lookUp(const EnrichmentParts& parts, MediaItem& item) {
@@ -84,7 +78,7 @@ tl::expected<void, QString> lookUp(const EnrichmentParts& parts, MediaItem& item
         proposeItemName(item, chosen, proposeOptionsOf(settings));
     }
     markNoActionIfUnchanged(item, settings.organiseKey);
-    if (auto saved = save(database, item); !saved) return saved;
+    if (auto saved = saveEnrichedItem(database, item); !saved) return saved;
     if (parts.rememberTvMatch && item.type == QLatin1String(yard_type::Tv) && hasProposal(item) &&
         candidateCount(item.candidatesJson) > 0) {
         parts.rememberTvMatch(item);
@@ -93,6 +87,12 @@ tl::expected<void, QString> lookUp(const EnrichmentParts& parts, MediaItem& item
 }
 
 }  // namespace
+
+tl::expected<void, QString> saveEnrichedItem(LibraryDatabase& database, MediaItem& item) {
+    auto saved = saveMediaItem(database, item);
+    if (!saved) return tl::make_unexpected(saved.error().message);
+    return {};
+}
 
 QString missingFileReason(const QString& originalPath) {
     return QStringLiteral(
@@ -112,7 +112,7 @@ tl::expected<void, QString> enrichItemCore(const EnrichmentParts& parts, MediaIt
         item.status = kError;
         item.newName.reset();
         item.errorLog = missingFileReason(item.originalPath);
-        return save(*parts.database, item);
+        return saveEnrichedItem(*parts.database, item);
     }
     const QString path = item.originalPath.isEmpty() ? item.fileName : item.originalPath;
     if (const auto kind = nonVideoMediaKind(path)) return nameFromOwnFacts(parts, item, *kind, path);
@@ -122,7 +122,7 @@ tl::expected<void, QString> enrichItemCore(const EnrichmentParts& parts, MediaIt
     if (item.status != kPending) return {};
     item.status =
         QString::fromLatin1(hasTvdbOnlyCandidate(item.candidatesJson) ? yard_status::Review : yard_status::Ready);
-    return save(*parts.database, item);
+    return saveEnrichedItem(*parts.database, item);
 }
 
 void enrichSingleItem(const EnrichmentParts& parts, MediaItem& item, bool apiPass) {

@@ -15,6 +15,9 @@ QString missingFileReason(const QString& originalPath);
 // Whether a candidate of the list is marked as known only to TheTVDB.
 bool hasTvdbOnlyCandidate(const std::optional<QString>& candidatesJson);
 
+// Saves the item (blocking); the database's message when that fails.
+tl::expected<void, QString> saveEnrichedItem(LibraryDatabase& database, MediaItem& item);
+
 // Decides one item and saves it (blocking, worker thread), by the first case
 // that fits: its file is gone ("Error" with the reason); it is a photo, audio
 // or other file (named from the file, no look-up); it needs a look-up

@@ -1,5 +1,6 @@
 #include "app/rename/yard/intake/library_send.h"
 
+#include "app/core/json.h"
 #include "app/core/path_helpers.h"
 #include "app/db/library_database.h"
 #include "app/db/queries/switching_yard_queries.h"
@@ -15,8 +16,6 @@
 
 namespace vlx {
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 std::string utf8(const std::optional<QString>& text) {
     return text.value_or(QString()).toStdString();

@@ -31,7 +31,7 @@ QString siblingShowName(const MediaItem& item) {
     return parseMediaName(item.fileName, item.originalPath, type).showName().value_or(QString()).trimmed();
 }
 
-QString firstCandidateName(const MediaItem& item) {
+QString firstCandidateDisplayName(const MediaItem& item) {
     if (!item.candidatesJson) return {};
     const Json candidates = parseUntrustedJson<Json>(item.candidatesJson->toUtf8());
     if (!candidates.is_array() || candidates.empty()) return {};
@@ -41,7 +41,7 @@ QString firstCandidateName(const MediaItem& item) {
 bool alreadyMatchedTo(const MediaItem& item, const QString& matchedName) {
     if (item.status != QLatin1String("Ready") && item.status != QLatin1String("Local Ready")) return false;
     if (!item.tmdbId && !item.tvdbId) return false;
-    const QString name = firstCandidateName(item);
+    const QString name = firstCandidateDisplayName(item);
     return !name.isEmpty() && titleSimilarity(name, matchedName) >= kSameShowSimilarity;
 }
 
