@@ -2,6 +2,7 @@
 // that joins TV or Movies, an episode that is a film and the other way round,
 // and a show whose files go back to the Switching Yard.
 
+#include "app/core/json.h"
 #include "app/core/path_helpers.h"
 #include "app/db/db_session.h"
 #include "app/db/library_database.h"
@@ -28,8 +29,6 @@
 namespace vlx {
 
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 const QString& kEpisodes = kEpisodesTable;
 const QString& kMovies = kMoviesTable;

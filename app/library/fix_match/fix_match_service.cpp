@@ -1,5 +1,6 @@
 #include "app/library/fix_match/fix_match_service.h"
 
+#include "app/core/json.h"
 #include "app/db/db_session.h"
 #include "app/db/row_writes.h"
 #include "app/db/tables/identify_attempts_title_overrides.h"
@@ -16,8 +17,6 @@
 namespace vlx {
 
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 const QString& kEpisodes = kEpisodesTable;
 const QString& kMovies = kMoviesTable;

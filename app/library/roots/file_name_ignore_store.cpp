@@ -2,8 +2,7 @@
 
 #include "app/core/clock.h"
 #include "app/core/file_io.h"
-
-#include <nlohmann/json.hpp>
+#include "app/core/json.h"
 
 #include <QDebug>
 #include <QDir>
@@ -14,8 +13,6 @@
 namespace vlx {
 
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 constexpr const char* kSchema = "vlx-filename-ignores";
 constexpr int kVersion = 1;

@@ -1,5 +1,6 @@
 #include "app/library/roots/root_rows.h"
 
+#include "app/core/json.h"
 #include "app/db/audit_log.h"
 #include "app/db/db_session.h"
 #include "app/db/queries/folder_scope.h"
@@ -8,8 +9,6 @@
 #include "app/db/tables/duplicate_scan_home_move_snapshots.h"
 #include "app/db/tables/track_record_audit_log.h"
 #include "app/library/scan/file_kinds.h"
-
-#include <nlohmann/json.hpp>
 
 #include <QDebug>
 #include <QHash>
@@ -20,8 +19,6 @@
 namespace vlx {
 
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 struct LibraryRowRef {
     qint64 id = 0;

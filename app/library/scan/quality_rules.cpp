@@ -1,8 +1,7 @@
 #include "app/library/scan/quality_rules.h"
 
+#include "app/core/json.h"
 #include "app/core/json_text.h"
-
-#include <nlohmann/json.hpp>
 
 #include <algorithm>
 
@@ -26,8 +25,6 @@ std::optional<GoodBand> bandOf(const QString& codec) {
     if (containsAny(name, {"av1", "av01"})) return GoodBand{0.015, 0.06};
     return std::nullopt;
 }
-
-using Json = nlohmann::ordered_json;
 
 bool isDolbyVisionTag(const QString& codecTag) {
     return containsAny(codecTag.toLower(), {"dovi", "dvhe", "dvh1", "dvav", "dva1"});
