@@ -1,6 +1,7 @@
 #include "app/library/tvshows/show_merge.h"
 
 #include "app/core/count_text.h"
+#include "app/core/json_or_null.h"
 #include "app/db/db_session.h"
 #include "app/db/row_writes.h"
 #include "app/db/tables/identify_attempts_title_overrides.h"
@@ -13,7 +14,6 @@
 #include <algorithm>
 #include <optional>
 #include <set>
-#include <type_traits>
 
 namespace vlx {
 
@@ -56,15 +56,6 @@ bool needsChange(const LibraryEpisode& row, const QString& keptName, const std::
     return row.seriesTvdbId != identity->tvdbId || row.seriesTmdbId != identity->tmdbId ||
            row.matchStatus != kMatched || row.matchNotes.has_value() || row.matchConfidence != kUserConfidence ||
            row.matchSource != kUserSource;
-}
-
-template <class T>
-OrderedJson jsonOrNull(const std::optional<T>& value) {
-    if (!value) return nullptr;
-    if constexpr (std::is_same_v<T, QString>)
-        return value->toStdString();
-    else
-        return *value;
 }
 
 OrderedJson wroteObject(const QString& keptName, const std::optional<SeriesIdentity>& identity) {
