@@ -1,5 +1,6 @@
 #include "app/library/integrity/unreadable_texts.h"
 
+#include "app/core/counted_noun.h"
 #include "app/core/reason_summary.h"
 
 namespace vlx {
@@ -7,10 +8,6 @@ namespace vlx {
 namespace {
 
 constexpr int kNamesInQuestion = 5;
-
-QString counted(int count, const QString& noun) {
-    return QStringLiteral("%1 %2%3").arg(count).arg(noun, count == 1 ? QString() : QStringLiteral("s"));
-}
 
 LibraryNoticeText notice(LibraryNoticeLevel level, const QString& title, const std::optional<QString>& body) {
     LibraryNoticeText text;
@@ -34,7 +31,7 @@ QStringList reasonsOf(const QStringList& failures) {
 
 QString unreadableHeaderTitle(int listed) {
     if (listed == 0) return QStringLiteral("No unreadable files found.");
-    return counted(listed, QStringLiteral("file")) + QStringLiteral(" in your library will not open.");
+    return countedNoun(listed, QStringLiteral("file")) + QStringLiteral(" in your library will not open.");
 }
 
 QString unreadablePendingLine(int pending) {
@@ -56,7 +53,7 @@ LibraryNoticeText checkNowNotice(int probed, int unreadable, const std::optional
     if (unreachable && !unreachable->isEmpty()) body += QStringLiteral("\n\n") + *unreachable;
     const bool warn = unreadable > 0 || (unreachable && !unreachable->isEmpty());
     return notice(warn ? LibraryNoticeLevel::warning : LibraryNoticeLevel::success,
-                  QStringLiteral("Checked ") + counted(probed, QStringLiteral("file")), body);
+                  QStringLiteral("Checked ") + countedNoun(probed, QStringLiteral("file")), body);
 }
 
 UnreadableDeleteQuestion deleteSelectedQuestion(const std::vector<UnreadableRow>& rows, bool trashOn) {
@@ -103,14 +100,14 @@ LibraryNoticeText deleteSelectedNotice(const std::optional<LibraryDeleteResult>&
     }
     if (trashOn) {
         return notice(LibraryNoticeLevel::success,
-                      QStringLiteral("Moved ") + counted(result->removed, QStringLiteral("file")) +
+                      QStringLiteral("Moved ") + countedNoun(result->removed, QStringLiteral("file")) +
                           QStringLiteral(" to the trash"),
                       QStringLiteral("They are in the trash folder beside your library, and in Track Record if you "
                                      "want them back."));
     }
     return notice(
         LibraryNoticeLevel::success,
-        QStringLiteral("Deleted ") + counted(result->removed, QStringLiteral("file")) + QStringLiteral(" for good"),
+        QStringLiteral("Deleted ") + countedNoun(result->removed, QStringLiteral("file")) + QStringLiteral(" for good"),
         std::nullopt);
 }
 
@@ -156,7 +153,7 @@ LibraryNoticeText recheckSelectedNotice(const RecheckOutcome& outcome, int total
     }
     if (outcome.stillUnreadable > 0) parts << QStringLiteral("%1 still will not open.").arg(outcome.stillUnreadable);
     return notice(outcome.stillUnreadable > 0 ? LibraryNoticeLevel::warning : LibraryNoticeLevel::success,
-                  QStringLiteral("Re-checked ") + counted(total, QStringLiteral("file")), parts.join(u' '));
+                  QStringLiteral("Re-checked ") + countedNoun(total, QStringLiteral("file")), parts.join(u' '));
 }
 
 LibraryNoticeText recheckOneNotice(const QString& fileName, bool readsFine, const std::optional<QString>& detail) {

@@ -1,5 +1,6 @@
 #include "app/library/roots/root_screen_texts.h"
 
+#include "app/core/counted_noun.h"
 #include "app/library/roots/root_kinds.h"
 #include "app/library/roots/scan_progress_text.h"
 
@@ -10,10 +11,6 @@ namespace vlx {
 namespace {
 
 const QString kRetryAdvice = QStringLiteral("Try again; if it keeps failing, copy the details into a support message.");
-
-QString counted(int count, const QString& noun) {
-    return QString::number(count) + QLatin1Char(' ') + noun + (count == 1 ? QString() : QStringLiteral("s"));
-}
 
 QString quoted(const QString& text) {
     return QLatin1Char('"') + text + QLatin1Char('"');
@@ -47,7 +44,7 @@ QString sectionLastScanText(const std::optional<QDateTime>& lastScan) {
 }
 
 QString managedFolderCountText(int count) {
-    return counted(count, QStringLiteral("folder")) + QStringLiteral(" managed");
+    return countedNoun(count, QStringLiteral("folder")) + QStringLiteral(" managed");
 }
 
 RootStatusCell rootStatusCell(bool scanning, const std::optional<RootScanProgress>& shared,
@@ -115,8 +112,8 @@ RootQuestionText sectionRemovalQuestion(const QString& rootPath) {
 
 QString filmEpisodePhrase(int films, int episodes) {
     QStringList parts;
-    if (films > 0) parts << counted(films, QStringLiteral("film"));
-    if (episodes > 0) parts << counted(episodes, QStringLiteral("episode"));
+    if (films > 0) parts << countedNoun(films, QStringLiteral("film"));
+    if (episodes > 0) parts << countedNoun(episodes, QStringLiteral("episode"));
     return parts.join(QStringLiteral(" and "));
 }
 
@@ -166,7 +163,7 @@ LibraryNoticeText networkShareNotice() {
 
 LibraryNoticeText libraryPageRemovedNotice(bool clean, int itemsDeleted) {
     return notice(LibraryNoticeLevel::success, clean ? QStringLiteral("Folder removed \u2014 ") +
-                                                           counted(itemsDeleted, QStringLiteral("cached item")) +
+                                                           countedNoun(itemsDeleted, QStringLiteral("cached item")) +
                                                            QStringLiteral(" cleared")
                                                      : QStringLiteral("Folder removed \u2014 cached items kept"));
 }
@@ -178,7 +175,7 @@ LibraryNoticeText libraryPageRemovalFailedNotice(const QString& rootPath, const 
 
 LibraryNoticeText sectionRemovedNotice(bool clean, int itemsDeleted) {
     return notice(LibraryNoticeLevel::success, clean ? QStringLiteral("Folder removed \u2014 ") +
-                                                           counted(itemsDeleted, QStringLiteral("imported item")) +
+                                                           countedNoun(itemsDeleted, QStringLiteral("imported item")) +
                                                            QStringLiteral(" cleaned up")
                                                      : QStringLiteral("Folder removed \u2014 imported items kept"));
 }
