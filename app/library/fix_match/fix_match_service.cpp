@@ -18,8 +18,6 @@ namespace vlx {
 
 namespace {
 
-const QString& kEpisodes = kEpisodesTable;
-const QString& kMovies = kMoviesTable;
 const QString kFixMatch = QStringLiteral("fix_match");
 
 // The four columns that make a row the user's own match.
@@ -140,7 +138,7 @@ DbResult<FixOutcome> applyShowMatch(DbSession& session, const std::vector<qint64
         ColumnChanges changes;
         std::vector<qint64> ids;
         for (const LibraryEpisode& row : *rows) ids.push_back(row.id);
-        if (auto noted = noteRows(session, kEpisodes, ids, wrote, changes); !noted)
+        if (auto noted = noteRows(session, kEpisodesTable, ids, wrote, changes); !noted)
             return tl::make_unexpected(noted.error());
 
         FixOutcome result;
@@ -200,7 +198,7 @@ DbResult<FixOutcome> applyFilmMatch(DbSession& session, qint64 movieId, const Ma
         const LibraryMovie& film = films->front();
         path = film.filePath;
         ColumnChanges changes;
-        if (auto noted = noteRows(session, kMovies, {movieId}, wrote, changes); !noted)
+        if (auto noted = noteRows(session, kMoviesTable, {movieId}, wrote, changes); !noted)
             return tl::make_unexpected(noted.error());
         FixOutcome result;
         auto written = writeColumnChanges(session, changes);
@@ -259,7 +257,7 @@ DbResult<FixOutcome> applyEpisodeFix(DbSession& session, const EpisodeFix& fix, 
         storedShow = showName.value_or(row.showName.value_or(QString()));
 
         ColumnChanges changes;
-        if (auto noted = noteRows(session, kEpisodes, {fix.episodeId}, wrote, changes); !noted)
+        if (auto noted = noteRows(session, kEpisodesTable, {fix.episodeId}, wrote, changes); !noted)
             return tl::make_unexpected(noted.error());
         FixOutcome result;
         auto written = writeColumnChanges(session, changes);
@@ -298,10 +296,10 @@ DbResult<FixOutcome> markMatchConfirmed(DbSession& session, const std::vector<qi
     QString path;
     auto outcome = session.transaction([&]() -> DbResult<FixOutcome> {
         ColumnChanges changes;
-        if (auto noted = noteRows(session, kEpisodes, episodeIds, wrote, changes); !noted)
+        if (auto noted = noteRows(session, kEpisodesTable, episodeIds, wrote, changes); !noted)
             return tl::make_unexpected(noted.error());
         if (movieId) {
-            if (auto noted = noteRows(session, kMovies, {*movieId}, wrote, changes); !noted)
+            if (auto noted = noteRows(session, kMoviesTable, {*movieId}, wrote, changes); !noted)
                 return tl::make_unexpected(noted.error());
         }
         FixOutcome result;
@@ -314,7 +312,7 @@ DbResult<FixOutcome> markMatchConfirmed(DbSession& session, const std::vector<qi
             session.queryValue("SELECT file_path FROM " + first.table.toUtf8() + " WHERE id = ?", {first.ids.front()});
         if (!located) return tl::make_unexpected(located.error());
         if (*located) path = std::get<QString>(**located);
-        const QString where = first.table == kEpisodes ? showFolderOfPath(path) : path;
+        const QString where = first.table == kEpisodesTable ? showFolderOfPath(path) : path;
         const QString name = where.mid(where.lastIndexOf(QLatin1Char('/')) + 1);
         auto entry = writeFixEntry(
             session, {QStringLiteral("match_confirmed"), where, name, name, changes.details(QStringLiteral("confirm"))},
