@@ -1,6 +1,7 @@
 #include "app/library/fix_match/fix_dialog_model.h"
 
 #include "app/core/counted_noun.h"
+#include "app/core/two_digits.h"
 #include "app/library/metadata/record_readers.h"
 #include "app/library/movies/movie_facts.h"
 #include "app/library/tvshows/episode_text.h"
@@ -21,10 +22,6 @@ QString titleOrBaseName(const std::optional<QString>& title, const QString& file
 
 bool isSet(const std::optional<qint64>& id) {
     return id.has_value() && *id != 0;
-}
-
-QString twoDigits(int number) {
-    return QStringLiteral("%1").arg(number, 2, 10, QLatin1Char('0'));
 }
 
 // The status of a show group: the first worrying status any episode has,
