@@ -1,5 +1,6 @@
 #include "app/library/review/review_queue.h"
 
+#include "app/core/optional_text.h"
 #include "app/library/identify/path_text.h"
 #include "app/library/movies/movie_facts.h"
 #include "app/library/tvshows/show_grouping.h"
@@ -14,10 +15,6 @@ namespace {
 QString fileNameOf(const QString& fileName, const QString& path) {
     if (!fileName.isEmpty()) return fileName;
     return path.mid(path.lastIndexOf(u'/') + 1);
-}
-
-QString trimmedOrEmpty(const std::optional<QString>& text) {
-    return text.value_or(QString()).trimmed();
 }
 
 bool queueOrder(const ReviewItem& left, const ReviewItem& right) {

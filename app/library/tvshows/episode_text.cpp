@@ -1,6 +1,7 @@
 #include "app/library/tvshows/episode_text.h"
 
 #include "app/core/formatters.h"
+#include "app/core/optional_text.h"
 #include "app/core/two_digits.h"
 #include "app/library/movies/movie_facts.h"
 #include "app/library/roots/library_display_helpers.h"
@@ -9,10 +10,6 @@
 namespace vlx {
 
 namespace {
-
-bool hasText(const std::optional<QString>& text) {
-    return text && !text->isEmpty();
-}
 
 // The badge colours of the dark and the light theme.
 constexpr quint32 kHdrDark = 0xCE93D8;
