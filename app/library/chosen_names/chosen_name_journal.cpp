@@ -1,6 +1,6 @@
 #include "app/library/chosen_names/chosen_name_journal.h"
 
-#include "app/core/json_or_null.h"
+#include "app/core/json_values.h"
 #include "app/db/db_session.h"
 #include "app/db/tables/identify_attempts_title_overrides.h"
 #include "app/db/tables/track_record_audit_log.h"

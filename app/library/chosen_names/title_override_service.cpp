@@ -1,7 +1,7 @@
 #include "app/library/chosen_names/title_override_service.h"
 
 #include "app/core/clock.h"
-#include "app/core/json_or_null.h"
+#include "app/core/json_values.h"
 #include "app/core/text_sanitizer.h"
 #include "app/db/db_session.h"
 #include "app/db/library_database.h"

@@ -1,6 +1,7 @@
 #include "app/library/fix_match/fix_match_service.h"
 
 #include "app/core/json.h"
+#include "app/core/json_values.h"
 #include "app/db/db_session.h"
 #include "app/db/row_writes.h"
 #include "app/db/tables/identify_attempts_title_overrides.h"
@@ -54,12 +55,6 @@ QStringList groupNamesOf(const std::vector<LibraryEpisode>& rows, const QString&
     }
     if (!shownName.trimmed().isEmpty() && !names.contains(shownName)) names << shownName;
     return names;
-}
-
-Json textList(const QStringList& texts) {
-    Json list = Json::array();
-    for (const QString& text : texts) list.push_back(text.toStdString());
-    return list;
 }
 
 DbResult<void> forgetFailedLookups(DbSession& session, const QString& kind, const QStringList& keys) {
@@ -170,7 +165,7 @@ DbResult<FixOutcome> applyShowMatch(DbSession& session, const std::vector<qint64
     if (!outcome || episodes == 0) return outcome;
     Json details = Json::object();
     details["from"] = shownName.toStdString();
-    if (names.size() >= 2) details["fromStored"] = textList(names);
+    if (names.size() >= 2) details["fromStored"] = jsonTextList(names);
     details["to"] = choice.name.toStdString();
     details["provider"] = choice.provider.toStdString();
     details["providerId"] = choice.providerId;

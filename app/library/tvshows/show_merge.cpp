@@ -1,7 +1,7 @@
 #include "app/library/tvshows/show_merge.h"
 
 #include "app/core/count_text.h"
-#include "app/core/json_or_null.h"
+#include "app/core/json_values.h"
 #include "app/db/db_session.h"
 #include "app/db/row_writes.h"
 #include "app/db/tables/identify_attempts_title_overrides.h"
@@ -211,12 +211,6 @@ DbResult<void> writeTrackRecord(DbSession& session, const QString& folder, const
     return {};
 }
 
-OrderedJson textList(const QStringList& texts) {
-    OrderedJson list = OrderedJson::array();
-    for (const QString& text : texts) list.push_back(text.toStdString());
-    return list;
-}
-
 }  // namespace
 
 DbResult<ShowMergeResult> mergeShows(DbSession& session, const ShowMergeRequest& request, const QDateTime& now) {
@@ -274,10 +268,11 @@ DbResult<ShowMergeResult> mergeShows(DbSession& session, const ShowMergeRequest&
             return tl::make_unexpected(done.error());
 
         OrderedJson details = OrderedJson::object();
-        details["from"] = textList(sources);
+        details["from"] = jsonTextList(sources);
         details["into"] = keptName.toStdString();
         details["episodes"] = result.episodes;
-        if (!result.chosenNamesRemoved.isEmpty()) details["chosenNamesRemoved"] = textList(result.chosenNamesRemoved);
+        if (!result.chosenNamesRemoved.isEmpty())
+            details["chosenNamesRemoved"] = jsonTextList(result.chosenNamesRemoved);
         if (auto done = writeAudit(session, now, QStringLiteral("merge_shows"), folder, details); !done)
             return tl::make_unexpected(done.error());
         return result;
