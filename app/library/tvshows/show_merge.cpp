@@ -6,6 +6,7 @@
 #include "app/db/row_writes.h"
 #include "app/db/tables/identify_attempts_title_overrides.h"
 #include "app/db/tables/track_record_audit_log.h"
+#include "app/library/identify/match_status.h"
 #include "app/library/identify/show_folders.h"
 #include "app/library/tvshows/show_facts.h"
 
@@ -21,7 +22,6 @@ namespace {
 
 using OrderedJson = nlohmann::ordered_json;
 
-const QString kMatched = QStringLiteral("Matched");
 const QString kUserSource = QStringLiteral("user");
 constexpr qint64 kUserConfidence = 100;
 
@@ -36,7 +36,7 @@ struct SeriesIdentity {
 std::optional<SeriesIdentity> keptIdentityOf(const std::vector<LibraryEpisode>& keptRows) {
     std::vector<std::pair<SeriesIdentity, int>> counts;
     for (const LibraryEpisode& row : keptRows) {
-        if (row.matchStatus != kMatched || (!row.seriesTvdbId && !row.seriesTmdbId)) continue;
+        if (row.matchStatus != kMatchedStatus || (!row.seriesTvdbId && !row.seriesTmdbId)) continue;
         const SeriesIdentity pair{row.seriesTvdbId, row.seriesTmdbId};
         auto it = std::find_if(counts.begin(), counts.end(), [&](const auto& entry) { return entry.first == pair; });
         if (it == counts.end())
@@ -54,7 +54,7 @@ bool needsChange(const LibraryEpisode& row, const QString& keptName, const std::
     if (row.showName != keptName) return true;
     if (!identity) return false;
     return row.seriesTvdbId != identity->tvdbId || row.seriesTmdbId != identity->tmdbId ||
-           row.matchStatus != kMatched || row.matchNotes.has_value() || row.matchConfidence != kUserConfidence ||
+           row.matchStatus != kMatchedStatus || row.matchNotes.has_value() || row.matchConfidence != kUserConfidence ||
            row.matchSource != kUserSource;
 }
 
@@ -64,7 +64,7 @@ OrderedJson wroteObject(const QString& keptName, const std::optional<SeriesIdent
     if (identity) {
         wrote["series_tvdb_id"] = jsonOrNull(identity->tvdbId);
         wrote["series_tmdb_id"] = jsonOrNull(identity->tmdbId);
-        wrote["match_status"] = kMatched.toStdString();
+        wrote["match_status"] = kMatchedStatus.toStdString();
         wrote["match_source"] = kUserSource.toStdString();
         wrote["match_confidence"] = kUserConfidence;
     }
@@ -128,7 +128,7 @@ DbResult<int> writeKeptValues(DbSession& session, const std::vector<qint64>& ids
                                     : QByteArrayLiteral("show_name = ?");
     SqlParams fixed{keptName};
     if (identity) {
-        fixed.insert(fixed.end(), {valueOf(identity->tvdbId), valueOf(identity->tmdbId), kMatched,
+        fixed.insert(fixed.end(), {valueOf(identity->tvdbId), valueOf(identity->tmdbId), kMatchedStatus,
                                    SqlValue(kUserConfidence), kUserSource});
     }
     int changed = 0;
