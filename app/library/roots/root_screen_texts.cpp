@@ -16,16 +16,9 @@ QString quoted(const QString& text) {
     return QLatin1Char('"') + text + QLatin1Char('"');
 }
 
-LibraryNoticeText notice(LibraryNoticeLevel level, const QString& title, std::optional<QString> body = std::nullopt) {
-    LibraryNoticeText text;
-    text.level = level;
-    text.title = title;
-    text.body = std::move(body);
-    return text;
-}
-
 LibraryNoticeText errorNotice(const QString& title, const QString& whatSurvived, const QString& error) {
-    LibraryNoticeText text = notice(LibraryNoticeLevel::error, title, whatSurvived + QLatin1Char(' ') + kRetryAdvice);
+    LibraryNoticeText text =
+        libraryNotice(LibraryNoticeLevel::error, title, whatSurvived + QLatin1Char(' ') + kRetryAdvice);
     text.duration = std::chrono::milliseconds(8000);
     text.errorText = error;
     return text;
@@ -132,11 +125,11 @@ RootQuestionText moveToHomeQuestion(const QString& name, int films, int episodes
 }
 
 LibraryNoticeText alreadyManagedNotice(const QString& name) {
-    return notice(LibraryNoticeLevel::warning, QStringLiteral("Folder already managed: ") + name);
+    return libraryNotice(LibraryNoticeLevel::warning, QStringLiteral("Folder already managed: ") + name);
 }
 
 LibraryNoticeText addRefusedNotice(const QString& refusal) {
-    return notice(LibraryNoticeLevel::warning, QStringLiteral("That folder was not added"), refusal);
+    return libraryNotice(LibraryNoticeLevel::warning, QStringLiteral("That folder was not added"), refusal);
 }
 
 LibraryNoticeText addFailedNotice(const QString& name, const QString& error) {
@@ -144,16 +137,16 @@ LibraryNoticeText addFailedNotice(const QString& name, const QString& error) {
 }
 
 LibraryNoticeText addedOnSettingsPageNotice(const QString& name, const QString& kind) {
-    return notice(LibraryNoticeLevel::info, QStringLiteral("Added ") + name + QStringLiteral(" as ") +
-                                                rootKindLabel(kind) + QStringLiteral(". Scanning it now."));
+    return libraryNotice(LibraryNoticeLevel::info, QStringLiteral("Added ") + name + QStringLiteral(" as ") +
+                                                       rootKindLabel(kind) + QStringLiteral(". Scanning it now."));
 }
 
 LibraryNoticeText addedOnStoragePageNotice(const QString& name, const QString& kind) {
-    return notice(LibraryNoticeLevel::info, QStringLiteral("Added ") + name + QStringLiteral(" as ") + kind);
+    return libraryNotice(LibraryNoticeLevel::info, QStringLiteral("Added ") + name + QStringLiteral(" as ") + kind);
 }
 
 LibraryNoticeText networkShareNotice() {
-    LibraryNoticeText text = notice(
+    LibraryNoticeText text = libraryNotice(
         LibraryNoticeLevel::warning, QStringLiteral("This folder is on a network share"),
         QStringLiteral("This folder is on a network share. Building the index reads every file once, so the first "
                        "scan is a lot of traffic; later scans only read files that changed."));
@@ -162,10 +155,11 @@ LibraryNoticeText networkShareNotice() {
 }
 
 LibraryNoticeText libraryPageRemovedNotice(bool clean, int itemsDeleted) {
-    return notice(LibraryNoticeLevel::success, clean ? QStringLiteral("Folder removed \u2014 ") +
-                                                           countedNoun(itemsDeleted, QStringLiteral("cached item")) +
-                                                           QStringLiteral(" cleared")
-                                                     : QStringLiteral("Folder removed \u2014 cached items kept"));
+    return libraryNotice(LibraryNoticeLevel::success,
+                         clean
+                             ? QStringLiteral("Folder removed \u2014 ") +
+                                   countedNoun(itemsDeleted, QStringLiteral("cached item")) + QStringLiteral(" cleared")
+                             : QStringLiteral("Folder removed \u2014 cached items kept"));
 }
 
 LibraryNoticeText libraryPageRemovalFailedNotice(const QString& rootPath, const QString& error) {
@@ -174,10 +168,11 @@ LibraryNoticeText libraryPageRemovalFailedNotice(const QString& rootPath, const 
 }
 
 LibraryNoticeText sectionRemovedNotice(bool clean, int itemsDeleted) {
-    return notice(LibraryNoticeLevel::success, clean ? QStringLiteral("Folder removed \u2014 ") +
-                                                           countedNoun(itemsDeleted, QStringLiteral("imported item")) +
-                                                           QStringLiteral(" cleaned up")
-                                                     : QStringLiteral("Folder removed \u2014 imported items kept"));
+    return libraryNotice(LibraryNoticeLevel::success,
+                         clean ? QStringLiteral("Folder removed \u2014 ") +
+                                     countedNoun(itemsDeleted, QStringLiteral("imported item")) +
+                                     QStringLiteral(" cleaned up")
+                               : QStringLiteral("Folder removed \u2014 imported items kept"));
 }
 
 LibraryNoticeText sectionRemovalFailedNotice(const QString& name, const QString& error) {
@@ -197,8 +192,8 @@ std::optional<LibraryNoticeText> kindChangedNotice(const QString& name, const QS
         sentences << QStringLiteral("Back in TV Shows and Movies as they were: ") + back + QLatin1Char('.');
     }
     if (result.rescanStarted) sentences << QStringLiteral("The library root is being scanned again with its new kind.");
-    return notice(LibraryNoticeLevel::success, name + QStringLiteral(" is now ") + rootKindLabel(newKind),
-                  sentences.isEmpty() ? std::nullopt : std::optional<QString>(sentences.join(QLatin1Char(' '))));
+    return libraryNotice(LibraryNoticeLevel::success, name + QStringLiteral(" is now ") + rootKindLabel(newKind),
+                         sentences.isEmpty() ? std::nullopt : std::optional<QString>(sentences.join(QLatin1Char(' '))));
 }
 
 LibraryNoticeText kindChangeFailedNotice(const QString& name, const QString& error) {
