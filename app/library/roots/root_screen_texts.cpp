@@ -1,6 +1,7 @@
 #include "app/library/roots/root_screen_texts.h"
 
 #include "app/core/counted_noun.h"
+#include "app/core/quoted_text.h"
 #include "app/library/roots/root_kinds.h"
 #include "app/library/roots/scan_progress_text.h"
 
@@ -11,10 +12,6 @@ namespace vlx {
 namespace {
 
 const QString kRetryAdvice = QStringLiteral("Try again; if it keeps failing, copy the details into a support message.");
-
-QString quoted(const QString& text) {
-    return QLatin1Char('"') + text + QLatin1Char('"');
-}
 
 LibraryNoticeText errorNotice(const QString& title, const QString& whatSurvived, const QString& error) {
     LibraryNoticeText text =

@@ -1,5 +1,6 @@
 #include "app/library/scan/quality_rules.h"
 
+#include "app/core/contains_any.h"
 #include "app/core/json.h"
 #include "app/core/json_text.h"
 
@@ -12,11 +13,6 @@ struct GoodBand {
     double lowest;
     double highest;
 };
-
-bool containsAny(const QString& text, std::initializer_list<const char*> parts) {
-    return std::any_of(parts.begin(), parts.end(),
-                       [&](const char* part) { return text.contains(QLatin1String(part)); });
-}
 
 std::optional<GoodBand> bandOf(const QString& codec) {
     const QString name = codec.toLower();
