@@ -26,10 +26,6 @@ AppPalette paletteFor(const QStyleOptionViewItem& option) {
     return paletteOf(option.widget);
 }
 
-QColor badgeColour(const QString& label, const AppPalette& palette) {
-    return isCautionMatchBadge(label) ? palette.amberAccentColor() : palette.dangerTextColor();
-}
-
 }  // namespace
 
 FilmCardMetrics filmCardMetrics(const ResponsiveScale& scale) {
@@ -135,7 +131,7 @@ void FilmCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
         painter->setBrush(withOpacity(palette.subtleSurfaceColor(), 0.92));
         painter->drawRoundedRect(r.badge, 4, 4);
         paintChip(*painter, r.badge, QFontMetricsF(badgeFont).elidedText(label, Qt::ElideRight, r.badge.width() - 8),
-                  badgeColour(label, palette), badgeFont);
+                  matchBadgeColour(label, palette), badgeFont);
     }
 
     // Meta row: film icon, year, attention flags, duplicate chip, episode warning.

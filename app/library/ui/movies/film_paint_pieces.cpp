@@ -3,6 +3,7 @@
 #include "app/library/movies/movie_roles.h"
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/color_math.h"
+#include "app/ui_kit/feature_cards.h"
 #include "app/ui_kit/glyphs.h"
 
 #include <QFontMetricsF>
@@ -226,6 +227,14 @@ QFont sizedFont(const QFont& base, double pixelSize, int weight) {
     font.setPixelSize(std::max(1, int(std::lround(pixelSize))));
     font.setWeight(static_cast<QFont::Weight>(weight));
     return font;
+}
+
+int pixelSide(double side) {
+    return std::max(1, int(std::lround(side)));
+}
+
+QColor matchBadgeColour(const QString& label, const AppPalette& palette) {
+    return isCautionMatchBadge(label) ? palette.amberAccentColor() : palette.dangerTextColor();
 }
 
 ResponsiveScale scaleOf(const QStyleOptionViewItem& option) {

@@ -169,7 +169,7 @@ void paintSeasonHeader(QPainter& painter, const QRectF& rect, const QModelIndex&
     painter.restore();
 }
 
-QColor matchBadgeColour(const QString& label, const AppPalette& palette) {
+QColor kitMatchBadgeColour(const QString& label, const AppPalette& palette) {
     // The colours of the kit's match badge.
     if (isCautionMatchBadge(label)) return palette.amberAccentColor();
     return QColor(palette.isDark() ? 0xFCA5A5 : 0x991B1B);
@@ -249,7 +249,7 @@ void EpisodeRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     paintCheckBox(*painter, r.checkBox, index.data(episode_roles::Selected).toBool(), palette);
     const QFont chipFont = sizedFont(base, m.pathSize, QFont::DemiBold);
     if (face.matchBadge) {
-        paintChip(*painter, r.matchBadge, *face.matchBadge, matchBadgeColour(*face.matchBadge, palette), chipFont);
+        paintChip(*painter, r.matchBadge, *face.matchBadge, kitMatchBadgeColour(*face.matchBadge, palette), chipFont);
     }
     if (!r.attention.isEmpty()) paintAttentionChips(*painter, r.attention.topLeft(), m.icon, face.attention, palette);
 

@@ -27,10 +27,6 @@ namespace vlx {
 
 namespace {
 
-QColor badgeColour(const QString& label, const AppPalette& palette) {
-    return isCautionMatchBadge(label) ? palette.amberAccentColor() : palette.dangerTextColor();
-}
-
 AttentionFlags attentionOf(const QModelIndex& index) {
     return index.data(tv_show_roles::Attention).value<AttentionFlags>();
 }
@@ -42,10 +38,6 @@ QString attentionTooltip(const QModelIndex& index) {
          attentionChipTexts(attentionOf(index), index.data(tv_show_roles::EpisodeCount).toInt()))
         lines << chip.tooltip;
     return lines.join(QLatin1Char('\n'));
-}
-
-int pixelSide(double side) {
-    return std::max(1, int(std::lround(side)));
 }
 
 }  // namespace
@@ -160,7 +152,7 @@ void ShowCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
         painter->setBrush(withOpacity(palette.subtleSurfaceColor(), 0.92));
         painter->drawRoundedRect(r.badge, 4, 4);
         paintChip(*painter, r.badge, QFontMetricsF(badgeFont).elidedText(label, Qt::ElideRight, r.badge.width() - 8),
-                  badgeColour(label, palette), badgeFont);
+                  matchBadgeColour(label, palette), badgeFont);
     }
 
     const QFont titleFont = sizedFont(base, m.titleSize, QFont::Bold);

@@ -43,14 +43,6 @@ RowMetrics rowMetrics(const ResponsiveScale& scale) {
     return m;
 }
 
-int pixelSide(double side) {
-    return std::max(1, int(std::lround(side)));
-}
-
-QColor badgeColour(const QString& label, const AppPalette& palette) {
-    return isCautionMatchBadge(label) ? palette.amberAccentColor() : palette.dangerTextColor();
-}
-
 }  // namespace
 
 double showRowHeight(const ResponsiveScale& scale) {
@@ -139,7 +131,7 @@ void ShowRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
     }
     if (!r.badge.isEmpty()) {
         const QString label = index.data(tv_show_roles::StatusLabel).toString();
-        paintChip(*painter, r.badge, label, badgeColour(label, palette), chipFont);
+        paintChip(*painter, r.badge, label, matchBadgeColour(label, palette), chipFont);
     }
     if (!r.warning.isEmpty()) {
         const QPixmap warning = glyphPixmap(Glyph::Warning, palette.warningTextColor(), pixelSide(m.icon), ratio);
