@@ -14,8 +14,6 @@
 namespace vlx {
 namespace {
 
-using namespace std::chrono_literals;
-
 constexpr auto kTmdbIdCacheSchema = "vlx-movie-tmdb-ids";
 constexpr qint64 kTmdbIdCacheVersion = 1;
 constexpr qint64 kTtlWithId = std::chrono::milliseconds(std::chrono::days(30)).count();
