@@ -116,15 +116,15 @@ std::optional<SeriesMatch> matchInLibrary(const MissingEpisodeCheckGroup& group,
     return std::nullopt;
 }
 
-struct EpisodeKey {
+struct SeasonEpisodeKey {
     int season = 0;
     int episode = 0;
-    auto operator<=>(const EpisodeKey&) const = default;
+    auto operator<=>(const SeasonEpisodeKey&) const = default;
 };
 
 // The season and episode numbers the series' present files hold, multi-episode files included.
-DbResult<std::set<EpisodeKey>> presentEpisodes(DbSession& session, qint64 seriesTvdbId) {
-    std::set<EpisodeKey> present;
+DbResult<std::set<SeasonEpisodeKey>> presentEpisodes(DbSession& session, qint64 seriesTvdbId) {
+    std::set<SeasonEpisodeKey> present;
     auto read = session.query(
         "SELECT season, episode, file_name FROM library_episodes WHERE series_tvdb_id = ? AND is_missing = 0",
         {seriesTvdbId}, [&](const ResultRow& row) {
@@ -335,9 +335,9 @@ tl::expected<std::vector<MissingEpisode>, QString> MissingEpisodeService::findMi
         const QString seriesName = *series ? (*series)->name : QStringLiteral("Unknown");
 
         // The cache may hold an episode twice; the row written last stands.
-        std::map<EpisodeKey, const CachedEpisode*> latest;
+        std::map<SeasonEpisodeKey, const CachedEpisode*> latest;
         for (const CachedEpisode& episode : *episodes) {
-            const EpisodeKey key{static_cast<int>(episode.season), static_cast<int>(episode.episode)};
+            const SeasonEpisodeKey key{static_cast<int>(episode.season), static_cast<int>(episode.episode)};
             const auto it = latest.find(key);
             if (it == latest.end() || it->second->id < episode.id) latest[key] = &episode;
         }
