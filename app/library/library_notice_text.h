@@ -23,4 +23,14 @@ struct LibraryNoticeText {
     bool operator==(const LibraryNoticeText&) const = default;
 };
 
+// A notice that stays for the usual time and carries no error text.
+inline LibraryNoticeText libraryNotice(LibraryNoticeLevel level, const QString& title,
+                                       std::optional<QString> body = std::nullopt) {
+    LibraryNoticeText text;
+    text.level = level;
+    text.title = title;
+    text.body = std::move(body);
+    return text;
+}
+
 }  // namespace vlx

@@ -1,5 +1,6 @@
 #include "app/library/chosen_names/chosen_name_journal.h"
 
+#include "app/core/json_values.h"
 #include "app/db/db_session.h"
 #include "app/db/tables/identify_attempts_title_overrides.h"
 #include "app/db/tables/track_record_audit_log.h"
@@ -10,10 +11,6 @@ namespace vlx {
 namespace {
 
 using OrderedJson = nlohmann::ordered_json;
-
-OrderedJson idJson(std::optional<qint64> id) {
-    return id ? OrderedJson(*id) : OrderedJson(nullptr);
-}
 
 OrderedJson stateJson(const std::optional<ChosenNameState>& state) {
     if (!state) return nullptr;
@@ -32,8 +29,8 @@ DbResult<void> recordDropAudit(DbSession& session, const TitleOverrideRow& row, 
                                const QDateTime& now) {
     OrderedJson details = OrderedJson::object();
     details["kind"] = row.kind.toStdString();
-    details["tvdbId"] = idJson(row.tvdbId);
-    details["tmdbId"] = idJson(row.tmdbId);
+    details["tvdbId"] = jsonOrNull(row.tvdbId);
+    details["tmdbId"] = jsonOrNull(row.tmdbId);
     details["name"] = row.name.toStdString();
     details["why"] = "the show or film was matched to something else";
     AuditLogEntry entry;
@@ -57,8 +54,8 @@ QString chosenNameChangeDetails(const ChosenNameRecord& change) {
     OrderedJson details = OrderedJson::object();
     details["schemaVersion"] = 1;
     details["kind"] = change.kind.toStdString();
-    details["tvdbId"] = idJson(positiveId(change.tvdbId));
-    details["tmdbId"] = idJson(positiveId(change.tmdbId));
+    details["tvdbId"] = jsonOrNull(positiveId(change.tvdbId));
+    details["tmdbId"] = jsonOrNull(positiveId(change.tmdbId));
     details["serviceName"] = change.serviceName.toStdString();
     details["before"] = stateJson(change.before);
     details["after"] = stateJson(change.after);

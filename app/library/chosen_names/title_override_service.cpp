@@ -1,6 +1,7 @@
 #include "app/library/chosen_names/title_override_service.h"
 
 #include "app/core/clock.h"
+#include "app/core/json_values.h"
 #include "app/core/text_sanitizer.h"
 #include "app/db/db_session.h"
 #include "app/db/library_database.h"
@@ -37,18 +38,14 @@ bool knownOrigin(const QString& origin) {
     return origin == u"english" || origin == u"original" || origin == u"alias" || origin == u"typed";
 }
 
-OrderedJson idJson(std::optional<qint64> id) {
-    return id ? OrderedJson(*id) : OrderedJson(nullptr);
-}
-
 // The audit entry follows a committed change; the change stands even when it
 // cannot be written.
 void recordChangeAudit(DbSession& session, const QString& operation, const ChosenNameRequest& request,
                        const ChosenNameResult& result, const QDateTime& now) {
     OrderedJson details = OrderedJson::object();
     details["kind"] = request.kind.toStdString();
-    details["tvdbId"] = idJson(request.tvdbId);
-    details["tmdbId"] = idJson(request.tmdbId);
+    details["tvdbId"] = jsonOrNull(request.tvdbId);
+    details["tmdbId"] = jsonOrNull(request.tmdbId);
     details["from"] = result.previousName.value_or(QString()).toStdString();
     details["to"] = result.newName.toStdString();
     AuditLogEntry entry;

@@ -12,8 +12,6 @@ namespace vlx {
 
 namespace {
 
-const QString kDash = QStringLiteral("—");
-
 using RankTable = std::initializer_list<std::pair<const char*, int>>;
 
 int rankIn(const QString& codec, RankTable table) {
@@ -45,7 +43,7 @@ std::optional<qint64> firstWholeNumber(const QString& key, const StreamTable& fi
 QString resolutionText(const StreamTable& video) {
     const auto width = wholeNumberIn(video, QStringLiteral("width"));
     const auto height = wholeNumberIn(video, QStringLiteral("height"));
-    if (!width || !height || *width < 1 || *height < 1) return kDash;
+    if (!width || !height || *width < 1 || *height < 1) return kMissingValueDash;
     return QString::number(*width) + QStringLiteral("×") + QString::number(*height);
 }
 
@@ -57,7 +55,7 @@ qint64 pixelCount(const StreamTable& video) {
 QString fileSizeText(const StreamTable& container, PlayerFile& file) {
     auto size = wholeNumberIn(container, QStringLiteral("size"));
     if (!size) size = file.sizeBytes();
-    if (!size || *size < 1) return kDash;
+    if (!size || *size < 1) return kMissingValueDash;
     return formatBytesOrDash(static_cast<double>(*size));
 }
 
@@ -120,8 +118,9 @@ std::vector<ComparisonRow> summaryRows(const CompareAnalysis& analysis, PlayerFi
 
     const QString audioCodecA = analysis.audioA.value(codecKey);
     const QString audioCodecB = analysis.audioB.value(codecKey);
-    rows.push_back(rowOf(QStringLiteral("Audio codec"), audioCodecA.isEmpty() ? kDash : audioCodecA.toUpper(),
-                         audioCodecB.isEmpty() ? kDash : audioCodecB.toUpper(),
+    rows.push_back(rowOf(QStringLiteral("Audio codec"),
+                         audioCodecA.isEmpty() ? kMissingValueDash : audioCodecA.toUpper(),
+                         audioCodecB.isEmpty() ? kMissingValueDash : audioCodecB.toUpper(),
                          higher(audioCodecRank(audioCodecA), audioCodecRank(audioCodecB))));
 
     const auto audioRateA = wholeNumberIn(analysis.audioA, bitRateKey);

@@ -9,18 +9,16 @@ namespace vlx {
 
 namespace {
 
-const QString kDash = QStringLiteral("—");
-
 QString orDash(const QString& text) {
-    return text.isEmpty() ? kDash : text;
+    return text.isEmpty() ? kMissingValueDash : text;
 }
 
 QString withPixels(const QString& text) {
-    return text.isEmpty() ? kDash : text + QStringLiteral("px");
+    return text.isEmpty() ? kMissingValueDash : text + QStringLiteral("px");
 }
 
 QString sizeText(const QString& text) {
-    return text.isEmpty() ? kDash : formatBytesOrDash(numberOfText(text));
+    return text.isEmpty() ? kMissingValueDash : formatBytesOrDash(numberOfText(text));
 }
 
 struct VideoFact {
@@ -55,7 +53,7 @@ std::vector<CompareDetailRow> videoDetailRows(const CompareAnalysis& analysis) {
         const StreamTable& tableB = fact.fromContainer ? analysis.formatB : analysis.videoB;
         CompareDetailRow row{QLatin1String(fact.label), fact.shown(tableA.value(QLatin1String(fact.key))),
                              fact.shown(tableB.value(QLatin1String(fact.key)))};
-        row.matches = row.textA == row.textB && row.textA != kDash;
+        row.matches = row.textA == row.textB && row.textA != kMissingValueDash;
         rows.push_back(row);
     }
     return rows;

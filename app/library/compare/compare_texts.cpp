@@ -4,12 +4,6 @@
 
 namespace vlx {
 
-namespace {
-
-const QString kDash = QStringLiteral("—");
-
-}  // namespace
-
 StreamTable parseKeyValueLines(const QString& text) {
     StreamTable table;
     for (const QString& rawLine : text.split(QLatin1Char('\n'))) {
@@ -29,7 +23,7 @@ std::optional<qint64> wholeNumberIn(const StreamTable& table, const QString& key
 }
 
 QString formatBitRate(std::optional<double> bitsPerSecond) {
-    if (!bitsPerSecond || !std::isfinite(*bitsPerSecond) || *bitsPerSecond <= 0) return kDash;
+    if (!bitsPerSecond || !std::isfinite(*bitsPerSecond) || *bitsPerSecond <= 0) return kMissingValueDash;
     const double value = *bitsPerSecond;
     if (value < 1000) return QString::number(static_cast<qint64>(value)) + QStringLiteral(" bps");
     if (value < 1000000) return QString::number(std::llround(value / 1000)) + QStringLiteral(" kbps");
@@ -46,7 +40,7 @@ std::optional<double> numberOfText(const QString& text) {
 }
 
 QString formatBitRateText(const QString& text) {
-    if (text.isEmpty() || text == QLatin1String("N/A")) return kDash;
+    if (text.isEmpty() || text == QLatin1String("N/A")) return kMissingValueDash;
     return formatBitRate(numberOfText(text));
 }
 
@@ -57,7 +51,7 @@ QString audioFieldText(const QString& key, const QString& text) {
         return QString::number(whole / 1000) + QStringLiteral(" kHz");
     if (ok && key == QLatin1String("bit_rate"))
         return QString::number(std::llround(static_cast<double>(whole) / 1000)) + QStringLiteral(" kbps");
-    return text.isEmpty() ? kDash : text;
+    return text.isEmpty() ? kMissingValueDash : text;
 }
 
 QString shortPathText(const QString& path) {

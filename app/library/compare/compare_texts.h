@@ -8,6 +8,9 @@
 
 namespace vlx {
 
+// What the comparison's tables show for a value that is missing or unusable.
+inline const QString kMissingValueDash = QStringLiteral("—");
+
 // ffprobe's "key=value" lines as a table: each line is trimmed and split at
 // its first "="; lines without one, or starting with one, are skipped; a later
 // line wins over an earlier one with the same key.

@@ -15,7 +15,7 @@
 namespace vlx {
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using SteadyClock = std::chrono::steady_clock;
 
 QString groupKey(const ContentAnalysisResult& finding, int assumedSeason) {
     return QStringLiteral("%1_%2").arg(finding.season.value_or(assumedSeason)).arg(finding.episode.value_or(0));
@@ -109,7 +109,7 @@ std::optional<ContentAnalysisResult> ContentAnalysisService::analyze(const QStri
     if (started.empty()) return std::nullopt;
 
     const auto limit = overallLimit_.value_or(overallAnalysisLimit(settings));
-    const auto deadline = Clock::now() + limit;
+    const auto deadline = SteadyClock::now() + limit;
     const bool inTime = std::all_of(started.begin(), started.end(), [deadline](const auto& future) {
         return future.wait_until(deadline) == std::future_status::ready;
     });

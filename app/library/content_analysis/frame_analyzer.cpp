@@ -19,7 +19,7 @@
 namespace vlx {
 namespace {
 
-const QString kSource = QStringLiteral("ocr");
+const QString kOcrSource = QStringLiteral("ocr");
 constexpr std::chrono::seconds kGrabTimeLimit{15};
 constexpr std::chrono::seconds kOcrTimeLimit{20};
 constexpr qsizetype kShownOcrLineLength = 80;
@@ -30,7 +30,7 @@ QString shownOcrLine(const QString& text) {
 
 ContentAnalysisResult finish(std::optional<int> season, std::optional<int> episode, double confidence,
                              std::optional<QString> text, const QStringList& log) {
-    ContentAnalysisResult result = noContentFinding(kSource, log.join(QLatin1Char('\n')), std::move(text));
+    ContentAnalysisResult result = noContentFinding(kOcrSource, log.join(QLatin1Char('\n')), std::move(text));
     result.season = season;
     result.episode = episode;
     result.confidence = confidence;

@@ -12,7 +12,7 @@
 namespace vlx {
 namespace {
 
-const QString kSource = QStringLiteral("subtitle");
+const QString kSubtitleSource = QStringLiteral("subtitle");
 
 const QSet<QString>& subtitleStopWords() {
     static const QSet<QString> words = [] {
@@ -37,7 +37,7 @@ QString percentText(double score) {
 }
 
 ContentAnalysisResult nothingFound(const QStringList& log) {
-    return noContentFinding(kSource, log.join(QLatin1Char('\n')));
+    return noContentFinding(kSubtitleSource, log.join(QLatin1Char('\n')));
 }
 
 }  // namespace
@@ -156,7 +156,7 @@ ContentAnalysisResult analyzeSubtitles(const AnalyzerInput& input, const FfmpegL
     result.season = input.season;
     result.episode = best.episode;
     result.confidence = subtitleMatchConfidence(sorted, best.score);
-    result.source = kSource;
+    result.source = kSubtitleSource;
     result.extractedText = shortenedAnalysisText(plain);
     result.debugLog = log.join(QLatin1Char('\n'));
     return result;

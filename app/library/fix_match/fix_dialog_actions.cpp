@@ -1,6 +1,7 @@
 #include "app/library/fix_match/fix_dialog_actions.h"
 
 #include "app/core/clock.h"
+#include "app/core/counted_noun.h"
 #include "app/db/library_database.h"
 #include "app/library/fix_match/fix_match_service.h"
 #include "app/library/identify/home_video_routing.h"
@@ -9,10 +10,6 @@
 
 namespace vlx {
 namespace {
-
-QString plural(int count, const QString& noun) {
-    return QString::number(count) + u' ' + noun + (count == 1 ? QString() : QStringLiteral("s"));
-}
 
 FixResult fixedResult(QString message, QStringList paths, bool warning) {
     FixResult result;
@@ -188,7 +185,7 @@ FixActionResult moveToOtherShow(const FixActionServices& services, const FixMatc
     if (moved == 0 && !refusals.isEmpty()) return tl::unexpected(refusals.join(u'\n'));
     const int chosen = static_cast<int>(files.size());
     QStringList sentences{QStringLiteral("Moved %1 of %2 to \"%3\" (undo in Track Record).")
-                              .arg(QString::number(moved), plural(chosen, QStringLiteral("file")), *otherShow)};
+                              .arg(QString::number(moved), countedNoun(chosen, QStringLiteral("file")), *otherShow)};
     if (!refusals.isEmpty()) {
         sentences << QStringLiteral("%1 could not be moved: %2").arg(QString::number(refusals.size()), firstError);
     }
@@ -221,10 +218,10 @@ FixActionResult applyNotAShow(const FixActionServices& services, const FixMatchI
             const int chosen = static_cast<int>(ids.size());
             const int missing = std::max(0, chosen - outcome->changed);
             QString message = QStringLiteral("Sent %1 to the Switching Yard to re-identify.")
-                                  .arg(plural(outcome->changed, QStringLiteral("file")));
+                                  .arg(countedNoun(outcome->changed, QStringLiteral("file")));
             if (missing > 0) {
                 message += QStringLiteral(" %1 missing on disk.")
-                               .arg(plural(missing, QStringLiteral("file")) +
+                               .arg(countedNoun(missing, QStringLiteral("file")) +
                                     (missing == 1 ? QStringLiteral(" is") : QStringLiteral(" are")));
             }
             FixResult result = fixedResult(message, {}, missing > 0);
@@ -253,7 +250,7 @@ FixActionResult applyNotAShow(const FixActionServices& services, const FixMatchI
             const auto moved = routing.moveToHomeVideos(QStringLiteral("You said this is a home video."), ids, films);
             if (!moved) return tl::unexpected(moved.error().message);
             FixResult result = fixedResult(
-                QStringLiteral("Moved %1 to Home media.").arg(plural(*moved, QStringLiteral("file"))), {}, false);
+                QStringLiteral("Moved %1 to Home media.").arg(countedNoun(*moved, QStringLiteral("file"))), {}, false);
             result.reidentify = true;
             return FixActionOutcome{result, {}};
         }

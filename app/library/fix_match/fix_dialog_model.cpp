@@ -1,5 +1,7 @@
 #include "app/library/fix_match/fix_dialog_model.h"
 
+#include "app/core/counted_noun.h"
+#include "app/core/two_digits.h"
 #include "app/library/metadata/record_readers.h"
 #include "app/library/movies/movie_facts.h"
 #include "app/library/tvshows/episode_text.h"
@@ -13,10 +15,6 @@
 namespace vlx {
 namespace {
 
-QString plural(int count, const QString& noun) {
-    return QString::number(count) + u' ' + noun + (count == 1 ? QString() : QStringLiteral("s"));
-}
-
 QString titleOrBaseName(const std::optional<QString>& title, const QString& filePath) {
     const QString trimmed = title.value_or(QString()).trimmed();
     return trimmed.isEmpty() ? QFileInfo(filePath).completeBaseName() : trimmed;
@@ -24,10 +22,6 @@ QString titleOrBaseName(const std::optional<QString>& title, const QString& file
 
 bool isSet(const std::optional<qint64>& id) {
     return id.has_value() && *id != 0;
-}
-
-QString twoDigits(int number) {
-    return QStringLiteral("%1").arg(number, 2, 10, QLatin1Char('0'));
 }
 
 // The status of a show group: the first worrying status any episode has,
@@ -155,9 +149,9 @@ std::vector<PanelRow> whatVlxHasRows(const FixMatchInputs& inputs, bool homeVide
             }
             const int seasonCount = static_cast<int>(seasons.size());
             rows.push_back({QStringLiteral("Name"), subjectName(inputs)});
+            const QString seasonsText = countedNoun(seasonCount, QStringLiteral("season"));
             rows.push_back(
-                {QStringLiteral("Episodes"),
-                 QStringLiteral("%1 in %2").arg(episodes.size()).arg(plural(seasonCount, QStringLiteral("season")))});
+                {QStringLiteral("Episodes"), QStringLiteral("%1 in %2").arg(episodes.size()).arg(seasonsText)});
             if (!episodes.empty()) rows.push_back({QStringLiteral("Folder"), shortFolder(episodes.front().filePath)});
             rows.push_back({QStringLiteral("Match id"), matchIdText(tvdb, tmdb)});
             rows.push_back({QStringLiteral("Status"), showStatusText(episodes)});
@@ -215,7 +209,7 @@ int notAShowFileCount(const FixMatchInputs& inputs) {
 std::vector<NotAShowEntry> notAShowEntries(const FixMatchInputs& inputs) {
     const bool film = inputs.kind == FixMatchKind::movie;
     const int files = notAShowFileCount(inputs);
-    const QString count = plural(files, QStringLiteral("file"));
+    const QString count = countedNoun(files, QStringLiteral("file"));
     std::vector<NotAShowEntry> entries;
     if (!film) {
         entries.push_back({NotAShowOption::otherShow, QStringLiteral("These are episodes of another show"),
@@ -246,7 +240,7 @@ std::vector<NotAShowEntry> notAShowEntries(const FixMatchInputs& inputs) {
 }
 
 QString notAShowButtonLabel(const FixMatchInputs& inputs, NotAShowOption option) {
-    const QString count = plural(notAShowFileCount(inputs), QStringLiteral("file"));
+    const QString count = countedNoun(notAShowFileCount(inputs), QStringLiteral("file"));
     switch (option) {
         case NotAShowOption::otherShow:
             return QStringLiteral("Move %1 to that show").arg(count);
@@ -311,7 +305,7 @@ QString showMatchMessage(const QString& name, int episodes, const QStringList& d
     return QStringLiteral(
                "Now matched to \"%1\" — %2 updated. Send them to the Switching Yard if their names should "
                "follow.")
-               .arg(name, plural(episodes, QStringLiteral("episode"))) +
+               .arg(name, countedNoun(episodes, QStringLiteral("episode"))) +
            droppedNamesSentence(dropped);
 }
 
@@ -323,7 +317,8 @@ QString filmMatchMessage(const QString& name, const QStringList& dropped) {
 
 QString homeVideosMessage(const QString& name, int files, bool asTv) {
     return QStringLiteral("Moved %1 to %2 as \"%3\". Send them to the Switching Yard if their names should follow.")
-        .arg(plural(files, QStringLiteral("file")), asTv ? QStringLiteral("TV Shows") : QStringLiteral("Movies"), name);
+        .arg(countedNoun(files, QStringLiteral("file")), asTv ? QStringLiteral("TV Shows") : QStringLiteral("Movies"),
+             name);
 }
 
 QString episodeChoiceMessage(int season, int episode, const std::optional<QString>& otherShow,

@@ -1,5 +1,6 @@
 #include "app/library/fix_match/fix_entry.h"
 
+#include "app/core/json.h"
 #include "app/db/db_session.h"
 #include "app/db/row_writes.h"
 #include "app/db/tables/track_record_audit_log.h"
@@ -8,12 +9,6 @@
 #include <QStringList>
 
 namespace vlx {
-
-namespace {
-
-using Json = nlohmann::ordered_json;
-
-}  // namespace
 
 DbResult<qint64> writeFixEntry(DbSession& session, const FixEntry& fix, const QDateTime& now) {
     TrackRecordEntry entry;

@@ -2,6 +2,7 @@
 // that joins TV or Movies, an episode that is a film and the other way round,
 // and a show whose files go back to the Switching Yard.
 
+#include "app/core/json.h"
 #include "app/core/path_helpers.h"
 #include "app/db/db_session.h"
 #include "app/db/library_database.h"
@@ -29,10 +30,6 @@ namespace vlx {
 
 namespace {
 
-using Json = nlohmann::ordered_json;
-
-const QString& kEpisodes = kEpisodesTable;
-const QString& kMovies = kMoviesTable;
 const QString kHomeItems = QStringLiteral("library_media_items");
 const QString kYardItems = QStringLiteral("media_items");
 
@@ -140,15 +137,15 @@ DbResult<FixOutcome> reclassifyToMovie(DbSession& session, qint64 episodeId, con
         auto rows = libraryEpisodesWithIds(session, {episodeId});
         if (!rows) return tl::make_unexpected(rows.error());
         if (rows->empty()) return FixOutcome{};
-        auto whole = readWholeRows(session, kEpisodes, {episodeId});
+        auto whole = readWholeRows(session, kEpisodesTable, {episodeId});
         if (!whole) return tl::make_unexpected(whole.error());
         path = rows->front().filePath;
-        RowMoves moves{kEpisodes, *whole, kMovies, {}};
+        RowMoves moves{kEpisodesTable, *whole, kMoviesTable, {}};
         LibraryMovie film = filmFromEpisode(rows->front());
         auto saved = saveLibraryMovie(session, film);
         if (!saved) return tl::make_unexpected(saved.error());
         if (saved->kind == SaveOutcome::Kind::Inserted) moves.added.push_back(addedFilm(film));
-        auto deleted = deleteRow(session, kEpisodes, episodeId);
+        auto deleted = deleteRow(session, kEpisodesTable, episodeId);
         if (!deleted) return tl::make_unexpected(deleted.error());
         FixOutcome result;
         result.changed = 1;
@@ -170,15 +167,15 @@ namespace {
 DbResult<RowMoves> filmsBecomeEpisodes(DbSession& session, const std::vector<LibraryMovie>& films) {
     std::vector<qint64> ids;
     for (const LibraryMovie& film : films) ids.push_back(film.id);
-    auto whole = readWholeRows(session, kMovies, ids);
+    auto whole = readWholeRows(session, kMoviesTable, ids);
     if (!whole) return tl::make_unexpected(whole.error());
-    RowMoves moves{kMovies, *whole, kEpisodes, {}};
+    RowMoves moves{kMoviesTable, *whole, kEpisodesTable, {}};
     for (const LibraryMovie& film : films) {
         LibraryEpisode episode = episodeFromFilm(film);
         auto saved = saveLibraryEpisode(session, episode);
         if (!saved) return tl::make_unexpected(saved.error());
         if (saved->kind == SaveOutcome::Kind::Inserted) moves.added.push_back(addedEpisode(episode));
-        auto deleted = deleteRow(session, kMovies, film.id);
+        auto deleted = deleteRow(session, kMoviesTable, film.id);
         if (!deleted) return tl::make_unexpected(deleted.error());
     }
     return moves;
@@ -246,7 +243,7 @@ DbResult<FixOutcome> promoteHomeVideos(DbSession& session, const std::vector<qin
         auto whole = readWholeRows(session, kHomeItems, itemIds);
         if (!whole) return tl::make_unexpected(whole.error());
         if (whole->empty()) return FixOutcome{};
-        RowMoves moves{kHomeItems, {}, tv ? kEpisodes : kMovies, {}};
+        RowMoves moves{kHomeItems, {}, tv ? kEpisodesTable : kMoviesTable, {}};
         for (const Json& row : *whole) {
             const qint64 id = row["id"].get<qint64>();
             auto items = session.select<LibraryMediaItems>("SELECT * FROM library_media_items WHERE id = ?", {id});
@@ -385,7 +382,7 @@ DbResult<FixOutcome> dissolveShow(LibraryDatabase& database, const std::vector<q
             auto current = libraryEpisodesWithIds(session, kept);
             if (!current) return tl::make_unexpected(current.error());
             if (current->empty()) return FixOutcome{};
-            auto whole = readWholeRows(session, kEpisodes, kept);
+            auto whole = readWholeRows(session, kEpisodesTable, kept);
             if (!whole) return tl::make_unexpected(whole.error());
             std::vector<QString> spellings;
             std::set<qint64> oldTvdb;
@@ -397,7 +394,7 @@ DbResult<FixOutcome> dissolveShow(LibraryDatabase& database, const std::vector<q
             auto inYard = yardPathsAmong(session, spellings);
             if (!inYard) return tl::make_unexpected(inYard.error());
             folder = showFolderOfPath(current->front().filePath);
-            RowMoves moves{kEpisodes, *whole, kYardItems, {}};
+            RowMoves moves{kEpisodesTable, *whole, kYardItems, {}};
             for (const LibraryEpisode& row : *current) {
                 const QString path = onDisk.value(row.id, row.filePath);
                 if (!inYard->contains(row.filePath) && !inYard->contains(path)) {
@@ -409,7 +406,7 @@ DbResult<FixOutcome> dissolveShow(LibraryDatabase& database, const std::vector<q
                     // stand for is checked before undo takes them away.
                     moves.added.push_back(Json{{"id", item.id}, {"original_path", path.toStdString()}});
                 }
-                auto deleted = deleteRow(session, kEpisodes, row.id);
+                auto deleted = deleteRow(session, kEpisodesTable, row.id);
                 if (!deleted) return tl::make_unexpected(deleted.error());
                 ++files;
             }

@@ -1,5 +1,7 @@
 #include "app/library/fix_match/fix_match_service.h"
 
+#include "app/core/json.h"
+#include "app/core/json_values.h"
 #include "app/db/db_session.h"
 #include "app/db/row_writes.h"
 #include "app/db/tables/identify_attempts_title_overrides.h"
@@ -17,10 +19,6 @@ namespace vlx {
 
 namespace {
 
-using Json = nlohmann::ordered_json;
-
-const QString& kEpisodes = kEpisodesTable;
-const QString& kMovies = kMoviesTable;
 const QString kFixMatch = QStringLiteral("fix_match");
 
 // The four columns that make a row the user's own match.
@@ -57,12 +55,6 @@ QStringList groupNamesOf(const std::vector<LibraryEpisode>& rows, const QString&
     }
     if (!shownName.trimmed().isEmpty() && !names.contains(shownName)) names << shownName;
     return names;
-}
-
-Json textList(const QStringList& texts) {
-    Json list = Json::array();
-    for (const QString& text : texts) list.push_back(text.toStdString());
-    return list;
 }
 
 DbResult<void> forgetFailedLookups(DbSession& session, const QString& kind, const QStringList& keys) {
@@ -141,7 +133,7 @@ DbResult<FixOutcome> applyShowMatch(DbSession& session, const std::vector<qint64
         ColumnChanges changes;
         std::vector<qint64> ids;
         for (const LibraryEpisode& row : *rows) ids.push_back(row.id);
-        if (auto noted = noteRows(session, kEpisodes, ids, wrote, changes); !noted)
+        if (auto noted = noteRows(session, kEpisodesTable, ids, wrote, changes); !noted)
             return tl::make_unexpected(noted.error());
 
         FixOutcome result;
@@ -173,7 +165,7 @@ DbResult<FixOutcome> applyShowMatch(DbSession& session, const std::vector<qint64
     if (!outcome || episodes == 0) return outcome;
     Json details = Json::object();
     details["from"] = shownName.toStdString();
-    if (names.size() >= 2) details["fromStored"] = textList(names);
+    if (names.size() >= 2) details["fromStored"] = jsonTextList(names);
     details["to"] = choice.name.toStdString();
     details["provider"] = choice.provider.toStdString();
     details["providerId"] = choice.providerId;
@@ -201,7 +193,7 @@ DbResult<FixOutcome> applyFilmMatch(DbSession& session, qint64 movieId, const Ma
         const LibraryMovie& film = films->front();
         path = film.filePath;
         ColumnChanges changes;
-        if (auto noted = noteRows(session, kMovies, {movieId}, wrote, changes); !noted)
+        if (auto noted = noteRows(session, kMoviesTable, {movieId}, wrote, changes); !noted)
             return tl::make_unexpected(noted.error());
         FixOutcome result;
         auto written = writeColumnChanges(session, changes);
@@ -260,7 +252,7 @@ DbResult<FixOutcome> applyEpisodeFix(DbSession& session, const EpisodeFix& fix, 
         storedShow = showName.value_or(row.showName.value_or(QString()));
 
         ColumnChanges changes;
-        if (auto noted = noteRows(session, kEpisodes, {fix.episodeId}, wrote, changes); !noted)
+        if (auto noted = noteRows(session, kEpisodesTable, {fix.episodeId}, wrote, changes); !noted)
             return tl::make_unexpected(noted.error());
         FixOutcome result;
         auto written = writeColumnChanges(session, changes);
@@ -299,10 +291,10 @@ DbResult<FixOutcome> markMatchConfirmed(DbSession& session, const std::vector<qi
     QString path;
     auto outcome = session.transaction([&]() -> DbResult<FixOutcome> {
         ColumnChanges changes;
-        if (auto noted = noteRows(session, kEpisodes, episodeIds, wrote, changes); !noted)
+        if (auto noted = noteRows(session, kEpisodesTable, episodeIds, wrote, changes); !noted)
             return tl::make_unexpected(noted.error());
         if (movieId) {
-            if (auto noted = noteRows(session, kMovies, {*movieId}, wrote, changes); !noted)
+            if (auto noted = noteRows(session, kMoviesTable, {*movieId}, wrote, changes); !noted)
                 return tl::make_unexpected(noted.error());
         }
         FixOutcome result;
@@ -315,7 +307,7 @@ DbResult<FixOutcome> markMatchConfirmed(DbSession& session, const std::vector<qi
             session.queryValue("SELECT file_path FROM " + first.table.toUtf8() + " WHERE id = ?", {first.ids.front()});
         if (!located) return tl::make_unexpected(located.error());
         if (*located) path = std::get<QString>(**located);
-        const QString where = first.table == kEpisodes ? showFolderOfPath(path) : path;
+        const QString where = first.table == kEpisodesTable ? showFolderOfPath(path) : path;
         const QString name = where.mid(where.lastIndexOf(QLatin1Char('/')) + 1);
         auto entry = writeFixEntry(
             session, {QStringLiteral("match_confirmed"), where, name, name, changes.details(QStringLiteral("confirm"))},

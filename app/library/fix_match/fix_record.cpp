@@ -13,7 +13,7 @@ namespace vlx {
 
 namespace {
 
-constexpr int kSchemaVersion = 1;
+constexpr int kFixRecordSchemaVersion = 1;
 
 // Table and column names reach SQL text only from this list.
 const QStringList& knownTables() {
@@ -56,7 +56,7 @@ std::optional<FixJson> parsedObject(const QString& details) {
     const FixJson parsed = FixJson::parse(details.toStdString(), nullptr, false);
     if (!parsed.is_object()) return std::nullopt;
     const auto version = parsed.find("schemaVersion");
-    if (version == parsed.end() || !version->is_number_integer() || version->get<int>() != kSchemaVersion)
+    if (version == parsed.end() || !version->is_number_integer() || version->get<int>() != kFixRecordSchemaVersion)
         return std::nullopt;
     return parsed;
 }
@@ -97,7 +97,7 @@ int ColumnChanges::rowCount() const {
 
 QString ColumnChanges::details(const QString& fix) const {
     FixJson record = FixJson::object();
-    record["schemaVersion"] = kSchemaVersion;
+    record["schemaVersion"] = kFixRecordSchemaVersion;
     record["fix"] = fix.toStdString();
     record["groups"] = FixJson::array();
     for (const ColumnChangeGroup& group : groups_) {
@@ -209,7 +209,7 @@ DbResult<int> restoreColumnGroup(DbSession& session, const ColumnChangeGroup& gr
 
 QString RowMoves::details() const {
     FixJson record = FixJson::object();
-    record["schemaVersion"] = kSchemaVersion;
+    record["schemaVersion"] = kFixRecordSchemaVersion;
     record["removed"] = {{"table", removedTable.toStdString()}, {"rows", removed}};
     record["added"] = {{"table", addedTable.toStdString()}, {"rows", added}};
     return QString::fromStdString(record.dump());

@@ -1,5 +1,6 @@
 #include "app/library/identify/episode_marker_forms.h"
 
+#include "app/core/two_digits.h"
 #include "app/library/identify/identify_regex.h"
 
 #include <functional>
@@ -7,10 +8,6 @@
 namespace vlx {
 
 namespace {
-
-QString twoDigits(int n) {
-    return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
-}
 
 // i to xx; none (0) for anything else.
 int romanValue(const QString& text) {

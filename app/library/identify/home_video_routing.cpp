@@ -1,6 +1,7 @@
 #include "app/library/identify/home_video_routing.h"
 
 #include "app/core/clock.h"
+#include "app/core/json.h"
 #include "app/core/settings_store.h"
 #include "app/db/audit_log.h"
 #include "app/db/library_database.h"
@@ -12,16 +13,12 @@
 #include "app/library/roots/root_rows.h"
 #include "app/library/scan/home_media_rows.h"
 
-#include <nlohmann/json.hpp>
-
 #include <QDebug>
 #include <QHash>
 #include <QSet>
 
 namespace vlx {
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 // More library files than this in one folder keep every file of it in place.
 constexpr int kMostFilesInHomeVideoFolder = 4;

@@ -113,6 +113,8 @@ DbResult<std::optional<StoredConfidence>> lowestShowConfidence(DbSession& sessio
     return lowest;
 }
 
+#undef VLX_NOT_USER_MATCH
+
 DbResult<void> writeShowConfidence(DbSession& session, const QString& showName, const StoredConfidence& stored) {
     return writeShowFigures(session, showName, qint64{stored.percent}, toSqlValue(stored.notes));
 }

@@ -1,6 +1,7 @@
 #include "app/library/identify/name_agreement.h"
 
 #include "app/library/identify/identify_regex.h"
+#include "app/library/identify/lookup_results.h"
 #include "app/library/identify/title_normalization.h"
 #include "app/library/metadata/metadata_language.h"
 #include "app/library/metadata/record_names.h"
@@ -53,10 +54,6 @@ QString withoutFirstMatch(QString text, const QRegularExpression& pattern) {
     const QRegularExpressionMatch match = pattern.match(text);
     if (match.hasMatch()) text.remove(match.capturedStart(), match.capturedLength());
     return text;
-}
-
-QString withoutSpaces(QString text) {
-    return text.remove(QLatin1Char(' '));
 }
 
 // "tvdb_id", else "id", else "tvdbId", read as a whole number.

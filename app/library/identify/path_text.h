@@ -8,6 +8,9 @@ namespace vlx {
 // Path texts as the identification engine reads them: either "/" or "\" separates, and a path
 // is only text (nothing here touches the disk).
 
+// Whether the character separates path segments.
+bool isPathSeparator(QChar c);
+
 // The segments between runs of separators, empty ones dropped.
 QStringList pathSegments(const QString& path);
 

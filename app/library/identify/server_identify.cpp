@@ -5,6 +5,7 @@
 #include "app/db/library_database.h"
 #include "app/db/queries/library_finders.h"
 #include "app/db/tables/server_connections.h"
+#include "app/library/identify/match_status.h"
 #include "app/library/metadata/record_readers.h"
 #include "app/library/metadata/vlx_proxy.h"
 
@@ -21,8 +22,6 @@ namespace {
 constexpr qint64 kItemsPerCheck = 128;
 // Metadata look-ups run this many at a time.
 constexpr std::size_t kFetchesAtOnce = 6;
-
-const QString kMatched = QStringLiteral("Matched");
 
 bool isIdentifyingServerType(const QString& type) {
     return type == u"plex" || type == u"jellyfin" || type == u"emby";
@@ -200,10 +199,11 @@ tl::expected<int, QString> ServerIdentify::matchServerShows(const std::vector<Se
                 const auto row = index.find(episode.id);
                 if (name == names.cend() || row == index.end()) continue;
                 if (!serverNamesAgree(row->second->showName.value_or(QString()), *name)) continue;
-                auto changed = session.write(
-                    QByteArrayLiteral("UPDATE library_episodes SET series_tvdb_id = ?, "
-                                      "match_status = ? WHERE id = ? AND series_tvdb_id IS NULL"),
-                    {*series, kMatched, episode.id}, {{QStringLiteral("library_episodes"), TableChangeKind::Update}});
+                auto changed =
+                    session.write(QByteArrayLiteral("UPDATE library_episodes SET series_tvdb_id = ?, "
+                                                    "match_status = ? WHERE id = ? AND series_tvdb_id IS NULL"),
+                                  {*series, kMatchedStatus, episode.id},
+                                  {{QStringLiteral("library_episodes"), TableChangeKind::Update}});
                 if (!changed) return tl::make_unexpected(changed.error());
                 count += *changed;
             }
@@ -260,7 +260,7 @@ tl::expected<int, QString> ServerIdentify::matchServerMovies(const std::vector<S
                         "WHERE id = ? AND (poster_url IS NULL OR poster_url = '')"),
                     {toSqlValue(film.tmdbId), toSqlValue(film.tvdbId), toSqlValue(details.posterUrl),
                      details.overview.isEmpty() ? SqlValue{} : SqlValue{details.overview},
-                     toSqlValue(details.runtimeMinutes), toSqlValue(details.genresJson), kMatched, entry->rowId},
+                     toSqlValue(details.runtimeMinutes), toSqlValue(details.genresJson), kMatchedStatus, entry->rowId},
                     {{QStringLiteral("library_movies"), TableChangeKind::Update}});
                 if (!changed) return tl::make_unexpected(changed.error());
                 count += *changed;
@@ -325,7 +325,7 @@ DbResult<void> writePulledEpisodeMatches(DbSession& session, const std::vector<P
         if (row == rowsById.end()) continue;
         LibraryEpisode changed = row->second;
         changed.seriesTvdbId = entry.seriesTvdbId;
-        changed.matchStatus = kMatched;
+        changed.matchStatus = kMatchedStatus;
         if (auto saved = saveLibraryEpisode(session, changed); !saved) return tl::make_unexpected(saved.error());
     }
     return {};
@@ -339,7 +339,7 @@ DbResult<void> writePulledMovieMatches(DbSession& session, const std::vector<Pul
         LibraryMovie changed = row->second;
         if (entry.tvdbId) changed.tvdbId = entry.tvdbId;
         if (entry.tmdbId) changed.tmdbId = entry.tmdbId;
-        changed.matchStatus = kMatched;
+        changed.matchStatus = kMatchedStatus;
         if (auto saved = saveLibraryMovie(session, changed); !saved) return tl::make_unexpected(saved.error());
     }
     return {};

@@ -10,10 +10,6 @@ namespace vlx {
 
 namespace {
 
-bool isSeparator(QChar c) {
-    return c == u'/' || c == u'\\';
-}
-
 struct Component {
     QString name;
     qsizetype end = 0;  // where the component ends in the path
@@ -27,16 +23,16 @@ std::vector<Component> folderComponents(const QString& filePath) {
     const QString folder = parentPath(filePath);
     std::vector<Component> components;
     qsizetype i = 0;
-    if (!folder.isEmpty() && isSeparator(folder[0])) {
-        while (i < folder.size() && isSeparator(folder[i])) ++i;
+    if (!folder.isEmpty() && isPathSeparator(folder[0])) {
+        while (i < folder.size() && isPathSeparator(folder[i])) ++i;
         components.push_back({folder.left(i), i, true});
     }
     while (i < folder.size()) {
         const qsizetype start = i;
-        while (i < folder.size() && !isSeparator(folder[i])) ++i;
+        while (i < folder.size() && !isPathSeparator(folder[i])) ++i;
         const QString name = folder.mid(start, i - start);
         components.push_back({name, i, components.empty() && drive.match(name).hasMatch()});
-        while (i < folder.size() && isSeparator(folder[i])) ++i;
+        while (i < folder.size() && isPathSeparator(folder[i])) ++i;
     }
     return components;
 }

@@ -19,7 +19,7 @@ struct StoredShowName {
 };
 
 // The text after the last "/" or "\" (the whole path without either).
-QString fileNameOf(const QString& path) {
+QString nameAfterLastSeparator(const QString& path) {
     const qsizetype cut = std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
     return cut < 0 ? path : path.mid(cut + 1);
 }
@@ -27,7 +27,7 @@ QString fileNameOf(const QString& path) {
 // The show name the parser reads from the path now: a TV parse when the kind
 // guess says TV, else a film parse; trimmed, empty when there is none.
 QString parsedShowName(const QString& path) {
-    const QString name = fileNameOf(path);
+    const QString name = nameAfterLastSeparator(path);
     const MediaKind kind = guessMediaKind(name, path) == QLatin1String("TV") ? MediaKind::TV : MediaKind::Movie;
     return parseAs(kind, name, path).showName().value_or(QString()).trimmed();
 }

@@ -15,8 +15,6 @@
 namespace vlx {
 namespace {
 
-using namespace std::chrono_literals;
-
 const QString kScheduleKey = QStringLiteral("cvn_integrity_scan_schedule");
 const QString kLastScanKey = QStringLiteral("cvn_last_integrity_scan_ms");
 const QString kRepairDoneKey = QStringLiteral("vlx_readability_stamp_repair_v1");

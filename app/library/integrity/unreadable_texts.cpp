@@ -1,5 +1,6 @@
 #include "app/library/integrity/unreadable_texts.h"
 
+#include "app/core/counted_noun.h"
 #include "app/core/reason_summary.h"
 
 namespace vlx {
@@ -7,18 +8,6 @@ namespace vlx {
 namespace {
 
 constexpr int kNamesInQuestion = 5;
-
-QString counted(int count, const QString& noun) {
-    return QStringLiteral("%1 %2%3").arg(count).arg(noun, count == 1 ? QString() : QStringLiteral("s"));
-}
-
-LibraryNoticeText notice(LibraryNoticeLevel level, const QString& title, const std::optional<QString>& body) {
-    LibraryNoticeText text;
-    text.level = level;
-    text.title = title;
-    text.body = body;
-    return text;
-}
 
 // A failure text is "<name>: <reason>"; the summary counts the reasons.
 QStringList reasonsOf(const QStringList& failures) {
@@ -34,7 +23,7 @@ QStringList reasonsOf(const QStringList& failures) {
 
 QString unreadableHeaderTitle(int listed) {
     if (listed == 0) return QStringLiteral("No unreadable files found.");
-    return counted(listed, QStringLiteral("file")) + QStringLiteral(" in your library will not open.");
+    return countedNoun(listed, QStringLiteral("file")) + QStringLiteral(" in your library will not open.");
 }
 
 QString unreadablePendingLine(int pending) {
@@ -55,8 +44,8 @@ LibraryNoticeText checkNowNotice(int probed, int unreadable, const std::optional
                                   : QStringLiteral("Everything checked in this batch opened fine.");
     if (unreachable && !unreachable->isEmpty()) body += QStringLiteral("\n\n") + *unreachable;
     const bool warn = unreadable > 0 || (unreachable && !unreachable->isEmpty());
-    return notice(warn ? LibraryNoticeLevel::warning : LibraryNoticeLevel::success,
-                  QStringLiteral("Checked ") + counted(probed, QStringLiteral("file")), body);
+    return libraryNotice(warn ? LibraryNoticeLevel::warning : LibraryNoticeLevel::success,
+                         QStringLiteral("Checked ") + countedNoun(probed, QStringLiteral("file")), body);
 }
 
 UnreadableDeleteQuestion deleteSelectedQuestion(const std::vector<UnreadableRow>& rows, bool trashOn) {
@@ -97,27 +86,29 @@ UnreadableDeleteQuestion deleteOneQuestion(const UnreadableRow& row, bool trashO
 LibraryNoticeText deleteSelectedNotice(const std::optional<LibraryDeleteResult>& result, int total, bool trashOn) {
     if (!result) return nothingDeletedNotice();
     if (!result->failures.isEmpty()) {
-        return notice(
+        return libraryNotice(
             LibraryNoticeLevel::warning, QStringLiteral("Deleted %1 of %2 files").arg(result->removed).arg(total),
             summarizeReasons(reasonsOf(result->failures)) + QStringLiteral("\nThe rest are still listed here."));
     }
     if (trashOn) {
-        return notice(LibraryNoticeLevel::success,
-                      QStringLiteral("Moved ") + counted(result->removed, QStringLiteral("file")) +
-                          QStringLiteral(" to the trash"),
-                      QStringLiteral("They are in the trash folder beside your library, and in Track Record if you "
-                                     "want them back."));
+        return libraryNotice(
+            LibraryNoticeLevel::success,
+            QStringLiteral("Moved ") + countedNoun(result->removed, QStringLiteral("file")) +
+                QStringLiteral(" to the trash"),
+            QStringLiteral("They are in the trash folder beside your library, and in Track Record if you "
+                           "want them back."));
     }
-    return notice(
+    return libraryNotice(
         LibraryNoticeLevel::success,
-        QStringLiteral("Deleted ") + counted(result->removed, QStringLiteral("file")) + QStringLiteral(" for good"),
+        QStringLiteral("Deleted ") + countedNoun(result->removed, QStringLiteral("file")) + QStringLiteral(" for good"),
         std::nullopt);
 }
 
 LibraryNoticeText deleteSelectedErrorNotice(const QString& error) {
-    LibraryNoticeText text = notice(LibraryNoticeLevel::error, QStringLiteral("The files could not all be deleted"),
-                                    QStringLiteral("What was deleted is in Track Record. The rest are still listed "
-                                                   "here."));
+    LibraryNoticeText text =
+        libraryNotice(LibraryNoticeLevel::error, QStringLiteral("The files could not all be deleted"),
+                      QStringLiteral("What was deleted is in Track Record. The rest are still listed "
+                                     "here."));
     text.errorText = error;
     return text;
 }
@@ -125,28 +116,30 @@ LibraryNoticeText deleteSelectedErrorNotice(const QString& error) {
 LibraryNoticeText deleteOneNotice(const std::optional<QString>& failure, bool trashOn) {
     if (failure) {
         LibraryNoticeText text =
-            notice(LibraryNoticeLevel::error, QStringLiteral("Could not delete the file"), *failure);
+            libraryNotice(LibraryNoticeLevel::error, QStringLiteral("Could not delete the file"), *failure);
         return text;
     }
     if (trashOn) {
-        return notice(LibraryNoticeLevel::success, QStringLiteral("Moved to the trash"),
-                      QStringLiteral("It is in the trash folder beside your library, and in Track Record if you want "
-                                     "it back."));
+        return libraryNotice(
+            LibraryNoticeLevel::success, QStringLiteral("Moved to the trash"),
+            QStringLiteral("It is in the trash folder beside your library, and in Track Record if you want "
+                           "it back."));
     }
-    return notice(LibraryNoticeLevel::success, QStringLiteral("Deleted for good"), std::nullopt);
+    return libraryNotice(LibraryNoticeLevel::success, QStringLiteral("Deleted for good"), std::nullopt);
 }
 
 LibraryNoticeText nothingDeletedNotice() {
-    return notice(LibraryNoticeLevel::warning, QStringLiteral("Nothing was deleted"),
-                  QStringLiteral("That PIN or password is not right."));
+    return libraryNotice(LibraryNoticeLevel::warning, QStringLiteral("Nothing was deleted"),
+                         QStringLiteral("That PIN or password is not right."));
 }
 
 LibraryNoticeText recheckSelectedNotice(const RecheckOutcome& outcome, int total) {
     if (!outcome.failures.isEmpty()) {
-        return notice(LibraryNoticeLevel::warning,
-                      QStringLiteral("Could not re-check %1 of %2 files").arg(outcome.failures.size()).arg(total),
-                      summarizeReasons(reasonsOf(outcome.failures)) +
-                          QStringLiteral("\nCheck the drive they live on is connected, then try again."));
+        return libraryNotice(
+            LibraryNoticeLevel::warning,
+            QStringLiteral("Could not re-check %1 of %2 files").arg(outcome.failures.size()).arg(total),
+            summarizeReasons(reasonsOf(outcome.failures)) +
+                QStringLiteral("\nCheck the drive they live on is connected, then try again."));
     }
     QStringList parts;
     if (outcome.readFine > 0) {
@@ -155,23 +148,23 @@ LibraryNoticeText recheckSelectedNotice(const RecheckOutcome& outcome, int total
                      .arg(outcome.readFine == 1 ? QStringLiteral("has") : QStringLiteral("have"));
     }
     if (outcome.stillUnreadable > 0) parts << QStringLiteral("%1 still will not open.").arg(outcome.stillUnreadable);
-    return notice(outcome.stillUnreadable > 0 ? LibraryNoticeLevel::warning : LibraryNoticeLevel::success,
-                  QStringLiteral("Re-checked ") + counted(total, QStringLiteral("file")), parts.join(u' '));
+    return libraryNotice(outcome.stillUnreadable > 0 ? LibraryNoticeLevel::warning : LibraryNoticeLevel::success,
+                         QStringLiteral("Re-checked ") + countedNoun(total, QStringLiteral("file")), parts.join(u' '));
 }
 
 LibraryNoticeText recheckOneNotice(const QString& fileName, bool readsFine, const std::optional<QString>& detail) {
     if (readsFine) {
-        return notice(LibraryNoticeLevel::success, QStringLiteral("Reads fine now"),
-                      fileName + QStringLiteral(" opened this time and has been cleared."));
+        return libraryNotice(LibraryNoticeLevel::success, QStringLiteral("Reads fine now"),
+                             fileName + QStringLiteral(" opened this time and has been cleared."));
     }
     const QString said = detail.value_or(QString()).trimmed();
-    return notice(LibraryNoticeLevel::warning, QStringLiteral("Still unreadable"),
-                  said.isEmpty() ? QStringLiteral("The media probe still could not open it.") : said);
+    return libraryNotice(LibraryNoticeLevel::warning, QStringLiteral("Still unreadable"),
+                         said.isEmpty() ? QStringLiteral("The media probe still could not open it.") : said);
 }
 
 LibraryNoticeText recheckOneFailedNotice(const QString& error) {
-    LibraryNoticeText text = notice(LibraryNoticeLevel::error, QStringLiteral("Could not re-check this file"),
-                                    QStringLiteral("Check the drive it lives on is connected, then try again."));
+    LibraryNoticeText text = libraryNotice(LibraryNoticeLevel::error, QStringLiteral("Could not re-check this file"),
+                                           QStringLiteral("Check the drive it lives on is connected, then try again."));
     text.errorText = error;
     return text;
 }

@@ -12,7 +12,7 @@ namespace {
 
 constexpr int kSampledPathsPerTable = 8;
 
-DbResult<qint64> rowCount(DbSession& session, const QByteArray& table) {
+DbResult<qint64> tableRowCount(DbSession& session, const QByteArray& table) {
     auto value = session.queryValue("SELECT COUNT(*) AS n FROM " + table);
     if (!value) return tl::make_unexpected(value.error());
     const auto* count = *value ? std::get_if<qint64>(&**value) : nullptr;
@@ -37,9 +37,9 @@ QString files(qint64 n) {
 }  // namespace
 
 DbResult<std::optional<QString>> staleIndexMessage(DbSession& session, const ScanFileSystem& fileSystem) {
-    auto episodes = rowCount(session, QByteArrayLiteral("library_episodes"));
+    auto episodes = tableRowCount(session, QByteArrayLiteral("library_episodes"));
     if (!episodes) return tl::make_unexpected(episodes.error());
-    auto films = rowCount(session, QByteArrayLiteral("library_movies"));
+    auto films = tableRowCount(session, QByteArrayLiteral("library_movies"));
     if (!films) return tl::make_unexpected(films.error());
     const qint64 n = *episodes + *films;
     if (n == 0) return std::nullopt;

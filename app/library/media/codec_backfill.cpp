@@ -42,7 +42,7 @@ struct TablePass {
     const char* noun;
 };
 
-const std::array<TablePass, 2> kTables{{
+const std::array<TablePass, 2> kPasses{{
     {true, "library_episodes", kCodecBackfillEpisodesAfterKey, "episode"},
     {false, "library_movies", kCodecBackfillFilmsAfterKey, "movie"},
 }};
@@ -136,8 +136,8 @@ tl::expected<int, QString> CodecBackfill::runOnce(std::stop_token stop) {
     // Where each table goes on next time; stored only once the rows handled
     // up to there are written.
     std::array<qint64, 2> cursors{};
-    for (std::size_t t = 0; t < kTables.size(); ++t)
-        cursors[t] = services_.settings.getInt(QString::fromLatin1(kTables[t].cursorKey)).value_or(0);
+    for (std::size_t t = 0; t < kPasses.size(); ++t)
+        cursors[t] = services_.settings.getInt(QString::fromLatin1(kPasses[t].cursorKey)).value_or(0);
     // After a lost write the cursors stay where they were, so its rows come again.
     bool lostRows = false;
     const auto write = [&]() -> tl::expected<void, QString> {
@@ -151,14 +151,14 @@ tl::expected<int, QString> CodecBackfill::runOnce(std::stop_token stop) {
             }
         }
         if (lostRows) return {};
-        for (std::size_t t = 0; t < kTables.size(); ++t)
-            services_.settings.setInt(QString::fromLatin1(kTables[t].cursorKey), cursors[t]);
+        for (std::size_t t = 0; t < kPasses.size(); ++t)
+            services_.settings.setInt(QString::fromLatin1(kPasses[t].cursorKey), cursors[t]);
         return {};
     };
 
     std::optional<QString> failure;
-    for (std::size_t t = 0; t < kTables.size() && probes < kProbesPerRun && !failure && !stop.stop_requested(); ++t) {
-        const TablePass& pass = kTables[t];
+    for (std::size_t t = 0; t < kPasses.size() && probes < kProbesPerRun && !failure && !stop.stop_requested(); ++t) {
+        const TablePass& pass = kPasses[t];
         auto rows = services_.database->run(
             [&, afterId = cursors[t]](DbSession& session) { return rowsNeedingData(session, pass, afterId); });
         if (!rows) {

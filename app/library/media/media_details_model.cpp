@@ -9,8 +9,6 @@ namespace vlx {
 
 namespace {
 
-const QString kDot = QStringLiteral(" · ");
-
 std::optional<QString> trimmedText(const std::optional<QString>& text) {
     if (!text) return std::nullopt;
     const QString trimmed = text->trimmed();
@@ -83,7 +81,7 @@ QString trackLine(const MediaTrack& track, int number) {
     if (const std::optional<QString> title = trimmedText(track.title)) parts << *title;
     if (track.isDefault) parts << QStringLiteral("default");
     if (track.isForced) parts << QStringLiteral("forced");
-    return parts.join(kDot);
+    return parts.join(QStringLiteral(" · "));
 }
 
 std::optional<std::vector<TrackListRow>> trackListRows(const std::optional<TrackInventory>& tracks) {

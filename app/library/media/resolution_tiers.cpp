@@ -1,8 +1,8 @@
 #include "app/library/media/resolution_tiers.h"
 
-#include <QRegularExpression>
+#include "app/core/contains_any.h"
 
-#include <initializer_list>
+#include <QRegularExpression>
 
 namespace vlx {
 namespace {
@@ -15,13 +15,6 @@ QString tierOfHeight(int height) {
     return QStringLiteral("sd");
 }
 
-bool containsAny(const QString& text, std::initializer_list<QLatin1StringView> parts) {
-    for (const auto part : parts) {
-        if (text.contains(part)) return true;
-    }
-    return false;
-}
-
 }  // namespace
 
 QString resolutionTierOf(const std::optional<QString>& resolution) {
@@ -31,8 +24,7 @@ QString resolutionTierOf(const std::optional<QString>& resolution) {
     const QString text = resolution.value_or(QString()).toLower();
     if (const auto match = size.match(text); match.hasMatch()) return tierOfHeight(match.captured(2).toInt());
     if (const auto match = label.match(text); match.hasMatch()) return tierOfHeight(match.captured(1).toInt());
-    return containsAny(text, {QLatin1StringView("4k"), QLatin1StringView("uhd")}) ? QStringLiteral("2160p")
-                                                                                  : QStringLiteral("1080p");
+    return containsAny(text, {"4k", "uhd"}) ? QStringLiteral("2160p") : QStringLiteral("1080p");
 }
 
 QString normalizeResolutionLabel(const QString& label) {
@@ -49,9 +41,9 @@ bool sameCodecFamily(const QString& source, const QString& target) {
     const QString to = target.toLower();
     if (from == to) return true;
     using L = QLatin1StringView;
-    if (containsAny(from, {L("hevc"), L("h265"), L("hev1")}) && containsAny(to, {L("hevc"), L("h265")})) return true;
-    if (containsAny(from, {L("h264"), L("avc")}) && containsAny(to, {L("h264"), L("avc")})) return true;
-    return containsAny(from, {L("av1"), L("av01")}) && to.contains(L("av1"));
+    if (containsAny(from, {"hevc", "h265", "hev1"}) && containsAny(to, {"hevc", "h265"})) return true;
+    if (containsAny(from, {"h264", "avc"}) && containsAny(to, {"h264", "avc"})) return true;
+    return containsAny(from, {"av1", "av01"}) && to.contains(L("av1"));
 }
 
 }  // namespace vlx

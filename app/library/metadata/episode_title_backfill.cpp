@@ -19,7 +19,7 @@
 namespace vlx {
 namespace {
 
-using Json = nlohmann::json;
+using UnorderedJson = nlohmann::json;
 
 // A file whose name gave no title is parsed again once its record is this old.
 constexpr qint64 kFailureMemoryMs = 2'592'000'000;
@@ -46,13 +46,13 @@ struct ParseFailures {
 ParseFailures readParseFailures(const SettingsStore& settings, qint64 nowMs) {
     const auto stored = settings.getString(QString::fromLatin1(kTitleParseFailuresKey));
     if (!stored) return {};
-    const Json record = parseUntrustedJson(stored->toUtf8());
+    const UnorderedJson record = parseUntrustedJson(stored->toUtf8());
     if (!record.is_object()) return {};
     const auto at = record.find("at");
     const auto list = record.find("fp");
     if (at == record.end() || !at->is_number_integer() || list == record.end() || !list->is_array()) return {};
     ParseFailures failures;
-    for (const Json& value : *list) {
+    for (const UnorderedJson& value : *list) {
         if (!value.is_number_integer()) return {};
         failures.fingerprints.insert(value.get<qint64>());
     }
@@ -64,7 +64,7 @@ ParseFailures readParseFailures(const SettingsStore& settings, qint64 nowMs) {
 void storeParseFailures(SettingsStore& settings, const ParseFailures& previous, const std::set<qint64>& fingerprints,
                         qint64 nowMs) {
     const qint64 started = previous.fingerprints.empty() ? nowMs : previous.startedMs.value_or(nowMs);
-    const Json record{{"at", started}, {"fp", fingerprints}};
+    const UnorderedJson record{{"at", started}, {"fp", fingerprints}};
     settings.setString(QString::fromLatin1(kTitleParseFailuresKey), QString::fromStdString(record.dump()));
 }
 

@@ -22,25 +22,26 @@
 #include <source_location>
 
 namespace vlx {
-namespace {
 
-struct EpisodeRowRef {
+// MissingEpisodeService::Groups holds these, so they cannot be file-local;
+// their names keep them apart from other sources' groups instead.
+struct MissingEpisodeCheckRow {
     qint64 id = 0;
     QString filePath;
 };
 
 // A group of library rows in the order its key was first met.
-struct FileGroup {
+struct MissingEpisodeCheckGroup {
     QString name;
-    std::vector<EpisodeRowRef> rows;
+    std::vector<MissingEpisodeCheckRow> rows;
 };
 
 template <class Key>
-struct OrderedGroups {
+struct MissingEpisodeCheckGroups {
     std::vector<Key> order;
-    std::map<Key, FileGroup> groups;
+    std::map<Key, MissingEpisodeCheckGroup> groups;
 
-    FileGroup& at(const Key& key, const QString& nameIfNew) {
+    MissingEpisodeCheckGroup& at(const Key& key, const QString& nameIfNew) {
         auto [it, inserted] = groups.try_emplace(key);
         if (inserted) {
             order.push_back(key);
@@ -49,6 +50,8 @@ struct OrderedGroups {
         return it->second;
     }
 };
+
+namespace {
 
 QString stopped() {
     return QStringLiteral("The missing-episode check was stopped.");
@@ -89,14 +92,15 @@ std::optional<int> nameConfidence(const QString& groupName, const QString& serie
     return similarity >= 80 ? std::optional<int>(similarity) : std::nullopt;
 }
 
-std::optional<SeriesMatch> matchInLibrary(const FileGroup& group, const std::vector<IndexedSeriesTableData>& indexed,
+std::optional<SeriesMatch> matchInLibrary(const MissingEpisodeCheckGroup& group,
+                                          const std::vector<IndexedSeriesTableData>& indexed,
                                           const std::vector<CachedSeriesTableData>& cached) {
     const auto known = [](const std::optional<qint64>& id) { return id && *id >= 1; };
     for (const IndexedSeriesTableData& series : indexed) {
         if (!known(series.tvdbId) || series.folderPath.isEmpty()) continue;
         const QString folder = series.folderPath.toLower();
         if (std::any_of(group.rows.begin(), group.rows.end(),
-                        [&](const EpisodeRowRef& row) { return row.filePath.toLower().startsWith(folder); }))
+                        [&](const MissingEpisodeCheckRow& row) { return row.filePath.toLower().startsWith(folder); }))
             return SeriesMatch{*series.tvdbId, 100};
     }
     for (const IndexedSeriesTableData& series : indexed) {
@@ -112,15 +116,15 @@ std::optional<SeriesMatch> matchInLibrary(const FileGroup& group, const std::vec
     return std::nullopt;
 }
 
-struct EpisodeKey {
+struct SeasonEpisodeKey {
     int season = 0;
     int episode = 0;
-    auto operator<=>(const EpisodeKey&) const = default;
+    auto operator<=>(const SeasonEpisodeKey&) const = default;
 };
 
 // The season and episode numbers the series' present files hold, multi-episode files included.
-DbResult<std::set<EpisodeKey>> presentEpisodes(DbSession& session, qint64 seriesTvdbId) {
-    std::set<EpisodeKey> present;
+DbResult<std::set<SeasonEpisodeKey>> presentEpisodes(DbSession& session, qint64 seriesTvdbId) {
+    std::set<SeasonEpisodeKey> present;
     auto read = session.query(
         "SELECT season, episode, file_name FROM library_episodes WHERE series_tvdb_id = ? AND is_missing = 0",
         {seriesTvdbId}, [&](const ResultRow& row) {
@@ -138,8 +142,8 @@ DbResult<std::set<EpisodeKey>> presentEpisodes(DbSession& session, qint64 series
 }  // namespace
 
 struct MissingEpisodeService::Groups {
-    OrderedGroups<qint64> bySeries;
-    OrderedGroups<QString> byName;
+    MissingEpisodeCheckGroups<qint64> bySeries;
+    MissingEpisodeCheckGroups<QString> byName;
     std::vector<SeriesCheckSummary> summaries;
     MissingEpisodeReport report;
 };
@@ -168,7 +172,7 @@ tl::expected<MissingEpisodeReport, QString> MissingEpisodeService::findMissingEp
         return session.query(
             "SELECT id, file_path, show_name, series_tvdb_id FROM library_episodes WHERE is_missing = 0 ORDER BY id",
             {}, [&](const ResultRow& row) {
-                const EpisodeRowRef ref{row.integer(0), row.text(1)};
+                const MissingEpisodeCheckRow ref{row.integer(0), row.text(1)};
                 const QString showName = row.text(2);
                 const qint64 seriesId = row.isNull(3) ? 0 : row.integer(3);
                 if (seriesId >= 1) {
@@ -221,7 +225,7 @@ tl::expected<void, QString> MissingEpisodeService::matchNameGroups(Groups& group
 
     for (const QString& key : groups.byName.order) {
         if (stop.stop_requested()) return tl::make_unexpected(stopped());
-        const FileGroup& group = groups.byName.groups.at(key);
+        const MissingEpisodeCheckGroup& group = groups.byName.groups.at(key);
         std::optional<SeriesMatch> match = matchInLibrary(group, known->first, known->second);
         std::optional<NetworkFailure> failure;
         if (!match && online) {
@@ -243,10 +247,10 @@ tl::expected<void, QString> MissingEpisodeService::matchNameGroups(Groups& group
         }
         if (match) {
             std::vector<qint64> ids;
-            for (const EpisodeRowRef& row : group.rows) ids.push_back(row.id);
+            for (const MissingEpisodeCheckRow& row : group.rows) ids.push_back(row.id);
             if (auto linked = linkEpisodesToSeries(ids, *match); !linked)
                 return tl::make_unexpected(failureText(linked.error()));
-            FileGroup& target = groups.bySeries.at(match->seriesTvdbId, group.name);
+            MissingEpisodeCheckGroup& target = groups.bySeries.at(match->seriesTvdbId, group.name);
             target.rows.insert(target.rows.end(), group.rows.begin(), group.rows.end());
             steps.step();
             continue;
@@ -291,7 +295,7 @@ void MissingEpisodeService::seedAll(const std::vector<qint64>& seriesIds, std::s
 
 tl::expected<void, QString> MissingEpisodeService::compareGroups(Groups& groups, Steps* steps) {
     for (const qint64 seriesId : groups.bySeries.order) {
-        const FileGroup& group = groups.bySeries.groups.at(seriesId);
+        const MissingEpisodeCheckGroup& group = groups.bySeries.groups.at(seriesId);
         auto noCachedEpisodes =
             c_.database.run([seriesId](DbSession& session) { return seriesHasNoCachedEpisodes(session, seriesId); });
         if (!noCachedEpisodes) return tl::make_unexpected(failureText(noCachedEpisodes.error()));
@@ -331,9 +335,9 @@ tl::expected<std::vector<MissingEpisode>, QString> MissingEpisodeService::findMi
         const QString seriesName = *series ? (*series)->name : QStringLiteral("Unknown");
 
         // The cache may hold an episode twice; the row written last stands.
-        std::map<EpisodeKey, const CachedEpisode*> latest;
+        std::map<SeasonEpisodeKey, const CachedEpisode*> latest;
         for (const CachedEpisode& episode : *episodes) {
-            const EpisodeKey key{static_cast<int>(episode.season), static_cast<int>(episode.episode)};
+            const SeasonEpisodeKey key{static_cast<int>(episode.season), static_cast<int>(episode.episode)};
             const auto it = latest.find(key);
             if (it == latest.end() || it->second->id < episode.id) latest[key] = &episode;
         }

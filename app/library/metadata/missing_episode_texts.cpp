@@ -1,5 +1,6 @@
 #include "app/library/metadata/missing_episode_texts.h"
 
+#include "app/core/two_digits.h"
 #include "app/db/library_database.h"
 
 namespace vlx {
@@ -7,10 +8,6 @@ namespace {
 
 bool compared(SeriesCheckStatus status) {
     return status == SeriesCheckStatus::hasMissing || status == SeriesCheckStatus::allPresent;
-}
-
-QString twoDigits(int number) {
-    return QStringLiteral("%1").arg(number, 2, 10, QLatin1Char('0'));
 }
 
 }  // namespace

@@ -17,7 +17,7 @@ namespace vlx {
 namespace {
 
 constexpr int kBatchRows = 150;
-constexpr size_t kLookupsAtOnce = 6;
+constexpr size_t kDescriptionLookupsAtOnce = 6;
 constexpr int kMostBatchesPerRun = 200;
 
 struct FilmNeedingDescription {
@@ -98,8 +98,8 @@ tl::expected<MovieDescriptionBatch, QString> fillMovieDescriptionBatch(LibraryDa
     if (films->empty()) return MovieDescriptionBatch{0, 0};
 
     std::vector<Description> descriptions;
-    for (size_t start = 0; start < films->size(); start += kLookupsAtOnce) {
-        const size_t end = std::min(films->size(), start + kLookupsAtOnce);
+    for (size_t start = 0; start < films->size(); start += kDescriptionLookupsAtOnce) {
+        const size_t end = std::min(films->size(), start + kDescriptionLookupsAtOnce);
         std::vector<std::future<Lookup<std::optional<Json>>>> lookups;
         for (size_t i = start; i < end; ++i) {
             lookups.push_back(

@@ -14,10 +14,8 @@
 namespace vlx {
 namespace {
 
-using namespace std::chrono_literals;
-
-constexpr auto kSchema = "vlx-movie-tmdb-ids";
-constexpr qint64 kVersion = 1;
+constexpr auto kTmdbIdCacheSchema = "vlx-movie-tmdb-ids";
+constexpr qint64 kTmdbIdCacheVersion = 1;
 constexpr qint64 kTtlWithId = std::chrono::milliseconds(std::chrono::days(30)).count();
 constexpr qint64 kTtlWithoutId = std::chrono::milliseconds(std::chrono::days(7)).count();
 // The widest span of times a date can hold: about 273,790 years either side of 1970.
@@ -98,10 +96,10 @@ std::optional<FileRead> readTmdbIdFile(const QString& path) {
     const nlohmann::json* schema = member("schema");
     const nlohmann::json* version = member("version");
     const nlohmann::json* films = member("films");
-    if (!schema || !schema->is_string() || schema->get<std::string>() != kSchema) {
+    if (!schema || !schema->is_string() || schema->get<std::string>() != kTmdbIdCacheSchema) {
         read.problem = QStringLiteral("the file is not a film identifier cache");
     } else if (!version || !version->is_number_integer() || !wholeNumber(*version) ||
-               *wholeNumber(*version) > kVersion) {
+               *wholeNumber(*version) > kTmdbIdCacheVersion) {
         read.problem = QStringLiteral("the file is of another version");
     } else if (!films || !films->is_object()) {
         read.problem = QStringLiteral("the file has no film list");
@@ -124,8 +122,8 @@ QByteArray tmdbIdDocument(const std::map<qint64, TmdbIdEntry>& entries, const QD
         members.emplace_back(std::to_string(filmId), std::move(value));
     }
     Json document = Json::object();
-    document["schema"] = kSchema;
-    document["version"] = kVersion;
+    document["schema"] = kTmdbIdCacheSchema;
+    document["version"] = kTmdbIdCacheVersion;
     document["exportedAt"] = toStdString(nowUtc.toString(Qt::ISODateWithMs));
     document["films"] = std::move(films);
     return QByteArray::fromStdString(document.dump());

@@ -3,17 +3,13 @@
 #include <algorithm>
 
 #include "app/library/identify/name_keys.h"
+#include "app/library/identify/path_text.h"
 
 #include <QRegularExpression>
 
 namespace vlx {
 
 namespace {
-
-QString withoutExtension(const QString& fileName) {
-    const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
-    return dot > 0 ? fileName.left(dot) : fileName;
-}
 
 MovieBulkActionSpec bulkAction(MovieBulkAction action, QString label, QString tooltip, std::optional<QString> reason) {
     MovieBulkActionSpec spec;

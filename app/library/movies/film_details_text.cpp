@@ -1,5 +1,6 @@
 #include "app/library/movies/film_details_text.h"
 
+#include "app/core/optional_text.h"
 #include "app/library/movies/film_formatters.h"
 #include "app/library/movies/movie_facts.h"
 #include "app/library/roots/library_display_helpers.h"
@@ -9,10 +10,6 @@
 namespace vlx {
 
 namespace {
-
-bool hasText(const std::optional<QString>& text) {
-    return text && !text->isEmpty();
-}
 
 QString fileStem(const QString& path) {
     const qsizetype slash = std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));

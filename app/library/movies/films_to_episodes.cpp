@@ -1,5 +1,6 @@
 #include "app/library/movies/films_to_episodes.h"
 
+#include "app/core/json.h"
 #include "app/db/db_session.h"
 #include "app/db/queries/folder_scope.h"
 #include "app/db/queries/library_file_queries.h"
@@ -12,8 +13,6 @@
 #include "app/library/identify/path_text.h"
 #include "app/library/identify/show_folders.h"
 
-#include <nlohmann/json.hpp>
-
 #include <QHash>
 
 #include <type_traits>
@@ -21,8 +20,6 @@
 namespace vlx {
 
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 QString trimmed(const std::optional<QString>& text) {
     return text ? text->trimmed() : QString();

@@ -1,5 +1,6 @@
 #include "app/library/movies/movie_facts.h"
 
+#include "app/core/counted_noun.h"
 #include "app/core/untrusted_json.h"
 
 namespace vlx {
@@ -66,16 +67,10 @@ QString matchStatusText(const MatchFacts& match) {
     return QStringLiteral("Not checked yet");
 }
 
-namespace {
-QString countPart(int count, const char* noun) {
-    return QString::number(count) + u' ' + QLatin1String(noun) + (count == 1 ? QString() : QStringLiteral("s"));
-}
-}  // namespace
-
 QString countText(int episodes, int films) {
     QStringList parts;
-    if (films > 0) parts << countPart(films, "film");
-    if (episodes > 0) parts << countPart(episodes, "episode");
+    if (films > 0) parts << countedNoun(films, QStringLiteral("film"));
+    if (episodes > 0) parts << countedNoun(episodes, QStringLiteral("episode"));
     return parts.join(QStringLiteral(" and "));
 }
 

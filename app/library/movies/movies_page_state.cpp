@@ -10,11 +10,6 @@ namespace vlx {
 namespace {
 
 const QString kUnknownGenre = QStringLiteral("Unknown");
-const QString kMatchStatusLabel = QStringLiteral("match status");
-const QString kDuplicateStatusLabel = QStringLiteral("duplicate status");
-const QString kResolutionLabel = QStringLiteral("resolution");
-const QString kCodecLabel = QStringLiteral("codec");
-const QString kHdrLabel = QStringLiteral("HDR");
 const QString kGenreLabel = QStringLiteral("genre");
 const QString kGroupByLabel = QStringLiteral("group by");
 

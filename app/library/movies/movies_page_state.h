@@ -26,6 +26,14 @@ struct MoviesFilterControl {
     bool operator==(const MoviesFilterControl&) const = default;
 };
 
+// The labels of the drop-downs that the film and the TV lists both have; a
+// chosen option comes back with its drop-down's label.
+inline const QString kMatchStatusLabel = QStringLiteral("match status");
+inline const QString kDuplicateStatusLabel = QStringLiteral("duplicate status");
+inline const QString kResolutionLabel = QStringLiteral("resolution");
+inline const QString kCodecLabel = QStringLiteral("codec");
+inline const QString kHdrLabel = QStringLiteral("HDR");
+
 // The films of one genre group, as indexes into the entries, in title order.
 struct MovieGenreGroup {
     QString name;

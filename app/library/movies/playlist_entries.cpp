@@ -1,5 +1,6 @@
 #include "app/library/movies/playlist_entries.h"
 
+#include "app/core/quoted_text.h"
 #include "app/db/db_session.h"
 #include "app/db/queries/feature_queries.h"
 
@@ -8,10 +9,6 @@
 namespace vlx {
 
 namespace {
-
-QString quoted(const QString& name) {
-    return QLatin1Char('"') + name + QLatin1Char('"');
-}
 
 // A stored item list that is not a JSON array cannot be read: rewriting it
 // with the new items would throw away everything it held. A blank one holds

@@ -1,5 +1,6 @@
 #include "app/library/review/review_actions.h"
 
+#include "app/core/counted_noun.h"
 #include "app/db/db_session.h"
 #include "app/db/row_writes.h"
 #include "app/db/tables/library_episodes.h"
@@ -104,25 +105,20 @@ std::optional<QString> nextReviewPath(const QStringList& visiblePaths, const QSt
     return std::nullopt;
 }
 
-QString reviewCountNoun(int count, const QString& noun) {
-    return QStringLiteral("%1 %2%3").arg(count).arg(noun, count == 1 ? QString() : QStringLiteral("s"));
-}
-
 LibraryNoticeText foldersOpenedNotice(int folders, int opened) {
     const int failed = folders - opened;
     LibraryNoticeText notice;
     if (failed == 0) {
         notice.level = LibraryNoticeLevel::success;
-        notice.title = QStringLiteral("Opened %1.").arg(reviewCountNoun(folders, QStringLiteral("folder")));
+        notice.title = QStringLiteral("Opened %1.").arg(countedNoun(folders, QStringLiteral("folder")));
         return notice;
     }
     notice.level = LibraryNoticeLevel::warning;
     notice.body = missingFoldersText(failed);
     notice.title =
-        opened > 0
-            ? QStringLiteral("Opened %1 of %2.").arg(opened).arg(reviewCountNoun(folders, QStringLiteral("folder")))
-            : QStringLiteral("Could not open %1.")
-                  .arg(folders == 1 ? QStringLiteral("the folder") : QStringLiteral("the folders"));
+        opened > 0 ? QStringLiteral("Opened %1 of %2.").arg(opened).arg(countedNoun(folders, QStringLiteral("folder")))
+                   : QStringLiteral("Could not open %1.")
+                         .arg(folders == 1 ? QStringLiteral("the folder") : QStringLiteral("the folders"));
     return notice;
 }
 
@@ -131,7 +127,7 @@ LibraryNoticeText decisionNotice(int items, ReviewOutcome outcome) {
     LibraryNoticeText notice;
     notice.level = LibraryNoticeLevel::success;
     notice.duration = 12s;
-    const QString count = reviewCountNoun(items, QStringLiteral("item"));
+    const QString count = countedNoun(items, QStringLiteral("item"));
     if (outcome == ReviewOutcome::accepted) {
         notice.title = QStringLiteral("Marked %1 as right.").arg(count);
         notice.body = (one ? QStringLiteral("It") : QStringLiteral("They")) +
@@ -158,7 +154,7 @@ QString decisionUndoTooltip(int items) {
 LibraryNoticeText putBackNotice(int items) {
     LibraryNoticeText notice;
     notice.level = LibraryNoticeLevel::info;
-    notice.title = QStringLiteral("Put %1 back in the queue.").arg(reviewCountNoun(items, QStringLiteral("item")));
+    notice.title = QStringLiteral("Put %1 back in the queue.").arg(countedNoun(items, QStringLiteral("item")));
     return notice;
 }
 

@@ -51,9 +51,6 @@ inline constexpr int kFoldersOpenedWithoutAsking = 5;
 std::optional<QString> nextReviewPath(const QStringList& visiblePaths, const QString& acted,
                                       const QSet<QString>& skipped);
 
-// "1 item", "3 items"; "1 folder", "2 folders".
-QString reviewCountNoun(int count, const QString& noun);
-
 // The notices of the review list's actions.
 LibraryNoticeText foldersOpenedNotice(int folders, int opened);
 LibraryNoticeText decisionNotice(int items, ReviewOutcome outcome);

@@ -1,5 +1,7 @@
 #include "app/library/review/review_queue.h"
 
+#include "app/core/optional_text.h"
+#include "app/library/identify/path_text.h"
 #include "app/library/movies/movie_facts.h"
 #include "app/library/tvshows/show_grouping.h"
 #include "app/library/tvshows/show_status_label.h"
@@ -13,16 +15,6 @@ namespace {
 QString fileNameOf(const QString& fileName, const QString& path) {
     if (!fileName.isEmpty()) return fileName;
     return path.mid(path.lastIndexOf(u'/') + 1);
-}
-
-// The file name without its last extension; a leading dot starts no extension.
-QString withoutExtension(const QString& fileName) {
-    const qsizetype dot = fileName.lastIndexOf(u'.');
-    return dot > 0 ? fileName.left(dot) : fileName;
-}
-
-QString trimmedOrEmpty(const std::optional<QString>& text) {
-    return text.value_or(QString()).trimmed();
 }
 
 bool queueOrder(const ReviewItem& left, const ReviewItem& right) {

@@ -2,8 +2,7 @@
 
 #include "app/core/clock.h"
 #include "app/core/file_io.h"
-
-#include <nlohmann/json.hpp>
+#include "app/core/json.h"
 
 #include <QDebug>
 #include <QDir>
@@ -15,10 +14,8 @@ namespace vlx {
 
 namespace {
 
-using Json = nlohmann::ordered_json;
-
-constexpr const char* kSchema = "vlx-filename-ignores";
-constexpr int kVersion = 1;
+constexpr const char* kIgnoresSchema = "vlx-filename-ignores";
+constexpr int kIgnoresVersion = 1;
 
 }  // namespace
 
@@ -49,9 +46,9 @@ std::optional<QSet<QString>> FileNameIgnoreStore::loadLocked() {
         try {
             const QByteArray& text = **bytes;
             const Json document = Json::parse(text.constData(), text.constData() + text.size());
-            const bool usable = document.is_object() && document.value("schema", Json()) == kSchema &&
+            const bool usable = document.is_object() && document.value("schema", Json()) == kIgnoresSchema &&
                                 document.contains("version") && document["version"].is_number_integer() &&
-                                document["version"].get<qint64>() <= kVersion && document.contains("paths") &&
+                                document["version"].get<qint64>() <= kIgnoresVersion && document.contains("paths") &&
                                 document["paths"].is_array();
             if (usable) {
                 for (const Json& element : document["paths"]) {
@@ -96,8 +93,8 @@ void FileNameIgnoreStore::write(const QSet<QString>& paths) {
     Json list = Json::array();
     for (const QString& path : sorted) list.push_back(path.toStdString());
     const Json document{
-        {"schema", kSchema},
-        {"version", kVersion},
+        {"schema", kIgnoresSchema},
+        {"version", kIgnoresVersion},
         {"exportedAt", clock_.now().toUTC().toString(Qt::ISODateWithMs).toStdString()},
         {"paths", list},
     };

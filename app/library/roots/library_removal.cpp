@@ -1,6 +1,7 @@
 #include "app/library/roots/library_removal.h"
 
 #include "app/core/clock.h"
+#include "app/core/json.h"
 #include "app/core/small_helpers.h"
 #include "app/db/library_database.h"
 #include "app/db/row_writes.h"
@@ -9,8 +10,6 @@
 #include "app/library/scan/file_kinds.h"
 #include "app/library/scan/scan_rows.h"
 #include "app/library/tvshows/show_facts.h"
-
-#include <nlohmann/json.hpp>
 
 #include <QDebug>
 #include <QSet>
@@ -21,8 +20,6 @@
 namespace vlx {
 
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 LibraryRowKind rowKindOf(LibraryRemovalTable table) {
     switch (table) {

@@ -1,6 +1,7 @@
 #include "app/library/roots/library_root_service.h"
 
 #include "app/core/clock.h"
+#include "app/core/json.h"
 #include "app/db/audit_log.h"
 #include "app/db/library_database.h"
 #include "app/db/queries/folder_scope.h"
@@ -18,15 +19,11 @@
 #include "app/library/scan/path_access_guard.h"
 #include "app/library/scan/scan_rows.h"
 
-#include <nlohmann/json.hpp>
-
 #include <QDebug>
 
 namespace vlx {
 
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 void call(const std::function<void()>& hook) {
     if (hook) hook();

@@ -1,5 +1,6 @@
 #include "app/library/roots/library_row_operations.h"
 
+#include "app/core/json.h"
 #include "app/core/path_helpers.h"
 #include "app/db/library_database.h"
 #include "app/db/queries/library_file_queries.h"
@@ -13,8 +14,6 @@
 #include "app/library/scan/file_kinds.h"
 #include "app/library/scan/scan_storage.h"
 
-#include <nlohmann/json.hpp>
-
 #include <QFileInfo>
 
 #include <algorithm>
@@ -22,8 +21,6 @@
 namespace vlx {
 
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 Json textOrNull(const std::optional<QString>& text) {
     return text ? Json(text->toStdString()) : Json();

@@ -1,11 +1,12 @@
 #include "app/library/roots/root_kinds.h"
 
+#include "app/core/contains_any.h"
+
 #include <QDir>
 #include <QRegularExpression>
 #include <QStringList>
 
 #include <algorithm>
-#include <initializer_list>
 
 namespace vlx {
 
@@ -27,11 +28,6 @@ const QRegularExpression& photoFolderPattern() {
 const QRegularExpression& dateFolderPattern() {
     static const QRegularExpression pattern(QStringLiteral("^(19|20)\\d\\d([ ._-]\\d\\d){0,2}$"));
     return pattern;
-}
-
-bool containsAny(const QString& text, std::initializer_list<const char*> words) {
-    return std::any_of(words.begin(), words.end(),
-                       [&](const char* word) { return text.contains(QLatin1String(word)); });
 }
 
 bool isMovieWord(const QString& name) {

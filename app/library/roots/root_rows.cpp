@@ -1,5 +1,6 @@
 #include "app/library/roots/root_rows.h"
 
+#include "app/core/json.h"
 #include "app/db/audit_log.h"
 #include "app/db/db_session.h"
 #include "app/db/queries/folder_scope.h"
@@ -8,8 +9,6 @@
 #include "app/db/tables/duplicate_scan_home_move_snapshots.h"
 #include "app/db/tables/track_record_audit_log.h"
 #include "app/library/scan/file_kinds.h"
-
-#include <nlohmann/json.hpp>
 
 #include <QDebug>
 #include <QHash>
@@ -21,16 +20,14 @@ namespace vlx {
 
 namespace {
 
-using Json = nlohmann::ordered_json;
-
-struct LibraryRowRef {
+struct RootRowRef {
     qint64 id = 0;
     LibraryRowKind kind = LibraryRowKind::episode;
     bool userMatched = false;
 };
 
 struct LibraryStateUnderRoot {
-    QHash<QString, std::vector<LibraryRowRef>> rowsByPath;
+    QHash<QString, std::vector<RootRowRef>> rowsByPath;
     QHash<QString, std::vector<qint64>> homeItemsByPath;
 };
 
@@ -156,9 +153,9 @@ DbResult<RestoredFromHome> restoreRootFromHome(DbSession& session, const QString
         QStringList readPaths;
         for (const Parsed& snapshot : snapshots) {
             readPaths.append(snapshot.path);
-            const std::vector<LibraryRowRef> rows = state->rowsByPath.value(snapshot.path);
+            const std::vector<RootRowRef> rows = state->rowsByPath.value(snapshot.path);
             const std::vector<qint64> homeItems = state->homeItemsByPath.value(snapshot.path);
-            if (std::any_of(rows.begin(), rows.end(), [](const LibraryRowRef& row) { return row.userMatched; })) {
+            if (std::any_of(rows.begin(), rows.end(), [](const RootRowRef& row) { return row.userMatched; })) {
                 ++keptUserMatch;
                 continue;
             }
@@ -169,7 +166,7 @@ DbResult<RestoredFromHome> restoreRootFromHome(DbSession& session, const QString
             // The rows standing in the way go only when the snapshot's row really is put back.
             bool notPutBack = false;
             auto swapped = session.transaction([&]() -> DbResult<void> {
-                for (const LibraryRowRef& row : rows) {
+                for (const RootRowRef& row : rows) {
                     auto deleted = deleteRowsByIds(session, libraryTableOf(row.kind), {row.id});
                     if (!deleted) return tl::make_unexpected(deleted.error());
                 }

@@ -1,5 +1,7 @@
 #include "app/library/roots/root_screen_texts.h"
 
+#include "app/core/counted_noun.h"
+#include "app/core/quoted_text.h"
 #include "app/library/roots/root_kinds.h"
 #include "app/library/roots/scan_progress_text.h"
 
@@ -11,24 +13,9 @@ namespace {
 
 const QString kRetryAdvice = QStringLiteral("Try again; if it keeps failing, copy the details into a support message.");
 
-QString counted(int count, const QString& noun) {
-    return QString::number(count) + QLatin1Char(' ') + noun + (count == 1 ? QString() : QStringLiteral("s"));
-}
-
-QString quoted(const QString& text) {
-    return QLatin1Char('"') + text + QLatin1Char('"');
-}
-
-LibraryNoticeText notice(LibraryNoticeLevel level, const QString& title, std::optional<QString> body = std::nullopt) {
-    LibraryNoticeText text;
-    text.level = level;
-    text.title = title;
-    text.body = std::move(body);
-    return text;
-}
-
 LibraryNoticeText errorNotice(const QString& title, const QString& whatSurvived, const QString& error) {
-    LibraryNoticeText text = notice(LibraryNoticeLevel::error, title, whatSurvived + QLatin1Char(' ') + kRetryAdvice);
+    LibraryNoticeText text =
+        libraryNotice(LibraryNoticeLevel::error, title, whatSurvived + QLatin1Char(' ') + kRetryAdvice);
     text.duration = std::chrono::milliseconds(8000);
     text.errorText = error;
     return text;
@@ -47,7 +34,7 @@ QString sectionLastScanText(const std::optional<QDateTime>& lastScan) {
 }
 
 QString managedFolderCountText(int count) {
-    return counted(count, QStringLiteral("folder")) + QStringLiteral(" managed");
+    return countedNoun(count, QStringLiteral("folder")) + QStringLiteral(" managed");
 }
 
 RootStatusCell rootStatusCell(bool scanning, const std::optional<RootScanProgress>& shared,
@@ -115,8 +102,8 @@ RootQuestionText sectionRemovalQuestion(const QString& rootPath) {
 
 QString filmEpisodePhrase(int films, int episodes) {
     QStringList parts;
-    if (films > 0) parts << counted(films, QStringLiteral("film"));
-    if (episodes > 0) parts << counted(episodes, QStringLiteral("episode"));
+    if (films > 0) parts << countedNoun(films, QStringLiteral("film"));
+    if (episodes > 0) parts << countedNoun(episodes, QStringLiteral("episode"));
     return parts.join(QStringLiteral(" and "));
 }
 
@@ -135,11 +122,11 @@ RootQuestionText moveToHomeQuestion(const QString& name, int films, int episodes
 }
 
 LibraryNoticeText alreadyManagedNotice(const QString& name) {
-    return notice(LibraryNoticeLevel::warning, QStringLiteral("Folder already managed: ") + name);
+    return libraryNotice(LibraryNoticeLevel::warning, QStringLiteral("Folder already managed: ") + name);
 }
 
 LibraryNoticeText addRefusedNotice(const QString& refusal) {
-    return notice(LibraryNoticeLevel::warning, QStringLiteral("That folder was not added"), refusal);
+    return libraryNotice(LibraryNoticeLevel::warning, QStringLiteral("That folder was not added"), refusal);
 }
 
 LibraryNoticeText addFailedNotice(const QString& name, const QString& error) {
@@ -147,16 +134,16 @@ LibraryNoticeText addFailedNotice(const QString& name, const QString& error) {
 }
 
 LibraryNoticeText addedOnSettingsPageNotice(const QString& name, const QString& kind) {
-    return notice(LibraryNoticeLevel::info, QStringLiteral("Added ") + name + QStringLiteral(" as ") +
-                                                rootKindLabel(kind) + QStringLiteral(". Scanning it now."));
+    return libraryNotice(LibraryNoticeLevel::info, QStringLiteral("Added ") + name + QStringLiteral(" as ") +
+                                                       rootKindLabel(kind) + QStringLiteral(". Scanning it now."));
 }
 
 LibraryNoticeText addedOnStoragePageNotice(const QString& name, const QString& kind) {
-    return notice(LibraryNoticeLevel::info, QStringLiteral("Added ") + name + QStringLiteral(" as ") + kind);
+    return libraryNotice(LibraryNoticeLevel::info, QStringLiteral("Added ") + name + QStringLiteral(" as ") + kind);
 }
 
 LibraryNoticeText networkShareNotice() {
-    LibraryNoticeText text = notice(
+    LibraryNoticeText text = libraryNotice(
         LibraryNoticeLevel::warning, QStringLiteral("This folder is on a network share"),
         QStringLiteral("This folder is on a network share. Building the index reads every file once, so the first "
                        "scan is a lot of traffic; later scans only read files that changed."));
@@ -165,10 +152,11 @@ LibraryNoticeText networkShareNotice() {
 }
 
 LibraryNoticeText libraryPageRemovedNotice(bool clean, int itemsDeleted) {
-    return notice(LibraryNoticeLevel::success, clean ? QStringLiteral("Folder removed \u2014 ") +
-                                                           counted(itemsDeleted, QStringLiteral("cached item")) +
-                                                           QStringLiteral(" cleared")
-                                                     : QStringLiteral("Folder removed \u2014 cached items kept"));
+    return libraryNotice(LibraryNoticeLevel::success,
+                         clean
+                             ? QStringLiteral("Folder removed \u2014 ") +
+                                   countedNoun(itemsDeleted, QStringLiteral("cached item")) + QStringLiteral(" cleared")
+                             : QStringLiteral("Folder removed \u2014 cached items kept"));
 }
 
 LibraryNoticeText libraryPageRemovalFailedNotice(const QString& rootPath, const QString& error) {
@@ -177,10 +165,11 @@ LibraryNoticeText libraryPageRemovalFailedNotice(const QString& rootPath, const 
 }
 
 LibraryNoticeText sectionRemovedNotice(bool clean, int itemsDeleted) {
-    return notice(LibraryNoticeLevel::success, clean ? QStringLiteral("Folder removed \u2014 ") +
-                                                           counted(itemsDeleted, QStringLiteral("imported item")) +
-                                                           QStringLiteral(" cleaned up")
-                                                     : QStringLiteral("Folder removed \u2014 imported items kept"));
+    return libraryNotice(LibraryNoticeLevel::success,
+                         clean ? QStringLiteral("Folder removed \u2014 ") +
+                                     countedNoun(itemsDeleted, QStringLiteral("imported item")) +
+                                     QStringLiteral(" cleaned up")
+                               : QStringLiteral("Folder removed \u2014 imported items kept"));
 }
 
 LibraryNoticeText sectionRemovalFailedNotice(const QString& name, const QString& error) {
@@ -200,8 +189,8 @@ std::optional<LibraryNoticeText> kindChangedNotice(const QString& name, const QS
         sentences << QStringLiteral("Back in TV Shows and Movies as they were: ") + back + QLatin1Char('.');
     }
     if (result.rescanStarted) sentences << QStringLiteral("The library root is being scanned again with its new kind.");
-    return notice(LibraryNoticeLevel::success, name + QStringLiteral(" is now ") + rootKindLabel(newKind),
-                  sentences.isEmpty() ? std::nullopt : std::optional<QString>(sentences.join(QLatin1Char(' '))));
+    return libraryNotice(LibraryNoticeLevel::success, name + QStringLiteral(" is now ") + rootKindLabel(newKind),
+                         sentences.isEmpty() ? std::nullopt : std::optional<QString>(sentences.join(QLatin1Char(' '))));
 }
 
 LibraryNoticeText kindChangeFailedNotice(const QString& name, const QString& error) {

@@ -1,10 +1,9 @@
 #include "app/library/roots/scan_exclusions.h"
 
 #include "app/core/clock.h"
+#include "app/core/json.h"
 #include "app/core/json_text.h"
 #include "app/core/settings_store.h"
-
-#include <nlohmann/json.hpp>
 
 #include <QDir>
 #include <QFileInfo>
@@ -16,8 +15,6 @@
 namespace vlx {
 
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 const QString kEntriesKey = QStringLiteral("cvn_scan_exclusion_entries");
 const QString kLegacyAllKey = QStringLiteral("cvn_scan_exclusions");

@@ -1,5 +1,7 @@
 #include "app/library/roots/scan_progress_text.h"
 
+#include "app/core/counted_noun.h"
+
 #include <QStringList>
 
 #include <cmath>
@@ -9,10 +11,6 @@ namespace vlx {
 namespace {
 
 constexpr int kFewestDoneForAnEstimate = 10;
-
-QString plural(int count, const QString& noun) {
-    return QString::number(count) + QLatin1Char(' ') + noun + (count == 1 ? QString() : QStringLiteral("s"));
-}
 
 }  // namespace
 
@@ -50,7 +48,7 @@ QString scanProgressLine(const RootScanProgress& progress, const QDateTime& now)
 
 QString scanCountsText(int found, int missing, int back) {
     QStringList parts;
-    if (found > 0) parts << plural(found, QStringLiteral("new item")) + QStringLiteral(" found");
+    if (found > 0) parts << countedNoun(found, QStringLiteral("new item")) + QStringLiteral(" found");
     if (missing > 0) parts << QString::number(missing) + QStringLiteral(" now missing");
     if (back > 0) parts << QString::number(back) + QStringLiteral(" back");
     if (parts.isEmpty()) return QStringLiteral("nothing new found");

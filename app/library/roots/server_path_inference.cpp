@@ -1,14 +1,12 @@
 #include "app/library/roots/server_path_inference.h"
 
+#include "app/library/identify/path_text.h"
+
 #include <QRegularExpression>
 
 namespace vlx {
 
 namespace {
-
-bool isSeparator(QChar c) {
-    return c == QLatin1Char('/') || c == QLatin1Char('\\');
-}
 
 QStringList rawSegments(const QString& path) {
     static const QRegularExpression separators(QStringLiteral("[/\\\\]"));
@@ -38,7 +36,7 @@ bool isBareDrive(const QString& text) {
 
 QString stripTrailingSeparators(const QString& text) {
     qsizetype end = text.size();
-    while (end > 0 && isSeparator(text[end - 1])) --end;
+    while (end > 0 && isPathSeparator(text[end - 1])) --end;
     return text.left(end);
 }
 
@@ -48,10 +46,10 @@ QString prefixBeforeTail(const QString& path, const QString& tail) {
     qsizetype seen = 0;
     qsizetype i = path.size();
     while (i > 0) {
-        while (i > 0 && isSeparator(path[i - 1])) --i;
+        while (i > 0 && isPathSeparator(path[i - 1])) --i;
         if (i == 0) break;
         qsizetype start = i;
-        while (start > 0 && !isSeparator(path[start - 1])) --start;
+        while (start > 0 && !isPathSeparator(path[start - 1])) --start;
         if (++seen == wanted) return start == 0 ? QString() : path.left(start - 1);
         i = start;
     }

@@ -2,6 +2,7 @@
 
 #include "app/core/clock.h"
 #include "app/core/file_hash.h"
+#include "app/core/optional_text.h"
 #include "app/db/db_session.h"
 #include "app/db/library_database.h"
 #include "app/library/identify/media_name_parser.h"
@@ -82,10 +83,6 @@ tl::expected<void, QString> fillCommonFacts(ScanContext& context, const ScannedF
     return {};
 }
 
-QString trimmedText(const std::optional<QString>& text) {
-    return text ? text->trimmed() : QString();
-}
-
 }  // namespace
 
 tl::expected<int, QString> writeFilmRow(ScanContext& context, const ScannedFile& file, bool removeFromMediaItems) {
@@ -106,7 +103,7 @@ tl::expected<int, QString> writeFilmRow(ScanContext& context, const ScannedFile&
     const ParsedContext parsed = parseMediaName(file.name, file.path, QStringLiteral("Movie"));
     LibraryMovie film;
     if (auto filled = fillCommonFacts(context, file, film, false); !filled) return tl::make_unexpected(filled.error());
-    const QString title = trimmedText(parsed.showName());
+    const QString title = trimmedOrEmpty(parsed.showName());
     if (!title.isEmpty()) film.title = title;
     if (const auto year = parsed.textValue(QStringLiteral("year")); year && !year->isEmpty()) film.year = *year;
     if (title.isEmpty()) {
@@ -140,7 +137,7 @@ tl::expected<int, QString> writeEpisodeRow(ScanContext& context, const ScannedFi
     if (auto filled = fillCommonFacts(context, file, episode, true); !filled) {
         return tl::make_unexpected(filled.error());
     }
-    const QString show = canonicalShowName ? *canonicalShowName : trimmedText(parsed.showName());
+    const QString show = canonicalShowName ? *canonicalShowName : trimmedOrEmpty(parsed.showName());
     if (!show.isEmpty()) episode.showName = show;
     if (const auto season = parsed.season()) episode.season = *season;
     if (const auto number = parsed.episode()) episode.episode = *number;

@@ -21,6 +21,17 @@
 #include <thread>
 
 namespace vlx {
+
+// What probing one row gave, kept until the next write. FileEnrichment::Pending
+// holds these, so the type cannot be file-local.
+struct EnrichmentOutcome {
+    bool episode = false;
+    qint64 id = 0;
+    QDateTime checkedAt;
+    std::optional<MediaQualityReport> report;
+    QString error;
+};
+
 namespace {
 
 // The rows a run works on: every row whose file is on disk, or only the
@@ -31,18 +42,10 @@ SqlCondition runCondition(bool onlyMissing, const std::optional<QStringList>& ro
             std::move(under.params)};
 }
 
-struct Outcome {
-    bool episode = false;
-    qint64 id = 0;
-    QDateTime checkedAt;
-    std::optional<MediaQualityReport> report;
-    QString error;
-};
-
 // Only the columns enrichment owns are written, so that a match or rename made
 // while the probe ran is kept.
 template <class Table>
-DbResult<int> writeOutcome(DbSession& session, const Outcome& outcome) {
+DbResult<int> writeOutcome(DbSession& session, const EnrichmentOutcome& outcome) {
     typename Table::Companion companion;
     companion.fileDataCheckedAt = outcome.checkedAt;
     if (outcome.report) {
@@ -65,7 +68,7 @@ struct FileEnrichment::PageRow {
 
 struct FileEnrichment::Pending {
     std::mutex mutex;
-    std::vector<Outcome> outcomes;
+    std::vector<EnrichmentOutcome> outcomes;
     std::chrono::steady_clock::time_point lastFlush;
 };
 
@@ -194,7 +197,7 @@ void FileEnrichment::runTable(bool episodes, bool onlyMissing, const std::option
 }
 
 void FileEnrichment::enrichRow(bool episode, const PageRow& row, Pending& pending, std::stop_token stop) {
-    Outcome outcome{episode, row.id, services_.clock.now(), std::nullopt, {}};
+    EnrichmentOutcome outcome{episode, row.id, services_.clock.now(), std::nullopt, {}};
     const bool onDisk = services_.fileSystem.exists(row.path);
     if (onDisk) {
         auto report = services_.probe.scoreFile(row.path, stop);
@@ -234,7 +237,7 @@ void FileEnrichment::enrichRow(bool episode, const PageRow& row, Pending& pendin
 }
 
 DbResult<void> FileEnrichment::flush(Pending& pending, bool final) {
-    std::vector<Outcome> taken;
+    std::vector<EnrichmentOutcome> taken;
     {
         std::lock_guard lock(pending.mutex);
         const auto now = services_.clock.steadyNow();
@@ -244,10 +247,10 @@ DbResult<void> FileEnrichment::flush(Pending& pending, bool final) {
         pending.lastFlush = now;
         taken.swap(pending.outcomes);
     }
-    std::stable_partition(taken.begin(), taken.end(), [](const Outcome& outcome) { return outcome.episode; });
+    std::stable_partition(taken.begin(), taken.end(), [](const EnrichmentOutcome& outcome) { return outcome.episode; });
     return services_.database->run([taken = std::move(taken)](DbSession& session) {
         return session.transaction([&]() -> DbResult<void> {
-            for (const Outcome& outcome : taken) {
+            for (const EnrichmentOutcome& outcome : taken) {
                 auto written = outcome.episode ? writeOutcome<LibraryEpisodes>(session, outcome)
                                                : writeOutcome<LibraryMovies>(session, outcome);
                 if (!written) return tl::make_unexpected(written.error());

@@ -32,7 +32,7 @@ bool anyNameMatches(const QStringList& names, const QRegularExpression& pattern)
     return false;
 }
 
-const QRegularExpression& seasonFolderPattern() {
+const QRegularExpression& seasonOrDiscFolderPattern() {
     static const QRegularExpression season(
         QStringLiteral("^(?:seasons?|series|s|specials?|disc|disk|cd|dvd|part|pt|vol(?:ume)?)[\\s._-]*\\d*"
                        "(?:\\s*[-–—to]+\\s*\\d+)?$"),
@@ -88,7 +88,7 @@ bool isCameraNamed(const QString& fileName) {
 }
 
 bool pathHasSeasonFolder(const QString& path) {
-    return anyNameMatches(folderNamesOf(path), seasonFolderPattern());
+    return anyNameMatches(folderNamesOf(path), seasonOrDiscFolderPattern());
 }
 
 bool pathHasFilmFolder(const QString& path) {
@@ -258,7 +258,7 @@ FileIndexer::FolderVerdicts FileIndexer::verdictsOfFolder(const QString& folder)
     FolderVerdicts verdicts = cut > 0 ? verdictsOfFolder(folder.left(cut)) : FolderVerdicts{};
     const QStringView name = QStringView(folder).sliced(cut + 1);
     if (!name.isEmpty()) {
-        verdicts.season = verdicts.season || seasonFolderPattern().match(name).hasMatch();
+        verdicts.season = verdicts.season || seasonOrDiscFolderPattern().match(name).hasMatch();
         verdicts.film = verdicts.film || filmFolderPattern().match(name).hasMatch();
     }
     std::lock_guard lock(context_.mutex);

@@ -1,5 +1,6 @@
 #include "app/library/scan/home_media_rows.h"
 
+#include "app/core/json.h"
 #include "app/core/json_text.h"
 #include "app/db/db_session.h"
 #include "app/db/queries/folder_scope.h"
@@ -9,16 +10,12 @@
 #include "app/library/identify/filename_date.h"
 #include "app/library/scan/file_kinds.h"
 
-#include <nlohmann/json.hpp>
-
 #include <QRegularExpression>
 
 #include <cmath>
 
 namespace vlx {
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 // Whether a Home media item already stands for the file. Saving a new item
 // for it would replace that row (the path is unique) and lose what the user

@@ -1,5 +1,6 @@
 #include "app/library/scan/media_probe.h"
 
+#include "app/core/json.h"
 #include "app/core/json_text.h"
 #include "app/core/process_runner.h"
 #include "app/core/untrusted_json.h"
@@ -12,15 +13,11 @@
 
 #include <QDebug>
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <cmath>
 
 namespace vlx {
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 QString textOf(const Json& object, const char* key) {
     return jsonTextMember(object, key).value_or(QString());

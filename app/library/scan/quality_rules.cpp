@@ -1,8 +1,8 @@
 #include "app/library/scan/quality_rules.h"
 
+#include "app/core/contains_any.h"
+#include "app/core/json.h"
 #include "app/core/json_text.h"
-
-#include <nlohmann/json.hpp>
 
 #include <algorithm>
 
@@ -14,11 +14,6 @@ struct GoodBand {
     double highest;
 };
 
-bool containsAny(const QString& text, std::initializer_list<const char*> parts) {
-    return std::any_of(parts.begin(), parts.end(),
-                       [&](const char* part) { return text.contains(QLatin1String(part)); });
-}
-
 std::optional<GoodBand> bandOf(const QString& codec) {
     const QString name = codec.toLower();
     if (containsAny(name, {"h264", "avc"})) return GoodBand{0.04, 0.12};
@@ -26,8 +21,6 @@ std::optional<GoodBand> bandOf(const QString& codec) {
     if (containsAny(name, {"av1", "av01"})) return GoodBand{0.015, 0.06};
     return std::nullopt;
 }
-
-using Json = nlohmann::ordered_json;
 
 bool isDolbyVisionTag(const QString& codecTag) {
     return containsAny(codecTag.toLower(), {"dovi", "dvhe", "dvh1", "dvav", "dva1"});

@@ -1,20 +1,17 @@
 #include "app/library/scan/stream_facts.h"
 
+#include "app/core/json.h"
 #include "app/core/process_runner.h"
 
 #include <QDebug>
 #include <QFileInfo>
 #include <QRegularExpression>
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <vector>
 
 namespace vlx {
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 constexpr std::chrono::seconds kMeasureTimeLimit{30};
 constexpr int kFewestMeasuredFrames = 8;

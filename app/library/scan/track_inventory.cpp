@@ -1,15 +1,12 @@
 #include "app/library/scan/track_inventory.h"
 
+#include "app/core/json.h"
 #include "app/core/untrusted_json.h"
-
-#include <nlohmann/json.hpp>
 
 #include <stdexcept>
 
 namespace vlx {
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 constexpr const char* kSchema = "vlx-track-inventory";
 

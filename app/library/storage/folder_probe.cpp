@@ -47,11 +47,11 @@ QString errorText(int error) {
     return QString::fromLocal8Bit(std::strerror(error)).trimmed() + QStringLiteral(" (error %1)").arg(error);
 }
 
-QJsonValue optionalText(const std::optional<QString>& text) {
+QJsonValue jsonOfOptionalText(const std::optional<QString>& text) {
     return text ? QJsonValue(*text) : QJsonValue(QJsonValue::Null);
 }
 
-std::optional<QString> textOrNone(const QJsonValue& value) {
+std::optional<QString> optionalTextOfJson(const QJsonValue& value) {
     return value.isString() ? std::optional<QString>(value.toString()) : std::nullopt;
 }
 
@@ -105,8 +105,8 @@ ProbeReply replyToFolderError(int error, const QString& path, ProbeReply reply) 
 }
 
 QByteArray encodeProbeReply(const ProbeReply& reply) {
-    const QJsonArray message{1, static_cast<int>(reply.kind), reply.onNetwork, optionalText(reply.anchor),
-                             optionalText(reply.message)};
+    const QJsonArray message{1, static_cast<int>(reply.kind), reply.onNetwork, jsonOfOptionalText(reply.anchor),
+                             jsonOfOptionalText(reply.message)};
     return QJsonDocument(message).toJson(QJsonDocument::Compact);
 }
 
@@ -122,7 +122,7 @@ ProbeReply decodeProbeReply(const QByteArray& line) {
         return unreadable;
     }
     return ProbeReply{static_cast<StorageProbeAnswer>(static_cast<int>(code)), message[2].toBool(false),
-                      textOrNone(message[3]), textOrNone(message[4])};
+                      optionalTextOfJson(message[3]), optionalTextOfJson(message[4])};
 }
 
 }  // namespace vlx

@@ -21,17 +21,6 @@ namespace {
 // caller stops waiting on its own (a child stuck in the kernel cannot be reaped).
 constexpr std::chrono::milliseconds kStopGrace{250};
 
-// One probe of one folder: its child, the callers waiting for it, and what
-// must run once a child that was given up on has ended.
-struct Flight {
-    std::optional<ProbeReply> reply;
-    bool started = false;
-    std::chrono::steady_clock::time_point startedAt;
-    bool gaveUp = false;
-    bool ended = false;
-    std::vector<std::function<void()>> lateExits;
-};
-
 QString noAnswerText(std::chrono::milliseconds limit) {
     const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(limit).count();
     return QStringLiteral("No answer within %1 %2.")
@@ -84,6 +73,17 @@ QString storageProbeProgram() {
 }
 
 struct StorageProber::State {
+    // One probe of one folder: its child, the callers waiting for it, and what
+    // must run once a child that was given up on has ended.
+    struct Flight {
+        std::optional<ProbeReply> reply;
+        bool started = false;
+        std::chrono::steady_clock::time_point startedAt;
+        bool gaveUp = false;
+        bool ended = false;
+        std::vector<std::function<void()>> lateExits;
+    };
+
     explicit State(Options o) : options(std::move(o)), runner(*options.clock, *options.registry) {}
 
     Options options;

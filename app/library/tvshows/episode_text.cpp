@@ -1,6 +1,8 @@
 #include "app/library/tvshows/episode_text.h"
 
 #include "app/core/formatters.h"
+#include "app/core/optional_text.h"
+#include "app/core/two_digits.h"
 #include "app/library/movies/movie_facts.h"
 #include "app/library/roots/library_display_helpers.h"
 #include "app/library/tvshows/show_facts.h"
@@ -8,14 +10,6 @@
 namespace vlx {
 
 namespace {
-
-bool hasText(const std::optional<QString>& text) {
-    return text && !text->isEmpty();
-}
-
-QString twoDigits(const std::optional<qint64>& number) {
-    return QString::number(number.value_or(0)).rightJustified(2, QLatin1Char('0'));
-}
 
 // The badge colours of the dark and the light theme.
 constexpr quint32 kHdrDark = 0xCE93D8;
@@ -34,7 +28,7 @@ QString episodeTitle(const LibraryEpisode& episode) {
 }
 
 QString episodeCode(const std::optional<qint64>& season, const std::optional<qint64>& episode) {
-    return QLatin1Char('S') + twoDigits(season) + QLatin1Char('E') + twoDigits(episode);
+    return QLatin1Char('S') + twoDigits(season.value_or(0)) + QLatin1Char('E') + twoDigits(episode.value_or(0));
 }
 
 QString episodeTitleLine(const LibraryEpisode& episode) {

@@ -1,10 +1,12 @@
 #include "app/library/tvshows/show_merge.h"
 
 #include "app/core/count_text.h"
+#include "app/core/json_values.h"
 #include "app/db/db_session.h"
 #include "app/db/row_writes.h"
 #include "app/db/tables/identify_attempts_title_overrides.h"
 #include "app/db/tables/track_record_audit_log.h"
+#include "app/library/identify/match_status.h"
 #include "app/library/identify/show_folders.h"
 #include "app/library/tvshows/show_facts.h"
 
@@ -13,7 +15,6 @@
 #include <algorithm>
 #include <optional>
 #include <set>
-#include <type_traits>
 
 namespace vlx {
 
@@ -21,7 +22,6 @@ namespace {
 
 using OrderedJson = nlohmann::ordered_json;
 
-const QString kMatched = QStringLiteral("Matched");
 const QString kUserSource = QStringLiteral("user");
 constexpr qint64 kUserConfidence = 100;
 
@@ -36,7 +36,7 @@ struct SeriesIdentity {
 std::optional<SeriesIdentity> keptIdentityOf(const std::vector<LibraryEpisode>& keptRows) {
     std::vector<std::pair<SeriesIdentity, int>> counts;
     for (const LibraryEpisode& row : keptRows) {
-        if (row.matchStatus != kMatched || (!row.seriesTvdbId && !row.seriesTmdbId)) continue;
+        if (row.matchStatus != kMatchedStatus || (!row.seriesTvdbId && !row.seriesTmdbId)) continue;
         const SeriesIdentity pair{row.seriesTvdbId, row.seriesTmdbId};
         auto it = std::find_if(counts.begin(), counts.end(), [&](const auto& entry) { return entry.first == pair; });
         if (it == counts.end())
@@ -54,17 +54,8 @@ bool needsChange(const LibraryEpisode& row, const QString& keptName, const std::
     if (row.showName != keptName) return true;
     if (!identity) return false;
     return row.seriesTvdbId != identity->tvdbId || row.seriesTmdbId != identity->tmdbId ||
-           row.matchStatus != kMatched || row.matchNotes.has_value() || row.matchConfidence != kUserConfidence ||
+           row.matchStatus != kMatchedStatus || row.matchNotes.has_value() || row.matchConfidence != kUserConfidence ||
            row.matchSource != kUserSource;
-}
-
-template <class T>
-OrderedJson jsonOrNull(const std::optional<T>& value) {
-    if (!value) return nullptr;
-    if constexpr (std::is_same_v<T, QString>)
-        return value->toStdString();
-    else
-        return *value;
 }
 
 OrderedJson wroteObject(const QString& keptName, const std::optional<SeriesIdentity>& identity) {
@@ -73,7 +64,7 @@ OrderedJson wroteObject(const QString& keptName, const std::optional<SeriesIdent
     if (identity) {
         wrote["series_tvdb_id"] = jsonOrNull(identity->tvdbId);
         wrote["series_tmdb_id"] = jsonOrNull(identity->tmdbId);
-        wrote["match_status"] = kMatched.toStdString();
+        wrote["match_status"] = kMatchedStatus.toStdString();
         wrote["match_source"] = kUserSource.toStdString();
         wrote["match_confidence"] = kUserConfidence;
     }
@@ -137,7 +128,7 @@ DbResult<int> writeKeptValues(DbSession& session, const std::vector<qint64>& ids
                                     : QByteArrayLiteral("show_name = ?");
     SqlParams fixed{keptName};
     if (identity) {
-        fixed.insert(fixed.end(), {valueOf(identity->tvdbId), valueOf(identity->tmdbId), kMatched,
+        fixed.insert(fixed.end(), {valueOf(identity->tvdbId), valueOf(identity->tmdbId), kMatchedStatus,
                                    SqlValue(kUserConfidence), kUserSource});
     }
     int changed = 0;
@@ -220,12 +211,6 @@ DbResult<void> writeTrackRecord(DbSession& session, const QString& folder, const
     return {};
 }
 
-OrderedJson textList(const QStringList& texts) {
-    OrderedJson list = OrderedJson::array();
-    for (const QString& text : texts) list.push_back(text.toStdString());
-    return list;
-}
-
 }  // namespace
 
 DbResult<ShowMergeResult> mergeShows(DbSession& session, const ShowMergeRequest& request, const QDateTime& now) {
@@ -283,10 +268,11 @@ DbResult<ShowMergeResult> mergeShows(DbSession& session, const ShowMergeRequest&
             return tl::make_unexpected(done.error());
 
         OrderedJson details = OrderedJson::object();
-        details["from"] = textList(sources);
+        details["from"] = jsonTextList(sources);
         details["into"] = keptName.toStdString();
         details["episodes"] = result.episodes;
-        if (!result.chosenNamesRemoved.isEmpty()) details["chosenNamesRemoved"] = textList(result.chosenNamesRemoved);
+        if (!result.chosenNamesRemoved.isEmpty())
+            details["chosenNamesRemoved"] = jsonTextList(result.chosenNamesRemoved);
         if (auto done = writeAudit(session, now, QStringLiteral("merge_shows"), folder, details); !done)
             return tl::make_unexpected(done.error());
         return result;

@@ -13,14 +13,6 @@ namespace vlx {
 
 namespace {
 
-QString needsDecisionOption(int count) {
-    return QStringLiteral("Needs a match decision (%1)").arg(count);
-}
-
-QString duplicatesOption(int count) {
-    return QStringLiteral("Duplicates only (%1)").arg(count);
-}
-
 TickState selectAllState(const std::vector<const LibraryEpisode*>& visible, const QSet<QString>& selectedPaths) {
     if (!visible.empty() && std::all_of(visible.begin(), visible.end(), [&](const LibraryEpisode* episode) {
             return selectedPaths.contains(episode->filePath);
@@ -124,13 +116,13 @@ ShowPageView buildShowPageView(const QString& showKey, const std::vector<const L
 
     if (view.seasonControls) view.filters.push_back({kSeasonFilterLabel, view.seasonFilter, seasonOptions, kAllChoice});
     view.filters.push_back({kStatusFilterLabel,
-                            choices.needsDecisionOnly ? needsDecisionOption(view.decisionCount) : kAllChoice,
-                            {kAllChoice, needsDecisionOption(view.decisionCount)},
+                            choices.needsDecisionOnly ? needsDecisionFilterOption(view.decisionCount) : kAllChoice,
+                            {kAllChoice, needsDecisionFilterOption(view.decisionCount)},
                             kAllChoice});
     if (view.duplicatedCount > 0) {
         view.filters.push_back({kDuplicateStatusFilterLabel,
-                                duplicatesOnly ? duplicatesOption(view.duplicatedCount) : kAllChoice,
-                                {kAllChoice, duplicatesOption(view.duplicatedCount)},
+                                duplicatesOnly ? duplicatesFilterOption(view.duplicatedCount) : kAllChoice,
+                                {kAllChoice, duplicatesFilterOption(view.duplicatedCount)},
                                 kAllChoice});
     }
     const QLocale english(QLocale::English);
@@ -138,6 +130,14 @@ ShowPageView buildShowPageView(const QString& showKey, const std::vector<const L
                           .arg(english.toString(static_cast<qlonglong>(view.visible.size())),
                                english.toString(static_cast<qlonglong>(view.episodes.size())));
     return view;
+}
+
+QString needsDecisionFilterOption(int count) {
+    return QStringLiteral("Needs a match decision (%1)").arg(count);
+}
+
+QString duplicatesFilterOption(qsizetype count) {
+    return QStringLiteral("Duplicates only (%1)").arg(count);
 }
 
 void chooseShowPageFilter(ShowPageChoices& choices, const QString& label, const QString& option) {

@@ -97,6 +97,11 @@ inline const QString kSeasonFilterLabel = QStringLiteral("season");
 inline const QString kStatusFilterLabel = QStringLiteral("status");
 inline const QString kDuplicateStatusFilterLabel = QStringLiteral("duplicate status");
 
+// The options that filter episodes by their state, with the count each keeps:
+// "Needs a match decision (3)", "Duplicates only (2)".
+QString needsDecisionFilterOption(int count);
+QString duplicatesFilterOption(qsizetype count);
+
 // Applies an option chosen in one of the show page's drop-downs.
 void chooseShowPageFilter(ShowPageChoices& choices, const QString& label, const QString& option);
 

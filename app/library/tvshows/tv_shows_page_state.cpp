@@ -12,20 +12,8 @@ namespace vlx {
 
 namespace {
 
-const QString kMatchStatusLabel = QStringLiteral("match status");
-const QString kDuplicateStatusLabel = QStringLiteral("duplicate status");
-const QString kResolutionLabel = QStringLiteral("resolution");
-const QString kCodecLabel = QStringLiteral("codec");
-const QString kHdrLabel = QStringLiteral("HDR");
-
-QString needsDecisionOption(int count) {
-    return QStringLiteral("Needs a match decision (%1)").arg(count);
-}
-QString matchedOption(int count) {
+QString matchedFilterOption(int count) {
     return QStringLiteral("Matched (%1)").arg(count);
-}
-QString duplicatesOption(qsizetype count) {
-    return QStringLiteral("Duplicates only (%1)").arg(count);
 }
 
 QString groupedCount(qsizetype count) {
@@ -316,17 +304,17 @@ std::vector<TvFilterControl> TvShowsPageState::filterControls() const {
     std::vector<TvFilterControl> controls;
     if (needsDecisionCount_ > 0 || matchedCount_ > 0) {
         TvFilterControl control{kMatchStatusLabel, kAllChoice, {kAllChoice}, kAllChoice};
-        if (needsDecisionCount_ > 0) control.options << needsDecisionOption(needsDecisionCount_);
-        if (matchedCount_ > 0) control.options << matchedOption(matchedCount_);
+        if (needsDecisionCount_ > 0) control.options << needsDecisionFilterOption(needsDecisionCount_);
+        if (matchedCount_ > 0) control.options << matchedFilterOption(matchedCount_);
         if (choices.needsDecisionOnly) {
-            control.value = needsDecisionOption(needsDecisionCount_);
+            control.value = needsDecisionFilterOption(needsDecisionCount_);
         } else if (choices.matchedOnly) {
-            control.value = matchedOption(matchedCount_);
+            control.value = matchedFilterOption(matchedCount_);
         }
         controls.push_back(control);
     }
     if (!duplicatesPerShow_.isEmpty()) {
-        const QString option = duplicatesOption(duplicatesPerShow_.size());
+        const QString option = duplicatesFilterOption(duplicatesPerShow_.size());
         controls.push_back(
             {kDuplicateStatusLabel, choices.duplicatesOnly ? option : kAllChoice, {kAllChoice, option}, kAllChoice});
     }

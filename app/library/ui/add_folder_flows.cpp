@@ -16,10 +16,6 @@ namespace {
 
 enum class AddPlace { settingsSection, storagePage, libraryPage };
 
-bool stillShown(const QPointer<QWidget>& view) {
-    return view && view->isVisible();
-}
-
 void addRootFrom(AddPlace place, QWidget* view, LibraryRootsState& state, const LibraryFolderQuestions& questions) {
     const QPointer<QWidget> guard(view);
     const auto picked =

@@ -1,6 +1,7 @@
 #include "app/library/ui/drift_timeline.h"
 
 #include "app/ui_kit/app_palette.h"
+#include "app/ui_kit/color_math.h"
 #include "app/ui_kit/ui_scope.h"
 
 #include <QMouseEvent>
@@ -14,11 +15,6 @@ namespace {
 
 double lastOf(const std::vector<double>& times) {
     return times.empty() ? 0.0 : times.back();
-}
-
-QColor withAlpha(QColor colour, double alpha) {
-    colour.setAlphaF(static_cast<float>(alpha));
-    return colour;
 }
 
 }  // namespace
@@ -66,9 +62,9 @@ DriftTimelinePicture DriftTimeline::picture() const {
     const QColor orange(0xF9, 0x73, 0x16);
     DriftTimelineColours colours{palette.successColor(),
                                  palette.warningTextColor(),
-                                 withAlpha(palette.successColor(), 0.15),
-                                 withAlpha(palette.successColor(), 0.08),
-                                 withAlpha(orange, 0.18),
+                                 withOpacity(palette.successColor(), 0.15),
+                                 withOpacity(palette.successColor(), 0.08),
+                                 withOpacity(orange, 0.18),
                                  orange,
                                  palette.strongBorderColor(),
                                  palette.textSecondaryColor(),

@@ -13,7 +13,7 @@ namespace vlx {
 
 namespace {
 
-struct RemovalOutcome {
+struct EntryRemovalOutcome {
     int removed = 0;
     std::optional<QString> error;
     QStringList messages;
@@ -178,7 +178,7 @@ void LibraryEntryRemover::remove(Request request, bool keepOutOfScans) {
     // A whole series is kept out by its show folder, which also keeps out the
     // episodes added to it later; file by file without one.
     const std::optional<QString> folder = keepOutOfScans ? request.showFolder : std::nullopt;
-    calls_.run<RemovalOutcome>(
+    calls_.run<EntryRemovalOutcome>(
         [removal = removal_, kind, ids = request.ids, keepOutOfScans, folder](std::stop_token) {
             int deleted = 0;
             auto recorded = removal->recordLibraryRemoval(
@@ -189,10 +189,10 @@ void LibraryEntryRemover::remove(Request request, bool keepOutOfScans) {
                     return count;
                 },
                 keepOutOfScans && !folder, folder);
-            if (!recorded) return RemovalOutcome{0, recorded.error().message, {}};
-            return RemovalOutcome{deleted, std::nullopt, recorded->messages};
+            if (!recorded) return EntryRemovalOutcome{0, recorded.error().message, {}};
+            return EntryRemovalOutcome{deleted, std::nullopt, recorded->messages};
         },
-        [this, kind, keepOutOfScans, onRemoved = std::move(request.onRemoved)](const RemovalOutcome& outcome) {
+        [this, kind, keepOutOfScans, onRemoved = std::move(request.onRemoved)](const EntryRemovalOutcome& outcome) {
             if (!viewShown()) {
                 Q_EMIT finished(!outcome.error);
                 return;
@@ -239,13 +239,13 @@ QWidget* LibraryEntryRemover::undoButton(std::vector<qint64> entryIds, const QSt
 
 void LibraryEntryRemover::undoRemoval(const std::vector<qint64>& entryIds, const QString& label, bool plural) {
     const int entries = static_cast<int>(entryIds.size());
-    calls_.run<RemovalOutcome>(
+    calls_.run<EntryRemovalOutcome>(
         [removal = removal_, entryIds](std::stop_token) {
             auto undone = removal->undoRemovalEntries(entryIds);
-            if (!undone) return RemovalOutcome{0, std::nullopt, {undone.error().message}};
-            return RemovalOutcome{undone->restored, std::nullopt, undone->messages};
+            if (!undone) return EntryRemovalOutcome{0, std::nullopt, {undone.error().message}};
+            return EntryRemovalOutcome{undone->restored, std::nullopt, undone->messages};
         },
-        [this, label, plural, entries](const RemovalOutcome& outcome) {
+        [this, label, plural, entries](const EntryRemovalOutcome& outcome) {
             if (viewShown()) {
                 showLibraryNotice(view_,
                                   removalUndoneNotice(label, plural, outcome.removed, entries, outcome.messages));

@@ -4,6 +4,7 @@
 #include "app/library/ui/root_question_dialog.h"
 
 #include <QFileDialog>
+#include <QWidget>
 
 namespace vlx {
 
@@ -36,6 +37,10 @@ LibraryRootQuestions LibraryRootQuestions::standard() {
         return askRootQuestion(parent, question) == RootQuestionAnswer::primary;
     };
     return questions;
+}
+
+bool stillShown(const QPointer<QWidget>& view) {
+    return view && view->isVisible();
 }
 
 }  // namespace vlx

@@ -2,6 +2,7 @@
 
 #include "app/library/roots/root_screen_texts.h"
 
+#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -37,5 +38,10 @@ struct LibraryRootQuestions {
     // The standard picker and dialogs.
     static LibraryRootQuestions standard();
 };
+
+// Whether the screen that asked is still there and shown, so that the answer
+// is worth acting on: a question waits in its own event loop, during which
+// the screen can close or be left.
+bool stillShown(const QPointer<QWidget>& view);
 
 }  // namespace vlx

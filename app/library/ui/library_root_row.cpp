@@ -34,7 +34,7 @@ QList<ComboOption> kindOptions(const QString& storedKind) {
             comboOption(mixed, QStringLiteral("Mixed"))};
 }
 
-QToolButton* iconButton(const QString& tooltip) {
+QToolButton* rootRowButton(const QString& tooltip) {
     auto* button = new QToolButton;
     button->setToolTip(tooltip);
     button->setAutoRaise(true);
@@ -78,9 +78,9 @@ LibraryRootRow::LibraryRootRow(const LibraryRoot& root, Actions actions, QWidget
       lastScan_(new QLabel),
       status_(new ElidedLabel(QString(), 1)),
       rescan_(
-          iconButton(QStringLiteral("Rescan this folder: adds new files and marks files that are gone as missing"))),
+          rootRowButton(QStringLiteral("Rescan this folder: adds new files and marks files that are gone as missing"))),
       scanning_(new ProgressRing(16, 2)),
-      remove_(iconButton(QStringLiteral("Remove folder"))),
+      remove_(rootRowButton(QStringLiteral("Remove folder"))),
       removing_(makeRemovingMark()) {
     setObjectName(QStringLiteral("libraryRootRow"));
     auto* row = new QHBoxLayout(this);

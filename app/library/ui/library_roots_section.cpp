@@ -19,7 +19,7 @@ namespace vlx {
 
 namespace {
 
-QWidget* emptyRootsPanel() {
+QWidget* noFoldersYetPanel() {
     auto* body = new QWidget;
     auto* column = new QVBoxLayout(body);
     column->setSpacing(4);
@@ -50,7 +50,7 @@ LibraryRootsSection::LibraryRootsSection(LibraryRootsServices services, LibraryR
       scanAll_(secondaryButton(QStringLiteral("Scan all"))),
       scanAllRing_(new ProgressRing(14, 2)),
       count_(toneLabel(QString(), 11, TextTone::Muted, 400, nullptr, false)),
-      empty_(emptyRootsPanel()),
+      empty_(noFoldersYetPanel()),
       rowsColumn_(new QVBoxLayout) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

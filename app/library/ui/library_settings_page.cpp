@@ -36,7 +36,7 @@ QLabel* iconLabel(const QString& icon, int size) {
     return label;
 }
 
-QWidget* emptyRootsPanel() {
+QWidget* noRootsYetPanel() {
     auto* body = new QWidget;
     auto* row = new QHBoxLayout(body);
     row->addWidget(iconLabel(QStringLiteral("folder"), 28), 0, Qt::AlignTop);
@@ -152,7 +152,7 @@ QWidget* LibrarySettingsPage::rootsSection() {
     loading_ = new ProgressRing(20, 2.5);
     loadError_ = toneLabel(QString(), 11, TextTone::Primary);
     new RestyleHook(loadError_, [this] { setTextColour(loadError_, paletteOf(loadError_).errorTextColor()); });
-    empty_ = emptyRootsPanel();
+    empty_ = noRootsYetPanel();
     auto* cards = new QWidget;
     cardsColumn_ = new QVBoxLayout(cards);
     cardsColumn_->setContentsMargins(0, 0, 0, 0);

@@ -11,7 +11,7 @@ namespace vlx {
 
 namespace {
 
-constexpr int kMaxWidth = 520;
+constexpr int kRemoveDialogMaxWidth = 520;
 
 QLabel* named(QLabel* label, const char* key) {
     label->setObjectName(QLatin1String(key));
@@ -30,7 +30,7 @@ RemoveOrDeleteDialog::RemoveOrDeleteDialog(const RemoveOrDeleteSubject& subject,
       remove_(secondaryButton(texts_.removeButton(false))),
       delete_(new PrimaryButton(texts_.deleteButton)) {
     setWindowTitle(texts_.title);
-    setMaximumWidth(kMaxWidth);
+    setMaximumWidth(kRemoveDialogMaxWidth);
     keepOut_->setObjectName(QStringLiteral("remove-or-delete-keep-out"));
     cancel_->setObjectName(QStringLiteral("remove-or-delete-cancel"));
     remove_->setObjectName(QStringLiteral("remove-or-delete-remove"));

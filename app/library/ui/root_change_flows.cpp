@@ -14,10 +14,6 @@ namespace vlx {
 
 namespace {
 
-bool stillShown(const QPointer<QWidget>& view) {
-    return view && view->isVisible();
-}
-
 enum class RemovalPlace { libraryPage, settingsSection };
 
 void removeRootFrom(RemovalPlace place, QWidget* view, LibraryRootsState& state, const LibraryRootQuestions& questions,

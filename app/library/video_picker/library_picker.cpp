@@ -1,6 +1,7 @@
 #include "app/library/video_picker/library_picker.h"
 
 #include "app/core/count_text.h"
+#include "app/core/optional_text.h"
 #include "app/library/identify/show_folders.h"
 #include "app/library/scan/file_kinds.h"
 
@@ -23,10 +24,6 @@ bool isReadable(const QString& integrityStatus) {
 template <class Row>
 bool isListable(const Row& row, bool hideSubtitled) {
     return !row.isMissing && isReadable(row.integrityStatus) && !(hideSubtitled && row.subtitlePath.has_value());
-}
-
-QString trimmedOrEmpty(const std::optional<QString>& text) {
-    return text ? text->trimmed() : QString();
 }
 
 QString episodeGroup(LibraryPickerState& state, const LibraryEpisode& episode) {

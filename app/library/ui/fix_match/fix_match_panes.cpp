@@ -14,8 +14,8 @@
 namespace vlx {
 namespace {
 
-constexpr int kPosterWidth = 40;
-constexpr int kPosterHeight = 60;
+constexpr int kCandidatePosterWidth = 40;
+constexpr int kCandidatePosterHeight = 60;
 constexpr int kLabelWidth = 110;
 
 }  // namespace
@@ -48,7 +48,7 @@ void WhatVlxHasPanel::setRows(const std::vector<PanelRow>& rows) {
 CandidateList::CandidateList(std::shared_ptr<PosterArtLookups> posters, bool films, QWidget* parent)
     : QListWidget(parent), posters_(std::move(posters)), films_(films) {
     setObjectName(QStringLiteral("fix-match-candidates"));
-    setIconSize(QSize(kPosterWidth, kPosterHeight));
+    setIconSize(QSize(kCandidatePosterWidth, kCandidatePosterHeight));
     setSelectionMode(QAbstractItemView::SingleSelection);
     setWordWrap(true);
     setUniformItemSizes(true);
@@ -71,8 +71,8 @@ void CandidateList::setCandidates(const std::vector<Json>& candidates) {
                 if (!self || self->generation_ != generation || !bytes) return;
                 const QImage picture = QImage::fromData(*bytes);
                 if (picture.isNull() || self->item(row) == nullptr) return;
-                self->item(row)->setIcon(QPixmap::fromImage(
-                    picture.scaled(kPosterWidth, kPosterHeight, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+                self->item(row)->setIcon(QPixmap::fromImage(picture.scaled(
+                    kCandidatePosterWidth, kCandidatePosterHeight, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
             });
     }
 }

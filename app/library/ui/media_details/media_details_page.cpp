@@ -45,7 +45,7 @@ QToolButton* iconButton(const QString& tooltip, const QString& name, QWidget* pa
     return button;
 }
 
-void clearLayout(QLayout* layout) {
+void deleteLayoutItems(QLayout* layout) {
     while (QLayoutItem* item = layout->takeAt(0)) {
         delete item->widget();
         delete item;
@@ -175,12 +175,12 @@ void MediaDetailsPage::showDetails(const MediaDetails& details, const PosterThum
     poster_->setSource(poster);
     summary_->setText(details.summaryLine);
 
-    clearLayout(chipsArea_->layout());
+    deleteLayoutItems(chipsArea_->layout());
     if (details.chips.anySet()) chipsArea_->layout()->addWidget(new AttentionChips(details.chips, 1, chipsArea_));
     chipsArea_->setVisible(details.chips.anySet());
     // Pieces made again show at once, not on the next turn of the event loop.
     const auto replace = [](QVBoxLayout* area, QWidget* piece) {
-        clearLayout(area);
+        deleteLayoutItems(area);
         area->addWidget(piece);
         piece->show();
     };

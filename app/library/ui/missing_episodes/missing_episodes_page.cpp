@@ -41,7 +41,7 @@ QLabel* iconLabel(QWidget* owner, std::function<QPixmap(const AppPalette&, qreal
     return icon;
 }
 
-QLabel* centred(QLabel* label) {
+QLabel* centredLabel(QLabel* label) {
     label->setAlignment(Qt::AlignHCenter);
     return label;
 }
@@ -171,7 +171,7 @@ void MissingEpisodesPage::rebuildBody() {
         rows->addStretch(1);
         rows->addWidget(new ProgressRing(48, 4), 0, Qt::AlignHCenter);
         rows->addWidget(
-            centred(toneLabel(QStringLiteral("Scanning library against TVDB data…"), 14, TextTone::Secondary)));
+            centredLabel(toneLabel(QStringLiteral("Scanning library against TVDB data…"), 14, TextTone::Secondary)));
         rows->addStretch(1);
     } else if (!report) {
         rows->addWidget(emptyBody(), 1);
@@ -201,9 +201,9 @@ QWidget* MissingEpisodesPage::emptyBody() {
         return tintedPixmap(style()->standardIcon(QStyle::SP_FileDialogContentsView), palette.textMutedColor(), 40,
                             ratio);
     }));
-    rows->addWidget(centred(toneLabel(QStringLiteral("Missing episodes fill in automatically in the background."), 14,
-                                      TextTone::Secondary)));
-    rows->addWidget(centred(toneLabel(QStringLiteral("Press Scan to check right now."), 14, TextTone::Secondary)));
+    rows->addWidget(centredLabel(toneLabel(QStringLiteral("Missing episodes fill in automatically in the background."),
+                                           14, TextTone::Secondary)));
+    rows->addWidget(centredLabel(toneLabel(QStringLiteral("Press Scan to check right now."), 14, TextTone::Secondary)));
     rows->addStretch(1);
     rows->addWidget(creditLine());
     return body;

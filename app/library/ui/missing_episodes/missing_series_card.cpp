@@ -2,6 +2,7 @@
 
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/clipboard_copy.h"
+#include "app/ui_kit/color_math.h"
 #include "app/ui_kit/elided_label.h"
 #include "app/ui_kit/feature_views.h"
 #include "app/ui_kit/glyphs.h"
@@ -20,11 +21,6 @@
 
 namespace vlx {
 namespace {
-
-QColor withAlpha(QColor colour, double alpha) {
-    colour.setAlphaF(static_cast<float>(alpha));
-    return colour;
-}
 
 int scaled(const QWidget* widget, double length) {
     return qRound(responsiveScaleOf(widget).scaleByWidth(length));
@@ -51,7 +47,7 @@ QLabel* badge(const QString& text, int weight) {
 
 QString tintedStyle(const QColor& tone, double tint, int radius) {
     return QStringLiteral("QLabel { color: %1; background: %2; border-radius: %3px; padding: 1px 6px; }")
-        .arg(tone.name(QColor::HexArgb), withAlpha(tone, tint).name(QColor::HexArgb))
+        .arg(tone.name(QColor::HexArgb), withOpacity(tone, tint).name(QColor::HexArgb))
         .arg(radius);
 }
 
@@ -178,7 +174,7 @@ MissingSeriesCard::MissingSeriesCard(const MissingEpisodesViewState::SeriesRows&
         if (seasons_)
             seasons_->setFixedHeight(std::min(static_cast<int>(listRows_.size()) * rowHeight,
                                               scaled(this, kSeasonListMaxHeight)));
-        frame->setFill(expanded ? withAlpha(palette.accentColor(), 0.08) : palette.surfaceColor());
+        frame->setFill(expanded ? withOpacity(palette.accentColor(), 0.08) : palette.surfaceColor());
         frame->setBorder(expanded ? palette.accentColor() : palette.borderColor(), 1);
         showPoster();
         count->setStyleSheet(tintedStyle(palette.dangerTextColor(), 0.12, 6));

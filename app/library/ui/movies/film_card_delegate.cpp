@@ -5,6 +5,7 @@
 #include "app/library/movies/movie_roles.h"
 #include "app/library/ui/movies/film_paint_pieces.h"
 #include "app/library/ui/movies/poster_thumbnail.h"
+#include "app/ui_kit/color_math.h"
 #include "app/ui_kit/feature_cards.h"
 #include "app/ui_kit/ui_scope.h"
 
@@ -21,17 +22,8 @@ namespace vlx {
 
 namespace {
 
-QColor withAlpha(QColor colour, double alpha) {
-    colour.setAlphaF(static_cast<float>(alpha));
-    return colour;
-}
-
 AppPalette paletteFor(const QStyleOptionViewItem& option) {
     return paletteOf(option.widget);
-}
-
-QColor badgeColour(const QString& label, const AppPalette& palette) {
-    return isCautionMatchBadge(label) ? palette.amberAccentColor() : palette.dangerTextColor();
 }
 
 }  // namespace
@@ -127,7 +119,7 @@ void FilmCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
     painter->setPen(QPen(selected ? palette.accentColor() : palette.borderColor(), 1));
-    painter->setBrush(selected ? withAlpha(palette.accentColor(), 0.12) : palette.subtleSurfaceColor());
+    painter->setBrush(selected ? withOpacity(palette.accentColor(), 0.12) : palette.subtleSurfaceColor());
     painter->drawRoundedRect(r.frame, 6, 6);
 
     paintPoster(*painter, r.poster, index.data(movie_roles::Poster).value<QImage>(), fallbackIcon_, palette);
@@ -136,10 +128,10 @@ void FilmCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
         const QString label = matchReader_(film).decisionLabel.value_or(QString());
         const QFont badgeFont = sizedFont(base, m.smallSize * 0.9, QFont::DemiBold);
         painter->setPen(Qt::NoPen);
-        painter->setBrush(withAlpha(palette.subtleSurfaceColor(), 0.92));
+        painter->setBrush(withOpacity(palette.subtleSurfaceColor(), 0.92));
         painter->drawRoundedRect(r.badge, 4, 4);
         paintChip(*painter, r.badge, QFontMetricsF(badgeFont).elidedText(label, Qt::ElideRight, r.badge.width() - 8),
-                  badgeColour(label, palette), badgeFont);
+                  matchBadgeColour(label, palette), badgeFont);
     }
 
     // Meta row: film icon, year, attention flags, duplicate chip, episode warning.

@@ -2,6 +2,8 @@
 
 #include "app/library/movies/movie_roles.h"
 #include "app/ui_kit/basic_controls.h"
+#include "app/ui_kit/color_math.h"
+#include "app/ui_kit/feature_cards.h"
 #include "app/ui_kit/glyphs.h"
 
 #include <QFontMetricsF>
@@ -16,11 +18,6 @@
 namespace vlx {
 
 namespace {
-
-QColor withAlpha(QColor colour, double alpha) {
-    colour.setAlphaF(static_cast<float>(alpha));
-    return colour;
-}
 
 QColor pick(const AppPalette& palette, QRgb dark, QRgb light) {
     return QColor(palette.isDark() ? dark : light);
@@ -112,8 +109,8 @@ QSizeF chipSize(const QString& text, const QFont& font) {
 void paintChip(QPainter& painter, const QRectF& rect, const QString& text, const QColor& colour, const QFont& font) {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(withAlpha(colour, 0.40), 1));
-    painter.setBrush(withAlpha(colour, 0.15));
+    painter.setPen(QPen(withOpacity(colour, 0.40), 1));
+    painter.setBrush(withOpacity(colour, 0.15));
     painter.drawRoundedRect(rect.adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
     painter.setFont(font);
     painter.setPen(colour);
@@ -230,6 +227,14 @@ QFont sizedFont(const QFont& base, double pixelSize, int weight) {
     font.setPixelSize(std::max(1, int(std::lround(pixelSize))));
     font.setWeight(static_cast<QFont::Weight>(weight));
     return font;
+}
+
+int pixelSide(double side) {
+    return std::max(1, int(std::lround(side)));
+}
+
+QColor matchBadgeColour(const QString& label, const AppPalette& palette) {
+    return isCautionMatchBadge(label) ? palette.amberAccentColor() : palette.dangerTextColor();
 }
 
 ResponsiveScale scaleOf(const QStyleOptionViewItem& option) {

@@ -72,6 +72,13 @@ QStringList elidedLines(const QString& text, const QFont& font, double width, in
 // The font of the widget at a pixel size and weight.
 QFont sizedFont(const QFont& base, double pixelSize, int weight = QFont::Normal);
 
+// A scaled side rounded to whole pixels, at least 1, for drawing an icon.
+int pixelSide(double side);
+
+// The colour of a match badge: amber for one that asks for caution, red for
+// the others.
+QColor matchBadgeColour(const QString& label, const AppPalette& palette);
+
 // What the film delegates read of a drawn entry: the view's scale (a
 // standard window's when drawn without one), its font, the entry's film and
 // its attention flags.

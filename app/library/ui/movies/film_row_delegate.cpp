@@ -23,7 +23,7 @@ namespace vlx {
 
 namespace {
 
-struct RowMetrics {
+struct FilmRowMetrics {
     double padding = 0;
     double gap = 0;
     double titleSize = 0;
@@ -36,8 +36,8 @@ struct RowMetrics {
     double button = 0;
 };
 
-RowMetrics rowMetrics(const ResponsiveScale& scale) {
-    RowMetrics m;
+FilmRowMetrics filmRowMetrics(const ResponsiveScale& scale) {
+    FilmRowMetrics m;
     m.padding = scale.scaledSpacing(8);
     m.gap = scale.scaledSpacing(4);
     m.titleSize = scale.factor * 13;
@@ -112,7 +112,7 @@ void paintButtonGlyph(QPainter& painter, const QRectF& rect, FilmRowButton butto
 }  // namespace
 
 double filmRowHeight(const ResponsiveScale& scale) {
-    const RowMetrics m = rowMetrics(scale);
+    const FilmRowMetrics m = filmRowMetrics(scale);
     return m.padding * 2 + m.titleLine + m.gap + m.factLine + m.gap + m.pathLine + 1;
 }
 
@@ -122,7 +122,7 @@ FilmRowDelegate::FilmRowDelegate(FilmMatchReader matchReader, QObject* parent)
 FilmRowRegions FilmRowDelegate::regions(const QStyleOptionViewItem& option, const QModelIndex& index) const {
     FilmRowRegions r;
     if (index.data(movie_roles::IsGenreHeader).toBool()) return r;
-    const RowMetrics m = rowMetrics(scaleOf(option));
+    const FilmRowMetrics m = filmRowMetrics(scaleOf(option));
     const QRectF row(option.rect);
     const LibraryMovie film = filmOf(index);
     const FilmMatchReading match = matchReader_(film);
@@ -177,7 +177,7 @@ void FilmRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
         painter->restore();
         return;
     }
-    const RowMetrics m = rowMetrics(scale);
+    const FilmRowMetrics m = filmRowMetrics(scale);
     const LibraryMovie film = filmOf(index);
     const FilmMatchReading match = matchReader_(film);
     const FilmRowRegions r = regions(option, index);
@@ -316,7 +316,7 @@ QString FilmRowDelegate::tooltipAt(const QStyleOptionViewItem& option, const QMo
     const AttentionFlags flags = flagsOf(index, film);
     const std::vector<AttentionIcon> icons = attentionIcons(flags, paletteOf(option.widget));
     const double side = r.statusIcon.width();
-    double x = r.statusIcon.right() + rowMetrics(scaleOf(option)).gap;
+    double x = r.statusIcon.right() + filmRowMetrics(scaleOf(option)).gap;
     for (const AttentionIcon& icon : icons) {
         if (QRectF(x, r.statusIcon.top(), side, side).contains(at)) return icon.tooltip;
         x += side * 1.25;

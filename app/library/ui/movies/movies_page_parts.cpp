@@ -33,7 +33,7 @@ MoviesPage* pageOf(QObject* object) {
     return nullptr;
 }
 
-std::optional<LibraryMovie> movieAt(const QModelIndex& index) {
+std::optional<LibraryMovie> optionalMovieAt(const QModelIndex& index) {
     const QVariant movie = index.data(movie_roles::Movie);
     if (!movie.isValid()) return std::nullopt;
     return movie.value<LibraryMovie>();
@@ -267,7 +267,7 @@ MoviesPageParts moviesPageParts(MoviesPartsServices services) {
             QObject::connect(&rows, &FilmRowDelegate::fixMatchRequested, &rows,
                              [rows = &rows, shared](const QModelIndex& index) {
                                  MoviesPage* page = pageOf(rows);
-                                 const auto movie = movieAt(index);
+                                 const auto movie = optionalMovieAt(index);
                                  if (page != nullptr && movie) shared->fixMatch(page, *movie);
                              });
         }
@@ -277,7 +277,7 @@ MoviesPageParts moviesPageParts(MoviesPartsServices services) {
             QObject::connect(&rows, &FilmRowDelegate::removeOrDeleteRequested, &rows,
                              [rows = &rows, shared](const QModelIndex& index) {
                                  MoviesPage* page = pageOf(rows);
-                                 const auto movie = movieAt(index);
+                                 const auto movie = optionalMovieAt(index);
                                  if (page == nullptr || !movie) return;
                                  toolsOf(*page, *shared)
                                      .remover->removeEntries(LibraryEntryKind::movie, {movie->id}, {}, std::nullopt,
@@ -287,14 +287,14 @@ MoviesPageParts moviesPageParts(MoviesPartsServices services) {
         QObject::connect(&rows, &FilmRowDelegate::actionsMenuRequested, &rows,
                          [rows = &rows, shared](const QModelIndex& index, const QPoint& at) {
                              MoviesPage* page = pageOf(rows);
-                             const auto movie = movieAt(index);
+                             const auto movie = optionalMovieAt(index);
                              if (page == nullptr || !movie) return;
                              openFilmActionsMenu(page, *movie, menuContextOn(*page, *movie, *shared), at);
                          });
         QObject::connect(
             &rows, &FilmRowDelegate::addToPlaylistRequested, &rows, [rows = &rows, shared](const QModelIndex& index) {
                 MoviesPage* page = pageOf(rows);
-                const auto movie = movieAt(index);
+                const auto movie = optionalMovieAt(index);
                 if (page == nullptr || !movie) return;
                 toolsOf(*page, *shared).playlists->addFilm(moviePlaylistEntry(*movie, displayTitleOn(*page, *movie)));
             });

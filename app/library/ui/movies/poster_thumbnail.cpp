@@ -2,6 +2,7 @@
 
 #include "app/library/ui/movies/film_paint_pieces.h"
 #include "app/ui_kit/basic_controls.h"
+#include "app/ui_kit/color_math.h"
 #include "app/ui_kit/ui_scope.h"
 
 #include <QBuffer>
@@ -16,11 +17,6 @@
 namespace vlx {
 
 namespace {
-
-QColor withAlpha(QColor colour, double alpha) {
-    colour.setAlphaF(static_cast<float>(alpha));
-    return colour;
-}
 
 // Scaled copies of the pictures on screen, by picture and size, at most about
 // 64 MiB of them. Images, not pixmaps: the cache outlives the application
@@ -72,7 +68,7 @@ void paintPoster(QPainter& painter, const QRectF& rect, const QImage& picture, c
     clip.addRoundedRect(rect, 4, 4);
     painter.setClipPath(clip);
     const QColor accent = palette.accentColor();
-    painter.fillRect(rect, withAlpha(accent, picture.isNull() ? 0.08 : 0.06));
+    painter.fillRect(rect, withOpacity(accent, picture.isNull() ? 0.08 : 0.06));
     const double ratio = painter.device() != nullptr ? painter.device()->devicePixelRatioF() : 1.0;
     if (!picture.isNull()) {
         const QSizeF fitted = QSizeF(picture.size()).scaled(rect.size(), Qt::KeepAspectRatio);

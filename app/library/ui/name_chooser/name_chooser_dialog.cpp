@@ -20,8 +20,8 @@
 namespace vlx {
 namespace {
 
-constexpr int kDialogMaxWidth = 560;
-constexpr int kListMaxHeight = 260;
+constexpr int kChooserMaxWidth = 560;
+constexpr int kChooserListMaxHeight = 260;
 constexpr int kTypedMaxLength = 200;
 
 QString choiceOf(int index) {
@@ -61,7 +61,7 @@ NameChooserDialog::NameChooserDialog(NameChooserSetup setup, QWidget* parent)
     : QDialog(parent), setup_(std::move(setup)) {
     const QString word = showOrFilmWord(setup_.request.kind);
     setWindowTitle(QStringLiteral("Name this ") + word);
-    setMaximumWidth(kDialogMaxWidth);
+    setMaximumWidth(kChooserMaxWidth);
     auto* column = new QVBoxLayout(this);
     column->addWidget(toneLabel(QStringLiteral("Name this ") + word, 16, TextTone::Primary, 600));
     column->addWidget(wrapped(toneLabel(QStringLiteral("Pick the name VLX uses for this ") + word +
@@ -96,7 +96,7 @@ NameChooserDialog::NameChooserDialog(NameChooserSetup setup, QWidget* parent)
     auto* list = new QWidget;
     choices_ = new QVBoxLayout(list);
     auto* scroll = new ScrollPane(list, this);
-    scroll->setMaximumHeight(kListMaxHeight);
+    scroll->setMaximumHeight(kChooserListMaxHeight);
     column->addWidget(scroll);
     group_ = new QButtonGroup(this);
 

@@ -19,8 +19,6 @@
 namespace vlx {
 namespace {
 
-using namespace std::chrono_literals;
-
 QStringList pathsOf(const std::vector<ReviewItem>& items) {
     QStringList paths;
     for (const ReviewItem& item : items) paths << item.path;

@@ -1,5 +1,6 @@
 #include "app/library/ui/review/review_list_page.h"
 
+#include "app/core/counted_noun.h"
 #include "app/library/ui/review/review_details_panel.h"
 #include "app/library/ui/review/review_rows_model.h"
 #include "app/library/ui/selection_bar.h"
@@ -294,7 +295,7 @@ void ReviewListPage::rebuild() {
         body_->setCurrentWidget(allClearView_);
         return;
     }
-    showSubtitle(QStringLiteral("%1 to review").arg(reviewCountNoun(total, QStringLiteral("item"))));
+    showSubtitle(QStringLiteral("%1 to review").arg(countedNoun(total, QStringLiteral("item"))));
     body_->setCurrentWidget(workingView_);
     const ReviewFilterResult& result = filtered();
     for (ReviewView view : kReviewViews) {

@@ -23,7 +23,7 @@ namespace vlx {
 
 namespace {
 
-struct RowMetrics {
+struct EpisodeRowMetrics {
     double padding = 0;
     double gap = 0;
     double titleSize = 0;
@@ -36,8 +36,8 @@ struct RowMetrics {
     double button = 0;
 };
 
-RowMetrics rowMetrics(const ResponsiveScale& scale) {
-    RowMetrics m;
+EpisodeRowMetrics episodeRowMetrics(const ResponsiveScale& scale) {
+    EpisodeRowMetrics m;
     m.padding = scale.scaledSpacing(8);
     m.gap = scale.scaledSpacing(4);
     m.titleSize = scale.factor * 13;
@@ -169,7 +169,7 @@ void paintSeasonHeader(QPainter& painter, const QRectF& rect, const QModelIndex&
     painter.restore();
 }
 
-QColor matchBadgeColour(const QString& label, const AppPalette& palette) {
+QColor kitMatchBadgeColour(const QString& label, const AppPalette& palette) {
     // The colours of the kit's match badge.
     if (isCautionMatchBadge(label)) return palette.amberAccentColor();
     return QColor(palette.isDark() ? 0xFCA5A5 : 0x991B1B);
@@ -182,7 +182,7 @@ EpisodeRowDelegate::EpisodeRowDelegate(QObject* parent) : QStyledItemDelegate(pa
 EpisodeRowRegions EpisodeRowDelegate::regions(const QStyleOptionViewItem& option, const QModelIndex& index) const {
     EpisodeRowRegions r;
     if (isHeader(index)) return r;
-    const RowMetrics m = rowMetrics(scaleOf(option));
+    const EpisodeRowMetrics m = episodeRowMetrics(scaleOf(option));
     const QRectF row(option.rect);
     const EpisodeRowFace face = faceOf(index);
 
@@ -242,14 +242,14 @@ void EpisodeRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
         painter->restore();
         return;
     }
-    const RowMetrics m = rowMetrics(scale);
+    const EpisodeRowMetrics m = episodeRowMetrics(scale);
     const EpisodeRowFace face = faceOf(index);
     const EpisodeRowRegions r = regions(option, index);
 
     paintCheckBox(*painter, r.checkBox, index.data(episode_roles::Selected).toBool(), palette);
     const QFont chipFont = sizedFont(base, m.pathSize, QFont::DemiBold);
     if (face.matchBadge) {
-        paintChip(*painter, r.matchBadge, *face.matchBadge, matchBadgeColour(*face.matchBadge, palette), chipFont);
+        paintChip(*painter, r.matchBadge, *face.matchBadge, kitMatchBadgeColour(*face.matchBadge, palette), chipFont);
     }
     if (!r.attention.isEmpty()) paintAttentionChips(*painter, r.attention.topLeft(), m.icon, face.attention, palette);
 
@@ -301,7 +301,7 @@ QSize EpisodeRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QMo
     const int width = option.widget != nullptr ? option.widget->width() : 800;
     const ResponsiveScale scale = scaleOf(option);
     if (isHeader(index)) return QSize(width, static_cast<int>(std::ceil(headerHeight(scale))));
-    const RowMetrics m = rowMetrics(scale);
+    const EpisodeRowMetrics m = episodeRowMetrics(scale);
     const double height = m.padding * 2 + m.titleLine + m.gap + m.factLine + m.gap + m.pathLine + 1;
     return QSize(width, static_cast<int>(std::ceil(height)));
 }

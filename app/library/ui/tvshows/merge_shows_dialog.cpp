@@ -19,14 +19,14 @@ namespace vlx {
 
 namespace {
 
-constexpr int kListMaxHeight = 280;
-constexpr int kDialogMaxWidth = 480;
+constexpr int kMergeListMaxHeight = 280;
+constexpr int kMergeDialogMaxWidth = 480;
 
 }  // namespace
 
 MergeShowsDialog::MergeShowsDialog(const std::vector<ShowToMerge>& shows, QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Merge into one show"));
-    setMaximumWidth(kDialogMaxWidth);
+    setMaximumWidth(kMergeDialogMaxWidth);
     auto* column = new QVBoxLayout(this);
     column->addWidget(toneLabel(QStringLiteral("Merge into one show"), 16, TextTone::Primary, 600));
     column->addWidget(toneLabel(QStringLiteral("Which name should they all use?"), 13, TextTone::Secondary));
@@ -48,7 +48,7 @@ MergeShowsDialog::MergeShowsDialog(const std::vector<ShowToMerge>& shows, QWidge
     auto* scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setMaximumHeight(kListMaxHeight);
+    scroll->setMaximumHeight(kMergeListMaxHeight);
     scroll->setWidget(list);
     column->addWidget(scroll);
 

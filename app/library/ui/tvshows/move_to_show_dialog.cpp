@@ -19,8 +19,8 @@ namespace vlx {
 
 namespace {
 
-constexpr int kDialogMaxWidth = 480;
-constexpr int kDialogMaxHeight = 520;
+constexpr int kMoveDialogMaxWidth = 480;
+constexpr int kMoveDialogMaxHeight = 520;
 
 // Runs `work` on the runner and hands its result to `deliver` on the UI
 // thread, unless `page` is gone or hidden by then.
@@ -50,7 +50,7 @@ std::map<QString, LibraryEpisode> libraryShows(LibraryDatabase& database) {
 MoveToShowDialog::MoveToShowDialog(QStringList names, QWidget* parent) : QDialog(parent), names_(std::move(names)) {
     setObjectName(QStringLiteral("move-to-show-dialog"));
     setWindowTitle(QStringLiteral("Move to another show"));
-    setMaximumSize(kDialogMaxWidth, kDialogMaxHeight);
+    setMaximumSize(kMoveDialogMaxWidth, kMoveDialogMaxHeight);
     auto* column = new QVBoxLayout(this);
     auto* filter = new QLineEdit;
     filter->setObjectName(QStringLiteral("move-to-show-filter"));

@@ -9,6 +9,7 @@
 #include "app/library/ui/movies/film_paint_pieces.h"
 #include "app/library/ui/movies/poster_thumbnail.h"
 #include "app/ui_kit/basic_controls.h"
+#include "app/ui_kit/color_math.h"
 #include "app/ui_kit/feature_cards.h"
 #include "app/ui_kit/glyphs.h"
 #include "app/ui_kit/ui_scope.h"
@@ -26,15 +27,6 @@ namespace vlx {
 
 namespace {
 
-QColor withAlpha(QColor colour, double alpha) {
-    colour.setAlphaF(static_cast<float>(alpha));
-    return colour;
-}
-
-QColor badgeColour(const QString& label, const AppPalette& palette) {
-    return isCautionMatchBadge(label) ? palette.amberAccentColor() : palette.dangerTextColor();
-}
-
 AttentionFlags attentionOf(const QModelIndex& index) {
     return index.data(tv_show_roles::Attention).value<AttentionFlags>();
 }
@@ -46,10 +38,6 @@ QString attentionTooltip(const QModelIndex& index) {
          attentionChipTexts(attentionOf(index), index.data(tv_show_roles::EpisodeCount).toInt()))
         lines << chip.tooltip;
     return lines.join(QLatin1Char('\n'));
-}
-
-int pixelSide(double side) {
-    return std::max(1, int(std::lround(side)));
 }
 
 }  // namespace
@@ -152,7 +140,7 @@ void ShowCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
     painter->setPen(QPen(selected ? palette.accentColor() : palette.borderColor(), selected ? 2 : 1));
-    painter->setBrush(selected ? withAlpha(palette.accentColor(), 0.12) : palette.subtleSurfaceColor());
+    painter->setBrush(selected ? withOpacity(palette.accentColor(), 0.12) : palette.subtleSurfaceColor());
     painter->drawRoundedRect(r.frame, 6, 6);
 
     paintPoster(*painter, r.poster, index.data(tv_show_roles::Poster).value<QImage>(), tvIcon_, palette);
@@ -161,10 +149,10 @@ void ShowCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
         const QString label = index.data(tv_show_roles::StatusLabel).toString();
         const QFont badgeFont = sizedFont(base, m.factsSize * 0.9, QFont::DemiBold);
         painter->setPen(Qt::NoPen);
-        painter->setBrush(withAlpha(palette.subtleSurfaceColor(), 0.92));
+        painter->setBrush(withOpacity(palette.subtleSurfaceColor(), 0.92));
         painter->drawRoundedRect(r.badge, 4, 4);
         paintChip(*painter, r.badge, QFontMetricsF(badgeFont).elidedText(label, Qt::ElideRight, r.badge.width() - 8),
-                  badgeColour(label, palette), badgeFont);
+                  matchBadgeColour(label, palette), badgeFont);
     }
 
     const QFont titleFont = sizedFont(base, m.titleSize, QFont::Bold);

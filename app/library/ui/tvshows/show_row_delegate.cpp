@@ -21,7 +21,7 @@ namespace vlx {
 
 namespace {
 
-struct RowMetrics {
+struct ShowRowMetrics {
     double padding = 0;
     double gap = 0;
     double titleSize = 0;
@@ -31,8 +31,8 @@ struct RowMetrics {
     double icon = 0;
 };
 
-RowMetrics rowMetrics(const ResponsiveScale& scale) {
-    RowMetrics m;
+ShowRowMetrics showRowMetrics(const ResponsiveScale& scale) {
+    ShowRowMetrics m;
     m.padding = scale.scaledSpacing(8);
     m.gap = scale.scaledSpacing(6);
     m.titleSize = scale.factor * 13;
@@ -43,25 +43,17 @@ RowMetrics rowMetrics(const ResponsiveScale& scale) {
     return m;
 }
 
-int pixelSide(double side) {
-    return std::max(1, int(std::lround(side)));
-}
-
-QColor badgeColour(const QString& label, const AppPalette& palette) {
-    return isCautionMatchBadge(label) ? palette.amberAccentColor() : palette.dangerTextColor();
-}
-
 }  // namespace
 
 double showRowHeight(const ResponsiveScale& scale) {
-    const RowMetrics m = rowMetrics(scale);
+    const ShowRowMetrics m = showRowMetrics(scale);
     return m.padding * 2 + m.titleLine + m.gap / 2 + m.summaryLine + 1;
 }
 
 ShowRowDelegate::ShowRowDelegate(QObject* parent) : QStyledItemDelegate(parent) {}
 
 ShowRowRegions ShowRowDelegate::regions(const QStyleOptionViewItem& option, const QModelIndex& index) const {
-    const RowMetrics m = rowMetrics(scaleOf(option));
+    const ShowRowMetrics m = showRowMetrics(scaleOf(option));
     const QFont base = baseFontOf(option);
     const QRectF row = QRectF(option.rect).adjusted(m.padding, m.padding, -m.padding, -m.padding);
     ShowRowRegions r;
@@ -97,7 +89,7 @@ ShowRowRegions ShowRowDelegate::regions(const QStyleOptionViewItem& option, cons
 }
 
 void ShowRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
-    const RowMetrics m = rowMetrics(scaleOf(option));
+    const ShowRowMetrics m = showRowMetrics(scaleOf(option));
     const AppPalette palette = paletteOf(option.widget);
     const ShowRowRegions r = regions(option, index);
     const QFont base = baseFontOf(option);
@@ -139,7 +131,7 @@ void ShowRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
     }
     if (!r.badge.isEmpty()) {
         const QString label = index.data(tv_show_roles::StatusLabel).toString();
-        paintChip(*painter, r.badge, label, badgeColour(label, palette), chipFont);
+        paintChip(*painter, r.badge, label, matchBadgeColour(label, palette), chipFont);
     }
     if (!r.warning.isEmpty()) {
         const QPixmap warning = glyphPixmap(Glyph::Warning, palette.warningTextColor(), pixelSide(m.icon), ratio);

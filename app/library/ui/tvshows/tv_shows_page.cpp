@@ -58,7 +58,7 @@ QString notInThisBuild() {
 }
 
 // A show's poster is decoded at the card's poster height.
-constexpr double kPosterHeight = 150;
+constexpr double kCardPosterHeight = 150;
 
 QPushButton* unavailableButton(const QString& label, const QString& tooltip, const QString& key, QWidget* parent) {
     auto* button = secondaryButton(label, parent);
@@ -103,7 +103,7 @@ TvShowsPage::TvShowsPage(TvShowsPageServices services, TvShowsPageParts parts, Q
             auto promise = std::make_shared<QPromise<QImage>>();
             promise->start();
             QFuture<QImage> picture = promise->future();
-            const QSize bounds = posterDecodeBounds(kPosterHeight, devicePixelRatioF());
+            const QSize bounds = posterDecodeBounds(kCardPosterHeight, devicePixelRatioF());
             whenFinished(posterLookups_->seriesPosterFileFor(key, tmdbId, tvdbId), this,
                          [this, promise, bounds](const std::optional<QString>& file) {
                              if (!file) {

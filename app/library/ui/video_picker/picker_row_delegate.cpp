@@ -3,6 +3,7 @@
 #include "app/library/ui/movies/film_paint_pieces.h"
 #include "app/library/ui/video_picker/picker_rows_model.h"
 #include "app/ui_kit/basic_controls.h"
+#include "app/ui_kit/color_math.h"
 #include "app/ui_kit/kit_style.h"
 
 #include <QApplication>
@@ -28,11 +29,6 @@ const QIcon& chevronIcon(bool collapsed) {
     static const QIcon right = appIcon(QStringLiteral("chevron-right"));
     static const QIcon down = appIcon(QStringLiteral("chevron-down"));
     return collapsed ? right : down;
-}
-
-QColor withAlpha(QColor colour, float alpha) {
-    colour.setAlphaF(alpha);
-    return colour;
 }
 
 }  // namespace
@@ -76,7 +72,7 @@ void PickerRowDelegate::paintHeader(QPainter& painter, const QStyleOptionViewIte
     const AppPalette palette = paletteOf(option.widget);
     const QRect row = option.rect;
     const qreal ratio = painter.device() != nullptr ? painter.device()->devicePixelRatioF() : 1.0;
-    if (!season) painter.fillRect(row, withAlpha(palette.textPrimaryColor(), 0.04F));
+    if (!season) painter.fillRect(row, withOpacity(palette.textPrimaryColor(), 0.04F));
     int x = row.left() + (season ? kSeasonIndent : kGroupIndent);
     const int chevron = season ? 11 : 14;
     const bool collapsed = index.data(static_cast<int>(PickerRole::Collapsed)).toBool();
@@ -118,7 +114,7 @@ void PickerRowDelegate::paintItem(QPainter& painter, const QStyleOptionViewItem&
     const AppPalette palette = paletteOf(option.widget);
     const QRect row = option.rect;
     const bool selected = index.data(static_cast<int>(PickerRole::Selected)).toBool();
-    if (selected) painter.fillRect(row, withAlpha(palette.accentColor(), 0.10F));
+    if (selected) painter.fillRect(row, withOpacity(palette.accentColor(), 0.10F));
     const bool episode = index.data(static_cast<int>(PickerRole::IsEpisode)).toBool();
     int x = row.left() + (episode ? kEpisodeIndent : kFilmIndent);
     QStyleOptionButton box;
