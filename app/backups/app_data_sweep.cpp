@@ -7,6 +7,7 @@
 #include "app/db/database_location.h"
 #include "app/db/library_folder_lock.h"
 #include "app/platform/file_ops/file_removal.h"
+#include "app/platform/system_error_text.h"
 
 #include <QDebug>
 #include <QDir>
@@ -15,7 +16,6 @@
 #include <QThread>
 
 #include <cerrno>
-#include <cstring>
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -24,10 +24,6 @@ namespace vlx {
 namespace {
 
 constexpr auto kSettingsFlushLimit = std::chrono::seconds(3);
-
-QString systemMessage(int error) {
-    return QString::fromLocal8Bit(std::strerror(error));
-}
 
 WaitFunction waitOf(const FactoryResetContext& context) {
     if (context.wait) return context.wait;
@@ -43,7 +39,7 @@ tl::expected<QStringList, QString> entryNames(const QString& folder) {
     DIR* dir = ::opendir(QFile::encodeName(folder).constData());
     if (!dir) {
         if (errno == ENOENT) return QStringList();
-        return tl::make_unexpected(QStringLiteral("could not list %1: %2").arg(folder, systemMessage(errno)));
+        return tl::make_unexpected(QStringLiteral("could not list %1: %2").arg(folder, lastSystemErrorText()));
     }
     QStringList names;
     errno = 0;
@@ -55,7 +51,7 @@ tl::expected<QStringList, QString> entryNames(const QString& folder) {
     const int error = errno;
     ::closedir(dir);
     if (error != 0)
-        return tl::make_unexpected(QStringLiteral("could not list %1: %2").arg(folder, systemMessage(error)));
+        return tl::make_unexpected(QStringLiteral("could not list %1: %2").arg(folder, systemErrorText(error)));
     names.sort();
     return names;
 }
@@ -74,7 +70,7 @@ bool eraseEntry(const QString& path, const WaitFunction& wait) {
     QString failure;
     if (::lstat(QFile::encodeName(path).constData(), &info) != 0) {
         if (errno == ENOENT) return true;
-        failure = systemMessage(errno);
+        failure = lastSystemErrorText();
     } else if (S_ISDIR(info.st_mode)) {
         const FolderRemovalResult removed = removeFolderTree(path);
         if (removed.complete) return true;

@@ -1,6 +1,7 @@
 #include "app/backups/database_file_destruction.h"
 
 #include "app/db/database_files.h"
+#include "app/platform/system_error_text.h"
 
 #include <QDebug>
 #include <QDir>
@@ -10,7 +11,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <vector>
 
 #include <fcntl.h>
@@ -19,10 +19,6 @@
 
 namespace vlx {
 namespace {
-
-QString systemMessage(int error) {
-    return QString::fromLocal8Bit(std::strerror(error));
-}
 
 // Closes the descriptor on every way out, also when writing failed.
 class OpenFile {
@@ -44,7 +40,7 @@ tl::expected<void, QString> writeAll(int fd, const char* data, qint64 length, qi
         const ssize_t written = ::pwrite(fd, data, static_cast<size_t>(length), offset);
         if (written < 0) {
             if (errno == EINTR) continue;
-            return tl::make_unexpected(systemMessage(errno));
+            return tl::make_unexpected(lastSystemErrorText());
         }
         data += written;
         length -= written;
@@ -75,21 +71,21 @@ tl::expected<bool, QString> entryPresent(const QString& path) {
     struct stat info {};
     if (::lstat(QFile::encodeName(path).constData(), &info) == 0) return true;
     if (errno == ENOENT || errno == ENOTDIR) return false;
-    return tl::make_unexpected(QStringLiteral("could not check %1: %2").arg(path, systemMessage(errno)));
+    return tl::make_unexpected(QStringLiteral("could not check %1: %2").arg(path, lastSystemErrorText()));
 }
 
 tl::expected<void, QString> overwriteWithRandom(const QString& path) {
     const QByteArray encoded = QFile::encodeName(path);
     struct stat before {};
-    if (::lstat(encoded.constData(), &before) != 0) return tl::make_unexpected(systemMessage(errno));
+    if (::lstat(encoded.constData(), &before) != 0) return tl::make_unexpected(lastSystemErrorText());
     if (S_ISLNK(before.st_mode)) return tl::make_unexpected(QStringLiteral("it is a link; only the link goes"));
     if (!S_ISREG(before.st_mode)) return tl::make_unexpected(QStringLiteral("it is not a regular file"));
     if (before.st_size == 0) return {};
 
     const OpenFile file(::open(encoded.constData(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
-    if (file.fd() < 0) return tl::make_unexpected(systemMessage(errno));
+    if (file.fd() < 0) return tl::make_unexpected(lastSystemErrorText());
     struct stat opened {};
-    if (::fstat(file.fd(), &opened) != 0) return tl::make_unexpected(systemMessage(errno));
+    if (::fstat(file.fd(), &opened) != 0) return tl::make_unexpected(lastSystemErrorText());
     if (!S_ISREG(opened.st_mode) || opened.st_ino != before.st_ino || opened.st_dev != before.st_dev) {
         return tl::make_unexpected(QStringLiteral("it changed while it was opened"));
     }
@@ -107,7 +103,7 @@ tl::expected<void, QString> overwriteWithRandom(const QString& path) {
     }
     // The random bytes reach the disk before the name goes; otherwise the
     // removal could leave the old blocks where they were.
-    if (::fsync(file.fd()) != 0) return tl::make_unexpected(systemMessage(errno));
+    if (::fsync(file.fd()) != 0) return tl::make_unexpected(lastSystemErrorText());
     return {};
 }
 

@@ -5,6 +5,7 @@
 #include "app/platform/data_protection.h"
 #include "app/platform/file_lock.h"
 #include "app/platform/keyring_qtkeychain.h"
+#include "app/platform/system_error_text.h"
 
 #include <QDebug>
 #include <QDir>
@@ -17,7 +18,6 @@
 #include <cerrno>
 #include <condition_variable>
 #include <cstdio>
-#include <cstring>
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -41,10 +41,6 @@ const QString kNotObjectText = QStringLiteral("not a JSON object");
 
 tl::unexpected<SecureStoreError> fail(SecureStoreErrorKind kind, QString message, QString path = {}) {
     return tl::make_unexpected(SecureStoreError{kind, std::move(message), std::move(path)});
-}
-
-QString systemError() {
-    return QString::fromLocal8Bit(std::strerror(errno));
 }
 
 // The name of a decoding failure as the error journal shows it.
@@ -201,9 +197,9 @@ struct VlxSecureStorage::Impl {
             struct stat entry {};
             if (::lstat(QFile::encodeName(storePath).constData(), &entry) != 0) {
                 if (errno == ENOENT) return Document::object();
-                lastError = SecureStoreError{SecureStoreErrorKind::FileSystem,
-                                             QStringLiteral("Could not look at %1: %2").arg(storePath, systemError()),
-                                             storePath};
+                lastError = SecureStoreError{
+                    SecureStoreErrorKind::FileSystem,
+                    QStringLiteral("Could not look at %1: %2").arg(storePath, lastSystemErrorText()), storePath};
                 continue;
             }
             const auto bytes = readWholeFile(storePath);
@@ -269,7 +265,7 @@ struct VlxSecureStorage::Impl {
         const int fd = ::open(nativeTemp.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
         if (fd < 0) {
             return fail(SecureStoreErrorKind::FileSystem,
-                        QStringLiteral("Could not create %1: %2").arg(tempPath, systemError()), storePath);
+                        QStringLiteral("Could not create %1: %2").arg(tempPath, lastSystemErrorText()), storePath);
         }
         qsizetype written = 0;
         while (written < sealed->size()) {
@@ -281,7 +277,7 @@ struct VlxSecureStorage::Impl {
         const bool flushed = written == sealed->size() && ::fsync(fd) == 0;
         if (::close(fd) != 0 || !flushed) {
             return fail(SecureStoreErrorKind::FileSystem,
-                        QStringLiteral("Could not write %1: %2").arg(tempPath, systemError()), storePath);
+                        QStringLiteral("Could not write %1: %2").arg(tempPath, lastSystemErrorText()), storePath);
         }
 
         const QByteArray nativeStore = QFile::encodeName(storePath);
@@ -289,7 +285,7 @@ struct VlxSecureStorage::Impl {
         for (int attempt = 0; attempt < kAttempts; ++attempt) {
             if (attempt > 0) wait(kRetryDelays[static_cast<size_t>(attempt - 1)]);
             if (std::rename(nativeTemp.constData(), nativeStore.constData()) == 0) return {};
-            renameError = systemError();
+            renameError = lastSystemErrorText();
         }
         return fail(SecureStoreErrorKind::FileSystem,
                     QStringLiteral("Could not replace %1: %2").arg(storePath, renameError), storePath);
@@ -354,7 +350,7 @@ tl::expected<void, SecureStoreError> VlxSecureStorage::deleteAllSecrets() {
     return impl_->withStoreLock([&]() -> tl::expected<void, SecureStoreError> {
         if (::unlink(QFile::encodeName(impl_->storePath).constData()) != 0 && errno != ENOENT) {
             return fail(SecureStoreErrorKind::FileSystem,
-                        QStringLiteral("Could not delete %1: %2").arg(impl_->storePath, systemError()),
+                        QStringLiteral("Could not delete %1: %2").arg(impl_->storePath, lastSystemErrorText()),
                         impl_->storePath);
         }
         return {};

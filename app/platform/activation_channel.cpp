@@ -1,5 +1,7 @@
 #include "app/platform/activation_channel.h"
 
+#include "app/platform/system_error_text.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
@@ -33,10 +35,6 @@ socklen_t addressFor(const QString& appDataFolder, sockaddr_un& address) {
     return static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + static_cast<size_t>(name.size()));
 }
 
-QString systemError() {
-    return QString::fromLocal8Bit(std::strerror(errno));
-}
-
 bool sameUser(int connection) {
     ucred peer{};
     socklen_t length = sizeof peer;
@@ -47,11 +45,11 @@ bool sameUser(int connection) {
 
 tl::expected<std::unique_ptr<ActivationListener>, QString> ActivationListener::listen(const QString& appDataFolder) {
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    if (fd < 0) return tl::make_unexpected(systemError());
+    if (fd < 0) return tl::make_unexpected(lastSystemErrorText());
     sockaddr_un address{};
     const socklen_t length = addressFor(appDataFolder, address);
     if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), length) != 0 || ::listen(fd, 8) != 0) {
-        const QString error = systemError();
+        const QString error = lastSystemErrorText();
         ::close(fd);
         return tl::make_unexpected(error);
     }

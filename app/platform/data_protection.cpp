@@ -1,6 +1,7 @@
 #include "app/platform/data_protection.h"
 
 #include "app/platform/keyring.h"
+#include "app/platform/system_error_text.h"
 
 #include <QDebug>
 #include <QDir>
@@ -45,10 +46,6 @@ tl::unexpected<ProtectionError> fail(ProtectionFailure failure, QString message)
     return tl::make_unexpected(ProtectionError{failure, std::move(message)});
 }
 
-QString systemError() {
-    return QString::fromLocal8Bit(std::strerror(errno));
-}
-
 // Writes a small file through "<path>.tmp" with mode 0600 and flushes it. With
 // `keepExisting`, an existing file is left alone and reported as EEXIST.
 tl::expected<void, QString> writeSmallFile(const QString& path, const QByteArray& data, bool keepExisting) {
@@ -58,12 +55,12 @@ tl::expected<void, QString> writeSmallFile(const QString& path, const QByteArray
     const QByteArray target = QFile::encodeName(path);
     const QByteArray temp = QFile::encodeName(path + QStringLiteral(".tmp"));
     const int fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) return tl::make_unexpected(QStringLiteral("Could not create %1: %2").arg(path, systemError()));
+    if (fd < 0) return tl::make_unexpected(QStringLiteral("Could not create %1: %2").arg(path, lastSystemErrorText()));
     const bool written = ::write(fd, data.constData(), static_cast<size_t>(data.size())) == data.size();
     const bool flushed = written && ::fsync(fd) == 0;
     if (::close(fd) != 0 || !flushed) {
         ::unlink(temp.constData());
-        return tl::make_unexpected(QStringLiteral("Could not write %1: %2").arg(path, systemError()));
+        return tl::make_unexpected(QStringLiteral("Could not write %1: %2").arg(path, lastSystemErrorText()));
     }
     const int placed =
         keepExisting ? ::link(temp.constData(), target.constData()) : std::rename(temp.constData(), target.constData());
@@ -71,7 +68,7 @@ tl::expected<void, QString> writeSmallFile(const QString& path, const QByteArray
     if (keepExisting) ::unlink(temp.constData());
     if (placed != 0) {
         errno = placeError;
-        return tl::make_unexpected(QStringLiteral("Could not place %1: %2").arg(path, systemError()));
+        return tl::make_unexpected(QStringLiteral("Could not place %1: %2").arg(path, lastSystemErrorText()));
     }
     return {};
 }

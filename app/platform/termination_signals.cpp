@@ -1,12 +1,13 @@
 #include "app/platform/termination_signals.h"
 
+#include "app/platform/system_error_text.h"
+
 #include <QSocketNotifier>
 
 #include <array>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
-#include <cstring>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -31,16 +32,12 @@ void onSignal(int signalNumber) {
     errno = savedErrno;
 }
 
-QString systemError() {
-    return QString::fromLocal8Bit(std::strerror(errno));
-}
-
 }  // namespace
 
 tl::expected<std::unique_ptr<TerminationSignals>, QString> TerminationSignals::install() {
     if (writeEnd.load() >= 0) return tl::make_unexpected(QStringLiteral("the handlers are installed already"));
     int ends[2];
-    if (::pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0) return tl::make_unexpected(systemError());
+    if (::pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0) return tl::make_unexpected(lastSystemErrorText());
     writeEnd.store(ends[1]);
     struct sigaction action {};
     action.sa_handler = &onSignal;
@@ -48,7 +45,7 @@ tl::expected<std::unique_ptr<TerminationSignals>, QString> TerminationSignals::i
     action.sa_flags = SA_RESTART;
     for (const int signalNumber : kSignals) {
         if (::sigaction(signalNumber, &action, nullptr) != 0) {
-            const QString error = systemError();
+            const QString error = lastSystemErrorText();
             for (const int installed : kSignals) std::signal(installed, SIG_DFL);
             writeEnd.store(-1);
             ::close(ends[0]);

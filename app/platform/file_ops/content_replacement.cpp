@@ -5,12 +5,12 @@
 #include "app/platform/file_ops/path_access_check.h"
 #include "app/platform/file_ops/rename_no_replace.h"
 #include "app/platform/file_ops/target_path_registry.h"
+#include "app/platform/system_error_text.h"
 
 #include <QFile>
 #include <QFileInfo>
 
 #include <cerrno>
-#include <cstring>
 #include <optional>
 
 #include <fcntl.h>
@@ -21,13 +21,9 @@
 namespace vlx {
 namespace {
 
-QString systemMessage(int error) {
-    return QString::fromLocal8Bit(std::strerror(error));
-}
-
 ContentReplacementResult failed(const QString& path, const QString& what, int error) {
     return {ContentReplacementOutcome::Failed,
-            QStringLiteral("%1 could not be rewritten (%2: %3)").arg(path, what, systemMessage(error))};
+            QStringLiteral("%1 could not be rewritten (%2: %3)").arg(path, what, systemErrorText(error))};
 }
 
 bool writeAll(int fd, const QByteArray& data) {
@@ -115,7 +111,7 @@ ContentReplacementResult replaceFileContent(const QString& path, const QByteArra
         if (const int error = calls.exchange(temporary, native); error != 0) {
             return {ContentReplacementOutcome::Failed,
                     QStringLiteral("%1 changed during the rewrite; the file that held the name is at %2 (%3)")
-                        .arg(path, QFile::decodeName(temporary), systemMessage(error))};
+                        .arg(path, QFile::decodeName(temporary), systemErrorText(error))};
         }
         (void)removeFile(QFile::decodeName(temporary));
         return {ContentReplacementOutcome::Changed, QStringLiteral("%1 is not the file it was").arg(path)};

@@ -2,13 +2,13 @@
 
 #include "app/platform/file_ops/file_system_calls.h"
 #include "app/platform/file_ops/path_access_check.h"
+#include "app/platform/system_error_text.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include <cerrno>
-#include <cstring>
 
 #include <fcntl.h>
 
@@ -16,7 +16,7 @@ namespace vlx {
 namespace {
 
 EmptyFolderRemovalResult failure(EmptyFolderOutcome outcome, int error) {
-    return {outcome, error, QString::fromLocal8Bit(std::strerror(error))};
+    return {outcome, error, systemErrorText(error)};
 }
 
 }  // namespace

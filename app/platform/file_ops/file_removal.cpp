@@ -3,6 +3,7 @@
 #include "app/platform/file_ops/file_system_calls.h"
 #include "app/platform/file_ops/path_access_check.h"
 #include "app/platform/file_ops/rename_no_replace.h"
+#include "app/platform/system_error_text.h"
 
 #include <QFile>
 #include <QList>
@@ -10,7 +11,6 @@
 #include <tl/expected.hpp>
 
 #include <cerrno>
-#include <cstring>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -19,10 +19,6 @@
 
 namespace vlx {
 namespace {
-
-QString systemMessage(int error) {
-    return QString::fromLocal8Bit(std::strerror(error));
-}
 
 // An open folder descriptor that closes itself.
 class OpenFolder {
@@ -98,7 +94,7 @@ public:
 
     bool fail(const QString& shown, int error, const QString& what) {
         result_.complete = false;
-        result_.message = QStringLiteral("\"%1\" %2 (%3)").arg(shown, what, systemMessage(error));
+        result_.message = QStringLiteral("\"%1\" %2 (%3)").arg(shown, what, systemErrorText(error));
         return false;
     }
 
@@ -128,14 +124,14 @@ RemovalResult removeFile(const QString& path) {
     struct stat info {};
     if (const int error = fileSystemCalls().lstat(encoded, info); error != 0) {
         if (error == ENOENT || error == ENOTDIR) return {RemovalOutcome::Absent, 0, {}};
-        return {RemovalOutcome::Failed, error, systemMessage(error)};
+        return {RemovalOutcome::Failed, error, systemErrorText(error)};
     }
     if (!S_ISREG(info.st_mode) && !S_ISLNK(info.st_mode)) {
         return {RemovalOutcome::NotAFile, 0, QStringLiteral("\"%1\" is not a file").arg(path)};
     }
     const int error = fileSystemCalls().unlink(encoded);
     if (error == ENOENT) return {RemovalOutcome::Absent, 0, {}};
-    if (error != 0) return {RemovalOutcome::Failed, error, systemMessage(error)};
+    if (error != 0) return {RemovalOutcome::Failed, error, systemErrorText(error)};
     syncFolderOf(path);
     return {RemovalOutcome::Removed, 0, {}};
 }
@@ -167,7 +163,7 @@ FolderRemovalResult removeFolderTree(const QString& folder, const QString& uncou
     const int error = fileSystemCalls().unlinkAt(AT_FDCWD, QFile::encodeName(folder), AT_REMOVEDIR);
     if (error != 0 && error != ENOENT) {
         result.complete = false;
-        result.message = QStringLiteral("\"%1\" could not be removed (%2)").arg(folder, systemMessage(error));
+        result.message = QStringLiteral("\"%1\" could not be removed (%2)").arg(folder, systemErrorText(error));
         return result;
     }
     syncFolderOf(folder);

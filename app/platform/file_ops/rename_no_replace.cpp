@@ -4,6 +4,7 @@
 #include "app/platform/file_ops/file_system_calls.h"
 #include "app/platform/file_ops/path_access_check.h"
 #include "app/platform/file_ops/target_path_registry.h"
+#include "app/platform/system_error_text.h"
 
 #include <QDebug>
 #include <QDir>
@@ -11,7 +12,6 @@
 #include <QFileInfo>
 
 #include <cerrno>
-#include <cstring>
 #include <mutex>
 #include <utility>
 
@@ -27,13 +27,9 @@ QString folderOf(const QString& path) {
     return QFileInfo(QDir::cleanPath(path)).absolutePath();
 }
 
-QString systemText(int error) {
-    return QString::fromLocal8Bit(std::strerror(error));
-}
-
 RenameResult failed(int error, const QString& source, const QString& target) {
     return {RenameOutcome::Failed, error,
-            QStringLiteral("Could not rename \"%1\" to \"%2\": %3").arg(source, target, systemText(error))};
+            QStringLiteral("Could not rename \"%1\" to \"%2\": %3").arg(source, target, systemErrorText(error))};
 }
 
 RenameResult taken(const QString& target) {
@@ -49,7 +45,8 @@ thread_local DeferredFolderSyncs* deferredSyncs = nullptr;
 
 void syncFolder(const QString& folder) {
     const int synced = fileSystemCalls().syncFolder(QFile::encodeName(folder));
-    if (synced != 0) qWarning().noquote() << "FileOps: could not sync folder" << folder << ":" << systemText(synced);
+    if (synced != 0)
+        qWarning().noquote() << "FileOps: could not sync folder" << folder << ":" << systemErrorText(synced);
 }
 
 RenameResult done(const QString& source, const QString& target) {

@@ -1,5 +1,7 @@
 #include "app/views/dashboard/backup_summary/last_backup.h"
 
+#include "app/platform/system_error_text.h"
+
 #include <nlohmann/json.hpp>
 
 #include <QDateTime>
@@ -10,7 +12,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
-#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -31,10 +32,6 @@ const QString kBackupPrefix = QStringLiteral("vlx_backup_");
 struct ReadFailure {
     QString message;
 };
-
-QString systemError(int error) {
-    return QString::fromLocal8Bit(std::strerror(error));
-}
 
 // A backup folder's place in time: its stamp and its number ("_2" is the
 // second run of the same second). A name that does not parse sorts last.
@@ -72,7 +69,7 @@ std::optional<std::vector<BackupName>> listBackups(const QString& folder, std::o
     DIR* dir = ::opendir(native.constData());
     if (dir == nullptr) {
         if (errno != ENOENT && errno != ENOTDIR)
-            failure = ReadFailure{QStringLiteral("Could not list %1: %2").arg(folder, systemError(errno))};
+            failure = ReadFailure{QStringLiteral("Could not list %1: %2").arg(folder, lastSystemErrorText())};
         return std::nullopt;
     }
     std::vector<BackupName> backups;
@@ -95,7 +92,7 @@ std::optional<QByteArray> readManifest(const QString& path, std::optional<ReadFa
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         if (errno != ENOENT)
-            failure = ReadFailure{QStringLiteral("Could not open %1: %2").arg(path, systemError(errno))};
+            failure = ReadFailure{QStringLiteral("Could not open %1: %2").arg(path, lastSystemErrorText())};
         return std::nullopt;
     }
     struct stat info {};
@@ -111,7 +108,7 @@ std::optional<QByteArray> readManifest(const QString& path, std::optional<ReadFa
         if (n == 0) break;
         if (n < 0) {
             if (errno == EINTR) continue;
-            failure = ReadFailure{QStringLiteral("Could not read %1: %2").arg(path, systemError(errno))};
+            failure = ReadFailure{QStringLiteral("Could not read %1: %2").arg(path, lastSystemErrorText())};
             ::close(fd);
             return std::nullopt;
         }
