@@ -8,8 +8,6 @@ namespace vlx {
 
 namespace {
 
-constexpr const char* kFileTables[] = {"library_media_items", "library_episodes", "library_movies"};
-
 std::vector<TableChange> changeOf(const QByteArray& table, TableChangeKind kind) {
     return {{QString::fromLatin1(table), kind}};
 }
@@ -36,7 +34,7 @@ DbResult<int> resetReadabilityStamps(DbSession& session, qint64 minimumKbps) {
 DbResult<int> deleteJunkFileRows(DbSession& session) {
     return session.transaction([&]() -> DbResult<int> {
         int deleted = 0;
-        for (const char* name : kFileTables) {
+        for (const char* name : {"library_media_items", "library_episodes", "library_movies"}) {
             const QByteArray table(name);
             auto removed = session.write("DELETE FROM " + table +
                                              " WHERE substr(file_name, 1, 2) = '._' OR lower(file_name) IN "
