@@ -10,7 +10,7 @@ using namespace vlx::col;
 namespace {
 
 using S = IndexedSeriesTableData;
-constexpr ExportMember<S> kExportMembers[] = {
+constexpr ExportMember<S> kSeriesExportMembers[] = {
     {"tmdbId", &S::tmdbId},           {"name", &S::name},
     {"folderPath", &S::folderPath},   {"year", &S::year},
     {"tvdbId", &S::tvdbId},           {"episodeCount", &S::episodeCount},
@@ -41,13 +41,13 @@ DbResult<SaveOutcome> saveIndexedSeries(LibraryDatabase& database, IndexedSeries
 }
 
 nlohmann::ordered_json indexedSeriesExportJson(const IndexedSeriesTableData& series) {
-    return exportObject(series, kExportMembers);
+    return exportObject(series, kSeriesExportMembers);
 }
 
 tl::expected<IndexedSeriesTableData, QString> indexedSeriesFromExportJson(const nlohmann::ordered_json& json) {
     ExportReader reader(json, QStringLiteral("indexed series"));
     IndexedSeriesTableData series;
-    readExportObject(reader, series, kExportMembers);
+    readExportObject(reader, series, kSeriesExportMembers);
     return restoredRecord(reader, std::move(series));
 }
 

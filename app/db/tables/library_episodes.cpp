@@ -10,7 +10,7 @@ using namespace vlx::col;
 namespace {
 
 using E = LibraryEpisode;
-constexpr ExportMember<E> kExportMembers[] = {
+constexpr ExportMember<E> kEpisodeExportMembers[] = {
     {"filePath", &E::filePath},
     {"fileName", &E::fileName},
     {"extension", &E::extension},
@@ -114,13 +114,13 @@ DbResult<void> saveLibraryEpisodes(LibraryDatabase& database, const std::vector<
 }
 
 nlohmann::ordered_json libraryEpisodeExportJson(const LibraryEpisode& episode) {
-    return exportObject(episode, kExportMembers);
+    return exportObject(episode, kEpisodeExportMembers);
 }
 
 tl::expected<LibraryEpisode, QString> libraryEpisodeFromExportJson(const nlohmann::ordered_json& json) {
     ExportReader reader(json, QStringLiteral("library episode"));
     LibraryEpisode episode;
-    readExportObject(reader, episode, kExportMembers);
+    readExportObject(reader, episode, kEpisodeExportMembers);
     episode.id = 0;
     return restoredRecord(reader, std::move(episode));
 }

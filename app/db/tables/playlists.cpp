@@ -13,7 +13,7 @@ using namespace vlx::col;
 namespace {
 
 using P = Playlist;
-constexpr ExportMember<P> kExportMembers[] = {
+constexpr ExportMember<P> kPlaylistExportMembers[] = {
     {"name", &P::name},
     {"description", &P::description},
     {"mediaType", &P::mediaType},
@@ -168,7 +168,7 @@ void recordPlaylistPush(Playlist& playlist, const PlaylistServerLink& link) {
 }
 
 nlohmann::ordered_json playlistExportJson(const Playlist& playlist) {
-    return exportObject(playlist, kExportMembers);
+    return exportObject(playlist, kPlaylistExportMembers);
 }
 
 tl::expected<Playlist, QString> playlistFromExportJson(const nlohmann::ordered_json& json) {
@@ -178,7 +178,7 @@ tl::expected<Playlist, QString> playlistFromExportJson(const nlohmann::ordered_j
     }
     ExportReader reader(object, QStringLiteral("playlist"));
     Playlist playlist;
-    readExportObject(reader, playlist, kExportMembers);
+    readExportObject(reader, playlist, kPlaylistExportMembers);
     return restoredRecord(reader, std::move(playlist));
 }
 

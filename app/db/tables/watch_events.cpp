@@ -10,7 +10,7 @@ using namespace vlx::col;
 namespace {
 
 using W = WatchEvent;
-constexpr ExportMember<W> kExportMembers[] = {
+constexpr ExportMember<W> kWatchEventExportMembers[] = {
     {"mediaType", &W::mediaType},
     {"showName", &W::showName},
     {"title", &W::title},
@@ -60,7 +60,7 @@ DbResult<int> clearWatchEvents(DbSession& session) {
 }
 
 nlohmann::ordered_json watchEventExportJson(const WatchEvent& event) {
-    return exportObject(event, kExportMembers);
+    return exportObject(event, kWatchEventExportMembers);
 }
 
 tl::expected<WatchEvent, QString> watchEventFromExportJson(const nlohmann::ordered_json& json,
@@ -68,7 +68,7 @@ tl::expected<WatchEvent, QString> watchEventFromExportJson(const nlohmann::order
     ExportReader reader(json, QStringLiteral("watch event"), UnreadableDateTime::LeftAsIs);
     WatchEvent event;
     event.watchedAt = restoredAt;
-    readExportObject(reader, event, kExportMembers);
+    readExportObject(reader, event, kWatchEventExportMembers);
     return restoredRecord(reader, std::move(event));
 }
 
