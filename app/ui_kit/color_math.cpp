@@ -5,6 +5,10 @@
 
 namespace vlx {
 
+QColor colorFromHex(const char* hex) {
+    return QColor::fromString(QLatin1String(hex));
+}
+
 Hsl hslOf(const QColor& colour) {
     const double r = colour.redF();
     const double g = colour.greenF();

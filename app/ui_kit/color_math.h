@@ -14,6 +14,9 @@ struct Hsl {
     double alpha = 1;
 };
 
+// The colour that "#RRGGBB" (or "#AARRGGBB") text names; invalid for other text.
+QColor colorFromHex(const char* hex);
+
 Hsl hslOf(const QColor& colour);
 QColor colorFromHsl(const Hsl& hsl);
 

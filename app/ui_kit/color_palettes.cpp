@@ -1,20 +1,17 @@
 #include "app/ui_kit/color_palettes.h"
 
 #include "app/ui_kit/accessibility_palettes.h"
+#include "app/ui_kit/color_math.h"
 
 #include <initializer_list>
 
 namespace vlx {
 namespace {
 
-QColor hex(const char* h) {
-    return QColor::fromString(QLatin1String(h));
-}
-
 // Fills roles from `first` onwards, in role order.
 void fill(PaletteColors& colours, PaletteRole first, std::initializer_list<const char*> values) {
     int role = static_cast<int>(first);
-    for (const char* value : values) colours.set(static_cast<PaletteRole>(role++), hex(value));
+    for (const char* value : values) colours.set(static_cast<PaletteRole>(role++), colorFromHex(value));
 }
 
 void fillStatus(PaletteColors& colours, const std::array<QColor, 14>& status) {
@@ -70,7 +67,7 @@ ColorPalette statusOnlyPalette(const char* id, const char* label, const char* de
     return {QLatin1String(id), QString::fromUtf8(label), QString::fromUtf8(description), light, dark};
 }
 
-std::vector<ColorPalette> makePalettes() {
+std::vector<ColorPalette> makeColorPalettes() {
     std::vector<ColorPalette> list;
     list.push_back({QStringLiteral("default"), QStringLiteral("Default (accent only)"),
                     QStringLiteral("Standard surfaces and text. Accent and accessibility colors apply only to "
@@ -147,7 +144,7 @@ std::vector<ColorPalette> makePalettes() {
 AccentSwatch swatch(std::initializer_list<const char*> shades) {
     std::array<QColor, 7> colours{};
     size_t i = 0;
-    for (const char* shade : shades) colours[i++] = hex(shade);
+    for (const char* shade : shades) colours[i++] = colorFromHex(shade);
     return AccentSwatch(colours);
 }
 
@@ -157,12 +154,12 @@ std::vector<AccentScheme> makeSchemes() {
     const AccentSwatch purple = swatch({"#472F68", "#513576", "#644293", "#744DA9", "#8664B4", "#9D82C2", "#A890C9"});
     return {
         {QStringLiteral("ocean"), QStringLiteral("Ocean (blue)"), blue},
-        {QStringLiteral("forest"), QStringLiteral("Forest (green)"), accentSwatchFrom(hex("#2E7D32"))},
+        {QStringLiteral("forest"), QStringLiteral("Forest (green)"), accentSwatchFrom(colorFromHex("#2E7D32"))},
         {QStringLiteral("sunset"), QStringLiteral("Sunset (orange)"), orange},
         {QStringLiteral("twilight"), QStringLiteral("Twilight (purple)"), purple},
-        {QStringLiteral("coral"), QStringLiteral("Coral"), accentSwatchFrom(hex("#F26B5E"))},
-        {QStringLiteral("teal"), QStringLiteral("Teal"), accentSwatchFrom(hex("#008B8B"))},
-        {QStringLiteral("rose"), QStringLiteral("Rose (pink)"), accentSwatchFrom(hex("#D64878"))},
+        {QStringLiteral("coral"), QStringLiteral("Coral"), accentSwatchFrom(colorFromHex("#F26B5E"))},
+        {QStringLiteral("teal"), QStringLiteral("Teal"), accentSwatchFrom(colorFromHex("#008B8B"))},
+        {QStringLiteral("rose"), QStringLiteral("Rose (pink)"), accentSwatchFrom(colorFromHex("#D64878"))},
         {QStringLiteral("high_contrast"), QStringLiteral("High contrast"), blue},
     };
 }
@@ -202,7 +199,7 @@ QString paletteRoleName(PaletteRole role) {
 }
 
 const std::vector<ColorPalette>& builtInColorPalettes() {
-    static const std::vector<ColorPalette> list = makePalettes();
+    static const std::vector<ColorPalette> list = makeColorPalettes();
     return list;
 }
 
