@@ -6,7 +6,7 @@ namespace vlx {
 namespace {
 
 // A check that could not run because the store answered with an error.
-CredentialCheck storeFailure(const SecureStoreError& error) {
+CredentialCheck storeUnavailableCheck(const SecureStoreError& error) {
     CredentialCheck check;
     check.outcome = CheckOutcome::StoreUnavailable;
     check.storeError = error;
@@ -87,7 +87,7 @@ CredentialCheck ActionAuthorization::checkSecretForAction(const QString& entry, 
     if (!anyCredentialSet()) return judged(true);
     if (entry.isEmpty()) {
         const SecretResult<bool> needed = credentialNeededFor(isDelete);
-        if (!needed) return storeFailure(needed.error());
+        if (!needed) return storeUnavailableCheck(needed.error());
         return judged(!*needed);
     }
     return verifyEntry(entry);
@@ -97,7 +97,7 @@ CredentialCheck ActionAuthorization::checkDeleteCredential(const QString& text) 
     if (!anyCredentialSet()) return judged(true);
     if (text.isEmpty()) {
         const SecretResult<bool> needed = deletePromptNeeded();
-        if (!needed) return storeFailure(needed.error());
+        if (!needed) return storeUnavailableCheck(needed.error());
         return judged(!*needed);
     }
     return verifyEntry(text);
