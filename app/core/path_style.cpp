@@ -13,4 +13,8 @@ QChar separatorOf(PathStyle style) {
     return style == PathStyle::Windows ? QLatin1Char('\\') : QLatin1Char('/');
 }
 
+bool isSeparatorIn(PathStyle style, QChar c) {
+    return c == QLatin1Char('/') || (style == PathStyle::Windows && c == QLatin1Char('\\'));
+}
+
 }  // namespace vlx

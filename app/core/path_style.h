@@ -16,4 +16,8 @@ enum class PathStyle { Posix, Windows };
 PathStyle pathStyleOf(const QString& path);
 QChar separatorOf(PathStyle style);
 
+// Whether `c` separates folders in a path of `style`: "/" in both, "\" in
+// Windows paths too.
+bool isSeparatorIn(PathStyle style, QChar c);
+
 }  // namespace vlx

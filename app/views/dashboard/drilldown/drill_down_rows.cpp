@@ -13,10 +13,6 @@ QString seasonEpisodeText(const std::optional<qint64>& season, const std::option
     return QStringLiteral("S") + padded(season) + QStringLiteral("E") + padded(episode);
 }
 
-bool isSeparatorIn(PathStyle style, QChar c) {
-    return c == QLatin1Char('/') || (style == PathStyle::Windows && c == QLatin1Char('\\'));
-}
-
 DrillDownRow rowOf(const LibraryEpisode& episode) {
     DrillDownRow row;
     row.fileName = episode.fileName;

@@ -19,10 +19,6 @@ struct FolderNode {
     std::map<QString, std::unique_ptr<FolderNode>> children;
 };
 
-bool isSeparatorIn(PathStyle style, QChar c) {
-    return c == QLatin1Char('/') || (style == PathStyle::Windows && c == QLatin1Char('\\'));
-}
-
 void addFolder(FolderNode& root, const QString& folder, qint64 tally) {
     const PathStyle style = pathStyleOf(folder);
     qsizetype at = 0;
