@@ -22,7 +22,7 @@
 namespace vlx {
 namespace {
 
-const QString kSectionId = QStringLiteral("compliance_detail");
+const QString kComplianceSectionId = QStringLiteral("compliance_detail");
 
 void openDeviationFolder(QWidget* view, const QString& filePath) {
     QPointer<QWidget> shown(view);
@@ -72,7 +72,7 @@ QWidget* buildComplianceDetailSection(DashboardSectionContext& context) {
         percent ? percentOneDecimal(*percent) + QStringLiteral("% compliant — ") + complianceHealthText(health)
                 : QStringLiteral("Run a check to compare filenames against your naming rules");
     auto* heading = new CollapsibleSectionHeader(
-        context, kSectionId, appIcon(QStringLiteral("rename")), QStringLiteral("Naming compliance"), subtitle,
+        context, kComplianceSectionId, appIcon(QStringLiteral("rename")), QStringLiteral("Naming compliance"), subtitle,
         std::vector<QWidget*>{scanHeaderActions(complianceRunSpec(context, runLabel), QStringLiteral("Running…"))},
         true);
     column->addWidget(heading);

@@ -23,7 +23,7 @@
 namespace vlx {
 namespace {
 
-const QString kSectionId = QStringLiteral("media_quality");
+const QString kMediaQualitySectionId = QStringLiteral("media_quality");
 
 // What the section keeps across redraws: whether the user opened "Audio &
 // HDR details".
@@ -141,10 +141,10 @@ QWidget* buildMediaQualitySection(DashboardSectionContext& context) {
     auto* layout = new QVBoxLayout(section);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(px(10));
-    layout->addWidget(new CollapsibleSectionHeader(context, kSectionId, appIcon(QStringLiteral("media")),
+    layout->addWidget(new CollapsibleSectionHeader(context, kMediaQualitySectionId, appIcon(QStringLiteral("media")),
                                                    QStringLiteral("Media quality"),
                                                    QStringLiteral("Resolution, codec, and encoding analysis")));
-    if (context.isSectionCollapsed && context.isSectionCollapsed(kSectionId)) return section;
+    if (context.isSectionCollapsed && context.isSectionCollapsed(kMediaQualitySectionId)) return section;
 
     auto& state = context.states.get<MediaQualityState>(QStringLiteral("media_quality.state"), context.view);
     const DashboardServices& services = context.services;

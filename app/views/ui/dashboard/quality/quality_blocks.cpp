@@ -27,7 +27,7 @@ QProgressBar* shareBar(double percent) {
     return bar;
 }
 
-QVBoxLayout* column(QWidget* owner) {
+QVBoxLayout* columnLayoutOf(QWidget* owner) {
     auto* layout = new QVBoxLayout(owner);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(px(6));
@@ -46,7 +46,7 @@ QWidget* qualityCaption(const QString& text) {
 
 QWidget* buildQualityAnalysis(const DashboardSectionContext& context, const QualityAnalysis& analysis) {
     auto* block = new QWidget;
-    QVBoxLayout* layout = column(block);
+    QVBoxLayout* layout = columnLayoutOf(block);
     layout->addWidget(qualityHeading(QStringLiteral("Quality analysis")));
     layout->addWidget(qualityCaption(QStringLiteral("Codec efficiency based on bitrate per pixel")));
 
@@ -117,7 +117,7 @@ QWidget* transcodeCandidateRow(const TranscodeCandidateRow& row, std::function<v
     auto* layout = new QHBoxLayout(line);
     layout->setContentsMargins(0, px(2), 0, px(2));
     auto* text = new QWidget;
-    QVBoxLayout* texts = column(text);
+    QVBoxLayout* texts = columnLayoutOf(text);
     texts->setSpacing(0);
     texts->addWidget(toneLabel(row.fileName, 13, TextTone::Primary, 500));
     texts->addWidget(toneLabel(formatDashboardBytes(row.bytes), 12, TextTone::Muted));

@@ -20,7 +20,7 @@
 namespace vlx {
 namespace {
 
-const QString kSectionId = QStringLiteral("metadata_servers");
+const QString kMetadataServersSectionId = QStringLiteral("metadata_servers");
 
 // Keeps the servers' list and watch figures while the dashboard is shown and
 // asks the view to draw again when they change.
@@ -124,10 +124,11 @@ QWidget* buildMetadataServersSection(DashboardSectionContext& context) {
     auto* layout = new QVBoxLayout(section);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(px(12));
-    layout->addWidget(new CollapsibleSectionHeader(context, kSectionId, appIcon(QStringLiteral("server")),
+    layout->addWidget(new CollapsibleSectionHeader(context, kMetadataServersSectionId,
+                                                   appIcon(QStringLiteral("server")),
                                                    literalAmpersands(QStringLiteral("Metadata & servers")),
                                                    QStringLiteral("Match status, server coverage, and activity")));
-    if (context.isSectionCollapsed && context.isSectionCollapsed(kSectionId)) return section;
+    if (context.isSectionCollapsed && context.isSectionCollapsed(kMetadataServersSectionId)) return section;
 
     const StatsSummary& summary = context.figures.summary;
     if (!summary.matchStatusBreakdown.empty()) layout->addWidget(matchStatusChips(context));
