@@ -8,7 +8,7 @@
 namespace vlx {
 namespace {
 
-QLabel* plainLabel(const QString& text, QWidget* parent) {
+QLabel* wrappedPlainLabel(const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
@@ -21,14 +21,14 @@ RunningWorkDialog::RunningWorkDialog(const RunningWorkQuestion& question, QWidge
     setWindowTitle(question.title);
     setMaximumSize(368, 756);
     auto* layout = new QVBoxLayout(this);
-    auto* title = plainLabel(question.title, this);
+    auto* title = wrappedPlainLabel(question.title, this);
     QFont bold = title->font();
     bold.setBold(true);
     title->setFont(bold);
     layout->addWidget(title);
-    for (const QString& line : question.lines) layout->addWidget(plainLabel(line, this));
+    for (const QString& line : question.lines) layout->addWidget(wrappedPlainLabel(line, this));
     layout->addSpacing(12);
-    layout->addWidget(plainLabel(question.paragraph, this));
+    layout->addWidget(wrappedPlainLabel(question.paragraph, this));
 
     auto* buttons = new QDialogButtonBox(this);
     QPushButton* keep = buttons->addButton(QStringLiteral("Keep working"), QDialogButtonBox::RejectRole);
