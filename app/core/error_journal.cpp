@@ -1,20 +1,17 @@
 #include "app/core/error_journal.h"
 
 #include "app/core/clock.h"
+#include "app/core/json.h"
 #include "app/core/log.h"
 #include "app/core/settings_store.h"
 #include "app/core/text_sanitizer.h"
 
 #include <QRegularExpression>
 
-#include <nlohmann/json.hpp>
-
 #include <mutex>
 
 namespace vlx {
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 // Where a path begins: a drive ("C:\" or "C:/") not glued to a word, a UNC
 // share ("\\server"), or a Unix-style folder ("/folder/") whose slash does not

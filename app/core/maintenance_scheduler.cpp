@@ -2,6 +2,7 @@
 
 #include "app/core/background_work_gate.h"
 #include "app/core/clock.h"
+#include "app/core/json.h"
 #include "app/core/online_mode.h"
 #include "app/core/settings_store.h"
 
@@ -9,12 +10,8 @@
 #include <QThreadPool>
 #include <QTimer>
 
-#include <nlohmann/json.hpp>
-
 namespace vlx {
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 constexpr size_t kRunHistoryLimit = 10;
 

@@ -1,11 +1,9 @@
 #include "app/core/processing_history.h"
 
-#include <nlohmann/json.hpp>
+#include "app/core/json.h"
 
 namespace vlx {
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 const QString kLocalFormat = QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz");
 

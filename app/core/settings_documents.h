@@ -1,12 +1,13 @@
 #pragma once
 
+#include "app/core/json.h"
+
 #include <QString>
 
 #include <map>
 #include <optional>
 #include <string>
 
-#include <nlohmann/json.hpp>
 #include <tl/expected.hpp>
 
 namespace vlx {
@@ -16,8 +17,6 @@ class Clock;
 // The parts of the settings store that know documents and files; the store
 // adds the memory, the locking and the writer thread.
 namespace settings_documents {
-
-using Json = nlohmann::ordered_json;
 
 // Changes to one document that are not on disk yet: a key without a value is
 // removed, and `cleared` drops every key before the others apply. Keys keep

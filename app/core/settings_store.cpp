@@ -18,7 +18,6 @@ namespace vlx {
 
 using settings_documents::Changes;
 using settings_documents::Document;
-using settings_documents::Json;
 
 namespace {
 
