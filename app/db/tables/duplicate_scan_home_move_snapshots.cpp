@@ -1,5 +1,6 @@
 #include "app/db/tables/duplicate_scan_home_move_snapshots.h"
 
+#include "app/core/json.h"
 #include "app/db/queries/folder_scope.h"
 #include "app/db/tables/record_json.h"
 #include "app/db/tables/table_helpers.h"
@@ -24,8 +25,6 @@ const TableDef& HomeMoveSnapshots::definition() {
 VLX_GENERATED_RECORD_CODEC(HomeMoveSnapshots, HomeMoveSnapshotRow, VLX_HOME_MOVE_SNAPSHOTS_COLUMNS)
 
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 constexpr int kPathLimit = 4096;
 constexpr int kRowJsonLimit = 1048576;

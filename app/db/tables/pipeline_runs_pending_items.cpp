@@ -1,10 +1,9 @@
 #include "app/db/tables/pipeline_runs_pending_items.h"
 
+#include "app/core/json.h"
 #include "app/core/json_text.h"
 #include "app/db/tables/record_json.h"
 #include "app/db/tables/table_helpers.h"
-
-#include <nlohmann/json.hpp>
 
 namespace vlx {
 
@@ -34,8 +33,6 @@ const TableDef& PipelinePendingItems::definition() {
 VLX_GENERATED_RECORD_CODEC(PipelinePendingItems, PipelinePendingItem, VLX_PIPELINE_PENDING_ITEMS_COLUMNS)
 
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 std::optional<QDateTime> timeMember(const Json& object, const char* key) {
     const auto text = jsonTextMember(object, key);

@@ -1,5 +1,6 @@
 #include "app/db/tables/pipeline_templates_triggers.h"
 
+#include "app/core/json.h"
 #include "app/db/tables/record_json.h"
 #include "app/db/tables/table_helpers.h"
 
@@ -159,8 +160,6 @@ DbResult<std::vector<PipelineTrigger>> listPipelineTriggers(DbSession& session) 
 }
 
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 // The whole-number id a step setting holds (a fraction dropped), or nothing.
 std::optional<qint64> settingId(const Json& settings, const char* key) {

@@ -1,17 +1,14 @@
 #include "app/db/tables/pipeline_trigger_config.h"
 
+#include "app/core/json.h"
 #include "app/core/text_sanitizer.h"
 #include "app/db/tables/pipeline_templates_triggers.h"
-
-#include <nlohmann/json.hpp>
 
 #include <QRegularExpression>
 
 namespace vlx {
 
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 // An integer member within [low, high]; nothing when it is missing, not a
 // JSON integer or out of range.

@@ -1,5 +1,6 @@
 #include "app/db/tables/server_match_issues_audit_caches.h"
 
+#include "app/core/json.h"
 #include "app/db/library_database.h"
 #include "app/db/tables/record_json.h"
 #include "app/db/tables/table_helpers.h"
@@ -95,8 +96,6 @@ DbResult<QHash<QString, qint64>> serverMatchIssueCounts(DbSession& session) {
 }
 
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 using IssueText = std::optional<QString> ServerMatchIssue::*;
 using IssueNumber = std::optional<qint64> ServerMatchIssue::*;

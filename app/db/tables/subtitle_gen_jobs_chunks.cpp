@@ -1,8 +1,7 @@
 #include "app/db/tables/subtitle_gen_jobs_chunks.h"
 
+#include "app/core/json.h"
 #include "app/db/tables/table_helpers.h"
-
-#include <nlohmann/json.hpp>
 
 namespace vlx {
 
@@ -28,8 +27,6 @@ const TableDef& SubtitleGenChunks::definition() {
 VLX_GENERATED_RECORD_CODEC(SubtitleGenChunks, SubtitleGenChunk, VLX_SUBTITLE_GEN_CHUNKS_COLUMNS)
 
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 const QByteArray kUnfinished = "status IN ('pending', 'running', 'paused')";
 

@@ -1,8 +1,7 @@
 #include "app/db/tables/workflow_rules.h"
 
+#include "app/core/json.h"
 #include "app/db/tables/table_helpers.h"
-
-#include <nlohmann/json.hpp>
 
 #include <QJsonArray>
 
@@ -24,8 +23,6 @@ const TableDef& WorkflowRules::definition() {
 VLX_GENERATED_RECORD_CODEC(WorkflowRules, WorkflowRule, VLX_WORKFLOW_RULES_COLUMNS)
 
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 const QStringList kCompareOps{QStringLiteral("eq"), QStringLiteral("neq"),    QStringLiteral("gte"),
                               QStringLiteral("gt"), QStringLiteral("lte"),    QStringLiteral("lt"),
