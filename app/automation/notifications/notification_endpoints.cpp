@@ -1,5 +1,6 @@
 #include "app/automation/notifications/notification_endpoints.h"
 
+#include "app/core/json.h"
 #include "app/core/settings_store.h"
 
 #include <QDateTime>
@@ -10,8 +11,6 @@
 
 namespace vlx {
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 // Adding, editing and removing read the list, change it and write it back:
 // one at a time, so two changes made together never lose each other.

@@ -1,11 +1,11 @@
 #include "app/automation/notifications/notification_messages.h"
 
+#include "app/core/json.h"
+
 #include <QStringList>
 
 namespace vlx {
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 constexpr qsizetype kNtfyValueLimit = 200;
 
