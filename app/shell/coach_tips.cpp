@@ -1,14 +1,12 @@
 #include "app/shell/coach_tips.h"
 
-#include <nlohmann/json.hpp>
+#include "app/core/json.h"
 
 #include <algorithm>
 #include <array>
 
 namespace vlx {
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 constexpr std::array<std::pair<CoachMilestone, const char*>, 11> kMilestoneNames{{
     {CoachMilestone::AppLaunch, "appLaunch"},

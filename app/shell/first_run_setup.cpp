@@ -1,13 +1,10 @@
 #include "app/shell/first_run_setup.h"
 
+#include "app/core/json.h"
 #include "app/core/settings_store.h"
-
-#include <nlohmann/json.hpp>
 
 namespace vlx {
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 tl::expected<void, QString> stored(bool ok, const QString& key) {
     if (ok) return {};
