@@ -24,7 +24,7 @@ namespace vlx {
 
 namespace {
 
-using Json = nlohmann::json;
+using UnorderedJson = nlohmann::json;
 
 const QString kManifestName = QStringLiteral("backup_manifest.json");
 const QString kBackupPrefix = QStringLiteral("vlx_backup_");
@@ -123,7 +123,7 @@ std::optional<QByteArray> readManifest(const QString& path, std::optional<ReadFa
     return bytes;
 }
 
-QString totalText(const Json& totals, const char* key) {
+QString totalText(const UnorderedJson& totals, const char* key) {
     if (!totals.is_object()) return QStringLiteral("0");
     const auto found = totals.find(key);
     if (found == totals.end()) return QStringLiteral("0");
@@ -131,7 +131,7 @@ QString totalText(const Json& totals, const char* key) {
     return QString::fromStdString(found->dump());
 }
 
-BackupChangeCounts changeCounts(const Json& diff, const char* added, const char* removed) {
+BackupChangeCounts changeCounts(const UnorderedJson& diff, const char* added, const char* removed) {
     const auto count = [&diff](const char* key) {
         const auto found = diff.find(key);
         return found == diff.end() ? 0 : countValue(*found);
@@ -142,7 +142,7 @@ BackupChangeCounts changeCounts(const Json& diff, const char* added, const char*
 }  // namespace
 
 std::optional<LastBackupSummary> summaryOfManifest(const QByteArray& manifest, const QString& manifestPath) {
-    const Json json = Json::parse(manifest.constBegin(), manifest.constEnd(), nullptr, false);
+    const UnorderedJson json = UnorderedJson::parse(manifest.constBegin(), manifest.constEnd(), nullptr, false);
     if (!json.is_object()) return std::nullopt;
     LastBackupSummary summary;
     summary.manifestPath = manifestPath;
@@ -197,17 +197,17 @@ QString formatBackupDate(const QString& text) {
     return parsed.toString(QStringLiteral("yyyy-MM-dd HH:mm"));
 }
 
-qint64 countValue(const Json& value) {
+qint64 countValue(const UnorderedJson& value) {
     constexpr qint64 kMax = std::numeric_limits<qint64>::max();
     constexpr qint64 kMin = std::numeric_limits<qint64>::min();
     switch (value.type()) {
-        case Json::value_t::number_integer:
+        case UnorderedJson::value_t::number_integer:
             return value.get<qint64>();
-        case Json::value_t::number_unsigned: {
+        case UnorderedJson::value_t::number_unsigned: {
             const auto number = value.get<std::uint64_t>();
             return number > static_cast<std::uint64_t>(kMax) ? kMax : static_cast<qint64>(number);
         }
-        case Json::value_t::number_float: {
+        case UnorderedJson::value_t::number_float: {
             const double number = std::trunc(value.get<double>());
             if (std::isnan(number)) return 0;
             // 2^63 is the first double above the range of a count.
@@ -215,7 +215,7 @@ qint64 countValue(const Json& value) {
             if (number <= -9223372036854775808.0) return kMin;
             return static_cast<qint64>(number);
         }
-        case Json::value_t::string: {
+        case UnorderedJson::value_t::string: {
             bool ok = false;
             const qint64 number = QString::fromStdString(value.get<std::string>()).trimmed().toLongLong(&ok);
             return ok ? number : 0;

@@ -1,17 +1,14 @@
 #include "app/views/dashboard/export/library_list_export.h"
 
-#include "app/rename/track_record/track_record_export.h"
+#include "app/core/json.h"
 #include "app/platform/file_ops/content_replacement.h"
-
-#include <nlohmann/json.hpp>
+#include "app/rename/track_record/track_record_export.h"
 
 #include <QStringList>
 
 namespace vlx {
 
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 QString textCell(const std::optional<QString>& value) {
     return value ? safeCsvCell(*value) : QString();

@@ -1,5 +1,6 @@
 #include "app/views/dashboard/home_cards/home_card_layout.h"
 
+#include "app/core/json.h"
 #include "app/core/settings_store.h"
 #include "app/core/untrusted_json.h"
 
@@ -8,8 +9,6 @@
 #include <limits>
 
 namespace vlx {
-
-using Json = nlohmann::ordered_json;
 
 HomeCardLayout defaultHomeCardLayout() {
     return {

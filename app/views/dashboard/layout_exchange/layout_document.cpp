@@ -1,6 +1,7 @@
 #include "app/views/dashboard/layout_exchange/layout_document.h"
 
 #include "app/core/clock.h"
+#include "app/core/json.h"
 #include "app/core/untrusted_json.h"
 #include "app/views/dashboard/pages/dashboard_pages_store.h"
 
@@ -8,11 +9,7 @@
 
 #include <algorithm>
 
-#include <nlohmann/json.hpp>
-
 namespace vlx {
-
-using Json = nlohmann::ordered_json;
 
 namespace {
 

@@ -1,5 +1,6 @@
 #include "app/views/dashboard/pages/dashboard_pages_store.h"
 
+#include "app/core/json.h"
 #include "app/core/settings_store.h"
 #include "app/core/untrusted_json.h"
 
@@ -9,8 +10,6 @@
 #include <functional>
 
 namespace vlx {
-
-using Json = nlohmann::ordered_json;
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "app/views/dashboard/stats/stats_summary_json.h"
 
-#include <nlohmann/json.hpp>
+#include "app/core/json.h"
 
 #include <cmath>
 #include <limits>
@@ -8,8 +8,6 @@
 namespace vlx {
 
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 // The summary's fields in document order, each with how it is written and read.
 struct IntegerField {
