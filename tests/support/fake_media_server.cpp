@@ -1,12 +1,13 @@
 #include "tests/support/fake_media_server.h"
 
+#include "app/core/json.h"
+
 #include <QCryptographicHash>
 
 #include <httplib.h>
 #include <openssl/evp.h>
 #include <openssl/x509.h>
 #include <openssl/x509v3.h>
-#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <atomic>
@@ -16,7 +17,6 @@
 namespace vlx::test {
 namespace {
 
-using Json = nlohmann::ordered_json;
 using namespace std::chrono_literals;
 
 std::string lower(const std::string& text) {
