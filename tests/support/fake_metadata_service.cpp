@@ -1,5 +1,7 @@
 #include "tests/support/fake_metadata_service.h"
 
+#include "app/core/json.h"
+
 #include <QChar>
 #include <QString>
 
@@ -15,6 +17,15 @@
 #include <thread>
 
 namespace vlx::test {
+
+// A made-up series shaped like the catalogue's: two seasons of ten episodes,
+// first aired in the year asked for (2010 when none was). Outside the
+// anonymous namespace, as the service's State keeps them.
+struct MadeUpSeries {
+    std::string name;
+    long long year = 2010;
+};
+
 namespace {
 
 using Json = FakeMetadataService::Json;
@@ -183,13 +194,6 @@ Json madeUpHit(const std::string& name, std::optional<long long> year, bool film
     }
     return hit;
 }
-
-// A made-up series shaped like the catalogue's: two seasons of ten episodes,
-// first aired in the year asked for (2010 when none was).
-struct MadeUpSeries {
-    std::string name;
-    long long year = 2010;
-};
 
 constexpr int kMadeUpSeasons = 2;
 constexpr int kMadeUpEpisodes = 10;
