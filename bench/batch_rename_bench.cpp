@@ -19,9 +19,8 @@
 
 #include <cstdio>
 
+namespace vlx::batch_rename_bench {
 namespace {
-
-using namespace vlx;
 
 // The batch's size (the first argument, or VLX_BENCH_RENAME_ITEMS when set)
 // and the episodes to a folder (the second).
@@ -113,3 +112,5 @@ BENCHMARK(BM_BatchRenameReady)
     ->UseRealTime();
 
 }  // namespace
+
+}  // namespace vlx::batch_rename_bench

@@ -27,9 +27,8 @@
 #include <algorithm>
 #include <vector>
 
+namespace vlx::compliance_bench {
 namespace {
-
-using namespace vlx;
 
 constexpr int kShows = 400;
 constexpr int kEpisodesPerShow = 200;
@@ -137,3 +136,5 @@ void BM_ComplianceCheck(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_ComplianceCheck)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+}  // namespace vlx::compliance_bench

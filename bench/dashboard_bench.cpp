@@ -46,9 +46,8 @@
 #include <memory>
 #include <optional>
 
+namespace vlx::dashboard_bench {
 namespace {
-
-using namespace vlx;
 
 constexpr int kShows = 700;
 constexpr int kEpisodesPerShow = 100;
@@ -413,3 +412,5 @@ BENCHMARK(BM_DashboardOpen)
     ->Iterations(3);
 
 }  // namespace
+
+}  // namespace vlx::dashboard_bench

@@ -43,9 +43,9 @@
 #include <memory>
 #include <string>
 
+namespace vlx::identify_bench {
 namespace {
 
-using namespace vlx;
 using namespace std::chrono_literals;
 
 constexpr auto kLatency = 150ms;
@@ -210,3 +210,5 @@ void BM_IdentifyLibrary(benchmark::State& state) {
 BENCHMARK(BM_IdentifyLibrary)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
 }  // namespace
+
+}  // namespace vlx::identify_bench

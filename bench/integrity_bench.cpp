@@ -23,9 +23,8 @@
 #include <atomic>
 #include <memory>
 
+namespace vlx::integrity_bench {
 namespace {
-
-using namespace vlx;
 
 constexpr int kRowsPerTable = 50'000;
 
@@ -127,3 +126,5 @@ void BM_IntegrityScanPlanUnchanged(benchmark::State& state) {
 BENCHMARK(BM_IntegrityScanPlanUnchanged)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
+
+}  // namespace vlx::integrity_bench

@@ -18,9 +18,8 @@
 
 #include <memory>
 
+namespace vlx::movies_page_bench {
 namespace {
-
-using namespace vlx;
 
 constexpr int kFilms = 20000;
 
@@ -113,3 +112,5 @@ void BM_MoviesThousandPosters(benchmark::State& run) {
 BENCHMARK(BM_MoviesThousandPosters)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
+
+}  // namespace vlx::movies_page_bench

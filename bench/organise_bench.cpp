@@ -28,9 +28,8 @@
 #include <algorithm>
 #include <memory>
 
+namespace vlx::organise_bench {
 namespace {
-
-using namespace vlx;
 
 void touch(const QString& path) {
     QDir().mkpath(QFileInfo(path).path());
@@ -196,3 +195,5 @@ void BM_OrganiseRun(benchmark::State& state) {
 BENCHMARK(BM_OrganiseRun)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 }  // namespace
+
+}  // namespace vlx::organise_bench

@@ -13,6 +13,7 @@
 #include <chrono>
 #include <random>
 
+namespace vlx::parser_bench {
 namespace {
 
 struct NamedPath {
@@ -217,3 +218,5 @@ void BM_SegmentToken30(benchmark::State& state) {
 BENCHMARK(BM_SegmentToken30);
 
 }  // namespace
+
+}  // namespace vlx::parser_bench

@@ -23,9 +23,8 @@
 #include <optional>
 #include <vector>
 
+namespace vlx::probe_bench {
 namespace {
-
-using namespace vlx;
 
 constexpr int kProbesPerRound = 24;
 
@@ -166,3 +165,5 @@ void BM_RunProbeConcurrently(benchmark::State& state) {
 BENCHMARK(BM_RunProbeConcurrently)->Arg(0)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
+
+}  // namespace vlx::probe_bench

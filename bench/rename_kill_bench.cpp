@@ -17,6 +17,7 @@
 
 #include <cstdio>
 
+namespace vlx::rename_kill_bench {
 namespace {
 
 using namespace vlx::test;
@@ -113,3 +114,5 @@ void BM_RenameKillAtRandomMoments(benchmark::State& state) {
 BENCHMARK(BM_RenameKillAtRandomMoments)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
 }  // namespace
+
+}  // namespace vlx::rename_kill_bench

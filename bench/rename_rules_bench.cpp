@@ -12,11 +12,8 @@
 #include <chrono>
 #include <random>
 
+namespace vlx::rename_rules_bench {
 namespace {
-
-using vlx::RenameRule;
-using vlx::RenameRuleScope;
-using vlx::RenameRuleType;
 
 const QList<RenameRule>& profileRules(const QString& name) {
     for (const vlx::ReadyMadeProfile& profile : vlx::readyMadeProfileDefinitions()) {
@@ -161,3 +158,5 @@ void BM_WorstHostileName(benchmark::State& state) {
 BENCHMARK(BM_WorstHostileName)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
+
+}  // namespace vlx::rename_rules_bench

@@ -28,9 +28,8 @@
 #include <memory>
 #include <string>
 
+namespace vlx::scan_bench {
 namespace {
-
-using namespace vlx;
 
 class FixedReportProbe final : public MediaProbe {
 public:
@@ -243,3 +242,5 @@ BENCHMARK(BM_ScanAfterDeletingTenPercent)->Unit(benchmark::kMillisecond)->Iterat
 BENCHMARK(BM_FfprobeOneFile)->Unit(benchmark::kMillisecond)->Iterations(20)->UseRealTime();
 
 }  // namespace
+
+}  // namespace vlx::scan_bench

@@ -12,9 +12,8 @@
 
 #include <memory>
 
+namespace vlx::show_grouping_bench {
 namespace {
-
-using namespace vlx;
 
 constexpr int kShows = 1500;
 constexpr int kEpisodes = 20000;
@@ -91,3 +90,5 @@ void BM_ShowGroupingOfANewList(benchmark::State& run) {
 BENCHMARK(BM_ShowGroupingOfANewList)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace
+
+}  // namespace vlx::show_grouping_bench

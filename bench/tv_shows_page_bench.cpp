@@ -16,9 +16,8 @@
 
 #include <memory>
 
+namespace vlx::tv_shows_page_bench {
 namespace {
-
-using namespace vlx;
 
 constexpr int kShows = 1500;
 constexpr int kEpisodes = 20000;
@@ -129,3 +128,5 @@ void BM_TvShowsOpenShow(benchmark::State& run) {
 BENCHMARK(BM_TvShowsOpenShow)->Unit(benchmark::kMillisecond)->Iterations(60);
 
 }  // namespace
+
+}  // namespace vlx::tv_shows_page_bench

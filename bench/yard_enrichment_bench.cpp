@@ -32,9 +32,9 @@
 #include <chrono>
 #include <cstdlib>
 
+namespace vlx::yard_enrichment_bench {
 namespace {
 
-using namespace vlx;
 using namespace std::chrono_literals;
 
 constexpr auto kLatency = 150ms;
@@ -153,3 +153,5 @@ BENCHMARK(BM_YardEnrichment)
     ->UseRealTime();
 
 }  // namespace
+
+}  // namespace vlx::yard_enrichment_bench

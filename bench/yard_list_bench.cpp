@@ -19,9 +19,8 @@
 
 #include <memory>
 
+namespace vlx::yard_list_bench {
 namespace {
-
-using namespace vlx;
 
 constexpr int kItems = 5000;
 
@@ -139,3 +138,5 @@ void BM_YardListPaintScreenful(benchmark::State& run) {
 BENCHMARK(BM_YardListPaintScreenful)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace
+
+}  // namespace vlx::yard_list_bench
