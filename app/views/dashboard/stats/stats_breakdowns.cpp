@@ -6,8 +6,8 @@ namespace vlx {
 
 namespace {
 
-const char* tableName(LibraryTable table) {
-    return table == LibraryTable::episodes ? "library_episodes" : "library_movies";
+const char* tableName(BreakdownTable table) {
+    return table == BreakdownTable::episodes ? "library_episodes" : "library_movies";
 }
 
 // Runs a statement whose first column is the label and whose second is the
@@ -29,8 +29,8 @@ DbResult<LabelledValues<Value>> groupedValues(DbSession& session, const QByteArr
     return values;
 }
 
-DbResult<Breakdown> countsByColumn(DbSession& session, LibraryTable table, const char* column, const QString& nullLabel,
-                                   const char* where = "") {
+DbResult<Breakdown> countsByColumn(DbSession& session, BreakdownTable table, const char* column,
+                                   const QString& nullLabel, const char* where = "") {
     const QByteArray sql =
         QByteArray("SELECT ") + column + ", COUNT(*) AS cnt FROM " + tableName(table) + where + " GROUP BY " + column;
     return groupedValues<qint64>(session, sql, {}, nullLabel);
@@ -40,36 +40,36 @@ const QString kUnknown = QStringLiteral("Unknown");
 
 }  // namespace
 
-DbResult<Breakdown> resolutionCounts(DbSession& session, LibraryTable table) {
+DbResult<Breakdown> resolutionCounts(DbSession& session, BreakdownTable table) {
     return countsByColumn(session, table, "resolution", kUnknown);
 }
 
-DbResult<Breakdown> videoCodecCounts(DbSession& session, LibraryTable table) {
+DbResult<Breakdown> videoCodecCounts(DbSession& session, BreakdownTable table) {
     return countsByColumn(session, table, "video_codec", kUnknown);
 }
 
-DbResult<Breakdown> integrityCounts(DbSession& session, LibraryTable table) {
+DbResult<Breakdown> integrityCounts(DbSession& session, BreakdownTable table) {
     return countsByColumn(session, table, "integrity_status", kUnknown);
 }
 
-DbResult<Breakdown> audioCodecCounts(DbSession& session, LibraryTable table) {
+DbResult<Breakdown> audioCodecCounts(DbSession& session, BreakdownTable table) {
     return countsByColumn(session, table, "audio_codec", kUnknown);
 }
 
-DbResult<Breakdown> qualityVerdictCounts(DbSession& session, LibraryTable table) {
+DbResult<Breakdown> qualityVerdictCounts(DbSession& session, BreakdownTable table) {
     return countsByColumn(session, table, "quality_verdict", QStringLiteral("unknown"));
 }
 
-DbResult<Breakdown> matchStatusCounts(DbSession& session, LibraryTable table) {
+DbResult<Breakdown> matchStatusCounts(DbSession& session, BreakdownTable table) {
     return countsByColumn(session, table, "match_status", kUnknown);
 }
 
-DbResult<Breakdown> hdrFormatCounts(DbSession& session, LibraryTable table) {
+DbResult<Breakdown> hdrFormatCounts(DbSession& session, BreakdownTable table) {
     return countsByColumn(session, table, "hdr_format", QStringLiteral("HDR"), " WHERE is_hdr = 1");
 }
 
 DbResult<Breakdown> episodeAudioChannelCounts(DbSession& session) {
-    return countsByColumn(session, LibraryTable::episodes, "audio_channels", kUnknown);
+    return countsByColumn(session, BreakdownTable::episodes, "audio_channels", kUnknown);
 }
 
 DbResult<Breakdown> serverMatchIssueStatusCounts(DbSession& session) {
@@ -79,7 +79,7 @@ DbResult<Breakdown> serverMatchIssueStatusCounts(DbSession& session) {
 
 DbResult<Breakdown> resolutionStorageBytes(DbSession& session) {
     Breakdown bytes;
-    for (const LibraryTable table : {LibraryTable::episodes, LibraryTable::movies}) {
+    for (const BreakdownTable table : {BreakdownTable::episodes, BreakdownTable::movies}) {
         const QByteArray sql = QByteArray("SELECT resolution, COALESCE(SUM(file_size), 0) AS total FROM ") +
                                tableName(table) + " GROUP BY resolution";
         auto part = groupedValues<qint64>(session, sql, {}, kUnknown);
@@ -117,7 +117,7 @@ DbResult<qint64> recentWatchSeconds(DbSession& session, const QDateTime& since) 
 
 DbResult<LibraryTotals> queryLibraryTotals(DbSession& session) {
     LibraryTotals totals;
-    const auto tableTotals = [&](LibraryTable table, qint64& count, qint64& bytes, qint64& subs,
+    const auto tableTotals = [&](BreakdownTable table, qint64& count, qint64& bytes, qint64& subs,
                                  qint64& hdr) -> DbResult<void> {
         const QByteArray sql = QByteArray(
                                    "SELECT COUNT(*) AS cnt, COALESCE(SUM(file_size), 0) AS total_bytes, "
@@ -132,12 +132,12 @@ DbResult<LibraryTotals> queryLibraryTotals(DbSession& session) {
             return false;
         });
     };
-    if (auto done = tableTotals(LibraryTable::episodes, totals.episodeCount, totals.episodeTotalBytes,
+    if (auto done = tableTotals(BreakdownTable::episodes, totals.episodeCount, totals.episodeTotalBytes,
                                 totals.episodeSubCount, totals.episodeHdrCount);
         !done) {
         return tl::make_unexpected(done.error());
     }
-    if (auto done = tableTotals(LibraryTable::movies, totals.movieCount, totals.movieTotalBytes, totals.movieSubCount,
+    if (auto done = tableTotals(BreakdownTable::movies, totals.movieCount, totals.movieTotalBytes, totals.movieSubCount,
                                 totals.movieHdrCount);
         !done) {
         return tl::make_unexpected(done.error());

@@ -18,15 +18,15 @@ class DbSession;
 // Rows per `resolution`, `video_codec`, `integrity_status`, `audio_codec`,
 // `quality_verdict`, `match_status` of one library table; NULL as "Unknown"
 // ("unknown" for the quality verdict).
-enum class LibraryTable { episodes, movies };
-DbResult<Breakdown> resolutionCounts(DbSession& session, LibraryTable table);
-DbResult<Breakdown> videoCodecCounts(DbSession& session, LibraryTable table);
-DbResult<Breakdown> integrityCounts(DbSession& session, LibraryTable table);
-DbResult<Breakdown> audioCodecCounts(DbSession& session, LibraryTable table);
-DbResult<Breakdown> qualityVerdictCounts(DbSession& session, LibraryTable table);
-DbResult<Breakdown> matchStatusCounts(DbSession& session, LibraryTable table);
+enum class BreakdownTable { episodes, movies };
+DbResult<Breakdown> resolutionCounts(DbSession& session, BreakdownTable table);
+DbResult<Breakdown> videoCodecCounts(DbSession& session, BreakdownTable table);
+DbResult<Breakdown> integrityCounts(DbSession& session, BreakdownTable table);
+DbResult<Breakdown> audioCodecCounts(DbSession& session, BreakdownTable table);
+DbResult<Breakdown> qualityVerdictCounts(DbSession& session, BreakdownTable table);
+DbResult<Breakdown> matchStatusCounts(DbSession& session, BreakdownTable table);
 // HDR rows (`is_hdr` = 1) per `hdr_format`; NULL as "HDR".
-DbResult<Breakdown> hdrFormatCounts(DbSession& session, LibraryTable table);
+DbResult<Breakdown> hdrFormatCounts(DbSession& session, BreakdownTable table);
 // Episode rows per `audio_channels`; NULL as "Unknown". Films have no such read.
 DbResult<Breakdown> episodeAudioChannelCounts(DbSession& session);
 // `server_match_issues` rows per status; NULL as "Unknown".

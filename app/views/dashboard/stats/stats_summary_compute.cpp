@@ -8,13 +8,13 @@ namespace vlx {
 
 namespace {
 
-using PairRead = DbResult<Breakdown> (*)(DbSession&, LibraryTable);
+using PairRead = DbResult<Breakdown> (*)(DbSession&, BreakdownTable);
 
 // The episode map with the film counts added under their labels.
 DbResult<Breakdown> bothTables(DbSession& session, PairRead read) {
-    auto merged = read(session, LibraryTable::episodes);
+    auto merged = read(session, BreakdownTable::episodes);
     if (!merged) return merged;
-    auto movies = read(session, LibraryTable::movies);
+    auto movies = read(session, BreakdownTable::movies);
     if (!movies) return movies;
     merged->addAll(*movies);
     return merged;
