@@ -2,6 +2,7 @@
 
 #include "app/core/clock.h"
 #include "app/core/file_io.h"
+#include "app/core/json.h"
 #include "app/platform/data_protection.h"
 #include "app/platform/file_lock.h"
 #include "app/platform/keyring_qtkeychain.h"
@@ -11,8 +12,6 @@
 #include <QDir>
 #include <QFile>
 #include <QStringDecoder>
-
-#include <nlohmann/json.hpp>
 
 #include <array>
 #include <cerrno>
@@ -30,12 +29,11 @@ namespace vlx {
 
 namespace {
 
-using Document = nlohmann::ordered_json;
 using std::chrono::milliseconds;
 
 constexpr std::array<milliseconds, 5> kRetryDelays = {milliseconds(40), milliseconds(80), milliseconds(160),
                                                       milliseconds(320), milliseconds(640)};
-constexpr int kAttempts = 6;
+constexpr int kStoreAttempts = 6;
 const QString kEmptyStoreText = QStringLiteral("the store is empty");
 const QString kNotObjectText = QStringLiteral("not a JSON object");
 
@@ -84,14 +82,14 @@ SecureStoreErrorKind kindOf(platform::ProtectionFailure failure) {
 }
 
 // Decodes the unprotected bytes into the entries whose name and value are texts.
-tl::expected<Document, SecureStoreError> decodeDocument(const QByteArray& plain) {
+tl::expected<Json, SecureStoreError> decodeDocument(const QByteArray& plain) {
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     (void)QString(utf8.decode(plain));
     if (utf8.hasError()) return fail(SecureStoreErrorKind::TextDecoding, QStringLiteral("the store is not UTF-8 text"));
-    const Document parsed = Document::parse(plain.constData(), plain.constData() + plain.size(), nullptr, false);
+    const Json parsed = Json::parse(plain.constData(), plain.constData() + plain.size(), nullptr, false);
     if (parsed.is_discarded()) return fail(SecureStoreErrorKind::Format, QStringLiteral("not valid JSON"));
     if (!parsed.is_object()) return fail(SecureStoreErrorKind::Format, kNotObjectText);
-    Document entries = Document::object();
+    Json entries = Json::object();
     for (const auto& [name, value] : parsed.items()) {
         if (value.is_string()) entries[name] = value;
     }
@@ -186,9 +184,9 @@ struct VlxSecureStorage::Impl {
         return operation();
     }
 
-    tl::expected<Document, SecureStoreError> readDocument() {
+    tl::expected<Json, SecureStoreError> readDocument() {
         std::optional<SecureStoreError> lastError;
-        for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        for (int attempt = 0; attempt < kStoreAttempts; ++attempt) {
             if (attempt > 0) wait(kRetryDelays[static_cast<size_t>(attempt - 1)]);
             // Only a name that is not there at all means "no store yet". Any
             // other failure (a link whose target cannot be reached, a network
@@ -196,7 +194,7 @@ struct VlxSecureStorage::Impl {
             // write on top of it would replace them all.
             struct stat entry {};
             if (::lstat(QFile::encodeName(storePath).constData(), &entry) != 0) {
-                if (errno == ENOENT) return Document::object();
+                if (errno == ENOENT) return Json::object();
                 lastError = SecureStoreError{
                     SecureStoreErrorKind::FileSystem,
                     QStringLiteral("Could not look at %1: %2").arg(storePath, lastSystemErrorText()), storePath};
@@ -228,7 +226,7 @@ struct VlxSecureStorage::Impl {
     }
 
     // Renames the unreadable store out of the way; `lastError` is empty when the store was empty.
-    tl::expected<Document, SecureStoreError> setAside(const std::optional<SecureStoreError>& lastError) {
+    tl::expected<Json, SecureStoreError> setAside(const std::optional<SecureStoreError>& lastError) {
         const QString errorText = lastError ? lastError->message : kEmptyStoreText;
         // The journal names the store's own findings ("the store is empty",
         // "not a JSON object") as they are and any other failure by its kind.
@@ -252,10 +250,10 @@ struct VlxSecureStorage::Impl {
                             .arg(kind),
                         QStringLiteral("secure_store"), QStringLiteral("set_aside"));
         }
-        return Document::object();
+        return Json::object();
     }
 
-    tl::expected<void, SecureStoreError> writeDocument(const Document& document) {
+    tl::expected<void, SecureStoreError> writeDocument(const Json& document) {
         const std::string text = document.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
         const auto sealed = transforms.protect(QByteArray(text.data(), static_cast<qsizetype>(text.size())));
         if (!sealed) return fail(sealed.error().kind, sealed.error().message, storePath);
@@ -282,7 +280,7 @@ struct VlxSecureStorage::Impl {
 
         const QByteArray nativeStore = QFile::encodeName(storePath);
         QString renameError;
-        for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        for (int attempt = 0; attempt < kStoreAttempts; ++attempt) {
             if (attempt > 0) wait(kRetryDelays[static_cast<size_t>(attempt - 1)]);
             if (std::rename(nativeTemp.constData(), nativeStore.constData()) == 0) return {};
             renameError = lastSystemErrorText();
@@ -377,7 +375,7 @@ namespace {
 std::mutex sharedMutex;
 // Never destroyed at exit: a key read that outlived its time limit may still
 // be running on its own thread then, holding its own reference.
-std::shared_ptr<VlxSecureStorage>& sharedSlot() {
+std::shared_ptr<VlxSecureStorage>& sharedStorageSlot() {
     static auto* slot = new std::shared_ptr<VlxSecureStorage>();
     return *slot;
 }
@@ -386,18 +384,18 @@ std::shared_ptr<VlxSecureStorage>& sharedSlot() {
 void VlxSecureStorage::installShared(std::shared_ptr<VlxSecureStorage> storage) {
     std::shared_ptr<VlxSecureStorage> previous;
     std::lock_guard lock(sharedMutex);
-    previous = std::exchange(sharedSlot(), std::move(storage));
+    previous = std::exchange(sharedStorageSlot(), std::move(storage));
 }
 
 std::shared_ptr<VlxSecureStorage> VlxSecureStorage::shared() {
     std::lock_guard lock(sharedMutex);
-    Q_ASSERT_X(sharedSlot(), "VlxSecureStorage::shared", "no secure store installed");
-    return sharedSlot();
+    Q_ASSERT_X(sharedStorageSlot(), "VlxSecureStorage::shared", "no secure store installed");
+    return sharedStorageSlot();
 }
 
 bool VlxSecureStorage::hasShared() {
     std::lock_guard lock(sharedMutex);
-    return sharedSlot() != nullptr;
+    return sharedStorageSlot() != nullptr;
 }
 
 }  // namespace vlx
