@@ -6,7 +6,7 @@ namespace vlx {
 
 namespace {
 
-QString quoted(const QString& identifier) {
+QString quotedName(const QString& identifier) {
     return QLatin1Char('"') + identifier + QLatin1Char('"');
 }
 
@@ -26,7 +26,7 @@ QString sqlType(ColumnKind kind) {
 
 QString quotedList(const QStringList& names) {
     QStringList parts;
-    for (const QString& name : names) parts << quoted(name);
+    for (const QString& name : names) parts << quotedName(name);
     return parts.join(QStringLiteral(", "));
 }
 
@@ -76,12 +76,12 @@ bool ColumnDef::requiredOnInsert() const {
 
 QString ColumnDef::definitionSql() const {
     const QString name = QString::fromUtf8(sqlName);
-    QString sql = quoted(name) + QLatin1Char(' ') + sqlType(kind);
+    QString sql = quotedName(name) + QLatin1Char(' ') + sqlType(kind);
     if (extra.constraintText) return sql + QLatin1Char(' ') + QString::fromUtf8(extra.constraintText);
     sql += nullable ? QStringLiteral(" NULL") : QStringLiteral(" NOT NULL");
     if (sqlDefault.exists()) sql += QStringLiteral(" DEFAULT ") + sqlDefault.sql();
     if (sqlDefault.isAutoId()) sql += QStringLiteral(" PRIMARY KEY AUTOINCREMENT");
-    if (kind == ColumnKind::Boolean) sql += QStringLiteral(" CHECK (%1 IN (0, 1))").arg(quoted(name));
+    if (kind == ColumnKind::Boolean) sql += QStringLiteral(" CHECK (%1 IN (0, 1))").arg(quotedName(name));
     return sql;
 }
 
@@ -100,7 +100,7 @@ TableDef::TableDef(const char* sqlName, const char* companionName, std::vector<C
         if (columns_[i].sqlDefault.isAutoId()) autoIdColumn_ = static_cast<int>(i);
         definitions << columns_[i].definitionSql();
     }
-    createTableSql_ = QStringLiteral("CREATE TABLE IF NOT EXISTS ") + quoted(sqlName_) + QStringLiteral(" (") +
+    createTableSql_ = QStringLiteral("CREATE TABLE IF NOT EXISTS ") + quotedName(sqlName_) + QStringLiteral(" (") +
                       definitions.join(QStringLiteral(", "));
     if (!primaryKey_.isEmpty() && autoIdColumn_ < 0) {
         createTableSql_ += QStringLiteral(", PRIMARY KEY (") + quotedList(primaryKey_) + QLatin1Char(')');

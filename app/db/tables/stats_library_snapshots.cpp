@@ -11,13 +11,13 @@ using namespace vlx::col;
 
 namespace {
 
-using S = StatsSnapshot;
-constexpr ExportMember<S> kStatsExportMembers[] = {
-    {"date", &S::date},
-    {"tvFileCount", &S::tvFileCount},
-    {"movieFileCount", &S::movieFileCount},
-    {"tvTotalSizeBytes", &S::tvTotalSizeBytes},
-    {"movieTotalSizeBytes", &S::movieTotalSizeBytes},
+using Snapshot = StatsSnapshot;
+constexpr ExportMember<Snapshot> kStatsExportMembers[] = {
+    {"date", &Snapshot::date},
+    {"tvFileCount", &Snapshot::tvFileCount},
+    {"movieFileCount", &Snapshot::movieFileCount},
+    {"tvTotalSizeBytes", &Snapshot::tvTotalSizeBytes},
+    {"movieTotalSizeBytes", &Snapshot::movieTotalSizeBytes},
 };
 
 constexpr QByteArrayView kBatchOrder = "ORDER BY captured_at DESC, batch_id DESC";
