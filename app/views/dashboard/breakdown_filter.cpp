@@ -1,14 +1,14 @@
 #include "app/views/dashboard/breakdown_filter.h"
 
+#include "app/views/dashboard/labelled_values.h"
+
 #include <optional>
 
 namespace vlx {
 namespace {
 
-const QString kUnknown = QStringLiteral("Unknown");
-
 bool matchesText(const std::optional<QString>& field, const QString& value) {
-    if (value == kUnknown && (!field || field->isEmpty())) return true;
+    if (value == kUnknownLabel && (!field || field->isEmpty())) return true;
     return field && *field == value;
 }
 
@@ -19,11 +19,11 @@ bool matchesRow(const Row& row, const QString& field, const QString& value) {
     if (field == QLatin1String("audioCodec")) return matchesText(row.audioCodec, value);
     if (field == QLatin1String("hdrFormat")) return matchesText(row.hdrFormat, value);
     if (field == QLatin1String("audioChannels")) {
-        if (!row.audioChannels) return value == kUnknown;
+        if (!row.audioChannels) return value == kUnknownLabel;
         return QString::number(*row.audioChannels) == value;
     }
     if (field == QLatin1String("qualityVerdict")) {
-        if (value == kUnknown && row.qualityVerdict.isEmpty()) return true;
+        if (value == kUnknownLabel && row.qualityVerdict.isEmpty()) return true;
         return row.qualityVerdict == value;
     }
     if (field == QLatin1String("matchStatus")) return row.matchStatus == value;

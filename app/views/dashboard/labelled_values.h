@@ -7,6 +7,9 @@
 
 namespace vlx {
 
+// The label under which a breakdown counts the rows that have no value.
+inline const QString kUnknownLabel = QStringLiteral("Unknown");
+
 // Values by label, kept in the order the labels were first met (a breakdown
 // of the statistics: label to count, or label to average). Adding to a label
 // that is there adds to its value; a label that is not there reads as 0.

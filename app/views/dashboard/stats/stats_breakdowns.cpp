@@ -36,24 +36,22 @@ DbResult<Breakdown> countsByColumn(DbSession& session, BreakdownTable table, con
     return groupedValues<qint64>(session, sql, {}, nullLabel);
 }
 
-const QString kUnknown = QStringLiteral("Unknown");
-
 }  // namespace
 
 DbResult<Breakdown> resolutionCounts(DbSession& session, BreakdownTable table) {
-    return countsByColumn(session, table, "resolution", kUnknown);
+    return countsByColumn(session, table, "resolution", kUnknownLabel);
 }
 
 DbResult<Breakdown> videoCodecCounts(DbSession& session, BreakdownTable table) {
-    return countsByColumn(session, table, "video_codec", kUnknown);
+    return countsByColumn(session, table, "video_codec", kUnknownLabel);
 }
 
 DbResult<Breakdown> integrityCounts(DbSession& session, BreakdownTable table) {
-    return countsByColumn(session, table, "integrity_status", kUnknown);
+    return countsByColumn(session, table, "integrity_status", kUnknownLabel);
 }
 
 DbResult<Breakdown> audioCodecCounts(DbSession& session, BreakdownTable table) {
-    return countsByColumn(session, table, "audio_codec", kUnknown);
+    return countsByColumn(session, table, "audio_codec", kUnknownLabel);
 }
 
 DbResult<Breakdown> qualityVerdictCounts(DbSession& session, BreakdownTable table) {
@@ -61,7 +59,7 @@ DbResult<Breakdown> qualityVerdictCounts(DbSession& session, BreakdownTable tabl
 }
 
 DbResult<Breakdown> matchStatusCounts(DbSession& session, BreakdownTable table) {
-    return countsByColumn(session, table, "match_status", kUnknown);
+    return countsByColumn(session, table, "match_status", kUnknownLabel);
 }
 
 DbResult<Breakdown> hdrFormatCounts(DbSession& session, BreakdownTable table) {
@@ -69,12 +67,12 @@ DbResult<Breakdown> hdrFormatCounts(DbSession& session, BreakdownTable table) {
 }
 
 DbResult<Breakdown> episodeAudioChannelCounts(DbSession& session) {
-    return countsByColumn(session, BreakdownTable::episodes, "audio_channels", kUnknown);
+    return countsByColumn(session, BreakdownTable::episodes, "audio_channels", kUnknownLabel);
 }
 
 DbResult<Breakdown> serverMatchIssueStatusCounts(DbSession& session) {
     return groupedValues<qint64>(session, "SELECT status, COUNT(*) AS cnt FROM server_match_issues GROUP BY status", {},
-                                 kUnknown);
+                                 kUnknownLabel);
 }
 
 DbResult<Breakdown> resolutionStorageBytes(DbSession& session) {
@@ -82,7 +80,7 @@ DbResult<Breakdown> resolutionStorageBytes(DbSession& session) {
     for (const BreakdownTable table : {BreakdownTable::episodes, BreakdownTable::movies}) {
         const QByteArray sql = QByteArray("SELECT resolution, COALESCE(SUM(file_size), 0) AS total FROM ") +
                                tableName(table) + " GROUP BY resolution";
-        auto part = groupedValues<qint64>(session, sql, {}, kUnknown);
+        auto part = groupedValues<qint64>(session, sql, {}, kUnknownLabel);
         if (!part) return tl::make_unexpected(part.error());
         bytes.addAll(*part);
     }
@@ -95,13 +93,13 @@ DbResult<AverageByLabel> averageQualityByResolution(DbSession& session) {
         "SELECT resolution, AVG(quality_score) AS avg_score FROM (SELECT resolution, quality_score FROM "
         "library_episodes WHERE quality_score IS NOT NULL UNION ALL SELECT resolution, quality_score FROM "
         "library_movies WHERE quality_score IS NOT NULL) GROUP BY resolution",
-        {}, kUnknown);
+        {}, kUnknownLabel);
 }
 
 DbResult<Breakdown> recentWatchCountsByMediaType(DbSession& session, const QDateTime& since) {
     return groupedValues<qint64>(
         session, "SELECT media_type, COUNT(*) AS cnt FROM watch_events WHERE watched_at >= ? GROUP BY media_type",
-        {toSqlValue(since)}, kUnknown);
+        {toSqlValue(since)}, kUnknownLabel);
 }
 
 DbResult<qint64> recentWatchSeconds(DbSession& session, const QDateTime& since) {

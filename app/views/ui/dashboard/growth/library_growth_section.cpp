@@ -59,7 +59,7 @@ QChartView* keptLineChart(DashboardSectionContext& context, const QString& key, 
     return kept.chart<QChartView>(input, [&] { return make(input.series, input.colors, context.view); });
 }
 
-QWidget* heading(const QString& subtitle) {
+QWidget* growthHeading(const QString& subtitle) {
     QWidget* block = column();
     block->layout()->addWidget(toneLabel(QStringLiteral("Library growth"), 16, TextTone::Primary, 600));
     QLabel* sub = toneLabel(subtitle, 12, TextTone::Secondary);
@@ -142,7 +142,7 @@ QWidget* buildLibraryGrowthSection(DashboardSectionContext& context) {
     auto* layout = new QVBoxLayout(section);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(heading(growthSubtitle(series.snapshots.size())));
+    layout->addWidget(growthHeading(growthSubtitle(series.snapshots.size())));
     layout->addSpacing(lines ? 16 : 12);
     layout->addWidget(fileDateGrowthBlock(context, dataSets.fileMonths()));
     layout->addSpacing(20);
