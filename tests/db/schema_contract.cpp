@@ -8,7 +8,7 @@ namespace vlx::test {
 
 namespace {
 
-QByteArray quoted(const QString& name) {
+QByteArray quotedBytes(const QString& name) {
     return '"' + name.toUtf8() + '"';
 }
 
@@ -22,7 +22,7 @@ struct Column {
 
 std::vector<Column> columnsOf(SqliteConnection& connection, const QString& table) {
     std::vector<Column> columns;
-    auto read = connection.query("PRAGMA table_info(" + quoted(table) + ')', {}, [&](const ResultRow& row) {
+    auto read = connection.query("PRAGMA table_info(" + quotedBytes(table) + ')', {}, [&](const ResultRow& row) {
         columns.push_back({row.text(1), row.text(2), row.integer(3) != 0,
                            row.isNull(4) ? std::nullopt : std::optional(row.text(4)),
                            static_cast<int>(row.integer(5))});
@@ -56,12 +56,12 @@ QStringList zeroOrOneColumns(SqliteConnection& connection, const QString& table,
         placeholders << "?";
         values.push_back(sampleValue(column));
     }
-    QByteArray insert = "INSERT INTO " + quoted(table);
+    QByteArray insert = "INSERT INTO " + quotedBytes(table);
     if (names.isEmpty()) {
         insert += " DEFAULT VALUES";
     } else {
         QList<QByteArray> quotedNames;
-        for (const QString& name : names) quotedNames << quoted(name);
+        for (const QString& name : names) quotedNames << quotedBytes(name);
         insert += " (" + quotedNames.join(", ") + ") VALUES (" + placeholders.join(", ") + ')';
     }
     exec(connection, insert, values);
@@ -69,7 +69,7 @@ QStringList zeroOrOneColumns(SqliteConnection& connection, const QString& table,
     for (const Column& column : columns) {
         if (column.type != QLatin1String("INTEGER") || isRowId(column)) continue;
         exec(connection, "SAVEPOINT probe");
-        if (!connection.execute("UPDATE " + quoted(table) + " SET " + quoted(column.name) + " = 2")) {
+        if (!connection.execute("UPDATE " + quotedBytes(table) + " SET " + quotedBytes(column.name) + " = 2")) {
             zeroOrOne << column.name;
         }
         exec(connection, "ROLLBACK TO probe");
@@ -80,7 +80,7 @@ QStringList zeroOrOneColumns(SqliteConnection& connection, const QString& table,
 
 QStringList indexColumns(SqliteConnection& connection, const QString& index) {
     QStringList keys;
-    auto read = connection.query("PRAGMA index_xinfo(" + quoted(index) + ')', {}, [&](const ResultRow& row) {
+    auto read = connection.query("PRAGMA index_xinfo(" + quotedBytes(index) + ')', {}, [&](const ResultRow& row) {
         if (row.integer(5) == 0) return true;  // not a key column (the rowid)
         keys << row.text(2) + (row.integer(3) != 0 ? QStringLiteral(" DESC") : QString());
         return true;
@@ -127,7 +127,7 @@ QStringList describeTable(SqliteConnection& connection, const QString& table) {
         QString origin;
     };
     std::vector<Index> indexes;
-    auto listed = connection.query("PRAGMA index_list(" + quoted(table) + ')', {}, [&](const ResultRow& row) {
+    auto listed = connection.query("PRAGMA index_list(" + quotedBytes(table) + ')', {}, [&](const ResultRow& row) {
         indexes.push_back({row.text(1), row.integer(2) != 0, row.text(3)});
         return true;
     });
@@ -147,7 +147,7 @@ QStringList describeTable(SqliteConnection& connection, const QString& table) {
         ownIndexes << line;
     }
     QStringList foreignKeys;
-    auto keys = connection.query("PRAGMA foreign_key_list(" + quoted(table) + ')', {}, [&](const ResultRow& row) {
+    auto keys = connection.query("PRAGMA foreign_key_list(" + quotedBytes(table) + ')', {}, [&](const ResultRow& row) {
         foreignKeys << QStringLiteral("FOREIGN KEY (%1) REFERENCES %2 (%3) ON DELETE %4")
                            .arg(row.text(3), row.text(2), row.text(4), row.text(6));
         return true;

@@ -11,7 +11,7 @@
 namespace vlx {
 namespace {
 
-const QDateTime kNow(QDate(2026, 3, 14), QTime(12, 0, 0));
+const QDateTime kNoon(QDate(2026, 3, 14), QTime(12, 0, 0));
 
 ServerConnectionRow server(const QString& type, const QString& name, const QString& url, bool local = false) {
     ServerConnectionRow row;
@@ -38,7 +38,7 @@ TEST(ServerCard, AddressAndFailureNeverShowCredentialsOrQuery) {
         QStringLiteral("The server refused the connection at ") + url +
         QStringLiteral(" (also tried http://admin:hunter2@host:8096/web?token=xyz#top)");
 
-    const ServerCardTexts card = serverCardTexts(activity, reachability, kNow);
+    const ServerCardTexts card = serverCardTexts(activity, reachability, kNoon);
 
     EXPECT_EQ(card.addressLine, QStringLiteral("jellyfin - https://host:8920/"));
     ASSERT_TRUE(card.failure.has_value());
@@ -74,7 +74,7 @@ TEST(ServerCard, BadgeAndTagsFollowTheServerAndItsLastAnswer) {
     ServerActivity local{server(QStringLiteral("folder"), QStringLiteral("Shelf"), QString(), true), {}};
     local.server.useServerMetadata = true;
     ServerActivity unchecked{server(QStringLiteral("plex"), QStringLiteral("Never"), QStringLiteral("http://a")),
-                             {3, kNow.addSecs(-2 * 3600)}};
+                             {3, kNoon.addSecs(-2 * 3600)}};
     unchecked.server.mediaPathPrefix = QStringLiteral("   ");
     unchecked.server.allowSelfSignedCert = true;
     unchecked.server.pendingCertSha256 = QString(64, QLatin1Char('a'));
@@ -82,12 +82,12 @@ TEST(ServerCard, BadgeAndTagsFollowTheServerAndItsLastAnswer) {
     up.server.mediaPathPrefix = QStringLiteral("/srv/media");
     ServerActivity down{server(QStringLiteral("jellyfin"), QStringLiteral("Down"), QStringLiteral("http://c")), {}};
 
-    const ServerCardTexts localCard = serverCardTexts(local, reachability, kNow);
+    const ServerCardTexts localCard = serverCardTexts(local, reachability, kNoon);
     EXPECT_EQ(localCard.status, (ServerBadge{QStringLiteral("Local folder"), ServerTone::muted}));
     EXPECT_EQ(localCard.addressLine, QStringLiteral("folder"));
     EXPECT_EQ(tagTexts(localCard), QStringList{QStringLiteral("Supplies metadata")});
 
-    const ServerCardTexts uncheckedCard = serverCardTexts(unchecked, reachability, kNow);
+    const ServerCardTexts uncheckedCard = serverCardTexts(unchecked, reachability, kNoon);
     EXPECT_TRUE(uncheckedCard.plexIcon);
     EXPECT_EQ(uncheckedCard.status, (ServerBadge{QStringLiteral("Not checked"), ServerTone::muted}));
     EXPECT_EQ(uncheckedCard.tags, (std::vector<ServerBadge>{
@@ -98,13 +98,13 @@ TEST(ServerCard, BadgeAndTagsFollowTheServerAndItsLastAnswer) {
                                   }));
     EXPECT_EQ(uncheckedCard.lastPlay, QStringLiteral("Last play 2 h ago"));
 
-    const ServerCardTexts upCard = serverCardTexts(up, reachability, kNow);
+    const ServerCardTexts upCard = serverCardTexts(up, reachability, kNoon);
     EXPECT_EQ(upCard.status, (ServerBadge{QStringLiteral("Reachable"), ServerTone::success}));
     EXPECT_EQ(upCard.failure, std::nullopt) << "a reachable server shows no explanation";
     EXPECT_EQ(tagTexts(upCard), QStringList{QStringLiteral("No watch history")});
     EXPECT_EQ(upCard.lastPlay, std::nullopt);
 
-    const ServerCardTexts downCard = serverCardTexts(down, reachability, kNow);
+    const ServerCardTexts downCard = serverCardTexts(down, reachability, kNoon);
     EXPECT_EQ(downCard.status, (ServerBadge{QStringLiteral("Unreachable"), ServerTone::error}));
     EXPECT_EQ(downCard.failure, std::nullopt) << "no explanation stored";
 }
@@ -118,7 +118,7 @@ TEST(ServerCard, RelativeAndWatchTimeTexts) {
                  {24 * 3600, "yesterday"}, {48 * 3600 - 1, "yesterday"},
                  {48 * 3600, "2 days ago"}};
     for (const auto& t : times) {
-        EXPECT_EQ(relativeTimeText(kNow.addSecs(-t.secondsAgo), kNow), QString::fromUtf8(t.text)) << t.secondsAgo;
+        EXPECT_EQ(relativeTimeText(kNoon.addSecs(-t.secondsAgo), kNoon), QString::fromUtf8(t.text)) << t.secondsAgo;
     }
     const struct {
         qint64 seconds;
@@ -129,16 +129,16 @@ TEST(ServerCard, RelativeAndWatchTimeTexts) {
 
 TEST(ServerCard, SubtitleNamesTheLastCheckOnlyForRemoteServers) {
     ServerReachability checked;
-    checked.lastCheckedAt = kNow.addSecs(-5 * 60);
+    checked.lastCheckedAt = kNoon.addSecs(-5 * 60);
     const std::vector<ServerActivity> localOnly = {
         {server(QStringLiteral("folder"), QStringLiteral("Shelf"), QString(), true), {}}};
     const std::vector<ServerActivity> remote = {
         {server(QStringLiteral("plex"), QStringLiteral("Den"), QStringLiteral("http://a")), {}}};
     const QString plain = QStringLiteral("Media servers this library is connected to");
 
-    EXPECT_EQ(serversSubtitle(localOnly, checked, kNow), plain);
-    EXPECT_EQ(serversSubtitle(remote, ServerReachability{}, kNow), plain);
-    EXPECT_EQ(serversSubtitle(remote, checked, kNow), QStringLiteral("Checked 5 min ago"));
+    EXPECT_EQ(serversSubtitle(localOnly, checked, kNoon), plain);
+    EXPECT_EQ(serversSubtitle(remote, ServerReachability{}, kNoon), plain);
+    EXPECT_EQ(serversSubtitle(remote, checked, kNoon), QStringLiteral("Checked 5 min ago"));
     EXPECT_FALSE(hasRemoteServer(localOnly));
 
     EXPECT_EQ(matchStatusChip(QStringLiteral("Matched"), 12),
@@ -171,17 +171,17 @@ protected:
 };
 
 TEST_F(ServerWatchFigures, WindowStartsExactlyThirtyDaysBackAndSkipsEmptySources) {
-    const QDateTime cutOff = kNow.addSecs(-30 * 86'400);
+    const QDateTime cutOff = kNoon.addSecs(-30 * 86'400);
     watch(QStringLiteral("Den"), cutOff);
-    watch(QStringLiteral("Den"), kNow.addSecs(-3600));
+    watch(QStringLiteral("Den"), kNoon.addSecs(-3600));
     watch(QStringLiteral("Den"), cutOff.addSecs(-1));
     watch(QStringLiteral("Attic"), cutOff.addSecs(-1));
-    watch(QString(), kNow);
+    watch(QString(), kNoon);
 
-    auto stats = database->run([](DbSession& session) { return watchStatsBySource(session, kNow, 30); });
+    auto stats = database->run([](DbSession& session) { return watchStatsBySource(session, kNoon, 30); });
 
     ASSERT_TRUE(stats.has_value());
-    EXPECT_EQ(*stats, (WatchStatsBySource{{QStringLiteral("Den"), {2, kNow.addSecs(-3600)}}}));
+    EXPECT_EQ(*stats, (WatchStatsBySource{{QStringLiteral("Den"), {2, kNoon.addSecs(-3600)}}}));
 
     const std::vector<ServerActivity> activities =
         serverActivities({server(QStringLiteral("plex"), QStringLiteral("Attic"), QStringLiteral("http://a")),
@@ -193,7 +193,7 @@ TEST_F(ServerWatchFigures, WindowStartsExactlyThirtyDaysBackAndSkipsEmptySources
 }
 
 TEST_F(ServerWatchFigures, StateFollowsNewServersAndNewWatchEvents) {
-    test::ManualClock clock(kNow);
+    test::ManualClock clock(kNoon);
     ServerActivityState state(database, clock);
     ASSERT_TRUE(QTest::qWaitFor([&] { return state.loaded(); }, 5000));
     EXPECT_TRUE(state.activities().empty());
@@ -202,7 +202,7 @@ TEST_F(ServerWatchFigures, StateFollowsNewServersAndNewWatchEvents) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !state.activities().empty(); }, 5000));
     EXPECT_EQ(state.activities().front().watch.count, 0);
 
-    watch(QStringLiteral("Den"), kNow.addSecs(-60));
+    watch(QStringLiteral("Den"), kNoon.addSecs(-60));
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return !state.activities().empty() && state.activities().front().watch.count == 1; }, 5000));
 }
