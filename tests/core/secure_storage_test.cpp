@@ -343,7 +343,9 @@ TEST_F(SecureStoreTest, AFailedWriteDoesNotBlockTheNextOperation) {
 
 TEST_F(SecureStoreTest, TheStoreOfTheCurrentUserFallsBackToTheKeyFileWithoutAKeyring) {
     // No session bus answers at this address, so no keyring service is available.
-    qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + QFile::encodeName(dir.filePath(QStringLiteral("no-bus"))));
+    vlx::test::ScopedEnvironment environment;
+    environment.set("DBUS_SESSION_BUS_ADDRESS",
+                    "unix:path=" + QFile::encodeName(dir.filePath(QStringLiteral("no-bus"))));
     const QString config = dir.filePath(QStringLiteral("config"));
     auto secrets = VlxSecureStorage::createForCurrentUser(supportFolder(), config, {});
     ASSERT_TRUE(secrets->writeSecret(QStringLiteral("app_db_key"), QStringLiteral("v")).has_value());

@@ -1,5 +1,6 @@
 #include "app/platform/keyring_qtkeychain.h"
 #include "tests/platform/private_session_bus.h"
+#include "tests/support/fixtures.h"
 
 #include <QDBusConnection>
 
@@ -12,11 +13,15 @@ using vlx::platform::KeyringStatus;
 // Runs the real QtKeychain code against a private session bus that has no
 // service files, so nothing of the machine's own keyring is reached.
 TEST(QtKeychainKeyring, TellsNoServiceFromARefusingOrSilentOne) {
-    vlx::test::PrivateSessionBus bus;
+    // The Secret Service client keeps a shared session connection that ends the
+    // whole process once its bus goes away, so this bus lives as long as the
+    // process does; the cases that run after this one would be ended with it.
+    static vlx::test::PrivateSessionBus& bus = *new vlx::test::PrivateSessionBus;
     ASSERT_FALSE(bus.address().isEmpty()) << "dbus-daemon did not start";
     // QtKeychain picks its backend by desktop; without one it uses the Secret Service.
-    for (const char* name : {"XDG_CURRENT_DESKTOP", "DESKTOP_SESSION", "KDE_FULL_SESSION"}) qunsetenv(name);
-    qputenv("DBUS_SESSION_BUS_ADDRESS", bus.address());
+    vlx::test::ScopedEnvironment environment;
+    for (const char* name : {"XDG_CURRENT_DESKTOP", "DESKTOP_SESSION", "KDE_FULL_SESSION"}) environment.unset(name);
+    environment.set("DBUS_SESSION_BUS_ADDRESS", bus.address());
 
     vlx::platform::QtKeychainKeyring keyring(QStringLiteral("VelmoraTest"), std::chrono::milliseconds(500));
     EXPECT_EQ(keyring.readKey(QStringLiteral("vlx_master_key")).status, KeyringStatus::Unavailable);
