@@ -1,6 +1,7 @@
 #include "app/core/processing_history.h"
 
 #include "app/core/json.h"
+#include "app/core/untrusted_json.h"
 
 namespace vlx {
 namespace {
@@ -79,7 +80,8 @@ QByteArray encodeProcessingHistory(const std::vector<ProcessingJob>& finished, c
 
 tl::expected<std::vector<ProcessingJob>, QString> decodeProcessingHistory(const QByteArray& text) {
     try {
-        const Json document = Json::parse(text.constData(), text.constData() + text.size());
+        const Json document = parseUntrustedJson<Json>(text);
+        if (document.is_discarded()) return tl::make_unexpected(QStringLiteral("not JSON, or nested too deep"));
         std::vector<ProcessingJob> jobs;
         if (!document.is_object()) return jobs;
         const auto schema = document.find("schema");

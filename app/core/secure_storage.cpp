@@ -3,6 +3,7 @@
 #include "app/core/clock.h"
 #include "app/core/file_io.h"
 #include "app/core/json.h"
+#include "app/core/untrusted_json.h"
 #include "app/platform/data_protection.h"
 #include "app/platform/file_lock.h"
 #include "app/platform/keyring_qtkeychain.h"
@@ -86,7 +87,7 @@ tl::expected<Json, SecureStoreError> decodeDocument(const QByteArray& plain) {
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     (void)QString(utf8.decode(plain));
     if (utf8.hasError()) return fail(SecureStoreErrorKind::TextDecoding, QStringLiteral("the store is not UTF-8 text"));
-    const Json parsed = Json::parse(plain.constData(), plain.constData() + plain.size(), nullptr, false);
+    const Json parsed = parseUntrustedJson<Json>(plain);
     if (parsed.is_discarded()) return fail(SecureStoreErrorKind::Format, QStringLiteral("not valid JSON"));
     if (!parsed.is_object()) return fail(SecureStoreErrorKind::Format, kNotObjectText);
     Json entries = Json::object();

@@ -2,6 +2,7 @@
 
 #include "app/core/process_runner.h"
 #include "app/core/text_sanitizer.h"
+#include "app/core/untrusted_json.h"
 
 #include <QDir>
 #include <QFile>
@@ -243,7 +244,7 @@ int partitionNumberOfBlockDevice(const QString& deviceName) {
 
 std::vector<RemovableDrive> parseRemovableDrives(const QByteArray& lsblkJson,
                                                  const PartitionNumberLookup& partitionNumber) {
-    const QJsonDocument document = QJsonDocument::fromJson(lsblkJson.trimmed());
+    const QJsonDocument document = parseUntrustedJsonDocument(lsblkJson.trimmed());
     if (!document.isObject()) return {};
     std::vector<RemovableDrive> drives;
     for (const QJsonValue& diskValue : document.object().value(QLatin1String("blockdevices")).toArray()) {

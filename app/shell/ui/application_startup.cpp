@@ -38,6 +38,7 @@
 #include "app/shell/app_providers.h"
 #include "app/shell/file_operation_guard.h"
 #include "app/shell/notification_wiring.h"
+#include "app/shell/startup_notices.h"
 #include "app/shell/ui/app_root.h"
 #include "app/shell/ui/application_screen.h"
 #include "app/shell/ui/factory_reset_wiring.h"
@@ -387,6 +388,13 @@ void ApplicationStartup::showRootView(const FileOpRecoveryReport& recovered) {
                            : QStringLiteral("%1 file changes stopped by a crash could not be finished")
                                  .arg(recovered.unresolved.size()),
                        options);
+    }
+    if (const auto settingsNotice = settingsSetAsideNotice(SettingsStore::shared().setAsideFiles())) {
+        TextNoticeOptions options;
+        options.error = settingsNotice->details;
+        options.duration = std::chrono::minutes(5);
+        options.next = settingsNotice->next;
+        showTextNotice(&window_, settingsNotice->title, options);
     }
 }
 
