@@ -3,6 +3,7 @@
 #include "app/core/process_runner.h"
 #include "app/core/text_sanitizer.h"
 #include "app/core/untrusted_json.h"
+#include "app/platform/system_programs.h"
 
 #include <QDir>
 #include <QFile>
@@ -290,9 +291,13 @@ QString drivesFingerprintIn(const std::vector<MountEntry>& mounts, const QString
 }
 
 std::vector<RemovableDrive> SystemRemovableDriveLister::listRemovableDrives() {
+    const std::optional<QString> lsblk = platform::systemProgramPath(QStringLiteral("lsblk"));
+    if (!lsblk) {
+        qWarning().noquote() << QStringLiteral("removable drives: lsblk is not installed in a system folder");
+        return {};
+    }
     ProcessRequest request(
-        QStringLiteral("lsblk"),
-        {QStringLiteral("-J"), QStringLiteral("-b"), QStringLiteral("-o"), QLatin1String(kLsblkColumns)},
+        *lsblk, {QStringLiteral("-J"), QStringLiteral("-b"), QStringLiteral("-o"), QLatin1String(kLsblkColumns)},
         kLsblkTimeLimit);
     const ProcessResult result = ProcessRunner().run(request);
     if (result.status != ProcessStatus::Finished) {
