@@ -7,6 +7,7 @@
 #include "app/platform/data_protection.h"
 #include "app/platform/file_lock.h"
 #include "app/platform/keyring_qtkeychain.h"
+#include "app/platform/owner_only.h"
 #include "app/platform/system_error_text.h"
 
 #include <QDebug>
@@ -166,7 +167,7 @@ struct VlxSecureStorage::Impl {
             }
         } turnEnd{*this};
 
-        if (!QDir().mkpath(folder)) {
+        if (!platform::makePrivateFolder(folder)) {
             return Result(fail(SecureStoreErrorKind::FileSystem,
                                QStringLiteral("Could not create the folder %1").arg(folder), storePath));
         }

@@ -4,6 +4,7 @@
 #include "app/core/file_io.h"
 #include "app/core/settings_documents.h"
 #include "app/platform/file_lock.h"
+#include "app/platform/owner_only.h"
 
 #include <QDebug>
 #include <QDir>
@@ -257,7 +258,7 @@ void SettingsStore::Impl::readAll() {
 QString SettingsStore::Impl::writeDocuments(const std::vector<QString>& names,
                                             const std::map<QString, Changes>& changes,
                                             const std::map<QString, QString>& files, std::map<QString, Json>& written) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
+    (void)platform::makePrivateFolder(QFileInfo(path).absolutePath());
     auto lock = platform::FileLock::acquire(path + QStringLiteral(".lock"), kLockTimeout);
     if (!lock) return QStringLiteral("could not lock the settings: ") + lock.error().message;
     for (const QString& name : names) {

@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QString>
 
+#include <sys/stat.h>
+
 namespace vlx::test {
 
 // Sets an environment variable of this process for as long as the object
@@ -29,6 +31,19 @@ private:
     const char* name_;
     bool had_;
     QByteArray previous_;
+};
+
+// Sets the process's file-creation mask for as long as the object lives, so
+// that a test sees which permissions code sets itself rather than the mask.
+class UmaskOverride {
+public:
+    explicit UmaskOverride(mode_t mask) : previous_(::umask(mask)) {}
+    ~UmaskOverride() { ::umask(previous_); }
+    UmaskOverride(const UmaskOverride&) = delete;
+    UmaskOverride& operator=(const UmaskOverride&) = delete;
+
+private:
+    mode_t previous_;
 };
 
 // A shell script `name` in `folder` that its owner may run; yields its path.
