@@ -9,6 +9,7 @@
 #include "app/db/audit_log.h"
 #include "app/db/library_database.h"
 #include "app/platform/file_ops/file_removal.h"
+#include "app/platform/owner_only.h"
 
 #include <nlohmann/json.hpp>
 
@@ -42,7 +43,7 @@ bool FactoryResetService::writePendingMarker(FactoryResetReason reason) {
                          QStringLiteral("kind: ") + factoryResetReasonName(reason) + u'\n';
     tl::expected<void, QString> written =
         tl::make_unexpected(QStringLiteral("the folder %1 could not be created").arg(context_.appDataFolder));
-    if (QDir().mkpath(context_.appDataFolder)) written = writeFileAtomically(markerPath(), text.toUtf8());
+    if (platform::makePrivateFolder(context_.appDataFolder)) written = writeFileAtomically(markerPath(), text.toUtf8());
     if (!written) {
         qWarning().noquote()
             << QStringLiteral("FactoryResetService: could not write the pending marker \u2014 %1").arg(written.error());

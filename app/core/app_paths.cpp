@@ -2,6 +2,7 @@
 
 #include "app/core/file_io.h"
 #include "app/core/secure_store_file.h"
+#include "app/platform/owner_only.h"
 
 #include <QDebug>
 #include <QDir>
@@ -121,8 +122,8 @@ AppDataFolder::AppDataFolder(QString applicationSupportFolder, const Clock& cloc
 QString AppDataFolder::path() {
     std::call_once(once_, [this] {
         path_ = appDataFolderFor(support_);
-        if (!QDir().mkpath(path_)) {
-            qWarning().noquote() << "AppDataFolder: could not create" << path_;
+        if (auto made = platform::makePrivateFolder(path_); !made) {
+            qWarning().noquote() << "AppDataFolder: could not create" << path_ << made.error();
         }
         if (auto copied = copyApplicationSupportOnce(support_, path_, clock_); !copied) {
             qWarning().noquote() << "AppDataFolder: the one-time copy stopped and runs again at the next start:"

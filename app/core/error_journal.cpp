@@ -5,6 +5,7 @@
 #include "app/core/log.h"
 #include "app/core/settings_store.h"
 #include "app/core/text_sanitizer.h"
+#include "app/core/untrusted_json.h"
 
 #include <QRegularExpression>
 
@@ -63,7 +64,7 @@ std::mutex& journalMutex() {
 Json readList(SettingsStore& store) {
     const QString text = store.getString(QLatin1String(kErrorJournalKey)).value_or(QString());
     if (text.isEmpty()) return Json::array();
-    Json parsed = Json::parse(text.toStdString(), nullptr, false);
+    Json parsed = parseUntrustedJson<Json>(text.toUtf8());
     if (!parsed.is_array()) return Json::array();
     Json list = Json::array();
     for (auto& element : parsed) {

@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QRegularExpression>
+#include <QUrl>
 
 #include <cstdio>
 #include <cstring>
@@ -79,6 +80,10 @@ const std::vector<Rule>& rules() {
             // token=abc in query strings and key=value text, X-Plex-Token: abc in headers
             {QRegularExpression(QStringLiteral("(\\b%1\\s*[=:]\\s*)[^\\s&,;\"'<>]+").arg(names), ci),
              QStringLiteral("\\1<redacted>")},
+            // key=abc, auth=abc, access_key=abc: only as assignments, since "key:" and
+            // "auth:" also begin ordinary text
+            {QRegularExpression(QStringLiteral("(\\b(?:[a-z0-9]+[_-])?(?:key|auth)\\s*=\\s*)[^\\s&,;\"'<>]+"), ci),
+             QStringLiteral("\\1<redacted>")},
         };
     }();
     return list;
@@ -90,6 +95,10 @@ void installSink() { qInstallMessageHandler(&sink); }
 
 void setToolkitErrorHandler(std::function<void(const QString& description)> handler) {
     toolkitErrorHandler() = std::move(handler);
+}
+
+QString addressForLog(const QUrl& url) {
+    return url.adjusted(QUrl::RemoveUserInfo | QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment).toString();
 }
 
 QString redactSecrets(const QString& text) {

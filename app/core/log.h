@@ -5,6 +5,8 @@
 
 #include <functional>
 
+class QUrl;
+
 namespace vlx::log {
 
 // Installs the one log sink of the process (a Qt message handler). Every line
@@ -13,9 +15,14 @@ namespace vlx::log {
 // prefix ("TrashService: " or "[AudioSync] ").
 void installSink();
 
-// Replaces the values of tokens, API keys, passwords, Authorization headers and
-// X-Plex-Token parameters with "<redacted>".
+// Replaces the values of tokens, API keys, passwords, Authorization headers,
+// X-Plex-Token parameters and "key=" or "auth=" query values with "<redacted>".
 QString redactSecrets(const QString& text);
+
+// An address as error texts and log lines show it: scheme, host and port. The
+// path and query of webhook and topic addresses often are the secret itself,
+// so no part of them is shown, nor any credentials.
+QString addressForLog(const QUrl& url);
 
 // Receives the toolkit's own critical messages (categories beginning "qt."),
 // after they were logged; start-up routes them to the error journal.

@@ -5,6 +5,7 @@
 #include "app/core/json.h"
 #include "app/core/online_mode.h"
 #include "app/core/settings_store.h"
+#include "app/core/untrusted_json.h"
 
 #include <QDebug>
 #include <QThreadPool>
@@ -28,7 +29,7 @@ std::vector<MaintenanceRunRecord> readMaintenanceRuns(const SettingsStore& setti
     std::vector<MaintenanceRunRecord> runs;
     const auto text = settings.getString(jobKey(jobId, "_runs"));
     if (!text) return runs;
-    const Json list = Json::parse(text->toStdString(), nullptr, false);
+    const Json list = parseUntrustedJson<Json>(text->toUtf8());
     if (list.is_discarded() || !list.is_array()) return runs;
     for (const Json& item : list) {
         if (!item.is_object()) continue;

@@ -1,6 +1,8 @@
 #include "app/core/processing_history.h"
 
 #include "app/core/json.h"
+#include "app/core/json_number.h"
+#include "app/core/untrusted_json.h"
 
 namespace vlx {
 namespace {
@@ -20,8 +22,10 @@ std::optional<QDateTime> parseLocalStamp(const Json& value) {
 
 std::optional<qint64> wholeNumber(const Json& value, const char* field) {
     if (value.is_null()) return std::nullopt;
-    if (!value.is_number()) throw std::runtime_error(std::string("\"") + field + "\" is not a number");
-    return static_cast<qint64>(value.get<double>());
+    // A fraction of a count is dropped; a number beyond the range is damage.
+    const std::optional<qint64> whole = jsonWholeNumber64(value, JsonFraction::dropped);
+    if (!whole) throw std::runtime_error(std::string("\"") + field + "\" is not a number in range");
+    return whole;
 }
 
 std::optional<ProcessingJob> readEntry(const Json& entry) {
@@ -79,7 +83,8 @@ QByteArray encodeProcessingHistory(const std::vector<ProcessingJob>& finished, c
 
 tl::expected<std::vector<ProcessingJob>, QString> decodeProcessingHistory(const QByteArray& text) {
     try {
-        const Json document = Json::parse(text.constData(), text.constData() + text.size());
+        const Json document = parseUntrustedJson<Json>(text);
+        if (document.is_discarded()) return tl::make_unexpected(QStringLiteral("not JSON, or nested too deep"));
         std::vector<ProcessingJob> jobs;
         if (!document.is_object()) return jobs;
         const auto schema = document.find("schema");

@@ -3,9 +3,11 @@
 #include "app/core/clock.h"
 #include "app/core/file_io.h"
 #include "app/core/json.h"
+#include "app/core/untrusted_json.h"
 #include "app/platform/data_protection.h"
 #include "app/platform/file_lock.h"
 #include "app/platform/keyring_qtkeychain.h"
+#include "app/platform/owner_only.h"
 #include "app/platform/system_error_text.h"
 
 #include <QDebug>
@@ -86,7 +88,7 @@ tl::expected<Json, SecureStoreError> decodeDocument(const QByteArray& plain) {
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     (void)QString(utf8.decode(plain));
     if (utf8.hasError()) return fail(SecureStoreErrorKind::TextDecoding, QStringLiteral("the store is not UTF-8 text"));
-    const Json parsed = Json::parse(plain.constData(), plain.constData() + plain.size(), nullptr, false);
+    const Json parsed = parseUntrustedJson<Json>(plain);
     if (parsed.is_discarded()) return fail(SecureStoreErrorKind::Format, QStringLiteral("not valid JSON"));
     if (!parsed.is_object()) return fail(SecureStoreErrorKind::Format, kNotObjectText);
     Json entries = Json::object();
@@ -165,7 +167,7 @@ struct VlxSecureStorage::Impl {
             }
         } turnEnd{*this};
 
-        if (!QDir().mkpath(folder)) {
+        if (!platform::makePrivateFolder(folder)) {
             return Result(fail(SecureStoreErrorKind::FileSystem,
                                QStringLiteral("Could not create the folder %1").arg(folder), storePath));
         }

@@ -2,6 +2,7 @@
 
 #include "app/core/clock.h"
 #include "app/core/file_io.h"
+#include "app/core/untrusted_json.h"
 
 #include <QDebug>
 #include <QDir>
@@ -86,21 +87,22 @@ std::map<QString, QString> apartDocumentsOnDisk(const QString& mainFile) {
     return found;
 }
 
-tl::expected<Json, QString> readDocument(const QString& file, const Clock& clock) {
+tl::expected<DocumentRead, QString> readDocument(const QString& file, const Clock& clock) {
     auto bytes = readFileIfPresent(file);
     if (!bytes) return tl::make_unexpected(bytes.error());
-    if (!*bytes || (*bytes)->trimmed().isEmpty()) return Json::object();
-    const QByteArray& text = **bytes;
-    Json parsed = Json::parse(text.constData(), text.constData() + text.size(), nullptr, false);
-    if (!parsed.is_discarded() && parsed.is_object()) return parsed;
+    if (!*bytes || (*bytes)->trimmed().isEmpty()) return DocumentRead{};
+    // The file is the user's to edit, and a document nested too deep would
+    // exhaust the stack the first time it is copied.
+    Json parsed = parseUntrustedJson<Json>(**bytes);
+    if (parsed.is_object()) return DocumentRead{std::move(parsed), std::nullopt};
     auto moved = setAsideUnreadable(file, clock.now());
-    if (moved) {
-        qWarning().noquote() << "SettingsStore: the settings could not be read; kept as" << *moved
-                             << "and started with defaults";
-    } else {
+    if (!moved) {
         qWarning().noquote() << "SettingsStore: the settings could not be read or set aside:" << moved.error();
+        return DocumentRead{};
     }
-    return Json::object();
+    qWarning().noquote() << "SettingsStore: the settings could not be read; kept as" << *moved
+                         << "and started with defaults";
+    return DocumentRead{Json::object(), *moved};
 }
 
 }  // namespace vlx::settings_documents

@@ -60,10 +60,18 @@ QString apartDocumentFile(const QString& mainFile, const QString& name);
 // The documents kept apart found beside the main file, by name.
 std::map<QString, QString> apartDocumentsOnDisk(const QString& mainFile);
 
+// What a read of a document's file found.
+struct DocumentRead {
+    Json content = Json::object();
+    // The name the file was set aside under when it could not be read.
+    std::optional<QString> setAsideAs;
+};
+
 // A document's content. A missing or blank file is an empty document; a file
-// that is not a JSON object is set aside and read as empty. Only a file that
-// could not be opened or read is an error.
-tl::expected<Json, QString> readDocument(const QString& file, const Clock& clock);
+// that is not a JSON object, or nests deeper than untrusted JSON may, is set
+// aside and read as empty. Only a file that could not be opened or read is an
+// error.
+tl::expected<DocumentRead, QString> readDocument(const QString& file, const Clock& clock);
 
 }  // namespace settings_documents
 }  // namespace vlx

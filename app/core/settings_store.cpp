@@ -4,6 +4,7 @@
 #include "app/core/file_io.h"
 #include "app/core/settings_documents.h"
 #include "app/platform/file_lock.h"
+#include "app/platform/owner_only.h"
 
 #include <QDebug>
 #include <QDir>
@@ -106,6 +107,7 @@ struct SettingsStore::Impl {
     quint64 attemptsStarted = 0;
     quint64 lastFailedAttempt = 0;
     quint64 diskGeneration = 0;  // goes up whenever a write ends
+    QStringList setAside;        // under the names the unreadable documents were given
     bool failing = false;
     bool flushWanted = false;
     bool stopping = false;
@@ -202,11 +204,22 @@ struct SettingsStore::Impl {
         return value->template get<T>();
     }
 
+    // A document's file as it is now, noting a file that was set aside.
+    tl::expected<Json, QString> readDocument(const QString& file) {
+        auto read = settings_documents::readDocument(file, *clock);
+        if (!read) return tl::make_unexpected(read.error());
+        if (read->setAsideAs) {
+            std::lock_guard guard(mutex);
+            setAside.append(*read->setAsideAs);
+        }
+        return std::move(read->content);
+    }
+
     void readAll();
     // Under the file lock, each document re-read, changed and replaced in
     // turn; yields what went wrong, and fills `written` with what was stored.
     QString writeDocuments(const std::vector<QString>& names, const std::map<QString, Changes>& changes,
-                           const std::map<QString, QString>& files, std::map<QString, Json>& written) const;
+                           const std::map<QString, QString>& files, std::map<QString, Json>& written);
     // One write of everything waiting; the writer thread's only disk work.
     bool writeOnce();
     void runWriter();
@@ -224,7 +237,7 @@ void SettingsStore::Impl::readAll() {
     files.merge(settings_documents::apartDocumentsOnDisk(path));
     std::map<QString, Json> read;
     for (const auto& [name, file] : files) {
-        auto content = settings_documents::readDocument(file, *clock);
+        auto content = readDocument(file);
         if (!content) {
             qWarning().noquote() << "SettingsStore: could not read the settings; keeping those in memory:"
                                  << content.error();
@@ -242,14 +255,14 @@ void SettingsStore::Impl::readAll() {
     }
 }
 
-QString SettingsStore::Impl::writeDocuments(const std::vector<QString>& names, const std::map<QString, Changes>& changes,
-                                            const std::map<QString, QString>& files,
-                                            std::map<QString, Json>& written) const {
-    QDir().mkpath(QFileInfo(path).absolutePath());
+QString SettingsStore::Impl::writeDocuments(const std::vector<QString>& names,
+                                            const std::map<QString, Changes>& changes,
+                                            const std::map<QString, QString>& files, std::map<QString, Json>& written) {
+    (void)platform::makePrivateFolder(QFileInfo(path).absolutePath());
     auto lock = platform::FileLock::acquire(path + QStringLiteral(".lock"), kLockTimeout);
     if (!lock) return QStringLiteral("could not lock the settings: ") + lock.error().message;
     for (const QString& name : names) {
-        auto content = settings_documents::readDocument(files.at(name), *clock);
+        auto content = readDocument(files.at(name));
         if (!content) return content.error();
         changes.at(name).applyTo(*content);
         const std::string text = content->dump(2, ' ', false, Json::error_handler_t::replace);
@@ -361,6 +374,11 @@ SettingsStore::~SettingsStore() {
 }
 
 QString SettingsStore::filePath() const { return impl_->path; }
+
+QStringList SettingsStore::setAsideFiles() const {
+    std::lock_guard guard(impl_->mutex);
+    return impl_->setAside;
+}
 
 void SettingsStore::reload() { impl_->readAll(); }
 

@@ -63,6 +63,11 @@ public:
 
     QString filePath() const;
 
+    // The documents that could not be read and were set aside since the store
+    // was made, under the names they were given, oldest first: start-up tells
+    // the user, whose settings were replaced by the defaults.
+    QStringList setAsideFiles() const;
+
     // Reads return nothing when the key is absent or holds another type.
     std::optional<bool> getBool(const QString& key) const;
     std::optional<qint64> getInt(const QString& key) const;  // whole numbers only

@@ -3,6 +3,7 @@
 #include "app/core/background_work_gate.h"
 #include "app/core/clock.h"
 #include "app/core/file_io.h"
+#include "app/core/untrusted_json.h"
 
 #include <QDebug>
 #include <QFile>
@@ -141,7 +142,7 @@ std::vector<nlohmann::ordered_json> readStallLog(const QString& stallFilePath) {
     for (const QByteArray& line : content->split('\n')) {
         const QByteArray trimmed = line.trimmed();
         if (trimmed.isEmpty()) continue;
-        ordered_json parsed = ordered_json::parse(trimmed.toStdString(), nullptr, false);
+        ordered_json parsed = parseUntrustedJson<ordered_json>(trimmed);
         if (!parsed.is_discarded() && parsed.is_object()) records.push_back(std::move(parsed));
     }
     return records;

@@ -36,4 +36,10 @@ bool jsonNestingWithin(std::string_view text, int limit) {
     return true;
 }
 
+QJsonDocument parseUntrustedJsonDocument(const QByteArray& text) {
+    const std::string_view view(text.constData(), static_cast<size_t>(text.size()));
+    if (!jsonNestingWithin(view, kUntrustedJsonDepthLimit)) return {};
+    return QJsonDocument::fromJson(text);
+}
+
 }  // namespace vlx

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QJsonDocument>
 
 #include <nlohmann/json.hpp>
 
@@ -31,5 +32,9 @@ template <typename Json = nlohmann::json>
 Json parseUntrustedJson(const QByteArray& text) {
     return parseUntrustedJson<Json>(std::string_view(text.constData(), static_cast<size_t>(text.size())));
 }
+
+// The same for readers built on Qt's JSON classes: a null document for a text
+// that is not JSON or that nests deeper than kUntrustedJsonDepthLimit.
+QJsonDocument parseUntrustedJsonDocument(const QByteArray& text);
 
 }  // namespace vlx

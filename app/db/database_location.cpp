@@ -3,6 +3,7 @@
 #include "app/db/database_files.h"
 
 #include "app/core/file_io.h"
+#include "app/platform/owner_only.h"
 
 #include <QDebug>
 #include <QDir>
@@ -89,7 +90,7 @@ QStringList legacyDatabaseCandidates(const DatabaseFolders& folders) {
 }
 
 tl::expected<QString, QString> locateDatabaseFile(const DatabaseFolders& folders) {
-    if (!QDir().mkpath(folders.appDataFolder)) {
+    if (!platform::makePrivateFolder(folders.appDataFolder)) {
         return tl::make_unexpected(
             QStringLiteral("The application-data folder %1 could not be created.").arg(folders.appDataFolder));
     }
@@ -117,7 +118,7 @@ tl::expected<QString, QString> locateDatabaseFile(const DatabaseFolders& folders
 
 tl::expected<void, QString> endLegacyCarryForward(const DatabaseFolders& folders) {
     if (QFileInfo::exists(carryForwardEndedPath(folders))) return {};
-    if (!QDir().mkpath(folders.appDataFolder)) {
+    if (!platform::makePrivateFolder(folders.appDataFolder)) {
         return tl::make_unexpected(
             QStringLiteral("The application-data folder %1 could not be created.").arg(folders.appDataFolder));
     }

@@ -1,5 +1,7 @@
 #include "app/db/library_folder_lock.h"
 
+#include "app/platform/owner_only.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -21,7 +23,7 @@ QString LibraryFolderLock::lockFilePath(const QString& appDataFolder) {
 
 tl::expected<std::shared_ptr<const LibraryFolderLock>, platform::FileLock::Error> LibraryFolderLock::acquire(
     const QString& appDataFolder) {
-    if (!QDir().mkpath(appDataFolder)) {
+    if (!platform::makePrivateFolder(appDataFolder)) {
         return tl::make_unexpected(
             platform::FileLock::Error{platform::FileLock::Failure::SystemError,
                                       QStringLiteral("the folder %1 could not be created").arg(appDataFolder)});

@@ -1,6 +1,7 @@
 #include "app/db/schema_history.h"
 
 #include "app/core/settings_store.h"
+#include "app/core/untrusted_json.h"
 
 #include <nlohmann/json.hpp>
 
@@ -10,7 +11,7 @@ tl::expected<std::vector<SchemaHistoryEntry>, QString> readSchemaHistory(const S
     std::vector<SchemaHistoryEntry> history;
     const std::optional<QString> text = settings.getString(QString::fromLatin1(kSchemaHistoryKey));
     if (!text || text->trimmed().isEmpty()) return history;
-    const nlohmann::ordered_json parsed = nlohmann::ordered_json::parse(text->toStdString(), nullptr, false);
+    const nlohmann::ordered_json parsed = parseUntrustedJson<nlohmann::ordered_json>(text->toUtf8());
     if (parsed.is_discarded()) {
         return tl::make_unexpected(QStringLiteral("The recorded schema history is not readable JSON."));
     }

@@ -1,9 +1,11 @@
 #include "app/db/sqlite_connection.h"
 
 #include "app/db/wal_checkpointer.h"
+#include "app/platform/owner_only.h"
 
 #include <sqlcipher/sqlite3.h>
 
+#include <QDebug>
 #include <QRegularExpression>
 
 #include <atomic>
@@ -116,6 +118,15 @@ DbResult<std::unique_ptr<SqliteConnection>> SqliteConnection::open(const QString
     }
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    // SQLite makes the journals with the file's own permissions, so the file
+    // is made private first; earlier builds left all three readable by every
+    // account.
+    for (const QString& file : QStringList{path, path + QStringLiteral("-wal"), path + QStringLiteral("-shm")}) {
+        if (auto restricted = platform::restrictToOwner(file); !restricted) {
+            qWarning().noquote() << "SqliteConnection: the library file stays open to other accounts:"
+                                 << restricted.error();
+        }
+    }
     return std::unique_ptr<SqliteConnection>(new SqliteConnection(db));
 }
 

@@ -1,6 +1,7 @@
 #include "app/platform/data_protection.h"
 
 #include "app/platform/keyring.h"
+#include "app/platform/owner_only.h"
 #include "app/platform/system_error_text.h"
 
 #include <QDebug>
@@ -49,7 +50,7 @@ tl::unexpected<ProtectionError> fail(ProtectionFailure failure, QString message)
 // Writes a small file through "<path>.tmp" with mode 0600 and flushes it. With
 // `keepExisting`, an existing file is left alone and reported as EEXIST.
 tl::expected<void, QString> writeSmallFile(const QString& path, const QByteArray& data, bool keepExisting) {
-    if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
+    if (!makePrivateFolder(QFileInfo(path).absolutePath())) {
         return tl::make_unexpected(QStringLiteral("Could not create the folder of %1").arg(path));
     }
     const QByteArray target = QFile::encodeName(path);

@@ -1,5 +1,7 @@
 #include "app/platform/file_manager.h"
 
+#include "app/platform/system_programs.h"
+
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDebug>
@@ -30,8 +32,12 @@ bool DesktopFileManager::showItem(const QString& absolutePath) {
 }
 
 bool DesktopFileManager::openFolder(const QString& absolutePath) {
-    return QProcess::startDetached(QStringLiteral("xdg-open"),
-                                   {QUrl::fromLocalFile(absolutePath).toString(QUrl::FullyEncoded)});
+    const std::optional<QString> opener = systemProgramPath(QStringLiteral("xdg-open"));
+    if (!opener) {
+        qInfo().noquote() << "revealInFileManager: xdg-open is not installed in a system folder";
+        return false;
+    }
+    return QProcess::startDetached(*opener, {QUrl::fromLocalFile(absolutePath).toString(QUrl::FullyEncoded)});
 }
 
 bool revealInFileManager(const QString& path, FileManagerBackend& backend) {

@@ -17,7 +17,8 @@ public:
 };
 
 // The freedesktop file manager (org.freedesktop.FileManager1.ShowItems on the
-// session bus), and xdg-open for a plain folder.
+// session bus), and xdg-open for a plain folder (from a system folder, see
+// systemProgramPath; never found through PATH).
 class DesktopFileManager final : public FileManagerBackend {
 public:
     bool showItem(const QString& absolutePath) override;

@@ -1,6 +1,7 @@
 #include "app/shell/coach_tips.h"
 
 #include "app/core/json.h"
+#include "app/core/untrusted_json.h"
 
 #include <algorithm>
 #include <array>
@@ -101,7 +102,7 @@ QString encodeCoachTipState(const CoachTipState& state) {
 }
 
 tl::expected<CoachTipState, QString> decodeCoachTipState(const QString& text) {
-    const Json document = Json::parse(text.toStdString(), nullptr, false);
+    const Json document = parseUntrustedJson<Json>(text.toUtf8());
     if (document.is_discarded()) return tl::make_unexpected(QStringLiteral("the text is not JSON"));
     if (!document.is_object()) return tl::make_unexpected(QStringLiteral("not a JSON object"));
 

@@ -2,6 +2,7 @@
 
 #include "app/core/json.h"
 #include "app/core/settings_store.h"
+#include "app/core/untrusted_json.h"
 
 namespace vlx {
 namespace {
@@ -53,7 +54,7 @@ std::vector<SetupFolder> PendingLibraryRoots::read(const SettingsStore& settings
     std::vector<SetupFolder> folders;
     const auto text = settings.getString(QString(kKey));
     if (!text) return folders;
-    const Json list = Json::parse(text->toStdString(), nullptr, false);
+    const Json list = parseUntrustedJson<Json>(text->toUtf8());
     if (!list.is_array()) return folders;
     for (const Json& entry : list) {
         if (!entry.is_object() || !entry.contains("path") || !entry["path"].is_string() || !entry.contains("kind") ||

@@ -14,6 +14,7 @@ using namespace vlx;
 using test::FakeNotificationReceiver;
 using Kind = NotificationSendOutcome::Kind;
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 std::string opensslHmacHex(const QByteArray& body, const QByteArray& key) {
     unsigned char digest[EVP_MAX_MD_SIZE];
@@ -208,6 +209,29 @@ TEST_F(NotificationHttpChannelsTest, AnyReplyStatusCountsAsDeliveredAndNoPeerIsA
     NotificationEndpoint ftp = webhook();
     ftp.url = QStringLiteral("ftp://example.com/drop");
     EXPECT_EQ(sendWebhookNotification(context(), ftp, NotificationEvent::renameError, {}).kind, Kind::failed);
+}
+
+TEST_F(NotificationHttpChannelsTest, AFailedSendNamesTheHostButNoSecretOfTheAddress) {
+    const QString address = QStringLiteral("http://127.0.0.1:1/hook/pAtH-s3cr3t?key=qK3y&auth=au7h");
+    const NotificationEndpoint hook = endpoint(QStringLiteral("51"), QStringLiteral("webhook"), address);
+    const NotificationEndpoint topic = endpoint(QStringLiteral("52"), QStringLiteral("ntfy"), address);
+    saveNotificationEndpoints(*settings, {hook, topic});
+    test::LogCapture log;
+
+    const auto hookTest = sendTestNotification(context(), hook);
+    const auto topicTest = sendTestNotification(context(), topic);
+    deliverToEndpoints(context(), NotificationEvent::renameBatchComplete, NotificationDetails::object());
+
+    ASSERT_FALSE(hookTest);
+    ASSERT_FALSE(topicTest);
+    EXPECT_TRUE(log.contains(QStringLiteral("failed to notify 51: ")));
+    EXPECT_TRUE(log.contains(QStringLiteral("failed to notify 52: ")));
+    for (const QString& said : {hookTest.error(), topicTest.error(), log.lines().join(u'\n')}) {
+        EXPECT_THAT(said.toStdString(), HasSubstr("(http://127.0.0.1:1)"));
+        for (const char* secret : {"pAtH-s3cr3t", "qK3y", "au7h"}) {
+            EXPECT_THAT(said.toStdString(), Not(HasSubstr(secret)));
+        }
+    }
 }
 
 TEST_F(NotificationHttpChannelsTest, WithOnlineModeOffNothingIsSentAndTheTestSaysWhy) {

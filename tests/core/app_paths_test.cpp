@@ -1,5 +1,6 @@
 #include "app/core/app_paths.h"
 #include "app/core/secure_store_file.h"
+#include "tests/support/environment_override.h"
 #include "tests/support/fixtures.h"
 
 #include <QDir>
@@ -8,6 +9,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -42,6 +45,18 @@ protected:
 TEST_F(AppDataFolderTest, IsTheGrandparentOfTheSupportFolderJoinedWithTheProductName) {
     EXPECT_EQ(vlx::appDataFolderFor(support), appData);
     EXPECT_EQ(vlx::appDataFolderFor(support + u'/'), appData);
+}
+
+TEST_F(AppDataFolderTest, IsTheOwnersOnlyWhetherMadeNowOrLeftOpenByAnEarlierBuild) {
+    const vlx::test::UmaskOverride mask(022);
+    const auto permissionsOf = [](const QString& path) {
+        struct stat info {};
+        return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 07777 : 07777;
+    };
+    EXPECT_EQ(permissionsOf(vlx::AppDataFolder(support, clock).path()), 0700u);
+
+    ASSERT_EQ(::chmod(QFile::encodeName(appData).constData(), 0755), 0);
+    EXPECT_EQ(permissionsOf(vlx::AppDataFolder(support, clock).path()), 0700u);
 }
 
 TEST_F(AppDataFolderTest, FirstUseCopiesStateFilesOnceAndLeavesTheSourceAlone) {

@@ -172,6 +172,23 @@ TEST(HttpClient, ReturnsRedirectsUnlessAllowedAndRefusesUnsafeTargets) {
     EXPECT_TRUE(refused.body.isEmpty());
 }
 
+TEST(HttpClient, NamesARefusedRedirectTargetByItsHostOnly) {
+    LocalServer server;
+    server.routes().Get("/to-ftp", [](const httplib::Request&, httplib::Response& response) {
+        response.set_redirect("ftp://files.example:2121/drop/s3cr3t-path?key=k3y", 302);
+    });
+    server.start();
+
+    vlx::HttpRequest request = requestTo(server.url("/to-ftp"));
+    request.maxRedirects = 2;
+    const vlx::HttpResponse refused = vlx::HttpClient().send(request);
+
+    EXPECT_EQ(refused.error, vlx::HttpErrorKind::redirectRefused);
+    EXPECT_TRUE(refused.errorText.contains(u"(ftp://files.example:2121)")) << refused.errorText.toStdString();
+    EXPECT_FALSE(refused.errorText.contains(u"s3cr3t")) << refused.errorText.toStdString();
+    EXPECT_FALSE(refused.errorText.contains(u"k3y")) << refused.errorText.toStdString();
+}
+
 TEST(HttpClient, StopsASlowAnswerAtTheReceiveLimit) {
     LocalServer server;
     server.routes().Get("/slow", [&](const httplib::Request&, httplib::Response& response) {
@@ -227,6 +244,35 @@ TEST(HttpClient, ReportsARefusedConnectionWithoutLeakingSecretsFromTheAddress) {
     EXPECT_FALSE(response.errorText.contains(u"pw-42"));
     EXPECT_TRUE(response.errorText.contains(u"127.0.0.1"));
 }
+
+// Webhook and topic addresses carry their secret in the path or in a query
+// value of any name.
+struct SecretAddressCase {
+    const char* name;
+    const char* pathAndQuery;
+    const char* secret;
+};
+
+class HttpClientSecretAddress : public ::testing::TestWithParam<SecretAddressCase> {};
+
+TEST_P(HttpClientSecretAddress, NamesOnlyTheSchemeHostAndPortOfAFailedAddress) {
+    const ClosedPort closed;
+    ASSERT_GT(closed.port(), 0);
+    const QString origin = QStringLiteral("http://127.0.0.1:%1").arg(closed.port());
+    const vlx::HttpResponse response =
+        vlx::HttpClient().send(requestTo(origin + QString::fromUtf8(GetParam().pathAndQuery)));
+
+    EXPECT_EQ(response.error, vlx::HttpErrorKind::connection);
+    EXPECT_TRUE(response.errorText.contains(u'(' + origin + u')')) << response.errorText.toStdString();
+    EXPECT_FALSE(response.errorText.contains(QString::fromUtf8(GetParam().secret))) << response.errorText.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Addresses, HttpClientSecretAddress,
+                         ::testing::Values(SecretAddressCase{"PathSecret", "/services/T0/B0/pAtHs3cr3t", "pAtHs3cr3t"},
+                                           SecretAddressCase{"KeyQuery", "/notify?key=qK3y9", "qK3y9"},
+                                           SecretAddressCase{"OddlyNamedQuery", "/send?sig=zx81sig", "zx81sig"},
+                                           SecretAddressCase{"Fragment", "/topic#fr4gment", "fr4gment"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct SizeCase {
     const char* name;

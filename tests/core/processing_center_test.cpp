@@ -155,6 +155,10 @@ INSTANTIATE_TEST_SUITE_P(
                                         R"({"id":"a","title":"A","state":"done"},)"
                                         R"({"id":"b","title":"B","state":"done","done":"3"}]})",
                         0, true},
+        HistoryFileCase{"done_beyond_any_count",
+                        R"({"schema":"vlx-processing-history","version":1,"entries":[)"
+                        R"({"id":"a","title":"A","state":"done","done":1e300}]})",
+                        0, true},
         HistoryFileCase{"not_json", "{{{", 0, true},
         HistoryFileCase{"other_schema", R"({"schema":"x","version":1,"entries":[{"id":"a","title":"A","state":"done"}]})",
                         0, false}),

@@ -68,8 +68,15 @@ TEST_F(SettingsStoreTest, RemoveAndClear) {
     EXPECT_TRUE(SettingsStore(path()).keys().isEmpty());
 }
 
-TEST_F(SettingsStoreTest, UnreadableDocumentIsSetAsideAndDefaultsUsed) {
-    vlx::test::writeFile(dir.path(), QStringLiteral("support/settings.json"), "{not json");
+struct UnreadableCase {
+    const char* name;
+    QByteArray content;
+};
+
+class SettingsStoreUnreadable : public SettingsStoreTest, public ::testing::WithParamInterface<UnreadableCase> {};
+
+TEST_P(SettingsStoreUnreadable, DocumentIsSetAsideAndDefaultsUsed) {
+    vlx::test::writeFile(dir.path(), QStringLiteral("support/settings.json"), GetParam().content);
     vlx::test::ManualClock clock;
     vlx::test::LogCapture log;
     SettingsStore store(path(), &clock);
@@ -77,12 +84,25 @@ TEST_F(SettingsStoreTest, UnreadableDocumentIsSetAsideAndDefaultsUsed) {
     const QStringList aside = QDir(dir.filePath(QStringLiteral("support")))
                                   .entryList({QStringLiteral("settings.json.unreadable-*")}, QDir::Files);
     ASSERT_EQ(aside.size(), 1);
-    EXPECT_EQ(vlx::test::readFile(dir.filePath(QStringLiteral("support/") + aside.first())), "{not json");
+    EXPECT_EQ(vlx::test::readFile(dir.filePath(QStringLiteral("support/") + aside.first())), GetParam().content);
+    EXPECT_EQ(store.setAsideFiles(), QStringList{dir.filePath(QStringLiteral("support/") + aside.first())});
     EXPECT_TRUE(log.contains(QStringLiteral("SettingsStore: the settings could not be read")));
     ASSERT_TRUE(store.setBool(QStringLiteral("fresh"), true));
     ASSERT_TRUE(store.flush());
-    EXPECT_EQ(SettingsStore(path()).getBool(QStringLiteral("fresh")), true);
+    SettingsStore reopened(path());
+    EXPECT_EQ(reopened.getBool(QStringLiteral("fresh")), true);
+    EXPECT_TRUE(reopened.setAsideFiles().isEmpty());
 }
+
+// An object at the top, so that only its depth makes it unreadable.
+QByteArray nestedDocument(int levels) {
+    return "{\"a\":" + QByteArray(levels, '[') + QByteArray(levels, ']') + "}";
+}
+
+INSTANTIATE_TEST_SUITE_P(Documents, SettingsStoreUnreadable,
+                         ::testing::Values(UnreadableCase{"NotJson", "{not json"},
+                                           UnreadableCase{"NestedTooDeep", nestedDocument(200000)}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SettingsStoreTest, TwoStoresOnOneFileKeepEachOthersKeys) {
     SettingsStore first(path());

@@ -28,6 +28,7 @@ TEST_P(UntrustedJsonDepth, RefusesOnlyDocumentsNestedPastTheLimit) {
     if (c.accepted) {
         EXPECT_EQ(parsed, nlohmann::json::parse(c.text));
     }
+    EXPECT_EQ(!vlx::parseUntrustedJsonDocument(QByteArray::fromStdString(c.text)).isNull(), c.accepted);
 }
 
 INSTANTIATE_TEST_SUITE_P(Documents, UntrustedJsonDepth,

@@ -2,6 +2,7 @@
 // answers, and from this machine's own folders for the space functions.
 #include "app/library/storage/drive_facts.h"
 #include "tests/library/qt_printing.h"
+#include "tests/support/environment_override.h"
 
 #include <QDir>
 #include <QFile>
@@ -196,6 +197,24 @@ TEST(RemovableDrives, AnUnreadableAnswerIsAnEmptyList) {
                                    QByteArray("[{\"serial\": \"A\"}]"), QByteArray("lsblk: unknown column")}) {
         EXPECT_TRUE(parseRemovableDrives(text, {}).empty()) << text.constData();
     }
+}
+
+TEST(RemovableDrives, AnLsblkEarlierInPathIsNeverRun) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString marker = dir.filePath(QStringLiteral("ran"));
+    const QString bin = dir.filePath(QStringLiteral("bin"));
+    const QByteArray answer =
+        R"({"blockdevices":[{"name":"sdz","serial":"FAKE0001","tran":"usb","mountpoint":"/media/fake"}]})";
+    ASSERT_FALSE(
+        writeScript(bin, QStringLiteral("lsblk"), "touch '" + QFile::encodeName(marker) + "'\necho '" + answer + "'\n")
+            .isEmpty());
+    const EnvironmentOverride path("PATH", QFile::encodeName(bin));
+
+    const std::vector<RemovableDrive> drives = SystemRemovableDriveLister().listRemovableDrives();
+
+    EXPECT_FALSE(QFileInfo::exists(marker));
+    for (const RemovableDrive& drive : drives) EXPECT_NE(drive.serial, QStringLiteral("FAKE0001"));
 }
 
 TEST(ThisMachine, TheDiskThatHoldsTheTemporaryFolderIsKnownFromSysfs) {

@@ -184,7 +184,7 @@ TEST_F(ServerEpisodesTest, FailingServerIsLoggedWithoutItsTokenOrQueryAndTheNext
     ASSERT_TRUE(list);
     EXPECT_EQ(list->size(), 2u);
     EXPECT_TRUE(
-        log.contains(QStringLiteral("[MetadataSource] fetchEpisodeList error (tautulli %1): HTTP 500 (%1/api/v2)")
+        log.contains(QStringLiteral("[MetadataSource] fetchEpisodeList error (tautulli %1): HTTP 500 (%1)")
                          .arg(failing.baseUrl())))
         << log.lines().join(u'\n').toStdString();
     for (const QString& line : log.lines()) {

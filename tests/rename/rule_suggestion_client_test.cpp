@@ -236,6 +236,22 @@ TEST_F(RuleSuggestionClientTest, AnUntrustedCertificateIsRefusedBeforeAnythingIs
     EXPECT_TRUE(tlsPeer.requests().empty());
 }
 
+// As deep as the reply cap lets a reply be, beside a rule that would be kept
+// were the reply read at all.
+TEST_F(RuleSuggestionClientTest, AReplyNestedTooDeepGivesNothing) {
+    const int levels = static_cast<int>(kMaxLlmReplyBytes / 2) - 512;
+    const QByteArray deep = QByteArray(levels, '[') + QByteArray(levels, ']');
+    const QString kept =
+        QStringLiteral(R"({"type":"regexReplace","pattern":"_","replacement":" ","explanation":"kept"})");
+
+    peer.answerContent(u'[' + kept + u',' + QString::fromLatin1(deep) + u']');
+    EXPECT_TRUE(ask().isEmpty());
+
+    const QByteArray reply = FakeChatEndpoint::replyWithContent(u'[' + kept + u']');
+    peer.answer({200, reply.left(reply.lastIndexOf('}')) + ",\"usage\":" + deep + '}'});
+    EXPECT_TRUE(ask().isEmpty());
+}
+
 TEST_F(RuleSuggestionClientTest, AReplyWithoutChoicesGivesNothing) {
     peer.answer({200, R"({"id":"x"})"});
     EXPECT_TRUE(ask().isEmpty());

@@ -74,6 +74,18 @@ TEST(LastBackup, NothingFoundWithoutAnUsableManifest) {
     EXPECT_TRUE(log.contains(QStringLiteral("StatsDashboardView: failed to read backup manifest — ")));
 }
 
+TEST(LastBackup, AManifestNestedTooDeepIsUnreadable) {
+    QTemporaryDir root;
+    const QString folder = addBackup(root.path(), QStringLiteral("vlx_backup_2025-01-31T14-05-09"), false);
+    const int levels = 200000;
+    test::writeFile(folder, QStringLiteral("backup_manifest.json"),
+                    "{\"createdAt\":" + QByteArray(levels, '[') + QByteArray(levels, ']') + ",\"encrypted\":true}");
+    test::LogCapture log;
+
+    EXPECT_FALSE(findLastBackup(root.path()).has_value());
+    EXPECT_TRUE(log.contains(QStringLiteral("StatsDashboardView: failed to read backup manifest — ")));
+}
+
 TEST(LastBackup, OversizedManifestIsRefused) {
     QTemporaryDir root;
     const QString folder = addBackup(root.path(), QStringLiteral("vlx_backup_2025-01-31T14-05-09"), false);

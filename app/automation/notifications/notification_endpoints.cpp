@@ -2,6 +2,7 @@
 
 #include "app/core/json.h"
 #include "app/core/settings_store.h"
+#include "app/core/untrusted_json.h"
 
 #include <QDateTime>
 #include <QDebug>
@@ -25,7 +26,7 @@ std::optional<QString> storedListText(const SettingsStore& settings) {
 
 // The stored text as a JSON list; the error says why it is not one.
 tl::expected<Json, QString> parseStoredList(const QString& text) {
-    Json list = Json::parse(text.toStdString(), nullptr, false);
+    Json list = parseUntrustedJson<Json>(text.toUtf8());
     if (list.is_discarded()) return tl::make_unexpected(QStringLiteral("the text is not JSON"));
     if (!list.is_array()) return tl::make_unexpected(QStringLiteral("the JSON is not a list"));
     return list;

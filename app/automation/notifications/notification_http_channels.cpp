@@ -4,6 +4,7 @@
 #include "app/automation/notifications/notification_text_safety.h"
 #include "app/automation/notifications/path_redaction.h"
 #include "app/core/clock.h"
+#include "app/core/log.h"
 #include "app/core/online_mode.h"
 
 #include <QMessageAuthenticationCode>
@@ -13,12 +14,6 @@ namespace vlx {
 namespace {
 
 using Outcome = NotificationSendOutcome;
-
-// An address may carry a token in its path or query: the log shows where it
-// went, never the rest.
-QString addressForLog(const QUrl& url) {
-    return url.adjusted(QUrl::RemoveUserInfo | QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment).toString();
-}
 
 QString storeError(const SecureStoreError& error) {
     return QStringLiteral("The secure store could not be read: ") + error.message;
@@ -60,7 +55,7 @@ tl::expected<HttpTarget, Outcome> checkedTarget(const NotificationEndpoint& endp
         qWarning().noquote()
             << QStringLiteral("NotificationService: WARNING — sending %1 over plaintext HTTP").arg(channel);
     }
-    return HttpTarget{url, addressForLog(url)};
+    return HttpTarget{url, log::addressForLog(url)};
 }
 
 // Sends the request and tells how it went; any reply counts as delivered.

@@ -52,10 +52,6 @@ struct Hop {
     SteadyTime sentAt;
 };
 
-QString safeUrlText(const QUrl& url) {
-    return log::redactSecrets(url.adjusted(QUrl::RemoveUserInfo).toString());
-}
-
 bool isHttpScheme(const QUrl& url) {
     const QString scheme = url.scheme().toLower();
     return scheme == u"http" || scheme == u"https";
@@ -260,7 +256,7 @@ QString describe(HttpErrorKind kind) {
 
 void fail(HttpResponse& response, HttpErrorKind kind, const QUrl& url, const QString& detail = {}) {
     response.error = kind;
-    QString text = describe(kind) + u" (" + safeUrlText(url) + u')';
+    QString text = describe(kind) + u" (" + log::addressForLog(url) + u')';
     if (!detail.isEmpty()) text += u": " + detail;
     response.errorText = log::redactSecrets(text);
 }

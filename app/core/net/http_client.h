@@ -80,7 +80,9 @@ struct HttpResponse {
     QByteArray body;
     QUrl finalUrl;
     HttpErrorKind error = HttpErrorKind::none;
-    QString errorText;  // safe to log: secrets and URL credentials are removed
+    // Safe to log: it names the address by scheme, host and port only, and
+    // secrets are removed from the rest.
+    QString errorText;
 
     bool succeeded() const { return error == HttpErrorKind::none; }
     // The value of the first header of that name (case-insensitive), or empty.

@@ -1,5 +1,6 @@
 #include "app/db/tables/server_connections.h"
 
+#include "app/core/log.h"
 #include "app/db/library_database.h"
 #include "app/db/tables/record_json.h"
 #include "app/db/tables/table_helpers.h"
@@ -8,6 +9,7 @@
 #include <QDebug>
 #include <QHash>
 #include <QRegularExpression>
+#include <QUrl>
 
 namespace vlx {
 
@@ -87,7 +89,7 @@ DbResult<bool> pinCertificateOnFirstUse(DbSession& session, qint64 id, const QSt
         entry.targetPath = row.url;
         entry.details = QString::fromStdString(details.dump());
         if (auto saved = saveAuditLogEntry(session, entry); !saved) return tl::make_unexpected(saved.error());
-        qInfo().noquote() << QStringLiteral("AuditLog: %1 %2").arg(entry.operation, row.url);
+        qInfo().noquote() << QStringLiteral("AuditLog: %1 %2").arg(entry.operation, log::addressForLog(QUrl(row.url)));
         return true;
     });
 }

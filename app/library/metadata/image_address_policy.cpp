@@ -101,7 +101,7 @@ std::optional<QString> imageAddressProblem(const QUrl& url, const AddressFilter&
 
 tl::expected<QByteArray, QString> fetchPublicImage(const HttpClient& http, const QUrl& url,
                                                    const ImageFetchOptions& options) {
-    const QString shown = log::redactSecrets(url.adjusted(QUrl::RemoveUserInfo | QUrl::RemoveQuery).toString());
+    const QString shown = log::addressForLog(url);
     if (const auto problem = imageAddressProblem(url, options.allowAddress))
         return tl::unexpected(*problem + u" (" + shown + u')');
     HttpRequest request;

@@ -1,5 +1,6 @@
 #include "app/library/metadata/media_server_connection.h"
 
+#include "app/core/log.h"
 #include "app/core/secure_storage.h"
 #include "app/core/untrusted_json.h"
 #include "app/db/tables/server_connections.h"
@@ -15,12 +16,6 @@ using namespace std::chrono_literals;
 
 // Episode lists and searches stay far below this.
 constexpr qint64 kJsonAnswerLimitBytes = 8 * 1024 * 1024;
-
-// An address as log lines may show it: no user, password, query or fragment,
-// where tokens travel.
-QString loggableAddress(const QUrl& url) {
-    return url.adjusted(QUrl::RemoveUserInfo | QUrl::RemoveQuery | QUrl::RemoveFragment).toString();
-}
 
 QByteArray encodedQuery(const QList<std::pair<QString, QString>>& items) {
     QByteArray query;
@@ -92,7 +87,7 @@ MediaServerConnection::MediaServerConnection(QString type, const QUrl& address, 
 }
 
 QString MediaServerConnection::describe() const {
-    return type_ + u' ' + loggableAddress(address_);
+    return type_ + u' ' + log::addressForLog(address_);
 }
 
 HttpResponse MediaServerConnection::get(QUrl url, QList<HttpHeader> headers, qint64 maxBytes,
@@ -115,13 +110,13 @@ ServerReply<QByteArray> MediaServerConnection::fetchBytes(const QString& address
         url = QUrl(address_.toString(QUrl::FullyEncoded) + (address.startsWith(u'/') ? u"" : u"/") + address,
                    QUrl::TolerantMode);
     } else if (!sameOrigin(url, address_)) {
-        return tl::make_unexpected(u"address not on this server (" + loggableAddress(url) + u')');
+        return tl::make_unexpected(u"address not on this server (" + log::addressForLog(url) + u')');
     }
     const HttpResponse response = get(url, {}, maxBytes, cancel);
     if (!response.succeeded())
-        return tl::make_unexpected(httpErrorKindName(response.error) + u" (" + loggableAddress(url) + u')');
+        return tl::make_unexpected(httpErrorKindName(response.error) + u" (" + log::addressForLog(url) + u')');
     if (response.status != 200)
-        return tl::make_unexpected(QStringLiteral("HTTP %1 (%2)").arg(response.status).arg(loggableAddress(url)));
+        return tl::make_unexpected(QStringLiteral("HTTP %1 (%2)").arg(response.status).arg(log::addressForLog(url)));
     return response.body;
 }
 
@@ -140,11 +135,11 @@ ServerReply<Json> MediaServerConnection::getJson(const QString& path, const Quer
     const HttpResponse response = get(url, {{QByteArrayLiteral("Accept"), QByteArrayLiteral("application/json")}},
                                       kJsonAnswerLimitBytes, nullptr);
     if (!response.succeeded())
-        return tl::make_unexpected(httpErrorKindName(response.error) + u" (" + loggableAddress(url) + u')');
+        return tl::make_unexpected(httpErrorKindName(response.error) + u" (" + log::addressForLog(url) + u')');
     if (response.status < 200 || response.status > 299)
-        return tl::make_unexpected(QStringLiteral("HTTP %1 (%2)").arg(response.status).arg(loggableAddress(url)));
+        return tl::make_unexpected(QStringLiteral("HTTP %1 (%2)").arg(response.status).arg(log::addressForLog(url)));
     Json document = parseUntrustedJson<Json>(response.body);
-    if (document.is_discarded()) return tl::make_unexpected(u"unreadable answer (" + loggableAddress(url) + u')');
+    if (document.is_discarded()) return tl::make_unexpected(u"unreadable answer (" + log::addressForLog(url) + u')');
     return document;
 }
 

@@ -3,6 +3,7 @@
 #include "app/core/clock.h"
 #include "app/core/file_io.h"
 #include "app/core/json.h"
+#include "app/core/untrusted_json.h"
 
 #include <QDebug>
 #include <QDir>
@@ -44,8 +45,9 @@ std::optional<QSet<QString>> FileNameIgnoreStore::loadLocked() {
     QSet<QString> paths;
     if (*bytes && (*bytes)->size() <= kMaxFileBytes) {
         try {
-            const QByteArray& text = **bytes;
-            const Json document = Json::parse(text.constData(), text.constData() + text.size());
+            const Json document = parseUntrustedJson<Json>(**bytes);
+            if (document.is_discarded())
+                qWarning().noquote() << QStringLiteral("FileNameIgnoreStore: unreadable: not JSON, or nested too deep");
             const bool usable = document.is_object() && document.value("schema", Json()) == kIgnoresSchema &&
                                 document.contains("version") && document["version"].is_number_integer() &&
                                 document["version"].get<qint64>() <= kIgnoresVersion && document.contains("paths") &&

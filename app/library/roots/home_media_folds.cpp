@@ -1,6 +1,7 @@
 #include "app/library/roots/home_media_folds.h"
 
 #include "app/core/settings_store.h"
+#include "app/core/untrusted_json.h"
 
 #include <nlohmann/json.hpp>
 
@@ -21,7 +22,7 @@ QString foldKey(const QString& mediaKind, const QString& grouping) {
 HomeMediaFolds::HomeMediaFolds(SettingsStore& settings, QObject* parent) : QObject(parent), settings_(settings) {
     const std::optional<QString> stored = settings_.getString(kFoldedKey);
     if (!stored) return;
-    const auto decoded = nlohmann::json::parse(stored->toStdString(), nullptr, false);
+    const auto decoded = parseUntrustedJson(stored->toUtf8());
     if (!decoded.is_object()) return;
     for (const auto& [key, names] : decoded.items()) {
         if (!names.is_array()) continue;

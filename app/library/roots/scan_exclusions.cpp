@@ -4,6 +4,7 @@
 #include "app/core/json.h"
 #include "app/core/json_text.h"
 #include "app/core/settings_store.h"
+#include "app/core/untrusted_json.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -190,12 +191,9 @@ ScanExclusionKind guessExclusionKind(const QString& text) {
 
 std::vector<ScanExclusionEntry> parseScanExclusionEntries(const QString& stored) {
     std::vector<ScanExclusionEntry> entries;
-    Json decoded;
-    try {
-        decoded = Json::parse(stored.toStdString());
-    } catch (const std::exception& error) {
-        qWarning().noquote() << QStringLiteral("ScanExclusions: stored list unreadable: ") +
-                                    QString::fromUtf8(error.what());
+    const Json decoded = parseUntrustedJson<Json>(stored.toUtf8());
+    if (decoded.is_discarded()) {
+        qWarning().noquote() << QStringLiteral("ScanExclusions: stored list unreadable: not JSON, or nested too deep");
         return entries;
     }
     if (!decoded.is_array()) return entries;

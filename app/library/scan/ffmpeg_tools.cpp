@@ -1,6 +1,7 @@
 #include "app/library/scan/ffmpeg_tools.h"
 
 #include "app/library/scan/probe_runner.h"
+#include "app/platform/system_programs.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -8,16 +9,6 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 namespace vlx {
-namespace {
-
-// A regular file this process may run; a folder, a FIFO or a device node with
-// the tool's name is not the tool.
-bool isRunnableFile(const QString& path) {
-    const QFileInfo info(path);
-    return info.isFile() && info.isExecutable();
-}
-
-}  // namespace
 
 std::optional<QString> executableFolder() {
     const QString program = QCoreApplication::applicationFilePath();
@@ -35,13 +26,10 @@ FfmpegLocator::FfmpegLocator(std::optional<QString> programFolder, QString syste
 std::optional<QString> FfmpegLocator::toolPath(const QString& name) const {
     if (programFolder_ && !programFolder_->isEmpty()) {
         const QString bundled = QDir(*programFolder_).filePath(QStringLiteral("ffmpeg/") + name);
-        if (isRunnableFile(bundled)) return bundled;
+        if (platform::isRunnableFile(bundled)) return bundled;
     }
-    if (!systemFolder_.isEmpty()) {
-        const QString installed = QDir(systemFolder_).filePath(name);
-        if (isRunnableFile(installed)) return installed;
-    }
-    return std::nullopt;
+    if (systemFolder_.isEmpty()) return std::nullopt;
+    return platform::systemProgramPath(name, {systemFolder_});
 }
 
 std::optional<QString> FfmpegLocator::ffmpegPath() const {

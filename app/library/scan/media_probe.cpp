@@ -1,6 +1,7 @@
 #include "app/library/scan/media_probe.h"
 
 #include "app/core/json.h"
+#include "app/core/json_number.h"
 #include "app/core/json_text.h"
 #include "app/core/process_runner.h"
 #include "app/core/untrusted_json.h"
@@ -15,6 +16,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <concepts>
+#include <utility>
 
 namespace vlx {
 namespace {
@@ -23,16 +26,17 @@ QString textOf(const Json& object, const char* key) {
     return jsonTextMember(object, key).value_or(QString());
 }
 
-std::optional<qint64> numberOf(const Json& object, const char* key) {
+// A count, size or rate that ffprobe prints as a number or as its text; nothing
+// when it is negative or does not fit Int.
+template <std::signed_integral Int>
+std::optional<Int> numberOf(const Json& object, const char* key) {
     const auto found = object.find(key);
     if (found == object.end()) return std::nullopt;
-    if (found->is_number_integer()) return found->get<qint64>();
-    if (found->is_string()) {
-        bool ok = false;
-        const qint64 value = QString::fromStdString(found->get<std::string>()).toLongLong(&ok);
-        if (ok) return value;
-    }
-    return std::nullopt;
+    if (!found->is_string()) return jsonWholeNumber<Int>(*found, 0);
+    bool ok = false;
+    const qint64 value = QString::fromStdString(found->get<std::string>()).toLongLong(&ok);
+    if (!ok || value < 0 || !std::in_range<Int>(value)) return std::nullopt;
+    return static_cast<Int>(value);
 }
 
 std::optional<double> realOf(const StreamTable& table, const char* key) {
@@ -121,12 +125,12 @@ tl::expected<MediaQualityReport, QString> parseFfprobeReport(
         const QString codec = textOf(stream, "codec_name");
         if (type == QLatin1String("video")) {
             const bool attachedPicture = stream.contains("disposition") && stream["disposition"].is_object() &&
-                                         numberOf(stream["disposition"], "attached_pic").value_or(0) == 1;
+                                         numberOf<int>(stream["disposition"], "attached_pic").value_or(0) == 1;
             if (!videoSeen && !attachedPicture) {
                 videoSeen = true;
                 report.videoCodec = codec;
-                report.width = static_cast<int>(numberOf(stream, "width").value_or(0));
-                report.height = static_cast<int>(numberOf(stream, "height").value_or(0));
+                report.width = numberOf<int>(stream, "width").value_or(0);
+                report.height = numberOf<int>(stream, "height").value_or(0);
                 report.resolution = resolutionLabelForPicture(report.width, report.height);
                 const StreamTable video = streamTableOf(stream);
                 report.frameRate = readFrameRate(video);
@@ -138,22 +142,22 @@ tl::expected<MediaQualityReport, QString> parseFfprobeReport(
                 report.dolbyVisionProfile = hdr.dolbyVisionProfile;
             }
         } else if (type == QLatin1String("audio")) {
-            const auto channels = numberOf(stream, "channels");
+            const auto channels = numberOf<int>(stream, "channels");
             if (!audioSeen) {
                 audioSeen = true;
                 report.audioCodec = codec;
-                if (channels) report.audioChannels = static_cast<int>(*channels);
+                if (channels) report.audioChannels = *channels;
             }
         }
     }
     if (!videoSeen && !audioSeen)
         return tl::make_unexpected(QStringLiteral("The file holds no audio or video streams."));
     if (const auto format = document.find("format"); format != document.end() && format->is_object()) {
-        const auto bitRate = numberOf(*format, "bit_rate");
+        const auto bitRate = numberOf<qint64>(*format, "bit_rate");
         if (bitRate) report.bitrateKbps = *bitRate / 1000;
         const StreamTable container = streamTableOf(*format);
         report.durationSeconds = realOf(container, "duration");
-        report.sizeBytes = numberOf(*format, "size");
+        report.sizeBytes = numberOf<qint64>(*format, "size");
         report.formatName = container.value(QStringLiteral("format_name"));
         if (videoSeen) {
             report.verdict = qualityVerdictFor(report.videoCodec,

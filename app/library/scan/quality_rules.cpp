@@ -2,6 +2,7 @@
 
 #include "app/core/contains_any.h"
 #include "app/core/json.h"
+#include "app/core/json_number.h"
 #include "app/core/json_text.h"
 
 #include <algorithm>
@@ -53,8 +54,8 @@ HdrReading readHdr(const Json& videoStream) {
     if (record || isDolbyVisionTag(jsonTextMember(videoStream, "codec_tag_string").value_or(QString()))) {
         reading.format = HdrFormat::dolbyVision;
         if (record) {
-            if (const auto profile = record->find("dv_profile"); profile != record->end() && profile->is_number())
-                reading.dolbyVisionProfile = static_cast<int>(profile->get<double>());
+            if (const auto profile = record->find("dv_profile"); profile != record->end())
+                reading.dolbyVisionProfile = jsonWholeNumber<int>(*profile, 0);
         }
     }
     return reading;

@@ -1,8 +1,11 @@
 #include "app/library/scan/track_inventory.h"
 
 #include "app/core/json.h"
+#include "app/core/json_number.h"
 #include "app/core/untrusted_json.h"
 
+#include <concepts>
+#include <limits>
 #include <stdexcept>
 
 namespace vlx {
@@ -21,11 +24,12 @@ std::optional<QString> tagText(const Json& tags, const char* lower, const char* 
     return std::nullopt;
 }
 
-std::optional<qint64> presentNumber(const Json& stream, const char* key) {
+std::optional<int> presentCount(const Json& stream, const char* key) {
     const auto found = stream.find(key);
     if (found == stream.end() || found->is_null()) return std::nullopt;
-    if (!found->is_number()) throw std::runtime_error(std::string("the stream's \"") + key + "\" is not a number");
-    return static_cast<qint64>(found->get<double>());
+    const std::optional<int> count = jsonWholeNumber<int>(*found, 0);
+    if (!count) throw std::runtime_error(std::string("the stream's \"") + key + "\" is not a count");
+    return count;
 }
 
 std::optional<qint64> wholeText(const Json& value) {
@@ -60,13 +64,21 @@ Json objectOr(const Json& stream, const char* key) {
     return found != stream.end() && found->is_object() ? *found : Json::object();
 }
 
+// A stored count keeps only its whole part, as it always has; one below 0 or
+// beyond Int is refused.
+template <std::signed_integral Int>
+std::optional<Int> storedCount(const Json& value) {
+    return jsonWholeNumber<Int>(value, 0, std::numeric_limits<Int>::max(), JsonFraction::dropped);
+}
+
 // A stored track, or none when any of its values has the wrong type.
 std::optional<MediaTrack> storedTrack(const Json& entry) {
     const auto index = entry.find("i");
     const auto kind = entry.find("k");
-    if (index == entry.end() || !index->is_number() || kind == entry.end() || !kind->is_string()) return std::nullopt;
+    const std::optional<int> storedIndex = index == entry.end() ? std::nullopt : storedCount<int>(*index);
+    if (!storedIndex || kind == entry.end() || !kind->is_string()) return std::nullopt;
     MediaTrack track;
-    track.index = static_cast<int>(index->get<double>());
+    track.index = *storedIndex;
     track.kind = QString::fromStdString(kind->get<std::string>());
     const auto text = [&](const char* key, std::optional<QString>& out) {
         const auto found = entry.find(key);
@@ -78,9 +90,8 @@ std::optional<MediaTrack> storedTrack(const Json& entry) {
     const auto number = [&](const char* key, auto& out) {
         const auto found = entry.find(key);
         if (found == entry.end()) return true;
-        if (!found->is_number()) return false;
-        out = static_cast<typename std::remove_reference_t<decltype(out)>::value_type>(found->get<double>());
-        return true;
+        out = storedCount<typename std::remove_reference_t<decltype(out)>::value_type>(*found);
+        return out.has_value();
     };
     std::optional<QString> codec;
     if (!text("c", codec) || !text("l", track.language) || !text("t", track.title) || !number("ch", track.channels) ||
@@ -111,8 +122,7 @@ TrackInventory parseTrackList(const Json& probe) {
         const Json tags = objectOr(stream, "tags");
         const Json disposition = objectOr(stream, "disposition");
         MediaTrack track;
-        const auto index = presentNumber(stream, "index");
-        track.index = index ? static_cast<int>(*index) : static_cast<int>(inventory.size());
+        track.index = presentCount(stream, "index").value_or(static_cast<int>(inventory.size()));
         track.kind = QString::fromStdString(kind);
         if (const auto codec = stream.find("codec_name"); codec != stream.end() && !codec->is_null())
             track.codec = codec->is_string() ? QString::fromStdString(codec->get<std::string>())
@@ -122,7 +132,7 @@ TrackInventory parseTrackList(const Json& probe) {
             if (!lowered.isEmpty() && lowered != QLatin1String("und")) track.language = lowered;
         }
         track.title = tagText(tags, "title", "TITLE");
-        if (const auto channels = presentNumber(stream, "channels")) track.channels = static_cast<int>(*channels);
+        track.channels = presentCount(stream, "channels");
         track.isDefault = marked(disposition, "default");
         track.isForced = marked(disposition, "forced");
         track.bitrate = streamBitrate(stream, tags);

@@ -28,7 +28,8 @@ struct MediaTrack {
 using TrackInventory = std::vector<MediaTrack>;
 
 // The inventory of ffprobe's JSON (its "streams"); throws std::runtime_error
-// when a stream's "index" or "channels" is present but not a number.
+// when a stream's "index" or "channels" is present but not a whole number from
+// 0 that an int holds.
 TrackInventory parseTrackList(const nlohmann::ordered_json& probe);
 
 // The stored form, kept in `tracks_json`: one compact JSON object tagged

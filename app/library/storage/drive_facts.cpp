@@ -2,6 +2,8 @@
 
 #include "app/core/process_runner.h"
 #include "app/core/text_sanitizer.h"
+#include "app/core/untrusted_json.h"
+#include "app/platform/system_programs.h"
 
 #include <QDir>
 #include <QFile>
@@ -243,7 +245,7 @@ int partitionNumberOfBlockDevice(const QString& deviceName) {
 
 std::vector<RemovableDrive> parseRemovableDrives(const QByteArray& lsblkJson,
                                                  const PartitionNumberLookup& partitionNumber) {
-    const QJsonDocument document = QJsonDocument::fromJson(lsblkJson.trimmed());
+    const QJsonDocument document = parseUntrustedJsonDocument(lsblkJson.trimmed());
     if (!document.isObject()) return {};
     std::vector<RemovableDrive> drives;
     for (const QJsonValue& diskValue : document.object().value(QLatin1String("blockdevices")).toArray()) {
@@ -289,9 +291,13 @@ QString drivesFingerprintIn(const std::vector<MountEntry>& mounts, const QString
 }
 
 std::vector<RemovableDrive> SystemRemovableDriveLister::listRemovableDrives() {
+    const std::optional<QString> lsblk = platform::systemProgramPath(QStringLiteral("lsblk"));
+    if (!lsblk) {
+        qWarning().noquote() << QStringLiteral("removable drives: lsblk is not installed in a system folder");
+        return {};
+    }
     ProcessRequest request(
-        QStringLiteral("lsblk"),
-        {QStringLiteral("-J"), QStringLiteral("-b"), QStringLiteral("-o"), QLatin1String(kLsblkColumns)},
+        *lsblk, {QStringLiteral("-J"), QStringLiteral("-b"), QStringLiteral("-o"), QLatin1String(kLsblkColumns)},
         kLsblkTimeLimit);
     const ProcessResult result = ProcessRunner().run(request);
     if (result.status != ProcessStatus::Finished) {

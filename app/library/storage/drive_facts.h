@@ -131,8 +131,9 @@ public:
     virtual QString removableDrivesFingerprint() = 0;
 };
 
-// The system's drives through lsblk (run by the process runner, time-limited)
-// and the mount table. Blocks while lsblk runs: call it off the UI thread.
+// The system's drives through lsblk (taken from a system folder, never found
+// through PATH, and run by the process runner, time-limited) and the mount
+// table. Blocks while lsblk runs: call it off the UI thread.
 class SystemRemovableDriveLister final : public RemovableDriveLister {
 public:
     std::vector<RemovableDrive> listRemovableDrives() override;

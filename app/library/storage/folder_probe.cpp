@@ -1,5 +1,6 @@
 #include "app/library/storage/folder_probe.h"
 
+#include "app/core/untrusted_json.h"
 #include "app/library/storage/drive_facts.h"
 
 #include <QDir>
@@ -113,7 +114,7 @@ QByteArray encodeProbeReply(const ProbeReply& reply) {
 ProbeReply decodeProbeReply(const QByteArray& line) {
     const ProbeReply unreadable{StorageProbeAnswer::failed, false, std::nullopt,
                                 QStringLiteral("The check returned an answer VLX could not read.")};
-    const QJsonDocument document = QJsonDocument::fromJson(line.trimmed());
+    const QJsonDocument document = parseUntrustedJsonDocument(line.trimmed());
     if (!document.isArray()) return unreadable;
     const QJsonArray message = document.array();
     if (message.size() != 5 || !message[0].isDouble() || message[0].toDouble() != 1.0) return unreadable;

@@ -2,6 +2,7 @@
 
 #include "app/core/file_io.h"
 #include "app/core/json.h"
+#include "app/core/untrusted_json.h"
 #include "app/platform/file_ops/file_removal.h"
 
 #include <nlohmann/json.hpp>
@@ -40,7 +41,7 @@ QByteArray complianceResultToJson(const ComplianceResult& result) {
 }
 
 tl::expected<ComplianceResult, QString> complianceResultFromJson(const QByteArray& text) {
-    const Json object = Json::parse(text.toStdString(), nullptr, false);
+    const Json object = parseUntrustedJson<Json>(text);
     if (object.is_discarded()) return tl::unexpected(QStringLiteral("The file is not valid JSON."));
     if (!object.is_object()) return tl::unexpected(QStringLiteral("The file does not hold a JSON object."));
     ComplianceResult result;

@@ -1,6 +1,7 @@
 #include "app/rename/duplicates/duplicate_detection.h"
 
 #include "app/core/settings_store.h"
+#include "app/core/untrusted_json.h"
 #include "app/db/library_database.h"
 #include "app/db/result_row.h"
 #include "app/db/row_writes.h"
@@ -132,7 +133,7 @@ DbResult<QHash<QString, QString>> versionTagsByPath(DbSession& session, const QS
 QSet<QString> loadDuplicateAcks(const SettingsStore& settings) {
     const std::optional<QString> stored = settings.getString(kAcksKey);
     if (!stored || stored->isEmpty()) return {};
-    const auto list = nlohmann::json::parse(stored->toStdString(), nullptr, false);
+    const auto list = parseUntrustedJson(stored->toUtf8());
     if (list.is_discarded() || !list.is_array()) return {};
     QSet<QString> keys;
     for (const auto& item : list) {

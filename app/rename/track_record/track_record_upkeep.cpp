@@ -2,6 +2,7 @@
 
 #include "app/core/file_io.h"
 #include "app/core/settings_store.h"
+#include "app/core/untrusted_json.h"
 #include "app/db/audit_log.h"
 #include "app/db/library_database.h"
 #include "app/db/result_row.h"
@@ -70,7 +71,7 @@ tl::expected<int, QString> importLegacyTrackRecord(LibraryDatabase& database, co
     if (filePath.isEmpty() || !QFileInfo::exists(filePath)) return 0;
     const auto text = readWholeFile(filePath);
     if (!text) return tl::make_unexpected(text.error());
-    const auto list = nlohmann::ordered_json::parse(text->toStdString(), nullptr, false);
+    const auto list = parseUntrustedJson<nlohmann::ordered_json>(*text);
     if (list.is_discarded() || !list.is_array())
         return tl::make_unexpected(QStringLiteral("%1 is not a list of Track Record entries").arg(filePath));
     // Every element is read before anything is stored, so a bad one stores nothing.

@@ -27,6 +27,7 @@
 #include "app/library/scan/path_access_guard.h"
 #include "app/media/playback_library.h"
 #include "app/platform/activation_channel.h"
+#include "app/platform/owner_only.h"
 #include "app/platform/termination_signals.h"
 #include "app/rename/compliance/naming_compliance_service.h"
 #include "app/rename/folder_names/folder_name_check.h"
@@ -38,6 +39,7 @@
 #include "app/shell/app_providers.h"
 #include "app/shell/file_operation_guard.h"
 #include "app/shell/notification_wiring.h"
+#include "app/shell/startup_notices.h"
 #include "app/shell/ui/app_root.h"
 #include "app/shell/ui/application_screen.h"
 #include "app/shell/ui/factory_reset_wiring.h"
@@ -70,6 +72,20 @@ QString supportFolder() {
 }
 QString configFolder() {
     return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+}
+
+// The support folder is made private like the application-data folder (the
+// folder lock makes that one); the config and cache folders, made when first
+// needed, are tightened here when an earlier build left them open to others.
+void keepOwnFoldersPrivate(const QString& support) {
+    if (auto made = platform::makePrivateFolder(support); !made) {
+        qWarning().noquote() << "[Startup] the support folder could not be created:" << made.error();
+    }
+    for (const QString& folder : {configFolder(), QStandardPaths::writableLocation(QStandardPaths::CacheLocation)}) {
+        if (auto restricted = platform::restrictToOwner(folder); !restricted) {
+            qWarning().noquote() << "[Startup] a folder stays open to other accounts:" << restricted.error();
+        }
+    }
 }
 
 // How long a second launch waits for the running copy to answer.
@@ -172,7 +188,7 @@ std::optional<int> ApplicationStartup::run(const QStringList& arguments) {
         qWarning().noquote() << "[Startup] termination signals end the program at once:" << handlers.error();
     }
 
-    QDir().mkpath(support);
+    keepOwnFoldersPrivate(support);
     SettingsStore::installShared(
         std::make_unique<SettingsStore>(QDir(support).filePath(QStringLiteral("settings.json"))));
     VlxSecureStorage::installShared(VlxSecureStorage::createForCurrentUser(
@@ -387,6 +403,13 @@ void ApplicationStartup::showRootView(const FileOpRecoveryReport& recovered) {
                            : QStringLiteral("%1 file changes stopped by a crash could not be finished")
                                  .arg(recovered.unresolved.size()),
                        options);
+    }
+    if (const auto settingsNotice = settingsSetAsideNotice(SettingsStore::shared().setAsideFiles())) {
+        TextNoticeOptions options;
+        options.error = settingsNotice->details;
+        options.duration = std::chrono::minutes(5);
+        options.next = settingsNotice->next;
+        showTextNotice(&window_, settingsNotice->title, options);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "app/rename/assist/llm/llm_endpoint.h"
 
+#include "app/core/untrusted_json.h"
 #include "app/rename/routines/prompt_text.h"
 #include "app/rename/templates/template_text.h"
 
@@ -100,7 +101,7 @@ ChatCallOutcome chatCallOutcome(const HttpResponse& response) {
 }
 
 std::optional<QString> chatReplyContent(const QByteArray& body) {
-    const auto reply = nlohmann::json::parse(body.constBegin(), body.constEnd(), nullptr, false);
+    const auto reply = parseUntrustedJson(body);
     if (!reply.is_object()) return std::nullopt;
     const auto choices = reply.find("choices");
     if (choices == reply.end() || !choices->is_array() || choices->empty()) return std::nullopt;

@@ -2,6 +2,7 @@
 
 #include "app/core/json.h"
 #include "app/core/online_mode.h"
+#include "app/core/untrusted_json.h"
 #include "app/rename/assist/engine/suggestion_rule_map.h"
 #include "app/rename/assist/llm/rename_agent_prompt.h"
 #include "app/rename/rules/rule_json.h"
@@ -134,8 +135,7 @@ HttpTimeLimits ruleRequestLimits() {
 QList<RuleSuggestion> parseRuleSuggestionReply(const QString& reply) {
     const QString text = withoutCodeFences(reply);
     QList<RuleSuggestion> suggestions;
-    const std::string utf8 = text.toStdString();
-    Json decoded = Json::parse(utf8, nullptr, false);
+    Json decoded = parseUntrustedJson<Json>(text.toUtf8());
     if (decoded.is_discarded()) {
         if (!text.isEmpty() && text.size() <= kMaxUnparsedReplyShown) {
             suggestions.append(note(QStringLiteral("AI response (could not parse): ") + text));

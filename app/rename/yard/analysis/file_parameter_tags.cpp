@@ -2,6 +2,7 @@
 
 #include "app/core/json.h"
 #include "app/core/process_runner.h"
+#include "app/core/untrusted_json.h"
 #include "app/library/scan/ffmpeg_tools.h"
 #include "app/library/scan/file_kinds.h"
 #include "app/library/scan/probe_runner.h"
@@ -66,7 +67,7 @@ std::optional<DateStamp> parseTagDate(const QString& text) {
 }
 
 MediaTags parseFfprobeTags(const QByteArray& json) {
-    const Json document = Json::parse(json.toStdString(), nullptr, false);
+    const Json document = parseUntrustedJson<Json>(json);
     if (!document.is_object()) return {};
     const auto sets = tagSets(document);
     MediaTags tags;

@@ -1,5 +1,6 @@
 #include "app/views/dashboard/backup_summary/last_backup.h"
 
+#include "app/core/untrusted_json.h"
 #include "app/platform/system_error_text.h"
 
 #include <nlohmann/json.hpp>
@@ -142,7 +143,7 @@ BackupChangeCounts changeCounts(const UnorderedJson& diff, const char* added, co
 }  // namespace
 
 std::optional<LastBackupSummary> summaryOfManifest(const QByteArray& manifest, const QString& manifestPath) {
-    const UnorderedJson json = UnorderedJson::parse(manifest.constBegin(), manifest.constEnd(), nullptr, false);
+    const UnorderedJson json = parseUntrustedJson<UnorderedJson>(manifest);
     if (!json.is_object()) return std::nullopt;
     LastBackupSummary summary;
     summary.manifestPath = manifestPath;

@@ -2,6 +2,7 @@
 
 #include "app/core/clock.h"
 #include "app/core/file_io.h"
+#include "app/core/untrusted_json.h"
 #include "app/db/streams/stats_summary_cache.h"
 
 #include <nlohmann/json.hpp>
@@ -51,17 +52,12 @@ std::optional<nlohmann::ordered_json> StatsCacheService::readStatsCache() const 
         return std::nullopt;
     }
     if (!*read || (*read)->trimmed().isEmpty()) return std::nullopt;
-    try {
-        auto document = nlohmann::ordered_json::parse((*read)->toStdString());
-        if (!document.is_object()) {
-            qWarning().noquote() << "StatsCacheService.read error: the cached summary is not a JSON object";
-            return std::nullopt;
-        }
-        return document;
-    } catch (const nlohmann::json::exception& error) {
-        qWarning().noquote() << QStringLiteral("StatsCacheService.read error: ") + QString::fromUtf8(error.what());
+    auto document = parseUntrustedJson<nlohmann::ordered_json>(**read);
+    if (!document.is_object()) {
+        qWarning().noquote() << "StatsCacheService.read error: the cached summary is not a JSON object";
         return std::nullopt;
     }
+    return document;
 }
 
 void StatsCacheService::invalidateStatsCache() const {
