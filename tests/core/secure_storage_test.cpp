@@ -1,6 +1,7 @@
 #include "app/core/secure_storage.h"
 #include "app/platform/data_protection.h"
 #include "tests/platform/fake_keyring.h"
+#include "tests/support/environment_override.h"
 #include "tests/support/fixtures.h"
 
 #include <QDir>
@@ -343,9 +344,8 @@ TEST_F(SecureStoreTest, AFailedWriteDoesNotBlockTheNextOperation) {
 
 TEST_F(SecureStoreTest, TheStoreOfTheCurrentUserFallsBackToTheKeyFileWithoutAKeyring) {
     // No session bus answers at this address, so no keyring service is available.
-    vlx::test::ScopedEnvironment environment;
-    environment.set("DBUS_SESSION_BUS_ADDRESS",
-                    "unix:path=" + QFile::encodeName(dir.filePath(QStringLiteral("no-bus"))));
+    const vlx::test::EnvironmentOverride address(
+        "DBUS_SESSION_BUS_ADDRESS", "unix:path=" + QFile::encodeName(dir.filePath(QStringLiteral("no-bus"))));
     const QString config = dir.filePath(QStringLiteral("config"));
     auto secrets = VlxSecureStorage::createForCurrentUser(supportFolder(), config, {});
     ASSERT_TRUE(secrets->writeSecret(QStringLiteral("app_db_key"), QStringLiteral("v")).has_value());

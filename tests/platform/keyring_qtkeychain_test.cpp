@@ -1,6 +1,6 @@
 #include "app/platform/keyring_qtkeychain.h"
 #include "tests/platform/private_session_bus.h"
-#include "tests/support/fixtures.h"
+#include "tests/support/environment_override.h"
 
 #include <QDBusConnection>
 
@@ -19,9 +19,10 @@ TEST(QtKeychainKeyring, TellsNoServiceFromARefusingOrSilentOne) {
     static vlx::test::PrivateSessionBus& bus = *new vlx::test::PrivateSessionBus;
     ASSERT_FALSE(bus.address().isEmpty()) << "dbus-daemon did not start";
     // QtKeychain picks its backend by desktop; without one it uses the Secret Service.
-    vlx::test::ScopedEnvironment environment;
-    for (const char* name : {"XDG_CURRENT_DESKTOP", "DESKTOP_SESSION", "KDE_FULL_SESSION"}) environment.unset(name);
-    environment.set("DBUS_SESSION_BUS_ADDRESS", bus.address());
+    const vlx::test::EnvironmentOverride desktop("XDG_CURRENT_DESKTOP", {});
+    const vlx::test::EnvironmentOverride session("DESKTOP_SESSION", {});
+    const vlx::test::EnvironmentOverride kde("KDE_FULL_SESSION", {});
+    const vlx::test::EnvironmentOverride address("DBUS_SESSION_BUS_ADDRESS", bus.address());
 
     vlx::platform::QtKeychainKeyring keyring(QStringLiteral("VelmoraTest"), std::chrono::milliseconds(500));
     EXPECT_EQ(keyring.readKey(QStringLiteral("vlx_master_key")).status, KeyringStatus::Unavailable);

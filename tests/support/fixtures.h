@@ -13,7 +13,6 @@
 #include <initializer_list>
 #include <mutex>
 #include <stop_token>
-#include <vector>
 
 namespace vlx::test {
 
@@ -74,42 +73,6 @@ private:
 // The provider graph's background threads as a test has them: a pool of the
 // test's own, whose work gets a token that fires when the application
 // closes. Going, it closes and waits for the work under way.
-// Environment variables a test sets for itself; each gets its earlier value
-// back (or is unset again) when this goes, so the cases that run after it in
-// the same process see the environment they started with.
-class ScopedEnvironment {
-public:
-    ScopedEnvironment() = default;
-    ScopedEnvironment(const ScopedEnvironment&) = delete;
-    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
-    ~ScopedEnvironment() {
-        for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
-            if (it->wasSet) {
-                qputenv(it->name.constData(), it->value);
-            } else {
-                qunsetenv(it->name.constData());
-            }
-        }
-    }
-    void set(const char* name, const QByteArray& value) {
-        remember(name);
-        qputenv(name, value);
-    }
-    void unset(const char* name) {
-        remember(name);
-        qunsetenv(name);
-    }
-
-private:
-    struct Saved {
-        QByteArray name;
-        bool wasSet = false;
-        QByteArray value;
-    };
-    void remember(const char* name) { saved_.push_back({name, qEnvironmentVariableIsSet(name), qgetenv(name)}); }
-    std::vector<Saved> saved_;
-};
-
 class BackgroundThreads {
 public:
     using Runner = std::function<void(std::function<void(std::stop_token stop)> work)>;
