@@ -1,6 +1,9 @@
 // The speech program built beside the application, run for real on speech
-// that espeak-ng says. What PocketSphinx makes of a synthetic voice varies, so
-// only that it wrote a transcript is asserted, not which words.
+// that espeak-ng says. It runs from a copy in a folder of the user's own, as
+// an installed one would: the build tree may lie in a temporary folder, which
+// the program's rules refuse to run programs from. What PocketSphinx makes of
+// a synthetic voice varies, so only that it wrote a transcript is asserted,
+// not which words.
 #include "app/core/process_runner.h"
 #include "app/library/content_analysis/audio_analyzer.h"
 #include "tests/library/content_analysis_media.h"
@@ -36,6 +39,9 @@ protected:
         if (speechProgramPath().isEmpty()) GTEST_SKIP() << "vlx-speech-cli is not built (no PocketSphinx)";
         if (!QFileInfo(kModelFolder).isDir()) GTEST_SKIP() << "the pocketsphinx-en-us model is not installed";
         ASSERT_TRUE(base.isValid());
+        ASSERT_TRUE(installed.isValid()) << installed.error().toStdString();
+        program = installed.copyProgram(speechProgramPath());
+        ASSERT_FALSE(program.isEmpty());
     }
 
     // A clip whose audio says the line, and that audio as 16 kHz mono WAV.
@@ -55,6 +61,8 @@ protected:
     }
 
     QTemporaryDir base;
+    test::HomeFolder installed;
+    QString program;
 };
 
 TEST_F(SpeechProgramTest, ItTranscribesTheExtractedAudioIntoTheTextFileAndStandardOutput) {
@@ -64,9 +72,8 @@ TEST_F(SpeechProgramTest, ItTranscribesTheExtractedAudioIntoTheTextFileAndStanda
     ASSERT_TRUE(extractAnalysisAudio(ProcessRunner(), QStringLiteral("/usr/bin/ffmpeg"), clip, wav, log))
         << log.text().toStdString();
 
-    const ProcessResult heard =
-        run(speechProgramPath(), {QStringLiteral("-m"), kModelFolder, QStringLiteral("-f"), wav,
-                                  QStringLiteral("--no-timestamps"), QStringLiteral("--output-txt")});
+    const ProcessResult heard = run(program, {QStringLiteral("-m"), kModelFolder, QStringLiteral("-f"), wav,
+                                              QStringLiteral("--no-timestamps"), QStringLiteral("--output-txt")});
 
     ASSERT_TRUE(heard.succeeded()) << heard.standardError.toStdString();
     const QByteArray written = test::readFile(wav + QStringLiteral(".txt"));
@@ -80,10 +87,10 @@ TEST_F(SpeechProgramTest, TheSystemRulesAcceptItAndTheAnalyzerGetsATranscript) {
     input.filePath = clip;
     input.episodes = {Json{{"episode_number", 1}, {"name", "Pilot"}}};
     input.timeLimit = std::chrono::seconds(60);
-    // The real rules: the program built beside the application passes them.
+    // The real rules: the program in a folder of the user's own passes them.
     const AudioAnalyzer analyzer(AnalysisProgramCheck::forLibraryRoots({base.path()}));
 
-    const auto result = analyzer.analyzeNow(input, kModelFolder, speechProgramPath());
+    const auto result = analyzer.analyzeNow(input, kModelFolder, program);
 
     ASSERT_TRUE(result) << result.error().toStdString();
     EXPECT_TRUE(result->debugLog.contains(QStringLiteral("[AudioAnalyzer] Transcription: ")))
@@ -103,7 +110,7 @@ TEST_F(SpeechProgramTest, SilenceIsNoTranscript) {
     input.filePath = clip;
     const AudioAnalyzer analyzer(AnalysisProgramCheck::forLibraryRoots({}));
 
-    const auto result = analyzer.analyzeNow(input, kModelFolder, speechProgramPath());
+    const auto result = analyzer.analyzeNow(input, kModelFolder, program);
 
     ASSERT_TRUE(result) << result.error().toStdString();
     EXPECT_FALSE(result->episode);
@@ -142,7 +149,7 @@ TEST_F(SpeechProgramTest, UnusableModelsAndInputsAreRefusedWithAReasonAndItsExit
         {{QStringLiteral("-m"), kModelFolder, QStringLiteral("-f"), notWav}, 1, "is not a WAV file"},
     };
     for (const Case& c : cases) {
-        const ProcessResult refused = run(speechProgramPath(), c.arguments);
+        const ProcessResult refused = run(program, c.arguments);
         const std::string said = refused.standardError.toStdString();
         EXPECT_EQ(refused.exitCode, c.exitCode) << said;
         EXPECT_NE(said.find(c.message), std::string::npos) << said;
@@ -158,8 +165,8 @@ TEST_F(SpeechProgramTest, ALinkPlantedAtTheTextFileNameIsNotWrittenThrough) {
     const QString victim = test::writeFile(base.path(), QStringLiteral("victim.txt"), "mine");
     ASSERT_TRUE(QFile::link(victim, wav + QStringLiteral(".txt")));
 
-    const ProcessResult heard = run(speechProgramPath(), {QStringLiteral("-m"), kModelFolder, QStringLiteral("-f"), wav,
-                                                          QStringLiteral("--output-txt")});
+    const ProcessResult heard =
+        run(program, {QStringLiteral("-m"), kModelFolder, QStringLiteral("-f"), wav, QStringLiteral("--output-txt")});
 
     EXPECT_EQ(heard.exitCode, 1);
     EXPECT_NE(heard.standardError.indexOf("cannot write"), -1) << heard.standardError.toStdString();

@@ -31,7 +31,7 @@ protected:
     void SetUp() override {
         LibraryDatabaseFixture::SetUp();
         settings = std::make_unique<SettingsStore>(dir.filePath(QStringLiteral("settings.json")));
-        ASSERT_TRUE(mediaDir.isValid());
+        ASSERT_TRUE(mediaDir.isValid()) << mediaDir.error().toStdString();
         media = mediaDir.path();
     }
 
@@ -106,9 +106,9 @@ protected:
     IntegrityPassLock lock;
     // Every notification the scans raise.
     test::RecordedNotifications notifications;
-    // Not in the system's temporary folder: "tmp" and "temp" are folder names
-    // the passes always leave alone.
-    QTemporaryDir mediaDir{QDir::current().filePath(QStringLiteral("integrity-media-XXXXXX"))};
+    // Not in a temporary folder: "tmp" and "temp" are folder names the passes
+    // always leave alone.
+    test::HomeFolder mediaDir;
     QString media;
 };
 

@@ -9,6 +9,10 @@
 #include <QTest>
 #include <QTimer>
 
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
 namespace vlx::test {
 
 ManualClock::ManualClock(QDateTime start) : wall_(std::move(start)), steady_(std::chrono::steady_clock::time_point{}) {}
@@ -89,6 +93,67 @@ bool LogCapture::contains(const QString& fragment) const {
         if (line.contains(fragment)) return true;
     }
     return false;
+}
+
+namespace {
+
+bool liesInATemporaryPlace(const QString& folder) {
+    for (const QString& temporary :
+         {QStringLiteral("/tmp"), QStringLiteral("/var/tmp"), QStringLiteral("/dev/shm"), QDir::tempPath()}) {
+        const QString canonical = QFileInfo(temporary).canonicalFilePath();
+        const QString form = canonical.isEmpty() ? QDir::cleanPath(temporary) : canonical;
+        if (folder == form || folder.startsWith(form + QLatin1Char('/'))) return true;
+    }
+    for (const QString& segment : folder.split(QLatin1Char('/'))) {
+        const QString name = segment.toLower();
+        if (name == QLatin1String("tmp") || name == QLatin1String("temp")) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+HomeFolder::HomeFolder() {
+    QStringList refusals;
+    for (const QString& base : {QDir::homePath(), qEnvironmentVariable("XDG_RUNTIME_DIR")}) {
+        if (base.isEmpty()) continue;
+        // Canonical, so a home folder reached through a link into /tmp counts as /tmp.
+        const QString canonical = QFileInfo(base).canonicalFilePath();
+        if (canonical.isEmpty()) {
+            refusals << base + QStringLiteral(" does not exist");
+            continue;
+        }
+        if (liesInATemporaryPlace(canonical)) {
+            refusals << base + QStringLiteral(" is a temporary folder");
+            continue;
+        }
+        QByteArray name = QFile::encodeName(QDir(canonical).filePath(QStringLiteral(".vlx-test-XXXXXX")));
+        if (::mkdtemp(name.data()) == nullptr) {
+            refusals << base + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno));
+            continue;
+        }
+        path_ = QFile::decodeName(name);
+        return;
+    }
+    error_ =
+        QStringLiteral("no folder outside the temporary ones to work in (%1)").arg(refusals.join(QStringLiteral("; ")));
+}
+
+HomeFolder::~HomeFolder() {
+    if (!path_.isEmpty()) QDir(path_).removeRecursively();
+}
+
+QString HomeFolder::filePath(const QString& name) const {
+    return QDir(path_).filePath(name);
+}
+
+QString HomeFolder::copyProgram(const QString& program) const {
+    const QString copy = filePath(QFileInfo(program).fileName());
+    if (!isValid() || !QFile::copy(program, copy)) return {};
+    if (!QFile::setPermissions(copy, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner)) {
+        return {};
+    }
+    return copy;
 }
 
 QString writeFile(const QString& root, const QString& relativePath, const QByteArray& content) {

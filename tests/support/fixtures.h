@@ -97,6 +97,34 @@ private:
     std::stop_source stop_;
 };
 
+// A fresh folder of the test's own (0700) in a place where a user's own files
+// lie: under the home folder (or else the session's runtime folder), outside
+// the system's temporary folders and with no folder on its way named "tmp" or
+// "temp". The program runs no helper program from a temporary folder and its
+// integrity passes leave folders so named alone, so tests of those rules can
+// use neither a QTemporaryDir nor the build tree, which may itself have been
+// made in one. Removed with all it holds when it goes.
+class HomeFolder {
+public:
+    HomeFolder();
+    ~HomeFolder();
+    HomeFolder(const HomeFolder&) = delete;
+    HomeFolder& operator=(const HomeFolder&) = delete;
+
+    bool isValid() const { return !path_.isEmpty(); }
+    // Why no folder could be made, for the failure message.
+    QString error() const { return error_; }
+    QString path() const { return path_; }
+    QString filePath(const QString& name) const;
+    // A copy of the program in this folder that only its owner may run or
+    // change; empty when it could not be copied.
+    QString copyProgram(const QString& program) const;
+
+private:
+    QString path_;
+    QString error_;
+};
+
 // Writes a file (and its folders) under a root; yields its absolute path.
 QString writeFile(const QString& root, const QString& relativePath, const QByteArray& content = {});
 QByteArray readFile(const QString& path);
