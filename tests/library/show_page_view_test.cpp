@@ -1,4 +1,5 @@
 #include "app/library/tvshows/show_page_view.h"
+#include "tests/support/fixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +9,7 @@ namespace {
 
 using namespace vlx;
 
-QString q(const char* text) {
-    return QString::fromUtf8(text);
-}
+using vlx::test::str;
 
 // Episodes of one show, written "<season>x<episode>" with "-" for no number;
 // the rows live as long as the fixture.
@@ -21,7 +20,7 @@ public:
         row.id = static_cast<qint64>(rows_.size());
         row.season = season;
         row.episode = episode;
-        row.matchStatus = q(status);
+        row.matchStatus = str(status);
         row.filePath = QStringLiteral("/tv/Show/%1x%2.mkv")
                            .arg(season ? QString::number(*season) : QStringLiteral("-"),
                                 episode ? QString::number(*episode) : QStringLiteral("-"));
@@ -52,7 +51,7 @@ std::vector<QString> rowTexts(const std::vector<ShowPageRow>& rows) {
 
 std::vector<QString> textList(std::initializer_list<const char*> list) {
     std::vector<QString> result;
-    for (const char* text : list) result.push_back(q(text));
+    for (const char* text : list) result.push_back(str(text));
     return result;
 }
 
@@ -91,7 +90,7 @@ TEST(ShowPageViewTest, SortsBySeasonThenEpisodeWithNoneAsZero) {
     show.add(1, std::nullopt);
     show.add(std::nullopt, 3);
     show.add(1, 2);
-    const ShowPageView view = buildShowPageView(q("Show"), show.episodes(), {}, {}, {}, {});
+    const ShowPageView view = buildShowPageView(str("Show"), show.episodes(), {}, {}, {}, {});
     std::vector<QString> order;
     for (const LibraryEpisode* episode : view.episodes) order.push_back(episode->fileName.chopped(4));
     EXPECT_EQ(order, textList({"-x3", "1x-", "1x2", "1x10", "2x1"}));
@@ -111,14 +110,14 @@ TEST(ShowPageViewTest, AFullyFoldedShowListsOnlyHeadersButCountsEveryEpisode) {
     show.add(1, 1);
     show.add(1, 2);
     show.add(2, 1);
-    const ShowPageView view = buildShowPageView(q("Show"), show.episodes(), {1, 2}, {}, {}, {});
+    const ShowPageView view = buildShowPageView(str("Show"), show.episodes(), {1, 2}, {}, {}, {});
     EXPECT_EQ(rowTexts(view.rows), textList({"[S1 2]", "[S2 1]"}));
-    EXPECT_EQ(view.countsText, q("Showing 3 of 3 episodes"));
+    EXPECT_EQ(view.countsText, str("Showing 3 of 3 episodes"));
     EXPECT_TRUE(view.seasonControls);
     EXPECT_FALSE(view.collapseAllEnabled);
     EXPECT_TRUE(view.expandAllEnabled);
 
-    const ShowPageView open = buildShowPageView(q("Show"), show.episodes(), {}, {}, {}, {});
+    const ShowPageView open = buildShowPageView(str("Show"), show.episodes(), {}, {}, {}, {});
     EXPECT_TRUE(open.collapseAllEnabled);
     EXPECT_FALSE(open.expandAllEnabled);
 }
@@ -127,7 +126,7 @@ TEST(ShowPageViewTest, OneSeasonOffersNoSeasonControls) {
     ShowEpisodesFixture show;
     show.add(4, 1);
     show.add(4, 2);
-    const ShowPageView view = buildShowPageView(q("Show"), show.episodes(), {4}, {}, {}, {});
+    const ShowPageView view = buildShowPageView(str("Show"), show.episodes(), {4}, {}, {}, {});
     EXPECT_FALSE(view.seasonControls);
     EXPECT_EQ(filterNamed(view, kSeasonFilterLabel), nullptr);
     EXPECT_EQ(rowTexts(view.rows), textList({"4x1", "4x2"}));
@@ -142,17 +141,17 @@ TEST(ShowPageViewTest, SeasonFilterNarrowsToOneSeasonWithoutHeaders) {
     show.add(2, 1);
     show.add(2, 2);
     ShowPageChoices choices;
-    choices.seasonFilter = q("Season 2");
-    const ShowPageView view = buildShowPageView(q("Show"), show.episodes(), {}, choices, {}, {});
+    choices.seasonFilter = str("Season 2");
+    const ShowPageView view = buildShowPageView(str("Show"), show.episodes(), {}, choices, {}, {});
     EXPECT_EQ(rowTexts(view.rows), textList({"2x1", "2x2"}));
-    EXPECT_EQ(view.countsText, q("Showing 2 of 4 episodes"));
+    EXPECT_EQ(view.countsText, str("Showing 2 of 4 episodes"));
     const TvFilterControl* season = filterNamed(view, kSeasonFilterLabel);
     ASSERT_NE(season, nullptr);
-    EXPECT_EQ(season->value, q("Season 2"));
-    EXPECT_EQ(season->options, (QStringList{q("All"), q("Season 1"), q("Season 2"), q("Specials")}));
+    EXPECT_EQ(season->value, str("Season 2"));
+    EXPECT_EQ(season->options, (QStringList{str("All"), str("Season 1"), str("Season 2"), str("Specials")}));
 
-    choices.seasonFilter = q("Specials");
-    EXPECT_EQ(rowTexts(buildShowPageView(q("Show"), show.episodes(), {}, choices, {}, {}).rows), textList({"0x1"}));
+    choices.seasonFilter = str("Specials");
+    EXPECT_EQ(rowTexts(buildShowPageView(str("Show"), show.episodes(), {}, choices, {}, {}).rows), textList({"0x1"}));
 }
 
 TEST(ShowPageViewTest, ASeasonFilterThisShowCannotOfferActsAsAll) {
@@ -160,9 +159,9 @@ TEST(ShowPageViewTest, ASeasonFilterThisShowCannotOfferActsAsAll) {
     show.add(1, 1);
     show.add(2, 1);
     ShowPageChoices choices;
-    choices.seasonFilter = q("Season 7");
-    const ShowPageView view = buildShowPageView(q("Show"), show.episodes(), {}, choices, {}, {});
-    EXPECT_EQ(view.seasonFilter, q("All"));
+    choices.seasonFilter = str("Season 7");
+    const ShowPageView view = buildShowPageView(str("Show"), show.episodes(), {}, choices, {}, {});
+    EXPECT_EQ(view.seasonFilter, str("All"));
     EXPECT_EQ(view.visible.size(), 2u);
 }
 
@@ -173,17 +172,17 @@ TEST(ShowPageViewTest, StatusFilterKeepsEpisodesAwaitingADecision) {
     show.add(1, 3, "Suspect");
     show.add(1, 4, "Unknown");
     ShowPageChoices choices;
-    ShowPageView view = buildShowPageView(q("Show"), show.episodes(), {}, choices, {}, {});
+    ShowPageView view = buildShowPageView(str("Show"), show.episodes(), {}, choices, {}, {});
     EXPECT_EQ(view.decisionCount, 2);
     const TvFilterControl* status = filterNamed(view, kStatusFilterLabel);
     ASSERT_NE(status, nullptr);
-    EXPECT_EQ(status->options, (QStringList{q("All"), q("Needs a match decision (2)")}));
-    EXPECT_EQ(status->value, q("All"));
+    EXPECT_EQ(status->options, (QStringList{str("All"), str("Needs a match decision (2)")}));
+    EXPECT_EQ(status->value, str("All"));
 
-    chooseShowPageFilter(choices, kStatusFilterLabel, q("Needs a match decision (2)"));
-    view = buildShowPageView(q("Show"), show.episodes(), {}, choices, {}, {});
+    chooseShowPageFilter(choices, kStatusFilterLabel, str("Needs a match decision (2)"));
+    view = buildShowPageView(str("Show"), show.episodes(), {}, choices, {}, {});
     EXPECT_EQ(rowTexts(view.rows), textList({"1x2", "1x3"}));
-    EXPECT_EQ(filterNamed(view, kStatusFilterLabel)->value, q("Needs a match decision (2)"));
+    EXPECT_EQ(filterNamed(view, kStatusFilterLabel)->value, str("Needs a match decision (2)"));
 }
 
 TEST(ShowPageViewTest, DuplicateFilterAppearsOnlyWithDuplicatedEpisodes) {
@@ -192,16 +191,16 @@ TEST(ShowPageViewTest, DuplicateFilterAppearsOnlyWithDuplicatedEpisodes) {
     show.add(1, 2);
     ShowPageChoices choices;
     choices.duplicatesOnly = true;
-    const DuplicatesIndex elsewhere{{q("/tv/Other/1x1.mkv"), 2}};
-    ShowPageView view = buildShowPageView(q("Show"), show.episodes(), {}, choices, elsewhere, {});
+    const DuplicatesIndex elsewhere{{str("/tv/Other/1x1.mkv"), 2}};
+    ShowPageView view = buildShowPageView(str("Show"), show.episodes(), {}, choices, elsewhere, {});
     EXPECT_EQ(filterNamed(view, kDuplicateStatusFilterLabel), nullptr);
     EXPECT_EQ(view.visible.size(), 2u) << "a duplicates-only choice with no duplicates hides nothing";
 
     const DuplicatesIndex duplicates{{first->filePath, 3}};
-    view = buildShowPageView(q("Show"), show.episodes(), {}, choices, duplicates, {});
+    view = buildShowPageView(str("Show"), show.episodes(), {}, choices, duplicates, {});
     const TvFilterControl* control = filterNamed(view, kDuplicateStatusFilterLabel);
     ASSERT_NE(control, nullptr);
-    EXPECT_EQ(control->value, q("Duplicates only (1)"));
+    EXPECT_EQ(control->value, str("Duplicates only (1)"));
     EXPECT_EQ(rowTexts(view.rows), textList({"1x1"}));
 }
 
@@ -212,12 +211,12 @@ TEST(ShowPageViewTest, SelectAllReadsTheSelectionOfTheVisibleEpisodes) {
     const LibraryEpisode* first = show.add(1, 1);
     const LibraryEpisode* second = show.add(1, 2);
     const auto tick = [&](const QSet<QString>& selected) {
-        return buildShowPageView(q("Show"), show.episodes(), {}, {}, {}, selected).selectAll;
+        return buildShowPageView(str("Show"), show.episodes(), {}, {}, {}, selected).selectAll;
     };
     EXPECT_EQ(tick({}), TickState::none);
     EXPECT_EQ(tick({first->filePath}), TickState::some);
     EXPECT_EQ(tick({first->filePath, second->filePath}), TickState::all);
-    EXPECT_EQ(tick({q("/tv/Other Show/S01E01.mkv")}), TickState::some)
+    EXPECT_EQ(tick({str("/tv/Other Show/S01E01.mkv")}), TickState::some)
         << "episodes of another show selected and none of this one";
 }
 
@@ -226,48 +225,48 @@ TEST(ShowPageViewTest, SelectAllReadsTheSelectionOfTheVisibleEpisodes) {
 TEST(ShowPageTextsTest, HeaderCountsEpisodesSeasonsAndTheirSize) {
     ShowEpisodesFixture show;
     show.add(1, 1);
-    EXPECT_EQ(showHeaderCountsText(show.episodes(), 1), q("1 episode · 1 season"));
+    EXPECT_EQ(showHeaderCountsText(show.episodes(), 1), str("1 episode · 1 season"));
     show.add(1, 2);
     show.add(2, 1);
-    EXPECT_EQ(showHeaderCountsText(show.episodes(), 2), q("3 episodes · 2 seasons"));
+    EXPECT_EQ(showHeaderCountsText(show.episodes(), 2), str("3 episodes · 2 seasons"));
 
     ShowEpisodesFixture sized;
     sized.add(1, 1)->fileSize = 1073741824;
     sized.add(1, 2)->fileSize = 1073741824;
-    EXPECT_EQ(showHeaderCountsText(sized.episodes(), 1), q("2 episodes · 1 season · 2.00 GB"));
+    EXPECT_EQ(showHeaderCountsText(sized.episodes(), 1), str("2 episodes · 1 season · 2.00 GB"));
 }
 
 TEST(ShowPageTextsTest, FolderLineNamesTheShowFoldersOnceEach) {
     EXPECT_EQ(showFolderLine({}).text, QString());
 
     LibraryEpisode first;
-    first.filePath = q("/tv/Severance/Season 01/S01E01.mkv");
+    first.filePath = str("/tv/Severance/Season 01/S01E01.mkv");
     LibraryEpisode second;
-    second.filePath = q("/tv/Severance/Season 02/S02E01.mkv");
+    second.filePath = str("/tv/Severance/Season 02/S02E01.mkv");
     ShowFolderLine line = showFolderLine({&first, &second});
-    EXPECT_EQ(line.folders, QStringList{q("/tv/Severance")});
-    EXPECT_EQ(line.text, q("/tv/Severance"));
-    EXPECT_EQ(line.noticeLabel, q("folder"));
+    EXPECT_EQ(line.folders, QStringList{str("/tv/Severance")});
+    EXPECT_EQ(line.text, str("/tv/Severance"));
+    EXPECT_EQ(line.noticeLabel, str("folder"));
 
     LibraryEpisode elsewhere;
-    elsewhere.filePath = q("/archive/Severance/S01E09.mkv");
+    elsewhere.filePath = str("/archive/Severance/S01E09.mkv");
     line = showFolderLine({&first, &elsewhere, &second});
-    EXPECT_EQ(line.folders, (QStringList{q("/archive/Severance"), q("/tv/Severance")}));
-    EXPECT_EQ(line.text, q("/archive/Severance  (+1 more)"));
-    EXPECT_EQ(line.tooltip, q("/archive/Severance\n/tv/Severance\n\nClick to copy"));
-    EXPECT_EQ(line.copyText, q("/archive/Severance\n/tv/Severance"));
-    EXPECT_EQ(line.noticeLabel, q("folders"));
+    EXPECT_EQ(line.folders, (QStringList{str("/archive/Severance"), str("/tv/Severance")}));
+    EXPECT_EQ(line.text, str("/archive/Severance  (+1 more)"));
+    EXPECT_EQ(line.tooltip, str("/archive/Severance\n/tv/Severance\n\nClick to copy"));
+    EXPECT_EQ(line.copyText, str("/archive/Severance\n/tv/Severance"));
+    EXPECT_EQ(line.noticeLabel, str("folders"));
 }
 
 TEST(ShowPageTextsTest, KeepSelectionQuestionAgreesWithTheCount) {
     EXPECT_EQ(keepSelectionQuestion(1),
-              q("1 episode is still selected in this show. Keeping the selection means a bulk action elsewhere "
+              str("1 episode is still selected in this show. Keeping the selection means a bulk action elsewhere "
                 "still applies to it."));
     EXPECT_EQ(keepSelectionQuestion(3),
-              q("3 episodes are still selected in this show. Keeping the selection means a bulk action elsewhere "
+              str("3 episodes are still selected in this show. Keeping the selection means a bulk action elsewhere "
                 "still applies to them."));
-    EXPECT_EQ(seasonEpisodeCountText(1), q("1 episode"));
-    EXPECT_EQ(seasonEpisodeCountText(12), q("12 episodes"));
+    EXPECT_EQ(seasonEpisodeCountText(1), str("1 episode"));
+    EXPECT_EQ(seasonEpisodeCountText(12), str("12 episodes"));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "app/library/tvshows/tv_shows_page_state.h"
 #include "app/library/metadata/missing_episode_report.h"
 #include "app/library/tvshows/show_status_label.h"
+#include "tests/support/fixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -12,9 +13,7 @@ namespace {
 
 using namespace vlx;
 
-QString q(const char* text) {
-    return QString::fromUtf8(text);
-}
+using vlx::test::str;
 
 // --- Show status label -----------------------------------------------------
 
@@ -42,12 +41,12 @@ TEST_P(ShowStatusLabelTest, NamesTheStrongestDecisionOfTheShow) {
     std::vector<const LibraryEpisode*> episodes;
     for (const MatchState& state : c.episodes) {
         LibraryEpisode& row = rows.emplace_back();
-        row.matchStatus = q(state.status);
+        row.matchStatus = str(state.status);
         row.matchConfidence = state.confidence;
-        if (state.source) row.matchSource = q(state.source);
+        if (state.source) row.matchSource = str(state.source);
         episodes.push_back(&row);
     }
-    const std::optional<QString> expected = c.expected ? std::optional<QString>(q(c.expected)) : std::nullopt;
+    const std::optional<QString> expected = c.expected ? std::optional<QString>(str(c.expected)) : std::nullopt;
     EXPECT_EQ(showStatusLabel(episodes), expected);
 }
 
@@ -87,18 +86,18 @@ struct EpisodeSpec {
 LibraryEpisode row(const EpisodeSpec& spec, qint64 id) {
     LibraryEpisode episode;
     episode.id = id;
-    episode.showName = q(spec.show);
+    episode.showName = str(spec.show);
     episode.season = spec.season;
     episode.episode = spec.episode;
-    episode.filePath = QStringLiteral("/tv/%1/Season %2/E%3.mkv").arg(q(spec.show)).arg(spec.season).arg(spec.episode);
+    episode.filePath = QStringLiteral("/tv/%1/Season %2/E%3.mkv").arg(str(spec.show)).arg(spec.season).arg(spec.episode);
     episode.fileName = episode.filePath.section(QLatin1Char('/'), -1);
-    episode.resolution = q(spec.resolution);
-    if (spec.codec) episode.videoCodec = q(spec.codec);
+    episode.resolution = str(spec.resolution);
+    if (spec.codec) episode.videoCodec = str(spec.codec);
     if (spec.hdr) {
         episode.isHdr = true;
-        episode.hdrFormat = q(spec.hdr);
+        episode.hdrFormat = str(spec.hdr);
     }
-    episode.matchStatus = q(spec.status);
+    episode.matchStatus = str(spec.status);
     if (spec.status == std::string("Matched")) episode.matchConfidence = 90;
     episode.seriesTvdbId = spec.tvdb;
     return episode;
@@ -110,7 +109,7 @@ ShowGrouping groupingOf(const std::vector<EpisodeSpec>& specs) {
     for (const EpisodeSpec& spec : specs) rows->push_back(row(spec, static_cast<qint64>(rows->size()) + 1));
     ShowGrouping grouping;
     grouping.episodes = rows;
-    grouping.hdrValues = QStringList{q("HDR"), q("SDR")};
+    grouping.hdrValues = QStringList{str("HDR"), str("SDR")};
     for (const LibraryEpisode& episode : *rows) {
         const QString key = *episode.showName;
         grouping.groups.keyOfPath.insert(episode.filePath, QStringLiteral("name:") + key.toLower());
@@ -136,13 +135,13 @@ const std::vector<EpisodeSpec> kLibrary = {
 
 QStringList keys(std::initializer_list<const char*> list) {
     QStringList result;
-    for (const char* text : list) result << q(text);
+    for (const char* text : list) result << str(text);
     return result;
 }
 
 const TvFilterControl* controlNamed(const std::vector<TvFilterControl>& controls, const char* label) {
     for (const TvFilterControl& control : controls) {
-        if (control.label == q(label)) return &control;
+        if (control.label == str(label)) return &control;
     }
     return nullptr;
 }
@@ -150,21 +149,21 @@ const TvFilterControl* controlNamed(const std::vector<TvFilterControl>& controls
 TEST(TvShowsPageStateTest, AnEmptyLibraryShowsNothingAndOffersNoStatusFilters) {
     TvShowsPageState state;
     state.setGrouping(groupingOf({}), {});
-    EXPECT_EQ(state.countsText(), q("Showing 0 of 0 shows"));
-    EXPECT_EQ(state.episodeCountText(), q("0 episodes"));
+    EXPECT_EQ(state.countsText(), str("Showing 0 of 0 shows"));
+    EXPECT_EQ(state.episodeCountText(), str("0 episodes"));
     EXPECT_TRUE(state.visible().empty());
     EXPECT_EQ(state.currentView(), TvPageView::list);
     std::vector<QString> labels;
     for (const TvFilterControl& control : state.filterControls()) labels.push_back(control.label);
-    EXPECT_EQ(labels, (std::vector<QString>{q("resolution"), q("codec"), q("HDR")}));
+    EXPECT_EQ(labels, (std::vector<QString>{str("resolution"), str("codec"), str("HDR")}));
 }
 
 TEST(TvShowsPageStateTest, ShowsAreSortedByDisplayNameInAnyLetterCase) {
     TvShowsPageState state;
-    state.setGrouping(groupingOf(kLibrary), {{q("Cobra Kai"), q("aaa Cobra Kai")}});
+    state.setGrouping(groupingOf(kLibrary), {{str("Cobra Kai"), str("aaa Cobra Kai")}});
     EXPECT_EQ(state.visibleKeys(), keys({"Cobra Kai", "andor", "Better Call Saul", "Severance"}));
-    EXPECT_EQ(state.countsText(), q("Showing 4 of 4 shows"));
-    EXPECT_EQ(state.episodeCountText(), q("6 episodes"));
+    EXPECT_EQ(state.countsText(), str("Showing 4 of 4 shows"));
+    EXPECT_EQ(state.episodeCountText(), str("6 episodes"));
 }
 
 TEST(TvShowsPageStateTest, CountsAreWrittenWithGroupedDigits) {
@@ -172,9 +171,9 @@ TEST(TvShowsPageStateTest, CountsAreWrittenWithGroupedDigits) {
     for (int episode = 1; episode <= 1234; ++episode) library.push_back({"Jeopardy!", 1, episode});
     TvShowsPageState state;
     state.setGrouping(groupingOf(library), {});
-    EXPECT_EQ(state.episodeCountText(), q("1,234 episodes"));
-    state.openShow(q("Jeopardy!"));
-    EXPECT_EQ(state.showPageView().countsText, q("Showing 1,234 of 1,234 episodes"));
+    EXPECT_EQ(state.episodeCountText(), str("1,234 episodes"));
+    state.openShow(str("Jeopardy!"));
+    EXPECT_EQ(state.showPageView().countsText, str("Showing 1,234 of 1,234 episodes"));
 }
 
 struct EpisodeFilterCase {
@@ -194,9 +193,9 @@ TEST_P(TvEpisodeFilterTest, KeepsTheShowsWithPassingEpisodesAndCountsThoseEpisod
     const EpisodeFilterCase& c = GetParam();
     TvShowsPageState state;
     state.setGrouping(groupingOf(kLibrary), {});
-    state.chooseFilter(q(c.label), q(c.option));
+    state.chooseFilter(str(c.label), str(c.option));
     EXPECT_EQ(state.visibleKeys(), c.visible);
-    EXPECT_EQ(state.episodeCountText(), q(c.episodeCount));
+    EXPECT_EQ(state.episodeCountText(), str(c.episodeCount));
     EXPECT_EQ(state.countsText(), QStringLiteral("Showing %1 of 4 shows").arg(c.visible.size()));
 }
 
@@ -217,11 +216,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(TvShowsPageStateTest, AnEpisodeFilterNarrowsTheEpisodesOfEachShow) {
     TvShowsPageState state;
     state.setGrouping(groupingOf(kLibrary), {});
-    state.chooseFilter(q("resolution"), q("720p"));
-    const ShowCardData card = state.showCard(q("Severance"));
+    state.chooseFilter(str("resolution"), str("720p"));
+    const ShowCardData card = state.showCard(str("Severance"));
     ASSERT_EQ(card.episodes.size(), 1u);
-    EXPECT_EQ(card.episodes[0]->resolution, q("720p"));
-    EXPECT_TRUE(state.episodesOf(q("andor")).empty());
+    EXPECT_EQ(card.episodes[0]->resolution, str("720p"));
+    EXPECT_TRUE(state.episodesOf(str("andor")).empty());
 }
 
 TEST(TvShowsPageStateTest, TakesTheGroupingOfTheLibrarysOwnRows) {
@@ -230,67 +229,67 @@ TEST(TvShowsPageStateTest, TakesTheGroupingOfTheLibrarysOwnRows) {
     TvShowsPageState state;
     state.setGrouping(groupEpisodesByShow(rows), {});
     EXPECT_EQ(state.visibleKeys(), keys({"andor", "Better Call Saul", "Cobra Kai", "Severance"}));
-    state.chooseFilter(q("HDR"), q("HDR10"));
+    state.chooseFilter(str("HDR"), str("HDR10"));
     EXPECT_EQ(state.visibleKeys(), keys({"Better Call Saul"}));
-    EXPECT_EQ(state.showCard(q("Better Call Saul")).episodes.size(), 1u);
+    EXPECT_EQ(state.showCard(str("Better Call Saul")).episodes.size(), 1u);
 }
 
 TEST(TvShowsPageStateTest, SearchFindsTheDisplayNameOrElseTheKey) {
     TvShowsPageState state;
-    state.setGrouping(groupingOf(kLibrary), {{q("andor"), q("Star Wars Rebellion")}});
-    state.setSearchText(q("STAR"));
+    state.setGrouping(groupingOf(kLibrary), {{str("andor"), str("Star Wars Rebellion")}});
+    state.setSearchText(str("STAR"));
     EXPECT_EQ(state.visibleKeys(), keys({"andor"}));
-    state.setSearchText(q("AnDo"));
+    state.setSearchText(str("AnDo"));
     EXPECT_EQ(state.visibleKeys(), keys({"andor"}));
-    state.setSearchText(q("call s"));
+    state.setSearchText(str("call s"));
     EXPECT_EQ(state.visibleKeys(), keys({"Better Call Saul"}));
-    state.setSearchText(q("zzz"));
+    state.setSearchText(str("zzz"));
     EXPECT_TRUE(state.visibleKeys().isEmpty());
-    EXPECT_EQ(state.countsText(), q("Showing 0 of 4 shows"));
+    EXPECT_EQ(state.countsText(), str("Showing 0 of 4 shows"));
 }
 
 TEST(TvShowsPageStateTest, SelectAllVisibleLeavesHiddenSelectedShowsAlone) {
     TvShowsPageState state;
     state.setGrouping(groupingOf(kLibrary), {});
     EXPECT_EQ(state.showTickState(), TickState::none);
-    state.toggleShowSelected(q("Cobra Kai"));
-    state.setSearchText(q("s"));  // Severance, Better Call Saul
+    state.toggleShowSelected(str("Cobra Kai"));
+    state.setSearchText(str("s"));  // Severance, Better Call Saul
     EXPECT_EQ(state.showTickState(), TickState::some);
 
     state.pressSelectAllVisible();
-    EXPECT_EQ(state.selectedShows(), (QSet<QString>{q("Cobra Kai"), q("Better Call Saul"), q("Severance")}));
+    EXPECT_EQ(state.selectedShows(), (QSet<QString>{str("Cobra Kai"), str("Better Call Saul"), str("Severance")}));
     EXPECT_EQ(state.showTickState(), TickState::all);
     EXPECT_EQ(state.showsForBulkAction(), keys({"Better Call Saul", "Severance"}));
 
     state.pressSelectAllVisible();
-    EXPECT_EQ(state.selectedShows(), QSet<QString>{q("Cobra Kai")});
-    state.toggleShowSelected(q("Cobra Kai"));
+    EXPECT_EQ(state.selectedShows(), QSet<QString>{str("Cobra Kai")});
+    state.toggleShowSelected(str("Cobra Kai"));
     EXPECT_EQ(state.showTickState(), TickState::none);
 }
 
 TEST(TvShowsPageStateTest, ABulkActionTakesTheVisibleSelectedShowsAndKeepsWhatItHandsBack) {
     TvShowsPageState state;
     state.setGrouping(groupingOf(kLibrary), {});
-    for (const char* key : {"andor", "Severance", "Cobra Kai"}) state.toggleShowSelected(q(key));
-    state.chooseFilter(q("resolution"), q("720p"));  // hides andor and Cobra Kai
+    for (const char* key : {"andor", "Severance", "Cobra Kai"}) state.toggleShowSelected(str(key));
+    state.chooseFilter(str("resolution"), str("720p"));  // hides andor and Cobra Kai
     const QStringList taken = state.showsForBulkAction();
     EXPECT_EQ(taken, keys({"Severance"}));
     EXPECT_EQ(state.episodesOfShows(taken).size(), 2u) << "every episode of the show, filters aside";
 
     state.finishBulkAction(taken, keys({"Severance", "Gone Show"}));
-    EXPECT_EQ(state.selectedShows(), (QSet<QString>{q("andor"), q("Cobra Kai"), q("Severance")}));
+    EXPECT_EQ(state.selectedShows(), (QSet<QString>{str("andor"), str("Cobra Kai"), str("Severance")}));
     state.finishBulkAction(taken);
-    EXPECT_EQ(state.selectedShows(), (QSet<QString>{q("andor"), q("Cobra Kai")}));
+    EXPECT_EQ(state.selectedShows(), (QSet<QString>{str("andor"), str("Cobra Kai")}));
 }
 
 TEST(TvShowsPageStateTest, ANewEpisodeListPrunesBothSelections) {
     TvShowsPageState state;
     ShowGrouping first = groupingOf(kLibrary);
-    const QString keptPath = first.showEpisodes.value(q("Severance"))[0]->filePath;
-    const QString lostPath = first.showEpisodes.value(q("andor"))[0]->filePath;
+    const QString keptPath = first.showEpisodes.value(str("Severance"))[0]->filePath;
+    const QString lostPath = first.showEpisodes.value(str("andor"))[0]->filePath;
     state.setGrouping(first, {});
-    state.toggleShowSelected(q("andor"));
-    state.toggleShowSelected(q("Severance"));
+    state.toggleShowSelected(str("andor"));
+    state.toggleShowSelected(str("Severance"));
     state.toggleEpisodeSelected(keptPath);
     state.toggleEpisodeSelected(lostPath);
 
@@ -302,7 +301,7 @@ TEST(TvShowsPageStateTest, ANewEpisodeListPrunesBothSelections) {
     std::vector<EpisodeSpec> without(kLibrary.begin(), kLibrary.end());
     std::erase_if(without, [](const EpisodeSpec& spec) { return spec.show == std::string("andor"); });
     state.setGrouping(groupingOf(without), {});
-    EXPECT_EQ(state.selectedShows(), QSet<QString>{q("Severance")});
+    EXPECT_EQ(state.selectedShows(), QSet<QString>{str("Severance")});
     EXPECT_EQ(state.selectedEpisodePaths(), QSet<QString>{keptPath});
 }
 
@@ -315,58 +314,58 @@ TEST(TvShowsPageStateTest, MatchStatusFilterSplitsShowsNeedingADecisionFromMatch
     state.setGrouping(groupingOf(library), {});
     const TvFilterControl* status = controlNamed(state.filterControls(), "match status");
     ASSERT_NE(status, nullptr);
-    EXPECT_EQ(status->options, (QStringList{q("All"), q("Needs a match decision (1)"), q("Matched (2)")}));
-    EXPECT_EQ(status->value, q("All"));
+    EXPECT_EQ(status->options, (QStringList{str("All"), str("Needs a match decision (1)"), str("Matched (2)")}));
+    EXPECT_EQ(status->value, str("All"));
 
-    state.chooseFilter(q("match status"), q("Needs a match decision (1)"));
+    state.chooseFilter(str("match status"), str("Needs a match decision (1)"));
     EXPECT_EQ(state.visibleKeys(), keys({"andor"}));
-    EXPECT_EQ(controlNamed(state.filterControls(), "match status")->value, q("Needs a match decision (1)"));
-    state.chooseFilter(q("match status"), q("Matched (2)"));
+    EXPECT_EQ(controlNamed(state.filterControls(), "match status")->value, str("Needs a match decision (1)"));
+    state.chooseFilter(str("match status"), str("Matched (2)"));
     EXPECT_EQ(state.visibleKeys(), keys({"Better Call Saul", "Severance"}));
 
     // Once no show needs a decision, the choice is not shown and hides nothing.
-    state.chooseFilter(q("match status"), q("Needs a match decision (1)"));
+    state.chooseFilter(str("match status"), str("Needs a match decision (1)"));
     library[6].status = "Matched";
     state.setGrouping(groupingOf(library), {});
     EXPECT_EQ(state.visibleKeys(), keys({"andor", "Better Call Saul", "Cobra Kai", "Severance"}));
-    EXPECT_EQ(controlNamed(state.filterControls(), "match status")->value, q("All"));
+    EXPECT_EQ(controlNamed(state.filterControls(), "match status")->value, str("All"));
 }
 
 TEST(TvShowsPageStateTest, ACodecChoiceNoFileHasAnyMoreHidesNothing) {
     TvShowsPageState state;
     state.setGrouping(groupingOf(kLibrary), {});
-    state.chooseFilter(q("codec"), q("mpeg2video"));
+    state.chooseFilter(str("codec"), str("mpeg2video"));
     EXPECT_EQ(state.visibleKeys(), keys({"Cobra Kai"}));
     std::vector<EpisodeSpec> without(kLibrary.begin(), kLibrary.end() - 1);
     state.setGrouping(groupingOf(without), {});
     EXPECT_EQ(state.visibleKeys().size(), 3);
-    EXPECT_EQ(controlNamed(state.filterControls(), "codec")->value, q("All"));
-    EXPECT_EQ(controlNamed(state.filterControls(), "codec")->options, (QStringList{q("hevc"), q("h264")}));
+    EXPECT_EQ(controlNamed(state.filterControls(), "codec")->value, str("All"));
+    EXPECT_EQ(controlNamed(state.filterControls(), "codec")->options, (QStringList{str("hevc"), str("h264")}));
 }
 
 TEST(TvShowsPageStateTest, DuplicatesAreCountedPerShowAndFilterTheList) {
     TvShowsPageState state;
     const ShowGrouping grouping = groupingOf(kLibrary);
-    const QString saulPath = grouping.showEpisodes.value(q("Better Call Saul"))[1]->filePath;
+    const QString saulPath = grouping.showEpisodes.value(str("Better Call Saul"))[1]->filePath;
     state.setGrouping(grouping, {});
     EXPECT_EQ(controlNamed(state.filterControls(), "duplicate status"), nullptr);
-    state.chooseFilter(q("duplicate status"), q("Duplicates only (1)"));
+    state.chooseFilter(str("duplicate status"), str("Duplicates only (1)"));
     EXPECT_EQ(state.visibleKeys().size(), 4) << "no duplicates: the choice hides nothing";
 
-    state.setDuplicates({{saulPath, 2}, {q("/elsewhere/copy.mkv"), 2}});
-    EXPECT_EQ(state.duplicatesPerShow(), (QHash<QString, int>{{q("Better Call Saul"), 1}}));
+    state.setDuplicates({{saulPath, 2}, {str("/elsewhere/copy.mkv"), 2}});
+    EXPECT_EQ(state.duplicatesPerShow(), (QHash<QString, int>{{str("Better Call Saul"), 1}}));
     EXPECT_EQ(state.visibleKeys(), keys({"Better Call Saul"}));
     const TvFilterControl* control = controlNamed(state.filterControls(), "duplicate status");
     ASSERT_NE(control, nullptr);
-    EXPECT_EQ(control->value, q("Duplicates only (1)"));
-    EXPECT_EQ(state.showCard(q("Better Call Saul")).duplicatedEpisodes, 1);
+    EXPECT_EQ(control->value, str("Duplicates only (1)"));
+    EXPECT_EQ(state.showCard(str("Better Call Saul")).duplicatedEpisodes, 1);
 }
 
 TEST(TvShowsPageStateTest, MissingCountsAreTakenOnceFromTheLastCheck) {
     const auto reportWith = [](qint64 tvdb, int missing) {
         MissingEpisodeReport report;
         SeriesCheckSummary summary;
-        summary.name = q("Severance");
+        summary.name = str("Severance");
         summary.seriesTvdbId = tvdb;
         summary.status = SeriesCheckStatus::hasMissing;
         summary.fileCount = 2;
@@ -381,12 +380,12 @@ TEST(TvShowsPageStateTest, MissingCountsAreTakenOnceFromTheLastCheck) {
     std::vector<EpisodeSpec> library = kLibrary;
     library[1].tvdb = 371980;  // the first episode of the show has no series id
     state.setGrouping(groupingOf(library), {});
-    EXPECT_EQ(state.showCard(q("Severance")).missingEpisodes, 4);
-    EXPECT_EQ(state.showCard(q("andor")).missingEpisodes, 0) << "no episode with a series id";
+    EXPECT_EQ(state.showCard(str("Severance")).missingEpisodes, 4);
+    EXPECT_EQ(state.showCard(str("andor")).missingEpisodes, 0) << "no episode with a series id";
 
     reports.storeCheck(reportWith(371980, 9), QDateTime::currentDateTimeUtc());
     state.setGrouping(groupingOf(library), {});
-    EXPECT_EQ(state.showCard(q("Severance")).missingEpisodes, 4) << "a later check is not taken over";
+    EXPECT_EQ(state.showCard(str("Severance")).missingEpisodes, 4) << "a later check is not taken over";
 }
 
 TEST(TvShowsPageStateTest, AShowCardSumsItsPresentEpisodes) {
@@ -401,11 +400,11 @@ TEST(TvShowsPageStateTest, AShowCardSumsItsPresentEpisodes) {
     (*rows)[0].seriesTmdbId = 70;
     (*rows)[2].isMissing = true;
     TvShowsPageState state;
-    state.setGrouping(std::move(grouping), {{q("Dark"), q("Dark (2017)")}});
+    state.setGrouping(std::move(grouping), {{str("Dark"), str("Dark (2017)")}});
     state.setAttentionPaths({(*rows)[1].filePath, (*rows)[2].filePath}, {(*rows)[3].filePath});
-    state.toggleShowSelected(q("Dark"));
-    const ShowCardData card = state.showCard(q("Dark"));
-    EXPECT_EQ(card.displayName, q("Dark (2017)"));
+    state.toggleShowSelected(str("Dark"));
+    const ShowCardData card = state.showCard(str("Dark"));
+    EXPECT_EQ(card.displayName, str("Dark (2017)"));
     EXPECT_EQ(card.seriesTvdbId, 5) << "a tie goes to the id met first";
     EXPECT_EQ(card.seriesTmdbId, 70);
     EXPECT_EQ(card.attention, (AttentionFlags{3, 0, 1, 1})) << "the missing third episode adds nothing";
@@ -418,7 +417,7 @@ TEST(TvShowsPageStateTest, TheSameAttentionSetsAgainRedrawNothing) {
     TvShowsPageState state;
     state.setGrouping(groupingOf(kLibrary), {});
     QSignalSpy redraws(&state, &TvShowsPageState::showsChanged);
-    const QSet<QString> audio{q("/tv/Severance/Season 1/E1.mkv")};
+    const QSet<QString> audio{str("/tv/Severance/Season 1/E1.mkv")};
     state.setAttentionPaths(audio, {});
     state.setAttentionPaths(audio, {});
     EXPECT_EQ(redraws.count(), 1);
@@ -429,10 +428,10 @@ TEST(TvShowsPageStateTest, TheSameAttentionSetsAgainRedrawNothing) {
 TEST(TvShowsPageStateTest, OpeningAShowAndAnEpisodeChoosesTheView) {
     TvShowsPageState state;
     ShowGrouping grouping = groupingOf(kLibrary);
-    const qint64 severanceEpisode = grouping.showEpisodes.value(q("Severance"))[1]->id;
-    const qint64 andorEpisode = grouping.showEpisodes.value(q("andor"))[0]->id;
+    const qint64 severanceEpisode = grouping.showEpisodes.value(str("Severance"))[1]->id;
+    const qint64 andorEpisode = grouping.showEpisodes.value(str("andor"))[0]->id;
     state.setGrouping(grouping, {});
-    state.openShow(q("Severance"));
+    state.openShow(str("Severance"));
     EXPECT_EQ(state.currentView(), TvPageView::showPage);
     state.openEpisode(andorEpisode);
     EXPECT_EQ(state.currentView(), TvPageView::showPage) << "an episode of another show opens no details";
@@ -441,10 +440,10 @@ TEST(TvShowsPageStateTest, OpeningAShowAndAnEpisodeChoosesTheView) {
     EXPECT_EQ(state.openEpisodeRow()->id, severanceEpisode);
 
     // Filtered out, the show gives way to the list but stays open.
-    state.chooseFilter(q("resolution"), q("480p"));
+    state.chooseFilter(str("resolution"), str("480p"));
     EXPECT_EQ(state.currentView(), TvPageView::list);
-    EXPECT_EQ(state.openShowKey(), q("Severance"));
-    state.chooseFilter(q("resolution"), q("All"));
+    EXPECT_EQ(state.openShowKey(), str("Severance"));
+    state.chooseFilter(str("resolution"), str("All"));
     EXPECT_EQ(state.currentView(), TvPageView::details);
     state.closeEpisode();
     EXPECT_EQ(state.currentView(), TvPageView::showPage);
@@ -454,18 +453,18 @@ TEST(TvShowsPageStateTest, FoldedSeasonsStartFromTheSettingAndAreForgottenWhenIt
     TvShowsPageState state;
     state.setSeasonsStartCollapsed(true);
     state.setGrouping(groupingOf(kLibrary), {});
-    state.openShow(q("Better Call Saul"));
+    state.openShow(str("Better Call Saul"));
     EXPECT_EQ(state.showPageView().folded, (QSet<int>{1, 2}));
     state.toggleSeasonFolded(2);
     EXPECT_EQ(state.showPageView().folded, QSet<int>{1});
-    state.openShow(q("Severance"));
+    state.openShow(str("Severance"));
     EXPECT_EQ(state.showPageView().folded, QSet<int>()) << "one season folds nothing";
 
     state.setSeasonsStartCollapsed(true);
-    EXPECT_EQ(state.collapsedSeasons().value(q("Better Call Saul")), QSet<int>{1});
+    EXPECT_EQ(state.collapsedSeasons().value(str("Better Call Saul")), QSet<int>{1});
     state.setSeasonsStartCollapsed(false);
     EXPECT_TRUE(state.collapsedSeasons().isEmpty());
-    state.openShow(q("Better Call Saul"));
+    state.openShow(str("Better Call Saul"));
     EXPECT_EQ(state.showPageView().folded, QSet<int>());
     state.collapseAllSeasons();
     EXPECT_EQ(state.showPageView().folded, (QSet<int>{1, 2}));
@@ -476,23 +475,23 @@ TEST(TvShowsPageStateTest, FoldedSeasonsStartFromTheSettingAndAreForgottenWhenIt
 TEST(TvShowsPageStateTest, LeavingTheShowPageResetsItsFiltersAndKeepsFoldedSeasons) {
     TvShowsPageState state;
     ShowGrouping grouping = groupingOf(kLibrary);
-    const QString path = grouping.showEpisodes.value(q("Better Call Saul"))[0]->filePath;
+    const QString path = grouping.showEpisodes.value(str("Better Call Saul"))[0]->filePath;
     state.setGrouping(grouping, {});
-    state.openShow(q("Better Call Saul"));
+    state.openShow(str("Better Call Saul"));
     EXPECT_EQ(state.showPageView().folded, (QSet<int>{1, 2})) << "the setting is on until read otherwise";
-    state.chooseShowPageFilter(kSeasonFilterLabel, q("Season 2"));
-    state.chooseShowPageFilter(kStatusFilterLabel, q("Needs a match decision (0)"));
+    state.chooseShowPageFilter(kSeasonFilterLabel, str("Season 2"));
+    state.chooseShowPageFilter(kStatusFilterLabel, str("Needs a match decision (0)"));
     state.toggleEpisodeSelected(path);
     EXPECT_TRUE(state.leavingAsksAboutSelection());
 
     state.leaveShowPage(true);
     EXPECT_EQ(state.openShowKey(), std::nullopt);
-    EXPECT_EQ(state.showPageChoices().seasonFilter, q("All"));
+    EXPECT_EQ(state.showPageChoices().seasonFilter, str("All"));
     EXPECT_FALSE(state.showPageChoices().needsDecisionOnly);
     EXPECT_EQ(state.selectedEpisodePaths(), QSet<QString>{path});
-    EXPECT_EQ(state.collapsedSeasons().value(q("Better Call Saul")), (QSet<int>{1, 2}));
+    EXPECT_EQ(state.collapsedSeasons().value(str("Better Call Saul")), (QSet<int>{1, 2}));
 
-    state.openShow(q("Better Call Saul"));
+    state.openShow(str("Better Call Saul"));
     state.leaveShowPage(false);
     EXPECT_TRUE(state.selectedEpisodePaths().isEmpty());
     EXPECT_FALSE(state.leavingAsksAboutSelection());
@@ -502,12 +501,12 @@ TEST(TvShowsPageStateTest, SelectAllEpisodesActsOnTheVisibleEpisodesOfTheOpenSho
     TvShowsPageState state;
     state.setSeasonsStartCollapsed(false);
     ShowGrouping grouping = groupingOf(kLibrary);
-    const QString other = grouping.showEpisodes.value(q("andor"))[0]->filePath;
+    const QString other = grouping.showEpisodes.value(str("andor"))[0]->filePath;
     state.setGrouping(grouping, {});
     state.toggleEpisodeSelected(other);
-    state.openShow(q("Better Call Saul"));
+    state.openShow(str("Better Call Saul"));
     EXPECT_EQ(state.showPageView().selectAll, TickState::some);
-    state.chooseShowPageFilter(kSeasonFilterLabel, q("Season 2"));
+    state.chooseShowPageFilter(kSeasonFilterLabel, str("Season 2"));
     state.pressSelectAllEpisodes();
     EXPECT_EQ(state.selectedEpisodePaths().size(), 2);
     EXPECT_EQ(state.showPageView().selectAll, TickState::all);
@@ -518,8 +517,8 @@ TEST(TvShowsPageStateTest, SelectAllEpisodesActsOnTheVisibleEpisodesOfTheOpenSho
 TEST(TvShowsPageStateTest, RemovingEveryEpisodeOfTheShowClosesItsPage) {
     TvShowsPageState state;
     state.setGrouping(groupingOf(kLibrary), {});
-    state.openShow(q("Severance"));
-    state.toggleEpisodeSelected(state.episodesOf(q("Severance"))[0]->filePath);
+    state.openShow(str("Severance"));
+    state.toggleEpisodeSelected(state.episodesOf(str("Severance"))[0]->filePath);
     state.finishEpisodeRemoval(1, 2);
     EXPECT_TRUE(state.selectedEpisodePaths().isEmpty());
     EXPECT_EQ(state.currentView(), TvPageView::showPage);
