@@ -33,6 +33,7 @@
 #include <QLineEdit>
 #include <QMap>
 #include <QMessageBox>
+#include <QPointer>
 #include <QTimer>
 
 #include "tests/library/qt_printing.h"
@@ -71,12 +72,19 @@ private:
         QWidget* modal = QApplication::activeModalWidget();
         if (modal == nullptr || !modal->isVisible()) return;
         if (steps_.empty() || modal->objectName() != steps_.front().dialog) {
+            // A dialog that was answered stays up while the work its answer
+            // started runs, which takes longer on a busy machine; only one that
+            // is still up after the limit was not expected.
+            if (answered_.contains(modal) && ++pollsOnAnswered_ < kAnsweredStayPolls) return;
             unexpected << modal->objectName();
             if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
             return;
         }
         const Step step = steps_.front();
         steps_.pop_front();
+        answered_.removeAll(nullptr);
+        answered_ << modal;
+        pollsOnAnswered_ = 0;
         if (auto* box = qobject_cast<QMessageBox*>(modal)) texts << box->text();
         if (step.before) step.before(modal);
         auto* button = modal->findChild<QAbstractButton*>(step.button);
@@ -94,7 +102,11 @@ private:
         });
     }
 
+    static constexpr int kAnsweredStayPolls = 1500;  // 30 s at one look every 20 ms
+
     bool clicking_ = false;
+    QList<QPointer<QWidget>> answered_;
+    int pollsOnAnswered_ = 0;
     QTimer poll_;
     std::deque<Step> steps_;
 };
