@@ -1,4 +1,5 @@
 #include "app/db/tables/library_movies.h"
+#include "app/library/maintenance/smart_purge.h"
 #include "app/library/storage/storage_health_controller.h"
 #include "app/library/ui/corvanta_settings_page.h"
 #include "app/library/ui/empty_library_view.h"
@@ -7,6 +8,7 @@
 #include "app/library/ui/library_roots_section.h"
 #include "app/library/ui/library_settings_page.h"
 #include "app/library/ui/remove_or_delete_dialog.h"
+#include "app/library/ui/root_question_dialog.h"
 #include "app/rename/ui/cleanup/delete_credential.h"
 #include "app/shell/shell_page_provider.h"
 #include "app/shell/ui/app_shell.h"
@@ -131,6 +133,35 @@ TEST_F(LibraryScreensTest, SmartPurgeOnTheCorvantaPageStartsOnlyWhenTheAppLockLe
     ASSERT_NE(confirm, nullptr);
     EXPECT_EQ(asked.size(), 2u);
     confirm->reject();
+}
+
+// The page's Smart Purge runs on the provider graph's threads: closing the
+// services stops a run that still waits at the gate before they go.
+TEST_F(LibraryScreensTest, ClosingTheServicesStopsTheCorvantaPagesSmartPurgeBeforeTheyGo) {
+    vlx::AppShell* home = showHomeShell();
+    ASSERT_NE(home, nullptr);
+    QTest::mouseClick(home->libraryRootsButton(), Qt::LeftButton);
+    vlx::CorvantaSettingsPage* page = home->corvantaSettingsPage();
+    ASSERT_NE(page, nullptr);
+    vlx::CredentialGate allowing;
+    allowing.confirmAction = [](QWidget*, const QString&, const QString&, bool) { return true; };
+    vlx::installCredentialGate(allowing);
+    page->findChild<QPushButton*>(QStringLiteral("SmartPurgeButton"))->click();
+    auto* confirm = page->findChild<vlx::RootQuestionDialog*>(QStringLiteral("SmartPurgeConfirm"));
+    vlx::installCredentialGate({});
+    ASSERT_NE(confirm, nullptr);
+    vlx::BackgroundWorkGate& work = ShellUiFixture::gate;
+    work.setPaused(true);
+    confirm->primaryButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return work.pauseWaiterCount() == 1; }, 10000));
+
+    window.reset();
+    shell.reset();
+    providers.reset();
+    const int stillWaiting = work.pauseWaiterCount();
+    work.setPaused(false);
+    EXPECT_EQ(stillWaiting, 0) << "the run ended with the services";
+    EXPECT_FALSE(settings->contains(QString::fromLatin1(vlx::kLastPurgeKey)));
 }
 
 // Removals ask the app lock, which start-up hands the library's pages: with
