@@ -1,5 +1,7 @@
 #include "app/core/file_io.h"
 
+#include "app/platform/system_error_text.h"
+
 #include <QFile>
 
 #include <cerrno>
@@ -11,38 +13,96 @@
 
 namespace vlx {
 
-tl::expected<void, QString> writeFileAtomically(const QString& path, const QByteArray& data,
-                                                const QString& tempSuffix) {
-    const QString tempPath = path + tempSuffix;
-    const QByteArray nativeTemp = QFile::encodeName(tempPath);
-    const int fd = ::open(nativeTemp.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        return tl::make_unexpected(QStringLiteral("Could not create %1: %2")
-                                       .arg(tempPath, QString::fromLocal8Bit(std::strerror(errno))));
+namespace {
+
+// The longest name a folder entry may have (NAME_MAX on Linux file systems).
+constexpr qsizetype kMaxEntryNameBytes = 255;
+
+// "<folder>/.<name>.XXXXXX.tmp" as bytes for mkostemps, the name cut on a
+// character boundary so that the whole stays one folder entry.
+QByteArray temporaryTemplate(const QByteArray& nativePath) {
+    static constexpr char kUnique[] = ".XXXXXX";
+    static constexpr char kSuffix[] = ".tmp";
+    const qsizetype slash = nativePath.lastIndexOf('/');
+    const QByteArray folder = nativePath.left(slash + 1);
+    QByteArray name = nativePath.mid(slash + 1);
+    const qsizetype room = kMaxEntryNameBytes - 1 - qsizetype(sizeof kUnique - 1) - qsizetype(sizeof kSuffix - 1);
+    if (name.size() > room) {
+        qsizetype cut = room;
+        // Never inside a UTF-8 sequence: continuation bytes are 10xxxxxx.
+        while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
+        name.truncate(cut);
     }
+    return folder + '.' + name + kUnique + kSuffix;
+}
+
+// The folder that holds `nativePath`, as a path open() takes.
+QByteArray folderOf(const QByteArray& nativePath) {
+    const qsizetype slash = nativePath.lastIndexOf('/');
+    if (slash < 0) return QByteArrayLiteral(".");
+    if (slash == 0) return QByteArrayLiteral("/");
+    return nativePath.left(slash);
+}
+
+bool writeAll(int fd, const QByteArray& data) {
     qsizetype written = 0;
     while (written < data.size()) {
         const ssize_t n = ::write(fd, data.constData() + written, static_cast<size_t>(data.size() - written));
         if (n < 0) {
             if (errno == EINTR) continue;
-            const QString err = QString::fromLocal8Bit(std::strerror(errno));
-            ::close(fd);
-            return tl::make_unexpected(QStringLiteral("Could not write %1: %2").arg(tempPath, err));
+            return false;
         }
         written += n;
+    }
+    return true;
+}
+
+// Flushes the folder's entries, so that the rename survives a power cut.
+// Yields the errno, or 0.
+int syncFolder(const QByteArray& folder) {
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return errno;
+    const int synced = ::fsync(fd);
+    const int error = synced == 0 ? 0 : errno;
+    ::close(fd);
+    // Some file systems cannot flush a folder at all; the rename is as safe there as it gets.
+    return error == EINVAL ? 0 : error;
+}
+
+}  // namespace
+
+tl::expected<void, QString> writeFileAtomically(const QString& path, const QByteArray& data) {
+    const QByteArray nativePath = QFile::encodeName(path);
+    QByteArray temp = temporaryTemplate(nativePath);
+    const int fd = ::mkostemps(temp.data(), 4, O_CLOEXEC);
+    if (fd < 0) {
+        return tl::make_unexpected(
+            QStringLiteral("Could not create a temporary file beside %1: %2").arg(path, systemErrorText(errno)));
+    }
+    const QString tempPath = QFile::decodeName(temp);
+    const auto fail = [&](const QString& what, int error) {
+        ::unlink(temp.constData());
+        return tl::make_unexpected(what.arg(tempPath, systemErrorText(error)));
+    };
+    if (!writeAll(fd, data)) {
+        const int error = errno;
+        ::close(fd);
+        return fail(QStringLiteral("Could not write %1: %2"), error);
     }
     const int synced = ::fsync(fd);
     const int syncError = errno;
     const int closed = ::close(fd);
     if (synced != 0 || closed != 0) {
-        const int error = synced != 0 ? syncError : errno;
-        std::remove(nativeTemp.constData());
-        return tl::make_unexpected(QStringLiteral("Could not flush %1: %2")
-                                       .arg(tempPath, QString::fromLocal8Bit(std::strerror(error))));
+        return fail(QStringLiteral("Could not flush %1: %2"), synced != 0 ? syncError : errno);
     }
-    if (std::rename(nativeTemp.constData(), QFile::encodeName(path).constData()) != 0) {
-        return tl::make_unexpected(QStringLiteral("Could not replace %1: %2")
-                                       .arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+    if (std::rename(temp.constData(), nativePath.constData()) != 0) {
+        const int error = errno;
+        ::unlink(temp.constData());
+        return tl::make_unexpected(QStringLiteral("Could not replace %1: %2").arg(path, systemErrorText(error)));
+    }
+    if (const int error = syncFolder(folderOf(nativePath)); error != 0) {
+        return tl::make_unexpected(
+            QStringLiteral("Replaced %1, but its folder could not be flushed: %2").arg(path, systemErrorText(error)));
     }
     return {};
 }
@@ -63,8 +123,8 @@ tl::expected<std::optional<QByteArray>, QString> readFileIfPresent(const QString
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         if (errno == ENOENT) return std::optional<QByteArray>();
-        return tl::make_unexpected(QStringLiteral("Could not open %1: %2")
-                                       .arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+        return tl::make_unexpected(
+            QStringLiteral("Could not open %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno))));
     }
     QByteArray data;
     char buffer[64 * 1024];

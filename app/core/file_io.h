@@ -10,11 +10,14 @@
 
 namespace vlx {
 
-// Writes `data` to "<path><tempSuffix>", flushes it to disk and renames it onto
-// `path`, so a reader sees either the old or the new content, never a mix.
-// The error is a plain sentence naming what failed.
-tl::expected<void, QString> writeFileAtomically(const QString& path, const QByteArray& data,
-                                                const QString& tempSuffix = QStringLiteral(".tmp"));
+// Writes `data` to a temporary file of its own beside `path` (created new,
+// ".<name>.XXXXXX.tmp", so nothing already there is written through or
+// replaced, and two writers never share one), flushes it, renames it onto
+// `path` and flushes the folder, so a reader sees either the old or the new
+// content, never a mix, and the new one survives a power cut. On failure the
+// temporary is gone and `path` is as it was. The error is a plain sentence
+// naming what failed.
+tl::expected<void, QString> writeFileAtomically(const QString& path, const QByteArray& data);
 
 // Reads a whole file. A missing file is an error too; callers that treat it as
 // "nothing stored" use readFileIfPresent, which tells it apart from a file

@@ -3,7 +3,11 @@
 #include <QFuture>
 #include <QFutureWatcher>
 #include <QObject>
+#include <QPromise>
 
+#include <functional>
+#include <memory>
+#include <stop_token>
 #include <utility>
 
 namespace vlx {
@@ -28,6 +32,25 @@ void whenFinished(const QFuture<T>& future, QObject* context, Deliver deliver) {
                          if (done.resultCount() > 0) deliver(done.result());
                      });
     watcher->setFuture(future);
+}
+
+// Runs blocking work somewhere else and gives it a stop token that fires when
+// the owner of those threads goes (the provider graph's `runInBackground`).
+using BackgroundRunner = std::function<void(std::function<void(std::stop_token stop)> work)>;
+
+// The result of `work` (which must not throw), run on `runner` with its stop
+// token, as a future for whenFinished. Work the runner drops ends the future
+// without a result, so nothing is delivered.
+template <class T, class Work>
+QFuture<T> resultOnRunner(const BackgroundRunner& runner, Work work) {
+    auto promise = std::make_shared<QPromise<T>>();
+    promise->start();
+    QFuture<T> result = promise->future();
+    runner([promise, work = std::move(work)](std::stop_token stop) mutable {
+        promise->addResult(work(stop));
+        promise->finish();
+    });
+    return result;
 }
 
 }  // namespace vlx

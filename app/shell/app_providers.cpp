@@ -527,6 +527,11 @@ void AppProviders::runInBackground(std::function<void(std::stop_token)> work) {
     background_->start([work = std::move(work), stop = stopWork_.get_token()] { work(stop); });
 }
 
+bool AppProviders::stopBackgroundWork(std::chrono::milliseconds limit) {
+    stopWork_.request_stop();
+    return background_->waitForDone(static_cast<int>(limit.count()));
+}
+
 void AppProviders::recordSchemaHistory(const QString& appVersion) {
     background_->start(
         [this, appVersion] { vlx::recordSchemaHistory(services_.settings, appVersion, services_.clock); });

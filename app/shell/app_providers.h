@@ -215,6 +215,11 @@ public:
     // Runs work on the graph's background threads; it is asked to stop and
     // waited for when the graph goes away.
     void runInBackground(std::function<void(std::stop_token)> work);
+    // Asks the work on the background threads to stop and waits up to
+    // `limit` for it, so that the close sequence can end it before the
+    // database closes; true when none runs any more. Work handed in after
+    // this gets a token that has fired already. UI thread.
+    bool stopBackgroundWork(std::chrono::milliseconds limit);
     // Records the schema version under the application's version, on a worker.
     void recordSchemaHistory(const QString& appVersion);
 

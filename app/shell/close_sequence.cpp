@@ -75,14 +75,24 @@ void Shutdown::run() {
     started_ = true;
     if (steps_.pauseBackgroundWork) guarded("pausing background work", steps_.pauseBackgroundWork);
     if (steps_.stopChildProcesses) {
-        guarded("stopping child processes", [this] {
-            const int stopped = steps_.stopChildProcesses();
-            if (stopped > 0) {
-                qInfo().noquote() << QStringLiteral("onWindowClose: stopped %1 running FFmpeg process(es)").arg(stopped);
+        guarded("stopping child processes",
+                [this] {
+                    const int stopped = steps_.stopChildProcesses();
+                    if (stopped > 0) {
+                        qInfo().noquote()
+                            << QStringLiteral("onWindowClose: stopped %1 running FFmpeg process(es)").arg(stopped);
+                    }
+                });
+    }
+    if (steps_.hideWindow) guarded("hiding the window", steps_.hideWindow);
+    if (steps_.stopBackgroundWork) {
+        guarded("stopping background work", [this] {
+            if (!steps_.stopBackgroundWork()) {
+                qWarning().noquote() << QStringLiteral(
+                    "onWindowClose: background work still runs after its time; the database closes under it");
             }
         });
     }
-    if (steps_.hideWindow) guarded("hiding the window", steps_.hideWindow);
     if (steps_.closeDatabase) {
         guarded("closing the database", [this] {
             const QString problem = steps_.closeDatabase();

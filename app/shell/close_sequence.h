@@ -15,8 +15,8 @@ namespace vlx {
 // The question asked when the window is closed while work still runs.
 struct RunningWorkQuestion {
     QString title;
-    QStringList lines;   // one per job shown, then "and <n> more"
-    QString paragraph;   // what closing now means for that work
+    QStringList lines;  // one per job shown, then "and <n> more"
+    QString paragraph;  // what closing now means for that work
 };
 
 // Jobs of the Processing Center's list that are running, in list order.
@@ -29,6 +29,9 @@ struct ShutdownSteps {
     std::function<void()> pauseBackgroundWork;
     std::function<int()> stopChildProcesses;  // yields how many were still registered
     std::function<void()> hideWindow;
+    // Stops the work on the application's background threads and waits for
+    // it within its limit; yields whether it all ended.
+    std::function<bool()> stopBackgroundWork;
     // Closes the database; yields an error text when it did not finish cleanly
     // within its limit.
     std::function<QString()> closeDatabase;
@@ -37,8 +40,9 @@ struct ShutdownSteps {
 };
 
 // Stops the program in order: the work gate is paused so no waiting job
-// starts, registered child processes are killed, the window hides, the
-// database closes (bounded by its own limit), and the application is asked to
+// starts, registered child processes are killed, the window hides, the work
+// on the background threads is stopped and waited for, the database closes
+// (each bounded by its own limit), and the application is asked to
 // end; should it still be alive after the forced-exit delay, it is ended.
 // Every step logs its failure and the sequence goes on.
 class Shutdown : public QObject {

@@ -309,6 +309,44 @@ TEST_F(SmartPurgeTest, UnreachableAndEmptiedFoldersAreCountedNeverJudged) {
     EXPECT_EQ(episodes().size(), 4u);
 }
 
+// A folder that is there but cannot be listed says nothing of what it holds:
+// one the listing refuses (as a folder without permission, or on a drive
+// that answers with I/O errors, does), and one whose place a file took, which
+// even root cannot list.
+TEST_F(SmartPurgeTest, RowsUnderAFolderThatCannotBeListedAreUnreachableNeverGone) {
+    const QDateTime past = clock.now().addDays(-2);
+    put(QStringLiteral("Locked/other.mkv"));
+    fileSystem.makeUnreadable(at(QStringLiteral("Locked")));
+    putEpisodeRow(QStringLiteral("Locked/due.mkv"), {{}, {}, true, past});
+    putMovieRow(QStringLiteral("Locked/Film/film.mkv"));
+    putMediaRow(QStringLiteral("Locked/clip.mp4"), false);
+    put(QStringLiteral("Replaced"), QByteArrayLiteral("a file where the folder was"));
+    putEpisodeRow(QStringLiteral("Replaced/ep.mkv"));
+    const qint64 gone = putEpisodeRow(QStringLiteral("Gone/Season 1/ep.mkv"));
+
+    auto result = smartPurge(services());
+    ASSERT_TRUE(result.has_value()) << result.error().message.toStdString();
+    ASSERT_EQ(result->flaggedMissing.size(), 1u) << "a folder that is really gone is still judged";
+    EXPECT_EQ(result->flaggedMissing[0].id, gone);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM library_episodes"), 3);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM library_movies WHERE is_missing = 0"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM library_media_items WHERE is_missing = 0"), 1);
+    std::vector<std::pair<QString, int>> skipped;
+    for (const UnreachableFilesReport::Entry& entry : result->unreachable.entries()) {
+        EXPECT_EQ(entry.problem.label, QStringLiteral("Folder cannot be read"));
+        skipped.emplace_back(entry.problem.folder, entry.count);
+    }
+    const std::vector<std::pair<QString, int>> expected{{at(QStringLiteral("Locked")), 3},
+                                                        {at(QStringLiteral("Replaced")), 1}};
+    EXPECT_EQ(skipped, expected);
+
+    auto purged = purgeStaleEntries(services());
+    ASSERT_TRUE(purged.has_value()) << purged.error().message.toStdString();
+    EXPECT_EQ(*purged, 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM library_episodes"), 2);
+    EXPECT_EQ(movies().size(), 1u);
+}
+
 TEST_F(SmartPurgeTest, EntryChangedByAnotherWriterDuringTheRunKeepsItsNewPath) {
     put(QStringLiteral("B/moved.mkv"), QByteArrayLiteral("12345"));
     put(QStringLiteral("Other/keep.mkv"));

@@ -12,6 +12,7 @@
 #include "app/library/roots/scan_exclusions.h"
 #include "app/library/ui/remove_or_delete_dialog.h"
 #include "app/ui_kit/notices.h"
+#include "tests/library_ui/app_lock_answer.h"
 #include "tests/library_ui/screen_pieces_fixture.h"
 
 #include <QCheckBox>
@@ -26,6 +27,12 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
+QString noticeBody(NoticeBar* bar) {
+    QStringList texts;
+    for (const QLabel* label : bar->findChildren<QLabel*>()) texts << label->text();
+    return texts.join(u'|');
+}
+
 class LibraryEntryRemovalTest : public ScreenPiecesTest {
 protected:
     void SetUp() override {
@@ -34,7 +41,7 @@ protected:
         removal = std::make_shared<LibraryRemoval>(database(), *exclusions, clock);
         page = new QWidget;
         show(page);
-        remover = new LibraryEntryRemover(page, removal, background.runner());
+        remover = new LibraryEntryRemover(page, removal, background.runner(), appLockAnswering());
         for (const QString& name : {u"Lost.S01E01.mkv"_s, u"Lost.S01E02.mkv"_s}) {
             LibraryEpisode row;
             row.filePath = u"/tv/Lost/Season 1/"_s + name;
@@ -186,6 +193,50 @@ TEST_F(LibraryEntryRemovalTest, TheDeleteButtonAnswersByTheTrashAndIsOffWithoutF
     QTest::mouseClick(question->cancelButton(), Qt::LeftButton);
 }
 
+// The app lock lives above the library: a remover that was handed no way to
+// ask it lets nothing through, and says why.
+TEST_F(LibraryEntryRemovalTest, NothingLeavesUnlessTheAppLockSaysYes) {
+    struct Case {
+        const char* name;
+        std::shared_ptr<const LibraryFileDeletes> appLock;
+        std::optional<QString> refusal;  // the notice's text; nothing when the film leaves
+    };
+    const Case cases[] = {
+        {"no question handed in", nullptr,
+         u"The PIN or password check is not available, so nothing could be confirmed. Restart VLX and try again."_s},
+        {"a question without an answer", std::make_shared<LibraryFileDeletes>(),
+         u"The PIN or password check is not available, so nothing could be confirmed. Restart VLX and try again."_s},
+        {"refused", appLockAnswering(false), u"That PIN or password is not right."_s},
+        {"allowed", appLockAnswering(true), std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* asking = new LibraryEntryRemover(page, removal, background.runner(), c.appLock);
+        QSignalSpy questions(asking, &LibraryEntryRemover::questionShown);
+        QSignalSpy finished(asking, &LibraryEntryRemover::finished);
+        const QList<NoticeBar*> before = notices();
+        asking->removeEntries(LibraryEntryKind::movie, {films[0].id}, {}, std::nullopt, films[0].fileName);
+        ASSERT_EQ(questions.size(), 1);
+        QTest::mouseClick(questions[0][0].value<RemoveOrDeleteDialog*>()->removeButton(), Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !finished.isEmpty(); }, 10000));
+        EXPECT_EQ(finished[0][0].toBool(), !c.refusal.has_value());
+        const std::vector<LibraryMovie> left = movies();
+        const bool filmThere =
+            std::any_of(left.begin(), left.end(), [&](const LibraryMovie& row) { return row.id == films[0].id; });
+        EXPECT_EQ(filmThere, c.refusal.has_value());
+        if (c.refusal) {
+            EXPECT_TRUE(trackRecord().empty());
+            NoticeBar* refused = nullptr;
+            for (NoticeBar* bar : notices()) {
+                if (!before.contains(bar) && bar->title() == u"Nothing was removed"_s) refused = bar;
+            }
+            ASSERT_NE(refused, nullptr);
+            EXPECT_TRUE(noticeBody(refused).contains(*c.refusal)) << noticeBody(refused).toStdString();
+        }
+        delete asking;
+    }
+}
+
 TEST_F(LibraryEntryRemovalTest, KeepingThemOutOfScansRemovesAndIgnores) {
     RemoveOrDeleteDialog* question = ask(LibraryEntryKind::movie, {films[0].id, films[1].id});
     ASSERT_NE(question, nullptr);
@@ -263,12 +314,6 @@ TEST_F(LibraryEntryRemovalTest, FilmsLeaveTheLibraryAndTheirFilesStay) {
     }
     recorded.sort();
     EXPECT_EQ(recorded, (QStringList{films[0].filePath, films[2].filePath}));
-}
-
-QString noticeBody(NoticeBar* bar) {
-    QStringList texts;
-    for (const QLabel* label : bar->findChildren<QLabel*>()) texts << label->text();
-    return texts.join(u'|');
 }
 
 TEST_F(LibraryEntryRemovalTest, UndoOnTheNoticePutsTheRowsBackAsTheyWereAndOffScanExclusions) {

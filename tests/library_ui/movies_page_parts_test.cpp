@@ -21,6 +21,7 @@
 #include "app/library/ui/root_question_dialog.h"
 #include "app/library/ui/selection_bar.h"
 #include "app/ui_kit/keyboard_shortcuts_dialog.h"
+#include "tests/library_ui/app_lock_answer.h"
 #include "tests/library_ui/film_views_fixture.h"
 #include "tests/library_ui/movies_page_fixture.h"
 
@@ -70,7 +71,7 @@ protected:
                                                      {},
                                                      {},
                                                      std::move(organiseFilms),
-                                                     {},
+                                                     appLockAnswering(),
                                                      fixInTurn}));
     }
     QStringList storedFilmPaths() const {

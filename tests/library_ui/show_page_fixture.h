@@ -7,6 +7,7 @@
 #include "app/library/tvshows/tv_shows_page_state.h"
 #include "app/library/ui/tvshows/episode_row_delegate.h"
 #include "app/library/ui/tvshows/show_page_binding.h"
+#include "tests/library_ui/app_lock_answer.h"
 #include "tests/library_ui/screen_pieces_fixture.h"
 
 #include <QListView>
@@ -62,6 +63,7 @@ protected:
         services.runInBackground = background.runner();
         services.clock = &clock;
         services.removal = std::make_shared<LibraryRemoval>(database(), *exclusions, clock);
+        services.fileDeletes = appLockAnswering();
         auto* host = new QWidget;
         parts = createShowPageParts(host, state, services);
         auto* column = new QVBoxLayout(host);

@@ -8,6 +8,7 @@
 #include "app/library/ui/library_entry_removal.h"
 #include "app/library/ui/root_question_dialog.h"
 #include "app/library/ui/tvshows/move_to_show_dialog.h"
+#include "tests/library_ui/app_lock_answer.h"
 #include "tests/library_ui/screen_pieces_fixture.h"
 
 #include <QCheckBox>
@@ -48,6 +49,7 @@ protected:
         services.runInBackground = background.runner();
         services.clock = &clock;
         if (withRemoval) services.removal = std::make_shared<LibraryRemoval>(database(), *exclusions, clock);
+        services.fileDeletes = appLockAnswering();
         page = new ShowPage(services);
         page->showContent(content());
         show(page);

@@ -5,6 +5,7 @@
 #include "app/library/roots/library_removal.h"
 #include "app/library/roots/scan_exclusions.h"
 #include "app/library/ui/tvshows/tv_shows_page.h"
+#include "tests/library_ui/app_lock_answer.h"
 #include "tests/library_ui/recording_file_manager.h"
 #include "tests/library_ui/roots_screens_fixture.h"
 
@@ -36,10 +37,11 @@ protected:
     }
 
     TvShowsPage* open(TvShowsPageParts parts = {}) {
-        page = new TvShowsPage(TvShowsPageServices{database, scanner->scanner(), *identify, *settings,
-                                                   background.runner(), nullptr, &gate, nullptr, fileManager,
-                                                   [this](const QUrl& url) { openedUrls << url; }, removal},
-                               std::move(parts));
+        page = new TvShowsPage(
+            TvShowsPageServices{database, scanner->scanner(), *identify, *settings, background.runner(), nullptr, &gate,
+                                nullptr, fileManager, [this](const QUrl& url) { openedUrls << url; }, removal,
+                                appLockAnswering()},
+            std::move(parts));
         show(page);
         return page;
     }

@@ -1,12 +1,15 @@
 // Undoing changes that touched only the library: a show merge gives every
 // episode its earlier name and match back (except rows changed since) and
-// brings back the chosen names it dropped, and a chosen title goes back to
-// what it was; on a real encrypted database.
+// brings back the chosen names it dropped, a chosen title goes back to what
+// it was, and films moved to the TV episodes come back as films; on a real
+// encrypted database.
 #include "app/core/json.h"
+#include "app/db/queries/library_finders.h"
 #include "app/db/row_writes.h"
 #include "app/db/tables/identify_attempts_title_overrides.h"
 #include "app/db/tables/library_episodes.h"
 #include "app/db/tables/track_record_audit_log.h"
+#include "app/library/movies/films_to_episodes.h"
 #include "app/library/tvshows/show_merge.h"
 #include "app/rename/track_record/track_record_store.h"
 #include "app/rename/track_record/undo_dispatcher.h"
@@ -338,6 +341,128 @@ TEST_F(TrackRecordLibraryUndoTest, AChosenTitleStaysWhenPuttingItBackWouldBeWron
         EXPECT_EQ(chosenNames(), before);
         EXPECT_FALSE(entriesOfType(u"title_override"_s).back().revertedAt.has_value());
     }
+}
+
+// Films the user said were TV episodes: the move writes one Track Record
+// entry, and its undo puts every film row back whole, ids and matches
+// included, and takes away the episode rows the move made.
+class FilmToTvUndoTest : public TrackRecordLibraryUndoTest {
+protected:
+    LibraryMovie addFilm(const QString& path, const QString& title, qint64 tmdbId) {
+        LibraryMovie film;
+        film.filePath = path;
+        film.fileName = path.section(u'/', -1);
+        film.extension = u"mkv"_s;
+        film.title = title;
+        film.tmdbId = tmdbId;
+        film.matchStatus = u"Matched"_s;
+        film.matchSource = u"auto"_s;
+        film.matchConfidence = 64;
+        film.fileSize = 1234;
+        EXPECT_TRUE(saveLibraryMovie(*database, film).has_value());
+        return film;
+    }
+    void moveToTv(const std::vector<qint64>& ids, const QString& folder) {
+        auto moved = database->run([&](DbSession& session) {
+            return moveFilmsToEpisodes(
+                session, ids, folder.isEmpty() ? u"movie_to_episodes"_s : u"reclassify_show_as_tv"_s, folder, now);
+        });
+        ASSERT_TRUE(moved.has_value()) << moved.error().message.toStdString();
+        ASSERT_EQ(moved->moved, static_cast<int>(ids.size()));
+    }
+    std::vector<LibraryMovie> films() {
+        auto rows = database->run([](DbSession& session) { return allLibraryMovies(session); });
+        EXPECT_TRUE(rows.has_value());
+        return rows.value_or(std::vector<LibraryMovie>{});
+    }
+    std::vector<LibraryEpisode> episodeRows() {
+        auto rows = database->run([](DbSession& session) { return allLibraryEpisodes(session); });
+        EXPECT_TRUE(rows.has_value());
+        return rows.value_or(std::vector<LibraryEpisode>{});
+    }
+};
+
+TEST_F(FilmToTvUndoTest, TheMoveIsRecordedAndItsUndoPutsTheFilmsBackAsTheyWere) {
+    const LibraryMovie pilot = addFilm(u"/media/Lost/Lost.S01E01.mkv"_s, u"Lost: Pilot"_s, 4607);
+    const LibraryMovie second = addFilm(u"/media/Lost/Lost.S01E02.mkv"_s, u"Lost Two"_s, 4608);
+    const LibraryMovie office = addFilm(u"/media/Films/The.Office.S02E03.mkv"_s, u"The Office"_s, 2316);
+    const std::vector<LibraryMovie> before = films();
+    moveToTv({pilot.id, second.id}, u"/media/Lost"_s);
+    moveToTv({office.id}, {});
+    ASSERT_EQ(episodeRows().size(), 3u);
+
+    struct Expected {
+        QString sourcePath, sourceDirectory, before, after;
+    };
+    const Expected expected[] = {
+        {u"/media/Lost"_s, u"/media/Lost"_s, u"2 movies"_s, u"TV show Lost"_s},
+        {office.filePath, u"/media/Films"_s, u"The.Office.S02E03.mkv"_s, u"TV episode of The Office"_s},
+    };
+    const std::vector<TrackRecordEntry> moves = entriesOfType(u"film_to_tv"_s);
+    ASSERT_EQ(moves.size(), 2u);
+    for (std::size_t i = 0; i < moves.size(); ++i) {
+        SCOPED_TRACE(expected[i].before.toStdString());
+        EXPECT_EQ(moves[i].sourcePath, expected[i].sourcePath);
+        EXPECT_EQ(moves[i].targetPath, expected[i].sourcePath);
+        EXPECT_EQ(moves[i].sourceDirectory, expected[i].sourceDirectory);
+        EXPECT_EQ(moves[i].originalFileName, expected[i].before);
+        EXPECT_EQ(moves[i].newFileName, expected[i].after);
+        EXPECT_EQ(moves[i].source, u"Corvanta"_s);
+        EXPECT_EQ(moves[i].changedAt, now);
+        EXPECT_FALSE(moves[i].revertedAt.has_value());
+    }
+
+    const TrackRecordUndoResult result = undo({moves[0].id, moves[1].id});
+    EXPECT_EQ(result.messages, QStringList());
+    EXPECT_EQ(result.undone, 2);
+    EXPECT_TRUE(episodeRows().empty());
+    const std::vector<LibraryMovie> after = films();
+    ASSERT_EQ(after.size(), before.size());
+    for (std::size_t i = 0; i < after.size(); ++i) {
+        SCOPED_TRACE(before[i].filePath.toStdString());
+        EXPECT_EQ(after[i].id, before[i].id);
+        EXPECT_EQ(after[i].filePath, before[i].filePath);
+        EXPECT_EQ(after[i].title, before[i].title);
+        EXPECT_EQ(after[i].tmdbId, before[i].tmdbId);
+        EXPECT_EQ(after[i].matchStatus, before[i].matchStatus);
+        EXPECT_EQ(after[i].matchSource, before[i].matchSource);
+        EXPECT_EQ(after[i].matchConfidence, before[i].matchConfidence);
+        EXPECT_EQ(after[i].fileSize, before[i].fileSize);
+    }
+    for (const TrackRecordEntry& entry : entriesOfType(u"film_to_tv"_s)) EXPECT_TRUE(entry.revertedAt.has_value());
+    EXPECT_TRUE(auditOperations().last().startsWith(u"film_to_tv_undo"_s));
+    EXPECT_EQ(undo({moves[0].id}).undone, 0) << "an undone move is not undone twice";
+}
+
+TEST_F(FilmToTvUndoTest, AFilmWhoseEpisodeChangedSinceStaysAnEpisodeAndTheOthersComeBack) {
+    const LibraryMovie pilot = addFilm(u"/media/Lost/Lost.S01E01.mkv"_s, u"Lost: Pilot"_s, 4607);
+    const LibraryMovie second = addFilm(u"/media/Lost/Lost.S01E02.mkv"_s, u"Lost Two"_s, 4608);
+    // The second file was indexed as an episode too; that row was there first and stays.
+    LibraryEpisode indexed;
+    indexed.filePath = second.filePath;
+    indexed.fileName = second.fileName;
+    indexed.extension = u"mkv"_s;
+    indexed.showName = u"Lost"_s;
+    ASSERT_TRUE(saveLibraryEpisode(*database, indexed).has_value());
+    moveToTv({pilot.id, second.id}, u"/media/Lost"_s);
+    // The Switching Yard renamed the pilot's episode since.
+    execute("UPDATE library_episodes SET file_path = '/media/Lost/Lost - 1x01.mkv' WHERE file_path = ?",
+            {pilot.filePath});
+
+    const std::vector<TrackRecordEntry> moves = entriesOfType(u"film_to_tv"_s);
+    ASSERT_EQ(moves.size(), 1u);
+    const TrackRecordUndoResult result = undo({moves[0].id});
+    EXPECT_EQ(result.undone, 1);
+    EXPECT_EQ(result.messages,
+              QStringList{u"\u201CLost.S01E01.mkv\u201D stays a TV episode: it was renamed, moved or removed from the "
+                          u"library since."_s});
+    const std::vector<LibraryMovie> back = films();
+    ASSERT_EQ(back.size(), 1u);
+    EXPECT_EQ(back[0].id, second.id);
+    QStringList paths;
+    for (const LibraryEpisode& episode : episodeRows()) paths << episode.filePath;
+    paths.sort();
+    EXPECT_EQ(paths, (QStringList{u"/media/Lost/Lost - 1x01.mkv"_s, second.filePath}));
 }
 
 }  // namespace

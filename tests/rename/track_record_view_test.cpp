@@ -212,6 +212,7 @@ TEST(TrackRecordCells, TimesAndBadges) {
         {u"library_remove"_s, u"removed"_s},
         {u"title_override"_s, u"name"_s},
         {u"show_merge"_s, u"merged"_s},
+        {u"film_to_tv"_s, u"to TV"_s},
         {u"subtitle_offset"_s, u"subtitle_offset"_s},
         {u"rename"_s, u"rename"_s},
     };

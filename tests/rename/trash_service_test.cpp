@@ -165,9 +165,11 @@ TEST_F(TrashServiceTest, ATakenNameGetsTheNextFreeOneAndNothingIsReplaced) {
         {u"sidecar.mkv"_s,
          [](const QString& folder) { test::writeFile(folder, u"sidecar.mkv.meta.json"_s, "a user's file"); }, 0,
          u"%1-sidecar.mkv"_s},
+        // The sidecar goes through a temporary of its own: a file at a
+        // temporary-looking name neither takes the name nor is touched.
         {u"temporary.mkv"_s,
          [](const QString& folder) { test::writeFile(folder, u"temporary.mkv.meta.json.tmp"_s, "another file"); }, 0,
-         u"%1-temporary.mkv"_s},
+         u"temporary.mkv"_s},
         {u"race.mkv"_s, [](const QString&) {}, 1, u"%1-race.mkv"_s},
         {u"twice.mkv"_s,
          [](const QString& folder) {
@@ -201,7 +203,8 @@ TEST_F(TrashServiceTest, ATakenNameGetsTheNextFreeOneAndNothingIsReplaced) {
         const auto moved = moveToTrash(*database, file, options);
         ASSERT_TRUE(moved.has_value()) << moved.error().text().toStdString();
         ASSERT_TRUE(moved->has_value());
-        EXPECT_EQ((*moved)->path, dateFolder(tv) + u'/' + item.expected.arg(epochMs()));
+        const QString expected = item.expected.contains(u"%1"_s) ? item.expected.arg(epochMs()) : item.expected;
+        EXPECT_EQ((*moved)->path, dateFolder(tv) + u'/' + expected);
         EXPECT_EQ(test::readFile((*moved)->path), item.name.toUtf8());
         EXPECT_TRUE(QFileInfo::exists((*moved)->path + u".meta.json"_s));
         EXPECT_EQ(userFileContents(), before);

@@ -202,6 +202,10 @@ TEST(UndoOfferTest, EachKindHasItsOwnMenuItemAndQuestion) {
          u"Give the episodes merged into \"new 1.mkv\" their own show names and matches back (old 1.mkv)? Episodes "
          "changed since keep their change. No files move."_s,
          u"Put it back"_s},
+        {u"film_to_tv"_s, UndoEntryKind::filmToTv, u"Put back in Movies…"_s, u"Put it back in Movies?"_s,
+         u"Put \"old 1.mkv\" back in Movies as before the change to \"new 1.mkv\", matches included? The TV "
+         "episodes the change made leave TV Shows. No files move."_s,
+         u"Put it back"_s},
         {u"rename"_s, UndoEntryKind::other, u"Undo this change…"_s, u"Undo this change?"_s,
          u"Put \"new 1.mkv\" back to \"old 1.mkv\"?"_s, u"Undo"_s},
         {u"transcode-delete-original"_s, UndoEntryKind::other, u"Undo this change…"_s, u"Undo this change?"_s,

@@ -103,6 +103,10 @@ TEST(Shutdown, StepsRunInOrderOnceAndATrackedChildIsGone) {
         return children.stopChildProcesses();
     };
     steps.hideWindow = [&] { order << QStringLiteral("hide"); };
+    steps.stopBackgroundWork = [&] {
+        order << QStringLiteral("work");
+        return false;
+    };
     steps.closeDatabase = [&] {
         order << QStringLiteral("database");
         return QStringLiteral("timed out after 3 s");
@@ -115,7 +119,8 @@ TEST(Shutdown, StepsRunInOrderOnceAndATrackedChildIsGone) {
     shutdown.run();
     shutdown.run();
     EXPECT_EQ(order, (QStringList{QStringLiteral("pause"), QStringLiteral("children"), QStringLiteral("hide"),
-                                  QStringLiteral("database"), QStringLiteral("exit")}));
+                                  QStringLiteral("work"), QStringLiteral("database"), QStringLiteral("exit")}));
+    EXPECT_TRUE(log.contains(QStringLiteral("onWindowClose: background work still runs after its time")));
     EXPECT_TRUE(log.contains(QStringLiteral("onWindowClose: stopped 1 running FFmpeg process(es)")));
     EXPECT_TRUE(log.contains(QStringLiteral("onWindowClose: db close did not finish cleanly — timed out after 3 s")));
     EXPECT_TRUE(sleeper.waitForFinished(5000));

@@ -1,10 +1,16 @@
+#include "app/db/tables/library_movies.h"
+#include "app/library/maintenance/smart_purge.h"
 #include "app/library/storage/storage_health_controller.h"
 #include "app/library/ui/corvanta_settings_page.h"
 #include "app/library/ui/empty_library_view.h"
+#include "app/library/ui/library_entry_removal.h"
 #include "app/library/ui/library_root_row.h"
 #include "app/library/ui/library_roots_section.h"
 #include "app/library/ui/library_settings_page.h"
+#include "app/library/ui/remove_or_delete_dialog.h"
+#include "app/library/ui/root_question_dialog.h"
 #include "app/rename/ui/cleanup/delete_credential.h"
+#include "app/shell/shell_page_provider.h"
 #include "app/shell/ui/app_shell.h"
 #include "app/shell/ui/first_screen_gate.h"
 #include "app/shell/ui/settings_shell.h"
@@ -16,6 +22,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -126,6 +133,64 @@ TEST_F(LibraryScreensTest, SmartPurgeOnTheCorvantaPageStartsOnlyWhenTheAppLockLe
     ASSERT_NE(confirm, nullptr);
     EXPECT_EQ(asked.size(), 2u);
     confirm->reject();
+}
+
+// The page's Smart Purge runs on the provider graph's threads: closing the
+// services stops a run that still waits at the gate before they go.
+TEST_F(LibraryScreensTest, ClosingTheServicesStopsTheCorvantaPagesSmartPurgeBeforeTheyGo) {
+    vlx::AppShell* home = showHomeShell();
+    ASSERT_NE(home, nullptr);
+    QTest::mouseClick(home->libraryRootsButton(), Qt::LeftButton);
+    vlx::CorvantaSettingsPage* page = home->corvantaSettingsPage();
+    ASSERT_NE(page, nullptr);
+    vlx::CredentialGate allowing;
+    allowing.confirmAction = [](QWidget*, const QString&, const QString&, bool) { return true; };
+    vlx::installCredentialGate(allowing);
+    page->findChild<QPushButton*>(QStringLiteral("SmartPurgeButton"))->click();
+    auto* confirm = page->findChild<vlx::RootQuestionDialog*>(QStringLiteral("SmartPurgeConfirm"));
+    vlx::installCredentialGate({});
+    ASSERT_NE(confirm, nullptr);
+    vlx::BackgroundWorkGate& work = ShellUiFixture::gate;
+    work.setPaused(true);
+    confirm->primaryButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return work.pauseWaiterCount() == 1; }, 10000));
+
+    window.reset();
+    shell.reset();
+    providers.reset();
+    const int stillWaiting = work.pauseWaiterCount();
+    work.setPaused(false);
+    EXPECT_EQ(stillWaiting, 0) << "the run ended with the services";
+    EXPECT_FALSE(settings->contains(QString::fromLatin1(vlx::kLastPurgeKey)));
+}
+
+// Removals ask the app lock, which start-up hands the library's pages: with
+// no PIN or password set it lets a film's removal through.
+TEST_F(LibraryScreensTest, AFilmLeavesTheMoviesPageThroughTheAppLockStartUpInstalled) {
+    const QString film = vlx::test::writeFile(dir.filePath(QStringLiteral("media")), QStringLiteral("Films/Heat.mkv"));
+    vlx::LibraryMovie row;
+    row.filePath = film;
+    row.fileName = QStringLiteral("Heat.mkv");
+    row.extension = QStringLiteral("mkv");
+    ASSERT_TRUE(vlx::saveLibraryMovie(*database, row).has_value());
+    vlx::AppShell* home = showHomeShell();
+    ASSERT_NE(home, nullptr);
+    ASSERT_TRUE(shell->pages().selectPageNamed(QStringLiteral("Movies")));
+    auto* remover = home->currentPage()->findChild<vlx::LibraryEntryRemover*>();
+    ASSERT_NE(remover, nullptr);
+    QSignalSpy questions(remover, &vlx::LibraryEntryRemover::questionShown);
+    QSignalSpy finished(remover, &vlx::LibraryEntryRemover::finished);
+
+    remover->removeEntries(vlx::LibraryEntryKind::movie, {row.id}, {}, std::nullopt, row.fileName);
+    ASSERT_EQ(questions.size(), 1);
+    QTest::mouseClick(questions[0][0].value<vlx::RemoveOrDeleteDialog*>()->removeButton(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !finished.isEmpty(); }, 10000));
+    EXPECT_TRUE(finished[0][0].toBool());
+    const auto left = database->run(
+        [](vlx::DbSession& session) { return session.queryValue("SELECT COUNT(*) FROM library_movies"); });
+    ASSERT_TRUE(left && *left);
+    EXPECT_EQ(std::get<qint64>(**left), 0);
+    EXPECT_TRUE(QFileInfo::exists(film));
 }
 
 TEST_F(LibraryScreensTest, AnEmptyLibraryOffersToAddARootFromTheHomeView) {

@@ -60,7 +60,9 @@ protected:
         settings = std::make_unique<SettingsStore>(dir.filePath(QStringLiteral("settings.json")));
     }
 
-    ComplianceRunServices services(std::function<void()> check) { return {std::move(check), settings.get(), &clock}; }
+    ComplianceRunServices services(std::function<void()> check) {
+        return {std::move(check), settings.get(), &clock, threads.runner()};
+    }
 
     bool waitIdle(ComplianceRun& run) {
         return QTest::qWaitFor([&] { return !run.running(); }, 5000);
@@ -70,6 +72,8 @@ protected:
     std::unique_ptr<SettingsStore> settings;
     test::ManualClock clock;
     QObject owner;
+    // Last: it waits for the checks, which use the members above.
+    test::BackgroundThreads threads;
 };
 
 TEST_F(ComplianceRunTest, ARunIsRecordedAndLocksReRunsUntilTenMinutesPassOrTheLibraryChanges) {

@@ -41,12 +41,12 @@ TEST(IntegrityRunTexts, TitleSeverityAndRunningLabel) {
 class IntegrityRunTest : public test::IntegrityPassFixture {
 protected:
     IntegrityRunServices dashboardServices() {
-        return {[this](const IntegrityScanOptions& options) {
+        return {[this](const IntegrityScanOptions& options, std::stop_token stop) {
                     ++scans;
                     IntegrityScan scan(services());
-                    return scan.runIntegrityScan(options);
+                    return scan.runIntegrityScan(options, stop);
                 },
-                settings.get(), &runClock, [this] { ++statisticsReloads; }};
+                settings.get(), &runClock, [this] { ++statisticsReloads; }, threads.runner()};
     }
 
     bool waitIdle(IntegrityRun& run) {
@@ -59,13 +59,15 @@ protected:
     QObject owner;
     std::atomic<int> scans = 0;
     int statisticsReloads = 0;
+    // Last: it waits for the scans, which use the members above.
+    test::BackgroundThreads threads;
 };
 
 TEST_F(IntegrityRunTest, ProgressRedrawsAtMostFourTimesASecondAndAlwaysForTheLastReport) {
     std::promise<void> release;
     std::shared_future<void> released = release.get_future().share();
     IntegrityRunServices blocked = dashboardServices();
-    blocked.runIntegrityScan = [released](const IntegrityScanOptions&) -> tl::expected<int, QString> {
+    blocked.runIntegrityScan = [released](const IntegrityScanOptions&, std::stop_token) -> tl::expected<int, QString> {
         released.wait();
         return 0;
     };

@@ -43,6 +43,7 @@ protected:
             done(static_cast<int>(paths.size()));
         };
         services.openSwitchingYard = [this] { openedYard = true; };
+        services.runInBackground = threads.runner();
         view.resize(1000, 900);
         view.show();
     }
@@ -114,6 +115,8 @@ protected:
     std::vector<QStringList> sentPaths;
     std::vector<QString> drillDowns;
     bool openedYard = false;
+    // Last: it waits for the checks, which use the members above.
+    test::BackgroundThreads threads;
 };
 
 std::shared_ptr<const ComplianceResult> resultWith(const QStringList& paths, int checked) {
@@ -238,7 +241,7 @@ TEST_F(SectionHarness, OnlyMissingOrUnreadableFilesAreNotSentAndSayWhy) {
 
 TEST_F(SectionHarness, TheIntegrityScanFromTheHeaderEndsWithItsNoticeAndRecord) {
     figures.summary.episodeCount = 5;
-    services.runIntegrityScan = [](const IntegrityScanOptions& options) -> tl::expected<int, QString> {
+    services.runIntegrityScan = [](const IntegrityScanOptions& options, std::stop_token) -> tl::expected<int, QString> {
         if (options.onProgress) options.onProgress(5, 5);
         return 1;
     };
@@ -257,7 +260,7 @@ TEST_F(SectionHarness, SmartPurgeRunsOnlyWhenTheAppLockLetsIt) {
     (*episodes)[0].isMissing = true;
     figures.episodes = episodes;
     int purges = 0;
-    services.smartPurge = [&]() -> DbResult<SmartPurgeResult> {
+    services.smartPurge = [&](std::stop_token) -> DbResult<SmartPurgeResult> {
         ++purges;
         return SmartPurgeResult{};
     };

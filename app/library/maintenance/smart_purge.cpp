@@ -37,22 +37,46 @@ UnjudgeableFolders::UnjudgeableFolders(const ScanStorageHealth& storage, const S
 
 std::optional<KnownStorageProblem> UnjudgeableFolders::problemFor(const QString& path) {
     if (auto known = storage_.knownProblem(path)) return known;
-    return emptiedFolder(QFileInfo(path).path());
+    return folderProblem(QFileInfo(path).path());
 }
 
-std::optional<KnownStorageProblem> UnjudgeableFolders::emptiedFolder(const QString& folder) {
+const tl::expected<QSet<QString>, QString>& UnjudgeableFolders::listing(const QString& folder) {
+    if (const auto listed = listings_.find(folder); listed != listings_.end()) return listed->second;
+    tl::expected<QSet<QString>, QString> names = QSet<QString>();
+    if (const auto entries = fileSystem_.listFolder(folder)) {
+        for (const FsEntry& entry : *entries) names->insert(entry.name);
+    } else {
+        names = tl::make_unexpected(entries.error());
+    }
+    return listings_.emplace(folder, std::move(names)).first->second;
+}
+
+bool UnjudgeableFolders::isNamedIn(const QString& folder, const QString& name) {
+    const tl::expected<QSet<QString>, QString>& names = listing(folder);
+    return names && names->contains(name);
+}
+
+std::optional<KnownStorageProblem> UnjudgeableFolders::folderProblem(const QString& folder) {
     if (const auto cached = folders_.find(folder); cached != folders_.end()) return cached->second;
     std::optional<KnownStorageProblem> problem;
-    if (fileSystem_.isFolder(folder)) {
-        const auto entries = fileSystem_.listFolder(folder);
-        if (entries && entries->empty()) {
+    const tl::expected<QSet<QString>, QString>& names = listing(folder);
+    const QString parent = QFileInfo(folder).path();
+    if (names) {
+        if (names->isEmpty()) {
             problem = KnownStorageProblem{folder, QStringLiteral("Folder is empty"),
                                           QStringLiteral("Connect the drive that belongs there, or rescan the "
                                                          "folder if its files were removed.")};
         }
+    } else if (parent == folder || isNamedIn(parent, QFileInfo(folder).fileName())) {
+        // There, but what it holds cannot be told.
+        qInfo().noquote() << QStringLiteral("UnjudgeableFolders: cannot list %1").arg(names.error());
+        problem = KnownStorageProblem{folder, QStringLiteral("Folder cannot be read"),
+                                      QStringLiteral("Connect the drive it is on and check that VLX may open the "
+                                                     "folder, then check again.")};
     } else {
-        const QString parent = QFileInfo(folder).path();
-        if (parent != folder) problem = emptiedFolder(parent);
+        // Gone from a folder that lists, or below one that cannot be read:
+        // the folder above decides.
+        problem = folderProblem(parent);
     }
     folders_[folder] = problem;
     return problem;

@@ -57,19 +57,27 @@ std::optional<QString> describeSkipped(const SmartPurgeResult& result);
 inline constexpr char kLastPurgeKey[] = "cvn_last_purge_ms";
 
 // The problem that keeps a file from being judged: its watched folder's
-// known problem, or an empty folder where its file was (a drive not mounted
-// below a library folder looks exactly like that). Touches the disk.
+// known problem, an empty folder where its file was (a drive not mounted
+// below a library folder looks exactly like that), or a folder on its path
+// that is there but cannot be listed (no permission, an I/O error, a link to
+// a drive that is gone). A folder is gone only when the first folder above
+// it that can be listed does not name what leads to it. Touches the disk.
 class UnjudgeableFolders {
 public:
     UnjudgeableFolders(const ScanStorageHealth& storage, const ScanFileSystem& fileSystem);
     std::optional<KnownStorageProblem> problemFor(const QString& path);
 
 private:
-    std::optional<KnownStorageProblem> emptiedFolder(const QString& folder);
+    std::optional<KnownStorageProblem> folderProblem(const QString& folder);
+    // The folder's names, or the sentence why it cannot be listed; each folder listed once.
+    const tl::expected<QSet<QString>, QString>& listing(const QString& folder);
+    // Whether `folder` can be listed and holds an entry `name`.
+    bool isNamedIn(const QString& folder, const QString& name);
 
     const ScanStorageHealth& storage_;
     const ScanFileSystem& fileSystem_;
     std::map<QString, std::optional<KnownStorageProblem>> folders_;
+    std::map<QString, tl::expected<QSet<QString>, QString>> listings_;
 };
 
 // The given paths whose file exists, leaving out before any file is touched

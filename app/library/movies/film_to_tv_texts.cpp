@@ -1,6 +1,7 @@
 #include "app/library/movies/film_to_tv_texts.h"
 
 #include "app/core/count_text.h"
+#include "app/library/identify/path_text.h"
 
 namespace vlx {
 
@@ -47,6 +48,33 @@ LibraryNoticeText moveToEpisodesFailedNotice(const QString& error) {
     notice.body = QStringLiteral("Nothing was changed. Try again in a moment.");
     notice.errorText = error;
     return notice;
+}
+
+QString filmToTvBeforeName(int moved, const QString& fileName) {
+    return moved == 1 ? fileName : QStringLiteral("%1 movies").arg(groupDigits(moved));
+}
+
+QString filmToTvAfterName(const QString& folder, const std::optional<QString>& showName) {
+    if (!folder.isEmpty()) return QStringLiteral("TV show ") + lastPathSegment(folder);
+    if (showName && !showName->isEmpty()) return QStringLiteral("TV episode of ") + *showName;
+    return QStringLiteral("TV episode");
+}
+
+QString filmToTvUnreadableRecord() {
+    return QStringLiteral("VLX cannot read which movies this change moved, so it cannot put them back.");
+}
+
+QString filmStaysEpisode(const QString& fileName) {
+    return QStringLiteral(
+               "“%1” stays a TV episode: it was renamed, moved or removed from the library "
+               "since.")
+        .arg(fileName);
+}
+
+QString noFilmPutBack() {
+    return QStringLiteral(
+        "Nothing was put back: every episode this change made was renamed, moved or removed from "
+        "the library since, so each stays as it is.");
 }
 
 }  // namespace vlx

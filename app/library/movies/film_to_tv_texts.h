@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace vlx {
 
 // What the user is asked and told when films move to the TV episodes.
@@ -17,5 +19,16 @@ RootQuestionText showIsTvQuestion(int count, const QString& folder);
 LibraryNoticeText movedToEpisodesNotice(int moved);
 // The error notice when the move could not be written.
 LibraryNoticeText moveToEpisodesFailedNotice(const QString& error);
+
+// How the Track Record names a move to TV. Before: the one film's file name,
+// or "<n> movies". After: "TV episode of <show>" ("TV episode" without a
+// show) for one film, "TV show <folder name>" for a show folder.
+QString filmToTvBeforeName(int moved, const QString& fileName);
+QString filmToTvAfterName(const QString& folder, const std::optional<QString>& showName);
+
+// The sentences of an undo of a move to TV that could not put every film back.
+QString filmToTvUnreadableRecord();
+QString filmStaysEpisode(const QString& fileName);
+QString noFilmPutBack();
 
 }  // namespace vlx

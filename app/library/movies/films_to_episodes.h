@@ -6,7 +6,9 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
+#include <optional>
 #include <vector>
 
 namespace vlx {
@@ -37,15 +39,33 @@ struct FilmsMovedToEpisodes {
     std::vector<QString> paths;
 };
 
+// The Track Record's change type of a move to TV; its details keep every
+// film row as it was, so that the Track Record can put the films back.
+inline constexpr const char* kFilmToTvChange = "film_to_tv";
+
 // Moves the films with these ids to the episodes in one transaction: each
 // film's episode row is written and its film row deleted; a path that has an
 // episode row already keeps that row and only loses its film row. Ids no
 // longer in the library are skipped. When something moved, the audit entry
 // `operation` records the films as they were (ids, paths, titles and match)
-// with the episode rows they became, and `folder` when it is not empty.
+// with the episode rows they became, and `folder` when it is not empty, and
+// one "film_to_tv" Track Record entry keeps the film rows for the undo.
 // Nothing is written when any step fails.
 DbResult<FilmsMovedToEpisodes> moveFilmsToEpisodes(DbSession& session, const std::vector<qint64>& ids,
                                                    const QString& operation, const QString& folder,
                                                    const QDateTime& now);
+
+// What putting back the films of a "film_to_tv" entry did.
+struct FilmsPutBack {
+    int restored = 0;
+    QStringList messages;  // one sentence per film that stays a TV episode
+};
+
+// Puts the films a "film_to_tv" entry's `details` recorded back as they were,
+// ids and matches included, and takes away the episode rows the move made.
+// A film whose episode row was renamed, moved or removed since stays as it
+// is now, with a sentence; a film row already back at its path is kept.
+// Nothing when the details cannot be read. Call it inside a transaction.
+DbResult<std::optional<FilmsPutBack>> putFilmsBack(DbSession& session, const QString& details);
 
 }  // namespace vlx

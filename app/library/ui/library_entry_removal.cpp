@@ -7,6 +7,7 @@
 #include "app/ui_kit/notices.h"
 
 #include <QAbstractButton>
+#include <QDebug>
 #include <QPushButton>
 
 namespace vlx {
@@ -52,12 +53,12 @@ QString pinPrompt(const RemoveOrDeleteAnswer& answer, LibraryEntryKind kind, int
                             .arg(questionKind(kind));
 }
 
-LibraryNoticeText refusedNotice(const RemoveOrDeleteAnswer& answer) {
+LibraryNoticeText refusedNotice(const RemoveOrDeleteAnswer& answer, const QString& reason) {
     LibraryNoticeText notice;
     notice.level = LibraryNoticeLevel::error;
     notice.title = answer.choice == RemoveOrDeleteChoice::deleteFile ? QStringLiteral("Nothing was deleted")
                                                                      : QStringLiteral("Nothing was removed");
-    notice.body = QStringLiteral("That PIN or password is not right.");
+    notice.body = reason;
     return notice;
 }
 
@@ -165,11 +166,18 @@ void LibraryEntryRemover::ask(Request request, const QString& name) {
 }
 
 bool LibraryEntryRemover::authorized(const RemoveOrDeleteAnswer& answer, const Request& request) {
-    if (!deletes_ || !deletes_->authorize) return true;
+    if (!deletes_ || !deletes_->authorize) {
+        qWarning().noquote() << QStringLiteral("LibraryEntryRemover: no PIN or password check is installed; refused");
+        showLibraryNotice(view_, refusedNotice(answer, QStringLiteral("The PIN or password check is not available, so "
+                                                                      "nothing could be confirmed. Restart VLX and "
+                                                                      "try again.")));
+        return false;
+    }
     const std::optional<bool> allowed =
         deletes_->authorize(view_, pinPrompt(answer, request.kind, static_cast<int>(request.ids.size())));
     if (!allowed || !viewShown()) return false;
-    if (!*allowed) showLibraryNotice(view_, refusedNotice(answer));
+    if (!*allowed)
+        showLibraryNotice(view_, refusedNotice(answer, QStringLiteral("That PIN or password is not right.")));
     return *allowed;
 }
 

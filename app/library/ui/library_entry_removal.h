@@ -44,7 +44,9 @@ struct LibraryFileDeletes {
     // The days the trash keeps files, or nothing when the trash is off.
     std::function<std::optional<int>()> trashDays;
     // Asks for the PIN or password with a prompt: allowed (true), refused
-    // (false) or cancelled (nothing). Empty: nothing is asked.
+    // (false) or cancelled (nothing). The app lock lives above this area, so
+    // the shell hands its question in; without one every removal and delete
+    // is refused, since nobody could say yes.
     std::function<std::optional<bool>(QWidget* view, const QString& prompt)> authorize;
     // Deletes the entries' files with their rows as the Processing Center job
     // `title`; blocking, run on a worker.
@@ -59,6 +61,8 @@ struct LibraryFileDeletes {
 // `deletes` can), asks for the PIN or password, does the work off the UI
 // thread and reports over the view while it is still shown. A removal's
 // notice offers Undo for a minute, which puts the rows back as they were.
+// Without `deletes` or its `authorize` nothing leaves: the answer is refused
+// with a notice saying why.
 class LibraryEntryRemover : public QObject {
     Q_OBJECT
 public:
@@ -93,7 +97,8 @@ private:
     };
     bool viewShown() const;
     void ask(Request request, const QString& name);
-    // False (and the refusal said) when the PIN or password was refused or cancelled.
+    // False (and the refusal said) when the PIN or password was refused or
+    // cancelled, or when there is no way to ask for it.
     bool authorized(const RemoveOrDeleteAnswer& answer, const Request& request);
     void remove(Request request, bool keepOutOfScans);
     void deleteFiles(Request request, LibraryDeleteMode mode);

@@ -1,6 +1,7 @@
 #include "app/rename/track_record/track_record_view.h"
 
 #include "app/core/count_text.h"
+#include "app/library/movies/films_to_episodes.h"
 #include "app/rename/track_record/move_change_types.h"
 
 #include <QFileInfo>
@@ -173,6 +174,7 @@ QString changeTypeBadgeLabel(const QString& changeType) {
         {u"library_remove"_s, u"removed"_s},
         {u"title_override"_s, u"name"_s},
         {u"show_merge"_s, u"merged"_s},
+        {QString::fromLatin1(kFilmToTvChange), u"to TV"_s},
     };
     return labels.value(changeType, changeType);
 }

@@ -2,6 +2,7 @@
 
 #include "app/db/library_database.h"
 #include "app/db/tables/track_record_audit_log.h"
+#include "app/library/movies/films_to_episodes.h"
 #include "app/library/roots/library_removal.h"
 #include "app/rename/folder_rename/folder_rename_service.h"
 #include "app/rename/track_record/file_reversal.h"
@@ -52,6 +53,15 @@ QString cannotUndoHere(const TrackRecordEntry& entry) {
         .arg(entry.newFileName, entry.changeType);
 }
 
+// The undo of a change that touched only the library rows, none for any other kind.
+using LibraryOnlyUndo = std::optional<QString> (*)(LibraryDatabase& database, TrackRecordEntry& entry);
+LibraryOnlyUndo libraryOnlyUndoOf(const QString& changeType) {
+    if (changeType == u"show_merge") return &undoShowMerge;
+    if (changeType == u"title_override") return &undoTitleOverride;
+    if (changeType == QLatin1String(kFilmToTvChange)) return &undoFilmToTv;
+    return nullptr;
+}
+
 bool isLibraryRemoval(const TrackRecordEntry& entry) {
     return entry.changeType == u"library_remove";
 }
@@ -91,10 +101,8 @@ TrackRecordUndoResult undoNow(LibraryDatabase& database, LibraryRemoval* library
     QSet<qint64> putBackTogether;  // a conversion's partner, later changes of one subtitle
     for (TrackRecordEntry& entry : candidates) {
         if (isLibraryRemoval(entry) || putBackTogether.contains(entry.id)) continue;
-        if (entry.changeType == u"show_merge" || entry.changeType == u"title_override") {
-            const std::optional<QString> message =
-                entry.changeType == u"show_merge" ? undoShowMerge(database, entry) : undoTitleOverride(database, entry);
-            if (message) result.messages << *message;
+        if (const LibraryOnlyUndo undo = libraryOnlyUndoOf(entry.changeType)) {
+            if (const std::optional<QString> message = undo(database, entry)) result.messages << *message;
             if (entry.revertedAt) ++result.undone;
             continue;
         }

@@ -5,6 +5,8 @@
 #include "app/db/library_database.h"
 #include "app/db/row_writes.h"
 #include "app/db/tables/identify_attempts_title_overrides.h"
+#include "app/library/movies/film_to_tv_texts.h"
+#include "app/library/movies/films_to_episodes.h"
 #include "app/rename/naming/chosen_name_clash.h"
 #include "app/rename/track_record/track_record_store.h"
 
@@ -332,6 +334,48 @@ std::optional<QString> undoTitleOverride(LibraryDatabase& database, TrackRecordE
     details["replaced"] = (journal->after ? journal->after->name : journal->serviceName).toStdString();
     auditAfterCommit(database, u"title_override_undo"_s, request.path, details, now);
     return std::nullopt;
+}
+
+std::optional<QString> undoFilmToTv(LibraryDatabase& database, TrackRecordEntry& entry) {
+    const QString alreadyUndone = u"This change was already undone."_s;
+    if (entry.revertedAt) return alreadyUndone;
+    const QDateTime now = QDateTime::currentDateTime();
+    TrackRecordEntry undone = entry;
+    undone.revertedAt = now;
+    struct Outcome {
+        bool alreadyUndone = false;
+        std::optional<FilmsPutBack> putBack;
+    };
+    auto outcome = database.run([&](DbSession& session) {
+        return session.transaction([&]() -> DbResult<Outcome> {
+            Outcome result;
+            auto since = undoneSince(session, entry.id);
+            if (!since) return tl::make_unexpected(since.error());
+            if (*since) {
+                result.alreadyUndone = true;
+                return result;
+            }
+            auto putBack = putFilmsBack(session, entry.details.value_or(QString()));
+            if (!putBack) return tl::make_unexpected(putBack.error());
+            result.putBack = std::move(*putBack);
+            if (!result.putBack || result.putBack->restored == 0) return result;
+            if (auto saved = saveTrackRecordEntry(session, undone); !saved) return tl::make_unexpected(saved.error());
+            return result;
+        });
+    });
+    if (!outcome) {
+        qWarning().noquote() << "TrackRecord: undo of move to TV" << entry.id << "failed:" << outcome.error().message;
+        return u"Could not put \""_s + entry.originalFileName + u"\" back in Movies. Nothing was changed; try again."_s;
+    }
+    if (outcome->alreadyUndone) return alreadyUndone;
+    if (!outcome->putBack) return filmToTvUnreadableRecord();
+    if (outcome->putBack->restored == 0) return noFilmPutBack();
+    entry.revertedAt = undone.revertedAt;
+    Json details = Json::object();
+    details["restored"] = outcome->putBack->restored;
+    auditAfterCommit(database, u"film_to_tv_undo"_s, entry.sourcePath, details, now);
+    if (outcome->putBack->messages.isEmpty()) return std::nullopt;
+    return outcome->putBack->messages.join(u' ');
 }
 
 }  // namespace vlx

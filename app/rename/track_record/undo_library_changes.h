@@ -1,7 +1,7 @@
 #pragma once
 
 // Undo of the changes that touch only the library, never a file: a show
-// merge and a chosen title.
+// merge, a chosen title and films moved to the TV episodes.
 
 #include "app/db/tables/track_record_audit_log.h"
 
@@ -26,5 +26,11 @@ std::optional<QString> undoShowMerge(LibraryDatabase& database, TrackRecordEntry
 // now; marks the entry undone. None when it was put back, otherwise the
 // sentence for the user. Blocking.
 std::optional<QString> undoTitleOverride(LibraryDatabase& database, TrackRecordEntry& entry);
+
+// Puts the films a move to TV took back in Movies as they were and takes the
+// episode rows it made away, except for films whose episode changed since;
+// marks the entry undone once a film is back. One transaction. None when
+// every film came back, otherwise the sentences for the user. Blocking.
+std::optional<QString> undoFilmToTv(LibraryDatabase& database, TrackRecordEntry& entry);
 
 }  // namespace vlx

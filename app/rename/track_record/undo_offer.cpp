@@ -1,6 +1,7 @@
 #include "app/rename/track_record/undo_offer.h"
 
 #include "app/core/quoted_text.h"
+#include "app/library/movies/films_to_episodes.h"
 #include "app/rename/track_record/conversion_entries.h"
 #include "app/rename/track_record/move_change_types.h"
 #include "app/rename/track_record/sidecar_entries.h"
@@ -132,6 +133,7 @@ UndoEntryKind undoEntryKind(const TrackRecordEntry& entry, const std::vector<Tra
     if (type == "library_remove"_L1) return UndoEntryKind::libraryRemoval;
     if (type == "title_override"_L1) return UndoEntryKind::name;
     if (type == "show_merge"_L1) return UndoEntryKind::showMerge;
+    if (type == QLatin1String(kFilmToTvChange)) return UndoEntryKind::filmToTv;
     return UndoEntryKind::other;
 }
 
@@ -244,6 +246,15 @@ UndoConfirmation undoConfirmation(const TrackRecordEntry& entry, const std::vect
                      u"Put it back"_s,
                      false};
             break;
+        case UndoEntryKind::filmToTv:
+            asked = {kind,
+                     u"Put back in Movies…"_s,
+                     u"Put it back in Movies?"_s,
+                     u"Put %1 back in Movies as before the change to %2, matches included? The TV episodes "
+                     "the change made leave TV Shows. No files move."_s.arg(original, fresh),
+                     u"Put it back"_s,
+                     false};
+            break;
         case UndoEntryKind::other:
             asked = {kind,
                      u"Undo this change…"_s,
@@ -349,6 +360,10 @@ UndoNoticeText singleUndoNotice(UndoEntryKind kind, const TrackRecordEntry& entr
             break;
         case UndoEntryKind::showMerge:
             notice.title = u"Shows separated again"_s;
+            break;
+        case UndoEntryKind::filmToTv:
+            notice.title = u"Back in Movies"_s;
+            if (!result.messages.isEmpty()) notice.body = joinedMessages(result, u" "_s);
             break;
         default:
             notice.title = u"Change reverted"_s;

@@ -30,6 +30,7 @@ enum class UndoEntryKind {
     libraryRemoval,
     name,
     showMerge,
+    filmToTv,
     other,
 };
 UndoEntryKind undoEntryKind(const TrackRecordEntry& entry, const std::vector<TrackRecordEntry>& all);

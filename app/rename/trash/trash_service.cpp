@@ -30,8 +30,6 @@
 namespace vlx {
 namespace {
 
-// The sidecar is written through a temporary name beside it.
-const QString kSidecarTempSuffix = QStringLiteral(".tmp");
 // Names tried in a date folder before the move gives up.
 constexpr int kMaxNameAttempts = 1000;
 
@@ -48,10 +46,10 @@ int lstatError(const QString& path, struct stat& info) {
     return ::lstat(QFile::encodeName(path).constData(), &info) == 0 ? 0 : errno;
 }
 
-// A trashed name keeps its extension and fits, with its sidecar's temporary
-// name, into one file-system name.
+// A trashed name keeps its extension and fits, with its sidecar's suffix,
+// into one file-system name.
 QString fittedName(const QString& name) {
-    const qsizetype limit = kMaxNameBytes - (kTrashSidecarSuffix.toUtf8().size() + kSidecarTempSuffix.toUtf8().size());
+    const qsizetype limit = kMaxNameBytes - kTrashSidecarSuffix.toUtf8().size();
     if (name.toUtf8().size() <= limit) return name;
     const QString extension = fileNameExtension(name);
     const qsizetype extensionBytes = extension.toUtf8().size();
@@ -67,13 +65,12 @@ QString candidateName(const QString& base, qint64 epochMs, int attempt) {
     return fittedName(QStringLiteral("%1-%2-%3").arg(epochMs).arg(attempt).arg(base));
 }
 
-// Free when neither the name nor its sidecar's names (the sidecar and the
-// temporary file it is written through) are taken by anything, a dangling
-// link or a folder included: the sidecar must never replace a trashed file.
+// Free when neither the name nor its sidecar's are taken by anything, a
+// dangling link or a folder included: the sidecar must never replace a
+// trashed file.
 bool isFreeTarget(const QString& target) {
     struct stat info {};
-    return lstatError(target, info) == ENOENT && lstatError(target + kTrashSidecarSuffix, info) == ENOENT &&
-           lstatError(target + kTrashSidecarSuffix + kSidecarTempSuffix, info) == ENOENT;
+    return lstatError(target, info) == ENOENT && lstatError(target + kTrashSidecarSuffix, info) == ENOENT;
 }
 
 // Makes `folder` when it is missing; it must then be a real folder, never a
@@ -209,8 +206,7 @@ tl::expected<std::optional<QString>, QString> writeTrashSidecar(const QString& p
     }
 
     const QString sidecar = target + kTrashSidecarSuffix;
-    if (auto written = writeFileAtomically(sidecar, sidecarText(original, moment, itemId), kSidecarTempSuffix);
-        !written) {
+    if (auto written = writeFileAtomically(sidecar, sidecarText(original, moment, itemId)); !written) {
         qWarning().noquote()
             << QStringLiteral("TrashService: meta sidecar write failed for %1: %2").arg(target, written.error());
     }

@@ -178,7 +178,7 @@ AppShell::AppShell(ShellContext& shell, const ShellPageRegistry& pages, QWidget*
     // Says which navigation entry the keyboard reached, as focusWhenShown
     // does for a page's first control: for a report of a key that "did
     // nothing" and for the walkthroughs, which press an entry only then.
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+    focusReport_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
         for (const auto& entry : entries_) {
             if (entry.second == now) {
                 qInfo().noquote() << QStringLiteral("Shell: \"%1\" has the keyboard").arg(entry.second->text());
@@ -188,6 +188,10 @@ AppShell::AppShell(ShellContext& shell, const ShellPageRegistry& pages, QWidget*
         reportFocus(now);
     });
     showSelectedPage();
+}
+
+AppShell::~AppShell() {
+    disconnect(focusReport_);
 }
 
 QWidget* AppShell::homeView() {

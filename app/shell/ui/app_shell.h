@@ -25,6 +25,7 @@ class AppShell : public QWidget {
     Q_OBJECT
 public:
     AppShell(ShellContext& shell, const ShellPageRegistry& pages, QWidget* parent = nullptr);
+    ~AppShell() override;
 
     QPushButton* settingsButton() const { return settings_; }
     QPushButton* helpButton() const { return help_; }
@@ -70,6 +71,9 @@ private:
     QWidget* home_;
     std::map<int, QWidget*> pages_;
     std::map<int, QPushButton*> entries_;
+    // The report of where the keyboard went; it reads entries_, so it ends
+    // before they go (a dialog closed with its page moves the focus then).
+    QMetaObject::Connection focusReport_;
     bool firstFrameReported_ = false;
 };
 

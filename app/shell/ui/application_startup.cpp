@@ -90,6 +90,9 @@ void keepOwnFoldersPrivate(const QString& support) {
 
 // How long a second launch waits for the running copy to answer.
 constexpr std::chrono::seconds kActivationAnswerLimit{5};
+// How long the close waits for the background threads' work to stop; the
+// forced exit follows it within seconds, so it stays short.
+constexpr std::chrono::seconds kBackgroundStopLimit{3};
 
 // A second launch: it asks the running copy to bring its window forward and
 // ends without touching anything.
@@ -286,6 +289,9 @@ ShutdownSteps ApplicationStartup::shutdownSteps() {
     steps.pauseBackgroundWork = [] { BackgroundWorkGate::instance().setPaused(true); };
     steps.stopChildProcesses = [] { return ChildProcesses::instance().stopChildProcesses(); };
     steps.hideWindow = [this] { window_.hide(); };
+    // The dashboard's runs and the other work of the graph's threads read the
+    // database: they end before it closes.
+    steps.stopBackgroundWork = [this] { return providers_->stopBackgroundWork(kBackgroundStopLimit); };
     steps.closeDatabase = [this]() -> QString {
         const std::shared_ptr<LibraryDatabase>& database = providers_->databaseHandle();
         if (!database) return {};

@@ -41,14 +41,14 @@ DashboardServices dashboardServices(ShellContext& shell) {
     services.compliance = &providers.complianceState();
     services.checkNamingCompliance = [&providers] { (void)providers.namingCompliance().checkAndPublish(); };
     services.loadCachedCompliance = [&providers] { (void)providers.namingCompliance().loadCachedComplianceIfEmpty(); };
-    services.runIntegrityScan = [&providers](const IntegrityScanOptions& options) {
+    services.runIntegrityScan = [&providers](const IntegrityScanOptions& options, std::stop_token stop) {
         return providers.gate().runBackgroundJob(
-            [&] { return providers.integrityPasses().scan().runIntegrityScan(options); },
-            QStringLiteral("Integrity scan"));
+            [&] { return providers.integrityPasses().scan().runIntegrityScan(options, stop); },
+            QStringLiteral("Integrity scan"), stop);
     };
-    services.smartPurge = [&providers] {
-        return providers.gate().runBackgroundJob([&] { return smartPurge(providers.libraryMaintenance()); },
-                                                 QStringLiteral("Smart Purge"));
+    services.smartPurge = [&providers](std::stop_token stop) {
+        return providers.gate().runBackgroundJob([&] { return smartPurge(providers.libraryMaintenance(), stop); },
+                                                 QStringLiteral("Smart Purge"), stop);
     };
     services.reloadStatistics = [&providers] { providers.refreshStatsCache(); };
     services.processPaths = [&providers](const QStringList& paths,

@@ -1,5 +1,6 @@
 #include "app/shell/ui/library_screens.h"
 
+#include "app/core/background_work_gate.h"
 #include "app/core/error_journal.h"
 #include "app/core/future_delivery.h"
 #include "app/core/online_mode.h"
@@ -51,7 +52,6 @@
 #include "app/shell/ui/storage_health_notices.h"
 
 #include <QPointer>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <memory>
 
@@ -404,27 +404,39 @@ EmptyLibraryView* makeEmptyLibraryView(ShellContext& shell) {
 
 namespace {
 
-// Smart Purge runs behind the background-work gate on the program's threads;
-// the review actions run there too.
+// Smart Purge runs behind the background-work gate on the provider graph's
+// threads, which stop it and wait for it before the services go; the review
+// actions run there too.
 SmartPurgeFlowServices smartPurgeFlowServices(AppProviders& providers) {
-    SmartPurgeFlowServices flow;
-    flow.startSmartPurge = [&providers] {
-        return QtConcurrent::run([&providers] {
-            return providers.gate().runBackgroundJob([&] { return smartPurge(providers.libraryMaintenance()); });
-        });
+    const BackgroundRunner runner = [&providers](std::function<void(std::stop_token)> work) {
+        providers.runInBackground(std::move(work));
     };
-    flow.resolveFinding = [&providers](SmartPurgeFinding finding, bool accept) {
-        return QtConcurrent::run([&providers, finding, accept] {
+    SmartPurgeFlowServices flow;
+    flow.startSmartPurge = [&providers, runner] {
+        return resultOnRunner<DbResult<SmartPurgeResult>>(
+            runner, [&providers](std::stop_token stop) -> DbResult<SmartPurgeResult> {
+                try {
+                    return providers.gate().runBackgroundJob(
+                        [&] { return smartPurge(providers.libraryMaintenance(), stop); }, QStringLiteral("Smart Purge"),
+                        stop);
+                } catch (const BackgroundJobCancelled& cancelled) {
+                    return dbFailure(DbError::Kind::Failed, QString::fromUtf8(cancelled.what()));
+                }
+            });
+    };
+    flow.resolveFinding = [&providers, runner](SmartPurgeFinding finding, bool accept) {
+        return resultOnRunner<DbResult<bool>>(runner, [&providers, finding, accept](std::stop_token) {
             const LibraryMaintenanceServices services = providers.libraryMaintenance();
             return applySmartPurgeFinding(services.database, services.storage, finding, accept,
                                           [&providers] { providers.refreshStatsCache(); });
         });
     };
-    flow.scheduleMissingRemoval = [&providers](QWidget* page, std::vector<SmartPurgeFinding> findings) {
-        auto scheduled = QtConcurrent::run([&providers, findings = std::move(findings)] {
-            return scheduleMissingRemovalJob(providers.database(), providers.clock(), providers.processingCenter(),
-                                             findings);
-        });
+    flow.scheduleMissingRemoval = [&providers, runner](QWidget* page, std::vector<SmartPurgeFinding> findings) {
+        auto scheduled =
+            resultOnRunner<DbResult<int>>(runner, [&providers, findings = std::move(findings)](std::stop_token) {
+                return scheduleMissingRemovalJob(providers.database(), providers.clock(), providers.processingCenter(),
+                                                 findings);
+            });
         whenFinished(scheduled, page, [page](const DbResult<int>& count) { showMissingRemovalScheduled(page, count); });
     };
     flow.reportError = [](const QString& error) { recordError(error, QStringLiteral("smartPurge")); };

@@ -60,10 +60,12 @@ struct DashboardServices {
     std::function<void()> checkNamingCompliance;
     // Publishes the cached naming-compliance result while none is published; returns at once.
     std::function<void()> loadCachedCompliance;
-    // The library-wide integrity scan behind the background-work gate; blocks; the flagged count or why not.
-    std::function<tl::expected<int, QString>(const IntegrityScanOptions& options)> runIntegrityScan;
-    // Smart Purge behind the background-work gate; blocks.
-    std::function<DbResult<SmartPurgeResult>()> smartPurge;
+    // The library-wide integrity scan behind the background-work gate until `stop` fires; blocks; the flagged
+    // count or why not.
+    std::function<tl::expected<int, QString>(const IntegrityScanOptions& options, std::stop_token stop)>
+        runIntegrityScan;
+    // Smart Purge behind the background-work gate until `stop` fires; blocks.
+    std::function<DbResult<SmartPurgeResult>(std::stop_token stop)> smartPurge;
     // Makes the statistics summary read again (after a scan changed the library).
     std::function<void()> reloadStatistics;
     // Queues files in the Switching Yard; `done` gets how many were queued, on the UI thread.
@@ -73,7 +75,9 @@ struct DashboardServices {
     std::function<void()> openSwitchingYard;
     // The file-data pass, for the "File data" panel and the FFprobe next step.
     FileEnrichment* fileEnrichment = nullptr;
-    // Runs blocking work off the UI thread; its stop token fires at close.
+    // Runs blocking work off the UI thread; its stop token fires at close, and
+    // the work is waited for before the library closes. The dashboard's runs
+    // (naming check, integrity scan, Smart Purge) go through it.
     std::function<void(std::function<void(std::stop_token)>)> runInBackground;
     // Fills the file creation and change dates of rows without them now, whatever the day's guard says; blocking;
     // yields the rows updated, throws on failure.

@@ -4,7 +4,6 @@
 #include "app/core/future_delivery.h"
 
 #include <QDebug>
-#include <QtConcurrent>
 
 #include <tl/expected.hpp>
 
@@ -18,10 +17,12 @@ ComplianceRun::ComplianceRun(QObject* owner)
           owner) {}
 
 bool ComplianceRun::run(const ComplianceRunServices& services) {
-    if (!services.checkNamingCompliance || services.clock == nullptr) return false;
+    if (!services.checkNamingCompliance || !services.runInBackground || services.clock == nullptr) return false;
     if (!begin(services.clock->now())) return false;
-    auto finished =
-        QtConcurrent::run([services, keys = keys_, fileCount = fileCount_]() -> tl::expected<CheckRunRecord, QString> {
+    using Outcome = tl::expected<CheckRunRecord, QString>;
+    // The check has no stop of its own: the runner's owner waits for it.
+    auto finished = resultOnRunner<Outcome>(
+        services.runInBackground, [services, keys = keys_, fileCount = fileCount_](std::stop_token) -> Outcome {
             try {
                 services.checkNamingCompliance();
             } catch (const std::exception& error) {
@@ -31,7 +32,7 @@ bool ComplianceRun::run(const ComplianceRunServices& services) {
             }
             return recordFinish(*services.clock, services.settings, keys, *fileCount);
         });
-    whenFinished(finished, this, [this](const tl::expected<CheckRunRecord, QString>& outcome) {
+    whenFinished(finished, this, [this](const Outcome& outcome) {
         if (outcome) {
             finishWith(*outcome);
             return;

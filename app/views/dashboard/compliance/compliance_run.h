@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/core/future_delivery.h"
 #include "app/views/dashboard/compliance/dashboard_check_run.h"
 
 #include <functional>
@@ -18,17 +19,19 @@ struct ComplianceRunServices {
     std::function<void()> checkNamingCompliance;
     SettingsStore* settings = nullptr;
     const Clock* clock = nullptr;
+    // Where the check runs; its owner waits for it before the library closes.
+    BackgroundRunner runInBackground;
 };
 
-// The naming check as the dashboard starts it: under the re-run lock, off the
-// UI thread, recorded in the settings when it succeeds.
+// The naming check as the dashboard starts it: under the re-run lock, on the
+// runner it is given, recorded in the settings when it succeeds.
 class ComplianceRun final : public DashboardCheckRun {
     Q_OBJECT
 public:
     explicit ComplianceRun(QObject* owner);
 
     // Starts a check; false when the lock refuses it, one runs already or the
-    // check is not in this build.
+    // check or a runner is not in this build.
     bool run(const ComplianceRunServices& services);
 
 Q_SIGNALS:

@@ -5,7 +5,6 @@
 
 #include <QDebug>
 #include <QMetaObject>
-#include <QtConcurrent>
 
 #include <mutex>
 
@@ -55,7 +54,7 @@ IntegrityRun::~IntegrityRun() {
 }
 
 bool IntegrityRun::run(const IntegrityRunServices& services) {
-    if (!services.runIntegrityScan || services.clock == nullptr) return false;
+    if (!services.runIntegrityScan || !services.runInBackground || services.clock == nullptr) return false;
     if (!begin(services.clock->now())) return false;
     done_ = 0;
     total_ = 0;
@@ -71,36 +70,38 @@ bool IntegrityRun::run(const IntegrityRunServices& services) {
         CheckRunRecord record;
         IntegrityScanOutcome outcome;
     };
-    auto scanned = QtConcurrent::run([services, keys = keys_, fileCount = fileCount_,
-                                      relay = relay_]() -> tl::expected<Finished, QString> {
-        UnreachableFilesReport skipped;
-        IntegrityScanOptions options;
-        options.onProgress = [relay](int done, int total) { relay->report(done, total); };
-        options.report = &skipped;
-        tl::expected<int, QString> flagged = tl::make_unexpected(QString());
-        try {
-            flagged = services.runIntegrityScan(options);
-        } catch (const std::exception& error) {
-            flagged = tl::make_unexpected(QString::fromUtf8(error.what()));
+    using Outcome = tl::expected<Finished, QString>;
+    auto scanned = resultOnRunner<Outcome>(
+        services.runInBackground,
+        [services, keys = keys_, fileCount = fileCount_, relay = relay_](std::stop_token stop) -> Outcome {
+            UnreachableFilesReport skipped;
+            IntegrityScanOptions options;
+            options.onProgress = [relay](int done, int total) { relay->report(done, total); };
+            options.report = &skipped;
+            tl::expected<int, QString> flagged = tl::make_unexpected(QString());
+            try {
+                flagged = services.runIntegrityScan(options, stop);
+            } catch (const std::exception& error) {
+                flagged = tl::make_unexpected(QString::fromUtf8(error.what()));
+            }
+            if (!flagged) {
+                qWarning().noquote() << QStringLiteral("StatsDashboardView: integrity scan failed — ") +
+                                            flagged.error();
+                return tl::make_unexpected(flagged.error());
+            }
+            const CheckRunRecord record = recordFinish(*services.clock, services.settings, keys, *fileCount);
+            return Finished{record, {*flagged, describeUnreachableFolders(skipped)}};
+        });
+    whenFinished(scanned, this, [this, reload = services.reloadStatistics](const Outcome& ended) {
+        if (!ended) {
+            finishFailed();
+            Q_EMIT failed(ended.error());
+            return;
         }
-        if (!flagged) {
-            qWarning().noquote() << QStringLiteral("StatsDashboardView: integrity scan failed — ") + flagged.error();
-            return tl::make_unexpected(flagged.error());
-        }
-        const CheckRunRecord record = recordFinish(*services.clock, services.settings, keys, *fileCount);
-        return Finished{record, {*flagged, describeUnreachableFolders(skipped)}};
+        finishWith(ended->record);
+        if (reload) reload();
+        Q_EMIT finished(ended->outcome);
     });
-    whenFinished(scanned, this,
-                 [this, reload = services.reloadStatistics](const tl::expected<Finished, QString>& ended) {
-                     if (!ended) {
-                         finishFailed();
-                         Q_EMIT failed(ended.error());
-                         return;
-                     }
-                     finishWith(ended->record);
-                     if (reload) reload();
-                     Q_EMIT finished(ended->outcome);
-                 });
     return true;
 }
 

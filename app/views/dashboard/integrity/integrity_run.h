@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/core/future_delivery.h"
 #include "app/library/integrity/integrity_scan.h"
 #include "app/views/dashboard/compliance/dashboard_check_run.h"
 
@@ -10,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stop_token>
 
 namespace vlx {
 
@@ -22,14 +24,17 @@ inline constexpr char kLastIntegrityScanFileCountKey[] = "cvn_last_integrity_sca
 inline constexpr qint64 kIntegrityProgressRedrawMs = 250;
 
 struct IntegrityRunServices {
-    // The library-wide integrity scan; blocks; yields the number of files
-    // flagged, or why it could not run (another integrity pass runs, the
-    // library cannot be read).
-    std::function<tl::expected<int, QString>(const IntegrityScanOptions& options)> runIntegrityScan;
+    // The library-wide integrity scan until `stop` fires; blocks; yields the
+    // number of files flagged, or why it could not run (another integrity
+    // pass runs, the library cannot be read, it was stopped).
+    std::function<tl::expected<int, QString>(const IntegrityScanOptions& options, std::stop_token stop)>
+        runIntegrityScan;
     SettingsStore* settings = nullptr;
     const Clock* clock = nullptr;
     // Makes the statistics read again after the scan changed them; may be empty.
     std::function<void()> reloadStatistics;
+    // Where the scan runs; its owner stops it and waits before the library closes.
+    BackgroundRunner runInBackground;
 };
 
 // How a scan started from the dashboard ended.
@@ -54,7 +59,7 @@ public:
     ~IntegrityRun() override;
 
     // Starts a scan; false when the lock refuses it, one runs already or the
-    // scan is not in this build.
+    // scan or a runner is not in this build.
     bool run(const IntegrityRunServices& services);
 
     int done() const { return done_; }

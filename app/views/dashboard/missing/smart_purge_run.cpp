@@ -1,22 +1,19 @@
 #include "app/views/dashboard/missing/smart_purge_run.h"
 
-#include "app/core/future_delivery.h"
-
-#include <QtConcurrent>
-
 #include <exception>
 
 namespace vlx {
 
 SmartPurgeRun::SmartPurgeRun(QObject* owner) : QObject(owner) {}
 
-bool SmartPurgeRun::run(const Purge& purge) {
-    if (running_ || !purge) return false;
+bool SmartPurgeRun::run(const Purge& purge, const BackgroundRunner& runner) {
+    if (running_ || !purge || !runner) return false;
     running_ = true;
     Q_EMIT changed();
-    auto ended = QtConcurrent::run([purge]() -> tl::expected<SmartPurgeNoticeText, QString> {
+    using Outcome = tl::expected<SmartPurgeNoticeText, QString>;
+    auto ended = resultOnRunner<Outcome>(runner, [purge](std::stop_token stop) -> Outcome {
         try {
-            const DbResult<SmartPurgeResult> result = purge();
+            const DbResult<SmartPurgeResult> result = purge(stop);
             if (!result) return tl::make_unexpected(result.error().message);
             return smartPurgeNoticeText(static_cast<int>(result->repointed.size()),
                                         static_cast<int>(result->needsReview.size()),
@@ -25,7 +22,7 @@ bool SmartPurgeRun::run(const Purge& purge) {
             return tl::make_unexpected(QString::fromUtf8(error.what()));
         }
     });
-    whenFinished(ended, this, [this](const tl::expected<SmartPurgeNoticeText, QString>& outcome) {
+    whenFinished(ended, this, [this](const Outcome& outcome) {
         running_ = false;
         Q_EMIT changed();
         if (outcome) {

@@ -22,11 +22,12 @@ QDateTime nowOf(const DashboardSectionContext& context) {
 }
 
 ComplianceRunServices complianceServices(const DashboardServices& services) {
-    return {services.checkNamingCompliance, services.settings, services.clock};
+    return {services.checkNamingCompliance, services.settings, services.clock, services.runInBackground};
 }
 
 IntegrityRunServices integrityServices(const DashboardServices& services) {
-    return {services.runIntegrityScan, services.settings, services.clock, services.reloadStatistics};
+    return {services.runIntegrityScan, services.settings, services.clock, services.reloadStatistics,
+            services.runInBackground};
 }
 
 void startOnce(DashboardCheckRun& run, DashboardSectionContext& context) {

@@ -29,11 +29,12 @@ void runSmartPurgeFromDashboard(QWidget* view, SmartPurgeRun& run, const Dashboa
     QPointer<QWidget> shown(view);
     QPointer<SmartPurgeRun> held(&run);
     SmartPurgeRun::Purge purge = services.smartPurge;
-    QTimer::singleShot(0, view, [shown, held, purge] {
+    BackgroundRunner runner = services.runInBackground;
+    QTimer::singleShot(0, view, [shown, held, purge, runner] {
         if (!shown || !held) return;
         if (!confirmProtectedRemoval(shown, QStringLiteral("run Smart Purge"), QStringLiteral("Nothing was purged")))
             return;
-        if (held) held->run(purge);
+        if (held) held->run(purge, runner);
     });
 }
 

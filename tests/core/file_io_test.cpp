@@ -1,0 +1,148 @@
+// The atomic file write on real files in a temporary folder: writers that
+// race for one file, names that look like a temporary, and failures that
+// must leave the file as it was.
+#include "app/core/file_io.h"
+#include "tests/support/fixtures.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <functional>
+#include <latch>
+#include <thread>
+
+#include <sys/resource.h>
+
+namespace vlx {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+class WriteFileAtomicallyTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
+
+    QString path(const QString& name) const { return dir.filePath(name); }
+    // Every name in the folder, hidden ones included.
+    QStringList names() const {
+        QStringList found =
+            QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        found.sort();
+        return found;
+    }
+
+    QTemporaryDir dir;
+};
+
+TEST_F(WriteFileAtomicallyTest, TwoWritersToOneFileBothSucceedAndItHoldsOneWholeContent) {
+    const QString target = path(u"settings.json"_s);
+    const QByteArray first(2 * 1024 * 1024, 'a');
+    const QByteArray second(2 * 1024 * 1024, 'b');
+    constexpr int kRounds = 12;
+    for (int round = 0; round < kRounds; ++round) {
+        std::latch start(2);
+        tl::expected<void, QString> results[2];
+        const auto writer = [&](int index, const QByteArray& content) {
+            start.arrive_and_wait();
+            results[index] = writeFileAtomically(target, content);
+        };
+        std::thread a(writer, 0, std::cref(first));
+        std::thread b(writer, 1, std::cref(second));
+        a.join();
+        b.join();
+        ASSERT_TRUE(results[0].has_value()) << round << ": " << results[0].error().toStdString();
+        ASSERT_TRUE(results[1].has_value()) << round << ": " << results[1].error().toStdString();
+        const QByteArray written = test::readFile(target);
+        ASSERT_TRUE(written == first || written == second) << round << ": a mix of " << written.size() << " bytes";
+    }
+    EXPECT_EQ(names(), QStringList{u"settings.json"_s}) << "no temporary is left behind";
+}
+
+TEST_F(WriteFileAtomicallyTest, WhatLiesAtATemporaryLookingNameIsNeitherReplacedNorWrittenThrough) {
+    const QString target = path(u"history.json"_s);
+    const QString victim = test::writeFile(dir.path(), u"elsewhere/precious.txt"_s, "precious");
+    struct Case {
+        const char* name;
+        std::function<void(const QString& at)> place;
+        std::function<void(const QString& at)> check;
+    };
+    const Case cases[] = {
+        {"a file of the user's",
+         [](const QString& at) { test::writeFile(QFileInfo(at).path(), QFileInfo(at).fileName(), "mine"); },
+         [](const QString& at) { EXPECT_EQ(test::readFile(at), "mine"); }},
+        {"a link to another file", [&](const QString& at) { ASSERT_TRUE(QFile::link(victim, at)); },
+         [&](const QString& at) {
+             EXPECT_EQ(QFileInfo(at).symLinkTarget(), victim);
+             EXPECT_EQ(test::readFile(victim), "precious");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString fixedName = target + u".tmp"_s;
+        c.place(fixedName);
+        ASSERT_TRUE(writeFileAtomically(target, "new content").has_value());
+        EXPECT_EQ(test::readFile(target), "new content");
+        c.check(fixedName);
+        ASSERT_TRUE(QFile::remove(fixedName));
+    }
+}
+
+// Writes past a file size limit fail with EFBIG once SIGXFSZ is ignored; both
+// are put back when the scope ends.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        ::getrlimit(RLIMIT_FSIZE, &old_);
+        const rlimit lowered{bytes, old_.rlim_max};
+        ::setrlimit(RLIMIT_FSIZE, &lowered);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, oldHandler_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit old_{};
+    void (*oldHandler_)(int) = nullptr;
+};
+
+TEST_F(WriteFileAtomicallyTest, AFailedWriteLeavesTheFileAsItWasAndNoTemporary) {
+    struct Case {
+        const char* name;
+        std::function<tl::expected<void, QString>()> write;
+        std::function<void()> check;
+    };
+    const QString document = test::writeFile(dir.path(), u"document.json"_s, "as it was");
+    const QString folder = path(u"folder.json"_s);
+    test::writeFile(folder, u"inside.txt"_s, "inside");
+    const Case cases[] = {
+        {"the disk takes only part of it",
+         [&] {
+             const FileSizeLimit limit(64 * 1024);
+             return writeFileAtomically(document, QByteArray(256 * 1024, 'x'));
+         },
+         [&] { EXPECT_EQ(test::readFile(document), "as it was"); }},
+        {"a folder holds the name", [&] { return writeFileAtomically(folder, "replacement"); },
+         [&] { EXPECT_EQ(test::readFile(folder + u"/inside.txt"_s), "inside"); }},
+    };
+    const QStringList before = names();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const tl::expected<void, QString> written = c.write();
+        ASSERT_FALSE(written.has_value());
+        EXPECT_FALSE(written.error().isEmpty());
+        c.check();
+        EXPECT_EQ(names(), before) << "no temporary is left behind";
+    }
+}
+
+}  // namespace
+}  // namespace vlx
