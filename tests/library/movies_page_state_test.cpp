@@ -327,6 +327,15 @@ TEST(MoviesPageStateTest, RebuildsOffTheCallersThreadAndDropsOvertakenLists) {
                                 {.title = QStringLiteral("beta")}}));
     deliveredInOrder({2, 1, 0});
     EXPECT_EQ(visibleTitles(state), texts({"beta", "Omega", "zulu"}));
+
+    // One shaped before a newer change began but back after it is dropped too.
+    rebuild.setMovies(filmRows({{.title = QStringLiteral("late")}}));
+    held[0]({});
+    rebuild.setMovies(filmRows({{.title = QStringLiteral("later")}}));
+    EXPECT_TRUE(flushDeferredWork());
+    EXPECT_EQ(visibleTitles(state), texts({"beta", "Omega", "zulu"}));
+    deliveredInOrder({1});
+    EXPECT_EQ(visibleTitles(state), texts({"later"}));
 }
 
 }  // namespace

@@ -42,6 +42,10 @@ MovieEntries shapeMovieEntries(const std::vector<LibraryMovie>& movies, const Mo
     std::stable_sort(
         shaped.entries.begin(), shaped.entries.end(),
         [](const MovieListEntry& left, const MovieListEntry& right) { return left.titleKey < right.titleKey; });
+    for (size_t entry = 0; entry < shaped.entries.size(); ++entry) {
+        const std::optional<QString>& url = shaped.entries[entry].movie.posterUrl;
+        if (url && !url->isEmpty()) shaped.entriesByPoster[*url].append(static_cast<int>(entry));
+    }
     return shaped;
 }
 

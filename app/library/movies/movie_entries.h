@@ -3,6 +3,8 @@
 #include "app/library/movies/movie_title_overrides.h"
 #include "app/library/movies/movies_filter.h"
 
+#include <QHash>
+#include <QList>
 #include <QStringList>
 
 #include <vector>
@@ -23,6 +25,8 @@ struct MovieEntries {
     QStringList genreOptions{kAllChoice};
     int needsDecisionCount = 0;
     int matchedCount = 0;
+    // The entries that show each poster address, for the pictures that arrive later.
+    QHash<QString, QList<int>> entriesByPoster;
 };
 
 // The entries of `movies` under the users' chosen titles. Pure; blocks on

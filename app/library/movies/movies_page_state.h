@@ -107,6 +107,8 @@ public:
     int duplicatesCount() const { return duplicatesCount_; }
     int needsDecisionCount() const { return films_.needsDecisionCount; }
     int matchedCount() const { return films_.matchedCount; }
+    // The entries that show a poster address.
+    QList<int> entriesWithPoster(const QString& url) const { return films_.entriesByPoster.value(url); }
     // The choices the filter test applies now.
     MoviesFilterChoices choicesInForce() const;
     // The filter controls shown, in order.
