@@ -3,6 +3,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <numeric>
 
 namespace vlx {
 
@@ -23,7 +24,8 @@ MovieEntries shapeMovieEntries(const std::vector<LibraryMovie>& movies, const Mo
     QSet<QString> hdrFormats;
     QSet<QString> genres;
     QStringList genreList;
-    shaped.entries.reserve(movies.size());
+    std::vector<MovieListEntry> inListOrder;
+    inListOrder.reserve(movies.size());
     for (const LibraryMovie& movie : movies) {
         MovieListEntry entry = movieListEntry(movie, overrides);
         if (movie.videoCodec && !movie.videoCodec->isEmpty())
@@ -33,18 +35,24 @@ MovieEntries shapeMovieEntries(const std::vector<LibraryMovie>& movies, const Mo
         for (const QString& genre : entry.genres) appendDistinct(genreList, genres, genre);
         if (entry.decisionLabel) ++shaped.needsDecisionCount;
         if (entry.matched) ++shaped.matchedCount;
-        shaped.entries.push_back(std::move(entry));
+        inListOrder.push_back(std::move(entry));
     }
     std::stable_sort(genreList.begin(), genreList.end(),
                      [](const QString& left, const QString& right) { return left.toLower() < right.toLower(); });
     shaped.genreOptions << genreList;
-    // In title order here, so that the page's filter test keeps the order and never sorts.
-    std::stable_sort(
-        shaped.entries.begin(), shaped.entries.end(),
-        [](const MovieListEntry& left, const MovieListEntry& right) { return left.titleKey < right.titleKey; });
-    for (size_t entry = 0; entry < shaped.entries.size(); ++entry) {
-        const std::optional<QString>& url = shaped.entries[entry].movie.posterUrl;
-        if (url && !url->isEmpty()) shaped.entriesByPoster[*url].append(static_cast<int>(entry));
+    // In title order here, so that the page's filter test keeps the order and
+    // never sorts. The positions are sorted, not the entries: an entry is a
+    // whole row, and each is moved once.
+    std::vector<size_t> order(inListOrder.size());
+    std::iota(order.begin(), order.end(), size_t{0});
+    std::stable_sort(order.begin(), order.end(), [&inListOrder](size_t left, size_t right) {
+        return inListOrder[left].titleKey < inListOrder[right].titleKey;
+    });
+    shaped.entries.reserve(order.size());
+    for (size_t position : order) {
+        const std::optional<QString>& url = inListOrder[position].movie.posterUrl;
+        if (url && !url->isEmpty()) shaped.entriesByPoster[*url].append(static_cast<int>(shaped.entries.size()));
+        shaped.entries.push_back(std::move(inListOrder[position]));
     }
     return shaped;
 }
