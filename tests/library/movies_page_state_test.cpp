@@ -1,7 +1,9 @@
 #include "app/library/movies/movies_page_state.h"
 
 #include "app/library/movies/file_actions_for_movies.h"
+#include "app/library/movies/movies_page_rebuild.h"
 #include "tests/library/qt_printing.h"
+#include "tests/support/fixtures.h"
 
 #include "tests/support/fixtures.h"
 
@@ -24,8 +26,8 @@ struct Film {
     std::optional<QString> hdrFormat = std::nullopt;
 };
 
-std::shared_ptr<const std::vector<LibraryMovie>> filmList(const std::vector<Film>& films) {
-    auto list = std::make_shared<std::vector<LibraryMovie>>();
+std::vector<LibraryMovie> filmRows(const std::vector<Film>& films) {
+    std::vector<LibraryMovie> list;
     qint64 id = 0;
     for (const Film& film : films) {
         LibraryMovie movie;
@@ -42,9 +44,14 @@ std::shared_ptr<const std::vector<LibraryMovie>> filmList(const std::vector<Film
         movie.videoCodec = film.codec;
         movie.isHdr = film.hdr;
         movie.hdrFormat = film.hdrFormat;
-        list->push_back(movie);
+        list.push_back(movie);
     }
     return list;
+}
+
+// The films shaped as the page hands them to its state.
+MovieEntries filmList(const std::vector<Film>& films) {
+    return shapeMovieEntries(filmRows(films), {});
 }
 
 QStringList visibleTitles(const MoviesPageState& state) {
@@ -68,7 +75,7 @@ QString path(const QString& title) {
 
 TEST(MoviesPageStateTest, NoFilmListYetIsAnEmptyLibraryWithOnlyTheFixedFilters) {
     MoviesPageState state;
-    state.setMovies(nullptr);
+    state.setEntries({});
     EXPECT_EQ(state.statusText(), QStringLiteral("Showing 0 of 0 movies"));
     QStringList labels;
     for (const MoviesFilterControl& c : state.filterControls()) labels << c.label;
@@ -81,7 +88,7 @@ TEST(MoviesPageStateTest, CountsOfALargeLibraryGroupTheirDigits) {
         films.push_back({.title = QStringLiteral("Film %1").arg(i), .status = QStringLiteral("Matched")});
     }
     MoviesPageState state;
-    state.setMovies(filmList(films));
+    state.setEntries(filmList(films));
     EXPECT_EQ(state.statusText(), QStringLiteral("Showing 1,234 of 1,234 movies"));
     const MoviesFilterControl* status = control(state.filterControls(), QStringLiteral("match status"));
     ASSERT_NE(status, nullptr);
@@ -109,7 +116,7 @@ TEST(MoviesPageStateTest, MatchCountsFollowStatusIdAndConfidence) {
     };
     for (const Case& c : cases) {
         MoviesPageState state;
-        state.setMovies(filmList({c.film}));
+        state.setEntries(filmList({c.film}));
         EXPECT_EQ(state.needsDecisionCount(), c.needsDecision) << c.film.status.toStdString();
         EXPECT_EQ(state.matchedCount(), c.matched) << c.film.status.toStdString();
     }
@@ -117,9 +124,12 @@ TEST(MoviesPageStateTest, MatchCountsFollowStatusIdAndConfidence) {
 
 TEST(MoviesPageStateTest, FiltersNarrowTheSortedVisibleList) {
     MoviesPageState state;
-    state.setMovies(filmList({
-        {.title = QStringLiteral("zulu"), .resolution = QStringLiteral("1080p"), .codec = QStringLiteral("hevc"),
-         .hdr = true, .hdrFormat = QStringLiteral("Dolby Vision")},
+    state.setEntries(filmList({
+        {.title = QStringLiteral("zulu"),
+         .resolution = QStringLiteral("1080p"),
+         .codec = QStringLiteral("hevc"),
+         .hdr = true,
+         .hdrFormat = QStringLiteral("Dolby Vision")},
         {.title = QStringLiteral("Alpha"), .resolution = QStringLiteral("4K"), .codec = QStringLiteral("h264")},
         {.title = QStringLiteral("beta"), .resolution = QStringLiteral("1080p")},
         {.title = QStringLiteral("Gamma"), .status = QStringLiteral("Unmatched"), .hdrFormat = QStringLiteral("None")},
@@ -144,9 +154,12 @@ TEST(MoviesPageStateTest, FiltersNarrowTheSortedVisibleList) {
     };
     for (const Case& c : cases) {
         MoviesPageState fresh;
-        fresh.setMovies(filmList({
-            {.title = QStringLiteral("zulu"), .resolution = QStringLiteral("1080p"), .codec = QStringLiteral("hevc"),
-             .hdr = true, .hdrFormat = QStringLiteral("Dolby Vision")},
+        fresh.setEntries(filmList({
+            {.title = QStringLiteral("zulu"),
+             .resolution = QStringLiteral("1080p"),
+             .codec = QStringLiteral("hevc"),
+             .hdr = true,
+             .hdrFormat = QStringLiteral("Dolby Vision")},
             {.title = QStringLiteral("Alpha"), .resolution = QStringLiteral("4K"), .codec = QStringLiteral("h264")},
             {.title = QStringLiteral("beta"), .resolution = QStringLiteral("1080p")},
             {.title = QStringLiteral("Gamma"), .status = QStringLiteral("Unmatched")},
@@ -162,11 +175,12 @@ TEST(MoviesPageStateTest, FiltersNarrowTheSortedVisibleList) {
 
 TEST(MoviesPageStateTest, GenreFilterShowsOnlyWhenSomeFilmHasAGenre) {
     MoviesPageState state;
-    state.setMovies(filmList({{.title = QStringLiteral("A")}, {.title = QStringLiteral("B"), .genres = QStringLiteral("bad")}}));
+    state.setEntries(
+        filmList({{.title = QStringLiteral("A")}, {.title = QStringLiteral("B"), .genres = QStringLiteral("bad")}}));
     EXPECT_EQ(control(state.filterControls(), QStringLiteral("genre")), nullptr);
 
-    state.setMovies(filmList({{.title = QStringLiteral("A"), .genres = QStringLiteral("[\"Drama\"]")},
-                              {.title = QStringLiteral("B")}}));
+    state.setEntries(filmList(
+        {{.title = QStringLiteral("A"), .genres = QStringLiteral("[\"Drama\"]")}, {.title = QStringLiteral("B")}}));
     const MoviesFilterControl* genre = control(state.filterControls(), QStringLiteral("genre"));
     ASSERT_NE(genre, nullptr);
     EXPECT_EQ(genre->options, texts({"All", "Drama"}));
@@ -176,8 +190,8 @@ TEST(MoviesPageStateTest, GenreFilterShowsOnlyWhenSomeFilmHasAGenre) {
 // so the user never looks at "All" while films are hidden.
 TEST(MoviesPageStateTest, ChoicesThatLostTheirOptionStopFiltering) {
     MoviesPageState state;
-    state.setMovies(filmList({{.title = QStringLiteral("A"), .genres = QStringLiteral("[\"Drama\"]")},
-                              {.title = QStringLiteral("B"), .genres = QStringLiteral("[\"Comedy\"]")}}));
+    state.setEntries(filmList({{.title = QStringLiteral("A"), .genres = QStringLiteral("[\"Drama\"]")},
+                               {.title = QStringLiteral("B"), .genres = QStringLiteral("[\"Comedy\"]")}}));
     state.setDuplicates({{path(QStringLiteral("A")), 2}});
     state.chooseFilter(QStringLiteral("genre"), QStringLiteral("Drama"));
     state.chooseFilter(QStringLiteral("duplicate status"), QStringLiteral("Duplicates only (1)"));
@@ -185,8 +199,8 @@ TEST(MoviesPageStateTest, ChoicesThatLostTheirOptionStopFiltering) {
 
     // The Drama film is gone, and with it the last duplicate.
     state.setDuplicates({});
-    state.setMovies(filmList({{.title = QStringLiteral("B"), .genres = QStringLiteral("[\"Comedy\"]")},
-                              {.title = QStringLiteral("C"), .genres = QStringLiteral("[\"Comedy\"]")}}));
+    state.setEntries(filmList({{.title = QStringLiteral("B"), .genres = QStringLiteral("[\"Comedy\"]")},
+                               {.title = QStringLiteral("C"), .genres = QStringLiteral("[\"Comedy\"]")}}));
     const auto controls = state.filterControls();
     EXPECT_EQ(control(controls, QStringLiteral("duplicate status")), nullptr);
     ASSERT_NE(control(controls, QStringLiteral("genre")), nullptr);
@@ -196,7 +210,7 @@ TEST(MoviesPageStateTest, ChoicesThatLostTheirOptionStopFiltering) {
 
 TEST(MoviesPageStateTest, GroupingPutsFilmsUnderTheirFirstGenreWithUnknownLast) {
     MoviesPageState state;
-    state.setMovies(filmList({
+    state.setEntries(filmList({
         {.title = QStringLiteral("b"), .genres = QStringLiteral("[\"drama\", \"Action\"]")},
         {.title = QStringLiteral("c"), .genres = QStringLiteral("not json")},
         {.title = QStringLiteral("a"), .genres = QStringLiteral("[\"Action\"]")},
@@ -222,8 +236,8 @@ TEST(MoviesPageStateTest, GroupingPutsFilmsUnderTheirFirstGenreWithUnknownLast) 
 
 TEST(MoviesPageStateTest, SelectAllVisibleTwiceSelectsThenDeselectsOnlyVisibleFilms) {
     MoviesPageState state;
-    state.setMovies(filmList({{.title = QStringLiteral("Heat")}, {.title = QStringLiteral("Alien")},
-                              {.title = QStringLiteral("Aliens")}}));
+    state.setEntries(filmList(
+        {{.title = QStringLiteral("Heat")}, {.title = QStringLiteral("Alien")}, {.title = QStringLiteral("Aliens")}}));
     state.toggleSelected(path(QStringLiteral("Heat")));
     state.setSearchText(QStringLiteral("alien"));
     EXPECT_EQ(state.selectionState(), MoviesSelectionState::some);
@@ -242,7 +256,7 @@ TEST(MoviesPageStateTest, BulkActionsTakeOnlyVisibleSelectedFilmsAndKeepHiddenOn
         films.push_back({.title = (i < 4 ? QStringLiteral("Keep %1") : QStringLiteral("Other %1")).arg(9 - i)});
     }
     MoviesPageState state;
-    state.setMovies(filmList(films));
+    state.setEntries(filmList(films));
     state.selectAllVisible();
     state.setSearchText(QStringLiteral("keep"));
     const std::vector<int> taken = state.filmsForBulkAction();
@@ -267,17 +281,61 @@ TEST(MoviesPageStateTest, BulkActionsTakeOnlyVisibleSelectedFilmsAndKeepHiddenOn
 
 TEST(MoviesPageStateTest, NewFilmListPrunesSelectionAndClosesAVanishedOpenFilm) {
     MoviesPageState state;
-    state.setMovies(filmList({{.title = QStringLiteral("A")}, {.title = QStringLiteral("B")}}));
+    state.setEntries(filmList({{.title = QStringLiteral("A")}, {.title = QStringLiteral("B")}}));
     state.toggleSelected(path(QStringLiteral("A")));
     state.toggleSelected(path(QStringLiteral("B")));
     state.openMovie(2);
     ASSERT_EQ(state.openMovieEntry(), 1);
 
-    state.setMovies(filmList({{.title = QStringLiteral("A")}}));
+    state.setEntries(filmList({{.title = QStringLiteral("A")}}));
     EXPECT_EQ(state.selection(), QSet<QString>{path(QStringLiteral("A"))});
     EXPECT_EQ(state.openMovieEntry(), std::nullopt);
-    state.setMovies(filmList({{.title = QStringLiteral("A")}, {.title = QStringLiteral("B")}}));
+    state.setEntries(filmList({{.title = QStringLiteral("A")}, {.title = QStringLiteral("B")}}));
     EXPECT_EQ(state.openMovieEntry(), std::nullopt);
+}
+
+// The rebuild's work waits on a runner of the test's, which runs it in any
+// order: an older list that comes back last must not replace a newer one.
+TEST(MoviesPageStateTest, RebuildsOffTheCallersThreadAndDropsOvertakenLists) {
+    std::vector<std::function<void(std::stop_token)>> held;
+    MoviesPageState state;
+    MoviesPageRebuild rebuild(state,
+                              [&held](std::function<void(std::stop_token)> work) { held.push_back(std::move(work)); });
+    const auto deliveredInOrder = [&](std::vector<size_t> order) {
+        for (size_t work : order) held[work]({});
+        held.clear();
+        EXPECT_TRUE(flushDeferredWork());
+    };
+
+    rebuild.setMovies(filmRows({{.title = QStringLiteral("old")}}));
+    rebuild.setMovies(filmRows({{.title = QStringLiteral("zulu")}, {.title = QStringLiteral("Alpha"), .tmdb = 7}}));
+    EXPECT_TRUE(rebuild.isRebuilding());
+    EXPECT_TRUE(state.entries().empty());
+    deliveredInOrder({1, 0});
+    EXPECT_FALSE(rebuild.isRebuilding());
+    EXPECT_EQ(visibleTitles(state), texts({"Alpha", "zulu"}));
+
+    // A chosen title shapes the same films again, and sorts by the new name.
+    TitleOverrideRow chosen;
+    chosen.kind = QStringLiteral("movie");
+    chosen.tmdbId = 7;
+    chosen.name = QStringLiteral("Omega");
+    rebuild.setTitleOverrides(MovieTitleOverrides({chosen}));
+    rebuild.setMovies(filmRows({{.title = QStringLiteral("gone")}}));
+    rebuild.setMovies(filmRows({{.title = QStringLiteral("zulu")},
+                                {.title = QStringLiteral("Alpha"), .tmdb = 7},
+                                {.title = QStringLiteral("beta")}}));
+    deliveredInOrder({2, 1, 0});
+    EXPECT_EQ(visibleTitles(state), texts({"beta", "Omega", "zulu"}));
+
+    // One shaped before a newer change began but back after it is dropped too.
+    rebuild.setMovies(filmRows({{.title = QStringLiteral("late")}}));
+    held[0]({});
+    rebuild.setMovies(filmRows({{.title = QStringLiteral("later")}}));
+    EXPECT_TRUE(flushDeferredWork());
+    EXPECT_EQ(visibleTitles(state), texts({"beta", "Omega", "zulu"}));
+    deliveredInOrder({1});
+    EXPECT_EQ(visibleTitles(state), texts({"later"}));
 }
 
 }  // namespace

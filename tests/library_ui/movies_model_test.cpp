@@ -65,7 +65,7 @@ protected:
         LibraryStreamContext context;
         context.database = database;
         libraryMoviesStream(owner.get(), context, [this](const DbResult<std::vector<LibraryMovie>>& movies) {
-            if (movies) state.setMovies(std::make_shared<const std::vector<LibraryMovie>>(*movies));
+            if (movies) state.setEntries(shapeMovieEntries(*movies, {}));
         });
     }
 

@@ -41,10 +41,11 @@ protected:
     }
 
     CustomRenameDialog* open(bool withApply = true) {
-        CustomRenameDialog::Setup setup{settings.get(), &clock, &pool, {{1, holiday}}, {}, RecipeFileChoosers{}};
+        CustomRenameDialog::Setup setup{settings.get(), &clock, &pool, {{1, holiday}}, {}, RecipeFileChoosers{}, {}};
         if (withApply) setup.apply = [this](const QMap<qint64, QString>& names) { applied = names; };
         setup.choosers =
             RecipeFileChoosers{[this](QWidget*) { return openPath; }, [this](QWidget*) { return savePath; }};
+        setup.runInBackground = filesRunner ? filesRunner : background.runner();
         dialog = std::make_unique<CustomRenameDialog>(std::move(setup));
         dialog->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
@@ -101,6 +102,9 @@ protected:
     QTemporaryDir dir;
     test::ManualClock clock;
     QThreadPool pool;
+    test::BackgroundThreads background;
+    // Where the recipe files are read and written; the background threads when empty.
+    OffUiThreadCalls::Runner filesRunner;
     std::unique_ptr<SettingsStore> settings;
     QString holiday;
     QString openPath;
@@ -246,6 +250,7 @@ TEST_F(RecipeDialogTest, RecipesAreSavedAndOpenedAndARefusedFileChangesNothing) 
         },
         5000));
     EXPECT_EQ(*saved, defaultRenameRecipe());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return named<QPushButton>(u"recipe-save"_s)->isEnabled(); }, 5000));
     NoticeHost* host = NoticeHost::of(dialog.get());
     savePath = dir.filePath(u"no such folder/mine.json"_s);
     QTest::mouseClick(named<QPushButton>(u"recipe-save"_s), Qt::LeftButton);
@@ -264,6 +269,78 @@ TEST_F(RecipeDialogTest, RecipesAreSavedAndOpenedAndARefusedFileChangesNothing) 
     ASSERT_TRUE(QTest::qWaitFor([&] { return host->bars().size() == 2; }, 5000));
     EXPECT_EQ(host->bars().last()->title(), u"The recipe could not be opened"_s);
     EXPECT_EQ(dialog->controller().state().recipe, other);
+}
+
+// Work handed to the background runner waits here until the test runs it, so
+// a test sees the dialog while a recipe file is being read or written.
+class HeldWork {
+public:
+    OffUiThreadCalls::Runner runner() {
+        return [this](std::function<void(std::stop_token)> work) { held_.push_back(std::move(work)); };
+    }
+    void runAll() {
+        while (!held_.empty()) {
+            auto work = std::move(held_.front());
+            held_.erase(held_.begin());
+            work(stop_.get_token());
+        }
+    }
+
+private:
+    std::vector<std::function<void(std::stop_token)>> held_;
+    std::stop_source stop_;
+};
+
+TEST_F(RecipeDialogTest, WhileARecipeFileIsWorkedOnTheDialogSaysSoAndASaveOutlivesTheDialog) {
+    HeldWork held;
+    filesRunner = held.runner();
+    const auto fileStatus = [&] { return dialog->findChild<QLabel*>(u"recipe-file-status"_s); };
+    const auto button = [&](const QString& name) { return dialog->findChild<QPushButton*>(name); };
+    const auto idle = [&] {
+        return button(u"recipe-open"_s)->isEnabled() && button(u"recipe-save"_s)->isEnabled() &&
+               !fileStatus()->isVisible();
+    };
+    const RenameRecipe other{u"Other"_s, {RecipeOriginalNamePiece{}, RecipeTextPiece{u" copy"_s}}};
+    openPath = dir.filePath(u"other.json"_s);
+    ASSERT_TRUE(writeRecipeFile(openPath, other, clock.now()).has_value());
+    open();
+    ASSERT_TRUE(idle());
+
+    struct Step {
+        const char* button;
+        QString shown;
+    };
+    for (const Step& step :
+         {Step{"recipe-save", u"Saving the recipe…"_s}, Step{"recipe-open", u"Opening the recipe…"_s}}) {
+        SCOPED_TRACE(step.button);
+        savePath = dir.filePath(u"mine.json"_s);
+        QTest::mouseClick(button(QString::fromLatin1(step.button)), Qt::LeftButton);
+        EXPECT_TRUE(fileStatus()->isVisible());
+        EXPECT_EQ(fileStatus()->text(), step.shown);
+        EXPECT_FALSE(button(u"recipe-open"_s)->isEnabled());
+        EXPECT_FALSE(button(u"recipe-save"_s)->isEnabled());
+        held.runAll();
+        EXPECT_TRUE(QTest::qWaitFor(idle, 5000));
+    }
+    EXPECT_EQ(readRecipeFile(savePath), (tl::expected<RenameRecipe, QString>(defaultRenameRecipe())));
+    EXPECT_EQ(dialog->controller().state().recipe, other);
+
+    // The dialog closes before its save is written: the file is written all the same.
+    savePath = dir.filePath(u"after closing.json"_s);
+    QTest::mouseClick(button(u"recipe-save"_s), Qt::LeftButton);
+    dialog.reset();
+    held.runAll();
+    EXPECT_EQ(readRecipeFile(savePath), (tl::expected<RenameRecipe, QString>(other)));
+
+    // One that fails with nobody left to tell is logged.
+    test::LogCapture log;
+    open();
+    savePath = dir.filePath(u"no such folder/mine.json"_s);
+    QTest::mouseClick(button(u"recipe-save"_s), Qt::LeftButton);
+    dialog.reset();
+    held.runAll();
+    EXPECT_TRUE(log.contains(u"RecipeFileAccess: "_s + savePath + u" was not saved: "_s))
+        << log.lines().join(u'\n').toStdString();
 }
 
 }  // namespace

@@ -23,67 +23,12 @@ QString duplicatesOption(int count) {
     return QStringLiteral("Duplicates only (%1)").arg(groupDigits(count));
 }
 
-void appendDistinct(QStringList& list, QSet<QString>& seen, const QString& value) {
-    if (!seen.contains(value)) {
-        seen.insert(value);
-        list << value;
-    }
-}
-
 }  // namespace
 
-void MoviesPageState::setMovies(std::shared_ptr<const std::vector<LibraryMovie>> movies) {
-    if (movies && movies == movies_) return;
-    movies_ = std::move(movies);
-    rebuildEntries();
-    pruneSelection();
-}
-
-void MoviesPageState::setTitleOverrides(MovieTitleOverrides overrides) {
-    overrides_ = std::move(overrides);
-    rebuildEntries();
-}
-
-void MoviesPageState::setDuplicates(DuplicatesIndex duplicates) {
-    duplicates_ = std::move(duplicates);
-    duplicatesCount_ = 0;
-    for (const MovieListEntry& entry : entries_) {
-        if (duplicates_.contains(entry.movie.filePath)) ++duplicatesCount_;
-    }
-    Q_EMIT filtersChanged();
-    rebuildVisible();
-}
-
-void MoviesPageState::rebuildEntries() {
+void MoviesPageState::setEntries(MovieEntries films) {
     Q_EMIT entriesAboutToChange();
-    entries_.clear();
-    codecOptions_ = QStringList{kAllChoice};
-    hdrOptions_ = QStringList{kAllChoice, QStringLiteral("HDR"), QStringLiteral("SDR")};
-    genreOptions_ = QStringList{kAllChoice};
-    duplicatesCount_ = needsDecisionCount_ = matchedCount_ = 0;
-    QSet<QString> codecs;
-    QSet<QString> hdrFormats;
-    QSet<QString> genres;
-    QStringList genreList;
-    if (movies_) {
-        entries_.reserve(movies_->size());
-        for (const LibraryMovie& movie : *movies_) {
-            MovieListEntry entry = movieListEntry(movie, overrides_);
-            if (movie.videoCodec && !movie.videoCodec->isEmpty())
-                appendDistinct(codecOptions_, codecs, *movie.videoCodec);
-            if (movie.hdrFormat && !movie.hdrFormat->isEmpty() && *movie.hdrFormat != u"None") {
-                appendDistinct(hdrOptions_, hdrFormats, *movie.hdrFormat);
-            }
-            for (const QString& genre : entry.genres) appendDistinct(genreList, genres, genre);
-            if (duplicates_.contains(movie.filePath)) ++duplicatesCount_;
-            if (entry.decisionLabel) ++needsDecisionCount_;
-            if (entry.matched) ++matchedCount_;
-            entries_.push_back(std::move(entry));
-        }
-    }
-    std::stable_sort(genreList.begin(), genreList.end(),
-                     [](const QString& left, const QString& right) { return left.toLower() < right.toLower(); });
-    genreOptions_ << genreList;
+    films_ = std::move(films);
+    countDuplicates();
     computeVisible();
     Q_EMIT entriesChanged();
     Q_EMIT filtersChanged();
@@ -92,6 +37,21 @@ void MoviesPageState::rebuildEntries() {
         openId_.reset();
         Q_EMIT openMovieChanged();
     }
+    pruneSelection();
+}
+
+void MoviesPageState::setDuplicates(DuplicatesIndex duplicates) {
+    duplicates_ = std::move(duplicates);
+    countDuplicates();
+    Q_EMIT filtersChanged();
+    rebuildVisible();
+}
+
+void MoviesPageState::countDuplicates() {
+    duplicatesCount_ = 0;
+    for (const MovieListEntry& entry : films_.entries) {
+        if (duplicates_.contains(entry.movie.filePath)) ++duplicatesCount_;
+    }
 }
 
 MoviesFilterChoices MoviesPageState::choicesInForce() const {
@@ -99,7 +59,7 @@ MoviesFilterChoices MoviesPageState::choicesInForce() const {
     choices.searchText = chosen_.searchText.toLower();
     // A choice the controls cannot show any more is not applied either: the
     // user would see "All" and wonder where the films went.
-    if (!genreOptions_.contains(chosen_.genre)) choices.genre = kAllChoice;
+    if (!films_.genreOptions.contains(chosen_.genre)) choices.genre = kAllChoice;
     choices.duplicatesOnly = chosen_.duplicatesOnly && duplicatesCount_ > 0;
     return choices;
 }
@@ -111,14 +71,13 @@ void MoviesPageState::rebuildVisible() {
 
 void MoviesPageState::computeVisible() {
     const MoviesFilterChoices choices = choicesInForce();
+    const std::vector<MovieListEntry>& entries = films_.entries;
     visible_.clear();
-    for (size_t i = 0; i < entries_.size(); ++i) {
-        if (moviesFilter(entries_[i], choices, duplicates_)) visible_.push_back(static_cast<int>(i));
+    // The entries are in title order, and so are the films that pass.
+    for (size_t i = 0; i < entries.size(); ++i) {
+        if (moviesFilter(entries[i], choices, duplicates_)) visible_.push_back(static_cast<int>(i));
     }
-    std::stable_sort(visible_.begin(), visible_.end(), [this](int left, int right) {
-        return entries_[static_cast<size_t>(left)].titleKey < entries_[static_cast<size_t>(right)].titleKey;
-    });
-    visibleRank_.assign(entries_.size(), -1);
+    visibleRank_.assign(entries.size(), -1);
     for (size_t rank = 0; rank < visible_.size(); ++rank)
         visibleRank_[static_cast<size_t>(visible_[rank])] = static_cast<int>(rank);
     computeRows();
@@ -130,7 +89,7 @@ void MoviesPageState::rebuildRows() {
 }
 
 void MoviesPageState::computeRows() {
-    groups_ = groupByGenre_ ? groupMoviesByGenre(entries_, visible_) : std::vector<MovieGenreGroup>{};
+    groups_ = groupByGenre_ ? groupMoviesByGenre(films_.entries, visible_) : std::vector<MovieGenreGroup>{};
     listRows_.clear();
     if (!groupByGenre_) {
         listRows_.reserve(visible_.size());
@@ -147,7 +106,7 @@ void MoviesPageState::computeRows() {
 void MoviesPageState::pruneSelection() {
     if (selection_.isEmpty()) return;
     QSet<QString> present;
-    for (const MovieListEntry& entry : entries_) {
+    for (const MovieListEntry& entry : films_.entries) {
         if (selection_.contains(entry.movie.filePath)) present.insert(entry.movie.filePath);
     }
     if (present.size() == selection_.size()) return;
@@ -210,10 +169,10 @@ void MoviesPageState::toggleSelected(const QString& path) {
 void MoviesPageState::selectAllVisible() {
     if (visible_.empty()) return;
     const bool allSelected = std::all_of(visible_.begin(), visible_.end(), [this](int film) {
-        return selection_.contains(entries_[static_cast<size_t>(film)].movie.filePath);
+        return selection_.contains(films_.entries[static_cast<size_t>(film)].movie.filePath);
     });
     for (int film : visible_) {
-        const QString& path = entries_[static_cast<size_t>(film)].movie.filePath;
+        const QString& path = films_.entries[static_cast<size_t>(film)].movie.filePath;
         if (allSelected) {
             selection_.remove(path);
         } else {
@@ -232,7 +191,7 @@ void MoviesPageState::clearSelection() {
 std::vector<int> MoviesPageState::filmsForBulkAction() const {
     std::vector<int> films;
     for (int film : visible_) {
-        if (selection_.contains(entries_[static_cast<size_t>(film)].movie.filePath)) films.push_back(film);
+        if (selection_.contains(films_.entries[static_cast<size_t>(film)].movie.filePath)) films.push_back(film);
     }
     return films;
 }
@@ -247,7 +206,7 @@ void MoviesPageState::finishBulkAction(const std::vector<QString>& takenPaths, c
 MoviesSelectionState MoviesPageState::selectionState() const {
     if (selection_.isEmpty()) return MoviesSelectionState::none;
     if (!visible_.empty() && std::all_of(visible_.begin(), visible_.end(), [this](int film) {
-            return selection_.contains(entries_[static_cast<size_t>(film)].movie.filePath);
+            return selection_.contains(films_.entries[static_cast<size_t>(film)].movie.filePath);
         })) {
         return MoviesSelectionState::all;
     }
@@ -266,28 +225,28 @@ void MoviesPageState::closeMovie() {
 }
 
 const MovieListEntry* MoviesPageState::entryOf(qint64 id) const {
-    const auto found = std::find_if(entries_.begin(), entries_.end(),
+    const auto found = std::find_if(films_.entries.begin(), films_.entries.end(),
                                     [id](const MovieListEntry& entry) { return entry.movie.id == id; });
-    return found != entries_.end() ? &*found : nullptr;
+    return found != films_.entries.end() ? &*found : nullptr;
 }
 
 std::optional<int> MoviesPageState::openMovieEntry() const {
     if (!openId_) return std::nullopt;
     const MovieListEntry* entry = entryOf(*openId_);
     if (entry == nullptr) return std::nullopt;
-    return static_cast<int>(entry - entries_.data());
+    return static_cast<int>(entry - films_.entries.data());
 }
 
 std::vector<MoviesFilterControl> MoviesPageState::filterControls() const {
     std::vector<MoviesFilterControl> controls;
-    if (needsDecisionCount_ > 0 || matchedCount_ > 0) {
+    if (films_.needsDecisionCount > 0 || films_.matchedCount > 0) {
         MoviesFilterControl control{kMatchStatusLabel, kAllChoice, {kAllChoice}, kAllChoice};
-        if (needsDecisionCount_ > 0) control.options << needsDecisionOption(needsDecisionCount_);
-        if (matchedCount_ > 0) control.options << matchedOption(matchedCount_);
+        if (films_.needsDecisionCount > 0) control.options << needsDecisionOption(films_.needsDecisionCount);
+        if (films_.matchedCount > 0) control.options << matchedOption(films_.matchedCount);
         if (chosen_.needsDecisionOnly) {
-            control.value = needsDecisionOption(needsDecisionCount_);
+            control.value = needsDecisionOption(films_.needsDecisionCount);
         } else if (chosen_.matchedOnly) {
-            control.value = matchedOption(matchedCount_);
+            control.value = matchedOption(films_.matchedCount);
         }
         controls.push_back(control);
     }
@@ -302,10 +261,10 @@ std::vector<MoviesFilterControl> MoviesPageState::filterControls() const {
          chosen_.resolution,
          {kAllChoice, QStringLiteral("4K"), QStringLiteral("1080p"), QStringLiteral("720p"), QStringLiteral("480p")},
          kAllChoice});
-    controls.push_back({kCodecLabel, chosen_.codec, codecOptions_, kAllChoice});
-    controls.push_back({kHdrLabel, chosen_.hdr, hdrOptions_, kAllChoice});
-    if (genreOptions_.size() > 1) {
-        controls.push_back({kGenreLabel, choicesInForce().genre, genreOptions_, kAllChoice});
+    controls.push_back({kCodecLabel, chosen_.codec, films_.codecOptions, kAllChoice});
+    controls.push_back({kHdrLabel, chosen_.hdr, films_.hdrOptions, kAllChoice});
+    if (films_.genreOptions.size() > 1) {
+        controls.push_back({kGenreLabel, choicesInForce().genre, films_.genreOptions, kAllChoice});
     }
     controls.push_back({kGroupByLabel,
                         groupByGenre_ ? QStringLiteral("Genre") : QStringLiteral("None"),
@@ -316,7 +275,8 @@ std::vector<MoviesFilterControl> MoviesPageState::filterControls() const {
 
 QString MoviesPageState::statusText() const {
     return QStringLiteral("Showing %1 of %2 movies")
-        .arg(groupDigits(static_cast<qint64>(visible_.size())), groupDigits(static_cast<qint64>(entries_.size())));
+        .arg(groupDigits(static_cast<qint64>(visible_.size())),
+             groupDigits(static_cast<qint64>(films_.entries.size())));
 }
 
 std::vector<MovieGenreGroup> groupMoviesByGenre(const std::vector<MovieListEntry>& entries,

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/library/movies/movie_title_overrides.h"
+#include "app/library/movies/movie_entries.h"
 #include "app/library/movies/movies_filter.h"
 
 #include <QObject>
@@ -54,19 +54,19 @@ enum class MoviesSelectionState { none, some, all };
 // The state of the Movies page: the filter choices, grouping, view mode,
 // selection and open film, and everything the page shows that follows from
 // them and from the films. Lives on the UI thread; nothing here reads the
-// disk or the database. A new page starts from the initial values: nothing
-// of it is stored.
+// disk or the database, and the films come shaped (MoviesPageRebuild), so a
+// new list costs the UI thread only the filter test. A new page starts from
+// the initial values: nothing of it is stored.
 class MoviesPageState : public QObject {
     Q_OBJECT
 
 public:
     using QObject::QObject;
 
-    // The latest film list; none (still loading) counts as empty. A new list
-    // keeps in the selection only the paths of its films and closes the open
-    // film when it is gone.
-    void setMovies(std::shared_ptr<const std::vector<LibraryMovie>> movies);
-    void setTitleOverrides(MovieTitleOverrides overrides);
+    // The films of the latest list, shaped; until the first, none. New
+    // entries keep in the selection only the paths of their films and close
+    // the open film when it is gone.
+    void setEntries(MovieEntries films);
     void setDuplicates(DuplicatesIndex duplicates);
 
     // Choices.
@@ -93,19 +93,22 @@ public:
     void closeMovie();
 
     // What follows.
-    const std::vector<MovieListEntry>& entries() const { return entries_; }
+    // In title order.
+    const std::vector<MovieListEntry>& entries() const { return films_.entries; }
     const std::vector<int>& visible() const { return visible_; }
     bool isVisible(int entry) const { return visibleRank(entry) >= 0; }
     // The place of a film in the visible list; -1 when hidden.
     int visibleRank(int entry) const { return visibleRank_[static_cast<size_t>(entry)]; }
     const std::vector<MovieGenreGroup>& groups() const { return groups_; }
     const std::vector<MovieListRow>& listRows() const { return listRows_; }
-    const QStringList& codecOptions() const { return codecOptions_; }
-    const QStringList& hdrOptions() const { return hdrOptions_; }
-    const QStringList& genreOptions() const { return genreOptions_; }
+    const QStringList& codecOptions() const { return films_.codecOptions; }
+    const QStringList& hdrOptions() const { return films_.hdrOptions; }
+    const QStringList& genreOptions() const { return films_.genreOptions; }
     int duplicatesCount() const { return duplicatesCount_; }
-    int needsDecisionCount() const { return needsDecisionCount_; }
-    int matchedCount() const { return matchedCount_; }
+    int needsDecisionCount() const { return films_.needsDecisionCount; }
+    int matchedCount() const { return films_.matchedCount; }
+    // The entries that show a poster address.
+    QList<int> entriesWithPoster(const QString& url) const { return films_.entriesByPoster.value(url); }
     // The choices the filter test applies now.
     MoviesFilterChoices choicesInForce() const;
     // The filter controls shown, in order.
@@ -128,8 +131,8 @@ public:
 
 Q_SIGNALS:
     // The entries are about to be replaced (a new film list or new title
-    // overrides), and were replaced; the visible films are up to date with
-    // them when entriesChanged comes.
+    // overrides were shaped), and were replaced; the visible films are up to
+    // date with them when entriesChanged comes.
     void entriesAboutToChange();
     void entriesChanged();
     // The visible films, their order, groups or list rows changed.
@@ -141,15 +144,14 @@ Q_SIGNALS:
     void filtersChanged();
 
 private:
-    void rebuildEntries();
+    void countDuplicates();
     void rebuildVisible();
     void rebuildRows();
     void computeVisible();
     void computeRows();
     void pruneSelection();
 
-    std::shared_ptr<const std::vector<LibraryMovie>> movies_;
-    MovieTitleOverrides overrides_;
+    MovieEntries films_;
     DuplicatesIndex duplicates_;
 
     // The user's choices as made (the search text as typed); what is in
@@ -161,17 +163,11 @@ private:
     QSet<QString> selection_;
     std::optional<qint64> openId_;
 
-    std::vector<MovieListEntry> entries_;
     std::vector<int> visible_;
     std::vector<int> visibleRank_;
     std::vector<MovieGenreGroup> groups_;
     std::vector<MovieListRow> listRows_;
-    QStringList codecOptions_{kAllChoice};
-    QStringList hdrOptions_;
-    QStringList genreOptions_{kAllChoice};
     int duplicatesCount_ = 0;
-    int needsDecisionCount_ = 0;
-    int matchedCount_ = 0;
 };
 
 // The genre groups of the visible films: a film's group is its first genre,

@@ -12,15 +12,7 @@ const QString kUnknownGroup = QStringLiteral("Unknown");
 MoviesListModel::MoviesListModel(MoviesPageState& state, MoviePosterLoader posters, QObject* parent)
     : QAbstractListModel(parent), state_(state), loader_(std::move(posters)) {
     connect(&state_, &MoviesPageState::entriesAboutToChange, this, [this] { beginResetModel(); });
-    connect(&state_, &MoviesPageState::entriesChanged, this, [this] {
-        rowsByPoster_.clear();
-        const auto& entries = state_.entries();
-        for (size_t row = 0; row < entries.size(); ++row) {
-            const std::optional<QString>& url = entries[row].movie.posterUrl;
-            if (url && !url->isEmpty()) rowsByPoster_[*url].append(static_cast<int>(row));
-        }
-        endResetModel();
-    });
+    connect(&state_, &MoviesPageState::entriesChanged, this, [this] { endResetModel(); });
     connect(&state_, &MoviesPageState::selectionChanged, this, [this] { allRowsChanged(movie_roles::Selected); });
 }
 
@@ -83,7 +75,7 @@ void MoviesListModel::posterLoaded(const QString& url, const QImage& image) {
         return;
     }
     posters_.insert(url, new QImage(image), std::max<qint64>(1, image.sizeInBytes()));
-    for (int row : rowsByPoster_.value(url)) {
+    for (int row : state_.entriesWithPoster(url)) {
         const QModelIndex changed = index(row);
         Q_EMIT dataChanged(changed, changed, {movie_roles::Poster});
     }

@@ -51,7 +51,6 @@ private:
     MoviePosterLoader loader_;
     QSet<QString> audioFlagged_;
     QSet<QString> shrinkCandidates_;
-    QHash<QString, QList<int>> rowsByPoster_;
     // Drawing asks for posters; the model keeps what arrives.
     mutable QCache<QString, QImage> posters_{kPosterCacheBytes};
     mutable QSet<QString> loading_;

@@ -74,7 +74,10 @@ QWidget* defaultDetails(QWidget* parent, const QString& title, std::function<voi
 }  // namespace
 
 MoviesPage::MoviesPage(MoviesPageServices services, MoviesPageParts parts, QWidget* parent)
-    : QWidget(parent), services_(std::move(services)), parts_(std::move(parts)) {
+    : QWidget(parent),
+      services_(std::move(services)),
+      parts_(std::move(parts)),
+      rebuild_(state_, services_.runInBackground) {
     posterLookups_ = services_.posters;
     if (!posterLookups_) {
         posterLookups_ = std::make_shared<PosterArtLookups>(std::make_shared<PosterArtService>(
@@ -158,16 +161,16 @@ MoviesPage::MoviesPage(MoviesPageServices services, MoviesPageParts parts, QWidg
     context.database = services_.database;
     context.gate = services_.gate;
     context.scanRunning = [&scanner = services_.scanner] { return scanner.isScanRunning(); };
-    libraryMoviesStream(this, context, [this](const DbResult<std::vector<LibraryMovie>>& movies) {
+    libraryMoviesStream(this, context, [this](DbResult<std::vector<LibraryMovie>> movies) {
         if (movies) {
-            state_.setMovies(std::make_shared<const std::vector<LibraryMovie>>(*movies));
+            rebuild_.setMovies(std::move(*movies));
         } else {
             qWarning() << "MoviesPage: the film list could not be read:" << movies.error().message;
         }
     });
     watchQuery<MovieTitleOverrides>(this, services_.database, {QStringLiteral("title_overrides")},
                                     &loadMovieTitleOverrides, [this](const DbResult<MovieTitleOverrides>& overrides) {
-                                        if (overrides) state_.setTitleOverrides(*overrides);
+                                        if (overrides) rebuild_.setTitleOverrides(*overrides);
                                     });
 
     refreshScan();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/library/duplicate_paths.h"
+#include "app/library/movies/movies_page_rebuild.h"
 #include "app/library/movies/movies_page_state.h"
 #include "app/library/off_ui_thread_calls.h"
 #include "app/library/ui/movies/movies_list_model.h"
@@ -111,6 +112,8 @@ private:
     MoviesPageServices services_;
     MoviesPageParts parts_;
     MoviesPageState state_;
+    // Shapes each film list on the background threads for the state.
+    MoviesPageRebuild rebuild_;
     std::shared_ptr<PosterArtLookups> posterLookups_;
     // Posters are decoded here, never on the UI thread.
     std::unique_ptr<QThreadPool> decodeThreads_;

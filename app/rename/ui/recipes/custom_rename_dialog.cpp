@@ -2,7 +2,7 @@
 
 #include "app/core/clock.h"
 #include "app/core/future_delivery.h"
-#include "app/rename/recipes/recipe_files.h"
+#include "app/rename/recipes/recipe_file_access.h"
 #include "app/rename/ui/recipes/recipe_name_strip.h"
 #include "app/rename/ui/recipes/recipe_piece_chips.h"
 #include "app/rename/ui/recipes/recipe_piece_editor.h"
@@ -20,9 +20,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListView>
-#include <QThreadPool>
 #include <QVBoxLayout>
-#include <QtConcurrent/QtConcurrentRun>
 
 namespace vlx {
 
@@ -49,6 +47,18 @@ QIcon tileIcon(const RecipePiece& piece) {
     return appIcon(QStringLiteral("info"));
 }
 
+QString fileTaskText(RecipeFileTask task) {
+    switch (task) {
+        case RecipeFileTask::opening:
+            return QStringLiteral("Opening the recipe…");
+        case RecipeFileTask::saving:
+            return QStringLiteral("Saving the recipe…");
+        case RecipeFileTask::none:
+            break;
+    }
+    return {};
+}
+
 QLabel* heading(const QString& text, QWidget* parent) {
     return toneLabel(text, 14, TextTone::Primary, 600, parent, false);
 }
@@ -68,7 +78,8 @@ CustomRenameDialog::CustomRenameDialog(Setup setup, QWidget* parent)
     : QDialog(parent),
       setup_(std::move(setup)),
       choosers_(setup_.choosers.value_or(standardRecipeFileChoosers())),
-      controller_(new CustomRenameController(*setup_.settings, *setup_.clock, this)) {
+      controller_(new CustomRenameController(*setup_.settings, *setup_.clock, this)),
+      files_(new RecipeFileAccess(setup_.runInBackground, this)) {
     setObjectName(QStringLiteral("custom-rename-dialog"));
     setWindowTitle(QStringLiteral("Custom rename"));
     setMaximumSize(920, 760);
@@ -145,6 +156,7 @@ CustomRenameDialog::CustomRenameDialog(Setup setup, QWidget* parent)
     outer->addLayout(foot);
 
     connect(controller_, &CustomRenameController::stateChanged, this, &CustomRenameDialog::redraw);
+    connect(files_, &RecipeFileAccess::taskChanged, this, &CustomRenameDialog::showFileTask);
     redraw();
     controller_->open(setup_.files, setup_.pool);
 }
@@ -173,9 +185,16 @@ QWidget* CustomRenameDialog::buildNameHeader() {
     row->setContentsMargins(0, 6, 0, 0);
     row->addWidget(heading(QStringLiteral("Name"), header));
     row->addStretch(1);
-    QPushButton* open = secondaryButton(QStringLiteral("Open recipe…"), header);
-    open->setObjectName(QStringLiteral("recipe-open"));
-    connect(open, &QPushButton::clicked, this, &CustomRenameDialog::openRecipe);
+    fileRing_ = new ProgressRing(14, 2, header);
+    fileRing_->setVisible(false);
+    fileStatus_ = toneLabel({}, 12, TextTone::Secondary, 400, header, false);
+    fileStatus_->setObjectName(QStringLiteral("recipe-file-status"));
+    fileStatus_->setVisible(false);
+    row->addWidget(fileRing_);
+    row->addWidget(fileStatus_);
+    open_ = secondaryButton(QStringLiteral("Open recipe…"), header);
+    open_->setObjectName(QStringLiteral("recipe-open"));
+    connect(open_, &QPushButton::clicked, this, &CustomRenameDialog::openRecipe);
     save_ = secondaryButton(QStringLiteral("Save recipe…"), header);
     save_->setObjectName(QStringLiteral("recipe-save"));
     connect(save_, &QPushButton::clicked, this, &CustomRenameDialog::saveRecipe);
@@ -185,7 +204,7 @@ QWidget* CustomRenameDialog::buildNameHeader() {
         edit(std::nullopt);
         controller_->clearPieces();
     });
-    row->addWidget(open);
+    row->addWidget(open_);
     row->addWidget(save_);
     row->addWidget(clear_);
     return header;
@@ -194,7 +213,7 @@ QWidget* CustomRenameDialog::buildNameHeader() {
 void CustomRenameDialog::redraw() {
     const CustomRenameState& state = controller_->state();
     const bool hasPieces = !state.recipe.pieces.isEmpty();
-    save_->setEnabled(hasPieces);
+    showFileTask();
     clear_->setEnabled(hasPieces);
     if (editing_ && *editing_ >= state.recipe.pieces.size()) editing_.reset();
     strip_->showPieces(state.recipe.pieces, editing_);
@@ -240,27 +259,22 @@ void CustomRenameDialog::edit(std::optional<int> index) {
 void CustomRenameDialog::openRecipe() {
     const QString path = choosers_.openPath(this);
     if (path.isEmpty()) return;
-    QThreadPool* pool = setup_.pool != nullptr ? setup_.pool : QThreadPool::globalInstance();
-    whenFinished(QtConcurrent::run(pool, [path] { return readRecipeFile(path); }), this,
-                 [this](const tl::expected<RenameRecipe, QString>& read) {
-                     if (!read) {
-                         TextNoticeOptions options;
-                         options.next = read.error();
-                         showTextNotice(this, QStringLiteral("The recipe could not be opened"), options);
-                         return;
-                     }
-                     editing_.reset();
-                     controller_->loadRecipe(*read);
-                 });
+    files_->open(path, [this](const tl::expected<RenameRecipe, QString>& read) {
+        if (!read) {
+            TextNoticeOptions options;
+            options.next = read.error();
+            showTextNotice(this, QStringLiteral("The recipe could not be opened"), options);
+            return;
+        }
+        editing_.reset();
+        controller_->loadRecipe(*read);
+    });
 }
 
 void CustomRenameDialog::saveRecipe() {
     const QString path = choosers_.savePath(this);
     if (path.isEmpty()) return;
-    QThreadPool* pool = setup_.pool != nullptr ? setup_.pool : QThreadPool::globalInstance();
-    const RenameRecipe recipe = controller_->state().recipe;
-    const QDateTime now = setup_.clock->now();
-    whenFinished(QtConcurrent::run(pool, [path, recipe, now] { return writeRecipeFile(path, recipe, now); }), this,
+    files_->save(path, controller_->state().recipe, setup_.clock->now(),
                  [this](const tl::expected<void, QString>& written) {
                      if (written) return;
                      TextNoticeOptions options;
@@ -268,6 +282,16 @@ void CustomRenameDialog::saveRecipe() {
                      options.next = QStringLiteral("Pick a folder you can write to and try again.");
                      showTextNotice(this, QStringLiteral("The recipe was not saved"), options);
                  });
+}
+
+void CustomRenameDialog::showFileTask() {
+    const RecipeFileTask task = files_->task();
+    const bool idle = task == RecipeFileTask::none;
+    open_->setEnabled(idle);
+    save_->setEnabled(idle && !controller_->state().recipe.pieces.isEmpty());
+    fileRing_->setVisible(!idle);
+    fileStatus_->setVisible(!idle);
+    fileStatus_->setText(fileTaskText(task));
 }
 
 void CustomRenameDialog::keyPressEvent(QKeyEvent* event) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/library/off_ui_thread_calls.h"
 #include "app/rename/recipes/custom_rename_controller.h"
 
 #include <QDialog>
@@ -19,6 +20,7 @@ namespace vlx {
 class Clock;
 class PrimaryButton;
 class ProgressRing;
+class RecipeFileAccess;
 class RecipeNameStrip;
 class RecipePieceEditor;
 class RecipePreviewModel;
@@ -37,16 +39,20 @@ RecipeFileChoosers standardRecipeFileChoosers();
 // placed piece's editor and a preview of every chosen file's new name.
 // Rename hands the map from item id to new name to `apply` and closes; this
 // dialog renames nothing itself. Without `apply` the Rename button is hidden.
+// Recipe files are opened and saved through RecipeFileAccess: while one is,
+// a line says so and the Open and Save buttons wait; the rest stays usable.
 class CustomRenameDialog : public QDialog {
     Q_OBJECT
 public:
     struct Setup {
         SettingsStore* settings = nullptr;
         const Clock* clock = nullptr;
-        QThreadPool* pool = nullptr;  // reads facts and recipe files; the global pool when null
+        QThreadPool* pool = nullptr;  // reads the chosen files' facts; the global pool when null
         QList<RecipeChosenFile> files;
         std::function<void(const QMap<qint64, QString>& newNames)> apply;
         std::optional<RecipeFileChoosers> choosers;  // the standard file dialogs when not given
+        // Reads and writes the recipe files the user picks (the application's background threads).
+        OffUiThreadCalls::Runner runInBackground;
     };
 
     CustomRenameDialog(Setup setup, QWidget* parent = nullptr);
@@ -68,6 +74,8 @@ private:
     void edit(std::optional<int> index);
     void openRecipe();
     void saveRecipe();
+    // The open and save buttons and the line that says a recipe file is being read or written.
+    void showFileTask();
     // Gives the new names to `apply` (the file-operations layer) and closes.
     void handOverNewNames();
 
@@ -79,7 +87,11 @@ private:
     RecipePieceEditor* editor_ = nullptr;
     std::optional<int> editorIndex_;  // the piece `editor_` edits
     std::optional<int> editing_;      // the piece the user chose to edit
+    RecipeFileAccess* files_;
+    QPushButton* open_ = nullptr;
     QPushButton* save_ = nullptr;
+    ProgressRing* fileRing_ = nullptr;
+    QLabel* fileStatus_ = nullptr;
     QPushButton* clear_ = nullptr;
     QLabel* summary_ = nullptr;
     ProgressRing* readingRing_ = nullptr;
