@@ -136,9 +136,9 @@ DbResult<void> closeLibraryDatabase(const std::shared_ptr<LibraryDatabase>& data
                                     std::chrono::milliseconds limit = kDatabaseCloseLimit);
 
 // Runs `callback(LibraryDatabase&)` on a one-off thread with its own client of
-// the running worker, closed afterwards also when the callback fails, so only
-// the result reaches the caller. Before the worker exists, it runs at once on
-// the calling thread with `database`.
+// `database`'s worker, closed afterwards also when the callback fails, so only
+// the result reaches the caller. Before that worker exists, or once `database`
+// is closed, it runs at once on the calling thread with `database`.
 template <class F>
 auto runOnDatabaseWorker(F callback, const std::shared_ptr<LibraryDatabase>& database)
     -> QFuture<std::invoke_result_t<F&, LibraryDatabase&>>;
@@ -223,7 +223,11 @@ template <class F>
 auto runOnDatabaseWorker(F callback, const std::shared_ptr<LibraryDatabase>& database)
     -> QFuture<std::invoke_result_t<F&, LibraryDatabase&>> {
     using Result = std::invoke_result_t<F&, LibraryDatabase&>;
-    const std::shared_ptr<DatabaseWorker> handle = databaseWorkerHandle();
+    // The library's own worker, not the process-wide handle: that names the
+    // worker started last, which may be another library's, or one whose
+    // clients all let go without closing it, and its rows are not this one's.
+    const std::shared_ptr<DatabaseClient>& client = database->client();
+    const std::shared_ptr<DatabaseWorker> handle = client->isClosed() ? nullptr : client->worker();
     if (!handle) return QtFuture::makeReadyFuture(callback(*database));
     auto promise = std::make_shared<QPromise<Result>>();
     QFuture<Result> future = promise->future();

@@ -142,6 +142,31 @@ TEST_F(DatabaseWorkerTest, OneOffWorkRunsInlineBeforeTheWorkerAndBesideItAfterwa
     EXPECT_EQ(*database->run(countItems), 1);
 }
 
+// Two libraries in one process, as tests and a reopened library have them:
+// the process-wide handle names whichever worker started last.
+TEST_F(DatabaseWorkerTest, OneOffWorkReadsItsOwnLibraryWhicheverWorkerStartedLast) {
+    auto first = openCurrent();
+    MediaItem added = item(QStringLiteral("/in/a.mkv"));
+    ASSERT_TRUE(saveMediaItem(*first, added).has_value());
+    QTemporaryDir otherDir;
+    DatabaseOpenConfig config;
+    config.folders.appDataFolder = otherDir.path();
+    config.keyStore = store;
+    config.keyReading = test::instantKeyReading();
+    auto second = std::make_shared<LibraryDatabase>(openDatabaseConnection(std::move(config)));
+    const auto countOf = [](const std::shared_ptr<LibraryDatabase>& database) {
+        auto counted = runOnDatabaseWorker([](LibraryDatabase& own) { return own.run(countItems); }, database);
+        counted.waitForFinished();
+        return counted.result().value_or(-1);
+    };
+
+    EXPECT_EQ(countOf(second), 0);  // its worker has not started; the first's runs
+    ASSERT_TRUE(second->run(countItems).has_value());
+    EXPECT_EQ(countOf(first), 1);  // the second's worker is now the process-wide one
+    EXPECT_EQ(countOf(second), 0);
+    ASSERT_TRUE(closeLibraryDatabase(second).has_value());
+}
+
 TEST_F(DatabaseWorkerTest, AFailingCallbackStillClosesItsOwnClient) {
     auto database = openCurrent();
     ASSERT_TRUE(database->run(countItems));
