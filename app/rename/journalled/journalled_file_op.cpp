@@ -1,0 +1,136 @@
+#include "app/rename/journalled/journalled_file_op.h"
+
+#include "app/db/library_database.h"
+#include "app/platform/file_ops/case_safe_rename.h"
+#include "app/rename/batch/rename_records.h"
+
+#include <QDebug>
+
+namespace vlx {
+
+namespace {
+
+bool onlyLetterCaseDiffers(const QString& from, const QString& to) {
+    return from != to && from.compare(to, Qt::CaseInsensitive) == 0;
+}
+
+}  // namespace
+
+JournalledFileOp::JournalledFileOp(LibraryDatabase& database, FileChangeOrigin origin)
+    : database_(database), origin_(std::move(origin)) {}
+
+JournalledFileOp::~JournalledFileOp() {
+    if (open_.isEmpty()) return;
+    QList<qint64> ids;
+    for (const TakenFileStep& step : std::as_const(open_)) ids << step.journalId;
+    closeAborted(ids);
+}
+
+std::optional<qint64> JournalledFileOp::intend(QLatin1StringView op, const QString& from, const QString& to,
+                                               const std::optional<QString>& details) {
+    const FileOpIntent intent{QString(op), from, to, origin_.recordSource, origin_.batchId, origin_.itemId, details};
+    const DbResult<qint64> id = journalFileOpIntent(database_, intent);
+    if (!id) {
+        qWarning().noquote() << "File change: could not write down the step of" << from << ':' << id.error().message;
+        return std::nullopt;
+    }
+    return *id;
+}
+
+void JournalledFileOp::closeAborted(const QList<qint64>& ids) {
+    if (ids.isEmpty()) return;
+    if (auto aborted = markFileOpsAborted(database_, ids); !aborted) {
+        // Still open, the steps are settled from the disk at the next start.
+        qWarning().noquote() << "File change: could not close steps not taken:" << aborted.error().message;
+    }
+}
+
+bool JournalledFileOp::take(QLatin1StringView op, const QString& from, const QString& to,
+                            const std::optional<QString>& details, const std::function<bool()>& diskStep) {
+    const std::optional<qint64> id = intend(op, from, to, details);
+    if (!id) return false;
+    if (!diskStep()) {
+        closeAborted({*id});
+        return false;
+    }
+    taken_.push_back(TakenFileStep{*id, QString(op), from, to, details});
+    return true;
+}
+
+RenameResult JournalledFileOp::rename(QLatin1StringView op, const QString& from, const QString& to,
+                                      const std::optional<QString>& details) {
+    RenameResult result{RenameOutcome::Failed, 0, moveNotRecordedMessage()};
+    take(op, from, to, details, [&] {
+        result = onlyLetterCaseDiffers(from, to) ? renameCaseSafe(from, to) : renameNoReplace(from, to);
+        return result.outcome == RenameOutcome::Done;
+    });
+    return result;
+}
+
+tl::expected<FileMoveResult, FileMoveError> JournalledFileOp::move(const QString& source, const QString& target,
+                                                                   const MoveStepFacts& facts, bool moveSidecars,
+                                                                   bool moveCompanions, FileMoveControls controls) {
+    // The mover calls the hook after its last check of each file's target and
+    // right before that file's disk step.
+    FileMoveStepHook callerHook = std::move(controls.beforeMove);
+    controls.beforeMove = [&](const QString& from, const QString& to) {
+        if (callerHook && !callerHook(from, to)) return false;
+        const bool video = from == source;
+        const QLatin1StringView op = video ? facts.videoOp : kFileOpSidecar;
+        const std::optional<QString>& details = video ? facts.videoDetails : facts.followerDetails;
+        const std::optional<qint64> id = intend(op, from, to, details);
+        if (!id) return false;
+        open_.insert(from, TakenFileStep{*id, QString(op), from, to, details});
+        return true;
+    };
+    auto moved = FileMover().moveFileInto(source, target, moveSidecars, moveCompanions, controls);
+    if (moved) {
+        if (open_.contains(moved->source)) taken_.push_back(open_.take(moved->source));
+        for (const SidecarMove& follower : moved->companions) {
+            if (open_.contains(follower.from)) taken_.push_back(open_.take(follower.from));
+        }
+    }
+    // What did not move never happened.
+    QList<qint64> untaken;
+    for (const TakenFileStep& step : std::as_const(open_)) untaken << step.journalId;
+    open_.clear();
+    closeAborted(untaken);
+    return moved;
+}
+
+std::vector<TrackRecordEntry> JournalledFileOp::pendingEntries(const FileChangeRecord& record) const {
+    std::vector<TrackRecordEntry> entries;
+    for (std::size_t i = recorded_; i < taken_.size(); ++i) {
+        const TakenFileStep& step = taken_[i];
+        TrackRecordEntry entry = renameTrackRecordEntry(step.from, step.to, origin_.recordSource, record.changedAt,
+                                                        origin_.batchId, step.details);
+        if (record.changeType) entry.changeType = *record.changeType;
+        entries.push_back(std::move(entry));
+    }
+    return entries;
+}
+
+DbResult<void> JournalledFileOp::recordIn(DbSession& session, const FileChangeRecord& record) {
+    std::vector<TrackRecordEntry> entries = pendingEntries(record);
+    QList<qint64> steps;
+    for (std::size_t i = recorded_; i < taken_.size(); ++i) {
+        const TakenFileStep& step = taken_[i];
+        if (auto followed = followRenameInLibraryIn(session, step.from, step.to); !followed) return followed;
+        steps << step.journalId;
+    }
+    if (record.also) {
+        if (auto written = record.also(session, entries); !written) return written;
+    }
+    if (auto saved = writeTrackRecordBatchIn(session, entries); !saved) return saved;
+    return markFileOpsDone(session, steps);
+}
+
+DbResult<void> JournalledFileOp::record(const FileChangeRecord& record) {
+    if (recorded_ == taken_.size() && !record.also) return {};
+    auto written = database_.run(
+        [&](DbSession& session) { return session.transaction([&] { return recordIn(session, record); }); });
+    if (written) recorded_ = taken_.size();
+    return written;
+}
+
+}  // namespace vlx

@@ -1,0 +1,120 @@
+#pragma once
+
+#include "app/db/db_error.h"
+#include "app/db/file_op_journal.h"
+#include "app/db/tables/track_record_audit_log.h"
+#include "app/platform/file_ops/rename_no_replace.h"
+#include "app/rename/mover/file_mover.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <optional>
+#include <span>
+#include <vector>
+
+namespace vlx {
+
+class DbSession;
+class LibraryDatabase;
+
+// Where the records of one change to people's files say it came from. Start-up
+// recovery writes a cut-off step's entry with the same facts.
+struct FileChangeOrigin {
+    QString recordSource;  // the Track Record "source"
+    std::optional<QString> batchId;
+    std::optional<qint64> itemId;
+};
+
+// One disk step the change took: the file once at `from` is at `to` now.
+struct TakenFileStep {
+    qint64 journalId = 0;
+    QString op;  // the journal's kind of step
+    QString from;
+    QString to;
+    std::optional<QString> details;  // JSON text of the step's Track Record details
+};
+
+// The journal kind and Track Record details of each step of a move: the file
+// itself and each file that follows it.
+struct MoveStepFacts {
+    QLatin1StringView videoOp = kFileOpMove;
+    std::optional<QString> videoDetails;
+    std::optional<QString> followerDetails;
+};
+
+// How the taken steps are recorded. By default each step gets its Track
+// Record entry (changeType "rename" or "move" by the folders); `also` writes
+// the caller's own records in the same transaction, after the library rows
+// followed and before the entries are saved, and may change or drop entries.
+struct FileChangeRecord {
+    QDateTime changedAt;
+    std::optional<QString> changeType;  // every entry's type, whatever the folders say
+    std::function<DbResult<void>(DbSession&, std::vector<TrackRecordEntry>&)> also;
+};
+
+// One change to people's files, made safe: each disk step is written down in
+// the journal, with the source's identity, just before it is taken and after
+// every check that can refuse it; a refused or failed step is closed at once;
+// the taken steps are recorded (library rows, Track Record entries, the
+// caller's own records) and closed in one transaction. A kill at any moment
+// leaves each file at its old or its new name with an open step that the
+// next start settles from the disk. The only way a service changes a user's
+// file. Blocking; belongs to one thread.
+class JournalledFileOp {
+public:
+    JournalledFileOp(LibraryDatabase& database, FileChangeOrigin origin);
+    // Steps journalled but neither taken nor closed yet are closed as aborted.
+    ~JournalledFileOp();
+    JournalledFileOp(const JournalledFileOp&) = delete;
+    JournalledFileOp& operator=(const JournalledFileOp&) = delete;
+
+    // Takes one disk step: journals `from` → `to`, then runs `diskStep`, which
+    // changes the disk through the file layer and says whether it happened.
+    // A step that did not happen is closed as aborted. False also when the
+    // journal could not be written; then `diskStep` is not run.
+    bool take(QLatin1StringView op, const QString& from, const QString& to, const std::optional<QString>& details,
+              const std::function<bool()>& diskStep);
+
+    // Gives `from` the name `to` in place, never replacing anything: through
+    // the case-safe rename when only letter case differs. The rename's outcome;
+    // Failed with a message when the journal could not be written.
+    RenameResult rename(QLatin1StringView op, const QString& from, const QString& to,
+                        const std::optional<QString>& details = std::nullopt);
+
+    // Moves `source` to `target` through the mover, the files that follow it
+    // along, each step journalled just before the mover takes it.
+    tl::expected<FileMoveResult, FileMoveError> move(const QString& source, const QString& target,
+                                                     const MoveStepFacts& facts, bool moveSidecars = true,
+                                                     bool moveCompanions = false, FileMoveControls controls = {});
+
+    // The steps taken so far, in the order taken.
+    std::span<const TakenFileStep> taken() const { return taken_; }
+
+    // Records every step taken and not recorded yet, in one transaction: the
+    // library rows follow each step in order, `record.also` writes the
+    // caller's records, the Track Record entries are saved and the steps close
+    // as done. On failure nothing of it is written and the steps stay open for
+    // the next start to record.
+    DbResult<void> record(const FileChangeRecord& record);
+
+    // The Track Record entries of the steps taken and not recorded yet.
+    std::vector<TrackRecordEntry> pendingEntries(const FileChangeRecord& record) const;
+
+private:
+    std::optional<qint64> intend(QLatin1StringView op, const QString& from, const QString& to,
+                                 const std::optional<QString>& details);
+    void closeAborted(const QList<qint64>& ids);
+    DbResult<void> recordIn(DbSession& session, const FileChangeRecord& record);
+
+    LibraryDatabase& database_;
+    FileChangeOrigin origin_;
+    QHash<QString, TakenFileStep> open_;  // journalled, disk step not settled yet, by source path
+    std::vector<TakenFileStep> taken_;
+    std::size_t recorded_ = 0;  // taken_[0, recorded_) are recorded
+};
+
+}  // namespace vlx
