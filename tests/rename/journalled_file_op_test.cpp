@@ -132,8 +132,7 @@ TEST_F(JournalledFileOpTest, AMoveJournalsEachFileThatFollowsAndRecordsThemUnder
     ASSERT_TRUE(change.record({QDateTime::currentDateTimeUtc(), QStringLiteral("move"), {}}));
 
     EXPECT_EQ(testFileContent(files.filePath(QStringLiteral("Season 01/Show.S01E01.en.srt"))), "subtitle");
-    EXPECT_EQ(journal(), (Steps{{"Show.S01E01.mkv", "done"},
-                                                                   {"Show.S01E01.en.srt", "done"}}));
+    EXPECT_EQ(journal(), (Steps{{"Show.S01E01.mkv", "done"}, {"Show.S01E01.en.srt", "done"}}));
     const auto entries = trackRecord();
     ASSERT_EQ(entries.size(), 2U);
     EXPECT_EQ(entries[0].changeType, QStringLiteral("move"));

@@ -3,7 +3,6 @@
 #include "app/core/json.h"
 #include "app/core/path_helpers.h"
 #include "app/db/db_session.h"
-#include "app/db/file_op_journal.h"
 #include "app/db/library_database.h"
 #include "app/db/tables/track_record_audit_log.h"
 #include "app/library/fix_match/fix_record.h"
@@ -13,7 +12,7 @@
 #include "app/platform/file_ops/empty_folder_removal.h"
 #include "app/platform/file_ops/file_identity.h"
 #include "app/rename/batch/rename_records.h"
-#include "app/rename/mover/file_mover.h"
+#include "app/rename/journalled/journalled_file_op.h"
 #include "app/rename/path_parts.h"
 
 #include <QDebug>
@@ -115,11 +114,6 @@ std::optional<QString> refusalBeforeMove(const QString& source, const QString& t
     return std::nullopt;
 }
 
-struct JournalledMove {
-    QHash<QString, qint64> openSteps;  // journal id by source path
-    QString recordDetails;             // the video's entry details
-};
-
 }  // namespace
 
 QString targetShowFolderOf(const QString& representativeFilePath) {
@@ -180,27 +174,12 @@ MoveToShowOutcome moveEpisodeToShow(LibraryDatabase& database, qint64 episodeId,
         return outcome;
     }
 
-    JournalledMove journal;
-    journal.recordDetails = moveDetails(episodeId, *before, wrote, created);
+    const QString recordDetails = moveDetails(episodeId, *before, wrote, created);
     const QString sidecarDetails = QString::fromStdString(Json{{"sidecarOf", targetPath.toStdString()}}.dump());
-    FileMoveControls controls;
-    controls.beforeMove = [&](const QString& from, const QString& to) {
-        const bool video = from == source;
-        const FileOpIntent intent{video ? QString(kFileOpMove) : QString(kFileOpSidecar),
-                                  from,
-                                  to,
-                                  QString::fromLatin1(kMoveToShowSource),
-                                  std::nullopt,
-                                  std::nullopt,
-                                  video ? journal.recordDetails : sidecarDetails};
-        const auto id = journalFileOpIntent(database, intent);
-        if (!id) return false;
-        journal.openSteps.insert(from, *id);
-        return true;
-    };
-    const auto moved = FileMover().moveFileInto(source, targetPath, true, false, controls);
+    JournalledFileOp change(database,
+                            FileChangeOrigin{QString::fromLatin1(kMoveToShowSource), std::nullopt, std::nullopt});
+    const auto moved = change.move(source, targetPath, MoveStepFacts{kFileOpMove, recordDetails, sidecarDetails});
     if (!moved) {
-        if (!journal.openSteps.isEmpty()) (void)markFileOpsAborted(database, journal.openSteps.values());
         removeFoldersLeftEmpty(created);
         outcome.message = moved.error().message;
         return outcome;
@@ -208,49 +187,26 @@ MoveToShowOutcome moveEpisodeToShow(LibraryDatabase& database, qint64 episodeId,
     outcome.moved = true;
     outcome.newPath = targetPath;
 
-    const QDateTime now = clock.now();
-    QList<qint64> doneSteps{journal.openSteps.take(source)};
-    std::vector<TrackRecordEntry> entries{renameTrackRecordEntry(
-        source, targetPath, QString::fromLatin1(kMoveToShowSource), now, std::nullopt, std::nullopt)};
-    for (const SidecarMove& sidecar : moved->companions) {
-        if (journal.openSteps.contains(sidecar.from)) doneSteps << journal.openSteps.take(sidecar.from);
-        entries.push_back(renameTrackRecordEntry(sidecar.from, sidecar.to, QString::fromLatin1(kMoveToShowSource), now,
-                                                 std::nullopt, sidecarDetails));
-    }
-    for (TrackRecordEntry& entry : entries) entry.changeType = QStringLiteral("move");
-    if (!journal.openSteps.isEmpty()) (void)markFileOpsAborted(database, journal.openSteps.values());
-
     // The entry lands right after the disk step, with the row's identity as
     // it is now, in the same transaction as the row's new path and show.
-    auto applied = database.run([&](DbSession& session) {
-        return session.transaction([&]() -> DbResult<void> {
-            auto current = identityBefore(session, episodeId, wrote);
-            if (!current) return tl::make_unexpected(current.error());
-            entries.front().details = moveDetails(episodeId, *current, wrote, created);
-            if (auto followed = followRenameInLibraryIn(session, source, targetPath); !followed) return followed;
-            for (const SidecarMove& sidecar : moved->companions) {
-                if (auto followed = followRenameInLibraryIn(session, sidecar.from, sidecar.to); !followed)
-                    return followed;
-            }
-            ColumnChanges identity;
-            identity.add(kEpisodes, episodeId, *current, wrote);
-            if (auto written = writeColumnChanges(session, identity); !written)
-                return tl::make_unexpected(written.error());
-            if (auto saved = writeTrackRecordBatchIn(session, entries); !saved) return saved;
-            return markFileOpsDone(session, doneSteps);
-        });
-    });
-    if (applied) {
+    const QDateTime now = clock.now();
+    const FileChangeRecord applying{now, QStringLiteral("move"),
+                                    [&](DbSession& session, std::vector<TrackRecordEntry>& entries) -> DbResult<void> {
+                                        auto current = identityBefore(session, episodeId, wrote);
+                                        if (!current) return tl::make_unexpected(current.error());
+                                        entries.front().details = moveDetails(episodeId, *current, wrote, created);
+                                        ColumnChanges identity;
+                                        identity.add(kEpisodes, episodeId, *current, wrote);
+                                        if (auto written = writeColumnChanges(session, identity); !written)
+                                            return tl::make_unexpected(written.error());
+                                        return {};
+                                    }};
+    if (auto applied = change.record(applying); applied) {
         outcome.undoable = true;
     } else {
         outcome.message = QStringLiteral("Could not apply the change: ") + applied.error().message;
-        entries.front().details = journal.recordDetails;
-        auto recorded = database.run([&](DbSession& session) {
-            return session.transaction([&]() -> DbResult<void> {
-                if (auto saved = writeTrackRecordBatchIn(session, entries); !saved) return saved;
-                return markFileOpsDone(session, doneSteps);
-            });
-        });
+        // The move itself is still recorded, so it can be undone.
+        auto recorded = change.record({now, QStringLiteral("move"), {}});
         outcome.undoable = recorded.has_value();
         if (!recorded) {
             qWarning().noquote() << QStringLiteral("Move to show: Track Record write failed for %1: %2")

@@ -10,7 +10,7 @@
 #include "app/library/scan/scan_rows.h"
 #include "app/platform/file_ops/empty_folder_removal.h"
 #include "app/rename/batch/rename_records.h"
-#include "app/rename/mover/file_mover.h"
+#include "app/rename/journalled/journalled_file_op.h"
 #include "app/rename/path_parts.h"
 #include "app/rename/trash/cleanup_paths.h"
 
@@ -50,69 +50,6 @@ struct RunRecord {
     QString layoutName;
 };
 
-// The journal steps of one file's move, by the path each step moves.
-class JournalledSteps {
-public:
-    JournalledSteps(LibraryDatabase& database, const RunRecord& run, const QString& video, const QString& target)
-        : database_(database), run_(run), video_(video), target_(target) {}
-
-    bool journal(const QString& from, const QString& to) {
-        const bool isVideo = from == video_;
-        const FileOpIntent intent{isVideo ? QString(kFileOpMove) : QString(kFileOpSidecar),
-                                  from,
-                                  to,
-                                  QString(kOrganiseRecordSource),
-                                  run_.batchId,
-                                  std::nullopt,
-                                  entryDetails(run_.layoutName, isVideo ? std::nullopt : std::optional(target_))};
-        const auto id = journalFileOpIntent(database_, intent);
-        if (!id) {
-            qWarning().noquote() << "Organise: could not journal the move of" << from << ':' << id.error().message;
-            return false;
-        }
-        open_.insert(from, *id);
-        return true;
-    }
-
-    // The steps of the files that moved; the rest never happened and are closed as such.
-    QList<qint64> settle(const FileMoveResult* moved) {
-        QList<qint64> done;
-        if (moved) {
-            done << open_.take(moved->source);
-            for (const SidecarMove& companion : moved->companions) {
-                if (open_.contains(companion.from)) done << open_.take(companion.from);
-            }
-        }
-        if (!open_.isEmpty()) {
-            if (auto aborted = markFileOpsAborted(database_, open_.values()); !aborted) {
-                qWarning().noquote() << "Organise: could not close journal steps:" << aborted.error().message;
-            }
-        }
-        return done;
-    }
-
-private:
-    LibraryDatabase& database_;
-    const RunRecord& run_;
-    QString video_;
-    QString target_;
-    QHash<QString, qint64> open_;
-};
-
-std::vector<TrackRecordEntry> trackRecordEntries(const FileMoveResult& moved, const RunRecord& run) {
-    const QDateTime now = QDateTime::currentDateTime();
-    std::vector<TrackRecordEntry> entries;
-    const auto add = [&](const QString& from, const QString& to, const std::optional<QString>& sidecarOf) {
-        TrackRecordEntry entry = renameTrackRecordEntry(from, to, QString(kOrganiseRecordSource), now, run.batchId,
-                                                        entryDetails(run.layoutName, sidecarOf));
-        entry.changeType = QStringLiteral("move");
-        entries.push_back(std::move(entry));
-    };
-    add(moved.source, moved.target, std::nullopt);
-    for (const SidecarMove& companion : moved.companions) add(companion.from, companion.to, moved.target);
-    return entries;
-}
-
 // The audit line of a move.
 AuditLogEntry moveAudit(const FileMoveResult& moved, const RunRecord& run) {
     AuditLogEntry audit;
@@ -137,46 +74,29 @@ void saveMoveAudit(Target& target, AuditLogEntry& audit, const FileMoveResult& m
     }
 }
 
+// Moves one row's file and notes the outcome in `result`; whether it moved.
 // The library rows and subtitle links follow the moved files, the entries are
 // written and the journal steps closed, all or nothing; the audit line goes
 // in the same transaction.
-DbResult<void> recordMove(LibraryDatabase& database, const FileMoveResult& moved, const RunRecord& run,
-                          const QList<qint64>& steps, AuditLogEntry& audit) {
-    std::vector<TrackRecordEntry> entries = trackRecordEntries(moved, run);
-    return database.run([&](DbSession& session) {
-        return session.transaction([&]() -> DbResult<void> {
-            if (auto followed = followRenameInLibraryIn(session, moved.source, moved.target); !followed)
-                return followed;
-            for (const SidecarMove& companion : moved.companions) {
-                if (auto followed = followRenameInLibraryIn(session, companion.from, companion.to); !followed)
-                    return followed;
-            }
-            if (auto saved = writeTrackRecordBatchIn(session, entries); !saved) return saved;
-            if (auto closed = markFileOpsDone(session, steps); !closed) return closed;
-            saveMoveAudit(session, audit, moved);
-            return {};
-        });
-    });
-}
-
-// Moves one row's file and notes the outcome in `result`; whether it moved.
 bool moveRow(LibraryDatabase& database, const OrganisePlanRow& row, const RunRecord& run, OrganiseLayout layout,
              OrganiseRunResult& result) {
     const QString name = organiseDisplayFileName(row.item);
-    JournalledSteps steps(database, run, row.item.path, row.targetPath);
-    FileMoveControls controls;
-    controls.beforeMove = [&steps](const QString& from, const QString& to) { return steps.journal(from, to); };
-    const auto moved = FileMover().moveFileInto(row.item.path, row.targetPath, true,
-                                                movesFolderCompanions(row.item, layout), controls);
+    JournalledFileOp change(database, FileChangeOrigin{QString(kOrganiseRecordSource), run.batchId, std::nullopt});
+    const MoveStepFacts facts{kFileOpMove, entryDetails(run.layoutName, std::nullopt),
+                              entryDetails(run.layoutName, row.targetPath)};
+    const auto moved = change.move(row.item.path, row.targetPath, facts, true, movesFolderCompanions(row.item, layout));
     if (!moved) {
-        steps.settle(nullptr);
         result.failures << QStringLiteral("%1: %2").arg(name, moved.error().message);
         return false;
     }
     ++result.moved;
-    const QList<qint64> done = steps.settle(&*moved);
     AuditLogEntry audit = moveAudit(*moved, run);
-    if (auto recorded = recordMove(database, *moved, run, done, audit); !recorded) {
+    const FileChangeRecord record{QDateTime::currentDateTime(), QStringLiteral("move"),
+                                  [&](DbSession& session, std::vector<TrackRecordEntry>&) -> DbResult<void> {
+                                      saveMoveAudit(session, audit, *moved);
+                                      return {};
+                                  }};
+    if (auto recorded = change.record(record); !recorded) {
         // The file has moved: its row still follows it, and the open journal
         // steps let the next start record what this run could not.
         followRenameInLibrary(database, moved->source, moved->target);
