@@ -219,6 +219,55 @@ TEST_F(TrackRecordUndoTest, AnUndoFollowsTheLaterChangesOfTheFile) {
     }
 }
 
+// A batch that frees a name before taking it writes both entries with one
+// second: the undo goes by the order they were written, so each file gets its
+// own bytes back under its old name and each library row names its own file.
+TEST_F(TrackRecordUndoTest, AChainWrittenInOneSecondGoesBackInTheOrderItWasMade) {
+    const struct Case {
+        const char* name;
+        bool entryByEntry;  // newest first, one undo each; else the whole batch at once
+    } cases[] = {{"entry by entry", true}, {"the whole batch", false}};
+    for (const Case& item : cases) {
+        SCOPED_TRACE(item.name);
+        startOver();
+        ASSERT_TRUE(database->run([](DbSession& session) { return session.execute("DELETE FROM library_movies"); }));
+        put(u"E01.mkv"_s, "one");
+        put(u"E02.mkv"_s, "two");
+        addMovie(path(u"E01.mkv"_s));
+        addMovie(path(u"E02.mkv"_s));
+        std::vector<TrackRecordEntry> batch;
+        for (const auto& [from, to] : {std::pair(u"E02.mkv"_s, u"E03.mkv"_s), std::pair(u"E01.mkv"_s, u"E02.mkv"_s)}) {
+            ASSERT_EQ(renameNoReplace(path(from), path(to)).outcome, RenameOutcome::Done);
+            followRenameInLibrary(*database, path(from), path(to));
+            batch.push_back(
+                renameTrackRecordEntry(path(from), path(to), u"Switching Yard"_s, minute(0), u"run-1"_s, std::nullopt));
+        }
+        ASSERT_TRUE(writeTrackRecordBatch(*database, batch));
+        const qint64 older = batch.front().id;
+        const qint64 newer = batch.back().id;
+
+        if (item.entryByEntry) {
+            for (const qint64 id : {newer, older}) {
+                const TrackRecordUndoResult result = undo({id});
+                EXPECT_EQ(result.undone, 1);
+                EXPECT_TRUE(result.messages.isEmpty()) << result.messages.join(u'\n').toStdString();
+            }
+        } else {
+            const TrackRecordUndoResult result = undo({older, newer});
+            EXPECT_EQ(result.undone, 2);
+            EXPECT_TRUE(result.messages.isEmpty()) << result.messages.join(u'\n').toStdString();
+        }
+
+        EXPECT_EQ(test::readFile(path(u"E01.mkv"_s)), "one");
+        EXPECT_EQ(test::readFile(path(u"E02.mkv"_s)), "two");
+        EXPECT_FALSE(QFileInfo::exists(path(u"E03.mkv"_s)));
+        EXPECT_EQ(moviePaths(), (QStringList{path(u"E01.mkv"_s), path(u"E02.mkv"_s)}));
+        EXPECT_TRUE(undone(older));
+        EXPECT_TRUE(undone(newer));
+        EXPECT_TRUE(journalSettled());
+    }
+}
+
 // A refused undo moves nothing, keeps every file as it was and leaves the
 // entry active, with a sentence that says why.
 TEST_F(TrackRecordUndoTest, ARefusedUndoTouchesNoFileAndSaysWhy) {

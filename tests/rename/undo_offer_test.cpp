@@ -476,23 +476,30 @@ TEST(UndoOfferTest, CtrlZTakesTheNewestPlainRenameNotUndone) {
     const auto taken = lastUndoableRename(visible);
     ASSERT_TRUE(taken);
     EXPECT_EQ(taken->id, 2);
+    // The entry written last is the newest, even when the clock was set back
+    // in between or both share one second.
+    for (const int when : {0, 3}) {
+        const auto written = lastUndoableRename({entryOf(7, u"rename"_s, 3), entryOf(8, u"rename"_s, when)});
+        ASSERT_TRUE(written);
+        EXPECT_EQ(written->id, 8);
+    }
 
     EXPECT_FALSE(lastUndoableRename({entryOf(3, u"pipeline_rename"_s), undone(entryOf(5, u"rename"_s))}));
     EXPECT_FALSE(lastUndoableRename({}));
 }
 
 TEST(UndoOfferTest, CtrlZTakesTheFileWhoseSidecarWasRecordedLast) {
-    TrackRecordEntry video = entryOf(1, u"rename"_s, 2);
+    const QString followsVideo = uR"({"sidecarOf":"/lib/Films/Alien (1979).mkv"})"_s;
+    TrackRecordEntry otherRun = withDetails(entryOf(1, u"rename"_s, 1), followsVideo);
+    otherRun.batchId = u"run-0"_s;
+    TrackRecordEntry video = entryOf(2, u"rename"_s, 2);
     video.batchId = u"run-1"_s;
     video.targetPath = u"/lib/Films/Alien (1979).mkv"_s;
-    const QString followsVideo = uR"({"sidecarOf":"/lib/Films/Alien (1979).mkv"})"_s;
     TrackRecordEntry subtitle =
-        withDetails(entryOf(2, u"rename"_s, 3), uR"({"subtitleOf":"/lib/Films/Alien (1979).mkv"})"_s);
+        withDetails(entryOf(3, u"rename"_s, 3), uR"({"subtitleOf":"/lib/Films/Alien (1979).mkv"})"_s);
     subtitle.batchId = video.batchId;
-    TrackRecordEntry poster = withDetails(entryOf(3, u"rename"_s, 3), followsVideo);
+    TrackRecordEntry poster = withDetails(entryOf(4, u"rename"_s, 3), followsVideo);
     poster.batchId = video.batchId;
-    TrackRecordEntry otherRun = withDetails(entryOf(4, u"rename"_s, 1), followsVideo);
-    otherRun.batchId = u"run-0"_s;
     TrackRecordEntry undoneSidecar = undone(withDetails(entryOf(5, u"rename"_s, 3), followsVideo));
     undoneSidecar.batchId = video.batchId;
     const std::vector<TrackRecordEntry> visible = {video, subtitle, poster, otherRun, undoneSidecar};
@@ -500,7 +507,7 @@ TEST(UndoOfferTest, CtrlZTakesTheFileWhoseSidecarWasRecordedLast) {
     const auto taken = lastUndoableRename(visible);
     ASSERT_TRUE(taken);
     EXPECT_EQ(taken->id, video.id);
-    EXPECT_EQ(followingSidecarIds(video, visible), (QList<qint64>{2, 3}));
+    EXPECT_EQ(followingSidecarIds(video, visible), (QList<qint64>{3, 4}));
 
     // With the file's own entry undone already, the sidecar is a rename of its own.
     const std::vector<TrackRecordEntry> fileUndone = {undone(video), subtitle};

@@ -141,7 +141,7 @@ FileProductUndo undoConversionCopy(const FileProductUndoContext& context, const 
                            QStringLiteral("This conversion wrote over its original, so the converted file is the "
                                           "only copy and was kept; nothing was changed."));
     }
-    const QString source = context.laterChanges.follow(entry.sourcePath, entry.changedAt, entry.id).path;
+    const QString source = context.laterChanges.follow(entry.sourcePath, entry.id).path;
     if (!isPlainFileAt(source)) {
         return refusedUndo(entry,
                            QStringLiteral("The original is no longer at \"%1\", so the converted copy is the only "

@@ -72,10 +72,10 @@ QString placeToRestoreTo(const TrackRecordEntry& entry) {
 
 std::optional<QString> reverseFileChange(LibraryDatabase& database, const LaterChangesIndex& index,
                                          TrackRecordEntry& entry) {
-    const FollowedPlace place = index.follow(entry.targetPath, entry.changedAt, entry.id);
+    const FollowedPlace place = index.follow(entry.targetPath, entry.id);
     if (place.refusal) return place.refusal;
     const QString& current = place.path;
-    const QString target = index.underRenamedFolders(placeToRestoreTo(entry), entry.changedAt);
+    const QString target = index.underRenamedFolders(placeToRestoreTo(entry), entry.id);
     if (!fileIdentity(current)) {
         if (current != entry.targetPath) {
             return QStringLiteral("File was moved after this operation and is no longer found. Last known path: %1")

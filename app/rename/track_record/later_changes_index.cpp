@@ -12,12 +12,11 @@ bool isConversionInPlace(const QString& changeType) {
 }
 
 bool newerFirst(const TrackRecordEntry& a, const TrackRecordEntry& b) {
-    if (a.changedAt != b.changedAt) return a.changedAt > b.changedAt;
     return a.id > b.id;
 }
 
-bool counts(const TrackRecordEntry& entry, const QDateTime& since, qint64 undone) {
-    return entry.id != undone && entry.changedAt >= since;
+bool writtenAfter(const TrackRecordEntry& entry, qint64 after) {
+    return entry.id > after;
 }
 
 // `path` inside `folder` (not the folder itself).
@@ -57,17 +56,16 @@ LaterChangesIndex::LaterChangesIndex(const std::vector<TrackRecordEntry>& entrie
     std::sort(folderRenames_.begin(), folderRenames_.end(), newerFirst);
 }
 
-std::optional<TrackRecordEntry> LaterChangesIndex::nextChange(const QString& path, const QDateTime& since,
-                                                              qint64 undone) const {
+std::optional<TrackRecordEntry> LaterChangesIndex::nextChange(const QString& path, qint64 after) const {
     std::optional<TrackRecordEntry> next;
     const auto exact = bySource_.constFind(path);
     if (exact != bySource_.cend()) {
         const auto found = std::find_if(exact->cbegin(), exact->cend(),
-                                        [&](const TrackRecordEntry& entry) { return counts(entry, since, undone); });
+                                        [&](const TrackRecordEntry& entry) { return writtenAfter(entry, after); });
         if (found != exact->cend()) next = *found;
     }
     for (const TrackRecordEntry& folder : folderRenames_) {
-        if (!counts(folder, since, undone) || !isInside(path, folder.sourcePath)) continue;
+        if (!writtenAfter(folder, after) || !isInside(path, folder.sourcePath)) continue;
         if (!next || newerFirst(folder, *next)) {
             TrackRecordEntry through = folder;
             through.targetPath = folder.targetPath + path.mid(folder.sourcePath.size());
@@ -78,14 +76,14 @@ std::optional<TrackRecordEntry> LaterChangesIndex::nextChange(const QString& pat
     return next;
 }
 
-FollowedPlace LaterChangesIndex::follow(const QString& path, const QDateTime& since, qint64 undone) const {
+FollowedPlace LaterChangesIndex::follow(const QString& path, qint64 undone) const {
     FollowedPlace place{path, std::nullopt};
-    QDateTime after = since;
+    qint64 after = undone;
     for (int step = 0; step < kMostSteps; ++step) {
         const auto conversions = replaced_.constFind(place.path);
         if (conversions != replaced_.cend()) {
             const auto found = std::find_if(conversions->cbegin(), conversions->cend(),
-                                            [&](const auto& entry) { return counts(entry, after, undone); });
+                                            [&](const auto& entry) { return writtenAfter(entry, after); });
             if (found != conversions->cend()) {
                 place.refusal =
                     QStringLiteral("%1 was converted or replaced after this change, so it was not put back.")
@@ -93,21 +91,21 @@ FollowedPlace LaterChangesIndex::follow(const QString& path, const QDateTime& si
                 return place;
             }
         }
-        const std::optional<TrackRecordEntry> next = nextChange(place.path, after, undone);
+        const std::optional<TrackRecordEntry> next = nextChange(place.path, after);
         if (!next) break;
         place.path = next->targetPath;
-        after = next->changedAt;
+        after = next->id;
     }
     return place;
 }
 
-QString LaterChangesIndex::underRenamedFolders(const QString& path, const QDateTime& since) const {
+QString LaterChangesIndex::underRenamedFolders(const QString& path, qint64 undone) const {
     QString renamed = path;
-    QDateTime after = since;
+    qint64 after = undone;
     for (auto folder = folderRenames_.crbegin(); folder != folderRenames_.crend(); ++folder) {
-        if (folder->changedAt < after || !isInside(renamed, folder->sourcePath)) continue;
+        if (!writtenAfter(*folder, after) || !isInside(renamed, folder->sourcePath)) continue;
         renamed = folder->targetPath + renamed.mid(folder->sourcePath.size());
-        after = folder->changedAt;
+        after = folder->id;
     }
     return renamed;
 }

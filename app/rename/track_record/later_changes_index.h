@@ -2,7 +2,6 @@
 
 #include "app/db/tables/track_record_audit_log.h"
 
-#include <QDateTime>
 #include <QHash>
 #include <QString>
 
@@ -21,27 +20,28 @@ struct FollowedPlace {
     std::optional<QString> refusal;
 };
 
-// Built from the entries of one undo run. Paths are compared exactly: two
-// names that differ only in letter case are two files on this system. Only
-// changes that moved the file itself are followed; a copy or an extraction
-// made from a file leaves it where it was.
+// Built from the entries of one undo run. A change is later than another when
+// its entry was written after it: entry ids grow with every entry, while the
+// recorded times are whole seconds and one run makes many changes in one.
+// Paths are compared exactly: two names that differ only in letter case are
+// two files on this system. Only changes that moved the file itself are
+// followed; a copy or an extraction made from a file leaves it where it was.
 class LaterChangesIndex {
 public:
     explicit LaterChangesIndex(const std::vector<TrackRecordEntry>& entries);
 
-    // From `path`, the place reached through the changes made at or after
-    // `since`, other than `undone` itself, the newest move out of a path
-    // first; at most 20 steps.
-    FollowedPlace follow(const QString& path, const QDateTime& since, qint64 undone) const;
+    // From `path`, the place reached through the changes written after the
+    // entry `undone`, the newest move out of a path first; at most 20 steps.
+    FollowedPlace follow(const QString& path, qint64 undone) const;
 
-    // `path` under the names its folders were given at or after `since`.
-    QString underRenamedFolders(const QString& path, const QDateTime& since) const;
+    // `path` under the names its folders were given after the entry `undone`.
+    QString underRenamedFolders(const QString& path, qint64 undone) const;
 
     // An entry put back in this run is no longer followed.
     void forget(qint64 id);
 
 private:
-    std::optional<TrackRecordEntry> nextChange(const QString& path, const QDateTime& since, qint64 undone) const;
+    std::optional<TrackRecordEntry> nextChange(const QString& path, qint64 after) const;
 
     QHash<QString, std::vector<TrackRecordEntry>> bySource_;  // newest first
     std::vector<TrackRecordEntry> folderRenames_;             // newest first

@@ -37,7 +37,7 @@ FileProductUndo undoPhotoConvert(const FileProductUndoContext& context, const Tr
     }
     // The copies are never the last picture left: they stay unless the
     // original is still there.
-    const QString original = context.laterChanges.follow(entry.sourcePath, entry.changedAt, entry.id).path;
+    const QString original = context.laterChanges.follow(entry.sourcePath, entry.id).path;
     const bool originalIsACopy = std::any_of(files.cbegin(), files.cend(), [&](const QString& file) {
         return canonicalPathOf(file) == canonicalPathOf(original);
     });

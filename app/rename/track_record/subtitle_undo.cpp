@@ -75,7 +75,7 @@ FileProductUndo undoSubtitleChange(const FileProductUndoContext& context, const 
                                  .arg(QFileInfo(*backupPath).fileName()));
     }
 
-    const FollowedPlace place = context.laterChanges.follow(entry.targetPath, entry.changedAt, entry.id);
+    const FollowedPlace place = context.laterChanges.follow(entry.targetPath, entry.id);
     if (place.refusal) return {place.refusal, {}};
     const std::optional<FileIdentity> identity = fileIdentity(place.path);
     if (!isPlainFileAt(place.path) || !identity) {
@@ -119,7 +119,7 @@ FileProductUndo undoSubtitleRescue(const FileProductUndoContext& context, const 
     const QString& name = entry.newFileName;
     const FileProductUndo gone =
         refused(name, QStringLiteral("the saved subtitle is already gone or this row was undone before"));
-    const QString current = context.laterChanges.follow(entry.targetPath, entry.changedAt, entry.id).path;
+    const QString current = context.laterChanges.follow(entry.targetPath, entry.id).path;
     if (!isPlainFileAt(current)) return gone;
     if (const std::optional<QString> saved = textMember(detailsObjectOf(entry), "resultSha256")) {
         const auto bytes = readWholeFile(current);

@@ -41,10 +41,10 @@ std::vector<TrackRecordEntry> candidatesOf(const std::vector<TrackRecordEntry>& 
         if (renamesOnly && entry.changeType != u"rename" && entry.changeType != u"pipeline_rename") continue;
         candidates.push_back(entry);
     }
-    std::sort(candidates.begin(), candidates.end(), [](const TrackRecordEntry& a, const TrackRecordEntry& b) {
-        if (a.changedAt != b.changedAt) return a.changedAt > b.changedAt;
-        return a.id > b.id;
-    });
+    // Newest entry first: a chain A→B, B→C goes back C→B, then B→A. The ids
+    // give the order the changes were made in; many share one second.
+    std::sort(candidates.begin(), candidates.end(),
+              [](const TrackRecordEntry& a, const TrackRecordEntry& b) { return a.id > b.id; });
     return candidates;
 }
 

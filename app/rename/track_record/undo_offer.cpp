@@ -111,8 +111,8 @@ QString joinedMessages(const TrackRecordUndoResult& result, const QString& separ
     return result.messages.join(separator);
 }
 
+// Written later: the ids give the order of the changes, the times only whole seconds.
 bool isNewer(const TrackRecordEntry& a, const TrackRecordEntry& b) {
-    if (a.changedAt != b.changedAt) return a.changedAt > b.changedAt;
     return a.id > b.id;
 }
 
