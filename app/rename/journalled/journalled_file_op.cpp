@@ -1,6 +1,7 @@
 #include "app/rename/journalled/journalled_file_op.h"
 
 #include "app/db/library_database.h"
+#include "app/platform/crash_points.h"
 #include "app/platform/file_ops/case_safe_rename.h"
 #include "app/rename/batch/rename_records.h"
 
@@ -34,6 +35,7 @@ std::optional<qint64> JournalledFileOp::intend(QLatin1StringView op, const QStri
         qWarning().noquote() << "File change: could not write down the step of" << from << ':' << id.error().message;
         return std::nullopt;
     }
+    crashPoint("change-after-intent");
     return *id;
 }
 

@@ -8,6 +8,7 @@
 #include "app/db/tables/track_record_audit_log.h"
 #include "app/library/scan/file_kinds.h"
 #include "app/library/scan/scan_rows.h"
+#include "app/platform/crash_points.h"
 #include "app/platform/file_ops/empty_folder_removal.h"
 #include "app/rename/batch/rename_records.h"
 #include "app/rename/journalled/journalled_file_op.h"
@@ -90,6 +91,7 @@ bool moveRow(LibraryDatabase& database, const OrganisePlanRow& row, const RunRec
         return false;
     }
     ++result.moved;
+    crashPoint("organise-after-move");
     AuditLogEntry audit = moveAudit(*moved, run);
     const FileChangeRecord record{QDateTime::currentDateTime(), QStringLiteral("move"),
                                   [&](DbSession& session, std::vector<TrackRecordEntry>&) -> DbResult<void> {
