@@ -36,10 +36,11 @@ const QMap<QString, QString>& ownFilesAllowList() {
 }
 
 // The calls that move, copy or delete a file without the checks of the file
-// operations layer (QFile's rename even falls back to copy and delete).
+// operations layer (QFile's rename even falls back to copy and delete). A
+// class's own method called rename is not the C library's.
 const QRegularExpression& plainFileCalls() {
     static const QRegularExpression pattern(QStringLiteral(
-        R"(QFile::(rename|copy|remove)\s*\(|::rename\s*\(|std::filesystem::(rename|copy\w*|remove\w*)\s*\(|\bfs::(rename|copy\w*|remove\w*)\s*\()"));
+        R"(QFile::(rename|copy|remove)\s*\(|(\bstd|(?<!\w))::rename\s*\(|std::filesystem::(rename|copy\w*|remove\w*)\s*\(|\bfs::(rename|copy\w*|remove\w*)\s*\()"));
     return pattern;
 }
 
@@ -102,6 +103,7 @@ TEST(FileOpsSourceScanTest, RecognisesEveryPlainFileCall) {
         QStringLiteral("renameNoReplace(source, target)"),
         QStringLiteral("list.remove(3);"),
         QStringLiteral("QFile::exists(path)"),
+        QStringLiteral("RenameResult JournalledFileOp::rename(QLatin1StringView op,"),
     };
     for (const QString& other : others) EXPECT_FALSE(plainFileCalls().match(other).hasMatch()) << other.toStdString();
 }

@@ -161,4 +161,61 @@ TEST_F(JournalledFileOpTest, AFollowerThatStaysLeavesNoOpenStepAndTheVideoIsStil
     EXPECT_EQ(trackRecord()[0].sourcePath, path("Film.mkv"));
 }
 
+TEST_F(JournalledFileOpTest, APutBackStepIsRenamedBackAndClosedAsNeverDone) {
+    ASSERT_TRUE(writeTestFile(path("a.mkv"), "a"));
+    const qint64 row = addEpisode("a.mkv");
+    JournalledFileOp change(*database, origin);
+    ASSERT_EQ(change.rename(kFileOpRename, path("a.mkv"), path("b.mkv")).outcome, RenameOutcome::Done);
+
+    EXPECT_EQ(change.putBack().outcome, RenameOutcome::Done);
+    EXPECT_TRUE(change.taken().empty());
+    EXPECT_EQ(testFileContent(path("a.mkv")), "a");
+    EXPECT_FALSE(QFileInfo::exists(path("b.mkv")));
+    EXPECT_EQ(journal(), (Steps{{"a.mkv", "aborted"}}));
+    ASSERT_TRUE(change.record({QDateTime::currentDateTimeUtc(), std::nullopt, {}}));
+    EXPECT_TRUE(trackRecord().empty());
+    EXPECT_EQ(episodePath(row), path("a.mkv"));
+}
+
+TEST_F(JournalledFileOpTest, AStepThatCannotGoBackStaysOpenAndTaken) {
+    ASSERT_TRUE(writeTestFile(path("a.mkv"), "a"));
+    JournalledFileOp change(*database, origin);
+    ASSERT_EQ(change.rename(kFileOpRename, path("a.mkv"), path("b.mkv")).outcome, RenameOutcome::Done);
+    ASSERT_TRUE(writeTestFile(path("a.mkv"), "someone else's"));
+
+    EXPECT_EQ(change.putBack().outcome, RenameOutcome::Taken);
+    EXPECT_EQ(change.taken().size(), 1U);
+    EXPECT_EQ(testFileContent(path("a.mkv")), "someone else's");
+    EXPECT_EQ(testFileContent(path("b.mkv")), "a");
+    EXPECT_EQ(journal(), (Steps{{"a.mkv", "intent"}}));
+}
+
+TEST_F(JournalledFileOpTest, SidecarsFollowingAVideoAreJournalledAndRecordedWithTheirRows) {
+    // The video itself was renamed by another feature.
+    ASSERT_TRUE(writeTestFile(path("New.mkv"), "video"));
+    ASSERT_TRUE(writeTestFile(path("Film.srt"), "subtitle"));
+    ASSERT_TRUE(writeTestFile(path("Film.nfo"), "nfo"));
+    ASSERT_TRUE(writeTestFile(path("New.nfo"), "someone else's"));
+    const qint64 row = addEpisode("Film.srt");
+    JournalledFileOp change(*database, origin);
+
+    const SidecarResult result =
+        change.moveSidecars(path("Film.mkv"), path("New.mkv"), QStringLiteral(R"({"sidecarOf":"New.mkv"})"));
+    ASSERT_EQ(result.moved.size(), 1);
+    ASSERT_EQ(result.left.size(), 1);
+    ASSERT_TRUE(change.record({QDateTime::currentDateTimeUtc(), std::nullopt, {}}));
+
+    EXPECT_EQ(testFileContent(path("New.srt")), "subtitle");
+    EXPECT_EQ(testFileContent(path("Film.nfo")), "nfo");
+    EXPECT_EQ(testFileContent(path("New.nfo")), "someone else's");
+    EXPECT_EQ(episodePath(row), path("New.srt"));
+    for (const auto& [name, phase] : journal()) {
+        EXPECT_EQ(phase, name == "Film.srt" ? "done" : "aborted") << name;
+    }
+    const auto entries = trackRecord();
+    ASSERT_EQ(entries.size(), 1U);
+    EXPECT_EQ(entries[0].targetPath, path("New.srt"));
+    EXPECT_EQ(entries[0].details, QStringLiteral(R"({"sidecarOf":"New.mkv"})"));
+}
+
 }  // namespace

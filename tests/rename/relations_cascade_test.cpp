@@ -1,5 +1,7 @@
 #include "app/db/queries/switching_yard_queries.h"
 #include "app/db/tables/file_op_journal.h"
+#include "app/db/tables/library_episodes.h"
+#include "app/db/tables/table_helpers.h"
 #include "app/db/tables/track_record_audit_log.h"
 #include "app/platform/file_ops/file_system_calls.h"
 #include "app/rename/relations/cascade_after_pipeline_run.h"
@@ -237,6 +239,28 @@ TEST_F(CascadeRenameTest, ARefusedRenameSaysWhatTheFileSystemSaid) {
     EXPECT_TRUE(outcomes[0].error.value_or(QString()).startsWith(QStringLiteral("Filesystem rename failed: ")));
     EXPECT_GT(outcomes[0].error->size(), QStringLiteral("Filesystem rename failed: ").size());
     EXPECT_EQ(testFileContent(path(QStringLiteral("Old.en.srt"))), "Old.en.srt");
+    // Closed at once: nothing is left for the next start to settle.
+    EXPECT_EQ(journal(), QStringList{QStringLiteral("Old.en.srt -> New.en.srt: cascade aborted")});
+}
+
+TEST_F(CascadeRenameTest, TheLibraryLinkOfARenamedSubtitleFollowsIt) {
+    link(QStringLiteral("Old.en.srt"), kSubtitleOf, languageTag(QStringLiteral("en")));
+    LibraryEpisode episode;
+    episode.filePath = path(QStringLiteral("New.mkv"));
+    episode.fileName = QStringLiteral("New.mkv");
+    episode.extension = QStringLiteral(".mkv");
+    episode.subtitlePath = path(QStringLiteral("Old.en.srt"));
+    ASSERT_TRUE(saveLibraryEpisode(*database_, episode));
+    const std::vector<CascadeCandidate> candidates = plan();
+
+    const auto outcomes = service_.cascadeRename(all(candidates), parentId(), candidates);
+
+    ASSERT_EQ(outcomes.size(), 1U);
+    EXPECT_TRUE(outcomes[0].recorded);
+    const auto stored =
+        database_->run([&](DbSession& session) { return selectById<LibraryEpisodes>(session, episode.id); });
+    ASSERT_TRUE(stored && *stored);
+    EXPECT_EQ((*stored)->subtitlePath, path(QStringLiteral("New.en.srt")));
 }
 
 TEST_F(CascadeRenameTest, AnUncheckedChildKeepsItsNameForGood) {

@@ -7,6 +7,7 @@
 #include "app/core/clock.h"
 #include "app/core/settings_store.h"
 #include "app/db/queries/library_finders.h"
+#include "app/db/tables/file_op_journal.h"
 #include "app/db/tables/library_media_items.h"
 #include "app/db/tables/library_movies.h"
 #include "app/db/tables/library_roots_ignored_files.h"
@@ -18,6 +19,7 @@
 #include "app/platform/file_ops/rename_no_replace.h"
 #include "app/rename/batch/rename_records.h"
 #include "app/rename/track_record/undo_dispatcher.h"
+#include "app/rename/track_record/undo_step.h"
 #include "app/rename/trash/trash_service.h"
 #include "app/rename/trash/trashed_library_row.h"
 #include "app/rename/trash_settings.h"
@@ -336,6 +338,24 @@ TEST_F(TrackRecordProductUndoTest, AnArchivedOriginalComesBackAloneIntoAFreeName
     EXPECT_EQ(test::readFile(original), "original");
     EXPECT_FALSE(QFileInfo::exists(path(u"_originals"_s)));
     EXPECT_TRUE(undone(archive));
+}
+
+TEST_F(TrackRecordProductUndoTest, AnOriginalsWayBackIsJournalledAsTheUndoOfItsEntry) {
+    const QString original = path(u"heat.mkv"_s);
+    const QString archived = put(u"_originals/heat.mkv"_s, "original");
+    const qint64 archive = record(u"transcode-archive-original"_s, original, archived, 0);
+
+    EXPECT_TRUE(undo({archive}).messages.isEmpty());
+
+    // Closed with its record; a kill before that would settle it as this undo.
+    const auto steps =
+        database->run([](DbSession& session) { return selectWhere<FileOpJournal>(session, "ORDER BY id"); });
+    ASSERT_TRUE(steps);
+    ASSERT_EQ(steps->size(), 1U);
+    EXPECT_EQ((*steps)[0].sourcePath, archived);
+    EXPECT_EQ((*steps)[0].targetPath, original);
+    EXPECT_EQ((*steps)[0].phase, u"done"_s);
+    EXPECT_EQ(entryUndoneBy((*steps)[0].details), archive);
 }
 
 TEST_F(TrackRecordProductUndoTest, AConversionIsNotUndoneWhenItsPlacesSayOtherwise) {

@@ -33,32 +33,22 @@ TrackRecordEntry folderRenameEntry(const FolderRenameRecord& record, int rows) {
 
 }  // namespace
 
-DbResult<RecordedFolderRename> recordFolderRename(LibraryDatabase& database, const FolderRenameRecord& record) {
-    return database.run([&](DbSession& session) {
-        return session.transaction([&]() -> DbResult<RecordedFolderRename> {
-            RecordedFolderRename recorded;
-            auto rows = repointFolderRowsIn(session, {record.rowsFolder, record.newPath});
-            if (!rows) return tl::make_unexpected(rows.error());
-            recorded.rows = *rows;
-            if (record.recordTrackRecord) {
-                TrackRecordEntry entry = folderRenameEntry(record, recorded.rows);
-                if (auto saved = saveTrackRecordEntry(session, entry); !saved) {
-                    return tl::make_unexpected(saved.error());
-                }
-                recorded.entry = std::move(entry);
-            }
-            if (record.undoOf) {
-                if (auto marked = markEntryReverted(session, *record.undoOf, QDateTime::currentDateTimeUtc());
-                    !marked) {
-                    return tl::make_unexpected(marked.error());
-                }
-            }
-            if (auto closed = markFileOpsDone(session, {record.journalStep}); !closed) {
-                return tl::make_unexpected(closed.error());
-            }
-            return recorded;
-        });
-    });
+DbResult<RecordedFolderRename> recordFolderRenameIn(DbSession& session, const FolderRenameRecord& record) {
+    RecordedFolderRename recorded;
+    auto rows = repointFolderRowsIn(session, {record.rowsFolder, record.newPath});
+    if (!rows) return tl::make_unexpected(rows.error());
+    recorded.rows = *rows;
+    if (record.recordTrackRecord) {
+        TrackRecordEntry entry = folderRenameEntry(record, recorded.rows);
+        if (auto saved = saveTrackRecordEntry(session, entry); !saved) return tl::make_unexpected(saved.error());
+        recorded.entry = std::move(entry);
+    }
+    if (record.undoOf) {
+        if (auto marked = markEntryReverted(session, *record.undoOf, QDateTime::currentDateTimeUtc()); !marked) {
+            return tl::make_unexpected(marked.error());
+        }
+    }
+    return recorded;
 }
 
 FileOpIntent folderRenameIntent(const FolderRenameRecord& record) {
@@ -98,9 +88,14 @@ DbResult<void> recordRecoveredFolderRename(LibraryDatabase& database, const File
     record.recordTrackRecord = !record.undoOf && !step.recordSource.isEmpty();
     record.journalStep = step.id;
     record.recovered = true;
-    auto recorded = recordFolderRename(database, record);
-    if (!recorded) return tl::make_unexpected(recorded.error());
-    return {};
+    return database.run([&](DbSession& session) {
+        return session.transaction([&]() -> DbResult<void> {
+            if (auto recorded = recordFolderRenameIn(session, record); !recorded) {
+                return tl::make_unexpected(recorded.error());
+            }
+            return markFileOpsDone(session, {record.journalStep});
+        });
+    });
 }
 
 }  // namespace vlx

@@ -11,6 +11,7 @@
 
 namespace vlx {
 
+class DbSession;
 class LibraryDatabase;
 
 // What the database keeps of one folder renamed on disk.
@@ -31,11 +32,10 @@ struct RecordedFolderRename {
     std::optional<TrackRecordEntry> entry;
 };
 
-// In ONE transaction: the rows of the files inside follow the folder, the
-// "folder_rename" entry is written (when recording), the entry being undone
-// is marked reverted, and the journal step is closed. Nothing is kept when
-// any of it fails.
-DbResult<RecordedFolderRename> recordFolderRename(LibraryDatabase& database, const FolderRenameRecord& record);
+// Inside the caller's transaction: the rows of the files inside follow the
+// folder, the "folder_rename" entry is written (when recording) and the entry
+// being undone is marked reverted. The journal step is the caller's to close.
+DbResult<RecordedFolderRename> recordFolderRenameIn(DbSession& session, const FolderRenameRecord& record);
 
 // The journal step of a folder rename, written before the disk is touched.
 // The Track Record source is empty when nothing is to be recorded.

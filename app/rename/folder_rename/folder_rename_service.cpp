@@ -11,6 +11,7 @@
 #include "app/platform/file_ops/target_path_registry.h"
 #include "app/rename/folder_rename/folder_rename_record.h"
 #include "app/rename/folder_rename/folder_repoint.h"
+#include "app/rename/journalled/journalled_file_op.h"
 
 #include <QDebug>
 #include <QDir>
@@ -70,8 +71,8 @@ std::optional<FolderRenameResult> refusal(const QString& oldPath, const QString&
 // The library could not follow: the folder goes back to its old name so that
 // rows and disk agree, and the journal step is closed as never done. When it
 // cannot go back the step stays open, and the next start records the rename.
-FolderRenameResult putBack(LibraryDatabase& database, const FolderRenameRecord& record, const QString& error) {
-    const RenameResult back = renameNoReplace(record.newPath, record.oldPath);
+FolderRenameResult putBack(JournalledFileOp& change, const FolderRenameRecord& record, const QString& error) {
+    const RenameResult back = change.putBack();
     if (back.outcome != RenameOutcome::Done) {
         qWarning().noquote() << "FolderRenameService: could not rename" << record.newPath << "back:" << back.message;
         return refusedFolderRename(
@@ -79,10 +80,6 @@ FolderRenameResult putBack(LibraryDatabase& database, const FolderRenameRecord& 
                            "renamed back: %2. The library will follow at the next start.")
                 .arg(error, back.message),
             record.oldPath, record.newPath);
-    }
-    if (auto aborted = markFileOpsAborted(database, {record.journalStep}); !aborted) {
-        qWarning().noquote() << "FolderRenameService: could not close the journal step of" << record.newPath << ":"
-                             << aborted.error().message;
     }
     return refusedFolderRename(
         QStringLiteral("The library could not follow the new name, so the folder keeps its old name: %1").arg(error),
@@ -109,26 +106,41 @@ FolderRenameResult renameFolderNow(LibraryDatabase& database, const QString& old
 
     std::optional<TargetPathReservation> reservation = reserveTargetPath(newPath);
     if (!reservation) return refusedFolderRename(concurrentRenameMessage(newPath), givenOld, newPath);
-    const auto step = journalFileOpIntent(database, folderRenameIntent(record));
-    if (!step) return refusedFolderRename(couldNotRename(step.error().message), givenOld, newPath);
-    record.journalStep = *step;
-
-    const RenameResult renamed = renameNoReplace(record.oldPath, newPath);
+    const FileOpIntent intent = folderRenameIntent(record);
+    JournalledFileOp change(database, FileChangeOrigin{intent.recordSource, std::nullopt, std::nullopt});
+    RenameResult renamed{RenameOutcome::Failed, 0, {}};
+    change.take(kFileOpFolder, record.oldPath, newPath, intent.details, [&] {
+        renamed = renameNoReplace(record.oldPath, newPath);
+        return renamed.outcome == RenameOutcome::Done;
+    });
+    if (const std::optional<QString>& notWritten = change.journalError()) {
+        return refusedFolderRename(couldNotRename(*notWritten), givenOld, newPath);
+    }
     if (renamed.outcome != RenameOutcome::Done) {
-        (void)markFileOpsAborted(database, {record.journalStep});
         // Something took the name after the check: it is left as it is.
         if (renamed.outcome == RenameOutcome::Taken) return refusedFolderRename(alreadyThere(name), givenOld, newPath);
         return refusedFolderRename(couldNotRename(renamed.message), givenOld, newPath);
     }
 
     record.changedAt = QDateTime::currentDateTimeUtc();
-    auto recorded = recordFolderRename(database, record);
-    if (!recorded) return putBack(database, record, recorded.error().message);
+    RecordedFolderRename recorded;
+    // The folder's own entry replaces the per-step one, and its rows are
+    // those of everything inside it.
+    const auto folderRecords = [&](DbSession& session, std::vector<TrackRecordEntry>& entries) -> DbResult<void> {
+        entries.clear();
+        auto written = recordFolderRenameIn(session, record);
+        if (!written) return tl::make_unexpected(written.error());
+        recorded = std::move(*written);
+        return {};
+    };
+    if (auto done = change.record({record.changedAt, std::nullopt, folderRecords, false}); !done) {
+        return putBack(change, record, done.error().message);
+    }
 
     FolderRenameResult result;
     result.ok = true;
-    result.entry = std::move(recorded->entry);
-    result.rowsUpdated = recorded->rows;
+    result.entry = std::move(recorded.entry);
+    result.rowsUpdated = recorded.rows;
     result.fromPath = record.oldPath;
     result.toPath = newPath;
     return result;

@@ -33,10 +33,20 @@ std::optional<qint64> JournalledFileOp::intend(QLatin1StringView op, const QStri
     const DbResult<qint64> id = journalFileOpIntent(database_, intent);
     if (!id) {
         qWarning().noquote() << "File change: could not write down the step of" << from << ':' << id.error().message;
+        journalError_ = id.error().message;
         return std::nullopt;
     }
+    journalError_.reset();
     crashPoint("change-after-intent");
     return *id;
+}
+
+bool JournalledFileOp::intendOpen(QLatin1StringView op, const QString& from, const QString& to,
+                                  const std::optional<QString>& details) {
+    const std::optional<qint64> id = intend(op, from, to, details);
+    if (!id) return false;
+    open_.insert(from, TakenFileStep{*id, QString(op), from, to, details});
+    return true;
 }
 
 void JournalledFileOp::closeAborted(const QList<qint64>& ids) {
@@ -45,6 +55,14 @@ void JournalledFileOp::closeAborted(const QList<qint64>& ids) {
         // Still open, the steps are settled from the disk at the next start.
         qWarning().noquote() << "File change: could not close steps not taken:" << aborted.error().message;
     }
+}
+
+void JournalledFileOp::closeUntaken() {
+    // What did not move never happened.
+    QList<qint64> untaken;
+    for (const TakenFileStep& step : std::as_const(open_)) untaken << step.journalId;
+    open_.clear();
+    closeAborted(untaken);
 }
 
 bool JournalledFileOp::take(QLatin1StringView op, const QString& from, const QString& to,
@@ -79,11 +97,7 @@ tl::expected<FileMoveResult, FileMoveError> JournalledFileOp::move(const QString
         if (callerHook && !callerHook(from, to)) return false;
         const bool video = from == source;
         const QLatin1StringView op = video ? facts.videoOp : kFileOpSidecar;
-        const std::optional<QString>& details = video ? facts.videoDetails : facts.followerDetails;
-        const std::optional<qint64> id = intend(op, from, to, details);
-        if (!id) return false;
-        open_.insert(from, TakenFileStep{*id, QString(op), from, to, details});
-        return true;
+        return intendOpen(op, from, to, video ? facts.videoDetails : facts.followerDetails);
     };
     auto moved = FileMover().moveFileInto(source, target, moveSidecars, moveCompanions, controls);
     if (moved) {
@@ -92,12 +106,35 @@ tl::expected<FileMoveResult, FileMoveError> JournalledFileOp::move(const QString
             if (open_.contains(follower.from)) taken_.push_back(open_.take(follower.from));
         }
     }
-    // What did not move never happened.
-    QList<qint64> untaken;
-    for (const TakenFileStep& step : std::as_const(open_)) untaken << step.journalId;
-    open_.clear();
-    closeAborted(untaken);
+    closeUntaken();
     return moved;
+}
+
+SidecarResult JournalledFileOp::moveSidecars(const QString& oldVideo, const QString& newVideo,
+                                             const std::optional<QString>& details, bool includeSubtitles) {
+    const auto beforeMove = [&](const QString& from, const QString& to) {
+        return intendOpen(kFileOpSidecar, from, to, details);
+    };
+    SidecarResult result = moveSidecarsWithVideo(oldVideo, newVideo, includeSubtitles, beforeMove);
+    for (const SidecarMove& moved : std::as_const(result.moved)) {
+        if (open_.contains(moved.from)) taken_.push_back(open_.take(moved.from));
+    }
+    closeUntaken();
+    return result;
+}
+
+RenameResult JournalledFileOp::putBack() {
+    RenameResult back{RenameOutcome::Done, 0, {}};
+    while (taken_.size() > recorded_) {
+        const TakenFileStep& step = taken_.back();
+        back = onlyLetterCaseDiffers(step.to, step.from) ? renameCaseSafe(step.to, step.from)
+                                                         : renameNoReplace(step.to, step.from);
+        // A step that cannot go back stays open: the next start settles it from the disk.
+        if (back.outcome != RenameOutcome::Done) return back;
+        closeAborted({step.journalId});
+        taken_.pop_back();
+    }
+    return back;
 }
 
 std::vector<TrackRecordEntry> JournalledFileOp::pendingEntries(const FileChangeRecord& record) const {
@@ -117,7 +154,9 @@ DbResult<void> JournalledFileOp::recordIn(DbSession& session, const FileChangeRe
     QList<qint64> steps;
     for (std::size_t i = recorded_; i < taken_.size(); ++i) {
         const TakenFileStep& step = taken_[i];
-        if (auto followed = followRenameInLibraryIn(session, step.from, step.to); !followed) return followed;
+        if (record.followLibrary) {
+            if (auto followed = followRenameInLibraryIn(session, step.from, step.to); !followed) return followed;
+        }
         steps << step.journalId;
     }
     if (record.also) {

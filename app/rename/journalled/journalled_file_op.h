@@ -5,6 +5,7 @@
 #include "app/db/tables/track_record_audit_log.h"
 #include "app/platform/file_ops/rename_no_replace.h"
 #include "app/rename/mover/file_mover.h"
+#include "app/rename/sidecars/sidecar_moves.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -54,6 +55,9 @@ struct FileChangeRecord {
     QDateTime changedAt;
     std::optional<QString> changeType;  // every entry's type, whatever the folders say
     std::function<DbResult<void>(DbSession&, std::vector<TrackRecordEntry>&)> also;
+    // False when `also` moves the library rows itself: a renamed folder's
+    // record moves the rows of everything inside it, not of the folder's path.
+    bool followLibrary = true;
 };
 
 // One change to people's files, made safe: each disk step is written down in
@@ -91,6 +95,23 @@ public:
                                                      const MoveStepFacts& facts, bool moveSidecars = true,
                                                      bool moveCompanions = false, FileMoveControls controls = {});
 
+    // Moves the files that follow a video (subtitles only when
+    // `includeSubtitles`) from beside `oldVideo` to beside `newVideo`, after
+    // the video itself changed: each is journalled as a sidecar step just
+    // before its disk step, and one that stays is closed at once.
+    SidecarResult moveSidecars(const QString& oldVideo, const QString& newVideo, const std::optional<QString>& details,
+                               bool includeSubtitles = true);
+
+    // Gives the steps taken and not recorded yet back, newest first, each
+    // renamed back in place without replacing anything and closed as never
+    // done. Stops at the first that cannot go back: it and the older ones stay
+    // taken and open, for a later record or the next start. The outcome of
+    // the last rename tried; Done when nothing was left to give back.
+    RenameResult putBack();
+
+    // Why the last step could not be written down; none when it was.
+    const std::optional<QString>& journalError() const { return journalError_; }
+
     // The steps taken so far, in the order taken.
     std::span<const TakenFileStep> taken() const { return taken_; }
 
@@ -107,7 +128,10 @@ public:
 private:
     std::optional<qint64> intend(QLatin1StringView op, const QString& from, const QString& to,
                                  const std::optional<QString>& details);
+    bool intendOpen(QLatin1StringView op, const QString& from, const QString& to,
+                    const std::optional<QString>& details);
     void closeAborted(const QList<qint64>& ids);
+    void closeUntaken();
     DbResult<void> recordIn(DbSession& session, const FileChangeRecord& record);
 
     LibraryDatabase& database_;
@@ -115,6 +139,7 @@ private:
     QHash<QString, TakenFileStep> open_;  // journalled, disk step not settled yet, by source path
     std::vector<TakenFileStep> taken_;
     std::size_t recorded_ = 0;  // taken_[0, recorded_) are recorded
+    std::optional<QString> journalError_;
 };
 
 }  // namespace vlx

@@ -3,10 +3,9 @@
 #include "app/core/future_delivery.h"
 #include "app/db/file_op_journal.h"
 #include "app/db/queries/switching_yard_queries.h"
-#include "app/platform/file_ops/case_safe_rename.h"
 #include "app/platform/file_ops/file_identity.h"
-#include "app/platform/file_ops/rename_no_replace.h"
 #include "app/platform/file_ops/target_path_registry.h"
+#include "app/rename/journalled/journalled_file_op.h"
 #include "app/rename/relations/cascade_track_record.h"
 
 #include <QDebug>
@@ -32,10 +31,6 @@ QString currentPathOf(const MediaItem& child) {
 
 CascadeOutcome failed(const QString& path, const QString& error) {
     return CascadeOutcome{path, false, false, error};
-}
-
-bool differsOnlyInCase(const QString& from, const QString& to) {
-    return from != to && from.compare(to, Qt::CaseInsensitive) == 0;
 }
 
 }  // namespace
@@ -107,53 +102,41 @@ std::optional<CascadeOutcome> CascadeRenameService::renameChild(qint64 parentIte
     if (targetIdentity && targetIdentity != currentIdentity) return failed(current, kTargetExists);
     if (!currentIdentity) return failed(current, kSourceMissing);
 
-    FileOpIntent intent;
-    intent.op = QString(kFileOpCascade);
-    intent.source = current;
-    intent.target = target;
-    intent.recordSource = kCascadeRecordSource;
     // No item id: the child's row is kept and follows the file, never deleted.
-    intent.details = cascadeTrackRecordDetails(parentItemId, candidate);
-    auto stepId = journalFileOpIntent(database_, intent);
-    if (!stepId) {
-        return failed(current, QStringLiteral("The rename could not be written down before it, so it was not done: %1")
-                                   .arg(stepId.error().message));
-    }
+    JournalledFileOp change(database_, FileChangeOrigin{kCascadeRecordSource, std::nullopt, std::nullopt});
     const RenameResult renamed =
-        differsOnlyInCase(current, target) ? renameCaseSafe(current, target) : renameNoReplace(current, target);
+        change.rename(kFileOpCascade, current, target, cascadeTrackRecordDetails(parentItemId, candidate));
+    if (const std::optional<QString>& notWritten = change.journalError()) {
+        return failed(
+            current,
+            QStringLiteral("The rename could not be written down before it, so it was not done: %1").arg(*notWritten));
+    }
+    if (renamed.outcome == RenameOutcome::Taken) return failed(current, kTargetExists);
     if (renamed.outcome != RenameOutcome::Done) {
-        if (auto closed = markFileOpsAborted(database_, {*stepId}); !closed) {
-            qWarning().noquote() << "CascadeRename: could not close the journal step of" << current << ":"
-                                 << closed.error().message;
-        }
-        if (renamed.outcome == RenameOutcome::Taken) return failed(current, kTargetExists);
         return failed(current, QStringLiteral("Filesystem rename failed: ") + renamed.message);
     }
-    return recordRenamedChild(parentItemId, candidate, target, *stepId);
+    return recordRenamedChild(change, candidate, target);
 }
 
-CascadeOutcome CascadeRenameService::recordRenamedChild(qint64 parentItemId, const CascadeCandidate& candidate,
-                                                        const QString& target, qint64 stepId) {
+CascadeOutcome CascadeRenameService::recordRenamedChild(JournalledFileOp& change, const CascadeCandidate& candidate,
+                                                        const QString& target) {
     const QString& oldPath = candidate.plan.path;
-    const QString details = cascadeTrackRecordDetails(parentItemId, candidate);
-    auto recorded = database_.run([&](DbSession& session) {
-        return session.transaction([&]() -> DbResult<void> {
-            auto child = mediaItemById(session, candidate.childItemId);
-            if (!child) return tl::make_unexpected(child.error());
-            if (*child) {
-                MediaItem item = **child;
-                if (item.destinationPath && item.destinationPath->startsWith(QLatin1Char('/'))) {
-                    item.destinationPath = target;
-                } else {
-                    item.originalPath = target;
-                    item.fileName = candidate.plan.newName;
-                }
-                if (auto saved = saveMediaItem(session, item); !saved) return tl::make_unexpected(saved.error());
-            }
-            if (auto written = writeCascadeTrackRecord(session, details, oldPath, target); !written) return written;
-            return markFileOpsDone(session, {stepId});
-        });
-    });
+    const auto childFollows = [&](DbSession& session, std::vector<TrackRecordEntry>&) -> DbResult<void> {
+        auto child = mediaItemById(session, candidate.childItemId);
+        if (!child) return tl::make_unexpected(child.error());
+        if (!*child) return {};
+        MediaItem item = **child;
+        if (item.destinationPath && item.destinationPath->startsWith(QLatin1Char('/'))) {
+            item.destinationPath = target;
+        } else {
+            item.originalPath = target;
+            item.fileName = candidate.plan.newName;
+        }
+        if (auto saved = saveMediaItem(session, item); !saved) return tl::make_unexpected(saved.error());
+        return {};
+    };
+    const auto recorded =
+        change.record({QDateTime::currentDateTime(), QString::fromLatin1(kCascadeChangeType), childFollows});
     if (!recorded) {
         qWarning().noquote() << QStringLiteral("CascadeRename: Track Record write failed for %1: %2")
                                     .arg(oldPath, recorded.error().message);

@@ -18,6 +18,8 @@
 
 namespace vlx {
 
+class JournalledFileOp;
+
 // What became of one derived file the user chose to rename.
 struct CascadeOutcome {
     QString path;  // the child's path before the cascade
@@ -40,10 +42,9 @@ using CascadeRunResult = tl::expected<std::vector<CascadeOutcome>, QString>;
 // Renames the files derived from a parent (subtitles, transcodes, pictures,
 // NFO files) after the parent itself was renamed, so they keep its new name.
 // Each child stays in its folder, is renamed only to a free name and never
-// over another file, and is written in the file-operation journal before the
-// disk is touched, so that its item change, Track Record entry and the
-// journal's done mark (one transaction) can be completed at the next start
-// when they did not land. Lives on the UI thread; the blocking calls run on its own
+// over another file, as one journalled change, so that its item change, library
+// rows, Track Record entry and the journal's done mark (one transaction) can
+// be completed at the next start when they did not land. Lives on the UI thread; the blocking calls run on its own
 // single worker (so cascades never overlap) or on any worker a caller has.
 class CascadeRenameService : public QObject {
     Q_OBJECT
@@ -72,8 +73,8 @@ public:
 
 private:
     std::optional<CascadeOutcome> renameChild(qint64 parentItemId, const CascadeCandidate& candidate);
-    CascadeOutcome recordRenamedChild(qint64 parentItemId, const CascadeCandidate& candidate, const QString& target,
-                                      qint64 stepId);
+    CascadeOutcome recordRenamedChild(JournalledFileOp& change, const CascadeCandidate& candidate,
+                                      const QString& target);
 
     LibraryDatabase& database_;
     MediaRelationStore relations_;

@@ -95,7 +95,7 @@ FileProductUndo undoReplacingConversion(const FileProductUndoContext& context, c
     const QString& trashedPath = **trashed;
     if (existsAtAll(original))
         return refusedUndo(asked, putConvertedFileBack(nameTaken(original), converted, trashedPath));
-    if (const std::optional<QString> failed = moveKeptFileBack(kept, original)) {
+    if (const std::optional<QString> failed = moveKeptFileBack(context.database, conversion, kept, original)) {
         qWarning().noquote()
             << QStringLiteral("TranscodeUndoService: original not put back from %1: %2").arg(kept, *failed);
         return refusedUndo(
@@ -120,7 +120,7 @@ FileProductUndo undoArchivedOriginal(const FileProductUndoContext& context, cons
                            QStringLiteral("The original is no longer at \"%1\"").arg(archived) + kNothingChanged);
     }
     if (existsAtAll(original)) return refusedUndo(entry, nameTaken(original) + kNothingChanged);
-    if (const std::optional<QString> failed = moveKeptFileBack(archived, original)) {
+    if (const std::optional<QString> failed = moveKeptFileBack(context.database, entry, archived, original)) {
         qWarning().noquote()
             << QStringLiteral("TranscodeUndoService: original not put back from %1: %2").arg(archived, *failed);
         return refusedUndo(entry, QStringLiteral("The original could not be put back") + kNothingChanged);

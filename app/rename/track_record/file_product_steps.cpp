@@ -11,6 +11,7 @@
 #include "app/platform/file_ops/rename_no_replace.h"
 #include "app/platform/file_ops/target_path_registry.h"
 #include "app/rename/batch/rename_records.h"
+#include "app/rename/journalled/journalled_file_op.h"
 #include "app/rename/track_record/undo_step.h"
 #include "app/rename/trash/trash_service.h"
 
@@ -42,6 +43,24 @@ DbResult<bool> hasRowAt(DbSession& session, const char* table, const QString& pa
         session.queryValue(QByteArray("SELECT 1 FROM ") + table + " WHERE file_path = ? LIMIT 1", {path});
     if (!found) return tl::make_unexpected(found.error());
     return found->has_value();
+}
+
+// The disk step of a kept file's way back; none when it moved.
+std::optional<QString> moveKeptFileOnDisk(const QString& kept, const QString& place) {
+    const RenameResult renamed = renameNoReplace(kept, place);
+    switch (renamed.outcome) {
+        case RenameOutcome::Done:
+            return std::nullopt;
+        case RenameOutcome::Taken:
+            return renameNoticeText(place);
+        case RenameOutcome::Failed:
+            return renamed.message;
+        case RenameOutcome::CrossVolume:
+            break;
+    }
+    const CrossVolumeResult moved = moveAcrossVolumes(kept, place, {}, {});
+    if (moved.outcome == CrossVolumeOutcome::Moved) return std::nullopt;
+    return moved.message;
 }
 
 }  // namespace
@@ -88,26 +107,26 @@ bool takeBackFromTrash(const QString& trashed, const QString& place) {
     return true;
 }
 
-std::optional<QString> moveKeptFileBack(const QString& kept, const QString& place) {
+std::optional<QString> moveKeptFileBack(LibraryDatabase& database, const TrackRecordEntry& undone, const QString& kept,
+                                        const QString& place) {
     std::optional<TargetPathReservation> reservation = reserveTargetPath(place);
     if (!reservation) return concurrentRenameMessage(place, QStringLiteral("moved"));
     if (!QDir().mkpath(QFileInfo(place).path())) {
         return QStringLiteral("the folder %1 could not be made").arg(QFileInfo(place).path());
     }
-    const RenameResult renamed = renameNoReplace(kept, place);
-    switch (renamed.outcome) {
-        case RenameOutcome::Done:
-            return std::nullopt;
-        case RenameOutcome::Taken:
-            return renameNoticeText(place);
-        case RenameOutcome::Failed:
-            return renamed.message;
-        case RenameOutcome::CrossVolume:
-            break;
+    JournalledFileOp change(database, undoStepOrigin(undone));
+    std::optional<QString> refused;
+    const bool moved = change.take(kFileOpMove, kept, place, undoStepDetails(undone), [&] {
+        refused = moveKeptFileOnDisk(kept, place);
+        return !refused;
+    });
+    if (!moved) return refused ? refused : change.journalError();
+    if (auto recorded = change.record(undoStepRecord(undone.id)); !recorded) {
+        // The step stays open: the next start finishes it as this undo.
+        qWarning().noquote() << "TrackRecord: the move back of" << kept
+                             << "is not recorded yet:" << recorded.error().message;
     }
-    const CrossVolumeResult moved = moveAcrossVolumes(kept, place, {}, {});
-    if (moved.outcome == CrossVolumeOutcome::Moved) return std::nullopt;
-    return moved.message;
+    return std::nullopt;
 }
 
 DbResult<QDateTime> markEntriesUndone(LibraryDatabase& database, const std::vector<qint64>& ids) {

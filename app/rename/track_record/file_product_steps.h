@@ -6,6 +6,7 @@
 // marking entries undone, and the library rows of a converted file.
 
 #include "app/db/db_error.h"
+#include "app/db/tables/track_record_audit_log.h"
 
 #include <tl/expected.hpp>
 
@@ -42,10 +43,13 @@ bool takeBackFromTrash(const QString& trashed, const QString& place);
 // Removes "<trashed>.meta.json"; a failure is only logged.
 void removeTrashNote(const QString& trashed);
 
-// Moves the kept file to `place`: its folder made, the name never replacing
-// anything, across volumes with a verified copy. None when it moved,
-// otherwise why not.
-std::optional<QString> moveKeptFileBack(const QString& kept, const QString& place);
+// Moves the kept file to `place` as a journalled step of the undo of
+// `undone`: its folder made, the name never replacing anything, across
+// volumes with a verified copy; its record marks `undone` undone with the
+// library rows following, so that a kill after the move settles as that
+// undo. None when it moved, otherwise why not.
+std::optional<QString> moveKeptFileBack(LibraryDatabase& database, const TrackRecordEntry& undone, const QString& kept,
+                                        const QString& place);
 
 // Marks the entries undone with one time, in one transaction; entries
 // already undone keep their time. The time written.

@@ -1,6 +1,5 @@
 #include "app/rename/track_record/file_reversal.h"
 
-#include "app/db/file_op_journal.h"
 #include "app/db/library_database.h"
 #include "app/platform/crash_points.h"
 #include "app/platform/file_ops/case_safe_rename.h"
@@ -9,6 +8,7 @@
 #include "app/platform/file_ops/file_removal.h"
 #include "app/platform/file_ops/rename_no_replace.h"
 #include "app/platform/file_ops/target_path_registry.h"
+#include "app/rename/journalled/journalled_file_op.h"
 #include "app/rename/track_record/later_changes_index.h"
 #include "app/rename/track_record/undo_step.h"
 #include "app/rename/trash/trashed_library_row.h"
@@ -101,19 +101,20 @@ std::optional<QString> reverseFileChange(LibraryDatabase& database, const LaterC
         return QStringLiteral("%1: the folder %2 could not be made")
             .arg(entry.originalFileName, QFileInfo(target).path());
     }
-    const DbResult<qint64> step = journalFileOpIntent(database, undoStepIntent(entry, current, target));
-    if (!step) return QStringLiteral("%1: %2").arg(entry.originalFileName, step.error().message);
-    crashPoint("undo-after-intent");
-
-    if (std::optional<QString> refused = moveBack(current, target, caseOnly, entry)) {
-        if (auto aborted = markFileOpsAborted(database, {*step}); !aborted) {
-            qWarning().noquote() << "TrackRecord: could not close journal step:" << aborted.error().message;
-        }
-        return refused;
+    JournalledFileOp change(database, undoStepOrigin(entry));
+    std::optional<QString> refused;
+    const bool moved = change.take(kFileOpMove, current, target, undoStepDetails(entry), [&] {
+        crashPoint("undo-after-intent");
+        refused = moveBack(current, target, caseOnly, entry);
+        return !refused;
+    });
+    if (!moved) {
+        if (refused) return refused;
+        return QStringLiteral("%1: %2").arg(entry.originalFileName, change.journalError().value_or(QString()));
     }
     reservation->release();
     crashPoint("undo-after-move");
-    if (auto recorded = recordUndoStep(database, entry.id, current, target, *step); !recorded) {
+    if (auto recorded = change.record(undoStepRecord(entry.id)); !recorded) {
         return QStringLiteral("%1: %2").arg(entry.originalFileName, recorded.error().message);
     }
     if (entry.changeType == u"trash") settleTrashUndo(database, entry, current, target);

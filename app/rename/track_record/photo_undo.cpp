@@ -125,7 +125,7 @@ FileProductUndo undoPhotoShrink(const FileProductUndoContext& context, const Tra
         return refusedUndo(entry, QStringLiteral("Another file is now called \"%1\", so the original was not put back.")
                                       .arg(QFileInfo(original).fileName()));
     }
-    if (const std::optional<QString> failed = moveKeptFileBack(trashPath, original)) {
+    if (const std::optional<QString> failed = moveKeptFileBack(context.database, entry, trashPath, original)) {
         qWarning().noquote() << "PhotoConvertService: original not put back from" << trashPath + u':' << *failed;
         putCopyBack();
         return refusedUndo(entry, QStringLiteral("The original could not be put back."));

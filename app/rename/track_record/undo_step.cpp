@@ -16,14 +16,34 @@ constexpr const char* kUndoOf = "undoOf";
 }  // namespace
 
 FileOpIntent undoStepIntent(const TrackRecordEntry& entry, const QString& current, const QString& target) {
-    const nlohmann::ordered_json details{{kUndoOf, entry.id}};
-    return FileOpIntent{QString(kFileOpMove),
-                        current,
-                        target,
-                        QStringLiteral("Undo"),
-                        entry.batchId,
-                        std::nullopt,
-                        QString::fromStdString(details.dump())};
+    FileOpIntent intent;
+    intent.op = QString(kFileOpMove);
+    intent.source = current;
+    intent.target = target;
+    const FileChangeOrigin origin = undoStepOrigin(entry);
+    intent.recordSource = origin.recordSource;
+    intent.batchId = origin.batchId;
+    intent.itemId = origin.itemId;
+    intent.details = undoStepDetails(entry);
+    return intent;
+}
+
+FileChangeOrigin undoStepOrigin(const TrackRecordEntry& entry) {
+    return FileChangeOrigin{QStringLiteral("Undo"), entry.batchId, std::nullopt};
+}
+
+QString undoStepDetails(const TrackRecordEntry& entry) {
+    return QString::fromStdString(nlohmann::ordered_json{{kUndoOf, entry.id}}.dump());
+}
+
+FileChangeRecord undoStepRecord(qint64 entryId) {
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    return FileChangeRecord{now, std::nullopt,
+                            [entryId, now](DbSession& session, std::vector<TrackRecordEntry>& entries) {
+                                // The entry put back is marked, not a new one written.
+                                entries.clear();
+                                return markEntryReverted(session, entryId, now);
+                            }};
 }
 
 std::optional<qint64> entryUndoneBy(const std::optional<QString>& stepDetails) {

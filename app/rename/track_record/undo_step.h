@@ -3,6 +3,7 @@
 #include "app/db/db_error.h"
 #include "app/db/file_op_journal.h"
 #include "app/db/tables/track_record_audit_log.h"
+#include "app/rename/journalled/journalled_file_op.h"
 
 #include <QDateTime>
 #include <QString>
@@ -18,6 +19,14 @@ class LibraryDatabase;
 // back to `target`: a move (it may cross volumes) that names the entry it
 // puts back, so that a step cut off by a crash settles as that undo.
 FileOpIntent undoStepIntent(const TrackRecordEntry& entry, const QString& current, const QString& target);
+// The same as the origin and details of the move's step in a JournalledFileOp.
+FileChangeOrigin undoStepOrigin(const TrackRecordEntry& entry);
+QString undoStepDetails(const TrackRecordEntry& entry);
+
+// How a JournalledFileOp records an undo's move, as `recordUndoStep` does:
+// the library rows follow, the entry is marked undone (unless it already is)
+// and no new entry is written.
+FileChangeRecord undoStepRecord(qint64 entryId);
 
 // The Track Record entry a journalled step puts back; none for any other step.
 std::optional<qint64> entryUndoneBy(const std::optional<QString>& stepDetails);
