@@ -22,6 +22,7 @@ inline constexpr QLatin1StringView kFileOpSidecar{"sidecar"};  // a file that fo
 inline constexpr QLatin1StringView kFileOpCascade{"cascade"};  // a derived file renamed after its parent
 inline constexpr QLatin1StringView kFileOpMove{"move"};        // a file moved by the mover (may cross volumes)
 inline constexpr QLatin1StringView kFileOpFolder{"folder"};    // a folder renamed in place, everything inside with it
+inline constexpr QLatin1StringView kFileOpContent{"content"};  // a file rewritten in place (source and target alike)
 
 inline constexpr QLatin1StringView kFileOpIntent{"intent"};
 inline constexpr QLatin1StringView kFileOpDone{"done"};

@@ -3,7 +3,9 @@
 #include "app/db/tables/table_helpers.h"
 #include "app/db/tables/track_record_audit_log.h"
 #include "app/platform/file_ops/file_identity.h"
+#include "app/platform/file_ops/path_access_check.h"
 #include "app/rename/recovery/file_op_recovery.h"
+#include "app/rename/recovery/journalled_content_replacement.h"
 #include "tests/library/test_database.h"
 #include "tests/platform/file_ops_test_files.h"
 #include "tests/rename/library_file_rows.h"
@@ -205,6 +207,26 @@ const QList<RecoveryCase>& recoveryCases() {
          {u"new.mkv=video"_s},
          {u"done"_s},
          {u"new.mkv"_s}},
+        {"a rewrite in place cut before its new content took the name",
+         [](CutOffRun& run) {
+             run.file(u"film.en.srt"_s, "old text");
+             run.step(kFileOpContent, u"film.en.srt"_s, u"film.en.srt"_s);
+             run.file(u".vlx-partial-a1B2c3"_s, "new text");
+         },
+         {u"film.en.srt=old text"_s},
+         {u"aborted"_s},
+         {}},
+        {"a rewrite in place cut after its new content took the name",
+         [](CutOffRun& run) {
+             run.file(u"film.en.srt"_s, "old text");
+             run.step(kFileOpContent, u"film.en.srt"_s, u"film.en.srt"_s);
+             run.file(u".vlx-partial-a1B2c3"_s, "new text");
+             run.rename(u"film.en.srt"_s, u".vlx-partial-d4E5f6"_s);
+             run.rename(u".vlx-partial-a1B2c3"_s, u"film.en.srt"_s);
+         },
+         {u"film.en.srt=new text"_s},
+         {u"done"_s},
+         {}},
         {"a rename refused because the new name was the user's hard link of the file",
          [](CutOffRun& run) {
              run.file(u"old.mkv"_s, "video");
@@ -238,6 +260,41 @@ TEST(FileOpRecoveryCases, EachStepIsSettledByTheIdentitiesItsJournalHolds) {
         // Nothing is left for the next start to settle again.
         EXPECT_EQ(recoverUnfinishedFileOps(run.database()).completed, 0);
     }
+}
+
+// The rewrite's step is open while its temporary file can exist, and closed
+// after, as done or as never happened.
+TEST(FileOpRecoveryCases, AJournalledRewriteClosesItsStepEitherWay) {
+    CutOffRun run;
+    run.file(u"film.en.srt"_s, "old text");
+    const FileIdentity before = *fileIdentity(run.path(u"film.en.srt"_s));
+    bool openDuringTheRewrite = false;
+    installPathAccessCheck([&](const QString&) -> std::optional<QString> {
+        auto open = run.database().run([](DbSession& session) { return openFileOps(session); });
+        openDuringTheRewrite = open && open->size() == 1 && open->front().op == kFileOpContent;
+        return std::nullopt;
+    });
+
+    const auto replaced =
+        replaceJournalledFileContent(run.database(), run.path(u"film.en.srt"_s), "new text", before, u"Undo"_s);
+    const auto changed =
+        replaceJournalledFileContent(run.database(), run.path(u"film.en.srt"_s), "newer text", before, u"Undo"_s);
+    removePathAccessCheck();
+
+    EXPECT_EQ(replaced.outcome, ContentReplacementOutcome::Replaced);
+    EXPECT_EQ(changed.outcome, ContentReplacementOutcome::Changed);
+    EXPECT_TRUE(openDuringTheRewrite);
+    EXPECT_EQ(shown(run.disk()), "film.en.srt=new text");
+    auto phases = run.database().run([](DbSession& session) {
+        QStringList shown;
+        auto done = session.query("SELECT phase FROM file_op_journal ORDER BY id", {}, [&](const ResultRow& row) {
+            shown << row.text(0);
+            return true;
+        });
+        return done ? DbResult<QStringList>(shown) : tl::make_unexpected(done.error());
+    });
+    ASSERT_TRUE(phases);
+    EXPECT_EQ(shown(*phases), "done | aborted");
 }
 
 }  // namespace

@@ -66,6 +66,15 @@ Verdict settleBothNamesOfOneFile(const FileOpJournalEntry& step) {
     return unresolved(step, QStringLiteral("the file has both names and the old one could not be removed."));
 }
 
+// A rewrite in place leaves nothing to finish: its temporary file went with
+// the sweep of its folder. The file holding a new identity means the new
+// content took the name.
+Verdict settleContentRewrite(const FileOpJournalEntry& step) {
+    const auto recorded = journalledIdentity(step);
+    const bool rewritten = recorded && fileIdentity(step.sourcePath) != recorded;
+    return {rewritten ? Settled::Completed : Settled::RolledBack, {}};
+}
+
 // Looks at the disk and finishes or undoes what the step left half done. The
 // file is known only by the identities the journal holds: the source's, and
 // the copy's for a move across volumes. What any other file at either name
@@ -218,10 +227,16 @@ FileOpRecoveryReport recoverUnfinishedFileOps(LibraryDatabase& database, bool su
     std::vector<const FileOpJournalEntry*> completed;
     for (auto it = open->rbegin(); it != open->rend(); ++it) {
         const FileOpJournalEntry& step = *it;
-        const Verdict verdict = settleOnDisk(step);
+        const bool rewrite = step.op == kFileOpContent;
+        const Verdict verdict = rewrite ? settleContentRewrite(step) : settleOnDisk(step);
         switch (verdict.settled) {
             case Settled::Completed:
-                completed.push_back(&step);
+                // A rewrite has no record of its own: its caller writes one.
+                if (!rewrite) {
+                    completed.push_back(&step);
+                } else if (database.run([&](DbSession& session) { return markFileOpsDone(session, {step.id}); })) {
+                    ++report.completed;
+                }
                 break;
             case Settled::RolledBack:
                 if (markFileOpsAborted(database, {step.id})) ++report.rolledBack;
