@@ -33,6 +33,11 @@ void runWithABindMount() {
     const QString filter = QString::fromUtf8(test->test_suite_name()) + u'.' + QString::fromUtf8(test->name());
     QProcess child;
     child.setProcessChannelMode(QProcess::MergedChannels);
+    // The child runs this one test, whatever shard the parent runs.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(u"GTEST_TOTAL_SHARDS"_s);
+    environment.remove(u"GTEST_SHARD_INDEX"_s);
+    child.setProcessEnvironment(environment);
     child.start(unshare, {u"-m"_s, u"sh"_s, u"-c"_s,
                           u"mount --bind \"$1/library\" \"$1/mounted\" || exit 77; %1=\"$1\" exec \"$0\" "
                           "--gtest_filter=\"$2\""_s.arg(QLatin1String(kBoundFolderVariable)),
