@@ -4,7 +4,6 @@
 #include "app/db/open_time_work.h"
 #include "app/db/row_writes.h"
 #include "app/db/tables/table_helpers.h"
-#include "app/platform/file_ops/file_identity.h"
 
 #include <QDateTime>
 #include <QDebug>
@@ -39,21 +38,57 @@ FileOpJournalEntry intentEntry(const FileOpIntent& intent) {
     entry.op = intent.op;
     entry.sourcePath = intent.source;
     entry.targetPath = intent.target;
-    if (const auto identity = fileIdentity(intent.source)) {
-        entry.sourceDevice = static_cast<qint64>(identity->device);
-        entry.sourceInode = static_cast<qint64>(identity->inode);
+    if (const auto facts = fileRecordFacts(intent.source)) {
+        entry.sourceDevice = static_cast<qint64>(facts->identity.device);
+        entry.sourceInode = static_cast<qint64>(facts->identity.inode);
+        entry.sourceSize = facts->size;
+        entry.sourceLinks = facts->links;
     }
     entry.recordSource = intent.recordSource;
     entry.details = intent.details;
     entry.phase = QString(kFileOpIntent);
-    entry.createdAt = QDateTime::currentDateTime();
+    // Stored as seconds since the epoch, so UTC reads back as the same moment
+    // and spares a look at the time zone per step.
+    entry.createdAt = QDateTime::currentDateTimeUtc();
     return entry;
+}
+
+// The connection normally commits without syncing the write-ahead log (a
+// crash of the process loses nothing, a power cut may lose the last commits).
+// What the journal writes before a disk step must outlive a power cut that the
+// step outlives, so these commits are synced.
+template <class Work>
+DbResult<void> syncedTransaction(DbSession& session, Work&& work) {
+    auto previous = session.queryValue("PRAGMA synchronous");
+    if (!previous) return tl::make_unexpected(previous.error());
+    const qint64* stored = *previous ? std::get_if<qint64>(&**previous) : nullptr;
+    const qint64 level = stored ? *stored : 1;
+    if (auto full = session.execute("PRAGMA synchronous=FULL"); !full) return tl::make_unexpected(full.error());
+    auto saved = session.transaction(std::forward<Work>(work));
+    const QByteArray restore = "PRAGMA synchronous=" + QByteArray::number(level);
+    if (auto back = session.execute(restore); !back) qWarning().noquote() << "Journal:" << back.error().message;
+    return saved;
+}
+
+// Columns added after the table first shipped; a journal from an older build
+// gets them at its next open.
+DbResult<void> addLaterJournalColumns(DbSession& session) {
+    const TableDef& table = FileOpJournal::definition();
+    for (const char* column : {"source_size", "source_links", "copy_device", "copy_inode"}) {
+        const QString name = QString::fromLatin1(column);
+        auto present = columnExists(session, table.sqlName(), name);
+        if (!present) return tl::make_unexpected(present.error());
+        if (*present) continue;
+        if (auto added = addDeclaredColumnIfMissing(session, table, name); !added) return added;
+    }
+    return {};
 }
 
 }  // namespace
 
 DbResult<void> createFileOpJournal(DbSession& session) {
     if (auto created = createTableIfMissing(session, FileOpJournal::definition()); !created) return created;
+    if (auto added = addLaterJournalColumns(session); !added) return added;
     return session.execute(
         "CREATE INDEX IF NOT EXISTS idx_file_op_journal_open ON file_op_journal (phase) "
         "WHERE phase = 'intent'");
@@ -62,16 +97,7 @@ DbResult<void> createFileOpJournal(DbSession& session) {
 DbResult<QList<qint64>> journalFileOpIntents(DbSession& session, const QList<FileOpIntent>& intents) {
     QList<qint64> ids;
     if (intents.isEmpty()) return ids;
-    // The connection normally commits without syncing the write-ahead log
-    // (a crash of the process loses nothing, a power cut may lose the last
-    // commits). An intent must outlive a power cut that the rename after it
-    // outlives, so this one commit is synced.
-    auto previous = session.queryValue("PRAGMA synchronous");
-    if (!previous) return tl::make_unexpected(previous.error());
-    const qint64* stored = *previous ? std::get_if<qint64>(&**previous) : nullptr;
-    const qint64 level = stored ? *stored : 1;
-    if (auto full = session.execute("PRAGMA synchronous=FULL"); !full) return tl::make_unexpected(full.error());
-    auto saved = session.transaction([&]() -> DbResult<void> {
+    auto saved = syncedTransaction(session, [&]() -> DbResult<void> {
         for (const FileOpIntent& intent : intents) {
             FileOpJournalEntry entry = intentEntry(intent);
             auto row = saveRow(session, FileOpJournal::definition(),
@@ -81,8 +107,6 @@ DbResult<QList<qint64>> journalFileOpIntents(DbSession& session, const QList<Fil
         }
         return {};
     });
-    const QByteArray restore = "PRAGMA synchronous=" + QByteArray::number(level);
-    if (auto back = session.execute(restore); !back) qWarning().noquote() << "Journal:" << back.error().message;
     if (!saved) return tl::make_unexpected(saved.error());
     return ids;
 }
@@ -99,6 +123,23 @@ DbResult<qint64> journalFileOpIntent(DbSession& session, const FileOpIntent& int
 
 DbResult<qint64> journalFileOpIntent(LibraryDatabase& database, const FileOpIntent& intent) {
     return database.run([&](DbSession& session) { return journalFileOpIntent(session, intent); });
+}
+
+DbResult<void> journalFileOpCopy(DbSession& session, qint64 id, const FileIdentity& copy) {
+    return syncedTransaction(session, [&]() -> DbResult<void> {
+        auto written = session.write(
+            "UPDATE file_op_journal SET copy_device = ?, copy_inode = ? WHERE id = ? AND phase = 'intent'",
+            {static_cast<qint64>(copy.device), static_cast<qint64>(copy.inode), id}, journalChange());
+        if (!written) return tl::make_unexpected(written.error());
+        // A copy that no open step owns could not be told from a stranger's
+        // file after a crash.
+        if (*written != 1) return dbFailure(DbError::Kind::Failed, QStringLiteral("No open journal step %1.").arg(id));
+        return {};
+    });
+}
+
+DbResult<void> journalFileOpCopy(LibraryDatabase& database, qint64 id, const FileIdentity& copy) {
+    return database.run([&](DbSession& session) { return journalFileOpCopy(session, id, copy); });
 }
 
 DbResult<void> markFileOpsDone(DbSession& session, const QList<qint64>& ids) {

@@ -2,6 +2,7 @@
 
 #include "app/db/db_error.h"
 #include "app/db/tables/file_op_journal.h"
+#include "app/platform/file_ops/file_identity.h"
 
 #include <QLatin1StringView>
 #include <QList>
@@ -21,6 +22,7 @@ inline constexpr QLatin1StringView kFileOpSidecar{"sidecar"};  // a file that fo
 inline constexpr QLatin1StringView kFileOpCascade{"cascade"};  // a derived file renamed after its parent
 inline constexpr QLatin1StringView kFileOpMove{"move"};        // a file moved by the mover (may cross volumes)
 inline constexpr QLatin1StringView kFileOpFolder{"folder"};    // a folder renamed in place, everything inside with it
+inline constexpr QLatin1StringView kFileOpContent{"content"};  // a file rewritten in place (source and target alike)
 
 inline constexpr QLatin1StringView kFileOpIntent{"intent"};
 inline constexpr QLatin1StringView kFileOpDone{"done"};
@@ -36,19 +38,25 @@ struct FileOpIntent {
     std::optional<QString> details;  // JSON text of the Track Record entry's details, or none
 };
 
-// Creates the journal's table (and its index of open steps) when missing; runs
-// at every open.
+// Creates the journal's table (and its index of open steps) when missing, and
+// adds the columns a table written by an older build lacks; runs at every open.
 DbResult<void> createFileOpJournal(DbSession& session);
 
 // Writes the intent durably (its own transaction, synced to disk whatever the
-// connection's usual setting), with the source's device and inode, BEFORE the
-// caller touches the disk. Gives the journal row's id.
+// connection's usual setting), with the source's device, inode, size and link
+// count, BEFORE the caller touches the disk. Gives the journal row's id.
 DbResult<qint64> journalFileOpIntent(DbSession& session, const FileOpIntent& intent);
 DbResult<qint64> journalFileOpIntent(LibraryDatabase& database, const FileOpIntent& intent);
 // The same for many steps in ONE synced transaction (all or none), so a run
 // that plans several disk steps pays one sync for them; ids in list order.
 DbResult<QList<qint64>> journalFileOpIntents(DbSession& session, const QList<FileOpIntent>& intents);
 DbResult<QList<qint64>> journalFileOpIntents(LibraryDatabase& database, const QList<FileOpIntent>& intents);
+
+// Writes the identity of the synced copy a move across volumes made for step
+// `id`, durably like an intent, BEFORE that copy takes the target's name:
+// recovery takes the file at the target as the moved file only by it.
+DbResult<void> journalFileOpCopy(DbSession& session, qint64 id, const FileIdentity& copy);
+DbResult<void> journalFileOpCopy(LibraryDatabase& database, qint64 id, const FileIdentity& copy);
 
 // Closes steps as done: call it inside the transaction that writes their Track
 // Record entries and row changes, so both land or neither does.

@@ -100,5 +100,52 @@ TEST_F(FileOpJournalTest, ClosesManyStepsPastTheStatementVariableLimit) {
     EXPECT_EQ(count("SELECT COUNT(*) FROM file_op_journal WHERE phase = 'aborted'"), 1200);
 }
 
+// A journal an older build wrote keeps its open steps and gains the columns
+// this build writes, so a copy's identity can be written to its steps.
+TEST_F(FileOpJournalTest, AJournalFromAnOlderBuildGainsTheNewColumnsAndKeepsItsSteps) {
+    exec(*connection, "DROP TABLE file_op_journal");
+    exec(*connection,
+         "CREATE TABLE file_op_journal (id INTEGER PRIMARY KEY AUTOINCREMENT, batch_id TEXT, item_id INTEGER, "
+         "op TEXT NOT NULL, source_path TEXT NOT NULL, target_path TEXT NOT NULL, source_device INTEGER, "
+         "source_inode INTEGER, record_source TEXT NOT NULL, details TEXT, phase TEXT NOT NULL, "
+         "created_at INTEGER NOT NULL DEFAULT (strftime('%s','now')))");
+    exec(*connection,
+         "INSERT INTO file_op_journal (op, source_path, target_path, source_device, source_inode, record_source, "
+         "phase) VALUES ('move', 'a', 'b', 1, 2, 'Organise', 'intent')");
+
+    ASSERT_TRUE(createFileOpJournal(*session));
+    ASSERT_TRUE(createFileOpJournal(*session));
+
+    const auto open = valueOf(openFileOps(*session));
+    ASSERT_EQ(open.size(), 1u);
+    EXPECT_EQ(open[0].sourceInode, 2);
+    EXPECT_FALSE(open[0].copyInode.has_value());
+    ASSERT_TRUE(journalFileOpCopy(*session, open[0].id, FileIdentity{5, 6}));
+    const auto copied = valueOf(openFileOps(*session));
+    EXPECT_EQ(copied[0].copyDevice, 5);
+    EXPECT_EQ(copied[0].copyInode, 6);
+}
+
+// The copy's identity goes only to a step still open, and synced; a closed
+// step refuses it, so the move does not go on without its record.
+TEST_F(FileOpJournalTest, ACopyIdentityIsWrittenOnlyToAnOpenStepWithTheSourcesSizeAndLinks) {
+    const QString source = dir.filePath(QStringLiteral("old.mkv"));
+    QFile file(source);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write("twelve bytes"), 12);
+    file.close();
+    exec(*connection, "PRAGMA synchronous=NORMAL");
+    const qint64 id = valueOf(journalFileOpIntent(*session, intentFor(source)));
+
+    ASSERT_TRUE(journalFileOpCopy(*session, id, FileIdentity{3, 4}));
+    const auto open = valueOf(openFileOps(*session));
+    EXPECT_EQ(open[0].sourceSize, 12);
+    EXPECT_EQ(open[0].sourceLinks, 1);
+    EXPECT_EQ(open[0].copyInode, 4);
+    EXPECT_EQ(queryInt(*connection, "PRAGMA synchronous"), 1);
+    ASSERT_TRUE(markFileOpsDone(*session, {id}));
+    EXPECT_FALSE(journalFileOpCopy(*session, id, FileIdentity{3, 9}));
+}
+
 }  // namespace
 }  // namespace vlx::test

@@ -148,12 +148,15 @@ const RefusedStep kSteps[] = {
      }},
     {"extra name of a cut-off rename",
      [](const QString& a, const QString& r) -> std::optional<QString> {
-         if (removeExtraName(r + u"/second-name.mkv"_s, a + u"/a.mkv"_s)) return std::nullopt;
+         if (removeExtraName(r + u"/second-name.mkv"_s, a + u"/a.mkv"_s, 1)) return std::nullopt;
          return QString();
      }},
     {"source of a finished copy",
      [](const QString& a, const QString& r) -> std::optional<QString> {
-         if (removeSourceOfFinishedCopy(r + u"/kept.mkv"_s, a + u"/copy.mkv"_s)) return std::nullopt;
+         const QString source = r + u"/kept.mkv"_s;
+         const QString copy = a + u"/copy.mkv"_s;
+         const FileRecordFacts original{*fileIdentity(source), QFileInfo(source).size(), 1};
+         if (removeSourceOfFinishedCopy(source, original, copy, *fileIdentity(copy))) return std::nullopt;
          return QString();
      }},
     {"leftover partial copies",

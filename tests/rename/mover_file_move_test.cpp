@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <functional>
@@ -72,6 +73,7 @@ struct RefusedMove {
     std::function<void(const QString& root)> prepare = {};
     int renameError = 0;        // what the file system answers to the rename of the source
     bool refuseRecord = false;  // the caller cannot record the step
+    bool refuseCopy = false;    // the caller cannot record the copy made across volumes
 };
 
 // Failures name the case instead of printing its bytes.
@@ -95,6 +97,7 @@ TEST_P(RefusedMoveTest, LeavesEveryFileAsItWasAndSaysWhy) {
     const ScopedFileSystemCalls installed(calls);
     FileMoveControls controls;
     controls.beforeMove = [&](const QString&, const QString&) { return !row.refuseRecord; };
+    controls.copyMade = [&](const QString&, const QString&, const FileIdentity&) { return !row.refuseCopy; };
     const auto before = tree();
 
     const auto moved = FileMover{}.moveFileInto(source, target, true, true, controls);
@@ -147,10 +150,21 @@ INSTANTIATE_TEST_SUITE_P(
                     "a/Film.mkv",
                     "b/Films/Film.mkv",
                     "Could not create the folder: Not a directory"},
+        // A layout folder swapped for a link before the run: nothing is made
+        // where the link points.
+        RefusedMove{"IntoAFolderSwappedForALink",
+                    {"a/Film.mkv", "elsewhere/notes.txt"},
+                    "a/Film.mkv",
+                    "b/Films/Film.mkv",
+                    "Could not create the folder: a folder on its way is a link, which is not followed",
+                    [](const QString& root) {
+                        ASSERT_TRUE(QFile::link(root + QStringLiteral("/elsewhere"), root + QStringLiteral("/b")));
+                    }},
+        // The folders made for a move that did not happen go again.
         RefusedMove{"WhenTheStepCannotBeRecorded",
                     {"a/Film.mkv", "a/Film.srt"},
                     "a/Film.mkv",
-                    "b/Film.mkv",
+                    "b/New/Film.mkv",
                     "Could not record the move, so the file was left where it was.",
                     {},
                     0,
@@ -162,7 +176,16 @@ INSTANTIATE_TEST_SUITE_P(
                     "b/Film.mkv",
                     "Could not move the file: Permission denied",
                     {},
-                    EACCES}),
+                    EACCES},
+        RefusedMove{"WhenTheCopyAcrossVolumesCannotBeRecorded",
+                    {"a/Film.mkv"},
+                    "a/Film.mkv",
+                    "b/New/Film.mkv",
+                    "Could not record the copy, so the file was left where it was.",
+                    {},
+                    EXDEV,
+                    false,
+                    true}),
     [](const ::testing::TestParamInfo<RefusedMove>& info) { return std::string(info.param.name); });
 
 TEST_F(FileMoverTest, ASecondMoveToATargetInUseLeavesItsFileWhereItWas) {
@@ -281,6 +304,54 @@ TEST_F(FileMoverTest, OnAnotherFileSystemTheFileIsCopiedAndTheSourceRemovedOnlyA
               (QList<SidecarMove>{{path(QStringLiteral("a/Old.en.srt")), path(QStringLiteral("b/New.en.srt"))}}));
     EXPECT_EQ(testFileContent(path(QStringLiteral("b/New.en.srt"))), "a/Old.en.srt");
     EXPECT_TRUE(partialCopiesIn(path(QStringLiteral("b"))).isEmpty());
+}
+
+// Each copy across volumes (the file and its sidecar) is announced with its
+// own identity while it is still a temporary file, the source in place and
+// the target's name free; the identity is the file that then has that name.
+TEST_F(FileMoverTest, EachCopyAcrossVolumesIsAnnouncedWithItsIdentityBeforeItTakesItsName) {
+    const QString source = make(QStringLiteral("a/Old.mkv"));
+    make(QStringLiteral("a/Old.en.srt"));
+    const QString target = path(QStringLiteral("b/New.mkv"));
+    ScriptedFileCalls calls;
+    calls.onRenameNoReplace = [&](const QByteArray& from, const QByteArray&) -> std::optional<int> {
+        if (QFileInfo(QFile::decodeName(from)).path() == path(QStringLiteral("a"))) return EXDEV;
+        return std::nullopt;
+    };
+    const ScopedFileSystemCalls installed(calls);
+    struct Announced {
+        QString from;
+        QString to;
+        FileIdentity copy;
+        bool sourceThere;
+        bool targetFree;
+        bool copyIsATemporary;
+    };
+    QList<Announced> announced;
+    FileMoveControls controls;
+    controls.copyMade = [&](const QString& from, const QString& to, const FileIdentity& copy) {
+        const QStringList partial = partialCopiesIn(path(QStringLiteral("b")));
+        const bool temporary = std::any_of(partial.cbegin(), partial.cend(), [&](const QString& name) {
+            return fileIdentity(path(QStringLiteral("b/") + name)) == copy;
+        });
+        announced << Announced{from, to, copy, QFileInfo::exists(from), !fileIdentity(to).has_value(), temporary};
+        return true;
+    };
+
+    const auto moved = mover.moveFileInto(source, target, true, false, controls);
+
+    ASSERT_TRUE(moved.has_value()) << moved.error().message.toStdString();
+    ASSERT_EQ(announced.size(), 2);
+    const QStringList targets{target, path(QStringLiteral("b/New.en.srt"))};
+    for (qsizetype i = 0; i < announced.size(); ++i) {
+        SCOPED_TRACE(targets[i].toStdString());
+        EXPECT_EQ(announced[i].to, targets[i]);
+        EXPECT_TRUE(announced[i].sourceThere);
+        EXPECT_TRUE(announced[i].targetFree);
+        EXPECT_TRUE(announced[i].copyIsATemporary);
+        EXPECT_EQ(fileIdentity(targets[i]), announced[i].copy);
+        EXPECT_FALSE(QFileInfo::exists(announced[i].from));
+    }
 }
 
 TEST_F(FileMoverTest, AStoppedCopyToAnotherFileSystemLeavesTheSourceAndNoPartialFile) {

@@ -364,4 +364,47 @@ TEST_F(SidecarMovesTest, EachMoveIsAnnouncedBeforeItHappensAndARefusedAnnounceme
     EXPECT_FALSE(QFileInfo::exists(path("NewName.nfo")));
 }
 
+// A sidecar whose new name another file holds (byte for byte the same one, on
+// another volume) is refused before anything is announced: an announced step
+// left open there would look like a finished copy.
+TEST_F(SidecarMovesTest, ATakenNameOnAnotherVolumeRefusesTheSidecarBeforeItIsAnnounced) {
+    ScriptedFileCalls calls;
+    failRenamesOf(calls, "Show.en.srt", EXDEV);
+    const ScopedFileSystemCalls installed(calls);
+    ASSERT_TRUE(QDir(dir_.path()).mkdir(QStringLiteral("other")));
+    makeFiles({"Show.en.srt"});
+    ASSERT_TRUE(writeTestFile(path("other/Film.en.srt"), "Show.en.srt"));
+    ASSERT_TRUE(writeTestFile(path("other/Film.mkv"), "video"));
+    QStringList announced;
+    const auto beforeMove = [&](const QString& from, const QString&) {
+        announced << QFileInfo(from).fileName();
+        return true;
+    };
+
+    const SidecarResult result = moveSidecarsWithVideo(path("Show.mkv"), path("other/Film.mkv"), true, beforeMove);
+
+    EXPECT_TRUE(announced.isEmpty());
+    EXPECT_TRUE(result.moved.isEmpty());
+    ASSERT_EQ(result.left.size(), 1);
+    EXPECT_EQ(result.left[0].reason, SidecarLeftReason::TargetTaken);
+    EXPECT_EQ(testFileContent(path("Show.en.srt")), "Show.en.srt");
+}
+
+// The limit is 255 bytes of the encoded name: 125 two-byte letters pass it
+// with fewer than 255 characters.
+TEST_F(SidecarMovesTest, NewNamesLongerThanTheFileSystemAllowsAreFoundBeforeAnythingMoves) {
+    const QString wide(125, QChar(0x00E9));
+    const QString longestPlain(255 - 7, QLatin1Char('x'));
+    const QList<SidecarMove> planned{
+        {path("Show.en.srt"), dir_.filePath(wide + QStringLiteral(".en.srt"))},
+        {path("Show.nfo"), dir_.filePath(longestPlain + QStringLiteral(".en.srt"))},
+        {path("Show.jpg"), dir_.filePath(longestPlain + QStringLiteral("x.en.srt"))},
+    };
+
+    const QList<SidecarMove> tooLong = sidecarMovesWithTooLongNames(planned);
+
+    EXPECT_EQ(tooLong, (QList<SidecarMove>{planned[0], planned[2]}));
+    EXPECT_TRUE(sidecarNameTooLongMessage(tooLong[0]).contains(QStringLiteral("Show.en.srt")));
+}
+
 }  // namespace

@@ -14,7 +14,10 @@ namespace vlx {
 // disk step, written before the step and closed ("done" or "aborted") after
 // it, so that a step interrupted by a crash is completed or rolled back at the
 // next start. Not part of the versioned schema: every open creates it when
-// missing, and only this program's own bookkeeping lives in it.
+// missing (and adds the columns a newer build brought), and only this
+// program's own bookkeeping lives in it. The source's size and link count are
+// taken with its identity; a move across volumes adds the identity of its
+// synced copy before that copy takes the target's name.
 // clang-format off
 #define VLX_FILE_OP_JOURNAL_COLUMNS(COL) \
     COL(id,           "id",            Integer,  NotNull,  AutoId,     0,  NoExtra) \
@@ -25,6 +28,10 @@ namespace vlx {
     COL(targetPath,   "target_path",   Text,     NotNull,  NoDefault,  {}, NoExtra) \
     COL(sourceDevice, "source_device", Integer,  Nullable, NoDefault,  {}, NoExtra) \
     COL(sourceInode,  "source_inode",  Integer,  Nullable, NoDefault,  {}, NoExtra) \
+    COL(sourceSize,   "source_size",   Integer,  Nullable, NoDefault,  {}, NoExtra) \
+    COL(sourceLinks,  "source_links",  Integer,  Nullable, NoDefault,  {}, NoExtra) \
+    COL(copyDevice,   "copy_device",   Integer,  Nullable, NoDefault,  {}, NoExtra) \
+    COL(copyInode,    "copy_inode",    Integer,  Nullable, NoDefault,  {}, NoExtra) \
     COL(recordSource, "record_source", Text,     NotNull,  NoDefault,  {}, NoExtra) \
     COL(details,      "details",       Text,     Nullable, NoDefault,  {}, NoExtra) \
     COL(phase,        "phase",         Text,     NotNull,  NoDefault,  {}, NoExtra) \

@@ -89,7 +89,8 @@ private:
 class CrossVolumeMove {
 public:
     CrossVolumeMove(CrossVolumeSystemCalls& calls, const QString& source, const QString& target,
-                    const std::function<void(MoveProgress)>& progress, std::stop_token stop)
+                    const std::function<void(MoveProgress)>& progress, std::stop_token stop,
+                    const CopyMadeHook& copyMade)
         : calls_(calls),
           sourcePath_(source),
           targetPath_(target),
@@ -97,7 +98,8 @@ public:
           target_(QFile::encodeName(target)),
           targetFolder_(QFile::encodeName(QFileInfo(target).absolutePath())),
           progress_(progress),
-          stop_(std::move(stop)) {}
+          stop_(std::move(stop)),
+          copyMade_(copyMade) {}
 
     CrossVolumeResult run() {
         struct stat before {};
@@ -116,6 +118,7 @@ public:
         if (identityOf(opened) != identityOf(before)) return changedDuringCopy();
 
         std::optional<CrossVolumeResult> stopped = copyIntoTemporary(in.fd(), opened);
+        if (!stopped) stopped = announceCopy();
         if (!stopped) {
             crashPoint("copy-after");
             stopped = placeCopy();
@@ -198,6 +201,18 @@ private:
         if (result < 0) return failureOf(result);
         if (stop_.stop_requested()) return cancelled();
         return std::nullopt;
+    }
+
+    // The caller writes the copy's identity down before the copy can take
+    // the target's name.
+    std::optional<CrossVolumeResult> announceCopy() {
+        if (!copyMade_) return std::nullopt;
+        if (!isOurTemporary()) {
+            temporaryIdentity_.reset();
+            return failure(QStringLiteral("Could not move the file: its temporary copy was replaced by another file."));
+        }
+        if (copyMade_(*temporaryIdentity_)) return std::nullopt;
+        return failure(QStringLiteral("Could not record the copy, so the file was left where it was."));
     }
 
     std::optional<CrossVolumeResult> copyBytes(int in, int out, qint64 total) {
@@ -326,6 +341,7 @@ private:
     const QByteArray targetFolder_;
     const std::function<void(MoveProgress)>& progress_;
     const std::stop_token stop_;
+    const CopyMadeHook& copyMade_;
     QString temporary_;
     std::optional<FileIdentity> temporaryIdentity_;
     std::optional<FileIdentity> copyIdentity_;
@@ -335,14 +351,26 @@ private:
 
 CrossVolumeResult moveAcrossVolumes(const QString& source, const QString& target,
                                     const std::function<void(MoveProgress)>& progress, std::stop_token stop) {
-    return moveAcrossVolumes(source, target, progress, std::move(stop), kernelCrossVolumeSystemCalls());
+    return moveAcrossVolumes(source, target, progress, std::move(stop), CopyMadeHook{}, kernelCrossVolumeSystemCalls());
+}
+
+CrossVolumeResult moveAcrossVolumes(const QString& source, const QString& target,
+                                    const std::function<void(MoveProgress)>& progress, std::stop_token stop,
+                                    const CopyMadeHook& copyMade) {
+    return moveAcrossVolumes(source, target, progress, std::move(stop), copyMade, kernelCrossVolumeSystemCalls());
 }
 
 CrossVolumeResult moveAcrossVolumes(const QString& source, const QString& target,
                                     const std::function<void(MoveProgress)>& progress, std::stop_token stop,
                                     CrossVolumeSystemCalls& calls) {
+    return moveAcrossVolumes(source, target, progress, std::move(stop), CopyMadeHook{}, calls);
+}
+
+CrossVolumeResult moveAcrossVolumes(const QString& source, const QString& target,
+                                    const std::function<void(MoveProgress)>& progress, std::stop_token stop,
+                                    const CopyMadeHook& copyMade, CrossVolumeSystemCalls& calls) {
     if (const auto refusal = pathAccessRefusal(source, target)) return {CrossVolumeOutcome::Failed, *refusal};
-    return CrossVolumeMove(calls, source, target, progress, std::move(stop)).run();
+    return CrossVolumeMove(calls, source, target, progress, std::move(stop), copyMade).run();
 }
 
 }  // namespace vlx

@@ -7,9 +7,16 @@
 namespace vlx {
 
 std::optional<FileIdentity> fileIdentity(const QString& path) {
+    const auto facts = fileRecordFacts(path);
+    if (!facts) return std::nullopt;
+    return facts->identity;
+}
+
+std::optional<FileRecordFacts> fileRecordFacts(const QString& path) {
     struct stat info {};
     if (path.isEmpty() || fileSystemCalls().lstat(QFile::encodeName(path), info) != 0) return std::nullopt;
-    return FileIdentity{info.st_dev, info.st_ino};
+    return FileRecordFacts{
+        {info.st_dev, info.st_ino}, static_cast<qint64>(info.st_size), static_cast<qint64>(info.st_nlink)};
 }
 
 }  // namespace vlx

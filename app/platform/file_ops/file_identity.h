@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 
 #include <optional>
 
@@ -20,5 +21,15 @@ struct FileIdentity {
 // The identity of whatever is at `path` (a link itself, not what it points
 // to); none when nothing is there or it cannot be looked at.
 std::optional<FileIdentity> fileIdentity(const QString& path);
+
+// What the journal keeps of a file before a step: its identity, its size and
+// how many names it has, so that recovery can tell the step's own half-done
+// work from a file the user arranged that way.
+struct FileRecordFacts {
+    FileIdentity identity;
+    qint64 size;
+    qint64 links;
+};
+std::optional<FileRecordFacts> fileRecordFacts(const QString& path);
 
 }  // namespace vlx

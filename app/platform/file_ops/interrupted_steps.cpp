@@ -41,7 +41,7 @@ bool unlinkAndSync(const QString& path) {
 
 }  // namespace
 
-bool removeExtraName(const QString& extraName, const QString& keptName) {
+bool removeExtraName(const QString& extraName, const QString& keptName, qint64 linksBefore) {
     if (pathAccessRefusal(extraName)) return false;
     const auto extra = fileIdentity(extraName);
     if (!extra) return true;
@@ -50,12 +50,13 @@ bool removeExtraName(const QString& extraName, const QString& keptName) {
         !S_ISREG(info.st_mode)) {
         return false;
     }
-    // On a folder that ignores letter case two spellings can name one entry:
-    // removing one would remove the file. Two real names are two listed
-    // entries of one file with at least two links.
+    // The step's link adds one name; any other count means the names are not
+    // (only) the step's doing. On a folder that ignores letter case two
+    // spellings can name one entry: removing one would remove the file, so
+    // both must be listed entries too.
     const QFileInfo extraInfo(extraName);
     const QFileInfo keptInfo(keptName);
-    if (info.st_nlink < 2) return false;
+    if (static_cast<qint64>(info.st_nlink) != linksBefore + 1) return false;
     if (extraInfo.absolutePath() == keptInfo.absolutePath()) {
         const QString folder = extraInfo.absolutePath();
         if (!folderListsExactly(folder, extraInfo.fileName()) || !folderListsExactly(folder, keptInfo.fileName())) {
@@ -65,13 +66,14 @@ bool removeExtraName(const QString& extraName, const QString& keptName) {
     return unlinkAndSync(extraName);
 }
 
-bool removeSourceOfFinishedCopy(const QString& source, const QString& copy) {
+bool removeSourceOfFinishedCopy(const QString& source, const FileRecordFacts& original, const QString& copy,
+                                const FileIdentity& copyIdentity) {
     if (pathAccessRefusal(source)) return false;
-    const auto original = fileIdentity(source);
-    const auto placed = fileIdentity(copy);
-    if (!original) return true;
-    if (!placed || original == placed || !isRegularFile(source) || !isRegularFile(copy)) return false;
-    if (!sameBytes(source, copy)) return false;
+    const auto atSource = fileRecordFacts(source);
+    if (!atSource) return true;
+    if (atSource->identity != original.identity || atSource->size != original.size) return false;
+    if (fileIdentity(copy) != copyIdentity || copyIdentity == original.identity) return false;
+    if (!isRegularFile(source) || !isRegularFile(copy) || !sameBytes(source, copy)) return false;
     return unlinkAndSync(source);
 }
 

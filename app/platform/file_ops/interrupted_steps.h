@@ -12,15 +12,21 @@ namespace vlx {
 // crash cut off. Each removes only what one of this layer's own steps left
 // behind, checked on the disk first. Blocking.
 
-// Removes `extraName` when it is another name of the file at `keptName` (a
-// rename without replace cut off between its link and its unlink). True when
+// Removes `extraName` when it is the name a rename from `extraName` to
+// `keptName`, cut off between its link and its unlink, left behind: both name
+// one regular file, which now has exactly one name more than the
+// `linksBefore` it had when the step was written down. A second name the file
+// already had then (a hard link the user made) is never removed. True when
 // the extra name is gone.
-bool removeExtraName(const QString& extraName, const QString& keptName);
+bool removeExtraName(const QString& extraName, const QString& keptName, qint64 linksBefore);
 
-// Removes `source` when `copy` is a different file holding exactly the same
-// bytes (a move across volumes cut off after its copy took the target's
-// name). True when the source is gone.
-bool removeSourceOfFinishedCopy(const QString& source, const QString& copy);
+// Removes `source` when it is still the step's own file (`original`: its
+// identity and size when the step was written down) and `copy` is the copy the
+// step made (`copyIdentity`), holding exactly the same bytes: a move across
+// volumes cut off after its copy took the target's name. True when the
+// source is gone.
+bool removeSourceOfFinishedCopy(const QString& source, const FileRecordFacts& original, const QString& copy,
+                                const FileIdentity& copyIdentity);
 
 // Removes the partial copies that cut-off moves left in `folder` (regular
 // files named ".vlx-partial-…"). The number removed.

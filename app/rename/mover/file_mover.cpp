@@ -3,6 +3,7 @@
 #include "app/library/scan/other_video_entry.h"
 #include "app/platform/file_ops/case_safe_rename.h"
 #include "app/platform/file_ops/file_identity.h"
+#include "app/platform/file_ops/folder_creation.h"
 #include "app/platform/file_ops/path_access_check.h"
 #include "app/platform/file_ops/rename_no_replace.h"
 #include "app/platform/file_ops/target_path_registry.h"
@@ -40,25 +41,6 @@ QString alreadyThereMessage(const QString& target) {
     return QStringLiteral("A file is already there: ") + target;
 }
 
-// Creates `folder` and every missing folder above it; the errno of the first
-// step that failed, or 0. Folders are the program's own doing, not people's
-// files, so this is plain mkdir.
-int makeFolderWithParents(const QString& folder) {
-    const QByteArray path = QFile::encodeName(folder);
-    struct stat info {};
-    if (::stat(path.constData(), &info) == 0) return S_ISDIR(info.st_mode) ? 0 : ENOTDIR;
-    if (errno != ENOENT) return errno;
-    const QString parent = QFileInfo(folder).path();
-    if (parent != folder) {
-        if (const int error = makeFolderWithParents(parent); error != 0) return error;
-    }
-    if (::mkdir(path.constData(), 0777) == 0) return 0;
-    const int error = errno;
-    // Another move may have made it in the meantime.
-    if (error == EEXIST && ::stat(path.constData(), &info) == 0 && S_ISDIR(info.st_mode)) return 0;
-    return error;
-}
-
 QString absoluteCleanPath(const QString& path) {
     return QDir::cleanPath(QDir(QDir::currentPath()).absoluteFilePath(path));
 }
@@ -94,12 +76,13 @@ tl::expected<void, FileMoveError> changeLetterCase(const QString& source, const 
 void moveFilesThatFollow(const FileMover& mover, bool moveCompanions, const FileMoveControls& controls,
                          FileMoveResult& result) {
     try {
-        const SidecarResult sidecars = moveSidecarsWithVideo(result.source, result.target, true, controls.beforeMove);
+        const SidecarResult sidecars =
+            moveSidecarsWithVideo(result.source, result.target, true, controls.beforeMove, nullptr, controls.copyMade);
         result.companions << sidecars.moved;
         result.left << sidecars.left;
         if (moveCompanions) {
             const CompanionMoves companions =
-                mover.moveFolderCompanions(result.source, result.target, controls.beforeMove);
+                mover.moveFolderCompanions(result.source, result.target, controls.beforeMove, controls.copyMade);
             result.companions << companions.moved;
             result.left << companions.left;
         }
@@ -110,6 +93,15 @@ void moveFilesThatFollow(const FileMover& mover, bool moveCompanions, const File
             QFileInfo(result.source).path(), QFileInfo(result.target).path(), SidecarLeftReason::Refused,
             QStringLiteral("The files beside it could not follow: ") + QString::fromLocal8Bit(error.what())};
     }
+}
+
+CopyMadeHook copyHookFor(const FileCopyHook& copyMade, const QString& from, const QString& to) {
+    if (!copyMade) return {};
+    return [&copyMade, from, to](const FileIdentity& copy) { return copyMade(from, to, copy); };
+}
+
+CopyMadeHook copyHookFor(const FileMoveControls& controls, const QString& from, const QString& to) {
+    return copyHookFor(controls.copyMade, from, to);
 }
 
 QThreadPool& moverThreads() {
@@ -149,13 +141,20 @@ tl::expected<FileMoveResult, FileMoveError> FileMover::moveFileInto(const QStrin
         if (auto changed = changeLetterCase(source, target); !changed) return tl::unexpected(changed.error());
     } else {
         if (fileIdentity(target)) return failure(alreadyThereMessage(target));
-        if (controls.beforeMove && !controls.beforeMove(source, target)) return failure(moveNotRecordedMessage());
-        const QString folder = QFileInfo(absoluteCleanPath(target)).path();
-        if (const int error = makeFolderWithParents(folder); error != 0) {
-            return failure(QStringLiteral("Could not create the folder: ") + systemText(error));
+        // Every check that can refuse comes before the hook, so a journalled
+        // step is one the disk step was really tried for.
+        const auto made = makeFolders(QFileInfo(absoluteCleanPath(target)).path());
+        if (!made) return failure(made.error().message);
+        if (controls.beforeMove && !controls.beforeMove(source, target)) {
+            removeMadeFolders(*made);
+            return failure(moveNotRecordedMessage());
         }
-        const auto moved = moveFileSafely(source, target, controls.progress, controls.stop);
-        if (!moved) return tl::unexpected(moved.error());
+        const auto moved =
+            moveFileSafely(source, target, controls.progress, controls.stop, copyHookFor(controls, source, target));
+        if (!moved) {
+            removeMadeFolders(*made);
+            return tl::unexpected(moved.error());
+        }
         result.crossVolume = *moved;
     }
     if (moveSidecars) moveFilesThatFollow(*this, moveCompanions, controls, result);
@@ -173,7 +172,7 @@ QFuture<tl::expected<FileMoveResult, FileMoveError>> FileMover::moveFileIntoInBa
 
 tl::expected<bool, FileMoveError> FileMover::moveFileSafely(const QString& file, const QString& target,
                                                             const std::function<void(MoveProgress)>& progress,
-                                                            std::stop_token stop) const {
+                                                            std::stop_token stop, const CopyMadeHook& copyMade) const {
     const RenameResult renamed = renameNoReplace(file, target);
     switch (renamed.outcome) {
         case RenameOutcome::Done:
@@ -187,7 +186,7 @@ tl::expected<bool, FileMoveError> FileMover::moveFileSafely(const QString& file,
         case RenameOutcome::CrossVolume:
             break;
     }
-    const CrossVolumeResult copied = moveAcrossVolumes(file, target, progress, std::move(stop));
+    const CrossVolumeResult copied = moveAcrossVolumes(file, target, progress, std::move(stop), copyMade);
     switch (copied.outcome) {
         case CrossVolumeOutcome::Moved:
             return true;
@@ -202,7 +201,7 @@ tl::expected<bool, FileMoveError> FileMover::moveFileSafely(const QString& file,
 }
 
 CompanionMoves FileMover::moveFolderCompanions(const QString& source, const QString& target,
-                                               const FileMoveStepHook& beforeMove) const {
+                                               const FileMoveStepHook& beforeMove, const FileCopyHook& copyMade) const {
     CompanionMoves result;
     const QString sourceFolder = QFileInfo(absoluteCleanPath(source)).path();
     const QFileInfo targetInfo(absoluteCleanPath(target));
@@ -235,7 +234,7 @@ CompanionMoves FileMover::moveFolderCompanions(const QString& source, const QStr
             result.left << SidecarLeft{path, newPath, SidecarLeftReason::Refused, moveNotRecordedMessage()};
             continue;
         }
-        if (const auto moved = moveFileSafely(path, newPath); moved) {
+        if (const auto moved = moveFileSafely(path, newPath, {}, {}, copyHookFor(copyMade, path, newPath)); moved) {
             result.moved << SidecarMove{path, newPath};
         } else {
             result.left << SidecarLeft{path, newPath, SidecarLeftReason::Refused, moved.error().message};

@@ -41,12 +41,19 @@ struct CompanionMoves {
 // step first; false leaves that file where it is.
 using FileMoveStepHook = SidecarIntentHook;
 
-// What a caller may add to a move: the record hook, and for a copy of the file
-// itself to another file system, progress and a way to stop it.
+// Called when a step that crosses volumes has made its synced copy, with the
+// step's path, its target and the copy's identity, before the copy takes the
+// target's name, so the caller can write the identity into the step's record
+// first; false stops that step and leaves the file where it is.
+using FileCopyHook = SidecarCopyHook;
+
+// What a caller may add to a move: the record hooks, and for a copy of the
+// file itself to another file system, progress and a way to stop it.
 struct FileMoveControls {
     FileMoveStepHook beforeMove;
     std::function<void(MoveProgress)> progress;
     std::stop_token stop;
+    FileCopyHook copyMade;
 };
 
 // Moves people's media files to a full target path, on the same file system or
@@ -62,7 +69,9 @@ public:
     // the target is the source itself, another operation is moving something
     // to the same name, something is at the target, the target's folder cannot
     // be made, the caller's hook refuses, or the move itself fails; then the
-    // source is where it was. Missing folders are created. With `moveSidecars`
+    // source is where it was. Missing folders are made (`makeFolders`, synced,
+    // never through a link) before the hook is asked, and removed again when
+    // the move does not happen. With `moveSidecars`
     // the video's sidecars follow under the target's name, and with
     // `moveCompanions` too the artwork and NFO of a folder that holds no other
     // video.
@@ -79,19 +88,23 @@ public:
     // Gives `file` the name `target` (whose folder exists) without replacing
     // anything: a rename on one file system (false), a checked copy and removal
     // of the source only when the rename says the target is on another one
-    // (true). No other failure leads to a copy. Blocking; takes no reservation
-    // (the caller holds it).
+    // (true). No other failure leads to a copy; `copyMade` hears the copy's
+    // identity before it takes the target's name. Blocking; takes no
+    // reservation (the caller holds it).
     tl::expected<bool, FileMoveError> moveFileSafely(const QString& file, const QString& target,
                                                      const std::function<void(MoveProgress)>& progress = {},
-                                                     std::stop_token stop = {}) const;
+                                                     std::stop_token stop = {},
+                                                     const CopyMadeHook& copyMade = {}) const;
 
     // After the film at `source` moved to `target`: the artwork and NFO files
     // of the source's folder take names after the target beside it, each in
     // its own reservation. Nothing moves when that folder holds another video.
     // A companion whose new name is taken or in use, or whose move fails or is
-    // refused by `beforeMove`, stays and is listed in `left`. Blocking.
+    // refused by `beforeMove` (asked after every check that can refuse) or by
+    // `copyMade`, stays and is listed in `left`. Blocking.
     CompanionMoves moveFolderCompanions(const QString& source, const QString& target,
-                                        const FileMoveStepHook& beforeMove = {}) const;
+                                        const FileMoveStepHook& beforeMove = {},
+                                        const FileCopyHook& copyMade = {}) const;
 };
 
 // "Could not record the move, so the file was left where it was."

@@ -33,6 +33,11 @@ std::optional<FileIdentity> journalledIdentity(const FileOpJournalEntry& step) {
     return FileIdentity{static_cast<dev_t>(*step.sourceDevice), static_cast<ino_t>(*step.sourceInode)};
 }
 
+std::optional<FileIdentity> journalledCopy(const FileOpJournalEntry& step) {
+    if (!step.copyDevice || !step.copyInode) return std::nullopt;
+    return FileIdentity{static_cast<dev_t>(*step.copyDevice), static_cast<ino_t>(*step.copyInode)};
+}
+
 bool onlyLetterCaseDiffers(const QString& a, const QString& b) {
     return a != b && a.compare(b, Qt::CaseInsensitive) == 0;
 }
@@ -42,46 +47,69 @@ Verdict unresolved(const FileOpJournalEntry& step, const QString& why) {
                                      .arg(step.sourcePath, QFileInfo(step.targetPath).fileName(), why)};
 }
 
-// Looks at the disk and finishes or undoes what the step left half done.
+// Both names lead to the step's own file: a rename cut off between its link
+// and its unlink, a folder that ignores letter case, or a second name the
+// file already had (then the rename was refused and never happened).
+Verdict settleBothNamesOfOneFile(const FileOpJournalEntry& step) {
+    const QString& source = step.sourcePath;
+    const QString& target = step.targetPath;
+    const auto now = fileRecordFacts(source);
+    const bool linkAdded = now && step.sourceLinks && now->links == *step.sourceLinks + 1;
+    if (linkAdded && removeExtraName(source, target, *step.sourceLinks)) return {Settled::Completed, {}};
+    if (onlyLetterCaseDiffers(source, target) && !linkAdded) {
+        // One entry under both spellings: the folder's listing tells which one it keeps.
+        const QFileInfo spelled(target);
+        const bool kept = folderListsExactly(spelled.absolutePath(), spelled.fileName());
+        return {kept ? Settled::Completed : Settled::RolledBack, {}};
+    }
+    if (now && step.sourceLinks && now->links == *step.sourceLinks) return {Settled::RolledBack, {}};
+    return unresolved(step, QStringLiteral("the file has both names and the old one could not be removed."));
+}
+
+// A rewrite in place leaves nothing to finish: its temporary file went with
+// the sweep of its folder. The file holding a new identity means the new
+// content took the name.
+Verdict settleContentRewrite(const FileOpJournalEntry& step) {
+    const auto recorded = journalledIdentity(step);
+    const bool rewritten = recorded && fileIdentity(step.sourcePath) != recorded;
+    return {rewritten ? Settled::Completed : Settled::RolledBack, {}};
+}
+
+// Looks at the disk and finishes or undoes what the step left half done. The
+// file is known only by the identities the journal holds: the source's, and
+// the copy's for a move across volumes. What any other file at either name
+// looks like (its device, its bytes) never makes it the step's file.
 Verdict settleOnDisk(const FileOpJournalEntry& step) {
     const QString& source = step.sourcePath;
     const QString& target = step.targetPath;
     const auto recorded = journalledIdentity(step);
+    if (!recorded) return {Settled::RolledBack, {}};  // nothing was there to move when the intent was written
+    const auto copy = journalledCopy(step);
     const auto atSource = fileIdentity(source);
     const auto atTarget = fileIdentity(target);
 
-    if (!recorded) return {Settled::RolledBack, {}};  // nothing was there to move when the intent was written
-    if (atSource && !atTarget) return {Settled::RolledBack, {}};
-    if (!atSource && atTarget) {
-        // The file itself, or its copy on another volume.
-        if (atTarget == recorded || atTarget->device != recorded->device) return {Settled::Completed, {}};
-        return unresolved(step, QStringLiteral("it is no longer there, and another file has the new name."));
+    if (atTarget && atTarget == recorded) {
+        if (atSource == recorded) return settleBothNamesOfOneFile(step);
+        return {Settled::Completed, {}};
     }
-    if (atSource && atTarget) {
-        if (atSource == atTarget) {
-            // A rename cut off between its link and its unlink.
-            if (removeExtraName(source, target)) return {Settled::Completed, {}};
-            // A folder that ignores case: one entry under both spellings.
-            if (onlyLetterCaseDiffers(source, target)) {
-                const QFileInfo spelled(target);
-                const bool kept = folderListsExactly(spelled.absolutePath(), spelled.fileName());
-                return {kept ? Settled::Completed : Settled::RolledBack, {}};
-            }
-            return unresolved(step, QStringLiteral("the file has both names and the old one could not be removed."));
-        }
-        if (atSource == recorded && atTarget->device != recorded->device &&
-            removeSourceOfFinishedCopy(source, target)) {
-            return {Settled::Completed, {}};
-        }
-        // Another file took the name: the step never happened.
-        return {Settled::RolledBack, {}};
+    if (atTarget && copy && atTarget == copy) {
+        // The copy took the target's name; the source goes only while it is
+        // still the step's file, unchanged, with the copy's very bytes.
+        if (atSource != recorded) return {Settled::Completed, {}};
+        const FileRecordFacts original{*recorded, step.sourceSize.value_or(-1), 0};
+        if (removeSourceOfFinishedCopy(source, original, target, *copy)) return {Settled::Completed, {}};
+        return unresolved(step, QStringLiteral("it was copied to the new place, but the original could not be "
+                                               "removed: the file is at both names."));
     }
+    // The target holds nothing of the step's: it never took the new name.
+    if (atSource == recorded) return {Settled::RolledBack, {}};
     // At neither name: a case change may have stopped between its two steps.
     if (const auto temporary = findCaseChangeTemporary(target, *recorded)) {
         if (renameNoReplace(*temporary, target).outcome == RenameOutcome::Done) return {Settled::Completed, {}};
         if (renameNoReplace(*temporary, source).outcome == RenameOutcome::Done) return {Settled::RolledBack, {}};
         return unresolved(step, QStringLiteral("it was left as \"%1\".").arg(*temporary));
     }
+    if (atTarget) return unresolved(step, QStringLiteral("it is no longer there, and another file has the new name."));
     return unresolved(step, QStringLiteral("the file is at neither name."));
 }
 
@@ -95,8 +123,8 @@ std::optional<QString> recoveredDetails(const std::optional<QString>& details) {
     return QString::fromStdString(object.dump());
 }
 
-// The sidecars of a recovered video rename follow it now, each journalled
-// like any other step.
+// The sidecars of a recovered video rename or move follow it now, each
+// journalled like any other step.
 QList<qint64> moveSidecarsOf(LibraryDatabase& database, const FileOpJournalEntry& step, bool subtitlesFollow,
                              std::vector<TrackRecordEntry>& entries) {
     QList<qint64> journalled;
@@ -111,7 +139,11 @@ QList<qint64> moveSidecarsOf(LibraryDatabase& database, const FileOpJournalEntry
         idsByFrom.insert(from, *id);
         return true;
     };
-    const SidecarResult result = moveSidecarsWithVideo(step.sourcePath, step.targetPath, subtitlesFollow, beforeMove);
+    const auto copyMade = [&](const QString& from, const QString&, const FileIdentity& copy) {
+        return idsByFrom.contains(from) && journalFileOpCopy(database, idsByFrom.value(from), copy).has_value();
+    };
+    const SidecarResult result =
+        moveSidecarsWithVideo(step.sourcePath, step.targetPath, subtitlesFollow, beforeMove, nullptr, copyMade);
     for (const SidecarMove& move : result.moved) {
         entries.push_back(
             renameTrackRecordEntry(move.from, move.to, step.recordSource, step.createdAt, step.batchId, details));
@@ -145,7 +177,9 @@ DbResult<void> recordCompleted(LibraryDatabase& database, const FileOpJournalEnt
         }
     }
     QList<qint64> done{step.id};
-    if (step.op == kFileOpRename) done << moveSidecarsOf(database, step, subtitlesFollow, entries);
+    if (step.op == kFileOpRename || step.op == kFileOpMove) {
+        done << moveSidecarsOf(database, step, subtitlesFollow, entries);
+    }
     return database.run([&](DbSession& session) {
         return session.transaction([&]() -> DbResult<void> {
             if (auto written = writeTrackRecordBatchIn(session, entries); !written) return written;
@@ -185,21 +219,24 @@ FileOpRecoveryReport recoverUnfinishedFileOps(LibraryDatabase& database, bool su
     QSet<QString> folders;
     for (const FileOpJournalEntry& step : *open) folders.insert(QFileInfo(step.targetPath).absolutePath());
     for (const QString& folder : std::as_const(folders)) removeLeftoverPartialCopies(folder);
-    // Newest first: a sidecar the cut-off run journalled is settled before
-    // its video's step moves the sidecars still waiting, so no move is
-    // recorded twice.
+    // On the disk newest first: a sidecar the cut-off run journalled is
+    // settled before its video's step moves the sidecars still waiting, so no
+    // move is recorded twice. Then the records oldest first, in journal
+    // order: in a chain (E02 to E03, then E01 to E02) each library row and
+    // each video's sidecars move out of a name before the next step needs it.
+    std::vector<const FileOpJournalEntry*> completed;
     for (auto it = open->rbegin(); it != open->rend(); ++it) {
         const FileOpJournalEntry& step = *it;
-        const Verdict verdict = settleOnDisk(step);
+        const bool rewrite = step.op == kFileOpContent;
+        const Verdict verdict = rewrite ? settleContentRewrite(step) : settleOnDisk(step);
         switch (verdict.settled) {
             case Settled::Completed:
-                if (auto recorded = recordCompleted(database, step, subtitlesFollow); !recorded) {
-                    // The step stays open: the next start records it again.
-                    qWarning().noquote() << "Recovery: could not record" << step.targetPath << ":"
-                                         << recorded.error().message;
-                    continue;
+                // A rewrite has no record of its own: its caller writes one.
+                if (!rewrite) {
+                    completed.push_back(&step);
+                } else if (database.run([&](DbSession& session) { return markFileOpsDone(session, {step.id}); })) {
+                    ++report.completed;
                 }
-                ++report.completed;
                 break;
             case Settled::RolledBack:
                 if (markFileOpsAborted(database, {step.id})) ++report.rolledBack;
@@ -212,6 +249,15 @@ FileOpRecoveryReport recoverUnfinishedFileOps(LibraryDatabase& database, bool su
                 });
                 break;
         }
+    }
+    for (auto it = completed.rbegin(); it != completed.rend(); ++it) {
+        const FileOpJournalEntry& step = **it;
+        if (auto recorded = recordCompleted(database, step, subtitlesFollow); !recorded) {
+            // The step stays open: the next start records it again.
+            qWarning().noquote() << "Recovery: could not record" << step.targetPath << ":" << recorded.error().message;
+            continue;
+        }
+        ++report.completed;
     }
     if (report.completed + report.rolledBack + report.unresolved.size() > 0) {
         qInfo().noquote() << "Recovery of file changes:" << report.completed << "finished," << report.rolledBack

@@ -66,9 +66,10 @@ std::optional<SidecarLeft> leftFor(const QString& path, const QString& target, c
 }
 
 // How one sidecar gets its new name; none when it did.
-using SidecarStep = std::optional<SidecarLeft> (*)(const QString& path, const QString& target);
+using SidecarStep = std::optional<SidecarLeft> (*)(const QString& path, const QString& target,
+                                                   const SidecarCopyHook& copyMade);
 
-std::optional<SidecarLeft> moveOneSidecar(const QString& path, const QString& target) {
+std::optional<SidecarLeft> moveOneSidecar(const QString& path, const QString& target, const SidecarCopyHook& copyMade) {
     const QFileInfo from(path);
     const QFileInfo to(target);
     const bool caseOnly = from.absolutePath() == to.absolutePath() && from.fileName() != to.fileName() &&
@@ -78,10 +79,12 @@ std::optional<SidecarLeft> moveOneSidecar(const QString& path, const QString& ta
     if (caseOnly) return leftFor(path, target, renameCaseSafe(path, target));
     const RenameResult renamed = renameNoReplace(path, target);
     if (renamed.outcome != RenameOutcome::CrossVolume) return leftFor(path, target, renamed);
-    return leftFor(path, target, moveAcrossVolumes(path, target, {}, std::stop_token{}));
+    CopyMadeHook announce;
+    if (copyMade) announce = [&](const FileIdentity& copy) { return copyMade(path, target, copy); };
+    return leftFor(path, target, moveAcrossVolumes(path, target, {}, std::stop_token{}, announce));
 }
 
-std::optional<SidecarLeft> renameOneSidecar(const QString& path, const QString& target) {
+std::optional<SidecarLeft> renameOneSidecar(const QString& path, const QString& target, const SidecarCopyHook&) {
     const RenameResult renamed = renameNoReplace(path, target);
     // On a folder that ignores letter case the new spelling names the sidecar
     // itself: it keeps its old name, and no other file is said to be in the way.
@@ -96,11 +99,20 @@ std::optional<SidecarLeft> renameOneSidecar(const QString& path, const QString& 
 // Gives `file` its target name inside a reservation of that name and notes
 // the outcome in `result`.
 void handleSidecar(const QString& path, const QString& target, SidecarStep step, const SidecarIntentHook& beforeMove,
-                   SidecarResult& result) {
+                   const SidecarCopyHook& copyMade, SidecarResult& result) {
     auto reservation = reserveTargetPath(target);
     if (!reservation) {
         result.left << SidecarLeft{path, target, SidecarLeftReason::TargetInUse,
                                    concurrentRenameMessage(target, QStringLiteral("moved"))};
+        return;
+    }
+    // A name another file holds refuses the step before anything is written
+    // down: a journalled step left open beside an identical file could be
+    // taken for a finished copy. The sidecar itself under another spelling
+    // is for the step to judge.
+    if (const auto there = fileIdentity(target); there && there != fileIdentity(path)) {
+        result.left << SidecarLeft{path, target, SidecarLeftReason::TargetTaken,
+                                   nameTakenMessage(QFileInfo(target).fileName())};
         return;
     }
     // A move the caller could not write down first is not made: it could not
@@ -111,7 +123,7 @@ void handleSidecar(const QString& path, const QString& target, SidecarStep step,
                                        .arg(QFileInfo(path).fileName())};
         return;
     }
-    if (auto left = step(path, target)) {
+    if (auto left = step(path, target, copyMade)) {
         result.left << *left;
     } else {
         result.moved << SidecarMove{path, target};
@@ -167,6 +179,23 @@ QList<SidecarMove> movesAmong(const QString& oldVideoPath, const QString& newVid
 
 }  // namespace
 
+QList<SidecarMove> sidecarMovesWithTooLongNames(const QList<SidecarMove>& planned) {
+    // The kernel's limit counts the bytes of the encoded name, not characters.
+    constexpr qsizetype kMaxNameBytes = 255;
+    QList<SidecarMove> tooLong;
+    for (const SidecarMove& move : planned) {
+        if (QFile::encodeName(QFileInfo(move.to).fileName()).size() > kMaxNameBytes) tooLong << move;
+    }
+    return tooLong;
+}
+
+QString sidecarNameTooLongMessage(const SidecarMove& move) {
+    return QStringLiteral(
+               "\"%1\" belongs with the video, and under the new name it would get a name longer than "
+               "the file system allows, so nothing was renamed. Choose a shorter name.")
+        .arg(QFileInfo(move.from).fileName());
+}
+
 bool isSubtitleSidecarName(const QString& fileName) {
     return subtitleExtensions().contains(lowerExtension(fileName));
 }
@@ -195,13 +224,14 @@ QList<SidecarMove> plannedSidecarMoves(const QString& oldVideoPath, const QStrin
 }
 
 SidecarResult moveSidecarsWithVideo(const QString& oldVideoPath, const QString& newVideoPath, bool includeSubtitles,
-                                    const SidecarIntentHook& beforeMove, const FolderNames* oldFolder) {
+                                    const SidecarIntentHook& beforeMove, const FolderNames* oldFolder,
+                                    const SidecarCopyHook& copyMade) {
     SidecarResult result;
     const QList<SidecarMove> moves = oldFolder
                                          ? plannedSidecarMoves(oldVideoPath, newVideoPath, includeSubtitles, *oldFolder)
                                          : plannedSidecarMoves(oldVideoPath, newVideoPath, includeSubtitles);
     for (const SidecarMove& move : moves) {
-        handleSidecar(move.from, move.to, moveOneSidecar, beforeMove, result);
+        handleSidecar(move.from, move.to, moveOneSidecar, beforeMove, copyMade, result);
     }
     return result;
 }
@@ -226,7 +256,7 @@ SidecarResult renameSidecars(const QString& oldVideoPath, const QString& newVide
         if (!isSubtitleSidecarName(name) && !isNfoName(name)) continue;
         const QString path = oldName.folder + QLatin1Char('/') + name;
         const QString target = newName.folder + QLatin1Char('/') + newName.stem + name.mid(oldName.stem.size());
-        handleSidecar(path, target, renameOneSidecar, beforeMove, result);
+        handleSidecar(path, target, renameOneSidecar, beforeMove, {}, result);
     }
     return result;
 }

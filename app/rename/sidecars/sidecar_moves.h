@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/platform/file_ops/file_identity.h"
 #include "app/rename/sidecars/sidecar_names.h"
 
 #include <QList>
@@ -32,6 +33,9 @@ struct SidecarLeft {
 
 // Called before a sidecar's disk step with (from, to); false leaves it.
 using SidecarIntentHook = std::function<bool(const QString& from, const QString& to)>;
+// Called when a move across volumes has made its synced copy of `from`, with
+// the copy's identity, before it takes the name `to`; false leaves the file.
+using SidecarCopyHook = std::function<bool(const QString& from, const QString& to, const FileIdentity& copy)>;
 
 struct SidecarResult {
     QList<SidecarMove> moved;  // in the order they were handled
@@ -57,15 +61,17 @@ struct SidecarResult {
 // `left`; nothing is ever overwritten. Blocking: call it from a worker thread.
 //
 // `beforeMove`, when given, is called inside the reservation before each
-// sidecar's disk step with (from, to), so the caller can journal it; false
-// leaves that sidecar where it is (`Refused`).
+// sidecar's disk step with (from, to), after the check that its new name is
+// free, so the caller can journal it; false leaves that sidecar where it is
+// (`Refused`). `copyMade` hears the identity of a copy made across volumes
+// before it takes its name.
 //
 // `oldFolder`, when given, holds the names of the old video's folder as they
 // are now (read before and kept current by the caller), in place of reading
 // the folder again; each name is still looked at on the disk.
 SidecarResult moveSidecarsWithVideo(const QString& oldVideoPath, const QString& newVideoPath,
                                     bool includeSubtitles = true, const SidecarIntentHook& beforeMove = {},
-                                    const FolderNames* oldFolder = nullptr);
+                                    const FolderNames* oldFolder = nullptr, const SidecarCopyHook& copyMade = {});
 
 // The sidecars `moveSidecarsWithVideo` would move now, with their targets, in
 // the order it would handle them; nothing is moved. A caller can write them
@@ -76,6 +82,13 @@ QList<SidecarMove> plannedSidecarMoves(const QString& oldVideoPath, const QStrin
 // `folderEntryNames`), for a caller planning many videos of one folder.
 QList<SidecarMove> plannedSidecarMoves(const QString& oldVideoPath, const QString& newVideoPath, bool includeSubtitles,
                                        const FolderNames& oldFolder);
+
+// The planned moves whose new file name would pass the 255 bytes one name may
+// have (bytes of the encoded name, as the kernel counts), so the caller can
+// refuse the video's rename rather than leave those files behind.
+QList<SidecarMove> sidecarMovesWithTooLongNames(const QList<SidecarMove>& planned);
+// What the user is told for such a file: why the video was not renamed.
+QString sidecarNameTooLongMessage(const SidecarMove& move);
 
 // The narrower form for a rename of a video inside its folder: subtitle and
 // NFO sidecars only, renamed without replace and never copied (a sidecar on
