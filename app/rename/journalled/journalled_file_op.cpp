@@ -115,8 +115,9 @@ DbResult<void> JournalledFileOp::recordIn(DbSession& session, const FileChangeRe
     QList<qint64> steps;
     for (std::size_t i = recorded_; i < taken_.size(); ++i) {
         const TakenFileStep& step = taken_[i];
-        if (auto followed = followRenameInLibraryIn(session, step.from, step.to); !followed) return followed;
         steps << step.journalId;
+        if (!record.rowsFollow) continue;
+        if (auto followed = followRenameInLibraryIn(session, step.from, step.to); !followed) return followed;
     }
     if (record.also) {
         if (auto written = record.also(session, entries); !written) return written;

@@ -54,6 +54,9 @@ struct FileChangeRecord {
     QDateTime changedAt;
     std::optional<QString> changeType;  // every entry's type, whatever the folders say
     std::function<DbResult<void>(DbSession&, std::vector<TrackRecordEntry>&)> also;
+    // False when the library rows stay where they are: a file leaving the
+    // library (into the trash) or coming back (its row is the caller's).
+    bool rowsFollow = true;
 };
 
 // One change to people's files, made safe: each disk step is written down in
