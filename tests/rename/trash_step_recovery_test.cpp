@@ -64,8 +64,9 @@ public:
         ASSERT_EQ(::rename(QFile::encodeName(path(from)).constData(), QFile::encodeName(path(to)).constData()), 0);
     }
     QString phase(qint64 id) {
-        auto value = database->run(
-            [&](DbSession& session) { return session.queryValue("SELECT phase FROM file_op_journal WHERE id = ?", {id}); });
+        auto value = database->run([&](DbSession& session) {
+            return session.queryValue("SELECT phase FROM file_op_journal WHERE id = ?", {id});
+        });
         return value && *value ? std::get<QString>(**value) : QString();
     }
     bool anyStepOpen() {
@@ -82,12 +83,16 @@ public:
         return details.is_object() && details.value("recovered", false);
     }
     QString trashMoveDetails() {
-        return trashMoveStepDetails({trashNote(path(kOriginal), clock.now(), 5), {{"schemaVersion", 1}, {"itemId", 5}}});
+        return trashMoveStepDetails(
+            {trashNote(path(kOriginal), clock.now(), 5), {{"schemaVersion", 1}, {"itemId", 5}}});
     }
     QString libraryRowDetails() {
-        nlohmann::ordered_json row{{"id", 7},         {"file_path", path(kOriginal).toStdString()},
-                                   {"file_name", "Heat.mkv"}, {"extension", ".mkv"},
-                                   {"title", "Heat"}, {"match_status", "Matched"}};
+        nlohmann::ordered_json row{{"id", 7},
+                                   {"file_path", path(kOriginal).toStdString()},
+                                   {"file_name", "Heat.mkv"},
+                                   {"extension", ".mkv"},
+                                   {"title", "Heat"},
+                                   {"match_status", "Matched"}};
         return QString::fromStdString(
             nlohmann::ordered_json{{"libraryRow", {{"table", "movie"}, {"row", row}}}}.dump());
     }
@@ -108,9 +113,7 @@ public:
         EXPECT_TRUE(moved.has_value() && moved->has_value());
         return readTrashSidecar(path(kInTrash), {filesDir.path()});
     }
-    QString restoreDetails() {
-        return trashRestoreStepDetails({{{"schemaVersion", 1}}, trackRecord().back().details});
-    }
+    QString restoreDetails() { return trashRestoreStepDetails({{{"schemaVersion", 1}}, trackRecord().back().details}); }
     // The one file the trash holds beside its note, relative to the root.
     QString onlyTrashedFile() {
         QStringList files;
@@ -196,7 +199,8 @@ const RecoveryCase kCases[] = {
          t.first = t.journal(kFileOpTrashRestore, kInTrash, kOriginal, t.restoreDetails());
      },
      [](TrashStepRecoveryTest& t) {
-         EXPECT_EQ(t.tree(), (QMap<QString, QByteArray>{{kInTrash, "heat"}, {kInTrash + kTrashSidecarSuffix, "sidecar"}}));
+         EXPECT_EQ(t.tree(),
+                   (QMap<QString, QByteArray>{{kInTrash, "heat"}, {kInTrash + kTrashSidecarSuffix, "sidecar"}}));
          EXPECT_EQ(t.phase(t.first), u"aborted"_s);
          EXPECT_EQ(t.changeTypes(), QStringList{u"trash"_s});
          EXPECT_EQ(t.movieRowPath(), std::nullopt);
@@ -237,7 +241,8 @@ const RecoveryCase kCases[] = {
                               originalRestoreStepDetails({t.copy.id, t.copy.sourceFeature, t.path(kAside)}), source);
      },
      [](TrashStepRecoveryTest& t) {
-         EXPECT_EQ(t.tree(), (QMap<QString, QByteArray>{{u"Film/Film.mkv"_s, "the conversion"}, {kCopy, kCopy.toUtf8()}}));
+         EXPECT_EQ(t.tree(),
+                   (QMap<QString, QByteArray>{{u"Film/Film.mkv"_s, "the conversion"}, {kCopy, kCopy.toUtf8()}}));
          EXPECT_EQ(t.registeredPaths(), QStringList{kCopy});
          EXPECT_EQ(t.phase(t.first), u"aborted"_s);
          EXPECT_EQ(t.phase(t.second), u"aborted"_s);
@@ -302,7 +307,8 @@ class TrashStepsOfTheServices : public PreservedOriginalsFixture {
 protected:
     QStringList phases() {
         QStringList found;
-        auto rows = database->run([](DbSession& session) { return selectWhere<FileOpJournal>(session, "ORDER BY id"); });
+        auto rows =
+            database->run([](DbSession& session) { return selectWhere<FileOpJournal>(session, "ORDER BY id"); });
         for (const FileOpJournalEntry& row : rows.value()) found << row.op + u':' + row.phase;
         return found;
     }

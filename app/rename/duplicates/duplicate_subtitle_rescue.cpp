@@ -2,16 +2,16 @@
 
 #include "app/core/file_io.h"
 #include "app/core/process_runner.h"
+#include "app/db/file_op_journal.h"
 #include "app/db/library_database.h"
 #include "app/db/tables/track_record_audit_log.h"
 #include "app/library/content_analysis/analysis_tools.h"
 #include "app/library/scan/probe_runner.h"
-#include "app/db/file_op_journal.h"
 #include "app/platform/crash_points.h"
 #include "app/platform/file_ops/file_removal.h"
 #include "app/platform/file_ops/rename_no_replace.h"
-#include "app/rename/journalled/journalled_file_op.h"
 #include "app/rename/duplicates/duplicate_subtitle_picks.h"
+#include "app/rename/journalled/journalled_file_op.h"
 
 #include <nlohmann/json.hpp>
 
@@ -95,8 +95,7 @@ QString rescueStepDetails(const QString& source) {
     return QString::fromStdString(nlohmann::ordered_json{{"rescuedFrom", source.toStdString()}}.dump());
 }
 
-TrackRecordEntry rescueEntry(const QString& source, const QString& saved, const QDateTime& changedAt,
-                             bool recovered) {
+TrackRecordEntry rescueEntry(const QString& source, const QString& saved, const QDateTime& changedAt, bool recovered) {
     QString sha256;
     if (const auto bytes = readWholeFile(saved)) {
         sha256 = QString::fromLatin1(QCryptographicHash::hash(*bytes, QCryptographicHash::Sha256).toHex());
@@ -145,10 +144,9 @@ std::vector<SubtitleRescueOutcome> rescueSubtitleTracks(LibraryDatabase& databas
         outcome.failure = extractTrack(ffmpeg, source, track, format, temporary);
         JournalledFileOp change(database, FileChangeOrigin{QStringLiteral("Duplicates"), std::nullopt, std::nullopt});
         if (outcome.failure.isEmpty()) {
-            outcome.savedPath =
-                moveToFreeName(change, temporary, folder, beside.completeBaseName(),
-                               subtitleLanguageName(track.language), format.extension, rescueStepDetails(source),
-                               outcome.failure);
+            outcome.savedPath = moveToFreeName(change, temporary, folder, beside.completeBaseName(),
+                                               subtitleLanguageName(track.language), format.extension,
+                                               rescueStepDetails(source), outcome.failure);
         }
         if (outcome.savedPath) {
             crashPoint("subtitle-rescue-after-rename");

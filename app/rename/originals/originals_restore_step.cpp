@@ -26,9 +26,8 @@ nlohmann::ordered_json stepObject(const std::optional<QString>& details) {
 }
 
 DbResult<void> closeStep(LibraryDatabase& database, qint64 id, bool done) {
-    return database.run([&](DbSession& session) {
-        return done ? markFileOpsDone(session, {id}) : markFileOpsAborted(session, {id});
-    });
+    return database.run(
+        [&](DbSession& session) { return done ? markFileOpsDone(session, {id}) : markFileOpsAborted(session, {id}); });
 }
 
 // The file that stepped aside for a copy goes to the trash under its place's
@@ -64,8 +63,8 @@ DbResult<void> recordRecoveredRestore(LibraryDatabase& database, const FileOpJou
     if (facts->aside && !trashSetAside(database, *facts->aside, step.targetPath, step.batchId))
         return dbFailure(DbError::Kind::Failed,
                          QStringLiteral("the file set aside as \"%1\" could not go to the trash").arg(*facts->aside));
-    TrackRecordEntry entry = originalRestoreEntry(step.sourcePath, step.targetPath, step.batchId.value_or(QString()),
-                                                  step.createdAt, true);
+    TrackRecordEntry entry =
+        originalRestoreEntry(step.sourcePath, step.targetPath, step.batchId.value_or(QString()), step.createdAt, true);
     auto recorded = database.run([&](DbSession& session) {
         return session.transaction([&]() -> DbResult<void> {
             if (auto saved = saveTrackRecordEntry(session, entry); !saved) return tl::make_unexpected(saved.error());
@@ -113,8 +112,8 @@ QString putBackStepDetails() {
     return QStringLiteral(R"({"putBack":true})");
 }
 
-TrackRecordEntry originalRestoreEntry(const QString& preservedPath, const QString& originalPath,
-                                      const QString& batchId, const QDateTime& changedAt, bool recovered) {
+TrackRecordEntry originalRestoreEntry(const QString& preservedPath, const QString& originalPath, const QString& batchId,
+                                      const QDateTime& changedAt, bool recovered) {
     TrackRecordEntry entry;
     entry.sourcePath = preservedPath;
     entry.targetPath = originalPath;

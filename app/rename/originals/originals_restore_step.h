@@ -34,8 +34,8 @@ QString putBackStepDetails();
 FileChangeRecord unrecordedChange();
 
 // The "move" entry of a copy put back from `preservedPath` at `originalPath`.
-TrackRecordEntry originalRestoreEntry(const QString& preservedPath, const QString& originalPath,
-                                      const QString& batchId, const QDateTime& changedAt, bool recovered);
+TrackRecordEntry originalRestoreEntry(const QString& preservedPath, const QString& originalPath, const QString& batchId,
+                                      const QDateTime& changedAt, bool recovered);
 
 // At start-up, settles a restore step a kill cut off once the disk shows it
 // done. A copy back in its place is recorded as the restore would have (the

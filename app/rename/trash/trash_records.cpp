@@ -75,8 +75,8 @@ TrackRecordEntry trashMoveEntry(const QString& originalPath, const QString& tras
     return entry;
 }
 
-TrackRecordEntry trashRestoreEntry(const QString& trashedPath, const QString& destination,
-                                   const QDateTime& changedAt, const nlohmann::ordered_json& details) {
+TrackRecordEntry trashRestoreEntry(const QString& trashedPath, const QString& destination, const QDateTime& changedAt,
+                                   const nlohmann::ordered_json& details) {
     TrackRecordEntry record;
     record.id = 0;
     record.sourcePath = trashedPath;

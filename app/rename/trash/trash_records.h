@@ -33,8 +33,7 @@ QString trashRestoreStepDetails(const TrashRestoreFacts& facts);
 std::optional<TrashRestoreFacts> trashRestoreFactsOf(const std::optional<QString>& stepDetails);
 
 // The note beside a trashed file; the bytes written come from it alone.
-nlohmann::ordered_json trashNote(const QString& originalPath, const QDateTime& deletedAt,
-                                 std::optional<qint64> itemId);
+nlohmann::ordered_json trashNote(const QString& originalPath, const QDateTime& deletedAt, std::optional<qint64> itemId);
 QByteArray trashNoteText(const nlohmann::ordered_json& note);
 // The note's original path, or empty.
 QString originalPathInNote(const nlohmann::ordered_json& note);
@@ -44,8 +43,8 @@ TrackRecordEntry trashMoveEntry(const QString& originalPath, const QString& tras
                                 const QDateTime& changedAt, const std::optional<QString>& batchId,
                                 const nlohmann::ordered_json& details);
 // The "trash_restore" entry of a file moved back from the trash.
-TrackRecordEntry trashRestoreEntry(const QString& trashedPath, const QString& destination,
-                                   const QDateTime& changedAt, const nlohmann::ordered_json& details);
+TrackRecordEntry trashRestoreEntry(const QString& trashedPath, const QString& destination, const QDateTime& changedAt,
+                                   const nlohmann::ordered_json& details);
 
 // The same details marked as written by start-up recovery.
 nlohmann::ordered_json recoveredTrashDetails(nlohmann::ordered_json details);

@@ -113,8 +113,8 @@ std::optional<QString> trashEntryDetails(LibraryDatabase& database, const TrashE
             {entry.path});
     });
     if (!details) {
-        qWarning().noquote() << "TrashService: library row not restored for" << entry.path + u": " +
-                                                                                   details.error().message;
+        qWarning().noquote() << "TrashService: library row not restored for"
+                             << entry.path + u": " + details.error().message;
         return std::nullopt;
     }
     const auto* text = details->has_value() ? std::get_if<QString>(&**details) : nullptr;
@@ -134,8 +134,7 @@ TrashRestoreResult restoreFromTrash(const TrashEntry& entry, LibraryDatabase* da
     const QString folder = folderOf(entry.originalPath);
     if (!folderStaysInRoot(folder, rootHoldingTrashedFile(entry.path, rootPaths)))
         return {{}, QStringLiteral("Its old folder now leads outside the library, so it stays in the trash.")};
-    if (!database)
-        return {{}, QStringLiteral("The library is not open, so the file stays in the trash.")};
+    if (!database) return {{}, QStringLiteral("The library is not open, so the file stays in the trash.")};
     if (!QDir().mkpath(folder)) {
         qWarning().noquote() << "TrashService: restore failed for" << entry.path + u": cannot create " + folder;
         return {{}, QStringLiteral("Its old folder could not be made again, so it stays in the trash.")};

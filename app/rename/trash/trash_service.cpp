@@ -10,9 +10,9 @@
 #include "app/library/identify/naming_text.h"
 #include "app/library/scan/file_kinds.h"
 #include "app/library/scan/scan_rows.h"
+#include "app/platform/crash_points.h"
 #include "app/platform/file_ops/file_removal.h"
 #include "app/platform/file_ops/path_access_check.h"
-#include "app/platform/crash_points.h"
 #include "app/platform/file_ops/rename_no_replace.h"
 #include "app/rename/engine/generated_name.h"
 #include "app/rename/journalled/journalled_file_op.h"
@@ -247,8 +247,8 @@ tl::expected<std::optional<TrashedFile>, TrashMoveError> moveToTrash(LibraryData
     TrashedFile result{trashed, FileDeleteMode::trash, true};
     FileChangeRecord record{clockOr(options.clock).now(), std::nullopt, {}, false};
     record.also = [&](DbSession&, std::vector<TrackRecordEntry>& entries) -> DbResult<void> {
-        entries = {trashMoveEntry((*placed)->originalPath, trashed, source, record.changedAt, batchId,
-                                  facts.entryDetails)};
+        entries = {
+            trashMoveEntry((*placed)->originalPath, trashed, source, record.changedAt, batchId, facts.entryDetails)};
         return {};
     };
     if (auto saved = change.record(record); !saved) {

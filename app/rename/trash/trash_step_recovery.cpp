@@ -24,9 +24,8 @@ DbResult<void> moveBackWithoutOrigin(LibraryDatabase& database, const FileOpJour
     JournalledFileOp back(database, FileChangeOrigin{step.recordSource, step.batchId, step.itemId});
     const RenameResult moved = back.rename(kFileOpRename, step.targetPath, step.sourcePath);
     if (moved.outcome != RenameOutcome::Done)
-        return dbFailure(DbError::Kind::Failed,
-                         QStringLiteral("\"%1\" has no known origin and could not go back (%2)")
-                             .arg(step.targetPath, moved.message));
+        return dbFailure(DbError::Kind::Failed, QStringLiteral("\"%1\" has no known origin and could not go back (%2)")
+                                                    .arg(step.targetPath, moved.message));
     FileChangeRecord record{QDateTime::currentDateTime(), std::nullopt, {}, false};
     record.also = [](DbSession&, std::vector<TrackRecordEntry>& entries) -> DbResult<void> {
         entries.clear();
@@ -44,9 +43,9 @@ DbResult<void> recordRecoveredTrashMove(LibraryDatabase& database, const FileOpJ
     const QString note = step.targetPath + kTrashSidecarSuffix;
     if (!fileIdentity(note)) {
         if (auto written = writeFileAtomically(note, trashNoteText(facts->note)); !written)
-            return dbFailure(DbError::Kind::Failed,
-                             QStringLiteral("the note of \"%1\" could not be written (%2)")
-                                 .arg(step.targetPath, written.error()));
+            return dbFailure(
+                DbError::Kind::Failed,
+                QStringLiteral("the note of \"%1\" could not be written (%2)").arg(step.targetPath, written.error()));
     }
     TrackRecordEntry entry = trashMoveEntry(originalPathInNote(facts->note), step.targetPath, step.recordSource,
                                             step.createdAt, step.batchId, recoveredTrashDetails(facts->entryDetails));
@@ -65,14 +64,17 @@ DbResult<void> recordRecoveredTrashRestore(LibraryDatabase& database, const File
     const RemovalResult removed = removeFile(step.sourcePath + kTrashSidecarSuffix);
     if (removed.outcome == RemovalOutcome::Failed)
         qWarning().noquote() << "Recovery: the trash note of" << step.targetPath << "stayed:" << removed.message;
-    TrackRecordEntry entry = trashRestoreEntry(step.sourcePath, step.targetPath, step.createdAt,
-                                               recoveredTrashDetails(facts.entryDetails));
+    TrackRecordEntry entry =
+        trashRestoreEntry(step.sourcePath, step.targetPath, step.createdAt, recoveredTrashDetails(facts.entryDetails));
     return database.run([&](DbSession& session) {
         return session.transaction([&]() -> DbResult<void> {
             if (auto saved = saveTrackRecordEntry(session, entry); !saved) return tl::make_unexpected(saved.error());
             if (facts.trashEntryDetails) {
-                auto row = TrashedLibraryRow::restoreIn(session, *facts.trashEntryDetails, step.targetPath);
-                if (!row) return tl::make_unexpected(row.error());
+                // As in the restore itself, a row that cannot come back leaves the restore recorded.
+                auto row = session.transaction([&]() -> DbResult<bool> {
+                    return TrashedLibraryRow::restoreIn(session, *facts.trashEntryDetails, step.targetPath);
+                });
+                if (!row) qWarning().noquote() << "Recovery: library row not restored for" << step.targetPath;
             }
             return markFileOpsDone(session, {step.id});
         });
