@@ -36,10 +36,11 @@ const QMap<QString, QString>& ownFilesAllowList() {
 }
 
 // The calls that move, copy or delete a file without the checks of the file
-// operations layer (QFile's rename even falls back to copy and delete).
+// operations layer (QFile's rename even falls back to copy and delete). A
+// class's own rename (`Type::rename`) is not the C call.
 const QRegularExpression& plainFileCalls() {
     static const QRegularExpression pattern(QStringLiteral(
-        R"(QFile::(rename|copy|remove)\s*\(|::rename\s*\(|std::filesystem::(rename|copy\w*|remove\w*)\s*\(|\bfs::(rename|copy\w*|remove\w*)\s*\()"));
+        R"(QFile::(rename|copy|remove)\s*\(|(?<!\w)::rename\s*\(|\bstd::rename\s*\(|std::filesystem::(rename|copy\w*|remove\w*)\s*\(|\bfs::(rename|copy\w*|remove\w*)\s*\()"));
     return pattern;
 }
 
