@@ -23,6 +23,16 @@ inline constexpr QLatin1StringView kFileOpCascade{"cascade"};  // a derived file
 inline constexpr QLatin1StringView kFileOpMove{"move"};        // a file moved by the mover (may cross volumes)
 inline constexpr QLatin1StringView kFileOpFolder{"folder"};    // a folder renamed in place, everything inside with it
 inline constexpr QLatin1StringView kFileOpContent{"content"};  // a file rewritten in place (source and target alike)
+// A file moved into the trash; its details hold the note and the entry's details.
+inline constexpr QLatin1StringView kFileOpTrash{"trash"};
+// A trashed file moved back; its details hold the entry's and the trash entry's details.
+inline constexpr QLatin1StringView kFileOpTrashRestore{"trash_restore"};
+// A file stepping aside under a hidden name for the preserved copy that takes its place.
+inline constexpr QLatin1StringView kFileOpSetAside{"set_aside"};
+// A preserved copy moved back to its original place; its details name its row and what stepped aside.
+inline constexpr QLatin1StringView kFileOpOriginalRestore{"original_restore"};
+// A rescued subtitle track given its name beside the kept copy; its details name the copy it came from.
+inline constexpr QLatin1StringView kFileOpSubtitleRescue{"subtitle_rescue"};
 
 inline constexpr QLatin1StringView kFileOpIntent{"intent"};
 inline constexpr QLatin1StringView kFileOpDone{"done"};

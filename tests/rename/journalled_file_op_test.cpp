@@ -89,6 +89,19 @@ TEST_F(JournalledFileOpTest, ATakenRenameIsRecordedWithItsRowAndItsStepClosedTog
     EXPECT_EQ(trackRecord().size(), 1U);
 }
 
+TEST_F(JournalledFileOpTest, ARecordWhoseRowsStayLeavesTheLibraryRowsAlone) {
+    ASSERT_TRUE(writeTestFile(path("a.mkv"), "a"));
+    const qint64 row = addEpisode("a.mkv");
+    JournalledFileOp change(*database, origin);
+    ASSERT_EQ(change.rename(kFileOpTrash, path("a.mkv"), path("b.mkv")).outcome, RenameOutcome::Done);
+
+    ASSERT_TRUE(change.record({QDateTime::currentDateTimeUtc(), std::nullopt, {}, false}));
+
+    EXPECT_EQ(episodePath(row), path("a.mkv"));
+    EXPECT_EQ(journal(), (Steps{{"a.mkv", "done"}}));
+    ASSERT_EQ(trackRecord().size(), 1U);
+}
+
 TEST_F(JournalledFileOpTest, ARefusedStepIsClosedAtOnceAndNothingIsRecorded) {
     ASSERT_TRUE(writeTestFile(path("a.mkv"), "a"));
     ASSERT_TRUE(writeTestFile(path("b.mkv"), "b"));

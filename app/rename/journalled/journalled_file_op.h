@@ -55,8 +55,10 @@ struct FileChangeRecord {
     QDateTime changedAt;
     std::optional<QString> changeType;  // every entry's type, whatever the folders say
     std::function<DbResult<void>(DbSession&, std::vector<TrackRecordEntry>&)> also;
-    // False when `also` moves the library rows itself: a renamed folder's
-    // record moves the rows of everything inside it, not of the folder's path.
+    // False when the library rows do not follow the steps: `also` moves them
+    // itself (a renamed folder's record moves the rows of everything inside
+    // it), or the file leaves the library (into the trash) or comes back under
+    // the caller's own row.
     bool followLibrary = true;
 };
 

@@ -2,12 +2,14 @@
 #include "app/core/settings_store.h"
 #include "app/core/small_helpers.h"
 #include "app/db/library_database.h"
-#include "app/db/tables/track_record_audit_log.h"
+#include "app/platform/crash_points.h"
 #include "app/platform/file_ops/cross_volume_move.h"
 #include "app/platform/file_ops/rename_no_replace.h"
 #include "app/platform/file_ops/target_path_registry.h"
+#include "app/rename/mover/file_mover.h"
 #include "app/rename/originals/originals_audit.h"
 #include "app/rename/originals/originals_disk.h"
+#include "app/rename/originals/originals_restore_step.h"
 #include "app/rename/originals/preserved_originals_service.h"
 #include "app/rename/originals/restored_library_rows.h"
 #include "app/rename/path_parts.h"
@@ -26,16 +28,15 @@ namespace vlx {
 namespace {
 
 constexpr int kAsideAttempts = 20;
-const QString kRestoreSource = QStringLiteral("Preserved originals");
 
 // The file at the original place steps aside under a hidden name in its own
 // folder, so that it stays whole until the preserved copy has taken its name.
-tl::expected<QString, QString> setAside(const QString& path) {
+tl::expected<QString, QString> setAside(JournalledFileOp& change, const QString& path) {
     const QString folder = QFileInfo(path).path();
     for (int attempt = 0; attempt < kAsideAttempts; ++attempt) {
         const QString aside = QDir(folder).filePath(
             QStringLiteral(".vlx-restore-%1").arg(QRandomGenerator::global()->generate64(), 0, 36));
-        const RenameResult moved = renameNoReplace(path, aside);
+        const RenameResult moved = change.rename(kFileOpSetAside, path, aside);
         if (moved.outcome == RenameOutcome::Done) return aside;
         if (moved.outcome != RenameOutcome::Taken)
             return tl::make_unexpected(QStringLiteral("The file now at \"%1\" could not be set aside (%2), so nothing "
@@ -48,36 +49,29 @@ tl::expected<QString, QString> setAside(const QString& path) {
 
 // Moves the copy to the original name, never over a file; across drives
 // through a synced copy that takes the name only once it is complete.
-std::optional<QString> moveCopyIn(const QString& preserved, const QString& original) {
-    const RenameResult renamed = renameNoReplace(preserved, original);
-    switch (renamed.outcome) {
-        case RenameOutcome::Done:
-            return std::nullopt;
-        case RenameOutcome::Taken:
-            return QStringLiteral("Another file appeared at \"%1\" meanwhile").arg(original);
-        case RenameOutcome::Failed:
-            return renamed.message;
-        case RenameOutcome::CrossVolume:
-            break;
-    }
-    const CrossVolumeResult moved = moveAcrossVolumes(preserved, original, {}, std::stop_token{});
-    if (moved.outcome == CrossVolumeOutcome::Moved) return std::nullopt;
-    return moved.message;
-}
-
-TrackRecordEntry restoreRecord(const PreservedOriginal& row, const QString& batchId, const QDateTime& now) {
-    TrackRecordEntry entry;
-    entry.sourcePath = row.preservedPath;
-    entry.targetPath = row.originalPath;
-    entry.originalFileName = fileNameOf(row.preservedPath);
-    entry.newFileName = fileNameOf(row.originalPath);
-    entry.sourceDirectory = QFileInfo(row.preservedPath).path();
-    entry.changedAt = now;
-    entry.source = kRestoreSource;
-    entry.changeType = QStringLiteral("move");
-    entry.details = QStringLiteral(R"({"preservedOriginalRestore":true})");
-    entry.batchId = batchId;
-    return entry;
+std::optional<QString> moveCopyIn(JournalledFileOp& change, const QString& preserved, const QString& original,
+                                  const QString& details) {
+    QString failure = moveNotRecordedMessage();
+    const bool moved = change.take(kFileOpOriginalRestore, preserved, original, details, [&] {
+        const RenameResult renamed = renameNoReplace(preserved, original);
+        switch (renamed.outcome) {
+            case RenameOutcome::Done:
+                return true;
+            case RenameOutcome::Taken:
+                failure = QStringLiteral("Another file appeared at \"%1\" meanwhile").arg(original);
+                return false;
+            case RenameOutcome::Failed:
+                failure = renamed.message;
+                return false;
+            case RenameOutcome::CrossVolume:
+                break;
+        }
+        const CrossVolumeResult across = moveAcrossVolumes(preserved, original, {}, std::stop_token{});
+        failure = across.message;
+        return across.outcome == CrossVolumeOutcome::Moved;
+    });
+    if (moved) return std::nullopt;
+    return failure;
 }
 
 }  // namespace
@@ -122,12 +116,16 @@ tl::expected<QString, QString> PreservedOriginals::restoreClaimed(qint64 id) {
     auto reservation = reserveTargetPath(row.originalPath);
     if (!reservation) return tl::make_unexpected(concurrentRenameMessage(row.originalPath, QStringLiteral("restored")));
 
+    const QString batchId = newOperationId();
+    // Every step journals the row and what stepped aside, so a kill at any
+    // moment leaves the start what it needs to finish or undo the restore.
+    JournalledFileOp change(database_, FileChangeOrigin{originalsRestoreSource(), batchId, std::nullopt});
     std::optional<QString> aside;
     switch (pathState(row.originalPath)) {
         case PathState::Nothing:
             break;
         case PathState::RegularFile: {
-            auto moved = setAside(row.originalPath);
+            auto moved = setAside(change, row.originalPath);
             if (!moved) return tl::make_unexpected(moved.error());
             aside = *moved;
             break;
@@ -139,41 +137,47 @@ tl::expected<QString, QString> PreservedOriginals::restoreClaimed(qint64 id) {
                     .arg(row.originalPath));
     }
 
-    if (const std::optional<QString> failure = moveCopyIn(row.preservedPath, row.originalPath)) {
+    const QString details = originalRestoreStepDetails({row.id, row.sourceFeature, aside});
+    if (const std::optional<QString> failure = moveCopyIn(change, row.preservedPath, row.originalPath, details)) {
         if (!aside)
             return tl::make_unexpected(
                 QStringLiteral("The original could not be put back (%1); nothing was changed.").arg(*failure));
-        const RenameResult back = renameNoReplace(*aside, row.originalPath);
-        if (back.outcome == RenameOutcome::Done)
+        const RenameResult back = change.rename(kFileOpSetAside, *aside, row.originalPath, putBackStepDetails());
+        if (back.outcome == RenameOutcome::Done) {
+            (void)change.record(unrecordedChange());
             return tl::make_unexpected(
                 QStringLiteral("The original could not be put back (%1); nothing was changed.").arg(*failure));
+        }
+        (void)change.record(unrecordedChange());
         return tl::make_unexpected(QStringLiteral("The original could not be put back (%1), and the file that was at "
                                                   "its place is kept as \"%2\".")
                                        .arg(*failure, *aside));
     }
+    crashPoint("original-restore-after-move");
 
-    const QString batchId = newOperationId();
     QString leftAside;
     if (aside) {
         TrashMoveOptions options;
         options.batchId = batchId;
         options.originalPath = row.originalPath;
-        options.source = kRestoreSource;
+        options.source = originalsRestoreSource();
         options.clock = &clock_;
         auto trashed = trashOrDelete(database_, settings_, *aside, options);
         if (!trashed) leftAside = trashed.error().reason;
     }
 
-    TrackRecordEntry entry = restoreRecord(row, batchId, clock_.now());
-    if (auto saved = saveTrackRecordEntry(database_, entry); !saved)
+    FileChangeRecord record{clock_.now(), std::nullopt, {}, false};
+    record.also = [&](DbSession& session, std::vector<TrackRecordEntry>& entries) -> DbResult<void> {
+        entries = {originalRestoreEntry(row.preservedPath, row.originalPath, batchId, record.changedAt, false)};
+        if (auto dropped = deletePreservedOriginalRow(session, id); !dropped)
+            return tl::make_unexpected(dropped.error());
+        return {};
+    };
+    // Unrecorded, the steps stay open and the next start records them.
+    if (auto saved = change.record(record); !saved)
         qWarning().noquote() << QStringLiteral("PreservedOriginals: Track Record write failed for %1: %2")
                                     .arg(row.originalPath, saved.error().message);
     refreshRestoredLibraryRows(database_, row.originalPath);
-    if (auto dropped = database_.run([&](DbSession& session) { return deletePreservedOriginalRow(session, id); });
-        !dropped)
-        qWarning().noquote() << QStringLiteral("PreservedOriginals: row %1 not removed after its restore: %2")
-                                    .arg(id)
-                                    .arg(dropped.error().message);
     recordOriginalsAudit(database_, clock_, QStringLiteral("preserved_original_restore"), row.originalPath,
                          nlohmann::ordered_json{{"id", id},
                                                 {"source_feature", row.sourceFeature.toStdString()},

@@ -10,6 +10,7 @@
 #include "app/rename/folder_rename/folder_rename_record.h"
 #include "app/rename/sidecars/sidecar_moves.h"
 #include "app/rename/track_record/undo_step.h"
+#include "app/rename/trash/trash_step_recovery.h"
 
 #include <nlohmann/json.hpp>
 
@@ -155,6 +156,7 @@ QList<qint64> moveSidecarsOf(LibraryDatabase& database, const FileOpJournalEntry
 }
 
 DbResult<void> recordCompleted(LibraryDatabase& database, const FileOpJournalEntry& step, bool subtitlesFollow) {
+    if (auto trash = recordRecoveredTrashStep(database, step)) return *trash;
     // A renamed folder takes the rows of everything inside it along.
     if (step.op == kFileOpFolder) return recordRecoveredFolderRename(database, step);
     // An undo that moved its file back is finished as that undo, not

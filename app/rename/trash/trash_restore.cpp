@@ -1,16 +1,19 @@
 #include "app/rename/trash/trash_restore.h"
 
 #include "app/db/library_database.h"
-#include "app/db/tables/track_record_audit_log.h"
 #include "app/library/identify/naming_text.h"
+#include "app/platform/crash_points.h"
 #include "app/platform/file_ops/cross_volume_move.h"
 #include "app/platform/file_ops/file_identity.h"
 #include "app/platform/file_ops/file_removal.h"
 #include "app/platform/file_ops/rename_no_replace.h"
 #include "app/platform/file_ops/target_path_registry.h"
 #include "app/rename/engine/generated_name.h"
+#include "app/rename/journalled/journalled_file_op.h"
 #include "app/rename/path_parts.h"
 #include "app/rename/trash/trash_listing.h"
+#include "app/rename/trash/trash_records.h"
+#include "app/rename/trash/trash_service.h"
 #include "app/rename/trash/trashed_library_row.h"
 
 #include <nlohmann/json.hpp>
@@ -66,53 +69,43 @@ struct MoveBack {
 };
 
 // Moves the file to the first free name, never replacing one: a name that
-// turns out taken at the rename gives way to the next.
-MoveBack moveToFreeName(const QString& trashedPath, const QString& originalPath) {
+// turns out taken at the rename gives way to the next. Each try is one
+// journalled step; EXDEV copies within it.
+MoveBack moveToFreeName(JournalledFileOp& change, const QString& trashedPath, const QString& originalPath,
+                        const QString& details) {
     for (int attempt = 0; attempt < kMaxRestoreNames; ++attempt) {
         const QString candidate = restoreCandidate(originalPath, attempt);
         if (isTaken(candidate)) continue;
         auto reservation = reserveTargetPath(candidate);
         if (!reservation) continue;
-        const RenameResult renamed = renameNoReplace(trashedPath, candidate);
-        if (renamed.outcome == RenameOutcome::Done) return {candidate, {}};
-        if (renamed.outcome == RenameOutcome::Taken) continue;
-        if (renamed.outcome == RenameOutcome::Failed) return {{}, renamed.message};
-        const CrossVolumeResult moved = moveAcrossVolumes(trashedPath, candidate, {}, {});
-        if (moved.outcome == CrossVolumeOutcome::Moved) return {candidate, {}};
-        if (moved.outcome != CrossVolumeOutcome::Taken) return {{}, moved.message};
+        bool taken = false;
+        QString failure = moveNotRecordedMessage();
+        const bool moved = change.take(kFileOpTrashRestore, trashedPath, candidate, details, [&] {
+            const RenameResult renamed = renameNoReplace(trashedPath, candidate);
+            if (renamed.outcome == RenameOutcome::Done) return true;
+            taken = renamed.outcome == RenameOutcome::Taken;
+            failure = renamed.message;
+            if (renamed.outcome != RenameOutcome::CrossVolume) return false;
+            const CrossVolumeResult across = moveAcrossVolumes(trashedPath, candidate, {}, {});
+            taken = across.outcome == CrossVolumeOutcome::Taken;
+            failure = across.message;
+            return across.outcome == CrossVolumeOutcome::Moved;
+        });
+        if (moved) return {candidate, {}};
+        if (!taken) return {{}, failure};
     }
     return {{}, QStringLiteral("no free name was found beside %1").arg(originalPath)};
 }
 
-std::string restoreDetails(const TrashEntry& entry) {
+nlohmann::ordered_json restoreDetails(const TrashEntry& entry) {
     nlohmann::ordered_json details = {{"schemaVersion", 1}};
     if (entry.itemId) details["itemId"] = *entry.itemId;
-    return details.dump();
+    return details;
 }
 
-bool recordRestore(LibraryDatabase& database, const TrashEntry& entry, const QString& destination) {
-    TrackRecordEntry record;
-    record.id = 0;
-    record.sourcePath = entry.path;
-    record.targetPath = destination;
-    record.originalFileName = fileNameOf(entry.path);
-    record.newFileName = fileNameOf(destination);
-    record.sourceDirectory = folderOf(entry.path);
-    record.changedAt = QDateTime::currentDateTime();
-    record.source = QStringLiteral("Trash");
-    record.changeType = QStringLiteral("trash_restore");
-    record.details = QString::fromStdString(restoreDetails(entry));
-    if (auto saved = saveTrackRecordEntry(database, record); !saved) {
-        qWarning().noquote() << "TrashService: track record write failed for"
-                             << destination + u": " + saved.error().message;
-        return false;
-    }
-    return true;
-}
-
-// The library row the move into the trash kept, found by the trashed path
-// exactly: two files whose names differ only in case are two files.
-bool restoreLibraryRow(LibraryDatabase& database, const TrashEntry& entry, const QString& destination) {
+// The details of the "trash" entry that moved the file in, found by the
+// trashed path exactly: two files whose names differ only in case are two files.
+std::optional<QString> trashEntryDetails(LibraryDatabase& database, const TrashEntry& entry) {
     auto details = database.run([&](DbSession& session) {
         return session.queryValue(
             "SELECT details FROM track_record_entries WHERE change_type = 'trash' AND target_path = ? "
@@ -121,12 +114,11 @@ bool restoreLibraryRow(LibraryDatabase& database, const TrashEntry& entry, const
     });
     if (!details) {
         qWarning().noquote() << "TrashService: library row not restored for"
-                             << destination + u": " + details.error().message;
-        return false;
+                             << entry.path + u": " + details.error().message;
+        return std::nullopt;
     }
-    if (!details->has_value()) return false;
-    const auto* text = std::get_if<QString>(&**details);
-    return text && TrashedLibraryRow::restore(database, *text, destination);
+    const auto* text = details->has_value() ? std::get_if<QString>(&**details) : nullptr;
+    return text ? std::optional<QString>(*text) : std::nullopt;
 }
 
 }  // namespace
@@ -142,24 +134,50 @@ TrashRestoreResult restoreFromTrash(const TrashEntry& entry, LibraryDatabase* da
     const QString folder = folderOf(entry.originalPath);
     if (!folderStaysInRoot(folder, rootHoldingTrashedFile(entry.path, rootPaths)))
         return {{}, QStringLiteral("Its old folder now leads outside the library, so it stays in the trash.")};
+    if (!database) return {{}, QStringLiteral("The library is not open, so the file stays in the trash.")};
     if (!QDir().mkpath(folder)) {
         qWarning().noquote() << "TrashService: restore failed for" << entry.path + u": cannot create " + folder;
         return {{}, QStringLiteral("Its old folder could not be made again, so it stays in the trash.")};
     }
-    const MoveBack moved = moveToFreeName(entry.path, entry.originalPath);
+    // The step journals what the records need, so a kill after the move
+    // leaves the start what it needs to finish the restore.
+    const TrashRestoreFacts facts{restoreDetails(entry), trashEntryDetails(*database, entry)};
+    JournalledFileOp change(*database, FileChangeOrigin{QStringLiteral("Trash"), std::nullopt, entry.itemId});
+    const MoveBack moved = moveToFreeName(change, entry.path, entry.originalPath, trashRestoreStepDetails(facts));
     if (moved.destination.isEmpty()) {
         qWarning().noquote() << "TrashService: restore failed for" << entry.path + u": " + moved.error;
         return {{}, QStringLiteral("It could not be moved back, so it stays in the trash (%1).").arg(moved.error)};
     }
-    removeFile(entry.path + QStringLiteral(".meta.json"));
+    crashPoint("trash-restore-after-move");
+    // The note goes before the records: a kill between them leaves no note
+    // without its file, and the open step has the rest.
+    removeFile(entry.path + kTrashSidecarSuffix);
 
     TrashRestoreResult result;
     result.restoredPath = moved.destination;
     result.nameWasTaken = moved.destination != entry.originalPath;
-    if (database) {
-        result.recorded = recordRestore(*database, entry, moved.destination);
-        result.libraryRowRestored = restoreLibraryRow(*database, entry, moved.destination);
+    bool rowRestored = false;
+    FileChangeRecord record{QDateTime::currentDateTime(), std::nullopt, {}, false};
+    record.also = [&](DbSession& session, std::vector<TrackRecordEntry>& entries) -> DbResult<void> {
+        entries = {trashRestoreEntry(entry.path, moved.destination, record.changedAt, facts.entryDetails)};
+        if (!facts.trashEntryDetails) return {};
+        // A row that cannot come back leaves the restore recorded all the same.
+        auto restored = session.transaction([&]() -> DbResult<bool> {
+            return TrashedLibraryRow::restoreIn(session, *facts.trashEntryDetails, moved.destination);
+        });
+        if (!restored) {
+            qWarning().noquote() << "TrashService: library row not restored for"
+                                 << moved.destination + u": " + restored.error().message;
+        }
+        rowRestored = restored && *restored;
+        return {};
+    };
+    if (auto saved = change.record(record); !saved) {
+        qWarning().noquote() << "TrashService: track record write failed for"
+                             << moved.destination + u": " + saved.error().message;
+        result.recorded = false;
     }
+    result.libraryRowRestored = result.recorded && rowRestored;
     return result;
 }
 

@@ -18,9 +18,9 @@ struct TrashRestoreResult {
 
 // Moves a trashed file back to its original path, or beside it as
 // "<name> (restored).<ext>", "<name> (restored 2).<ext>"... when that name is
-// taken; never replaces anything. With a database, records the restore in the
-// Track Record and puts back the library row the move into the trash kept.
-// Blocking.
+// taken; never replaces anything. Journals the move, then records the restore
+// in the Track Record and puts back the library row the move into the trash
+// kept, together; without a database nothing moves. Blocking.
 TrashRestoreResult restoreFromTrash(const TrashEntry& entry, LibraryDatabase* database, const QStringList& rootPaths);
 
 }  // namespace vlx

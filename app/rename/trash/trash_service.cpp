@@ -10,13 +10,15 @@
 #include "app/library/identify/naming_text.h"
 #include "app/library/scan/file_kinds.h"
 #include "app/library/scan/scan_rows.h"
+#include "app/platform/crash_points.h"
 #include "app/platform/file_ops/file_removal.h"
 #include "app/platform/file_ops/path_access_check.h"
 #include "app/platform/file_ops/rename_no_replace.h"
-#include "app/rename/batch/rename_records.h"
 #include "app/rename/engine/generated_name.h"
+#include "app/rename/journalled/journalled_file_op.h"
 #include "app/rename/path_parts.h"
 #include "app/rename/trash/cleanup_paths.h"
+#include "app/rename/trash/trash_records.h"
 
 #include <QDebug>
 #include <QFile>
@@ -24,6 +26,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <functional>
 
 #include <sys/stat.h>
 
@@ -91,41 +94,76 @@ QString dateFolderName(const QDate& date) {
     return QString::asprintf("%04d-%02d-%02d", date.year(), date.month(), date.day());
 }
 
-QByteArray sidecarText(const QString& originalPath, const QDateTime& moment, std::optional<qint64> itemId) {
-    nlohmann::ordered_json sidecar;
-    sidecar["schema"] = "vlx-trash-entry";
-    sidecar["version"] = 1;
-    sidecar["originalPath"] = originalPath.toStdString();
-    sidecar["deletedAt"] = moment.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")).toStdString();
-    if (itemId) sidecar["itemId"] = *itemId;
-    return QByteArray::fromStdString(sidecar.dump(2));
-}
-
-std::string compactDetails(const TrashMoveOptions& options) {
+nlohmann::ordered_json compactDetails(const TrashMoveOptions& options) {
     nlohmann::ordered_json details;
     details["schemaVersion"] = 1;
     if (options.itemId) details["itemId"] = *options.itemId;
     if (options.extraDetails.is_object()) {
         for (const auto& [key, value] : options.extraDetails.items()) details[key] = value;
     }
-    return details.dump();
-}
-
-// The entry of a moved file with the trash's own change type.
-TrackRecordEntry trashEntry(const QString& originalPath, const QString& trashedPath, const QDateTime& changedAt,
-                            const TrashMoveOptions& options) {
-    TrackRecordEntry entry = renameTrackRecordEntry(
-        originalPath, trashedPath, options.source.isEmpty() ? QStringLiteral("Trash") : options.source, changedAt,
-        options.batchId.isEmpty() ? std::nullopt : std::optional<QString>(options.batchId),
-        QString::fromStdString(compactDetails(options)));
-    entry.changeType = QStringLiteral("trash");
-    return entry;
+    return details;
 }
 
 // A regular file (links followed) is at the path.
 bool isFileThere(const QString& path) {
     const QFileInfo info(path);
     return info.exists() && info.isFile();
+}
+
+// Where a file went in the trash, and the facts its note holds.
+struct TrashPlacement {
+    QString trashedPath;
+    QString originalPath;
+    QDateTime moment;
+};
+
+// Takes one disk step of a file into the trash: from, to, the original path
+// and the moment the note will hold.
+using TrashMoveStep = std::function<RenameResult(const QString&, const QString&, const QString&, const QDateTime&)>;
+
+// Makes the trash and date folders of the file and moves it to the first free
+// name there through `move`. Nothing (and no error) when no regular file is there.
+tl::expected<std::optional<TrashPlacement>, QString> placeInTrash(const QString& path, const QStringList& rootPaths,
+                                                                  const QString& originalPath, const Clock* clock,
+                                                                  const TrashMoveStep& move) {
+    if (!isFileThere(path)) return std::nullopt;
+    const QString current = canonicalPath(path);
+    const QString original = originalPath.isEmpty() ? current : originalPath;
+    const QDateTime moment = clockOr(clock).now();
+
+    const QString trashFolder = trashFolderFor(original, rootPaths);
+    // Asked before the trash folders are made, so a refused file leaves no
+    // trash folder behind where the program may not change anything.
+    if (const auto refusal = pathAccessRefusal(current, trashFolder)) return tl::make_unexpected(*refusal);
+    if (auto made = ensureRealFolder(trashFolder); !made) return tl::make_unexpected(made.error());
+    const QString dateFolder = childPath(trashFolder, dateFolderName(moment.date()));
+    if (auto made = ensureRealFolder(dateFolder); !made) return tl::make_unexpected(made.error());
+
+    const QString base = baseName(original);
+    const qint64 epochMs = moment.toMSecsSinceEpoch();
+    for (int attempt = 0; attempt < kMaxNameAttempts; ++attempt) {
+        const QString candidate = childPath(dateFolder, candidateName(base, epochMs, attempt));
+        if (!isFreeTarget(candidate)) continue;
+        const RenameResult moved = move(current, candidate, original, moment);
+        switch (moved.outcome) {
+            case RenameOutcome::Done:
+                return TrashPlacement{candidate, original, moment};
+            case RenameOutcome::Taken:
+                break;  // named in between: the next name
+            case RenameOutcome::CrossVolume:
+                return tl::make_unexpected(QStringLiteral("the trash folder is on another drive"));
+            case RenameOutcome::Failed:
+                return tl::make_unexpected(moved.message);
+        }
+    }
+    return tl::make_unexpected(QStringLiteral("no free name was found in \"%1\"").arg(dateFolder));
+}
+
+void writeTrashNote(const QString& trashedPath, const nlohmann::ordered_json& note) {
+    if (auto written = writeFileAtomically(trashedPath + kTrashSidecarSuffix, trashNoteText(note)); !written) {
+        qWarning().noquote()
+            << QStringLiteral("TrashService: meta sidecar write failed for %1: %2").arg(trashedPath, written.error());
+    }
 }
 
 }  // namespace
@@ -169,48 +207,14 @@ bool isInTrashFolder(const QString& path) {
 tl::expected<std::optional<QString>, QString> writeTrashSidecar(const QString& path, const QStringList& rootPaths,
                                                                 const QString& originalPath,
                                                                 std::optional<qint64> itemId, const Clock* clock) {
-    if (!isFileThere(path)) return std::nullopt;
-    const QString current = canonicalPath(path);
-    const QString original = originalPath.isEmpty() ? current : originalPath;
-    const QDateTime moment = clockOr(clock).now();
-
-    const QString trashFolder = trashFolderFor(original, rootPaths);
-    // Asked before the trash folders are made, so a refused file leaves no
-    // trash folder behind where the program may not change anything.
-    if (const auto refusal = pathAccessRefusal(current, trashFolder)) return tl::make_unexpected(*refusal);
-    if (auto made = ensureRealFolder(trashFolder); !made) return tl::make_unexpected(made.error());
-    const QString dateFolder = childPath(trashFolder, dateFolderName(moment.date()));
-    if (auto made = ensureRealFolder(dateFolder); !made) return tl::make_unexpected(made.error());
-
-    const QString base = baseName(original);
-    const qint64 epochMs = moment.toMSecsSinceEpoch();
-    QString target;
-    for (int attempt = 0; attempt < kMaxNameAttempts && target.isEmpty(); ++attempt) {
-        const QString candidate = childPath(dateFolder, candidateName(base, epochMs, attempt));
-        if (!isFreeTarget(candidate)) continue;
-        const RenameResult moved = renameNoReplace(current, candidate);
-        switch (moved.outcome) {
-            case RenameOutcome::Done:
-                target = candidate;
-                break;
-            case RenameOutcome::Taken:
-                break;  // named in between: the next name
-            case RenameOutcome::CrossVolume:
-                return tl::make_unexpected(QStringLiteral("the trash folder is on another drive"));
-            case RenameOutcome::Failed:
-                return tl::make_unexpected(moved.message);
-        }
-    }
-    if (target.isEmpty()) {
-        return tl::make_unexpected(QStringLiteral("no free name was found in \"%1\"").arg(dateFolder));
-    }
-
-    const QString sidecar = target + kTrashSidecarSuffix;
-    if (auto written = writeFileAtomically(sidecar, sidecarText(original, moment, itemId)); !written) {
-        qWarning().noquote()
-            << QStringLiteral("TrashService: meta sidecar write failed for %1: %2").arg(target, written.error());
-    }
-    return target;
+    const auto rename = [](const QString& from, const QString& to, const QString&, const QDateTime&) {
+        return renameNoReplace(from, to);
+    };
+    auto placed = placeInTrash(path, rootPaths, originalPath, clock, rename);
+    if (!placed) return tl::make_unexpected(placed.error());
+    if (!*placed) return std::nullopt;
+    writeTrashNote((*placed)->trashedPath, trashNote((*placed)->originalPath, (*placed)->moment, itemId));
+    return (*placed)->trashedPath;
 }
 
 tl::expected<std::optional<TrashedFile>, TrashMoveError> moveToTrash(LibraryDatabase& database, const QString& path,
@@ -220,17 +224,37 @@ tl::expected<std::optional<TrashedFile>, TrashMoveError> moveToTrash(LibraryData
     QStringList rootPaths;
     for (const LibraryRoot& root : *roots) rootPaths << root.path;
 
-    const QString current = canonicalPath(path);
-    auto trashed = writeTrashSidecar(current, rootPaths, options.originalPath, options.itemId, options.clock);
-    if (!trashed) return tl::make_unexpected(TrashMoveError{path, trashed.error()});
-    if (!*trashed) return std::nullopt;
+    const QString source = options.source.isEmpty() ? QStringLiteral("Trash") : options.source;
+    const std::optional<QString> batchId =
+        options.batchId.isEmpty() ? std::nullopt : std::optional<QString>(options.batchId);
+    // The step journals the note and the entry, so a kill after the move
+    // leaves the start what it needs to write them.
+    JournalledFileOp change(database, FileChangeOrigin{source, batchId, options.itemId});
+    TrashMoveFacts facts{nlohmann::ordered_json::object(), compactDetails(options)};
+    const auto journalledMove = [&](const QString& from, const QString& to, const QString& original,
+                                    const QDateTime& moment) {
+        facts.note = trashNote(original, moment, options.itemId);
+        return change.rename(kFileOpTrash, from, to, trashMoveStepDetails(facts));
+    };
+    auto placed = placeInTrash(canonicalPath(path), rootPaths, options.originalPath, options.clock, journalledMove);
+    if (!placed) return tl::make_unexpected(TrashMoveError{path, placed.error()});
+    if (!*placed) return std::nullopt;
+    const QString trashed = (*placed)->trashedPath;
+    crashPoint("trash-after-move");
+    writeTrashNote(trashed, facts.note);
+    crashPoint("trash-after-note");
 
-    const QString original = options.originalPath.isEmpty() ? current : options.originalPath;
-    TrackRecordEntry entry = trashEntry(original, **trashed, clockOr(options.clock).now(), options);
-    TrashedFile result{**trashed, FileDeleteMode::trash, true};
-    if (auto saved = saveTrackRecordEntry(database, entry); !saved) {
-        qWarning().noquote() << QStringLiteral("TrashService: track record write failed for %1: %2")
-                                    .arg(**trashed, saved.error().message);
+    TrashedFile result{trashed, FileDeleteMode::trash, true};
+    FileChangeRecord record{clockOr(options.clock).now(), std::nullopt, {}, false};
+    record.also = [&](DbSession&, std::vector<TrackRecordEntry>& entries) -> DbResult<void> {
+        entries = {
+            trashMoveEntry((*placed)->originalPath, trashed, source, record.changedAt, batchId, facts.entryDetails)};
+        return {};
+    };
+    if (auto saved = change.record(record); !saved) {
+        // The step stays open: the next start writes the entry.
+        qWarning().noquote()
+            << QStringLiteral("TrashService: track record write failed for %1: %2").arg(trashed, saved.error().message);
         result.recorded = false;
     }
     return result;

@@ -69,6 +69,15 @@ DbResult<bool> reinsertLibraryRow(DbSession& session, const TableDef& table, con
 }
 
 bool TrashedLibraryRow::restore(LibraryDatabase& database, const QString& details, const QString& restoredPath) {
+    auto inserted = database.run([&](DbSession& session) { return restoreIn(session, details, restoredPath); });
+    if (!inserted) {
+        qWarning().noquote() << "TrashedLibraryRow.restore:" << restoredPath + u": " + inserted.error().message;
+        return false;
+    }
+    return *inserted;
+}
+
+DbResult<bool> TrashedLibraryRow::restoreIn(DbSession& session, const QString& details, const QString& restoredPath) {
     if (details.isEmpty()) return false;
     const Json decoded = parseUntrustedJson<Json>(details.toUtf8());
     if (!decoded.is_object()) {
@@ -98,12 +107,7 @@ bool TrashedLibraryRow::restore(LibraryDatabase& database, const QString& detail
     }
     values["file_path"] = canonicalLibraryPath(restoredPath).toStdString();
     values["file_name"] = QFileInfo(restoredPath).fileName().toStdString();
-    auto inserted = database.run([&](DbSession& session) { return reinsertLibraryRow(session, *table, values); });
-    if (!inserted) {
-        qWarning().noquote() << "TrashedLibraryRow.restore:" << restoredPath + u": " + inserted.error().message;
-        return false;
-    }
-    return *inserted;
+    return reinsertLibraryRow(session, *table, values);
 }
 
 }  // namespace vlx

@@ -20,6 +20,9 @@ struct TrashedLibraryRow {
     // or already there); false when the details hold no usable row or the
     // insert was not possible (logged). Blocking.
     static bool restore(LibraryDatabase& database, const QString& details, const QString& restoredPath);
+    // The same inside the caller's transaction; a database failure comes back
+    // as the error, unusable details as false (logged).
+    static DbResult<bool> restoreIn(DbSession& session, const QString& details, const QString& restoredPath);
 };
 
 // Inserts `row` (column name to value) into `table` unless a row with its

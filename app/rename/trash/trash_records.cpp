@@ -1,0 +1,100 @@
+#include "app/rename/trash/trash_records.h"
+
+#include "app/rename/batch/rename_records.h"
+#include "app/rename/path_parts.h"
+
+namespace vlx {
+
+namespace {
+
+nlohmann::ordered_json parsedObject(const std::optional<QString>& text) {
+    if (!text) return nullptr;
+    auto parsed = nlohmann::ordered_json::parse(text->toStdString(), nullptr, false);
+    return parsed.is_object() ? parsed : nlohmann::ordered_json(nullptr);
+}
+
+}  // namespace
+
+QString trashMoveStepDetails(const TrashMoveFacts& facts) {
+    return QString::fromStdString(nlohmann::ordered_json{{"note", facts.note}, {"entry", facts.entryDetails}}.dump());
+}
+
+std::optional<TrashMoveFacts> trashMoveFactsOf(const std::optional<QString>& stepDetails) {
+    const nlohmann::ordered_json details = parsedObject(stepDetails);
+    if (!details.is_object() || !details.contains("note") || !details["note"].is_object() ||
+        !details.contains("entry") || !details["entry"].is_object())
+        return std::nullopt;
+    TrashMoveFacts facts{details["note"], details["entry"]};
+    if (originalPathInNote(facts.note).isEmpty()) return std::nullopt;
+    return facts;
+}
+
+QString trashRestoreStepDetails(const TrashRestoreFacts& facts) {
+    nlohmann::ordered_json details{{"entry", facts.entryDetails}};
+    if (facts.trashEntryDetails) details["trashEntryDetails"] = facts.trashEntryDetails->toStdString();
+    return QString::fromStdString(details.dump());
+}
+
+std::optional<TrashRestoreFacts> trashRestoreFactsOf(const std::optional<QString>& stepDetails) {
+    const nlohmann::ordered_json details = parsedObject(stepDetails);
+    if (!details.is_object() || !details.contains("entry") || !details["entry"].is_object()) return std::nullopt;
+    TrashRestoreFacts facts{details["entry"], std::nullopt};
+    if (details.contains("trashEntryDetails") && details["trashEntryDetails"].is_string())
+        facts.trashEntryDetails = QString::fromStdString(details["trashEntryDetails"].get<std::string>());
+    return facts;
+}
+
+nlohmann::ordered_json trashNote(const QString& originalPath, const QDateTime& deletedAt,
+                                 std::optional<qint64> itemId) {
+    nlohmann::ordered_json note;
+    note["schema"] = "vlx-trash-entry";
+    note["version"] = 1;
+    note["originalPath"] = originalPath.toStdString();
+    note["deletedAt"] = deletedAt.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")).toStdString();
+    if (itemId) note["itemId"] = *itemId;
+    return note;
+}
+
+QByteArray trashNoteText(const nlohmann::ordered_json& note) {
+    return QByteArray::fromStdString(note.dump(2));
+}
+
+QString originalPathInNote(const nlohmann::ordered_json& note) {
+    const auto path = note.find("originalPath");
+    if (path == note.end() || !path->is_string()) return {};
+    return QString::fromStdString(path->get<std::string>());
+}
+
+TrackRecordEntry trashMoveEntry(const QString& originalPath, const QString& trashedPath, const QString& source,
+                                const QDateTime& changedAt, const std::optional<QString>& batchId,
+                                const nlohmann::ordered_json& details) {
+    TrackRecordEntry entry =
+        renameTrackRecordEntry(originalPath, trashedPath, source.isEmpty() ? QStringLiteral("Trash") : source,
+                               changedAt, batchId, QString::fromStdString(details.dump()));
+    entry.changeType = QStringLiteral("trash");
+    return entry;
+}
+
+TrackRecordEntry trashRestoreEntry(const QString& trashedPath, const QString& destination, const QDateTime& changedAt,
+                                   const nlohmann::ordered_json& details) {
+    TrackRecordEntry record;
+    record.id = 0;
+    record.sourcePath = trashedPath;
+    record.targetPath = destination;
+    record.originalFileName = fileNameOf(trashedPath);
+    record.newFileName = fileNameOf(destination);
+    record.sourceDirectory = folderOf(trashedPath);
+    record.changedAt = changedAt;
+    record.source = QStringLiteral("Trash");
+    record.changeType = QStringLiteral("trash_restore");
+    record.details = QString::fromStdString(details.dump());
+    return record;
+}
+
+nlohmann::ordered_json recoveredTrashDetails(nlohmann::ordered_json details) {
+    if (!details.is_object()) details = nlohmann::ordered_json::object();
+    details["recovered"] = true;
+    return details;
+}
+
+}  // namespace vlx

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "app/db/tables/track_record_audit_log.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+
+#include <optional>
+
+namespace vlx {
+
+// What a step into or out of the trash writes down in its journal details, so
+// that the start after a kill can finish it as the service would have.
+
+// A move into the trash: the ".meta.json" note and the "trash" entry's details.
+struct TrashMoveFacts {
+    nlohmann::ordered_json note;
+    nlohmann::ordered_json entryDetails;
+};
+QString trashMoveStepDetails(const TrashMoveFacts& facts);
+std::optional<TrashMoveFacts> trashMoveFactsOf(const std::optional<QString>& stepDetails);
+
+// A restore: the "trash_restore" entry's details and the details of the
+// "trash" entry that moved the file in (they may hold its library row).
+struct TrashRestoreFacts {
+    nlohmann::ordered_json entryDetails;
+    std::optional<QString> trashEntryDetails;
+};
+QString trashRestoreStepDetails(const TrashRestoreFacts& facts);
+std::optional<TrashRestoreFacts> trashRestoreFactsOf(const std::optional<QString>& stepDetails);
+
+// The note beside a trashed file; the bytes written come from it alone.
+nlohmann::ordered_json trashNote(const QString& originalPath, const QDateTime& deletedAt, std::optional<qint64> itemId);
+QByteArray trashNoteText(const nlohmann::ordered_json& note);
+// The note's original path, or empty.
+QString originalPathInNote(const nlohmann::ordered_json& note);
+
+// The "trash" entry of a file moved from `originalPath` into the trash.
+TrackRecordEntry trashMoveEntry(const QString& originalPath, const QString& trashedPath, const QString& source,
+                                const QDateTime& changedAt, const std::optional<QString>& batchId,
+                                const nlohmann::ordered_json& details);
+// The "trash_restore" entry of a file moved back from the trash.
+TrackRecordEntry trashRestoreEntry(const QString& trashedPath, const QString& destination, const QDateTime& changedAt,
+                                   const nlohmann::ordered_json& details);
+
+// The same details marked as written by start-up recovery.
+nlohmann::ordered_json recoveredTrashDetails(nlohmann::ordered_json details);
+
+}  // namespace vlx

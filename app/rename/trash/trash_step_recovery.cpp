@@ -1,0 +1,93 @@
+#include "app/rename/trash/trash_step_recovery.h"
+
+#include "app/core/file_io.h"
+#include "app/db/file_op_journal.h"
+#include "app/db/library_database.h"
+#include "app/platform/file_ops/file_identity.h"
+#include "app/platform/file_ops/file_removal.h"
+#include "app/rename/duplicates/duplicate_subtitle_rescue.h"
+#include "app/rename/journalled/journalled_file_op.h"
+#include "app/rename/originals/originals_restore_step.h"
+#include "app/rename/trash/trash_records.h"
+#include "app/rename/trash/trash_service.h"
+#include "app/rename/trash/trashed_library_row.h"
+
+#include <QDebug>
+
+namespace vlx {
+
+namespace {
+
+// A trashed file whose step holds no usable origin could never be restored:
+// it goes back where it was.
+DbResult<void> moveBackWithoutOrigin(LibraryDatabase& database, const FileOpJournalEntry& step) {
+    JournalledFileOp back(database, FileChangeOrigin{step.recordSource, step.batchId, step.itemId});
+    const RenameResult moved = back.rename(kFileOpRename, step.targetPath, step.sourcePath);
+    if (moved.outcome != RenameOutcome::Done)
+        return dbFailure(DbError::Kind::Failed, QStringLiteral("\"%1\" has no known origin and could not go back (%2)")
+                                                    .arg(step.targetPath, moved.message));
+    FileChangeRecord record{QDateTime::currentDateTime(), std::nullopt, {}, false};
+    record.also = [](DbSession&, std::vector<TrackRecordEntry>& entries) -> DbResult<void> {
+        entries.clear();
+        return {};
+    };
+    if (auto closed = back.record(record); !closed) return closed;
+    return markFileOpsAborted(database, {step.id});
+}
+
+DbResult<void> recordRecoveredTrashMove(LibraryDatabase& database, const FileOpJournalEntry& step) {
+    const std::optional<TrashMoveFacts> facts = trashMoveFactsOf(step.details);
+    if (!facts) return moveBackWithoutOrigin(database, step);
+    // The note is written before the entry: a file in the trash always has
+    // its origin on the disk once its step is closed.
+    const QString note = step.targetPath + kTrashSidecarSuffix;
+    if (!fileIdentity(note)) {
+        if (auto written = writeFileAtomically(note, trashNoteText(facts->note)); !written)
+            return dbFailure(
+                DbError::Kind::Failed,
+                QStringLiteral("the note of \"%1\" could not be written (%2)").arg(step.targetPath, written.error()));
+    }
+    TrackRecordEntry entry = trashMoveEntry(originalPathInNote(facts->note), step.targetPath, step.recordSource,
+                                            step.createdAt, step.batchId, recoveredTrashDetails(facts->entryDetails));
+    return database.run([&](DbSession& session) {
+        return session.transaction([&]() -> DbResult<void> {
+            if (auto saved = saveTrackRecordEntry(session, entry); !saved) return tl::make_unexpected(saved.error());
+            return markFileOpsDone(session, {step.id});
+        });
+    });
+}
+
+DbResult<void> recordRecoveredTrashRestore(LibraryDatabase& database, const FileOpJournalEntry& step) {
+    const TrashRestoreFacts facts =
+        trashRestoreFactsOf(step.details).value_or(TrashRestoreFacts{nlohmann::ordered_json::object(), std::nullopt});
+    // The file is back: a note left in the trash would point at nothing.
+    const RemovalResult removed = removeFile(step.sourcePath + kTrashSidecarSuffix);
+    if (removed.outcome == RemovalOutcome::Failed)
+        qWarning().noquote() << "Recovery: the trash note of" << step.targetPath << "stayed:" << removed.message;
+    TrackRecordEntry entry =
+        trashRestoreEntry(step.sourcePath, step.targetPath, step.createdAt, recoveredTrashDetails(facts.entryDetails));
+    return database.run([&](DbSession& session) {
+        return session.transaction([&]() -> DbResult<void> {
+            if (auto saved = saveTrackRecordEntry(session, entry); !saved) return tl::make_unexpected(saved.error());
+            if (facts.trashEntryDetails) {
+                // As in the restore itself, a row that cannot come back leaves the restore recorded.
+                auto row = session.transaction([&]() -> DbResult<bool> {
+                    return TrashedLibraryRow::restoreIn(session, *facts.trashEntryDetails, step.targetPath);
+                });
+                if (!row) qWarning().noquote() << "Recovery: library row not restored for" << step.targetPath;
+            }
+            return markFileOpsDone(session, {step.id});
+        });
+    });
+}
+
+}  // namespace
+
+std::optional<DbResult<void>> recordRecoveredTrashStep(LibraryDatabase& database, const FileOpJournalEntry& step) {
+    if (step.op == kFileOpTrash) return recordRecoveredTrashMove(database, step);
+    if (step.op == kFileOpTrashRestore) return recordRecoveredTrashRestore(database, step);
+    if (auto originals = recordRecoveredOriginalsStep(database, step)) return originals;
+    return recordRecoveredSubtitleRescue(database, step);
+}
+
+}  // namespace vlx
