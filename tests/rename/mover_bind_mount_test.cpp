@@ -1,4 +1,5 @@
 #include "app/db/file_op_journal.h"
+#include "app/rename/journalled/journalled_file_op.h"
 #include "app/rename/mover/file_mover.h"
 #include "app/rename/recovery/file_op_recovery.h"
 #include "tests/library/test_database.h"
@@ -93,6 +94,46 @@ TEST(MoverAcrossABindMount, TheCopysOwnIdentityIsJournalledAndRecoveryKnowsTheFi
     EXPECT_EQ(report.completed, 1);
     EXPECT_TRUE(report.unresolved.isEmpty()) << report.unresolved.join(u'\n').toStdString();
     EXPECT_EQ(testFileContent(target), "film");
+}
+
+// Every change that may copy across volumes writes the copy's identity into
+// its own step: a move through the mover with its subtitle, and a disk step
+// of its own that copies (as an undo or a restore does).
+TEST(MoverAcrossABindMount, AJournalledChangeWritesEachCopysIdentityIntoItsStep) {
+    const QString folder = qEnvironmentVariable(kBoundFolderVariable);
+    if (folder.isEmpty()) {
+        runWithABindMount();
+        return;
+    }
+    const auto database = openTestDatabase(folder);
+    ASSERT_TRUE(writeTestFile(folder + u"/mounted/Film.mkv"_s, "film"));
+    ASSERT_TRUE(writeTestFile(folder + u"/mounted/Film.srt"_s, "subtitle"));
+    ASSERT_TRUE(writeTestFile(folder + u"/mounted/notes.txt"_s, "notes"));
+    const QString film = folder + u"/library/Film (2001).mkv"_s;
+    const QString notes = folder + u"/library/notes (kept).txt"_s;
+    JournalledFileOp change(*database, FileChangeOrigin{u"Test"_s, {}, {}});
+
+    const auto moved = change.move(folder + u"/mounted/Film.mkv"_s, film, {});
+    ASSERT_TRUE(moved.has_value()) << moved.error().message.toStdString();
+    ASSERT_EQ(moved->companions.size(), 1);
+    QString failure;
+    const bool copied = change.take(kFileOpMove, folder + u"/mounted/notes.txt"_s, notes, std::nullopt, [&] {
+        const CrossVolumeResult across =
+            moveAcrossVolumes(folder + u"/mounted/notes.txt"_s, notes, {}, {}, change.copyHook());
+        failure = across.message;
+        return across.outcome == CrossVolumeOutcome::Moved;
+    });
+    ASSERT_TRUE(copied) << failure.toStdString();
+
+    const auto open = database->run([](DbSession& session) { return openFileOps(session); });
+    ASSERT_TRUE(open);
+    ASSERT_EQ(open->size(), 3U);
+    for (const FileOpJournalEntry& step : *open) {
+        const auto placed = fileIdentity(step.targetPath);
+        ASSERT_TRUE(placed) << step.targetPath.toStdString();
+        EXPECT_EQ(step.copyInode, static_cast<qint64>(placed->inode)) << step.targetPath.toStdString();
+        EXPECT_EQ(step.copyDevice, static_cast<qint64>(placed->device)) << step.targetPath.toStdString();
+    }
 }
 
 }  // namespace

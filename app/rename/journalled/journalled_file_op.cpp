@@ -69,7 +69,10 @@ bool JournalledFileOp::take(QLatin1StringView op, const QString& from, const QSt
                             const std::optional<QString>& details, const std::function<bool()>& diskStep) {
     const std::optional<qint64> id = intend(op, from, to, details);
     if (!id) return false;
-    if (!diskStep()) {
+    stepUnderWay_ = *id;
+    const bool happened = diskStep();
+    stepUnderWay_.reset();
+    if (!happened) {
         closeAborted({*id});
         return false;
     }
@@ -99,6 +102,11 @@ tl::expected<FileMoveResult, FileMoveError> JournalledFileOp::move(const QString
         const QLatin1StringView op = video ? facts.videoOp : kFileOpSidecar;
         return intendOpen(op, from, to, video ? facts.videoDetails : facts.followerDetails);
     };
+    FileCopyHook callerCopyHook = std::move(controls.copyMade);
+    controls.copyMade = [&](const QString& from, const QString& to, const FileIdentity& copy) {
+        if (callerCopyHook && !callerCopyHook(from, to, copy)) return false;
+        return open_.contains(from) && noteCopy(open_.value(from).journalId, copy);
+    };
     auto moved = FileMover().moveFileInto(source, target, moveSidecars, moveCompanions, controls);
     if (moved) {
         if (open_.contains(moved->source)) taken_.push_back(open_.take(moved->source));
@@ -110,12 +118,29 @@ tl::expected<FileMoveResult, FileMoveError> JournalledFileOp::move(const QString
     return moved;
 }
 
+CopyMadeHook JournalledFileOp::copyHook() {
+    return [this](const FileIdentity& copy) { return stepUnderWay_ && noteCopy(*stepUnderWay_, copy); };
+}
+
+bool JournalledFileOp::noteCopy(qint64 step, const FileIdentity& copy) {
+    // Recovery knows the copy only by this identity: without it the step stops.
+    const DbResult<void> noted = journalFileOpCopy(database_, step, copy);
+    if (!noted) {
+        journalError_ = noted.error().message;
+        qWarning().noquote() << "File change: could not write down a copy:" << noted.error().message;
+    }
+    return noted.has_value();
+}
+
 SidecarResult JournalledFileOp::moveSidecars(const QString& oldVideo, const QString& newVideo,
                                              const std::optional<QString>& details, bool includeSubtitles) {
     const auto beforeMove = [&](const QString& from, const QString& to) {
         return intendOpen(kFileOpSidecar, from, to, details);
     };
-    SidecarResult result = moveSidecarsWithVideo(oldVideo, newVideo, includeSubtitles, beforeMove);
+    const auto copyMade = [&](const QString& from, const QString&, const FileIdentity& copy) {
+        return open_.contains(from) && noteCopy(open_.value(from).journalId, copy);
+    };
+    SidecarResult result = moveSidecarsWithVideo(oldVideo, newVideo, includeSubtitles, beforeMove, nullptr, copyMade);
     for (const SidecarMove& moved : std::as_const(result.moved)) {
         if (open_.contains(moved.from)) taken_.push_back(open_.take(moved.from));
     }

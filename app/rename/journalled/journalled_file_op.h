@@ -85,6 +85,11 @@ public:
     bool take(QLatin1StringView op, const QString& from, const QString& to, const std::optional<QString>& details,
               const std::function<bool()>& diskStep);
 
+    // Within `take`, the hook a copy across volumes calls with its synced
+    // copy's identity, before the copy takes the target's name: start-up
+    // recovery knows the copy only by it.
+    CopyMadeHook copyHook();
+
     // Gives `from` the name `to` in place, never replacing anything: through
     // the case-safe rename when only letter case differs. The rename's outcome;
     // Failed with a message when the journal could not be written.
@@ -128,6 +133,7 @@ public:
     std::vector<TrackRecordEntry> pendingEntries(const FileChangeRecord& record) const;
 
 private:
+    bool noteCopy(qint64 step, const FileIdentity& copy);
     std::optional<qint64> intend(QLatin1StringView op, const QString& from, const QString& to,
                                  const std::optional<QString>& details);
     bool intendOpen(QLatin1StringView op, const QString& from, const QString& to,
@@ -142,6 +148,7 @@ private:
     std::vector<TakenFileStep> taken_;
     std::size_t recorded_ = 0;  // taken_[0, recorded_) are recorded
     std::optional<QString> journalError_;
+    std::optional<qint64> stepUnderWay_;  // the step whose disk step `take` runs now
 };
 
 }  // namespace vlx

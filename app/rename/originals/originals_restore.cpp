@@ -66,7 +66,8 @@ std::optional<QString> moveCopyIn(JournalledFileOp& change, const QString& prese
             case RenameOutcome::CrossVolume:
                 break;
         }
-        const CrossVolumeResult across = moveAcrossVolumes(preserved, original, {}, std::stop_token{});
+        const CrossVolumeResult across =
+            moveAcrossVolumes(preserved, original, {}, std::stop_token{}, change.copyHook());
         failure = across.message;
         return across.outcome == CrossVolumeOutcome::Moved;
     });

@@ -6,6 +6,7 @@
 #include "app/platform/file_ops/cross_volume_move.h"
 #include "app/platform/file_ops/file_identity.h"
 #include "app/platform/file_ops/file_removal.h"
+#include "app/platform/file_ops/folder_creation.h"
 #include "app/platform/file_ops/rename_no_replace.h"
 #include "app/platform/file_ops/target_path_registry.h"
 #include "app/rename/journalled/journalled_file_op.h"
@@ -26,7 +27,7 @@ QString destinationTaken(const QString& place) {
 
 // The move itself, after every check; none when the file is at `target`.
 std::optional<QString> moveBack(const QString& current, const QString& target, bool caseOnly,
-                                const TrackRecordEntry& entry) {
+                                const TrackRecordEntry& entry, const CopyMadeHook& copyMade) {
     const RenameResult renamed = caseOnly ? renameCaseSafe(current, target) : renameNoReplace(current, target);
     switch (renamed.outcome) {
         case RenameOutcome::Done:
@@ -38,7 +39,7 @@ std::optional<QString> moveBack(const QString& current, const QString& target, b
         case RenameOutcome::CrossVolume:
             break;
     }
-    const CrossVolumeResult moved = moveAcrossVolumes(current, target, {}, {});
+    const CrossVolumeResult moved = moveAcrossVolumes(current, target, {}, {}, copyMade);
     switch (moved.outcome) {
         case CrossVolumeOutcome::Moved:
             return std::nullopt;
@@ -97,18 +98,20 @@ std::optional<QString> reverseFileChange(LibraryDatabase& database, const LaterC
 
     std::optional<TargetPathReservation> reservation = reserveTargetPath(target);
     if (!reservation) return destinationTaken(target);
-    if (!QDir().mkpath(QFileInfo(target).path())) {
-        return QStringLiteral("%1: the folder %2 could not be made")
-            .arg(entry.originalFileName, QFileInfo(target).path());
+    const auto madeFolders = makeFolders(QFileInfo(target).path());
+    if (!madeFolders) {
+        return QStringLiteral("%1: the folder %2 could not be made (%3)")
+            .arg(entry.originalFileName, QFileInfo(target).path(), madeFolders.error().message);
     }
     JournalledFileOp change(database, undoStepOrigin(entry));
     std::optional<QString> refused;
     const bool moved = change.take(kFileOpMove, current, target, undoStepDetails(entry), [&] {
         crashPoint("undo-after-intent");
-        refused = moveBack(current, target, caseOnly, entry);
+        refused = moveBack(current, target, caseOnly, entry, change.copyHook());
         return !refused;
     });
     if (!moved) {
+        removeMadeFolders(*madeFolders);
         if (refused) return refused;
         return QStringLiteral("%1: %2").arg(entry.originalFileName, change.journalError().value_or(QString()));
     }

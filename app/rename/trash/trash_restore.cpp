@@ -86,7 +86,7 @@ MoveBack moveToFreeName(JournalledFileOp& change, const QString& trashedPath, co
             taken = renamed.outcome == RenameOutcome::Taken;
             failure = renamed.message;
             if (renamed.outcome != RenameOutcome::CrossVolume) return false;
-            const CrossVolumeResult across = moveAcrossVolumes(trashedPath, candidate, {}, {});
+            const CrossVolumeResult across = moveAcrossVolumes(trashedPath, candidate, {}, {}, change.copyHook());
             taken = across.outcome == CrossVolumeOutcome::Taken;
             failure = across.message;
             return across.outcome == CrossVolumeOutcome::Moved;
