@@ -193,6 +193,17 @@ TEST_F(TrackRecordProductUndoTest, TimingChangesUndoneNewestFirstRestoreEachBack
     EXPECT_TRUE(undo({first}).messages.isEmpty());
     EXPECT_EQ(test::readFile(subtitle), "v0");
     EXPECT_TRUE(undone(first));
+    // Each rewrite was a journalled step of the subtitle onto itself, closed:
+    // a kill inside one leaves its temporary for the next start to sweep.
+    const auto steps =
+        database->run([](DbSession& session) { return selectWhere<FileOpJournal>(session, "ORDER BY id"); });
+    ASSERT_TRUE(steps);
+    ASSERT_EQ(steps->size(), 2U);
+    for (const FileOpJournalEntry& step : *steps) {
+        EXPECT_EQ(step.op, u"content"_s);
+        EXPECT_EQ(step.sourcePath, subtitle);
+        EXPECT_EQ(step.phase, u"done"_s);
+    }
 }
 
 TEST_F(TrackRecordProductUndoTest, ASubtitleIsPutBackWhereALaterRenameTookIt) {

@@ -1,7 +1,7 @@
 #include "app/rename/recovery/journalled_content_replacement.h"
 
 #include "app/db/file_op_journal.h"
-#include "app/db/library_database.h"
+#include "app/rename/journalled/journalled_file_op.h"
 
 #include <QDebug>
 
@@ -10,23 +10,30 @@ namespace vlx {
 ContentReplacementResult replaceJournalledFileContent(LibraryDatabase& database, const QString& path,
                                                       const QByteArray& data, const FileIdentity& expected,
                                                       const QString& recordSource) {
-    const FileOpIntent intent{
-        QString(kFileOpContent), path, path, recordSource, std::nullopt, std::nullopt, std::nullopt};
-    const auto step = journalFileOpIntent(database, intent);
-    if (!step) {
+    JournalledFileOp change(database, FileChangeOrigin{recordSource, std::nullopt, std::nullopt});
+    std::optional<ContentReplacementResult> result;
+    const bool replaced = change.take(kFileOpContent, path, path, std::nullopt, [&] {
+        result = replaceFileContent(path, data, expected);
+        return result->outcome == ContentReplacementOutcome::Replaced;
+    });
+    if (!result) {
         return {ContentReplacementOutcome::Failed,
                 QStringLiteral("%1 was not rewritten: the step could not be recorded first (%2)")
-                    .arg(path, step.error().message)};
+                    .arg(path, change.journalError().value_or(QString()))};
     }
-    const ContentReplacementResult result = replaceFileContent(path, data, expected);
-    const auto closed = database.run([&](DbSession& session) {
-        return result.outcome == ContentReplacementOutcome::Replaced ? markFileOpsDone(session, {*step})
-                                                                     : markFileOpsAborted(session, {*step});
-    });
+    if (!replaced) return *result;
+    // The caller records what the rewrite means; the step only closes here.
+    FileChangeRecord closing{QDateTime::currentDateTimeUtc(), std::nullopt,
+                             [](DbSession&, std::vector<TrackRecordEntry>& entries) -> DbResult<void> {
+                                 entries.clear();
+                                 return {};
+                             },
+                             false};
     // Left open, the step only costs the next start a look at one folder.
-    if (!closed)
+    if (auto closed = change.record(closing); !closed) {
         qWarning().noquote() << "Journal: could not close the rewrite of" << path << ":" << closed.error().message;
-    return result;
+    }
+    return *result;
 }
 
 }  // namespace vlx

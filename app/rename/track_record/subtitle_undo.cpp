@@ -7,6 +7,7 @@
 #include "app/rename/track_record/entry_details.h"
 #include "app/rename/track_record/file_product_steps.h"
 #include "app/rename/track_record/file_product_undos.h"
+#include "app/rename/recovery/journalled_content_replacement.h"
 #include "app/rename/track_record/later_changes_index.h"
 #include "app/rename/trash/trash_service.h"
 
@@ -99,7 +100,8 @@ FileProductUndo undoSubtitleChange(const FileProductUndoContext& context, const 
         return refused(
             name, QStringLiteral("its current text could not be kept (%1), so nothing was changed.").arg(*notKept));
     }
-    const ContentReplacementResult replaced = replaceFileContent(place.path, *backup, *identity);
+    const ContentReplacementResult replaced =
+        replaceJournalledFileContent(context.database, place.path, *backup, *identity, QStringLiteral("Undo"));
     if (replaced.outcome == ContentReplacementOutcome::Changed) return refused(name, editedSince);
     if (replaced.outcome == ContentReplacementOutcome::Failed) {
         qWarning().noquote()
