@@ -42,6 +42,11 @@ void runWithASecondFileSystem() {
     const QString filter = QString::fromUtf8(test->test_suite_name()) + u'.' + QString::fromUtf8(test->name());
     QProcess child;
     child.setProcessChannelMode(QProcess::MergedChannels);
+    // The child runs this one test, whatever shard the parent runs.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("GTEST_TOTAL_SHARDS"));
+    environment.remove(QStringLiteral("GTEST_SHARD_INDEX"));
+    child.setProcessEnvironment(environment);
     child.start(unshare,
                 {QStringLiteral("-rm"), QStringLiteral("sh"), QStringLiteral("-c"),
                  QStringLiteral("mount -t tmpfs -o size=2m vlx-second-volume \"$1\" || exit 77; %1=\"$1\" exec \"$0\" "
@@ -53,6 +58,7 @@ void runWithASecondFileSystem() {
     if (child.exitCode() == 77) GTEST_SKIP() << "tmpfs cannot be mounted here: " << output.toStdString();
     EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << output.toStdString();
 }
 
 TEST(CrossVolumeSecondFileSystem, MovesBothWaysAndNeverLosesTheSourceOnAFullOrReadOnlyVolume) {
