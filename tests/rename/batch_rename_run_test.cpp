@@ -404,6 +404,44 @@ TEST_F(BatchRenameRunTest, ARecordThatCannotBeWrittenLeavesTheFileRenamedAndList
     EXPECT_EQ(std::get<2>(journalSteps().at(0)), u"done"_s);
 }
 
+// The library still lists a file at the target name (deleted outside the
+// program, not rescanned yet): that row gives way with an audit entry of its
+// own, and the renamed file is recorded and its row follows.
+TEST_F(BatchRenameRunTest, AStaleLibraryRowAtTheTargetGivesWayToTheRenamedFile) {
+    const auto addRow = [&](const QString& relative) {
+        vlx::LibraryEpisode episode;
+        episode.filePath = path(relative);
+        episode.fileName = relative.section(u'/', -1);
+        episode.extension = u".mkv"_s;
+        EXPECT_TRUE(vlx::saveLibraryEpisode(*database, episode));
+        return episode.id;
+    };
+    const qint64 moving = addRow(u"in/old.mkv"_s);
+    const qint64 stale = addRow(u"in/New.mkv"_s);
+    const qint64 id = save(readyItem(u"in/old.mkv"_s, u"New.mkv"_s));
+    auto run = makeRun();
+    EXPECT_EQ(runAndWait(*run, {id}), 1);
+
+    EXPECT_TRUE(state.lastUnrecordedRenames().isEmpty());
+    const auto entries = trackRecord();
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].targetPath, path(u"in/New.mkv"_s));
+    for (const auto& [op, target, phase] : journalSteps()) EXPECT_EQ(phase, u"done"_s) << target.toStdString();
+    const auto rows = onWorker([](DbSession& s) { return vlx::selectWhere<vlx::LibraryEpisodes>(s, "ORDER BY id"); });
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].id, moving);
+    EXPECT_EQ(rows[0].filePath, path(u"in/New.mkv"_s));
+    const auto removals = onWorker([](DbSession& s) {
+        return vlx::selectWhere<vlx::AuditLogEntries>(s, "WHERE operation = 'library_stale_row_removed'");
+    });
+    ASSERT_EQ(removals.size(), 1u);
+    EXPECT_EQ(removals[0].targetPath, path(u"in/New.mkv"_s));
+    const auto details = nlohmann::json::parse(removals[0].details.value_or(QString()).toStdString());
+    EXPECT_EQ(details.at("table"), "library_episodes");
+    EXPECT_EQ(details.at("rowId"), stale);
+    EXPECT_EQ(details.at("replacedBy"), path(u"in/old.mkv"_s).toStdString());
+}
+
 TEST_F(BatchRenameRunTest, ASecondCallWaitsForTheRunningOneAndTheFlagHoldsUntilBothEnd) {
     const qint64 first = save(readyItem(u"in/one.mkv"_s, u"One.mkv"_s));
     const qint64 second = save(readyItem(u"in/two.mkv"_s, u"Two.mkv"_s));
