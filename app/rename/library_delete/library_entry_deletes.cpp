@@ -103,8 +103,14 @@ void deleteLibraryFileWithRow(const LibraryDeleteServices& services, const Libra
     }
     steps.fileLeft = true;
     steps.removed = *removed;
-    const auto deleted = services.database.run([&](DbSession& session) { return target.deleteRow(session); });
-    if (!deleted) steps.rowFailure = deleted.error().message;
+    // A file that left took its row along in its step's record; one already
+    // gone only loses its row.
+    if (!steps.removed) {
+        const auto deleted = services.database.run([&](DbSession& session) { return target.deleteRow(session); });
+        if (!deleted) steps.rowFailure = deleted.error().message;
+    } else if (!steps.removed->recorded && details->contains("libraryRow")) {
+        steps.rowFailure = QStringLiteral("its record could not be written; the next start finishes it");
+    }
     if (services.audit != nullptr) steps.auditFailure = writeAudit(*services.audit, request, steps.removed);
 }
 
