@@ -41,19 +41,19 @@ struct FollowedPath {
 // The rows of `table` keyed by the old path take the new key, name and
 // display path (the extension too when `withExtension`). Only those columns
 // are written: a whole-row save would write every index of the table again.
-DbResult<void> followRows(DbSession& session, const QString& table, const FollowedPath& followed,
-                          bool withExtension) {
+DbResult<void> followRows(DbSession& session, const QString& table, const FollowedPath& followed, bool withExtension) {
     struct Stored {
         qint64 id;
         QString filePath;
         QString displayPath;
     };
     std::vector<Stored> rows;
-    auto read = session.query("SELECT id, file_path, display_path FROM " + table.toUtf8() + " WHERE file_path = ?",
-                              {followed.oldKey}, [&](const ResultRow& row) {
-                                  rows.push_back({row.integer(0), row.text(1), row.isNull(2) ? QString() : row.text(2)});
-                                  return true;
-                              });
+    auto read =
+        session.query("SELECT id, file_path, display_path FROM " + table.toUtf8() + " WHERE file_path = ?",
+                      {followed.oldKey}, [&](const ResultRow& row) {
+                          rows.push_back({row.integer(0), row.text(1), row.isNull(2) ? QString() : row.text(2)});
+                          return true;
+                      });
     if (!read) return read;
     const bool extension = withExtension && followed.extensionChanged;
     const QByteArray sql = "UPDATE " + table.toUtf8() + " SET file_path = ?, file_name = ?, display_path = ?" +
@@ -86,8 +86,8 @@ DbResult<void> removeStaleRowsAt(DbSession& session, const FollowedPath& followe
                                              {"rowId", row.id},
                                              {"fileName", row.fileName.toStdString()},
                                              {"replacedBy", followed.oldPath.toStdString()}};
-        if (auto audited = recordAuditIn(session, now, QStringLiteral("library_stale_row_removed"), followed.newKey,
-                                         details);
+        if (auto audited =
+                recordAuditIn(session, now, QStringLiteral("library_stale_row_removed"), followed.newKey, details);
             !audited) {
             return audited;
         }
