@@ -37,11 +37,9 @@ TEST_F(SchemaHistoryRecording, AKnownVersionKeepsItsPlaceAndANewOneGoesLast) {
     recordSchemaHistory(settings, QStringLiteral("3.1.0"), clock);
     recordSchemaHistory(settings, QStringLiteral("3.3.0"), clock);
     recordSchemaHistory(settings, QStringLiteral("3.3.0"), clock);
-    EXPECT_EQ(history(),
-              (std::vector<SchemaHistoryEntry>{
-                  {QStringLiteral("3.1.0"), kSchemaVersion},
-                  {QStringLiteral("3.2.0"), 52},
-                  {QStringLiteral("3.3.0"), kSchemaVersion}}));
+    EXPECT_EQ(history(), (std::vector<SchemaHistoryEntry>{{QStringLiteral("3.1.0"), kSchemaVersion},
+                                                          {QStringLiteral("3.2.0"), 52},
+                                                          {QStringLiteral("3.3.0"), kSchemaVersion}}));
 }
 
 TEST_F(SchemaHistoryRecording, TheFortyFirstVersionPushesTheOldestOut) {

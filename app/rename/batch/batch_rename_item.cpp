@@ -135,7 +135,8 @@ ItemPlan decidePlan(RenameRunContext& run, MediaItem& item, bool clashes) {
         refreshProposalBeforeRename(item, run);
         const std::optional<QString> target = renameTargetPath(item, run.layouts);
         if (!target) throw std::runtime_error("The item has no proposed name, so it could not be renamed.");
-        if (!targetStaysInFolder(item, run.layouts, run.realFolders)) return leftWith(yard_status::Error, targetEscapesFolderMessage());
+        if (!targetStaysInFolder(item, run.layouts, run.realFolders))
+            return leftWith(yard_status::Error, targetEscapesFolderMessage());
         ItemPlan plan;
         plan.source = canonicalLibraryPath(item.originalPath);
         plan.target = *target;

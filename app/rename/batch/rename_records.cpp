@@ -38,21 +38,33 @@ struct FollowedPath {
     bool extensionChanged = false;
 };
 
-template <class Row>
-void followRow(Row& row, const FollowedPath& followed, bool withExtension) {
-    row.displayPath = followFolderMove(followed.newPath, row.displayPath.value_or(QString()), row.filePath);
-    row.filePath = followed.newKey;
-    row.fileName = followed.fileName;
-    if (withExtension && followed.extensionChanged) row.extension = followed.extension;
-}
-
-template <class Table, class Save>
-DbResult<void> followTable(DbSession& session, const FollowedPath& followed, bool withExtension, Save save) {
-    auto rows = selectWhere<Table>(session, "WHERE file_path = ?", {followed.oldKey});
-    if (!rows) return tl::make_unexpected(rows.error());
-    for (auto& row : *rows) {
-        followRow(row, followed, withExtension);
-        if (auto saved = save(session, row); !saved) return tl::make_unexpected(saved.error());
+// The rows of `table` keyed by the old path take the new key, name and
+// display path (the extension too when `withExtension`). Only those columns
+// are written: a whole-row save would write every index of the table again.
+DbResult<void> followRows(DbSession& session, const QString& table, const FollowedPath& followed, bool withExtension) {
+    struct Stored {
+        qint64 id;
+        QString filePath;
+        QString displayPath;
+    };
+    std::vector<Stored> rows;
+    auto read =
+        session.query("SELECT id, file_path, display_path FROM " + table.toUtf8() + " WHERE file_path = ?",
+                      {followed.oldKey}, [&](const ResultRow& row) {
+                          rows.push_back({row.integer(0), row.text(1), row.isNull(2) ? QString() : row.text(2)});
+                          return true;
+                      });
+    if (!read) return read;
+    const bool extension = withExtension && followed.extensionChanged;
+    const QByteArray sql = "UPDATE " + table.toUtf8() + " SET file_path = ?, file_name = ?, display_path = ?" +
+                           (extension ? ", extension = ?" : "") + " WHERE id = ?";
+    for (const Stored& row : rows) {
+        SqlParams params{followed.newKey, followed.fileName,
+                         toSqlValue(followFolderMove(followed.newPath, row.displayPath, row.filePath))};
+        if (extension) params.emplace_back(followed.extension);
+        params.emplace_back(row.id);
+        auto updated = session.write(sql, params, {{table, TableChangeKind::Update}});
+        if (!updated) return tl::make_unexpected(updated.error());
     }
     return {};
 }
@@ -74,8 +86,8 @@ DbResult<void> removeStaleRowsAt(DbSession& session, const FollowedPath& followe
                                              {"rowId", row.id},
                                              {"fileName", row.fileName.toStdString()},
                                              {"replacedBy", followed.oldPath.toStdString()}};
-        if (auto audited = recordAuditIn(session, now, QStringLiteral("library_stale_row_removed"), followed.newKey,
-                                         details);
+        if (auto audited =
+                recordAuditIn(session, now, QStringLiteral("library_stale_row_removed"), followed.newKey, details);
             !audited) {
             return audited;
         }
@@ -145,20 +157,15 @@ const std::array<KeyedLibraryTable, 3>& keyedLibraryTables() {
     static const std::array<KeyedLibraryTable, 3> tables{{
         {&LibraryEpisodes::definition, &removeStaleRowsAt<LibraryEpisodes>,
          [](DbSession& session, const FollowedPath& followed) {
-             return followTable<LibraryEpisodes>(session, followed, true, [](DbSession& s, LibraryEpisode& row) {
-                 return saveLibraryEpisode(s, row);
-             });
+             return followRows(session, LibraryEpisodes::definition().sqlName(), followed, true);
          }},
         {&LibraryMovies::definition, &removeStaleRowsAt<LibraryMovies>,
          [](DbSession& session, const FollowedPath& followed) {
-             return followTable<LibraryMovies>(session, followed, true,
-                                               [](DbSession& s, LibraryMovie& row) { return saveLibraryMovie(s, row); });
+             return followRows(session, LibraryMovies::definition().sqlName(), followed, true);
          }},
         {&LibraryMediaItems::definition, &removeStaleRowsAt<LibraryMediaItems>,
          [](DbSession& session, const FollowedPath& followed) {
-             return followTable<LibraryMediaItems>(session, followed, false, [](DbSession& s, LibraryMediaItem& row) {
-                 return saveLibraryMediaItem(s, row);
-             });
+             return followRows(session, LibraryMediaItems::definition().sqlName(), followed, false);
          }},
     }};
     return tables;

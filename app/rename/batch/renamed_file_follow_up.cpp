@@ -249,10 +249,8 @@ void logRecordedAudits(const RenameRunContext& run, std::span<const RenamedGroup
     qsizetype entries = 0;
     for (const RenamedGroup& group : groups) entries += static_cast<qsizetype>(auditsOf(group).size());
     if (entries == 0) return;
-    qInfo().noquote() << QStringLiteral("AuditLog: %1 for %2 files of batch %3")
-                             .arg(kAuditOperation)
-                             .arg(entries)
-                             .arg(run.batchId);
+    qInfo().noquote()
+        << QStringLiteral("AuditLog: %1 for %2 files of batch %3").arg(kAuditOperation).arg(entries).arg(run.batchId);
 }
 
 QString usageKind(const QString& type) {

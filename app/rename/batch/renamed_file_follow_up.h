@@ -40,8 +40,9 @@ void closeUntakenSteps(RenameRunContext& run);
 // (the video first, subtitles {"subtitleOf": ...}, other sidecars
 // {"sidecarOf": ...}, all with the run's batch id), lets the library rows
 // follow, removes the items from the Yard and writes the audit entries (the
-// video's and each subtitle's), all in the caller's transaction. Touches nothing of the run but its journal, so it may run on
-// the database's thread while the run goes on.
+// video's and each subtitle's), all in the caller's transaction. Touches
+// nothing of the run but its journal, so it may run on the database's thread
+// while the run goes on.
 DbResult<void> recordRenamedGroupsIn(RenameRunContext& run, DbSession& session, std::span<RenamedGroup> groups);
 
 // What follows the groups' record transaction, whose outcome is
