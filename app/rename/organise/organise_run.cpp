@@ -8,6 +8,7 @@
 #include "app/db/tables/track_record_audit_log.h"
 #include "app/library/scan/file_kinds.h"
 #include "app/library/scan/scan_rows.h"
+#include "app/platform/crash_points.h"
 #include "app/platform/file_ops/empty_folder_removal.h"
 #include "app/rename/batch/rename_records.h"
 #include "app/rename/mover/file_mover.h"
@@ -71,6 +72,7 @@ public:
             return false;
         }
         open_.insert(from, *id);
+        crashPoint("organise-after-intent");
         return true;
     }
 
@@ -174,6 +176,7 @@ bool moveRow(LibraryDatabase& database, const OrganisePlanRow& row, const RunRec
         return false;
     }
     ++result.moved;
+    crashPoint("organise-after-move");
     const QList<qint64> done = steps.settle(&*moved);
     AuditLogEntry audit = moveAudit(*moved, run);
     if (auto recorded = recordMove(database, *moved, run, done, audit); !recorded) {

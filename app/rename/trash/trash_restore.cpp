@@ -3,6 +3,7 @@
 #include "app/db/library_database.h"
 #include "app/db/tables/track_record_audit_log.h"
 #include "app/library/identify/naming_text.h"
+#include "app/platform/crash_points.h"
 #include "app/platform/file_ops/cross_volume_move.h"
 #include "app/platform/file_ops/file_identity.h"
 #include "app/platform/file_ops/file_removal.h"
@@ -151,6 +152,7 @@ TrashRestoreResult restoreFromTrash(const TrashEntry& entry, LibraryDatabase* da
         qWarning().noquote() << "TrashService: restore failed for" << entry.path + u": " + moved.error;
         return {{}, QStringLiteral("It could not be moved back, so it stays in the trash (%1).").arg(moved.error)};
     }
+    crashPoint("restore-after-move");
     removeFile(entry.path + QStringLiteral(".meta.json"));
 
     TrashRestoreResult result;

@@ -10,6 +10,7 @@
 #include "app/library/identify/naming_text.h"
 #include "app/library/scan/file_kinds.h"
 #include "app/library/scan/scan_rows.h"
+#include "app/platform/crash_points.h"
 #include "app/platform/file_ops/file_removal.h"
 #include "app/platform/file_ops/path_access_check.h"
 #include "app/platform/file_ops/rename_no_replace.h"
@@ -205,6 +206,7 @@ tl::expected<std::optional<QString>, QString> writeTrashSidecar(const QString& p
         return tl::make_unexpected(QStringLiteral("no free name was found in \"%1\"").arg(dateFolder));
     }
 
+    crashPoint("trash-after-move");
     const QString sidecar = target + kTrashSidecarSuffix;
     if (auto written = writeFileAtomically(sidecar, sidecarText(original, moment, itemId)); !written) {
         qWarning().noquote()
@@ -228,6 +230,7 @@ tl::expected<std::optional<TrashedFile>, TrashMoveError> moveToTrash(LibraryData
     const QString original = options.originalPath.isEmpty() ? current : options.originalPath;
     TrackRecordEntry entry = trashEntry(original, **trashed, clockOr(options.clock).now(), options);
     TrashedFile result{**trashed, FileDeleteMode::trash, true};
+    crashPoint("trash-before-record");
     if (auto saved = saveTrackRecordEntry(database, entry); !saved) {
         qWarning().noquote() << QStringLiteral("TrashService: track record write failed for %1: %2")
                                     .arg(**trashed, saved.error().message);
