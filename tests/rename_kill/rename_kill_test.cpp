@@ -25,6 +25,10 @@ struct KillCase {
     bool needsVolumes = false;  // the point is only reached across file systems
 };
 
+void PrintTo(const KillCase& kill, std::ostream* out) {
+    *out << kill.name << " (" << (*kill.point != '\0' ? kill.point : "not killed") << ')';
+}
+
 // One piece of work killed at a point, then the program started again: the
 // start-up recovery leaves nothing of the user's lost or doubled and the
 // records matching the disk, the work asked for again finishes, and undoing
@@ -139,6 +143,7 @@ protected:
 TEST_P(RenameKillTest, RecoveryLeavesASoundTreeTheWorkFinishesAndUndoPutsItBack) {
     const KillCase& kill = GetParam();
     prepare(kill.work);
+    if (HasFatalFailure()) return;
     if (*kill.point != '\0') {
         const DriverRun killed = drive(kill.work, QString::fromLatin1(kill.point));
         ASSERT_TRUE(killed.killed) << "not killed at " << kill.point << ":\n" << killed.output.toStdString();

@@ -92,7 +92,7 @@ public:
     ~ScratchMounts();
     // Mounts a tmpfs at `volumes.otherVolume` and binds `boundSource` onto
     // `volumes.boundFolder`, making the folders; why not when the machine
-    // refuses (then nothing stays mounted).
+    // refuses (what did mount comes down with the others).
     std::optional<QString> mount(const RenameTreeVolumes& volumes, const QString& boundSource);
 
 private:
