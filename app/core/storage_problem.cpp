@@ -41,6 +41,9 @@ QString canonicalWindowsPath(const QString& path) {
 
 QString canonicalizeInStyle(const QString& path, PathStyle style) {
     if (style == PathStyle::Windows) return canonicalWindowsPath(path);
+    // Only a relative path needs the working folder: asking for it costs a
+    // system call, and path keys are made for every file a batch touches.
+    if (QDir::isAbsolutePath(path)) return QDir::cleanPath(path);
     return QDir::cleanPath(QDir::current().absoluteFilePath(path));
 }
 

@@ -1,6 +1,7 @@
 // The recovery window's service: "Try again" and "Start fresh", with fake
 // steps and with the real pre-flight on real files.
 #include "app/db/database_recovery.h"
+#include "app/db/library_database.h"
 #include "tests/db/db_test_support.h"
 #include "tests/db/preflight_context.h"
 #include "tests/support/fixtures.h"
@@ -165,7 +166,7 @@ TEST_F(RecoveryService, AFreshStartOnRealFilesKeepsTheOldFile) {
     EXPECT_EQ(continued, 1) << service.details().toStdString();
     EXPECT_FALSE(QFileInfo::exists(database));
     auto kept = test::openKeyed(database + QStringLiteral(".bak"), test::testKeyHex());
-    EXPECT_EQ(test::queryInt(*kept, "PRAGMA user_version"), 54);
+    EXPECT_EQ(test::queryInt(*kept, "PRAGMA user_version"), kSchemaVersion);
     EXPECT_TRUE(store->entry(QString::fromLatin1(kDatabaseKeyEntry)).has_value());
 }
 

@@ -69,7 +69,7 @@ TEST(LibrarySchema, StandardIndexesOfTheLibraryTablesTakeTheirPlaces) {
         "idx_watch_events_completed idx_episodes_show_name idx_movies_title idx_episodes_show_summary "
         "idx_movies_title_summary idx_episodes_quality_verdict idx_movies_quality_verdict "
         "idx_episodes_match_status_added idx_movies_match_status_added idx_library_episodes_file_path_unique "
-        "idx_library_movies_file_path_unique");
+        "idx_library_movies_file_path_unique idx_library_episodes_subtitle_path idx_library_movies_subtitle_path");
     EXPECT_EQ(listed.join(QLatin1Char(' ')), expected);
 }
 

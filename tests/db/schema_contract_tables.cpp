@@ -109,6 +109,7 @@ const std::vector<TableContract>& schemaContract() {
           "tracks_json IS NULL OR frame_rate IS NULL",
           "INDEX idx_library_episodes_series_tmdb_id (series_tmdb_id)",
           "INDEX idx_library_episodes_series_tvdb_id (series_tvdb_id)",
+          "INDEX idx_library_episodes_subtitle_path (subtitle_path)",
           "UNIQUE INDEX idx_library_episodes_file_path_unique (file_path)"}},
         {"library_movies",
          {"id INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT",
@@ -165,6 +166,7 @@ const std::vector<TableContract>& schemaContract() {
           "INDEX idx_library_movies_match_status (match_status)",
           "INDEX idx_library_movies_needs_probe (is_missing) WHERE video_codec IS NULL OR video_codec = '' OR "
           "tracks_json IS NULL OR frame_rate IS NULL",
+          "INDEX idx_library_movies_subtitle_path (subtitle_path)",
           "INDEX idx_library_movies_tmdb_id (tmdb_id)",
           "INDEX idx_movies_added_at (added_at DESC)",
           "INDEX idx_movies_match_status_added (match_status, added_at)",

@@ -91,7 +91,8 @@ TEST(SchemaContractIndexes, AreCreatedInTheOneStandardOrder) {
         "idx_movies_title_summary idx_offline_reports_status idx_offline_reports_created_at "
         "idx_episodes_quality_verdict idx_movies_quality_verdict idx_server_match_issues_path_type_status "
         "idx_episodes_match_status_added idx_movies_match_status_added idx_preserved_source_feature "
-        "idx_preserved_retention idx_library_episodes_file_path_unique idx_library_movies_file_path_unique");
+        "idx_preserved_retention idx_library_episodes_file_path_unique idx_library_movies_file_path_unique "
+        "idx_library_episodes_subtitle_path idx_library_movies_subtitle_path");
     EXPECT_EQ(names.join(QLatin1Char(' ')), expected);
 }
 

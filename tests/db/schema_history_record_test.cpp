@@ -3,6 +3,7 @@
 
 #include "app/core/file_io.h"
 #include "app/core/settings_store.h"
+#include "app/db/library_database.h"
 #include "app/db/schema_history.h"
 #include "tests/support/fixtures.h"
 
@@ -38,7 +39,9 @@ TEST_F(SchemaHistoryRecording, AKnownVersionKeepsItsPlaceAndANewOneGoesLast) {
     recordSchemaHistory(settings, QStringLiteral("3.3.0"), clock);
     EXPECT_EQ(history(),
               (std::vector<SchemaHistoryEntry>{
-                  {QStringLiteral("3.1.0"), 54}, {QStringLiteral("3.2.0"), 52}, {QStringLiteral("3.3.0"), 54}}));
+                  {QStringLiteral("3.1.0"), kSchemaVersion},
+                  {QStringLiteral("3.2.0"), 52},
+                  {QStringLiteral("3.3.0"), kSchemaVersion}}));
 }
 
 TEST_F(SchemaHistoryRecording, TheFortyFirstVersionPushesTheOldestOut) {
@@ -56,7 +59,7 @@ TEST_F(SchemaHistoryRecording, AnUnreadableHistoryIsKeptAsideAndRecordingStartsA
     store(broken);
     LogCapture log;
     recordSchemaHistory(settings, QStringLiteral("3.5.0"), clock);
-    EXPECT_EQ(history(), (std::vector<SchemaHistoryEntry>{{QStringLiteral("3.5.0"), 54}}));
+    EXPECT_EQ(history(), (std::vector<SchemaHistoryEntry>{{QStringLiteral("3.5.0"), kSchemaVersion}}));
     const QString asideKey = QStringLiteral("vlx_schema_history.unreadable-") + setAsideStamp(clock.now());
     EXPECT_EQ(settings.getString(asideKey), broken);
     EXPECT_TRUE(log.contains(QStringLiteral("[SchemaHistory] The recorded schema history is not readable JSON.")));

@@ -121,6 +121,8 @@ const std::vector<SchemaAppearance>& schemaHistoryIndexes() {
         {"library_episodes", "idx_library_episodes_file_path_unique", 26},
         {"library_movies", "idx_library_movies_file_path_unique", 26},
         {"library_media_items", "idx_library_media_items_file_path_unique", 26},
+        {"library_episodes", "idx_library_episodes_subtitle_path", 55},
+        {"library_movies", "idx_library_movies_subtitle_path", 55},
     };
     return history;
 }

@@ -235,8 +235,10 @@ TEST_F(BatchRenameRunTest, ABatchWithRenamesAndFailuresRaisesBothNotificationsWi
 
 TEST_F(BatchRenameRunTest, EachChunksRecordsWaitForItsOwnFoldersToBeSynced) {
     QList<qint64> ids;
-    for (int n = 1; n <= 70; ++n) {
-        const QString folder = n <= 64 ? u"first"_s : u"second"_s;
+    const int chunk = static_cast<int>(vlx::kRenameChunkItems);
+    const int count = chunk + 6;
+    for (int n = 1; n <= count; ++n) {
+        const QString folder = n <= chunk ? u"first"_s : u"second"_s;
         ids << save(readyItem(u"%1/e%2.mkv"_s.arg(folder).arg(n), u"E%1.mkv"_s.arg(n)));
         makeFile(u"%1/e%2.nfo"_s.arg(folder).arg(n));
     }
@@ -250,9 +252,9 @@ TEST_F(BatchRenameRunTest, EachChunksRecordsWaitForItsOwnFoldersToBeSynced) {
     };
     const vlx::ScopedFileSystemCalls installed(calls);
     auto run = makeRun();
-    EXPECT_EQ(runAndWait(*run, ids), 70);
+    EXPECT_EQ(runAndWait(*run, ids), count);
     EXPECT_EQ(entriesInFolderAtSync, (std::map<QString, std::size_t>{{path(u"first"_s), 0u}, {path(u"second"_s), 0u}}));
-    EXPECT_EQ(trackRecord().size(), 140u);
+    EXPECT_EQ(trackRecord().size(), static_cast<std::size_t>(2 * count));
     for (const auto& [op, target, phase] : journalSteps()) EXPECT_EQ(phase, u"done"_s) << target.toStdString();
 }
 
@@ -334,7 +336,7 @@ TEST_F(BatchRenameRunTest, SidecarsFollowAndEveryMovedFileGetsOneEntryOfTheBatch
 // end under its new name with one entry each, and a sidecar that vanished
 // after its chunk was planned is neither moved nor reported, its step closed.
 TEST_F(BatchRenameRunTest, EveryFileOfAFolderBeyondOneChunkFollowsItsOwnVideoOnce) {
-    constexpr int kEpisodes = 70;
+    const int episodes = static_cast<int>(vlx::kRenameChunkItems) + 6;
     const auto episode = [](int n, const char* suffix) {
         return u"e%1%2"_s.arg(n, 2, 10, QChar(u'0')).arg(QLatin1String(suffix));
     };
@@ -343,7 +345,7 @@ TEST_F(BatchRenameRunTest, EveryFileOfAFolderBeyondOneChunkFollowsItsOwnVideoOnc
     };
     QList<qint64> ids;
     std::map<QString, QString> expected;  // new path -> content (the old path)
-    for (int n = 1; n <= kEpisodes; ++n) {
+    for (int n = 1; n <= episodes; ++n) {
         ids << save(readyItem(u"in/"_s + episode(n, ".mkv"), renamed(n, ".mkv")));
         expected[path(u"in/"_s + renamed(n, ".mkv"))] = u"in/"_s + episode(n, ".mkv");
         for (const char* sidecar : {".en.srt", ".nfo"}) {
@@ -358,7 +360,7 @@ TEST_F(BatchRenameRunTest, EveryFileOfAFolderBeyondOneChunkFollowsItsOwnVideoOnc
     calls.before = [&] { ASSERT_TRUE(QFile::remove(path(u"in/"_s + episode(5, ".en.srt")))); };
     const vlx::ScopedFileSystemCalls installed(calls);
     auto run = makeRun();
-    EXPECT_EQ(runAndWait(*run, ids), kEpisodes);
+    EXPECT_EQ(runAndWait(*run, ids), episodes);
 
     EXPECT_TRUE(run->lastSidecarIssues().isEmpty());
     std::map<QString, QString> recorded;
@@ -402,6 +404,44 @@ TEST_F(BatchRenameRunTest, ARecordThatCannotBeWrittenLeavesTheFileRenamedAndList
     EXPECT_EQ(entries[0].targetPath, path(u"in/A.mkv"_s));
     EXPECT_EQ(entries[0].source, u"Switching Yard"_s);
     EXPECT_EQ(std::get<2>(journalSteps().at(0)), u"done"_s);
+}
+
+// The library still lists a file at the target name (deleted outside the
+// program, not rescanned yet): that row gives way with an audit entry of its
+// own, and the renamed file is recorded and its row follows.
+TEST_F(BatchRenameRunTest, AStaleLibraryRowAtTheTargetGivesWayToTheRenamedFile) {
+    const auto addRow = [&](const QString& relative) {
+        vlx::LibraryEpisode episode;
+        episode.filePath = path(relative);
+        episode.fileName = relative.section(u'/', -1);
+        episode.extension = u".mkv"_s;
+        EXPECT_TRUE(vlx::saveLibraryEpisode(*database, episode));
+        return episode.id;
+    };
+    const qint64 moving = addRow(u"in/old.mkv"_s);
+    const qint64 stale = addRow(u"in/New.mkv"_s);
+    const qint64 id = save(readyItem(u"in/old.mkv"_s, u"New.mkv"_s));
+    auto run = makeRun();
+    EXPECT_EQ(runAndWait(*run, {id}), 1);
+
+    EXPECT_TRUE(state.lastUnrecordedRenames().isEmpty());
+    const auto entries = trackRecord();
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].targetPath, path(u"in/New.mkv"_s));
+    for (const auto& [op, target, phase] : journalSteps()) EXPECT_EQ(phase, u"done"_s) << target.toStdString();
+    const auto rows = onWorker([](DbSession& s) { return vlx::selectWhere<vlx::LibraryEpisodes>(s, "ORDER BY id"); });
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].id, moving);
+    EXPECT_EQ(rows[0].filePath, path(u"in/New.mkv"_s));
+    const auto removals = onWorker([](DbSession& s) {
+        return vlx::selectWhere<vlx::AuditLogEntries>(s, "WHERE operation = 'library_stale_row_removed'");
+    });
+    ASSERT_EQ(removals.size(), 1u);
+    EXPECT_EQ(removals[0].targetPath, path(u"in/New.mkv"_s));
+    const auto details = nlohmann::json::parse(removals[0].details.value_or(QString()).toStdString());
+    EXPECT_EQ(details.at("table"), "library_episodes");
+    EXPECT_EQ(details.at("rowId"), stale);
+    EXPECT_EQ(details.at("replacedBy"), path(u"in/old.mkv"_s).toStdString());
 }
 
 TEST_F(BatchRenameRunTest, ASecondCallWaitsForTheRunningOneAndTheFlagHoldsUntilBothEnd) {

@@ -315,6 +315,7 @@ std::vector<LadderStep> buildSteps() {
     steps.push_back({53, {createTable("pipeline_triggers"), declaredColumn("pipeline_runs", "started_by")}});
     steps.push_back(
         {54, {declaredColumn("cached_series", "imdb_id"), declaredColumn("cached_series", "remote_ids_checked_at")}});
+    steps.push_back({55, standardIndexRange(67, 68)});
     return steps;
 }
 

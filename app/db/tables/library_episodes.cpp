@@ -83,6 +83,8 @@ const TableDef& LibraryEpisodes::definition() {
             {61, "idx_episodes_match_status_added", "match_status, added_at"},
             // One row per file; rows without a path (older files allowed them) are not copies.
             {65, "idx_library_episodes_file_path_unique", "file_path", nullptr, true},
+            // A renamed file's subtitle link is found by its path.
+            {67, "idx_library_episodes_subtitle_path", "subtitle_path"},
         });
     return table;
 }

@@ -27,6 +27,8 @@ const TableDef& LibraryMovies::definition() {
             {62, "idx_movies_match_status_added", "match_status, added_at"},
             // One row per file; rows without a path (older files allowed them) are not copies.
             {66, "idx_library_movies_file_path_unique", "file_path", nullptr, true},
+            // A renamed file's subtitle link is found by its path.
+            {68, "idx_library_movies_subtitle_path", "subtitle_path"},
         });
     return table;
 }

@@ -65,9 +65,8 @@ void refreshTvName(MediaItem& item, const RenameRunContext& run) {
     nameEpisodeFile(item, show, proposeOptionsOf(run.settings.naming));
 }
 
-// The step's id: the one written ahead for the chunk, or one written now.
-qint64 videoStep(RenameRunContext& run, const MediaItem& item, const QString& source, const QString& target) {
-    if (const std::optional<qint64> planned = takePlannedStep(run, source, target)) return *planned;
+// The step of a rename the chunk's plan did not foresee, written now.
+qint64 unplannedVideoStep(RenameRunContext& run, const MediaItem& item, const QString& source, const QString& target) {
     crashPoint("run-before-intent");
     auto journalled = run.journal.intent({QString(kFileOpRename), source, target, run.batchId, item.id, std::nullopt});
     if (!journalled) throw std::runtime_error(journalled.error().message.toStdString());
@@ -80,9 +79,14 @@ ItemRenameOutcome renameOnDisk(RenameRunContext& run, MediaItem& item, const QSt
     std::optional<TargetPathReservation> reservation = reserveTargetPath(target);
     if (!reservation) return leave(run, item, yard_status::Conflict, concurrentRenameMessage(target));
     const bool caseOnly = source.compare(target, Qt::CaseInsensitive) == 0;
-    if (!caseOnly && fileIdentity(target)) return leave(run, item, yard_status::Conflict, nameTakenInFolderMessage());
-
-    const qint64 journalled = videoStep(run, item, source, target);
+    // A step written ahead needs no look at the target first: the rename
+    // without replace refuses a taken name just the same. An unplanned one is
+    // checked before it pays for a synced intent of its own.
+    const std::optional<qint64> planned = takePlannedStep(run, source, target);
+    if (!planned && !caseOnly && fileIdentity(target)) {
+        return leave(run, item, yard_status::Conflict, nameTakenInFolderMessage());
+    }
+    const qint64 journalled = planned ? *planned : unplannedVideoStep(run, item, source, target);
     crashPoint("run-after-intent");
     const RenameResult renamed = caseOnly ? renameCaseSafe(source, target) : renameNoReplace(source, target);
     if (renamed.outcome != RenameOutcome::Done) {
@@ -120,7 +124,7 @@ ItemPlan leftWith(const char* status, std::optional<QString> message) {
     return plan;
 }
 
-ItemPlan decidePlan(const RenameRunContext& run, MediaItem& item, bool clashes) {
+ItemPlan decidePlan(RenameRunContext& run, MediaItem& item, bool clashes) {
     if (clashes) return leftWith(yard_status::Conflict, QString::fromLatin1(kBatchClashExplanation));
     try {
         if (!fileIdentity(item.originalPath)) {
@@ -131,7 +135,7 @@ ItemPlan decidePlan(const RenameRunContext& run, MediaItem& item, bool clashes) 
         refreshProposalBeforeRename(item, run);
         const std::optional<QString> target = renameTargetPath(item, run.layouts);
         if (!target) throw std::runtime_error("The item has no proposed name, so it could not be renamed.");
-        if (!targetStaysInFolder(item, run.layouts)) return leftWith(yard_status::Error, targetEscapesFolderMessage());
+        if (!targetStaysInFolder(item, run.layouts, run.realFolders)) return leftWith(yard_status::Error, targetEscapesFolderMessage());
         ItemPlan plan;
         plan.source = canonicalLibraryPath(item.originalPath);
         plan.target = *target;
@@ -160,7 +164,7 @@ void refreshProposalBeforeRename(MediaItem& item, const RenameRunContext& run) {
     }
 }
 
-ItemPlan planItemRename(const RenameRunContext& run, MediaItem& item, bool clashes) {
+ItemPlan planItemRename(RenameRunContext& run, MediaItem& item, bool clashes) {
     ItemPlan plan = decidePlan(run, item, clashes);
     plan.itemId = item.id;
     return plan;

@@ -34,7 +34,7 @@ struct ItemPlan {
 
 // Decides an item's plan from the disk as it is now, with its name refreshed
 // in memory; nothing is saved or touched.
-ItemPlan planItemRename(const RenameRunContext& run, MediaItem& item, bool clashes);
+ItemPlan planItemRename(RenameRunContext& run, MediaItem& item, bool clashes);
 
 // Writes down the disk steps of a chunk's planned renames (each video and the
 // sidecars that would follow it) in one durable journal write, before any of

@@ -27,11 +27,6 @@ namespace vlx {
 
 namespace {
 
-// Items whose disk steps are journalled together, and whose records are
-// written together: each chunk pays one synced journal write and one record
-// transaction, and a stop or a kill never leaves more than one chunk open.
-constexpr std::size_t kItemsPerChunk = 64;
-
 QString namesUnreadableNotice() {
     return QStringLiteral(
         "VLX could not read the names you chose for shows and films, so nothing was renamed: it would have used the "
@@ -236,9 +231,10 @@ int BatchRenameRun::renameItems(const QList<qint64>& ids, const std::shared_ptr<
         ChunkRecords records(run);
         while (reached < items.size() && !stopAsked(ticket)) {
             const std::size_t start = reached;
-            const std::size_t end = std::min(items.size(), start + kItemsPerChunk);
+            const std::size_t end = std::min(items.size(), start + kRenameChunkItems);
             std::vector<ItemPlan> plans;
             plans.reserve(end - start);
+            run.realFolders.clear();
             for (std::size_t i = start; i < end; ++i) plans.push_back(planItemRename(run, items[i], clashes[i]));
             journalPlannedRenames(run, plans);
             // The chunk before is recorded while this one's files are renamed.

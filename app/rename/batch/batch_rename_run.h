@@ -10,12 +10,20 @@
 #include <QThreadPool>
 
 #include <atomic>
+#include <cstddef>
 #include <memory>
 #include <mutex>
 
 namespace vlx {
 
 class LibraryDatabase;
+
+// Items whose disk steps are journalled together, and whose records are
+// written together: each chunk pays one synced journal write and one record
+// transaction, and a stop or a kill never leaves more than two chunks open.
+// A commit costs far more than the rows in it (every page it touches is
+// encrypted and written again), so chunks are large.
+inline constexpr std::size_t kRenameChunkItems = 512;
 class ReviewDismissalStore;
 class SwitchingYardState;
 

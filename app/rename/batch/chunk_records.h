@@ -31,12 +31,13 @@ public:
     // planned steps no disk step took are closed as aborted, and its renamed
     // items wait to be recorded.
     void chunkDone();
-    // The waiting chunk's record transaction (`recordRenamedGroupsIn`) and
-    // the audit entries of the chunks recorded before start on the
-    // database's thread.
+    // The waiting chunk's record transaction (`recordRenamedGroupsIn`, its
+    // audit entries included) and the audit entries of groups whose records
+    // failed before start on the database's thread.
     void startWaiting();
     // Waits for the records started, then what follows them
-    // (`followRecordedGroups`); their audit entries go with the next start.
+    // (`followRecordedGroups`); the audit entries of groups left unrecorded
+    // go with the next start.
     void finishStarted();
     // Records everything still waiting and waits for all of it.
     void finishAll();

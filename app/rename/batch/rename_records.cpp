@@ -1,8 +1,10 @@
 #include "app/rename/batch/rename_records.h"
 
 #include "app/core/path_helpers.h"
+#include "app/db/audit_log.h"
 #include "app/db/library_database.h"
 #include "app/db/result_row.h"
+#include "app/db/row_writes.h"
 #include "app/db/tables/library_episodes.h"
 #include "app/db/tables/library_media_items.h"
 #include "app/db/tables/library_movies.h"
@@ -11,6 +13,10 @@
 
 #include <QDebug>
 #include <QFileInfo>
+
+#include <nlohmann/json.hpp>
+
+#include <array>
 
 namespace vlx {
 
@@ -23,6 +29,7 @@ QString folderText(const QString& path) {
 // What a library row of a moved file becomes: new key, name and display path;
 // the extension only when it changed beyond letter case.
 struct FollowedPath {
+    QString oldPath;
     QString oldKey;
     QString newKey;
     QString newPath;
@@ -46,6 +53,32 @@ DbResult<void> followTable(DbSession& session, const FollowedPath& followed, boo
     for (auto& row : *rows) {
         followRow(row, followed, withExtension);
         if (auto saved = save(session, row); !saved) return tl::make_unexpected(saved.error());
+    }
+    return {};
+}
+
+// A row that still holds the new key names a file that is gone (deleted
+// outside the program, not rescanned yet): the file now at that path is the
+// moved one. The stale row gives way, with an audit entry of its own, so the
+// moved file's row can take the key (file paths are unique).
+template <class Table>
+DbResult<void> removeStaleRowsAt(DbSession& session, const FollowedPath& followed) {
+    if (followed.newKey == followed.oldKey) return {};
+    auto rows = selectWhere<Table>(session, "WHERE file_path = ?", {followed.newKey});
+    if (!rows || rows->empty()) return rows ? DbResult<void>{} : tl::make_unexpected(rows.error());
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    for (const auto& row : *rows) {
+        auto deleted = deleteRowsByIds(session, Table::definition(), {row.id});
+        if (!deleted) return tl::make_unexpected(deleted.error());
+        const nlohmann::ordered_json details{{"table", Table::definition().sqlName().toStdString()},
+                                             {"rowId", row.id},
+                                             {"fileName", row.fileName.toStdString()},
+                                             {"replacedBy", followed.oldPath.toStdString()}};
+        if (auto audited = recordAuditIn(session, now, QStringLiteral("library_stale_row_removed"), followed.newKey,
+                                         details);
+            !audited) {
+            return audited;
+        }
     }
     return {};
 }
@@ -87,31 +120,76 @@ DbResult<void> writeTrackRecordBatch(LibraryDatabase& database, std::vector<Trac
     return {};
 }
 
-DbResult<void> followRenameInLibraryIn(DbSession& session, const QString& oldPath, const QString& newPath) {
+namespace {
+
+FollowedPath followedPathOf(const QString& oldPath, const QString& newPath) {
     FollowedPath followed;
+    followed.oldPath = oldPath;
     followed.oldKey = canonicalLibraryPath(oldPath);
     followed.newKey = canonicalLibraryPath(newPath);
     followed.newPath = newPath;
     followed.fileName = lastSegmentOfPath(newPath);
     followed.extension = fileExtension(newPath);
     followed.extensionChanged = fileExtension(oldPath).toLower() != followed.extension.toLower();
+    return followed;
+}
+
+// A library table whose rows are keyed by their file's path.
+struct KeyedLibraryTable {
+    const TableDef& (*definition)();
+    DbResult<void> (*removeStale)(DbSession&, const FollowedPath&);
+    DbResult<void> (*follow)(DbSession&, const FollowedPath&);
+};
+
+const std::array<KeyedLibraryTable, 3>& keyedLibraryTables() {
+    static const std::array<KeyedLibraryTable, 3> tables{{
+        {&LibraryEpisodes::definition, &removeStaleRowsAt<LibraryEpisodes>,
+         [](DbSession& session, const FollowedPath& followed) {
+             return followTable<LibraryEpisodes>(session, followed, true, [](DbSession& s, LibraryEpisode& row) {
+                 return saveLibraryEpisode(s, row);
+             });
+         }},
+        {&LibraryMovies::definition, &removeStaleRowsAt<LibraryMovies>,
+         [](DbSession& session, const FollowedPath& followed) {
+             return followTable<LibraryMovies>(session, followed, true,
+                                               [](DbSession& s, LibraryMovie& row) { return saveLibraryMovie(s, row); });
+         }},
+        {&LibraryMediaItems::definition, &removeStaleRowsAt<LibraryMediaItems>,
+         [](DbSession& session, const FollowedPath& followed) {
+             return followTable<LibraryMediaItems>(session, followed, false, [](DbSession& s, LibraryMediaItem& row) {
+                 return saveLibraryMediaItem(s, row);
+             });
+         }},
+    }};
+    return tables;
+}
+
+// The tables that link a subtitle file to a row.
+constexpr std::array<const char*, 2> kSubtitleLinkTables{"library_episodes", "library_movies"};
+
+// Exact comparison: a subtitle whose name differs only in letter case is
+// another file here.
+DbResult<void> followSubtitleLinks(DbSession& session, const char* table, const QString& oldPath,
+                                   const QString& newPath) {
+    const QByteArray sql = QByteArray("UPDATE ") + table + " SET subtitle_path = ? WHERE subtitle_path = ?";
+    auto updated = session.write(sql, {newPath, oldPath}, {{QString::fromLatin1(table), TableChangeKind::Update}});
+    if (!updated) return tl::make_unexpected(updated.error());
+    return {};
+}
+
+}  // namespace
+
+DbResult<void> followRenameInLibraryIn(DbSession& session, const QString& oldPath, const QString& newPath) {
+    const FollowedPath followed = followedPathOf(oldPath, newPath);
     return session.transaction([&]() -> DbResult<void> {
-        auto episodes = followTable<LibraryEpisodes>(
-            session, followed, true, [](DbSession& s, LibraryEpisode& row) { return saveLibraryEpisode(s, row); });
-        if (!episodes) return episodes;
-        auto movies = followTable<LibraryMovies>(
-            session, followed, true, [](DbSession& s, LibraryMovie& row) { return saveLibraryMovie(s, row); });
-        if (!movies) return movies;
-        auto homeMedia = followTable<LibraryMediaItems>(
-            session, followed, false, [](DbSession& s, LibraryMediaItem& row) { return saveLibraryMediaItem(s, row); });
-        if (!homeMedia) return homeMedia;
-        // Exact comparison: a subtitle whose name differs only in letter case is
-        // another file here.
-        for (const char* table : {"library_episodes", "library_movies"}) {
-            const QByteArray sql = QByteArray("UPDATE ") + table + " SET subtitle_path = ? WHERE subtitle_path = ?";
-            auto updated =
-                session.write(sql, {newPath, oldPath}, {{QString::fromLatin1(table), TableChangeKind::Update}});
-            if (!updated) return tl::make_unexpected(updated.error());
+        for (const KeyedLibraryTable& table : keyedLibraryTables()) {
+            if (auto removed = table.removeStale(session, followed); !removed) return removed;
+        }
+        for (const KeyedLibraryTable& table : keyedLibraryTables()) {
+            if (auto rows = table.follow(session, followed); !rows) return rows;
+        }
+        for (const char* table : kSubtitleLinkTables) {
+            if (auto links = followSubtitleLinks(session, table, oldPath, newPath); !links) return links;
         }
         return {};
     });
@@ -150,18 +228,22 @@ DbResult<LibraryFollows> LibraryFollows::read(DbSession& session, const std::vec
     QStringList keys;
     QStringList paths;
     for (const TrackRecordEntry& move : moves) {
-        keys << canonicalLibraryPath(move.sourcePath);
+        // The targets too: a row still listed there gives way to the moved file's.
+        keys << canonicalLibraryPath(move.sourcePath) << canonicalLibraryPath(move.targetPath);
         paths << move.sourcePath;
     }
+    keys.removeDuplicates();
+    paths.removeDuplicates();
     LibraryFollows follows;
-    for (const TableDef* table :
-         {&LibraryEpisodes::definition(), &LibraryMovies::definition(), &LibraryMediaItems::definition()}) {
-        if (auto read = storedAmong(session, table->sqlName(), "file_path", keys, follows.keys_); !read) {
+    for (std::size_t i = 0; i < keyedLibraryTables().size(); ++i) {
+        const QString& table = keyedLibraryTables()[i].definition().sqlName();
+        if (auto read = storedAmong(session, table, "file_path", keys, follows.keys_[i]); !read) {
             return tl::make_unexpected(read.error());
         }
     }
-    for (const TableDef* table : {&LibraryEpisodes::definition(), &LibraryMovies::definition()}) {
-        if (auto read = storedAmong(session, table->sqlName(), "subtitle_path", paths, follows.links_); !read) {
+    for (std::size_t i = 0; i < kSubtitleLinkTables.size(); ++i) {
+        const QString table = QString::fromLatin1(kSubtitleLinkTables[i]);
+        if (auto read = storedAmong(session, table, "subtitle_path", paths, follows.links_[i]); !read) {
             return tl::make_unexpected(read.error());
         }
     }
@@ -169,10 +251,26 @@ DbResult<LibraryFollows> LibraryFollows::read(DbSession& session, const std::vec
 }
 
 DbResult<void> LibraryFollows::follow(DbSession& session, const QString& oldPath, const QString& newPath) {
-    if (!keys_.contains(canonicalLibraryPath(oldPath)) && !links_.contains(oldPath)) return {};
-    keys_.insert(canonicalLibraryPath(newPath));
-    links_.insert(newPath);
-    return followRenameInLibraryIn(session, oldPath, newPath);
+    const FollowedPath followed = followedPathOf(oldPath, newPath);
+    const bool keyChanges = followed.newKey != followed.oldKey;
+    const auto& tables = keyedLibraryTables();
+    for (std::size_t i = 0; i < tables.size(); ++i) {
+        if (!keyChanges || !keys_[i].remove(followed.newKey)) continue;
+        if (auto removed = tables[i].removeStale(session, followed); !removed) return removed;
+    }
+    for (std::size_t i = 0; i < tables.size(); ++i) {
+        if (!keys_[i].contains(followed.oldKey)) continue;
+        if (auto rows = tables[i].follow(session, followed); !rows) return rows;
+        keys_[i].remove(followed.oldKey);
+        keys_[i].insert(followed.newKey);
+    }
+    for (std::size_t i = 0; i < kSubtitleLinkTables.size(); ++i) {
+        if (!links_[i].contains(oldPath)) continue;
+        if (auto links = followSubtitleLinks(session, kSubtitleLinkTables[i], oldPath, newPath); !links) return links;
+        links_[i].remove(oldPath);
+        links_[i].insert(newPath);
+    }
+    return {};
 }
 
 void followRenameInLibrary(LibraryDatabase& database, const QString& oldPath, const QString& newPath) {

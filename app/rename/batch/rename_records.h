@@ -7,6 +7,7 @@
 #include <QSet>
 #include <QString>
 
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -32,21 +33,26 @@ DbResult<void> writeTrackRecordBatch(LibraryDatabase& database, std::vector<Trac
 // follow to the new path, and so do the subtitle links that name the old path,
 // inside the caller's transaction. Keys are compared in their canonical form
 // with letter case kept, and subtitle links exactly: on this system two names
-// that differ only in case are two files.
+// that differ only in case are two files. A row of another file that still
+// holds the new key (a file deleted outside the program, not rescanned yet) is
+// removed first, with an audit entry "library_stale_row_removed" naming it;
+// nothing is removed when the key stays the same.
 DbResult<void> followRenameInLibraryIn(DbSession& session, const QString& oldPath, const QString& newPath);
 // Follows many moves in their order inside the caller's transaction, with the
-// outcome of following each in turn by `followRenameInLibraryIn`, but a move
-// that names no stored row or subtitle link costs no statement: which of the
-// old paths are stored is read once per table for the whole list (`read`),
-// and a path that a move followed gives is taken as stored from then on.
+// outcome of following each in turn by `followRenameInLibraryIn`, but only the
+// tables that hold a path of a move get a statement for it: which of the old
+// and new paths each table stores is read once for the whole list (`read`),
+// and the sets follow every move made.
 class LibraryFollows {
 public:
     static DbResult<LibraryFollows> read(DbSession& session, const std::vector<TrackRecordEntry>& moves);
     DbResult<void> follow(DbSession& session, const QString& oldPath, const QString& newPath);
 
 private:
-    QSet<QString> keys_;   // file_path keys that may have rows
-    QSet<QString> links_;  // subtitle paths that may be linked
+    // By table (episodes, films, home media): file_path keys that may have rows.
+    std::array<QSet<QString>, 3> keys_;
+    // By table (episodes, films): subtitle paths that may be linked.
+    std::array<QSet<QString>, 2> links_;
 };
 
 // The same in one transaction of its own. Never fails: a failure leaves no

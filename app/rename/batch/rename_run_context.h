@@ -6,6 +6,7 @@
 #include "app/platform/file_ops/target_path_registry.h"
 #include "app/rename/batch/rename_journal.h"
 #include "app/rename/batch/rename_run_hooks.h"
+#include "app/rename/batch/rename_target.h"
 #include "app/rename/naming/chosen_names.h"
 #include "app/rename/organise_layouts.h"
 #include "app/rename/sidecars/subtitle_sidecar_rename.h"
@@ -65,6 +66,9 @@ struct RenameRunContext {
     // as the chunk is planned and kept current by the run's own renames, so
     // a video's sidecars are sought without reading its folder again.
     QHash<QString, FolderNames> chunkFolders = {};
+    // The real paths of the folders the current chunk's targets were checked
+    // against, looked up once each as the chunk is planned.
+    RealFolderCache realFolders = {};
 };
 
 // The key of a planned step in `RenameRunContext::plannedSteps`.

@@ -30,15 +30,25 @@ QString itemFolder(const MediaItem& item) {
     return canonicalLibraryPath(QFileInfo(item.originalPath).path());
 }
 
+// The folder with links resolved; empty when it is not an existing folder.
+QString realFolderOf(const QString& folder, RealFolderCache& realFolders) {
+    const auto known = realFolders.constFind(folder);
+    if (known != realFolders.cend()) return *known;
+    const QFileInfo info(folder);
+    const QString real = info.isDir() ? info.canonicalFilePath() : QString();
+    realFolders.insert(folder, real);
+    return real;
+}
+
 // The deepest folder on the way to `path` that exists, with links resolved.
-QString realExistingFolder(const QString& path) {
-    QString folder = QFileInfo(path).path();
-    while (!QFileInfo(folder).isDir()) {
+QString realExistingFolder(const QString& path, RealFolderCache& realFolders) {
+    for (QString folder = QFileInfo(path).path();;) {
+        const QString real = realFolderOf(folder, realFolders);
+        if (!real.isEmpty()) return real;
         const QString parent = QFileInfo(folder).path();
         if (parent == folder) return {};
         folder = parent;
     }
-    return QFileInfo(folder).canonicalFilePath();
 }
 
 }  // namespace
@@ -54,15 +64,15 @@ std::optional<QString> renameTargetPath(const MediaItem& item, const OrganiseLay
     return canonicalLibraryPath(target + *item.newName);
 }
 
-bool targetStaysInFolder(const MediaItem& item, const OrganiseLayoutChoice& layouts) {
+bool targetStaysInFolder(const MediaItem& item, const OrganiseLayoutChoice& layouts, RealFolderCache& realFolders) {
     if (!item.newName || !isPlainName(*item.newName)) return false;
     if (movesIntoLayoutFolder(item, layouts) && !layoutFolderIsPlain(*item.destinationPath)) return false;
     const std::optional<QString> target = renameTargetPath(item, layouts);
     if (!target) return false;
     const QString folder = itemFolder(item);
     if (!isInsideFolder(*target, folder)) return false;
-    const QString realFolder = QFileInfo(folder).canonicalFilePath();
-    const QString realParent = realExistingFolder(*target);
+    const QString realFolder = realFolderOf(folder, realFolders);
+    const QString realParent = realExistingFolder(*target, realFolders);
     if (realFolder.isEmpty() || realParent.isEmpty()) return false;
     return realParent == realFolder || isInsideFolder(realParent, realFolder);
 }

@@ -3,6 +3,7 @@
 #include "app/db/tables/media_items.h"
 #include "app/rename/organise_layouts.h"
 
+#include <QHash>
 #include <QString>
 
 #include <optional>
@@ -24,6 +25,11 @@ std::optional<QString> renameTargetPath(const MediaItem& item, const OrganiseLay
 // exists, links resolved, must still lie in the file's folder (links resolved
 // too), so a layout folder that is a link pointing elsewhere is refused.
 // Touches the disk.
-bool targetStaysInFolder(const MediaItem& item, const OrganiseLayoutChoice& layouts);
+//
+// `realFolders` keeps the real path of each folder looked at (empty when it
+// does not exist), for a caller that checks many items of a few folders at
+// one moment: resolving links reads every segment of the path.
+using RealFolderCache = QHash<QString, QString>;
+bool targetStaysInFolder(const MediaItem& item, const OrganiseLayoutChoice& layouts, RealFolderCache& realFolders);
 
 }  // namespace vlx

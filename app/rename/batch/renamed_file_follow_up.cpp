@@ -3,6 +3,7 @@
 #include "app/core/clock.h"
 #include "app/core/error_handlers.h"
 #include "app/core/json.h"
+#include "app/db/audit_log.h"
 #include "app/db/file_op_journal.h"
 #include "app/db/library_database.h"
 #include "app/db/row_writes.h"
@@ -119,7 +120,7 @@ void followSubtitles(RenameRunContext& run, const MediaItem& item, const QString
             }
             followRenameInChunkFolders(run, outcome.from, *outcome.to);
             files.append({renameTrackRecordEntry(outcome.from, *outcome.to, kRecordSource,
-                                                 SystemClock::instance().now(), run.batchId, details),
+                                                 SystemClock::instance().nowUtc(), run.batchId, details),
                           journalling.idOf(outcome.from), QStringLiteral("subtitle-sidecar")});
         }
         abortSteps(run, notMoved);
@@ -139,7 +140,7 @@ void followOtherSidecars(RenameRunContext& run, const MediaItem& item, const QSt
         journalling.finish();
         for (const SidecarMove& move : result.moved) {
             followRenameInChunkFolders(run, move.from, move.to);
-            files.append({renameTrackRecordEntry(move.from, move.to, kRecordSource, SystemClock::instance().now(),
+            files.append({renameTrackRecordEntry(move.from, move.to, kRecordSource, SystemClock::instance().nowUtc(),
                                                  run.batchId, details),
                           journalling.idOf(move.from), std::nullopt});
         }
@@ -202,11 +203,56 @@ void carryReviewDecision(RenameRunContext& run, const QString& oldPath, const QS
     }
 }
 
-// The audit entry of one moved file, for the chunk's one write.
-void addAudit(std::vector<AuditLog::Request>& audits, const QString& from, const QString& to,
-              const QString& changeType) {
-    const Json details{{"from", from.toStdString()}, {"changeType", changeType.toStdString()}};
-    audits.push_back({QStringLiteral("rename"), to, QString::fromStdString(details.dump())});
+// The audit entry of one moved file.
+struct MoveAudit {
+    QString to;
+    Json details;
+};
+
+// The group's audit entries: its video, then each subtitle.
+std::vector<MoveAudit> auditsOf(const RenamedGroup& group) {
+    const auto audit = [](const QString& from, const QString& to, const QString& changeType) {
+        return MoveAudit{to, Json{{"from", from.toStdString()}, {"changeType", changeType.toStdString()}}};
+    };
+    std::vector<MoveAudit> audits{audit(group.oldPath, group.newPath, group.files.first().entry.changeType)};
+    for (const FollowedFile& file : group.files) {
+        if (file.auditChange) audits.push_back(audit(file.entry.sourcePath, file.entry.targetPath, *file.auditChange));
+    }
+    return audits;
+}
+
+const QString kAuditOperation = QStringLiteral("rename");
+
+// For a group whose record failed: its audit entries wait for a write of
+// their own.
+void addAudits(std::vector<AuditLog::Request>& audits, const RenamedGroup& group) {
+    for (const MoveAudit& audit : auditsOf(group)) {
+        audits.push_back({kAuditOperation, audit.to, QString::fromStdString(audit.details.dump())});
+    }
+}
+
+// The groups' audit entries inside their record transaction.
+DbResult<void> recordAuditsIn(DbSession& session, std::span<const RenamedGroup> groups) {
+    const QDateTime now = SystemClock::instance().nowUtc();
+    for (const RenamedGroup& group : groups) {
+        for (const MoveAudit& audit : auditsOf(group)) {
+            if (auto written = recordAuditIn(session, now, kAuditOperation, audit.to, audit.details); !written) {
+                return written;
+            }
+        }
+    }
+    return {};
+}
+
+// One line for the audit entries of groups whose record committed.
+void logRecordedAudits(const RenameRunContext& run, std::span<const RenamedGroup> groups) {
+    qsizetype entries = 0;
+    for (const RenamedGroup& group : groups) entries += static_cast<qsizetype>(auditsOf(group).size());
+    if (entries == 0) return;
+    qInfo().noquote() << QStringLiteral("AuditLog: %1 for %2 files of batch %3")
+                             .arg(kAuditOperation)
+                             .arg(entries)
+                             .arg(run.batchId);
 }
 
 QString usageKind(const QString& type) {
@@ -257,13 +303,9 @@ void writeNfo(RenameRunContext& run, const MediaItem& item, const QString& newPa
 }
 
 // What follows the records of one group.
-void followRecordedGroup(RenameRunContext& run, const RenamedGroup& group, std::vector<AuditLog::Request>& audits) {
+void followRecordedGroup(RenameRunContext& run, const RenamedGroup& group) {
     const MediaItem& item = *group.item;
     carryReviewDecision(run, group.oldPath, group.newPath);
-    addAudit(audits, group.oldPath, group.newPath, group.files.first().entry.changeType);
-    for (const FollowedFile& file : group.files) {
-        if (file.auditChange) addAudit(audits, file.entry.sourcePath, file.entry.targetPath, *file.auditChange);
-    }
     if (run.hooks.countRenameUsage) {
         try {
             run.hooks.countRenameUsage(usageKind(item.type));
@@ -300,7 +342,7 @@ DbResult<void> recordRenamedGroupsIn(RenameRunContext& run, DbSession& session, 
     }
     auto deleted = deleteRowsByIds(session, MediaItems::definition(), {itemIds.begin(), itemIds.end()});
     if (!deleted) return tl::make_unexpected(deleted.error());
-    return {};
+    return recordAuditsIn(session, groups);
 }
 
 QList<RenameJournalStep> plannedSidecarSteps(const RenameRunContext& run, qint64 itemId, const QString& oldPath,
@@ -325,7 +367,9 @@ void followRenameInChunkFolders(RenameRunContext& run, const QString& from, cons
 
 void moveFollowersOf(RenameRunContext& run, const MediaItem& item, const QString& oldPath, const QString& newPath,
                      qint64 journalId, std::optional<TargetPathReservation> reservation) {
-    const QDateTime now = SystemClock::instance().now();
+    // Stamps in UTC: the stored seconds are the same, and a local time costs a
+    // look at the time-zone file for every file of the batch.
+    const QDateTime now = SystemClock::instance().nowUtc();
     RenamedGroup group{
         &item,
         oldPath,
@@ -346,18 +390,25 @@ void closeUntakenSteps(RenameRunContext& run) {
 void followRecordedGroups(RenameRunContext& run, std::vector<RenamedGroup>& groups,
                           const DbResult<void>& recordedTogether, std::vector<AuditLog::Request>& audits) {
     // When the one transaction failed, each group alone, so one group's
-    // failing record leaves only its own files unrecorded.
-    if (!recordedWell(recordedTogether, groups)) {
+    // failing record leaves only its own files unrecorded; their audit
+    // entries are written on their own.
+    if (recordedWell(recordedTogether, groups)) {
+        logRecordedAudits(run, groups);
+    } else {
         for (RenamedGroup& group : groups) {
-            if (groups.size() > 1 && recordGroups(run, std::span(&group, 1))) continue;
+            if (groups.size() > 1 && recordGroups(run, std::span(&group, 1))) {
+                logRecordedAudits(run, std::span(&group, 1));
+                continue;
+            }
             run.unrecorded.append(lastSegmentOfPath(group.newPath));
             followWithoutRecord(run, *group.item, group.files);
+            addAudits(audits, group);
         }
     }
     for (RenamedGroup& group : groups) {
         group.reservation.reset();
         crashPoint("run-after-record");
-        followRecordedGroup(run, group, audits);
+        followRecordedGroup(run, group);
     }
 }
 

@@ -39,8 +39,8 @@ void closeUntakenSteps(RenameRunContext& run);
 // Closes the journal steps of the groups, writes their Track Record entries
 // (the video first, subtitles {"subtitleOf": ...}, other sidecars
 // {"sidecarOf": ...}, all with the run's batch id), lets the library rows
-// follow and removes the items from the Yard, all in the caller's
-// transaction. Touches nothing of the run but its journal, so it may run on
+// follow, removes the items from the Yard and writes the audit entries (the
+// video's and each subtitle's), all in the caller's transaction. Touches nothing of the run but its journal, so it may run on
 // the database's thread while the run goes on.
 DbResult<void> recordRenamedGroupsIn(RenameRunContext& run, DbSession& session, std::span<RenamedGroup> groups);
 
@@ -50,8 +50,9 @@ DbResult<void> recordRenamedGroupsIn(RenameRunContext& run, DbSession& session, 
 // unrecorded, its journal steps stay open for the start-up recovery, and the
 // library rows and the item's removal are tried on their own. Then, for each
 // group, its target is released and the review decision moves, the usage
-// count, the embedded metadata and the NFO file follow; its audit entries are
-// added to `audits`. Every step catches and logs its own failure. Blocking.
+// count, the embedded metadata and the NFO file follow. The audit entries of
+// a group left unrecorded are added to `audits`; the others were written with
+// their record. Every step catches and logs its own failure. Blocking.
 void followRecordedGroups(RenameRunContext& run, std::vector<RenamedGroup>& groups,
                           const DbResult<void>& recordedTogether, std::vector<AuditLog::Request>& audits);
 
