@@ -1,4 +1,5 @@
 #include "app/db/library_database.h"
+#include "app/rename/batch/batch_rename_run.h"
 #include "tests/library/test_database.h"
 #include "tests/support/rename_tree_fixture.h"
 
@@ -164,10 +165,14 @@ TEST_P(RenameKillTest, RecoveryLeavesASoundTreeTheWorkFinishesAndUndoPutsItBack)
 // the organise rows reach them. An undo is killed right after a step's intent
 // is durable, before the file moves back, and after the move, before the
 // records follow it.
+// Enough more items that a batch runs into its second chunk of records.
+constexpr int kSecondChunk = static_cast<int>(kRenameChunkItems) + 20;
+static_assert(kRenameChunkItems == 512, "the second chunk's kill points count on chunks of 512 items");
+
 INSTANTIATE_TEST_SUITE_P(
     Runs, RenameKillTest,
     ::testing::Values(
-        KillCase{"Rename", Work::Rename, ""}, KillCase{"RenameInChunks", Work::Rename, "", 50},
+        KillCase{"Rename", Work::Rename, ""}, KillCase{"RenameInChunks", Work::Rename, "", kSecondChunk},
         KillCase{"RenameBeforeIntent", Work::Rename, "run-before-intent:4"},
         KillCase{"RenameAfterIntent", Work::Rename, "run-after-intent:1"},
         KillCase{"RenameAfterRename", Work::Rename, "run-after-rename:1"},
@@ -179,8 +184,8 @@ INSTANTIATE_TEST_SUITE_P(
         KillCase{"RenameAfterRenameIntent", Work::Rename, "intent:rename:7"},
         KillCase{"RenameAfterSidecarIntent", Work::Rename, "intent:sidecar:2"},
         KillCase{"RenameAfterLaterSidecarIntent", Work::Rename, "intent:sidecar:9"},
-        KillCase{"RenameSecondChunkAfterRename", Work::Rename, "run-after-rename:70", 50},
-        KillCase{"RenameSecondChunkInRecord", Work::Rename, "run-in-record-transaction:2", 50},
+        KillCase{"RenameSecondChunkAfterRename", Work::Rename, "run-after-rename:525", kSecondChunk},
+        KillCase{"RenameSecondChunkInRecord", Work::Rename, "run-in-record-transaction:2", kSecondChunk},
         KillCase{"UndoAfterIntent", Work::Undo, "undo-after-intent:1"},
         KillCase{"UndoAfterLaterIntent", Work::Undo, "undo-after-intent:9"},
         KillCase{"UndoAfterMove", Work::Undo, "undo-after-move:1"},
