@@ -33,6 +33,8 @@ inline constexpr QLatin1StringView kFileOpSetAside{"set_aside"};
 inline constexpr QLatin1StringView kFileOpOriginalRestore{"original_restore"};
 // A rescued subtitle track given its name beside the kept copy; its details name the copy it came from.
 inline constexpr QLatin1StringView kFileOpSubtitleRescue{"subtitle_rescue"};
+// A file removed for good (source and target alike); its details name what leaves with it.
+inline constexpr QLatin1StringView kFileOpDelete{"delete"};
 
 inline constexpr QLatin1StringView kFileOpIntent{"intent"};
 inline constexpr QLatin1StringView kFileOpDone{"done"};

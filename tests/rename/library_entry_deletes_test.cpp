@@ -7,11 +7,13 @@
 #include "app/core/processing_center.h"
 #include "app/core/settings_store.h"
 #include "app/db/audit_log.h"
+#include "app/db/tables/file_op_journal.h"
 #include "app/db/tables/library_episodes.h"
 #include "app/db/tables/library_movies.h"
 #include "app/db/tables/library_roots_ignored_files.h"
 #include "app/db/tables/table_helpers.h"
 #include "app/db/tables/track_record_audit_log.h"
+#include "app/rename/recovery/file_op_recovery.h"
 #include "app/rename/trash/trash_listing.h"
 #include "app/rename/trash/trash_restore.h"
 #include "app/rename/trash_settings.h"
@@ -226,6 +228,46 @@ TEST_F(LibraryEntryDeletesTest, AFileWhoseRowStaysIsStillAuditedAndNamedInTheFai
     const std::vector<AuditLogEntry> audited = rows<AuditLogEntries>();
     ASSERT_EQ(audited.size(), 1u);
     EXPECT_EQ(audited.front().targetPath, heat.filePath);
+}
+
+// The row leaves in the transaction that records the file's step: a record
+// that cannot be written keeps both, the step open, until the next start
+// finishes them; with the trash off the row goes with the delete for good.
+TEST_F(LibraryEntryDeletesTest, AFileAndItsRowLeaveInOneRecordThatTheNextStartCanFinish) {
+    const auto phases = [this] {
+        QStringList found;
+        for (const FileOpJournalEntry& step : rows<FileOpJournal>()) found << step.op + u':' + step.phase;
+        return found;
+    };
+    const LibraryMovie heat = film(u"Films/Heat.mkv"_s);
+    ASSERT_TRUE(database->run([](DbSession& session) {
+        return session.execute(
+            "CREATE TEMP TRIGGER refuse_records BEFORE INSERT ON track_record_entries "
+            "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    }));
+    EXPECT_EQ(deleteEntries({{heat.id, LibraryItemKind::movie}}).removed, 0);
+    EXPECT_FALSE(QFile::exists(heat.filePath));
+    EXPECT_EQ(rows<LibraryMovies>().size(), 1u);
+    EXPECT_EQ(phases(), QStringList{u"trash:intent"_s});
+    ASSERT_TRUE(database->run([](DbSession& session) { return session.execute("DROP TRIGGER refuse_records"); }));
+
+    EXPECT_EQ(recoverUnfinishedFileOps(*database).completed, 1);
+    EXPECT_TRUE(rows<LibraryMovies>().empty());
+    EXPECT_EQ(phases(), QStringList{u"trash:done"_s});
+    const std::vector<TrackRecordEntry> entries = rows<TrackRecordEntries>();
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].changeType, u"trash"_s);
+    EXPECT_EQ(entries[0].sourcePath, heat.filePath);
+
+    ASSERT_TRUE(setTrashEnabled(*settings, false));
+    const LibraryMovie alien = film(u"Films/Alien.mkv"_s);
+    EXPECT_EQ(deleteEntries({{alien.id, LibraryItemKind::movie}}).removed, 1);
+    EXPECT_FALSE(QFile::exists(alien.filePath));
+    EXPECT_TRUE(rows<LibraryMovies>().empty());
+    EXPECT_EQ(phases(), (QStringList{u"trash:done"_s, u"delete:done"_s}));
+    QStringList types;
+    for (const TrackRecordEntry& entry : rows<TrackRecordEntries>()) types << entry.changeType;
+    EXPECT_EQ(types, QStringList{u"trash"_s});
 }
 
 TEST(LibraryDeleteNotice, MovesWithoutATrackRecordEntrySaySoAndNeverPromiseUndo) {

@@ -3,8 +3,8 @@
 // edited them since, conversions give back their original and send the
 // converted file to the trash, photo copies go to the trash; every refusal
 // leaves the files as they were. Over real files and a real encrypted database.
-#include "app/core/json.h"
 #include "app/core/clock.h"
+#include "app/core/json.h"
 #include "app/core/settings_store.h"
 #include "app/db/queries/library_finders.h"
 #include "app/db/tables/file_op_journal.h"
@@ -516,7 +516,7 @@ TEST_F(TrackRecordProductUndoTest, APhotoConversionKeepsItsCopyWhenTheOriginalIs
 
 TEST_F(TrackRecordProductUndoTest, AShrunkPhotoGetsItsOriginalBackFromTheTrashAndItsRowFollows) {
     const QString original = put(u"Photos/beach.jpg"_s, "the large original");
-    const auto inTrash = writeTrashSidecar(original, {path(QString())});
+    const auto inTrash = writeTrashSidecar(*database, original, {path(QString())});
     ASSERT_TRUE(inTrash && *inTrash);
     const QString smaller = put(u"Photos/beach-small.jpg"_s, "small");
     const Json row = {{"file_path", smaller.toStdString()},
@@ -551,6 +551,35 @@ TEST_F(TrackRecordProductUndoTest, AShrunkPhotoGetsItsOriginalBackFromTheTrashAn
     EXPECT_EQ(items->front().filePath, original);
     EXPECT_EQ(items->front().fileSize, std::optional<qint64>(18));
     EXPECT_TRUE(undone(shrink));
+}
+
+// The smaller copy goes to the trash and back, each way one journalled step
+// closed at once; the undo's own records tell the change, so neither leaves
+// a Track Record entry of its own.
+TEST_F(TrackRecordProductUndoTest, ASmallerCopyPutBackFromTheTrashIsJournalledBothWays) {
+    const QString original = path(u"Photos/beach.jpg"_s);
+    const QString inTrash = put(u".vlx-trash/2026-03-01/beach.jpg"_s, "the large original");
+    const QString smaller = put(u"Photos/beach-small.jpg"_s, "small");
+    const qint64 shrink =
+        record(u"photo_shrink"_s, original, smaller, 0, {{"trashPath", inTrash.toStdString()}}, u"Photo Convert"_s);
+    put(u"Photos/beach.jpg"_s, "someone else");
+
+    EXPECT_FALSE(undo({shrink}).messages.isEmpty());
+
+    EXPECT_EQ(test::readFile(smaller), "small");
+    EXPECT_EQ(trashNotes(), QStringList{});
+    const auto steps =
+        database->run([](DbSession& session) { return selectWhere<FileOpJournal>(session, "ORDER BY id"); });
+    ASSERT_TRUE(steps);
+    QStringList taken;
+    for (const FileOpJournalEntry& step : *steps) taken << step.op + u':' + step.phase;
+    EXPECT_EQ(taken, (QStringList{u"trash:done"_s, u"trash_restore:done"_s}));
+    const auto entries =
+        database->run([](DbSession& session) { return selectWhere<TrackRecordEntries>(session, "ORDER BY id"); });
+    ASSERT_TRUE(entries);
+    QStringList types;
+    for (const TrackRecordEntry& entry : *entries) types << entry.changeType;
+    EXPECT_EQ(types, QStringList{u"photo_shrink"_s});
 }
 
 // The keeping time is the one set now, not the one of when the photo shrank.

@@ -29,8 +29,20 @@ std::optional<int> refuseStuckFile(const QByteArray& name, int) {
     return name == "stuck.mkv" ? std::optional<int>(EBUSY) : std::nullopt;
 }
 
+// Refuses to remove any file named "stuck.mkv" by its path, as the single deletes do.
+std::optional<int> refuseStuckPath(const QByteArray& path) {
+    return path.endsWith("/stuck.mkv") ? std::optional<int>(EBUSY) : std::nullopt;
+}
+
 class TrashPurgeTest : public ::testing::Test {
 protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        QDir().mkpath(dir.filePath(u"appdata"_s));
+        database = test::openTestDatabase(dir.filePath(u"appdata"_s));
+    }
+    void TearDown() override { (void)closeLibraryDatabase(database); }
+
     QString root() const { return dir.path() + u"/TV"_s; }
     QString trash() const { return root() + u"/.vlx-trash"_s; }
     // A trashed file and its sidecar.
@@ -41,6 +53,7 @@ protected:
     bool exists(const QString& relative) const { return QFileInfo::exists(root() + u'/' + relative); }
 
     QTemporaryDir dir;
+    std::shared_ptr<LibraryDatabase> database;
 };
 
 TEST_F(TrashPurgeTest, OnlyDateFoldersAsOldAsTheRetentionGoAndTheirFilesAreCounted) {
@@ -50,7 +63,8 @@ TEST_F(TrashPurgeTest, OnlyDateFoldersAsOldAsTheRetentionGoAndTheirFilesAreCount
     trashed(trash() + u"/2024-01-01"_s, u"b.mkv"_s);
     test::writeFile(trash(), u"a.mkv"_s, "loose");
 
-    const TrashPurgeResult result = purgeTrashOlderThan({root()}, 7, QDateTime(QDate(2024, 3, 8), QTime(0, 0, 1)));
+    const TrashPurgeResult result =
+        purgeTrashOlderThan(*database, {root()}, 7, QDateTime(QDate(2024, 3, 8), QTime(0, 0, 1)));
 
     EXPECT_EQ(result.filesRemoved, 4);  // two in 2024-01-01, one each in 2024-02-30 (March 1st) and 2024-03-01
     EXPECT_TRUE(result.failedFolders.isEmpty());
@@ -96,8 +110,9 @@ TEST_F(TrashPurgeTest, LinksNeverLeadAPurgeOrAnEmptyingElsewhere) {
     QDir().mkpath(trash());
     ASSERT_TRUE(QFile::link(elsewhere + u"/2020-01-01"_s, trash() + u"/2020-01-02"_s));
 
-    const TrashPurgeResult purged = purgeTrashOlderThan({linkedRoot, root()}, 7, QDateTime::currentDateTime());
-    const TrashEmptyResult emptied = emptyTrash({linkedRoot, root()});
+    const TrashPurgeResult purged =
+        purgeTrashOlderThan(*database, {linkedRoot, root()}, 7, QDateTime::currentDateTime());
+    const TrashEmptyResult emptied = emptyTrash(*database, {linkedRoot, root()});
 
     EXPECT_EQ(purged.filesRemoved, 0);
     EXPECT_EQ(emptied.filesRemoved, 0);
@@ -115,7 +130,7 @@ TEST_F(TrashPurgeTest, EmptyingClearsEachTrashOnceAndKeepsTheTrashFolders) {
     trashed(anime + u"/.vlx-trash/2024-03-05"_s, u"c.mkv"_s);
     test::writeFile(root(), u"Show/kept.mkv"_s, "kept");
 
-    const TrashEmptyResult result = emptyTrash({root(), anime, root() + u"/"_s, anime});
+    const TrashEmptyResult result = emptyTrash(*database, {root(), anime, root() + u"/"_s, anime});
 
     EXPECT_EQ(result.filesRemoved, 4);
     EXPECT_TRUE(result.failedFolders.isEmpty());
@@ -130,10 +145,12 @@ TEST_F(TrashPurgeTest, AFolderThatCannotBeRemovedIsReportedAndTheRestGoes) {
     trashed(trash() + u"/2024-01-02"_s, u"a.mkv"_s);
     test::ScriptedFileCalls calls;
     calls.onUnlinkAt = refuseStuckFile;
+    calls.onUnlink = refuseStuckPath;
     const ScopedFileSystemCalls installed(calls);
 
     test::LogCapture log;
-    const TrashPurgeResult purged = purgeTrashOlderThan({root()}, 7, QDateTime(QDate(2024, 3, 1), QTime(0, 0)));
+    const TrashPurgeResult purged =
+        purgeTrashOlderThan(*database, {root()}, 7, QDateTime(QDate(2024, 3, 1), QTime(0, 0)));
 
     EXPECT_EQ(purged.filesRemoved, 1);
     EXPECT_EQ(purged.failedFolders, QStringList{trash() + u"/2024-01-01"_s});
@@ -141,7 +158,7 @@ TEST_F(TrashPurgeTest, AFolderThatCannotBeRemovedIsReportedAndTheRestGoes) {
     EXPECT_TRUE(exists(u".vlx-trash/2024-01-01/stuck.mkv"_s));
     EXPECT_FALSE(exists(u".vlx-trash/2024-01-02"_s));
 
-    const TrashEmptyResult emptied = emptyTrash({root()});
+    const TrashEmptyResult emptied = emptyTrash(*database, {root()});
     EXPECT_EQ(emptied.failedFolders, QStringList{trash()});
     EXPECT_TRUE(log.contains(u"TrashService: empty failed for "_s + trash() + u": "_s));
     EXPECT_TRUE(exists(u".vlx-trash/2024-01-01/stuck.mkv"_s));
@@ -150,9 +167,7 @@ TEST_F(TrashPurgeTest, AFolderThatCannotBeRemovedIsReportedAndTheRestGoes) {
 class TrashCleanupJobTest : public TrashPurgeTest {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        QDir().mkpath(dir.filePath(u"appdata"_s));
-        database = test::openTestDatabase(dir.filePath(u"appdata"_s));
+        TrashPurgeTest::SetUp();
         settings = std::make_unique<SettingsStore>(dir.filePath(u"settings.json"_s));
         ASSERT_TRUE(database->run([this](DbSession& session) {
             LibraryRootsCompanion row;
@@ -161,9 +176,6 @@ protected:
             return insertCompanion<LibraryRoots>(session, row);
         }));
     }
-    void TearDown() override { (void)closeLibraryDatabase(database); }
-
-    std::shared_ptr<LibraryDatabase> database;
     std::unique_ptr<SettingsStore> settings;
 };
 
@@ -197,6 +209,7 @@ TEST_F(TrashCleanupJobTest, AFolderLeftBehindFailsTheRunWithItsName) {
     trashed(trash() + u"/2020-01-01"_s, u"stuck.mkv"_s);
     test::ScriptedFileCalls calls;
     calls.onUnlinkAt = refuseStuckFile;
+    calls.onUnlink = refuseStuckPath;
     const ScopedFileSystemCalls installed(calls);
     const MaintenanceJob::Body body =
         trashCleanupJobBody([this]() -> LibraryDatabase& { return *database; }, *settings);

@@ -377,9 +377,9 @@ TEST_F(TrashRestoreTest, DeletingFromTheTrashRemovesOnlyTrashedFiles) {
     TrashEntry climbing;
     climbing.path = root() + u"/.vlx-trash/../Kept.mkv"_s;
 
-    EXPECT_FALSE(deleteFromTrash(outside));
-    EXPECT_FALSE(deleteFromTrash(climbing));
-    EXPECT_TRUE(deleteFromTrash(entry));
+    EXPECT_FALSE(deleteFromTrash(*database, outside));
+    EXPECT_FALSE(deleteFromTrash(*database, climbing));
+    EXPECT_TRUE(deleteFromTrash(*database, entry));
 
     EXPECT_EQ(test::readFile(kept), "kept");
     EXPECT_FALSE(QFileInfo::exists(entry.path));
@@ -404,7 +404,7 @@ TEST_F(TrashRestoreTest, NothingReachedThroughALinkInTheTrashIsDeletedOrMoved) {
          QStringList{root() + u"/.vlx-trash/2024-03-05/doc.txt"_s, other + u"/.vlx-trash/doc.txt"_s}) {
         TrashEntry entry = readTrashSidecar(path, {root(), other});
         entry.originalPath = root() + u"/doc.txt"_s;
-        EXPECT_FALSE(deleteFromTrash(entry)) << path.toStdString();
+        EXPECT_FALSE(deleteFromTrash(*database, entry)) << path.toStdString();
         EXPECT_TRUE(restoreFromTrash(entry, database.get(), {root(), other}).restoredPath.isEmpty())
             << path.toStdString();
     }

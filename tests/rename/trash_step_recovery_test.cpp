@@ -5,11 +5,13 @@
 #include "app/rename/trash/trash_step_recovery.h"
 
 #include "app/db/file_op_journal.h"
+#include "app/db/tables/library_movies.h"
 #include "app/rename/originals/originals_restore_step.h"
 #include "app/rename/recovery/file_op_recovery.h"
 #include "app/rename/trash/trash_listing.h"
 #include "app/rename/trash/trash_records.h"
 #include "app/rename/trash/trash_service.h"
+#include "app/rename/trash/trashed_library_row.h"
 #include "tests/rename/preserved_originals_fixture.h"
 
 #include <nlohmann/json.hpp>
@@ -86,16 +88,27 @@ public:
         return trashMoveStepDetails(
             {trashNote(path(kOriginal), clock.now(), 5), {{"schemaVersion", 1}, {"itemId", 5}}});
     }
-    QString libraryRowDetails() {
+    nlohmann::ordered_json libraryRow() {
         nlohmann::ordered_json row{{"id", 7},
                                    {"file_path", path(kOriginal).toStdString()},
                                    {"file_name", "Heat.mkv"},
                                    {"extension", ".mkv"},
                                    {"title", "Heat"},
                                    {"match_status", "Matched"}};
-        return QString::fromStdString(
-            nlohmann::ordered_json{{"libraryRow", {{"table", "movie"}, {"row", row}}}}.dump());
+        return {{"table", "movie"}, {"row", row}};
     }
+    QString libraryRowDetails() {
+        return QString::fromStdString(nlohmann::ordered_json{{"libraryRow", libraryRow()}}.dump());
+    }
+    // The film's row 7 in the library, for the file at kOriginal.
+    void addMovieRow() {
+        ASSERT_TRUE(database->run([&](DbSession& session) {
+            return reinsertLibraryRow(session, LibraryMovies::definition(), libraryRow()["row"]);
+        }));
+        ASSERT_EQ(movieRowPath(), path(kOriginal));
+    }
+    // A file removed for good by hand, as the cut-off delete had.
+    void removeStep(const QString& relative) { ASSERT_TRUE(QFile::remove(path(relative))); }
     std::optional<QString> movieRowPath() {
         auto value = database->run(
             [](DbSession& session) { return session.queryValue("SELECT file_path FROM library_movies WHERE id = 7"); });
@@ -192,6 +205,95 @@ const RecoveryCase kCases[] = {
          EXPECT_EQ(t.onlyTrashedFile(), QString());
          EXPECT_EQ(t.phase(t.first), u"aborted"_s);
          EXPECT_TRUE(t.trackRecord().empty());
+     }},
+    {"trash: moved with its library row, cut before the records",
+     [](TrashStepRecoveryTest& t) {
+         t.make(kOriginal, "heat");
+         t.addMovieRow();
+         nlohmann::ordered_json entry{{"schemaVersion", 1}, {"libraryRow", t.libraryRow()}};
+         t.first = t.journal(kFileOpTrash, kOriginal, kInTrash,
+                             trashMoveStepDetails({trashNote(t.path(kOriginal), t.clock.now(), 5), entry}));
+         t.diskStep(kOriginal, kInTrash);
+     },
+     [](TrashStepRecoveryTest& t) {
+         EXPECT_EQ(t.tree(),
+                   (QMap<QString, QByteArray>{{kInTrash, "heat"}, {kInTrash + kTrashSidecarSuffix, "sidecar"}}));
+         EXPECT_EQ(t.movieRowPath(), std::nullopt);
+         EXPECT_EQ(t.changeTypes(), QStringList{u"trash"_s});
+         EXPECT_EQ(t.phase(t.first), u"done"_s);
+     }},
+    {"trash: moved by a caller with its own records, cut before them",
+     [](TrashStepRecoveryTest& t) {
+         t.make(kOriginal, "heat");
+         t.first = t.journal(kFileOpTrash, kOriginal, kInTrash,
+                             trashMoveStepDetails({trashNote(t.path(kOriginal), t.clock.now(), 5), nullptr}));
+         t.diskStep(kOriginal, kInTrash);
+     },
+     [](TrashStepRecoveryTest& t) {
+         EXPECT_EQ(readTrashSidecar(t.path(kInTrash), {t.filesDir.path()}).originalPath, t.path(kOriginal));
+         EXPECT_TRUE(t.trackRecord().empty());
+         EXPECT_EQ(t.phase(t.first), u"done"_s);
+     }},
+    {"delete: journalled, the trashed file still there",
+     [](TrashStepRecoveryTest& t) {
+         t.make(kInTrash, "heat");
+         t.make(kInTrash + kTrashSidecarSuffix, trashNoteText(trashNote(t.path(kOriginal), t.clock.now(), 5)));
+         t.first = t.journal(kFileOpDelete, kInTrash, kInTrash, deleteStepDetails({true, nullptr}));
+     },
+     [](TrashStepRecoveryTest& t) {
+         EXPECT_EQ(t.tree(),
+                   (QMap<QString, QByteArray>{{kInTrash, "heat"}, {kInTrash + kTrashSidecarSuffix, "sidecar"}}));
+         EXPECT_EQ(t.phase(t.first), u"aborted"_s);
+         EXPECT_TRUE(t.trackRecord().empty());
+     }},
+    {"delete: the trashed file gone, cut before its note went",
+     [](TrashStepRecoveryTest& t) {
+         t.make(kInTrash, "heat");
+         t.make(kInTrash + kTrashSidecarSuffix, trashNoteText(trashNote(t.path(kOriginal), t.clock.now(), 5)));
+         t.first = t.journal(kFileOpDelete, kInTrash, kInTrash, deleteStepDetails({true, nullptr}));
+         t.removeStep(kInTrash);
+     },
+     [](TrashStepRecoveryTest& t) {
+         EXPECT_TRUE(t.tree().isEmpty());
+         EXPECT_EQ(t.phase(t.first), u"done"_s);
+         EXPECT_TRUE(t.trackRecord().empty());
+     }},
+    {"delete for good: journalled, the file and its row still there",
+     [](TrashStepRecoveryTest& t) {
+         t.make(kOriginal, "heat");
+         t.addMovieRow();
+         t.first = t.journal(kFileOpDelete, kOriginal, kOriginal, deleteStepDetails({false, t.libraryRow()}));
+     },
+     [](TrashStepRecoveryTest& t) {
+         EXPECT_EQ(t.tree(), (QMap<QString, QByteArray>{{kOriginal, "heat"}}));
+         EXPECT_EQ(t.movieRowPath(), t.path(kOriginal));
+         EXPECT_EQ(t.phase(t.first), u"aborted"_s);
+     }},
+    {"delete for good: the file gone, cut before its row went",
+     [](TrashStepRecoveryTest& t) {
+         t.make(kOriginal, "heat");
+         t.addMovieRow();
+         t.first = t.journal(kFileOpDelete, kOriginal, kOriginal, deleteStepDetails({false, t.libraryRow()}));
+         t.removeStep(kOriginal);
+     },
+     [](TrashStepRecoveryTest& t) {
+         EXPECT_TRUE(t.tree().isEmpty());
+         EXPECT_EQ(t.movieRowPath(), std::nullopt);
+         EXPECT_EQ(t.phase(t.first), u"done"_s);
+         EXPECT_TRUE(t.trackRecord().empty());
+     }},
+    {"delete for good: the file gone, another one has its name now",
+     [](TrashStepRecoveryTest& t) {
+         t.make(kOriginal, "heat");
+         t.addMovieRow();
+         t.first = t.journal(kFileOpDelete, kOriginal, kOriginal, deleteStepDetails({false, t.libraryRow()}));
+         t.removeStep(kOriginal);
+         t.make(kOriginal, "someone else");
+     },
+     [](TrashStepRecoveryTest& t) {
+         EXPECT_EQ(t.tree(), (QMap<QString, QByteArray>{{kOriginal, "someone else"}}));
+         EXPECT_EQ(t.movieRowPath(), std::nullopt);
+         EXPECT_EQ(t.phase(t.first), u"done"_s);
      }},
     {"restore: journalled, the move back never happened",
      [](TrashStepRecoveryTest& t) {
@@ -305,6 +407,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, TrashStepRecoveryTest, ::testing::ValuesIn(kCase
 // not record waits in the journal for the next start.
 class TrashStepsOfTheServices : public PreservedOriginalsFixture {
 protected:
+    QStringList changeTypes() {
+        QStringList types;
+        for (const TrackRecordEntry& entry : trackRecord()) types << entry.changeType;
+        return types;
+    }
     QStringList phases() {
         QStringList found;
         auto rows =
@@ -327,6 +434,30 @@ TEST_F(TrashStepsOfTheServices, EachServiceClosesTheStepsItTookWithItsRecords) {
 
     EXPECT_EQ(phases(), (QStringList{u"trash:done"_s, u"trash_restore:done"_s, u"set_aside:done"_s,
                                      u"original_restore:done"_s, u"trash:done"_s}));
+}
+
+// Each trashed file deleted one by one, by the purge or by emptying goes as a
+// delete step of its own, its note with it, and leaves no entry.
+TEST_F(TrashStepsOfTheServices, EachDeleteFromTheTrashClosesItsStepWithTheNoteGone) {
+    TrashMoveOptions options;
+    options.clock = &clock;
+    const auto trashNew = [&](const QString& relative) {
+        make(relative, relative.toUtf8());
+        const auto moved = moveToTrash(*database, path(relative), options);
+        ASSERT_TRUE(moved.has_value() && moved->has_value());
+    };
+    trashNew(kOriginal);
+    EXPECT_TRUE(deleteFromTrash(*database, readTrashSidecar(path(kInTrash), {filesDir.path()})));
+    trashNew(u"Film/Ronin.mkv"_s);
+    trashNew(u"Film/Alien.mkv"_s);
+    EXPECT_EQ(purgeTrashOlderThan(*database, {filesDir.path()}, 7, clock.now().addDays(8)).filesRemoved, 2);
+    trashNew(u"Film/Tron.mkv"_s);
+    EXPECT_EQ(emptyTrash(*database, {filesDir.path()}).filesRemoved, 1);
+
+    EXPECT_TRUE(tree().isEmpty());
+    EXPECT_EQ(phases(), (QStringList{u"trash:done"_s, u"delete:done"_s, u"trash:done"_s, u"trash:done"_s,
+                                     u"delete:done"_s, u"delete:done"_s, u"trash:done"_s, u"delete:done"_s}));
+    EXPECT_EQ(changeTypes(), (QStringList{u"trash"_s, u"trash"_s, u"trash"_s, u"trash"_s}));
 }
 
 TEST_F(TrashStepsOfTheServices, AMoveIntoTheTrashLeftUnrecordedIsRecordedByTheNextStart) {

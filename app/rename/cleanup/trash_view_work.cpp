@@ -36,15 +36,16 @@ CleanupBatchResult restoreTrashEntries(ProcessingCenter& center, LibraryDatabase
         std::move(stop));
 }
 
-CleanupBatchResult deleteTrashEntries(ProcessingCenter& center, const std::vector<TrashEntry>& entries,
-                                      std::stop_token stop) {
+CleanupBatchResult deleteTrashEntries(ProcessingCenter& center, LibraryDatabase& database,
+                                      const std::vector<TrashEntry>& entries, std::stop_token stop) {
     const auto count = static_cast<int>(entries.size());
     return runCleanupBatch(
         center, QStringLiteral("Deleting %1 from the trash").arg(fileCountText(count)), QStringLiteral("deleted"),
         count,
         [&](int index) {
-            return deleteFromTrash(entries.at(std::size_t(index))) ? QString()
-                                                                   : QStringLiteral("it could not be deleted");
+            return deleteFromTrash(database, entries.at(std::size_t(index)))
+                       ? QString()
+                       : QStringLiteral("it could not be deleted");
         },
         std::move(stop));
 }

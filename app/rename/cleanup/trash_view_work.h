@@ -34,8 +34,9 @@ TrashLoad loadTrashForView(LibraryDatabase& database, const SettingsStore& setti
 CleanupBatchResult restoreTrashEntries(ProcessingCenter& center, LibraryDatabase& database,
                                        const std::vector<TrashEntry>& entries, const QStringList& rootPaths,
                                        std::stop_token stop);
-// Deletes the entries from the trash for good as one batch. Blocking.
-CleanupBatchResult deleteTrashEntries(ProcessingCenter& center, const std::vector<TrashEntry>& entries,
-                                      std::stop_token stop);
+// Deletes the entries from the trash for good as one batch, each a journalled
+// step. Blocking.
+CleanupBatchResult deleteTrashEntries(ProcessingCenter& center, LibraryDatabase& database,
+                                      const std::vector<TrashEntry>& entries, std::stop_token stop);
 
 }  // namespace vlx

@@ -1,12 +1,13 @@
 #include "app/rename/library_delete/library_entry_deletes.h"
 
+#include "app/platform/crash_points.h"
+
 #include "app/core/json.h"
 #include "app/core/small_helpers.h"
 #include "app/db/audit_log.h"
 #include "app/db/library_database.h"
 #include "app/library/roots/library_removal.h"
 #include "app/library/scan/scan_storage.h"
-#include "app/platform/crash_points.h"
 #include "app/rename/cleanup/cleanup_batch.h"
 #include "app/rename/trash/trash_service.h"
 
@@ -105,8 +106,14 @@ void deleteLibraryFileWithRow(const LibraryDeleteServices& services, const Libra
     steps.fileLeft = true;
     steps.removed = *removed;
     crashPoint("delete-after-trash");
-    const auto deleted = services.database.run([&](DbSession& session) { return target.deleteRow(session); });
-    if (!deleted) steps.rowFailure = deleted.error().message;
+    // A file that left took its row along in its step's record; one already
+    // gone only loses its row.
+    if (!steps.removed) {
+        const auto deleted = services.database.run([&](DbSession& session) { return target.deleteRow(session); });
+        if (!deleted) steps.rowFailure = deleted.error().message;
+    } else if (!steps.removed->recorded && details->contains("libraryRow")) {
+        steps.rowFailure = QStringLiteral("its record could not be written; the next start finishes it");
+    }
     if (services.audit != nullptr) steps.auditFailure = writeAudit(*services.audit, request, steps.removed);
 }
 

@@ -69,10 +69,11 @@ struct LibraryFileDeleteSteps {
     std::optional<QString> auditFailure;  // the file left, but its audit entry could not be written
 };
 
-// Deletes one library file (to the trash when it is on, else for good) and
-// then its row, whether or not the file was still there; the row goes into the
-// trash entry's Track Record details, so restoring the file from the trash
-// brings its row back. Then one "delete" audit entry (when `services.audit` is
+// Deletes one library file (to the trash when it is on, else for good) with
+// its row, whether or not the file was still there: the row leaves in the
+// transaction that records the file's step, and goes into the trash entry's
+// Track Record details, so restoring the file from the trash brings its row
+// back. Then one "delete" audit entry (when `services.audit` is
 // set) with the target's audit details, the source and "trashPath": the
 // trashed path, the file's own path for good, null when it was already gone.
 // Blocking: run it on a worker.

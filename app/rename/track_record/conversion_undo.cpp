@@ -8,6 +8,7 @@
 #include "app/rename/track_record/file_product_steps.h"
 #include "app/rename/track_record/file_product_undos.h"
 #include "app/rename/track_record/later_changes_index.h"
+#include "app/rename/trash/trash_restore.h"
 
 #include <QDebug>
 #include <QFileInfo>
@@ -36,8 +37,9 @@ bool convertedAgainLater(const TrackRecordEntry& conversion, const std::vector<T
 
 // After the converted file went to the trash and the original could not
 // follow: the converted file takes its place again when that is still free.
-QString putConvertedFileBack(const QString& why, const QString& converted, const QString& trashed) {
-    if (!existsAtAll(converted) && takeBackFromTrash(trashed, converted)) return why + kNothingChanged;
+QString putConvertedFileBack(LibraryDatabase& database, const QString& why, const QString& converted,
+                             const QString& trashed) {
+    if (!existsAtAll(converted) && moveBackFromTrash(database, trashed, converted)) return why + kNothingChanged;
     return why + QStringLiteral(", and the converted file could not be put back: it is in the VLX trash at \"%1\".")
                      .arg(trashed);
 }
@@ -83,7 +85,7 @@ FileProductUndo undoReplacingConversion(const FileProductUndoContext& context, c
     const bool samePlace = canonicalPathOf(original) == canonicalPathOf(converted);
     if (!samePlace && existsAtAll(original)) return refusedUndo(asked, nameTaken(original) + kNothingChanged);
 
-    const auto trashed = moveProductToTrash(converted, libraryRootPathsOf(context.database));
+    const auto trashed = moveProductToTrash(context.database, converted, libraryRootPathsOf(context.database));
     if (!trashed) {
         return refusedUndo(asked, QStringLiteral("The converted file could not be moved to the trash, so nothing was "
                                                  "changed."));
@@ -94,12 +96,13 @@ FileProductUndo undoReplacingConversion(const FileProductUndoContext& context, c
     }
     const QString& trashedPath = **trashed;
     if (existsAtAll(original))
-        return refusedUndo(asked, putConvertedFileBack(nameTaken(original), converted, trashedPath));
+        return refusedUndo(asked, putConvertedFileBack(context.database, nameTaken(original), converted, trashedPath));
     if (const std::optional<QString> failed = moveKeptFileBack(context.database, conversion, kept, original)) {
         qWarning().noquote()
             << QStringLiteral("TranscodeUndoService: original not put back from %1: %2").arg(kept, *failed);
-        return refusedUndo(
-            asked, putConvertedFileBack(QStringLiteral("The original could not be put back"), converted, trashedPath));
+        return refusedUndo(asked,
+                           putConvertedFileBack(context.database, QStringLiteral("The original could not be put back"),
+                                                converted, trashedPath));
     }
     if (fate->kind == u"trash") removeTrashNote(kept);
     removeEmptyArchiveFolder(kept);
@@ -148,7 +151,7 @@ FileProductUndo undoConversionCopy(const FileProductUndoContext& context, const 
                                           "one left and was kept; nothing was changed.")
                                .arg(source));
     }
-    const auto trashed = moveProductToTrash(copy, libraryRootPathsOf(context.database));
+    const auto trashed = moveProductToTrash(context.database, copy, libraryRootPathsOf(context.database));
     if (!trashed) {
         return refusedUndo(entry, QStringLiteral("The converted copy could not be moved to the trash, so nothing was "
                                                  "changed."));

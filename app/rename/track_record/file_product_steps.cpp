@@ -85,10 +85,11 @@ bool isPlainFileAt(const QString& path) {
     return !path.isEmpty() && !info.isSymLink() && info.isFile();
 }
 
-tl::expected<std::optional<QString>, QString> moveProductToTrash(const QString& path, const QStringList& rootPaths,
+tl::expected<std::optional<QString>, QString> moveProductToTrash(LibraryDatabase& database, const QString& path,
+                                                                 const QStringList& rootPaths,
                                                                  std::optional<qint64> itemId) {
     if (!isPlainFileAt(path)) return std::nullopt;
-    return writeTrashSidecar(path, rootPaths, {}, itemId);
+    return writeTrashSidecar(database, path, rootPaths, {}, itemId);
 }
 
 void removeTrashNote(const QString& trashed) {
@@ -97,14 +98,6 @@ void removeTrashNote(const QString& trashed) {
     if (removed.outcome == RemovalOutcome::Failed) {
         qWarning().noquote() << "TrackRecord: trash note" << note << "stays:" << removed.message;
     }
-}
-
-bool takeBackFromTrash(const QString& trashed, const QString& place) {
-    std::optional<TargetPathReservation> reservation = reserveTargetPath(place);
-    if (!reservation) return false;
-    if (renameNoReplace(trashed, place).outcome != RenameOutcome::Done) return false;
-    removeTrashNote(trashed);
-    return true;
 }
 
 std::optional<QString> moveKeptFileBack(LibraryDatabase& database, const TrackRecordEntry& undone, const QString& kept,

@@ -1,8 +1,7 @@
 #pragma once
 
 // The steps that the undos of files made or rewritten from a file share:
-// trash moves without a Track Record entry of their own, taking a file back
-// out of the trash, moving a kept file back without ever replacing a name,
+// trash moves without a Track Record entry of their own, moving a kept file back without ever replacing a name,
 // marking entries undone, and the library rows of a converted file.
 
 #include "app/db/db_error.h"
@@ -30,15 +29,12 @@ bool existsAtAll(const QString& path);
 // Whether a regular file (not a link) is at the path.
 bool isPlainFileAt(const QString& path);
 
-// Moves the file into its root's trash beside a trash note and records
-// nothing: the undo that calls it records the change. The trashed path, none
-// when no file is there, or the error.
-tl::expected<std::optional<QString>, QString> moveProductToTrash(const QString& path, const QStringList& rootPaths,
+// Moves the file into its root's trash beside a trash note as a journalled
+// step without a Track Record entry: the undo that calls it records the
+// change. The trashed path, none when no file is there, or the error.
+tl::expected<std::optional<QString>, QString> moveProductToTrash(LibraryDatabase& database, const QString& path,
+                                                                 const QStringList& rootPaths,
                                                                  std::optional<qint64> itemId = {});
-
-// Renames a file this undo put in the trash back to `place` (never over
-// anything that took the name) and removes its trash note. False when it stays.
-bool takeBackFromTrash(const QString& trashed, const QString& place);
 
 // Removes "<trashed>.meta.json"; a failure is only logged.
 void removeTrashNote(const QString& trashed);

@@ -10,6 +10,7 @@
 #include "app/rename/track_record/file_product_steps.h"
 #include "app/rename/track_record/file_product_undos.h"
 #include "app/rename/track_record/later_changes_index.h"
+#include "app/rename/trash/trash_restore.h"
 
 #include <QDebug>
 #include <QFileInfo>
@@ -52,7 +53,7 @@ FileProductUndo undoPhotoConvert(const FileProductUndoContext& context, const Tr
     int moved = 0;
     for (const QString& file : files) {
         if (!isPlainFileAt(file)) continue;
-        const auto trashed = moveProductToTrash(file, rootPaths);
+        const auto trashed = moveProductToTrash(context.database, file, rootPaths);
         if (!trashed) return refusedUndo(entry, QStringLiteral("The converted copy could not be moved to the trash."));
         if (*trashed) ++moved;
     }
@@ -108,7 +109,8 @@ FileProductUndo undoPhotoShrink(const FileProductUndoContext& context, const Tra
 
     std::optional<QString> trashedCopy;
     if (isPlainFileAt(smaller)) {
-        const auto trashed = moveProductToTrash(smaller, libraryRootPathsOf(context.database), itemId);
+        const auto trashed =
+            moveProductToTrash(context.database, smaller, libraryRootPathsOf(context.database), itemId);
         if (!trashed) {
             return refusedUndo(entry, QStringLiteral("The smaller copy could not be moved to the trash, so nothing was "
                                                      "changed."));
@@ -116,7 +118,7 @@ FileProductUndo undoPhotoShrink(const FileProductUndoContext& context, const Tra
         trashedCopy = *trashed;
     }
     const auto putCopyBack = [&] {
-        if (trashedCopy && !takeBackFromTrash(*trashedCopy, smaller)) {
+        if (trashedCopy && !moveBackFromTrash(context.database, *trashedCopy, smaller)) {
             qWarning().noquote() << "PhotoConvertService: the smaller copy stays in the trash at" << *trashedCopy;
         }
     };

@@ -3,7 +3,10 @@
 #include "app/core/untrusted_json.h"
 #include "app/library/scan/file_kinds.h"
 #include "app/platform/file_ops/file_removal.h"
+#include "app/rename/journalled/journalled_file_op.h"
 #include "app/rename/trash/cleanup_paths.h"
+#include "app/rename/trash/permanent_delete.h"
+#include "app/rename/trash/trash_records.h"
 #include "app/rename/trash/trash_service.h"
 
 #include <QDir>
@@ -136,17 +139,22 @@ bool isInRealTrashFolder(const QString& path) {
     }
 }
 
-bool deleteFromTrash(const TrashEntry& entry) {
+bool deleteFromTrash(LibraryDatabase& database, const TrashEntry& entry) {
     if (!isInRealTrashFolder(entry.path)) return false;
-    for (const QString& path : {entry.path, QString(entry.path + kTrashSidecarSuffix)}) {
-        const RemovalResult removal = removeFile(path);
-        if (removal.outcome == RemovalOutcome::Removed || removal.outcome == RemovalOutcome::Absent) continue;
-        const QString reason =
-            removal.outcome == RemovalOutcome::NotAFile ? QStringLiteral("it is not a file") : removal.message;
-        qWarning().noquote() << "TrashService: delete failed for" << path + u": " + reason;
-        return false;
+    const PermanentDeleteResult deleted = deleteForGood(database, entry.path, DeleteStepFacts{true, nullptr},
+                                                        FileChangeOrigin{QStringLiteral("Trash"), {}, entry.itemId});
+    RemovalResult removal = deleted.removal;
+    QString failed = entry.path;
+    if (removal.outcome == RemovalOutcome::Absent) {
+        // The file went before: a note left behind is the program's own.
+        failed = entry.path + kTrashSidecarSuffix;
+        removal = removeFile(failed);
     }
-    return true;
+    if (removal.outcome == RemovalOutcome::Removed || removal.outcome == RemovalOutcome::Absent) return true;
+    const QString reason =
+        removal.outcome == RemovalOutcome::NotAFile ? QStringLiteral("it is not a file") : removal.message;
+    qWarning().noquote() << "TrashService: delete failed for" << failed + u": " + reason;
+    return false;
 }
 
 QStringList trashFoldersOfRoots(const QStringList& rootPaths) {

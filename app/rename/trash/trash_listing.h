@@ -9,6 +9,8 @@
 
 namespace vlx {
 
+class LibraryDatabase;
+
 // One trashed file as the trash folders of the library roots hold it.
 struct TrashEntry {
     QString path;
@@ -41,10 +43,11 @@ QString rootHoldingTrashedFile(const QString& trashedFile, const QStringList& ro
 // Whether `path` is a clean path below a ".vlx-trash" folder reached without
 // passing a link (lstat of every folder from the file's own up to it). Blocking.
 bool isInRealTrashFolder(const QString& path);
-// Removes the trashed file and its sidecar for good; false, with nothing
-// removed, for a path outside a real trash folder (isInRealTrashFolder), and
-// false when a removal failed. Blocking.
-bool deleteFromTrash(const TrashEntry& entry);
+// Removes the trashed file and then its sidecar for good, the file as a
+// journalled step; false, with nothing removed, for a path outside a real
+// trash folder (isInRealTrashFolder), and false when a removal failed.
+// Blocking.
+bool deleteFromTrash(LibraryDatabase& database, const TrashEntry& entry);
 
 }  // namespace vlx
 

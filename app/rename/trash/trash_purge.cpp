@@ -10,6 +10,7 @@
 
 #include <QDebug>
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -24,6 +25,45 @@ namespace {
 // hand-edited or damaged settings file) must not purge what was deleted today.
 constexpr int kShortestRetentionDays = 7;
 
+// The trashed files deleted below a folder, and the first that stayed.
+struct TrashedFilesDeleted {
+    int files = 0;
+    QString failure;
+};
+
+// Deletes each trashed file below `folder` (links never followed) as its own
+// journalled step, its note with it, before anything else there goes.
+TrashedFilesDeleted deleteTrashedFilesBelow(LibraryDatabase& database, const QString& folder) {
+    TrashedFilesDeleted deleted;
+    QDirIterator walk(folder, QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks,
+                      QDirIterator::Subdirectories);
+    while (walk.hasNext()) {
+        const QString file = walk.next();
+        if (file.endsWith(kTrashSidecarSuffix)) continue;
+        TrashEntry entry;
+        entry.path = file;
+        if (!deleteFromTrash(database, entry)) {
+            if (deleted.failure.isEmpty()) deleted.failure = QStringLiteral("\"%1\" could not be deleted").arg(file);
+            continue;
+        }
+        ++deleted.files;
+    }
+    return deleted;
+}
+
+// Once every trashed file below `folder` is gone through the journal, only
+// the program's own notes, links and folders are left for `removeRest`; a
+// file that stayed keeps everything else there too.
+QString removeTrashedFolder(LibraryDatabase& database, const QString& folder, int& filesRemoved,
+                            const std::function<FolderRemovalResult()>& removeRest) {
+    const TrashedFilesDeleted deleted = deleteTrashedFilesBelow(database, folder);
+    filesRemoved += deleted.files;
+    if (!deleted.failure.isEmpty()) return deleted.failure;
+    const FolderRemovalResult rest = removeRest();
+    filesRemoved += rest.filesRemoved;
+    return rest.complete ? QString() : rest.message;
+}
+
 }  // namespace
 
 std::optional<QDateTime> trashFolderDate(const QString& name) {
@@ -37,7 +77,8 @@ std::optional<QDateTime> trashFolderDate(const QString& name) {
     return QDateTime(date, QTime(0, 0));
 }
 
-TrashPurgeResult purgeTrashOlderThan(const QStringList& rootPaths, int days, const QDateTime& now) {
+TrashPurgeResult purgeTrashOlderThan(LibraryDatabase& database, const QStringList& rootPaths, int days,
+                                     const QDateTime& now) {
     const QDateTime cutOff = now.addSecs(-qint64(days) * 24 * 60 * 60);
     TrashPurgeResult result;
     for (const QString& trash : trashFoldersOfRoots(rootPaths)) {
@@ -58,9 +99,8 @@ TrashPurgeResult purgeTrashOlderThan(const QStringList& rootPaths, int days, con
                 const RemovalResult removal = removeFile(path);
                 if (removal.outcome == RemovalOutcome::Failed) failure = removal.message;
             } else {
-                const FolderRemovalResult removal = removeFolderTree(path, kTrashSidecarSuffix);
-                result.filesRemoved += removal.filesRemoved;
-                if (!removal.complete) failure = removal.message;
+                failure = removeTrashedFolder(database, path, result.filesRemoved,
+                                              [&] { return removeFolderTree(path, kTrashSidecarSuffix); });
             }
             if (failure.isEmpty()) continue;
             qWarning().noquote() << "TrashService: purge failed for" << path + u": " + failure;
@@ -70,17 +110,17 @@ TrashPurgeResult purgeTrashOlderThan(const QStringList& rootPaths, int days, con
     return result;
 }
 
-int purgeExpiredTrash(const QStringList& rootPaths, int days) {
-    return purgeTrashOlderThan(rootPaths, days, QDateTime::currentDateTime()).filesRemoved;
+int purgeExpiredTrash(LibraryDatabase& database, const QStringList& rootPaths, int days) {
+    return purgeTrashOlderThan(database, rootPaths, days, QDateTime::currentDateTime()).filesRemoved;
 }
 
-TrashEmptyResult emptyTrash(const QStringList& rootPaths) {
+TrashEmptyResult emptyTrash(LibraryDatabase& database, const QStringList& rootPaths) {
     TrashEmptyResult result;
     for (const QString& trash : trashFoldersOfRoots(rootPaths)) {
-        const FolderRemovalResult removal = removeFolderContents(trash, kTrashSidecarSuffix);
-        result.filesRemoved += removal.filesRemoved;
-        if (removal.complete) continue;
-        qWarning().noquote() << "TrashService: empty failed for" << trash + u": " + removal.message;
+        const QString failure = removeTrashedFolder(database, trash, result.filesRemoved,
+                                                    [&] { return removeFolderContents(trash, kTrashSidecarSuffix); });
+        if (failure.isEmpty()) continue;
+        qWarning().noquote() << "TrashService: empty failed for" << trash + u": " + failure;
         result.failedFolders << trash;
     }
     return result;
@@ -92,8 +132,9 @@ TrashPurgeResult runTrashCleanup(LibraryDatabase& database, const SettingsStore&
     if (!roots) return {0, {}, roots.error().message};
     QStringList rootPaths;
     for (const LibraryRoot& root : *roots) rootPaths << root.path;
-    const TrashPurgeResult result = purgeTrashOlderThan(
-        rootPaths, std::max(trashRetentionDays(settings), kShortestRetentionDays), QDateTime::currentDateTime());
+    const TrashPurgeResult result =
+        purgeTrashOlderThan(database, rootPaths, std::max(trashRetentionDays(settings), kShortestRetentionDays),
+                            QDateTime::currentDateTime());
     if (result.filesRemoved > 0)
         qInfo().noquote() << QStringLiteral("Trash cleanup: purged %1 expired file(s)").arg(result.filesRemoved);
     return result;

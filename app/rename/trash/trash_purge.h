@@ -16,16 +16,17 @@ class SettingsStore;
 
 // Removes the date folders of the roots' trash folders that are `days` old or
 // older and returns the number of trashed files they held (sidecars not
-// counted). Blocking.
-int purgeExpiredTrash(const QStringList& rootPaths, int days);
+// counted). Each trashed file goes as a journalled delete before the rest of
+// its folder. Blocking.
+int purgeExpiredTrash(LibraryDatabase& database, const QStringList& rootPaths, int days);
 
 struct TrashEmptyResult {
     int filesRemoved = 0;       // trashed files removed (sidecars not counted)
     QStringList failedFolders;  // trash folders that could not be emptied completely
 };
 // Removes everything inside the roots' ".vlx-trash" folders, keeping the
-// folders. Blocking.
-TrashEmptyResult emptyTrash(const QStringList& rootPaths);
+// folders; each trashed file goes as a journalled delete first. Blocking.
+TrashEmptyResult emptyTrash(LibraryDatabase& database, const QStringList& rootPaths);
 
 // The local midnight a date folder's name ("2024-03-05") stands for; a month
 // or day beyond its range carries over ("2024-02-30" is March 1st). Nothing
@@ -41,7 +42,8 @@ struct TrashPurgeResult {
 // real date folders (and links named like one, removed as links) directly in
 // a real ".vlx-trash" are touched; a ".vlx-trash" that is a link is never
 // entered. Blocking.
-TrashPurgeResult purgeTrashOlderThan(const QStringList& rootPaths, int days, const QDateTime& now);
+TrashPurgeResult purgeTrashOlderThan(LibraryDatabase& database, const QStringList& rootPaths, int days,
+                                     const QDateTime& now);
 // The daily clean-up: with the trash on, purges what is older than
 // "trash_retention_days" (never fewer than 7 days) in every library root's
 // trash. Blocking.

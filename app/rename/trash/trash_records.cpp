@@ -21,8 +21,9 @@ QString trashMoveStepDetails(const TrashMoveFacts& facts) {
 
 std::optional<TrashMoveFacts> trashMoveFactsOf(const std::optional<QString>& stepDetails) {
     const nlohmann::ordered_json details = parsedObject(stepDetails);
-    if (!details.is_object() || !details.contains("note") || !details["note"].is_object() ||
-        !details.contains("entry") || !details["entry"].is_object())
+    const auto entry = details.find("entry");
+    if (!details.is_object() || !details.contains("note") || !details["note"].is_object() || entry == details.end() ||
+        !(entry->is_object() || entry->is_null()))
         return std::nullopt;
     TrashMoveFacts facts{details["note"], details["entry"]};
     if (originalPathInNote(facts.note).isEmpty()) return std::nullopt;
@@ -37,10 +38,27 @@ QString trashRestoreStepDetails(const TrashRestoreFacts& facts) {
 
 std::optional<TrashRestoreFacts> trashRestoreFactsOf(const std::optional<QString>& stepDetails) {
     const nlohmann::ordered_json details = parsedObject(stepDetails);
-    if (!details.is_object() || !details.contains("entry") || !details["entry"].is_object()) return std::nullopt;
+    const auto entry = details.find("entry");
+    if (entry == details.end() || !(entry->is_object() || entry->is_null())) return std::nullopt;
     TrashRestoreFacts facts{details["entry"], std::nullopt};
     if (details.contains("trashEntryDetails") && details["trashEntryDetails"].is_string())
         facts.trashEntryDetails = QString::fromStdString(details["trashEntryDetails"].get<std::string>());
+    return facts;
+}
+
+QString deleteStepDetails(const DeleteStepFacts& facts) {
+    nlohmann::ordered_json details{{"inTrash", facts.inTrash}};
+    if (facts.libraryRow.is_object()) details["libraryRow"] = facts.libraryRow;
+    return QString::fromStdString(details.dump());
+}
+
+DeleteStepFacts deleteStepFactsOf(const std::optional<QString>& stepDetails) {
+    const nlohmann::ordered_json details = parsedObject(stepDetails);
+    DeleteStepFacts facts;
+    if (!details.is_object()) return facts;
+    if (const auto inTrash = details.find("inTrash"); inTrash != details.end() && inTrash->is_boolean())
+        facts.inTrash = inTrash->get<bool>();
+    if (const auto row = details.find("libraryRow"); row != details.end() && row->is_object()) facts.libraryRow = *row;
     return facts;
 }
 

@@ -15,7 +15,8 @@ namespace vlx {
 // What a step into or out of the trash writes down in its journal details, so
 // that the start after a kill can finish it as the service would have.
 
-// A move into the trash: the ".meta.json" note and the "trash" entry's details.
+// A move into the trash: the ".meta.json" note and the "trash" entry's
+// details; null details when the caller's own records tell the change.
 struct TrashMoveFacts {
     nlohmann::ordered_json note;
     nlohmann::ordered_json entryDetails;
@@ -23,14 +24,25 @@ struct TrashMoveFacts {
 QString trashMoveStepDetails(const TrashMoveFacts& facts);
 std::optional<TrashMoveFacts> trashMoveFactsOf(const std::optional<QString>& stepDetails);
 
-// A restore: the "trash_restore" entry's details and the details of the
-// "trash" entry that moved the file in (they may hold its library row).
+// A restore: the "trash_restore" entry's details (null when the caller's own
+// records tell the change) and the details of the "trash" entry that moved
+// the file in (they may hold its library row).
 struct TrashRestoreFacts {
     nlohmann::ordered_json entryDetails;
     std::optional<QString> trashEntryDetails;
 };
 QString trashRestoreStepDetails(const TrashRestoreFacts& facts);
 std::optional<TrashRestoreFacts> trashRestoreFactsOf(const std::optional<QString>& stepDetails);
+
+// A file removed for good: whether it was in the trash (its note goes with
+// it) and the "libraryRow" snapshot of the row that leaves the library with
+// it, or null.
+struct DeleteStepFacts {
+    bool inTrash = false;
+    nlohmann::ordered_json libraryRow;
+};
+QString deleteStepDetails(const DeleteStepFacts& facts);
+DeleteStepFacts deleteStepFactsOf(const std::optional<QString>& stepDetails);
 
 // The note beside a trashed file; the bytes written come from it alone.
 nlohmann::ordered_json trashNote(const QString& originalPath, const QDateTime& deletedAt, std::optional<qint64> itemId);

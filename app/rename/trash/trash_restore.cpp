@@ -181,4 +181,25 @@ TrashRestoreResult restoreFromTrash(const TrashEntry& entry, LibraryDatabase* da
     return result;
 }
 
+bool moveBackFromTrash(LibraryDatabase& database, const QString& trashedPath, const QString& place) {
+    const std::optional<TargetPathReservation> reservation = reserveTargetPath(place);
+    if (!reservation) return false;
+    JournalledFileOp change(database, FileChangeOrigin{QStringLiteral("Trash"), std::nullopt, std::nullopt});
+    const QString details = trashRestoreStepDetails({nullptr, std::nullopt});
+    if (change.rename(kFileOpTrashRestore, trashedPath, place, details).outcome != RenameOutcome::Done) return false;
+    crashPoint("trash-restore-after-move");
+    removeFile(trashedPath + kTrashSidecarSuffix);
+    FileChangeRecord record{QDateTime::currentDateTime(), std::nullopt, {}, false};
+    record.also = [](DbSession&, std::vector<TrackRecordEntry>& entries) -> DbResult<void> {
+        entries.clear();
+        return {};
+    };
+    if (auto saved = change.record(record); !saved) {
+        // The step stays open: the next start closes it.
+        qWarning().noquote() << "TrashService: the move back of" << trashedPath
+                             << "is not recorded yet:" << saved.error().message;
+    }
+    return true;
+}
+
 }  // namespace vlx

@@ -23,4 +23,10 @@ struct TrashRestoreResult {
 // kept, together; without a database nothing moves. Blocking.
 TrashRestoreResult restoreFromTrash(const TrashEntry& entry, LibraryDatabase* database, const QStringList& rootPaths);
 
+// Moves a trashed file back to exactly `place` in place, never over anything,
+// and removes its note: one journalled restore without a Track Record entry,
+// for the caller whose own records tell the change. False when it stays.
+// Blocking.
+bool moveBackFromTrash(LibraryDatabase& database, const QString& trashedPath, const QString& place);
+
 }  // namespace vlx

@@ -11,14 +11,15 @@
 #include "app/library/scan/file_kinds.h"
 #include "app/library/scan/scan_rows.h"
 #include "app/platform/crash_points.h"
-#include "app/platform/file_ops/file_removal.h"
 #include "app/platform/file_ops/path_access_check.h"
 #include "app/platform/file_ops/rename_no_replace.h"
 #include "app/rename/engine/generated_name.h"
 #include "app/rename/journalled/journalled_file_op.h"
 #include "app/rename/path_parts.h"
 #include "app/rename/trash/cleanup_paths.h"
+#include "app/rename/trash/permanent_delete.h"
 #include "app/rename/trash/trash_records.h"
+#include "app/rename/trash/trashed_library_row.h"
 
 #include <QDebug>
 #include <QFile>
@@ -166,6 +167,57 @@ void writeTrashNote(const QString& trashedPath, const nlohmann::ordered_json& no
     }
 }
 
+// The library row the delete's details keep, if any.
+nlohmann::ordered_json keptLibraryRow(const nlohmann::ordered_json& details) {
+    const auto row = details.find("libraryRow");
+    return row != details.end() ? *row : nlohmann::ordered_json();
+}
+
+// Moves the file into the trash as one journalled step, writes its note and
+// records the step: the "trash" entry when `withEntry`, and the library row
+// the details keep leaves the library in the same transaction. The step
+// journals the note and the entry, so a kill after the move leaves the start
+// what it needs to write them.
+tl::expected<std::optional<TrashedFile>, QString> journalledTrashMove(LibraryDatabase& database, const QString& path,
+                                                                      const QStringList& rootPaths,
+                                                                      const TrashMoveOptions& options, bool withEntry) {
+    const QString source = options.source.isEmpty() ? QStringLiteral("Trash") : options.source;
+    const std::optional<QString> batchId =
+        options.batchId.isEmpty() ? std::nullopt : std::optional<QString>(options.batchId);
+    JournalledFileOp change(database, FileChangeOrigin{source, batchId, options.itemId});
+    const nlohmann::ordered_json details = compactDetails(options);
+    TrashMoveFacts facts{nlohmann::ordered_json::object(), withEntry ? details : nlohmann::ordered_json()};
+    const auto journalledMove = [&](const QString& from, const QString& to, const QString& original,
+                                    const QDateTime& moment) {
+        facts.note = trashNote(original, moment, options.itemId);
+        return change.rename(kFileOpTrash, from, to, trashMoveStepDetails(facts));
+    };
+    auto placed = placeInTrash(path, rootPaths, options.originalPath, options.clock, journalledMove);
+    if (!placed) return tl::make_unexpected(placed.error());
+    if (!*placed) return std::nullopt;
+    const QString trashed = (*placed)->trashedPath;
+    crashPoint("trash-after-move");
+    writeTrashNote(trashed, facts.note);
+    crashPoint("trash-after-note");
+
+    TrashedFile result{trashed, FileDeleteMode::trash, true};
+    FileChangeRecord record{clockOr(options.clock).now(), std::nullopt, {}, false};
+    record.also = [&](DbSession& session, std::vector<TrackRecordEntry>& entries) -> DbResult<void> {
+        entries.clear();
+        if (withEntry)
+            entries.push_back(
+                trashMoveEntry((*placed)->originalPath, trashed, source, record.changedAt, batchId, details));
+        return TrashedLibraryRow::removeIn(session, keptLibraryRow(details));
+    };
+    if (auto saved = change.record(record); !saved) {
+        // The step stays open: the next start writes the records.
+        qWarning().noquote()
+            << QStringLiteral("TrashService: track record write failed for %1: %2").arg(trashed, saved.error().message);
+        result.recorded = false;
+    }
+    return result;
+}
+
 }  // namespace
 
 FileDeleteMode fileDeleteMode(const SettingsStore& settings) {
@@ -204,17 +256,18 @@ bool isInTrashFolder(const QString& path) {
     return false;
 }
 
-tl::expected<std::optional<QString>, QString> writeTrashSidecar(const QString& path, const QStringList& rootPaths,
+tl::expected<std::optional<QString>, QString> writeTrashSidecar(LibraryDatabase& database, const QString& path,
+                                                                const QStringList& rootPaths,
                                                                 const QString& originalPath,
                                                                 std::optional<qint64> itemId, const Clock* clock) {
-    const auto rename = [](const QString& from, const QString& to, const QString&, const QDateTime&) {
-        return renameNoReplace(from, to);
-    };
-    auto placed = placeInTrash(path, rootPaths, originalPath, clock, rename);
-    if (!placed) return tl::make_unexpected(placed.error());
-    if (!*placed) return std::nullopt;
-    writeTrashNote((*placed)->trashedPath, trashNote((*placed)->originalPath, (*placed)->moment, itemId));
-    return (*placed)->trashedPath;
+    TrashMoveOptions options;
+    options.itemId = itemId;
+    options.originalPath = originalPath;
+    options.clock = clock;
+    auto moved = journalledTrashMove(database, canonicalPath(path), rootPaths, options, false);
+    if (!moved) return tl::make_unexpected(moved.error());
+    if (!*moved) return std::nullopt;
+    return (*moved)->path;
 }
 
 tl::expected<std::optional<TrashedFile>, TrashMoveError> moveToTrash(LibraryDatabase& database, const QString& path,
@@ -223,41 +276,9 @@ tl::expected<std::optional<TrashedFile>, TrashMoveError> moveToTrash(LibraryData
     if (!roots) return tl::make_unexpected(TrashMoveError{path, roots.error().message});
     QStringList rootPaths;
     for (const LibraryRoot& root : *roots) rootPaths << root.path;
-
-    const QString source = options.source.isEmpty() ? QStringLiteral("Trash") : options.source;
-    const std::optional<QString> batchId =
-        options.batchId.isEmpty() ? std::nullopt : std::optional<QString>(options.batchId);
-    // The step journals the note and the entry, so a kill after the move
-    // leaves the start what it needs to write them.
-    JournalledFileOp change(database, FileChangeOrigin{source, batchId, options.itemId});
-    TrashMoveFacts facts{nlohmann::ordered_json::object(), compactDetails(options)};
-    const auto journalledMove = [&](const QString& from, const QString& to, const QString& original,
-                                    const QDateTime& moment) {
-        facts.note = trashNote(original, moment, options.itemId);
-        return change.rename(kFileOpTrash, from, to, trashMoveStepDetails(facts));
-    };
-    auto placed = placeInTrash(canonicalPath(path), rootPaths, options.originalPath, options.clock, journalledMove);
-    if (!placed) return tl::make_unexpected(TrashMoveError{path, placed.error()});
-    if (!*placed) return std::nullopt;
-    const QString trashed = (*placed)->trashedPath;
-    crashPoint("trash-after-move");
-    writeTrashNote(trashed, facts.note);
-    crashPoint("trash-after-note");
-
-    TrashedFile result{trashed, FileDeleteMode::trash, true};
-    FileChangeRecord record{clockOr(options.clock).now(), std::nullopt, {}, false};
-    record.also = [&](DbSession&, std::vector<TrackRecordEntry>& entries) -> DbResult<void> {
-        entries = {
-            trashMoveEntry((*placed)->originalPath, trashed, source, record.changedAt, batchId, facts.entryDetails)};
-        return {};
-    };
-    if (auto saved = change.record(record); !saved) {
-        // The step stays open: the next start writes the entry.
-        qWarning().noquote()
-            << QStringLiteral("TrashService: track record write failed for %1: %2").arg(trashed, saved.error().message);
-        result.recorded = false;
-    }
-    return result;
+    auto moved = journalledTrashMove(database, canonicalPath(path), rootPaths, options, true);
+    if (!moved) return tl::make_unexpected(TrashMoveError{path, moved.error()});
+    return *moved;
 }
 
 tl::expected<std::optional<TrashedFile>, TrashMoveError> trashOrDelete(LibraryDatabase& database,
@@ -266,10 +287,15 @@ tl::expected<std::optional<TrashedFile>, TrashMoveError> trashOrDelete(LibraryDa
                                                                        const TrashMoveOptions& options) {
     if (!isFileThere(path)) return std::nullopt;
     if (fileDeleteMode(settings) == FileDeleteMode::permanent) {
-        const RemovalResult removed = removeFile(path);
-        switch (removed.outcome) {
+        const std::optional<QString> batchId =
+            options.batchId.isEmpty() ? std::nullopt : std::optional<QString>(options.batchId);
+        const FileChangeOrigin origin{options.source.isEmpty() ? QStringLiteral("Trash") : options.source, batchId,
+                                      options.itemId};
+        const PermanentDeleteResult deleted =
+            deleteForGood(database, path, DeleteStepFacts{false, keptLibraryRow(options.extraDetails)}, origin);
+        switch (deleted.removal.outcome) {
             case RemovalOutcome::Removed:
-                return TrashedFile{path, FileDeleteMode::permanent, true};
+                return TrashedFile{path, FileDeleteMode::permanent, deleted.recorded};
             case RemovalOutcome::Absent:
                 return std::nullopt;
             case RemovalOutcome::NotAFile:
@@ -277,8 +303,8 @@ tl::expected<std::optional<TrashedFile>, TrashMoveError> trashOrDelete(LibraryDa
                 break;
         }
         qWarning().noquote()
-            << QStringLiteral("TrashService: hard delete failed for %1: %2").arg(path, removed.message);
-        return tl::make_unexpected(TrashMoveError{path, removed.message, true});
+            << QStringLiteral("TrashService: hard delete failed for %1: %2").arg(path, deleted.removal.message);
+        return tl::make_unexpected(TrashMoveError{path, deleted.removal.message, true});
     }
     auto moved = moveToTrash(database, path, options);
     if (!moved) {

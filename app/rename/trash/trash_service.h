@@ -61,25 +61,30 @@ QString trashFolderFor(const QString& filePath, const QStringList& rootPaths);
 // True when a folder above the path's last component is named exactly ".vlx-trash".
 bool isInTrashFolder(const QString& path);
 
-// Moves the file at `path` into its trash date folder and writes the
-// ".meta.json" sidecar beside it, without a Track Record entry. The result is
-// the trashed path, or nothing (and no error) when no regular file is there.
-// Never replaces a name in the trash, never copies: a trash folder on another
-// drive, or a trash or date folder that is a link, is an error and the file
-// stays. Blocking.
-tl::expected<std::optional<QString>, QString> writeTrashSidecar(const QString& path, const QStringList& rootPaths,
+// Moves the file at `path` into its trash date folder as one journalled step
+// and writes the ".meta.json" sidecar beside it, without a Track Record entry:
+// the caller's own records tell the change. The result is the trashed path,
+// or nothing (and no error) when no regular file is there. Never replaces a
+// name in the trash, never copies: a trash folder on another drive, or a
+// trash or date folder that is a link, is an error and the file stays.
+// Blocking.
+tl::expected<std::optional<QString>, QString> writeTrashSidecar(LibraryDatabase& database, const QString& path,
+                                                                const QStringList& rootPaths,
                                                                 const QString& originalPath = {},
                                                                 std::optional<qint64> itemId = {},
                                                                 const Clock* clock = nullptr);
 
 // Always moves (whatever "trash_enabled" says), then writes the "trash" Track
-// Record entry; a failed entry write leaves the file in the trash and comes
-// back as recorded = false. Nothing when no file is there. Blocking.
+// Record entry; the library row the details keep ("libraryRow") leaves the
+// library in the same transaction. A failed write leaves the file in the
+// trash, its step open for the next start, and comes back as recorded =
+// false. Nothing when no file is there. Blocking.
 tl::expected<std::optional<TrashedFile>, TrashMoveError> moveToTrash(LibraryDatabase& database, const QString& path,
                                                                      const TrashMoveOptions& options = {});
 
 // moveToTrash when "trash_enabled" is on; otherwise removes the file for good
-// and answers the given path with mode permanent. A failed permanent delete
+// as a journalled step (its "libraryRow" leaving the library with it) and
+// answers the given path with mode permanent. A failed permanent delete
 // comes back as a TrashMoveError with permanentDelete set (its own text).
 // Nothing when no file is there. Blocking.
 tl::expected<std::optional<TrashedFile>, TrashMoveError> trashOrDelete(LibraryDatabase& database,

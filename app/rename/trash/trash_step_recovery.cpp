@@ -47,11 +47,20 @@ DbResult<void> recordRecoveredTrashMove(LibraryDatabase& database, const FileOpJ
                 DbError::Kind::Failed,
                 QStringLiteral("the note of \"%1\" could not be written (%2)").arg(step.targetPath, written.error()));
     }
+    const bool withEntry = facts->entryDetails.is_object();
     TrackRecordEntry entry = trashMoveEntry(originalPathInNote(facts->note), step.targetPath, step.recordSource,
                                             step.createdAt, step.batchId, recoveredTrashDetails(facts->entryDetails));
     return database.run([&](DbSession& session) {
         return session.transaction([&]() -> DbResult<void> {
-            if (auto saved = saveTrackRecordEntry(session, entry); !saved) return tl::make_unexpected(saved.error());
+            if (withEntry) {
+                if (auto saved = saveTrackRecordEntry(session, entry); !saved)
+                    return tl::make_unexpected(saved.error());
+                // The row the entry keeps left the library with the file.
+                const auto row = facts->entryDetails.find("libraryRow");
+                if (row != facts->entryDetails.end()) {
+                    if (auto removed = TrashedLibraryRow::removeIn(session, *row); !removed) return removed;
+                }
+            }
             return markFileOpsDone(session, {step.id});
         });
     });
@@ -64,11 +73,15 @@ DbResult<void> recordRecoveredTrashRestore(LibraryDatabase& database, const File
     const RemovalResult removed = removeFile(step.sourcePath + kTrashSidecarSuffix);
     if (removed.outcome == RemovalOutcome::Failed)
         qWarning().noquote() << "Recovery: the trash note of" << step.targetPath << "stayed:" << removed.message;
+    const bool withEntry = facts.entryDetails.is_object();
     TrackRecordEntry entry =
         trashRestoreEntry(step.sourcePath, step.targetPath, step.createdAt, recoveredTrashDetails(facts.entryDetails));
     return database.run([&](DbSession& session) {
         return session.transaction([&]() -> DbResult<void> {
-            if (auto saved = saveTrackRecordEntry(session, entry); !saved) return tl::make_unexpected(saved.error());
+            if (withEntry) {
+                if (auto saved = saveTrackRecordEntry(session, entry); !saved)
+                    return tl::make_unexpected(saved.error());
+            }
             if (facts.trashEntryDetails) {
                 // As in the restore itself, a row that cannot come back leaves the restore recorded.
                 auto row = session.transaction([&]() -> DbResult<bool> {
@@ -81,11 +94,42 @@ DbResult<void> recordRecoveredTrashRestore(LibraryDatabase& database, const File
     });
 }
 
+// A file removed for good: its note goes after it, and the row it named
+// leaves the library as the step closes.
+DbResult<void> recordRecoveredDelete(LibraryDatabase& database, const FileOpJournalEntry& step) {
+    const DeleteStepFacts facts = deleteStepFactsOf(step.details);
+    if (facts.inTrash) {
+        const RemovalResult removed = removeFile(step.sourcePath + kTrashSidecarSuffix);
+        if (removed.outcome == RemovalOutcome::Failed)
+            qWarning().noquote() << "Recovery: the trash note of" << step.sourcePath << "stayed:" << removed.message;
+    }
+    return database.run([&](DbSession& session) {
+        return session.transaction([&]() -> DbResult<void> {
+            if (auto removed = TrashedLibraryRow::removeIn(session, facts.libraryRow); !removed) return removed;
+            return markFileOpsDone(session, {step.id});
+        });
+    });
+}
+
 }  // namespace
+
+std::optional<RemovalStepFate> removalStepFate(const FileOpJournalEntry& step) {
+    if (step.op != kFileOpDelete) return std::nullopt;
+    // Nothing was there when the step was written down: nothing was removed.
+    if (!step.sourceDevice || !step.sourceInode) return RemovalStepFate::NotRemoved;
+    const FileIdentity journalled{static_cast<dev_t>(*step.sourceDevice), static_cast<ino_t>(*step.sourceInode)};
+    const std::optional<FileRecordFacts> now = fileRecordFacts(step.sourcePath);
+    // A removed file's inode is soon given to the next file made: one of
+    // another size at the name is a new file, not the journalled one.
+    const bool journalledFile =
+        now && now->identity == journalled && (!step.sourceSize || now->size == *step.sourceSize);
+    return journalledFile ? RemovalStepFate::NotRemoved : RemovalStepFate::Removed;
+}
 
 std::optional<DbResult<void>> recordRecoveredTrashStep(LibraryDatabase& database, const FileOpJournalEntry& step) {
     if (step.op == kFileOpTrash) return recordRecoveredTrashMove(database, step);
     if (step.op == kFileOpTrashRestore) return recordRecoveredTrashRestore(database, step);
+    if (step.op == kFileOpDelete) return recordRecoveredDelete(database, step);
     if (auto originals = recordRecoveredOriginalsStep(database, step)) return originals;
     return recordRecoveredSubtitleRescue(database, step);
 }

@@ -4,6 +4,7 @@
 #include "app/core/json_text.h"
 #include "app/core/untrusted_json.h"
 #include "app/db/library_database.h"
+#include "app/db/row_writes.h"
 #include "app/db/table_def.h"
 #include "app/library/roots/root_rows.h"
 #include "app/library/scan/file_kinds.h"
@@ -108,6 +109,19 @@ DbResult<bool> TrashedLibraryRow::restoreIn(DbSession& session, const QString& d
     values["file_path"] = canonicalLibraryPath(restoredPath).toStdString();
     values["file_name"] = QFileInfo(restoredPath).fileName().toStdString();
     return reinsertLibraryRow(session, *table, values);
+}
+
+DbResult<void> TrashedLibraryRow::removeIn(DbSession& session, const Json& snapshot) {
+    if (!snapshot.is_object()) return {};
+    const auto kind = snapshot.find("table");
+    const auto row = snapshot.find("row");
+    const TableDef* table = kind != snapshot.end() ? libraryTableNamedByKind(*kind) : nullptr;
+    if (!table || row == snapshot.end() || !row->is_object()) return {};
+    const auto id = row->find("id");
+    if (id == row->end() || !id->is_number_integer()) return {};
+    auto deleted = deleteRowsByIds(session, *table, {id->get<qint64>()});
+    if (!deleted) return tl::make_unexpected(deleted.error());
+    return {};
 }
 
 }  // namespace vlx

@@ -23,6 +23,10 @@ struct TrashedLibraryRow {
     // The same inside the caller's transaction; a database failure comes back
     // as the error, unusable details as false (logged).
     static DbResult<bool> restoreIn(DbSession& session, const QString& details, const QString& restoredPath);
+    // Deletes the row a "libraryRow" snapshot ({"table": ..., "row": {...}})
+    // names by its table and id, inside the caller's transaction: the file it
+    // describes left the library. Nothing for a snapshot without a usable row.
+    static DbResult<void> removeIn(DbSession& session, const nlohmann::ordered_json& snapshot);
 };
 
 // Inserts `row` (column name to value) into `table` unless a row with its

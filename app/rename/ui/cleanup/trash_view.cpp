@@ -335,7 +335,8 @@ void TrashView::deleteOne(const TrashEntry& entry) {
                                .arg(entry.name(), formatByteCount(entry.sizeBytes)),
                            QStringLiteral("Delete"));
     if (!yes || !alive || !authorizeDelete(QStringLiteral("Delete a file from the trash"))) return;
-    runBusy<bool>([entry](std::stop_token) { return deleteFromTrash(entry); },
+    LibraryDatabase& database = services_.database;
+    runBusy<bool>([&database, entry](std::stop_token) { return deleteFromTrash(database, entry); },
                   [this, name = entry.name()](const bool& deleted) {
                       setStatus(deleted ? QStringLiteral("Deleted %1.").arg(name)
                                         : QStringLiteral("%1 could not be deleted.").arg(name),
@@ -373,11 +374,14 @@ void TrashView::deleteSelected() {
     if (!yes || !alive || !authorizeDelete(QStringLiteral("Delete %1 from the trash").arg(fileCountText(count))))
         return;
     ProcessingCenter& center = services_.processing;
-    runBusy<CleanupBatchResult>([&center, chosen = std::move(chosen)](
-                                    std::stop_token stop) { return deleteTrashEntries(center, chosen, stop); },
-                                [this](const CleanupBatchResult& result) {
-                                    reportBatch(result, QStringLiteral("deleted"), QStringLiteral("Deleted"));
-                                });
+    LibraryDatabase& database = services_.database;
+    runBusy<CleanupBatchResult>(
+        [&center, &database, chosen = std::move(chosen)](std::stop_token stop) {
+            return deleteTrashEntries(center, database, chosen, stop);
+        },
+        [this](const CleanupBatchResult& result) {
+            reportBatch(result, QStringLiteral("deleted"), QStringLiteral("Deleted"));
+        });
 }
 
 void TrashView::emptyTheTrash() {
@@ -391,7 +395,7 @@ void TrashView::emptyTheTrash() {
         QStringLiteral("Empty trash"));
     if (!yes || !alive || !authorizeDelete(QStringLiteral("Empty the trash"))) return;
     runBusy<TrashEmptyResult>(
-        [roots = rootPaths_](std::stop_token) { return emptyTrash(roots); },
+        [&database = services_.database, roots = rootPaths_](std::stop_token) { return emptyTrash(database, roots); },
         [this](const TrashEmptyResult& emptied) {
             QString text = QStringLiteral("Emptied the trash — %1 removed.").arg(fileCountText(emptied.filesRemoved));
             if (emptied.failedFolders.isEmpty()) {
