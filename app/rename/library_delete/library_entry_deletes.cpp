@@ -1,13 +1,12 @@
 #include "app/rename/library_delete/library_entry_deletes.h"
 
-#include "app/platform/crash_points.h"
-
 #include "app/core/json.h"
 #include "app/core/small_helpers.h"
 #include "app/db/audit_log.h"
 #include "app/db/library_database.h"
 #include "app/library/roots/library_removal.h"
 #include "app/library/scan/scan_storage.h"
+#include "app/platform/crash_points.h"
 #include "app/rename/cleanup/cleanup_batch.h"
 #include "app/rename/trash/trash_service.h"
 
