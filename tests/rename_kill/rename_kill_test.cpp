@@ -1,133 +1,213 @@
+#include "app/db/library_database.h"
+#include "app/rename/batch/batch_rename_run.h"
+#include "tests/library/test_database.h"
 #include "tests/support/rename_tree_fixture.h"
 
 #include <QTemporaryDir>
 
-#include <cctype>
+#include <iostream>
 
 #include <gtest/gtest.h>
 
 namespace vlx::test {
 namespace {
 
-// A batch rename killed at a point of its work, then the program started
-// again: nothing of the user's is lost or doubled, the records match the
-// disk, and the next run finishes the batch.
-class RenameKillTest : public ::testing::Test {
+// What the driver is asked to do to the tree.
+enum class Work { Rename, Undo, Organise, Trash, Restore, Duplicates };
+
+struct KillCase {
+    const char* name;
+    Work work;
+    // "<point>:<n>" kills at the n-th pass of the point, "intent:<kind>:<n>"
+    // right after the n-th journal intent of that kind in a batch rename;
+    // empty: the work runs to its end.
+    const char* point;
+    int extraEpisodes = 0;      // more items, so the batch runs in more than one chunk
+    bool needsVolumes = false;  // the point is only reached across file systems
+};
+
+void PrintTo(const KillCase& kill, std::ostream* out) {
+    *out << kill.name << " (" << (*kill.point != '\0' ? kill.point : "not killed") << ')';
+}
+
+// One piece of work killed at a point, then the program started again: the
+// start-up recovery leaves nothing of the user's lost or doubled and the
+// records matching the disk, the work asked for again finishes, and undoing
+// everything the Track Record holds gives the tree back byte for byte.
+class RenameKillTest : public ::testing::TestWithParam<KillCase> {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
+        const QString root = dir.filePath(QStringLiteral("tree"));
+        RenameTreeOptions options;
+        options.extraEpisodes = GetParam().extraEpisodes;
+        const RenameTreeVolumes volumes{root + QStringLiteral("/Other Drive"), root + QStringLiteral("/Shelf")};
+        if (const std::optional<QString> refused = mounts.mount(volumes, dir.filePath(QStringLiteral("shelf")))) {
+            if (GetParam().needsVolumes) GTEST_SKIP() << "No second file system here: " << refused->toStdString();
+            std::cout << "[ NOTE     ] the tree stays on one file system: " << refused->toStdString() << '\n';
+        } else {
+            options.volumes = volumes;
+        }
         // The library is closed before the driver starts: one program at a
         // time works in the folder.
         withTestLibrary(appData, [&](LibraryDatabase& database) {
-            tree = generateRenameTree(database, dir.filePath(QStringLiteral("tree")), appData, 5);
+            tree = generateRenameTree(database, root, appData, 5, options);
         });
         before = readTreeContents(tree.root);
     }
 
-    DriverRun rename(const QString& crashPoint = {}) {
-        QStringList arguments{appData, QStringLiteral("rename")};
-        for (qint64 id : tree.ids()) arguments << QString::number(id);
+    DriverRun drive(Work work, const QString& crashPoint = {}) {
+        QStringList arguments{appData};
+        switch (work) {
+            case Work::Rename:
+                arguments << QStringLiteral("rename");
+                for (qint64 id : tree.ids()) arguments << QString::number(id);
+                break;
+            case Work::Undo:
+                arguments << QStringLiteral("undo");
+                break;
+            case Work::Organise:
+                arguments << QStringLiteral("organise") << tree.root;
+                for (const RenameTreeMove& move : tree.moves) arguments << move.kind << move.source << move.proposed;
+                break;
+            case Work::Trash:
+                arguments << QStringLiteral("trash") << tree.trashed;
+                break;
+            case Work::Restore:
+                arguments << QStringLiteral("restore");
+                break;
+            case Work::Duplicates:
+                arguments << QStringLiteral("duplicates");
+                for (const RenameTreeDuplicate& copy : tree.duplicates) {
+                    arguments << QString::number(copy.rowId) << copy.copy << copy.reference;
+                }
+                break;
+        }
         return runRenameDriver(QStringLiteral(VLX_RENAME_KILL_DRIVER), arguments, crashPoint);
-    }
-    DriverRun undo(const QString& crashPoint = {}) {
-        return runRenameDriver(QStringLiteral(VLX_RENAME_KILL_DRIVER), {appData, QStringLiteral("undo")}, crashPoint);
     }
     DriverRun recover() {
         return runRenameDriver(QStringLiteral(VLX_RENAME_KILL_DRIVER), {appData, QStringLiteral("recover")});
     }
+    // What a run that came before the work leaves: the batch an undo undoes,
+    // the files a restore brings back.
+    void prepare(Work work) {
+        if (work == Work::Undo) {
+            ASSERT_TRUE(drive(Work::Rename).finished);
+        } else if (work == Work::Restore) {
+            ASSERT_TRUE(drive(Work::Trash).finished);
+        }
+    }
+
     std::string problems() {
         QStringList found;
         withTestLibrary(
             appData, [&](LibraryDatabase& database) { found = renameTreeProblems(database, tree, before, appData); });
         return found.join(QLatin1Char('\n')).toStdString();
     }
-    std::string unfinished() {
+    std::string unfinished(Work work) {
         QStringList found;
-        withTestLibrary(appData, [&](LibraryDatabase& database) { found = unfinishedRenames(database, tree, before); });
+        switch (work) {
+            case Work::Rename:
+                withTestLibrary(appData,
+                                [&](LibraryDatabase& database) { found = unfinishedRenames(database, tree, before); });
+                break;
+            case Work::Organise:
+                found = unfinishedMoves(tree, before);
+                break;
+            case Work::Trash:
+                found = untrashed(tree.trashed);
+                break;
+            case Work::Duplicates:
+                for (const RenameTreeDuplicate& copy : tree.duplicates) found << untrashed({copy.copy});
+                break;
+            case Work::Undo:
+            case Work::Restore:
+                // Both put the tree back, which the undo at the end checks.
+                break;
+        }
+        return found.join(QLatin1Char('\n')).toStdString();
+    }
+    std::string undone() {
+        std::shared_ptr<LibraryDatabase> database = openTestDatabase(appData);
+        const QStringList found = undoneTreeProblems(database, tree, before, appData);
+        EXPECT_TRUE(closeLibraryDatabase(database, std::chrono::seconds(20)).has_value());
         return found.join(QLatin1Char('\n')).toStdString();
     }
 
     QTemporaryDir dir;
     QString appData = dir.filePath(QStringLiteral("appdata"));
+    ScratchMounts mounts;
     RenameTree tree;
     TreeContents before;
 };
 
-TEST_F(RenameKillTest, AnUninterruptedRunRenamesEveryReadyItemAndRecordsEachFileOnce) {
-    const DriverRun run = rename();
-    ASSERT_TRUE(run.finished) << run.output.toStdString();
-    EXPECT_EQ(problems(), "");
-    EXPECT_EQ(unfinished(), "");
-}
-
-TEST_F(RenameKillTest, UndoingTheWholeRunPutsTheTreeBackByteForByte) {
-    ASSERT_TRUE(rename().finished);
-    const DriverRun undone = undo();
-    ASSERT_TRUE(undone.finished) << undone.output.toStdString();
-    EXPECT_EQ(readTreeContents(tree.root), before) << undone.output.toStdString();
-    EXPECT_EQ(problems(), "");
-}
-
-class RenameKillAtPointTest : public RenameKillTest, public ::testing::WithParamInterface<const char*> {};
-
-TEST_P(RenameKillAtPointTest, RecoveryLeavesASoundTreeAndTheNextRunFinishesTheBatch) {
-    const DriverRun killed = rename(QString::fromLatin1(GetParam()));
-    ASSERT_TRUE(killed.killed) << "the run was not killed at " << GetParam() << ":\n" << killed.output.toStdString();
-
-    const DriverRun recovered = recover();
-    ASSERT_TRUE(recovered.finished) << recovered.output.toStdString();
-    EXPECT_EQ(problems(), "") << recovered.output.toStdString();
-
-    const DriverRun again = rename();
+TEST_P(RenameKillTest, RecoveryLeavesASoundTreeTheWorkFinishesAndUndoPutsItBack) {
+    const KillCase& kill = GetParam();
+    prepare(kill.work);
+    if (HasFatalFailure()) return;
+    if (*kill.point != '\0') {
+        const DriverRun killed = drive(kill.work, QString::fromLatin1(kill.point));
+        ASSERT_TRUE(killed.killed) << "not killed at " << kill.point << ":\n" << killed.output.toStdString();
+        const DriverRun recovered = recover();
+        ASSERT_TRUE(recovered.finished) << recovered.output.toStdString();
+        EXPECT_EQ(problems(), "") << recovered.output.toStdString();
+    }
+    const DriverRun again = drive(kill.work);
     ASSERT_TRUE(again.finished) << again.output.toStdString();
-    EXPECT_EQ(problems(), "");
-    EXPECT_EQ(unfinished(), "");
+    EXPECT_EQ(problems(), "") << again.output.toStdString();
+    EXPECT_EQ(unfinished(kill.work), "") << again.output.toStdString();
+    EXPECT_EQ(undone(), "");
 }
 
-// An undo of the whole run killed at a point of its work, then the program
-// started again and the undo asked for once more: the tree is exactly as it
-// was before the run.
-class UndoKillAtPointTest : public RenameKillTest, public ::testing::WithParamInterface<const char*> {};
+// The batch's first item is an episode with seven sidecars; the copy points
+// and the one between the two steps of a case change are only reached across
+// volumes and on folders that ignore case, which a batch rename never meets:
+// the organise rows reach them. An undo is killed right after a step's intent
+// is durable, before the file moves back, and after the move, before the
+// records follow it.
+// Enough more items that a batch runs into its second chunk of records.
+constexpr int kSecondChunk = static_cast<int>(kRenameChunkItems) + 20;
+static_assert(kRenameChunkItems == 512, "the second chunk's kill points count on chunks of 512 items");
 
-TEST_P(UndoKillAtPointTest, RecoveryAndASecondUndoPutTheTreeBackByteForByte) {
-    ASSERT_TRUE(rename().finished);
-    const DriverRun killed = undo(QString::fromLatin1(GetParam()));
-    ASSERT_TRUE(killed.killed) << "the undo was not killed at " << GetParam() << ":\n" << killed.output.toStdString();
-
-    const DriverRun recovered = recover();
-    ASSERT_TRUE(recovered.finished) << recovered.output.toStdString();
-    EXPECT_EQ(problems(), "") << recovered.output.toStdString();
-
-    const DriverRun again = undo();
-    ASSERT_TRUE(again.finished) << again.output.toStdString();
-    EXPECT_EQ(readTreeContents(tree.root), before) << again.output.toStdString();
-    EXPECT_EQ(problems(), "");
-}
-
-std::string pointName(const ::testing::TestParamInfo<const char*>& info) {
-    std::string name;
-    for (const char* c = info.param; *c; ++c) name += std::isalnum(*c) ? *c : '_';
-    return name;
-}
-
-// Where the run is killed: "<point>:<n>" kills at the n-th pass of the point,
-// "intent:<kind>:<n>" right after the n-th journal intent of that kind.
-// The first item is an episode with seven sidecars; the copy points and the
-// one between the two steps of a case change are only reached across volumes
-// and on folders that ignore case, which a batch rename here never meets.
-INSTANTIATE_TEST_SUITE_P(KillPoints, RenameKillAtPointTest,
-                         ::testing::Values("run-before-intent:4", "run-after-intent:1", "run-after-rename:1",
-                                           "run-after-sidecar:3", "sidecar-after-move:2", "run-in-record-transaction:1",
-                                           "run-in-library-follow:2", "run-after-record:6", "intent:rename:7",
-                                           "intent:sidecar:2", "intent:sidecar:9"),
-                         pointName);
-
-// Where the undo is killed: right after a step's intent is durable, before the
-// file moves back, and after the move, before the records follow it.
-INSTANTIATE_TEST_SUITE_P(KillPoints, UndoKillAtPointTest,
-                         ::testing::Values("undo-after-intent:1", "undo-after-intent:9", "undo-after-move:1",
-                                           "undo-after-move:12"),
-                         pointName);
+INSTANTIATE_TEST_SUITE_P(
+    Runs, RenameKillTest,
+    ::testing::Values(
+        KillCase{"Rename", Work::Rename, ""}, KillCase{"RenameInChunks", Work::Rename, "", kSecondChunk},
+        KillCase{"RenameBeforeIntent", Work::Rename, "run-before-intent:4"},
+        KillCase{"RenameAfterIntent", Work::Rename, "run-after-intent:1"},
+        KillCase{"RenameAfterRename", Work::Rename, "run-after-rename:1"},
+        KillCase{"RenameAfterSidecar", Work::Rename, "run-after-sidecar:3"},
+        KillCase{"RenameSidecarAfterMove", Work::Rename, "sidecar-after-move:2"},
+        KillCase{"RenameInRecordTransaction", Work::Rename, "run-in-record-transaction:1"},
+        KillCase{"RenameInLibraryFollow", Work::Rename, "run-in-library-follow:2"},
+        KillCase{"RenameAfterRecord", Work::Rename, "run-after-record:6"},
+        KillCase{"RenameAfterRenameIntent", Work::Rename, "intent:rename:7"},
+        KillCase{"RenameAfterSidecarIntent", Work::Rename, "intent:sidecar:2"},
+        KillCase{"RenameAfterLaterSidecarIntent", Work::Rename, "intent:sidecar:9"},
+        KillCase{"RenameSecondChunkAfterRename", Work::Rename, "run-after-rename:525", kSecondChunk},
+        KillCase{"RenameSecondChunkInRecord", Work::Rename, "run-in-record-transaction:2", kSecondChunk},
+        KillCase{"UndoAfterIntent", Work::Undo, "undo-after-intent:1"},
+        KillCase{"UndoAfterLaterIntent", Work::Undo, "undo-after-intent:9"},
+        KillCase{"UndoAfterMove", Work::Undo, "undo-after-move:1"},
+        KillCase{"UndoAfterLaterMove", Work::Undo, "undo-after-move:12"},
+        KillCase{"Organise", Work::Organise, ""},
+        KillCase{"OrganiseAfterIntent", Work::Organise, "change-after-intent:1"},
+        KillCase{"OrganiseAfterSidecarIntent", Work::Organise, "change-after-intent:2"},
+        KillCase{"OrganiseSidecarAfterMove", Work::Organise, "sidecar-after-move:1"},
+        KillCase{"OrganiseAfterMove", Work::Organise, "organise-after-move:1"},
+        KillCase{"OrganiseAfterSameVolumeMove", Work::Organise, "organise-after-move:4"},
+        KillCase{"OrganiseCopyMid", Work::Organise, "copy-mid:1", 0, true},
+        KillCase{"OrganiseCopyAfter", Work::Organise, "copy-after:1", 0, true},
+        KillCase{"OrganiseCopyAfterUnlink", Work::Organise, "copy-after-unlink:1", 0, true},
+        KillCase{"OrganiseBoundCopyAfter", Work::Organise, "copy-after:3", 0, true},
+        KillCase{"Trash", Work::Trash, ""}, KillCase{"TrashAfterMove", Work::Trash, "trash-after-move:1"},
+        KillCase{"TrashBeforeRecord", Work::Trash, "trash-after-note:2"},
+        KillCase{"Restore", Work::Restore, ""}, KillCase{"RestoreAfterMove", Work::Restore, "trash-restore-after-move:1"},
+        KillCase{"Duplicates", Work::Duplicates, ""},
+        KillCase{"DuplicatesAfterTrashMove", Work::Duplicates, "trash-after-move:1"},
+        KillCase{"DuplicatesBeforeRecord", Work::Duplicates, "trash-after-note:2"},
+        KillCase{"DuplicatesAfterTrash", Work::Duplicates, "delete-after-trash:1"}),
+    [](const ::testing::TestParamInfo<KillCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace vlx::test

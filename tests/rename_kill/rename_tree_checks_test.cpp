@@ -51,10 +51,19 @@ public:
     }
 
     void renameOnDisk(const char* from, const char* to) const {
+        QDir().mkpath(QFileInfo(at(to)).absolutePath());
         ASSERT_EQ(renameNoReplace(at(from), at(to)).outcome, RenameOutcome::Done);
     }
 
-    QStringList problems() { return renameTreeProblems(*database, tree, before, appData); }
+    void pointFilmRowAt(const char* from, const char* to) const {
+        ASSERT_TRUE(database->run([&](DbSession& session) {
+            return session.execute("UPDATE library_movies SET file_path = ? WHERE file_path = ?", {at(to), at(from)});
+        }));
+    }
+
+    QStringList problemsBeforeUndo() { return renameTreeProblems(*database, tree, before, appData); }
+    // What the checks find before the product's undo and after it.
+    QStringList problems() { return problemsBeforeUndo() + undoneTreeProblems(database, tree, before, appData); }
 };
 
 TEST_F(RenameTreeChecksTest, AGeneratedTreeIsSoundAndOnlyItsStayingFilesAreWhereARunLeavesThem) {
@@ -75,7 +84,7 @@ TEST_F(RenameTreeChecksTest, AGeneratedTreeIsSoundAndOnlyItsStayingFilesAreWhere
 TEST_F(RenameTreeChecksTest, ARecordedRenameWhoseItemAndLibraryRowStayedIsFound) {
     renameOnDisk("Downloads/Show.S01E02.mkv", "Downloads/Show - S01E02.mkv");
     record("Downloads/Show.S01E02.mkv", "Downloads/Show - S01E02.mkv");
-    const QStringList found = problems();
+    const QStringList found = problemsBeforeUndo();
     EXPECT_TRUE(found.contains(QStringLiteral("The Yard still lists the renamed file ") +
                                at(QStringLiteral("Downloads/Show.S01E02.mkv"))))
         << found.join(QLatin1Char('\n')).toStdString();
@@ -88,7 +97,7 @@ TEST_F(RenameTreeChecksTest, ARecordedRenameWhoseItemAndLibraryRowStayedIsFound)
 struct Damage {
     const char* name;  // of the case
     std::function<void(RenameTreeChecksTest&)> apply;
-    const char* expected;  // the start of one problem it must cause
+    const char* expected;  // a part of one problem it must cause
 };
 
 class RenameTreeDamageTest : public RenameTreeChecksTest, public ::testing::WithParamInterface<Damage> {};
@@ -97,7 +106,7 @@ TEST_P(RenameTreeDamageTest, IsFound) {
     GetParam().apply(*this);
     const QStringList found = problems();
     const QString expected = QString::fromUtf8(GetParam().expected);
-    EXPECT_TRUE(std::any_of(found.begin(), found.end(), [&](const QString& line) { return line.startsWith(expected); }))
+    EXPECT_TRUE(std::any_of(found.begin(), found.end(), [&](const QString& line) { return line.contains(expected); }))
         << "expected " << GetParam().expected << " among:\n"
         << found.join(QLatin1Char('\n')).toStdString();
 }
@@ -107,16 +116,39 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Damage{"RenamedWithoutEntry",
                [](RenameTreeChecksTest& t) { t.renameOnDisk("Films/Movie.en.srt", "Films/x.srt"); },
-               "After undo a file is at a new name with no entry: Films/x.srt"},
+               "Films/x.srt holds what was at Films/Movie.en.srt, with no Track Record entry"},
         Damage{"EntryWithoutRename", [](RenameTreeChecksTest& t) { t.record("Films/Movie.en.srt", "Films/x.srt"); },
-               "Undo finds no file at Films/x.srt"},
+               "(Films/Movie.en.srt -> Films/x.srt) moved no file"},
         Damage{"TwoEntriesForOneRename",
                [](RenameTreeChecksTest& t) {
                    t.renameOnDisk("Films/Movie.en.srt", "Films/x.srt");
                    t.record("Films/Movie.en.srt", "Films/x.srt");
                    t.record("Films/Movie.en.srt", "Films/x.srt");
                },
-               "Undo finds no file at Films/x.srt"},
+               "(Films/Movie.en.srt -> Films/x.srt) moved no file"},
+        Damage{"RenamedBackWithoutEntry",
+               [](RenameTreeChecksTest& t) {
+                   t.renameOnDisk("Films/Movie.en.srt", "Films/x.srt");
+                   t.record("Films/Movie.en.srt", "Films/x.srt");
+                   t.renameOnDisk("Films/x.srt", "Films/Movie.en.srt");
+               },
+               "(Films/Movie.en.srt -> Films/x.srt) moved no file"},
+        Damage{"LibraryRowOnAnotherFile",
+               [](RenameTreeChecksTest& t) { t.pointFilmRowAt("Films/Movie.mkv", "Films/poster.jpg"); },
+               "A library film row names Films/poster.jpg, not the file it named at Films/Movie.mkv"},
+        Damage{"StaleRowNowNamesAFile",
+               [](RenameTreeChecksTest& t) { t.renameOnDisk("Stale/Show.S03E01.mkv", "Stale/Show - S03E01.mkv"); },
+               "A stale library episode row now names Stale/Show - S03E01.mkv"},
+        Damage{"TrashedWithoutSidecar",
+               [](RenameTreeChecksTest& t) {
+                   t.renameOnDisk("Leftovers/sample.mkv", ".vlx-trash/2024-05-01/sample.mkv");
+               },
+               "A trashed file has no .meta.json: .vlx-trash/2024-05-01/sample.mkv"},
+        Damage{"TrashSidecarWithoutFile",
+               [](RenameTreeChecksTest& t) {
+                   t.renameOnDisk("Leftovers/Old/notes.nfo", ".vlx-trash/2024-05-01/notes.nfo.meta.json");
+               },
+               "A trash sidecar has no file: .vlx-trash/2024-05-01/notes.nfo.meta.json"},
         Damage{"PartialCopyLeft", [](RenameTreeChecksTest& t) { t.overwrite("Films/.vlx-partial-Ab12", "partial"); },
                "A temporary file is left"},
         Damage{"CaseStepLeft",

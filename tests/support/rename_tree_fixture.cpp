@@ -5,6 +5,7 @@
 #include "app/db/tables/library_episodes.h"
 #include "app/db/tables/library_media_items.h"
 #include "app/db/tables/library_movies.h"
+#include "app/db/tables/library_roots_ignored_files.h"
 #include "app/db/tables/media_items.h"
 #include "app/db/tables/table_helpers.h"
 #include "app/db/tables/track_record_audit_log.h"
@@ -26,6 +27,12 @@
 
 #include <algorithm>
 #include <csignal>
+
+#include <cerrno>
+#include <cstring>
+
+#include <sys/mount.h>
+#include <unistd.h>
 
 namespace vlx::test {
 
@@ -88,6 +95,10 @@ Row libraryRowAt(const QString& path) {
     return row;
 }
 
+QString relativeTo(const QString& root, const QString& path) {
+    return QDir(root).relativeFilePath(path);
+}
+
 class TreeWriter {
 public:
     TreeWriter(LibraryDatabase& database, const QString& root, quint32 seed)
@@ -132,153 +143,132 @@ public:
         item.sidecars.emplace_back(from, stemOf(item.target) + rest);
     }
 
-    void episodeRow(const QString& path) { saveLibraryRow(libraryRowAt<LibraryEpisode>(path), saveLibraryEpisode); }
-    void movieRow(const QString& path) { saveLibraryRow(libraryRowAt<LibraryMovie>(path), saveLibraryMovie); }
+    // The row's id; a path with no file makes a stale row.
+    qint64 episodeRow(const QString& path) {
+        return saveLibraryRow("episode", libraryRowAt<LibraryEpisode>(path), saveLibraryEpisode);
+    }
+    qint64 movieRow(const QString& path) {
+        return saveLibraryRow("film", libraryRowAt<LibraryMovie>(path), saveLibraryMovie);
+    }
 
-    std::vector<RenameTreeItem> takeItems() { return std::move(items_); }
+    // A second name of the file at `relative`: a hard link at `linkRelative`.
+    void hardLink(const QString& relative, const QString& linkRelative) {
+        const QString link = joined(root_, linkRelative);
+        QDir().mkpath(QFileInfo(link).absolutePath());
+        if (::link(QFile::encodeName(joined(root_, relative)).constData(), QFile::encodeName(link).constData()) != 0) {
+            qFatal("The rename tree could not link %s", qPrintable(link));
+        }
+    }
+    // A file at `to` with the bytes of the one at `from`.
+    QString sameBytes(const QString& from, const QString& to) {
+        QDir().mkpath(QFileInfo(to).absolutePath());
+        if (!QFile::copy(from, to)) qFatal("The rename tree could not copy %s", qPrintable(from));
+        return to;
+    }
+
+    // A file the organise run moves, with its subtitle and its film row.
+    RenameTreeMove& move(const QString& relative, const QString& kind, const QString& proposed, bool stays = false) {
+        RenameTreeMove move;
+        move.kind = kind;
+        move.source = file(relative, smallSize());
+        move.proposed = proposed;
+        move.target = stays ? move.source : proposed;
+        const auto stem = [](const QString& path) { return path.left(path.lastIndexOf(QLatin1Char('.'))); };
+        const QString subtitle = stem(move.source) + QStringLiteral(".en.srt");
+        writeRandomFile(subtitle, 2048, random_);
+        move.sidecars.emplace_back(subtitle, stays ? subtitle : stem(move.target) + QStringLiteral(".en.srt"));
+        if (kind == QLatin1String("movie")) {
+            movieRow(move.source);
+        } else {
+            episodeRow(move.source);
+        }
+        moves_.push_back(move);
+        return moves_.back();
+    }
+
+    RenameTree take() {
+        RenameTree tree;
+        tree.root = root_;
+        tree.items = std::move(items_);
+        tree.moves = std::move(moves_);
+        tree.libraryRows = std::move(rows_);
+        return tree;
+    }
 
 private:
     template <class Row>
-    void saveLibraryRow(Row row, DbResult<SaveOutcome> (*save)(LibraryDatabase&, Row&)) {
+    qint64 saveLibraryRow(const char* table, Row row, DbResult<SaveOutcome> (*save)(LibraryDatabase&, Row&)) {
         if (auto saved = save(database_, row); !saved) qFatal("The rename tree could not store a library row");
+        rows_.insert(QStringLiteral("%1:%2").arg(QLatin1String(table)).arg(row.id), relativeTo(root_, row.filePath));
+        return row.id;
     }
 
     LibraryDatabase& database_;
     QString root_;
     QRandomGenerator random_;
     std::vector<RenameTreeItem> items_;
+    std::vector<RenameTreeMove> moves_;
+    QMap<QString, QString> rows_;
 };
 
-void addProblem(QStringList& problems, const QString& problem) {
-    problems << problem;
+void addLibraryRoot(LibraryDatabase& database, const QString& root) {
+    LibraryRootsCompanion row;
+    row.path = root;
+    row.type = QStringLiteral("TV");
+    auto added = database.run([&](DbSession& session) { return insertCompanion<LibraryRoots>(session, row); });
+    if (!added) qFatal("The rename tree could not store its library root: %s", qPrintable(added.error().message));
 }
 
-void checkNoTemporaryNames(const QString& root, QStringList& problems) {
-    QDirIterator it(root, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString name = QFileInfo(it.next()).fileName();
-        const bool partial = name.startsWith(QLatin1String(".vlx-partial-"));
-        const bool caseStep = name.contains(QLatin1String(".vlxcase")) && name.endsWith(QLatin1String(".tmp"));
-        if (partial || caseStep) addProblem(problems, QStringLiteral("A temporary file is left: ") + it.filePath());
+// Renames inside one batch that meet: a chain whose second link is renamed
+// first, a target a stale library row still names, a video with a second
+// hard link elsewhere, and, when asked, enough plain renames for more chunks.
+void writeMeetingRenames(TreeWriter& write, int extraEpisodes) {
+    const QString tv = QStringLiteral("TV");
+    const QString movie = QStringLiteral("Movie");
+    for (int from : {2, 1}) {
+        const RenameTreeItem item =
+            write.item(QStringLiteral("Chain/Show - E%1.mkv").arg(from, 2, 10, QLatin1Char('0')), write.smallSize(),
+                       tv, QStringLiteral("Show - E%1.mkv").arg(from + 1, 2, 10, QLatin1Char('0')), {},
+                       ExpectedRename::Renamed);
+        write.sidecar(QStringLiteral(".en.srt"), 4096);
+        write.episodeRow(item.source);
     }
-}
-
-void checkSameContents(const TreeContents& now, const TreeContents& before, QStringList& problems) {
-    QList<QByteArray> nowHashes = now.values();
-    QList<QByteArray> beforeHashes = before.values();
-    std::sort(nowHashes.begin(), nowHashes.end());
-    std::sort(beforeHashes.begin(), beforeHashes.end());
-    if (nowHashes != beforeHashes) {
-        addProblem(problems, QStringLiteral("The tree holds %1 files, other contents than the %2 it started with")
-                                 .arg(nowHashes.size())
-                                 .arg(beforeHashes.size()));
-    }
-}
-
-std::vector<TrackRecordEntry> unrevertedEntries(LibraryDatabase& database, QStringList& problems) {
-    auto rows = database.run([](DbSession& session) {
-        return selectWhere<TrackRecordEntries>(session, "WHERE \"reverted_at\" IS NULL ORDER BY \"id\" ASC");
-    });
-    if (!rows) {
-        addProblem(problems, QStringLiteral("The Track Record could not be read: ") + rows.error().message);
-        return {};
-    }
-    return std::move(*rows);
-}
-
-QString relativeTo(const QString& root, const QString& path) {
-    return QDir(root).relativeFilePath(path);
-}
-
-// Undoes the entries on the contents, newest first, as an undo of the batches
-// would on the disk; every step must find its file and a free old name.
-void checkUndoRestores(const QString& root, const std::vector<TrackRecordEntry>& entries, TreeContents now,
-                       const TreeContents& before, QStringList& problems) {
-    for (auto entry = entries.rbegin(); entry != entries.rend(); ++entry) {
-        const QString target = relativeTo(root, entry->targetPath);
-        const QString source = relativeTo(root, entry->sourcePath);
-        if (!now.contains(target)) {
-            addProblem(problems, QStringLiteral("Undo finds no file at %1 (entry %2)").arg(target).arg(entry->id));
-            continue;
-        }
-        if (now.contains(source)) {
-            addProblem(problems,
-                       QStringLiteral("Undo finds %1 taken (entry %2 from %3)").arg(source).arg(entry->id).arg(target));
-            continue;
-        }
-        now.insert(source, now.take(target));
-    }
-    for (auto it = now.cbegin(); it != now.cend(); ++it) {
-        if (!before.contains(it.key())) {
-            addProblem(problems, QStringLiteral("After undo a file is at a new name with no entry: ") + it.key());
-        } else if (before.value(it.key()) != it.value()) {
-            addProblem(problems, QStringLiteral("After undo %1 holds another file's content").arg(it.key()));
-        }
-    }
-    for (auto it = before.cbegin(); it != before.cend(); ++it) {
-        if (!now.contains(it.key())) addProblem(problems, QStringLiteral("After undo %1 is missing").arg(it.key()));
-    }
-    for (const TrackRecordEntry& entry : entries) {
-        if (entry.batchId.value_or(QString()).isEmpty()) {
-            addProblem(problems, QStringLiteral("The entry for %1 has no batch").arg(entry.targetPath));
-        }
+    const RenameTreeItem stale = write.item(QStringLiteral("Stale/Show.S03E01.mkv"), write.smallSize(), tv,
+                                            QStringLiteral("Show - S03E01.mkv"), {}, ExpectedRename::Renamed);
+    write.episodeRow(stale.source);
+    write.episodeRow(stale.target);
+    const RenameTreeItem linked = write.item(QStringLiteral("Links/Film.mkv"), write.smallSize(), movie,
+                                             QStringLiteral("Film (2010).mkv"), {}, ExpectedRename::Renamed);
+    write.movieRow(linked.source);
+    write.hardLink(QStringLiteral("Links/Film.mkv"), QStringLiteral("Kept/Film.mkv"));
+    for (int episode = 1; episode <= extraEpisodes; ++episode) {
+        const RenameTreeItem item =
+            write.item(QStringLiteral("Bulk/Bulk.S04E%1.mkv").arg(episode, 3, 10, QLatin1Char('0')), 4096, tv,
+                       QStringLiteral("Bulk - S04E%1.mkv").arg(episode, 3, 10, QLatin1Char('0')), {},
+                       ExpectedRename::Renamed);
+        if (episode % 4 == 0) write.episodeRow(item.source);
     }
 }
 
-void checkYardRows(LibraryDatabase& database, const std::vector<TrackRecordEntry>& entries, QStringList& problems) {
-    auto rows = database.run([](DbSession& session) { return selectWhere<MediaItems>(session); });
-    if (!rows) {
-        addProblem(problems, QStringLiteral("The Switching Yard could not be read: ") + rows.error().message);
-        return;
-    }
-    QSet<QString> renamedSources;
-    for (const TrackRecordEntry& entry : entries) renamedSources.insert(QDir::cleanPath(entry.sourcePath));
-    for (const MediaItem& item : *rows) {
-        const QString path = QDir::cleanPath(item.originalPath);
-        if (renamedSources.contains(path)) {
-            addProblem(problems, QStringLiteral("The Yard still lists the renamed file ") + path);
-        } else if (!QFileInfo::exists(path)) {
-            addProblem(problems, QStringLiteral("The Yard lists a missing file: ") + path);
-        }
-    }
-}
-
-template <class Table>
-void checkLibraryRows(LibraryDatabase& database, const char* what, QStringList& problems) {
-    auto rows = database.run([](DbSession& session) { return selectWhere<Table>(session); });
-    if (!rows) {
-        addProblem(problems, QStringLiteral("The %1 rows could not be read").arg(QLatin1String(what)));
-        return;
-    }
-    for (const auto& row : *rows) {
-        if (!QFileInfo::exists(row.filePath)) {
-            addProblem(
-                problems,
-                QStringLiteral("A library %1 row names a missing file: %2").arg(QLatin1String(what), row.filePath));
-        }
-    }
-}
-
-void checkNoOpenJournalSteps(LibraryDatabase& database, QStringList& problems) {
-    auto open = database.run([](DbSession& session) { return openFileOps(session); });
-    if (!open) {
-        addProblem(problems, QStringLiteral("The journal could not be read: ") + open.error().message);
-        return;
-    }
-    for (const FileOpJournalEntry& step : *open) {
-        addProblem(
-            problems,
-            QStringLiteral("A journal step is still open: %1 %2 -> %3").arg(step.op, step.sourcePath, step.targetPath));
-    }
-}
-
-void checkDismissalsParse(const QString& dismissalsFolder, QStringList& problems) {
-    QFile file(ReviewDismissalStore(dismissalsFolder).filePath());
-    if (!file.exists()) return;
-    QJsonParseError error;
-    if (!file.open(QIODevice::ReadOnly) || QJsonDocument::fromJson(file.readAll(), &error).isNull()) {
-        addProblem(problems, QStringLiteral("The review decisions do not parse: ") + error.errorString());
-    }
+// Files for an organise run, onto the other volumes when there are some: one
+// whose target already holds the same bytes stays, and so does a subtitle
+// whose target does.
+void writeOrganiseMoves(TreeWriter& write, const QString& root, const RenameTreeVolumes& volumes) {
+    const QString away = volumes.present() ? volumes.otherVolume : joined(root, QStringLiteral("Organised Films"));
+    const QString bound = volumes.present() ? volumes.boundFolder : joined(root, QStringLiteral("Shelf Films"));
+    const QString movie = QStringLiteral("movie");
+    write.move(QStringLiteral("Loose/Heat.mkv"), movie, away + QStringLiteral("/Films/Heat (1995).mkv"));
+    write.move(QStringLiteral("Loose/Alien.mkv"), movie, bound + QStringLiteral("/Alien (1979).mkv"));
+    RenameTreeMove& brazil =
+        write.move(QStringLiteral("Loose/Brazil.mkv"), movie, away + QStringLiteral("/Films/Brazil (1985).mkv"));
+    auto& [subtitle, subtitleTarget] = brazil.sidecars.front();
+    write.sameBytes(subtitle, subtitleTarget);
+    subtitleTarget = subtitle;
+    const RenameTreeMove& ran =
+        write.move(QStringLiteral("Loose/Ran.mkv"), movie, away + QStringLiteral("/Films/Ran (1985).mkv"), true);
+    write.sameBytes(ran.source, ran.proposed);
+    write.move(QStringLiteral("Loose/Show.S02E01.mkv"), QStringLiteral("episode"),
+               joined(root, QStringLiteral("Organised/Show/Season 02/Show - S02E01.mkv")));
 }
 
 }  // namespace
@@ -318,7 +308,8 @@ QString renameTreeLayoutText() {
 }
 
 RenameTree generateRenameTree(LibraryDatabase& database, const QString& root, const QString& dismissalsFolder,
-                              quint32 seed) {
+                              quint32 seed, const RenameTreeOptions& options) {
+    addLibraryRoot(database, root);
     TreeWriter write(database, root, seed);
     const QString tv = QStringLiteral("TV");
     const QString movie = QStringLiteral("Movie");
@@ -393,49 +384,49 @@ RenameTree generateRenameTree(LibraryDatabase& database, const QString& root, co
         if (episode % 3 == 0) decided << item.source;
     }
     ReviewDismissalStore(dismissalsFolder).setReviewDecisions(decided, ReviewDecision::Accepted);
-    return RenameTree{root, write.takeItems()};
+    writeMeetingRenames(write, options.extraEpisodes);
+    writeOrganiseMoves(write, root, options.volumes);
+
+    // Files without library rows to trash, and film copies to delete, each
+    // beside an identical copy that stays.
+    QStringList trashed{write.file(QStringLiteral("Leftovers/sample.mkv"), write.smallSize()),
+                        write.file(QStringLiteral("Leftovers/Old/notes.nfo"), 2048)};
+    std::vector<RenameTreeDuplicate> duplicates;
+    for (const char* name : {"Heat", "Alien"}) {
+        const QString kept = write.file(QStringLiteral("Dupes/%1.mkv").arg(QLatin1String(name)), write.smallSize());
+        write.movieRow(kept);
+        const QString copy = write.sameBytes(kept, joined(root, QStringLiteral("Dupes/Copies/%1.mkv").arg(QLatin1String(name))));
+        duplicates.push_back({write.movieRow(copy), copy, kept});
+    }
+    RenameTree tree = write.take();
+    tree.trashed = trashed;
+    tree.duplicates = duplicates;
+    return tree;
 }
 
-QStringList renameTreeProblems(LibraryDatabase& database, const RenameTree& tree, const TreeContents& before,
-                               const QString& dismissalsFolder) {
-    QStringList problems;
-    checkNoTemporaryNames(tree.root, problems);
-    const TreeContents now = readTreeContents(tree.root);
-    checkSameContents(now, before, problems);
-    const std::vector<TrackRecordEntry> entries = unrevertedEntries(database, problems);
-    checkUndoRestores(tree.root, entries, now, before, problems);
-    checkYardRows(database, entries, problems);
-    checkLibraryRows<LibraryEpisodes>(database, "episode", problems);
-    checkLibraryRows<LibraryMovies>(database, "film", problems);
-    checkLibraryRows<LibraryMediaItems>(database, "media", problems);
-    checkNoOpenJournalSteps(database, problems);
-    checkDismissalsParse(dismissalsFolder, problems);
-    return problems;
-}
-
-QStringList unfinishedRenames(LibraryDatabase& database, const RenameTree& tree, const TreeContents& before) {
-    QStringList problems;
-    const TreeContents now = readTreeContents(tree.root);
-    const auto check = [&](const QString& from, const QString& to) {
-        const QString where = relativeTo(tree.root, to);
-        if (now.value(where) != before.value(relativeTo(tree.root, from))) {
-            addProblem(problems, QStringLiteral("%1 is not at %2").arg(relativeTo(tree.root, from), where));
-        }
-    };
-    for (const RenameTreeItem& item : tree.items) {
-        check(item.source, item.target);
-        for (const auto& [from, to] : item.sidecars) check(from, to);
-        auto row = database.run([&](DbSession& session) { return selectById<MediaItems>(session, item.id); });
-        const QString status = row && *row ? (*row)->status : QString();
-        const QString expected = item.expected == ExpectedRename::Conflict   ? QStringLiteral("Conflict")
-                                 : item.expected == ExpectedRename::NotReady ? QStringLiteral("Pending")
-                                                                             : QString();
-        if (status != expected) {
-            addProblem(problems, QStringLiteral("The item of %1 is \"%2\", not \"%3\"")
-                                     .arg(relativeTo(tree.root, item.source), status, expected));
+ScratchMounts::~ScratchMounts() {
+    for (auto it = mounted_.crbegin(); it != mounted_.crend(); ++it) {
+        if (::umount2(QFile::encodeName(*it).constData(), MNT_DETACH) != 0) {
+            qWarning("The test could not unmount %s: %s", qPrintable(*it), std::strerror(errno));
         }
     }
-    return problems;
+}
+
+std::optional<QString> ScratchMounts::mount(const RenameTreeVolumes& volumes, const QString& boundSource) {
+    for (const QString& folder : {volumes.otherVolume, volumes.boundFolder, boundSource}) QDir().mkpath(folder);
+    const QByteArray other = QFile::encodeName(volumes.otherVolume);
+    if (::mount("tmpfs", other.constData(), "tmpfs", 0, "size=16m") != 0) {
+        return QStringLiteral("no tmpfs could be mounted at %1 (%2)")
+            .arg(volumes.otherVolume, QString::fromLocal8Bit(std::strerror(errno)));
+    }
+    mounted_ << volumes.otherVolume;
+    const QByteArray bound = QFile::encodeName(volumes.boundFolder);
+    if (::mount(QFile::encodeName(boundSource).constData(), bound.constData(), nullptr, MS_BIND, nullptr) != 0) {
+        return QStringLiteral("%1 could not be bound onto %2 (%3)")
+            .arg(boundSource, volumes.boundFolder, QString::fromLocal8Bit(std::strerror(errno)));
+    }
+    mounted_ << volumes.boundFolder;
+    return std::nullopt;
 }
 
 DriverRun runRenameDriver(const QString& program, const QStringList& arguments, const QString& crashPoint,

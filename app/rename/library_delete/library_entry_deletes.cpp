@@ -6,6 +6,7 @@
 #include "app/db/library_database.h"
 #include "app/library/roots/library_removal.h"
 #include "app/library/scan/scan_storage.h"
+#include "app/platform/crash_points.h"
 #include "app/rename/cleanup/cleanup_batch.h"
 #include "app/rename/trash/trash_service.h"
 
@@ -103,6 +104,7 @@ void deleteLibraryFileWithRow(const LibraryDeleteServices& services, const Libra
     }
     steps.fileLeft = true;
     steps.removed = *removed;
+    crashPoint("delete-after-trash");
     // A file that left took its row along in its step's record; one already
     // gone only loses its row.
     if (!steps.removed) {

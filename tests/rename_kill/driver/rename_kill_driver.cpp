@@ -1,30 +1,50 @@
 // The program the kill tests start and kill: as the application does at start,
 // it finishes or rolls back the file steps a killed run left open, and then
-// renames a batch of Switching Yard items, or undoes every change the Track
-// Record holds, and exits.
+// does one piece of work through the product's own services and exits:
 //
 //   vlx_rename_kill_driver <application-data folder> recover
 //   vlx_rename_kill_driver <application-data folder> rename <item id>...
 //   vlx_rename_kill_driver <application-data folder> undo
+//   vlx_rename_kill_driver <application-data folder> organise <root> (movie|episode <source> <target>)...
+//   vlx_rename_kill_driver <application-data folder> trash <path>...
+//   vlx_rename_kill_driver <application-data folder> restore
+//   vlx_rename_kill_driver <application-data folder> duplicates (<row id> <copy> <copy that stays>)...
+//
+// "rename" renames a batch of Switching Yard items, "undo" undoes every
+// change the Track Record holds, "organise" moves files through an organise
+// plan of those rows, "trash" moves files to the trash, "restore" brings back
+// everything in the trash of the library roots, and "duplicates" deletes film
+// copies as the Duplicates screen does (to the trash, as it is on).
 //
 // The test library's key is the fixed one of the tests; the review decisions
-// live in the application-data folder. VLX_TEST_CRASHPOINT kills it at a
-// named point, VLX_KILL_AFTER_INTENT=<step kind>:<n> right after the n-th
-// journal intent of that kind. Exit code 0 after a complete pass, 3
-// when recovery left steps it could not resolve, 4 when an undo left entries
-// it could not put back, 2 on a wrong call.
+// and the settings live in the application-data folder. VLX_TEST_CRASHPOINT
+// kills it at a named point, VLX_KILL_AFTER_INTENT=<step kind>:<n> right
+// after the n-th journal intent of that kind in a batch rename. Exit code 0
+// after a complete pass, 3 when recovery left steps it could not resolve, 4
+// when an undo left entries it could not put back, 2 on a wrong call.
+#include "app/core/clock.h"
+#include "app/core/processing_center.h"
+#include "app/core/settings_store.h"
+#include "app/db/audit_log.h"
+#include "app/library/scan/scan_rows.h"
+#include "app/library/scan/scan_storage.h"
 #include "app/rename/batch/batch_rename_run.h"
 #include "app/rename/batch/rename_journal.h"
 #include "app/rename/batch/rename_run_hooks.h"
+#include "app/rename/duplicates/duplicate_delete_run.h"
+#include "app/rename/organise/organise_run.h"
 #include "app/rename/recovery/file_op_recovery.h"
 #include "app/rename/track_record/track_record_store.h"
 #include "app/rename/track_record/undo_dispatcher.h"
+#include "app/rename/trash/trash_listing.h"
+#include "app/rename/trash/trash_service.h"
 #include "app/rename/yard/review_dismissal_store.h"
 #include "app/rename/yard/switching_yard_state.h"
 #include "tests/library/test_database.h"
 #include "tests/support/rename_tree_fixture.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QFutureWatcher>
 
 #include <csignal>
@@ -83,38 +103,103 @@ int undoEverything(QCoreApplication& app, const std::shared_ptr<vlx::LibraryData
     return static_cast<int>(result.messages.size());
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    const QStringList arguments = app.arguments();
-    const bool recoverOnly = arguments.size() == 3 && arguments[2] == QLatin1String("recover");
-    const bool undoAll = arguments.size() == 3 && arguments[2] == QLatin1String("undo");
-    if (!recoverOnly && !undoAll && (arguments.size() < 4 || arguments[2] != QLatin1String("rename"))) {
-        say(QStringLiteral("usage: vlx_rename_kill_driver <folder> recover | rename <id>... | undo"));
-        return 2;
+// Moves each (kind, source, target) of `spec` through one organise plan whose
+// rows are all Ok, as the organise dialog's run does once the user confirms.
+int organise(vlx::LibraryDatabase& database, const QStringList& spec) {
+    if (spec.size() < 4 || (spec.size() - 1) % 3 != 0) return 2;
+    vlx::OrganisePlan plan;
+    plan.root = spec[0];
+    plan.destination = spec[0];
+    for (qsizetype i = 1; i + 2 < spec.size(); i += 3) {
+        vlx::OrganisePlanRow row;
+        row.item.path = spec[i + 1];
+        row.item.fileName = QFileInfo(row.item.path).fileName();
+        row.item.kind = spec[i] == QLatin1String("movie") ? vlx::OrganiseKind::Movie : vlx::OrganiseKind::Episode;
+        row.targetPath = spec[i + 2];
+        plan.rows << row;
     }
-    const QString appData = arguments[1];
-    std::shared_ptr<vlx::LibraryDatabase> database = vlx::test::openTestDatabase(appData);
+    const vlx::OrganiseRunResult result = vlx::runOrganisePlan(database, plan);
+    say(QStringLiteral("moved: %1").arg(result.moved));
+    for (const QString& line : result.failures) say(QStringLiteral("not moved: ") + line);
+    for (const QString& line : result.notRecorded) say(QStringLiteral("not recorded: ") + line);
+    return 0;
+}
 
-    const vlx::FileOpRecoveryReport recovered = vlx::recoverUnfinishedFileOps(*database);
-    say(QStringLiteral("recovered: %1 completed, %2 rolled back").arg(recovered.completed).arg(recovered.rolledBack));
-    for (const QString& line : recovered.unresolved) say(QStringLiteral("unresolved: ") + line);
-    if (!recovered.unresolved.isEmpty() || recoverOnly) {
-        (void)vlx::closeLibraryDatabase(database, std::chrono::seconds(20));
-        return recovered.unresolved.isEmpty() ? 0 : 3;
+int trash(vlx::LibraryDatabase& database, const QStringList& paths) {
+    for (const QString& path : paths) {
+        const auto moved = vlx::moveToTrash(database, path);
+        if (!moved) {
+            say(QStringLiteral("not trashed: ") + moved.error().text());
+        } else if (*moved) {
+            say(QStringLiteral("trashed: ") + (*moved)->path + ((*moved)->recorded ? QString() : QStringLiteral(" (not recorded)")));
+        }
     }
+    return 0;
+}
 
-    if (undoAll) {
-        const int failed = undoEverything(app, database);
-        (void)vlx::closeLibraryDatabase(database, std::chrono::seconds(20));
-        return failed == 0 ? 0 : 4;
+QStringList libraryRootPaths(vlx::LibraryDatabase& database) {
+    QStringList paths;
+    const auto roots = database.run([](vlx::DbSession& session) { return vlx::loadLibraryRoots(session); });
+    if (roots) {
+        for (const vlx::LibraryRoot& root : *roots) paths << root.path;
     }
+    return paths;
+}
 
+int restoreTrash(vlx::LibraryDatabase& database) {
+    const QStringList roots = libraryRootPaths(database);
+    for (const vlx::TrashEntry& entry : vlx::listTrash(roots)) {
+        const vlx::TrashRestoreResult restored = vlx::restoreFromTrash(entry, &database, roots);
+        say(restored.restoredPath.isEmpty() ? QStringLiteral("not restored: ") + restored.error
+                                            : QStringLiteral("restored: ") + restored.restoredPath);
+    }
+    return 0;
+}
+
+vlx::DuplicateGroupMember filmCopy(qint64 id, const QString& path) {
+    vlx::DuplicateGroupMember copy;
+    copy.path = path;
+    copy.fileName = QFileInfo(path).fileName();
+    copy.kind = QStringLiteral("movie");
+    copy.id = id;
+    copy.size = QFileInfo(path).size();
+    return copy;
+}
+
+// Deletes each (row id, copy, copy that stays) of `spec` as one run of the
+// Duplicates screen over copies grouped as identical.
+int deleteDuplicates(vlx::LibraryDatabase& database, const QString& appData, const QStringList& spec) {
+    if (spec.isEmpty() || spec.size() % 3 != 0) return 2;
+    std::vector<vlx::DuplicateDeleteJob> jobs;
+    for (qsizetype i = 0; i + 2 < spec.size(); i += 3) {
+        vlx::DuplicateDeleteJob job;
+        job.copy = filmCopy(spec[i].toLongLong(), spec[i + 1]);
+        job.referenceCopy = filmCopy(0, spec[i + 2]);
+        job.group.type = vlx::DuplicateGroupType::contentDuplicate;
+        job.group.key = QStringLiteral("hash:") + job.copy.fileName;
+        job.group.members = {*job.referenceCopy, job.copy};
+        jobs.push_back(job);
+    }
+    const vlx::SettingsStore settings(appData + QStringLiteral("/settings.json"));
+    vlx::AuditLog audit(database, vlx::SystemClock::instance());
+    vlx::ProcessingCenter processing{{}};
+    vlx::KnownProblemStorageHealth storage;
+    vlx::DuplicateDeleteServices services{database, settings, audit, processing, storage, nullptr, {}};
+    services.groupTitle = [](const vlx::DuplicateGroup& group) { return group.key; };
+    const vlx::DuplicateDeleteResult result = vlx::executeDeleteRun(1, jobs, services, {});
+    say(QStringLiteral("trashed: %1, kept: %2").arg(result.trashed).arg(result.keptTotal()));
+    for (const vlx::DuplicateCopyNote& note : result.keptCopies) say(QStringLiteral("kept: ") + note.reason);
+    for (const vlx::DuplicateCopyNote& note : result.notFullyRecorded)
+        say(QStringLiteral("not fully recorded: ") + note.reason);
+    if (result.error) say(QStringLiteral("error: ") + *result.error);
+    return 0;
+}
+
+int rename(QCoreApplication& app, vlx::LibraryDatabase& database, const QString& appData, const QStringList& idTexts) {
     QList<qint64> ids;
-    for (qsizetype i = 3; i < arguments.size(); ++i) {
+    for (const QString& text : idTexts) {
         bool number = false;
-        ids << arguments[i].toLongLong(&number);
+        ids << text.toLongLong(&number);
         if (!number) return 2;
     }
     vlx::SwitchingYardState yard;
@@ -125,10 +210,10 @@ int main(int argc, char** argv) {
         settings.naming.organiseKey = vlx::test::renameTreeLayoutText();
         return settings;
     };
-    vlx::BatchRenameRun run(*database, yard, &dismissals, hooks);
+    vlx::BatchRenameRun run(database, yard, &dismissals, hooks);
     const QStringList killAfterIntent = qEnvironmentVariable("VLX_KILL_AFTER_INTENT").split(QLatin1Char(':'));
     if (killAfterIntent.size() == 2) {
-        run.setJournal(std::make_shared<KillingJournal>(vlx::libraryRenameJournal(*database), killAfterIntent[0],
+        run.setJournal(std::make_shared<KillingJournal>(vlx::libraryRenameJournal(database), killAfterIntent[0],
                                                         killAfterIntent[1].toInt()));
     }
     QFutureWatcher<int> watcher;
@@ -136,6 +221,47 @@ int main(int argc, char** argv) {
     watcher.setFuture(run.renameReady(ids));
     app.exec();
     say(QStringLiteral("renamed: %1").arg(watcher.future().result()));
-    (void)vlx::closeLibraryDatabase(database, std::chrono::seconds(20));
     return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const QStringList arguments = app.arguments();
+    static const QStringList commands{QStringLiteral("recover"), QStringLiteral("rename"), QStringLiteral("undo"),
+                                      QStringLiteral("organise"), QStringLiteral("trash"), QStringLiteral("restore"),
+                                      QStringLiteral("duplicates")};
+    if (arguments.size() < 3 || !commands.contains(arguments[2])) {
+        say(QStringLiteral("usage: vlx_rename_kill_driver <folder> recover | rename <id>... | undo | organise <root> "
+                           "(<kind> <source> <target>)... | trash <path>... | restore | duplicates (<id> <copy> "
+                           "<kept>)..."));
+        return 2;
+    }
+    const QString appData = arguments[1];
+    const QString command = arguments[2];
+    const QStringList rest = arguments.mid(3);
+    std::shared_ptr<vlx::LibraryDatabase> database = vlx::test::openTestDatabase(appData);
+
+    const vlx::FileOpRecoveryReport recovered = vlx::recoverUnfinishedFileOps(*database);
+    say(QStringLiteral("recovered: %1 completed, %2 rolled back").arg(recovered.completed).arg(recovered.rolledBack));
+    for (const QString& line : recovered.unresolved) say(QStringLiteral("unresolved: ") + line);
+    int code = recovered.unresolved.isEmpty() ? 0 : 3;
+    if (code == 0) {
+        if (command == QLatin1String("undo")) {
+            code = undoEverything(app, database) == 0 ? 0 : 4;
+        } else if (command == QLatin1String("rename")) {
+            code = rename(app, *database, appData, rest);
+        } else if (command == QLatin1String("organise")) {
+            code = organise(*database, rest);
+        } else if (command == QLatin1String("trash")) {
+            code = trash(*database, rest);
+        } else if (command == QLatin1String("restore")) {
+            code = restoreTrash(*database);
+        } else if (command == QLatin1String("duplicates")) {
+            code = deleteDuplicates(*database, appData, rest);
+        }
+    }
+    (void)vlx::closeLibraryDatabase(database, std::chrono::seconds(20));
+    return code;
 }
