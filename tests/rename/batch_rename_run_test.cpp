@@ -332,6 +332,24 @@ TEST_F(BatchRenameRunTest, SidecarsFollowAndEveryMovedFileGetsOneEntryOfTheBatch
     EXPECT_EQ(journalSteps(), steps);
 }
 
+// A new name that leaves its video room but not the sidecar's longer ending:
+// the video keeps its name with its sidecar, and the user is told why.
+TEST_F(BatchRenameRunTest, AVideoStaysWithASidecarWhoseNewNameWouldBeTooLong) {
+    makeFile(u"in/film.en.forced.srt"_s);
+    const QString longName = QString(245, u'x') + u".mkv"_s;  // 249 bytes; the subtitle's would be 259
+    const qint64 id = save(readyItem(u"in/film.mkv"_s, longName));
+    auto run = makeRun();
+
+    EXPECT_EQ(runAndWait(*run, {id}), 0);
+
+    EXPECT_EQ(contentOf(u"in/film.mkv"_s), "in/film.mkv");
+    EXPECT_EQ(contentOf(u"in/film.en.forced.srt"_s), "in/film.en.forced.srt");
+    EXPECT_EQ(row(id)->status, u"Error"_s);
+    EXPECT_TRUE(row(id)->errorLog->contains(u"film.en.forced.srt"_s)) << row(id)->errorLog->toStdString();
+    EXPECT_TRUE(trackRecord().empty());
+    EXPECT_TRUE(journalSteps().empty());
+}
+
 // More videos in one folder than a chunk holds: each video and its sidecars
 // end under its new name with one entry each, and a sidecar that vanished
 // after its chunk was planned is neither moved nor reported, its step closed.

@@ -8,10 +8,12 @@
 #include "app/platform/crash_points.h"
 #include "app/platform/file_ops/case_safe_rename.h"
 #include "app/platform/file_ops/file_identity.h"
+#include "app/platform/file_ops/folder_creation.h"
 #include "app/platform/file_ops/target_path_registry.h"
 #include "app/rename/batch/rename_target.h"
 #include "app/rename/batch/renamed_file_follow_up.h"
 #include "app/rename/naming/proposed_names.h"
+#include "app/rename/sidecars/sidecar_moves.h"
 #include "app/rename/sidecars/sidecar_names.h"
 #include "app/rename/yard/media_item_status.h"
 
@@ -171,22 +173,33 @@ ItemPlan planItemRename(RenameRunContext& run, MediaItem& item, bool clashes) {
     return plan;
 }
 
-void journalPlannedRenames(RenameRunContext& run, const std::vector<ItemPlan>& plans) {
+void journalPlannedRenames(RenameRunContext& run, std::vector<ItemPlan>& plans) {
     QList<RenameJournalStep> steps;
     // Each folder is read once for the whole chunk: nothing in it has been
     // renamed yet, so its names are the ones each video would see. The run
     // keeps them for the chunk's sidecar moves.
     QHash<QString, FolderNames>& folders = run.chunkFolders;
     folders.clear();
-    for (const ItemPlan& plan : plans) {
+    for (ItemPlan& plan : plans) {
         if (plan.status) continue;
         const QString folder = videoNameOf(plan.source).folder;
         if (!folders.contains(folder)) folders.insert(folder, folderEntryNames(folder));
+        const QList<RenameJournalStep> sidecars =
+            plannedSidecarSteps(run, plan.itemId, plan.source, plan.target, folders.value(folder));
+        // A sidecar that could not take its new name would be parted from its
+        // video: the video keeps its name too.
+        QList<SidecarMove> followers;
+        for (const RenameJournalStep& sidecar : sidecars) followers << SidecarMove{sidecar.source, sidecar.target};
+        if (const QList<SidecarMove> tooLong = sidecarMovesWithTooLongNames(followers); !tooLong.isEmpty()) {
+            plan.status = yard_status::Error;
+            plan.message = sidecarNameTooLongMessage(tooLong.first());
+            continue;
+        }
         // The item id goes with the step: a recovered video rename takes its
         // item out of the Yard.
         steps.append(RenameJournalStep{QString(kFileOpRename), plan.source, plan.target, run.batchId, plan.itemId,
                                        std::nullopt});
-        steps.append(plannedSidecarSteps(run, plan.itemId, plan.source, plan.target, folders.value(folder)));
+        steps.append(sidecars);
     }
     if (steps.isEmpty()) return;
     for (const ItemPlan& plan : plans) {
@@ -221,12 +234,15 @@ ItemRenameOutcome renamePlannedItem(RenameRunContext& run, MediaItem& item, cons
     }
     try {
         const QString targetFolder = QFileInfo(plan.target).path();
-        if (!QDir().mkpath(targetFolder)) {
-            throw std::runtime_error(
-                QString(QStringLiteral("The folder ") + targetFolder + QStringLiteral(" could not be created."))
-                    .toStdString());
+        const auto madeFolders = makeFolders(targetFolder);
+        if (!madeFolders) {
+            throw std::runtime_error(QString(QStringLiteral("The folder ") + targetFolder +
+                                             QStringLiteral(" could not be created: ") + madeFolders.error().message)
+                                         .toStdString());
         }
-        return renameOnDisk(run, item, plan.source, plan.target);
+        const ItemRenameOutcome outcome = renameOnDisk(run, item, plan.source, plan.target);
+        if (outcome != ItemRenameOutcome::Renamed) removeMadeFolders(*madeFolders);
+        return outcome;
     } catch (const std::exception& failure) {
         return leave(run, item, yard_status::Error, QString::fromUtf8(failure.what()));
     }

@@ -38,9 +38,10 @@ ItemPlan planItemRename(RenameRunContext& run, MediaItem& item, bool clashes);
 
 // Writes down the disk steps of a chunk's planned renames (each video and the
 // sidecars that would follow it) in one durable journal write, before any of
-// them is taken; their ids wait in the run's planned steps. A step the write
+// them is taken; a video one of whose sidecars could not take its new name
+// (longer than a file name may be) is left with an "Error" that says so; their ids wait in the run's planned steps. A step the write
 // misses is journalled on its own when it comes.
-void journalPlannedRenames(RenameRunContext& run, const std::vector<ItemPlan>& plans);
+void journalPlannedRenames(RenameRunContext& run, std::vector<ItemPlan>& plans);
 
 // Carries out one item's plan: renames its file and moves its sidecars (the
 // item's group then waits in the run for its records), or leaves the item
