@@ -8,6 +8,7 @@
 #include "app/platform/file_ops/rename_no_replace.h"
 #include "app/rename/batch/rename_records.h"
 #include "app/rename/folder_rename/folder_rename_record.h"
+#include "app/rename/journalled/journalled_file_op.h"
 #include "app/rename/sidecars/sidecar_moves.h"
 #include "app/rename/track_record/undo_step.h"
 #include "app/rename/trash/trash_step_recovery.h"
@@ -127,37 +128,6 @@ std::optional<QString> recoveredDetails(const std::optional<QString>& details) {
     return QString::fromStdString(object.dump());
 }
 
-// The sidecars of a recovered video rename or move follow it now, each
-// journalled like any other step.
-QList<qint64> moveSidecarsOf(LibraryDatabase& database, const FileOpJournalEntry& step, bool subtitlesFollow,
-                             std::vector<TrackRecordEntry>& entries) {
-    QList<qint64> journalled;
-    QHash<QString, qint64> idsByFrom;
-    const QString details = QString::fromStdString(
-        nlohmann::ordered_json{{"sidecarOf", step.targetPath.toStdString()}, {"recovered", true}}.dump());
-    const auto beforeMove = [&](const QString& from, const QString& to) {
-        const FileOpIntent intent{
-            QString(kFileOpSidecar), from, to, step.recordSource, step.batchId, step.itemId, details};
-        const auto id = journalFileOpIntent(database, intent);
-        if (!id) return false;
-        idsByFrom.insert(from, *id);
-        return true;
-    };
-    const auto copyMade = [&](const QString& from, const QString&, const FileIdentity& copy) {
-        return idsByFrom.contains(from) && journalFileOpCopy(database, idsByFrom.value(from), copy).has_value();
-    };
-    const SidecarResult result =
-        moveSidecarsWithVideo(step.sourcePath, step.targetPath, subtitlesFollow, beforeMove, nullptr, copyMade);
-    for (const SidecarMove& move : result.moved) {
-        entries.push_back(
-            renameTrackRecordEntry(move.from, move.to, step.recordSource, step.createdAt, step.batchId, details));
-        journalled << idsByFrom.take(move.from);
-    }
-    // What did not move never happened.
-    if (!idsByFrom.isEmpty()) (void)markFileOpsAborted(database, idsByFrom.values());
-    return journalled;
-}
-
 DbResult<void> recordCompleted(LibraryDatabase& database, const FileOpJournalEntry& step, bool subtitlesFollow) {
     if (auto trash = recordRecoveredTrashStep(database, step)) return *trash;
     // A renamed folder takes the rows of everything inside it along.
@@ -167,47 +137,48 @@ DbResult<void> recordCompleted(LibraryDatabase& database, const FileOpJournalEnt
     if (const std::optional<qint64> undone = entryUndoneBy(step.details)) {
         return recordUndoStep(database, *undone, step.sourcePath, step.targetPath, step.id);
     }
-    std::vector<TrackRecordEntry> entries{renameTrackRecordEntry(step.sourcePath, step.targetPath, step.recordSource,
-                                                                 step.createdAt, step.batchId,
-                                                                 recoveredDetails(step.details))};
+    TrackRecordEntry recovered = renameTrackRecordEntry(step.sourcePath, step.targetPath, step.recordSource,
+                                                        step.createdAt, step.batchId, recoveredDetails(step.details));
     // A derived file renamed after its parent keeps its own kind of entry,
     // and its item (named in the details) follows it.
     std::optional<qint64> cascadeChild;
     if (step.op == kFileOpCascade) {
-        entries.front().changeType = QStringLiteral("workflow_cascade_rename");
+        recovered.changeType = QStringLiteral("workflow_cascade_rename");
         const auto details =
             nlohmann::ordered_json::parse(step.details.value_or(QString()).toStdString(), nullptr, false);
         if (details.is_object() && details.contains("childItemId") && details["childItemId"].is_number_integer()) {
             cascadeChild = details["childItemId"].get<qint64>();
         }
     }
-    QList<qint64> done{step.id};
+    // The sidecars still waiting follow now, as one journalled change that
+    // records the recovered step with them.
+    JournalledFileOp followers(database, FileChangeOrigin{step.recordSource, step.batchId, step.itemId});
     if (step.op == kFileOpRename || step.op == kFileOpMove) {
-        done << moveSidecarsOf(database, step, subtitlesFollow, entries);
+        const QString details = QString::fromStdString(
+            nlohmann::ordered_json{{"sidecarOf", step.targetPath.toStdString()}, {"recovered", true}}.dump());
+        followers.moveSidecars(step.sourcePath, step.targetPath, details, subtitlesFollow);
     }
-    return database.run([&](DbSession& session) {
-        return session.transaction([&]() -> DbResult<void> {
-            if (auto written = writeTrackRecordBatchIn(session, entries); !written) return written;
-            for (const TrackRecordEntry& entry : entries) {
-                if (auto followed = followRenameInLibraryIn(session, entry.sourcePath, entry.targetPath); !followed)
-                    return followed;
-            }
-            if (step.itemId && step.op == kFileOpRename) {
-                const std::vector<TableChange> changes{TableChange{QStringLiteral("media_items")}};
-                if (auto left = session.execute("DELETE FROM media_items WHERE id = ?", {*step.itemId}, changes); !left)
-                    return left;
-            }
-            if (cascadeChild) {
-                const std::vector<TableChange> changes{TableChange{QStringLiteral("media_items")}};
-                if (auto moved = session.execute(
-                        "UPDATE media_items SET original_path = ?, file_name = ? WHERE id = ?",
-                        {step.targetPath, QFileInfo(step.targetPath).fileName(), *cascadeChild}, changes);
-                    !moved)
-                    return moved;
-            }
-            return markFileOpsDone(session, done);
-        });
-    });
+    FileChangeRecord record{step.createdAt, std::nullopt, {}};
+    record.also = [&](DbSession& session, std::vector<TrackRecordEntry>& entries) -> DbResult<void> {
+        entries.insert(entries.begin(), recovered);
+        if (auto followed = followRenameInLibraryIn(session, step.sourcePath, step.targetPath); !followed)
+            return followed;
+        if (step.itemId && step.op == kFileOpRename) {
+            const std::vector<TableChange> changes{TableChange{QStringLiteral("media_items")}};
+            if (auto left = session.execute("DELETE FROM media_items WHERE id = ?", {*step.itemId}, changes); !left)
+                return left;
+        }
+        if (cascadeChild) {
+            const std::vector<TableChange> changes{TableChange{QStringLiteral("media_items")}};
+            if (auto moved =
+                    session.execute("UPDATE media_items SET original_path = ?, file_name = ? WHERE id = ?",
+                                    {step.targetPath, QFileInfo(step.targetPath).fileName(), *cascadeChild}, changes);
+                !moved)
+                return moved;
+        }
+        return markFileOpsDone(session, {step.id});
+    };
+    return followers.record(record);
 }
 
 }  // namespace
