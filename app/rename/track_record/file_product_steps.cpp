@@ -46,7 +46,7 @@ DbResult<bool> hasRowAt(DbSession& session, const char* table, const QString& pa
 }
 
 // The disk step of a kept file's way back; none when it moved.
-std::optional<QString> moveKeptFileOnDisk(const QString& kept, const QString& place) {
+std::optional<QString> moveKeptFileOnDisk(const QString& kept, const QString& place, const CopyMadeHook& copyMade) {
     const RenameResult renamed = renameNoReplace(kept, place);
     switch (renamed.outcome) {
         case RenameOutcome::Done:
@@ -58,7 +58,7 @@ std::optional<QString> moveKeptFileOnDisk(const QString& kept, const QString& pl
         case RenameOutcome::CrossVolume:
             break;
     }
-    const CrossVolumeResult moved = moveAcrossVolumes(kept, place, {}, {});
+    const CrossVolumeResult moved = moveAcrossVolumes(kept, place, {}, {}, copyMade);
     if (moved.outcome == CrossVolumeOutcome::Moved) return std::nullopt;
     return moved.message;
 }
@@ -110,7 +110,7 @@ std::optional<QString> moveKeptFileBack(LibraryDatabase& database, const TrackRe
     JournalledFileOp change(database, undoStepOrigin(undone));
     std::optional<QString> refused;
     const bool moved = change.take(kFileOpMove, kept, place, undoStepDetails(undone), [&] {
-        refused = moveKeptFileOnDisk(kept, place);
+        refused = moveKeptFileOnDisk(kept, place, change.copyHook());
         return !refused;
     });
     if (!moved) return refused ? refused : change.journalError();
