@@ -108,4 +108,47 @@ TEST(FileOpsSourceScanTest, RecognisesEveryPlainFileCall) {
     for (const QString& other : others) EXPECT_FALSE(plainFileCalls().match(other).hasMatch()) << other.toStdString();
 }
 
+// Where a step of a change to a user's file is written down before it is
+// taken. Everywhere else a change goes through the one journalled operation.
+const QMap<QString, QString>& intentWritersList() {
+    static const QMap<QString, QString> list = {
+        {QStringLiteral("app/db/file_op_journal.cpp"), QStringLiteral("the journal itself")},
+        {QStringLiteral("app/db/file_op_journal.h"), QStringLiteral("the journal itself")},
+        {QStringLiteral("app/rename/journalled/journalled_file_op.cpp"),
+         QStringLiteral("the one journalled operation")},
+        {QStringLiteral("app/rename/batch/rename_journal.cpp"),
+         QStringLiteral("the batch run's journal, which writes a whole chunk's steps ahead in one synced write")},
+    };
+    return list;
+}
+
+TEST(FileOpsSourceScanTest, OnlyTheJournalledOperationAndTheListedFilesWriteAStepsIntent) {
+    const QRegularExpression intentCall(QStringLiteral(R"(\bjournalFileOpIntents?\s*\()"));
+    const QString root = programFolder();
+    QStringList offending;
+    QSet<QString> listedAndUsing;
+    QDirIterator it(root + QStringLiteral("/app"), {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString relative = QDir(root).relativeFilePath(path);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << relative.toStdString();
+        const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            if (!intentCall.match(lines[i]).hasMatch()) continue;
+            if (intentWritersList().contains(relative)) {
+                listedAndUsing.insert(relative);
+                continue;
+            }
+            offending << QStringLiteral("%1:%2: %3").arg(relative).arg(i + 1).arg(lines[i].trimmed());
+        }
+    }
+    EXPECT_TRUE(offending.isEmpty()) << "Change the file through JournalledFileOp instead:\n"
+                                     << offending.join(QLatin1Char('\n')).toStdString();
+    for (auto entry = intentWritersList().cbegin(); entry != intentWritersList().cend(); ++entry) {
+        EXPECT_TRUE(listedAndUsing.contains(entry.key())) << "no longer writes intents: " << entry.key().toStdString();
+    }
+}
+
 }  // namespace
