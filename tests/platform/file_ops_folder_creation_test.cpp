@@ -1,8 +1,12 @@
 #include "app/platform/file_ops/folder_creation.h"
 
+#include "app/platform/file_ops/path_access_check.h"
+
 #include "tests/platform/file_ops_test_files.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -26,23 +30,33 @@ TEST(FolderCreation, MakesTheMissingLevelsAndNamesOnlyThose) {
     EXPECT_TRUE(again->isEmpty());
 }
 
-// A level that is a link is never walked through to make a folder, whether
-// the link leads to a folder or nowhere; an existing folder reached through
-// a link is accepted as the user set it up.
-TEST(FolderCreation, NothingIsMadeThroughALink) {
+// The user's folder may be reached through a link they set up, as long as its
+// real place is one the program may change; a link that leads nowhere, or to
+// a place the path check refuses, makes nothing.
+TEST(FolderCreation, ALinkedFolderIsFollowedOnlyToAnAllowedPlace) {
     QTemporaryDir dir;
-    ASSERT_TRUE(QDir(dir.path()).mkdir(u"elsewhere"_s));
-    ASSERT_TRUE(QFile::link(dir.filePath(u"elsewhere"_s), dir.filePath(u"Show"_s)));
+    ASSERT_TRUE(QDir(dir.path()).mkdir(u"media"_s) && QDir(dir.path()).mkdir(u"outside"_s));
+    ASSERT_TRUE(QFile::link(dir.filePath(u"media"_s), dir.filePath(u"Videos"_s)));
+    ASSERT_TRUE(QFile::link(dir.filePath(u"outside"_s), dir.filePath(u"Show"_s)));
     ASSERT_TRUE(QFile::link(dir.filePath(u"nowhere"_s), dir.filePath(u"Film"_s)));
+    const QString outside = QFileInfo(dir.filePath(u"outside"_s)).canonicalFilePath();
+    installPathAccessCheck([outside](const QString& path) -> std::optional<QString> {
+        if (path == outside || path.startsWith(outside + u'/')) return u"outside the library"_s;
+        return std::nullopt;
+    });
 
-    const auto throughFolderLink = makeFolders(dir.filePath(u"Show/Season 01"_s));
+    const auto throughUsersLink = makeFolders(dir.filePath(u"Videos/Films/Heat (1995)"_s));
+    const auto toARefusedPlace = makeFolders(dir.filePath(u"Show/Season 01"_s));
     const auto throughDanglingLink = makeFolders(dir.filePath(u"Film/Extras"_s));
-    const auto linkedFolder = makeFolders(dir.filePath(u"Show"_s));
+    const auto linkedFolder = makeFolders(dir.filePath(u"Videos"_s));
+    removePathAccessCheck();
 
-    ASSERT_FALSE(throughFolderLink);
-    EXPECT_EQ(throughFolderLink.error().error, ELOOP);
+    ASSERT_TRUE(throughUsersLink) << throughUsersLink.error().message.toStdString();
+    EXPECT_TRUE(QFileInfo(dir.filePath(u"media/Films/Heat (1995)"_s)).isDir());
+    ASSERT_FALSE(toARefusedPlace);
+    EXPECT_EQ(toARefusedPlace.error().error, EACCES);
+    EXPECT_TRUE(folderEntries(dir.filePath(u"outside"_s)).isEmpty());
     ASSERT_FALSE(throughDanglingLink);
-    EXPECT_TRUE(folderEntries(dir.filePath(u"elsewhere"_s)).isEmpty());
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(u"nowhere"_s)));
     ASSERT_TRUE(linkedFolder);
     EXPECT_TRUE(linkedFolder->isEmpty());

@@ -101,6 +101,7 @@ TEST_P(RefusedMoveTest, LeavesEveryFileAsItWasAndSaysWhy) {
     const auto before = tree();
 
     const auto moved = FileMover{}.moveFileInto(source, target, true, true, controls);
+    removePathAccessCheck();
 
     ASSERT_FALSE(moved.has_value()) << row.name;
     EXPECT_EQ(moved.error().message,
@@ -150,15 +151,20 @@ INSTANTIATE_TEST_SUITE_P(
                     "a/Film.mkv",
                     "b/Films/Film.mkv",
                     "Could not create the folder: Not a directory"},
-        // A layout folder swapped for a link before the run: nothing is made
-        // where the link points.
+        // A layout folder swapped for a link to a place outside the allowed
+        // folders before the run: nothing is made where the link points.
         RefusedMove{"IntoAFolderSwappedForALink",
                     {"a/Film.mkv", "elsewhere/notes.txt"},
                     "a/Film.mkv",
                     "b/Films/Film.mkv",
-                    "Could not create the folder: a folder on its way is a link, which is not followed",
+                    "outside the library folders",
                     [](const QString& root) {
                         ASSERT_TRUE(QFile::link(root + QStringLiteral("/elsewhere"), root + QStringLiteral("/b")));
+                        const QString outside = QFileInfo(root + QStringLiteral("/elsewhere")).canonicalFilePath();
+                        installPathAccessCheck([outside](const QString& path) -> std::optional<QString> {
+                            if (!path.startsWith(outside)) return std::nullopt;
+                            return QStringLiteral("outside the library folders");
+                        });
                     }},
         // The folders made for a move that did not happen go again.
         RefusedMove{"WhenTheStepCannotBeRecorded",

@@ -83,7 +83,18 @@ tl::expected<QStringList, FolderCreationError> makeFolders(const QString& folder
         if (!S_ISDIR(info.st_mode)) return creationFailure(ENOTDIR);
         return QStringList{};
     }
-    FolderDescriptor level(openFolderLevel(AT_FDCWD, QFile::encodeName(existing)));
+    // The deepest folder that exists is the user's, and may be reached
+    // through a link they set up (a media folder on another drive); its real
+    // place must be one the program may change. The levels made below it are
+    // never walked through a link.
+    const QString realExisting = QFileInfo(existing).canonicalFilePath();
+    if (realExisting.isEmpty()) return creationFailure(ENOENT);
+    if (realExisting != existing) {
+        if (const auto refusal = pathAccessRefusal(realExisting)) {
+            return tl::unexpected(FolderCreationError{EACCES, *refusal});
+        }
+    }
+    FolderDescriptor level(openFolderLevel(AT_FDCWD, QFile::encodeName(realExisting)));
     if (level.fd() < 0) return creationFailure(-level.fd());
 
     QStringList made;

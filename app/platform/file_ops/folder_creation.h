@@ -16,10 +16,11 @@ struct FolderCreationError {
 // Makes `folder` and every missing level above it, durably: each new level is
 // synced into its parent before the next is made, so a file renamed into the
 // folder afterwards cannot outlive the folder in a power cut. The walk starts
-// at the deepest level that exists, which must be a real folder, and goes on
-// through descriptors (mkdirat, then openat with O_NOFOLLOW | O_DIRECTORY), so
-// a level swapped for a link, before or during the call, makes nothing where
-// the link points. Gives the folders it made, outermost first (empty when
+// at the deepest level that exists, the user's own folder, which may be
+// reached through a link only when its real place passes the path access
+// check too, and goes on through descriptors (mkdirat, then openat with
+// O_NOFOLLOW | O_DIRECTORY), so a level made or swapped for a link during the
+// call makes nothing where the link points. Gives the folders it made, outermost first (empty when
 // `folder` was there). Asks the path access check first. Blocking.
 tl::expected<QStringList, FolderCreationError> makeFolders(const QString& folder);
 
