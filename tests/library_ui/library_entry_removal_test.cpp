@@ -433,10 +433,19 @@ TEST_F(LibraryEntryRemovalTest, ASeriesKeptOutOfScansIsExcludedByItsShowFolderUn
         // Undo puts the series back and takes its exclusions off again.
         auto* undo = removed->findChild<QPushButton*>(u"library-removal-undo"_s);
         ASSERT_NE(undo, nullptr);
+        const QList<NoticeBar*> beforeUndo = notices();
         QTest::mouseClick(undo, Qt::LeftButton);
-        // The earlier case's notice may still be up, so wait for the rows.
-        ASSERT_TRUE(QTest::qWaitFor([&] { return episodes().size() == 2u; }, 5000));
-        EXPECT_NE(waitForNotice(u"2 episodes back in the library"_s), nullptr);
+        // The earlier case's notice of the same title may still be up: the
+        // undo has ended, exclusions taken off, only when one of its own shows.
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                for (NoticeBar* bar : notices()) {
+                    if (!beforeUndo.contains(bar) && bar->title() == u"2 episodes back in the library"_s) return true;
+                }
+                return false;
+            },
+            10000));
+        EXPECT_EQ(episodes().size(), 2u);
         EXPECT_TRUE(exclusions->loadScanExclusions().empty());
     }
 }
