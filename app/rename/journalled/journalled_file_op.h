@@ -129,10 +129,9 @@ public:
     // the next start to record.
     DbResult<void> record(const FileChangeRecord& record);
 
+private:
     // The Track Record entries of the steps taken and not recorded yet.
     std::vector<TrackRecordEntry> pendingEntries(const FileChangeRecord& record) const;
-
-private:
     bool noteCopy(qint64 step, const FileIdentity& copy);
     std::optional<qint64> intend(QLatin1StringView op, const QString& from, const QString& to,
                                  const std::optional<QString>& details);
