@@ -1,6 +1,7 @@
 #include "app/db/file_op_journal.h"
 #include "app/rename/journalled/journalled_file_op.h"
 #include "app/rename/mover/file_mover.h"
+#include "app/rename/sidecars/subtitle_sidecar_rename.h"
 #include "app/rename/recovery/file_op_recovery.h"
 #include "tests/library/test_database.h"
 #include "tests/platform/file_ops_test_files.h"
@@ -134,6 +135,33 @@ TEST(MoverAcrossABindMount, AJournalledChangeWritesEachCopysIdentityIntoItsStep)
         EXPECT_EQ(step.copyInode, static_cast<qint64>(placed->inode)) << step.targetPath.toStdString();
         EXPECT_EQ(step.copyDevice, static_cast<qint64>(placed->device)) << step.targetPath.toStdString();
     }
+}
+
+// A batch's subtitle that follows its video across the mount hands its copy's
+// identity over before the copy takes the new name, for its step.
+TEST(MoverAcrossABindMount, ASubtitleRenamedAcrossTheMountTellsItsCopysIdentity) {
+    const QString folder = qEnvironmentVariable(kBoundFolderVariable);
+    if (folder.isEmpty()) {
+        runWithABindMount();
+        return;
+    }
+    ASSERT_TRUE(writeTestFile(folder + u"/mounted/Film.en.srt"_s, "subtitle"));
+    const QString target = folder + u"/library/Film (2001).en.srt"_s;
+    std::optional<FileIdentity> told;
+    const auto outcomes = renameSubtitleSidecars(
+        folder + u"/library/Film (2001).mkv"_s, folder + u"/mounted/Film.mkv"_s, {}, nullptr,
+        [&](const QString& from, const QString& to, const FileIdentity& copy) {
+            EXPECT_EQ(from, folder + u"/mounted/Film.en.srt"_s);
+            EXPECT_EQ(to, target);
+            told = copy;
+            return true;
+        });
+
+    ASSERT_EQ(outcomes.size(), 1U);
+    EXPECT_EQ(outcomes[0].to, target);
+    ASSERT_TRUE(told.has_value());
+    EXPECT_EQ(told, fileIdentity(target));
+    EXPECT_EQ(testFileContent(target), "subtitle");
 }
 
 }  // namespace

@@ -79,6 +79,18 @@ public:
             return id.has_value();
         };
     }
+    // Writes a copy's identity into its step before the copy takes its name:
+    // recovery knows a finished copy only by it.
+    SidecarCopyHook copyHook() {
+        return [this](const QString& from, const QString&, const FileIdentity& copy) {
+            const std::optional<qint64> id = idOf(from);
+            if (!id) return false;
+            const DbResult<void> noted = journalFileOpCopy(run_.database, *id, copy);
+            if (!noted)
+                qWarning().noquote() << "renameReady: could not journal the copy of" << from << noted.error().message;
+            return noted.has_value();
+        };
+    }
     void finish() {
         if (stepTaken_) crashPoint("run-after-sidecar");
         stepTaken_ = false;
@@ -109,7 +121,8 @@ void followSubtitles(RenameRunContext& run, const MediaItem& item, const QString
     const QString details = detailsOf("subtitleOf", newPath);
     SidecarJournalling journalling(run, item, details);
     try {
-        const auto outcomes = renameSubtitleSidecars(newPath, oldPath, journalling.hook(), chunkFolderOf(run, oldPath));
+        const auto outcomes = renameSubtitleSidecars(newPath, oldPath, journalling.hook(), chunkFolderOf(run, oldPath),
+                                                     journalling.copyHook());
         journalling.finish();
         QList<qint64> notMoved;
         for (const SidecarRenameOutcome& outcome : outcomes) {
@@ -135,8 +148,8 @@ void followOtherSidecars(RenameRunContext& run, const MediaItem& item, const QSt
     const QString details = detailsOf("sidecarOf", newPath);
     SidecarJournalling journalling(run, item, details);
     try {
-        const SidecarResult result =
-            moveSidecarsWithVideo(oldPath, newPath, false, journalling.hook(), chunkFolderOf(run, oldPath));
+        const SidecarResult result = moveSidecarsWithVideo(oldPath, newPath, false, journalling.hook(),
+                                                           chunkFolderOf(run, oldPath), journalling.copyHook());
         journalling.finish();
         for (const SidecarMove& move : result.moved) {
             followRenameInChunkFolders(run, move.from, move.to);

@@ -62,7 +62,7 @@ std::optional<QString> pairReason(const QString& name, const QStringList& folder
 
 // The disk step: a change of letter case only lets the file system decide,
 // anything else never replaces, and only a move to another volume copies.
-RenameResult renameOnDisk(const QString& from, const QString& to) {
+RenameResult renameOnDisk(const QString& from, const QString& to, const SidecarCopyHook& copyMade) {
     const QFileInfo source(from);
     const QFileInfo target(to);
     if (source.absolutePath() == target.absolutePath() &&
@@ -71,7 +71,8 @@ RenameResult renameOnDisk(const QString& from, const QString& to) {
     }
     const RenameResult renamed = renameNoReplace(from, to);
     if (renamed.outcome != RenameOutcome::CrossVolume) return renamed;
-    const CrossVolumeResult moved = moveAcrossVolumes(from, to, {}, std::stop_token{});
+    const CopyMadeHook announce = [&](const FileIdentity& copy) { return !copyMade || copyMade(from, to, copy); };
+    const CrossVolumeResult moved = moveAcrossVolumes(from, to, {}, std::stop_token{}, announce);
     switch (moved.outcome) {
         case CrossVolumeOutcome::Moved:
             return {RenameOutcome::Done, 0, {}};
@@ -90,14 +91,15 @@ SidecarRenameOutcome failedOutcome(const QString& from, const QString& to, const
     return {from, std::nullopt, QStringLiteral("the file could not be renamed: ") + error};
 }
 
-SidecarRenameOutcome renameOneSubtitle(const QString& from, const QString& to, const SidecarIntentHook& beforeRename) {
+SidecarRenameOutcome renameOneSubtitle(const QString& from, const QString& to, const SidecarIntentHook& beforeRename,
+                                       const SidecarCopyHook& copyMade) {
     auto reservation = reserveTargetPath(to);
     if (!reservation) return failedOutcome(from, to, concurrentRenameMessage(to));
     // Another file under the new name is told before anything is written down;
     // the file itself there (a case-insensitive folder) is not in the way.
     if (takenByAnotherFile(from, to)) return {from, std::nullopt, takenReason(to)};
     if (beforeRename && !beforeRename(from, to)) return failedOutcome(from, to, QStringLiteral("not recorded"));
-    const RenameResult renamed = renameOnDisk(from, to);
+    const RenameResult renamed = renameOnDisk(from, to, copyMade);
     switch (renamed.outcome) {
         case RenameOutcome::Done:
             return {from, to, std::nullopt};
@@ -114,7 +116,8 @@ SidecarRenameOutcome renameOneSubtitle(const QString& from, const QString& to, c
 
 std::vector<SidecarRenameOutcome> renameSubtitleSidecars(const QString& newVideoPath, const QString& oldVideoPath,
                                                          const SidecarIntentHook& beforeRename,
-                                                         const FolderNames* oldFolder) {
+                                                         const FolderNames* oldFolder,
+                                                         const SidecarCopyHook& copyMade) {
     const VideoName oldPlace = videoNameOf(oldVideoPath);
     const VideoName newPlace = videoNameOf(newVideoPath);
     std::vector<SidecarRenameOutcome> outcomes;
@@ -154,7 +157,7 @@ std::vector<SidecarRenameOutcome> renameSubtitleSidecars(const QString& newVideo
             outcomes.push_back({from, std::nullopt, reason});
             continue;
         }
-        outcomes.push_back(renameOneSubtitle(from, to, beforeRename));
+        outcomes.push_back(renameOneSubtitle(from, to, beforeRename, copyMade));
     }
     return outcomes;
 }

@@ -28,10 +28,12 @@ struct SidecarRenameOutcome {
 // leave the subtitle where it is, with the reason. Failures are logged
 // "SubtitleSidecarRenameService: <from> → <to>: <error>". `oldFolder`, when
 // given, holds the names of the old folder as they are now (read before and
-// kept current by the caller), in place of reading it again. Blocking: call it
-// from a worker thread.
+// kept current by the caller), in place of reading it again. `copyMade` hears
+// the identity of a copy made across volumes before it takes its name; false
+// leaves that subtitle where it is. Blocking: call it from a worker thread.
 std::vector<SidecarRenameOutcome> renameSubtitleSidecars(const QString& newVideoPath, const QString& oldVideoPath,
                                                          const SidecarIntentHook& beforeRename = {},
-                                                         const FolderNames* oldFolder = nullptr);
+                                                         const FolderNames* oldFolder = nullptr,
+                                                         const SidecarCopyHook& copyMade = {});
 
 }  // namespace vlx
