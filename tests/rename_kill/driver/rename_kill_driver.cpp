@@ -103,19 +103,19 @@ int undoEverything(QCoreApplication& app, const std::shared_ptr<vlx::LibraryData
     return static_cast<int>(result.messages.size());
 }
 
-// Moves each (kind, source, target) of `spec` through one organise plan whose
+// Moves each (kind, source, target) of `moves` through one organise plan whose
 // rows are all Ok, as the organise dialog's run does once the user confirms.
-int organise(vlx::LibraryDatabase& database, const QStringList& spec) {
-    if (spec.size() < 4 || (spec.size() - 1) % 3 != 0) return 2;
+int organise(vlx::LibraryDatabase& database, const QStringList& moves) {
+    if (moves.size() < 4 || (moves.size() - 1) % 3 != 0) return 2;
     vlx::OrganisePlan plan;
-    plan.root = spec[0];
-    plan.destination = spec[0];
-    for (qsizetype i = 1; i + 2 < spec.size(); i += 3) {
+    plan.root = moves[0];
+    plan.destination = moves[0];
+    for (qsizetype i = 1; i + 2 < moves.size(); i += 3) {
         vlx::OrganisePlanRow row;
-        row.item.path = spec[i + 1];
+        row.item.path = moves[i + 1];
         row.item.fileName = QFileInfo(row.item.path).fileName();
-        row.item.kind = spec[i] == QLatin1String("movie") ? vlx::OrganiseKind::Movie : vlx::OrganiseKind::Episode;
-        row.targetPath = spec[i + 2];
+        row.item.kind = moves[i] == QLatin1String("movie") ? vlx::OrganiseKind::Movie : vlx::OrganiseKind::Episode;
+        row.targetPath = moves[i + 2];
         plan.rows << row;
     }
     const vlx::OrganiseRunResult result = vlx::runOrganisePlan(database, plan);
