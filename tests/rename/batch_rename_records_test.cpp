@@ -161,6 +161,34 @@ TEST_F(RenameRecordsTest, MovesFollowedTogetherEndAsIfFollowedOneByOne) {
     EXPECT_EQ(episodeRow(other).subtitlePath, u"/m/tv/other.srt"_s);
 }
 
+// A move recorded again (its rows followed once outside a failed record, then
+// by the next start's recovery) finds the file's own row at the new key: it
+// stays, as a stale row with no row to take its key does, in both forms.
+TEST_F(RenameRecordsTest, ARowAlreadyAtTheNewKeyStaysWhenNoRowIsThereToTakeIt) {
+    const qint64 followedBefore = addEpisode(u"/m/tv/b.mkv"_s);
+    const qint64 stale = addEpisode(u"/m/tv/d.mkv"_s);
+    const auto entry = [](const QString& from, const QString& to) {
+        return vlx::renameTrackRecordEntry(from, to, u"Switching Yard"_s, QDateTime::currentDateTimeUtc(), std::nullopt,
+                                           std::nullopt);
+    };
+    ASSERT_TRUE(database->run(
+        [&](DbSession& s) { return vlx::followRenameInLibraryIn(s, u"/m/tv/a.mkv"_s, u"/m/tv/b.mkv"_s); }));
+    const std::vector<vlx::TrackRecordEntry> entries{entry(u"/m/tv/c.mkv"_s, u"/m/tv/d.mkv"_s)};
+    ASSERT_TRUE(database->run([&](DbSession& s) -> vlx::DbResult<void> {
+        auto library = vlx::LibraryFollows::read(s, entries);
+        if (!library) return tl::make_unexpected(library.error());
+        return library->follow(s, entries[0].sourcePath, entries[0].targetPath);
+    }));
+
+    const auto row = [&](qint64 id) {
+        return onWorker([id](DbSession& s) { return vlx::selectById<vlx::LibraryEpisodes>(s, id); });
+    };
+    ASSERT_TRUE(row(followedBefore).has_value());
+    EXPECT_EQ(row(followedBefore)->filePath, u"/m/tv/b.mkv"_s);
+    ASSERT_TRUE(row(stale).has_value());
+    EXPECT_EQ(row(stale)->filePath, u"/m/tv/d.mkv"_s);
+}
+
 TEST_F(RenameRecordsTest, TheFollowInsideAFailedTransactionLeavesNoChange) {
     const qint64 episode = addEpisode(u"/m/tv/a.mkv"_s);
     auto outcome = database->run([](DbSession& s) {

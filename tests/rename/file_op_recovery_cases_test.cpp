@@ -125,6 +125,24 @@ const QList<RecoveryCase>& recoveryCases() {
          {u"done"_s, u"done"_s},
          {u"E03.mkv"_s, u"E03.en.srt"_s, u"E02.mkv"_s, u"E02.en.srt"_s},
          {u"E02.mkv"_s, u"E03.mkv"_s}},
+        {"a chain whose second video's subtitle took the first one's old name",
+         [](CutOffRun& run) {
+             run.file(u"E01.mkv"_s, "one");
+             run.file(u"E01.en.srt"_s, "sub one");
+             run.file(u"E02.mkv"_s, "two");
+             run.episodeRow(u"E01.mkv"_s);
+             run.episodeRow(u"E02.mkv"_s);
+             run.step(kFileOpRename, u"E02.mkv"_s, u"E03.mkv"_s);
+             run.step(kFileOpRename, u"E01.mkv"_s, u"E02.mkv"_s);
+             run.step(kFileOpSidecar, u"E01.en.srt"_s, u"E02.en.srt"_s);
+             run.rename(u"E02.mkv"_s, u"E03.mkv"_s);
+             run.rename(u"E01.mkv"_s, u"E02.mkv"_s);
+             run.rename(u"E01.en.srt"_s, u"E02.en.srt"_s);
+         },
+         {u"E02.en.srt=sub one"_s, u"E02.mkv=one"_s, u"E03.mkv=two"_s},
+         {u"done"_s, u"done"_s, u"done"_s},
+         {u"E03.mkv"_s, u"E02.mkv"_s, u"E02.en.srt"_s},
+         {u"E02.mkv"_s, u"E03.mkv"_s}},
         {"a chain of renames cut after its first",
          [](CutOffRun& run) {
              run.file(u"E01.mkv"_s, "one");

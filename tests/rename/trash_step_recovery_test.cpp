@@ -332,6 +332,21 @@ const RecoveryCase kCases[] = {
          EXPECT_EQ(t.changeTypes(), (QStringList{u"trash"_s, u"trash_restore"_s}));
          EXPECT_EQ(t.movieRowPath(), t.path(kOriginal));
      }},
+    {"restore: moved back, its trash name since taken by another file with its note",
+     [](TrashStepRecoveryTest& t) {
+         t.trashForReal();
+         t.first = t.journal(kFileOpTrashRestore, kInTrash, kOriginal, t.restoreDetails());
+         t.diskStep(kInTrash, kOriginal);
+         ASSERT_TRUE(QFile::remove(t.path(kInTrash + kTrashSidecarSuffix)));
+         t.make(kInTrash, "another heat");
+         t.make(kInTrash + kTrashSidecarSuffix, "its note");
+     },
+     [](TrashStepRecoveryTest& t) {
+         EXPECT_EQ(t.tree(),
+                   (QMap<QString, QByteArray>{
+                       {kOriginal, "heat"}, {kInTrash, "another heat"}, {kInTrash + kTrashSidecarSuffix, "sidecar"}}));
+         EXPECT_EQ(t.changeTypes(), (QStringList{u"trash"_s, u"trash_restore"_s}));
+     }},
     {"original: set aside, the copy never came in",
      [](TrashStepRecoveryTest& t) {
          t.make(u"Film/Film.mkv"_s, "the conversion");

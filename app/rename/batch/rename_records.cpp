@@ -72,10 +72,15 @@ DbResult<void> followRows(DbSession& session, const QString& table, const Follow
 // A row that still holds the new key names a file that is gone (deleted
 // outside the program, not rescanned yet): the file now at that path is the
 // moved one. The stale row gives way, with an audit entry of its own, so the
-// moved file's row can take the key (file paths are unique).
+// moved file's row can take the key (file paths are unique). Only when a row
+// of the table is there to take it: a row already followed to the new key
+// (a record written again after a fallback) is the moved file's own.
 template <class Table>
 DbResult<void> removeStaleRowsAt(DbSession& session, const FollowedPath& followed) {
     if (followed.newKey == followed.oldKey) return {};
+    auto movers = selectWhere<Table>(session, "WHERE file_path = ?", {followed.oldKey});
+    if (!movers) return tl::make_unexpected(movers.error());
+    if (movers->empty()) return {};
     auto rows = selectWhere<Table>(session, "WHERE file_path = ?", {followed.newKey});
     if (!rows || rows->empty()) return rows ? DbResult<void>{} : tl::make_unexpected(rows.error());
     const QDateTime now = QDateTime::currentDateTimeUtc();
@@ -262,7 +267,8 @@ DbResult<void> LibraryFollows::follow(DbSession& session, const QString& oldPath
     const bool keyChanges = followed.newKey != followed.oldKey;
     const auto& tables = keyedLibraryTables();
     for (std::size_t i = 0; i < tables.size(); ++i) {
-        if (!keyChanges || !keys_[i].remove(followed.newKey)) continue;
+        // Only a row there to take the key pushes a stale one out.
+        if (!keyChanges || !keys_[i].contains(followed.oldKey) || !keys_[i].remove(followed.newKey)) continue;
         if (auto removed = tables[i].removeStale(session, followed); !removed) return removed;
     }
     for (std::size_t i = 0; i < tables.size(); ++i) {

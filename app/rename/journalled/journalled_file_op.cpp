@@ -133,8 +133,10 @@ bool JournalledFileOp::noteCopy(qint64 step, const FileIdentity& copy) {
 }
 
 SidecarResult JournalledFileOp::moveSidecars(const QString& oldVideo, const QString& newVideo,
-                                             const std::optional<QString>& details, bool includeSubtitles) {
+                                             const std::optional<QString>& details, bool includeSubtitles,
+                                             const std::function<bool(const QString& from)>& follows) {
     const auto beforeMove = [&](const QString& from, const QString& to) {
+        if (follows && !follows(from)) return false;
         return intendOpen(kFileOpSidecar, from, to, details);
     };
     const auto copyMade = [&](const QString& from, const QString&, const FileIdentity& copy) {

@@ -106,8 +106,11 @@ public:
     // `includeSubtitles`) from beside `oldVideo` to beside `newVideo`, after
     // the video itself changed: each is journalled as a sidecar step just
     // before its disk step, and one that stays is closed at once.
+    // `follows`, when given, says which of them may go; one it turns down
+    // stays and is not journalled.
     SidecarResult moveSidecars(const QString& oldVideo, const QString& newVideo, const std::optional<QString>& details,
-                               bool includeSubtitles = true);
+                               bool includeSubtitles = true,
+                               const std::function<bool(const QString& from)>& follows = {});
 
     // Gives the steps taken and not recorded yet back, newest first, each
     // renamed back in place without replacing anything and closed as never

@@ -128,7 +128,11 @@ std::optional<QString> recoveredDetails(const std::optional<QString>& details) {
     return QString::fromStdString(object.dump());
 }
 
-DbResult<void> recordCompleted(LibraryDatabase& database, const FileOpJournalEntry& step, bool subtitlesFollow) {
+// `arrivedLater`: the names later completed steps put files at; such a file
+// beside the video's old name is that step's, never one of this video's
+// sidecars still waiting.
+DbResult<void> recordCompleted(LibraryDatabase& database, const FileOpJournalEntry& step, bool subtitlesFollow,
+                               const QSet<QString>& arrivedLater) {
     if (auto trash = recordRecoveredTrashStep(database, step)) return *trash;
     // A renamed folder takes the rows of everything inside it along.
     if (step.op == kFileOpFolder) return recordRecoveredFolderRename(database, step);
@@ -156,7 +160,8 @@ DbResult<void> recordCompleted(LibraryDatabase& database, const FileOpJournalEnt
     if (step.op == kFileOpRename || step.op == kFileOpMove) {
         const QString details = QString::fromStdString(
             nlohmann::ordered_json{{"sidecarOf", step.targetPath.toStdString()}, {"recovered", true}}.dump());
-        followers.moveSidecars(step.sourcePath, step.targetPath, details, subtitlesFollow);
+        followers.moveSidecars(step.sourcePath, step.targetPath, details, subtitlesFollow,
+                               [&](const QString& from) { return !arrivedLater.contains(from); });
     }
     FileChangeRecord record{step.createdAt, std::nullopt, {}};
     record.also = [&](DbSession& session, std::vector<TrackRecordEntry>& entries) -> DbResult<void> {
@@ -226,11 +231,23 @@ FileOpRecoveryReport recoverUnfinishedFileOps(LibraryDatabase& database, bool su
                 break;
         }
     }
+    // A step whose record failed stays open, and so does every later step
+    // that names one of its paths: recorded out of order, a chain's rows would
+    // end on the wrong files.
+    QSet<QString> waiting;
+    QSet<QString> arrivedLater;  // targets of the completed steps newer than the one being recorded
+    for (const FileOpJournalEntry* step : completed) arrivedLater.insert(step->targetPath);
     for (auto it = completed.rbegin(); it != completed.rend(); ++it) {
         const FileOpJournalEntry& step = **it;
-        if (auto recorded = recordCompleted(database, step, subtitlesFollow); !recorded) {
+        arrivedLater.remove(step.targetPath);
+        if (waiting.contains(step.sourcePath) || waiting.contains(step.targetPath)) {
+            waiting << step.sourcePath << step.targetPath;
+            continue;
+        }
+        if (auto recorded = recordCompleted(database, step, subtitlesFollow, arrivedLater); !recorded) {
             // The step stays open: the next start records it again.
             qWarning().noquote() << "Recovery: could not record" << step.targetPath << ":" << recorded.error().message;
+            waiting << step.sourcePath << step.targetPath;
             continue;
         }
         ++report.completed;

@@ -66,13 +66,22 @@ DbResult<void> recordRecoveredTrashMove(LibraryDatabase& database, const FileOpJ
     });
 }
 
+// The note of a trashed file that has left the trash, removed while nothing
+// holds the file's name: another file trashed since under the same name owns
+// the note now.
+void removeNoteOfLeftFile(const QString& trashedPath) {
+    if (fileIdentity(trashedPath)) return;
+    const RemovalResult removed = removeFile(trashedPath + kTrashSidecarSuffix);
+    if (removed.outcome == RemovalOutcome::Failed)
+        qWarning().noquote() << "Recovery: the trash note of" << trashedPath << "stayed:" << removed.message;
+}
+
 DbResult<void> recordRecoveredTrashRestore(LibraryDatabase& database, const FileOpJournalEntry& step) {
     const TrashRestoreFacts facts =
         trashRestoreFactsOf(step.details).value_or(TrashRestoreFacts{nlohmann::ordered_json::object(), std::nullopt});
-    // The file is back: a note left in the trash would point at nothing.
-    const RemovalResult removed = removeFile(step.sourcePath + kTrashSidecarSuffix);
-    if (removed.outcome == RemovalOutcome::Failed)
-        qWarning().noquote() << "Recovery: the trash note of" << step.targetPath << "stayed:" << removed.message;
+    // The file is back: a note left in the trash would point at nothing. Only
+    // while its name is free: a file trashed since under that name owns it.
+    removeNoteOfLeftFile(step.sourcePath);
     const bool withEntry = facts.entryDetails.is_object();
     TrackRecordEntry entry =
         trashRestoreEntry(step.sourcePath, step.targetPath, step.createdAt, recoveredTrashDetails(facts.entryDetails));
@@ -98,11 +107,7 @@ DbResult<void> recordRecoveredTrashRestore(LibraryDatabase& database, const File
 // leaves the library as the step closes.
 DbResult<void> recordRecoveredDelete(LibraryDatabase& database, const FileOpJournalEntry& step) {
     const DeleteStepFacts facts = deleteStepFactsOf(step.details);
-    if (facts.inTrash) {
-        const RemovalResult removed = removeFile(step.sourcePath + kTrashSidecarSuffix);
-        if (removed.outcome == RemovalOutcome::Failed)
-            qWarning().noquote() << "Recovery: the trash note of" << step.sourcePath << "stayed:" << removed.message;
-    }
+    if (facts.inTrash) removeNoteOfLeftFile(step.sourcePath);
     return database.run([&](DbSession& session) {
         return session.transaction([&]() -> DbResult<void> {
             if (auto removed = TrashedLibraryRow::removeIn(session, facts.libraryRow); !removed) return removed;
