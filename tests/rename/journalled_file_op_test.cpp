@@ -116,6 +116,22 @@ TEST_F(JournalledFileOpTest, ARefusedStepIsClosedAtOnceAndNothingIsRecorded) {
     EXPECT_EQ(testFileContent(path("b.mkv")), "b");
 }
 
+// A disk step that says it failed but left the disk changed (the file under
+// another name, as a case change whose way back failed leaves it) is not
+// closed as never done: the next start settles it from the disk.
+TEST_F(JournalledFileOpTest, AStepThatFailedPartWayStaysOpenForTheNextStart) {
+    ASSERT_TRUE(writeTestFile(path("a.mkv"), "a"));
+    JournalledFileOp change(*database, origin);
+
+    const bool taken = change.take(kFileOpRename, path("a.mkv"), path("A.mkv"), std::nullopt, [&] {
+        return renameNoReplace(path("a.mkv"), path(".vlxcase-1.tmp")).outcome != RenameOutcome::Done;
+    });
+
+    EXPECT_FALSE(taken);
+    EXPECT_EQ(journal(), (Steps{{"a.mkv", "intent"}}));
+    EXPECT_TRUE(change.taken().empty());
+}
+
 TEST_F(JournalledFileOpTest, AFailedRecordLeavesTheTakenStepOpenForTheNextStart) {
     ASSERT_TRUE(writeTestFile(path("a.mkv"), "a"));
     const qint64 row = addEpisode("a.mkv");

@@ -3,6 +3,7 @@
 #include "app/db/library_database.h"
 #include "app/platform/crash_points.h"
 #include "app/platform/file_ops/case_safe_rename.h"
+#include "app/platform/file_ops/file_identity.h"
 #include "app/rename/batch/rename_records.h"
 
 #include <QDebug>
@@ -43,9 +44,11 @@ std::optional<qint64> JournalledFileOp::intend(QLatin1StringView op, const QStri
 
 bool JournalledFileOp::intendOpen(QLatin1StringView op, const QString& from, const QString& to,
                                   const std::optional<QString>& details) {
+    const std::optional<FileIdentity> before = fileIdentity(from);
     const std::optional<qint64> id = intend(op, from, to, details);
     if (!id) return false;
     open_.insert(from, TakenFileStep{*id, QString(op), from, to, details});
+    openIdentities_.insert(*id, before);
     return true;
 }
 
@@ -57,23 +60,51 @@ void JournalledFileOp::closeAborted(const QList<qint64>& ids) {
     }
 }
 
+bool JournalledFileOp::leftUntouched(qint64 step, const QString& from, const QString& to,
+                                     const std::optional<FileIdentity>& before) const {
+    if (fileIdentity(from) != before) return false;
+    const auto copy = copies_.constFind(step);
+    return copy == copies_.cend() || fileIdentity(to) != *copy;
+}
+
+void JournalledFileOp::closeIfUntouched(qint64 step, const QString& from, const QString& to,
+                                        const std::optional<FileIdentity>& before) {
+    // A step that failed half way (a copy at both names, a case change left
+    // under its temporary name) stays open: the next start settles it from
+    // the disk.
+    if (!leftUntouched(step, from, to, before)) {
+        qWarning().noquote() << "File change: the step of" << from << "failed part way; the next start settles it";
+        return;
+    }
+    closeAborted({step});
+}
+
 void JournalledFileOp::closeUntaken() {
-    // What did not move never happened.
+    // What did not move never happened, unless it failed part way.
     QList<qint64> untaken;
-    for (const TakenFileStep& step : std::as_const(open_)) untaken << step.journalId;
+    for (const TakenFileStep& step : std::as_const(open_)) {
+        if (leftUntouched(step.journalId, step.from, step.to, openIdentities_.value(step.journalId))) {
+            untaken << step.journalId;
+        } else {
+            qWarning().noquote() << "File change: the step of" << step.from
+                                 << "failed part way; the next start settles it";
+        }
+    }
     open_.clear();
+    openIdentities_.clear();
     closeAborted(untaken);
 }
 
 bool JournalledFileOp::take(QLatin1StringView op, const QString& from, const QString& to,
                             const std::optional<QString>& details, const std::function<bool()>& diskStep) {
+    const std::optional<FileIdentity> before = fileIdentity(from);
     const std::optional<qint64> id = intend(op, from, to, details);
     if (!id) return false;
     stepUnderWay_ = *id;
     const bool happened = diskStep();
     stepUnderWay_.reset();
     if (!happened) {
-        closeAborted({*id});
+        closeIfUntouched(*id, from, to, before);
         return false;
     }
     taken_.push_back(TakenFileStep{*id, QString(op), from, to, details});
@@ -125,6 +156,7 @@ CopyMadeHook JournalledFileOp::copyHook() {
 bool JournalledFileOp::noteCopy(qint64 step, const FileIdentity& copy) {
     // Recovery knows the copy only by this identity: without it the step stops.
     const DbResult<void> noted = journalFileOpCopy(database_, step, copy);
+    if (noted) copies_.insert(step, copy);
     if (!noted) {
         journalError_ = noted.error().message;
         qWarning().noquote() << "File change: could not write down a copy:" << noted.error().message;

@@ -141,6 +141,12 @@ private:
     bool intendOpen(QLatin1StringView op, const QString& from, const QString& to,
                     const std::optional<QString>& details);
     void closeAborted(const QList<qint64>& ids);
+    // Whether a step that did not happen left the disk as it was: the source
+    // still the file it was, and no copy of it noted at the target.
+    bool leftUntouched(qint64 step, const QString& from, const QString& to,
+                       const std::optional<FileIdentity>& before) const;
+    void closeIfUntouched(qint64 step, const QString& from, const QString& to,
+                          const std::optional<FileIdentity>& before);
     void closeUntaken();
     DbResult<void> recordIn(DbSession& session, const FileChangeRecord& record);
 
@@ -150,7 +156,9 @@ private:
     std::vector<TakenFileStep> taken_;
     std::size_t recorded_ = 0;  // taken_[0, recorded_) are recorded
     std::optional<QString> journalError_;
-    std::optional<qint64> stepUnderWay_;  // the step whose disk step `take` runs now
+    std::optional<qint64> stepUnderWay_;                         // the step whose disk step `take` runs now
+    QHash<qint64, std::optional<FileIdentity>> openIdentities_;  // the sources' identities of `open_`, by step
+    QHash<qint64, FileIdentity> copies_;                         // the copies noted across volumes, by step
 };
 
 }  // namespace vlx
