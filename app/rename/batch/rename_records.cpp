@@ -78,9 +78,11 @@ DbResult<void> followRows(DbSession& session, const QString& table, const Follow
 template <class Table>
 DbResult<void> removeStaleRowsAt(DbSession& session, const FollowedPath& followed) {
     if (followed.newKey == followed.oldKey) return {};
-    auto movers = selectWhere<Table>(session, "WHERE file_path = ?", {followed.oldKey});
-    if (!movers) return tl::make_unexpected(movers.error());
-    if (movers->empty()) return {};
+    const QByteArray anyMover =
+        "SELECT 1 FROM " + Table::definition().sqlName().toUtf8() + " WHERE file_path = ? LIMIT 1";
+    auto mover = session.queryValue(anyMover, {followed.oldKey});
+    if (!mover) return tl::make_unexpected(mover.error());
+    if (!*mover) return {};
     auto rows = selectWhere<Table>(session, "WHERE file_path = ?", {followed.newKey});
     if (!rows || rows->empty()) return rows ? DbResult<void>{} : tl::make_unexpected(rows.error());
     const QDateTime now = QDateTime::currentDateTimeUtc();

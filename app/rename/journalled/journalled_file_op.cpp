@@ -22,10 +22,8 @@ JournalledFileOp::JournalledFileOp(LibraryDatabase& database, FileChangeOrigin o
     : database_(database), origin_(std::move(origin)) {}
 
 JournalledFileOp::~JournalledFileOp() {
-    if (open_.isEmpty()) return;
-    QList<qint64> ids;
-    for (const TakenFileStep& step : std::as_const(open_)) ids << step.journalId;
-    closeAborted(ids);
+    // Only a move cut short by an exception leaves steps open here.
+    if (!open_.isEmpty()) closeUntaken();
 }
 
 std::optional<qint64> JournalledFileOp::intend(QLatin1StringView op, const QString& from, const QString& to,

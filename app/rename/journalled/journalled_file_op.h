@@ -73,7 +73,8 @@ struct FileChangeRecord {
 class JournalledFileOp {
 public:
     JournalledFileOp(LibraryDatabase& database, FileChangeOrigin origin);
-    // Steps journalled but neither taken nor closed yet are closed as aborted.
+    // Steps journalled but neither taken nor closed yet are closed as aborted,
+    // unless they failed part way.
     ~JournalledFileOp();
     JournalledFileOp(const JournalledFileOp&) = delete;
     JournalledFileOp& operator=(const JournalledFileOp&) = delete;
