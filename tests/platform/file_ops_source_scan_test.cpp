@@ -116,8 +116,8 @@ const QMap<QString, QString>& intentWritersList() {
         {QStringLiteral("app/db/file_op_journal.h"), QStringLiteral("the journal itself")},
         {QStringLiteral("app/rename/journalled/journalled_file_op.cpp"),
          QStringLiteral("the one journalled operation")},
-        {QStringLiteral("app/rename/batch/rename_journal.cpp"),
-         QStringLiteral("the batch run's journal, which writes a whole chunk's steps ahead in one synced write")},
+        {QStringLiteral("app/rename/journalled/planned_file_steps.cpp"),
+         QStringLiteral("the steps the journalled operation takes, written ahead a chunk at a time")},
     };
     return list;
 }

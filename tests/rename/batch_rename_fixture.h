@@ -1,11 +1,11 @@
 #pragma once
 
+#include "app/db/file_op_journal.h"
 #include "app/db/library_database.h"
 #include "app/db/tables/media_items.h"
 #include "app/db/tables/table_helpers.h"
 #include "app/db/tables/track_record_audit_log.h"
 #include "app/rename/batch/batch_rename_run.h"
-#include "app/rename/batch/rename_journal.h"
 #include "app/rename/yard/switching_yard_state.h"
 #include "tests/library/test_database.h"
 

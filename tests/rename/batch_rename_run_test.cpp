@@ -8,6 +8,7 @@
 #include "app/rename/organise_layouts.h"
 #include "app/rename/recovery/file_op_recovery.h"
 #include "app/rename/yard/media_item_status.h"
+#include "tests/support/journal_faults.h"
 #include "tests/support/recorded_notifications.h"
 
 #include <QThread>
@@ -27,21 +28,6 @@ using namespace Qt::StringLiterals;
 using vlx::BatchRenameRun;
 using vlx::DbSession;
 using vlx::MediaItem;
-
-// The library's journal, except that closing steps as done fails, which
-// rolls back the transaction that writes their record.
-class DoneFailsJournal final : public vlx::RenameJournal {
-public:
-    explicit DoneFailsJournal(vlx::LibraryDatabase& database) : real_(vlx::libraryRenameJournal(database)) {}
-    vlx::DbResult<qint64> intent(const vlx::RenameJournalStep& step) override { return real_->intent(step); }
-    vlx::DbResult<void> markDone(DbSession&, const QList<qint64>&) override {
-        return vlx::dbFailure(vlx::DbError::Kind::Failed, u"disk I/O error"_s);
-    }
-    vlx::DbResult<void> markAborted(const QList<qint64>& ids) override { return real_->markAborted(ids); }
-
-private:
-    std::shared_ptr<vlx::RenameJournal> real_;
-};
 
 class BatchRenameRunTest : public vlx::test::BatchRenameFixture {
 protected:
@@ -404,7 +390,7 @@ TEST_F(BatchRenameRunTest, ARecordThatCannotBeWrittenLeavesTheFileRenamedAndList
     ASSERT_TRUE(vlx::saveLibraryEpisode(*database, episode));
     const qint64 id = save(readyItem(u"in/a.mkv"_s, u"A.mkv"_s));
     auto run = makeRun();
-    run->setJournal(std::make_shared<DoneFailsJournal>(*database));
+    vlx::test::closingStepsAsDoneFails(*database);
     EXPECT_EQ(runAndWait(*run, {id}), 1);
     EXPECT_EQ(contentOf(u"in/A.mkv"_s), "in/a.mkv");
     EXPECT_EQ(state.lastUnrecordedRenames(), QStringList{u"A.mkv"_s});
@@ -416,6 +402,7 @@ TEST_F(BatchRenameRunTest, ARecordThatCannotBeWrittenLeavesTheFileRenamedAndList
     EXPECT_EQ(followed->filePath, path(u"in/A.mkv"_s));
 
     // The next start writes the record the run could not.
+    vlx::test::closingStepsWorksAgain(*database);
     EXPECT_EQ(vlx::recoverUnfinishedFileOps(*database).completed, 1);
     const auto entries = trackRecord();
     ASSERT_EQ(entries.size(), 1u);

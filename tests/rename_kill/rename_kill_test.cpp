@@ -18,9 +18,8 @@ enum class Work { Rename, Undo, Organise, Trash, Restore, Duplicates };
 struct KillCase {
     const char* name;
     Work work;
-    // "<point>:<n>" kills at the n-th pass of the point, "intent:<kind>:<n>"
-    // right after the n-th journal intent of that kind in a batch rename;
-    // empty: the work runs to its end.
+    // "<point>:<n>" kills at the n-th pass of the point; empty: the work runs
+    // to its end.
     const char* point;
     int extraEpisodes = 0;      // more items, so the batch runs in more than one chunk
     bool needsVolumes = false;  // the point is only reached across file systems
@@ -171,42 +170,42 @@ static_assert(kRenameChunkItems == 512, "the second chunk's kill points count on
 
 INSTANTIATE_TEST_SUITE_P(
     Runs, RenameKillTest,
-    ::testing::Values(
-        KillCase{"Rename", Work::Rename, ""}, KillCase{"RenameInChunks", Work::Rename, "", kSecondChunk},
-        KillCase{"RenameBeforeIntent", Work::Rename, "run-before-intent:4"},
-        KillCase{"RenameAfterIntent", Work::Rename, "run-after-intent:1"},
-        KillCase{"RenameAfterRename", Work::Rename, "run-after-rename:1"},
-        KillCase{"RenameAfterSidecar", Work::Rename, "run-after-sidecar:3"},
-        KillCase{"RenameSidecarAfterMove", Work::Rename, "sidecar-after-move:2"},
-        KillCase{"RenameInRecordTransaction", Work::Rename, "run-in-record-transaction:1"},
-        KillCase{"RenameInLibraryFollow", Work::Rename, "run-in-library-follow:2"},
-        KillCase{"RenameAfterRecord", Work::Rename, "run-after-record:6"},
-        KillCase{"RenameAfterRenameIntent", Work::Rename, "intent:rename:7"},
-        KillCase{"RenameAfterSidecarIntent", Work::Rename, "intent:sidecar:2"},
-        KillCase{"RenameAfterLaterSidecarIntent", Work::Rename, "intent:sidecar:9"},
-        KillCase{"RenameSecondChunkAfterRename", Work::Rename, "run-after-rename:525", kSecondChunk},
-        KillCase{"RenameSecondChunkInRecord", Work::Rename, "run-in-record-transaction:2", kSecondChunk},
-        KillCase{"UndoAfterIntent", Work::Undo, "undo-after-intent:1"},
-        KillCase{"UndoAfterLaterIntent", Work::Undo, "undo-after-intent:9"},
-        KillCase{"UndoAfterMove", Work::Undo, "undo-after-move:1"},
-        KillCase{"UndoAfterLaterMove", Work::Undo, "undo-after-move:12"},
-        KillCase{"Organise", Work::Organise, ""},
-        KillCase{"OrganiseAfterIntent", Work::Organise, "change-after-intent:1"},
-        KillCase{"OrganiseAfterSidecarIntent", Work::Organise, "change-after-intent:2"},
-        KillCase{"OrganiseSidecarAfterMove", Work::Organise, "sidecar-after-move:1"},
-        KillCase{"OrganiseAfterMove", Work::Organise, "organise-after-move:1"},
-        KillCase{"OrganiseAfterSameVolumeMove", Work::Organise, "organise-after-move:4"},
-        KillCase{"OrganiseCopyMid", Work::Organise, "copy-mid:1", 0, true},
-        KillCase{"OrganiseCopyAfter", Work::Organise, "copy-after:1", 0, true},
-        KillCase{"OrganiseCopyAfterUnlink", Work::Organise, "copy-after-unlink:1", 0, true},
-        KillCase{"OrganiseBoundCopyAfter", Work::Organise, "copy-after:3", 0, true},
-        KillCase{"Trash", Work::Trash, ""}, KillCase{"TrashAfterMove", Work::Trash, "trash-after-move:1"},
-        KillCase{"TrashBeforeRecord", Work::Trash, "trash-after-note:2"},
-        KillCase{"Restore", Work::Restore, ""}, KillCase{"RestoreAfterMove", Work::Restore, "trash-restore-after-move:1"},
-        KillCase{"Duplicates", Work::Duplicates, ""},
-        KillCase{"DuplicatesAfterTrashMove", Work::Duplicates, "trash-after-move:1"},
-        KillCase{"DuplicatesBeforeRecord", Work::Duplicates, "trash-after-note:2"},
-        KillCase{"DuplicatesAfterTrash", Work::Duplicates, "delete-after-trash:1"}),
+    ::testing::Values(KillCase{"Rename", Work::Rename, ""}, KillCase{"RenameInChunks", Work::Rename, "", kSecondChunk},
+                      KillCase{"RenameBeforeIntent", Work::Rename, "run-before-intent:4"},
+                      KillCase{"RenameAfterIntent", Work::Rename, "change-after-intent:1"},
+                      KillCase{"RenameAfterRename", Work::Rename, "run-after-rename:1"},
+                      KillCase{"RenameAfterSidecar", Work::Rename, "change-after-sidecar:3"},
+                      KillCase{"RenameSidecarAfterMove", Work::Rename, "sidecar-after-move:2"},
+                      KillCase{"RenameInRecordTransaction", Work::Rename, "change-in-record:1"},
+                      KillCase{"RenameInLibraryFollow", Work::Rename, "change-in-library-follow:2"},
+                      KillCase{"RenameAfterRecord", Work::Rename, "run-after-record:6"},
+                      KillCase{"RenameAfterRenameIntent", Work::Rename, "change-after-rename-intent:7"},
+                      KillCase{"RenameAfterSidecarIntent", Work::Rename, "change-after-sidecar-intent:2"},
+                      KillCase{"RenameAfterLaterSidecarIntent", Work::Rename, "change-after-sidecar-intent:9"},
+                      KillCase{"RenameSecondChunkAfterRename", Work::Rename, "run-after-rename:525", kSecondChunk},
+                      KillCase{"RenameSecondChunkInRecord", Work::Rename, "change-in-record:2", kSecondChunk},
+                      KillCase{"UndoAfterIntent", Work::Undo, "undo-after-intent:1"},
+                      KillCase{"UndoAfterLaterIntent", Work::Undo, "undo-after-intent:9"},
+                      KillCase{"UndoAfterMove", Work::Undo, "undo-after-move:1"},
+                      KillCase{"UndoAfterLaterMove", Work::Undo, "undo-after-move:12"},
+                      KillCase{"Organise", Work::Organise, ""},
+                      KillCase{"OrganiseAfterIntent", Work::Organise, "change-after-intent:1"},
+                      KillCase{"OrganiseAfterSidecarIntent", Work::Organise, "change-after-intent:2"},
+                      KillCase{"OrganiseSidecarAfterMove", Work::Organise, "sidecar-after-move:1"},
+                      KillCase{"OrganiseAfterMove", Work::Organise, "organise-after-move:1"},
+                      KillCase{"OrganiseAfterSameVolumeMove", Work::Organise, "organise-after-move:4"},
+                      KillCase{"OrganiseCopyMid", Work::Organise, "copy-mid:1", 0, true},
+                      KillCase{"OrganiseCopyAfter", Work::Organise, "copy-after:1", 0, true},
+                      KillCase{"OrganiseCopyAfterUnlink", Work::Organise, "copy-after-unlink:1", 0, true},
+                      KillCase{"OrganiseBoundCopyAfter", Work::Organise, "copy-after:3", 0, true},
+                      KillCase{"Trash", Work::Trash, ""}, KillCase{"TrashAfterMove", Work::Trash, "trash-after-move:1"},
+                      KillCase{"TrashBeforeRecord", Work::Trash, "trash-after-note:2"},
+                      KillCase{"Restore", Work::Restore, ""},
+                      KillCase{"RestoreAfterMove", Work::Restore, "trash-restore-after-move:1"},
+                      KillCase{"Duplicates", Work::Duplicates, ""},
+                      KillCase{"DuplicatesAfterTrashMove", Work::Duplicates, "trash-after-move:1"},
+                      KillCase{"DuplicatesBeforeRecord", Work::Duplicates, "trash-after-note:2"},
+                      KillCase{"DuplicatesAfterTrash", Work::Duplicates, "delete-after-trash:1"}),
     [](const ::testing::TestParamInfo<KillCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

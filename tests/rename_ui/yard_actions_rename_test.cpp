@@ -1,8 +1,8 @@
 #include "tests/rename_ui/yard_actions_fixture.h"
 
-#include "app/rename/batch/rename_journal.h"
 #include "app/rename/ui/yard/actions/yard_rename_dialogs.h"
 #include "app/ui_kit/elided_label.h"
+#include "tests/support/journal_faults.h"
 
 #include <QCheckBox>
 
@@ -12,21 +12,6 @@ namespace {
 using namespace Qt::StringLiterals;
 
 class YardRenameFlowTest : public YardActionsTest {};
-
-// The library's journal, except that closing steps as done fails, so the
-// transaction that records a rename in Track Record rolls back.
-class DoneFailsJournal final : public RenameJournal {
-public:
-    explicit DoneFailsJournal(LibraryDatabase& database) : real_(libraryRenameJournal(database)) {}
-    DbResult<qint64> intent(const RenameJournalStep& step) override { return real_->intent(step); }
-    DbResult<void> markDone(DbSession&, const QList<qint64>&) override {
-        return dbFailure(DbError::Kind::Failed, u"disk I/O error"_s);
-    }
-    DbResult<void> markAborted(const QList<qint64>& ids) override { return real_->markAborted(ids); }
-
-private:
-    std::shared_ptr<RenameJournal> real_;
-};
 
 // A user renames what the list shows: the confirmation names each file's new
 // name before anything happens, the files get those names on disk, and a name
@@ -120,7 +105,7 @@ TEST_F(YardRenameFlowTest, TheAlsoRemoveBoxCountsTheShownNoActionItemsAndTakesEv
 TEST_F(YardRenameFlowTest, ARenameTrackRecordCouldNotKeepIsReportedAsRenamedButNotUndoable) {
     item(u"in/film.mkv"_s, u"Ready"_s, u"Film.mkv"_s);
     followTable();
-    rename->setJournal(std::make_shared<DoneFailsJournal>(*database()));
+    test::closingStepsAsDoneFails(*database());
 
     actions->runYardRename({});
     ASSERT_NE(waitFor<YardRenameConfirmation>(u"yard-rename-confirmation"_s), nullptr);

@@ -226,10 +226,9 @@ void writeMeetingRenames(TreeWriter& write, int extraEpisodes) {
     const QString tv = QStringLiteral("TV");
     const QString movie = QStringLiteral("Movie");
     for (int from : {2, 1}) {
-        const RenameTreeItem item =
-            write.item(QStringLiteral("Chain/Show - E%1.mkv").arg(from, 2, 10, QLatin1Char('0')), write.smallSize(),
-                       tv, QStringLiteral("Show - E%1.mkv").arg(from + 1, 2, 10, QLatin1Char('0')), {},
-                       ExpectedRename::Renamed);
+        const RenameTreeItem item = write.item(
+            QStringLiteral("Chain/Show - E%1.mkv").arg(from, 2, 10, QLatin1Char('0')), write.smallSize(), tv,
+            QStringLiteral("Show - E%1.mkv").arg(from + 1, 2, 10, QLatin1Char('0')), {}, ExpectedRename::Renamed);
         write.sidecar(QStringLiteral(".en.srt"), 4096);
         write.episodeRow(item.source);
     }
@@ -242,10 +241,9 @@ void writeMeetingRenames(TreeWriter& write, int extraEpisodes) {
     write.movieRow(linked.source);
     write.hardLink(QStringLiteral("Links/Film.mkv"), QStringLiteral("Kept/Film.mkv"));
     for (int episode = 1; episode <= extraEpisodes; ++episode) {
-        const RenameTreeItem item =
-            write.item(QStringLiteral("Bulk/Bulk.S04E%1.mkv").arg(episode, 3, 10, QLatin1Char('0')), 4096, tv,
-                       QStringLiteral("Bulk - S04E%1.mkv").arg(episode, 3, 10, QLatin1Char('0')), {},
-                       ExpectedRename::Renamed);
+        const RenameTreeItem item = write.item(
+            QStringLiteral("Bulk/Bulk.S04E%1.mkv").arg(episode, 3, 10, QLatin1Char('0')), 4096, tv,
+            QStringLiteral("Bulk - S04E%1.mkv").arg(episode, 3, 10, QLatin1Char('0')), {}, ExpectedRename::Renamed);
         if (episode % 4 == 0) write.episodeRow(item.source);
     }
 }
@@ -395,7 +393,8 @@ RenameTree generateRenameTree(LibraryDatabase& database, const QString& root, co
     for (const char* name : {"Heat", "Alien"}) {
         const QString kept = write.file(QStringLiteral("Dupes/%1.mkv").arg(QLatin1String(name)), write.smallSize());
         write.movieRow(kept);
-        const QString copy = write.sameBytes(kept, joined(root, QStringLiteral("Dupes/Copies/%1.mkv").arg(QLatin1String(name))));
+        const QString copy =
+            write.sameBytes(kept, joined(root, QStringLiteral("Dupes/Copies/%1.mkv").arg(QLatin1String(name))));
         duplicates.push_back({write.movieRow(copy), copy, kept});
     }
     RenameTree tree = write.take();
@@ -434,11 +433,7 @@ DriverRun runRenameDriver(const QString& program, const QStringList& arguments, 
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove(QStringLiteral("VLX_TEST_CRASHPOINT"));
-    environment.remove(QStringLiteral("VLX_KILL_AFTER_INTENT"));
-    const QLatin1StringView afterIntent("intent:");
-    if (crashPoint.startsWith(afterIntent)) {
-        environment.insert(QStringLiteral("VLX_KILL_AFTER_INTENT"), crashPoint.mid(afterIntent.size()));
-    } else if (!crashPoint.isEmpty()) {
+    if (!crashPoint.isEmpty()) {
         environment.insert(QStringLiteral("VLX_TEST_CRASHPOINT"), crashPoint);
     }
     process.setProcessEnvironment(environment);

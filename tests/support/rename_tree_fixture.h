@@ -168,10 +168,8 @@ QStringList untrashed(const QStringList& paths);
 
 // One start of the kill tests' driver program (tests/rename_kill/driver):
 // `arguments` after the program; `crashPoint` "<point>:<n>" kills it at the
-// n-th pass of a named point (VLX_TEST_CRASHPOINT), "intent:<kind>:<n>" right
-// after the n-th journal intent of a kind of step (VLX_KILL_AFTER_INTENT);
-// killed with SIGKILL after `killAfter` ms when given and still running, and
-// in any case after `limit` ms.
+// n-th pass of a named point (VLX_TEST_CRASHPOINT); killed with SIGKILL after `killAfter` ms when given and still
+// running, and in any case after `limit` ms.
 struct DriverRun {
     bool finished = false;  // ended by itself with exit code 0
     bool killed = false;    // ended by SIGKILL, from a crash point or from `killAfter`

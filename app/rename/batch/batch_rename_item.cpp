@@ -12,6 +12,7 @@
 #include "app/platform/file_ops/target_path_registry.h"
 #include "app/rename/batch/rename_target.h"
 #include "app/rename/batch/renamed_file_follow_up.h"
+#include "app/rename/journalled/journalled_file_op.h"
 #include "app/rename/naming/proposed_names.h"
 #include "app/rename/sidecars/sidecar_moves.h"
 #include "app/rename/sidecars/sidecar_names.h"
@@ -67,13 +68,7 @@ void refreshTvName(MediaItem& item, const RenameRunContext& run) {
     nameEpisodeFile(item, show, proposeOptionsOf(run.settings.naming));
 }
 
-// The step of a rename the chunk's plan did not foresee, written now.
-qint64 unplannedVideoStep(RenameRunContext& run, const MediaItem& item, const QString& source, const QString& target) {
-    crashPoint("run-before-intent");
-    auto journalled = run.journal.intent({QString(kFileOpRename), source, target, run.batchId, item.id, std::nullopt});
-    if (!journalled) throw std::runtime_error(journalled.error().message.toStdString());
-    return *journalled;
-}
+const QString kYardRecordSource = QStringLiteral("Switching Yard");
 
 // The rename itself, inside the target's reservation, which the item's group
 // keeps until its records are written.
@@ -84,18 +79,14 @@ ItemRenameOutcome renameOnDisk(RenameRunContext& run, MediaItem& item, const QSt
     // A step written ahead needs no look at the target first: the rename
     // without replace refuses a taken name just the same. An unplanned one is
     // checked before it pays for a synced intent of its own.
-    const std::optional<qint64> planned = takePlannedStep(run, source, target);
-    if (!planned && !caseOnly && fileIdentity(target)) {
+    if (!run.planned.has(source, target) && !caseOnly && fileIdentity(target)) {
         return leave(run, item, yard_status::Conflict, nameTakenInFolderMessage());
     }
-    const qint64 journalled = planned ? *planned : unplannedVideoStep(run, item, source, target);
-    crashPoint("run-after-intent");
-    const RenameResult renamed = caseOnly ? renameCaseSafe(source, target) : renameNoReplace(source, target);
-    if (renamed.outcome != RenameOutcome::Done) {
-        if (auto aborted = run.journal.markAborted({journalled}); !aborted) {
-            qWarning().noquote() << "renameReady: could not close journal step:" << aborted.error().message;
-        }
-    }
+    // The item id goes with each step: a recovered video rename takes its
+    // item out of the Yard.
+    auto change = std::make_unique<JournalledFileOp>(
+        run.database, FileChangeOrigin{kYardRecordSource, run.batchId, item.id}, &run.planned);
+    const RenameResult renamed = change->rename(kFileOpRename, source, target);
     switch (renamed.outcome) {
         case RenameOutcome::Done:
             break;
@@ -111,11 +102,13 @@ ItemRenameOutcome renameOnDisk(RenameRunContext& run, MediaItem& item, const QSt
     followRenameInChunkFolders(run, source, target);
     // The file is renamed whatever happens next: a failing follow-up is logged
     // and never turns it into a file that was "not renamed".
+    RenamedGroup group{&item, source, target, std::move(change), {}, std::move(reservation)};
     try {
-        moveFollowersOf(run, item, source, target, journalled, std::move(reservation));
+        moveFollowersOf(run, item, group);
     } catch (const std::exception& failure) {
         qWarning().noquote() << "renameReady: follow-ups of" << item.fileName << "stopped:" << failure.what();
     }
+    run.renamedGroups.push_back(std::move(group));
     return ItemRenameOutcome::Renamed;
 }
 
@@ -174,7 +167,7 @@ ItemPlan planItemRename(RenameRunContext& run, MediaItem& item, bool clashes) {
 }
 
 void journalPlannedRenames(RenameRunContext& run, std::vector<ItemPlan>& plans) {
-    QList<RenameJournalStep> steps;
+    QList<FileOpIntent> steps;
     // Each folder is read once for the whole chunk: nothing in it has been
     // renamed yet, so its names are the ones each video would see. The run
     // keeps them for the chunk's sidecar moves.
@@ -184,46 +177,27 @@ void journalPlannedRenames(RenameRunContext& run, std::vector<ItemPlan>& plans) 
         if (plan.status) continue;
         const QString folder = videoNameOf(plan.source).folder;
         if (!folders.contains(folder)) folders.insert(folder, folderEntryNames(folder));
-        const QList<RenameJournalStep> sidecars =
+        const QList<FileOpIntent> sidecars =
             plannedSidecarSteps(run, plan.itemId, plan.source, plan.target, folders.value(folder));
         // A sidecar that could not take its new name would be parted from its
         // video: the video keeps its name too.
         QList<SidecarMove> followers;
-        for (const RenameJournalStep& sidecar : sidecars) followers << SidecarMove{sidecar.source, sidecar.target};
+        for (const FileOpIntent& sidecar : sidecars) followers << SidecarMove{sidecar.source, sidecar.target};
         if (const QList<SidecarMove> tooLong = sidecarMovesWithTooLongNames(followers); !tooLong.isEmpty()) {
             plan.status = yard_status::Error;
             plan.message = sidecarNameTooLongMessage(tooLong.first());
             continue;
         }
-        // The item id goes with the step: a recovered video rename takes its
-        // item out of the Yard.
-        steps.append(RenameJournalStep{QString(kFileOpRename), plan.source, plan.target, run.batchId, plan.itemId,
-                                       std::nullopt});
+        steps.append(FileOpIntent{QString(kFileOpRename), plan.source, plan.target, kYardRecordSource, run.batchId,
+                                  plan.itemId, std::nullopt});
         steps.append(sidecars);
     }
     if (steps.isEmpty()) return;
     for (const ItemPlan& plan : plans) {
         if (!plan.status) crashPoint("run-before-intent");
     }
-    auto written = run.journal.intents(steps);
-    if (!written) {
+    if (auto written = run.planned.writeAhead(steps); !written) {
         qWarning().noquote() << "renameReady: could not journal the next items together:" << written.error().message;
-        return;
-    }
-    // A step planned twice (two items naming one file) is taken once; the
-    // other copy is closed now, so no open step is ever left behind.
-    QList<qint64> twice;
-    for (qsizetype i = 0; i < steps.size(); ++i) {
-        const QString key = plannedStepKey(steps[i].source, steps[i].target);
-        if (run.plannedSteps.contains(key)) {
-            twice.append(written->at(i));
-        } else {
-            run.plannedSteps.insert(key, written->at(i));
-        }
-    }
-    if (twice.isEmpty()) return;
-    if (auto aborted = run.journal.markAborted(twice); !aborted) {
-        qWarning().noquote() << "renameReady: could not close journal steps:" << aborted.error().message;
     }
 }
 

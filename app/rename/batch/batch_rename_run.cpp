@@ -110,11 +110,6 @@ BatchRenameRun::~BatchRenameRun() {
     pool_.waitForDone();
 }
 
-void BatchRenameRun::setJournal(std::shared_ptr<RenameJournal> journal) {
-    std::lock_guard lock(mutex_);
-    journal_ = std::move(journal);
-}
-
 QList<SidecarRenameOutcome> BatchRenameRun::lastSidecarIssues() const {
     std::lock_guard lock(mutex_);
     return sidecarIssues_;
@@ -153,13 +148,8 @@ int BatchRenameRun::runOnce(const QList<qint64>& ids, quint64 ticket) {
         finishRun();
         return 0;
     }
-    std::shared_ptr<RenameJournal> journal;
-    {
-        std::lock_guard lock(mutex_);
-        journal = journal_ ? journal_ : libraryRenameJournal(database_);
-    }
     try {
-        const int renamed = renameItems(ids, journal, ticket);
+        const int renamed = renameItems(ids, ticket);
         finishRun();
         return renamed;
     } catch (...) {
@@ -168,8 +158,7 @@ int BatchRenameRun::runOnce(const QList<qint64>& ids, quint64 ticket) {
     }
 }
 
-int BatchRenameRun::renameItems(const QList<qint64>& ids, const std::shared_ptr<RenameJournal>& journal,
-                                quint64 ticket) {
+int BatchRenameRun::renameItems(const QList<qint64>& ids, quint64 ticket) {
     state_.setRenameNotice(std::nullopt);
     std::optional<ChosenNames> chosen = readChosenNames(database_, QStringLiteral("Rename"));
     if (!chosen) {
@@ -185,14 +174,11 @@ int BatchRenameRun::renameItems(const QList<qint64>& ids, const std::shared_ptr<
     RenameRunContext run{database_,
                          dismissals_,
                          hooks_,
-                         *journal,
                          AuditLog(database_, SystemClock::instance()),
                          settings,
                          parseOrganiseLayout(settings.naming.organiseKey),
                          std::move(chosen),
                          QUuid::createUuid().toString(QUuid::WithoutBraces),
-                         {},
-                         {},
                          {},
                          {},
                          {}};

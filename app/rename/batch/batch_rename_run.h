@@ -1,6 +1,5 @@
 #pragma once
 
-#include "app/rename/batch/rename_journal.h"
 #include "app/rename/batch/rename_run_hooks.h"
 #include "app/rename/sidecars/subtitle_sidecar_rename.h"
 
@@ -57,13 +56,9 @@ public:
     // The subtitle sidecars the last run left under their old names.
     QList<SidecarRenameOutcome> lastSidecarIssues() const;
 
-    // The journal the runs write to (the library's when none is set); tests
-    // put one in before the first run.
-    void setJournal(std::shared_ptr<RenameJournal> journal);
-
 private:
     int runOnce(const QList<qint64>& ids, quint64 ticket);
-    int renameItems(const QList<qint64>& ids, const std::shared_ptr<RenameJournal>& journal, quint64 ticket);
+    int renameItems(const QList<qint64>& ids, quint64 ticket);
     // Whether the run holding `ticket` was asked to stop.
     bool stopAsked(quint64 ticket) const;
     void finishRun();
@@ -77,7 +72,6 @@ private:
     int inLine_ = 0;            // runs asked for and not yet finished
     bool holdsFlag_ = false;    // these runs took the Yard's rename flag (and so give it back)
     quint64 nextTicket_ = 0;    // handed to each run as it is asked for, in order
-    std::shared_ptr<RenameJournal> journal_;
     // Runs whose ticket is below this were asked to stop; it only grows, so a
     // stop never reaches a run asked for after it.
     std::atomic<quint64> stopBelow_{0};

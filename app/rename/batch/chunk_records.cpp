@@ -19,7 +19,7 @@ ChunkRecords::~ChunkRecords() {
 }
 
 void ChunkRecords::chunkDone() {
-    closeUntakenSteps(run_);
+    run_.planned.closeUntaken();
     for (RenamedGroup& group : run_.renamedGroups) waiting_.push_back(std::move(group));
     run_.renamedGroups.clear();
 }

@@ -104,6 +104,10 @@ DbResult<void> removeStaleRowsAt(DbSession& session, const FollowedPath& followe
 
 }  // namespace
 
+QString trackRecordChangeType(const QString& oldPath, const QString& newPath) {
+    return folderText(oldPath) == folderText(newPath) ? QStringLiteral("rename") : QStringLiteral("move");
+}
+
 TrackRecordEntry renameTrackRecordEntry(const QString& oldPath, const QString& newPath, const QString& source,
                                         const QDateTime& changedAt, const std::optional<QString>& batchId,
                                         const std::optional<QString>& details) {
@@ -115,7 +119,7 @@ TrackRecordEntry renameTrackRecordEntry(const QString& oldPath, const QString& n
     entry.sourceDirectory = folderText(oldPath);
     entry.changedAt = changedAt;
     entry.source = source;
-    entry.changeType = folderText(oldPath) == folderText(newPath) ? QStringLiteral("rename") : QStringLiteral("move");
+    entry.changeType = trackRecordChangeType(oldPath, newPath);
     entry.details = details;
     entry.batchId = batchId;
     return entry;

@@ -16,6 +16,10 @@ namespace vlx {
 class DbSession;
 class LibraryDatabase;
 
+// "rename" when the folder text of the two paths is the same (exact
+// comparison), else "move".
+QString trackRecordChangeType(const QString& oldPath, const QString& newPath);
+
 // The Track Record entry of one moved file: names and folder taken from the
 // two paths; changeType "rename" when the folder text of old and new is the
 // same (exact comparison), else "move".

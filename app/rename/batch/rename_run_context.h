@@ -4,9 +4,10 @@
 #include "app/db/tables/media_items.h"
 #include "app/db/tables/track_record_audit_log.h"
 #include "app/platform/file_ops/target_path_registry.h"
-#include "app/rename/batch/rename_journal.h"
 #include "app/rename/batch/rename_run_hooks.h"
 #include "app/rename/batch/rename_target.h"
+#include "app/rename/journalled/journalled_file_op.h"
+#include "app/rename/journalled/planned_file_steps.h"
 #include "app/rename/naming/chosen_names.h"
 #include "app/rename/organise_layouts.h"
 #include "app/rename/sidecars/subtitle_sidecar_rename.h"
@@ -16,6 +17,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -24,21 +26,15 @@ namespace vlx {
 class LibraryDatabase;
 class ReviewDismissalStore;
 
-// One file of a renamed item's group: its Track Record entry, its journal
-// step and its audit details.
-struct FollowedFile {
-    TrackRecordEntry entry;
-    std::optional<qint64> journalId;
-    std::optional<QString> auditChange;  // "subtitle-sidecar" for a subtitle
-};
-
 // An item whose file and sidecars have their new names and whose records are
 // still to be written; its target stays reserved until they are.
 struct RenamedGroup {
     const MediaItem* item;
     QString oldPath;
     QString newPath;
-    QList<FollowedFile> files;  // the video first
+    // The steps taken: the video first, then what followed it.
+    std::unique_ptr<JournalledFileOp> change;
+    QList<SidecarMove> subtitles;  // each gets an audit entry of its own
     std::optional<TargetPathReservation> reservation;
 };
 
@@ -48,7 +44,6 @@ struct RenameRunContext {
     LibraryDatabase& database;
     ReviewDismissalStore* dismissals;
     const RenameRunHooks& hooks;
-    RenameJournal& journal;
     AuditLog audit;
     RenameRunSettings settings;
     OrganiseLayoutChoice layouts;
@@ -57,9 +52,9 @@ struct RenameRunContext {
     QList<SidecarRenameOutcome> sidecarIssues;
     QStringList unrecorded;
     QStringList renamedSources;
-    // The journal steps written ahead for the current chunk of items, by
-    // source and target, until their disk step takes them.
-    QHash<QString, qint64> plannedSteps = {};
+    // The disk steps written down ahead for the current chunk of items,
+    // until a step takes each.
+    PlannedFileSteps planned{database};
     // The current chunk's renamed items, recorded together at its end.
     std::vector<RenamedGroup> renamedGroups = {};
     // The names of the folders the current chunk's videos are in, read once
@@ -70,18 +65,5 @@ struct RenameRunContext {
     // against, looked up once each as the chunk is planned.
     RealFolderCache realFolders = {};
 };
-
-// The key of a planned step in `RenameRunContext::plannedSteps`.
-inline QString plannedStepKey(const QString& source, const QString& target) {
-    return source + QChar(0) + target;
-}
-
-// The id of the step written ahead for `source` to `target`, taken out of the
-// run's planned steps; none when the plan did not have it.
-inline std::optional<qint64> takePlannedStep(RenameRunContext& run, const QString& source, const QString& target) {
-    const QString key = plannedStepKey(source, target);
-    if (!run.plannedSteps.contains(key)) return std::nullopt;
-    return run.plannedSteps.take(key);
-}
 
 }  // namespace vlx

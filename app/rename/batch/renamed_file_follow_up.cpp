@@ -40,73 +40,6 @@ QString detailsOf(const char* key, const QString& videoPath) {
     return QString::fromStdString(Json{{key, videoPath.toStdString()}}.dump());
 }
 
-// A sidecar's step before its disk step: the one written ahead for the chunk,
-// or one journalled now; nothing when the journal cannot take it (the sidecar
-// then stays).
-std::optional<qint64> journalSidecar(RenameRunContext& run, const MediaItem& item, const QString& from,
-                                     const QString& to, const QString& details) {
-    if (const std::optional<qint64> planned = takePlannedStep(run, from, to)) return planned;
-    RenameJournalStep step{QString(kFileOpSidecar), from, to, run.batchId, item.id, details};
-    auto written = run.journal.intent(step);
-    if (!written) {
-        qWarning().noquote() << "renameReady: could not journal" << from + u':' << written.error().message;
-        return std::nullopt;
-    }
-    return *written;
-}
-
-void abortSteps(RenameRunContext& run, const QList<qint64>& ids) {
-    if (ids.isEmpty()) return;
-    if (auto aborted = run.journal.markAborted(ids); !aborted) {
-        qWarning().noquote() << "renameReady: could not close journal steps:" << aborted.error().message;
-    }
-}
-
-// The hook a sidecar mover calls before each disk step: it journals the step,
-// and marks the crash point after the step before it (and, through
-// `finish`, after the last one), so each sidecar passes the point once.
-class SidecarJournalling {
-public:
-    SidecarJournalling(RenameRunContext& run, const MediaItem& item, QString details)
-        : run_(run), item_(item), details_(std::move(details)) {}
-
-    SidecarIntentHook hook() {
-        return [this](const QString& from, const QString& to) {
-            finish();
-            const std::optional<qint64> id = journalSidecar(run_, item_, from, to, details_);
-            if (id) ids_.insert(from, *id);
-            stepTaken_ = true;
-            return id.has_value();
-        };
-    }
-    // Writes a copy's identity into its step before the copy takes its name:
-    // recovery knows a finished copy only by it.
-    SidecarCopyHook copyHook() {
-        return [this](const QString& from, const QString&, const FileIdentity& copy) {
-            const std::optional<qint64> id = idOf(from);
-            if (!id) return false;
-            const DbResult<void> noted = journalFileOpCopy(run_.database, *id, copy);
-            if (!noted)
-                qWarning().noquote() << "renameReady: could not journal the copy of" << from << noted.error().message;
-            return noted.has_value();
-        };
-    }
-    void finish() {
-        if (stepTaken_) crashPoint("run-after-sidecar");
-        stepTaken_ = false;
-    }
-    std::optional<qint64> idOf(const QString& from) const {
-        return ids_.contains(from) ? std::optional(ids_.value(from)) : std::nullopt;
-    }
-
-private:
-    RenameRunContext& run_;
-    const MediaItem& item_;
-    QString details_;
-    QHash<QString, qint64> ids_;
-    bool stepTaken_ = false;
-};
-
 // The names of the video's folder as the chunk keeps them; none when the
 // chunk did not read that folder (the sidecar movers then read it).
 const FolderNames* chunkFolderOf(const RenameRunContext& run, const QString& videoPath) {
@@ -115,54 +48,34 @@ const FolderNames* chunkFolderOf(const RenameRunContext& run, const QString& vid
     return &folder.value();
 }
 
-void followSubtitles(RenameRunContext& run, const MediaItem& item, const QString& oldPath, const QString& newPath,
-                     QList<FollowedFile>& files) {
+void followSubtitles(RenameRunContext& run, const MediaItem& item, RenamedGroup& group) {
     if (!run.settings.renameSubtitlesWithVideo) return;
-    const QString details = detailsOf("subtitleOf", newPath);
-    SidecarJournalling journalling(run, item, details);
     try {
-        const auto outcomes = renameSubtitleSidecars(newPath, oldPath, journalling.hook(), chunkFolderOf(run, oldPath),
-                                                     journalling.copyHook());
-        journalling.finish();
-        QList<qint64> notMoved;
+        const auto outcomes = group.change->renameSubtitles(
+            group.oldPath, group.newPath, detailsOf("subtitleOf", group.newPath), chunkFolderOf(run, group.oldPath));
         for (const SidecarRenameOutcome& outcome : outcomes) {
             if (!outcome.to) {
                 run.sidecarIssues.append(outcome);
-                if (const auto id = journalling.idOf(outcome.from)) notMoved.append(*id);
                 continue;
             }
             followRenameInChunkFolders(run, outcome.from, *outcome.to);
-            files.append({renameTrackRecordEntry(outcome.from, *outcome.to, kRecordSource,
-                                                 SystemClock::instance().nowUtc(), run.batchId, details),
-                          journalling.idOf(outcome.from), QStringLiteral("subtitle-sidecar")});
+            group.subtitles.append(SidecarMove{outcome.from, *outcome.to});
         }
-        abortSteps(run, notMoved);
     } catch (...) {
         qWarning().noquote() << "renameReady: subtitle sidecars for" << item.fileName + u':'
                              << errorText(std::current_exception());
     }
 }
 
-void followOtherSidecars(RenameRunContext& run, const MediaItem& item, const QString& oldPath, const QString& newPath,
-                         QList<FollowedFile>& files) {
-    const QString details = detailsOf("sidecarOf", newPath);
-    SidecarJournalling journalling(run, item, details);
+void followOtherSidecars(RenameRunContext& run, const MediaItem& item, RenamedGroup& group) {
     try {
-        const SidecarResult result = moveSidecarsWithVideo(oldPath, newPath, false, journalling.hook(),
-                                                           chunkFolderOf(run, oldPath), journalling.copyHook());
-        journalling.finish();
-        for (const SidecarMove& move : result.moved) {
-            followRenameInChunkFolders(run, move.from, move.to);
-            files.append({renameTrackRecordEntry(move.from, move.to, kRecordSource, SystemClock::instance().nowUtc(),
-                                                 run.batchId, details),
-                          journalling.idOf(move.from), std::nullopt});
-        }
-        QList<qint64> notMoved;
+        const SidecarResult result =
+            group.change->moveSidecars(group.oldPath, group.newPath, detailsOf("sidecarOf", group.newPath), false, {},
+                                       chunkFolderOf(run, group.oldPath));
+        for (const SidecarMove& move : result.moved) followRenameInChunkFolders(run, move.from, move.to);
         for (const SidecarLeft& left : result.left) {
             qInfo().noquote() << "renameReady: sidecar" << left.path << "stayed:" << left.message;
-            if (const auto id = journalling.idOf(left.path)) notMoved.append(*id);
         }
-        abortSteps(run, notMoved);
     } catch (...) {
         qWarning().noquote() << "renameReady: sidecars for" << item.fileName + u':'
                              << errorText(std::current_exception());
@@ -189,15 +102,15 @@ bool recordGroups(RenameRunContext& run, std::span<RenamedGroup> groups) {
     auto recorded = run.database.run([&](DbSession& session) {
         return session.transaction([&]() -> DbResult<void> { return recordRenamedGroupsIn(run, session, groups); });
     });
-    return recordedWell(recorded, groups);
+    if (!recordedWell(recorded, groups)) return false;
+    for (RenamedGroup& group : groups) group.change->recordCommitted();
+    return true;
 }
 
 // After a failed record: the rows follow and the item leaves the Yard anyway,
 // so the list never shows a renamed file under its old path.
-void followWithoutRecord(RenameRunContext& run, const MediaItem& item, const QList<FollowedFile>& files) {
-    for (const FollowedFile& file : files) {
-        followRenameInLibrary(run.database, file.entry.sourcePath, file.entry.targetPath);
-    }
+void followWithoutRecord(RenameRunContext& run, const MediaItem& item, const JournalledFileOp& change) {
+    for (const TakenFileStep& step : change.unrecorded()) followRenameInLibrary(run.database, step.from, step.to);
     auto removed = run.database.run([&](DbSession& session) { return deleteItemRow(session, item.id); });
     if (!removed) {
         qWarning().noquote() << "renameReady: the renamed item" << item.fileName
@@ -227,9 +140,10 @@ std::vector<MoveAudit> auditsOf(const RenamedGroup& group) {
     const auto audit = [](const QString& from, const QString& to, const QString& changeType) {
         return MoveAudit{to, Json{{"from", from.toStdString()}, {"changeType", changeType.toStdString()}}};
     };
-    std::vector<MoveAudit> audits{audit(group.oldPath, group.newPath, group.files.first().entry.changeType)};
-    for (const FollowedFile& file : group.files) {
-        if (file.auditChange) audits.push_back(audit(file.entry.sourcePath, file.entry.targetPath, *file.auditChange));
+    std::vector<MoveAudit> audits{
+        audit(group.oldPath, group.newPath, trackRecordChangeType(group.oldPath, group.newPath))};
+    for (const SidecarMove& subtitle : group.subtitles) {
+        audits.push_back(audit(subtitle.from, subtitle.to, QStringLiteral("subtitle-sidecar")));
     }
     return audits;
 }
@@ -330,40 +244,30 @@ void followRecordedGroup(RenameRunContext& run, const RenamedGroup& group) {
 
 }  // namespace
 
-DbResult<void> recordRenamedGroupsIn(RenameRunContext& run, DbSession& session, std::span<RenamedGroup> groups) {
-    QList<qint64> journalIds;
-    std::vector<TrackRecordEntry> entries;
-    QList<qint64> itemIds;
+DbResult<void> recordRenamedGroupsIn(RenameRunContext&, DbSession& session, std::span<RenamedGroup> groups) {
+    std::vector<JournalledFileOp*> changes;
+    std::vector<qint64> itemIds;
     for (const RenamedGroup& group : groups) {
-        for (const FollowedFile& file : group.files) {
-            if (file.journalId) journalIds.append(*file.journalId);
-            entries.push_back(file.entry);
-        }
-        itemIds.append(group.item->id);
+        changes.push_back(group.change.get());
+        itemIds.push_back(group.item->id);
     }
-    if (auto done = run.journal.markDone(session, journalIds); !done) return done;
-    if (auto written = writeTrackRecordBatchIn(session, entries); !written) return written;
-    crashPoint("run-in-record-transaction");
-    auto library = LibraryFollows::read(session, entries);
-    if (!library) return tl::make_unexpected(library.error());
-    for (const TrackRecordEntry& entry : entries) {
-        auto followed = library->follow(session, entry.sourcePath, entry.targetPath);
-        if (!followed) return followed;
-        crashPoint("run-in-library-follow");
-    }
-    auto deleted = deleteRowsByIds(session, MediaItems::definition(), {itemIds.begin(), itemIds.end()});
+    // Stamps in UTC: the stored seconds are the same, and a local time costs a
+    // look at the time-zone file for every file of the batch.
+    const FileChangeRecord record{SystemClock::instance().nowUtc(), std::nullopt, {}, true};
+    if (auto recorded = JournalledFileOp::recordTogetherIn(session, changes, record); !recorded) return recorded;
+    auto deleted = deleteRowsByIds(session, MediaItems::definition(), itemIds);
     if (!deleted) return tl::make_unexpected(deleted.error());
     return recordAuditsIn(session, groups);
 }
 
-QList<RenameJournalStep> plannedSidecarSteps(const RenameRunContext& run, qint64 itemId, const QString& oldPath,
-                                             const QString& newPath, const FolderNames& oldFolder) {
-    QList<RenameJournalStep> steps;
+QList<FileOpIntent> plannedSidecarSteps(const RenameRunContext& run, qint64 itemId, const QString& oldPath,
+                                        const QString& newPath, const FolderNames& oldFolder) {
+    QList<FileOpIntent> steps;
     for (const SidecarMove& move :
          plannedSidecarMoves(oldPath, newPath, run.settings.renameSubtitlesWithVideo, oldFolder)) {
         const bool subtitle = isSubtitleSidecarName(QFileInfo(move.from).fileName());
-        steps.append(RenameJournalStep{QString(kFileOpSidecar), move.from, move.to, run.batchId, itemId,
-                                       detailsOf(subtitle ? "subtitleOf" : "sidecarOf", newPath)});
+        steps.append(FileOpIntent{QString(kFileOpSidecar), move.from, move.to, kRecordSource, run.batchId, itemId,
+                                  detailsOf(subtitle ? "subtitleOf" : "sidecarOf", newPath)});
     }
     return steps;
 }
@@ -376,26 +280,9 @@ void followRenameInChunkFolders(RenameRunContext& run, const QString& from, cons
     if (target != run.chunkFolders.end() && !target->names.contains(name)) target->names.append(name);
 }
 
-void moveFollowersOf(RenameRunContext& run, const MediaItem& item, const QString& oldPath, const QString& newPath,
-                     qint64 journalId, std::optional<TargetPathReservation> reservation) {
-    // Stamps in UTC: the stored seconds are the same, and a local time costs a
-    // look at the time-zone file for every file of the batch.
-    const QDateTime now = SystemClock::instance().nowUtc();
-    RenamedGroup group{
-        &item,
-        oldPath,
-        newPath,
-        {{renameTrackRecordEntry(oldPath, newPath, kRecordSource, now, run.batchId, std::nullopt), journalId, {}}},
-        std::move(reservation)};
-    followSubtitles(run, item, oldPath, newPath, group.files);
-    followOtherSidecars(run, item, oldPath, newPath, group.files);
-    run.renamedGroups.push_back(std::move(group));
-}
-
-void closeUntakenSteps(RenameRunContext& run) {
-    if (run.plannedSteps.isEmpty()) return;
-    abortSteps(run, run.plannedSteps.values());
-    run.plannedSteps.clear();
+void moveFollowersOf(RenameRunContext& run, const MediaItem& item, RenamedGroup& group) {
+    followSubtitles(run, item, group);
+    followOtherSidecars(run, item, group);
 }
 
 void followRecordedGroups(RenameRunContext& run, std::vector<RenamedGroup>& groups,
@@ -404,6 +291,7 @@ void followRecordedGroups(RenameRunContext& run, std::vector<RenamedGroup>& grou
     // failing record leaves only its own files unrecorded; their audit
     // entries are written on their own.
     if (recordedWell(recordedTogether, groups)) {
+        for (RenamedGroup& group : groups) group.change->recordCommitted();
         logRecordedAudits(run, groups);
     } else {
         for (RenamedGroup& group : groups) {
@@ -412,7 +300,7 @@ void followRecordedGroups(RenameRunContext& run, std::vector<RenamedGroup>& grou
                 continue;
             }
             run.unrecorded.append(lastSegmentOfPath(group.newPath));
-            followWithoutRecord(run, *group.item, group.files);
+            followWithoutRecord(run, *group.item, *group.change);
             addAudits(audits, group);
         }
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/db/file_op_journal.h"
 #include "app/db/tables/media_items.h"
 #include "app/rename/batch/rename_run_context.h"
 #include "app/rename/sidecars/sidecar_names.h"
@@ -17,43 +18,36 @@ namespace vlx {
 // `itemId` from `oldPath` to `newPath` (its subtitles too when the settings
 // say so), for writing down before the video is renamed; `oldFolder` holds
 // the names of the video's folder, read just before. Blocking.
-QList<RenameJournalStep> plannedSidecarSteps(const RenameRunContext& run, qint64 itemId, const QString& oldPath,
-                                             const QString& newPath, const FolderNames& oldFolder);
+QList<FileOpIntent> plannedSidecarSteps(const RenameRunContext& run, qint64 itemId, const QString& oldPath,
+                                        const QString& newPath, const FolderNames& oldFolder);
 
 // The chunk's folder names follow a rename the run made from `from` to `to`.
 void followRenameInChunkFolders(RenameRunContext& run, const QString& from, const QString& to);
 
-// What follows on the disk the rename of one item's file from `oldPath` to
-// `newPath`, whose own journal step is `journalId`: its subtitles (when the
-// settings say so) and its other sidecars follow it, each step's intent
-// durable first (taken from the run's planned steps, or written then). The
-// item's group then waits in the run, with `reservation`, for its records.
-// Logs its failures; nothing here undoes the rename. Blocking.
-void moveFollowersOf(RenameRunContext& run, const MediaItem& item, const QString& oldPath, const QString& newPath,
-                     qint64 journalId, std::optional<TargetPathReservation> reservation);
+// What follows on the disk the rename of one item's file (the first step of
+// `group.change`): its subtitles (when the settings say so) and its other
+// sidecars follow it through the same change, each step's intent durable
+// first (taken from the run's planned steps, or written then); the subtitles
+// that moved are listed in the group for their audit entries. Logs its
+// failures; nothing here undoes the rename. Blocking.
+void moveFollowersOf(RenameRunContext& run, const MediaItem& item, RenamedGroup& group);
 
-// Ends a chunk's disk steps: the planned steps no disk step took are closed
-// as aborted.
-void closeUntakenSteps(RenameRunContext& run);
-
-// Closes the journal steps of the groups, writes their Track Record entries
-// (the video first, subtitles {"subtitleOf": ...}, other sidecars
-// {"sidecarOf": ...}, all with the run's batch id), lets the library rows
-// follow, removes the items from the Yard and writes the audit entries (the
-// video's and each subtitle's), all in the caller's transaction. Touches
-// nothing of the run but its journal, so it may run on the database's thread
-// while the run goes on.
+// Records the groups' changes together (the library rows follow, the Track
+// Record entries are written: the video first, subtitles {"subtitleOf": ...},
+// other sidecars {"sidecarOf": ...}, all with the run's batch id, and the
+// steps close), removes the items from the Yard and writes the audit entries
+// (the video's and each subtitle's), all in the caller's transaction, which
+// `followRecordedGroups` then hears of. Touches nothing of the run, so it may
+// run on the database's thread while the run goes on.
 DbResult<void> recordRenamedGroupsIn(RenameRunContext& run, DbSession& session, std::span<RenamedGroup> groups);
 
 // What follows the groups' record transaction, whose outcome is
-// `recordedTogether`. When it failed each group is recorded on its own; a
-// group that still fails keeps its files renamed: its new name is listed as
-// unrecorded, its journal steps stay open for the start-up recovery, and the
-// library rows and the item's removal are tried on their own. Then, for each
-// group, its target is released and the review decision moves, the usage
-// count, the embedded metadata and the NFO file follow. The audit entries of
-// a group left unrecorded are added to `audits`; the others were written with
-// their record. Every step catches and logs its own failure. Blocking.
+// `recordedTogether`; the changes of a committed record are told so. When it failed each group is recorded on its own;
+// a group that still fails keeps its files renamed: its new name is listed as unrecorded, its journal steps stay open
+// for the start-up recovery, and the library rows and the item's removal are tried on their own. Then, for each group,
+// its target is released and the review decision moves, the usage count, the embedded metadata and the NFO file follow.
+// The audit entries of a group left unrecorded are added to `audits`; the others were written with their record. Every
+// step catches and logs its own failure. Blocking.
 void followRecordedGroups(RenameRunContext& run, std::vector<RenamedGroup>& groups,
                           const DbResult<void>& recordedTogether, std::vector<AuditLog::Request>& audits);
 

@@ -5,6 +5,7 @@
 #include "app/platform/file_ops/case_safe_rename.h"
 #include "app/platform/file_ops/file_identity.h"
 #include "app/rename/batch/rename_records.h"
+#include "app/rename/journalled/planned_file_steps.h"
 
 #include <QDebug>
 
@@ -18,8 +19,8 @@ bool onlyLetterCaseDiffers(const QString& from, const QString& to) {
 
 }  // namespace
 
-JournalledFileOp::JournalledFileOp(LibraryDatabase& database, FileChangeOrigin origin)
-    : database_(database), origin_(std::move(origin)) {}
+JournalledFileOp::JournalledFileOp(LibraryDatabase& database, FileChangeOrigin origin, PlannedFileSteps* planned)
+    : database_(database), origin_(std::move(origin)), planned_(planned) {}
 
 JournalledFileOp::~JournalledFileOp() {
     // Only a move cut short by an exception leaves steps open here.
@@ -28,16 +29,24 @@ JournalledFileOp::~JournalledFileOp() {
 
 std::optional<qint64> JournalledFileOp::intend(QLatin1StringView op, const QString& from, const QString& to,
                                                const std::optional<QString>& details) {
-    const FileOpIntent intent{QString(op), from, to, origin_.recordSource, origin_.batchId, origin_.itemId, details};
-    const DbResult<qint64> id = journalFileOpIntent(database_, intent);
-    if (!id) {
-        qWarning().noquote() << "File change: could not write down the step of" << from << ':' << id.error().message;
-        journalError_ = id.error().message;
-        return std::nullopt;
+    std::optional<qint64> planned = planned_ ? planned_->take(from, to) : std::nullopt;
+    if (!planned) {
+        const FileOpIntent intent{QString(op),     from,           to,     origin_.recordSource,
+                                  origin_.batchId, origin_.itemId, details};
+        const DbResult<qint64> id = journalFileOpIntent(database_, intent);
+        if (!id) {
+            qWarning().noquote() << "File change: could not write down the step of" << from << ':'
+                                 << id.error().message;
+            journalError_ = id.error().message;
+            return std::nullopt;
+        }
+        planned = *id;
     }
     journalError_.reset();
     crashPoint("change-after-intent");
-    return *id;
+    if (op == kFileOpRename) crashPoint("change-after-rename-intent");
+    if (op == kFileOpSidecar) crashPoint("change-after-sidecar-intent");
+    return planned;
 }
 
 bool JournalledFileOp::intendOpen(QLatin1StringView op, const QString& from, const QString& to,
@@ -95,14 +104,24 @@ void JournalledFileOp::closeUntaken() {
 
 bool JournalledFileOp::take(QLatin1StringView op, const QString& from, const QString& to,
                             const std::optional<QString>& details, const std::function<bool()>& diskStep) {
-    const std::optional<FileIdentity> before = fileIdentity(from);
+    return takeStep(op, from, to, details, diskStep, false);
+}
+
+bool JournalledFileOp::takeStep(QLatin1StringView op, const QString& from, const QString& to,
+                                const std::optional<QString>& details, const std::function<bool()>& diskStep,
+                                bool atomic) {
+    const std::optional<FileIdentity> before = atomic ? std::nullopt : fileIdentity(from);
     const std::optional<qint64> id = intend(op, from, to, details);
     if (!id) return false;
     stepUnderWay_ = *id;
     const bool happened = diskStep();
     stepUnderWay_.reset();
     if (!happened) {
-        closeIfUntouched(*id, from, to, before);
+        if (atomic) {
+            closeAborted({*id});
+        } else {
+            closeIfUntouched(*id, from, to, before);
+        }
         return false;
     }
     taken_.push_back(TakenFileStep{*id, QString(op), from, to, details});
@@ -112,10 +131,16 @@ bool JournalledFileOp::take(QLatin1StringView op, const QString& from, const QSt
 RenameResult JournalledFileOp::rename(QLatin1StringView op, const QString& from, const QString& to,
                                       const std::optional<QString>& details) {
     RenameResult result{RenameOutcome::Failed, 0, moveNotRecordedMessage()};
-    take(op, from, to, details, [&] {
-        result = onlyLetterCaseDiffers(from, to) ? renameCaseSafe(from, to) : renameNoReplace(from, to);
-        return result.outcome == RenameOutcome::Done;
-    });
+    // A rename without replace happens whole or not at all; a change of
+    // letter case takes two steps and may stop between them.
+    const bool caseOnly = onlyLetterCaseDiffers(from, to);
+    takeStep(
+        op, from, to, details,
+        [&] {
+            result = caseOnly ? renameCaseSafe(from, to) : renameNoReplace(from, to);
+            return result.outcome == RenameOutcome::Done;
+        },
+        !caseOnly);
     return result;
 }
 
@@ -162,22 +187,58 @@ bool JournalledFileOp::noteCopy(qint64 step, const FileIdentity& copy) {
     return noted.has_value();
 }
 
-SidecarResult JournalledFileOp::moveSidecars(const QString& oldVideo, const QString& newVideo,
-                                             const std::optional<QString>& details, bool includeSubtitles,
-                                             const std::function<bool(const QString& from)>& follows) {
-    const auto beforeMove = [&](const QString& from, const QString& to) {
+SidecarIntentHook JournalledFileOp::sidecarIntentHook(const std::optional<QString>& details,
+                                                      const std::function<bool(const QString& from)>& follows) {
+    return [this, details, follows](const QString& from, const QString& to) {
+        passSidecarStep();
         if (follows && !follows(from)) return false;
+        sidecarUnderWay_ = true;
         return intendOpen(kFileOpSidecar, from, to, details);
     };
-    const auto copyMade = [&](const QString& from, const QString&, const FileIdentity& copy) {
+}
+
+SidecarCopyHook JournalledFileOp::sidecarCopyHook() {
+    return [this](const QString& from, const QString&, const FileIdentity& copy) {
         return open_.contains(from) && noteCopy(open_.value(from).journalId, copy);
     };
-    SidecarResult result = moveSidecarsWithVideo(oldVideo, newVideo, includeSubtitles, beforeMove, nullptr, copyMade);
-    for (const SidecarMove& moved : std::as_const(result.moved)) {
-        if (open_.contains(moved.from)) taken_.push_back(open_.take(moved.from));
+}
+
+void JournalledFileOp::passSidecarStep() {
+    if (sidecarUnderWay_) crashPoint("change-after-sidecar");
+    sidecarUnderWay_ = false;
+}
+
+void JournalledFileOp::settleSidecars(const QStringList& moved) {
+    passSidecarStep();
+    for (const QString& from : moved) {
+        if (open_.contains(from)) taken_.push_back(open_.take(from));
     }
     closeUntaken();
+}
+
+SidecarResult JournalledFileOp::moveSidecars(const QString& oldVideo, const QString& newVideo,
+                                             const std::optional<QString>& details, bool includeSubtitles,
+                                             const std::function<bool(const QString& from)>& follows,
+                                             const FolderNames* oldFolder) {
+    SidecarResult result = moveSidecarsWithVideo(oldVideo, newVideo, includeSubtitles,
+                                                 sidecarIntentHook(details, follows), oldFolder, sidecarCopyHook());
+    QStringList moved;
+    for (const SidecarMove& move : std::as_const(result.moved)) moved << move.from;
+    settleSidecars(moved);
     return result;
+}
+
+std::vector<SidecarRenameOutcome> JournalledFileOp::renameSubtitles(const QString& oldVideo, const QString& newVideo,
+                                                                    const std::optional<QString>& details,
+                                                                    const FolderNames* oldFolder) {
+    std::vector<SidecarRenameOutcome> outcomes =
+        renameSubtitleSidecars(newVideo, oldVideo, sidecarIntentHook(details, {}), oldFolder, sidecarCopyHook());
+    QStringList moved;
+    for (const SidecarRenameOutcome& outcome : outcomes) {
+        if (outcome.to) moved << outcome.from;
+    }
+    settleSidecars(moved);
+    return outcomes;
 }
 
 RenameResult JournalledFileOp::putBack() {
@@ -206,28 +267,40 @@ std::vector<TrackRecordEntry> JournalledFileOp::pendingEntries(const FileChangeR
     return entries;
 }
 
-DbResult<void> JournalledFileOp::recordIn(DbSession& session, const FileChangeRecord& record) {
-    std::vector<TrackRecordEntry> entries = pendingEntries(record);
+DbResult<void> JournalledFileOp::recordTogetherIn(DbSession& session, std::span<JournalledFileOp* const> ops,
+                                                  const FileChangeRecord& record) {
+    std::vector<TrackRecordEntry> entries;
     QList<qint64> steps;
-    for (std::size_t i = recorded_; i < taken_.size(); ++i) {
-        const TakenFileStep& step = taken_[i];
-        if (record.followLibrary) {
-            if (auto followed = followRenameInLibraryIn(session, step.from, step.to); !followed) return followed;
+    for (const JournalledFileOp* op : ops) {
+        std::vector<TrackRecordEntry> own = op->pendingEntries(record);
+        entries.insert(entries.end(), std::make_move_iterator(own.begin()), std::make_move_iterator(own.end()));
+        for (const TakenFileStep& step : op->unrecorded()) steps << step.journalId;
+    }
+    if (record.followLibrary && !entries.empty()) {
+        auto library = LibraryFollows::read(session, entries);
+        if (!library) return tl::make_unexpected(library.error());
+        for (const TrackRecordEntry& entry : entries) {
+            if (auto followed = library->follow(session, entry.sourcePath, entry.targetPath); !followed) {
+                return followed;
+            }
+            crashPoint("change-in-library-follow");
         }
-        steps << step.journalId;
     }
     if (record.also) {
         if (auto written = record.also(session, entries); !written) return written;
     }
     if (auto saved = writeTrackRecordBatchIn(session, entries); !saved) return saved;
+    crashPoint("change-in-record");
     return markFileOpsDone(session, steps);
 }
 
 DbResult<void> JournalledFileOp::record(const FileChangeRecord& record) {
     if (recorded_ == taken_.size() && !record.also) return {};
-    auto written = database_.run(
-        [&](DbSession& session) { return session.transaction([&] { return recordIn(session, record); }); });
-    if (written) recorded_ = taken_.size();
+    JournalledFileOp* const self = this;
+    auto written = database_.run([&](DbSession& session) {
+        return session.transaction([&] { return recordTogetherIn(session, std::span(&self, 1), record); });
+    });
+    if (written) recordCommitted();
     return written;
 }
 

@@ -6,11 +6,13 @@
 #include "app/platform/file_ops/rename_no_replace.h"
 #include "app/rename/mover/file_mover.h"
 #include "app/rename/sidecars/sidecar_moves.h"
+#include "app/rename/sidecars/subtitle_sidecar_rename.h"
 
 #include <QDateTime>
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -21,6 +23,7 @@ namespace vlx {
 
 class DbSession;
 class LibraryDatabase;
+class PlannedFileSteps;
 
 // Where the records of one change to people's files say it came from. Start-up
 // recovery writes a cut-off step's entry with the same facts.
@@ -69,10 +72,12 @@ struct FileChangeRecord {
 // caller's own records) and closed in one transaction. A kill at any moment
 // leaves each file at its old or its new name with an open step that the
 // next start settles from the disk. The only way a service changes a user's
-// file. Blocking; belongs to one thread.
+// file. Blocking; belongs to one thread at a time.
 class JournalledFileOp {
 public:
-    JournalledFileOp(LibraryDatabase& database, FileChangeOrigin origin);
+    // With `planned`, a step written down there ahead is taken from it rather
+    // than journalled again.
+    JournalledFileOp(LibraryDatabase& database, FileChangeOrigin origin, PlannedFileSteps* planned = nullptr);
     // Steps journalled but neither taken nor closed yet are closed as aborted,
     // unless they failed part way.
     ~JournalledFileOp();
@@ -108,10 +113,20 @@ public:
     // the video itself changed: each is journalled as a sidecar step just
     // before its disk step, and one that stays is closed at once.
     // `follows`, when given, says which of them may go; one it turns down
-    // stays and is not journalled.
+    // stays and is not journalled. `oldFolder`, when given, holds the names of
+    // the old video's folder as they are now (see `moveSidecarsWithVideo`).
     SidecarResult moveSidecars(const QString& oldVideo, const QString& newVideo, const std::optional<QString>& details,
                                bool includeSubtitles = true,
-                               const std::function<bool(const QString& from)>& follows = {});
+                               const std::function<bool(const QString& from)>& follows = {},
+                               const FolderNames* oldFolder = nullptr);
+
+    // Gives the subtitles of a video that moved from `oldVideo` to `newVideo`
+    // their new names (see `renameSubtitleSidecars`), each journalled as a
+    // sidecar step just before its disk step; one that stays is closed at
+    // once. One outcome per subtitle whose name changes.
+    std::vector<SidecarRenameOutcome> renameSubtitles(const QString& oldVideo, const QString& newVideo,
+                                                      const std::optional<QString>& details,
+                                                      const FolderNames* oldFolder = nullptr);
 
     // Gives the steps taken and not recorded yet back, newest first, each
     // renamed back in place without replacing anything and closed as never
@@ -125,6 +140,8 @@ public:
 
     // The steps taken so far, in the order taken.
     std::span<const TakenFileStep> taken() const { return taken_; }
+    // The steps taken and not recorded yet, in the order taken.
+    std::span<const TakenFileStep> unrecorded() const { return std::span(taken_).subspan(recorded_); }
 
     // Records every step taken and not recorded yet, in one transaction: the
     // library rows follow each step in order, `record.also` writes the
@@ -133,12 +150,34 @@ public:
     // the next start to record.
     DbResult<void> record(const FileChangeRecord& record);
 
+    // The same for many changes in the caller's transaction, their steps in
+    // the order of `ops` (the library rows follow them all in that order and
+    // `record.also` hears all their entries); once it has committed, each op
+    // is told with `recordCommitted`. A run that records a chunk of changes
+    // together writes them with one statement per table.
+    static DbResult<void> recordTogetherIn(DbSession& session, std::span<JournalledFileOp* const> ops,
+                                           const FileChangeRecord& record);
+    // The steps `recordTogetherIn` wrote are recorded now.
+    void recordCommitted() { recorded_ = taken_.size(); }
+
 private:
     // The Track Record entries of the steps taken and not recorded yet.
     std::vector<TrackRecordEntry> pendingEntries(const FileChangeRecord& record) const;
     bool noteCopy(qint64 step, const FileIdentity& copy);
     std::optional<qint64> intend(QLatin1StringView op, const QString& from, const QString& to,
                                  const std::optional<QString>& details);
+    // `take`; a step that is `atomic` either happened or left the disk as it
+    // was, so its source is not looked at beforehand.
+    bool takeStep(QLatin1StringView op, const QString& from, const QString& to, const std::optional<QString>& details,
+                  const std::function<bool()>& diskStep, bool atomic);
+    // The hooks the sidecar movers call before each step and with each copy.
+    SidecarIntentHook sidecarIntentHook(const std::optional<QString>& details,
+                                        const std::function<bool(const QString& from)>& follows);
+    SidecarCopyHook sidecarCopyHook();
+    // Marks the moment after the sidecar step before, once per sidecar.
+    void passSidecarStep();
+    // The sidecar steps that happened (`moved`) are taken; the rest close.
+    void settleSidecars(const QStringList& moved);
     bool intendOpen(QLatin1StringView op, const QString& from, const QString& to,
                     const std::optional<QString>& details);
     void closeAborted(const QList<qint64>& ids);
@@ -149,10 +188,11 @@ private:
     void closeIfUntouched(qint64 step, const QString& from, const QString& to,
                           const std::optional<FileIdentity>& before);
     void closeUntaken();
-    DbResult<void> recordIn(DbSession& session, const FileChangeRecord& record);
 
     LibraryDatabase& database_;
     FileChangeOrigin origin_;
+    PlannedFileSteps* planned_;
+    bool sidecarUnderWay_ = false;        // a sidecar's step began since the last crash point after one
     QHash<QString, TakenFileStep> open_;  // journalled, disk step not settled yet, by source path
     std::vector<TakenFileStep> taken_;
     std::size_t recorded_ = 0;  // taken_[0, recorded_) are recorded

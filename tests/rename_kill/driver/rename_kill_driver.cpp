@@ -18,8 +18,7 @@
 //
 // The test library's key is the fixed one of the tests; the review decisions
 // and the settings live in the application-data folder. VLX_TEST_CRASHPOINT
-// kills it at a named point, VLX_KILL_AFTER_INTENT=<step kind>:<n> right
-// after the n-th journal intent of that kind in a batch rename. Exit code 0
+// kills it at a named point. Exit code 0
 // after a complete pass, 3 when recovery left steps it could not resolve, 4
 // when an undo left entries it could not put back, 2 on a wrong call.
 #include "app/core/clock.h"
@@ -29,7 +28,6 @@
 #include "app/library/scan/scan_rows.h"
 #include "app/library/scan/scan_storage.h"
 #include "app/rename/batch/batch_rename_run.h"
-#include "app/rename/batch/rename_journal.h"
 #include "app/rename/batch/rename_run_hooks.h"
 #include "app/rename/duplicates/duplicate_delete_run.h"
 #include "app/rename/organise/organise_run.h"
@@ -47,34 +45,9 @@
 #include <QFileInfo>
 #include <QFutureWatcher>
 
-#include <csignal>
 #include <cstdio>
 
 namespace {
-
-// The library's journal, which kills the program right after the n-th intent
-// of one kind of step is durable, before its disk step: the moment between
-// the two that no crash point of the run marks. VLX_KILL_AFTER_INTENT=<op>:<n>.
-class KillingJournal final : public vlx::RenameJournal {
-public:
-    KillingJournal(std::shared_ptr<vlx::RenameJournal> journal, QString op, int count)
-        : journal_(std::move(journal)), op_(std::move(op)), left_(count) {}
-
-    vlx::DbResult<qint64> intent(const vlx::RenameJournalStep& step) override {
-        auto written = journal_->intent(step);
-        if (written && step.op == op_ && --left_ == 0) std::raise(SIGKILL);
-        return written;
-    }
-    vlx::DbResult<void> markDone(vlx::DbSession& session, const QList<qint64>& ids) override {
-        return journal_->markDone(session, ids);
-    }
-    vlx::DbResult<void> markAborted(const QList<qint64>& ids) override { return journal_->markAborted(ids); }
-
-private:
-    std::shared_ptr<vlx::RenameJournal> journal_;
-    QString op_;
-    int left_;
-};
 
 void say(const QString& line) {
     std::fputs(qPrintable(line + QLatin1Char('\n')), stdout);
@@ -131,7 +104,8 @@ int trash(vlx::LibraryDatabase& database, const QStringList& paths) {
         if (!moved) {
             say(QStringLiteral("not trashed: ") + moved.error().text());
         } else if (*moved) {
-            say(QStringLiteral("trashed: ") + (*moved)->path + ((*moved)->recorded ? QString() : QStringLiteral(" (not recorded)")));
+            say(QStringLiteral("trashed: ") + (*moved)->path +
+                ((*moved)->recorded ? QString() : QStringLiteral(" (not recorded)")));
         }
     }
     return 0;
@@ -211,11 +185,6 @@ int rename(QCoreApplication& app, vlx::LibraryDatabase& database, const QString&
         return settings;
     };
     vlx::BatchRenameRun run(database, yard, &dismissals, hooks);
-    const QStringList killAfterIntent = qEnvironmentVariable("VLX_KILL_AFTER_INTENT").split(QLatin1Char(':'));
-    if (killAfterIntent.size() == 2) {
-        run.setJournal(std::make_shared<KillingJournal>(vlx::libraryRenameJournal(database), killAfterIntent[0],
-                                                        killAfterIntent[1].toInt()));
-    }
     QFutureWatcher<int> watcher;
     QObject::connect(&watcher, &QFutureWatcher<int>::finished, &app, &QCoreApplication::quit);
     watcher.setFuture(run.renameReady(ids));
@@ -229,11 +198,12 @@ int rename(QCoreApplication& app, vlx::LibraryDatabase& database, const QString&
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList arguments = app.arguments();
-    static const QStringList commands{QStringLiteral("recover"), QStringLiteral("rename"), QStringLiteral("undo"),
-                                      QStringLiteral("organise"), QStringLiteral("trash"), QStringLiteral("restore"),
+    static const QStringList commands{QStringLiteral("recover"),   QStringLiteral("rename"), QStringLiteral("undo"),
+                                      QStringLiteral("organise"),  QStringLiteral("trash"),  QStringLiteral("restore"),
                                       QStringLiteral("duplicates")};
     if (arguments.size() < 3 || !commands.contains(arguments[2])) {
-        say(QStringLiteral("usage: vlx_rename_kill_driver <folder> recover | rename <id>... | undo | organise <root> "
+        say(
+            QStringLiteral("usage: vlx_rename_kill_driver <folder> recover | rename <id>... | undo | organise <root> "
                            "(<kind> <source> <target>)... | trash <path>... | restore | duplicates (<id> <copy> "
                            "<kept>)..."));
         return 2;

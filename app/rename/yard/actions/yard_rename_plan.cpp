@@ -31,13 +31,11 @@ tl::expected<std::vector<PlannedRename>, QString> planYardRename(LibraryDatabase
     if (!chosen) return tl::make_unexpected(namesUnreadableMessage());
 
     // The run's own naming step reads only the settings, the layouts and the
-    // chosen names; the journal and hooks stay unused here.
+    // chosen names; the hooks stay unused here.
     const RenameRunHooks hooks;
-    const std::shared_ptr<RenameJournal> journal = libraryRenameJournal(database);
     const RenameRunContext run{database,
                                nullptr,
                                hooks,
-                               *journal,
                                AuditLog(database, SystemClock::instance()),
                                settings,
                                parseOrganiseLayout(settings.naming.organiseKey),
