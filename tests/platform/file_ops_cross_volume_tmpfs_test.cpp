@@ -1,4 +1,5 @@
 #include "app/platform/file_ops/cross_volume_move.h"
+#include "app/platform/file_ops/move_no_replace.h"
 #include "tests/platform/file_ops_cross_volume_fixture.h"
 
 #include <QCoreApplication>
@@ -108,6 +109,61 @@ TEST(CrossVolumeSecondFileSystem, MovesBothWaysAndNeverLosesTheSourceOnAFullOrRe
     EXPECT_EQ(readFile(back), content);
     EXPECT_FALSE(QFileInfo::exists(kept));
     EXPECT_TRUE(partialCopiesIn(disk.path()).isEmpty());
+}
+
+// One call for both kinds of move: a rename where the target is on the same
+// volume (no copy made), the checked copy only across volumes, and a taken
+// name or a refused copy that leaves the source as it was.
+TEST(CrossVolumeSecondFileSystem, MoveNoReplaceCopiesOnlyAcrossVolumesAndNeverReplaces) {
+    const QString volume = qEnvironmentVariable(kMountedFolderVariable);
+    if (volume.isEmpty()) {
+        runWithASecondFileSystem();
+        return;
+    }
+    QTemporaryDir disk;
+    ASSERT_TRUE(disk.isValid());
+    const auto onDisk = [&](const char* name) { return QDir(disk.path()).filePath(QString::fromLatin1(name)); };
+    const auto onVolume = [&](const char* name) { return QDir(volume).filePath(QString::fromLatin1(name)); };
+    const QByteArray content = randomContent(64 * 1024);
+    const QString source = writeFile(disk.path(), QStringLiteral("a.mkv"), content);
+    writeFile(disk.path(), QStringLiteral("taken.mkv"), "another file");
+    writeFile(volume, QStringLiteral("taken.mkv"), "another file on the volume");
+
+    int copiesHeard = 0;
+    const vlx::CopyMadeHook countCopies = [&](const vlx::FileIdentity&) {
+        ++copiesHeard;
+        return true;
+    };
+    const vlx::CopyMadeHook refuseCopies = [&](const vlx::FileIdentity&) {
+        ++copiesHeard;
+        return false;
+    };
+    struct Case {
+        const char* what;
+        QString target;
+        const vlx::CopyMadeHook* hook;
+        vlx::RenameOutcome outcome;
+        int copies;  // synced copies heard in all, after this case
+    };
+    const std::vector<Case> cases{
+        {"the name on the same volume is taken", onDisk("taken.mkv"), &countCopies, vlx::RenameOutcome::Taken, 0},
+        {"a rename on the same volume", onDisk("b.mkv"), &countCopies, vlx::RenameOutcome::Done, 0},
+        {"the name across is taken", onVolume("taken.mkv"), &countCopies, vlx::RenameOutcome::Taken, 0},
+        {"the copy is refused", onVolume("c.mkv"), &refuseCopies, vlx::RenameOutcome::Failed, 1},
+        {"a move across volumes", onVolume("c.mkv"), &countCopies, vlx::RenameOutcome::Done, 2},
+    };
+    QString at = source;
+    for (const Case& c : cases) {
+        const vlx::RenameResult moved = vlx::moveNoReplace(at, c.target, *c.hook);
+        EXPECT_EQ(moved.outcome, c.outcome) << c.what << ": " << moved.message.toStdString();
+        EXPECT_EQ(copiesHeard, c.copies) << c.what;
+        if (moved.outcome == vlx::RenameOutcome::Done) at = c.target;
+        EXPECT_EQ(readFile(at), content) << c.what;
+    }
+    EXPECT_EQ(readFile(onDisk("taken.mkv")), "another file");
+    EXPECT_EQ(readFile(onVolume("taken.mkv")), "another file on the volume");
+    EXPECT_FALSE(QFileInfo::exists(source));
+    EXPECT_TRUE(partialCopiesIn(volume).isEmpty());
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include "app/core/small_helpers.h"
 #include "app/db/library_database.h"
 #include "app/platform/crash_points.h"
-#include "app/platform/file_ops/cross_volume_move.h"
+#include "app/platform/file_ops/move_no_replace.h"
 #include "app/platform/file_ops/rename_no_replace.h"
 #include "app/platform/file_ops/target_path_registry.h"
 #include "app/rename/mover/file_mover.h"
@@ -53,23 +53,11 @@ std::optional<QString> moveCopyIn(JournalledFileOp& change, const QString& prese
                                   const QString& details) {
     QString failure = moveNotRecordedMessage();
     const bool moved = change.take(kFileOpOriginalRestore, preserved, original, details, [&] {
-        const RenameResult renamed = renameNoReplace(preserved, original);
-        switch (renamed.outcome) {
-            case RenameOutcome::Done:
-                return true;
-            case RenameOutcome::Taken:
-                failure = QStringLiteral("Another file appeared at \"%1\" meanwhile").arg(original);
-                return false;
-            case RenameOutcome::Failed:
-                failure = renamed.message;
-                return false;
-            case RenameOutcome::CrossVolume:
-                break;
-        }
-        const CrossVolumeResult across =
-            moveAcrossVolumes(preserved, original, {}, std::stop_token{}, change.copyHook());
-        failure = across.message;
-        return across.outcome == CrossVolumeOutcome::Moved;
+        const RenameResult renamed = moveNoReplace(preserved, original, change.copyHook());
+        failure = renamed.outcome == RenameOutcome::Taken
+                      ? QStringLiteral("Another file appeared at \"%1\" meanwhile").arg(original)
+                      : renamed.message;
+        return renamed.outcome == RenameOutcome::Done;
     });
     if (moved) return std::nullopt;
     return failure;

@@ -3,9 +3,9 @@
 #include "app/library/scan/other_video_entry.h"
 #include "app/platform/crash_points.h"
 #include "app/platform/file_ops/case_safe_rename.h"
-#include "app/platform/file_ops/cross_volume_move.h"
 #include "app/platform/file_ops/file_identity.h"
 #include "app/platform/file_ops/file_system_calls.h"
+#include "app/platform/file_ops/move_no_replace.h"
 #include "app/platform/file_ops/rename_no_replace.h"
 #include "app/platform/file_ops/target_path_registry.h"
 #include "app/rename/sidecars/sidecar_names.h"
@@ -51,20 +51,6 @@ std::optional<SidecarLeft> leftFor(const QString& path, const QString& target, c
     return SidecarLeft{path, target, SidecarLeftReason::Refused, result.message};
 }
 
-std::optional<SidecarLeft> leftFor(const QString& path, const QString& target, const CrossVolumeResult& result) {
-    switch (result.outcome) {
-        case CrossVolumeOutcome::Moved:
-            return std::nullopt;
-        case CrossVolumeOutcome::Taken:
-            return SidecarLeft{path, target, SidecarLeftReason::TargetTaken, result.message};
-        case CrossVolumeOutcome::SourceKept:
-        case CrossVolumeOutcome::Failed:
-        case CrossVolumeOutcome::Cancelled:
-            break;
-    }
-    return SidecarLeft{path, target, SidecarLeftReason::Refused, result.message};
-}
-
 // How one sidecar gets its new name; none when it did.
 using SidecarStep = std::optional<SidecarLeft> (*)(const QString& path, const QString& target,
                                                    const SidecarCopyHook& copyMade);
@@ -77,11 +63,9 @@ std::optional<SidecarLeft> moveOneSidecar(const QString& path, const QString& ta
     // The file system decides whether a case change names another file; a
     // different file under the new spelling is Taken, never replaced.
     if (caseOnly) return leftFor(path, target, renameCaseSafe(path, target));
-    const RenameResult renamed = renameNoReplace(path, target);
-    if (renamed.outcome != RenameOutcome::CrossVolume) return leftFor(path, target, renamed);
     CopyMadeHook announce;
     if (copyMade) announce = [&](const FileIdentity& copy) { return copyMade(path, target, copy); };
-    return leftFor(path, target, moveAcrossVolumes(path, target, {}, std::stop_token{}, announce));
+    return leftFor(path, target, moveNoReplace(path, target, announce));
 }
 
 std::optional<SidecarLeft> renameOneSidecar(const QString& path, const QString& target, const SidecarCopyHook&) {

@@ -2,8 +2,8 @@
 
 #include "app/library/scan/other_video_entry.h"
 #include "app/platform/file_ops/case_safe_rename.h"
-#include "app/platform/file_ops/cross_volume_move.h"
 #include "app/platform/file_ops/file_identity.h"
+#include "app/platform/file_ops/move_no_replace.h"
 #include "app/platform/file_ops/rename_no_replace.h"
 #include "app/platform/file_ops/target_path_registry.h"
 #include "app/rename/sidecars/sidecar_moves.h"
@@ -69,21 +69,8 @@ RenameResult renameOnDisk(const QString& from, const QString& to, const SidecarC
         source.fileName().compare(target.fileName(), Qt::CaseInsensitive) == 0) {
         return renameCaseSafe(from, to);
     }
-    const RenameResult renamed = renameNoReplace(from, to);
-    if (renamed.outcome != RenameOutcome::CrossVolume) return renamed;
     const CopyMadeHook announce = [&](const FileIdentity& copy) { return !copyMade || copyMade(from, to, copy); };
-    const CrossVolumeResult moved = moveAcrossVolumes(from, to, {}, std::stop_token{}, announce);
-    switch (moved.outcome) {
-        case CrossVolumeOutcome::Moved:
-            return {RenameOutcome::Done, 0, {}};
-        case CrossVolumeOutcome::Taken:
-            return {RenameOutcome::Taken, 0, moved.message};
-        case CrossVolumeOutcome::SourceKept:
-        case CrossVolumeOutcome::Failed:
-        case CrossVolumeOutcome::Cancelled:
-            break;
-    }
-    return {RenameOutcome::Failed, 0, moved.message};
+    return moveNoReplace(from, to, announce);
 }
 
 SidecarRenameOutcome failedOutcome(const QString& from, const QString& to, const QString& error) {

@@ -4,10 +4,10 @@
 #include "app/db/sql_value.h"
 #include "app/db/tables/preserved_originals.h"
 #include "app/library/scan/scan_rows.h"
-#include "app/platform/file_ops/cross_volume_move.h"
 #include "app/platform/file_ops/empty_folder_removal.h"
 #include "app/platform/file_ops/file_identity.h"
 #include "app/platform/file_ops/file_removal.h"
+#include "app/platform/file_ops/move_no_replace.h"
 #include "app/platform/file_ops/rename_no_replace.h"
 #include "app/platform/file_ops/target_path_registry.h"
 #include "app/rename/batch/rename_records.h"
@@ -47,20 +47,17 @@ DbResult<bool> hasRowAt(DbSession& session, const char* table, const QString& pa
 
 // The disk step of a kept file's way back; none when it moved.
 std::optional<QString> moveKeptFileOnDisk(const QString& kept, const QString& place, const CopyMadeHook& copyMade) {
-    const RenameResult renamed = renameNoReplace(kept, place);
+    const RenameResult renamed = moveNoReplace(kept, place, copyMade);
     switch (renamed.outcome) {
         case RenameOutcome::Done:
             return std::nullopt;
         case RenameOutcome::Taken:
             return renameNoticeText(place);
-        case RenameOutcome::Failed:
-            return renamed.message;
         case RenameOutcome::CrossVolume:
+        case RenameOutcome::Failed:
             break;
     }
-    const CrossVolumeResult moved = moveAcrossVolumes(kept, place, {}, {}, copyMade);
-    if (moved.outcome == CrossVolumeOutcome::Moved) return std::nullopt;
-    return moved.message;
+    return renamed.message;
 }
 
 }  // namespace

@@ -3,10 +3,10 @@
 #include "app/db/library_database.h"
 #include "app/platform/crash_points.h"
 #include "app/platform/file_ops/case_safe_rename.h"
-#include "app/platform/file_ops/cross_volume_move.h"
 #include "app/platform/file_ops/file_identity.h"
 #include "app/platform/file_ops/file_removal.h"
 #include "app/platform/file_ops/folder_creation.h"
+#include "app/platform/file_ops/move_no_replace.h"
 #include "app/platform/file_ops/rename_no_replace.h"
 #include "app/platform/file_ops/target_path_registry.h"
 #include "app/rename/journalled/journalled_file_op.h"
@@ -28,26 +28,17 @@ QString destinationTaken(const QString& place) {
 // The move itself, after every check; none when the file is at `target`.
 std::optional<QString> moveBack(const QString& current, const QString& target, bool caseOnly,
                                 const TrackRecordEntry& entry, const CopyMadeHook& copyMade) {
-    const RenameResult renamed = caseOnly ? renameCaseSafe(current, target) : renameNoReplace(current, target);
+    const RenameResult renamed = caseOnly ? renameCaseSafe(current, target) : moveNoReplace(current, target, copyMade);
     switch (renamed.outcome) {
         case RenameOutcome::Done:
             return std::nullopt;
         case RenameOutcome::Taken:
             return destinationTaken(target);
-        case RenameOutcome::Failed:
-            return QStringLiteral("%1: %2").arg(entry.originalFileName, renamed.message);
         case RenameOutcome::CrossVolume:
+        case RenameOutcome::Failed:
             break;
     }
-    const CrossVolumeResult moved = moveAcrossVolumes(current, target, {}, {}, copyMade);
-    switch (moved.outcome) {
-        case CrossVolumeOutcome::Moved:
-            return std::nullopt;
-        case CrossVolumeOutcome::Taken:
-            return destinationTaken(target);
-        default:
-            return QStringLiteral("%1: %2").arg(entry.originalFileName, moved.message);
-    }
+    return QStringLiteral("%1: %2").arg(entry.originalFileName, renamed.message);
 }
 
 // A trashed file that came back: its note in the trash would otherwise list

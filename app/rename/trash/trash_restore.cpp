@@ -3,9 +3,9 @@
 #include "app/db/library_database.h"
 #include "app/library/identify/naming_text.h"
 #include "app/platform/crash_points.h"
-#include "app/platform/file_ops/cross_volume_move.h"
 #include "app/platform/file_ops/file_identity.h"
 #include "app/platform/file_ops/file_removal.h"
+#include "app/platform/file_ops/move_no_replace.h"
 #include "app/platform/file_ops/rename_no_replace.h"
 #include "app/platform/file_ops/target_path_registry.h"
 #include "app/rename/engine/generated_name.h"
@@ -81,15 +81,10 @@ MoveBack moveToFreeName(JournalledFileOp& change, const QString& trashedPath, co
         bool taken = false;
         QString failure = moveNotRecordedMessage();
         const bool moved = change.take(kFileOpTrashRestore, trashedPath, candidate, details, [&] {
-            const RenameResult renamed = renameNoReplace(trashedPath, candidate);
-            if (renamed.outcome == RenameOutcome::Done) return true;
+            const RenameResult renamed = moveNoReplace(trashedPath, candidate, change.copyHook());
             taken = renamed.outcome == RenameOutcome::Taken;
             failure = renamed.message;
-            if (renamed.outcome != RenameOutcome::CrossVolume) return false;
-            const CrossVolumeResult across = moveAcrossVolumes(trashedPath, candidate, {}, {}, change.copyHook());
-            taken = across.outcome == CrossVolumeOutcome::Taken;
-            failure = across.message;
-            return across.outcome == CrossVolumeOutcome::Moved;
+            return renamed.outcome == RenameOutcome::Done;
         });
         if (moved) return {candidate, {}};
         if (!taken) return {{}, failure};
