@@ -25,6 +25,8 @@ TEST(RenameTrackRecordEntry, NamesTheFileAndTellsARenameFromAMove) {
         {"/m/in/show.s01e01.mkv", "/m/in/Show - S01E01.mkv", "rename"},
         {"/m/in/show.s01e01.mkv", "/m/in/Show/Season 01/Show - S01E01.mkv", "move"},
         {"/m/in/a.mkv", "/m/IN/a.mkv", "move"},
+        // A backslash is part of a name here, not a separator.
+        {"/m/in/AC\\DC live.mkv", "/m/in/AC\\DC - Live.mkv", "rename"},
     };
     const QDateTime at(QDate(2026, 3, 1), QTime(10, 0));
     for (const Case& c : cases) {

@@ -1,5 +1,9 @@
 #include "app/core/settings_store.h"
+#include "app/db/tables/file_op_journal.h"
+#include "app/db/tables/table_helpers.h"
+#include "app/rename/journalled/journalled_file_op.h"
 #include "app/rename/originals/preserved_originals_service.h"
+#include "tests/library/test_database.h"
 #include "tests/platform/file_ops_fake_calls.h"
 #include "tests/support/fixtures.h"
 
@@ -93,6 +97,18 @@ TEST_F(RetentionSettingsTest, ClearingForgetsEveryRetentionAndAnswerButNothingEl
 class OriginalsFileHelpersTest : public ::testing::Test {
 protected:
     QTemporaryDir dir;
+    QTemporaryDir appData;
+    std::shared_ptr<LibraryDatabase> database = test::openTestDatabase(appData.path());
+    JournalledFileOp change{*database, FileChangeOrigin{QStringLiteral("Originals"), std::nullopt, std::nullopt}};
+
+    // Each journalled step's source, target and phase, in journal order.
+    std::vector<std::tuple<QString, QString, QString>> journal() {
+        auto rows =
+            database->run([](DbSession& session) { return selectWhere<FileOpJournal>(session, "ORDER BY id"); });
+        std::vector<std::tuple<QString, QString, QString>> steps;
+        for (const FileOpJournalEntry& row : *rows) steps.emplace_back(row.sourcePath, row.targetPath, row.phase);
+        return steps;
+    }
 
     QString path(const QString& relative) const { return dir.filePath(relative); }
     QString make(const QString& relative, const QByteArray& content = "x") {
@@ -143,10 +159,15 @@ TEST_F(OriginalsFileHelpersTest, MovingIntoOriginalsRenamesTheSameFileUnderAFree
     struct stat before {};
     ASSERT_EQ(::lstat(QFile::encodeName(film).constData(), &before), 0);
 
-    const auto moved = moveIntoOriginalsFolder(film, QStringLiteral("Film.mkv"));
+    const auto moved = moveIntoOriginalsFolder(change, film, QStringLiteral("Film.mkv"));
 
     ASSERT_TRUE(moved.has_value()) << moved.error().toStdString();
     EXPECT_EQ(*moved, path(QStringLiteral("Film/_originals/Film (2).mkv")));
+    // Journalled before it happened; open until the caller records it.
+    EXPECT_EQ(journal(),
+              (std::vector<std::tuple<QString, QString, QString>>{{film, *moved, QStringLiteral("intent")}}));
+    ASSERT_TRUE(change.record(FileChangeRecord{QDateTime::currentDateTimeUtc(), std::nullopt, {}, true}));
+    EXPECT_EQ(std::get<2>(journal().at(0)), QStringLiteral("done"));
     struct stat after {};
     ASSERT_EQ(::lstat(QFile::encodeName(*moved).constData(), &after), 0);
     EXPECT_EQ(after.st_ino, before.st_ino) << "moved by rename, never copied";
@@ -170,7 +191,7 @@ TEST_F(OriginalsFileHelpersTest, ANameThatAppearsBetweenCheckAndRenameIsNeverRep
     };
     const ScopedFileSystemCalls installed(calls);
 
-    const auto moved = moveIntoOriginalsFolder(film, QStringLiteral("Film.mkv"));
+    const auto moved = moveIntoOriginalsFolder(change, film, QStringLiteral("Film.mkv"));
 
     ASSERT_TRUE(moved.has_value()) << moved.error().toStdString();
     EXPECT_EQ(*moved, path(QStringLiteral("Film/_originals/Film (2).mkv")));
@@ -185,11 +206,12 @@ TEST_F(OriginalsFileHelpersTest, AnOriginalsLinkOrABadNameLeavesTheFileWhereItIs
                         QFile::encodeName(path(QStringLiteral("Film/_originals"))).constData()),
               0);
     for (const QString& name : {QStringLiteral("Film.mkv"), QStringLiteral("../Film.mkv"), QStringLiteral("..")}) {
-        const auto moved = moveIntoOriginalsFolder(film, name);
+        const auto moved = moveIntoOriginalsFolder(change, film, name);
         EXPECT_FALSE(moved.has_value()) << name.toStdString();
         EXPECT_EQ(read(QStringLiteral("Film/Film.mkv")), "mine");
     }
     EXPECT_TRUE(QDir(path(QStringLiteral("elsewhere"))).isEmpty());
+    EXPECT_TRUE(journal().empty());
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "app/rename/batch/rename_records.h"
 
+#include "app/rename/path_parts.h"
+
 #include "app/core/path_helpers.h"
 #include "app/db/audit_log.h"
 #include "app/db/library_database.h"
@@ -114,8 +116,9 @@ TrackRecordEntry renameTrackRecordEntry(const QString& oldPath, const QString& n
     TrackRecordEntry entry;
     entry.sourcePath = oldPath;
     entry.targetPath = newPath;
-    entry.originalFileName = lastSegmentOfPath(oldPath);
-    entry.newFileName = lastSegmentOfPath(newPath);
+    // Only "/" parts a path here: a name may hold a backslash.
+    entry.originalFileName = fileNameOf(oldPath);
+    entry.newFileName = fileNameOf(newPath);
     entry.sourceDirectory = folderText(oldPath);
     entry.changedAt = changedAt;
     entry.source = source;

@@ -1,11 +1,15 @@
+#include "app/db/file_op_journal.h"
 #include "app/library/identify/naming_text.h"
 #include "app/platform/file_ops/file_system_calls.h"
+#include "app/platform/file_ops/folder_creation.h"
 #include "app/platform/file_ops/rename_no_replace.h"
+#include "app/rename/journalled/journalled_file_op.h"
 #include "app/rename/originals/preserved_originals_service.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 #include <cerrno>
 #include <cstring>
@@ -56,7 +60,8 @@ QString findFreeFileName(const QString& path) {
     }
 }
 
-tl::expected<QString, QString> moveIntoOriginalsFolder(const QString& filePath, const QString& name) {
+tl::expected<QString, QString> moveIntoOriginalsFolder(JournalledFileOp& change, const QString& filePath,
+                                                       const QString& name) {
     if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..") || name.contains(QLatin1Char('/')))
         return tl::make_unexpected(
             QStringLiteral("\"%1\" is not a file name, so the file was left where it is.").arg(name));
@@ -69,22 +74,25 @@ tl::expected<QString, QString> moveIntoOriginalsFolder(const QString& filePath, 
             QStringLiteral("Only a plain file can be kept as an original, so nothing was moved."));
 
     const QString folder = QDir(QFileInfo(filePath).path()).filePath(QStringLiteral("_originals"));
-    const QByteArray encodedFolder = QFile::encodeName(folder);
-    if (::mkdir(encodedFolder.constData(), 0777) != 0 && errno != EEXIST)
-        return tl::make_unexpected(QStringLiteral("The folder \"_originals\" could not be made (%1), so the file was "
-                                                  "left where it is.")
-                                       .arg(errnoText(errno)));
     // A link named _originals would carry the file to wherever it points.
-    if (lookAt(folder, info) != 0 || !S_ISDIR(info.st_mode))
+    if (lookAt(folder, info) == 0 && !S_ISDIR(info.st_mode))
         return tl::make_unexpected(
             QStringLiteral("\"_originals\" beside the file is not a folder, so the file was "
                            "left where it is."));
+    // Made durable in its parent before the file moves into it.
+    const auto made = makeFolders(folder);
+    if (!made)
+        return tl::make_unexpected(QStringLiteral("The folder \"_originals\" could not be made (%1), so the file was "
+                                                  "left where it is.")
+                                       .arg(made.error().message));
+    auto removeMadeFolder = qScopeGuard([&] { removeMadeFolders(*made); });
 
     QString target = findFreeFileName(QDir(folder).filePath(name));
     for (int attempt = 0; attempt < kRenameAttempts; ++attempt) {
-        const RenameResult moved = renameNoReplace(filePath, target);
+        const RenameResult moved = change.rename(kFileOpMove, filePath, target);
         switch (moved.outcome) {
             case RenameOutcome::Done:
+                removeMadeFolder.dismiss();
                 return target;
             case RenameOutcome::Taken:
                 // Another program took the name between the check and the rename.

@@ -15,6 +15,8 @@
 
 namespace vlx {
 
+class JournalledFileOp;
+
 class Clock;
 class LibraryDatabase;
 class SettingsStore;
@@ -107,8 +109,11 @@ void runRetroactiveScanOnce(PreservedOriginals& originals, SettingsStore& settin
 // the stem shortened so the name stays within 255 bytes. Blocking.
 QString findFreeFileName(const QString& path);
 // Moves the file into the `_originals` folder beside it under `name`, or the
-// next free variant of it; never copies, never replaces. The path it now has,
-// or why it stayed where it was. Blocking.
-tl::expected<QString, QString> moveIntoOriginalsFolder(const QString& filePath, const QString& name);
+// next free variant of it, as a "move" step of `change` (the caller records
+// it with its own records); never copies, never replaces, never through a
+// link named `_originals`. The path it now has, or why it stayed where it
+// was. Blocking.
+tl::expected<QString, QString> moveIntoOriginalsFolder(JournalledFileOp& change, const QString& filePath,
+                                                       const QString& name);
 
 }  // namespace vlx

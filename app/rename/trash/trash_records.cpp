@@ -95,17 +95,9 @@ TrackRecordEntry trashMoveEntry(const QString& originalPath, const QString& tras
 
 TrackRecordEntry trashRestoreEntry(const QString& trashedPath, const QString& destination, const QDateTime& changedAt,
                                    const nlohmann::ordered_json& details) {
-    TrackRecordEntry record;
-    record.id = 0;
-    record.sourcePath = trashedPath;
-    record.targetPath = destination;
-    record.originalFileName = fileNameOf(trashedPath);
-    record.newFileName = fileNameOf(destination);
-    record.sourceDirectory = folderOf(trashedPath);
-    record.changedAt = changedAt;
-    record.source = QStringLiteral("Trash");
+    TrackRecordEntry record = renameTrackRecordEntry(trashedPath, destination, QStringLiteral("Trash"), changedAt,
+                                                     std::nullopt, QString::fromStdString(details.dump()));
     record.changeType = QStringLiteral("trash_restore");
-    record.details = QString::fromStdString(details.dump());
     return record;
 }
 
