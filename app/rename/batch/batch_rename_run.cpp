@@ -15,6 +15,7 @@
 #include <QDebug>
 #include <QFileInfo>
 #include <QHash>
+#include <QScopeGuard>
 #include <QUuid>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -158,6 +159,68 @@ int BatchRenameRun::runOnce(const QList<qint64>& ids, quint64 ticket) {
     }
 }
 
+void BatchRenameRun::afterRun(const RenameRunContext& run, int renamed) {
+    {
+        std::lock_guard lock(mutex_);
+        sidecarIssues_ = run.sidecarIssues;
+    }
+    state_.setLastUnrecordedRenames(run.unrecorded);
+    if (renamed == 0) return;
+    if (hooks_.dropComplianceEntries) {
+        try {
+            hooks_.dropComplianceEntries(run.renamedSources);
+        } catch (const std::exception& failure) {
+            qWarning().noquote() << "Compliance cache invalidate failed:" << failure.what();
+        }
+    }
+    if (run.settings.autoRescanServersAfterRename && hooks_.refreshServersAfterRename) {
+        hooks_.refreshServersAfterRename();
+    }
+}
+
+std::size_t BatchRenameRun::renameChunk(RenameRunContext& run, std::vector<MediaItem>& items,
+                                        const std::vector<bool>& clashes, std::size_t start, quint64 ticket,
+                                        ChunkRecords& records, int& renamed) {
+    const std::size_t end = std::min(items.size(), start + kRenameChunkItems);
+    const int total = static_cast<int>(items.size());
+    std::vector<ItemPlan> plans;
+    plans.reserve(end - start);
+    run.realFolders.clear();
+    for (std::size_t i = start; i < end; ++i) plans.push_back(planItemRename(run, items[i], clashes[i]));
+    journalPlannedRenames(run, plans);
+    // The chunk before is recorded while this one's files are renamed.
+    records.startWaiting();
+    std::size_t reached = start;
+    std::exception_ptr failure;
+    {
+        // The chunk's renames are all written down ahead; their folders need
+        // to be on disk only before the records are.
+        const DeferredFolderSyncs folderSyncs;
+        try {
+            for (std::size_t i = start; i < end; ++i) {
+                // Stopping between two items leaves nothing half done: the
+                // items not reached keep their files and their steps written
+                // ahead are closed as aborted.
+                if (stopAsked(ticket)) break;
+                MediaItem& item = items[i];
+                state_.setRenameProgress(
+                    {static_cast<int>(i) + 1, total, item.fileName, QStringLiteral("Renaming...")});
+                if (renamePlannedItem(run, item, plans[i - start]) == ItemRenameOutcome::Renamed) ++renamed;
+                reached = i + 1;
+            }
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    }
+    records.finishStarted();
+    records.chunkDone();
+    if (failure) {
+        records.finishAll();
+        std::rethrow_exception(failure);
+    }
+    return reached;
+}
+
 int BatchRenameRun::renameItems(const QList<qint64>& ids, quint64 ticket) {
     state_.setRenameNotice(std::nullopt);
     std::optional<ChosenNames> chosen = readChosenNames(database_, QStringLiteral("Rename"));
@@ -184,84 +247,24 @@ int BatchRenameRun::renameItems(const QList<qint64>& ids, quint64 ticket) {
                          {}};
 
     int renamed = 0;
-    std::vector<MediaItem> items;
     // The closing steps run after a normal end and after a failure that ends
     // the run alike.
-    const auto close = [&] {
-        {
-            std::lock_guard lock(mutex_);
-            sidecarIssues_ = run.sidecarIssues;
-        }
-        state_.setLastUnrecordedRenames(run.unrecorded);
-        if (renamed == 0) return;
-        if (hooks_.dropComplianceEntries) {
-            try {
-                hooks_.dropComplianceEntries(run.renamedSources);
-            } catch (const std::exception& failure) {
-                qWarning().noquote() << "Compliance cache invalidate failed:" << failure.what();
-            }
-        }
-        if (settings.autoRescanServersAfterRename && hooks_.refreshServersAfterRename) {
-            hooks_.refreshServersAfterRename();
-        }
-    };
-    try {
-        items = readyItemsInOrder(database_, ids);
-        const int total = static_cast<int>(items.size());
-        state_.setRenameProgress({0, total, std::nullopt, QStringLiteral("Starting...")});
-        const std::vector<bool> clashes = batchClashes(items, run.layouts);
-        // A stop asked for before any file is touched leaves every item as it
-        // was, clashes unmarked included.
-        if (!stopAsked(ticket)) markClashesTogether(database_, items, clashes);
-        std::size_t reached = 0;
-        ChunkRecords records(run);
-        while (reached < items.size() && !stopAsked(ticket)) {
-            const std::size_t start = reached;
-            const std::size_t end = std::min(items.size(), start + kRenameChunkItems);
-            std::vector<ItemPlan> plans;
-            plans.reserve(end - start);
-            run.realFolders.clear();
-            for (std::size_t i = start; i < end; ++i) plans.push_back(planItemRename(run, items[i], clashes[i]));
-            journalPlannedRenames(run, plans);
-            // The chunk before is recorded while this one's files are renamed.
-            records.startWaiting();
-            std::exception_ptr failure;
-            {
-                // The chunk's renames are all written down ahead; their
-                // folders need to be on disk only before the records are.
-                const DeferredFolderSyncs folderSyncs;
-                try {
-                    for (std::size_t i = start; i < end; ++i) {
-                        // Stopping between two items leaves nothing half
-                        // done: the items not reached keep their files and
-                        // their steps written ahead are closed as aborted.
-                        if (stopAsked(ticket)) break;
-                        MediaItem& item = items[i];
-                        state_.setRenameProgress(
-                            {static_cast<int>(i) + 1, total, item.fileName, QStringLiteral("Renaming...")});
-                        if (renamePlannedItem(run, item, plans[i - start]) == ItemRenameOutcome::Renamed) ++renamed;
-                        reached = i + 1;
-                    }
-                } catch (...) {
-                    failure = std::current_exception();
-                }
-            }
-            records.finishStarted();
-            records.chunkDone();
-            if (failure) {
-                records.finishAll();
-                std::rethrow_exception(failure);
-            }
-        }
-        records.finishAll();
-        // The items not reached are not part of the run's account.
-        items.erase(items.begin() + static_cast<std::ptrdiff_t>(reached), items.end());
-        notifyOfRun(items, renamed);
-    } catch (...) {
-        close();
-        throw;
+    const auto closeRun = qScopeGuard([&] { afterRun(run, renamed); });
+    std::vector<MediaItem> items = readyItemsInOrder(database_, ids);
+    state_.setRenameProgress({0, static_cast<int>(items.size()), std::nullopt, QStringLiteral("Starting...")});
+    const std::vector<bool> clashes = batchClashes(items, run.layouts);
+    // A stop asked for before any file is touched leaves every item as it
+    // was, clashes unmarked included.
+    if (!stopAsked(ticket)) markClashesTogether(database_, items, clashes);
+    std::size_t reached = 0;
+    ChunkRecords records(run);
+    while (reached < items.size() && !stopAsked(ticket)) {
+        reached = renameChunk(run, items, clashes, reached, ticket, records, renamed);
     }
-    close();
+    records.finishAll();
+    // The items not reached are not part of the run's account.
+    items.erase(items.begin() + static_cast<std::ptrdiff_t>(reached), items.end());
+    notifyOfRun(items, renamed);
     return renamed;
 }
 

@@ -12,10 +12,14 @@
 #include <cstddef>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 namespace vlx {
 
+class ChunkRecords;
 class LibraryDatabase;
+struct MediaItem;
+struct RenameRunContext;
 
 // Items whose disk steps are journalled together, and whose records are
 // written together: each chunk pays one synced journal write and one record
@@ -59,6 +63,12 @@ public:
 private:
     int runOnce(const QList<qint64>& ids, quint64 ticket);
     int renameItems(const QList<qint64>& ids, quint64 ticket);
+    // Plans, journals and renames the chunk of items that begins at `start`;
+    // gives the position after the last item reached (a stop ends it early).
+    std::size_t renameChunk(RenameRunContext& run, std::vector<MediaItem>& items, const std::vector<bool>& clashes,
+                            std::size_t start, quint64 ticket, ChunkRecords& records, int& renamed);
+    // What the run leaves for those who ask and the neighbours it tells.
+    void afterRun(const RenameRunContext& run, int renamed);
     // Whether the run holding `ticket` was asked to stop.
     bool stopAsked(quint64 ticket) const;
     void finishRun();
