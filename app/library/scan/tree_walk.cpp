@@ -87,10 +87,53 @@ bool listTreeFiles(const ScanFileSystem& fileSystem, const QString& root, std::s
                          onError, std::move(rootEntries), {});
 }
 
-WalkStats walkRootTree(const ScanFileSystem& fileSystem, const QString& root, std::vector<FsEntry> rootEntries,
-                       int workers, std::stop_token stop, const std::function<void(const WalkedFile& file)>& handle,
-                       const WalkRules& rules) {
-    const WalkQueueLimits& limits = rules.limits;
+namespace {
+
+// One walk of `walkRootTree`: its listing thread, its workers and the queue
+// between them.
+class RootTreeWalk {
+public:
+    RootTreeWalk(const ScanFileSystem& fileSystem, const QString& root, int workers,
+                 const std::function<void(const WalkedFile& file)>& handle, const WalkRules& rules)
+        : fileSystem_(fileSystem),
+          root_(root),
+          handle_(handle),
+          rules_(rules),
+          count_(std::max(1, workers)),
+          pauseAt_(static_cast<std::size_t>(std::max(1, rules.limits.pauseAt))),
+          pauseAtWhileHeld_(std::max(pauseAt_, static_cast<std::size_t>(std::max(1, rules.limits.pauseAtWhileHeld)))),
+          resumeGap_(pauseAt_ - std::min(pauseAt_, static_cast<std::size_t>(std::max(0, rules.limits.resumeBelow)))),
+          runLength_(std::min(kFilesPerTake, pauseAt_)) {}
+
+    WalkStats run(std::vector<FsEntry> rootEntries, std::stop_token stop) {
+        // The caller's stop, or a thread that failed, ends the walk and wakes
+        // every thread that waits.
+        const std::stop_callback forwardStop(stop, [this] { halt_.request_stop(); });
+        const std::stop_callback wakeOnHalt(halted_, [this] {
+            std::lock_guard lock(mutex_);
+            dataAvailable_.notify_all();
+            roomAvailable_.notify_all();
+        });
+        std::jthread listing([&](std::stop_token) {
+            fail(runBehindBarrier(QStringLiteral("scan listing"), [&] { listAll(std::move(rootEntries)); }));
+            std::lock_guard lock(mutex_);
+            listingDone_ = true;
+            dataAvailable_.notify_all();
+        });
+        std::vector<std::jthread> pool;
+        pool.reserve(static_cast<std::size_t>(count_));
+        for (int i = 0; i < count_; ++i) {
+            pool.emplace_back([this](std::stop_token) {
+                fail(runBehindBarrier(QStringLiteral("scan worker"), [this] { handleAll(); }));
+            });
+        }
+        pool.clear();
+        listing.join();
+        if (failure_) std::rethrow_exception(failure_);
+        return stats_;
+    }
+
+private:
     // The files of one folder that wait for workers, in name order, with what
     // the rules keep of the folder; shared by the runs cut from them.
     struct FolderFiles {
@@ -103,59 +146,32 @@ WalkStats walkRootTree(const ScanFileSystem& fileSystem, const QString& root, st
         std::size_t next = 0;
         std::size_t end = 0;
     };
-    struct Shared {
-        std::mutex mutex;
-        std::condition_variable dataAvailable;
-        std::condition_variable roomAvailable;
-        std::deque<Run> queue;
-        std::size_t waiting = 0;  // files in the queue's runs
-        int idleWorkers = 0;
-        bool listingDone = false;
-        bool paused = false;
-        std::size_t resumeBelow = 0;    // while paused: the level at which the listing goes on
-        std::size_t mostWhileHeld = 0;  // files that waited at most while the workers were held
-        WalkStats stats;
-        std::exception_ptr failure;
-        std::stop_source halt;
-    } shared;
-    // The caller's stop, or a thread that failed, ends the walk and wakes
-    // every thread that waits.
-    const std::stop_callback forwardStop(stop, [&shared] { shared.halt.request_stop(); });
-    const std::stop_token halted = shared.halt.get_token();
-    const std::stop_callback wakeOnHalt(halted, [&shared] {
-        std::lock_guard lock(shared.mutex);
-        shared.dataAvailable.notify_all();
-        shared.roomAvailable.notify_all();
-    });
-    const auto fail = [&shared](std::exception_ptr failure) {
+
+    void fail(std::exception_ptr failure) {
         if (!failure) return;
         {
-            std::lock_guard lock(shared.mutex);
-            if (!shared.failure) shared.failure = std::move(failure);
+            std::lock_guard lock(mutex_);
+            if (!failure_) failure_ = std::move(failure);
         }
-        shared.halt.request_stop();
-    };
-    const int count = std::max(1, workers);
-    const auto pauseAt = static_cast<std::size_t>(std::max(1, limits.pauseAt));
-    const auto pauseAtWhileHeld = std::max(pauseAt, static_cast<std::size_t>(std::max(1, limits.pauseAtWhileHeld)));
+        halt_.request_stop();
+    }
+
+    bool workersHeld() const { return rules_.workersHeld && rules_.workersHeld(); }
+
     // Once the workers are released, the most files that waited for them is
     // the bound for the rest of the walk: the listing goes on while they work
     // those off instead of stopping until the queue is back under the lower
     // bound. Under the lock.
-    const auto workersHeld = [&] { return rules.workersHeld && rules.workersHeld(); };
-    const auto boundOf = [&](bool held) { return held ? pauseAtWhileHeld : std::max(pauseAt, shared.mostWhileHeld); };
-    // The listing goes on as far below its bound as `resumeBelow` is below `pauseAt`.
-    const auto resumeGap = pauseAt - std::min(pauseAt, static_cast<std::size_t>(std::max(0, limits.resumeBelow)));
+    std::size_t boundOf(bool held) const { return held ? pauseAtWhileHeld_ : std::max(pauseAt_, mostWhileHeld_); }
+
     // Waking a worker costs the one that wakes it more than a worker's file:
     // an idle one is woken only when enough files wait for a few takes, or
     // when none works, so that a slow listing's files do not wait for the
     // next ones. Under the lock.
-    const auto wakeAnIdleWorkerIfDue = [&] {
-        if (shared.idleWorkers == 0 || shared.waiting == 0) return;
-        if (shared.waiting >= kFilesToWakeFor || shared.idleWorkers == count) shared.dataAvailable.notify_one();
-    };
-    // Runs never pass the queue's bound on their own.
-    const std::size_t runLength = std::min(kFilesPerTake, pauseAt);
+    void wakeAnIdleWorkerIfDue() {
+        if (idleWorkers_ == 0 || waiting_ == 0) return;
+        if (waiting_ >= kFilesToWakeFor || idleWorkers_ == count_) dataAvailable_.notify_one();
+    }
 
     // A folder's files go into the queue as runs of a few files, under one
     // lock, with what the rules keep of the folder: the listing hands over
@@ -171,105 +187,138 @@ WalkStats walkRootTree(const ScanFileSystem& fileSystem, const QString& root, st
     // walk): the names were taken on the listing's thread, and giving them
     // back on the workers' would make every name the listing takes wait for
     // the lock of its thread's heap.
-    std::deque<std::shared_ptr<const FolderFiles>> inFlight;
-    const auto queueFolder = [&](ListedFolder& listing) {
-        while (!inFlight.empty() && inFlight.front().use_count() == 1) inFlight.pop_front();
+    bool queueFolder(ListedFolder& listing) {
+        while (!inFlight_.empty() && inFlight_.front().use_count() == 1) inFlight_.pop_front();
         auto kept = std::make_shared<ListedFolder>();
         kept->path = listing.path;
         auto files = std::make_shared<FolderFiles>();
         files->names.reserve(listing.entries.size());
         for (FsEntry& entry : listing.entries) {
-            if (rules.keepInFolder && rules.keepInFolder(entry)) kept->entries.push_back(entry);
+            if (rules_.keepInFolder && rules_.keepInFolder(entry)) kept->entries.push_back(entry);
             if (entry.type == FsEntryType::file) files->names.push_back(std::move(entry.name));
         }
         files->folder = std::move(kept);
         const std::shared_ptr<const FolderFiles> queued = std::move(files);
         const std::size_t total = queued->names.size();
-        if (total > 0) inFlight.push_back(queued);
-        std::unique_lock lock(shared.mutex);
+        if (total > 0) inFlight_.push_back(queued);
+        std::unique_lock lock(mutex_);
         for (std::size_t next = 0; next < total;) {
-            const std::size_t length = std::min(runLength, total - next);
-            bool held = workersHeld();
-            for (std::size_t limit = boundOf(held); shared.waiting + length > limit && !halted.stop_requested();
-                 limit = boundOf(held = workersHeld())) {
-                shared.paused = true;
-                shared.resumeBelow = limit - std::min(limit, resumeGap);
-                shared.dataAvailable.notify_all();
-                shared.roomAvailable.wait(lock, [&] { return !shared.paused || halted.stop_requested(); });
-            }
-            if (halted.stop_requested()) return false;
-            shared.queue.push_back(Run{queued, next, next + length});
+            const std::size_t length = std::min(runLength_, total - next);
+            const bool held = waitForRoom(lock, length);
+            if (halted_.stop_requested()) return false;
+            queue_.push_back(Run{queued, next, next + length});
             next += length;
-            shared.waiting += length;
-            if (held) shared.mostWhileHeld = std::max(shared.mostWhileHeld, shared.waiting);
-            shared.stats.filesListed += static_cast<int>(length);
-            shared.stats.largestQueue = std::max(shared.stats.largestQueue, static_cast<int>(shared.waiting));
+            waiting_ += length;
+            if (held) mostWhileHeld_ = std::max(mostWhileHeld_, waiting_);
+            stats_.filesListed += static_cast<int>(length);
+            stats_.largestQueue = std::max(stats_.largestQueue, static_cast<int>(waiting_));
         }
         wakeAnIdleWorkerIfDue();
-        return !halted.stop_requested();
-    };
-    const auto listAll = [&] {
+        return !halted_.stop_requested();
+    }
+
+    // Pauses the listing until `length` more files fit under the queue's
+    // bound (or the walk halts); gives whether the workers are held.
+    bool waitForRoom(std::unique_lock<std::mutex>& lock, std::size_t length) {
+        bool held = workersHeld();
+        for (std::size_t limit = boundOf(held); waiting_ + length > limit && !halted_.stop_requested();
+             limit = boundOf(held = workersHeld())) {
+            paused_ = true;
+            resumeBelow_ = limit - std::min(limit, resumeGap_);
+            dataAvailable_.notify_all();
+            roomAvailable_.wait(lock, [&] { return !paused_ || halted_.stop_requested(); });
+        }
+        return held;
+    }
+
+    void listAll(std::vector<FsEntry> rootEntries) {
         forEachFolder(
-            fileSystem, root, halted, queueFolder,
+            fileSystem_, root_, halted_, [this](ListedFolder& listing) { return queueFolder(listing); },
             [](const QString& error) {
                 qWarning().noquote() << QStringLiteral("scanLibraryRoot: skipping inaccessible path — %1").arg(error);
             },
-            std::move(rootEntries), rules.skipFolder);
-    };
+            std::move(rootEntries), rules_.skipFolder);
+    }
+
+    // Takes a worker's share of the waiting files into `taken`; false when
+    // the walk is over for the workers.
+    bool takeShare(std::vector<Run>& taken) {
+        std::unique_lock lock(mutex_);
+        ++idleWorkers_;
+        dataAvailable_.wait(lock, [&] { return waiting_ > 0 || listingDone_ || halted_.stop_requested(); });
+        --idleWorkers_;
+        if (halted_.stop_requested() || waiting_ == 0) return false;
+        const std::size_t share = std::max<std::size_t>(1, waiting_ / (2 * count_));
+        std::size_t take = std::min(kFilesPerTake, share);
+        waiting_ -= take;
+        while (take > 0) {
+            Run& front = queue_.front();
+            const std::size_t part = std::min(take, front.end - front.next);
+            taken.push_back(Run{front.files, front.next, front.next + part});
+            front.next += part;
+            take -= part;
+            if (front.next == front.end) queue_.pop_front();
+        }
+        wakeAnIdleWorkerIfDue();
+        if (paused_ && waiting_ < resumeBelow_) {
+            paused_ = false;
+            roomAvailable_.notify_all();
+        }
+        return true;
+    }
+
     // A few files at a time, so that handing them over costs little.
-    const auto handleAll = [&] {
+    void handleAll() {
         std::vector<Run> taken;
         while (true) {
             taken.clear();
-            {
-                std::unique_lock lock(shared.mutex);
-                ++shared.idleWorkers;
-                shared.dataAvailable.wait(
-                    lock, [&] { return shared.waiting > 0 || shared.listingDone || halted.stop_requested(); });
-                --shared.idleWorkers;
-                if (halted.stop_requested() || shared.waiting == 0) return;
-                const std::size_t share = std::max<std::size_t>(1, shared.waiting / (2 * count));
-                std::size_t take = std::min(kFilesPerTake, share);
-                shared.waiting -= take;
-                while (take > 0) {
-                    Run& front = shared.queue.front();
-                    const std::size_t part = std::min(take, front.end - front.next);
-                    taken.push_back(Run{front.files, front.next, front.next + part});
-                    front.next += part;
-                    take -= part;
-                    if (front.next == front.end) shared.queue.pop_front();
-                }
-                wakeAnIdleWorkerIfDue();
-                if (shared.paused && shared.waiting < shared.resumeBelow) {
-                    shared.paused = false;
-                    shared.roomAvailable.notify_all();
-                }
-            }
+            if (!takeShare(taken)) return;
             for (const Run& run : taken) {
                 for (std::size_t i = run.next; i < run.end; ++i) {
-                    if (halted.stop_requested()) return;
+                    if (halted_.stop_requested()) return;
                     const QString& name = run.files->names[i];
-                    handle(WalkedFile{childPath(run.files->folder->path, name), name, run.files->folder});
+                    handle_(WalkedFile{childPath(run.files->folder->path, name), name, run.files->folder});
                 }
             }
         }
-    };
-
-    std::jthread listing([&](std::stop_token) {
-        fail(runBehindBarrier(QStringLiteral("scan listing"), listAll));
-        std::lock_guard lock(shared.mutex);
-        shared.listingDone = true;
-        shared.dataAvailable.notify_all();
-    });
-    std::vector<std::jthread> pool;
-    pool.reserve(static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i) {
-        pool.emplace_back([&](std::stop_token) { fail(runBehindBarrier(QStringLiteral("scan worker"), handleAll)); });
     }
-    pool.clear();
-    listing.join();
-    if (shared.failure) std::rethrow_exception(shared.failure);
-    return shared.stats;
+
+    const ScanFileSystem& fileSystem_;
+    const QString& root_;
+    const std::function<void(const WalkedFile& file)>& handle_;
+    const WalkRules& rules_;
+    const int count_;
+    const std::size_t pauseAt_;
+    const std::size_t pauseAtWhileHeld_;
+    // The listing goes on as far below its bound as `resumeBelow` is below `pauseAt`.
+    const std::size_t resumeGap_;
+    // Runs never pass the queue's bound on their own.
+    const std::size_t runLength_;
+
+    std::mutex mutex_;
+    std::condition_variable dataAvailable_;
+    std::condition_variable roomAvailable_;
+    std::deque<Run> queue_;
+    std::size_t waiting_ = 0;  // files in the queue's runs
+    int idleWorkers_ = 0;
+    bool listingDone_ = false;
+    bool paused_ = false;
+    std::size_t resumeBelow_ = 0;    // while paused: the level at which the listing goes on
+    std::size_t mostWhileHeld_ = 0;  // files that waited at most while the workers were held
+    WalkStats stats_;
+    std::exception_ptr failure_;
+    std::stop_source halt_;
+    const std::stop_token halted_ = halt_.get_token();
+    // The listing's own: the queued folders it lets go of once handled.
+    std::deque<std::shared_ptr<const FolderFiles>> inFlight_;
+};
+
+}  // namespace
+
+WalkStats walkRootTree(const ScanFileSystem& fileSystem, const QString& root, std::vector<FsEntry> rootEntries,
+                       int workers, std::stop_token stop, const std::function<void(const WalkedFile& file)>& handle,
+                       const WalkRules& rules) {
+    return RootTreeWalk(fileSystem, root, workers, handle, rules).run(std::move(rootEntries), std::move(stop));
 }
 
 int countIndexableFiles(const ScanFileSystem& fileSystem, const QString& root, std::stop_token stop,
