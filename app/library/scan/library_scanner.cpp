@@ -314,34 +314,7 @@ RootScanResult LibraryScanner::runRootScan(RootScanHandle& handle, const Library
     context.rootKind = rootKindOf(root.type);
     context.stop = stop;
 
-    if (context.rootKind == QLatin1String("Home")) {
-        followUp(QStringLiteral("scanLibraryRoot: home boundary sweep failed — "), [&] {
-            const auto moved = must(database.run([rootPath, now = services_.clock.now()](DbSession& session) {
-                return moveRootRowsToHome(session, rootPath, now);
-            }));
-            if (moved.first + moved.second > 0) {
-                qInfo().noquote() << QStringLiteral("scanLibraryRoot: moved %1 video(s) under %2 to Home media")
-                                         .arg(moved.first + moved.second)
-                                         .arg(rootPath);
-            }
-        });
-    }
-    if (hooks.loadScanExclusions) context.excluded = hooks.loadScanExclusions();
-    context.onlineMode = services_.settings.getBool(QStringLiteral("use_online_mode")).value_or(true);
-    context.useTvdb = services_.settings.getBool(QStringLiteral("use_tvdb")).value_or(false);
-
-    // What the workers look up is read while the walk starts listing.
-    context.lookupRead.start([&context, &database, rootPath]() -> DbResult<void> {
-        auto read = database.run([&](DbSession& session) {
-            return readScanLookups(session, rootPath, context.rootKind == QLatin1String("Home"));
-        });
-        if (!read) return tl::make_unexpected(read.error());
-        if (read->junkRowsRemoved > 0) {
-            qInfo().noquote() << QStringLiteral("scanRoot: removed %1 desktop-junk rows").arg(read->junkRowsRemoved);
-        }
-        context.lookups = std::move(*read);
-        return {};
-    });
+    prepareScan(context, rootPath, hooks);
 
     // From here on every way out leaves the buffers empty.
     struct ClearBuffers {
@@ -375,6 +348,55 @@ RootScanResult LibraryScanner::runRootScan(RootScanHandle& handle, const Library
     const int found = context.found.load();
     if (handle.stopReason() == ScanStop::removed) return scanStopResult(ScanStop::removed, found);
 
+    writeScanStamps(context, rootPath, rowsMayLieInKeptFolders);
+    runScanFollowUps(hooks, root, rootPath, found);
+
+    RootScanResult result;
+    result.status = RootScanStatus::ran;
+    result.found = found;
+    if (options.detectMissing) {
+        const auto counts = must(markMissingAndBack(database, services_.fileSystem, services_.storage, services_.gate,
+                                                    rootPath, stop, hooks.refreshStatsCache));
+        result.missing = counts.first;
+        result.back = counts.second;
+    }
+    return result;
+}
+
+void LibraryScanner::prepareScan(ScanContext& context, const QString& rootPath, const LibraryScanHooks& hooks) {
+    LibraryDatabase& database = *services_.database;
+    if (context.rootKind == QLatin1String("Home")) {
+        followUp(QStringLiteral("scanLibraryRoot: home boundary sweep failed — "), [&] {
+            const auto moved = must(database.run([rootPath, now = services_.clock.now()](DbSession& session) {
+                return moveRootRowsToHome(session, rootPath, now);
+            }));
+            if (moved.first + moved.second > 0) {
+                qInfo().noquote() << QStringLiteral("scanLibraryRoot: moved %1 video(s) under %2 to Home media")
+                                         .arg(moved.first + moved.second)
+                                         .arg(rootPath);
+            }
+        });
+    }
+    if (hooks.loadScanExclusions) context.excluded = hooks.loadScanExclusions();
+    context.onlineMode = services_.settings.getBool(QStringLiteral("use_online_mode")).value_or(true);
+    context.useTvdb = services_.settings.getBool(QStringLiteral("use_tvdb")).value_or(false);
+
+    // What the workers look up is read while the walk starts listing.
+    context.lookupRead.start([&context, database = services_.database, rootPath]() -> DbResult<void> {
+        auto read = database->run([&](DbSession& session) {
+            return readScanLookups(session, rootPath, context.rootKind == QLatin1String("Home"));
+        });
+        if (!read) return tl::make_unexpected(read.error());
+        if (read->junkRowsRemoved > 0) {
+            qInfo().noquote() << QStringLiteral("scanRoot: removed %1 desktop-junk rows").arg(read->junkRowsRemoved);
+        }
+        context.lookups = std::move(*read);
+        return {};
+    });
+}
+
+void LibraryScanner::writeScanStamps(ScanContext& context, const QString& rootPath, bool rowsMayLieInKeptFolders) {
+    LibraryDatabase& database = *services_.database;
     if (!context.displayPaths.empty()) {
         const int filled =
             must(database.run([&](DbSession& session) { return fillDisplayPaths(session, context.displayPaths); }));
@@ -385,7 +407,7 @@ RootScanResult LibraryScanner::runRootScan(RootScanHandle& handle, const Library
         qInfo().noquote() << QStringLiteral("scan: size and date stamped on %1 rows")
                                  .arg(static_cast<int>(context.sizesAndDates.size()));
     }
-    must(database.run([id = root.id, now = services_.clock.now()](DbSession& session) {
+    must(database.run([id = context.root.id, now = services_.clock.now()](DbSession& session) {
         return recordLibraryRootScan(session, id, now);
     }));
     // Rows in kept-originals or trash folders come only from other work, so
@@ -399,6 +421,11 @@ RootScanResult LibraryScanner::runRootScan(RootScanHandle& handle, const Library
                 << QStringLiteral("pruneRowsInVlxFolders: removed %1 rows under %2").arg(pruned).arg(rootPath);
         }
     });
+}
+
+void LibraryScanner::runScanFollowUps(const LibraryScanHooks& hooks, const LibraryRoot& root, const QString& rootPath,
+                                      int found) {
+    LibraryDatabase& database = *services_.database;
     followUp(QStringLiteral("post-index jobs failed for %1: ").arg(rootPath),
              hooks.postIndexJobs ? std::function<void()>([&] { hooks.postIndexJobs(root.path, found); }) : nullptr);
     if (found > 0) {
@@ -421,17 +448,6 @@ RootScanResult LibraryScanner::runRootScan(RootScanHandle& handle, const Library
             QStringLiteral("post-scan snapshot failed for %1: ").arg(rootPath),
             hooks.takeLibrarySnapshot ? std::function<void()>([&] { hooks.takeLibrarySnapshot(rootPath); }) : nullptr);
     }
-
-    RootScanResult result;
-    result.status = RootScanStatus::ran;
-    result.found = found;
-    if (options.detectMissing) {
-        const auto counts = must(markMissingAndBack(database, services_.fileSystem, services_.storage, services_.gate,
-                                                    rootPath, stop, hooks.refreshStatsCache));
-        result.missing = counts.first;
-        result.back = counts.second;
-    }
-    return result;
 }
 
 std::optional<RootScanResult> LibraryScanner::checkRootBeforeWalk(const LibraryRoot& root, const QString& rootPath) {

@@ -175,6 +175,14 @@ private:
     RootScanResult runRootScan(RootScanHandle& handle, const LibraryRoot& root, const RootScanOptions& options,
                                int& foundSoFar);
     std::optional<RootScanResult> checkRootBeforeWalk(const LibraryRoot& root, const QString& rootPath);
+    // Before the walk: the Home sweep, the settings and exclusions the
+    // workers read, and the stored rows' look-ups started.
+    void prepareScan(ScanContext& context, const QString& rootPath, const LibraryScanHooks& hooks);
+    // After the walk's rows are written: display paths, sizes and dates, the
+    // root's scan stamp and the prune of rows in kept folders.
+    void writeScanStamps(ScanContext& context, const QString& rootPath, bool rowsMayLieInKeptFolders);
+    // What other work hears of a completed scan, each failure logged alone.
+    void runScanFollowUps(const LibraryScanHooks& hooks, const LibraryRoot& root, const QString& rootPath, int found);
     void walkRoot(ScanContext& context, const QString& rootPath, std::vector<FsEntry> rootEntries,
                   const RootScanOptions& options, const LibraryScanHooks& hooks);
     void finishHandle(const std::shared_ptr<RootScanHandle>& handle, qint64 rootId, const RootScanResult& result);
