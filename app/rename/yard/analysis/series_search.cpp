@@ -170,9 +170,8 @@ std::optional<Json> lookUpEpisode(VlxProxy& client, qint64 id, int season, int e
     return byTitle;
 }
 
-void applySeriesMatch(MediaItem& item, const ParsedContext& parse, const QString& showName, int season, int episode,
-                      VlxProxy& client, const NamingSettingsSnapshot& settings, QStringList& log,
-                      const AnalysisProgress& progress, const ChosenSeries& chosen, const std::vector<Json>& results) {
+void applySeriesMatch(const EpisodeSeriesSearch& search, const ChosenSeries& chosen, const std::vector<Json>& results) {
+    auto& [item, parse, showName, season, episode, client, settings, log, progress] = search;
     reportStage(progress, QStringLiteral("TVDB episode lookup"));
     const QString language = languageCode3(settings.language);
     const QString fileTitle = parse.textValue(QStringLiteral("candidateTitle")).value_or(QString()).trimmed();
@@ -223,9 +222,8 @@ int titleFit(const QString& title, const QString& name) {
     return std::max(titleSimilarity(title, name), multiPartSimilarity(title, name));
 }
 
-bool searchAndMatchSeries(MediaItem& item, const ParsedContext& parse, const QString& showName, int season, int episode,
-                          VlxProxy& client, const NamingSettingsSnapshot& settings, QStringList& log,
-                          const AnalysisProgress& progress) {
+bool searchAndMatchSeries(const EpisodeSeriesSearch& search) {
+    auto& [item, parse, showName, season, episode, client, settings, log, progress] = search;
     reportStage(progress, QStringLiteral("TVDB series search"));
     log << QStringLiteral("Querying TVDB for episode determination...");
     const std::vector<Json> results = searchWithVariants(client, showName);
@@ -264,7 +262,7 @@ bool searchAndMatchSeries(MediaItem& item, const ParsedContext& parse, const QSt
     }
 
     if (chosen.score >= kAcceptedSeriesScore) {
-        applySeriesMatch(item, parse, showName, season, episode, client, settings, log, progress, chosen, results);
+        applySeriesMatch(search, chosen, results);
         return true;
     }
     log << QStringLiteral(

@@ -24,9 +24,20 @@ namespace vlx {
 // candidates and a name from the file for the user to choose. Appends its lines
 // to `log`, the last one closing the analysis. False when no usable series was
 // found; the item is then untouched.
-bool searchAndMatchSeries(MediaItem& item, const ParsedContext& parse, const QString& showName, int season, int episode,
-                          VlxProxy& client, const NamingSettingsSnapshot& settings, QStringList& log,
-                          const AnalysisProgress& progress);
+// One episode's series search: the item and its parse, what is searched
+// for, and what the analysis works with.
+struct EpisodeSeriesSearch {
+    MediaItem& item;
+    const ParsedContext& parse;
+    QString showName;  // the name searched for
+    int season;
+    int episode;
+    VlxProxy& client;
+    const NamingSettingsSnapshot& settings;
+    QStringList& log;
+    const AnalysisProgress& progress;
+};
+bool searchAndMatchSeries(const EpisodeSeriesSearch& search);
 
 // The series search result and its episode that the file's episode title
 // chose, when one of the first 4 results clearly fits better than the others.

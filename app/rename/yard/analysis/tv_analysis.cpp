@@ -182,7 +182,7 @@ void analyzeTvItem(LibraryDatabase& database, MediaItem& item, const NamingSetti
 
     const QString name = parse.showName().value_or(QString()).trimmed();
     if (client && season && episode && !name.isEmpty() &&
-        searchAndMatchSeries(item, parse, name, *season, *episode, *client, settings, log, progress))
+        searchAndMatchSeries({item, parse, name, *season, *episode, *client, settings, log, progress}))
         return;
 
     if (!client)
