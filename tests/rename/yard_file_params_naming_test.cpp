@@ -205,5 +205,47 @@ TEST_F(FileParameterFiles, TheAppendTextAndThenTheProfilesRunOverTheNameInTheirO
     EXPECT_EQ(fileParameterName(picture, photo), u"2023.01.02_13.14.15 trip.jpg"_s);
 }
 
+TEST_F(FileParameterFiles, TheLibraryIsAskedForFactsOncePerFileAndOnlyForRulesThatReadThem) {
+    RenameRule byArtist;
+    byArtist.type = RenameRuleType::Template;
+    byArtist.scope = RenameRuleScope::FilenameOnly;
+    byArtist.replacement = u"{meta:album} - {name}"_s;
+    RenameRule onlyWhenTagged = byArtist;
+    onlyWhenTagged.replacement = u"{name} ({meta:show})"_s;
+    onlyWhenTagged.condition = u"{tag:artist}"_s;
+    RenameProfile reading;
+    reading.rulesJson = encodeRenameRules({byArtist, onlyWhenTagged});
+    RenameProfile plain;
+    RenameRule upper;
+    upper.type = RenameRuleType::CaseTransform;
+    upper.replacement = u"upper"_s;
+    plain.rulesJson = encodeRenameRules({upper});
+
+    QStringList asked;
+    options.storedFacts = [&asked](const QString& path) -> tl::expected<ItemFacts, QString> {
+        asked << path;
+        ItemFacts facts;
+        facts.set(ItemFact::show, u"Kept"_s);
+        return facts;
+    };
+    const QString song = songWithTags(at(u"a.mp3"_s), {u"artist=Band"_s, u"album=Live"_s, u"title=Song"_s});
+    options.local.profiles = {plain};
+    EXPECT_EQ(fileParameterName(song, options), u"BAND - SONG.mp3"_s);
+    EXPECT_TRUE(asked.isEmpty());
+
+    // The file's own album and the library's show, each read once for both rules.
+    options.local.profiles = {reading};
+    EXPECT_EQ(fileParameterName(song, options), u"Live - Band - Song (Kept).mp3"_s);
+    EXPECT_EQ(asked, QStringList{song});
+
+    // Named without the facts its rules read, the file would get a wrong name: it gets none.
+    options.storedFacts = [](const QString&) -> tl::expected<ItemFacts, QString> {
+        return tl::make_unexpected(u"database closed"_s);
+    };
+    test::LogCapture log;
+    EXPECT_EQ(fileParameterName(song, options), std::nullopt);
+    EXPECT_TRUE(log.contains(u"library facts unreadable for "_s + song + u" — database closed"_s));
+}
+
 }  // namespace
 }  // namespace vlx

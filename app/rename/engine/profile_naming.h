@@ -2,6 +2,7 @@
 
 #include "app/db/tables/rename_profiles.h"
 #include "app/rename/date_stamp.h"
+#include "app/rename/templates/item_facts.h"
 
 #include <QDateTime>
 #include <QString>
@@ -28,13 +29,17 @@ struct LocalNamingOptions {
 // order over the name with applyRenameRules.
 QString applyRenameProfileRules(const RenameProfile& profile, const QString& fileName, qint64 counter = 1,
                                 const std::optional<QString>& filePath = std::nullopt,
-                                const std::optional<QDateTime>& fileDate = std::nullopt);
+                                const std::optional<QDateTime>& fileDate = std::nullopt, const ItemFacts& facts = {});
 
 // The name a kind's local naming options give: the append text (trimmed)
-// after the stem, then each profile's rules in turn with counter 1 over the
-// name the one before gave. A profile that would leave no name, or only an
-// extension, keeps the name it was given. Extension filters and auto-apply
-// flags are not consulted here.
-QString applyRenameProfile(const QString& fileName, const LocalNamingOptions& options);
+// after the stem, then each profile's rules in turn with counter 1 and the
+// file's facts over the name the one before gave. A profile that would leave
+// no name, or only an extension, keeps the name it was given. Extension
+// filters and auto-apply flags are not consulted here.
+QString applyRenameProfile(const QString& fileName, const LocalNamingOptions& options, const ItemFacts& facts = {});
+
+// Whether a rule of the options' profiles reads the file's facts
+// (rulesReadItemFacts).
+bool localNamingReadsItemFacts(const LocalNamingOptions& options);
 
 }  // namespace vlx

@@ -9,6 +9,8 @@
 #include <QDebug>
 #include <QElapsedTimer>
 
+#include <algorithm>
+
 namespace vlx {
 
 namespace {
@@ -33,7 +35,8 @@ QString orDefault(const QString& replacement, const QString& fallback) {
 // and for the name without extension (which is not cut at a further dot,
 // "The.Show.S01E01" stays whole), the extension's text for the extension.
 QString applyRuleToName(const RenameRule& rule, const QString& fileName, qint64 counter,
-                        const std::optional<QString>& filePath, const std::optional<QDateTime>& fileDate) {
+                        const std::optional<QString>& filePath, const std::optional<QDateTime>& fileDate,
+                        const ItemFacts& facts) {
     if (!rule.enabled || !ruleAppliesToFile(rule, fileName)) return fileName;
     const QString extension = fileNameExtension(fileName);
     const QString stem = fileName.left(fileName.size() - extension.size());
@@ -43,6 +46,7 @@ QString applyRuleToName(const RenameRule& rule, const QString& fileName, qint64 
     inputs.extension = extension;
     inputs.fileDate = fileDate;
     inputs.filePath = filePath;
+    inputs.facts = &facts;
     if (!ruleConditionHolds(rule, inputs)) return fileName;
 
     switch (rule.scope) {
@@ -67,15 +71,26 @@ QString applyRuleToName(const RenameRule& rule, const QString& fileName, qint64 
 }  // namespace
 
 QString applyRenameRule(const RenameRule& rule, const QString& fileName, qint64 counter,
-                        const std::optional<QString>& filePath, const std::optional<QDateTime>& fileDate) {
-    return finishGeneratedName(applyRuleToName(rule, fileName, counter, filePath, fileDate), fileName);
+                        const std::optional<QString>& filePath, const std::optional<QDateTime>& fileDate,
+                        const ItemFacts& facts) {
+    return finishGeneratedName(applyRuleToName(rule, fileName, counter, filePath, fileDate, facts), fileName);
 }
 
 QString applyRenameRules(const QList<RenameRule>& rules, const QString& fileName, qint64 counter,
-                         const std::optional<QString>& filePath, const std::optional<QDateTime>& fileDate) {
+                         const std::optional<QString>& filePath, const std::optional<QDateTime>& fileDate,
+                         const ItemFacts& facts) {
     QString name = fileName;
-    for (const RenameRule& rule : rules) name = applyRuleToName(rule, name, counter, filePath, fileDate);
+    for (const RenameRule& rule : rules) name = applyRuleToName(rule, name, counter, filePath, fileDate, facts);
     return finishGeneratedName(name, fileName);
+}
+
+bool rulesReadItemFacts(const QList<RenameRule>& rules) {
+    const auto reads = [](const QString& text) {
+        return text.contains(QLatin1String("{meta:")) || text.contains(QLatin1String("{tag:"));
+    };
+    return std::any_of(rules.begin(), rules.end(), [&](const RenameRule& rule) {
+        return reads(rule.replacement) || reads(rule.condition) || reads(rule.conditionValue);
+    });
 }
 
 QString applyRuleType(const RenameRule& rule, const QString& subject, const TemplateInputs& inputs) {

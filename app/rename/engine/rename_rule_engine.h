@@ -20,22 +20,29 @@ namespace vlx {
 // One rule over one file name (with its extension). The name comes back
 // unchanged when the rule is switched off, its file filter does not let it
 // run, or its condition does not hold; otherwise the rule's type is applied
-// to the part of the name its scope selects.
+// to the part of the name its scope selects. `facts` are what {meta:K} and
+// {tag:K} read, in the condition and the templates alike.
 QString applyRenameRule(const RenameRule& rule, const QString& fileName, qint64 counter,
                         const std::optional<QString>& filePath = std::nullopt,
-                        const std::optional<QDateTime>& fileDate = std::nullopt);
+                        const std::optional<QDateTime>& fileDate = std::nullopt, const ItemFacts& facts = {});
 
 // The rules of one profile in order, each over the result of the one before,
-// with the same counter, file path and file date; the name unchanged when
-// there are no rules. Only the final result is cleaned, so rules in between
-// work on each other's output as written.
+// with the same counter, file path, file date and facts; the name unchanged
+// when there are no rules. Only the final result is cleaned, so rules in
+// between work on each other's output as written.
 QString applyRenameRules(const QList<RenameRule>& rules, const QString& fileName, qint64 counter = 1,
                          const std::optional<QString>& filePath = std::nullopt,
-                         const std::optional<QDateTime>& fileDate = std::nullopt);
+                         const std::optional<QDateTime>& fileDate = std::nullopt, const ItemFacts& facts = {});
+
+// Whether any of the rules reads {meta:K} or {tag:K} in a text the engine
+// expands (replacement, condition, compared value), so that a caller reads a
+// file's facts only for rules that use them.
+bool rulesReadItemFacts(const QList<RenameRule>& rules);
 
 // The per-type step of a rule: `subject` is the part of the name the scope
 // selected; `inputs` carry what {name} gives (that part without its
-// extension), the counter, the name's extension, the file date and path.
+// extension), the counter, the name's extension, the file date and path and
+// the file's facts.
 QString applyRuleType(const RenameRule& rule, const QString& subject, const TemplateInputs& inputs);
 
 // Whether the rule's file filter lets it run on the file name (fails closed:

@@ -9,6 +9,8 @@
 
 #include <exiv2/exiv2.hpp>
 
+#include <algorithm>
+#include <limits>
 #include <mutex>
 
 namespace vlx {
@@ -34,18 +36,27 @@ std::optional<QDateTime> exifDateTime(const std::string& text) {
 
 }  // namespace
 
-tl::expected<std::optional<QDateTime>, QString> embeddedPhotoTakenDate(const QString& path) {
+tl::expected<PhotoExif, QString> readPhotoExif(const QString& path) {
     prepareExiv2();
     try {
         auto image = Exiv2::ImageFactory::open(QFile::encodeName(path).toStdString());
         image->readMetadata();
+        PhotoExif facts;
         const Exiv2::ExifData& exif = image->exifData();
-        const auto found = exif.findKey(Exiv2::ExifKey("Exif.Photo.DateTimeOriginal"));
-        if (found == exif.end()) return std::nullopt;
-        return exifDateTime(found->toString());
+        if (const auto found = exif.findKey(Exiv2::ExifKey("Exif.Photo.DateTimeOriginal")); found != exif.end())
+            facts.taken = exifDateTime(found->toString());
+        if (const auto found = exif.findKey(Exiv2::ExifKey("Exif.Image.Model")); found != exif.end())
+            facts.cameraModel = QString::fromStdString(found->toString()).trimmed();
+        facts.width = int(std::min<quint32>(image->pixelWidth(), std::numeric_limits<int>::max()));
+        facts.height = int(std::min<quint32>(image->pixelHeight(), std::numeric_limits<int>::max()));
+        return facts;
     } catch (const std::exception& error) {
         return tl::make_unexpected(QString::fromLocal8Bit(error.what()));
     }
+}
+
+tl::expected<std::optional<QDateTime>, QString> embeddedPhotoTakenDate(const QString& path) {
+    return readPhotoExif(path).map([](const PhotoExif& facts) { return facts.taken; });
 }
 
 std::optional<QDateTime> photoTakenDate(const QString& path) {

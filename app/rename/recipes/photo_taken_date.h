@@ -9,6 +9,21 @@
 
 namespace vlx {
 
+// What a photo's metadata says about it.
+struct PhotoExif {
+    // The moment the camera recorded (Exif DateTimeOriginal, read as local time).
+    std::optional<QDateTime> taken;
+    // The camera's model name (Exif Model), trimmed; empty when absent.
+    QString cameraModel;
+    // The picture's size in pixels as its header gives it; 0 when unknown.
+    int width = 0;
+    int height = 0;
+};
+
+// Reads the photo's metadata; an error when the file cannot be read as a
+// picture.
+tl::expected<PhotoExif, QString> readPhotoExif(const QString& path);
+
 // The moment the camera recorded in the photo (Exif DateTimeOriginal, read
 // as local time); nothing when the photo carries none; an error when the
 // file cannot be read as a picture.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/rename/rules/rename_rule.h"
+#include "app/rename/templates/item_facts.h"
 
 #include <QDateTime>
 #include <QRegularExpressionMatch>
@@ -21,6 +22,9 @@ struct TemplateInputs {
     std::optional<QRegularExpressionMatch> match;
     // The time {date:P} writes; the current local time when absent.
     std::optional<QDateTime> now;
+    // What {meta:K} and {tag:K} read, owned by the caller for the length of
+    // the expansion; without it both give the empty text.
+    const ItemFacts* facts = nullptr;
 };
 
 // The longest text an expansion may build, in code points. Names come from

@@ -105,8 +105,8 @@ std::optional<QString> evaluateForm(const QString& token, const TemplateInputs& 
     if (const auto text = argumentAfter(t, u"upper:")) return text->toString().toUpper();
     if (const auto text = argumentAfter(t, u"lower:")) return text->toString().toLower();
     if (const auto text = argumentAfter(t, u"title:")) return toTitleCase(text->toString());
-    // No metadata or tags reach the expander, so their values are empty.
-    if (argumentAfter(t, u"meta:") || argumentAfter(t, u"tag:")) return QString();
+    if (const auto key = argumentAfter(t, u"meta:")) return in.facts ? in.facts->metaValue(*key) : QString();
+    if (const auto name = argumentAfter(t, u"tag:")) return in.facts ? in.facts->tag(*name) : QString();
     if (t.startsWith(u"if:")) return evaluateTemplateCondition(token.mid(3));
     if (const auto argument = argumentAfter(t, u"replace:")) {
         const qsizetype colon = argument->indexOf(u':');

@@ -5,6 +5,7 @@
 #include "app/db/tables/rename_profiles.h"
 #include "app/db/tables/table_helpers.h"
 #include "app/db/tables/track_record_audit_log.h"
+#include "app/rename/item_facts/stored_item_facts.h"
 #include "app/rename/settings/local_naming_settings.h"
 #include "app/rename/yard/media_item_status.h"
 #include "app/rename/yard/switching_yard_state.h"
@@ -100,6 +101,8 @@ tl::expected<FileBasedNamer, QString> fileBasedNamer(LibraryDatabase& database, 
     FileParameterOptions options;
     options.local = std::move(*local);
     options.pixelSize = std::move(pixelSize);
+    LibraryDatabase* library = &database;
+    options.storedFacts = [library](const QString& path) { return readStoredItemFacts(*library, path); };
     return FileBasedNamer([options](const QString& path) { return fileParameterName(path, options); });
 }
 

@@ -51,7 +51,9 @@ using FileBasedNamer = std::function<std::optional<QString>(const QString& path)
 
 // The namer of files of `kind` under that kind's local naming options as they
 // are now (read with their profiles when the namer is made); without a pixel
-// reader photos get no size. Blocking: call it off the UI thread.
+// reader photos get no size. Rules that read {meta:K} get the facts the
+// library keeps for the file, so the namer must not outlive `database`.
+// Blocking: call it off the UI thread.
 tl::expected<FileBasedNamer, QString> fileBasedNamer(LibraryDatabase& database, const SettingsStore& settings,
                                                      LibraryFileKind kind, PixelSizeReader pixelSize);
 

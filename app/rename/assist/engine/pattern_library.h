@@ -28,8 +28,10 @@ QString patternCategoryDescription(PatternCategory category);
 const QList<BuiltInPattern>& builtInPatterns();
 
 // Whether a rule reads file metadata or tags ({meta:…}, {tag:…}) in any of its
-// texts. Nothing supplies those values to the rule engine, so such a rule
-// would write empty values into names; the assistant offers none of them.
+// texts. Only the Switching Yard's naming of photos and songs supplies those
+// values to the rule engine (the profile editor's test runs over typed names
+// without them), so such a rule would write empty values into names
+// elsewhere; the assistant offers none of them.
 bool needsMetadataValues(const RenameRule& rule);
 
 // The library entries the assistant offers: library order, without those

@@ -5,6 +5,8 @@
 #include "app/library/identify/naming_text.h"
 #include "app/library/scan/file_kinds.h"
 #include "app/rename/date_stamp.h"
+#include "app/rename/item_facts/file_item_facts.h"
+#include "app/rename/item_facts/stored_item_facts.h"
 #include "app/rename/recipes/photo_taken_date.h"
 #include "app/rename/yard/analysis/file_parameter_tags.h"
 
@@ -22,11 +24,9 @@ std::optional<DateStamp> fileModifiedTime(const QString& path) {
     return DateStamp{modified, true};
 }
 
-std::optional<DateStamp> photoDate(const QString& path) {
-    const auto embedded = embeddedPhotoTakenDate(path);
-    if (!embedded)
-        qWarning().noquote() << QStringLiteral("PhotoTakenDate: ") + path + QStringLiteral(" — ") + embedded.error();
-    if (embedded && *embedded) return DateStamp{**embedded, true};
+std::optional<DateStamp> photoDate(const QString& path, const tl::expected<PhotoExif, QString>& exif) {
+    if (!exif) qWarning().noquote() << QStringLiteral("PhotoTakenDate: ") + path + QStringLiteral(" — ") + exif.error();
+    if (exif && exif->taken) return DateStamp{*exif->taken, true};
     if (const auto stamp = parseFilenameDate(lastSegmentOfPath(path)))
         return DateStamp{stamp->dateTime, stamp->hasTime};
     return fileModifiedTime(path);
@@ -37,17 +37,17 @@ const ProcessRunner& defaultRunner() {
     return runner;
 }
 
-std::optional<QString> audioName(const QString& path, const QString& extension, const FileParameterOptions& options) {
-    const MediaTags tags =
-        readMediaTags(options.runner != nullptr ? *options.runner : defaultRunner(), path, options.ffprobeProgram);
+std::optional<QString> audioName(const QString& path, const QString& extension, const MediaTags& tags,
+                                 DateStampStyle captureDateFormat) {
     if (auto name = artistTitleName(tags.artist, extension, tags.title)) return name;
     const std::optional<DateStamp> date = tags.date ? tags.date : fileModifiedTime(path);
     if (!date) return std::nullopt;
-    return formatDateStamp(date->time, date->hasTime, extension, options.local.captureDateFormat);
+    return formatDateStamp(date->time, date->hasTime, extension, captureDateFormat);
 }
 
-std::optional<QString> photoName(const QString& path, const QString& extension, const FileParameterOptions& options) {
-    const std::optional<DateStamp> date = photoDate(path);
+std::optional<QString> photoName(const QString& path, const QString& extension,
+                                 const tl::expected<PhotoExif, QString>& exif, const FileParameterOptions& options) {
+    const std::optional<DateStamp> date = photoDate(path, exif);
     if (!date) return std::nullopt;
     std::optional<QString> size;
     if (options.local.photoAppendDimensions && options.pixelSize) size = options.pixelSize(path);
@@ -71,10 +71,33 @@ std::optional<QString> fileParameterName(const QString& path, const FileParamete
     const std::optional<LibraryFileKind> kind = nonVideoMediaKind(path);
     if (!kind || *kind == LibraryFileKind::other) return std::nullopt;
     const QString extension = fileExtension(path);
-    const std::optional<QString> name =
-        *kind == LibraryFileKind::audio ? audioName(path, extension, options) : photoName(path, extension, options);
+    // The file is read once: what names it also gives the facts its rules read.
+    std::optional<QString> name;
+    ItemFacts own;
+    if (*kind == LibraryFileKind::audio) {
+        own =
+            probeItemFacts(options.runner != nullptr ? *options.runner : defaultRunner(), path, options.ffprobeProgram);
+        name = audioName(path, extension, mediaTagsOf(own), options.local.captureDateFormat);
+    } else {
+        const auto exif = readPhotoExif(path);
+        name = photoName(path, extension, exif, options);
+        own = photoItemFacts(path, exif.value_or(PhotoExif{}));
+    }
     if (!name) return std::nullopt;
-    return applyRenameProfile(*name, options.local);
+    if (!localNamingReadsItemFacts(options.local)) return applyRenameProfile(*name, options.local);
+
+    ItemFacts stored;
+    if (options.storedFacts) {
+        auto read = options.storedFacts(path);
+        if (!read) {
+            // Named without them, the file would get another name than its rules give.
+            qWarning().noquote() << QStringLiteral("FileParameterNaming: library facts unreadable for ") + path +
+                                        QStringLiteral(" — ") + read.error();
+            return std::nullopt;
+        }
+        stored = std::move(*read);
+    }
+    return applyRenameProfile(*name, options.local, combinedItemFacts(stored, own));
 }
 
 }  // namespace vlx

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "app/rename/engine/profile_naming.h"
+#include "app/rename/templates/item_facts.h"
+
+#include <tl/expected.hpp>
 
 #include <QString>
 
@@ -16,6 +19,10 @@ class ProcessRunner;
 // links it hands the reader in.
 using PixelSizeReader = std::function<std::optional<QString>(const QString& path)>;
 
+// The facts the library keeps for a file (readStoredItemFacts), or why they
+// could not be read.
+using StoredFactsReader = std::function<tl::expected<ItemFacts, QString>(const QString& path)>;
+
 // How pictures, music and other files that are never looked up get their
 // names, for one kind of file.
 struct FileParameterOptions {
@@ -27,6 +34,9 @@ struct FileParameterOptions {
     // Runs ffprobe for audio tags; the process-wide default when null.
     const ProcessRunner* runner = nullptr;
     QString ffprobeProgram;  // empty: the located ffprobe
+    // Asked only when a profile's rules read {meta:K} or {tag:K}; without it
+    // those read the file's own facts alone.
+    StoredFactsReader storedFacts;
 };
 
 // "Artist - Title.ext" or "Title.ext"; none without a title or when nothing
@@ -36,9 +46,12 @@ std::optional<QString> artistTitleName(const std::optional<QString>& artist, con
 
 // The name (with extension) a photo or audio file gets from the facts it
 // carries: the date taken (and pixel size) of a photo, the artist and title
-// of a song, else its recording or file date; then the local options. None
-// for videos, other files, and files with none of those facts. Blocking: it
-// reads the file and may run ffprobe.
+// of a song, else its recording or file date; then the local options, whose
+// rules read the item's facts (combinedItemFacts of the stored facts and the
+// file's own, read once for the file and only when a rule uses them). None
+// for videos, other files, files with none of those facts, and when the
+// stored facts a rule needs cannot be read (logged). Blocking: it reads the
+// file, may run ffprobe and may wait for the database.
 std::optional<QString> fileParameterName(const QString& path, const FileParameterOptions& options);
 
 }  // namespace vlx

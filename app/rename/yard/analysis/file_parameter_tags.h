@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/rename/templates/item_facts.h"
+
 #include <QDateTime>
 #include <QString>
 
@@ -27,6 +29,10 @@ struct MediaTags {
 // "2019-05-03", "2019-05-03T10:11:12Z", "2019-05-03 10:11:12": the recording
 // date of a tag. A bare year or month is not a day, so it gives none.
 std::optional<DateStamp> parseTagDate(const QString& text);
+
+// The naming tags among a file's own tags (parseProbedItemFacts): artist,
+// title, and the date of "date", else of "creation_time".
+MediaTags mediaTagsOf(const ItemFacts& facts);
 
 // Reads the container and stream tags of `ffprobe -show_entries` JSON output.
 MediaTags parseFfprobeTags(const QByteArray& json);
