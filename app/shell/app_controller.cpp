@@ -245,6 +245,27 @@ tl::expected<void, QString> AppController::regenerate() {
     return {};
 }
 
+tl::expected<void, QString> AppController::setOnlineMode(bool on) {
+    const bool couldLookUp = useOnlineMode() && useTvdb();
+    settings_.setBool(QStringLiteral("use_online_mode"), on);
+    if (!on) settings_.setBool(QStringLiteral("use_tvdb"), false);
+    return announceLookupChange(couldLookUp);
+}
+
+tl::expected<void, QString> AppController::setTvdbLookups(bool on) {
+    const bool couldLookUp = useOnlineMode() && useTvdb();
+    settings_.setBool(QStringLiteral("use_tvdb"), on);
+    return announceLookupChange(couldLookUp);
+}
+
+tl::expected<void, QString> AppController::announceLookupChange(bool couldLookUp) {
+    if (auto ok = saved(); !ok) return ok;
+    Q_EMIT changed();
+    if (couldLookUp || !useOnlineMode() || !useTvdb()) return {};
+    if (auto ok = resetTvItemsInError(); !ok) return ok;
+    return regenerate();
+}
+
 tl::expected<void, QString> AppController::onNamingSettingsChanged() {
     if (auto regenerated = regenerate(); !regenerated) return regenerated;
     if (hooks_.invalidateCompliance) hooks_.invalidateCompliance();

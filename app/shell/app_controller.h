@@ -129,6 +129,14 @@ public:
     tl::expected<void, QString> applyFirstRunChoices(const FirstRunChoices& choices);
     tl::expected<void, QString> resetSettings();
 
+    // The General page's Connectivity switches. Online mode off switches
+    // TheTVDB look-ups off too; look-ups that become possible send the TV
+    // items that failed without them back to "Pending" and the proposed
+    // names are made again. A store that does not reach the disk is an error
+    // and announces nothing.
+    tl::expected<void, QString> setOnlineMode(bool on);
+    tl::expected<void, QString> setTvdbLookups(bool on);
+
     // The Naming settings page's setters. Each stores its value, announces
     // changed() and then, where the value affects the proposed names (for most
     // only when it differs from the value read before the store; always for
@@ -168,6 +176,9 @@ private:
     // After a naming setter stored its value: once it is on disk, announces the
     // change and runs the naming follow-up when asked to.
     tl::expected<void, QString> announceNamingChange(bool followUp);
+    // After a Connectivity switch: saved, announced, and when look-ups became
+    // possible the failed TV items retried.
+    tl::expected<void, QString> announceLookupChange(bool couldLookUp);
 
     SettingsStore& settings_;
     VlxSecureStorage* secrets_;

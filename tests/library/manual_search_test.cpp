@@ -114,7 +114,7 @@ TEST_F(ManualSearchTest, RefusalsAndFailuresEndInTheSharedMessage) {
                         "Connectivity.")},
         {"TheTVDB off", [](MetadataStack& s) { s.settings.setBool(QStringLiteral("use_tvdb"), false); },
          "Harbour Lights", vlx::kManualSearchTv,
-         QStringLiteral("No metadata source is enabled. Turn on TheTVDB in Settings → Library to search.")},
+         QStringLiteral("No metadata source is enabled. Turn on TheTVDB lookups in Settings → General → Connectivity to search.")},
         {"service error", [](MetadataStack& s) { s.service.queueServiceError(400, "bad_query", "no", "search_movie"); },
          "Northern Signal", vlx::kManualSearchMovie,
          QStringLiteral("The metadata service could not answer that search (bad_query). Try again shortly.")},

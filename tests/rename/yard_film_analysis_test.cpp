@@ -110,7 +110,7 @@ TEST_F(FilmAnalysisTest, WithoutAUsableMatchTheFileNameGivesTheNameForReview) {
     EXPECT_EQ(offline.matchDebugLog,
               u"Analyzing Movie: Quiet.Harbour.Days.2001.mkv\n"
               "Parsed: Title='Quiet Harbour Days', Year='2001'\n"
-              "TheTVDB lookups are off (Settings → Library) or offline.\n"
+              "TheTVDB lookups are off (Settings → General → Connectivity) or offline.\n"
               "No API match. Applying Fallback.\n"
               "You can disable 'Include year in movie names' in Settings if you don't want the year shown.\n"_s);
     EXPECT_EQ(searches(), 0u);

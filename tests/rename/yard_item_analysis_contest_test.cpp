@@ -128,7 +128,7 @@ TEST_F(ItemAnalysisTest, WithoutLookUpsTheNameAndFoldersDecide) {
         EXPECT_EQ(item.confidence, c.confidence);
         EXPECT_TRUE(scoring(item).contains(c.scoreLine + u'\n'));
         EXPECT_TRUE(scoring(item).contains(
-            u"TVDB is disabled or offline. Falling back to path-parsing only - Settings > Library > 'Use TVDB' "
+            u"TVDB is disabled or offline. Falling back to path-parsing only - Settings → General → Connectivity → 'TheTVDB lookups' "
             "turns lookups on.\n"_s));
         if (c.firstAnalysisLine.isEmpty()) {
             EXPECT_TRUE(item.matchDebugLog->startsWith(u"earlier\n--- SCORING ---\n"_s));
@@ -152,7 +152,7 @@ TEST_F(ItemAnalysisTest, WithoutLookUpsTheNameAndFoldersDecide) {
               "PATH HINT: TV/Season Folder (+30)\n"
               "REGEX HINT: Found S2E5 (explicit) (+50 TV)\n"
               "Explicit SxxExx detected - skipping movie scoring pass (J2).\n"
-              "TVDB is disabled or offline. Falling back to path-parsing only - Settings > Library > 'Use TVDB' "
+              "TVDB is disabled or offline. Falling back to path-parsing only - Settings → General → Connectivity → 'TheTVDB lookups' "
               "turns lookups on.\n"
               "FINAL SCORE -> TV: 80 vs Movie: 0\n"
               "Confidence (type=TV): 0.45\n"_s);

@@ -213,7 +213,7 @@ TEST_F(YardTvAnalysisTest, WithoutLookupsTheFileNameAloneNamesTheEpisode) {
                                        namingIn(QStringLiteral("en-US")), false);
     EXPECT_EQ(analysed.newName, QStringLiteral("Harbour Lights - S01E02 - Episode 2.mkv"));
     EXPECT_EQ(analysed.status, QStringLiteral("Review"));
-    EXPECT_TRUE(log.contains(QStringLiteral("TVDB lookups are off (Settings → Library) or offline.")));
+    EXPECT_TRUE(log.contains(QStringLiteral("TVDB lookups are off (Settings → General → Connectivity) or offline.")));
     EXPECT_TRUE(stack.service.requests().empty());
 
     const MediaItem unnumbered =

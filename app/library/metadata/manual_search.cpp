@@ -155,7 +155,7 @@ std::vector<MatchCandidate> ManualSearch::searchManual(const QString& query, con
     client_.clearTriedLanguages();
     if (!settings_.getBool(QString::fromLatin1(kUseTvdbKey)).value_or(false)) {
         setMessage(ticket,
-                   QStringLiteral("No metadata source is enabled. Turn on TheTVDB in Settings → Library to search."));
+                   QStringLiteral("No metadata source is enabled. Turn on TheTVDB lookups in Settings → General → Connectivity to search."));
         return {};
     }
     const bool tv = kind == QLatin1String(kManualSearchTv);

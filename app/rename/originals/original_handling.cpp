@@ -77,7 +77,7 @@ tl::expected<OriginalHandlingChoice, QString> originalHandlingOfStep(const nlohm
     if (auto choice = parseOriginalHandling(stepConfig)) return *choice;
     return tl::make_unexpected(
         QStringLiteral("This transcode step is set to move the original but names no place to move it. Open "
-                       "Settings → Pipelines, edit this step, and pick a storage tier, a remote storage or a folder."));
+                       "the Switching Yard in Pipelines mode, edit this step, and pick a storage tier, a remote storage or a folder."));
 }
 
 DbResult<TranscodeStepTargets> loadTranscodeStepTargets(LibraryDatabase& database, const SettingsStore& settings) {

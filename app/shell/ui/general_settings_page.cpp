@@ -6,6 +6,7 @@
 #include "app/shell/first_screen_gate_state.h"
 #include "app/shell/shell_context.h"
 #include "app/shell/ui/appearance_controls.h"
+#include "app/shell/ui/connectivity_section.h"
 #include "app/shell/ui/feature_tips_card.h"
 #include "app/shell/ui/shell_widgets.h"
 #include "app/ui_kit/list_rows.h"
@@ -92,6 +93,8 @@ GeneralSettingsPage::GeneralSettingsPage(ShellContext& shell, QWidget* parent)
     column->addWidget(new SettingsSectionCard(
         SettingsSectionCard::Variant::A, QStringLiteral("Appearance"),
         {toneLabel(QStringLiteral("Theme, accent colour and palettes."), 12, TextTone::Secondary), appearance_}));
+
+    column->addWidget(new ConnectivitySection(shell_.providers().appController()));
 
     column->addWidget(new SettingsSectionCard(SettingsSectionCard::Variant::A, QStringLiteral("Feature tips"),
                                               {new FeatureTipsCard(shell_.coachTipController())}));

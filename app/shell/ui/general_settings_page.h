@@ -19,7 +19,7 @@ bool confirmResetPreferences(QWidget* parent);
 void confirmSettingsReset(QWidget* context, ShellContext& shell, std::function<void(bool reset)> done,
                           std::function<bool(QWidget*)> confirm = &confirmResetPreferences);
 
-// The General settings: the appearance, the feature tips and "Reset & recovery"
+// The General settings: the appearance, the connectivity switches, the feature tips and "Reset & recovery"
 // (the preferences alone, or the factory reset of all the app's data).
 class GeneralSettingsPage : public QWidget {
     Q_OBJECT

@@ -207,7 +207,7 @@ void runFilmAnalysis(MediaItem& item, const ParsedContext& parse, const QString&
     }
     const QStringList queries = filmQueries(title);
     if (client == nullptr) {
-        log << QStringLiteral("TheTVDB lookups are off (Settings → Library) or offline.");
+        log << QStringLiteral("TheTVDB lookups are off (Settings → General → Connectivity) or offline.");
     } else {
         if (searchFilm(item, title, queries, parse, settings, progress, *client, log)) return;
         log << QStringLiteral("TVDB movie search: no confident match.");

@@ -211,7 +211,7 @@ void runContest(LibraryDatabase& database, MediaItem& item, const NamingSettings
             scoreFilmSearch(*client, filmTitle.trimmed(), contest, progress, log);
     } else {
         log << QStringLiteral(
-            "TVDB is disabled or offline. Falling back to path-parsing only - Settings > Library > 'Use TVDB' turns "
+            "TVDB is disabled or offline. Falling back to path-parsing only - Settings → General → Connectivity → 'TheTVDB lookups' turns "
             "lookups on.");
     }
     log << QStringLiteral("FINAL SCORE -> TV: %1 vs Movie: %2").arg(contest.tv).arg(contest.film);

@@ -186,7 +186,7 @@ void analyzeTvItem(LibraryDatabase& database, MediaItem& item, const NamingSetti
         return;
 
     if (!client)
-        log << QStringLiteral("TVDB lookups are off (Settings → Library) or offline.");
+        log << QStringLiteral("TVDB lookups are off (Settings → General → Connectivity) or offline.");
     else if (!season || !episode)
         log << QStringLiteral("No season/episode parsed from the file name, so no episode lookup.");
     else if (!name.isEmpty())

@@ -284,7 +284,7 @@ void YardScreenActions::renameConfirmed(const std::vector<PlannedRename>& confir
 
 void YardScreenActions::startRename(const QList<qint64>& ids) {
     notify(NoticeSeverity::Info, renamingTitle(static_cast<int>(ids.size())),
-           QStringLiteral("It runs in the background — watch it in Processing, top right."));
+           QStringLiteral("It runs in the background; its progress shows below the list, above the buttons."));
     whenFinished(services_.rename.renameReady(ids), this, [this, ids](int) { reportRun(ids); });
 }
 
