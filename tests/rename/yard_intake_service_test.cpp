@@ -1,4 +1,5 @@
 #include "app/library/scan/path_access_guard.h"
+#include "app/rename/yard/actions/yard_action_texts.h"
 #include "app/rename/yard/intake/switching_yard_intake.h"
 #include "tests/rename/yard_intake_fixture.h"
 #include "tests/support/fixtures.h"
@@ -113,6 +114,24 @@ TEST_F(IntakeServiceTest, LinkToAFolderOutsideIsRefusedAndAGuardWithoutFoldersAl
     PathAccessGuard empty;
     EXPECT_TRUE(allowedIntakePaths({at(QStringLiteral("allowed"))}, empty).isEmpty());
     EXPECT_EQ(allItems().size(), 0u);
+}
+
+// A folder outside the allowed ones is left out with the reason and the way
+// to allow it, so the user is not left with a bare "Left out 1".
+TEST_F(IntakeServiceTest, AFolderOutsideIsLeftOutWithTheReasonAndHowToAllowIt) {
+    put(QStringLiteral("outside/Downloads/x.S01E01.mkv"), "x");
+    const QString downloads = at(QStringLiteral("outside/Downloads"));
+    std::optional<tl::expected<IntakeAdded, QString>> result;
+    intake->processPaths({downloads}, [&](const tl::expected<IntakeAdded, QString>& added) { result = added; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return result.has_value(); }, 10000));
+    ASSERT_TRUE(result->has_value());
+    EXPECT_EQ((*result)->added, 0);
+    ASSERT_TRUE((*result)->refusal.has_value());
+    EXPECT_TRUE((*result)->refusal->contains(downloads)) << (*result)->refusal->toStdString();
+    EXPECT_TRUE((*result)->refusal->contains(QStringLiteral("Add it as a library root")))
+        << (*result)->refusal->toStdString();
+    const DropNotice notice = droppedPathsNotice(1, 0, *(*result)->refusal);
+    EXPECT_EQ(notice.text, QStringLiteral("Added 0. Left out: ") + *(*result)->refusal);
 }
 
 TEST_F(IntakeServiceTest, LibrarySendOpensTheYardAndWarnsOnlyAboutWhatItLeftOut) {

@@ -12,11 +12,6 @@
 namespace vlx {
 namespace {
 
-struct ProcessOutcome {
-    QStringList kept;
-    tl::expected<IntakeRunResult, QString> run = IntakeRunResult{};
-};
-
 // Work that throws still ends its intake, so the Yard is never left busy.
 template <class Work>
 auto failureAsError(Work work) -> decltype(work()) {
@@ -36,21 +31,28 @@ void tell(const IntakeScreenCalls& screen, IntakeNoticeKind kind, IntakeNoticeTe
     if (screen.showNotice && stillShown(screen)) screen.showNotice({kind, std::move(text), seconds, dismiss});
 }
 
-// A dropped link is walked at its target, so the target must be allowed as
-// well as the path; a guard whose folders were never collected allows nothing.
-bool isIntakeAllowed(const QString& path, const PathAccessGuard& guard) {
-    if (!guard.isActive() || guard.checkPathAccess(path)) return false;
+// Why a path may not be taken in; none when it may. A dropped link is walked
+// at its target, so the target must be allowed as well as the path; a guard
+// whose folders were never collected allows nothing.
+std::optional<QString> intakeRefusal(const QString& path, const PathAccessGuard& guard) {
+    if (!guard.isActive()) {
+        return QStringLiteral("VLX has not read yet which folders it may take files from. Try again in a moment.");
+    }
+    if (auto refused = guard.checkPathAccess(path)) return refused;
     const QString target = QFileInfo(path).canonicalFilePath();
-    return target.isEmpty() || !guard.checkPathAccess(target);
+    if (target.isEmpty()) return std::nullopt;
+    return guard.checkPathAccess(target);
 }
 
 }  // namespace
 
-QStringList allowedIntakePaths(const QStringList& paths, const PathAccessGuard& guard) {
+QStringList allowedIntakePaths(const QStringList& paths, const PathAccessGuard& guard,
+                               std::optional<QString>* firstRefusal) {
     QStringList kept;
     int blocked = 0;
     for (const QString& path : paths) {
-        if (!isIntakeAllowed(path, guard)) {
+        if (auto refused = intakeRefusal(path, guard)) {
+            if (firstRefusal && blocked == 0) *firstRefusal = std::move(refused);
             ++blocked;
             continue;
         }
@@ -60,6 +62,12 @@ QStringList allowedIntakePaths(const QStringList& paths, const PathAccessGuard& 
     if (blocked > 0) qInfo().noquote() << "processPaths: blocked" << blocked << "path(s) outside sandbox";
     return kept;
 }
+
+struct SwitchingYardIntake::Outcome {
+    QStringList kept;
+    std::optional<QString> refusal;  // why the first path left out was refused
+    tl::expected<IntakeRunResult, QString> run = IntakeRunResult{};
+};
 
 SwitchingYardIntake::SwitchingYardIntake(std::shared_ptr<LibraryDatabase> database, OffUiThreadCalls::Runner runner,
                                          SwitchingYardIntakeHooks hooks, const PathAccessGuard& guard, QObject* parent)
@@ -80,11 +88,11 @@ void SwitchingYardIntake::processPaths(const QStringList& paths, AddDone done) {
     IntakeWalkOptions options = walkOptions_;
     options.stop = stop->get_token();
     const auto post = calls_.poster();
-    calls_.run<ProcessOutcome>(
+    calls_.run<Outcome>(
         [database = database_, paths, &guard = guard_, options, post, folderAdded = hooks_.folderAdded,
          addingStarted = hooks_.addingStarted](std::stop_token) {
-            ProcessOutcome outcome;
-            outcome.kept = allowedIntakePaths(paths, guard);
+            Outcome outcome;
+            outcome.kept = allowedIntakePaths(paths, guard, &outcome.refusal);
             if (outcome.kept.isEmpty()) return outcome;
             post([addingStarted, kept = outcome.kept] {
                 if (addingStarted) addingStarted(kept);
@@ -97,12 +105,12 @@ void SwitchingYardIntake::processPaths(const QStringList& paths, AddDone done) {
             outcome.run = failureAsError([&] { return runIntakeWalks(*database, outcome.kept, walked, options); });
             return outcome;
         },
-        [this, stop, done = std::move(done)](const ProcessOutcome& outcome) {
+        [this, stop, done = std::move(done)](const Outcome& outcome) {
             {
                 std::lock_guard lock(stopsMutex_);
                 std::erase(stops_, stop);
             }
-            intakeEnded(outcome.kept, outcome.run, done);
+            intakeEnded(outcome, done);
         });
 }
 
@@ -111,8 +119,9 @@ void SwitchingYardIntake::stopAdding() {
     for (const auto& stop : stops_) stop->request_stop();
 }
 
-void SwitchingYardIntake::intakeEnded(const QStringList& kept, const tl::expected<IntakeRunResult, QString>& run,
-                                      const AddDone& done) {
+void SwitchingYardIntake::intakeEnded(const SwitchingYardIntake::Outcome& outcome, const AddDone& done) {
+    const QStringList& kept = outcome.kept;
+    const tl::expected<IntakeRunResult, QString>& run = outcome.run;
     if (!kept.isEmpty()) call(hooks_.addingEnded, kept);
     call(hooks_.setBusy, --runningIntakes_ > 0);
     if (!run) {
@@ -122,7 +131,7 @@ void SwitchingYardIntake::intakeEnded(const QStringList& kept, const tl::expecte
     }
     if (!kept.isEmpty()) call(hooks_.intakeSummary, run->counters);
     if (run->added > 0) call(hooks_.startEnrichment);
-    call(done, tl::expected<IntakeAdded, QString>(IntakeAdded{run->added, run->stopped}));
+    call(done, tl::expected<IntakeAdded, QString>(IntakeAdded{run->added, run->stopped, outcome.refusal}));
 }
 
 void SwitchingYardIntake::sendLibraryFilesToYard(

@@ -60,6 +60,8 @@ struct IntakeScreenCalls {
 struct IntakeAdded {
     int added = 0;
     bool stopped = false;  // the user stopped it; `added` is what was found by then
+    // Why the first path left out was refused, and how to allow its folder.
+    std::optional<QString> refusal = std::nullopt;
     bool operator==(const IntakeAdded&) const = default;
 };
 
@@ -108,7 +110,9 @@ public:
     void setWalkOptions(const IntakeWalkOptions& options) { walkOptions_ = options; }
 
 private:
-    void intakeEnded(const QStringList& kept, const tl::expected<IntakeRunResult, QString>& run, const AddDone& done);
+    // What one intake's walk found: the paths kept, why the first left out was refused, the run.
+    struct Outcome;
+    void intakeEnded(const Outcome& outcome, const AddDone& done);
     template <class F>
     static void call(const F& hook, auto&&... arguments) {
         if (hook) hook(std::forward<decltype(arguments)>(arguments)...);
@@ -127,7 +131,8 @@ private:
 // The allowed paths of an intake (the path and, for a link, its target inside
 // the guard's folders; nothing while the guard has no folders), each with its
 // last component in the letter case found on disk; logs "processPaths: blocked <n> path(s) outside sandbox"
-// for the refused ones. Touches the disk.
-QStringList allowedIntakePaths(const QStringList& paths, const PathAccessGuard& guard);
+// for the refused ones, and gives why the first was refused in `firstRefusal`. Touches the disk.
+QStringList allowedIntakePaths(const QStringList& paths, const PathAccessGuard& guard,
+                               std::optional<QString>* firstRefusal = nullptr);
 
 }  // namespace vlx

@@ -335,7 +335,7 @@ void YardScreenActions::addDroppedPaths(const QStringList& paths) {
             self->notify(NoticeSeverity::Info, addingStoppedText(added->added), {});
             return;
         }
-        const DropNotice notice = droppedPathsNotice(dropped, added->added, {});
+        const DropNotice notice = droppedPathsNotice(dropped, added->added, added->refusal.value_or(QString()));
         if (notice.show)
             self->notify(notice.success ? NoticeSeverity::Success : NoticeSeverity::Warning, notice.title, notice.text);
     });

@@ -38,6 +38,12 @@ YardListToolbar::YardListToolbar(SwitchingYardState& state, const YardListModel&
     more_->setToolTip(QStringLiteral("More"));
     more_->setPopupMode(QToolButton::InstantPopup);
     auto* menu = new QMenu(more_);
+    // Files are taken in from a drop or from these, whatever the list shows.
+    menu->addAction(QStringLiteral("Add files…"), this, [this] { actions_.pickFilesToAdd(); })
+        ->setObjectName(QStringLiteral("yardAddFiles"));
+    menu->addAction(QStringLiteral("Add folder…"), this, [this] { actions_.pickFolderToAdd(); })
+        ->setObjectName(QStringLiteral("yardAddFolder"));
+    menu->addSeparator();
     clearList_ = menu->addAction(QStringLiteral("Clear list"), this, [this] { actions_.confirmClearList(); });
     clearList_->setObjectName(QStringLiteral("yardClearList"));
     more_->setMenu(menu);
