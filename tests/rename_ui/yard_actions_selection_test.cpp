@@ -154,7 +154,10 @@ TEST_F(YardSelectionActionsTest, DroppedFilesComeInAndTheNoticeCountsThem) {
 
     actions->addDroppedPaths({outside});
     ASSERT_TRUE(waitForNotice(u"Files processed"_s));
-    EXPECT_EQ(noticeText(u"Files processed"_s), u"Added 0. Left out 1."_s);
+    // The file outside the allowed folders is left out with the reason.
+    const QString text = noticeText(u"Files processed"_s);
+    EXPECT_TRUE(text.startsWith(u"Added 0. Left out: Access denied"_s)) << text.toStdString();
+    EXPECT_TRUE(text.contains(outside)) << text.toStdString();
 }
 
 TEST_F(YardSelectionActionsTest, TheAddingPanelShowsEachFolderScanningThenItsCount) {
