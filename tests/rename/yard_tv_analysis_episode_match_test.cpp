@@ -148,7 +148,7 @@ TEST(YardEpisodeMatch, AnOverriddenItemKeepsItsNumbersAndIsReady) {
     vlx::applyTvFallbackName(item, vlx::parseMediaName(item.fileName, item.originalPath, QStringLiteral("TV")),
                              plexSeasonFolders(), log);
     EXPECT_EQ(item.season, 2);
-    EXPECT_EQ(item.newName, QStringLiteral("Harbour Lights - S02E01 - Episode 1.mkv"));
+    EXPECT_EQ(item.newName, QStringLiteral("Harbour Lights - S02E01.mkv"));
 }
 
 TEST(YardEpisodeMatch, FallbackNamesComeFromTheFileOrTheLookedUpShow) {
@@ -165,10 +165,10 @@ TEST(YardEpisodeMatch, FallbackNamesComeFromTheFileOrTheLookedUpShow) {
          QStringLiteral("Fallback applied (Using File Show Name). Needs Review — S/E guessed from filename.")},
         {"looked-up show name", QStringLiteral("harbour.lights.s01e02.mkv"),
          SeriesRef{QStringLiteral(" Les Feux du Port "), 81189},
-         QStringLiteral("Les Feux du Port - S01E02 - Episode 2.mkv"),
+         QStringLiteral("Les Feux du Port - S01E02.mkv"),
          QStringLiteral("Fallback applied (Using API Show Name). Needs Review — S/E guessed from filename.")},
         {"no show name at all", QStringLiteral("S01E04.mkv"), std::nullopt,
-         QStringLiteral("Show - S01E04 - Episode 4.mkv"),
+         QStringLiteral("Show - S01E04.mkv"),
          QStringLiteral("Fallback applied (Using File Show Name). Needs Review — S/E guessed from filename.")},
         {"no episode number", QStringLiteral("Harbour Lights.mkv"), std::nullopt, std::nullopt,
          QStringLiteral("Fallback: no S/E could be parsed from the filename — needs Find Episode.")},

@@ -84,7 +84,7 @@ TEST_F(YardTvAnalysisTest, EpisodesAreMatchedNamedAndLogged) {
          QStringLiteral("/media/in/Harbour.Lights.S03E14.mkv"),
          en,
          81189,
-         QStringLiteral("Harbour Lights - S03E14 - Episode 14.mkv"),
+         QStringLiteral("Harbour Lights - S03E14.mkv"),
          QStringLiteral("Review"),
          81189,
          {QStringLiteral("Fallback applied (Using API Show Name). Needs Review — S/E guessed from filename."),
@@ -110,7 +110,7 @@ TEST_F(YardTvAnalysisTest, EpisodesAreMatchedNamedAndLogged) {
          QStringLiteral("/media/in/Unknown.Wanderer.S01E01.mkv"),
          en,
          std::nullopt,
-         QStringLiteral("Unknown Wanderer - S01E01 - Episode 1.mkv"),
+         QStringLiteral("Unknown Wanderer - S01E01.mkv"),
          QStringLiteral("Review"),
          std::nullopt,
          {QStringLiteral("TVDB search returned no results."),
@@ -196,7 +196,7 @@ TEST_F(YardTvAnalysisTest, ASeriesThatDoesNotFitTheNameIsRefused) {
     const MediaItem analysed = analyse(item, namingIn(QStringLiteral("en-US")));
     EXPECT_EQ(analysed.tvdbId, std::nullopt);
     EXPECT_EQ(analysed.status, QStringLiteral("Review"));
-    EXPECT_EQ(analysed.newName, QStringLiteral("Harbour Lights - S01E02 - Episode 2.mkv"));
+    EXPECT_EQ(analysed.newName, QStringLiteral("Harbour Lights - S01E02.mkv"));
     EXPECT_EQ(analysed.candidatesJson,
               QStringLiteral(
                   R"([{"id":555,"_tvdbOnly":true,"name":"Completely Different","firstAired":"","image_url":""}])"));
@@ -211,7 +211,7 @@ TEST_F(YardTvAnalysisTest, ASeriesThatDoesNotFitTheNameIsRefused) {
 TEST_F(YardTvAnalysisTest, WithoutLookupsTheFileNameAloneNamesTheEpisode) {
     const MediaItem analysed = analyse(itemAt(QStringLiteral("/media/in/Harbour.Lights.S01E02.mkv")),
                                        namingIn(QStringLiteral("en-US")), false);
-    EXPECT_EQ(analysed.newName, QStringLiteral("Harbour Lights - S01E02 - Episode 2.mkv"));
+    EXPECT_EQ(analysed.newName, QStringLiteral("Harbour Lights - S01E02.mkv"));
     EXPECT_EQ(analysed.status, QStringLiteral("Review"));
     EXPECT_TRUE(log.contains(QStringLiteral("TVDB lookups are off (Settings → General → Connectivity) or offline.")));
     EXPECT_TRUE(stack.service.requests().empty());

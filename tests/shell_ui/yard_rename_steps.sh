@@ -12,7 +12,7 @@ make_downloaded_episodes() {
   new_names=()
   for n in 1 2 3; do
     old_names+=("Example.Show.S01E0$n.mkv")
-    new_names+=("Example Show - S01E0$n - Episode $n.mkv")
+    new_names+=("Example Show - S01E0$n.mkv")
     printf 'episode %s of a generated show\n' "$n" >"$downloads/Example.Show.S01E0$n.mkv"
   done
 }

@@ -117,15 +117,18 @@ void applyTvFallbackName(MediaItem& item, const ParsedContext& parse, const Nami
         log << QStringLiteral("Fallback: no S/E could be parsed from the filename — needs Find Episode.");
         return;
     }
-    const QString parsedTitle = parse.textValue(QStringLiteral("candidateTitle")).value_or(QString());
-    const QString title = !parsedTitle.isEmpty() ? parsedTitle : QStringLiteral("Episode %1").arg(*item.episode);
+    // An episode whose title is not known gets none: a made-up "Episode 3"
+    // would end up in the file's name.
+    const QString title = parse.textValue(QStringLiteral("candidateTitle")).value_or(QString()).trimmed();
     QString showName = parse.showName().value_or(QString()).trimmed();
     if (show) showName = show->name.trimmed();
     if (showName.isEmpty()) showName = QStringLiteral("Show");
     // The title goes into the item with its name, as a looked-up one does, so
     // the name built again at rename time is the one the list showed.
-    item.episodeTitle = hasEpisodeMarker(title, showName) ? std::nullopt : std::optional<QString>(title);
-    item.newName = episodeFileName(item, showName, {item.season, item.episode, item.episodeEnd, title}, settings);
+    item.episodeTitle =
+        title.isEmpty() || hasEpisodeMarker(title, showName) ? std::nullopt : std::optional<QString>(title);
+    const std::optional<QString> known = title.isEmpty() ? std::nullopt : std::optional<QString>(title);
+    item.newName = episodeFileName(item, showName, {item.season, item.episode, item.episodeEnd, known}, settings);
     item.destinationPath = layoutFolderName(showName, settings.format, settings.organiseKey, item.season);
     item.status = QStringLiteral("Review");
     log << QStringLiteral("Fallback applied (Using %1 Show Name). Needs Review — S/E guessed from filename.")
