@@ -32,9 +32,9 @@ QByteArray trackRecordCsv(const std::vector<TrackRecordEntry>& entries);
 // The JSON file: an array of the entries in their JSON form, indented by two.
 QByteArray trackRecordJson(const std::vector<TrackRecordEntry>& entries);
 
-// Writes the file through "<path>.partial", which is put in place only once
-// it is whole and on disk; on failure no partial file is left and an existing
-// file at `path` keeps its content. The error is a sentence for the notice.
+// Writes the file through `writeUserChosenFile`: the new content takes the
+// name only once it is whole and on disk, and on failure an existing file at
+// `path` keeps its content. The error is a sentence for the notice.
 tl::expected<void, QString> writeTrackRecordExport(const std::vector<TrackRecordEntry>& entries, const QString& path,
                                                    TrackRecordExportFormat format);
 
