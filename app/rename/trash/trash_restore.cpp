@@ -5,6 +5,7 @@
 #include "app/platform/crash_points.h"
 #include "app/platform/file_ops/file_identity.h"
 #include "app/platform/file_ops/file_removal.h"
+#include "app/platform/file_ops/folder_creation.h"
 #include "app/platform/file_ops/move_no_replace.h"
 #include "app/platform/file_ops/rename_no_replace.h"
 #include "app/platform/file_ops/target_path_registry.h"
@@ -100,6 +101,14 @@ nlohmann::ordered_json restoreDetails(const TrashEntry& entry) {
 
 // The details of the "trash" entry that moved the file in, found by the
 // trashed path exactly: two files whose names differ only in case are two files.
+DbResult<void> markTrashEntryReverted(DbSession& session, const QString& trashedPath, const QDateTime& at) {
+    const std::vector<TableChange> changes{{QStringLiteral("track_record_entries"), TableChangeKind::Update}};
+    return session.execute(
+        "UPDATE track_record_entries SET reverted_at = ? WHERE id = (SELECT id FROM track_record_entries "
+        "WHERE change_type = 'trash' AND target_path = ? AND reverted_at IS NULL ORDER BY id DESC LIMIT 1)",
+        {toSqlValue(at), trashedPath}, changes);
+}
+
 std::optional<QString> trashEntryDetails(LibraryDatabase& database, const TrashEntry& entry) {
     auto details = database.run([&](DbSession& session) {
         return session.queryValue(
@@ -130,8 +139,11 @@ TrashRestoreResult restoreFromTrash(const TrashEntry& entry, LibraryDatabase* da
     if (!folderStaysInRoot(folder, rootHoldingTrashedFile(entry.path, rootPaths)))
         return {{}, QStringLiteral("Its old folder now leads outside the library, so it stays in the trash.")};
     if (!database) return {{}, QStringLiteral("The library is not open, so the file stays in the trash.")};
-    if (!QDir().mkpath(folder)) {
-        qWarning().noquote() << "TrashService: restore failed for" << entry.path + u": cannot create " + folder;
+    // Made durably, so the folder is on disk before the file moves into it.
+    const auto madeFolders = makeFolders(folder);
+    if (!madeFolders) {
+        qWarning().noquote() << "TrashService: restore failed for" << entry.path + u": cannot create " + folder + u": "
+                             << madeFolders.error().message;
         return {{}, QStringLiteral("Its old folder could not be made again, so it stays in the trash.")};
     }
     // The step journals what the records need, so a kill after the move
@@ -140,6 +152,7 @@ TrashRestoreResult restoreFromTrash(const TrashEntry& entry, LibraryDatabase* da
     JournalledFileOp change(*database, FileChangeOrigin{QStringLiteral("Trash"), std::nullopt, entry.itemId});
     const MoveBack moved = moveToFreeName(change, entry.path, entry.originalPath, trashRestoreStepDetails(facts));
     if (moved.destination.isEmpty()) {
+        removeMadeFolders(*madeFolders);
         qWarning().noquote() << "TrashService: restore failed for" << entry.path + u": " + moved.error;
         return {{}, QStringLiteral("It could not be moved back, so it stays in the trash (%1).").arg(moved.error)};
     }
@@ -155,6 +168,9 @@ TrashRestoreResult restoreFromTrash(const TrashEntry& entry, LibraryDatabase* da
     FileChangeRecord record{QDateTime::currentDateTime(), std::nullopt, {}, false};
     record.also = [&](DbSession& session, std::vector<TrackRecordEntry>& entries) -> DbResult<void> {
         entries = {trashRestoreEntry(entry.path, moved.destination, record.changedAt, facts.entryDetails)};
+        // The move into the trash is undone now: its entry no longer offers
+        // an undo, which would look for a file the trash no longer holds.
+        if (auto undone = markTrashEntryReverted(session, entry.path, record.changedAt); !undone) return undone;
         if (!facts.trashEntryDetails) return {};
         // A row that cannot come back leaves the restore recorded all the same.
         auto restored = session.transaction([&]() -> DbResult<bool> {
