@@ -1,6 +1,5 @@
 #include "app/library/ui/tvshows/episode_row_delegate.h"
 
-#include "app/library/movies/file_actions.h"
 #include "app/library/ui/attention_chips.h"
 #include "app/library/ui/movies/film_paint_pieces.h"
 #include "app/library/ui/tvshows/episode_list_model.h"
@@ -10,12 +9,9 @@
 
 #include <QAbstractItemView>
 #include <QFontMetricsF>
-#include <QHelpEvent>
 #include <QListView>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QToolTip>
 
 #include <cmath>
 
@@ -177,7 +173,7 @@ QColor kitMatchBadgeColour(const QString& label, const AppPalette& palette) {
 
 }  // namespace
 
-EpisodeRowDelegate::EpisodeRowDelegate(QObject* parent) : QStyledItemDelegate(parent) {}
+EpisodeRowDelegate::EpisodeRowDelegate(QObject* parent) : HitRegionDelegate(parent) {}
 
 EpisodeRowRegions EpisodeRowDelegate::regions(const QStyleOptionViewItem& option, const QModelIndex& index) const {
     EpisodeRowRegions r;
@@ -289,7 +285,7 @@ void EpisodeRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
 
     for (const auto& [kind, rect] : r.buttons) {
         QColor colour = kind == EpisodeRowButton::FixMatch ? palette.accentColor() : palette.textSecondaryColor();
-        if (unavailable_.contains(kind)) colour = palette.textMutedColor();
+        if (buttons_.isUnavailable(kind)) colour = palette.textMutedColor();
         paintGlyph(*painter, rect, kind, colour);
     }
     painter->setPen(QPen(palette.borderColor(), 1));
@@ -307,94 +303,57 @@ QSize EpisodeRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QMo
 }
 
 void EpisodeRowDelegate::setButtonUnavailable(EpisodeRowButton button, const QString& reason) {
-    unavailable_[button] = reason;
+    buttons_.setUnavailable(button, reason);
 }
 
-bool EpisodeRowDelegate::editorEvent(QEvent* event, QAbstractItemModel*, const QStyleOptionViewItem& option,
-                                     const QModelIndex& index) {
-    if (event->type() != QEvent::MouseButtonRelease && event->type() != QEvent::MouseButtonPress &&
-        event->type() != QEvent::MouseButtonDblClick)
-        return false;
-    auto* mouse = static_cast<QMouseEvent*>(event);
-    const bool header = isHeader(index);
-    if (event->type() == QEvent::MouseButtonPress && mouse->button() == Qt::RightButton) {
-        if (!header) Q_EMIT contextMenuRequested(index, mouse->globalPosition().toPoint());
-        return true;
-    }
-    if (mouse->button() != Qt::LeftButton) return false;
-    if (event->type() != QEvent::MouseButtonRelease) return true;
-    if (header) {
-        Q_EMIT seasonFoldRequested(index.data(episode_roles::Season).toInt());
-        return true;
-    }
-    const EpisodeRowRegions r = regions(option, index);
-    const QPointF at = mouse->position();
-    const QPoint toGlobal = mouse->globalPosition().toPoint() - mouse->position().toPoint();
-    for (const auto& [kind, rect] : r.buttons) {
-        if (!rect.contains(at)) continue;
-        if (unavailable_.contains(kind)) return true;
-        switch (kind) {
-            case EpisodeRowButton::Duplicates:
-                Q_EMIT duplicatesRequested(index);
-                break;
-            case EpisodeRowButton::CopyPath:
-                Q_EMIT copyPathRequested(index);
-                break;
-            case EpisodeRowButton::FixMatch:
-                Q_EMIT fixMatchRequested(index);
-                break;
-            case EpisodeRowButton::AddToPlaylist:
-                Q_EMIT addToPlaylistRequested(index);
-                break;
-            case EpisodeRowButton::Remove:
-                Q_EMIT removeRequested(index);
-                break;
-            case EpisodeRowButton::MoreActions:
-                Q_EMIT actionsMenuRequested(index, toGlobal + rect.bottomRight().toPoint());
-                break;
-        }
-        return true;
-    }
-    if (r.checkBox.contains(at))
-        Q_EMIT selectionToggled(index);
-    else
-        Q_EMIT openRequested(index);
-    return true;
-}
-
-QString EpisodeRowDelegate::tooltipAt(const QStyleOptionViewItem& option, const QModelIndex& index, QPointF at) const {
-    if (isHeader(index)) return {};
-    const EpisodeRowRegions r = regions(option, index);
-    const EpisodeRowFace face = faceOf(index);
-    for (const auto& [kind, rect] : r.buttons) {
-        if (!rect.contains(at)) continue;
-        const QString tooltip = buttonTooltip(kind, face);
-        const auto reason = unavailable_.find(kind);
-        return reason != unavailable_.end() ? labelWithReason(tooltip, reason->second) : tooltip;
-    }
-    if (r.checkBox.contains(at)) return QStringLiteral("Select for metadata operations");
-    if (r.matchBadge.contains(at) && face.matchBadge) return matchBadgeTooltip(*face.matchBadge, std::nullopt);
-    if (r.path.contains(at)) return face.path;
-    if (r.attention.contains(at)) {
-        const double side = r.attention.height();
-        double x = r.attention.left();
-        for (const AttentionChipText& chip : attentionChipTexts(face.attention, 1)) {
-            if (at.x() >= x && at.x() < x + side) return chip.tooltip;
-            x += side * 1.25;
-        }
+RegionAction EpisodeRowDelegate::buttonAction(EpisodeRowButton button, const QModelIndex& index, const QRectF& rect) {
+    switch (button) {
+        case EpisodeRowButton::Duplicates:
+            return [this, index](const RegionClick&) { Q_EMIT duplicatesRequested(index); };
+        case EpisodeRowButton::CopyPath:
+            return [this, index](const RegionClick&) { Q_EMIT copyPathRequested(index); };
+        case EpisodeRowButton::FixMatch:
+            return [this, index](const RegionClick&) { Q_EMIT fixMatchRequested(index); };
+        case EpisodeRowButton::AddToPlaylist:
+            return [this, index](const RegionClick&) { Q_EMIT addToPlaylistRequested(index); };
+        case EpisodeRowButton::Remove:
+            return [this, index](const RegionClick&) { Q_EMIT removeRequested(index); };
+        case EpisodeRowButton::MoreActions:
+            return [this, index, corner = rect.bottomRight()](const RegionClick& click) {
+                Q_EMIT actionsMenuRequested(index, click.onScreen(corner));
+            };
     }
     return {};
 }
 
-bool EpisodeRowDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
-                                   const QModelIndex& index) {
-    if (event->type() != QEvent::ToolTip) return QStyledItemDelegate::helpEvent(event, view, option, index);
-    const QString tip = tooltipAt(option, index, event->pos());
-    if (tip.isEmpty())
-        QToolTip::hideText();
-    else
-        QToolTip::showText(event->globalPos(), tip, view);
-    return true;
+ItemHits EpisodeRowDelegate::hitsOf(const QStyleOptionViewItem& option, const QModelIndex& index) {
+    ItemHits hits;
+    if (isHeader(index)) {
+        hits.click = [this, index](const RegionClick&) {
+            Q_EMIT seasonFoldRequested(index.data(episode_roles::Season).toInt());
+        };
+        return hits;
+    }
+    const EpisodeRowRegions r = regions(option, index);
+    const EpisodeRowFace face = faceOf(index);
+    buttons_.addRegions(
+        hits, r.buttons, [&](EpisodeRowButton kind) { return buttonTooltip(kind, face); },
+        [this, &index](EpisodeRowButton kind, const QRectF& rect) { return buttonAction(kind, index, rect); });
+    hits.regions.push_back({r.checkBox, [this, index](const RegionClick&) { Q_EMIT selectionToggled(index); },
+                            QStringLiteral("Select for metadata operations")});
+    if (face.matchBadge) hits.regions.push_back({r.matchBadge, {}, matchBadgeTooltip(*face.matchBadge, std::nullopt)});
+    hits.regions.push_back({r.path, {}, face.path});
+    const double side = r.attention.height();
+    double x = r.attention.left();
+    for (const AttentionChipText& chip : attentionChipTexts(face.attention, 1)) {
+        hits.regions.push_back({QRectF(x, r.attention.top(), side, side), {}, chip.tooltip});
+        x += side * 1.25;
+    }
+    hits.click = [this, index](const RegionClick&) { Q_EMIT openRequested(index); };
+    hits.contextMenu = [this, index](const RegionClick& click) {
+        Q_EMIT contextMenuRequested(index, click.globalPosition);
+    };
+    return hits;
 }
 
 void configureEpisodeList(QListView* view, EpisodeRowDelegate* delegate) {
