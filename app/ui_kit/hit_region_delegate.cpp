@@ -2,6 +2,7 @@
 
 #include <QAbstractItemView>
 #include <QHelpEvent>
+#include <QListView>
 #include <QMouseEvent>
 #include <QToolTip>
 
@@ -52,6 +53,18 @@ bool HitRegionDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, co
     else
         QToolTip::showText(event->globalPos(), tip, view);
     return true;
+}
+
+void configureHitRegionList(QListView* view, HitRegionDelegate* delegate, bool uniformRows) {
+    view->setItemDelegate(delegate);
+    view->setViewMode(QListView::ListMode);
+    view->setUniformItemSizes(uniformRows);
+    view->setSelectionMode(QAbstractItemView::NoSelection);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view->setMouseTracking(true);
+    view->setFrameShape(QFrame::NoFrame);
 }
 
 }  // namespace vlx

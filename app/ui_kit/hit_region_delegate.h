@@ -8,6 +8,8 @@
 #include <functional>
 #include <vector>
 
+class QListView;
+
 namespace vlx {
 
 // Where a click on a painted item landed, for an action that opens a menu
@@ -69,5 +71,11 @@ public:
     bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
                    const QModelIndex& index) override;
 };
+
+// Sets `view` up as a list of rows painted by `delegate`: no selection or
+// editing of its own (the screen keeps the selection), per-pixel scrolling,
+// hover tracking for the rows' hover and tooltips. `uniformRows` when every
+// row is as high as the first, which spares the view measuring each.
+void configureHitRegionList(QListView* view, HitRegionDelegate* delegate, bool uniformRows);
 
 }  // namespace vlx

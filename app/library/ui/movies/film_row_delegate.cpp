@@ -7,9 +7,7 @@
 #include "app/library/ui/movies/genre_header.h"
 #include "app/ui_kit/ui_scope.h"
 
-#include <QAbstractItemView>
 #include <QFontMetricsF>
-#include <QListView>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -300,15 +298,7 @@ ItemHits FilmRowDelegate::hitsOf(const QStyleOptionViewItem& option, const QMode
 }
 
 void configureFilmRowList(QListView* view, FilmRowDelegate* delegate) {
-    view->setItemDelegate(delegate);
-    view->setViewMode(QListView::ListMode);
-    view->setUniformItemSizes(true);
-    view->setSelectionMode(QAbstractItemView::NoSelection);
-    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    view->setMouseTracking(true);
-    view->setFrameShape(QFrame::NoFrame);
+    configureHitRegionList(view, delegate, true);
 }
 
 }  // namespace vlx

@@ -7,9 +7,7 @@
 #include "app/ui_kit/path_display.h"
 #include "app/ui_kit/ui_scope.h"
 
-#include <QAbstractItemView>
 #include <QFontMetricsF>
-#include <QListView>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -357,14 +355,8 @@ ItemHits EpisodeRowDelegate::hitsOf(const QStyleOptionViewItem& option, const QM
 }
 
 void configureEpisodeList(QListView* view, EpisodeRowDelegate* delegate) {
-    view->setItemDelegate(delegate);
-    view->setViewMode(QListView::ListMode);
-    view->setSelectionMode(QAbstractItemView::NoSelection);
-    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    view->setMouseTracking(true);
-    view->setFrameShape(QFrame::NoFrame);
+    // Season headers are lower than the episode rows.
+    configureHitRegionList(view, delegate, false);
 }
 
 }  // namespace vlx

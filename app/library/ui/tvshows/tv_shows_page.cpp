@@ -282,14 +282,7 @@ QListView* TvShowsPage::showView(bool cards) {
     } else {
         view = new QListView(this);
         auto* delegate = new ShowRowDelegate(view);
-        view->setItemDelegate(delegate);
-        view->setUniformItemSizes(true);
-        view->setSelectionMode(QAbstractItemView::NoSelection);
-        view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-        view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        view->setMouseTracking(true);
-        view->setFrameShape(QFrame::NoFrame);
+        configureHitRegionList(view, delegate, true);
         view->setObjectName(QStringLiteral("tv-shows-list"));
         connect(delegate, &ShowRowDelegate::openRequested, this, open);
         connect(delegate, &ShowRowDelegate::selectionToggled, this, toggle);
