@@ -9,7 +9,6 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
-#include <QPainterPath>
 
 #include <cmath>
 
@@ -59,48 +58,18 @@ QString buttonTooltip(FilmRowButton button, const QString& matchText) {
     return {};
 }
 
-// The button glyphs are drawn as lines so that they follow the palette.
-void paintButtonGlyph(QPainter& painter, const QRectF& rect, FilmRowButton button, const QColor& colour) {
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(colour, 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    painter.setBrush(Qt::NoBrush);
-    const QPointF c = rect.center();
-    const double h = rect.width() * 0.22;
-    QPainterPath path;
+RowButtonGlyph glyphOf(FilmRowButton button) {
     switch (button) {
-        case FilmRowButton::FixMatch:  // a pencil
-            path.moveTo(c + QPointF(-h, h));
-            path.lineTo(c + QPointF(-h, h * 0.4));
-            path.lineTo(c + QPointF(h * 0.6, -h));
-            path.lineTo(c + QPointF(h, -h * 0.6));
-            path.lineTo(c + QPointF(-h * 0.4, h));
-            path.closeSubpath();
-            break;
-        case FilmRowButton::AddToPlaylist:  // a plus
-            path.moveTo(c + QPointF(-h, 0));
-            path.lineTo(c + QPointF(h, 0));
-            path.moveTo(c + QPointF(0, -h));
-            path.lineTo(c + QPointF(0, h));
-            break;
-        case FilmRowButton::RemoveOrDelete:  // a bin
-            path.moveTo(c + QPointF(-h, -h * 0.6));
-            path.lineTo(c + QPointF(h, -h * 0.6));
-            path.moveTo(c + QPointF(-h * 0.7, -h * 0.6));
-            path.lineTo(c + QPointF(-h * 0.5, h));
-            path.lineTo(c + QPointF(h * 0.5, h));
-            path.lineTo(c + QPointF(h * 0.7, -h * 0.6));
-            path.moveTo(c + QPointF(-h * 0.3, -h * 0.6));
-            path.lineTo(c + QPointF(-h * 0.3, -h));
-            path.lineTo(c + QPointF(h * 0.3, -h));
-            path.lineTo(c + QPointF(h * 0.3, -h * 0.6));
-            break;
-        case FilmRowButton::MoreActions:  // three dots
-            for (double dx : {-h, 0.0, h}) path.addEllipse(c + QPointF(dx, 0), 0.9, 0.9);
-            break;
+        case FilmRowButton::FixMatch:
+            return RowButtonGlyph::Pencil;
+        case FilmRowButton::AddToPlaylist:
+            return RowButtonGlyph::Plus;
+        case FilmRowButton::RemoveOrDelete:
+            return RowButtonGlyph::BinWithHandle;
+        case FilmRowButton::MoreActions:
+            return RowButtonGlyph::Dots;
     }
-    painter.drawPath(path);
-    painter.restore();
+    return RowButtonGlyph::Dots;
 }
 
 }  // namespace
@@ -231,7 +200,7 @@ void FilmRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
     for (const auto& [kind, rect] : r.buttons) {
         QColor colour = kind == FilmRowButton::FixMatch ? palette.accentColor() : palette.textSecondaryColor();
         if (buttons_.isUnavailable(kind)) colour = palette.textMutedColor();
-        paintButtonGlyph(*painter, rect, kind, colour);
+        paintRowButtonGlyph(*painter, rect, glyphOf(kind), colour);
     }
     painter->setPen(QPen(palette.borderColor(), 1));
     painter->drawLine(QPointF(row.left(), row.bottom() - 0.5), QPointF(row.right(), row.bottom() - 0.5));

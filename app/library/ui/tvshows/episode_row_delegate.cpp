@@ -75,53 +75,21 @@ QString buttonTooltip(EpisodeRowButton button, const EpisodeRowFace& face) {
     return {};
 }
 
-// The button glyphs are drawn as lines so that they follow the palette.
-void paintGlyph(QPainter& painter, const QRectF& rect, EpisodeRowButton button, const QColor& colour) {
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(colour, 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    painter.setBrush(Qt::NoBrush);
-    const QPointF c = rect.center();
-    const double h = rect.width() * 0.22;
-    QPainterPath path;
+RowButtonGlyph glyphOf(EpisodeRowButton button) {
     switch (button) {
         case EpisodeRowButton::Duplicates:
-        case EpisodeRowButton::CopyPath:  // two sheets
-            path.addRoundedRect(QRectF(c + QPointF(-h, -h * 0.6), QSizeF(h * 1.4, h * 1.6)), 1, 1);
-            path.moveTo(c + QPointF(-h * 0.4, -h * 0.6));
-            path.lineTo(c + QPointF(-h * 0.4, -h));
-            path.lineTo(c + QPointF(h, -h));
-            path.lineTo(c + QPointF(h, h * 0.4));
-            path.lineTo(c + QPointF(h * 0.4, h * 0.4));
-            break;
-        case EpisodeRowButton::FixMatch:  // a pencil
-            path.moveTo(c + QPointF(-h, h));
-            path.lineTo(c + QPointF(-h, h * 0.4));
-            path.lineTo(c + QPointF(h * 0.6, -h));
-            path.lineTo(c + QPointF(h, -h * 0.6));
-            path.lineTo(c + QPointF(-h * 0.4, h));
-            path.closeSubpath();
-            break;
-        case EpisodeRowButton::AddToPlaylist:  // a plus
-            path.moveTo(c + QPointF(-h, 0));
-            path.lineTo(c + QPointF(h, 0));
-            path.moveTo(c + QPointF(0, -h));
-            path.lineTo(c + QPointF(0, h));
-            break;
-        case EpisodeRowButton::Remove:  // a bin
-            path.moveTo(c + QPointF(-h, -h * 0.6));
-            path.lineTo(c + QPointF(h, -h * 0.6));
-            path.moveTo(c + QPointF(-h * 0.7, -h * 0.6));
-            path.lineTo(c + QPointF(-h * 0.5, h));
-            path.lineTo(c + QPointF(h * 0.5, h));
-            path.lineTo(c + QPointF(h * 0.7, -h * 0.6));
-            break;
-        case EpisodeRowButton::MoreActions:  // three dots
-            for (double dx : {-h, 0.0, h}) path.addEllipse(c + QPointF(dx, 0), 0.9, 0.9);
-            break;
+        case EpisodeRowButton::CopyPath:
+            return RowButtonGlyph::Sheets;
+        case EpisodeRowButton::FixMatch:
+            return RowButtonGlyph::Pencil;
+        case EpisodeRowButton::AddToPlaylist:
+            return RowButtonGlyph::Plus;
+        case EpisodeRowButton::Remove:
+            return RowButtonGlyph::Bin;
+        case EpisodeRowButton::MoreActions:
+            return RowButtonGlyph::Dots;
     }
-    painter.drawPath(path);
-    painter.restore();
+    return RowButtonGlyph::Dots;
 }
 
 void paintSeasonHeader(QPainter& painter, const QRectF& rect, const QModelIndex& index, const QFont& base,
@@ -284,7 +252,7 @@ void EpisodeRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     for (const auto& [kind, rect] : r.buttons) {
         QColor colour = kind == EpisodeRowButton::FixMatch ? palette.accentColor() : palette.textSecondaryColor();
         if (buttons_.isUnavailable(kind)) colour = palette.textMutedColor();
-        paintGlyph(*painter, rect, kind, colour);
+        paintRowButtonGlyph(*painter, rect, glyphOf(kind), colour);
     }
     painter->setPen(QPen(palette.borderColor(), 1));
     painter->drawLine(QPointF(row.left(), row.bottom() - 0.5), QPointF(row.right(), row.bottom() - 0.5));
