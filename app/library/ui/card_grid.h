@@ -1,9 +1,9 @@
 #pragma once
 
+#include "app/ui_kit/hit_region_delegate.h"
 #include "app/ui_kit/responsive_scale.h"
 
 #include <QListView>
-#include <QStyledItemDelegate>
 
 namespace vlx {
 
@@ -16,10 +16,10 @@ struct CardGridSizes {
 
 // A delegate that paints one item as a card of a `CardGrid`: it says how
 // big the cards are and is told the width the grid gives each.
-class CardGridDelegate : public QStyledItemDelegate {
+class CardGridDelegate : public HitRegionDelegate {
     Q_OBJECT
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    using HitRegionDelegate::HitRegionDelegate;
 
     virtual CardGridSizes gridSizes(const ResponsiveScale& scale) const = 0;
 

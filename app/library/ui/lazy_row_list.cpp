@@ -90,14 +90,14 @@ enum ListPage { LoadingPage = 0, RowsPage = 1, EmptyPage = 2 };
 
 }  // namespace
 
-QStackedWidget* loadingListStack(LazyRowList* list) {
+QStackedWidget* loadingListStack(LazyRowList* list, QWidget* emptyPage) {
     auto* stack = new QStackedWidget;
     auto* ringPage = new QWidget;
     auto* ringColumn = new QVBoxLayout(ringPage);
     ringColumn->addWidget(new ProgressRing(32, 3), 0, Qt::AlignCenter);
     stack->insertWidget(LoadingPage, ringPage);
     stack->insertWidget(RowsPage, list);
-    stack->insertWidget(EmptyPage, new QWidget);
+    stack->insertWidget(EmptyPage, emptyPage != nullptr ? emptyPage : new QWidget);
     return stack;
 }
 

@@ -42,8 +42,9 @@ private:
 };
 
 // The body of a list that loads: a progress ring while it loads, the list
-// once it has rows, and an empty page otherwise; `showListPage` picks one.
-QStackedWidget* loadingListStack(LazyRowList* list);
+// once it has rows, and `emptyPage` (a blank one without it) otherwise;
+// `showListPage` picks one.
+QStackedWidget* loadingListStack(LazyRowList* list, QWidget* emptyPage = nullptr);
 void showListPage(QStackedWidget* stack, bool loading, bool listed);
 
 }  // namespace vlx

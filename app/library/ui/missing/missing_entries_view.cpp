@@ -5,10 +5,8 @@
 #include "app/db/library_database.h"
 #include "app/library/integrity/integrity_stamps.h"
 #include "app/library/missing/missing_entries_texts.h"
-#include "app/library/ui/lazy_row_list.h"
 #include "app/library/ui/library_notices.h"
 #include "app/library/ui/missing/missing_entry_row.h"
-#include "app/library/ui/selection_bar.h"
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/glyphs.h"
 #include "app/ui_kit/notices.h"
@@ -20,7 +18,6 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace vlx {
@@ -43,21 +40,8 @@ MissingEntriesView::MissingEntriesView(MissingEntriesViewServices services, QWid
         {QStringLiteral("Some entries are not listed"), unlistedText_, NoticeSeverity::Warning, true, false}, {});
     unlistedBar_->setObjectName(QStringLiteral("missing-unlisted-bar"));
     column->addWidget(unlistedBar_);
-    selectionBar_ = new SelectionBar({});
-    selectionBar_->setObjectName(QStringLiteral("missing-selection-bar"));
-    column->addWidget(selectionBar_);
-    column->addWidget(buildBody(), 1);
-
-    installListSelectionKeys(
-        this,
-        [this] {
-            selection_.toggleSelectAll(allKeys());
-            redraw();
-        },
-        [this] {
-            selection_.clearSelection();
-            redraw();
-        });
+    column->addWidget(buildList(), 1);
+    list_->installSelectionKeys(this);
     setFocusPolicy(Qt::StrongFocus);
     redraw();
 }
@@ -78,11 +62,21 @@ QWidget* MissingEntriesView::buildHeader() {
     return header_;
 }
 
-QWidget* MissingEntriesView::buildBody() {
-    list_ = new LazyRowList([this](int index) { return makeRow(index); });
-    list_->setObjectName(QStringLiteral("missing-list"));
-    body_ = loadingListStack(list_);
-    return body_;
+SelectableRowList* MissingEntriesView::buildList() {
+    SelectableRowListParts parts;
+    parts.name = QStringLiteral("missing");
+    parts.selectAllTooltip = QStringLiteral("Select every entry listed (Ctrl+A)");
+    parts.makeRow = [this](int index, RowSelectionHooks hooks) { return makeRow(index, std::move(hooks)); };
+    parts.refreshRow = [this](int, SelectableCheckRow* row) { static_cast<MissingEntryRow*>(row)->setBusy(busy_); };
+    parts.actions = [this](int) {
+        return std::vector<SelectionBarAction>{
+            {QStringLiteral("Remove selected"),
+             QStringLiteral("Remove the selected library entries. Their files are already gone."), !busy_, false,
+             appIcon(QStringLiteral("trash")), QStringLiteral("missing-remove-selected"),
+             [this] { confirmAndRemoveMissing(selectedEntries()); }}};
+    };
+    list_ = new SelectableRowList(std::move(parts));
+    return list_;
 }
 
 void MissingEntriesView::showEvent(QShowEvent* event) {
@@ -93,33 +87,16 @@ void MissingEntriesView::showEvent(QShowEvent* event) {
     refreshMissingEntries();
 }
 
-QWidget* MissingEntriesView::makeRow(int index) {
+SelectableCheckRow* MissingEntriesView::makeRow(int index, RowSelectionHooks hooks) {
     const MissingEntry& entry = entries_.at(std::size_t(index));
-    const QString key = entry.key();
-    return new MissingEntryRow(
-        entry, selection_.isSelected(key), busy_,
-        [this, key](bool shift, bool control) {
-            selection_.selectFromRowClick(key, allKeys(), shift, control);
-            redraw();
-        },
-        [this, key](bool shift) {
-            selection_.toggleFromCheckbox(key, allKeys(), shift);
-            redraw();
-        },
-        [this, entry] { confirmAndRemoveMissing({entry}); });
-}
-
-QStringList MissingEntriesView::allKeys() const {
-    QStringList keys;
-    keys.reserve(qsizetype(entries_.size()));
-    for (const MissingEntry& entry : entries_) keys << entry.key();
-    return keys;
+    return new MissingEntryRow(entry, hooks.selected, busy_, std::move(hooks.onTap), std::move(hooks.onToggle),
+                               [this, entry] { confirmAndRemoveMissing({entry}); });
 }
 
 std::vector<MissingEntry> MissingEntriesView::selectedEntries() const {
     std::vector<MissingEntry> chosen;
     for (const MissingEntry& entry : entries_) {
-        if (selection_.isSelected(entry.key())) chosen.push_back(entry);
+        if (list_->selection().isSelected(entry.key())) chosen.push_back(entry);
     }
     return chosen;
 }
@@ -160,9 +137,11 @@ void MissingEntriesView::setListing(const Listing& listing) {
     entries_ = listing.entries;
     unlisted_ = listing.unlisted;
     failure_ = listing.failure;
-    selection_.retainKeys(allKeys());
     loading_ = false;
-    list_->setRows(int(entries_.size()), MissingEntryRow::heightFor(this));
+    QStringList keys;
+    keys.reserve(qsizetype(entries_.size()));
+    for (const MissingEntry& entry : entries_) keys << entry.key();
+    list_->setRows(std::move(keys), MissingEntryRow::heightFor(this));
     redraw();
 }
 
@@ -176,36 +155,7 @@ void MissingEntriesView::redraw() {
     removeAll_->setEnabled(!busy_);
     unlistedBar_->setVisible(!loading_ && unlisted_.has_value());
     unlistedText_->setText(unlisted_ ? missingUnlistedText(*unlisted_) : QString());
-    refreshSelectionBar();
-    showListPage(body_, loading_, listed);
-    list_->forEachBuiltRow([this](int index, QWidget* widget) {
-        auto* row = static_cast<MissingEntryRow*>(widget);
-        row->setSelected(selection_.isSelected(entries_.at(std::size_t(index)).key()));
-        row->setBusy(busy_);
-    });
-}
-
-void MissingEntriesView::refreshSelectionBar() {
-    const QStringList keys = allKeys();
-    SelectionBarConfig bar;
-    const Qt::CheckState state = selection_.selectAllState(keys);
-    bar.allSelected = state == Qt::PartiallyChecked ? std::nullopt : std::optional<bool>(state == Qt::Checked);
-    bar.onSelectAll = [this] {
-        selection_.toggleSelectAll(allKeys());
-        redraw();
-    };
-    bar.selectedCount = int(selection_.selectedKeysIn(keys).size());
-    bar.selectAllTooltip = QStringLiteral("Select every entry listed (Ctrl+A)");
-    bar.onClear = [this] {
-        selection_.clearSelection();
-        redraw();
-    };
-    bar.actions.push_back({QStringLiteral("Remove selected"),
-                           QStringLiteral("Remove the selected library entries. Their files are already gone."), !busy_,
-                           false, appIcon(QStringLiteral("trash")), QStringLiteral("missing-remove-selected"),
-                           [this] { confirmAndRemoveMissing(selectedEntries()); }});
-    selectionBar_->setConfig(std::move(bar));
-    selectionBar_->setVisible(!loading_ && !entries_.empty());
+    list_->redraw(loading_);
 }
 
 void MissingEntriesView::confirmAndRemoveMissing(const std::vector<MissingEntry>& entries) {

@@ -3,6 +3,7 @@
 #include "app/library/list_selection.h"
 #include "app/library/missing/missing_entries.h"
 #include "app/library/off_ui_thread_calls.h"
+#include "app/library/ui/selectable_row_list.h"
 
 #include <QWidget>
 
@@ -12,16 +13,13 @@
 
 class QLabel;
 class QPushButton;
-class QStackedWidget;
 
 namespace vlx {
 
 class AuditLog;
-class LazyRowList;
 class LibraryDatabase;
 class NoticeBar;
 class ScanStorageHealth;
-class SelectionBar;
 
 // What the view works with; the shell fills it. Each reference outlives the view.
 struct MissingEntriesViewServices {
@@ -50,7 +48,7 @@ public:
     const std::vector<MissingEntry>& entries() const { return entries_; }
     bool isLoading() const { return loading_; }
     bool isBusy() const { return busy_; }
-    const ListSelection& selection() const { return selection_; }
+    const ListSelection& selection() const { return list_->selection(); }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -63,12 +61,10 @@ private:
     };
 
     QWidget* buildHeader();
-    QWidget* buildBody();
-    QWidget* makeRow(int index);
+    SelectableRowList* buildList();
+    SelectableCheckRow* makeRow(int index, RowSelectionHooks hooks);
     void setListing(const Listing& listing);
     void redraw();
-    void refreshSelectionBar();
-    QStringList allKeys() const;
     std::vector<MissingEntry> selectedEntries() const;
 
     MissingEntriesViewServices services_;
@@ -80,7 +76,6 @@ private:
     std::optional<QString> failure_;
     bool loading_ = false;
     bool busy_ = false;
-    ListSelection selection_;
 
     QWidget* header_ = nullptr;
     QLabel* headline_ = nullptr;
@@ -88,9 +83,7 @@ private:
     QLabel* explanation_ = nullptr;
     NoticeBar* unlistedBar_ = nullptr;
     QLabel* unlistedText_ = nullptr;
-    SelectionBar* selectionBar_ = nullptr;
-    QStackedWidget* body_ = nullptr;
-    LazyRowList* list_ = nullptr;
+    SelectableRowList* list_ = nullptr;
 };
 
 }  // namespace vlx

@@ -9,12 +9,8 @@
 #include "app/ui_kit/feature_cards.h"
 #include "app/ui_kit/ui_scope.h"
 
-#include <QAbstractItemView>
 #include <QFontMetricsF>
-#include <QHelpEvent>
-#include <QMouseEvent>
 #include <QPainter>
-#include <QToolTip>
 
 #include <cmath>
 
@@ -191,54 +187,27 @@ QSize FilmCardDelegate::sizeHint(const QStyleOptionViewItem& option, const QMode
     return QSize(static_cast<int>(std::floor(width)), static_cast<int>(std::ceil(m.cardHeight)));
 }
 
-bool FilmCardDelegate::editorEvent(QEvent* event, QAbstractItemModel*, const QStyleOptionViewItem& option,
-                                   const QModelIndex& index) {
-    if (event->type() != QEvent::MouseButtonRelease && event->type() != QEvent::MouseButtonPress &&
-        event->type() != QEvent::MouseButtonDblClick)
-        return false;
-    auto* mouse = static_cast<QMouseEvent*>(event);
-    if (event->type() == QEvent::MouseButtonPress && mouse->button() == Qt::RightButton) {
-        Q_EMIT contextMenuRequested(index, mouse->globalPosition().toPoint());
-        return true;
-    }
-    if (mouse->button() != Qt::LeftButton) return false;
-    // The press and the double click are taken too, so that the view neither
-    // selects nor edits: the page keeps the selection.
-    if (event->type() != QEvent::MouseButtonRelease) return true;
+ItemHits FilmCardDelegate::hitsOf(const QStyleOptionViewItem& option, const QModelIndex& index) {
     const FilmCardRegions r = regions(option, index);
-    const QPointF at = mouse->position();
-    if (r.checkBox.contains(at))
-        Q_EMIT selectionToggled(index);
-    else if (r.badge.contains(at))
-        Q_EMIT decisionRequested(index);
-    else if (r.duplicateChip.contains(at))
-        Q_EMIT duplicatesRequested(index);
-    else
-        Q_EMIT openRequested(index);
-    return true;
-}
-
-bool FilmCardDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
-                                 const QModelIndex& index) {
-    if (event->type() != QEvent::ToolTip) return QStyledItemDelegate::helpEvent(event, view, option, index);
-    const FilmCardRegions r = regions(option, index);
-    const LibraryMovie film = filmOf(index);
-    const QPointF at = event->pos();
-    QString tip;
-    if (r.badge.contains(at)) {
-        tip = matchBadgeTooltip(matchReader_(film).decisionLabel.value_or(QString()),
-                                matchBadgeExplanation(film.matchNotes));
-    } else if (r.episodeWarning.contains(at)) {
-        tip = QStringLiteral("Looks like a TV episode — might need to move.");
-    } else if (r.duplicateChip.contains(at)) {
-        tip = duplicateBadgeText(index.data(movie_roles::DuplicateCopies).toInt());
+    ItemHits hits;
+    hits.regions.push_back({r.checkBox, [this, index](const RegionClick&) { Q_EMIT selectionToggled(index); }, {}});
+    if (!r.badge.isEmpty()) {
+        const LibraryMovie film = filmOf(index);
+        hits.regions.push_back({r.badge, [this, index](const RegionClick&) { Q_EMIT decisionRequested(index); },
+                                matchBadgeTooltip(matchReader_(film).decisionLabel.value_or(QString()),
+                                                  matchBadgeExplanation(film.matchNotes))});
     }
-    if (tip.isEmpty()) {
-        QToolTip::hideText();
-        return true;
+    hits.regions.push_back({r.episodeWarning, {}, QStringLiteral("Looks like a TV episode — might need to move.")});
+    if (!r.duplicateChip.isEmpty()) {
+        hits.regions.push_back({r.duplicateChip,
+                                [this, index](const RegionClick&) { Q_EMIT duplicatesRequested(index); },
+                                duplicateBadgeText(index.data(movie_roles::DuplicateCopies).toInt())});
     }
-    QToolTip::showText(event->globalPos(), tip, view);
-    return true;
+    hits.click = [this, index](const RegionClick&) { Q_EMIT openRequested(index); };
+    hits.contextMenu = [this, index](const RegionClick& click) {
+        Q_EMIT contextMenuRequested(index, click.globalPosition);
+    };
+    return hits;
 }
 
 }  // namespace vlx

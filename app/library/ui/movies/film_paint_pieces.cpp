@@ -7,11 +7,12 @@
 #include "app/ui_kit/glyphs.h"
 
 #include <QFontMetricsF>
-#include <QStyleOptionViewItem>
-#include <QWidget>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPixmapCache>
+#include <QStyleOptionViewItem>
 #include <QTextLayout>
+#include <QWidget>
 
 #include <cmath>
 
@@ -178,6 +179,60 @@ QColor filmStatusIconColour(FilmStatusIcon kind, const AppPalette& palette) {
             return palette.textSecondaryColor();
     }
     return palette.textSecondaryColor();
+}
+
+void paintRowButtonGlyph(QPainter& painter, const QRectF& rect, RowButtonGlyph glyph, const QColor& colour) {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(colour, 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.setBrush(Qt::NoBrush);
+    const QPointF c = rect.center();
+    const double h = rect.width() * 0.22;
+    QPainterPath path;
+    switch (glyph) {
+        case RowButtonGlyph::Sheets:
+            path.addRoundedRect(QRectF(c + QPointF(-h, -h * 0.6), QSizeF(h * 1.4, h * 1.6)), 1, 1);
+            path.moveTo(c + QPointF(-h * 0.4, -h * 0.6));
+            path.lineTo(c + QPointF(-h * 0.4, -h));
+            path.lineTo(c + QPointF(h, -h));
+            path.lineTo(c + QPointF(h, h * 0.4));
+            path.lineTo(c + QPointF(h * 0.4, h * 0.4));
+            break;
+        case RowButtonGlyph::Pencil:
+            path.moveTo(c + QPointF(-h, h));
+            path.lineTo(c + QPointF(-h, h * 0.4));
+            path.lineTo(c + QPointF(h * 0.6, -h));
+            path.lineTo(c + QPointF(h, -h * 0.6));
+            path.lineTo(c + QPointF(-h * 0.4, h));
+            path.closeSubpath();
+            break;
+        case RowButtonGlyph::Plus:
+            path.moveTo(c + QPointF(-h, 0));
+            path.lineTo(c + QPointF(h, 0));
+            path.moveTo(c + QPointF(0, -h));
+            path.lineTo(c + QPointF(0, h));
+            break;
+        case RowButtonGlyph::Bin:
+        case RowButtonGlyph::BinWithHandle:
+            path.moveTo(c + QPointF(-h, -h * 0.6));
+            path.lineTo(c + QPointF(h, -h * 0.6));
+            path.moveTo(c + QPointF(-h * 0.7, -h * 0.6));
+            path.lineTo(c + QPointF(-h * 0.5, h));
+            path.lineTo(c + QPointF(h * 0.5, h));
+            path.lineTo(c + QPointF(h * 0.7, -h * 0.6));
+            if (glyph == RowButtonGlyph::BinWithHandle) {
+                path.moveTo(c + QPointF(-h * 0.3, -h * 0.6));
+                path.lineTo(c + QPointF(-h * 0.3, -h));
+                path.lineTo(c + QPointF(h * 0.3, -h));
+                path.lineTo(c + QPointF(h * 0.3, -h * 0.6));
+            }
+            break;
+        case RowButtonGlyph::Dots:
+            for (double dx : {-h, 0.0, h}) path.addEllipse(c + QPointF(dx, 0), 0.9, 0.9);
+            break;
+    }
+    painter.drawPath(path);
+    painter.restore();
 }
 
 void paintCheckBox(QPainter& painter, const QRectF& rect, bool checked, const AppPalette& palette) {

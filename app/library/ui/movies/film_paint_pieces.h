@@ -65,6 +65,12 @@ QColor filmStatusIconColour(FilmStatusIcon kind, const AppPalette& palette);
 // square on the surface when not.
 void paintCheckBox(QPainter& painter, const QRectF& rect, bool checked, const AppPalette& palette);
 
+// The glyphs of the buttons along a detailed row, drawn as lines so that
+// they follow the palette: two sheets (copy), a pencil, a plus, a bin with or
+// without the handle on its lid, three dots (more).
+enum class RowButtonGlyph { Sheets, Pencil, Plus, Bin, BinWithHandle, Dots };
+void paintRowButtonGlyph(QPainter& painter, const QRectF& rect, RowButtonGlyph glyph, const QColor& colour);
+
 // `text` broken into at most `maxLines` lines of `width`, the last one cut
 // with an ellipsis when the text goes on.
 QStringList elidedLines(const QString& text, const QFont& font, double width, int maxLines);

@@ -1,21 +1,14 @@
 #include "app/library/ui/movies/film_row_delegate.h"
 
 #include "app/library/movies/attention_flags.h"
-#include "app/library/movies/file_actions.h"
 #include "app/library/movies/film_chips.h"
 #include "app/library/movies/movie_roles.h"
 #include "app/library/ui/movies/film_paint_pieces.h"
 #include "app/library/ui/movies/genre_header.h"
 #include "app/ui_kit/ui_scope.h"
 
-#include <QAbstractItemView>
 #include <QFontMetricsF>
-#include <QHelpEvent>
-#include <QListView>
-#include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
-#include <QToolTip>
 
 #include <cmath>
 
@@ -65,48 +58,18 @@ QString buttonTooltip(FilmRowButton button, const QString& matchText) {
     return {};
 }
 
-// The button glyphs are drawn as lines so that they follow the palette.
-void paintButtonGlyph(QPainter& painter, const QRectF& rect, FilmRowButton button, const QColor& colour) {
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(colour, 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    painter.setBrush(Qt::NoBrush);
-    const QPointF c = rect.center();
-    const double h = rect.width() * 0.22;
-    QPainterPath path;
+RowButtonGlyph glyphOf(FilmRowButton button) {
     switch (button) {
-        case FilmRowButton::FixMatch:  // a pencil
-            path.moveTo(c + QPointF(-h, h));
-            path.lineTo(c + QPointF(-h, h * 0.4));
-            path.lineTo(c + QPointF(h * 0.6, -h));
-            path.lineTo(c + QPointF(h, -h * 0.6));
-            path.lineTo(c + QPointF(-h * 0.4, h));
-            path.closeSubpath();
-            break;
-        case FilmRowButton::AddToPlaylist:  // a plus
-            path.moveTo(c + QPointF(-h, 0));
-            path.lineTo(c + QPointF(h, 0));
-            path.moveTo(c + QPointF(0, -h));
-            path.lineTo(c + QPointF(0, h));
-            break;
-        case FilmRowButton::RemoveOrDelete:  // a bin
-            path.moveTo(c + QPointF(-h, -h * 0.6));
-            path.lineTo(c + QPointF(h, -h * 0.6));
-            path.moveTo(c + QPointF(-h * 0.7, -h * 0.6));
-            path.lineTo(c + QPointF(-h * 0.5, h));
-            path.lineTo(c + QPointF(h * 0.5, h));
-            path.lineTo(c + QPointF(h * 0.7, -h * 0.6));
-            path.moveTo(c + QPointF(-h * 0.3, -h * 0.6));
-            path.lineTo(c + QPointF(-h * 0.3, -h));
-            path.lineTo(c + QPointF(h * 0.3, -h));
-            path.lineTo(c + QPointF(h * 0.3, -h * 0.6));
-            break;
-        case FilmRowButton::MoreActions:  // three dots
-            for (double dx : {-h, 0.0, h}) path.addEllipse(c + QPointF(dx, 0), 0.9, 0.9);
-            break;
+        case FilmRowButton::FixMatch:
+            return RowButtonGlyph::Pencil;
+        case FilmRowButton::AddToPlaylist:
+            return RowButtonGlyph::Plus;
+        case FilmRowButton::RemoveOrDelete:
+            return RowButtonGlyph::BinWithHandle;
+        case FilmRowButton::MoreActions:
+            return RowButtonGlyph::Dots;
     }
-    painter.drawPath(path);
-    painter.restore();
+    return RowButtonGlyph::Dots;
 }
 
 }  // namespace
@@ -117,7 +80,7 @@ double filmRowHeight(const ResponsiveScale& scale) {
 }
 
 FilmRowDelegate::FilmRowDelegate(FilmMatchReader matchReader, QObject* parent)
-    : QStyledItemDelegate(parent), matchReader_(std::move(matchReader)) {}
+    : HitRegionDelegate(parent), matchReader_(std::move(matchReader)) {}
 
 FilmRowRegions FilmRowDelegate::regions(const QStyleOptionViewItem& option, const QModelIndex& index) const {
     FilmRowRegions r;
@@ -236,8 +199,8 @@ void FilmRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
 
     for (const auto& [kind, rect] : r.buttons) {
         QColor colour = kind == FilmRowButton::FixMatch ? palette.accentColor() : palette.textSecondaryColor();
-        if (unavailable_.contains(kind)) colour = palette.textMutedColor();
-        paintButtonGlyph(*painter, rect, kind, colour);
+        if (buttons_.isUnavailable(kind)) colour = palette.textMutedColor();
+        paintRowButtonGlyph(*painter, rect, glyphOf(kind), colour);
     }
     painter->setPen(QPen(palette.borderColor(), 1));
     painter->drawLine(QPointF(row.left(), row.bottom() - 0.5), QPointF(row.right(), row.bottom() - 0.5));
@@ -250,101 +213,61 @@ QSize FilmRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModel
 }
 
 void FilmRowDelegate::setButtonUnavailable(FilmRowButton button, const QString& reason) {
-    unavailable_[button] = reason;
+    buttons_.setUnavailable(button, reason);
 }
 
-bool FilmRowDelegate::editorEvent(QEvent* event, QAbstractItemModel*, const QStyleOptionViewItem& option,
-                                  const QModelIndex& index) {
-    if (event->type() != QEvent::MouseButtonRelease && event->type() != QEvent::MouseButtonPress &&
-        event->type() != QEvent::MouseButtonDblClick)
-        return false;
-    auto* mouse = static_cast<QMouseEvent*>(event);
-    const bool header = index.data(movie_roles::IsGenreHeader).toBool();
-    if (event->type() == QEvent::MouseButtonPress && mouse->button() == Qt::RightButton) {
-        if (!header) Q_EMIT contextMenuRequested(index, mouse->globalPosition().toPoint());
-        return true;
-    }
-    if (mouse->button() != Qt::LeftButton) return false;
-    if (event->type() != QEvent::MouseButtonRelease) return true;
-    if (header) {
-        Q_EMIT genreFoldRequested(index.data(movie_roles::GenreName).toString());
-        return true;
-    }
-    const FilmRowRegions r = regions(option, index);
-    const QPointF at = mouse->position();
-    const QPoint toGlobal = mouse->globalPosition().toPoint() - mouse->position().toPoint();
-    for (const auto& [kind, rect] : r.buttons) {
-        if (!rect.contains(at)) continue;
-        if (unavailable_.contains(kind)) return true;
-        switch (kind) {
-            case FilmRowButton::FixMatch:
-                Q_EMIT fixMatchRequested(index);
-                break;
-            case FilmRowButton::AddToPlaylist:
-                Q_EMIT addToPlaylistRequested(index);
-                break;
-            case FilmRowButton::RemoveOrDelete:
-                Q_EMIT removeOrDeleteRequested(index);
-                break;
-            case FilmRowButton::MoreActions:
-                Q_EMIT actionsMenuRequested(index, toGlobal + rect.bottomLeft().toPoint());
-                break;
-        }
-        return true;
-    }
-    if (r.checkBox.contains(at))
-        Q_EMIT selectionToggled(index);
-    else if (r.duplicateChip.contains(at))
-        Q_EMIT duplicatesRequested(index);
-    else
-        Q_EMIT openRequested(index);
-    return true;
-}
-
-QString FilmRowDelegate::tooltipAt(const QStyleOptionViewItem& option, const QModelIndex& index, QPointF at) const {
-    if (index.data(movie_roles::IsGenreHeader).toBool()) return {};
-    const FilmRowRegions r = regions(option, index);
-    const LibraryMovie film = filmOf(index);
-    for (const auto& [kind, rect] : r.buttons) {
-        if (!rect.contains(at)) continue;
-        const QString tooltip = buttonTooltip(kind, matchReader_(film).text);
-        const auto reason = unavailable_.find(kind);
-        return reason != unavailable_.end() ? labelWithReason(tooltip, reason->second) : tooltip;
-    }
-    if (r.checkBox.contains(at)) return QStringLiteral("Select for metadata operations");
-    if (r.duplicateChip.contains(at)) return duplicateBadgeText(index.data(movie_roles::DuplicateCopies).toInt());
-    const AttentionFlags flags = flagsOf(index, film);
-    const std::vector<AttentionIcon> icons = attentionIcons(flags, paletteOf(option.widget));
-    const double side = r.statusIcon.width();
-    double x = r.statusIcon.right() + filmRowMetrics(scaleOf(option)).gap;
-    for (const AttentionIcon& icon : icons) {
-        if (QRectF(x, r.statusIcon.top(), side, side).contains(at)) return icon.tooltip;
-        x += side * 1.25;
+RegionAction FilmRowDelegate::buttonAction(FilmRowButton button, const QModelIndex& index, const QRectF& rect) {
+    switch (button) {
+        case FilmRowButton::FixMatch:
+            return [this, index](const RegionClick&) { Q_EMIT fixMatchRequested(index); };
+        case FilmRowButton::AddToPlaylist:
+            return [this, index](const RegionClick&) { Q_EMIT addToPlaylistRequested(index); };
+        case FilmRowButton::RemoveOrDelete:
+            return [this, index](const RegionClick&) { Q_EMIT removeOrDeleteRequested(index); };
+        case FilmRowButton::MoreActions:
+            return [this, index, corner = rect.bottomLeft()](const RegionClick& click) {
+                Q_EMIT actionsMenuRequested(index, click.onScreen(corner));
+            };
     }
     return {};
 }
 
-bool FilmRowDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
-                                const QModelIndex& index) {
-    if (event->type() != QEvent::ToolTip) return QStyledItemDelegate::helpEvent(event, view, option, index);
-    const QString tip = tooltipAt(option, index, event->pos());
-    if (tip.isEmpty())
-        QToolTip::hideText();
-    else
-        QToolTip::showText(event->globalPos(), tip, view);
-    return true;
+ItemHits FilmRowDelegate::hitsOf(const QStyleOptionViewItem& option, const QModelIndex& index) {
+    ItemHits hits;
+    if (index.data(movie_roles::IsGenreHeader).toBool()) {
+        hits.click = [this, index](const RegionClick&) {
+            Q_EMIT genreFoldRequested(index.data(movie_roles::GenreName).toString());
+        };
+        return hits;
+    }
+    const FilmRowRegions r = regions(option, index);
+    const LibraryMovie film = filmOf(index);
+    const QString matchText = matchReader_(film).text;
+    buttons_.addRegions(
+        hits, r.buttons, [&](FilmRowButton kind) { return buttonTooltip(kind, matchText); },
+        [this, &index](FilmRowButton kind, const QRectF& rect) { return buttonAction(kind, index, rect); });
+    hits.regions.push_back({r.checkBox, [this, index](const RegionClick&) { Q_EMIT selectionToggled(index); },
+                            QStringLiteral("Select for metadata operations")});
+    if (!r.duplicateChip.isEmpty()) {
+        hits.regions.push_back({r.duplicateChip,
+                                [this, index](const RegionClick&) { Q_EMIT duplicatesRequested(index); },
+                                duplicateBadgeText(index.data(movie_roles::DuplicateCopies).toInt())});
+    }
+    const double side = r.statusIcon.width();
+    double x = r.statusIcon.right() + filmRowMetrics(scaleOf(option)).gap;
+    for (const AttentionIcon& icon : attentionIcons(flagsOf(index, film), paletteOf(option.widget))) {
+        hits.regions.push_back({QRectF(x, r.statusIcon.top(), side, side), {}, icon.tooltip});
+        x += side * 1.25;
+    }
+    hits.click = [this, index](const RegionClick&) { Q_EMIT openRequested(index); };
+    hits.contextMenu = [this, index](const RegionClick& click) {
+        Q_EMIT contextMenuRequested(index, click.globalPosition);
+    };
+    return hits;
 }
 
 void configureFilmRowList(QListView* view, FilmRowDelegate* delegate) {
-    view->setItemDelegate(delegate);
-    view->setViewMode(QListView::ListMode);
-    view->setUniformItemSizes(true);
-    view->setSelectionMode(QAbstractItemView::NoSelection);
-    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    view->setMouseTracking(true);
-    view->setFrameShape(QFrame::NoFrame);
+    configureHitRegionList(view, delegate, true);
 }
 
 }  // namespace vlx

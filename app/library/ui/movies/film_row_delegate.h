@@ -1,13 +1,13 @@
 #pragma once
 
 #include "app/library/movies/film_details_text.h"
+#include "app/library/ui/row_buttons.h"
+#include "app/ui_kit/hit_region_delegate.h"
 #include "app/ui_kit/responsive_scale.h"
 
 #include <QPoint>
 #include <QRectF>
-#include <QStyledItemDelegate>
 
-#include <map>
 #include <vector>
 
 class QListView;
@@ -41,7 +41,7 @@ double filmRowHeight(const ResponsiveScale& scale);
 // Clicks are passed on as signals: the check box toggles the selection, each
 // button asks for its action, a header asks to fold or unfold its genre, and
 // anywhere else opens the film; the right button asks for the context menu.
-class FilmRowDelegate : public QStyledItemDelegate {
+class FilmRowDelegate : public HitRegionDelegate {
     Q_OBJECT
 public:
     explicit FilmRowDelegate(FilmMatchReader matchReader, QObject* parent = nullptr);
@@ -54,10 +54,7 @@ public:
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
-    bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
-                     const QModelIndex& index) override;
-    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
-                   const QModelIndex& index) override;
+    ItemHits hitsOf(const QStyleOptionViewItem& option, const QModelIndex& index) override;
 
 Q_SIGNALS:
     void openRequested(const QModelIndex& index);
@@ -72,10 +69,10 @@ Q_SIGNALS:
     void genreFoldRequested(const QString& genre);
 
 private:
-    QString tooltipAt(const QStyleOptionViewItem& option, const QModelIndex& index, QPointF at) const;
+    RegionAction buttonAction(FilmRowButton button, const QModelIndex& index, const QRectF& rect);
 
     FilmMatchReader matchReader_;
-    std::map<FilmRowButton, QString> unavailable_;
+    RowButtons<FilmRowButton> buttons_;
 };
 
 // Sets a list view up for film rows: one row height for all, no selection or

@@ -1,6 +1,5 @@
 #include "app/library/ui/movies/movies_page.h"
 
-#include "app/core/future_delivery.h"
 #include "app/db/library_database.h"
 #include "app/db/streams/library_providers.h"
 #include "app/library/identify/library_identify.h"
@@ -21,8 +20,6 @@
 #include "app/library/ui/view_mode_button.h"
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/cover_file_image.h"
-#include "app/ui_kit/elided_label.h"
-#include "app/ui_kit/feature_views.h"
 #include "app/ui_kit/search_filter_bar.h"
 #include "app/ui_kit/ui_scope.h"
 
@@ -30,11 +27,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
-#include <QPromise>
 #include <QPushButton>
-#include <QShortcut>
 #include <QStackedWidget>
-#include <QThreadPool>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -45,16 +39,6 @@ namespace {
 
 // Posters are drawn at most 220 px wide, in the 2:3 shape of a film poster.
 constexpr int kPosterSide = 330;
-
-const QString kNotInThisBuild = QStringLiteral(" — Not part of this build yet");
-
-QPushButton* unavailableButton(const QString& label, const QString& tooltip, const QString& key) {
-    auto* button = secondaryButton(label);
-    button->setObjectName(key);
-    button->setEnabled(false);
-    button->setToolTip(tooltip + kNotInThisBuild);
-    return button;
-}
 
 LibraryMovie movieAt(const QModelIndex& index) {
     return index.data(movie_roles::Movie).value<LibraryMovie>();
@@ -77,32 +61,13 @@ MoviesPage::MoviesPage(MoviesPageServices services, MoviesPageParts parts, QWidg
     : QWidget(parent),
       services_(std::move(services)),
       parts_(std::move(parts)),
-      rebuild_(state_, services_.runInBackground) {
-    posterLookups_ = services_.posters;
-    if (!posterLookups_) {
-        posterLookups_ = std::make_shared<PosterArtLookups>(std::make_shared<PosterArtService>(
-            services_.database, services_.settings, std::make_unique<PosterArtCache>()));
-    }
-    decodeThreads_ = std::make_unique<QThreadPool>();
-    decodeThreads_->setMaxThreadCount(2);
+      rebuild_(state_, services_.runInBackground),
+      posters_(services_.posters, services_.database, services_.settings) {
     films_ = new MoviesListModel(
         state_,
         [this](const QString& url) {
-            auto promise = std::make_shared<QPromise<QImage>>();
-            promise->start();
-            QFuture<QImage> picture = promise->future();
-            whenFinished(posterLookups_->posterFileFor(url), this, [this, promise](const std::optional<QString>& file) {
-                if (!file) {
-                    promise->addResult(QImage());
-                    promise->finish();
-                    return;
-                }
-                decodeThreads_->start([promise, file = *file] {
-                    promise->addResult(CoverFileImage(file, kPosterSide).decode());
-                    promise->finish();
-                });
-            });
-            return picture;
+            return posters_.decoded(posters_.lookups().posterFileFor(url), this,
+                                    [](const QString& file) { return CoverFileImage(file, kPosterSide).decode(); });
         },
         this);
     cardsModel_ = new MoviesProxyModel(state_, *films_, this);
@@ -115,7 +80,8 @@ MoviesPage::MoviesPage(MoviesPageServices services, MoviesPageParts parts, QWidg
     scan_ = new PageScanRun(moviesScanKind(), services_.database, services_.scanner, services_.runInBackground, this);
 
     auto* layout = new QVBoxLayout(this);
-    buildTitleRow(layout);
+    scanControls_ =
+        addPageTitleRow(this, layout, QStringLiteral("Movies"), QStringLiteral("Scan for new movies"), scan_);
     topPart_ = new QWidget(this);
     auto* top = new QVBoxLayout(topPart_);
     top->setContentsMargins(0, 0, 0, 0);
@@ -125,19 +91,12 @@ MoviesPage::MoviesPage(MoviesPageServices services, MoviesPageParts parts, QWidg
     layout->addWidget(topPart_);
     buildContent(layout);
 
-    auto* find = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F), this);
-    find->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(find, &QShortcut::activated, this, [this] { search_->setFocus(Qt::ShortcutFocusReason); });
-    auto* selectAll = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_A), this);
-    selectAll->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(selectAll, &QShortcut::activated, this, [this] { state_.selectAllVisible(); });
-    if (parts_.showShortcuts) {
-        auto* help = new QShortcut(QKeySequence(Qt::Key_Question), this);
-        help->setContext(Qt::WidgetWithChildrenShortcut);
-        connect(help, &QShortcut::activated, this, [this] { parts_.showShortcuts(this); });
-    }
+    addPageShortcut(this, QKeySequence(Qt::CTRL | Qt::Key_F), [this] { search_->setFocus(Qt::ShortcutFocusReason); });
+    addPageShortcut(this, QKeySequence(Qt::CTRL | Qt::Key_A), [this] { state_.selectAllVisible(); });
+    if (parts_.showShortcuts)
+        addPageShortcut(this, QKeySequence(Qt::Key_Question), [this] { parts_.showShortcuts(this); });
 
-    connect(scan_, &PageScanRun::changed, this, &MoviesPage::refreshScan);
+    connect(scan_, &PageScanRun::changed, this, [this] { scanControls_.show(*scan_); });
     connect(scan_, &PageScanRun::finished, this, [this](const LibraryNoticeText& notice) {
         showLibraryNotice(this, notice);
     });
@@ -157,10 +116,7 @@ MoviesPage::MoviesPage(MoviesPageServices services, MoviesPageParts parts, QWidg
         refreshContent();
     });
 
-    LibraryStreamContext context;
-    context.database = services_.database;
-    context.gate = services_.gate;
-    context.scanRunning = [&scanner = services_.scanner] { return scanner.isScanRunning(); };
+    const LibraryStreamContext context = pageStreamContext(services_.database, services_.gate, services_.scanner);
     libraryMoviesStream(this, context, [this](DbResult<std::vector<LibraryMovie>> movies) {
         if (movies) {
             rebuild_.setMovies(std::move(*movies));
@@ -173,7 +129,7 @@ MoviesPage::MoviesPage(MoviesPageServices services, MoviesPageParts parts, QWidg
                                         if (overrides) rebuild_.setTitleOverrides(*overrides);
                                     });
 
-    refreshScan();
+    scanControls_.show(*scan_);
     refreshFilters();
     refreshStatus();
     refreshContent();
@@ -183,25 +139,7 @@ MoviesPage::~MoviesPage() {
     // The views go before the models they read, and the decodes under way
     // finish before the models they report to go.
     delete content_;
-    decodeThreads_->waitForDone();
-}
-
-void MoviesPage::buildTitleRow(QVBoxLayout* layout) {
-    auto* row = new QHBoxLayout();
-    auto* title = new ElidedLabel(QStringLiteral("Movies"), 1, this);
-    QFont font = title->font();
-    font.setPointSizeF(22);
-    font.setWeight(QFont::DemiBold);
-    title->setFont(font);
-    row->addWidget(title, 1);
-    scanButton_ = new PrimaryButton(QStringLiteral("Scan for new movies"), this);
-    connect(scanButton_, &QPushButton::clicked, this, [this] { scan_->start(); });
-    scanRing_ = new ProgressRing(16, 2, this);
-    scanStatus_ = toneLabel(QString(), 12, TextTone::Secondary, 400, this, false);
-    row->addWidget(scanRing_);
-    row->addWidget(scanStatus_);
-    row->addWidget(scanButton_);
-    layout->addLayout(row);
+    posters_.waitForDecodes();
 }
 
 void MoviesPage::buildFilterBar(QVBoxLayout* layout) {
@@ -219,9 +157,9 @@ void MoviesPage::buildFilterBar(QVBoxLayout* layout) {
     config.filterButtonKey = QStringLiteral("movies-filter-menu");
     config.actions = {new FindPostersButton(services_.identify, services_.settings, QStringLiteral("movies"), this)};
     if (parts_.fetchMissing) config.actions.append(parts_.fetchMissing(this));
-    config.actions.append(unavailableButton(QStringLiteral("Apply metadata"),
-                                            QStringLiteral("Write titles and details into the files of the films"),
-                                            QStringLiteral("apply-metadata-button")));
+    config.actions.append(unavailablePageButton(QStringLiteral("Apply metadata"),
+                                                QStringLiteral("Write titles and details into the files of the films"),
+                                                QStringLiteral("apply-metadata-button")));
     filterBar_ = new SearchFilterBar(std::move(config), this);
     search_ = filterBar_->searchBox();
     layout->addWidget(filterBar_);
@@ -317,15 +255,6 @@ void MoviesPage::buildContent(QVBoxLayout* layout) {
         content_->addWidget(page);
     }
     layout->addWidget(content_, 1);
-}
-
-void MoviesPage::refreshScan() {
-    const bool scanning = scan_->isScanning();
-    scanButton_->setVisible(!scanning);
-    scanRing_->setVisible(scanning);
-    scanStatus_->setVisible(scanning);
-    const QString& status = scan_->statusText();
-    scanStatus_->setText(status.isEmpty() ? QStringLiteral("Scanning...") : status);
 }
 
 void MoviesPage::refreshFilters() {

@@ -4,6 +4,7 @@
 #include "app/library/movies/movies_page_rebuild.h"
 #include "app/library/movies/movies_page_state.h"
 #include "app/library/off_ui_thread_calls.h"
+#include "app/library/ui/library_page_setup.h"
 #include "app/library/ui/movies/movies_list_model.h"
 #include "app/ui_kit/filter_menu.h"
 
@@ -18,7 +19,6 @@ class QLineEdit;
 class QListView;
 class QPushButton;
 class QStackedWidget;
-class QThreadPool;
 class QTimer;
 class QToolButton;
 class QVBoxLayout;
@@ -35,7 +35,6 @@ class MoviesProxyModel;
 class MoviesRowsModel;
 class PageScanRun;
 class PosterArtLookups;
-class ProgressRing;
 class ViewModeButton;
 class SearchFilterBar;
 class SettingsStore;
@@ -90,18 +89,16 @@ public:
     const MoviesPageState& state() const { return state_; }
     MoviesListModel& films() { return *films_; }
     // Where the page finds its posters; its parts find theirs there too.
-    PosterArtLookups& posterLookups() const { return *posterLookups_; }
+    PosterArtLookups& posterLookups() const { return posters_.lookups(); }
     // Opens the Duplicates page on the film's file; nothing without the way there.
     void showInDuplicates(const LibraryMovie& movie);
     bool canShowDuplicates() const { return bool(services_.duplicates.open); }
 
 private:
-    void buildTitleRow(QVBoxLayout* layout);
     void buildFilterBar(QVBoxLayout* layout);
     void buildStatusRow(QVBoxLayout* layout);
     void buildContent(QVBoxLayout* layout);
     QListView* filmView(bool cards, const QString& key);
-    void refreshScan();
     void refreshFilters();
     // The page's filters as the filter menu offers them.
     QList<FilterField> filterFields();
@@ -114,17 +111,13 @@ private:
     MoviesPageState state_;
     // Shapes each film list on the background threads for the state.
     MoviesPageRebuild rebuild_;
-    std::shared_ptr<PosterArtLookups> posterLookups_;
-    // Posters are decoded here, never on the UI thread.
-    std::unique_ptr<QThreadPool> decodeThreads_;
+    PagePosters posters_;
     MoviesListModel* films_ = nullptr;
     MoviesProxyModel* cardsModel_ = nullptr;
     MoviesRowsModel* rowsModel_ = nullptr;
     PageScanRun* scan_ = nullptr;
 
-    QPushButton* scanButton_ = nullptr;
-    ProgressRing* scanRing_ = nullptr;
-    QLabel* scanStatus_ = nullptr;
+    PageScanControls scanControls_;
     QLineEdit* search_ = nullptr;
     QTimer* searchDelay_ = nullptr;
     SearchFilterBar* filterBar_ = nullptr;

@@ -1,6 +1,5 @@
 #include "app/library/ui/tvshows/episode_row_delegate.h"
 
-#include "app/library/movies/file_actions.h"
 #include "app/library/ui/attention_chips.h"
 #include "app/library/ui/movies/film_paint_pieces.h"
 #include "app/library/ui/tvshows/episode_list_model.h"
@@ -8,14 +7,9 @@
 #include "app/ui_kit/path_display.h"
 #include "app/ui_kit/ui_scope.h"
 
-#include <QAbstractItemView>
 #include <QFontMetricsF>
-#include <QHelpEvent>
-#include <QListView>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QToolTip>
 
 #include <cmath>
 
@@ -81,53 +75,21 @@ QString buttonTooltip(EpisodeRowButton button, const EpisodeRowFace& face) {
     return {};
 }
 
-// The button glyphs are drawn as lines so that they follow the palette.
-void paintGlyph(QPainter& painter, const QRectF& rect, EpisodeRowButton button, const QColor& colour) {
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(colour, 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    painter.setBrush(Qt::NoBrush);
-    const QPointF c = rect.center();
-    const double h = rect.width() * 0.22;
-    QPainterPath path;
+RowButtonGlyph glyphOf(EpisodeRowButton button) {
     switch (button) {
         case EpisodeRowButton::Duplicates:
-        case EpisodeRowButton::CopyPath:  // two sheets
-            path.addRoundedRect(QRectF(c + QPointF(-h, -h * 0.6), QSizeF(h * 1.4, h * 1.6)), 1, 1);
-            path.moveTo(c + QPointF(-h * 0.4, -h * 0.6));
-            path.lineTo(c + QPointF(-h * 0.4, -h));
-            path.lineTo(c + QPointF(h, -h));
-            path.lineTo(c + QPointF(h, h * 0.4));
-            path.lineTo(c + QPointF(h * 0.4, h * 0.4));
-            break;
-        case EpisodeRowButton::FixMatch:  // a pencil
-            path.moveTo(c + QPointF(-h, h));
-            path.lineTo(c + QPointF(-h, h * 0.4));
-            path.lineTo(c + QPointF(h * 0.6, -h));
-            path.lineTo(c + QPointF(h, -h * 0.6));
-            path.lineTo(c + QPointF(-h * 0.4, h));
-            path.closeSubpath();
-            break;
-        case EpisodeRowButton::AddToPlaylist:  // a plus
-            path.moveTo(c + QPointF(-h, 0));
-            path.lineTo(c + QPointF(h, 0));
-            path.moveTo(c + QPointF(0, -h));
-            path.lineTo(c + QPointF(0, h));
-            break;
-        case EpisodeRowButton::Remove:  // a bin
-            path.moveTo(c + QPointF(-h, -h * 0.6));
-            path.lineTo(c + QPointF(h, -h * 0.6));
-            path.moveTo(c + QPointF(-h * 0.7, -h * 0.6));
-            path.lineTo(c + QPointF(-h * 0.5, h));
-            path.lineTo(c + QPointF(h * 0.5, h));
-            path.lineTo(c + QPointF(h * 0.7, -h * 0.6));
-            break;
-        case EpisodeRowButton::MoreActions:  // three dots
-            for (double dx : {-h, 0.0, h}) path.addEllipse(c + QPointF(dx, 0), 0.9, 0.9);
-            break;
+        case EpisodeRowButton::CopyPath:
+            return RowButtonGlyph::Sheets;
+        case EpisodeRowButton::FixMatch:
+            return RowButtonGlyph::Pencil;
+        case EpisodeRowButton::AddToPlaylist:
+            return RowButtonGlyph::Plus;
+        case EpisodeRowButton::Remove:
+            return RowButtonGlyph::Bin;
+        case EpisodeRowButton::MoreActions:
+            return RowButtonGlyph::Dots;
     }
-    painter.drawPath(path);
-    painter.restore();
+    return RowButtonGlyph::Dots;
 }
 
 void paintSeasonHeader(QPainter& painter, const QRectF& rect, const QModelIndex& index, const QFont& base,
@@ -177,7 +139,7 @@ QColor kitMatchBadgeColour(const QString& label, const AppPalette& palette) {
 
 }  // namespace
 
-EpisodeRowDelegate::EpisodeRowDelegate(QObject* parent) : QStyledItemDelegate(parent) {}
+EpisodeRowDelegate::EpisodeRowDelegate(QObject* parent) : HitRegionDelegate(parent) {}
 
 EpisodeRowRegions EpisodeRowDelegate::regions(const QStyleOptionViewItem& option, const QModelIndex& index) const {
     EpisodeRowRegions r;
@@ -289,8 +251,8 @@ void EpisodeRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
 
     for (const auto& [kind, rect] : r.buttons) {
         QColor colour = kind == EpisodeRowButton::FixMatch ? palette.accentColor() : palette.textSecondaryColor();
-        if (unavailable_.contains(kind)) colour = palette.textMutedColor();
-        paintGlyph(*painter, rect, kind, colour);
+        if (buttons_.isUnavailable(kind)) colour = palette.textMutedColor();
+        paintRowButtonGlyph(*painter, rect, glyphOf(kind), colour);
     }
     painter->setPen(QPen(palette.borderColor(), 1));
     painter->drawLine(QPointF(row.left(), row.bottom() - 0.5), QPointF(row.right(), row.bottom() - 0.5));
@@ -307,105 +269,62 @@ QSize EpisodeRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QMo
 }
 
 void EpisodeRowDelegate::setButtonUnavailable(EpisodeRowButton button, const QString& reason) {
-    unavailable_[button] = reason;
+    buttons_.setUnavailable(button, reason);
 }
 
-bool EpisodeRowDelegate::editorEvent(QEvent* event, QAbstractItemModel*, const QStyleOptionViewItem& option,
-                                     const QModelIndex& index) {
-    if (event->type() != QEvent::MouseButtonRelease && event->type() != QEvent::MouseButtonPress &&
-        event->type() != QEvent::MouseButtonDblClick)
-        return false;
-    auto* mouse = static_cast<QMouseEvent*>(event);
-    const bool header = isHeader(index);
-    if (event->type() == QEvent::MouseButtonPress && mouse->button() == Qt::RightButton) {
-        if (!header) Q_EMIT contextMenuRequested(index, mouse->globalPosition().toPoint());
-        return true;
-    }
-    if (mouse->button() != Qt::LeftButton) return false;
-    if (event->type() != QEvent::MouseButtonRelease) return true;
-    if (header) {
-        Q_EMIT seasonFoldRequested(index.data(episode_roles::Season).toInt());
-        return true;
-    }
-    const EpisodeRowRegions r = regions(option, index);
-    const QPointF at = mouse->position();
-    const QPoint toGlobal = mouse->globalPosition().toPoint() - mouse->position().toPoint();
-    for (const auto& [kind, rect] : r.buttons) {
-        if (!rect.contains(at)) continue;
-        if (unavailable_.contains(kind)) return true;
-        switch (kind) {
-            case EpisodeRowButton::Duplicates:
-                Q_EMIT duplicatesRequested(index);
-                break;
-            case EpisodeRowButton::CopyPath:
-                Q_EMIT copyPathRequested(index);
-                break;
-            case EpisodeRowButton::FixMatch:
-                Q_EMIT fixMatchRequested(index);
-                break;
-            case EpisodeRowButton::AddToPlaylist:
-                Q_EMIT addToPlaylistRequested(index);
-                break;
-            case EpisodeRowButton::Remove:
-                Q_EMIT removeRequested(index);
-                break;
-            case EpisodeRowButton::MoreActions:
-                Q_EMIT actionsMenuRequested(index, toGlobal + rect.bottomRight().toPoint());
-                break;
-        }
-        return true;
-    }
-    if (r.checkBox.contains(at))
-        Q_EMIT selectionToggled(index);
-    else
-        Q_EMIT openRequested(index);
-    return true;
-}
-
-QString EpisodeRowDelegate::tooltipAt(const QStyleOptionViewItem& option, const QModelIndex& index, QPointF at) const {
-    if (isHeader(index)) return {};
-    const EpisodeRowRegions r = regions(option, index);
-    const EpisodeRowFace face = faceOf(index);
-    for (const auto& [kind, rect] : r.buttons) {
-        if (!rect.contains(at)) continue;
-        const QString tooltip = buttonTooltip(kind, face);
-        const auto reason = unavailable_.find(kind);
-        return reason != unavailable_.end() ? labelWithReason(tooltip, reason->second) : tooltip;
-    }
-    if (r.checkBox.contains(at)) return QStringLiteral("Select for metadata operations");
-    if (r.matchBadge.contains(at) && face.matchBadge) return matchBadgeTooltip(*face.matchBadge, std::nullopt);
-    if (r.path.contains(at)) return face.path;
-    if (r.attention.contains(at)) {
-        const double side = r.attention.height();
-        double x = r.attention.left();
-        for (const AttentionChipText& chip : attentionChipTexts(face.attention, 1)) {
-            if (at.x() >= x && at.x() < x + side) return chip.tooltip;
-            x += side * 1.25;
-        }
+RegionAction EpisodeRowDelegate::buttonAction(EpisodeRowButton button, const QModelIndex& index, const QRectF& rect) {
+    switch (button) {
+        case EpisodeRowButton::Duplicates:
+            return [this, index](const RegionClick&) { Q_EMIT duplicatesRequested(index); };
+        case EpisodeRowButton::CopyPath:
+            return [this, index](const RegionClick&) { Q_EMIT copyPathRequested(index); };
+        case EpisodeRowButton::FixMatch:
+            return [this, index](const RegionClick&) { Q_EMIT fixMatchRequested(index); };
+        case EpisodeRowButton::AddToPlaylist:
+            return [this, index](const RegionClick&) { Q_EMIT addToPlaylistRequested(index); };
+        case EpisodeRowButton::Remove:
+            return [this, index](const RegionClick&) { Q_EMIT removeRequested(index); };
+        case EpisodeRowButton::MoreActions:
+            return [this, index, corner = rect.bottomRight()](const RegionClick& click) {
+                Q_EMIT actionsMenuRequested(index, click.onScreen(corner));
+            };
     }
     return {};
 }
 
-bool EpisodeRowDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
-                                   const QModelIndex& index) {
-    if (event->type() != QEvent::ToolTip) return QStyledItemDelegate::helpEvent(event, view, option, index);
-    const QString tip = tooltipAt(option, index, event->pos());
-    if (tip.isEmpty())
-        QToolTip::hideText();
-    else
-        QToolTip::showText(event->globalPos(), tip, view);
-    return true;
+ItemHits EpisodeRowDelegate::hitsOf(const QStyleOptionViewItem& option, const QModelIndex& index) {
+    ItemHits hits;
+    if (isHeader(index)) {
+        hits.click = [this, index](const RegionClick&) {
+            Q_EMIT seasonFoldRequested(index.data(episode_roles::Season).toInt());
+        };
+        return hits;
+    }
+    const EpisodeRowRegions r = regions(option, index);
+    const EpisodeRowFace face = faceOf(index);
+    buttons_.addRegions(
+        hits, r.buttons, [&](EpisodeRowButton kind) { return buttonTooltip(kind, face); },
+        [this, &index](EpisodeRowButton kind, const QRectF& rect) { return buttonAction(kind, index, rect); });
+    hits.regions.push_back({r.checkBox, [this, index](const RegionClick&) { Q_EMIT selectionToggled(index); },
+                            QStringLiteral("Select for metadata operations")});
+    if (face.matchBadge) hits.regions.push_back({r.matchBadge, {}, matchBadgeTooltip(*face.matchBadge, std::nullopt)});
+    hits.regions.push_back({r.path, {}, face.path});
+    const double side = r.attention.height();
+    double x = r.attention.left();
+    for (const AttentionChipText& chip : attentionChipTexts(face.attention, 1)) {
+        hits.regions.push_back({QRectF(x, r.attention.top(), side, side), {}, chip.tooltip});
+        x += side * 1.25;
+    }
+    hits.click = [this, index](const RegionClick&) { Q_EMIT openRequested(index); };
+    hits.contextMenu = [this, index](const RegionClick& click) {
+        Q_EMIT contextMenuRequested(index, click.globalPosition);
+    };
+    return hits;
 }
 
 void configureEpisodeList(QListView* view, EpisodeRowDelegate* delegate) {
-    view->setItemDelegate(delegate);
-    view->setViewMode(QListView::ListMode);
-    view->setSelectionMode(QAbstractItemView::NoSelection);
-    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    view->setMouseTracking(true);
-    view->setFrameShape(QFrame::NoFrame);
+    // Season headers are lower than the episode rows.
+    configureHitRegionList(view, delegate, false);
 }
 
 }  // namespace vlx

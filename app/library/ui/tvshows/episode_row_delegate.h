@@ -1,12 +1,12 @@
 #pragma once
 
+#include "app/library/ui/row_buttons.h"
+#include "app/ui_kit/hit_region_delegate.h"
 #include "app/ui_kit/responsive_scale.h"
 
 #include <QPoint>
 #include <QRectF>
-#include <QStyledItemDelegate>
 
-#include <map>
 #include <vector>
 
 class QListView;
@@ -40,14 +40,12 @@ struct EpisodeRowRegions {
 // Clicks leave as signals: a header asks to fold or unfold its season, the
 // tick box toggles the selection, each button asks for its action, anywhere
 // else opens the episode; the right button asks for the context menu.
-class EpisodeRowDelegate : public QStyledItemDelegate {
+class EpisodeRowDelegate : public HitRegionDelegate {
     Q_OBJECT
 public:
     explicit EpisodeRowDelegate(QObject* parent = nullptr);
 
     EpisodeRowRegions regions(const QStyleOptionViewItem& option, const QModelIndex& index) const;
-    // The tooltip at a point of an entry, as the view shows it.
-    QString tooltipAt(const QStyleOptionViewItem& option, const QModelIndex& index, QPointF at) const;
 
     // A button whose action this build cannot carry out: drawn dimmed, its
     // tooltip says why, and a click on it asks for nothing.
@@ -55,10 +53,7 @@ public:
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
-    bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
-                     const QModelIndex& index) override;
-    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
-                   const QModelIndex& index) override;
+    ItemHits hitsOf(const QStyleOptionViewItem& option, const QModelIndex& index) override;
 
 Q_SIGNALS:
     void openRequested(const QModelIndex& index);
@@ -74,7 +69,9 @@ Q_SIGNALS:
     void contextMenuRequested(const QModelIndex& index, const QPoint& globalPosition);
 
 private:
-    std::map<EpisodeRowButton, QString> unavailable_;
+    RegionAction buttonAction(EpisodeRowButton button, const QModelIndex& index, const QRectF& rect);
+
+    RowButtons<EpisodeRowButton> buttons_;
 };
 
 // Sets a list view up for the episode list: no selection or editing of its

@@ -14,12 +14,8 @@
 #include "app/ui_kit/glyphs.h"
 #include "app/ui_kit/ui_scope.h"
 
-#include <QAbstractItemView>
 #include <QFontMetricsF>
-#include <QHelpEvent>
-#include <QMouseEvent>
 #include <QPainter>
-#include <QToolTip>
 
 #include <cmath>
 
@@ -204,56 +200,32 @@ QSize ShowCardDelegate::sizeHint(const QStyleOptionViewItem& option, const QMode
     return QSize(static_cast<int>(std::floor(width)), static_cast<int>(std::ceil(m.cardHeight)));
 }
 
-bool ShowCardDelegate::editorEvent(QEvent* event, QAbstractItemModel*, const QStyleOptionViewItem& option,
-                                   const QModelIndex& index) {
-    if (event->type() != QEvent::MouseButtonRelease && event->type() != QEvent::MouseButtonPress &&
-        event->type() != QEvent::MouseButtonDblClick)
-        return false;
-    auto* mouse = static_cast<QMouseEvent*>(event);
-    if (event->type() == QEvent::MouseButtonPress && mouse->button() == Qt::RightButton) {
-        Q_EMIT contextMenuRequested(index, mouse->globalPosition().toPoint());
-        return true;
-    }
-    if (mouse->button() != Qt::LeftButton) return false;
-    // The press and the double click are taken too, so that the view neither
-    // selects nor edits: the page keeps the selection.
-    if (event->type() != QEvent::MouseButtonRelease) return true;
+ItemHits ShowCardDelegate::hitsOf(const QStyleOptionViewItem& option, const QModelIndex& index) {
     const ShowCardRegions r = regions(option, index);
-    const QPointF at = mouse->position();
-    if (r.checkBox.contains(at)) {
-        Q_EMIT selectionToggled(index);
-    } else if (r.badge.contains(at)) {
-        Q_EMIT fixMatchRequested(index,
-                                 index.data(tv_show_roles::StatusLabel).toString() == QStringLiteral("Not a show?"));
-    } else if (r.duplicates.contains(at)) {
-        Q_EMIT duplicatesRequested(index);
-    } else {
-        Q_EMIT openRequested(index);
+    const QString label = index.data(tv_show_roles::StatusLabel).toString();
+    const QString reason = index.data(tv_show_roles::UnsureReason).toString();
+    ItemHits hits;
+    hits.regions.push_back({r.checkBox, [this, index](const RegionClick&) { Q_EMIT selectionToggled(index); }, {}});
+    if (!r.badge.isEmpty()) {
+        hits.regions.push_back(
+            {r.badge,
+             [this, index, notAShow = label == QStringLiteral("Not a show?")](const RegionClick&) {
+                 Q_EMIT fixMatchRequested(index, notAShow);
+             },
+             matchBadgeTooltip(label, reason.isEmpty() ? std::nullopt : std::optional<QString>(reason))});
     }
-    return true;
-}
-
-bool ShowCardDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
-                                 const QModelIndex& index) {
-    if (event->type() != QEvent::ToolTip) return CardGridDelegate::helpEvent(event, view, option, index);
-    const ShowCardRegions r = regions(option, index);
-    const QPointF at = event->pos();
-    QString tip;
-    if (r.badge.contains(at)) {
-        const QString reason = index.data(tv_show_roles::UnsureReason).toString();
-        tip = matchBadgeTooltip(index.data(tv_show_roles::StatusLabel).toString(),
-                                reason.isEmpty() ? std::nullopt : std::optional<QString>(reason));
-    } else if (r.attention.contains(at)) {
-        tip = attentionTooltip(index);
-    } else if (r.duplicates.contains(at)) {
-        tip = duplicatesText(index.data(tv_show_roles::DuplicateCount).toInt());
-    } else if (r.folder.contains(at)) {
-        tip = index.data(tv_show_roles::FolderPath).toString();
-    } else {
-        tip = QStringLiteral("Right-click for folder, match and rename actions");
+    if (!r.attention.isEmpty()) hits.regions.push_back({r.attention, {}, attentionTooltip(index)});
+    if (!r.duplicates.isEmpty()) {
+        hits.regions.push_back({r.duplicates, [this, index](const RegionClick&) { Q_EMIT duplicatesRequested(index); },
+                                duplicatesText(index.data(tv_show_roles::DuplicateCount).toInt())});
     }
-    QToolTip::showText(event->globalPos(), tip, view);
-    return true;
+    hits.regions.push_back({r.folder, {}, index.data(tv_show_roles::FolderPath).toString()});
+    hits.click = [this, index](const RegionClick&) { Q_EMIT openRequested(index); };
+    hits.contextMenu = [this, index](const RegionClick& click) {
+        Q_EMIT contextMenuRequested(index, click.globalPosition);
+    };
+    hits.tooltip = QStringLiteral("Right-click for folder, match and rename actions");
+    return hits;
 }
 
 }  // namespace vlx

@@ -8,12 +8,8 @@
 #include "app/ui_kit/glyphs.h"
 #include "app/ui_kit/ui_scope.h"
 
-#include <QAbstractItemView>
 #include <QFontMetricsF>
-#include <QHelpEvent>
-#include <QMouseEvent>
 #include <QPainter>
-#include <QToolTip>
 
 #include <cmath>
 
@@ -50,7 +46,7 @@ double showRowHeight(const ResponsiveScale& scale) {
     return m.padding * 2 + m.titleLine + m.gap / 2 + m.summaryLine + 1;
 }
 
-ShowRowDelegate::ShowRowDelegate(QObject* parent) : QStyledItemDelegate(parent) {}
+ShowRowDelegate::ShowRowDelegate(QObject* parent) : HitRegionDelegate(parent) {}
 
 ShowRowRegions ShowRowDelegate::regions(const QStyleOptionViewItem& option, const QModelIndex& index) const {
     const ShowRowMetrics m = showRowMetrics(scaleOf(option));
@@ -147,52 +143,29 @@ QSize ShowRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModel
     return QSize(width, static_cast<int>(std::ceil(showRowHeight(scaleOf(option)))));
 }
 
-bool ShowRowDelegate::editorEvent(QEvent* event, QAbstractItemModel*, const QStyleOptionViewItem& option,
-                                  const QModelIndex& index) {
-    if (event->type() != QEvent::MouseButtonRelease && event->type() != QEvent::MouseButtonPress &&
-        event->type() != QEvent::MouseButtonDblClick)
-        return false;
-    auto* mouse = static_cast<QMouseEvent*>(event);
-    if (event->type() == QEvent::MouseButtonPress && mouse->button() == Qt::RightButton) {
-        Q_EMIT contextMenuRequested(index, mouse->globalPosition().toPoint());
-        return true;
-    }
-    if (mouse->button() != Qt::LeftButton) return false;
-    if (event->type() != QEvent::MouseButtonRelease) return true;
+ItemHits ShowRowDelegate::hitsOf(const QStyleOptionViewItem& option, const QModelIndex& index) {
     const ShowRowRegions r = regions(option, index);
-    const QPointF at = mouse->position();
-    if (r.checkBox.contains(at)) {
-        Q_EMIT selectionToggled(index);
-    } else if (r.badge.contains(at)) {
-        Q_EMIT fixMatchRequested(index,
-                                 index.data(tv_show_roles::StatusLabel).toString() == QStringLiteral("Not a show?"));
-    } else if (r.duplicates.contains(at)) {
-        Q_EMIT duplicatesRequested(index);
-    } else {
-        Q_EMIT openRequested(index);
+    ItemHits hits;
+    hits.regions.push_back({r.checkBox, [this, index](const RegionClick&) { Q_EMIT selectionToggled(index); }, {}});
+    if (!r.badge.isEmpty()) {
+        const QString label = index.data(tv_show_roles::StatusLabel).toString();
+        hits.regions.push_back({r.badge,
+                                [this, index, notAShow = label == QStringLiteral("Not a show?")](const RegionClick&) {
+                                    Q_EMIT fixMatchRequested(index, notAShow);
+                                },
+                                matchBadgeTooltip(label, std::nullopt)});
     }
-    return true;
-}
-
-bool ShowRowDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
-                                const QModelIndex& index) {
-    if (event->type() != QEvent::ToolTip) return QStyledItemDelegate::helpEvent(event, view, option, index);
-    const ShowRowRegions r = regions(option, index);
-    const QPointF at = event->pos();
-    QString tip;
-    if (r.badge.contains(at)) {
-        tip = matchBadgeTooltip(index.data(tv_show_roles::StatusLabel).toString(), std::nullopt);
-    } else if (r.duplicates.contains(at)) {
-        tip = duplicatesText(index.data(tv_show_roles::DuplicateCount).toInt());
-    } else if (r.missing.contains(at)) {
-        tip = missingRowPillTooltip(index.data(tv_show_roles::MissingCount).toInt());
+    if (!r.duplicates.isEmpty()) {
+        hits.regions.push_back({r.duplicates, [this, index](const RegionClick&) { Q_EMIT duplicatesRequested(index); },
+                                duplicatesText(index.data(tv_show_roles::DuplicateCount).toInt())});
     }
-    if (tip.isEmpty()) {
-        QToolTip::hideText();
-        return true;
-    }
-    QToolTip::showText(event->globalPos(), tip, view);
-    return true;
+    if (!r.missing.isEmpty())
+        hits.regions.push_back({r.missing, {}, missingRowPillTooltip(index.data(tv_show_roles::MissingCount).toInt())});
+    hits.click = [this, index](const RegionClick&) { Q_EMIT openRequested(index); };
+    hits.contextMenu = [this, index](const RegionClick& click) {
+        Q_EMIT contextMenuRequested(index, click.globalPosition);
+    };
+    return hits;
 }
 
 }  // namespace vlx

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "app/ui_kit/hit_region_delegate.h"
 #include "app/ui_kit/responsive_scale.h"
 
 #include <QPoint>
 #include <QRectF>
-#include <QStyledItemDelegate>
 
 namespace vlx {
 
@@ -33,7 +33,7 @@ double showRowHeight(const ResponsiveScale& scale);
 // Clicks leave as signals: the check box toggles the selection, the badge
 // asks for the match fix, the duplicates button opens the duplicates,
 // anywhere else opens the show; the right button asks for the context menu.
-class ShowRowDelegate : public QStyledItemDelegate {
+class ShowRowDelegate : public HitRegionDelegate {
     Q_OBJECT
 public:
     explicit ShowRowDelegate(QObject* parent = nullptr);
@@ -42,10 +42,7 @@ public:
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
-    bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
-                     const QModelIndex& index) override;
-    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
-                   const QModelIndex& index) override;
+    ItemHits hitsOf(const QStyleOptionViewItem& option, const QModelIndex& index) override;
 
 Q_SIGNALS:
     void openRequested(const QModelIndex& index);

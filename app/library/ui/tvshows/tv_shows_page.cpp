@@ -1,6 +1,5 @@
 #include "app/library/ui/tvshows/tv_shows_page.h"
 
-#include "app/core/future_delivery.h"
 #include "app/db/library_database.h"
 #include "app/db/streams/library_providers.h"
 #include "app/db/streams/watched_query.h"
@@ -27,7 +26,6 @@
 #include "app/library/ui/view_mode_button.h"
 #include "app/platform/file_manager.h"
 #include "app/ui_kit/basic_controls.h"
-#include "app/ui_kit/elided_label.h"
 #include "app/ui_kit/feature_views.h"
 #include "app/ui_kit/filter_menu.h"
 #include "app/ui_kit/search_filter_bar.h"
@@ -40,11 +38,8 @@
 #include <QListView>
 #include <QMenu>
 #include <QPointer>
-#include <QPromise>
 #include <QPushButton>
-#include <QShortcut>
 #include <QStackedWidget>
-#include <QThreadPool>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -60,14 +55,6 @@ QString notInThisBuild() {
 // A show's poster is decoded at the card's poster height.
 constexpr double kCardPosterHeight = 150;
 
-QPushButton* unavailableButton(const QString& label, const QString& tooltip, const QString& key, QWidget* parent) {
-    auto* button = secondaryButton(label, parent);
-    button->setObjectName(key);
-    button->setEnabled(false);
-    button->setToolTip(tooltip + notInThisBuild());
-    return button;
-}
-
 struct GroupedDelivery {
     ShowGrouping grouping;
     QHash<QString, QString> displayNames;
@@ -80,6 +67,7 @@ TvShowsPage::TvShowsPage(TvShowsPageServices services, TvShowsPageParts parts, Q
       services_(std::move(services)),
       parts_(std::move(parts)),
       state_(services_.missingReports),
+      posters_(services_.posters, services_.database, services_.settings),
       calls_(services_.runInBackground) {
     setObjectName(QStringLiteral("tv-shows-page"));
     setFocusPolicy(Qt::StrongFocus);
@@ -90,39 +78,19 @@ TvShowsPage::TvShowsPage(TvShowsPageServices services, TvShowsPageParts parts, Q
         connect(duplicates, &DuplicatePaths::changed, this,
                 [this, duplicates] { state_.setDuplicates(duplicates->index()); });
     }
-    posterLookups_ = services_.posters;
-    if (!posterLookups_) {
-        posterLookups_ = std::make_shared<PosterArtLookups>(std::make_shared<PosterArtService>(
-            services_.database, services_.settings, std::make_unique<PosterArtCache>()));
-    }
-    decodeThreads_ = std::make_unique<QThreadPool>();
-    decodeThreads_->setMaxThreadCount(2);
     shows_ = new TvShowsListModel(
         state_,
         [this](const QString& key, std::optional<qint64> tmdbId, std::optional<qint64> tvdbId) {
-            auto promise = std::make_shared<QPromise<QImage>>();
-            promise->start();
-            QFuture<QImage> picture = promise->future();
             const QSize bounds = posterDecodeBounds(kCardPosterHeight, devicePixelRatioF());
-            whenFinished(posterLookups_->seriesPosterFileFor(key, tmdbId, tvdbId), this,
-                         [this, promise, bounds](const std::optional<QString>& file) {
-                             if (!file) {
-                                 promise->addResult(QImage());
-                                 promise->finish();
-                                 return;
-                             }
-                             decodeThreads_->start([promise, file = *file, bounds] {
-                                 promise->addResult(decodePosterFile(file, bounds));
-                                 promise->finish();
-                             });
-                         });
-            return picture;
+            return posters_.decoded(posters_.lookups().seriesPosterFileFor(key, tmdbId, tvdbId), this,
+                                    [bounds](const QString& file) { return decodePosterFile(file, bounds); });
         },
         this);
     scan_ = new PageScanRun(tvShowsScanKind(), services_.database, services_.scanner, services_.runInBackground, this);
 
     auto* layout = new QVBoxLayout(this);
-    buildTitleRow(layout);
+    scanControls_ = addPageTitleRow(this, layout, QStringLiteral("TV Shows"), QStringLiteral("Scan"), scan_);
+    scanControls_.button->setObjectName(QStringLiteral("tv-scan-button"));
     topPart_ = new QWidget(this);
     auto* top = new QVBoxLayout(topPart_);
     top->setContentsMargins(0, 0, 0, 0);
@@ -134,20 +102,13 @@ TvShowsPage::TvShowsPage(TvShowsPageServices services, TvShowsPageParts parts, Q
     buildContent(layout);
     buildFooter(layout);
 
-    auto* find = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F), this);
-    find->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(find, &QShortcut::activated, this, [this] { filterBar_->searchBox()->setFocus(Qt::ShortcutFocusReason); });
-    auto* help = new QShortcut(QKeySequence(Qt::Key_Question), this);
-    help->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(help, &QShortcut::activated, this,
-            [this] { showKeyboardShortcuts(this, libraryShortcutSections(), kTvShowsShortcutsTitle); });
+    addPageShortcut(this, QKeySequence(Qt::CTRL | Qt::Key_F),
+                    [this] { filterBar_->searchBox()->setFocus(Qt::ShortcutFocusReason); });
+    addPageShortcut(this, QKeySequence(Qt::Key_Question),
+                    [this] { showKeyboardShortcuts(this, libraryShortcutSections(), kTvShowsShortcutsTitle); });
     // The show page of the parts has its own Escape (it asks about the
     // selection first); two would cancel each other out.
-    if (!parts_.openViews) {
-        auto* back = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-        back->setContext(Qt::WidgetWithChildrenShortcut);
-        connect(back, &QShortcut::activated, this, &TvShowsPage::goBack);
-    }
+    if (!parts_.openViews) addPageShortcut(this, QKeySequence(Qt::Key_Escape), [this] { goBack(); });
     if (services_.removal)
         remover_ = new LibraryEntryRemover(this, services_.removal, services_.runInBackground, services_.fileDeletes);
 
@@ -168,10 +129,7 @@ TvShowsPage::TvShowsPage(TvShowsPageServices services, TvShowsPageParts parts, Q
     });
     connect(&state_, &TvShowsPageState::viewChanged, this, &TvShowsPage::refreshContent);
 
-    LibraryStreamContext context;
-    context.database = services_.database;
-    context.gate = services_.gate;
-    context.scanRunning = [&scanner = services_.scanner] { return scanner.isScanRunning(); };
+    const LibraryStreamContext context = pageStreamContext(services_.database, services_.gate, services_.scanner);
     libraryEpisodesStream(this, context, [this](const DbResult<std::vector<LibraryEpisode>>& episodes) {
         if (!episodes) {
             qWarning() << "TvShowsPage: the episode list could not be read:" << episodes.error().message;
@@ -200,7 +158,7 @@ TvShowsPage::~TvShowsPage() {
     // The views go before the model they read, and the decodes under way
     // finish before the model they report to goes.
     delete content_;
-    decodeThreads_->waitForDone();
+    posters_.waitForDecodes();
 }
 
 void TvShowsPage::showEvent(QShowEvent* event) {
@@ -243,33 +201,14 @@ void TvShowsPage::groupDelivery(EpisodeList episodes) {
         });
 }
 
-void TvShowsPage::buildTitleRow(QVBoxLayout* layout) {
-    auto* row = new QHBoxLayout();
-    auto* title = new ElidedLabel(QStringLiteral("TV Shows"), 1, this);
-    QFont font = title->font();
-    font.setPointSizeF(22);
-    font.setWeight(QFont::DemiBold);
-    title->setFont(font);
-    row->addWidget(title, 1);
-    scanRing_ = new ProgressRing(16, 2, this);
-    scanStatus_ = toneLabel(QString(), 12, TextTone::Secondary, 400, this, false);
-    scanButton_ = new PrimaryButton(QStringLiteral("Scan"), this);
-    scanButton_->setObjectName(QStringLiteral("tv-scan-button"));
-    connect(scanButton_, &QPushButton::clicked, this, [this] { scan_->start(); });
-    row->addWidget(scanRing_);
-    row->addWidget(scanStatus_);
-    row->addWidget(scanButton_);
-    layout->addLayout(row);
-}
-
 void TvShowsPage::buildFilterBar(QVBoxLayout* layout) {
     QWidget* fetchMissing =
         parts_.fetchMissingButton
             ? parts_.fetchMissingButton(this)
-            : unavailableButton(QStringLiteral("Fetch missing"),
-                                QStringLiteral("See what the library still lacks (descriptions, matches, file "
-                                               "details) and fetch it now instead of waiting for the schedule."),
-                                QStringLiteral("fetch-missing-button"), this);
+            : unavailablePageButton(QStringLiteral("Fetch missing"),
+                                    QStringLiteral("See what the library still lacks (descriptions, matches, file "
+                                                   "details) and fetch it now instead of waiting for the schedule."),
+                                    QStringLiteral("fetch-missing-button"), this);
     searchDelay_ = new QTimer(this);
     searchDelay_->setSingleShot(true);
     searchDelay_->setInterval(kSearchDelayMs);
@@ -343,14 +282,7 @@ QListView* TvShowsPage::showView(bool cards) {
     } else {
         view = new QListView(this);
         auto* delegate = new ShowRowDelegate(view);
-        view->setItemDelegate(delegate);
-        view->setUniformItemSizes(true);
-        view->setSelectionMode(QAbstractItemView::NoSelection);
-        view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-        view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        view->setMouseTracking(true);
-        view->setFrameShape(QFrame::NoFrame);
+        configureHitRegionList(view, delegate, true);
         view->setObjectName(QStringLiteral("tv-shows-list"));
         connect(delegate, &ShowRowDelegate::openRequested, this, open);
         connect(delegate, &ShowRowDelegate::selectionToggled, this, toggle);
@@ -389,14 +321,9 @@ void TvShowsPage::buildFooter(QVBoxLayout* layout) {
 }
 
 void TvShowsPage::refreshScan() {
-    const bool scanning = scan_->isScanning();
-    state_.setScanning(scanning);
+    state_.setScanning(scan_->isScanning());
     state_.setScanProgress(scan_->statusText());
-    scanButton_->setVisible(!scanning);
-    scanRing_->setVisible(scanning);
-    scanStatus_->setVisible(scanning);
-    const QString& status = scan_->statusText();
-    scanStatus_->setText(status.isEmpty() ? QStringLiteral("Scanning...") : status);
+    scanControls_.show(*scan_);
 }
 
 void TvShowsPage::refreshSelectionBar() {

@@ -4,6 +4,7 @@
 #include "app/library/off_ui_thread_calls.h"
 #include "app/library/tvshows/tv_shows_page_state.h"
 #include "app/library/ui/fix_match/fix_match_dialog.h"
+#include "app/library/ui/library_page_setup.h"
 #include "app/library/ui/tvshows/merge_shows_dialog.h"
 
 #include <QHash>
@@ -21,7 +22,6 @@ class QLabel;
 class QListView;
 class QPushButton;
 class QStackedWidget;
-class QThreadPool;
 class QTimer;
 class QToolButton;
 class QVBoxLayout;
@@ -45,7 +45,6 @@ class LibraryRemoval;
 class LibraryScanner;
 class PageScanRun;
 class PosterArtLookups;
-class ProgressRing;
 class SearchFilterBar;
 class SelectionBar;
 class SettingsStore;
@@ -131,7 +130,7 @@ public:
 
     TvShowsPageState& state() { return state_; }
     TvShowsListModel& shows() { return *shows_; }
-    PosterArtLookups& posterLookups() const { return *posterLookups_; }
+    PosterArtLookups& posterLookups() const { return posters_.lookups(); }
 
 Q_SIGNALS:
     // A delivery of the episode list was grouped and handed to the state.
@@ -141,7 +140,6 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void buildTitleRow(QVBoxLayout* layout);
     void buildFilterBar(QVBoxLayout* layout);
     void buildCountsRow(QVBoxLayout* layout);
     void buildContent(QVBoxLayout* layout);
@@ -171,9 +169,7 @@ private:
     TvShowsPageServices services_;
     TvShowsPageParts parts_;
     TvShowsPageState state_;
-    std::shared_ptr<PosterArtLookups> posterLookups_;
-    // Posters are decoded here, never on the UI thread.
-    std::unique_ptr<QThreadPool> decodeThreads_;
+    PagePosters posters_;
     TvShowsListModel* shows_ = nullptr;
     PageScanRun* scan_ = nullptr;
 
@@ -181,9 +177,7 @@ private:
     QHash<qint64, QString> seriesNames_;
     quint64 groupingGeneration_ = 0;
 
-    QPushButton* scanButton_ = nullptr;
-    ProgressRing* scanRing_ = nullptr;
-    QLabel* scanStatus_ = nullptr;
+    PageScanControls scanControls_;
     SearchFilterBar* filterBar_ = nullptr;
     QTimer* searchDelay_ = nullptr;
     SelectionBar* selectionBar_ = nullptr;

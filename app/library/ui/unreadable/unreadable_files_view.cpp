@@ -3,9 +3,7 @@
 #include "app/core/error_handlers.h"
 #include "app/core/future_delivery.h"
 #include "app/library/integrity/unreadable_texts.h"
-#include "app/library/ui/lazy_row_list.h"
 #include "app/library/ui/library_notices.h"
-#include "app/library/ui/selection_bar.h"
 #include "app/library/ui/unreadable/unreadable_file_row.h"
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/feature_views.h"
@@ -20,7 +18,6 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -76,21 +73,8 @@ UnreadableFilesView::UnreadableFilesView(UnreadableViewServices services, Unread
     pendingLine_->setObjectName(QStringLiteral("unreadable-pending-line"));
     pendingLine_->setWordWrap(true);
     column->addWidget(pendingLine_);
-    selectionBar_ = new SelectionBar({});
-    selectionBar_->setObjectName(QStringLiteral("unreadable-selection-bar"));
-    column->addWidget(selectionBar_);
-    column->addWidget(buildBody(), 1);
-
-    installListSelectionKeys(
-        this,
-        [this] {
-            selection_.toggleSelectAll(allKeys());
-            redraw();
-        },
-        [this] {
-            selection_.clearSelection();
-            redraw();
-        });
+    column->addWidget(buildList(), 1);
+    list_->installSelectionKeys(this);
     setFocusPolicy(Qt::StrongFocus);
 
     wasRunning_ = batchRunning();
@@ -123,11 +107,17 @@ QWidget* UnreadableFilesView::buildHeader() {
     return header;
 }
 
-QWidget* UnreadableFilesView::buildBody() {
-    list_ = new LazyRowList([this](int index) { return makeRow(index); });
-    list_->setObjectName(QStringLiteral("unreadable-list"));
-    body_ = loadingListStack(list_);
-    return body_;
+SelectableRowList* UnreadableFilesView::buildList() {
+    SelectableRowListParts parts;
+    parts.name = QStringLiteral("unreadable");
+    parts.selectAllTooltip = QStringLiteral("Select every file listed here (Ctrl+A)");
+    parts.makeRow = [this](int index, RowSelectionHooks hooks) { return makeRow(index, std::move(hooks)); };
+    parts.refreshRow = [this](int index, SelectableCheckRow* row) {
+        static_cast<UnreadableFileRow*>(row)->setMarks(marksFor(rows_.at(std::size_t(index))));
+    };
+    parts.actions = [this](int) { return selectionActions(); };
+    list_ = new SelectableRowList(std::move(parts));
+    return list_;
 }
 
 void UnreadableFilesView::showEvent(QShowEvent* event) {
@@ -138,23 +128,16 @@ void UnreadableFilesView::showEvent(QShowEvent* event) {
     loadUnreadableFiles();
 }
 
-UnreadableFileRow* UnreadableFilesView::makeRow(int index) {
+UnreadableFileRow* UnreadableFilesView::makeRow(int index, RowSelectionHooks hooks) {
     const UnreadableRow& row = rows_.at(std::size_t(index));
-    const QString key = unreadableRowKey(row);
     UnreadableFileRow::Actions actions{
-        [this, key](bool shift, bool control) {
-            selection_.selectFromRowClick(key, allKeys(), shift, control);
-            redraw();
-        },
-        [this, key](bool shift) {
-            selection_.toggleFromCheckbox(key, allKeys(), shift);
-            redraw();
-        },
-        [this, row] { openFolder(row); },
-        [this, row] { recheckRow(row); },
-        [this, row] { deleteRow(row); },
+        .onTap = std::move(hooks.onTap),
+        .onToggle = std::move(hooks.onToggle),
+        .onOpenFolder = [this, row] { openFolder(row); },
+        .onRecheck = [this, row] { recheckRow(row); },
+        .onDelete = [this, row] { deleteRow(row); },
     };
-    return new UnreadableFileRow(row, selection_.isSelected(key), marksFor(row), std::move(actions));
+    return new UnreadableFileRow(row, hooks.selected, marksFor(row), std::move(actions));
 }
 
 bool UnreadableFilesView::batchRunning() const {
@@ -168,15 +151,8 @@ UnreadableRowMarks UnreadableFilesView::marksFor(const UnreadableRow& row) const
             deletingNow_.contains(key), busy_};
 }
 
-QStringList UnreadableFilesView::allKeys() const {
-    QStringList keys;
-    keys.reserve(qsizetype(rows_.size()));
-    for (const UnreadableRow& row : rows_) keys << unreadableRowKey(row);
-    return keys;
-}
-
 std::vector<UnreadableRow> UnreadableFilesView::selectedRows() const {
-    return rowsWithKeys(rows_, selection_.selectedKeysIn(allKeys()));
+    return rowsWithKeys(rows_, list_->selectedKeys());
 }
 
 void UnreadableFilesView::loadUnreadableFiles(bool silent) {
@@ -198,8 +174,10 @@ void UnreadableFilesView::loadUnreadableFiles(bool silent) {
 
 void UnreadableFilesView::setRows(std::vector<UnreadableRow> rows) {
     rows_ = std::move(rows);
-    selection_.retainKeys(allKeys());
-    list_->setRows(int(rows_.size()), UnreadableFileRow::heightFor(this));
+    QStringList keys;
+    keys.reserve(qsizetype(rows_.size()));
+    for (const UnreadableRow& row : rows_) keys << unreadableRowKey(row);
+    list_->setRows(std::move(keys), UnreadableFileRow::heightFor(this));
     redraw();
 }
 
@@ -212,7 +190,6 @@ void UnreadableFilesView::paintHeaderIcon() {
 }
 
 void UnreadableFilesView::redraw() {
-    const bool listed = !rows_.empty();
     paintHeaderIcon();
     title_->setText(unreadableHeaderTitle(int(rows_.size())));
     checkNow_->setText(busy_ ? QStringLiteral("Checking\u2026") : QStringLiteral("Check now"));
@@ -223,44 +200,23 @@ void UnreadableFilesView::redraw() {
         part->setVisible(!loading_);
     }
     checkNow_->setVisible(!loading_ && bool(services_.checkBatch));
-    refreshSelectionBar();
-    showListPage(body_, loading_, listed);
-    list_->forEachBuiltRow([this](int index, QWidget* widget) {
-        const UnreadableRow& row = rows_.at(std::size_t(index));
-        auto* shown = static_cast<UnreadableFileRow*>(widget);
-        shown->setSelected(selection_.isSelected(unreadableRowKey(row)));
-        shown->setMarks(marksFor(row));
-    });
+    list_->redraw(loading_);
 }
 
-void UnreadableFilesView::refreshSelectionBar() {
-    const QStringList keys = allKeys();
-    SelectionBarConfig bar;
-    const Qt::CheckState state = selection_.selectAllState(keys);
-    bar.allSelected = state == Qt::PartiallyChecked ? std::nullopt : std::optional<bool>(state == Qt::Checked);
-    bar.onSelectAll = [this] {
-        selection_.toggleSelectAll(allKeys());
-        redraw();
-    };
-    bar.selectedCount = int(selection_.selectedKeysIn(keys).size());
-    bar.selectAllTooltip = QStringLiteral("Select every file listed here (Ctrl+A)");
-    bar.onClear = [this] {
-        selection_.clearSelection();
-        redraw();
-    };
+std::vector<SelectionBarAction> UnreadableFilesView::selectionActions() {
     const bool free = !busy_ && !batchRunning();
-    bar.actions.push_back({batchRunning() ? QStringLiteral("Re-checking\u2026") : QStringLiteral("Re-check selected"),
-                           QStringLiteral("Try opening each selected file again. A file that reads now leaves this "
-                                          "list. Keeps running if you leave the page."),
-                           free, false, appIcon(QStringLiteral("sync")), QStringLiteral("unreadable-recheck-selected"),
-                           [this] { recheckSelected(); }});
-    bar.actions.push_back({QStringLiteral("Delete selected"),
-                           QStringLiteral("Delete every selected file. They go to the trash when it is on, and Track "
-                                          "Record can put them back."),
-                           free, false, appIcon(QStringLiteral("trash")), QStringLiteral("unreadable-delete-selected"),
-                           [this] { deleteSelectedUnreadable(); }});
-    selectionBar_->setConfig(std::move(bar));
-    selectionBar_->setVisible(!loading_ && !rows_.empty());
+    std::vector<SelectionBarAction> actions;
+    actions.push_back({batchRunning() ? QStringLiteral("Re-checking\u2026") : QStringLiteral("Re-check selected"),
+                       QStringLiteral("Try opening each selected file again. A file that reads now leaves this "
+                                      "list. Keeps running if you leave the page."),
+                       free, false, appIcon(QStringLiteral("sync")), QStringLiteral("unreadable-recheck-selected"),
+                       [this] { recheckSelected(); }});
+    actions.push_back({QStringLiteral("Delete selected"),
+                       QStringLiteral("Delete every selected file. They go to the trash when it is on, and Track "
+                                      "Record can put them back."),
+                       free, false, appIcon(QStringLiteral("trash")), QStringLiteral("unreadable-delete-selected"),
+                       [this] { deleteSelectedUnreadable(); }});
+    return actions;
 }
 
 void UnreadableFilesView::setBusy(bool busy) {

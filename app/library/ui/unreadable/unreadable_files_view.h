@@ -5,6 +5,7 @@
 #include "app/library/library_delete_notices.h"
 #include "app/library/list_selection.h"
 #include "app/library/off_ui_thread_calls.h"
+#include "app/library/ui/selectable_row_list.h"
 #include "app/library/ui/unreadable/unreadable_file_row.h"
 
 #include <tl/expected.hpp>
@@ -19,13 +20,10 @@
 
 class QLabel;
 class QPushButton;
-class QStackedWidget;
 
 namespace vlx {
 
-class LazyRowList;
 class LibraryDatabase;
-class SelectionBar;
 
 // What one readability sweep batch did.
 struct ReadabilityBatch {
@@ -87,19 +85,18 @@ public:
     int pending() const { return pending_; }
     bool isLoading() const { return loading_; }
     bool isBusy() const { return busy_; }
-    const ListSelection& selection() const { return selection_; }
+    const ListSelection& selection() const { return list_->selection(); }
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
     QWidget* buildHeader();
-    QWidget* buildBody();
-    UnreadableFileRow* makeRow(int index);
+    SelectableRowList* buildList();
+    UnreadableFileRow* makeRow(int index, RowSelectionHooks hooks);
+    std::vector<SelectionBarAction> selectionActions();
     void redraw();
     void paintHeaderIcon();
-    void refreshSelectionBar();
-    QStringList allKeys() const;
     std::vector<UnreadableRow> selectedRows() const;
     UnreadableRowMarks marksFor(const UnreadableRow& row) const;
     bool batchRunning() const;
@@ -121,7 +118,6 @@ private:
     int pending_ = 0;
     bool loading_ = true;
     bool busy_ = false;
-    ListSelection selection_;
     QSet<QString> recheckingNow_;
     QSet<QString> deletingNow_;
 
@@ -129,9 +125,7 @@ private:
     QLabel* title_ = nullptr;
     QPushButton* checkNow_ = nullptr;
     QLabel* pendingLine_ = nullptr;
-    SelectionBar* selectionBar_ = nullptr;
-    QStackedWidget* body_ = nullptr;
-    LazyRowList* list_ = nullptr;
+    SelectableRowList* list_ = nullptr;
 };
 
 }  // namespace vlx

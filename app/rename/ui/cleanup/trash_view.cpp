@@ -2,13 +2,10 @@
 
 #include "app/core/error_handlers.h"
 #include "app/core/formatters.h"
-#include "app/library/ui/lazy_row_list.h"
-#include "app/library/ui/selection_bar.h"
 #include "app/rename/cleanup/trash_view_texts.h"
 #include "app/rename/ui/cleanup/trash_row.h"
 #include "app/rename/ui/confirm_question.h"
 #include "app/ui_kit/basic_controls.h"
-#include "app/ui_kit/feature_views.h"
 #include "app/ui_kit/glyphs.h"
 #include "app/ui_kit/notices.h"
 #include "app/ui_kit/ui_scope.h"
@@ -18,15 +15,12 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
-#include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace vlx {
 
 namespace {
-
-enum TrashBodyPage { LoadingPage = 0, ListPage = 1, EmptyPage = 2 };
 
 QWidget* emptyTrashPanel() {
     auto* panel = new QWidget;
@@ -68,22 +62,8 @@ TrashView::TrashView(const CleanupScreenServices& services, TrashViewQuestions q
     retentionLine_->setWordWrap(true);
     column->addWidget(retentionLine_);
     column->addWidget(buildStatusBanner());
-    selectionBar_ = new SelectionBar({});
-    selectionBar_->setObjectName(QStringLiteral("trash-selection-bar"));
-    column->addWidget(selectionBar_);
-    column->addWidget(divider());
-    column->addWidget(buildBody(), 1);
-
-    installListSelectionKeys(
-        this,
-        [this] {
-            selection_.toggleSelectAll(allKeys());
-            redraw();
-        },
-        [this] {
-            selection_.clearSelection();
-            redraw();
-        });
+    column->addWidget(buildList(), 1);
+    list_->installSelectionKeys(this);
     setFocusPolicy(Qt::StrongFocus);
     redraw();
 }
@@ -133,36 +113,28 @@ QWidget* TrashView::buildStatusBanner() {
     return banner_;
 }
 
-QWidget* TrashView::buildBody() {
-    body_ = new QStackedWidget;
-    auto* ringPage = new QWidget;
-    auto* ringColumn = new QVBoxLayout(ringPage);
-    ringColumn->addWidget(new ProgressRing(32, 3), 0, Qt::AlignCenter);
-    body_->insertWidget(LoadingPage, ringPage);
-    rows_ = new LazyRowList([this](int row) { return makeRow(row); });
-    rows_->setObjectName(QStringLiteral("trash-list"));
-    body_->insertWidget(ListPage, rows_);
-    body_->insertWidget(EmptyPage, emptyTrashPanel());
-    return body_;
+SelectableRowList* TrashView::buildList() {
+    SelectableRowListParts parts;
+    parts.name = QStringLiteral("trash");
+    parts.selectAllTooltip = QStringLiteral("Select every file in the trash (Ctrl+A)");
+    parts.makeRow = [this](int row, RowSelectionHooks hooks) { return makeRow(row, std::move(hooks)); };
+    parts.refreshRow = [this](int, SelectableCheckRow* row) { static_cast<TrashRow*>(row)->setBusy(busy_); };
+    parts.actions = [this](int selectedCount) { return selectionActions(selectedCount); };
+    parts.emptyPage = emptyTrashPanel();
+    parts.ruleUnderBar = true;
+    list_ = new SelectableRowList(std::move(parts));
+    return list_;
 }
 
-TrashRow* TrashView::makeRow(int row) {
+TrashRow* TrashView::makeRow(int row, RowSelectionHooks hooks) {
     const TrashEntry& entry = entries_.at(std::size_t(row));
-    const QString key = entry.path;
     TrashRow::Actions actions{
-        [this, key](bool shift, bool control) {
-            selection_.selectFromRowClick(key, allKeys(), shift, control);
-            redraw();
-        },
-        [this, key](bool shift) {
-            selection_.toggleFromCheckbox(key, allKeys(), shift);
-            redraw();
-        },
+        std::move(hooks.onTap),
+        std::move(hooks.onToggle),
         [this, entry] { restoreOne(entry); },
         [this, entry] { deleteOne(entry); },
     };
-    return new TrashRow(entry, retentionDays_, QDateTime::currentDateTime(), selection_.isSelected(key), busy_,
-                        std::move(actions));
+    return new TrashRow(entry, retentionDays_, QDateTime::currentDateTime(), hooks.selected, busy_, std::move(actions));
 }
 
 void TrashView::showEvent(QShowEvent* event) {
@@ -184,26 +156,20 @@ void TrashView::load(std::function<void()> then) {
                               rootPaths_ = loaded.rootPaths;
                               retentionDays_ = loaded.retentionDays.value_or(retentionDays_);
                               entries_ = loaded.entries;
-                              selection_.retainKeys(allKeys());
                               loading_ = false;
-                              const int rowHeight = TrashRow::heightFor(this);
-                              rows_->setRows(int(entries_.size()), rowHeight);
+                              QStringList keys;
+                              keys.reserve(qsizetype(entries_.size()));
+                              for (const TrashEntry& entry : entries_) keys.append(entry.path);
+                              list_->setRows(std::move(keys), TrashRow::heightFor(this));
                               redraw();
                               if (then) then();
                           });
 }
 
-QStringList TrashView::allKeys() const {
-    QStringList keys;
-    keys.reserve(qsizetype(entries_.size()));
-    for (const TrashEntry& entry : entries_) keys.append(entry.path);
-    return keys;
-}
-
 std::vector<TrashEntry> TrashView::selectedEntries() const {
     std::vector<TrashEntry> chosen;
     for (const TrashEntry& entry : entries_) {
-        if (selection_.isSelected(entry.path)) chosen.push_back(entry);
+        if (list_->selection().isSelected(entry.path)) chosen.push_back(entry);
     }
     return chosen;
 }
@@ -217,46 +183,28 @@ void TrashView::redraw() {
     retentionLine_->setText(trashRetentionLine(retentionDays_));
     banner_->setVisible(statusMessage_.has_value());
     bannerText_->setText(statusMessage_.value_or(QString()));
+    list_->redraw(loading_);
+}
 
-    const QStringList keys = allKeys();
-    SelectionBarConfig bar;
-    const Qt::CheckState state = selection_.selectAllState(keys);
-    bar.allSelected = state == Qt::PartiallyChecked ? std::nullopt : std::optional<bool>(state == Qt::Checked);
-    bar.onSelectAll = [this] {
-        selection_.toggleSelectAll(allKeys());
-        redraw();
-    };
-    bar.selectedCount = int(selection_.selectedKeysIn(keys).size());
-    bar.selectAllTooltip = QStringLiteral("Select every file in the trash (Ctrl+A)");
-    bar.onClear = [this] {
-        selection_.clearSelection();
-        redraw();
-    };
-    if (bar.selectedCount > 0) {
-        bar.actions.push_back({QStringLiteral("Restore selected"),
-                               {},
-                               !busy_,
-                               false,
-                               appIcon(QStringLiteral("sync")),
-                               QStringLiteral("trash-restore-selected"),
-                               [this] { restoreSelected(); }});
-        bar.actions.push_back({QStringLiteral("Delete selected for good"),
-                               {},
-                               !busy_,
-                               false,
-                               appIcon(QStringLiteral("trash")),
-                               QStringLiteral("trash-delete-selected"),
-                               [this] { deleteSelected(); }});
+std::vector<SelectionBarAction> TrashView::selectionActions(int selectedCount) {
+    std::vector<SelectionBarAction> actions;
+    if (selectedCount > 0) {
+        actions.push_back({QStringLiteral("Restore selected"),
+                           {},
+                           !busy_,
+                           false,
+                           appIcon(QStringLiteral("sync")),
+                           QStringLiteral("trash-restore-selected"),
+                           [this] { restoreSelected(); }});
+        actions.push_back({QStringLiteral("Delete selected for good"),
+                           {},
+                           !busy_,
+                           false,
+                           appIcon(QStringLiteral("trash")),
+                           QStringLiteral("trash-delete-selected"),
+                           [this] { deleteSelected(); }});
     }
-    selectionBar_->setConfig(std::move(bar));
-    selectionBar_->setVisible(!loading_ && hasEntries);
-
-    body_->setCurrentIndex(loading_ ? LoadingPage : hasEntries ? ListPage : EmptyPage);
-    rows_->forEachBuiltRow([this](int row, QWidget* widget) {
-        auto* trashRow = static_cast<TrashRow*>(widget);
-        trashRow->setSelected(selection_.isSelected(entries_.at(std::size_t(row)).path));
-        trashRow->setBusy(busy_);
-    });
+    return actions;
 }
 
 void TrashView::styleBanner() {

@@ -2,6 +2,7 @@
 
 #include "app/library/list_selection.h"
 #include "app/library/off_ui_thread_calls.h"
+#include "app/library/ui/selectable_row_list.h"
 #include "app/rename/cleanup/trash_view_work.h"
 #include "app/rename/ui/cleanup/cleanup_screen_services.h"
 #include "app/rename/ui/cleanup/delete_credential.h"
@@ -13,12 +14,9 @@
 
 class QLabel;
 class QPushButton;
-class QStackedWidget;
 
 namespace vlx {
 
-class LazyRowList;
-class SelectionBar;
 class TrashRow;
 
 // The questions the Trash view asks before it deletes; tests answer them.
@@ -46,7 +44,7 @@ public:
     void load(std::function<void()> then = {});
 
     const std::vector<TrashEntry>& entries() const { return entries_; }
-    const ListSelection& selection() const { return selection_; }
+    const ListSelection& selection() const { return list_->selection(); }
     bool isLoading() const { return loading_; }
     bool isBusy() const { return busy_; }
     std::optional<QString> statusMessage() const { return statusMessage_; }
@@ -58,13 +56,13 @@ protected:
 private:
     QWidget* buildHeader();
     QWidget* buildStatusBanner();
-    QWidget* buildBody();
-    TrashRow* makeRow(int row);
+    SelectableRowList* buildList();
+    TrashRow* makeRow(int row, RowSelectionHooks hooks);
+    std::vector<SelectionBarAction> selectionActions(int selectedCount);
 
     void redraw();
     void setStatus(const QString& message, bool isError);
     void styleBanner();
-    QStringList allKeys() const;
     std::vector<TrashEntry> selectedEntries() const;
 
     void restoreOne(const TrashEntry& entry);
@@ -91,7 +89,6 @@ private:
     bool busy_ = false;
     std::optional<QString> statusMessage_;
     bool statusIsError_ = false;
-    ListSelection selection_;
 
     QLabel* countLine_ = nullptr;
     QPushButton* refresh_ = nullptr;
@@ -99,9 +96,7 @@ private:
     QLabel* retentionLine_ = nullptr;
     QWidget* banner_ = nullptr;
     QLabel* bannerText_ = nullptr;
-    SelectionBar* selectionBar_ = nullptr;
-    QStackedWidget* body_ = nullptr;
-    LazyRowList* rows_ = nullptr;
+    SelectableRowList* list_ = nullptr;
 };
 
 }  // namespace vlx

@@ -1,0 +1,112 @@
+#include "app/library/ui/library_page_setup.h"
+
+#include "app/core/future_delivery.h"
+#include "app/library/metadata/poster_art_lookups.h"
+#include "app/library/movies/file_actions.h"
+#include "app/library/roots/page_scan_run.h"
+#include "app/library/scan/library_scanner.h"
+#include "app/ui_kit/basic_controls.h"
+#include "app/ui_kit/elided_label.h"
+#include "app/ui_kit/feature_views.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPromise>
+#include <QPushButton>
+#include <QShortcut>
+#include <QThreadPool>
+#include <QVBoxLayout>
+
+namespace vlx {
+
+PagePosters::PagePosters(std::shared_ptr<PosterArtLookups> given, const std::shared_ptr<LibraryDatabase>& database,
+                         SettingsStore& settings)
+    : lookups_(std::move(given)), decodeThreads_(std::make_unique<QThreadPool>()) {
+    if (!lookups_) {
+        lookups_ = std::make_shared<PosterArtLookups>(
+            std::make_shared<PosterArtService>(database, settings, std::make_unique<PosterArtCache>()));
+    }
+    decodeThreads_->setMaxThreadCount(2);
+}
+
+PagePosters::~PagePosters() = default;
+
+QFuture<QImage> PagePosters::decoded(const QFuture<std::optional<QString>>& file, QObject* context,
+                                     std::function<QImage(const QString& file)> decode) {
+    auto promise = std::make_shared<QPromise<QImage>>();
+    promise->start();
+    QFuture<QImage> picture = promise->future();
+    whenFinished(
+        file, context,
+        [threads = decodeThreads_.get(), promise, decode = std::move(decode)](const std::optional<QString>& found) {
+            if (!found) {
+                promise->addResult(QImage());
+                promise->finish();
+                return;
+            }
+            threads->start([promise, decode, found = *found] {
+                promise->addResult(decode(found));
+                promise->finish();
+            });
+        });
+    return picture;
+}
+
+void PagePosters::waitForDecodes() {
+    decodeThreads_->waitForDone();
+}
+
+void PageScanControls::show(const PageScanRun& scan) const {
+    const bool scanning = scan.isScanning();
+    button->setVisible(!scanning);
+    ring->setVisible(scanning);
+    status->setVisible(scanning);
+    const QString& text = scan.statusText();
+    status->setText(text.isEmpty() ? QStringLiteral("Scanning...") : text);
+}
+
+PageScanControls addPageTitleRow(QWidget* page, QVBoxLayout* layout, const QString& title, const QString& scanLabel,
+                                 PageScanRun* scan) {
+    auto* row = new QHBoxLayout();
+    auto* name = new ElidedLabel(title, 1, page);
+    QFont font = name->font();
+    font.setPointSizeF(22);
+    font.setWeight(QFont::DemiBold);
+    name->setFont(font);
+    row->addWidget(name, 1);
+    PageScanControls controls;
+    controls.ring = new ProgressRing(16, 2, page);
+    controls.status = toneLabel(QString(), 12, TextTone::Secondary, 400, page, false);
+    controls.button = new PrimaryButton(scanLabel, page);
+    QObject::connect(controls.button, &QPushButton::clicked, page, [scan] { scan->start(); });
+    row->addWidget(controls.ring);
+    row->addWidget(controls.status);
+    row->addWidget(controls.button);
+    layout->addLayout(row);
+    return controls;
+}
+
+void addPageShortcut(QWidget* page, const QKeySequence& keys, std::function<void()> action) {
+    auto* shortcut = new QShortcut(keys, page);
+    shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+    QObject::connect(shortcut, &QShortcut::activated, page, std::move(action));
+}
+
+QPushButton* unavailablePageButton(const QString& label, const QString& tooltip, const QString& key, QWidget* parent) {
+    auto* button = secondaryButton(label, parent);
+    button->setObjectName(key);
+    button->setEnabled(false);
+    button->setToolTip(tooltip + QStringLiteral(" — ") + notInThisBuildReason());
+    return button;
+}
+
+LibraryStreamContext pageStreamContext(const std::shared_ptr<LibraryDatabase>& database, const BackgroundWorkGate* gate,
+                                       const LibraryScanner& scanner) {
+    LibraryStreamContext context;
+    context.database = database;
+    context.gate = gate;
+    context.scanRunning = [&scanner] { return scanner.isScanRunning(); };
+    return context;
+}
+
+}  // namespace vlx
