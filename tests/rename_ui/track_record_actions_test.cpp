@@ -326,12 +326,15 @@ TEST_F(TrackRecordActionsTest, AnUndoRunsToItsEndAfterTheScreenCloses) {
     reload();
     selection.replace({a});
 
+    // One change is asked about as its own menu entry asks.
+    driver.expect({u"track-record-undo-selection-question"_s, kConfirm});
     undoSelectedEntries(screen, services());
     delete screen.data();
     ASSERT_TRUE(waitUntilIdle());
     EXPECT_TRUE(QFileInfo::exists(path(u"a.mkv"_s)));
     EXPECT_TRUE(noticeTitles().isEmpty());
     EXPECT_EQ(selection.ids(), (QSet<qint64>{a})) << "the selection of a closed screen stays as it was";
+    EXPECT_TRUE(driver.allAnswered());
 }
 
 TEST_F(TrackRecordActionsTest, CtrlZPutsTheFileBackWithTheSidecarsThatFollowedIt) {

@@ -226,13 +226,19 @@ void undoSelectedEntries(QWidget* screen, const TrackRecordScreenServices& servi
     const QSet<qint64> ids = services.selection.ids();
     if (ids.isEmpty()) return;
     const QPointer<QWidget> guard(screen);
-    // Many changes at once, or a match pushed back to a server, are asked about once.
-    if (const auto asked = selectionUndoConfirmation(services.trackRecord.entries(), ids)) {
-        if (!askTrackRecordQuestion(screen, u"track-record-undo-selection-question"_s, asked->title, asked->body,
-                                    asked->confirmButton) ||
-            !guard)
-            return;
+    // Many changes at once, or a match pushed back to a server, are asked about
+    // once; a single change with the question its own menu entry asks.
+    const std::vector<TrackRecordEntry>& entries = services.trackRecord.entries();
+    std::optional<UndoConfirmation> asked = selectionUndoConfirmation(entries, ids);
+    if (!asked && ids.size() == 1) {
+        const auto one = std::find_if(entries.begin(), entries.end(),
+                                      [&](const TrackRecordEntry& entry) { return ids.contains(entry.id); });
+        if (one != entries.end() && undoOfferedFromMenu(*one)) asked = undoConfirmation(*one, entries);
     }
+    if (asked && (!askTrackRecordQuestion(screen, u"track-record-undo-selection-question"_s, asked->title, asked->body,
+                                          asked->confirmButton) ||
+                  !guard))
+        return;
     TrackRecordSelection& selection = services.selection;
     runUndo(guard, services, ids.values(), false, [&selection](QWidget* shown, const TrackRecordUndoResult& result) {
         selection.clear();
