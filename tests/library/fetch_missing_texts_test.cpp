@@ -168,6 +168,21 @@ TEST(FetchMissingStart, StartsTheTickedWorkAndReportsEachAnswer) {
                                             {u"Matching needs online mode, so it was not started."_s,
                                              u"Reading file details is not part of this build, so it was not "
                                              u"started."_s}}));
+
+    // When no look-up can run, the work that only looks things up is not
+    // started (and not asked), and says why; reading file details still is.
+    asked.clear();
+    fileDataAnswer = WorkStart::started;
+    identifyAnswer = WorkStart::started;
+    work.lookUpsUnavailable = [] { return std::optional<QString>(u"The service address is not set."_s); };
+    outcome = startFetchMissing({true, true, true, true}, counts, work);
+    EXPECT_EQ(asked, QStringList{u"file data"_s});
+    EXPECT_EQ(outcome, (FetchMissingOutcome{
+                           {u"1,234 file details"_s},
+                           {},
+                           {u"Matching needs online look-ups, which cannot run: The service address is not set."_s,
+                            u"Fetching descriptions needs online look-ups, which cannot run: The service "
+                            u"address is not set."_s}}));
 }
 
 }  // namespace

@@ -56,7 +56,15 @@ TEST(MetadataTransport, SendsNothingOfflineOrWithoutAUsableAddress) {
         EXPECT_TRUE(stack.service.requests().empty());
         EXPECT_EQ(stack.transport->breaker().consecutiveFailures(), 0);
         EXPECT_TRUE(stack.tokens.audiences().isEmpty());
+        // What the screens are told before they start work that only looks things up.
+        const std::optional<QString> unavailable = hostedLookUpsUnavailable(stack.settings);
+        ASSERT_TRUE(unavailable.has_value());
+        EXPECT_EQ(*unavailable, serviceError(reply).code == u"offline"
+                                    ? QStringLiteral("Online mode is off (Settings → General → Connectivity).")
+                                    : serviceError(reply).message);
     }
+    MetadataStack usable;
+    EXPECT_EQ(hostedLookUpsUnavailable(usable.settings), std::nullopt);
 }
 
 TEST(MetadataTransport, LetsConcurrentCallsThroughOneAtATime200MillisecondsApart) {

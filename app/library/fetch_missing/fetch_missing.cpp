@@ -192,11 +192,20 @@ FetchMissingOutcome startFetchMissing(const FetchMissingChoice& choice, const Fe
         }
         outcome.notStarted << workName + QStringLiteral(" needs online mode, so it was not started.");
     };
-    if (choice.identify || choice.retryEarlierMisses) {
+    // Work that only looks things up is not started when no look-up can run:
+    // it would start, fail every look-up and say nothing.
+    const std::optional<QString> unavailable =
+        work.lookUpsUnavailable ? work.lookUpsUnavailable() : std::optional<QString>();
+    const auto lookUpsCannotRun = [&](const QString& workName) {
+        if (!unavailable) return false;
+        outcome.notStarted << workName + QStringLiteral(" needs online look-ups, which cannot run: ") + *unavailable;
+        return true;
+    };
+    if ((choice.identify || choice.retryEarlierMisses) && !lookUpsCannotRun(QStringLiteral("Matching"))) {
         note(work.identifyLibrary ? work.identifyLibrary(choice.retryEarlierMisses) : WorkStart::notInThisBuild,
              fetchMissingLookUpText(counts, choice.retryEarlierMisses), QStringLiteral("Matching"));
     }
-    if (choice.descriptions) {
+    if (choice.descriptions && !lookUpsCannotRun(QStringLiteral("Fetching descriptions"))) {
         note(work.descriptionBackfill ? work.descriptionBackfill() : WorkStart::notInThisBuild,
              groupDigits(counts.missingDescriptions) + QStringLiteral(" descriptions"),
              QStringLiteral("Fetching descriptions"));

@@ -82,6 +82,9 @@ struct FetchMissingWork {
     std::function<WorkStart(bool retryEarlierMisses)> identifyLibrary;
     std::function<WorkStart()> descriptionBackfill;
     std::function<WorkStart()> fileDataReading;
+    // Why hosted look-ups cannot run now; then matching and descriptions are
+    // not started and the notice says why. Empty: they can.
+    std::function<std::optional<QString>()> lookUpsUnavailable;
 };
 
 struct FetchMissingOutcome {

@@ -75,8 +75,8 @@ void MetadataTransport::setMaxReplyBytes(qint64 bytes) {
     maxReplyBytes_ = bytes;
 }
 
-tl::expected<QUrl, MetadataServiceError> MetadataTransport::endpoint() const {
-    QString base = settings_.getString(QString::fromLatin1(kMetadataServiceUrlKey)).value_or(QString()).trimmed();
+tl::expected<QUrl, MetadataServiceError> metadataServiceEndpoint(const SettingsStore& settings) {
+    QString base = settings.getString(QString::fromLatin1(kMetadataServiceUrlKey)).value_or(QString()).trimmed();
     if (base.isEmpty())
         return tl::unexpected(MetadataServiceError{QStringLiteral("not_configured"),
                                                    QStringLiteral("The hosted metadata service address is not set."),
@@ -93,6 +93,13 @@ tl::expected<QUrl, MetadataServiceError> MetadataTransport::endpoint() const {
     return url;
 }
 
+std::optional<QString> hostedLookUpsUnavailable(const SettingsStore& settings) {
+    if (!settings.getBool(QString::fromLatin1(kUseOnlineModeKey)).value_or(true))
+        return QStringLiteral("Online mode is off (Settings → General → Connectivity).");
+    if (auto endpoint = metadataServiceEndpoint(settings); !endpoint) return endpoint.error().message;
+    return std::nullopt;
+}
+
 tl::expected<Json, MetadataCallError> MetadataTransport::callAction(const QString& action, const Json& params) {
     if (!settings_.getBool(QString::fromLatin1(kUseOnlineModeKey)).value_or(true))
         return tl::unexpected(MetadataServiceError{
@@ -101,7 +108,7 @@ tl::expected<Json, MetadataCallError> MetadataTransport::callAction(const QStrin
         return tl::unexpected(MetadataServiceError{
             QStringLiteral("circuit_open"),
             QStringLiteral("Hosted metadata paused after repeated failures — retrying shortly."), std::nullopt});
-    const auto url = endpoint();
+    const auto url = metadataServiceEndpoint(settings_);
     if (!url) return tl::unexpected(url.error());
 
     const QByteArray body = QByteArray::fromStdString(Json{{"action", toStdString(action)}, {"params", params}}.dump());

@@ -18,6 +18,14 @@ inline constexpr auto kMetadataServiceUrlKey = "vlx_metadata_service_url";  // b
 inline constexpr auto kUseOnlineModeKey = "use_online_mode";                // unset counts as on
 inline constexpr auto kUseTvdbKey = "use_tvdb";                             // unset counts as off
 
+// The hosted service's action address from the settings, or why there is
+// none to call (not set, or not an https address).
+tl::expected<QUrl, MetadataServiceError> metadataServiceEndpoint(const SettingsStore& settings);
+
+// Why hosted look-ups cannot run now (online mode off, or no usable service
+// address), in words for the user; none when they can.
+std::optional<QString> hostedLookUpsUnavailable(const SettingsStore& settings);
+
 // The account session's bearer tokens, per audience. Must be thread-safe.
 class BearerTokenSource {
 public:
@@ -66,7 +74,6 @@ public:
     void dispose();
 
 private:
-    tl::expected<QUrl, MetadataServiceError> endpoint() const;
     tl::expected<Json, MetadataCallError> readReply(const HttpResponse& response);
 
     SettingsStore& settings_;

@@ -1,5 +1,7 @@
 #include "app/library/ui/fetch_missing/fetch_missing_button.h"
 
+#include "app/library/metadata/metadata_transport.h"
+
 #include "app/core/future_delivery.h"
 #include "app/core/online_mode.h"
 #include "app/db/library_database.h"
@@ -58,7 +60,9 @@ void FetchMissingButton::end() {
 
 FetchMissingButton* createFetchMissingButton(std::shared_ptr<LibraryDatabase> database, SettingsStore& settings,
                                              FetchMissingServices services, QWidget* parent) {
-    return new FetchMissingButton({std::move(database), settings, fetchMissingWorkOf(std::move(services))}, parent);
+    FetchMissingWork work = fetchMissingWorkOf(std::move(services));
+    work.lookUpsUnavailable = [&settings] { return hostedLookUpsUnavailable(settings); };
+    return new FetchMissingButton({std::move(database), settings, std::move(work)}, parent);
 }
 
 }  // namespace vlx
