@@ -90,12 +90,6 @@
 
 namespace vlx {
 
-void CountState::setValue(int value) {
-    if (value_ == value) return;
-    value_ = value;
-    Q_EMIT changed(value);
-}
-
 AppProviders::AppProviders(Services services, QObject* parent)
     : QObject(parent),
       services_(std::move(services)),

@@ -91,20 +91,6 @@ public:
         : std::logic_error(std::string(service) + " is made on the thread of the application's services only") {}
 };
 
-// A whole number that screens watch, such as the unread support replies.
-class CountState : public QObject {
-    Q_OBJECT
-public:
-    using QObject::QObject;
-    int value() const { return value_; }
-    void setValue(int value);
-Q_SIGNALS:
-    void changed(int value);
-
-private:
-    int value_ = 0;
-};
-
 // The application's services, created once for the life of the process. Each
 // shared service is made at its first read; reading is how the start list
 // brings services up, in its order. Process-wide objects (settings, secure
@@ -151,7 +137,6 @@ public:
     // Created with the built-in jobs whose work this build has, and started.
     BackgroundMaintenanceScheduler& maintenanceScheduler();
     bool hasMaintenanceScheduler() const { return schedulerMade_; }
-    CountState& supportUnreadCount() { return supportUnread_; }
     // Created with the opt-ins read from the settings.
     TelemetryService& telemetry();
     // The app lock's one credential service and unlock session. Safe from any
@@ -370,7 +355,6 @@ private:
     std::unique_ptr<TelemetryService> telemetry_;
     std::unique_ptr<PinService> pins_;
     std::unique_ptr<UnlockSession> unlockSession_;
-    CountState supportUnread_;
     std::unique_ptr<ScanExclusions> exclusions_;
     // Before the rename runs and the root service whose hooks reach them, so
     // they end after those.
